@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Builds and runs the app. Without ZELVANE_BASE_URL it also starts the local
+# test service with sample boards and points the app at it.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/deps.sh
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZELVANE_TESTS=ON -DZELVANE_BENCHMARKS=OFF >/dev/null
+cmake --build build -j "$(nproc)" --target zelvane zelvane-testservice
+
+# Register the zelvane:// handler for this user.
+APPS="${XDG_DATA_HOME:-$HOME/.local/share}/applications"
+mkdir -p "$APPS"
+sed "s|^Exec=zelvane|Exec=$PWD/build/src/zelvane|" data/zelvane.desktop > "$APPS/zelvane.desktop"
+command -v xdg-mime >/dev/null && xdg-mime default zelvane.desktop x-scheme-handler/zelvane || true
+
+if [ -z "${ZELVANE_BASE_URL:-}" ]; then
+    PORT=${ZELVANE_TEST_PORT:-47321}
+    build/tests/support/zelvane-testservice --port "$PORT" &
+    SERVICE=$!
+    trap 'kill $SERVICE 2>/dev/null || true' EXIT
+    export ZELVANE_BASE_URL="http://127.0.0.1:$PORT"
+fi
+build/src/zelvane "$@"

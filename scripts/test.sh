@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# Builds and runs every test (sanitized), then the fuzz targets for a short
+# while, then the benchmarks beside their peers.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+ROOT=$PWD
+scripts/deps.sh
+
+JOBS=$(nproc)
+
+# 1. Tests, built with AddressSanitizer and UndefinedBehaviorSanitizer.
+cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" \
+    -DZELVANE_SANITIZE=ON -DZELVANE_TESTS=ON -DZELVANE_BENCHMARKS=OFF
+cmake --build build-test -j "$JOBS"
+
+# The keyring tests talk to a real Secret Service: a private D-Bus session with
+# gnome-keyring unlocked by a throwaway password, under a temporary HOME.
+TMP_HOME=$(mktemp -d)
+trap 'rm -rf "$TMP_HOME"' EXIT
+HOME="$TMP_HOME" XDG_RUNTIME_DIR="$TMP_HOME/run" XDG_DATA_HOME="$TMP_HOME/data" \
+XDG_CONFIG_HOME="$TMP_HOME/config" XDG_CACHE_HOME="$TMP_HOME/cache" \
+dbus-run-session -- bash -c '
+    mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+    eval "$(printf "throwaway\n" | gnome-keyring-daemon --unlock --components=secrets)" >/dev/null
+    export GNOME_KEYRING_CONTROL SSH_AUTH_SOCK
+    cd build-test && ctest --output-on-failure -j '"$JOBS"'
+'
+
+# 2. Fuzz targets (libFuzzer, clang), each for a short while.
+if [ -f fuzz/CMakeLists.txt ]; then
+    CC=clang-14 CXX=clang++-14 cmake -S fuzz -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+    cmake --build build-fuzz -j "$JOBS"
+    for target in build-fuzz/fuzz_*; do
+        [ -x "$target" ] || continue
+        echo "== $(basename "$target")"
+        mkdir -p "build-fuzz/corpus-$(basename "$target")"
+        ASAN_OPTIONS=detect_leaks=0 "$target" -max_total_time="${FUZZ_SECONDS:-30}" -rss_limit_mb=4096 \
+            -print_final_stats=0 "build-fuzz/corpus-$(basename "$target")" 2>&1 | tail -n 3
+    done
+fi
+
+# 3. Benchmarks, optimised, each beside its peer.
+cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DZELVANE_TESTS=OFF -DZELVANE_BENCHMARKS=ON >/dev/null
+cmake --build build-bench -j "$JOBS" --target zelvane_benchmarks
+for bench in build-bench/bench/bench_*; do
+    [ -x "$bench" ] || continue
+    echo "== $(basename "$bench")"
+    "$bench" --benchmark_min_time=0.5 2>&1 | grep -v '^\*\*\*'
+done

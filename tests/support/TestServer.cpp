@@ -1,0 +1,297 @@
+#include "TestServer.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
+
+namespace {
+
+QByteArray reasonPhrase(int status)
+{
+    switch (status) {
+    case 200:
+        return "OK";
+    case 201:
+        return "Created";
+    case 204:
+        return "No Content";
+    case 302:
+        return "Found";
+    case 400:
+        return "Bad Request";
+    case 401:
+        return "Unauthorized";
+    case 403:
+        return "Forbidden";
+    case 404:
+        return "Not Found";
+    case 409:
+        return "Conflict";
+    case 500:
+        return "Internal Server Error";
+    case 502:
+        return "Bad Gateway";
+    default:
+        return "Status";
+    }
+}
+
+QString routeKey(const QByteArray& method, const QString& path)
+{
+    return QString::fromLatin1(method) + QLatin1Char(' ') + path;
+}
+
+} // namespace
+
+QByteArray RecordedRequest::header(const QByteArray& name) const
+{
+    for (const auto& [key, value] : headers)
+        if (key.compare(name, Qt::CaseInsensitive) == 0)
+            return value;
+    return {};
+}
+
+int RecordedRequest::headerCount(const QByteArray& name) const
+{
+    int n = 0;
+    for (const auto& pair : headers)
+        if (pair.first.compare(name, Qt::CaseInsensitive) == 0)
+            ++n;
+    return n;
+}
+
+QString RecordedRequest::queryValue(const QString& name) const
+{
+    for (const QByteArray& item : rawQuery.split('&')) {
+        const int eq = item.indexOf('=');
+        const QByteArray key = eq < 0 ? item : item.left(eq);
+        if (QString::fromUtf8(QByteArray::fromPercentEncoding(key)) == name)
+            return eq < 0 ? QString() : QString::fromUtf8(QByteArray::fromPercentEncoding(item.mid(eq + 1)));
+    }
+    return {};
+}
+
+ScriptedReply ScriptedReply::json(const QByteArray& body, int status)
+{
+    ScriptedReply r;
+    r.status = status;
+    r.body = body;
+    return r;
+}
+
+ScriptedReply ScriptedReply::text(const QByteArray& body, const QByteArray& contentType, int status)
+{
+    ScriptedReply r;
+    r.status = status;
+    r.body = body;
+    r.contentType = contentType;
+    return r;
+}
+
+ScriptedReply ScriptedReply::empty(int status)
+{
+    ScriptedReply r;
+    r.status = status;
+    r.contentType.clear();
+    return r;
+}
+
+ScriptedReply ScriptedReply::stall()
+{
+    ScriptedReply r;
+    r.mode = Mode::Stall;
+    return r;
+}
+
+ScriptedReply ScriptedReply::trickle(const QByteArray& body, int intervalMs)
+{
+    ScriptedReply r;
+    r.mode = Mode::Trickle;
+    r.body = body;
+    r.trickleIntervalMs = intervalMs;
+    return r;
+}
+
+TestServer::TestServer(QObject* parent) : QObject(parent), m_server(new QTcpServer(this))
+{
+    connect(m_server, &QTcpServer::newConnection, this, &TestServer::onNewConnection);
+}
+
+TestServer::~TestServer() = default;
+
+bool TestServer::listen(quint16 port)
+{
+    return m_server->listen(QHostAddress::LocalHost, port);
+}
+
+quint16 TestServer::port() const
+{
+    return m_server->serverPort();
+}
+
+QUrl TestServer::baseUrl() const
+{
+    return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port()));
+}
+
+void TestServer::route(const QByteArray& method, const QString& path, RouteHandler handler)
+{
+    m_routes.insert(routeKey(method, path), std::move(handler));
+}
+
+void TestServer::route(const QByteArray& method, const QString& path, ScriptedReply reply)
+{
+    route(method, path, [reply](const RecordedRequest&) { return reply; });
+}
+
+void TestServer::routePrefix(const QByteArray& method, const QString& prefix, RouteHandler handler)
+{
+    m_prefixRoutes.append({method, prefix, std::move(handler)});
+}
+
+void TestServer::clearRoutes()
+{
+    m_routes.clear();
+    m_prefixRoutes.clear();
+}
+
+void TestServer::setFallback(RouteHandler handler)
+{
+    m_fallback = std::move(handler);
+}
+
+QList<RecordedRequest> TestServer::requestsTo(const QString& path) const
+{
+    QList<RecordedRequest> out;
+    for (const auto& r : m_requests)
+        if (r.path == path)
+            out.append(r);
+    return out;
+}
+
+bool TestServer::waitForRequests(int n, int timeoutMs)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (m_requests.size() < n && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return m_requests.size() >= n;
+}
+
+void TestServer::onNewConnection()
+{
+    while (QTcpSocket* socket = m_server->nextPendingConnection()) {
+        socket->setParent(this);
+        connect(socket, &QTcpSocket::readyRead, this, [this, socket] { onReadyRead(socket); });
+        connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
+            m_buffers.remove(socket);
+            socket->deleteLater();
+        });
+    }
+}
+
+void TestServer::onReadyRead(QTcpSocket* socket)
+{
+    QByteArray& buffer = m_buffers[socket];
+    buffer += socket->readAll();
+    for (;;) {
+        const int headerEnd = buffer.indexOf("\r\n\r\n");
+        if (headerEnd < 0)
+            return;
+        const QList<QByteArray> lines = buffer.left(headerEnd).split('\n');
+        RecordedRequest request;
+        const QList<QByteArray> requestLine = lines.value(0).trimmed().split(' ');
+        request.method = requestLine.value(0);
+        request.target = requestLine.value(1);
+        qsizetype contentLength = 0;
+        for (qsizetype i = 1; i < lines.size(); ++i) {
+            const QByteArray line = lines[i].trimmed();
+            const int colon = line.indexOf(':');
+            if (colon <= 0)
+                continue;
+            const QByteArray name = line.left(colon).trimmed();
+            const QByteArray value = line.mid(colon + 1).trimmed();
+            request.headers.append({name, value});
+            if (name.compare("content-length", Qt::CaseInsensitive) == 0)
+                contentLength = value.toLongLong();
+        }
+        if (buffer.size() < headerEnd + 4 + contentLength)
+            return;
+        request.body = buffer.mid(headerEnd + 4, contentLength);
+        buffer.remove(0, headerEnd + 4 + contentLength);
+        const int question = request.target.indexOf('?');
+        request.rawPath = question < 0 ? request.target : request.target.left(question);
+        request.rawQuery = question < 0 ? QByteArray() : request.target.mid(question + 1);
+        request.path = QString::fromUtf8(QByteArray::fromPercentEncoding(request.rawPath));
+        m_requests.append(request);
+        emit requestReceived(request);
+        handle(socket, request);
+    }
+}
+
+void TestServer::handle(QTcpSocket* socket, const RecordedRequest& request)
+{
+    ScriptedReply reply;
+    const QString key = routeKey(request.method, request.path);
+    if (auto it = m_routes.constFind(key); it != m_routes.constEnd()) {
+        reply = (*it)(request);
+    } else {
+        bool found = false;
+        for (const auto& [method, prefix, handler] : m_prefixRoutes) {
+            if (method == request.method && request.path.startsWith(prefix)) {
+                reply = handler(request);
+                found = true;
+                break;
+            }
+        }
+        if (!found) {
+            if (m_fallback)
+                reply = m_fallback(request);
+            else
+                reply = ScriptedReply::json(R"({"error":"Not found"})", 404);
+        }
+    }
+    if (reply.mode == ScriptedReply::Mode::Stall)
+        return;
+    const bool head = request.method == "HEAD";
+    if (reply.delayMs > 0) {
+        QPointer<QTcpSocket> guard(socket);
+        QTimer::singleShot(reply.delayMs, this, [this, guard, reply, head] {
+            if (guard)
+                writeReply(guard, reply, head);
+        });
+        return;
+    }
+    writeReply(socket, reply, head);
+}
+
+void TestServer::writeReply(QTcpSocket* socket, const ScriptedReply& reply, bool head)
+{
+    QByteArray out =
+        "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reasonPhrase(reply.status) + "\r\n";
+    if (!reply.contentType.isEmpty())
+        out += "Content-Type: " + reply.contentType + "\r\n";
+    for (const auto& [name, value] : reply.headers)
+        out += name + ": " + value + "\r\n";
+    out += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n\r\n";
+    if (reply.mode == ScriptedReply::Mode::Trickle) {
+        socket->write(out);
+        auto* timer = new QTimer(socket);
+        auto remaining = std::make_shared<QByteArray>(reply.body);
+        connect(timer, &QTimer::timeout, socket, [socket, timer, remaining] {
+            if (remaining->isEmpty()) {
+                timer->stop();
+                timer->deleteLater();
+                return;
+            }
+            socket->write(remaining->left(1));
+            remaining->remove(0, 1);
+        });
+        timer->start(reply.trickleIntervalMs);
+        return;
+    }
+    if (!head)
+        out += reply.body;
+    socket->write(out);
+}

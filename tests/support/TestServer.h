@@ -1,0 +1,100 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QUrl>
+#include <functional>
+#include <optional>
+
+class QTcpServer;
+class QTcpSocket;
+
+// One request as it reached the server, byte for byte.
+struct RecordedRequest {
+    QByteArray method;
+    QByteArray target;                                // path and query as sent
+    QString path;                                     // percent-decoded path
+    QByteArray rawPath;                               // path as sent, still encoded
+    QByteArray rawQuery;                              // query as sent, without "?"
+    QList<std::pair<QByteArray, QByteArray>> headers; // in the order sent
+    QByteArray body;
+
+    // The first value of a header (case-insensitive name), or a null array.
+    QByteArray header(const QByteArray& name) const;
+    int headerCount(const QByteArray& name) const;
+    // Query items decoded the way a web service decodes them ("+" stays "+").
+    QString queryValue(const QString& name) const;
+};
+
+// What the server answers to one request.
+struct ScriptedReply {
+    enum class Mode { Answer, Stall, Trickle };
+    int status = 200;
+    QByteArray body;
+    QList<std::pair<QByteArray, QByteArray>> headers; // extra headers
+    QByteArray contentType = "application/json";
+    Mode mode = Mode::Answer;
+    int trickleIntervalMs = 2000; // Trickle: one byte of the body every so often
+    int delayMs = 0;              // Answer after this many milliseconds
+
+    static ScriptedReply json(const QByteArray& body, int status = 200);
+    static ScriptedReply text(const QByteArray& body, const QByteArray& contentType, int status);
+    static ScriptedReply empty(int status = 204);
+    static ScriptedReply stall();
+    static ScriptedReply trickle(const QByteArray& body, int intervalMs);
+};
+
+using RouteHandler = std::function<ScriptedReply(const RecordedRequest&)>;
+
+// A real HTTP/1.1 server on 127.0.0.1 for tests and for trying the app. It
+// records every request and answers from scripted routes, falling back to a
+// handler (the in-memory service) and then to 404.
+class TestServer : public QObject {
+    Q_OBJECT
+public:
+    explicit TestServer(QObject* parent = nullptr);
+    ~TestServer() override;
+
+    // Listens on 127.0.0.1 (port 0 picks a free one). Returns false on failure.
+    bool listen(quint16 port = 0);
+    quint16 port() const;
+    QUrl baseUrl() const; // "http://127.0.0.1:<port>"
+
+    // A route answers requests whose method and percent-decoded path match
+    // exactly. A later route for the same pair replaces the earlier one.
+    void route(const QByteArray& method, const QString& path, RouteHandler handler);
+    void route(const QByteArray& method, const QString& path, ScriptedReply reply);
+    // Route matching with a path prefix; exact routes are tried first.
+    void routePrefix(const QByteArray& method, const QString& prefix, RouteHandler handler);
+    void clearRoutes();
+    // Answers everything the routes do not.
+    void setFallback(RouteHandler handler);
+
+    const QList<RecordedRequest>& requests() const { return m_requests; }
+    QList<RecordedRequest> requestsTo(const QString& path) const;
+    void clearRequests() { m_requests.clear(); }
+
+    // Waits (running the event loop) until at least n requests were recorded.
+    bool waitForRequests(int n, int timeoutMs = 5000);
+
+signals:
+    void requestReceived(const RecordedRequest& request);
+
+private:
+    struct Connection;
+    void onNewConnection();
+    void onReadyRead(QTcpSocket* socket);
+    void handle(QTcpSocket* socket, const RecordedRequest& request);
+    void writeReply(QTcpSocket* socket, const ScriptedReply& reply, bool head);
+
+    QTcpServer* m_server;
+    QHash<QString, RouteHandler> m_routes;
+    QList<std::tuple<QByteArray, QString, RouteHandler>> m_prefixRoutes;
+    RouteHandler m_fallback;
+    QList<RecordedRequest> m_requests;
+    QHash<QTcpSocket*, QByteArray> m_buffers;
+};
