@@ -10,6 +10,7 @@ PACKAGES=(
     gnome-keyring dbus dbus-x11 libsecret-tools
     xvfb xauth
     libbenchmark-dev libmd4c-dev clang-14 libclang-rt-14-dev
+    libicu-dev
 )
 
 missing=()

@@ -3,7 +3,6 @@
 #include <QJsonDocument>
 #include <QJsonParseError>
 #include <QStringList>
-#include <cmath>
 #include <limits>
 
 namespace {
@@ -29,17 +28,26 @@ QString typeName(const QJsonValue& v)
     return QStringLiteral("something else");
 }
 
+// The whole number a JSON number holds, or nothing for a fraction, an infinity
+// or a value outside the 64-bit range. QJsonValue keeps integers exactly, so
+// this never goes through a lossy (or, at 2^63, undefined) double conversion.
+std::optional<qint64> wholeNumber(const QJsonValue& v)
+{
+    const qint64 i = v.toInteger(0);
+    if (i == 0 && v.toDouble() != 0)
+        return std::nullopt;
+    return i;
+}
+
 template <typename Int> Int decodeInteger(const JsonField& f)
 {
     const QJsonValue& v = f.value();
     if (!v.isDouble())
         f.failExpected("an integer");
-    const double d = v.toDouble();
-    if (!std::isfinite(d) || std::trunc(d) != d || d < double(std::numeric_limits<Int>::min()) ||
-        d > double(std::numeric_limits<Int>::max()))
+    const std::optional<qint64> i = wholeNumber(v);
+    if (!i || *i < std::numeric_limits<Int>::min() || *i > std::numeric_limits<Int>::max())
         f.failExpected("an integer");
-    // QJsonValue keeps integers exactly; prefer that over the double.
-    return Int(v.toInteger(qint64(d)));
+    return Int(*i);
 }
 
 } // namespace
@@ -84,6 +92,25 @@ JsonObjectReader::JsonObjectReader(const JsonField& field) : m_field(field)
     if (!field.value().isObject())
         field.failExpected("an object");
     m_object = field.value().toObject();
+}
+
+bool JsonObjectReader::flexibleBool(QStringView key) const
+{
+    const QJsonValue v = m_object.value(key);
+    switch (v.type()) {
+    case QJsonValue::Bool:
+        return v.toBool();
+    case QJsonValue::Double: {
+        const std::optional<qint64> i = wholeNumber(v);
+        return i && *i != 0;
+    }
+    case QJsonValue::String: {
+        const QString text = v.toString();
+        return text == u"true" || text == u"1";
+    }
+    default:
+        return false;
+    }
 }
 
 QJsonValue parseJsonValue(const QByteArray& body)

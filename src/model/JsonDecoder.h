@@ -175,6 +175,11 @@ public:
         return v.toString();
     }
 
+    // A switch some services send loosely: JSON true and false as they are; a
+    // whole number in the 64-bit range is true unless zero; the exact texts
+    // "true" and "1" are true. Anything else, absent included, is false.
+    bool flexibleBool(QStringView key) const;
+
 private:
     const JsonField& m_field;
     QJsonObject m_object;

@@ -1,0 +1,18 @@
+#include "model/TaskAuthor.h"
+
+#include "model/ModelHash.h"
+
+TaskAuthor TaskAuthor::fromJson(const JsonField& field)
+{
+    const JsonObjectReader o(field);
+    return TaskAuthor{
+        .id = o.optional<QString>(u"id"),
+        .name = o.optional<QString>(u"name"),
+        .email = o.optional<QString>(u"email"),
+    };
+}
+
+size_t qHash(const TaskAuthor& a, size_t seed)
+{
+    return hashFields(seed, a.id, a.name, a.email);
+}

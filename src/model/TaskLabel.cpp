@@ -1,0 +1,18 @@
+#include "model/TaskLabel.h"
+
+#include "model/ModelHash.h"
+
+TaskLabel TaskLabel::fromJson(const JsonField& field)
+{
+    const JsonObjectReader o(field);
+    return TaskLabel{
+        .id = o.required<QString>(u"id"),
+        .name = o.lenientString(u"name"),
+        .color = o.lenientString(u"color"),
+    };
+}
+
+size_t qHash(const TaskLabel& l, size_t seed)
+{
+    return hashFields(seed, l.id, l.name, l.color);
+}
