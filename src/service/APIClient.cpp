@@ -252,6 +252,11 @@ QCoro::Task<APIClient::DesktopExchangeResult> APIClient::exchangeDesktopCode(QSt
     co_return result;
 }
 
+QCoro::Task<SessionResponse> APIClient::fetchSession()
+{
+    co_return co_await get<SessionResponse>(QStringLiteral("/api/auth/session"));
+}
+
 QCoro::Task<void> APIClient::signOutRemote()
 {
     Built built = buildRequest(QStringLiteral("/api/auth/signout"), "GET", {}, false);

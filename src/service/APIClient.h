@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/JsonDecoder.h"
+#include "model/SessionResponse.h"
 #include "service/APIError.h"
 
 #include <QByteArray>
@@ -91,6 +92,7 @@ public:
 
     // Sign-in and session endpoints.
     QCoro::Task<DesktopExchangeResult> exchangeDesktopCode(QString code);
+    QCoro::Task<SessionResponse> fetchSession();
     QCoro::Task<void> signOutRemote();
 
     // Idle time-outs.

@@ -444,6 +444,16 @@ private slots:
         QCOMPARE(server.requests().last().body, QByteArray(R"({"code":"c0de"})"));
     }
 
+    void sessionExpiry()
+    {
+        int calls = 0;
+        client->setOnUnauthorized([&] { ++calls; });
+        client->setSessionToken(QStringLiteral("tok"));
+        server.route("GET", "/api/auth/session", ScriptedReply::json(R"({"error":"no"})", 401));
+        QCOMPARE(errorOf(client->fetchSession()).kind(), APIError::Kind::unauthorized);
+        QCOMPARE(calls, 1);
+    }
+
     void remoteSignOut()
     {
         client->setSessionToken(QStringLiteral("tok"));
