@@ -17,10 +17,10 @@ cmake --build build-test -j "$JOBS"
 # gnome-keyring unlocked by a throwaway password, under a temporary HOME.
 TMP_HOME=$(mktemp -d)
 trap 'rm -rf "$TMP_HOME"' EXIT
+mkdir -p "$TMP_HOME/run" && chmod 700 "$TMP_HOME/run"
 HOME="$TMP_HOME" XDG_RUNTIME_DIR="$TMP_HOME/run" XDG_DATA_HOME="$TMP_HOME/data" \
 XDG_CONFIG_HOME="$TMP_HOME/config" XDG_CACHE_HOME="$TMP_HOME/cache" \
 dbus-run-session -- bash -c '
-    mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
     eval "$(printf "throwaway\n" | gnome-keyring-daemon --unlock --components=secrets)" >/dev/null
     export GNOME_KEYRING_CONTROL SSH_AUTH_SOCK
     cd build-test && ctest --output-on-failure -j '"$JOBS"'
