@@ -1,0 +1,165 @@
+#pragma once
+
+#include "FakeServiceState.h"
+#include "TestServer.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QJsonObject>
+#include <QString>
+#include <QStringList>
+
+// An in-memory planning service behind the test server: users and sessions,
+// boards with members, columns, tasks, labels, comments, attachments, uploads,
+// git-provider accounts and profiles. It answers the service's endpoints with
+// the JSON the client decodes, checks the session token (bearer header or
+// session cookie) and really changes its state on writes, so flows run end to
+// end: sign in, load boards, create a task, see it after the reload.
+//
+// Tests seed it through the add... methods, read it back through `state`, and
+// install it as the server's fallback: a scripted route for the same path
+// still wins, and may call handle() to pass a request on.
+class FakeService {
+public:
+    FakeService();
+
+    // Makes this service answer every request the server's routes do not.
+    // The service must outlive the server's use of it.
+    void install(TestServer& server);
+    ScriptedReply handle(const RecordedRequest& request);
+
+    FakeServiceState state;
+
+    // Knobs.
+    int replyDelayMs = 0;      // every reply of the service waits this long
+    bool echoReviewers = true; // task updates answer with the saved task (reviewers included)
+    QStringList newBoardColumns{QStringLiteral("To Do"), QStringLiteral("In Progress"),
+                                QStringLiteral("Done")}; // the columns a new board starts with
+    QString handoffUserId; // who the browser hand-off signs in; the first user when empty
+    QDateTime fixedNow;    // the clock of timestamps; the real time when invalid
+
+    // Seeding. Every add returns the new record's id; fields left empty in a
+    // record (its id, timestamps, order) are filled in.
+    QString addUser(const QString& name, const QString& email);
+    QString issueSession(const QString& userId); // a new session token of that user
+    void endSession(const QString& token);
+    QString addBoard(const QString& name, const QString& ownerUserId);
+    QString addBoard(FakeBoard board); // its owner becomes a member with the role "owner"
+    void addMember(const QString& boardId, const QString& userId,
+                   const QString& role = QStringLiteral("member"));
+    QString addColumn(const QString& boardId, const QString& name, const QString& columnType = {});
+    QString addColumn(FakeColumn column); // order: after the board's last column unless set
+    QString addLabel(const QString& boardId, const QString& name, const QString& color);
+    QString addTask(const QString& boardId, const QString& columnId, const QString& title);
+    QString addTask(FakeTask task); // order: after the column's last task unless set
+    QString addComment(FakeComment comment);
+    // A one-time code the exchange endpoint turns into a session of that user.
+    QString issueHandoffCode(const QString& userId);
+
+    // Inspection.
+    const FakeUser* userForToken(const QString& token) const;
+    bool hasSession(const QString& token) const;
+
+    // Sample data for trying the app: a signed-in demo user and a few boards.
+    struct Sample {
+        QString userId;  // the demo user
+        QString token;   // a session of the demo user
+        QString boardId; // the board with a linked GitHub repository
+        QStringList boardIds;
+    };
+    Sample seedSample();
+
+    // The reply of a refused request: status and {"error": message}.
+    static ScriptedReply errorReply(int status, const QString& message);
+    static ScriptedReply jsonReply(const QJsonValue& value, int status = 200);
+
+    // Why a request is refused; the handlers throw it.
+    struct Refusal {
+        int status;
+        QString message;
+        QByteArray key = "error"; // the member that carries the message
+    };
+
+    // One request on its way through a handler.
+    struct Call {
+        const RecordedRequest& request;
+        QStringList args;               // the path segments the route left open
+        const FakeUser* user = nullptr; // the signed-in user, if any
+        QString token;
+        QJsonObject body; // a JSON object body, else empty
+        QString query(const QString& name) const { return request.queryValue(name); }
+    };
+
+private:
+    using Handler = ScriptedReply (FakeService::*)(Call&);
+    struct Route {
+        QByteArray method;
+        QStringList segments; // "*" matches one segment
+        bool needsUser;
+        Handler handler;
+    };
+
+    QString nextId(const char* prefix);
+    QString now() const;
+    QString tokenOf(const RecordedRequest& request) const;
+    void registerRoutes();
+
+    // Access checks; they throw Refusal.
+    FakeBoard& boardFor(const Call& call, const QString& boardId, bool ownerOnly);
+    FakeTask& taskFor(const Call& call, const QString& taskId);
+    bool isOwner(const FakeBoard& board, const QString& userId) const;
+    std::optional<QString> roleOf(const FakeBoard& board, const QString& userId) const;
+    qint64 nextColumnOrder(const QString& boardId) const;
+    double nextTaskOrder(const QString& columnId) const;
+
+    // Endpoints, in FakeServiceAuth.cpp.
+    ScriptedReply handoff(Call&);
+    ScriptedReply exchange(Call&);
+    ScriptedReply session(Call&);
+    ScriptedReply signout(Call&);
+    ScriptedReply websitePage(Call&);
+    ScriptedReply providerStart(Call&);
+    // FakeServiceBoards.cpp.
+    ScriptedReply listBoards(Call&);
+    ScriptedReply createBoard(Call&);
+    ScriptedReply updateBoard(Call&);
+    ScriptedReply deleteBoard(Call&);
+    ScriptedReply joinBoard(Call&);
+    ScriptedReply rotateShareToken(Call&);
+    ScriptedReply bootstrap(Call&);
+    ScriptedReply listMembers(Call&);
+    ScriptedReply inviteMember(Call&);
+    ScriptedReply updateMember(Call&);
+    ScriptedReply removeMember(Call&);
+    ScriptedReply syncPulls(Call&);
+    // FakeServiceTasks.cpp.
+    ScriptedReply getTask(Call&);
+    ScriptedReply createTask(Call&);
+    ScriptedReply updateTask(Call&);
+    ScriptedReply deleteTask(Call&);
+    ScriptedReply checkMerged(Call&);
+    ScriptedReply listComments(Call&);
+    ScriptedReply postComment(Call&);
+    ScriptedReply canComment(Call&);
+    ScriptedReply uploadAttachment(Call&);
+    ScriptedReply removeAttachment(Call&);
+    ScriptedReply upload(Call&);
+    ScriptedReply mediaFile(Call&);
+    // FakeServiceColumns.cpp.
+    ScriptedReply createColumn(Call&);
+    ScriptedReply updateColumn(Call&);
+    ScriptedReply deleteColumn(Call&);
+    ScriptedReply createLabel(Call&);
+    ScriptedReply updateLabel(Call&);
+    ScriptedReply deleteLabel(Call&);
+    // FakeServiceUser.cpp.
+    ScriptedReply profile(Call&);
+    ScriptedReply updateProfile(Call&);
+    ScriptedReply providerStatus(Call&);
+    ScriptedReply providerRepos(Call&);
+    ScriptedReply providerDisconnect(Call&);
+
+    QList<Route> m_routes;
+    QHash<QString, QString> m_handoffCodes; // code -> user id
+    QHash<QByteArray, quint64> m_counters;  // per id prefix
+};

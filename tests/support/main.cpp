@@ -1,0 +1,51 @@
+// The local test service as a program of its own, with sample boards, so the
+// app can be tried against a real HTTP service:
+//     zelvane-testservice --port 47321
+//     ZELVANE_BASE_URL=http://127.0.0.1:47321 zelvane
+
+#include "FakeService.h"
+#include "TestServer.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QTextStream>
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("zelvane-testservice"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Local Zelvane service with sample boards, on 127.0.0.1."));
+    parser.addHelpOption();
+    const QCommandLineOption portOption(QStringLiteral("port"),
+                                        QStringLiteral("Port to listen on (default 47321)."),
+                                        QStringLiteral("port"), QStringLiteral("47321"));
+    parser.addOption(portOption);
+    parser.process(app);
+
+    bool ok = false;
+    const uint port = parser.value(portOption).toUInt(&ok);
+    QTextStream err(stderr);
+    if (!ok || port > 65535) {
+        err << "zelvane-testservice: not a port: " << parser.value(portOption) << "\n";
+        return 2;
+    }
+
+    FakeService service;
+    service.seedSample();
+    TestServer server;
+    // A long-running service keeps no request log.
+    QObject::connect(&server, &TestServer::requestReceived, &server, [&server] { server.clearRequests(); });
+    service.install(server);
+    if (!server.listen(static_cast<quint16>(port))) {
+        err << "zelvane-testservice: cannot listen on 127.0.0.1:" << port << "\n";
+        return 1;
+    }
+    QTextStream out(stdout);
+    out << "Zelvane test service on " << server.baseUrl().toString() << "\n"
+        << "Sign in through the browser as " << service.state.users.first().email << "\n";
+    out.flush();
+    return app.exec();
+}
