@@ -17,6 +17,7 @@ public:
     constexpr BoardPane(Case value) : m_case(value) {}
 
     constexpr Case value() const { return m_case; }
+    // Compares, switches and hashes as its case.
     constexpr operator Case() const { return m_case; }
 
     // The case name, e.g. "boardSettings"; also the pane's identity in lists.
@@ -31,8 +32,6 @@ public:
     static std::optional<BoardPane> fromRawValue(QStringView rawValue);
     // Every pane, in declaration order.
     static QList<BoardPane> allCases();
-
-    friend constexpr bool operator==(BoardPane, BoardPane) = default;
 
 private:
     Case m_case = workspace;
