@@ -10,9 +10,9 @@
 // The whole content of one board in one reply, each list in the service's
 // order (the board store sorts the columns). One bad element fails it all.
 struct BootstrapResponse {
-    QList<Column> columns;
-    QList<Task> tasks;
-    QList<TaskLabel> labels;
+    QList<Column> columns{};
+    QList<Task> tasks{};
+    QList<TaskLabel> labels{};
 
     static BootstrapResponse fromJson(const JsonField& field);
 };

@@ -9,13 +9,13 @@
 // One entry of a task's checklist. The client also makes entries itself
 // (field by field, all optional) and sends them back as `payload()`.
 struct ChecklistItem {
-    std::optional<QString> id;
+    std::optional<QString> id{};
     // The entry's text under its older key; read only through label().
-    std::optional<QString> text;
-    std::optional<QString> content;
-    std::optional<bool> completed;
-    std::optional<QString> createdAt;
-    std::optional<QString> updatedAt;
+    std::optional<QString> text{};
+    std::optional<QString> content{};
+    std::optional<bool> completed{};
+    std::optional<QString> createdAt{};
+    std::optional<QString> updatedAt{};
 
     // The entry's text: `content` when present (even empty), else `text`,
     // else empty.

@@ -8,24 +8,24 @@
 // One column of a board. `id` is its identity; the board store sorts columns
 // by `order`.
 struct Column {
-    QString id;
-    QString name;
+    QString id{};
+    QString name{};
     // One of ColumnType::colors(), matched loosely by the theme.
-    std::optional<QString> color;
+    std::optional<QString> color{};
     qint64 order = 0;
-    QString boardId;
+    QString boardId{};
     // Empty or absent for a normal column, else a value of ColumnType::all().
-    std::optional<QString> columnType;
-    std::optional<QString> moveToColumnOnApproved;
-    std::optional<QString> moveToColumnOnMerge;
-    std::optional<QString> moveToColumnOnClosed;
-    std::optional<QString> moveToColumnOnRequestChanges;
-    std::optional<bool> requiresPr;
-    std::optional<double> x;
-    std::optional<double> y;
+    std::optional<QString> columnType{};
+    std::optional<QString> moveToColumnOnApproved{};
+    std::optional<QString> moveToColumnOnMerge{};
+    std::optional<QString> moveToColumnOnClosed{};
+    std::optional<QString> moveToColumnOnRequestChanges{};
+    std::optional<bool> requiresPr{};
+    std::optional<double> x{};
+    std::optional<double> y{};
     // Width in points; the board screen falls back to its own default.
-    std::optional<double> width;
-    std::optional<double> height;
+    std::optional<double> width{};
+    std::optional<double> height{};
 
     // The service fills this column itself (approved, merged, closed,
     // address-issues): `columnType` is exactly one of ColumnType::managed().

@@ -9,11 +9,11 @@
 // A repository of a git provider (a GitHub repository or a GitLab project).
 // Equality and hashing cover the four stored fields only.
 struct GitHubRepo {
-    std::optional<QString> fullName;
-    std::optional<QString> full_name;
-    std::optional<QString> name;
+    std::optional<QString> fullName{};
+    std::optional<QString> full_name{};
+    std::optional<QString> name{};
     // Named after the provider's key.
-    std::optional<bool> private_;
+    std::optional<bool> private_{};
 
     // The first present of `fullName`, `full_name` and `name` (even empty),
     // else a fresh upper-case UUID at every call.
@@ -30,8 +30,8 @@ size_t qHash(const GitHubRepo& repo, size_t seed = 0);
 // answer with a bare null, meaning no list: decode that reply as
 // std::optional<ReposResponse>; GitHub's has no such form.
 struct ReposResponse {
-    std::optional<QList<GitHubRepo>> repos;
-    std::optional<QList<GitHubRepo>> repositories;
+    std::optional<QList<GitHubRepo>> repos{};
+    std::optional<QList<GitHubRepo>> repositories{};
 
     // `repos` when present (even empty), else `repositories`, else empty; the
     // two are never merged.

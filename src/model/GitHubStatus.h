@@ -10,9 +10,9 @@
 // it as std::optional<GitHubStatus>.
 struct GitHubStatus {
     bool connected = false;
-    std::optional<QString> username;
+    std::optional<QString> username{};
     // Kept as sent; never read.
-    std::optional<QString> connectedAt;
+    std::optional<QString> connectedAt{};
 
     static GitHubStatus fromJson(const JsonField& field);
 };

@@ -7,10 +7,10 @@
 
 // The user's profile, as loaded and as returned by a save.
 struct ProfileResponse {
-    std::optional<QString> id;
-    std::optional<QString> email;
-    std::optional<QString> name;
-    std::optional<QString> githubUsername;
+    std::optional<QString> id{};
+    std::optional<QString> email{};
+    std::optional<QString> name{};
+    std::optional<QString> githubUsername{};
 
     static ProfileResponse fromJson(const JsonField& field);
 };

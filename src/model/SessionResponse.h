@@ -7,9 +7,9 @@
 
 // The user inside the session reply.
 struct SessionUser {
-    std::optional<QString> name;
+    std::optional<QString> name{};
     // A stored sign-in is kept only when this has a value (empty text too).
-    std::optional<QString> email;
+    std::optional<QString> email{};
 
     static SessionUser fromJson(const JsonField& field);
 };
@@ -17,10 +17,10 @@ struct SessionUser {
 // The reply of the session check.
 struct SessionResponse {
     // No user reads like a user without name and e-mail address.
-    std::optional<SessionUser> user;
-    std::optional<QString> userId;
+    std::optional<SessionUser> user{};
+    std::optional<QString> userId{};
     // Kept as sent; never parsed.
-    std::optional<QString> expires;
+    std::optional<QString> expires{};
 
     static SessionResponse fromJson(const JsonField& field);
 };

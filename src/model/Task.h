@@ -13,36 +13,36 @@
 
 // One task card of a board. `id` is its identity.
 struct Task {
-    QString id;
-    QString title;
+    QString id{};
+    QString title{};
     // Markdown.
-    std::optional<QString> description;
-    std::optional<QString> columnId;
+    std::optional<QString> description{};
+    std::optional<QString> columnId{};
     // As a rule one of TASK_STATUSES, but not checked.
-    std::optional<QString> status;
+    std::optional<QString> status{};
     // The linked pull or merge request; empty text means none as well.
-    std::optional<QString> prUrl;
+    std::optional<QString> prUrl{};
     // The older single-assignee form of `assignees`.
-    std::optional<QString> assignee;
-    std::optional<QStringList> assignees;
-    std::optional<QStringList> reviewers;
+    std::optional<QString> assignee{};
+    std::optional<QStringList> assignees{};
+    std::optional<QStringList> reviewers{};
     // Label ids; `labelObjects` carries the same labels whole.
-    std::optional<QStringList> labels;
-    std::optional<QList<TaskLabel>> labelObjects;
-    std::optional<QList<ChecklistItem>> checklist;
-    std::optional<TaskAuthor> createdBy;
+    std::optional<QStringList> labels{};
+    std::optional<QList<TaskLabel>> labelObjects{};
+    std::optional<QList<ChecklistItem>> checklist{};
+    std::optional<TaskAuthor> createdBy{};
     // Timestamps stay the text the service sends.
-    std::optional<QString> createdAt;
-    std::optional<QString> updatedAt;
+    std::optional<QString> createdAt{};
+    std::optional<QString> updatedAt{};
     // Place within the column; absent sorts as 0.
-    std::optional<double> order;
-    std::optional<QString> boardId;
-    std::optional<bool> isLocked;
-    std::optional<QString> lockedBy;
+    std::optional<double> order{};
+    std::optional<QString> boardId{};
+    std::optional<bool> isLocked{};
+    std::optional<QString> lockedBy{};
     // "yyyy-MM-dd" as text.
-    std::optional<QString> startDate;
-    std::optional<QString> endDate;
-    std::optional<QList<TaskAttachment>> attachments;
+    std::optional<QString> startDate{};
+    std::optional<QString> endDate{};
+    std::optional<QList<TaskAttachment>> attachments{};
 
     // `assignees` when present and not empty, else the single `assignee`,
     // else nothing.

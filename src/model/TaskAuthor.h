@@ -7,9 +7,9 @@
 
 // The creator of a task.
 struct TaskAuthor {
-    std::optional<QString> id;
-    std::optional<QString> name;
-    std::optional<QString> email;
+    std::optional<QString> id{};
+    std::optional<QString> name{};
+    std::optional<QString> email{};
 
     static TaskAuthor fromJson(const JsonField& field);
     friend bool operator==(const TaskAuthor&, const TaskAuthor&) = default;

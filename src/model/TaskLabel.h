@@ -8,10 +8,10 @@
 // A label of a board. Only `id` can fail a label: a name or colour of the
 // wrong JSON type reads as no value.
 struct TaskLabel {
-    QString id;
-    std::optional<QString> name;
+    QString id{};
+    std::optional<QString> name{};
     // "#" and six hexadecimal digits.
-    std::optional<QString> color;
+    std::optional<QString> color{};
 
     static TaskLabel fromJson(const JsonField& field);
     friend bool operator==(const TaskLabel&, const TaskLabel&) = default;
