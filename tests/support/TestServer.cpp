@@ -79,6 +79,14 @@ QString RecordedRequest::queryValue(const QString& name) const
     return {};
 }
 
+void ReplyGate::open()
+{
+    if (m_open)
+        return;
+    m_open = true;
+    emit opened();
+}
+
 ScriptedReply ScriptedReply::json(const QByteArray& body, int status)
 {
     ScriptedReply r;
@@ -261,6 +269,23 @@ void TestServer::handle(QTcpSocket* socket, const RecordedRequest& request)
     if (reply.mode == ScriptedReply::Mode::Stall)
         return;
     const bool head = request.method == "HEAD";
+    if (reply.gate && !reply.gate->isOpen()) {
+        QPointer<QTcpSocket> guard(socket);
+        auto gate = reply.gate;
+        reply.gate.reset();
+        auto connection = std::make_shared<QMetaObject::Connection>();
+        *connection = connect(gate.get(), &ReplyGate::opened, this, [this, guard, reply, head, connection] {
+            disconnect(*connection);
+            if (guard)
+                send(guard, reply, head);
+        });
+        return;
+    }
+    send(socket, reply, head);
+}
+
+void TestServer::send(QTcpSocket* socket, const ScriptedReply& reply, bool head)
+{
     if (reply.delayMs > 0) {
         QPointer<QTcpSocket> guard(socket);
         QTimer::singleShot(reply.delayMs, this, [this, guard, reply, head] {

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QUrl>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QTcpServer;
@@ -30,6 +31,22 @@ struct RecordedRequest {
     QString queryValue(const QString& name) const;
 };
 
+// Holds back the replies that carry it until the test opens it; replies
+// that come after the opening go out at once.
+class ReplyGate : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    void open();
+    bool isOpen() const { return m_open; }
+
+signals:
+    void opened();
+
+private:
+    bool m_open = false;
+};
+
 // What the server answers to one request.
 struct ScriptedReply {
     enum class Mode { Answer, Stall, Trickle };
@@ -38,8 +55,9 @@ struct ScriptedReply {
     QList<std::pair<QByteArray, QByteArray>> headers; // extra headers
     QByteArray contentType = "application/json";
     Mode mode = Mode::Answer;
-    int trickleIntervalMs = 2000; // Trickle: one byte of the body every so often
-    int delayMs = 0;              // Answer after this many milliseconds
+    int trickleIntervalMs = 2000;    // Trickle: one byte of the body every so often
+    int delayMs = 0;                 // Answer after this many milliseconds
+    std::shared_ptr<ReplyGate> gate; // Answer only once this gate is open (then after delayMs)
 
     static ScriptedReply json(const QByteArray& body, int status = 200);
     static ScriptedReply text(const QByteArray& body, const QByteArray& contentType, int status);
@@ -89,6 +107,7 @@ private:
     void onNewConnection();
     void onReadyRead(QTcpSocket* socket);
     void handle(QTcpSocket* socket, const RecordedRequest& request);
+    void send(QTcpSocket* socket, const ScriptedReply& reply, bool head);
     void writeReply(QTcpSocket* socket, const ScriptedReply& reply, bool head);
 
     QTcpServer* m_server;

@@ -1,0 +1,407 @@
+// The in-memory service, driven over real HTTP on loopback, its replies read
+// back through the app's own strict record decoders.
+
+#include "FakeService.h"
+#include "MultipartBody.h"
+#include "TestServer.h"
+
+#include "model/Board.h"
+#include "model/BoardMember.h"
+#include "model/BootstrapResponse.h"
+#include "model/GitHubRepo.h"
+#include "model/GitHubStatus.h"
+#include "model/ProfileResponse.h"
+#include "model/SessionResponse.h"
+#include "model/TaskAttachment.h"
+#include "model/TaskComment.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QSignalSpy>
+#include <QTest>
+#include <QUrlQuery>
+
+namespace {
+
+struct HttpReply {
+    int status = 0;
+    QByteArray body;
+    QNetworkReply::NetworkError error = QNetworkReply::NoError;
+    QList<QNetworkReply::RawHeaderPair> headers;
+
+    QJsonObject json() const { return QJsonDocument::fromJson(body).object(); }
+    QByteArray header(const QByteArray& name) const
+    {
+        for (const auto& [key, value] : headers)
+            if (key.compare(name, Qt::CaseInsensitive) == 0)
+                return value;
+        return {};
+    }
+};
+
+// A decode that fails the test with the decoder's own description.
+template <typename T> T decoded(const QByteArray& body)
+{
+    try {
+        return decodeJson<T>(body);
+    } catch (const DecodingError& e) {
+        qWarning().noquote() << "decoding failed:" << e.description() << "\nbody:" << body.left(400);
+        throw;
+    }
+}
+
+} // namespace
+
+class TestFakeService : public QObject {
+    Q_OBJECT
+
+private:
+    TestServer* m_server = nullptr;
+    FakeService* m_fake = nullptr;
+    QNetworkAccessManager* m_nam = nullptr;
+
+    HttpReply send(const QByteArray& method, const QString& pathAndQuery, const QString& token = {},
+                   const QByteArray& body = {}, const QByteArray& contentType = "application/json")
+    {
+        QNetworkRequest request(m_server->baseUrl().resolved(QUrl(pathAndQuery)));
+        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+        request.setRawHeader("Accept", "application/json");
+        if (!token.isEmpty())
+            request.setRawHeader("Authorization", "Bearer " + token.toUtf8());
+        if (!body.isEmpty())
+            request.setRawHeader("Content-Type", contentType);
+        QNetworkReply* reply = m_nam->sendCustomRequest(request, method, body);
+        QSignalSpy finished(reply, &QNetworkReply::finished);
+        if (!reply->isFinished())
+            finished.wait(5000);
+        HttpReply out;
+        out.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        out.body = reply->readAll();
+        out.error = reply->error();
+        out.headers = reply->rawHeaderPairs();
+        reply->deleteLater();
+        return out;
+    }
+
+    HttpReply sendJson(const QByteArray& method, const QString& path, const QString& token,
+                       const QJsonObject& body)
+    {
+        return send(method, path, token, QJsonDocument(body).toJson(QJsonDocument::Compact));
+    }
+
+private slots:
+    void init()
+    {
+        m_server = new TestServer(this);
+        m_fake = new FakeService;
+        m_fake->install(*m_server);
+        QVERIFY(m_server->listen());
+        m_nam = new QNetworkAccessManager(this);
+    }
+
+    void cleanup()
+    {
+        delete m_nam;
+        delete m_server;
+        delete m_fake;
+    }
+
+    void refusesRequestsWithoutAValidSession_data()
+    {
+        QTest::addColumn<QByteArray>("method");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("credential"); // 0 none, 1 unknown bearer, 2 unknown cookie
+
+        const QList<std::pair<QByteArray, QString>> endpoints{
+            {"GET", "/api/auth/session"},
+            {"GET", "/api/brevant/boards"},
+            {"GET", "/api/brevant/boards/board-1/bootstrap"},
+            {"PATCH", "/api/brevant/tasks"},
+            {"POST", "/api/uploads"},
+            {"GET", "/api/user/github/status"},
+        };
+        for (const auto& [method, path] : endpoints) {
+            for (int credential : {0, 1, 2}) {
+                QTest::addRow("%s %s %s", method.constData(), qPrintable(path),
+                              credential == 0   ? "no token"
+                              : credential == 1 ? "unknown bearer"
+                                                : "unknown cookie")
+                    << method << path << credential;
+            }
+        }
+    }
+
+    // Every service endpoint refuses a request without a live session with 401
+    // before looking at anything else; the valid session is accepted both as a
+    // bearer token and as either session cookie.
+    void refusesRequestsWithoutAValidSession()
+    {
+        QFETCH(QByteArray, method);
+        QFETCH(QString, path);
+        QFETCH(int, credential);
+        const FakeService::Sample sample = m_fake->seedSample();
+        Q_UNUSED(sample);
+
+        QNetworkRequest request(m_server->baseUrl().resolved(QUrl(path)));
+        if (credential == 1)
+            request.setRawHeader("Authorization", "Bearer not-a-session");
+        if (credential == 2)
+            request.setRawHeader("Cookie", "next-auth.session-token=not-a-session");
+        request.setRawHeader("Content-Type", "application/json");
+        QNetworkReply* reply =
+            m_nam->sendCustomRequest(request, method, method == "GET" ? QByteArray() : "{}");
+        QSignalSpy finished(reply, &QNetworkReply::finished);
+        QVERIFY(finished.wait(5000));
+        QCOMPARE(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 401);
+        QCOMPARE(QJsonDocument::fromJson(reply->readAll()).object().value("error").toString(),
+                 "Unauthorized");
+        reply->deleteLater();
+    }
+
+    void acceptsTheSessionAsBearerOrEitherCookie()
+    {
+        const FakeService::Sample sample = m_fake->seedSample();
+        for (const QByteArray& cookie :
+             {QByteArray("next-auth.session-token="), QByteArray("__Secure-next-auth.session-token=")}) {
+            QNetworkRequest request(m_server->baseUrl().resolved(QUrl("/api/brevant/boards")));
+            request.setRawHeader("Cookie", "other=1; " + cookie + sample.token.toUtf8());
+            QNetworkReply* reply = m_nam->get(request);
+            QSignalSpy finished(reply, &QNetworkReply::finished);
+            QVERIFY(finished.wait(5000));
+            QCOMPARE(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
+            reply->deleteLater();
+        }
+        QCOMPARE(send("GET", "/api/brevant/boards", sample.token).status, 200);
+    }
+
+    // The browser hand-off sends the browser back to the app's scheme with the
+    // given state and a one-time code; the code becomes a session whose record
+    // names the user; sign-out ends it.
+    void handOffExchangeSessionAndSignOut()
+    {
+        const QString userId = m_fake->addUser("Ada Lovelace", "ada@example.test");
+        const QString state = "3F2504E0-4F89-41D3-9A0C-0305E82C3301";
+
+        QUrlQuery query;
+        query.addQueryItem("redirect", QString::fromLatin1(QUrl::toPercentEncoding("zelvane://auth")));
+        query.addQueryItem("state", state);
+        const HttpReply handoff = send("GET", "/api/auth/desktop/handoff?" + query.query(QUrl::FullyEncoded));
+        QCOMPARE(handoff.status, 302);
+        const QUrl location(QString::fromLatin1(handoff.header("Location")));
+        QCOMPARE(location.scheme(), "zelvane");
+        QCOMPARE(location.host(), "auth");
+        const QUrlQuery back(location);
+        QCOMPARE(back.queryItemValue("state"), state);
+        const QString code = back.queryItemValue("code");
+        QVERIFY(!code.isEmpty());
+        QVERIFY(handoff.body.contains("zelvane://auth?code="));
+
+        const HttpReply exchanged = sendJson("POST", "/api/auth/desktop/exchange", {}, {{"code", code}});
+        QCOMPARE(exchanged.status, 200);
+        const QString token = exchanged.json().value("sessionToken").toString();
+        QVERIFY(!token.isEmpty());
+        QCOMPARE(exchanged.json().value("email").toString(), "ada@example.test");
+        QCOMPARE(exchanged.json().value("name").toString(), "Ada Lovelace");
+        // The code works once.
+        QCOMPARE(sendJson("POST", "/api/auth/desktop/exchange", {}, {{"code", code}}).status, 400);
+
+        const HttpReply session = send("GET", "/api/auth/session", token);
+        QCOMPARE(session.status, 200);
+        const auto record = decoded<SessionResponse>(session.body);
+        QVERIFY(record.user);
+        QCOMPARE(record.user->email, std::optional<QString>("ada@example.test"));
+        QCOMPARE(record.user->name, std::optional<QString>("Ada Lovelace"));
+        QCOMPARE(record.userId, std::optional<QString>(userId));
+
+        QCOMPARE(send("GET", "/api/auth/signout", token).status, 200);
+        QCOMPARE(send("GET", "/api/auth/session", token).status, 401);
+    }
+
+    // The hand-off only ever sends a code to the app's own scheme.
+    void handOffRefusesOtherRedirects_data()
+    {
+        QTest::addColumn<QString>("query");
+        QTest::newRow("web address") << "redirect=https%3A%2F%2Fevil.example%2F&state=S";
+        QTest::newRow("no redirect") << "state=S";
+        QTest::newRow("no state") << "redirect=zelvane%3A%2F%2Fauth";
+    }
+
+    void handOffRefusesOtherRedirects()
+    {
+        QFETCH(QString, query);
+        m_fake->addUser("Ada", "ada@example.test");
+        const HttpReply reply = send("GET", "/api/auth/desktop/handoff?" + query);
+        QCOMPARE(reply.status, 400);
+        QVERIFY(reply.header("Location").isEmpty());
+    }
+
+    // A task created through the service appears in the next bootstrap, with
+    // its label, checklist and creator, after the column's existing tasks; a
+    // move by column and order shows in the bootstrap after it. Every reply
+    // decodes through the app's strict records.
+    void createdTaskAppearsInTheBootstrap()
+    {
+        const QString owner = m_fake->addUser("Owner", "owner@example.test");
+        const QString token = m_fake->issueSession(owner);
+        const QString board = m_fake->addBoard("Roadmap", owner);
+        const QString todo = m_fake->addColumn(board, "To Do");
+        const QString done = m_fake->addColumn(board, "Done", "pr_merged");
+        const QString bug = m_fake->addLabel(board, "Bug", "#EF4444");
+        m_fake->addTask(board, todo, "Existing");
+
+        const HttpReply created =
+            sendJson("POST", "/api/brevant/tasks", token,
+                     {{"title", "Write the release notes"},
+                      {"boardId", board},
+                      {"columnId", todo},
+                      {"isLocked", false},
+                      {"labels", QJsonArray{bug}},
+                      {"endDate", ""},
+                      {"checklist", QJsonArray{QJsonObject{{"content", "Draft"}, {"completed", false}}}}});
+        QCOMPARE(created.status, 201);
+        const QString id = created.json().value("id").toString();
+        QVERIFY(!id.isEmpty());
+
+        HttpReply boot = send("GET", "/api/brevant/boards/" + board + "/bootstrap", token);
+        QCOMPARE(boot.status, 200);
+        BootstrapResponse content = decoded<BootstrapResponse>(boot.body);
+        QCOMPARE(content.columns.size(), 2);
+        QCOMPARE(content.labels.size(), 1);
+        QCOMPARE(content.tasks.size(), 2);
+        const Task& task = content.tasks.last();
+        QCOMPARE(task.id, id);
+        QCOMPARE(task.columnId, std::optional<QString>(todo));
+        QCOMPARE(task.order, std::optional<double>(1));
+        QCOMPARE(task.labels, std::optional<QStringList>(QStringList{bug}));
+        QCOMPARE(task.labelObjects->value(0).name, std::optional<QString>("Bug"));
+        QCOMPARE(task.checklist->size(), 1);
+        QVERIFY(!task.checklist->first().id.value_or(QString()).isEmpty());
+        QCOMPARE(task.checklist->first().content, std::optional<QString>("Draft"));
+        QCOMPARE(task.createdBy->id, std::optional<QString>(owner));
+        QCOMPARE(task.isLocked, std::optional<bool>(false));
+        QVERIFY(!task.endDate); // an empty date is no date
+
+        const HttpReply moved =
+            sendJson("PATCH", "/api/brevant/tasks", token, {{"id", id}, {"columnId", done}, {"order", 0}});
+        QCOMPARE(moved.status, 200);
+        decoded<Task>(moved.body);
+        content = decoded<BootstrapResponse>(
+            send("GET", "/api/brevant/boards/" + board + "/bootstrap", token).body);
+        QCOMPARE(content.tasks.last().columnId, std::optional<QString>(done));
+        QCOMPARE(content.tasks.last().order, std::optional<double>(0));
+        QCOMPARE(m_fake->state.tasksIn(done).size(), 1);
+
+        // A body member of the wrong type is refused and changes nothing.
+        const HttpReply bad = sendJson("PATCH", "/api/brevant/tasks", token, {{"id", id}, {"isLocked", 1}});
+        QCOMPARE(bad.status, 400);
+        QVERIFY(!m_fake->state.task(id)->isLocked);
+    }
+
+    // The sample data, every board of it, decodes through the app's records,
+    // as do the member, provider, profile and comment replies.
+    void sampleDataDecodes()
+    {
+        const FakeService::Sample sample = m_fake->seedSample();
+        const auto boards = decoded<BoardsResponse>(send("GET", "/api/brevant/boards", sample.token).body);
+        QCOMPARE(boards.boards.size(), sample.boardIds.size());
+        bool linkedRepo = false;
+        bool linkedPullRequest = false;
+        for (const Board& board : boards.boards) {
+            linkedRepo = linkedRepo || board.githubRepo.value_or(QString()).contains('/');
+            const auto content = decoded<BootstrapResponse>(
+                send("GET", "/api/brevant/boards/" + board.id + "/bootstrap", sample.token).body);
+            QVERIFY(!content.columns.isEmpty());
+            QVERIFY(!content.tasks.isEmpty());
+            for (const Task& task : content.tasks) {
+                linkedPullRequest = linkedPullRequest || task.prNumber().has_value();
+                for (const TaskAttachment& a : task.attachments.value_or(QList<TaskAttachment>()))
+                    QCOMPARE(send("GET", a.fileUrl).status, 200); // media load without the session
+                decoded<CommentsResponse>(
+                    send("GET", "/api/brevant/tasks/comments?taskId=" + task.id, sample.token).body);
+            }
+            const auto members = decoded<MembersResponse>(
+                send("GET", "/api/brevant/boards/" + board.id + "/members", sample.token).body);
+            QVERIFY(!members.members.isEmpty());
+        }
+        QVERIFY(linkedRepo);
+        QVERIFY(linkedPullRequest);
+        for (const QString provider : {"github", "gitlab"}) {
+            const auto status =
+                decoded<GitHubStatus>(send("GET", "/api/user/" + provider + "/status", sample.token).body);
+            QVERIFY(status.connected);
+            const auto repos =
+                decoded<ReposResponse>(send("GET", "/api/user/" + provider + "/repos", sample.token).body);
+            QVERIFY(!repos.all().isEmpty());
+        }
+        decoded<ProfileResponse>(send("GET", "/api/user/profile", sample.token).body);
+    }
+
+    // An attachment upload is parsed as the multipart form it is: the stored
+    // file has the part's name, type and exact bytes, the reply decodes as the
+    // attachment record, and the file can be fetched back without the session.
+    void multipartUploadIsStored()
+    {
+        const QString owner = m_fake->addUser("Owner", "owner@example.test");
+        const QString token = m_fake->issueSession(owner);
+        const QString board = m_fake->addBoard("Roadmap", owner);
+        const QString task = m_fake->addTask(board, m_fake->addColumn(board, "To Do"), "With a file");
+
+        QByteArray bytes("\x89PNG\r\n\x1a\n--Zelvane-not-the-end\r\n", 28);
+        bytes.append('\0');
+        const QByteArray boundary = "Zelvane-0B1C2D3E-0000-4000-8000-123456789ABC";
+        const QByteArray body =
+            "--" + boundary + "\r\n" +
+            "Content-Disposition: form-data; name=\"file\"; filename=\"it's a pic.png\"\r\n" +
+            "Content-Type: image/png\r\n\r\n" + bytes + "\r\n--" + boundary + "--\r\n";
+        const QByteArray contentType = "multipart/form-data; boundary=" + boundary;
+
+        const HttpReply reply =
+            send("POST", "/api/brevant/tasks/" + task + "/attachments", token, body, contentType);
+        QCOMPARE(reply.status, 201);
+        const auto attachment = decoded<AttachmentResponse>(reply.body).attachment;
+        QCOMPARE(attachment.originalFilename, "it's a pic.png");
+        QCOMPARE(attachment.fileSize, std::optional<qint64>(bytes.size()));
+        QCOMPARE(attachment.mimeType, std::optional<QString>("image/png"));
+
+        const FakeTask* stored = m_fake->state.task(task);
+        QCOMPARE(stored->attachments.size(), 1);
+        QCOMPARE(stored->attachments.first().data, bytes);
+        const HttpReply file = send("GET", attachment.fileUrl);
+        QCOMPARE(file.status, 200);
+        QCOMPARE(file.body, bytes);
+
+        // The same form to the editor's upload endpoint gives an address and a kind.
+        const HttpReply uploaded = send("POST", "/api/uploads", token, body, contentType);
+        QCOMPARE(uploaded.status, 201);
+        QCOMPARE(uploaded.json().value("kind").toString(), "image");
+        QCOMPARE(send("GET", uploaded.json().value("url").toString()).body, bytes);
+        QCOMPARE(m_fake->state.uploads.size(), 1);
+
+        // The recorded request still carries the bytes as sent.
+        const auto recorded = m_server->requestsTo("/api/brevant/tasks/" + task + "/attachments");
+        QCOMPARE(recorded.size(), 1);
+        const auto parsed =
+            MultipartBody::parse(recorded.first().header("Content-Type"), recorded.first().body);
+        QVERIFY(parsed);
+        QCOMPARE(parsed->parts.size(), 1);
+        QCOMPARE(parsed->parts.first().data, bytes);
+
+        // Removing it takes it off the task.
+        QCOMPARE(
+            send("DELETE", "/api/brevant/tasks/" + task + "/attachments?attachmentId=" + attachment.id, token)
+                .status,
+            200);
+        QVERIFY(m_fake->state.task(task)->attachments.isEmpty());
+
+        // A body that is not a well-formed form is refused.
+        const HttpReply broken = send("POST", "/api/brevant/tasks/" + task + "/attachments", token,
+                                      body.left(body.size() - 6), contentType);
+        QCOMPARE(broken.status, 400);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestFakeService)
+#include "tst_FakeService.moc"
