@@ -72,6 +72,35 @@ private slots:
         QCOMPARE(decodeJson<qint64>("9007199254740993"), Q_INT64_C(9007199254740993));
     }
 
+    void integerEdges_data()
+    {
+        QTest::addColumn<QByteArray>("number");
+        QTest::addColumn<bool>("whole");
+        QTest::newRow("largest") << QByteArray("9223372036854775807") << true;
+        QTest::newRow("smallest") << QByteArray("-9223372036854775808") << true;
+        QTest::newRow("2^63") << QByteArray("9223372036854775808") << false;
+        QTest::newRow("-2^63 - 2048") << QByteArray("-9223372036854777856") << false;
+        QTest::newRow("1e300") << QByteArray("1e300") << false;
+        QTest::newRow("negative zero") << QByteArray("-0.0") << true;
+        QTest::newRow("tiny fraction") << QByteArray("5e-324") << false;
+        QTest::newRow("exponent form") << QByteArray("1e3") << true;
+    }
+    void integerEdges()
+    {
+        QFETCH(QByteArray, number);
+        QFETCH(bool, whole);
+        bool decoded = true;
+        try {
+            decodeJson<Holder>(R"({"items":[],"count":)" + number + "}");
+        } catch (const DecodingError& e) {
+            decoded = false;
+            QCOMPARE(e.description(), QStringLiteral("count: expected an integer, found a number"));
+        }
+        QCOMPARE(decoded, whole);
+        QVERIFY_THROWS_EXCEPTION(DecodingError, decodeJson<int>("2147483648"));
+        QCOMPARE(decodeJson<int>("-2147483648"), std::numeric_limits<int>::min());
+    }
+
     void malformedNeverCrashes()
     {
         for (const QByteArray& body : {QByteArray("{"), QByteArray("[1,"), QByteArray("nul"),
