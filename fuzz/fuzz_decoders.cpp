@@ -1,0 +1,95 @@
+// Feeds arbitrary bytes to the decoding of every reply record the client reads,
+// and exercises the computed members of whatever decodes. Any outcome but a
+// value or a DecodingError (a crash, a sanitizer report, another exception) is
+// a finding.
+
+#include "model/Board.h"
+#include "model/BoardMember.h"
+#include "model/BoardPane.h"
+#include "model/BootstrapResponse.h"
+#include "model/GitHubRepo.h"
+#include "model/GitHubStatus.h"
+#include "model/JsonDecoder.h"
+#include "model/ProfileResponse.h"
+#include "model/SessionResponse.h"
+#include "model/Task.h"
+#include "model/TaskComment.h"
+
+#include <QByteArray>
+#include <cstddef>
+#include <cstdint>
+
+namespace {
+
+void touch(const Task& task)
+{
+    task.assigneeIds();
+    task.reviewerIds();
+    task.prNumber();
+    const QStringList ids = task.assigneeIds();
+    task.canEdit(ids.isEmpty() ? std::optional<QString>() : ids.first(), false);
+    if (task.createdBy)
+        task.canEdit(task.createdBy->id, false);
+    if (task.checklist) {
+        for (const ChecklistItem& item : *task.checklist)
+            item.payload();
+    }
+    (void)qHash(task);
+}
+
+template <typename T, typename Use> void tryDecode(const JsonField& root, Use use)
+{
+    try {
+        use(JsonDecode<T>::decode(root));
+    } catch (const DecodingError& error) {
+        (void)error.description();
+    }
+}
+
+const auto nothing = [](const auto&) {};
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const QByteArray body = QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
+    QJsonValue value;
+    try {
+        value = parseJsonValue(body);
+    } catch (const DecodingError& error) {
+        (void)error.description();
+        return 0;
+    }
+    const JsonField root(value);
+
+    tryDecode<BoardsResponse>(root, nothing);
+    tryDecode<Board>(root, [](const Board& b) { (void)qHash(b); });
+    tryDecode<BootstrapResponse>(root, [](const BootstrapResponse& r) {
+        for (const Column& c : r.columns) {
+            c.isManaged();
+            c.isPullRequest();
+        }
+        for (const Task& t : r.tasks)
+            touch(t);
+    });
+    tryDecode<Task>(root, touch);
+    tryDecode<std::optional<MembersResponse>>(root, nothing);
+    tryDecode<CommentsResponse>(root, nothing);
+    tryDecode<std::optional<CanCommentResponse>>(root, nothing);
+    tryDecode<AttachmentResponse>(root, nothing);
+    tryDecode<SessionResponse>(root, nothing);
+    tryDecode<std::optional<GitHubStatus>>(root, nothing);
+    tryDecode<ReposResponse>(root, nothing);
+    tryDecode<std::optional<ReposResponse>>(root, [](const std::optional<ReposResponse>& r) {
+        if (r) {
+            for (const GitHubRepo& repo : r->all()) {
+                repo.id();
+                repo.displayName();
+            }
+        }
+    });
+    tryDecode<ProfileResponse>(root, nothing);
+    if (value.isString())
+        BoardPane::fromRawValue(value.toString());
+    return 0;
+}
