@@ -1,0 +1,103 @@
+#include "markdown/MarkdownPlainText.h"
+
+#include <QTest>
+
+class TestMarkdownPlainText : public QObject {
+    Q_OBJECT
+private slots:
+    void convert_data()
+    {
+        QTest::addColumn<QString>("markdown");
+        QTest::addColumn<QString>("plain");
+
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("white space only") << " \n\t \r\n "
+                                          << "";
+        QTest::newRow("strong and code") << "**Bold** and `code`"
+                                         << "Bold and code";
+        QTest::newRow("single marks stay") << "*x* and _y_ and __z__"
+                                           << "*x* and _y_ and z";
+        QTest::newRow("strikethrough") << "~~gone~~ kept"
+                                       << "gone kept";
+        QTest::newRow("fenced code") << "```js\nlet a = 1\n```\nAfter"
+                                     << "After";
+        QTest::newRow("unclosed fence") << "```\nunclosed"
+                                        << "unclosed";
+        QTest::newRow("fences pair in order") << "a ```b``` c ```d"
+                                              << "a c d";
+        QTest::newRow("comment") << "<!-- hidden\nstill -->shown"
+                                 << "shown";
+        QTest::newRow("heading and list") << "# Title\n\n- one\n- two"
+                                          << "Title one two";
+        QTest::newRow("image and link") << "![diagram](a.png) see [docs](guide.md)"
+                                        << "[diagram] see docs";
+        QTest::newRow("table") << "| a | b |\n|---|---|\n| 1 | 2 |"
+                               << "a b 1 2";
+        QTest::newRow("rule") << "---"
+                              << "";
+        QTest::newRow("star rule") << "***"
+                                   << "*";
+        QTest::newRow("callout") << "> [!NOTE]\n> Remember"
+                                 << "Remember";
+        QTest::newRow("callout kind in any case") << "> [!tip]\nx"
+                                                  << "x";
+        QTest::newRow("details") << "<details><summary>More</summary>Body</details>"
+                                 << "More Body";
+        QTest::newRow("one prefix per line") << "> - item"
+                                             << "- item";
+        QTest::newRow("tasks") << "- [x] done\n- [ ] open"
+                               << "done open";
+        QTest::newRow("ordered") << "1. first\n2) second"
+                                 << "first second";
+        QTest::newRow("hashtag") << "#hashtag"
+                                 << "#hashtag";
+        QTest::newRow("decimal") << "3.5 apples"
+                                 << "3.5 apples";
+        QTest::newRow("year reads as item") << "2024. Year"
+                                            << "Year";
+        QTest::newRow("four blanks keep prefix") << "    - deep"
+                                                 << "- deep";
+        QTest::newRow("crlf") << "one\r\ntwo"
+                              << "one two";
+
+        // Line ends other than LF, and Unicode white space.
+        QTest::newRow("lone cr ends a line") << "# One\r# Two"
+                                             << "One Two";
+        QTest::newRow("dot stops at lone cr") << "---x\ry"
+                                              << "y";
+        QTest::newRow("line separator ends a line") << "# One\u2028- two"
+                                                    << "One two";
+        QTest::newRow("paragraph separator ends a line") << "> a\u2029> b"
+                                                         << "a b";
+        QTest::newRow("next line ends a line") << "a\u0085* b"
+                                               << "a b";
+        QTest::newRow("nbsp collapses") << "**a**\u00a0\u00a0b\u00a0"
+                                        << "a b";
+        QTest::newRow("nbsp before prefix") << "\u00a0# Title"
+                                            << "Title";
+        QTest::newRow("ideographic space") << "a\u3000\u2003b"
+                                           << "a b";
+        QTest::newRow("vertical tab") << "a\u000bb"
+                                      << "a b";
+        QTest::newRow("arabic-indic item number") << "\u0663. item"
+                                                  << "item";
+
+        // PCRE2 refuses text that is not valid UTF-16; the conversion must
+        // still remove the markdown around a lone surrogate.
+        QTest::newRow("lone surrogate") << QString("**a**") + QChar(0xd800) + "`b`"
+                                        << QString("a") + QChar(QChar::ReplacementCharacter) + "b";
+        QTest::newRow("surrogate pair kept") << "**\U0001F600**"
+                                             << "\U0001F600";
+    }
+
+    void convert()
+    {
+        QFETCH(QString, markdown);
+        QFETCH(QString, plain);
+        QCOMPARE(MarkdownPlainText::convert(markdown), plain);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestMarkdownPlainText)
+#include "tst_MarkdownPlainText.moc"
