@@ -1,0 +1,13 @@
+#include "board/store/PendingUpload.h"
+
+#include <QHashFunctions>
+
+PendingUpload PendingUpload::make(QString name, QString mimeType, QByteArray data)
+{
+    return PendingUpload{QUuid::createUuid(), std::move(name), std::move(mimeType), std::move(data)};
+}
+
+size_t qHash(const PendingUpload& upload, size_t seed)
+{
+    return qHashMulti(seed, upload.id, upload.name, upload.mimeType, upload.data);
+}
