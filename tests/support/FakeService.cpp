@@ -261,6 +261,12 @@ QString FakeService::issueSession(const QString& userId)
     return s.token;
 }
 
+FakeService::Account FakeService::addSignedInUser(const QString& name, const QString& email)
+{
+    const QString userId = addUser(name, email);
+    return {userId, issueSession(userId)};
+}
+
 void FakeService::endSession(const QString& token)
 {
     state.sessions.removeIf([&](const FakeSession& s) { return s.token == token; });

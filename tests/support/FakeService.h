@@ -42,6 +42,11 @@ public:
     // record (its id, timestamps, order) are filled in.
     QString addUser(const QString& name, const QString& email);
     QString issueSession(const QString& userId); // a new session token of that user
+    struct Account {
+        QString userId;
+        QString token;
+    };
+    Account addSignedInUser(const QString& name, const QString& email); // a user with a session
     void endSession(const QString& token);
     QString addBoard(const QString& name, const QString& ownerUserId);
     QString addBoard(FakeBoard board); // its owner becomes a member with the role "owner"

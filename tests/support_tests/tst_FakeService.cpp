@@ -244,8 +244,7 @@ private slots:
     // decodes through the app's strict records.
     void createdTaskAppearsInTheBootstrap()
     {
-        const QString owner = m_fake->addUser("Owner", "owner@example.test");
-        const QString token = m_fake->issueSession(owner);
+        const auto [owner, token] = m_fake->addSignedInUser("Owner", "owner@example.test");
         const QString board = m_fake->addBoard("Roadmap", owner);
         const QString todo = m_fake->addColumn(board, "To Do");
         const QString done = m_fake->addColumn(board, "Done", "pr_merged");
@@ -298,6 +297,37 @@ private slots:
         const HttpReply bad = sendJson("PATCH", "/api/brevant/tasks", token, {{"id", id}, {"isLocked", 1}});
         QCOMPARE(bad.status, 400);
         QVERIFY(!m_fake->state.task(id)->isLocked);
+    }
+
+    // A scripted route can pass a request on to the service and hold its
+    // reply back until the test lets it go.
+    void heldReplyGoesOutWhenItsGateOpens()
+    {
+        const auto account = m_fake->addSignedInUser("Owner", "owner@example.test");
+        m_fake->addBoard("Roadmap", account.userId);
+        auto gate = std::make_shared<ReplyGate>();
+        m_server->route("GET", "/api/brevant/boards", [this, gate](const RecordedRequest& request) {
+            ScriptedReply reply = m_fake->handle(request);
+            reply.gate = gate;
+            return reply;
+        });
+        QNetworkRequest request(m_server->baseUrl().resolved(QUrl("/api/brevant/boards")));
+        request.setRawHeader("Authorization", "Bearer " + account.token.toUtf8());
+        QNetworkReply* reply = m_nam->get(request);
+        QSignalSpy finished(reply, &QNetworkReply::finished);
+        QVERIFY(m_server->waitForRequests(1));
+        QTest::qWait(300);
+        QCOMPARE(finished.count(), 0);
+        m_fake->addBoard("Added while held", account.userId);
+        gate->open();
+        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 5000);
+        QCOMPARE(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
+        // The reply is the state of when the request arrived.
+        QCOMPARE(decoded<BoardsResponse>(reply->readAll()).boards.size(), 1);
+        reply->deleteLater();
+        // Once open, the gate holds nothing back.
+        QCOMPARE(
+            decoded<BoardsResponse>(send("GET", "/api/brevant/boards", account.token).body).boards.size(), 2);
     }
 
     // The sample data, every board of it, decodes through the app's records,
