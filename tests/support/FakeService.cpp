@@ -113,11 +113,18 @@ bool FakeService::hasSession(const QString& token) const
 
 ScriptedReply FakeService::handle(const RecordedRequest& request)
 {
-    // Split the path as sent, so an encoded "/" stays inside its segment.
+    // Split the path as sent, so an encoded "/" stays inside its segment. An
+    // empty segment ("//", a trailing "/") matches no endpoint, as on the
+    // real service.
     QStringList segments;
-    for (const QByteArray& raw : request.rawPath.split('/'))
-        if (!raw.isEmpty())
-            segments.append(QString::fromUtf8(QByteArray::fromPercentEncoding(raw)));
+    const QList<QByteArray> raw = request.rawPath.split('/');
+    bool wellFormed = request.rawPath.startsWith('/');
+    for (qsizetype i = 1; i < raw.size() && request.rawPath != "/"; ++i) {
+        wellFormed = wellFormed && !raw[i].isEmpty();
+        segments.append(QString::fromUtf8(QByteArray::fromPercentEncoding(raw[i])));
+    }
+    if (!wellFormed)
+        segments = {QStringLiteral("//")}; // matches no route
 
     const Route* match = nullptr;
     QStringList args;
