@@ -59,18 +59,18 @@ public:
     // The fields of a new task. Empty optional fields are left out of the
     // request; a given date is sent even when empty.
     struct NewTask {
-        QString title;
-        QString description;
-        QString columnId;
-        QStringList labels;
-        QStringList assignees;
-        QStringList reviewers;
-        QString prUrl;
+        QString title{};
+        QString description{};
+        QString columnId{};
+        QStringList labels{};
+        QStringList assignees{};
+        QStringList reviewers{};
+        QString prUrl{};
         bool isLocked = false;
-        std::optional<QString> startDate;
-        std::optional<QString> endDate;
-        QList<ChecklistItem> checklist;
-        QList<PendingUpload> files;
+        std::optional<QString> startDate{};
+        std::optional<QString> endDate{};
+        QList<ChecklistItem> checklist{};
+        QList<PendingUpload> files{};
     };
 
     explicit BoardStore(QString boardId, APIClient& api = APIClient::shared(), QObject* parent = nullptr);
