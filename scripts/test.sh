@@ -31,7 +31,7 @@ if [ -f fuzz/CMakeLists.txt ]; then
     CC=clang-14 CXX=clang++-14 cmake -S fuzz -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
     cmake --build build-fuzz -j "$JOBS"
     for target in build-fuzz/fuzz_*; do
-        [ -x "$target" ] || continue
+        [ -f "$target" ] && [ -x "$target" ] || continue
         echo "== $(basename "$target")"
         mkdir -p "build-fuzz/corpus-$(basename "$target")"
         ASAN_OPTIONS=detect_leaks=0 "$target" -max_total_time="${FUZZ_SECONDS:-30}" -rss_limit_mb=4096 \
@@ -43,7 +43,7 @@ fi
 cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DZELVANE_TESTS=OFF -DZELVANE_BENCHMARKS=ON >/dev/null
 cmake --build build-bench -j "$JOBS" --target zelvane_benchmarks
 for bench in build-bench/bench/bench_*; do
-    [ -x "$bench" ] || continue
+    [ -f "$bench" ] && [ -x "$bench" ] || continue
     echo "== $(basename "$bench")"
     "$bench" --benchmark_min_time=0.5 2>&1 | grep -v '^\*\*\*'
 done
