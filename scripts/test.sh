@@ -24,7 +24,8 @@ dbus-run-session -- bash -c '
     eval "$(printf "throwaway\n" | gnome-keyring-daemon --unlock --components=secrets)" >/dev/null
     export GNOME_KEYRING_CONTROL SSH_AUTH_SOCK
     cd build-test && ctest --output-on-failure -j '"$JOBS"'
-'
+' 2>&1 | tee build-test/ctest.log
+[ "${PIPESTATUS[0]}" -eq 0 ] || exit 1
 
 # 2. Fuzz targets (libFuzzer, clang), each for a short while.
 if [ -f fuzz/CMakeLists.txt ]; then
@@ -47,3 +48,9 @@ for bench in build-bench/bench/bench_*; do
     echo "== $(basename "$bench")"
     "$bench" --benchmark_min_time=0.5 2>&1 | grep -v '^\*\*\*'
 done
+
+# The tests' outcome once more, as the last line.
+summary=$(grep -E '^[0-9]+% tests passed, [0-9]+ tests failed out of [0-9]+' build-test/ctest.log | tail -n 1)
+total=$(sed -E 's/.* out of ([0-9]+).*/\1/' <<<"$summary")
+failed=$(sed -E 's/.*passed, ([0-9]+) tests failed.*/\1/' <<<"$summary")
+echo "Tests: $((total - failed)) passed, $failed failed"
