@@ -1,14 +1,36 @@
+#include "platform/SingleInstance.h"
+#include "shell/MainWindow.h"
+#include "shell/ZelvaneApp.h"
+
 #include <QApplication>
-#include <QMainWindow>
 
 int main(int argc, char* argv[])
 {
-    QApplication app(argc, argv);
+    QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Zelvane"));
     QApplication::setOrganizationName(QStringLiteral("Zelvane"));
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Zelvane"));
-    window.resize(1100, 700);
-    window.show();
-    return app.exec();
+    QApplication::setDesktopFileName(QStringLiteral("zelvane"));
+
+    // One instance per user: a later launch hands its "zelvane:" address to
+    // the running one and exits.
+    const QUrl link = SingleInstance::linkFromArguments(QApplication::arguments());
+    SingleInstance instance;
+    if (instance.start(link) == SingleInstance::Role::handedOff)
+        return 0;
+
+    ZelvaneApp app;
+    QObject::connect(&instance, &SingleInstance::urlReceived, &app, [&app](const QUrl& url) {
+        if (!url.isEmpty())
+            app.openURL(url);
+        MainWindow* window = app.window();
+        if (window->isMinimized())
+            window->showNormal();
+        window->raise();
+        window->activateWindow();
+    });
+    app.show();
+    // Handed over at once, also while the session is still being restored.
+    if (!link.isEmpty())
+        app.openURL(link);
+    return application.exec();
 }

@@ -146,7 +146,7 @@ QSize ZVButton::sizeHint() const
     if (!m_symbol.isEmpty())
         w += m.fontPixelSize + 2 + (m_text.isEmpty() ? 0 : iconSpacing);
     const qreal h = qMax<qreal>(fm.height(), m.fontPixelSize + 2);
-    return QSize(qCeil(w) + 2 * m.horizontalPadding, qCeil(h) + 2 * m.verticalPadding);
+    return QSize(qCeil(w) + 1 + 2 * m.horizontalPadding, qCeil(h) + 2 * m.verticalPadding);
 }
 
 QSize ZVButton::minimumSizeHint() const
@@ -189,7 +189,7 @@ void ZVButton::paintEvent(QPaintEvent*)
         p.setFont(f);
         p.setPen(look.text);
         const qreal room = m.horizontalPadding + available - x;
-        const QString shown = fm.elidedText(m_text, Qt::ElideRight, room);
+        const QString shown = fm.elidedText(m_text, Qt::ElideRight, room + 0.5);
         p.drawText(QRectF(x, 0, room, height()), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
                    shown);
     }

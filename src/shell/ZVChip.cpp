@@ -2,7 +2,7 @@
 
 #include "shell/Theme.h"
 
-#include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QPainter>
 
 namespace {
@@ -28,8 +28,8 @@ void ZVChip::setColor(const QColor& color)
 
 QSize ZVChip::sizeHint() const
 {
-    const QFontMetrics fm(font());
-    return QSize(fm.horizontalAdvance(text()) + 2 * hPadding, fm.height() + 2 * vPadding);
+    const QFontMetricsF fm(font());
+    return QSize(qCeil(fm.horizontalAdvance(text())) + 1 + 2 * hPadding, qCeil(fm.height()) + 2 * vPadding);
 }
 
 void ZVChip::paintEvent(QPaintEvent*)
@@ -45,5 +45,5 @@ void ZVChip::paintEvent(QPaintEvent*)
     p.setPen(m_color);
     p.setFont(font());
     p.drawText(r.adjusted(hPadding, 0, -hPadding, 0), Qt::AlignCenter | Qt::TextSingleLine,
-               QFontMetrics(font()).elidedText(text(), Qt::ElideRight, width() - 2 * hPadding));
+               QFontMetricsF(font()).elidedText(text(), Qt::ElideRight, width() - 2 * hPadding + 0.5));
 }

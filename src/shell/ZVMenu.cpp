@@ -123,7 +123,7 @@ void ZVMenu::paintEvent(QPaintEvent*)
     qreal chevronX = x;
     if (!m_iconOnly && !text().isEmpty()) {
         const qreal room = qMax<qreal>(0, right - chevronWidth - itemSpacing - x);
-        const QString shown = fm.elidedText(text(), Qt::ElideRight, room);
+        const QString shown = fm.elidedText(text(), Qt::ElideRight, room + 0.5);
         p.setFont(f);
         p.setPen(look.text);
         p.drawText(QRectF(x, 0, room, height()), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,

@@ -1,0 +1,52 @@
+#include "shell/ZelvaneApp.h"
+
+#include "service/AppState.h"
+#include "shell/HideAppScrollBars.h"
+#include "shell/MainWindow.h"
+
+ZelvaneApp::ZelvaneApp(QObject* parent) : QObject(parent)
+{
+    // Before any window exists.
+    HideAppScrollBars::install();
+    m_ownApp = std::make_unique<AppState>();
+    m_app = m_ownApp.get();
+    init();
+}
+
+ZelvaneApp::ZelvaneApp(AppState& app, QObject* parent) : QObject(parent), m_app(&app)
+{
+    HideAppScrollBars::install();
+    init();
+}
+
+ZelvaneApp::~ZelvaneApp()
+{
+    // The window's screens refer to the state: they go first.
+    m_window.reset();
+}
+
+void ZelvaneApp::init()
+{
+    m_window = std::make_unique<MainWindow>(*m_app);
+}
+
+bool ZelvaneApp::boardOpen(const AppState& app)
+{
+    return app.authState() == AppState::AuthState::signedIn && app.selectedBoardID().has_value();
+}
+
+void ZelvaneApp::command(AppState& app, BoardCommand value)
+{
+    app.setBoardPane(BoardPane::workspace);
+    app.setBoardCommand(value);
+}
+
+void ZelvaneApp::show()
+{
+    m_window->show();
+}
+
+void ZelvaneApp::openURL(const QUrl& url)
+{
+    m_app->handleDeepLink(url);
+}
