@@ -1,6 +1,7 @@
 #include "shell/sidebar/BoardSidebarOrganization.h"
 
 #include "model/JsonDecoder.h"
+#include "platform/Settings.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -180,7 +181,7 @@ QString BoardSidebarOrganization::settingsKey(const QString& userID)
         else
             encoded += c;
     }
-    return QStringLiteral("board-sidebar:") + encoded;
+    return Settings::boardSidebarKeyPrefix + encoded;
 }
 
 BoardSidebarOrganization BoardSidebarOrganization::load(const QString& userID, QSettings& settings)
@@ -194,4 +195,16 @@ BoardSidebarOrganization BoardSidebarOrganization::load(const QString& userID, Q
 void BoardSidebarOrganization::save(const QString& userID, QSettings& settings) const
 {
     settings.setValue(settingsKey(userID), toJson());
+}
+
+BoardSidebarOrganization BoardSidebarOrganization::load(const QString& userID)
+{
+    QSettings settings;
+    return load(userID, settings);
+}
+
+void BoardSidebarOrganization::save(const QString& userID) const
+{
+    QSettings settings;
+    save(userID, settings);
 }

@@ -63,8 +63,10 @@ struct BoardSidebarOrganization {
     static QString settingsKey(const QString& userID);
 
     // The user's stored arrangement, or the empty one when nothing readable is
-    // stored. Never fails.
+    // stored. Never fails. Without a store, the application's settings.
+    static BoardSidebarOrganization load(const QString& userID);
     static BoardSidebarOrganization load(const QString& userID, QSettings& settings);
     // Stores this arrangement under the user's key, as bytes.
+    void save(const QString& userID) const;
     void save(const QString& userID, QSettings& settings) const;
 };

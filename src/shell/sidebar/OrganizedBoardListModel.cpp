@@ -1,12 +1,8 @@
 #include "shell/sidebar/OrganizedBoardListModel.h"
 
 #include <QHash>
-#include <QSettings>
 
-OrganizedBoardListModel::OrganizedBoardListModel(QSettings& settings, QObject* parent)
-    : QObject(parent), m_settings(settings)
-{
-}
+OrganizedBoardListModel::OrganizedBoardListModel(QObject* parent) : QObject(parent) {}
 
 void OrganizedBoardListModel::setUserID(const std::optional<QString>& userID)
 {
@@ -20,7 +16,7 @@ void OrganizedBoardListModel::load()
 {
     m_loadedUserID.reset();
     const BoardSidebarOrganization loaded =
-        m_userID ? BoardSidebarOrganization::load(*m_userID, m_settings) : BoardSidebarOrganization{};
+        m_userID ? BoardSidebarOrganization::load(*m_userID) : BoardSidebarOrganization{};
     m_loadedUserID = m_userID;
     setOrganization(loaded);
 }
@@ -31,7 +27,7 @@ void OrganizedBoardListModel::setOrganization(const BoardSidebarOrganization& or
         return;
     m_organization = organization;
     if (m_userID && m_loadedUserID == m_userID)
-        m_organization.save(*m_userID, m_settings);
+        m_organization.save(*m_userID);
     emit organizationChanged();
 }
 

@@ -8,8 +8,6 @@
 #include <QString>
 #include <optional>
 
-class QSettings;
-
 // One section of the sidebar's board list: "Ungrouped" (no folder) or a folder.
 struct SidebarSection {
     std::optional<SidebarFolder> folder;
@@ -29,8 +27,8 @@ struct SidebarSection {
 class OrganizedBoardListModel : public QObject {
     Q_OBJECT
 public:
-    // `settings` is where arrangements are kept; it must outlive the model.
-    explicit OrganizedBoardListModel(QSettings& settings, QObject* parent = nullptr);
+    // Arrangements are kept in the application's settings.
+    explicit OrganizedBoardListModel(QObject* parent = nullptr);
 
     const BoardSidebarOrganization& organization() const { return m_organization; }
     // The user whose arrangement is held; none while signed out.
@@ -79,7 +77,6 @@ signals:
     void organizationChanged();
 
 private:
-    QSettings& m_settings;
     BoardSidebarOrganization m_organization;
     std::optional<QString> m_userID;
     std::optional<QString> m_loadedUserID;

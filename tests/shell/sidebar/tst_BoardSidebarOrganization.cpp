@@ -1,3 +1,4 @@
+#include "platform/Settings.h"
 #include "shell/sidebar/BoardSidebarOrganization.h"
 #include "shell/sidebar/OrganizedBoardListModel.h"
 
@@ -44,9 +45,11 @@ class tst_BoardSidebarOrganization : public QObject {
     std::unique_ptr<QSettings> m_settings;
 
 private slots:
+    void initTestCase() { Settings::useFolder(m_dir.path()); }
     void init()
     {
-        m_settings = std::make_unique<QSettings>(m_dir.filePath("settings.ini"), QSettings::IniFormat);
+        // The application's own settings, as the list uses them.
+        m_settings = std::make_unique<QSettings>();
         m_settings->clear();
     }
 
@@ -265,7 +268,7 @@ private slots:
     void perUserPersistence()
     {
         const QList<Board> boards{board("b1", "One"), board("b2", "Two"), board("b3", "Three")};
-        OrganizedBoardListModel model(*m_settings);
+        OrganizedBoardListModel model;
         QSignalSpy changed(&model, &OrganizedBoardListModel::organizationChanged);
 
         // Signed out: changes work but nothing is written.
@@ -313,7 +316,7 @@ private slots:
     {
         const QByteArray stale = R"({"order":["b1"],"folders":[],"assignments":{"b1":"gone"}})";
         m_settings->setValue(BoardSidebarOrganization::settingsKey("ann"), stale);
-        OrganizedBoardListModel model(*m_settings);
+        OrganizedBoardListModel model;
         model.setUserID(QString("ann"));
         QCOMPARE(model.organization().assignments, Assignments{});
         QCOMPARE(BoardSidebarOrganization::fromJson(
@@ -365,7 +368,7 @@ private slots:
         QCOMPARE(ordered.first().name, QString("One"));
 
         // A board dropped before itself changes nothing, not even the stored order.
-        OrganizedBoardListModel model(*m_settings);
+        OrganizedBoardListModel model;
         model.setUserID(QString("u"));
         model.move("b1", std::nullopt, QString("b1"), boards);
         QCOMPARE(model.organization(), BoardSidebarOrganization{});
@@ -373,5 +376,12 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_BoardSidebarOrganization)
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    app.setOrganizationName("Zelvane");
+    app.setApplicationName("Zelvane");
+    tst_BoardSidebarOrganization test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_BoardSidebarOrganization.moc"

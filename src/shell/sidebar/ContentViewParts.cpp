@@ -1,0 +1,7 @@
+#include "shell/sidebar/ContentViewParts.h"
+
+ContentViewParts& ContentViewParts::installed()
+{
+    static ContentViewParts parts;
+    return parts;
+}
