@@ -50,7 +50,8 @@ private:
         OverlayHost* host = OverlayHost::of(this);
         if (!host || !isVisible())
             return;
-        if (m_app.showTour() && !m_tour) {
+        const bool shown = m_tour && host->isPresenting(m_tour);
+        if (m_app.showTour() && !shown) {
             // Every presentation starts a new tour at its first step.
             m_tour = new GuidedTour;
             OverlayOptions options;
@@ -59,7 +60,7 @@ private:
                     app->setShowTour(false);
             };
             host->presentSheet(m_tour, options);
-        } else if (!m_app.showTour() && m_tour) {
+        } else if (!m_app.showTour() && shown) {
             host->close(m_tour);
         }
     }

@@ -34,8 +34,11 @@ void ThemedLabel::applyColor()
 {
     // The roles derive from the window text colour, which this label overrides
     // for itself: look them up in the application palette.
+    // Only the text colour is pinned: every other role keeps following the
+    // parent and the application.
     m_applying = true;
-    QPalette p = palette();
+    QPalette p;
+    p.setResolveMask(0);
     const QColor c = m_role(QGuiApplication::palette());
     p.setColor(QPalette::Active, QPalette::WindowText, c);
     p.setColor(QPalette::Inactive, QPalette::WindowText, c);

@@ -1,5 +1,6 @@
 #include "shell/Tour.h"
 
+#include "platform/Settings.h"
 #include "shell/OverlayHost.h"
 #include "shell/Theme.h"
 #include "shell/ThemedLabel.h"
@@ -11,7 +12,7 @@
 #include <QSettings>
 #include <QVBoxLayout>
 
-const QString GuidedTour::seenKey = QStringLiteral("zelvane.tourSeen");
+const QString GuidedTour::seenKey = Settings::tourSeenKey;
 
 const QList<GuidedTour::Step>& GuidedTour::steps()
 {
