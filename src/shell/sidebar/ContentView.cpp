@@ -20,6 +20,7 @@
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QPainter>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QToolButton>
@@ -29,6 +30,27 @@ namespace {
 
 constexpr int bannerInsetX = 20;
 constexpr int bannerInsetTop = 4;
+
+// The sidebar column: its own faint tint and a hairline towards the board.
+class SidebarPane : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), ContentView::sidebarColor(palette()));
+        painter.fillRect(QRect(width() - 1, 0, 1, height()), Theme::border(palette()));
+    }
+};
+
+// The symbol of the sidebar toggle; the icon set may lack the sidebar glyph.
+QString sidebarSymbol(const char* fallback)
+{
+    const QString symbol = QStringLiteral("sidebar.left");
+    return Icons::codepoint(symbol) ? symbol : QString::fromLatin1(fallback);
+}
 
 QToolButton* toolButton(const QString& symbol, const QString& tip, QWidget* parent)
 {
@@ -71,19 +93,19 @@ ContentView::ContentView(AppState& app, QWidget* parent) : QWidget(parent), m_ap
     layout->setContentsMargins(0, 0, 0, 0);
     m_splitter = new QSplitter(Qt::Horizontal, this);
     m_splitter->setChildrenCollapsible(false);
-    m_splitter->setHandleWidth(1);
+    m_splitter->setHandleWidth(0);
     layout->addWidget(m_splitter);
 
     // Sidebar column.
-    m_sidebar = new QWidget(m_splitter);
+    m_sidebar = new SidebarPane(m_splitter);
     m_sidebar->setMinimumWidth(defaultSidebarWidth);
     m_sidebar->setMaximumWidth(maximumSidebarWidth);
     auto* side = new QVBoxLayout(m_sidebar);
-    side->setContentsMargins(0, 0, 0, 0);
+    side->setContentsMargins(0, 0, 1, 0); // keeps the hairline clear
     side->setSpacing(0);
     auto* bar = new QHBoxLayout;
     bar->setContentsMargins(8, 6, 8, 4);
-    m_sidebarToggle = toolButton(QStringLiteral("sidebar.left"), QStringLiteral("Hide Sidebar"), m_sidebar);
+    m_sidebarToggle = toolButton(sidebarSymbol("backburger"), QStringLiteral("Hide Sidebar"), m_sidebar);
     connect(m_sidebarToggle, &QToolButton::clicked, this, [this] { setSidebarVisible(false); });
     bar->addWidget(m_sidebarToggle);
     bar->addStretch(1);
@@ -117,6 +139,7 @@ ContentView::ContentView(AppState& app, QWidget* parent) : QWidget(parent), m_ap
             }
         }(&m_app);
     });
+    m_loadError->setBackground(&ContentView::sidebarColor);
     stack->addWidget(m_loadError, 0, 0);
     side->addWidget(listArea, 1);
     m_footer = new SidebarFooter(m_app, m_sidebar);
@@ -132,7 +155,7 @@ ContentView::ContentView(AppState& app, QWidget* parent) : QWidget(parent), m_ap
         QStringLiteral("Select a board"), QStringLiteral("rectangle.split.3x1"),
         QStringLiteral("Your Zelvane boards appear in the sidebar."), m_emptyState));
     m_detail->addWidget(m_emptyState);
-    m_detailToggle = toolButton(QStringLiteral("sidebar.left"), QStringLiteral("Show Sidebar"), m_detail);
+    m_detailToggle = toolButton(sidebarSymbol("menu"), QStringLiteral("Show Sidebar"), m_detail);
     m_detailToggle->move(8, 6);
     connect(m_detailToggle, &QToolButton::clicked, this, [this] { setSidebarVisible(true); });
 
@@ -197,6 +220,17 @@ OverlayHost* ContentView::host()
         }
     }
     return m_host;
+}
+
+QColor ContentView::sidebarColor(const QPalette& palette)
+{
+    QColor tint = Theme::ink(palette);
+    tint.setAlphaF(Theme::isDark(palette) ? 0.05 : 0.035);
+    const QColor base = Theme::background(palette);
+    const qreal a = tint.alphaF();
+    return QColor::fromRgbF(base.redF() * (1 - a) + tint.redF() * a,
+                            base.greenF() * (1 - a) + tint.greenF() * a,
+                            base.blueF() * (1 - a) + tint.blueF() * a);
 }
 
 bool ContentView::sidebarShown() const

@@ -37,6 +37,9 @@ public:
     static constexpr int maximumSidebarWidth = 300;
     static constexpr int sidebarWidthLimit = 750;
 
+    // The sidebar's colour: the window colour with a faint tint of its text.
+    static QColor sidebarColor(const QPalette& palette);
+
     enum class Panel { none, settings, openPR, labels, editTask, fullTask };
     Q_ENUM(Panel)
 

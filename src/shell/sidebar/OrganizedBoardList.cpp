@@ -9,6 +9,7 @@
 #include "shell/sidebar/SidebarBoardMimeData.h"
 #include "shell/sidebar/SidebarFolderEditor.h"
 #include "shell/sidebar/SidebarSectionHeader.h"
+#include "shell/sidebar/SidebarTextButton.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -49,18 +50,15 @@ OrganizedBoardList::OrganizedBoardList(AppState& app, QWidget* parent) : QWidget
     m_contentLayout->setContentsMargins(8, 4, 8, 8);
     m_contentLayout->setSpacing(1);
 
-    m_newFolder = new QToolButton(m_content);
-    m_newFolder->setText(QStringLiteral("New Folder"));
-    m_newFolder->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    m_newFolder->setIcon(Icons::icon(QStringLiteral("folder.badge.plus"), Theme::primary(palette())));
-    m_newFolder->setIconSize(QSize(16, 16));
-    m_newFolder->setAutoRaise(true);
-    m_newFolder->setCursor(Qt::PointingHandCursor);
-    m_newFolder->setStyleSheet(QStringLiteral("QToolButton { border: none; padding: 4px 2px; }"));
-    connect(m_newFolder, &QToolButton::clicked, this, [this] { showFolderEditor(std::nullopt); });
+    m_newFolder =
+        new SidebarTextButton(QStringLiteral("folder.badge.plus"), QStringLiteral("New Folder"), m_content);
+    m_newFolder->setTextRole(&Theme::primary);
+    connect(m_newFolder, &QAbstractButton::clicked, this, [this] { showFolderEditor(std::nullopt); });
     m_contentLayout->addWidget(m_newFolder, 0, Qt::AlignLeft);
+    m_contentLayout->addSpacing(4);
     m_contentLayout->addStretch(1);
     m_scroll->setWidget(m_content);
+    m_content->setAutoFillBackground(false); // setWidget turned it on; the sidebar's tint shows through
     outer->addWidget(m_scroll);
 
     connect(&m_model, &OrganizedBoardListModel::organizationChanged, this, &OrganizedBoardList::rebuild);
@@ -354,7 +352,7 @@ void OrganizedBoardList::rebuild()
     m_items.clear();
     m_rows.clear();
 
-    int position = 1; // after the "New Folder" button
+    int position = 2; // after the "New Folder" button and its spacing
     const auto add = [&](QWidget* widget) {
         m_contentLayout->insertWidget(position++, widget);
         m_items.append(widget);

@@ -16,7 +16,7 @@ class QMenu;
 #include <QMessageBox>
 class QMimeData;
 class QScrollArea;
-class QToolButton;
+class SidebarTextButton;
 class QVBoxLayout;
 class SidebarBoardDropArea;
 #include "shell/sidebar/SidebarFolderEditor.h"
@@ -80,7 +80,7 @@ public:
     static DragRunner& dragRunner();
 
     // The widgets on show, for the window and for tests.
-    QToolButton* newFolderButton() const { return m_newFolder; }
+    SidebarTextButton* newFolderButton() const { return m_newFolder; }
     BoardSidebarRow* row(const QString& boardID) const;
     SidebarSectionHeader* header(const std::optional<QString>& folderID) const;
     SidebarBoardDropArea* dropArea(const std::optional<QString>& folderID) const;
@@ -120,7 +120,7 @@ private:
     QScrollArea* m_scroll;
     QWidget* m_content;
     QVBoxLayout* m_contentLayout;
-    QToolButton* m_newFolder;
+    SidebarTextButton* m_newFolder;
     QList<QWidget*> m_items;
     QHash<QString, BoardSidebarRow*> m_rows;
     bool m_dragging = false;

@@ -25,7 +25,8 @@ QString SidebarBoardDropArea::text() const
 QSize SidebarBoardDropArea::sizeHint() const
 {
     const QFontMetrics metrics(Theme::font(Theme::TextStyle::caption2));
-    return {metrics.horizontalAdvance(text()) + 2 * horizontalPadding, qMax(areaMinimumHeight, metrics.height())};
+    return {metrics.horizontalAdvance(text()) + 2 * horizontalPadding,
+            qMax(areaMinimumHeight, metrics.height())};
 }
 
 void SidebarBoardDropArea::paintEvent(QPaintEvent*)

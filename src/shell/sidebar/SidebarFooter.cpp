@@ -6,13 +6,13 @@
 #include "service/AppLinks.h"
 #include "service/AppState.h"
 #include "shell/Theme.h"
+#include "shell/sidebar/SidebarTextButton.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
-#include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -29,13 +29,10 @@ SidebarFooter::SidebarFooter(AppState& app, QWidget* parent) : QWidget(parent), 
     layout->setContentsMargins(padding, padding + 1, padding, padding);
     layout->setSpacing(rowSpacing);
 
-    m_github = new QPushButton(this);
-    m_github->setFlat(true);
-    m_github->setCursor(Qt::PointingHandCursor);
+    m_github =
+        new SidebarTextButton(QStringLiteral("link.badge.plus"), QStringLiteral("Connect GitHub"), this);
     m_github->setFont(Theme::font(Theme::TextStyle::callout));
-    m_github->setIconSize(QSize(14, 14));
-    m_github->setStyleSheet(QStringLiteral("QPushButton { border: none; padding: 0px; text-align: left; }"));
-    connect(m_github, &QPushButton::clicked, this, [this] {
+    connect(m_github, &QAbstractButton::clicked, this, [this] {
         if (!m_app.selectedBoardID())
             emit gitHubSheetRequested();
         else
@@ -114,11 +111,11 @@ void SidebarFooter::updateGitHub()
     const std::optional<GitHubStatus>& status = m_app.githubStatus();
     const bool connected = status && status->connected;
     if (connected) {
-        m_github->setIcon(Icons::icon(QStringLiteral("checkmark.seal.fill"), Theme::success(palette())));
+        m_github->setSymbol(QStringLiteral("checkmark.seal.fill"), &Theme::success);
         m_github->setText(QStringLiteral("GitHub: ") +
                           status->username.value_or(QStringLiteral("connected")));
     } else {
-        m_github->setIcon(Icons::icon(QStringLiteral("link.badge.plus"), Theme::muted(palette())));
+        m_github->setSymbol(QStringLiteral("link.badge.plus"), &Theme::muted);
         m_github->setText(QStringLiteral("Connect GitHub"));
     }
     m_account->setIcon(Icons::icon(QStringLiteral("person.crop.circle")));
@@ -139,10 +136,6 @@ void SidebarFooter::updateUser()
 void SidebarFooter::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    // A bar material: the window colour, slightly translucent over the list.
-    QColor bar = Theme::background(palette());
-    bar.setAlphaF(0.94);
-    painter.fillRect(rect(), bar);
     painter.fillRect(QRect(padding, 0, width() - 2 * padding, 1), Theme::border(palette()));
 }
 

@@ -5,7 +5,7 @@
 class AppState;
 class QLabel;
 class QMenu;
-class QPushButton;
+class SidebarTextButton;
 class QToolButton;
 
 // The bar at the bottom of the sidebar: the GitHub connection (which leads to
@@ -18,7 +18,7 @@ class SidebarFooter : public QWidget {
 public:
     explicit SidebarFooter(AppState& app, QWidget* parent = nullptr);
 
-    QPushButton* githubButton() const { return m_github; }
+    SidebarTextButton* githubButton() const { return m_github; }
     QLabel* nameLabel() const { return m_name; }
     QLabel* emailLabel() const { return m_email; }
     QToolButton* accountButton() const { return m_account; }
@@ -40,7 +40,7 @@ private:
     void updateUser();
 
     AppState& m_app;
-    QPushButton* m_github;
+    SidebarTextButton* m_github;
     QLabel* m_name;
     QLabel* m_email;
     QToolButton* m_account;

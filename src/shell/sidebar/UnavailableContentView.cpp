@@ -5,6 +5,7 @@
 #include "shell/ZVButton.h"
 #include "shell/ZVSymbol.h"
 
+#include <QPainter>
 #include <QVBoxLayout>
 
 UnavailableContentView::UnavailableContentView(const QString& title, const QString& symbol,
@@ -64,4 +65,12 @@ ZVButton* UnavailableContentView::setAction(const QString& text, std::function<v
             action();
     });
     return m_action;
+}
+
+void UnavailableContentView::paintEvent(QPaintEvent*)
+{
+    if (!m_background)
+        return;
+    QPainter painter(this);
+    painter.fillRect(rect(), m_background(palette()));
 }

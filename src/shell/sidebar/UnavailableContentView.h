@@ -22,9 +22,19 @@ public:
     // Adds the one action button.
     ZVButton* setAction(const QString& text, std::function<void()> action);
     ZVButton* actionButton() const { return m_action; }
+    // Fills the view, so that it covers what lies below it; none: transparent.
+    void setBackground(QColor (*color)(const QPalette&))
+    {
+        m_background = color;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     QLabel* m_title;
     QLabel* m_description;
     ZVButton* m_action = nullptr;
+    QColor (*m_background)(const QPalette&) = nullptr;
 };

@@ -13,6 +13,7 @@
 #include "shell/sidebar/ContentPlaceholder.h"
 #include "shell/sidebar/GlobalBanner.h"
 #include "shell/sidebar/SidebarFooter.h"
+#include "shell/sidebar/SidebarTextButton.h"
 #include "shell/sidebar/UnavailableContentView.h"
 
 #include <QLabel>
@@ -326,7 +327,7 @@ private slots:
         QFETCH(QString, text);
         f->app->setGithubStatus(known ? std::optional(GitHubStatus{connected, username, std::nullopt})
                                       : std::nullopt);
-        QPushButton* row = f->view->footer()->githubButton();
+        auto* row = f->view->footer()->githubButton();
         QCOMPARE(row->text(), text);
 
         // No board selected: the connection sheet, closed by a click outside it.

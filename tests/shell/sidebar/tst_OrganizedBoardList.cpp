@@ -6,6 +6,7 @@
 #include "shell/ZVButton.h"
 #include "shell/ZVTextField.h"
 #include "shell/sidebar/SidebarFolderEditor.h"
+#include "shell/sidebar/SidebarTextButton.h"
 
 #include <QClipboard>
 #include <QDrag>

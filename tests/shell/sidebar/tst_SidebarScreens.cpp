@@ -1,0 +1,133 @@
+// Pictures of the signed-in window against the test service's sample data, in
+// a light and a dark palette, for looking at. Runs only when
+// ZELVANE_SCREENSHOT_DIR names a folder to write them to.
+
+#include "AwaitTask.h"
+#include "FakeService.h"
+#include "TestServer.h"
+#include "platform/Settings.h"
+#include "service/APIClient.h"
+#include "service/AppState.h"
+#include "service/TokenStore.h"
+#include "shell/HideAppScrollBars.h"
+#include "shell/MainWindow.h"
+#include "shell/ZVTextField.h"
+#include "shell/sidebar/ContentView.h"
+#include "shell/sidebar/OrganizedBoardList.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QPalette>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+QPalette darkPalette()
+{
+    QPalette p;
+    const QColor window(0x1E1E1E), text(0xE8E8E8), base(0x262626), button(0x2E2E2E);
+    p.setColor(QPalette::Window, window);
+    p.setColor(QPalette::WindowText, text);
+    p.setColor(QPalette::Base, base);
+    p.setColor(QPalette::AlternateBase, button);
+    p.setColor(QPalette::Text, text);
+    p.setColor(QPalette::Button, button);
+    p.setColor(QPalette::ButtonText, text);
+    p.setColor(QPalette::Highlight, QColor(0x0A84FF));
+    p.setColor(QPalette::HighlightedText, Qt::white);
+    p.setColor(QPalette::PlaceholderText, QColor(0x8E8E93));
+    p.setColor(QPalette::Mid, QColor(0x444444));
+    p.setColor(QPalette::Light, QColor(0x3A3A3A));
+    p.setColor(QPalette::Dark, QColor(0x161616));
+    p.setColor(QPalette::ToolTipBase, base);
+    p.setColor(QPalette::ToolTipText, text);
+    return p;
+}
+
+} // namespace
+
+class tst_SidebarScreens : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_settingsDir;
+
+private slots:
+    void initTestCase() { Settings::useFolder(m_settingsDir.path()); }
+
+    void signedInWindow()
+    {
+        const QString out = qEnvironmentVariable("ZELVANE_SCREENSHOT_DIR");
+        if (out.isEmpty())
+            QSKIP("set ZELVANE_SCREENSHOT_DIR to write the pictures");
+        QDir().mkpath(out);
+
+        TestServer server;
+        QVERIFY(server.listen());
+        FakeService service;
+        service.install(server);
+        const FakeService::Sample sample = service.seedSample();
+        qputenv("ZELVANE_BASE_URL", server.baseUrl().toString().toUtf8());
+        APIClient api;
+        MemoryTokenStore tokens;
+        AppState app(api, tokens);
+        tokens.save(sample.token, app.keychainAccount());
+        app.setShowTour(false);
+        HideAppScrollBars::install();
+
+        const QPalette light = QApplication::palette();
+        MainWindow window(app,
+                          [](AppState& state, QWidget* parent) { return new ContentView(state, parent); });
+        window.resize(1100, 700);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        awaitTask(app.restoreSession());
+        QTRY_VERIFY(app.boards().size() >= 3);
+
+        auto* view = window.findChild<ContentView*>();
+        QVERIFY(view);
+        OrganizedBoardList* list = view->boardList();
+        const QList<Board> boards = app.boards();
+        const auto clients = list->model().createFolder("Clients");
+        list->model().createFolder("Archive");
+        list->model().createFolder("Side projects");
+        list->move(boards[1].id, clients, std::nullopt);
+        if (boards.size() > 3)
+            list->move(boards[3].id, clients, std::nullopt);
+        list->model().toggleCollapsed(list->organization().folders[1].id);
+        app.selectBoard(boards[0].id);
+
+        const auto shoot = [&](const QString& name) {
+            QTest::qWait(50);
+            QVERIFY(window.grab().save(QDir(out).filePath(name + ".png")));
+        };
+        shoot("sidebar-light");
+        view->filterField()->setText("a");
+        shoot("sidebar-search-light");
+        view->filterField()->clear();
+        app.setGlobalBanner(QString("Invite link for %1 copied.").arg(boards[0].name));
+        app.setBoardPane(BoardPane::labels);
+        shoot("panel-banner-light");
+        app.setGlobalBanner(std::nullopt);
+
+        QApplication::setPalette(darkPalette());
+        QTest::qWait(50);
+        shoot("panel-dark");
+        if (auto* close = view->panelContent()->findChild<QAbstractButton*>())
+            close->click();
+        shoot("sidebar-dark");
+        app.setBoards({});
+        app.setBoardsError(QString("Network error: Connection refused"));
+        shoot("load-error-dark");
+        QApplication::setPalette(light);
+        app.setBoards(boards);
+        window.resize(700, 600);
+        QTRY_VERIFY(app.windowIsNarrow());
+        shoot("narrow-light");
+        qunsetenv("ZELVANE_BASE_URL");
+    }
+};
+
+QTEST_MAIN(tst_SidebarScreens)
+#include "tst_SidebarScreens.moc"
