@@ -1,77 +1,109 @@
 #include "service/Keychain.h"
 
 #include <QCoroSignal>
+#include <QObject>
+#include <QQueue>
 #include <QStringDecoder>
 #include <qt6keychain/keychain.h>
 
 const QString Keychain::service = QStringLiteral("com.zelvane.mac");
 
-Keychain::Keychain(QObject* parent) : QObject(parent) {}
+namespace {
 
-Keychain::~Keychain()
-{
-    qDeleteAll(m_queue);
-}
+// The process-wide line of keyring jobs.
+class KeyringQueue : public QObject {
+    Q_OBJECT
+public:
+    static KeyringQueue& instance()
+    {
+        static KeyringQueue queue;
+        return queue;
+    }
 
-void Keychain::enqueue(QKeychain::Job* job)
-{
-    // Never a plain-text file in place of the keyring.
-    job->setInsecureFallback(false);
-    job->setAutoDelete(false);
-    m_queue.enqueue(job);
-    startNext();
-}
-
-void Keychain::startNext()
-{
-    if (m_running || m_queue.isEmpty())
-        return;
-    m_running = true;
-    QKeychain::Job* job = m_queue.dequeue();
-    connect(job, &QKeychain::Job::finished, this, [this](QKeychain::Job* finished) {
-        finished->deleteLater();
-        m_running = false;
+    // Runs `job` after every job queued before it and deletes it once its
+    // finished signal has been delivered.
+    void enqueue(QKeychain::Job* job)
+    {
+        // Never a plain-text file in place of the keyring.
+        job->setInsecureFallback(false);
+        job->setAutoDelete(false);
+        m_jobs.enqueue(job);
         startNext();
-    });
-    job->start();
-}
+    }
+
+signals:
+    void jobFinished();
+
+private:
+    void startNext()
+    {
+        if (m_running || m_jobs.isEmpty())
+            return;
+        m_running = true;
+        QKeychain::Job* job = m_jobs.dequeue();
+        connect(job, &QKeychain::Job::finished, this, [this](QKeychain::Job* finished) {
+            finished->deleteLater();
+            m_running = false;
+            emit jobFinished();
+            startNext();
+        });
+        job->start();
+    }
+
+    QQueue<QKeychain::Job*> m_jobs;
+    bool m_running = false;
+};
+
+} // namespace
 
 void Keychain::save(const QString& value, const QString& account)
 {
     // Delete first, then write: the item is replaced, never duplicated.
     auto* removal = new QKeychain::DeletePasswordJob(service);
     removal->setKey(account);
-    enqueue(removal);
+    KeyringQueue::instance().enqueue(removal);
     auto* write = new QKeychain::WritePasswordJob(service);
     write->setKey(account);
     // Stored as text: the keyring holds the UTF-8 bytes themselves.
     write->setTextData(value);
-    enqueue(write);
+    KeyringQueue::instance().enqueue(write);
 }
 
 void Keychain::remove(const QString& account)
 {
     auto* removal = new QKeychain::DeletePasswordJob(service);
     removal->setKey(account);
-    enqueue(removal);
+    KeyringQueue::instance().enqueue(removal);
 }
 
 QCoro::Task<std::optional<QString>> Keychain::load(QString account)
 {
+    // Taken from the job as it finishes: the job is deleted soon after.
+    struct Outcome {
+        bool finished = false;
+        std::optional<QByteArray> bytes;
+    };
+    auto outcome = std::make_shared<Outcome>();
     auto* read = new QKeychain::ReadPasswordJob(service);
     read->setKey(account);
-    enqueue(read);
-    // The job starts after every earlier one; it is deleted only after its
-    // finished signal has been delivered, this wait included.
-    co_await qCoro(read, &QKeychain::Job::finished);
-    if (read->error() != QKeychain::NoError)
+    QObject::connect(read, &QKeychain::Job::finished, read, [outcome](QKeychain::Job* job) {
+        outcome->finished = true;
+        if (job->error() == QKeychain::NoError)
+            outcome->bytes = static_cast<QKeychain::ReadPasswordJob*>(job)->binaryData();
+    });
+    KeyringQueue& queue = KeyringQueue::instance();
+    queue.enqueue(read);
+    while (!outcome->finished)
+        co_await qCoro(&queue, &KeyringQueue::jobFinished);
+    if (!outcome->bytes)
         co_return std::nullopt;
     // The value as stored, not re-encoded: anything that is not UTF-8 reads
     // as no token.
-    const QByteArray bytes = read->binaryData();
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = decoder(bytes);
+    const QString text = decoder(*outcome->bytes);
     if (decoder.hasError())
         co_return std::nullopt;
     co_return text;
 }
+
+#include "Keychain.moc"
