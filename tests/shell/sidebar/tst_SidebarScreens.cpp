@@ -13,14 +13,21 @@
 #include "shell/MainWindow.h"
 #include "shell/ZVTextField.h"
 #include "shell/sidebar/ContentView.h"
+#include "shell/sidebar/BoardSidebarRow.h"
 #include "shell/sidebar/OrganizedBoardList.h"
+#include "shell/sidebar/SidebarBoardDropArea.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QPalette>
+#include <QProcess>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -47,6 +54,31 @@ QPalette darkPalette()
 }
 
 } // namespace
+
+// Drags with the real pointer (xdotool) under an X server, so QDrag::exec runs
+// its real loop: from `from` to `to`, grabbing the window while over `to`.
+bool pointerDrag(QWidget& window, const QPoint& from, const QPoint& to, const QString& picture)
+{
+    const QString script =
+        QStringLiteral("xdotool mousemove %1 %2 mousedown 1 sleep 0.3 mousemove %3 %4 sleep 0.3 "
+                       "mousemove %5 %6 sleep 0.4 mousemove %5 %7 sleep 0.8 mouseup 1")
+            .arg(from.x())
+            .arg(from.y())
+            .arg(from.x() + 12)
+            .arg(from.y() + 4)
+            .arg(to.x())
+            .arg(to.y())
+            .arg(to.y() + 1);
+    QProcess xdotool;
+    xdotool.start(QStringLiteral("sh"), {QStringLiteral("-c"), script});
+    QTimer::singleShot(1500, &window, [&window, picture] { window.grab().save(picture); });
+    QElapsedTimer clock;
+    clock.start();
+    while (xdotool.state() != QProcess::NotRunning && clock.elapsed() < 10000)
+        QTest::qWait(20);
+    QTest::qWait(200);
+    return xdotool.exitStatus() == QProcess::NormalExit && xdotool.exitCode() == 0;
+}
 
 class tst_SidebarScreens : public QObject {
     Q_OBJECT
@@ -125,6 +157,63 @@ private slots:
         window.resize(700, 600);
         QTRY_VERIFY(app.windowIsNarrow());
         shoot("narrow-light");
+        qunsetenv("ZELVANE_BASE_URL");
+    }
+
+    void pointerDrags()
+    {
+        const QString out = qEnvironmentVariable("ZELVANE_SCREENSHOT_DIR");
+        if (out.isEmpty() || QGuiApplication::platformName() != QLatin1String("xcb") ||
+            QStandardPaths::findExecutable("xdotool").isEmpty())
+            QSKIP("needs ZELVANE_SCREENSHOT_DIR, an X server and xdotool");
+        QSettings().clear(); // start from no arrangement
+        QDir().mkpath(out);
+        TestServer server;
+        QVERIFY(server.listen());
+        FakeService service;
+        service.install(server);
+        const FakeService::Sample sample = service.seedSample();
+        qputenv("ZELVANE_BASE_URL", server.baseUrl().toString().toUtf8());
+        APIClient api;
+        MemoryTokenStore tokens;
+        AppState app(api, tokens);
+        tokens.save(sample.token, app.keychainAccount());
+        app.setShowTour(false);
+        MainWindow window(app,
+                          [](AppState& state, QWidget* parent) { return new ContentView(state, parent); });
+        window.setGeometry(0, 0, 1100, 700);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        awaitTask(app.restoreSession());
+        QTRY_VERIFY(app.boards().size() >= 3);
+        auto* view = window.findChild<ContentView*>();
+        OrganizedBoardList* list = view->boardList();
+        const QList<Board> boards = app.boards();
+        const QString clients = *list->model().createFolder("Clients");
+        const QString empty = *list->model().createFolder("Empty");
+        list->move(boards[1].id, clients, std::nullopt);
+        QTest::qWait(100);
+        const auto centre = [](QWidget* w) {
+            return w->mapToGlobal(QPoint(w->width() / 2, w->height() / 2));
+        };
+
+        // A row dropped on a row of another folder lands there, just above it.
+        QVERIFY(pointerDrag(window, centre(list->row(boards[2].id)), centre(list->row(boards[1].id)),
+                            QDir(out).filePath("drag-over-row.png")));
+        QTRY_COMPARE(list->boards(clients).size(), 2);
+        QCOMPARE(list->boards(clients)[0].id, boards[2].id);
+
+        // A row dropped on the end area of an empty folder becomes its only board.
+        QVERIFY(pointerDrag(window, centre(list->row(boards[0].id)), centre(list->dropArea(empty)),
+                            QDir(out).filePath("drag-over-area.png")));
+        QTRY_COMPARE(list->boards(empty).size(), 1);
+        QCOMPARE(list->boards(empty)[0].id, boards[0].id);
+
+        // Dropped on the filter field, a row inserts nothing.
+        QVERIFY(pointerDrag(window, centre(list->row(boards[1].id)), centre(view->filterField()),
+                            QDir(out).filePath("drag-over-field.png")));
+        QCOMPARE(view->filterField()->text(), QString());
+        QCOMPARE(list->boards(clients).size(), 2);
         qunsetenv("ZELVANE_BASE_URL");
     }
 };
