@@ -43,10 +43,19 @@ protected:
     }
 };
 
-ThemedLabel* wrapped(const QString& text, ThemedLabel::Role role, const QFont& font, QWidget* parent)
+constexpr int cardWidth = 440;
+constexpr int cardPadding = 20;
+constexpr int cardContentWidth = cardWidth - 2 * cardPadding;
+constexpr int footerWidth = 420;
+
+// A wrapping label in a column of known width: it asks for the height of all
+// its lines at that width, so that nothing is cut whatever the window's size.
+ThemedLabel* wrapped(const QString& text, ThemedLabel::Role role, const QFont& font, int width,
+                     QWidget* parent)
 {
     auto* label = new ThemedLabel(text, role, font, parent);
     label->setWordWrap(true);
+    label->setMinimumHeight(qMax(0, label->heightForWidth(width)));
     return label;
 }
 
@@ -90,8 +99,9 @@ SignInView::SignInView(AppState& app, QWidget* parent) : QWidget(parent), m_app(
     auto* motto =
         new ThemedLabel(QStringLiteral("Plan the work. Review the PR."), inkRole, Theme::heading(20), page);
     motto->setAlignment(Qt::AlignCenter);
-    auto* tagline = wrapped(QStringLiteral("Kanban boards synced to your GitHub pull requests"), mutedRole,
-                            Theme::font(Theme::TextStyle::callout), page);
+    auto* tagline = new ThemedLabel(QStringLiteral("Kanban boards synced to your GitHub pull requests"),
+                                    mutedRole, Theme::font(Theme::TextStyle::callout), page);
+    tagline->setWordWrap(true);
     tagline->setAlignment(Qt::AlignCenter);
     header->addWidget(name);
     header->addWidget(motto);
@@ -99,23 +109,24 @@ SignInView::SignInView(AppState& app, QWidget* parent) : QWidget(parent), m_app(
     column->addLayout(header);
 
     // Card.
-    auto* card = new ZVCard(page, Theme::radius, 20);
+    auto* card = new ZVCard(page, Theme::radius, cardPadding);
     card->setObjectName(QStringLiteral("signInCard"));
-    card->setFixedWidth(440);
+    card->setFixedWidth(cardWidth);
     auto* cardLayout = new QVBoxLayout(card);
+    cardLayout->setContentsMargins(0, 0, 0, 0);
     cardLayout->setSpacing(14);
 
     m_signInState = new QWidget(card);
     auto* signIn = new QVBoxLayout(m_signInState);
     signIn->setContentsMargins(0, 0, 0, 0);
     signIn->setSpacing(14);
-    signIn->addWidget(new ThemedLabel(QStringLiteral("Sign in with your existing Zelvane account"), inkRole,
-                                      Theme::heading(16), m_signInState));
+    signIn->addWidget(wrapped(QStringLiteral("Sign in with your existing Zelvane account"), inkRole,
+                              Theme::heading(16), cardContentWidth, m_signInState));
     signIn->addWidget(
         wrapped(QStringLiteral("This opens ") + host +
                     QStringLiteral(" in your browser. After you sign in, your browser returns you to "
                                    "the app with the same session as the website."),
-                mutedRole, Theme::font(Theme::TextStyle::callout), m_signInState));
+                mutedRole, Theme::font(Theme::TextStyle::callout), cardContentWidth, m_signInState));
     auto* signInButton = new ZVButton(QStringLiteral("Continue with GitHub or browser sign-in"),
                                       ZVControlEmphasis::primary, m_signInState);
     signInButton->setObjectName(QStringLiteral("signInButton"));
@@ -135,13 +146,13 @@ SignInView::SignInView(AppState& app, QWidget* parent) : QWidget(parent), m_app(
     auto* waiting = new QVBoxLayout(m_waitingState);
     waiting->setContentsMargins(0, 0, 0, 0);
     waiting->setSpacing(14);
-    waiting->addWidget(new ThemedLabel(QStringLiteral("Finish signing in in your browser"), inkRole,
-                                       Theme::heading(16), m_waitingState));
+    waiting->addWidget(wrapped(QStringLiteral("Finish signing in in your browser"), inkRole,
+                               Theme::heading(16), cardContentWidth, m_waitingState));
     waiting->addWidget(
         wrapped(QStringLiteral("Complete GitHub or email sign-in on ") + host +
                     QStringLiteral(", then click Open Zelvane if you are asked. This window will "
                                    "update automatically."),
-                mutedRole, Theme::font(Theme::TextStyle::callout), m_waitingState));
+                mutedRole, Theme::font(Theme::TextStyle::callout), cardContentWidth, m_waitingState));
     waiting->addWidget(new ZVSpinner(ZVSpinner::Size::small, m_waitingState), 0, Qt::AlignLeft);
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(8);
@@ -154,21 +165,22 @@ SignInView::SignInView(AppState& app, QWidget* parent) : QWidget(parent), m_app(
     waiting->addLayout(buttons);
     cardLayout->addWidget(m_waitingState);
 
-    m_error = wrapped(QString(), destructiveRole, Theme::font(Theme::TextStyle::caption), card);
+    m_error =
+        wrapped(QString(), destructiveRole, Theme::font(Theme::TextStyle::caption), cardContentWidth, card);
     m_error->setObjectName(QStringLiteral("signInError"));
     cardLayout->addWidget(m_error);
     column->addWidget(card, 0, Qt::AlignHCenter);
 
     // Footer.
     auto* footer = new QWidget(page);
-    footer->setMaximumWidth(420);
+    footer->setFixedWidth(footerWidth);
     auto* footerLayout = new QVBoxLayout(footer);
     footerLayout->setContentsMargins(0, 0, 0, 0);
     footerLayout->setSpacing(6);
     auto* note =
         wrapped(QStringLiteral("Your session is stored in the system keyring. Nothing is sent from this app "
                                "except the sign-in request."),
-                mutedRole, Theme::font(Theme::TextStyle::caption2), footer);
+                mutedRole, Theme::font(Theme::TextStyle::caption2), footerWidth, footer);
     note->setAlignment(Qt::AlignCenter);
     footerLayout->addWidget(note);
     auto* legal = new QHBoxLayout;
@@ -236,5 +248,6 @@ void SignInView::refresh()
     // No value in either: no line and no space for one.
     const bool hasError = m_errorText.has_value() || m_app.globalBanner().has_value();
     m_error->setText(errorLine());
+    m_error->setMinimumHeight(qMax(0, m_error->heightForWidth(cardContentWidth)));
     m_error->setVisible(hasError);
 }

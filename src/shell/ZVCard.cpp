@@ -2,14 +2,14 @@
 
 #include "shell/Theme.h"
 
+#include <QLayout>
 #include <QPainter>
 #include <QPainterPath>
 #include <QVBoxLayout>
 
 ZVCard::ZVCard(QWidget* parent, qreal radius, int padding, std::optional<QColor> fill)
-    : QFrame(parent), m_radius(radius), m_fill(std::move(fill))
+    : QWidget(parent), m_radius(radius), m_fill(std::move(fill))
 {
-    setFrameShape(QFrame::NoFrame);
     setContentsMargins(padding, padding, padding, padding);
 }
 
@@ -38,6 +38,18 @@ void ZVCard::setFill(std::optional<QColor> fill)
 {
     m_fill = std::move(fill);
     update();
+}
+
+bool ZVCard::hasHeightForWidth() const
+{
+    return layout() && layout()->hasHeightForWidth();
+}
+
+int ZVCard::heightForWidth(int width) const
+{
+    if (!layout())
+        return -1;
+    return layout()->totalHeightForWidth(qMin(width, maximumWidth()));
 }
 
 void ZVCard::paintEvent(QPaintEvent*)

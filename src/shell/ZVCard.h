@@ -1,13 +1,13 @@
 #pragma once
 
 #include <QColor>
-#include <QFrame>
+#include <QWidget>
 #include <optional>
 
 // The card look: padding around the content, a rounded fill (the theme's card
 // colour unless given) and a 1-pixel outline in the border colour. Lay the
 // content out in the card's own layout; the padding is its contents margins.
-class ZVCard : public QFrame {
+class ZVCard : public QWidget {
     Q_OBJECT
 
 public:
@@ -23,6 +23,11 @@ public:
     void setPadding(int padding);
     // No value: the theme's card colour, resolved when painting.
     void setFill(std::optional<QColor> fill);
+
+    // A card narrower than its layout's width (a fixed or maximum width) lays
+    // its wrapped texts out for its own width.
+    bool hasHeightForWidth() const override;
+    int heightForWidth(int width) const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

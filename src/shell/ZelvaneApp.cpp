@@ -19,15 +19,22 @@ ZelvaneApp::ZelvaneApp(AppState& app, QObject* parent) : QObject(parent), m_app(
     init();
 }
 
+ZelvaneApp::ZelvaneApp(AppState& app, RootView::MainScreenFactory mainScreen, QObject* parent)
+    : QObject(parent), m_app(&app)
+{
+    HideAppScrollBars::install();
+    init(std::move(mainScreen));
+}
+
 ZelvaneApp::~ZelvaneApp()
 {
     // The window's screens refer to the state: they go first.
     m_window.reset();
 }
 
-void ZelvaneApp::init()
+void ZelvaneApp::init(RootView::MainScreenFactory mainScreen)
 {
-    m_window = std::make_unique<MainWindow>(*m_app);
+    m_window = std::make_unique<MainWindow>(*m_app, std::move(mainScreen));
 }
 
 bool ZelvaneApp::boardOpen(const AppState& app)

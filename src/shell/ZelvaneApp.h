@@ -1,6 +1,7 @@
 #pragma once
 
 #include "service/BoardCommand.h"
+#include "shell/RootView.h"
 
 #include <QObject>
 #include <QUrl>
@@ -18,8 +19,10 @@ class ZelvaneApp : public QObject {
 public:
     // With the shared service client and the system keyring.
     explicit ZelvaneApp(QObject* parent = nullptr);
-    // With a state of the caller's, which must outlive the app (tests).
+    // With a state of the caller's, which must outlive the app, and optionally
+    // a main screen of the caller's (tests).
     explicit ZelvaneApp(AppState& app, QObject* parent = nullptr);
+    ZelvaneApp(AppState& app, RootView::MainScreenFactory mainScreen, QObject* parent = nullptr);
     ~ZelvaneApp() override;
 
     AppState& app() const { return *m_app; }
@@ -42,7 +45,7 @@ public:
     void openURL(const QUrl& url);
 
 private:
-    void init();
+    void init(RootView::MainScreenFactory mainScreen = {});
 
     std::unique_ptr<AppState> m_ownApp;
     AppState* m_app;

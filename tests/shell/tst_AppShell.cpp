@@ -20,7 +20,19 @@ class TestAppShell : public QObject {
         AppStateFixture f;
         std::unique_ptr<ZelvaneApp> app;
 
-        Shell() { app = std::make_unique<ZelvaneApp>(*f.state); }
+        // The menus are checked against a bare main screen, which leaves every
+        // request where the menu put it.
+        explicit Shell(bool bareMainScreen = false)
+        {
+            if (bareMainScreen)
+                app = std::make_unique<ZelvaneApp>(*f.state, [](AppState&, QWidget* parent) {
+                    auto* screen = new QWidget(parent);
+                    screen->setObjectName(QStringLiteral("mainScreen"));
+                    return screen;
+                });
+            else
+                app = std::make_unique<ZelvaneApp>(*f.state);
+        }
         ~Shell() { app.reset(); }
         MainWindow* window() const { return app->window(); }
         RootView* root() const { return window()->rootView(); }
@@ -211,7 +223,7 @@ private slots:
 
     void shortcutsActOnlyWhileTheirItemIsEnabled()
     {
-        Shell s;
+        Shell s(true);
         s.start(true, 1);
         s.window()->activateWindow();
         QTRY_VERIFY(s.window()->isActiveWindow());
@@ -241,20 +253,21 @@ private slots:
 
     void itemsRequestTheirWork()
     {
-        Shell s;
+        Shell s(true);
         s.start(true, 1);
+        auto askedFor = [&](const char* title) {
+            s.item(QString::fromUtf8(title))->trigger();
+            return s.state().boardPane();
+        };
         s.item("New Board…")->trigger();
         QVERIFY(s.state().showNewBoardSheet());
         s.item("Join a Board…")->trigger();
         QVERIFY(s.state().showJoin());
-        s.item("Settings…")->trigger();
-        QCOMPARE(s.state().boardPane(), BoardPane(BoardPane::profile));
-        s.item("Open Pull Request…")->trigger();
-        QCOMPARE(s.state().boardPane(), BoardPane(BoardPane::openPR));
-        s.item("Manage Labels…")->trigger();
-        QCOMPARE(s.state().boardPane(), BoardPane(BoardPane::labels));
-        s.item("Git Connect")->trigger();
-        QCOMPARE(s.state().boardPane(), BoardPane(BoardPane::gitConnect));
+        QCOMPARE(askedFor("Settings…"), BoardPane(BoardPane::profile));
+        QCOMPARE(askedFor("Open Pull Request…"), BoardPane(BoardPane::openPR));
+        QCOMPARE(askedFor("Manage Labels…"), BoardPane(BoardPane::labels));
+        QCOMPARE(askedFor("Git Connect"), BoardPane(BoardPane::gitConnect));
+        QCOMPARE(askedFor("Members"), BoardPane(BoardPane::members));
         s.item("Export as PDF…")->trigger();
         QCOMPARE(s.state().boardCommand(), std::optional<BoardCommand>(BoardCommand::exportPDF));
         QCOMPARE(s.state().boardPane(), BoardPane(BoardPane::workspace));
