@@ -2,6 +2,8 @@
 
 #include "tst_AppStateFixture.h"
 
+#include "service/AppLinks.h"
+
 #include <QJsonDocument>
 #include <QSignalSpy>
 
@@ -286,6 +288,22 @@ private slots:
         QCOMPARE(f->opened.size(), 1);
         QCOMPARE(f->opened.first().toString(QUrl::FullyEncoded),
                  QStringLiteral("https://boards.example.org/brevant?boardId=b%201%2B2%26x"));
+    }
+
+    // The fixed outside pages never follow ZELVANE_BASE_URL (set by the fixture
+    // only while its client is made; set here for the whole check).
+    void fixedOutsidePages()
+    {
+        ScopedBaseURL env("http://127.0.0.1:9");
+        QCOMPARE(AppLinks::terms(), QUrl(APIClient::builtInBaseURL() + QStringLiteral("/terms")));
+        QCOMPARE(AppLinks::privacy(), QUrl(APIClient::builtInBaseURL() + QStringLiteral("/privacy")));
+        QCOMPARE(AppLinks::support().path(), QStringLiteral("/support"));
+        QCOMPARE(AppLinks::support().query(), QStringLiteral("product=Zelvane"));
+        QCOMPARE(AppLinks::support().fragment(), QStringLiteral("contact"));
+        for (const QUrl& page : {AppLinks::support(), AppLinks::docs(), AppLinks::terms(),
+                                 AppLinks::privacy(), AppLinks::appleEULA()})
+            QVERIFY2(page.isValid() && page.scheme() == QLatin1String("https") && page.host() != "127.0.0.1",
+                     qPrintable(page.toString()));
     }
 };
 
