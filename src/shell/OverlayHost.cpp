@@ -286,7 +286,12 @@ bool OverlayHost::coversWidget(const QWidget* widget) const
 
 void OverlayHost::focusInto(OverlayLayer* layer)
 {
-    if (QWidget* target = firstFocusable(layer->content()))
+    // Content that takes the focus itself (its keys are its own) gets it;
+    // otherwise its first control does.
+    QWidget* content = layer->content();
+    if (content->focusPolicy() != Qt::NoFocus && content->isEnabled())
+        content->setFocus(Qt::OtherFocusReason);
+    else if (QWidget* target = firstFocusable(content))
         target->setFocus(Qt::OtherFocusReason);
     else
         layer->setFocus(Qt::OtherFocusReason);

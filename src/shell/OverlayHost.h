@@ -28,8 +28,9 @@ struct OverlayOptions {
 // window's content area. Each overlay is a layer with a dim backdrop that
 // swallows every click, and a centred card holding the content. Panels use the
 // LockedPanel look and size; sheets take their content's size hint, capped by
-// SheetFit. Overlays stack: the newest is on top and takes the keyboard focus;
-// Tab does not leave it. Escape closes a sheet (or runs the overlay's own
+// SheetFit. Overlays stack: the newest is on top and takes the keyboard focus
+// (the content itself when it accepts focus, else its first control); Tab
+// does not leave it. Escape closes a sheet (or runs the overlay's own
 // Escape action); a press on the backdrop closes a sheet that asks for it.
 //
 // Content is owned by the host once presented and deleted after it is closed.

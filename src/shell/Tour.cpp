@@ -46,6 +46,8 @@ const QList<GuidedTour::Step>& GuidedTour::steps()
 GuidedTour::GuidedTour(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("guidedTour"));
+    // The tour keeps the focus, so Return and Escape reach it whatever is pressed.
+    setFocusPolicy(Qt::StrongFocus);
     setFixedWidth(460);
 
     auto* column = new QVBoxLayout(this);
