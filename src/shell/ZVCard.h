@@ -6,7 +6,8 @@
 
 // The card look: padding around the content, a rounded fill (the theme's card
 // colour unless given) and a 1-pixel outline in the border colour. Lay the
-// content out in the card's own layout; the padding is its contents margins.
+// content out in the card's own layout with zero layout margins: the padding is
+// the card's contents margins.
 class ZVCard : public QWidget {
     Q_OBJECT
 
