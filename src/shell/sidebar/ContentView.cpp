@@ -196,6 +196,9 @@ ContentView::~ContentView()
 {
     m_tearingDown = true;
     if (m_host) {
+        // The children that go after this (the board list's folder editor)
+        // close overlays too; the host must not call back into a dead view.
+        disconnect(m_host, nullptr, this, nullptr);
         for (QWidget* content : {m_panelContent.data(), m_gitHubSheet.data(), m_joinSheet.data(),
                                  m_shareSheet.data(), m_tourSheet.data(), m_newBoardSheet.data()}) {
             if (content)

@@ -71,6 +71,9 @@ OrganizedBoardList::OrganizedBoardList(AppState& app, QWidget* parent) : QWidget
 
 OrganizedBoardList::~OrganizedBoardList()
 {
+    // The editor's Save acts on this list: it must not outlive it.
+    if (m_folderEditor && !OverlayHost::dismiss(m_folderEditor))
+        delete m_folderEditor;
     if (m_deleteConfirmation)
         m_deleteConfirmation->deleteLater();
 }

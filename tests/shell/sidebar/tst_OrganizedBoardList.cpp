@@ -415,6 +415,10 @@ private slots:
         QTest::mouseClick(f->list().newFolderButton(), Qt::LeftButton);
         QCOMPARE(f->list().folderEditor()->title(), QString("New Folder"));
         QCOMPARE(f->list().folderEditor()->nameField()->text(), QString());
+
+        // Signing out takes the window's content, and the open editor, away.
+        delete f->view;
+        QCOMPARE(f->host->count(), 0);
     }
 
     void deleteFolder()

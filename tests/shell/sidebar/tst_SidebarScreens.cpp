@@ -12,8 +12,8 @@
 #include "shell/HideAppScrollBars.h"
 #include "shell/MainWindow.h"
 #include "shell/ZVTextField.h"
-#include "shell/sidebar/ContentView.h"
 #include "shell/sidebar/BoardSidebarRow.h"
+#include "shell/sidebar/ContentView.h"
 #include "shell/sidebar/OrganizedBoardList.h"
 #include "shell/sidebar/SidebarBoardDropArea.h"
 
