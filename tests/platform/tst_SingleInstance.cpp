@@ -9,6 +9,7 @@
 #include <QLocalSocket>
 #include <QProcess>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QUuid>
 
@@ -57,6 +58,34 @@ private slots:
         QCOMPARE(runProbe(QStringList{m_key} + arguments), 0);
         QTRY_COMPARE(spy.size(), 1);
         QCOMPARE(spy.first().first().toUrl().toString(QUrl::FullyEncoded), received);
+    }
+
+    // The program itself, launched as the desktop launches it for a link,
+    // finds this process holding the instance and hands the link over.
+    void theProgramHandsItsLinkOver()
+    {
+        QTemporaryDir runtime;
+        QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        const QByteArray previous = qgetenv("XDG_RUNTIME_DIR");
+        qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
+        SingleInstance running; // the program's own key
+        const SingleInstance::Role role = running.start();
+        qputenv("XDG_RUNTIME_DIR", previous);
+        QCOMPARE(role, SingleInstance::Role::primary);
+        QSignalSpy spy(&running, &SingleInstance::urlReceived);
+
+        QProcess zelvane;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        zelvane.setProcessEnvironment(env);
+        zelvane.start(QStringLiteral(ZELVANE_BINARY), {QStringLiteral("zelvane://board/b-7")});
+        QVERIFY(zelvane.waitForStarted(5000));
+        QTRY_VERIFY_WITH_TIMEOUT(zelvane.state() == QProcess::NotRunning, 20'000);
+        QCOMPARE(zelvane.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(zelvane.exitCode(), 0);
+        QTRY_COMPARE(spy.size(), 1);
+        QCOMPARE(spy.first().first().toUrl(), QUrl(QStringLiteral("zelvane://board/b-7")));
     }
 
     void firstLaunchRunsTheProgram() { QCOMPARE(runProbe({m_key, QStringLiteral("zelvane://board/1")}), 2); }
