@@ -1,6 +1,7 @@
 #pragma once
 
 #include "service/AppState.h"
+#include "shell/sidebar/ContentView.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -19,7 +20,7 @@ public:
     using MainScreenFactory = std::function<QWidget*(AppState&, QWidget* parent)>;
 
     // Below this content width the main screen hides its sidebar.
-    static constexpr qreal sidebarWidthLimit = 750;
+    static constexpr qreal sidebarWidthLimit = ContentView::sidebarWidthLimit;
     static constexpr QSize restoringMinimumSize{520, 400};
     static constexpr QSize signedInMinimumSize{560, 400};
 
