@@ -309,6 +309,7 @@ private slots:
         f->store->stop();
         QVERIFY(!f->store->isPollRunning());
         QVERIFY(!f->store->isAutoSyncRunning());
+        QTest::qWait(20); // requests sent just before the stop may still be on their way
         const qsizetype sentBefore = f->server.requests().size();
         const auto syncedAt = f->store->lastSyncedAt();
         gate->open();
@@ -371,13 +372,18 @@ private slots:
 
     void autoSyncRunsOneLoopAtATime()
     {
-        f->store->setIntervals({10s, 100ms});
+        const auto interval = 100ms;
+        f->store->setIntervals({10s, interval});
+        QElapsedTimer clock;
+        clock.start();
         f->store->configureAutoCreate(true);
         f->store->configureAutoCreate(true);
-        QTest::qWait(250);
+        QTRY_VERIFY(f->sent("POST", f->path("/pulls/sync")).size() >= 3);
         f->store->stop();
+        // One loop sends at most one request per interval (and one at once).
         const qsizetype syncs = f->sent("POST", f->path("/pulls/sync")).size();
-        QVERIFY2(syncs >= 2 && syncs <= 4, qPrintable(QString::number(syncs)));
+        QVERIFY2(syncs <= clock.elapsed() / interval.count() + 1,
+                 qPrintable(QStringLiteral("%1 syncs in %2 ms").arg(syncs).arg(clock.elapsed())));
     }
 
     // Whatever is in flight when the store goes away or stops lands nowhere.
