@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QCursor>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QToolButton>
@@ -62,6 +63,12 @@ void BoardSidebarRow::setHovered(bool hovered)
         return;
     m_hovered = hovered;
     updateShareButton();
+}
+
+void BoardSidebarRow::refreshHover()
+{
+    setHovered(isVisible() && rect().contains(mapFromGlobal(QCursor::pos())));
+    update();
 }
 
 void BoardSidebarRow::updateShareButton()

@@ -23,6 +23,9 @@ public:
     const Board& board() const { return m_board; }
     bool canShare() const { return m_canShare; }
     bool isHovered() const { return m_hovered; }
+    // Looks again whether the pointer is over the row: a menu or a drag can
+    // take the pointer away without the row hearing that it left.
+    void refreshHover();
     bool isSelected() const { return m_selected; }
     void setSelected(bool selected);
     // canShare and (hovered or selected).

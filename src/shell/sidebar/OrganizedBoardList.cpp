@@ -216,6 +216,10 @@ void OrganizedBoardList::showContextMenu(const QString& boardID, const std::opti
 {
     QMenu* menu = makeContextMenu(boardID, folderID, this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
+    connect(menu, &QMenu::aboutToHide, this, [this, boardID] {
+        if (BoardSidebarRow* r = row(boardID))
+            r->refreshHover();
+    });
     menu->popup(globalPos);
 }
 
@@ -303,6 +307,8 @@ void OrganizedBoardList::startDrag(const QString& boardID)
     m_dragging = false;
     if (m_rebuildPending)
         rebuild();
+    for (BoardSidebarRow* r : rows())
+        r->refreshHover();
 }
 
 BoardSidebarRow* OrganizedBoardList::row(const QString& boardID) const
