@@ -37,7 +37,8 @@ GlobalBanner::GlobalBanner(QWidget* parent) : QWidget(parent)
 void GlobalBanner::setText(const QString& text)
 {
     m_text->setText(text);
-    m_text->setToolTip(text);
+    // The whole text for when it is cut short; escaped, as tooltips read markup.
+    m_text->setToolTip(QStringLiteral("<p>%1</p>").arg(text.toHtmlEscaped()));
 }
 
 QString GlobalBanner::text() const
