@@ -6,6 +6,8 @@
 #include "board/store/BoardStore.h"
 #include "service/AppLinks.h"
 #include "shell/LockedPanel.h"
+#include "shell/MainWindow.h"
+#include "shell/RootView.h"
 #include "shell/Tour.h"
 #include "shell/ZVButton.h"
 #include "shell/ZVSpinner.h"
@@ -200,6 +202,30 @@ private slots:
         QCOMPARE(state(), std::tuple(false, true, true));
         QTest::mouseClick(v->detailSidebarToggle(), Qt::LeftButton);
         QCOMPARE(state(), std::tuple(true, true, false));
+    }
+
+    void narrowByWindowWidth()
+    {
+        // In the real window the root view keeps the flag by the content's width.
+        f->window.reset();
+        const FakeService::Account ada = f->service.addSignedInUser("Ada", "ada@example.test");
+        f->tokens.save(ada.token, f->app->keychainAccount());
+        MainWindow window(*f->app,
+                          [](AppState& app, QWidget* parent) { return new ContentView(app, parent); });
+        window.resize(1100, 700);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        awaitTask(f->app->restoreSession());
+        ContentView* view = nullptr;
+        QTRY_VERIFY((view = window.findChild<ContentView*>()));
+        QTRY_VERIFY(view->sidebar()->isVisible());
+        const int frame = window.width() - window.rootView()->width();
+        window.resize(ContentView::sidebarWidthLimit - 1 + frame, 600);
+        QTRY_VERIFY(f->app->windowIsNarrow());
+        QVERIFY(!view->sidebar()->isVisible());
+        window.resize(ContentView::sidebarWidthLimit + frame, 600);
+        QTRY_VERIFY(!f->app->windowIsNarrow());
+        QVERIFY(view->sidebar()->isVisible());
     }
 
     void detailColumn()
