@@ -378,11 +378,12 @@ private slots:
         clock.start();
         f->store->configureAutoCreate(true);
         f->store->configureAutoCreate(true);
-        QTRY_VERIFY(f->sent("POST", f->path("/pulls/sync")).size() >= 3);
+        QTRY_VERIFY_WITH_TIMEOUT(f->sent("POST", f->path("/pulls/sync")).size() >= 5, 5000);
         f->store->stop();
-        // One loop sends at most one request per interval (and one at once).
+        // Each call syncs at once; after that one loop sends at most one
+        // request per interval, where two would send twice as many.
         const qsizetype syncs = f->sent("POST", f->path("/pulls/sync")).size();
-        QVERIFY2(syncs <= clock.elapsed() / interval.count() + 1,
+        QVERIFY2(syncs <= clock.elapsed() / interval.count() + 2,
                  qPrintable(QStringLiteral("%1 syncs in %2 ms").arg(syncs).arg(clock.elapsed())));
     }
 
