@@ -102,10 +102,16 @@ private slots:
         f->view->filterField()->clear();
         QVERIFY(!f->list().row("b3"));
 
-        // A row shows the repository text's board; choosing a row selects it.
+        // Choosing a row selects it; the arrow keys walk the rows on show.
         QTest::mouseClick(f->list().row("b2"), Qt::LeftButton);
         QCOMPARE(f->app->selectedBoardID(), OptText("b2"));
         QVERIFY(f->list().row("b2")->isSelected());
+        QTest::keyClick(&f->list(), Qt::Key_Down);
+        QCOMPARE(f->app->selectedBoardID(), OptText("b4")); // b3 sits in the collapsed folder
+        QTest::keyClick(&f->list(), Qt::Key_Down);
+        QCOMPARE(f->app->selectedBoardID(), OptText("b4"));
+        QTest::keyClick(&f->list(), Qt::Key_Up);
+        QCOMPARE(f->app->selectedBoardID(), OptText("b2"));
     }
 
     void drops_data()
