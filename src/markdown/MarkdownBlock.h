@@ -94,5 +94,7 @@ private:
     QList<QStringList> m_rows;
 };
 
+Q_DECLARE_TYPEINFO(MarkdownBlock, Q_RELOCATABLE_TYPE);
+
 size_t qHash(const MarkdownBlock& block, size_t seed = 0);
 QDebug operator<<(QDebug debug, const MarkdownBlock& block);

@@ -55,11 +55,16 @@ QStringView takeFirst(std::span<const QStringView>& lines)
 
 QList<MarkdownBlock> MarkdownParser::parse(const QString& text)
 {
-    // Only CR LF pairs become line feeds; a lone CR stays in its line.
-    QString normalized = text;
-    if (normalized.contains(u"\r\n"))
-        normalized.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    const QList<QStringView> all = QStringView(normalized).split(u'\n');
+    // Lines end at each LF, and a CR right before a LF goes with it (as if
+    // every CR LF pair were a LF). Any other CR stays in its line.
+    const QStringView view(text);
+    QList<QStringView> all;
+    qsizetype start = 0;
+    for (qsizetype end; (end = indexOf(view, u'\n', start)) >= 0; start = end + 1) {
+        const qsizetype stop = end > start && view[end - 1] == u'\r' ? end - 1 : end;
+        all.append(view.sliced(start, stop - start));
+    }
+    all.append(view.sliced(start));
     Lines lines(all.constData(), all.size());
     return blocks(lines, 0);
 }
@@ -188,11 +193,11 @@ QList<MarkdownBlock> MarkdownParser::blocks(Lines& lines, int nesting)
 
         // Table: a line with a pipe over a separator row, then every
         // following line with a pipe.
-        if (!lines.empty() && line.contains(u'|') && isTableSeparator(lines.front())) {
+        if (!lines.empty() && indexOf(line, u'|') >= 0 && isTableSeparator(lines.front())) {
             flush();
             lines = lines.subspan(1);
             QList<QStringList> rows;
-            while (!lines.empty() && lines.front().contains(u'|'))
+            while (!lines.empty() && indexOf(lines.front(), u'|') >= 0)
                 rows.append(cells(takeFirst(lines)));
             out.append(MarkdownBlock::table(cells(line), std::move(rows)));
             continue;
@@ -231,9 +236,10 @@ QStringList MarkdownParser::cells(QStringView line)
     if (text.endsWith(u'|'))
         text.chop(1);
     QStringList cells;
+    cells.reserve(std::count(text.begin(), text.end(), u'|') + 1);
     qsizetype start = 0;
     for (;;) {
-        const qsizetype pipe = text.indexOf(u'|', start);
+        const qsizetype pipe = indexOf(text, u'|', start);
         cells.append(trimmed(text.sliced(start, (pipe < 0 ? text.size() : pipe) - start)).toString());
         if (pipe < 0)
             return cells;

@@ -200,7 +200,7 @@ std::optional<Image> imageLine(QStringView s)
 {
     if (!s.startsWith(u"!["))
         return std::nullopt;
-    const qsizetype close = s.indexOf(u']', 2);
+    const qsizetype close = indexOf(s, u']', 2);
     if (close < 0 || close + 1 >= s.size() || s[close + 1] != u'(')
         return std::nullopt;
     const qsizetype urlStart = close + 2;
@@ -210,7 +210,7 @@ std::optional<Image> imageLine(QStringView s)
     if (urlEnd == urlStart)
         return std::nullopt;
     // Whatever the address is followed by, the first ")" must end the line.
-    const qsizetype paren = s.indexOf(u')', urlEnd);
+    const qsizetype paren = indexOf(s, u')', urlEnd);
     if (paren < 0 || !endsAt(s, paren + 1))
         return std::nullopt;
     return Image{s.sliced(2, close - 2), s.sliced(urlStart, urlEnd - urlStart)};

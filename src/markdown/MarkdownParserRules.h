@@ -18,6 +18,7 @@
 
 #include <QChar>
 #include <QStringView>
+#include <algorithm>
 #include <optional>
 
 namespace MarkdownParserRules {
@@ -39,6 +40,16 @@ inline bool isBlank(char16_t c)
     if (c < 0x80)
         return c == u' ' || c == u'\t';
     return QChar::category(char32_t(c)) == QChar::Separator_Space;
+}
+
+// The position of `c` in `text` from `from` on, or -1. (QStringView::indexOf
+// costs more than the scan itself on short lines.)
+inline qsizetype indexOf(QStringView text, char16_t c, qsizetype from = 0)
+{
+    const auto* begin = text.utf16();
+    const auto* end = begin + text.size();
+    const auto* found = std::find(begin + from, end, c);
+    return found == end ? -1 : found - begin;
 }
 
 // The line without blanks at either end. Unlike QString::trimmed(), a CR,

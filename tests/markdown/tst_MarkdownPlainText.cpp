@@ -1,6 +1,40 @@
 #include "markdown/MarkdownPlainText.h"
 
+#include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTest>
+
+namespace {
+
+// The conversion as a plain chain of replacements, as the patterns read on
+// every line end (a lone CR, U+2028 ...) with Unicode classes. Fast enough on
+// short texts, and the reference the conversion must agree with.
+QString referenceChain(QString text)
+{
+    static const auto unicode = QRegularExpression::UseUnicodePropertiesOption;
+    static const QList<std::pair<QRegularExpression, QString>> steps = {
+        {QRegularExpression(R"(```[\s\S]*?```)", unicode), " "},
+        {QRegularExpression(R"(<!--[\s\S]*?-->)", unicode), " "},
+        {QRegularExpression(R"(!\[([^\]]*)\]\([^)]*\))", unicode), R"([\1])"},
+        {QRegularExpression(R"(\[([^\]]*)\]\([^)]*\))", unicode), R"(\1)"},
+        {QRegularExpression(R"(</?[a-zA-Z][^>]*>)", unicode), " "},
+        {QRegularExpression(R"((*ANY)(?m)^\s{0,3}>\s?\[!(?i:note|tip|important|warning|caution)\]\s*$)",
+                            unicode),
+         ""},
+        {QRegularExpression(R"((*ANY)(?m)^\s{0,3}(#{1,6}\s+|>\s?|[-*+]\s+\[[ xX]\]\s+|[-*+]\s+|\d+[.)]\s+))",
+                            unicode),
+         ""},
+        {QRegularExpression(R"((*ANY)(?m)^\s*\|?\s*:?-{3,}.*$)", unicode), ""},
+        {QRegularExpression(R"((\*\*|__|~~|`))", unicode), ""},
+        {QRegularExpression(R"(\|)", unicode), " "},
+        {QRegularExpression(R"(\s+)", unicode), " "},
+    };
+    for (const auto& [pattern, replacement] : steps)
+        text.replace(pattern, replacement);
+    return text.trimmed();
+}
+
+} // namespace
 
 class TestMarkdownPlainText : public QObject {
     Q_OBJECT
@@ -96,6 +130,29 @@ private slots:
         QFETCH(QString, markdown);
         QFETCH(QString, plain);
         QCOMPARE(MarkdownPlainText::convert(markdown), plain);
+    }
+
+    void agreesWithTheChainOfReplacements()
+    {
+        // Lone surrogates are left out: the chain cannot read them.
+        static const QStringList tokens = {
+            "a",      "b c",    " ",      "\t",  "\n",   "\r",  "\r\n",    "\u2028", "\u0085", "\u000b",
+            "\u00a0", "\u180e", "\u3000", "-",   "---",  "|",   ":",       "*",      "**",     "_",
+            "__",     "~~",     "`",      "```", "<!--", "-->", "![a](b)", "[x](y)", "[",      "](",
+            ")",      "<b>",    "</i>",   "<",   ">",    "> ",  "[!NOTE]", "[!tip]", "# ",     "###",
+            "- ",     "+ ",     "[x] ",   "[ ]", "1. ",  "2)",  "\u0663.", "."};
+        QRandomGenerator random(11);
+        for (int n = 0; n < 30000; ++n) {
+            QString text;
+            for (int k = random.bounded(14); k > 0; --k)
+                text += tokens[random.bounded(int(tokens.size()))];
+            const QString expected = referenceChain(text);
+            const QString found = MarkdownPlainText::convert(text);
+            if (found != expected) {
+                qWarning() << "text" << text << "expected" << expected << "found" << found;
+                QFAIL("the conversion and the chain disagree");
+            }
+        }
     }
 };
 
