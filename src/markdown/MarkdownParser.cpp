@@ -8,6 +8,8 @@ namespace {
 
 QString joined(const QList<QStringView>& lines)
 {
+    if (lines.isEmpty())
+        return QString();
     qsizetype size = lines.size() - 1;
     for (const QStringView line : lines)
         size += line.size();
