@@ -1,7 +1,8 @@
 // A 2,000-task board through the board store, all in process: the network
-// manager answers from memory, so what is measured is the GUI thread's share
-// of a reload (strict decode, sort, apply, signals) and of drawing every
-// column (tasks(in:) per column). Each is reported beside a peer: a raw
+// manager answers from memory. For a reload, "Time" is the whole reload and
+// "CPU" the GUI thread's share of it (the large reply is decoded on a worker
+// thread; sorting, applying and signals stay on the GUI thread); drawing
+// every column is tasks(in:) per column. Each is reported beside a peer: a raw
 // fetch and plain JSON parse of the same replies, and a single pass that
 // buckets the tasks by column.
 

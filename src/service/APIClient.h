@@ -5,12 +5,14 @@
 #include "service/APIError.h"
 
 #include <QByteArray>
+#include <QCoroFuture>
 #include <QCoroTask>
 #include <QJsonObject>
 #include <QMap>
 #include <QNetworkRequest>
 #include <QString>
 #include <QUrl>
+#include <QtConcurrent/QtConcurrentRun>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -62,7 +64,10 @@ public:
     template <typename T> QCoro::Task<T> get(QString path, Query query = {})
     {
         const QByteArray body = co_await perform(buildRequest(path, "GET", query, false), "GET", {});
-        co_return decode<T>(body);
+        if (body.size() < offThreadDecodeBytes)
+            co_return decode<T>(body);
+        auto outcome = co_await decodeInBackground<T>(body);
+        co_return unwrap<T>(std::move(outcome));
     }
 
     // POST/PUT/PATCH with a JSON object body; returns the raw reply body.
@@ -72,7 +77,10 @@ public:
     template <typename T> QCoro::Task<T> sendJSON(QString path, QByteArray method, QJsonObject body)
     {
         const QByteArray reply = co_await sendJSON(std::move(path), std::move(method), std::move(body));
-        co_return decode<T>(reply);
+        if (reply.size() < offThreadDecodeBytes)
+            co_return decode<T>(reply);
+        auto outcome = co_await decodeInBackground<T>(reply);
+        co_return unwrap<T>(std::move(outcome));
     }
 
     QCoro::Task<void> deleteRequest(QString path, Query query = {});
@@ -82,7 +90,10 @@ public:
     QCoro::Task<T> upload(QString path, QString field, QString filename, QString mimeType, QByteArray data)
     {
         const QByteArray reply = co_await uploadRaw(path, field, filename, mimeType, data);
-        co_return decode<T>(reply);
+        if (reply.size() < offThreadDecodeBytes)
+            co_return decode<T>(reply);
+        auto outcome = co_await decodeInBackground<T>(reply);
+        co_return unwrap<T>(std::move(outcome));
     }
 
     // A loadable address for a file or image reference from service data:
@@ -99,6 +110,8 @@ public:
     static constexpr int requestTimeoutMs = 30'000;
     static constexpr int uploadTimeoutMs = 300'000;
     static constexpr int signOutTimeoutMs = 5'000;
+    // Replies at least this large are decoded off the GUI thread.
+    static constexpr qsizetype offThreadDecodeBytes = 64 * 1024;
 
     // Exposed for tests of the multipart format.
     static QByteArray multipartBody(const QByteArray& boundary, const QString& field, const QString& filename,
@@ -123,6 +136,29 @@ private:
         } catch (const DecodingError& error) {
             throw APIError::decoding(error.description());
         }
+    }
+
+    // Large replies (a big board's bootstrap) are parsed and decoded on a
+    // worker thread so the GUI thread stays free; the records are plain
+    // values with implicitly shared members, safe to hand back.
+    template <typename T> using DecodeOutcome = std::pair<std::optional<T>, QString>;
+
+    template <typename T> static QFuture<DecodeOutcome<T>> decodeInBackground(const QByteArray& body)
+    {
+        return QtConcurrent::run([body]() -> DecodeOutcome<T> {
+            try {
+                return {decodeJson<T>(body), QString()};
+            } catch (const DecodingError& error) {
+                return {std::nullopt, error.description()};
+            }
+        });
+    }
+
+    template <typename T> static T unwrap(DecodeOutcome<T>&& outcome)
+    {
+        if (!outcome.first)
+            throw APIError::decoding(outcome.second);
+        return std::move(*outcome.first);
     }
 
     QUrl m_baseURL;

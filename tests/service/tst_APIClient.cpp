@@ -293,6 +293,18 @@ private slots:
         QCOMPARE(e.description(), QStringLiteral("Unexpected response: id: expected a text, found a number"));
     }
 
+    // Large replies are decoded on a worker thread: same results, same errors.
+    void largeReplies()
+    {
+        const QByteArray padding(APIClient::offThreadDecodeBytes, 'x');
+        server.route("GET", "/api/big", ScriptedReply::json(R"({"id":"big","pad":")" + padding + R"("})"));
+        server.route("GET", "/api/bigbad", ScriptedReply::json(R"({"pad":")" + padding + R"(","id":false})"));
+        QCOMPARE(awaitTask(client->get<Thing>("/api/big")).id, QStringLiteral("big"));
+        const APIError e = errorOf(client->get<Thing>("/api/bigbad"));
+        QCOMPARE(e.kind(), APIError::Kind::decoding);
+        QCOMPARE(e.description(), QStringLiteral("Unexpected response: id: expected a text, found a boolean"));
+    }
+
     void transportFailure()
     {
         auto c = makeClient("http://127.0.0.1:1");
