@@ -3,6 +3,8 @@
 #include "shell/RootView.h"
 
 #include <QMainWindow>
+#include <QMessageBox>
+#include <QPointer>
 
 class AppMenus;
 class AppState;
@@ -25,7 +27,10 @@ public:
     AppMenus* menus() const { return m_menus; }
 
 private:
+    void askToJoin(AppState& app);
+
     RootView* m_root;
     OverlayHost* m_host;
     AppMenus* m_menus;
+    QPointer<QMessageBox> m_joinQuestion;
 };

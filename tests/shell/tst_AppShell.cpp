@@ -6,8 +6,10 @@
 #include "shell/SignInView.h"
 #include "shell/ZelvaneApp.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QLabel>
+#include <QMessageBox>
 #include <QSignalSpy>
 
 // The app's one window against the real client and the in-memory service:
@@ -62,6 +64,46 @@ class TestAppShell : public QObject {
 
 private slots:
     void initTestCase() { useTemporarySettings(); }
+
+    // A join link never joins by itself: the window asks, and only "Join
+    // Board" sends the join.
+    void joinLinkAsksFirst()
+    {
+        Shell s(true);
+        s.start(true);
+        const QString other =
+            s.f.service.addUser(QStringLiteral("Grace"), QStringLiteral("grace@example.org"));
+        FakeBoard board;
+        board.name = QStringLiteral("Invited board");
+        board.ownerUserId = other;
+        board.shareToken = QStringLiteral("invite-123");
+        s.f.service.addBoard(board);
+        s.f.server.clearRequests();
+        const auto question = [&] { return s.window()->findChild<QMessageBox*>("joinLinkQuestion"); };
+        const auto button = [&](const QString& text) -> QAbstractButton* {
+            for (QAbstractButton* b : question()->buttons())
+                if (b->text() == text)
+                    return b;
+            return nullptr;
+        };
+
+        s.state().handleDeepLink(QUrl(QStringLiteral("zelvane://join?token=invite-123")));
+        QTRY_VERIFY(question() && question()->isVisible());
+        QCOMPARE(question()->text(), QStringLiteral("Join board?"));
+        QVERIFY(s.f.server.requestsTo("/api/brevant/boards/invite").isEmpty());
+        button(QStringLiteral("Cancel"))->click();
+        QTRY_VERIFY(!question());
+        QVERIFY(!s.state().joinLinkToken());
+        QTest::qWait(50);
+        QVERIFY(s.f.server.requestsTo("/api/brevant/boards/invite").isEmpty());
+
+        s.state().handleDeepLink(QUrl(QStringLiteral("zelvane://join?token=invite-123")));
+        QTRY_VERIFY(question() && question()->isVisible());
+        button(QStringLiteral("Join Board"))->click();
+        QTRY_COMPARE(s.f.server.requestsTo("/api/brevant/boards/invite").size(), 1);
+        QTRY_VERIFY(std::any_of(s.state().boards().cbegin(), s.state().boards().cend(),
+                                [](const Board& b) { return b.name == QStringLiteral("Invited board"); }));
+    }
 
     void rootScreenFollowsTheSignInState()
     {
