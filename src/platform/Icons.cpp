@@ -119,7 +119,7 @@ const QHash<QString, QString>& symbolTable()
         {QStringLiteral("wifi.slash"), QStringLiteral("wifi-off")},
         {QStringLiteral("magnifyingglass"), QStringLiteral("magnify")},
         {QStringLiteral("gearshape"), QStringLiteral("settings")},
-        {QStringLiteral("sidebar.left"), QStringLiteral("view-parallel")},
+        {QStringLiteral("sidebar.left"), QStringLiteral("backburger")},
         {QStringLiteral("plus.magnifyingglass"), QStringLiteral("magnify-plus")},
         {QStringLiteral("minus.magnifyingglass"), QStringLiteral("magnify-minus")},
         {QStringLiteral("play.fill"), QStringLiteral("play")},
@@ -233,6 +233,11 @@ private:
 } // namespace
 
 namespace Icons {
+
+QStringList mappedSymbols()
+{
+    return symbolTable().keys();
+}
 
 QString glyphName(const QString& symbol)
 {

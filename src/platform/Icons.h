@@ -5,6 +5,7 @@
 #include <QIcon>
 #include <QPixmap>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 class QPainter;
@@ -22,6 +23,9 @@ namespace Icons {
 
 // The font glyph name for a symbol name; empty when the symbol is not mapped.
 QString glyphName(const QString& symbol);
+
+// Every design symbol name the helper maps.
+QStringList mappedSymbols();
 
 // The codepoint drawn for a symbol; none when neither the symbol nor the font's
 // list knows it, or the font's list could not be read.

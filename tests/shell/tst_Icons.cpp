@@ -33,42 +33,11 @@ private slots:
     void everyUsedSymbolHasAGlyph_data()
     {
         QTest::addColumn<QString>("symbol");
-        // The symbols the screens name, across the application.
-        const char* used[] = {"xmark",
-                              "plus",
-                              "checkmark",
-                              "chevron.down",
-                              "chevron.right",
-                              "ellipsis",
-                              "link",
-                              "safari",
-                              "rectangle.split.3x1",
-                              "arrow.triangle.pull",
-                              "square.grid.2x2",
-                              "line.3.horizontal.decrease.circle",
-                              "person.2",
-                              "text.bubble",
-                              "info.circle.fill",
-                              "wifi.slash",
-                              "checkmark.seal.fill",
-                              "link.badge.plus",
-                              "person.crop.circle",
-                              "folder.badge.plus",
-                              "trash",
-                              "tag",
-                              "lock.fill",
-                              "eye",
-                              "arrow.up.right.square",
-                              "exclamationmark.triangle.fill",
-                              "hand.raised",
-                              "macwindow",
-                              "bell",
-                              "paperclip",
-                              "point.3.connected.trianglepath.dotted",
-                              "rectangle.3.group",
-                              "rectangle.badge.plus"};
-        for (const char* s : used)
-            QTest::newRow(s) << QString::fromLatin1(s);
+        // Every symbol the helper maps must exist in the installed font.
+        QStringList symbols = Icons::mappedSymbols();
+        symbols.sort();
+        for (const QString& s : symbols)
+            QTest::newRow(qPrintable(s)) << s;
     }
     void everyUsedSymbolHasAGlyph()
     {

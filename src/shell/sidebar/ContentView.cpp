@@ -45,13 +45,6 @@ protected:
     }
 };
 
-// The symbol of the sidebar toggle; the icon set may lack the sidebar glyph.
-QString sidebarSymbol(const char* fallback)
-{
-    const QString symbol = QStringLiteral("sidebar.left");
-    return Icons::codepoint(symbol) ? symbol : QString::fromLatin1(fallback);
-}
-
 QToolButton* toolButton(const QString& symbol, const QString& tip, QWidget* parent)
 {
     auto* button = new QToolButton(parent);
@@ -105,7 +98,7 @@ ContentView::ContentView(AppState& app, QWidget* parent) : QWidget(parent), m_ap
     side->setSpacing(0);
     auto* bar = new QHBoxLayout;
     bar->setContentsMargins(8, 6, 8, 4);
-    m_sidebarToggle = toolButton(sidebarSymbol("backburger"), QStringLiteral("Hide Sidebar"), m_sidebar);
+    m_sidebarToggle = toolButton(QStringLiteral("sidebar.left"), QStringLiteral("Hide Sidebar"), m_sidebar);
     connect(m_sidebarToggle, &QToolButton::clicked, this, [this] { setSidebarVisible(false); });
     bar->addWidget(m_sidebarToggle);
     bar->addStretch(1);
@@ -155,7 +148,7 @@ ContentView::ContentView(AppState& app, QWidget* parent) : QWidget(parent), m_ap
         QStringLiteral("Select a board"), QStringLiteral("rectangle.split.3x1"),
         QStringLiteral("Your Zelvane boards appear in the sidebar."), m_emptyState));
     m_detail->addWidget(m_emptyState);
-    m_detailToggle = toolButton(sidebarSymbol("menu"), QStringLiteral("Show Sidebar"), m_detail);
+    m_detailToggle = toolButton(QStringLiteral("sidebar.left"), QStringLiteral("Show Sidebar"), m_detail);
     m_detailToggle->move(8, 6);
     connect(m_detailToggle, &QToolButton::clicked, this, [this] { setSidebarVisible(true); });
 
