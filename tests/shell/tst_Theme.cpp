@@ -268,8 +268,8 @@ private slots:
                 {"border", Theme::border(p)},
                 {"fill", Theme::fill(p)},
             };
-            auto at = [&](const QString& spec) {
-                const auto parts = spec.split('@');
+            auto at = [&](const QString& roleAtAlpha) {
+                const auto parts = roleAtAlpha.split('@');
                 QColor c = roles.value(parts[0]);
                 c.setAlphaF(float(c.alphaF() * parts[1].toDouble()));
                 return c;
