@@ -8,9 +8,10 @@ std::optional<QDateTime> flexibleDate(const std::optional<QString>& text)
     if (!text)
         return std::nullopt;
     // Qt's own ISO parser also takes dates without time or zone; this one
-    // accepts exactly the internet date-time form.
+    // accepts exactly the internet date-time form. The end is "\z", not "$",
+    // which would also let a trailing line feed through.
     static const QRegularExpression pattern(QStringLiteral(
-        R"(^([0-9]{4})-([0-9]{2})-([0-9]{2})T([0-9]{2}):([0-9]{2}):([0-9]{2})(?:\.([0-9]+))?(Z|[+-][0-9]{2}:[0-9]{2})$)"));
+        R"(^([0-9]{4})-([0-9]{2})-([0-9]{2})T([0-9]{2}):([0-9]{2}):([0-9]{2})(?:\.([0-9]+))?(Z|[+-][0-9]{2}:[0-9]{2})\z)"));
     const QRegularExpressionMatch m = pattern.match(*text);
     if (!m.hasMatch())
         return std::nullopt;

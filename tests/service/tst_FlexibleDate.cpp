@@ -21,6 +21,8 @@ private slots:
         QTest::newRow("no zone") << QVariant("2024-05-01T10:20:30") << QString();
         QTest::newRow("space for T") << QVariant("2024-05-01 10:20:30Z") << QString();
         QTest::newRow("leading space") << QVariant(" 2024-05-01T10:20:30Z") << QString();
+        QTest::newRow("trailing line feed") << QVariant("2024-05-01T10:20:30Z\n") << QString();
+        QTest::newRow("trailing space") << QVariant("2024-05-01T10:20:30.5Z ") << QString();
         QTest::newRow("offset without colon") << QVariant("2024-05-01T10:20:30+0200") << QString();
         QTest::newRow("invalid day") << QVariant("2024-02-30T10:20:30Z") << QString();
     }
