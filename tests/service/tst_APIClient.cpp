@@ -175,16 +175,20 @@ private slots:
     {
         QTest::addColumn<int>("status");
         QTest::addColumn<bool>("succeeds");
-        QTest::newRow("200") << 200 << true;
-        QTest::newRow("299") << 299 << true;
-        QTest::newRow("300") << 300 << false;
-        QTest::newRow("404") << 404 << false;
-        QTest::newRow("500") << 500 << false;
+        QTest::addColumn<QString>("description");
+        // A 1xx reply carries no body in HTTP, so its text is the fallback.
+        QTest::newRow("199") << 199 << false << "The server returned an unexpected response (199).";
+        QTest::newRow("200") << 200 << true << QString();
+        QTest::newRow("299") << 299 << true << QString();
+        QTest::newRow("300") << 300 << false << "nope";
+        QTest::newRow("404") << 404 << false << "nope";
+        QTest::newRow("500") << 500 << false << "nope";
     }
     void statusMapping()
     {
         QFETCH(int, status);
         QFETCH(bool, succeeds);
+        QFETCH(QString, description);
         server.route("GET", "/api/s", ScriptedReply::json(R"({"id":"1","message":"nope"})", status));
         if (succeeds) {
             QCOMPARE(awaitTask(client->get<Thing>("/api/s")).id, QStringLiteral("1"));
@@ -192,7 +196,7 @@ private slots:
             const APIError e = errorOf(client->get<Thing>("/api/s"));
             QCOMPARE(e.kind(), APIError::Kind::server);
             QCOMPARE(e.status(), status);
-            QCOMPARE(e.description(), QStringLiteral("nope"));
+            QCOMPARE(e.description(), description);
         }
     }
 
@@ -302,7 +306,8 @@ private slots:
         QCOMPARE(awaitTask(client->get<Thing>("/api/big")).id, QStringLiteral("big"));
         const APIError e = errorOf(client->get<Thing>("/api/bigbad"));
         QCOMPARE(e.kind(), APIError::Kind::decoding);
-        QCOMPARE(e.description(), QStringLiteral("Unexpected response: id: expected a text, found a boolean"));
+        QCOMPARE(e.description(),
+                 QStringLiteral("Unexpected response: id: expected a text, found a boolean"));
     }
 
     void transportFailure()
