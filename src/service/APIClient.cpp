@@ -18,8 +18,12 @@ bool isLoopbackHost(const QString& host)
 }
 
 // A failure below HTTP: no connection, time-out, cancellation, TLS, proxy.
-bool isTransportError(QNetworkReply::NetworkError error)
+// Qt files a 407 status among the proxy errors even when the service itself
+// sent it; that one is an HTTP status like any other.
+bool isTransportError(QNetworkReply::NetworkError error, const QVariant& status)
 {
+    if (error == QNetworkReply::ProxyAuthenticationRequiredError && status.toInt() == 407)
+        return false;
     return error != QNetworkReply::NoError && error < QNetworkReply::ContentAccessDenied;
 }
 
@@ -150,7 +154,7 @@ QCoro::Task<QByteArray> APIClient::perform(Built built, QByteArray method, QByte
     co_await reply;
 
     const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (isTransportError(reply->error()))
+    if (isTransportError(reply->error(), statusAttribute))
         throw APIError::network(reply->errorString());
     if (!statusAttribute.isValid())
         throw APIError::decoding(QStringLiteral("not an HTTP response"));

@@ -182,6 +182,7 @@ private slots:
         QTest::newRow("299") << 299 << true << QString();
         QTest::newRow("300") << 300 << false << "nope";
         QTest::newRow("404") << 404 << false << "nope";
+        QTest::newRow("407") << 407 << false << "nope";
         QTest::newRow("500") << 500 << false << "nope";
     }
     void statusMapping()
