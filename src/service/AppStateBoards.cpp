@@ -81,8 +81,10 @@ QCoro::Task<void> AppState::loadBoards()
             setIsLoadingBoards(false);
             if (!g.current())
                 co_return;
+            // A session the service no longer knows has expired: the user is
+            // signed in (offline) and is told so, as for any other 401.
             if (error.kind() == APIError::Kind::unauthorized)
-                signOutLocally();
+                handleSessionExpired();
             else
                 setBoardsError(error.description());
             co_return;

@@ -215,15 +215,19 @@ private slots:
         QTest::addColumn<QByteArray>("laterSession"); // empty: the service's own answer
         QTest::addColumn<int>("laterStatus");
         QTest::addColumn<bool>("signedIn");
-        QTest::newRow("session back") << QByteArray() << 200 << true;
-        QTest::newRow("ended: 401") << QByteArray(R"({"error":"no"})") << 401 << false;
-        QTest::newRow("ended: no e-mail") << QByteArray(R"({"user":null})") << 200 << false;
+        QTest::addColumn<QString>("banner"); // "" = the offline banner stays
+        QTest::newRow("session back") << QByteArray() << 200 << true << QString();
+        // A 401 while signed in is an expired session, and says so.
+        QTest::newRow("ended: 401") << QByteArray(R"({"error":"no"})") << 401 << false
+                                    << QStringLiteral("Your session expired. Please sign in again.");
+        QTest::newRow("ended: no e-mail") << QByteArray(R"({"user":null})") << 200 << false << QString();
     }
     void boardLoadAfterOfflineStartChecksTheSessionFirst()
     {
         QFETCH(QByteArray, laterSession);
         QFETCH(int, laterStatus);
         QFETCH(bool, signedIn);
+        QFETCH(QString, banner);
         f->storeSession();
         f->service.addBoard(QStringLiteral("Engine"), f->userId);
         f->server.route("GET", QStringLiteral("/api/auth/session"), ScriptedReply::json("{}", 502));
@@ -241,6 +245,11 @@ private slots:
 
         QCOMPARE(f->state->authState(), signedIn ? AuthState::signedIn : AuthState::signedOut);
         QVERIFY(!f->state->isLoadingBoards());
+        const QString shown = f->state->globalBanner().value_or(QString());
+        if (banner.isEmpty())
+            QVERIFY2(shown.startsWith(QStringLiteral("Offline: couldn't reach ")), qPrintable(shown));
+        else
+            QCOMPARE(shown, banner);
         if (signedIn) {
             QCOMPARE(f->requestPaths(), (QStringList{"GET /api/auth/session", "GET /api/brevant/boards"}));
             QCOMPARE(f->state->userEmail(), QStringLiteral("ada@example.org"));
