@@ -200,8 +200,11 @@ QCoro::Task<void> BoardStore::refreshIn(bool initial, bool syncPullRequests, Tok
     const quint64 epoch = m_epoch;
     APIClient& api = m_api;
     const QString boardId = m_boardId;
-    // Whether this reload may still change anything.
-    const auto current = [&] { return live(self, epoch) && !(token && token->cancelled); };
+    // Whether this reload may still change anything. A stopped or destroyed
+    // store takes nothing; an ended loop only stops its reload from applying
+    // a board load that returns afterwards.
+    const auto alive = [&] { return live(self, epoch); };
+    const auto current = [&] { return alive() && !(token && token->cancelled); };
     // Every way out ends the loading state this reload began.
     const auto endLoading = [&] {
         if (initial && self)
@@ -238,7 +241,7 @@ QCoro::Task<void> BoardStore::refreshIn(bool initial, bool syncPullRequests, Tok
     } catch (...) {
         failure = APIError::decoding(QStringLiteral("the board could not be read"));
     }
-    if (!current()) {
+    if (!alive()) {
         endLoading();
         co_return;
     }
@@ -249,7 +252,7 @@ QCoro::Task<void> BoardStore::refreshIn(bool initial, bool syncPullRequests, Tok
         endLoading();
         co_return;
     }
-    if (generation != m_generation || m_pendingWrites != 0) {
+    if (!current() || generation != m_generation || m_pendingWrites != 0) {
         endLoading();
         co_return;
     }
@@ -267,7 +270,7 @@ QCoro::Task<void> BoardStore::refreshIn(bool initial, bool syncPullRequests, Tok
         members = co_await api.get<std::optional<MembersResponse>>(boardPath(boardId, "/members"));
     } catch (...) {
     }
-    if (!current()) {
+    if (!alive()) {
         endLoading();
         co_return;
     }

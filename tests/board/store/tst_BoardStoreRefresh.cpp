@@ -370,6 +370,50 @@ private slots:
         QCOMPARE(syncs.size(), 2);
     }
 
+    // Switching the sync loop off only stops its reload from applying a
+    // board load that returns afterwards: a reload already past its board
+    // load still takes the members, marks the time and clears the error, and
+    // a board load that fails is still the board's news.
+    void reloadOfAnEndedLoopFinishesItsSteps_data()
+    {
+        QTest::addColumn<bool>("loadFails");
+        QTest::newRow("members arrive after the loop ended") << false;
+        QTest::newRow("board load fails after the loop ended") << true;
+    }
+    void reloadOfAnEndedLoopFinishesItsSteps()
+    {
+        QFETCH(bool, loadFails);
+        f->fake.addColumn(f->boardId, "To Do");
+        f->load();
+        f->store->setIntervals({10s, 10s});
+        f->server.route("POST", f->path("/pulls/sync"), ScriptedReply::json(R"({"created":1})"));
+        const auto gate = std::make_shared<ReplyGate>();
+        const QString held = loadFails ? f->bootstrapPath() : f->membersPath();
+        f->server.route("GET", held, [this, gate, loadFails](const RecordedRequest& r) {
+            ScriptedReply reply =
+                loadFails ? FakeService::errorReply(500, "Board unavailable") : f->fake.handle(r);
+            reply.gate = gate;
+            return reply;
+        });
+        f->fake.addMember(f->boardId, f->fake.addUser("Bo", "bo@example.org"));
+        const QDateTime syncedAt = *f->store->lastSyncedAt();
+        QTest::qWait(2);
+
+        f->store->configureAutoCreate(true);
+        QTRY_COMPARE(f->sent("GET", held).size(), 2);
+        f->store->configureAutoCreate(false);
+        f->store->setError(QStringLiteral("earlier"));
+        gate->open();
+        if (loadFails) {
+            QTRY_COMPARE(f->store->error(), std::optional<QString>("Board unavailable"));
+            QCOMPARE(*f->store->lastSyncedAt(), syncedAt);
+        } else {
+            QTRY_COMPARE(f->store->members().size(), 2);
+            QCOMPARE(f->store->error(), std::nullopt);
+            QVERIFY(*f->store->lastSyncedAt() > syncedAt);
+        }
+    }
+
     void autoSyncRunsOneLoopAtATime()
     {
         const auto interval = 100ms;
