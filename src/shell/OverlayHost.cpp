@@ -325,8 +325,14 @@ bool OverlayHost::eventFilter(QObject* watched, QEvent* event)
             setGeometry(m_covered->rect());
             for (OverlayLayer* l : std::as_const(m_layers))
                 l->setGeometry(rect());
-        } else if (event->type() == QEvent::ChildAdded && !m_layers.isEmpty()) {
-            QTimer::singleShot(0, this, [this] { raise(); });
+        } else if (event->type() == QEvent::ChildAdded && !m_layers.isEmpty() &&
+                   static_cast<QChildEvent*>(event)->child()->isWidgetType()) {
+            // A widget added later would lie over the overlays. Plain objects
+            // (the style's animations, timers) are not drawn and change nothing.
+            QTimer::singleShot(0, this, [this] {
+                raise();
+                emit overlaysChanged(); // what is kept above the overlays rises again
+            });
         }
         return false;
     }

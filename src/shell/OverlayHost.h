@@ -69,6 +69,7 @@ public:
     bool coversWidget(const QWidget* widget) const;
 
 signals:
+    // An overlay was shown or closed, or the host rose over a newly added widget.
     void overlaysChanged();
 
 protected:

@@ -165,6 +165,14 @@ private slots:
         QVERIFY(f->host->isVisible());
         const QPoint middle = banner->geometry().center();
         QVERIFY(isOrInside(banner->parentWidget()->childAt(middle), banner));
+        // Also after objects and widgets are added beside it (the style's
+        // animations are such objects) and the events that sets off have run.
+        new QObject(banner->parentWidget());
+        QTest::qWait(20);
+        QVERIFY(isOrInside(banner->parentWidget()->childAt(middle), banner));
+        (new QWidget(banner->parentWidget()))->setGeometry(banner->geometry());
+        QTest::qWait(20);
+        QVERIFY(isOrInside(banner->parentWidget()->childAt(middle), banner));
 
         // A new text replaces the old in place; the close button clears it.
         f->app->setGlobalBanner(QString("Invite link for Alpha copied."));
