@@ -10,6 +10,15 @@ namespace {
 // lone CR, NEL, U+2028 and U+2029 as well as LF) as the end of a line.
 constexpr auto unicode = QRegularExpression::UseUnicodePropertiesOption;
 
+// `\s` as Unicode's White_Space property: tab to CR, NEL and the separators.
+// PCRE2's own `\s` also takes U+180E (the Mongolian vowel separator), which
+// Unicode no longer counts as white space: "#\u180Ex" is no heading.
+QRegularExpression withUnicodeSpace(QString expression)
+{
+    expression.replace(QLatin1String("\\s"), QLatin1String("[\\t-\\r\\x{85}\\p{Z}]"));
+    return QRegularExpression(expression, unicode);
+}
+
 // In a template, \1 stands for the first capture group.
 struct Replacement {
     QRegularExpression pattern;
@@ -32,10 +41,10 @@ QString withoutLoneSurrogates(const QString& text)
     return result;
 }
 
-// `\s` as the patterns read it (PCRE2's Unicode white space).
+// `\s` as the patterns read it (Unicode white space).
 bool isPatternSpace(char16_t c)
 {
-    return QChar::isSpace(char32_t(c)) || c == 0x180e;
+    return QChar::isSpace(char32_t(c));
 }
 
 bool isLineBreak(char16_t c)
@@ -119,23 +128,19 @@ QString MarkdownPlainText::convert(const QString& markdown)
     static const Replacement tags{QRegularExpression(QStringLiteral("</?[a-zA-Z][^>]*>")),
                                   QStringLiteral(" ")};
     static const Replacement calloutMarkers{
-        QRegularExpression(
-            QStringLiteral("(*ANY)(?m)^\\s{0,3}>\\s?\\[!(?i:note|tip|important|warning|caution)\\]\\s*$"),
-            unicode),
+        withUnicodeSpace(
+            QStringLiteral("(*ANY)(?m)^\\s{0,3}>\\s?\\[!(?i:note|tip|important|warning|caution)\\]\\s*$")),
         QString()};
     // One block prefix from each line: heading marks, a quote mark, a task
     // box, a bullet or an ordered item's number.
     static const Replacement blockPrefixes{
-        QRegularExpression(
-            QStringLiteral(
-                "(*ANY)(?m)^\\s{0,3}(#{1,6}\\s+|>\\s?|[-*+]\\s+\\[[ xX]\\]\\s+|[-*+]\\s+|\\d+[.)]\\s+)"),
-            unicode),
+        withUnicodeSpace(QStringLiteral(
+            "(*ANY)(?m)^\\s{0,3}(#{1,6}\\s+|>\\s?|[-*+]\\s+\\[[ xX]\\]\\s+|[-*+]\\s+|\\d+[.)]\\s+)")),
         QString()};
     // Strong, strikethrough and code marks.
     static const Replacement marks{QRegularExpression(QStringLiteral("(\\*\\*|__|~~|`)")), QString()};
     static const Replacement pipes{QRegularExpression(QStringLiteral("\\|")), QStringLiteral(" ")};
-    static const Replacement whiteSpace{QRegularExpression(QStringLiteral("\\s+"), unicode),
-                                        QStringLiteral(" ")};
+    static const Replacement whiteSpace{withUnicodeSpace(QStringLiteral("\\s+")), QStringLiteral(" ")};
 
     // In this order, each on the result of the one before.
     QString text = withoutLoneSurrogates(markdown);

@@ -12,22 +12,29 @@ namespace {
 QString referenceChain(QString text)
 {
     static const auto unicode = QRegularExpression::UseUnicodePropertiesOption;
+    // `\s` is Unicode's White_Space; PCRE2's own `\s` also takes U+180E.
+    static const auto withUnicodeSpace = [](QString expression) {
+        return expression.replace(R"(\s)", R"([\t-\r\x{85}\p{Z}])");
+    };
     static const QList<std::pair<QRegularExpression, QString>> steps = {
         {QRegularExpression(R"(```[\s\S]*?```)", unicode), " "},
         {QRegularExpression(R"(<!--[\s\S]*?-->)", unicode), " "},
         {QRegularExpression(R"(!\[([^\]]*)\]\([^)]*\))", unicode), R"([\1])"},
         {QRegularExpression(R"(\[([^\]]*)\]\([^)]*\))", unicode), R"(\1)"},
         {QRegularExpression(R"(</?[a-zA-Z][^>]*>)", unicode), " "},
-        {QRegularExpression(R"((*ANY)(?m)^\s{0,3}>\s?\[!(?i:note|tip|important|warning|caution)\]\s*$)",
-                            unicode),
+        {QRegularExpression(
+             withUnicodeSpace(R"((*ANY)(?m)^\s{0,3}>\s?\[!(?i:note|tip|important|warning|caution)\]\s*$)"),
+             unicode),
          ""},
-        {QRegularExpression(R"((*ANY)(?m)^\s{0,3}(#{1,6}\s+|>\s?|[-*+]\s+\[[ xX]\]\s+|[-*+]\s+|\d+[.)]\s+))",
-                            unicode),
+        {QRegularExpression(
+             withUnicodeSpace(
+                 R"((*ANY)(?m)^\s{0,3}(#{1,6}\s+|>\s?|[-*+]\s+\[[ xX]\]\s+|[-*+]\s+|\d+[.)]\s+))"),
+             unicode),
          ""},
-        {QRegularExpression(R"((*ANY)(?m)^\s*\|?\s*:?-{3,}.*$)", unicode), ""},
+        {QRegularExpression(withUnicodeSpace(R"((*ANY)(?m)^\s*\|?\s*:?-{3,}.*$)"), unicode), ""},
         {QRegularExpression(R"((\*\*|__|~~|`))", unicode), ""},
         {QRegularExpression(R"(\|)", unicode), " "},
-        {QRegularExpression(R"(\s+)", unicode), " "},
+        {QRegularExpression(withUnicodeSpace(R"(\s+)"), unicode), " "},
     };
     for (const auto& [pattern, replacement] : steps)
         text.replace(pattern, replacement);
@@ -116,6 +123,11 @@ private slots:
                                       << "a b";
         QTest::newRow("arabic-indic item number") << "\u0663. item"
                                                   << "item";
+        // U+180E is no white space to Unicode (PCRE2's `\s` still takes it).
+        QTest::newRow("mongolian vowel separator is no blank") << "#\u180eTitle\u180e\u180e**x**"
+                                                               << "#\u180eTitle\u180e\u180ex";
+        QTest::newRow("mongolian vowel separator before a rule") << "\u180e---"
+                                                                 << "\u180e---";
 
         // PCRE2 refuses text that is not valid UTF-16; the conversion must
         // still remove the markdown around a lone surrogate.
