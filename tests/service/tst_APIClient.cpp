@@ -3,8 +3,10 @@
 #include "service/APIClient.h"
 
 #include <QElapsedTimer>
+#include <QHostAddress>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QTcpSocket>
 #include <QTest>
 
 namespace {
@@ -309,6 +311,20 @@ private slots:
         QCOMPARE(e.kind(), APIError::Kind::decoding);
         QCOMPARE(e.description(),
                  QStringLiteral("Unexpected response: id: expected a text, found a boolean"));
+    }
+
+    // The test service drops a request whose length is negative instead of
+    // hanging on it, and goes on serving the client.
+    void testServiceSurvivesANegativeLength()
+    {
+        QTcpSocket raw;
+        raw.connectToHost(QHostAddress::LocalHost, server.port());
+        QVERIFY(raw.waitForConnected(5000));
+        raw.write("POST /api/x HTTP/1.1\r\nHost: x\r\nContent-Length: -100000\r\n\r\n");
+        QVERIFY(raw.waitForBytesWritten(5000));
+        QTRY_COMPARE_WITH_TIMEOUT(raw.state(), QAbstractSocket::UnconnectedState, 5000);
+        server.route("GET", "/api/x", ScriptedReply::json(R"({"id":"after"})"));
+        QCOMPARE(awaitTask(client->get<Thing>("/api/x")).id, QStringLiteral("after"));
     }
 
     void transportFailure()

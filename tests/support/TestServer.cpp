@@ -230,6 +230,13 @@ void TestServer::onReadyRead(QTcpSocket* socket)
             if (name.compare("content-length", Qt::CaseInsensitive) == 0)
                 contentLength = value.toLongLong();
         }
+        if (contentLength < 0) {
+            // Not HTTP: drop the connection rather than loop on a length
+            // that never consumes the buffer.
+            m_buffers.remove(socket);
+            socket->abort();
+            return;
+        }
         if (buffer.size() < headerEnd + 4 + contentLength)
             return;
         request.body = buffer.mid(headerEnd + 4, contentLength);
