@@ -42,10 +42,12 @@ std::optional<BoardDragPayload> BoardDragPayload::fromJson(const QByteArray& jso
         payload.kind = Kind::column;
     else
         return std::nullopt;
-    // Exactly the 36-character form: QUuid would also take braces.
+    // Exactly the 36-character form: QUuid would also take braces. QUuid
+    // reads unreadable text as the nil UUID, which is itself a valid text.
     const QString sessionText = session.toString();
     payload.session = QUuid::fromString(sessionText);
-    if (sessionText.size() != 36 || payload.session.isNull())
+    if (sessionText.size() != 36 ||
+        (payload.session.isNull() && sessionText != QLatin1String("00000000-0000-0000-0000-000000000000")))
         return std::nullopt;
     payload.boardId = boardId.toString();
     payload.id = id.toString();

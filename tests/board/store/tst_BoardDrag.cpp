@@ -73,6 +73,8 @@ private slots:
         QTest::newRow("task") << payload({}) << true;
         QTest::newRow("column, lower-case session, extra member")
             << payload({{"kind", "column"}, {"session", uuid.toLower()}, {"x", 1}}) << true;
+        QTest::newRow("nil session") << payload({{"session", "00000000-0000-0000-0000-000000000000"}})
+                                     << true;
         QTest::newRow("unknown kind") << payload({{"kind", "board"}}) << false;
         QTest::newRow("no session") << payload({}, "session") << false;
         QTest::newRow("braced session") << payload({{"session", "{" + uuid + "}"}}) << false;
