@@ -3,8 +3,55 @@
 #include "shell/OverlayHost.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QMouseEvent>
+#include <QTimer>
 #include <QWidget>
+
+namespace {
+
+// Qt asks for a context menu right after delivering a right press (on release
+// where the desktop wants it so), even when an event filter has swallowed the
+// press. For a press that dismissed a panel, this eats that request, so no menu
+// opens under the pointer. It lives on its own, since the dismissal may take
+// the panel and its monitor away, and ends once the click is over: a turn of
+// the event loop after the right button's release, or at the next press.
+class SwallowedRightClick : public QObject {
+public:
+    SwallowedRightClick() : QObject(qApp) { qApp->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::ContextMenu:
+            return static_cast<QContextMenuEvent*>(event)->reason() == QContextMenuEvent::Mouse;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            end();
+            return false;
+        case QEvent::MouseButtonRelease:
+            if (static_cast<QMouseEvent*>(event)->button() == Qt::RightButton && !m_ending) {
+                m_ending = true;
+                QTimer::singleShot(0, this, [this] { end(); });
+            }
+            return false;
+        default:
+            return false;
+        }
+    }
+
+private:
+    void end()
+    {
+        qApp->removeEventFilter(this);
+        deleteLater();
+    }
+
+    bool m_ending = false;
+};
+
+} // namespace
 
 PanelOutsideClickMonitor::PanelOutsideClickMonitor(QWidget* panel, std::function<void()> onDismiss,
                                                    bool enabled)
@@ -64,6 +111,8 @@ bool PanelOutsideClickMonitor::handlePress(QObject* receiver, QEvent* event)
     const QPointF local = panel->mapFromGlobal(mouse->globalPosition());
     if (QRectF(panel->rect()).contains(local))
         return false;
+    if (mouse->button() == Qt::RightButton)
+        new SwallowedRightClick;
     // The action may delete the panel and this monitor with it: copy it first.
     const std::function<void()> dismiss = m_onDismiss;
     dismiss();

@@ -8,7 +8,8 @@ class QWidget;
 
 // Closes an in-window panel when the user presses the left or right mouse button
 // in the panel's window outside the panel: the action runs once and the press is
-// swallowed, so the control under the pointer never sees it. Presses inside the
+// swallowed, so the control under the pointer never sees it (nor opens its
+// context menu for a right press). Presses inside the
 // panel, in other windows, with other buttons, while disabled, while a modal
 // dialog is up or while an overlay lies over the panel are delivered normally.
 //

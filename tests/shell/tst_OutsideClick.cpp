@@ -11,11 +11,12 @@
 class TestOutsideClick : public QObject {
     Q_OBJECT
 
-    // A widget that counts the presses it receives.
+    // A widget that counts the presses and the context-menu requests it receives.
     class Target : public QWidget {
     public:
         using QWidget::QWidget;
         int presses = 0;
+        int menus = 0;
 
     protected:
         void mousePressEvent(QMouseEvent* e) override
@@ -23,7 +24,23 @@ class TestOutsideClick : public QObject {
             ++presses;
             e->accept();
         }
+        void contextMenuEvent(QContextMenuEvent* e) override
+        {
+            ++menus;
+            e->accept();
+        }
     };
+
+    // A right click as the window system delivers it: through the window, which
+    // also raises the context-menu request of the press.
+    static void rightClick(QWidget* target, QPoint pos)
+    {
+        QWindow* window = target->window()->windowHandle();
+        const QPoint at = target->mapTo(target->window(), pos);
+        QTest::mousePress(window, Qt::RightButton, {}, at);
+        QTest::mouseRelease(window, Qt::RightButton, {}, at);
+        QTest::qWait(1);
+    }
 
     struct Fixture {
         QWidget window;
@@ -78,6 +95,36 @@ private slots:
         QCOMPARE(f.dismissals, dismissals);
         QCOMPARE(f.below->presses, belowPresses);
         QCOMPARE(f.panel->presses + f.inner->presses, panelPresses);
+    }
+
+    void rightPressThatDismissesOpensNoMenu_data()
+    {
+        QTest::addColumn<bool>("hidePanel"); // the action hides the panel, as panels do
+        QTest::newRow("panel stays") << false;
+        QTest::newRow("panel hidden") << true;
+    }
+    void rightPressThatDismissesOpensNoMenu()
+    {
+        QFETCH(bool, hidePanel);
+        Fixture f;
+        if (hidePanel)
+            f.monitor->setOnDismiss([&f] {
+                ++f.dismissals;
+                f.panel->hide();
+            });
+        QVERIFY(QTest::qWaitForWindowExposed(&f.window));
+        rightClick(f.below, QPoint(20, 20));
+        QCOMPARE(f.dismissals, 1);
+        QCOMPARE(f.below->presses, 0);
+        QCOMPARE(f.below->menus, 0);
+
+        // The next right click is an ordinary one again: inside the panel, or
+        // below once the panel is gone.
+        Target* next = hidePanel ? f.below : f.panel;
+        rightClick(next, QPoint(5, 5));
+        QCOMPARE(f.dismissals, 1);
+        QCOMPARE(next->presses, 1);
+        QCOMPARE(next->menus, 1);
     }
 
     void mouseUpAndOtherEventsNeverDismiss()
