@@ -1,6 +1,6 @@
 #include "markdown/MarkdownParserRules.h"
 
-#include <QTextBoundaryFinder>
+#include <QChar>
 
 namespace MarkdownParserRules {
 
@@ -51,17 +51,41 @@ std::optional<QStringView> restOfLine(QStringView s, qsizetype from)
     return s.sliced(from);
 }
 
+// Whether `c` joins the character before it when that one is an ASCII
+// character: a grapheme extender, the zero-width joiner or a spacing mark.
+// (QTextBoundaryFinder cannot tell: it reads Indic, Thai and some other
+// scripts by syllables and starts a new character wherever such a script
+// begins, so it would part "```" from a Devanagari vowel sign after it.)
+bool joinsPreviousCharacter(char32_t c)
+{
+    switch (QChar::category(c)) {
+    case QChar::Mark_NonSpacing:
+    case QChar::Mark_Enclosing:
+        return true;
+    case QChar::Mark_SpacingCombining:
+        // Myanmar, Tai Tham, Tai Viet and Ahom signs that stand on their own.
+        return !((c >= 0x102b && c <= 0x102c) || c == 0x1038 || (c >= 0x1062 && c <= 0x1064) ||
+                 (c >= 0x1067 && c <= 0x106d) || c == 0x1083 || (c >= 0x1087 && c <= 0x108c) || c == 0x108f ||
+                 (c >= 0x109a && c <= 0x109c) || c == 0x1a61 || c == 0x1a63 || c == 0x1a64 || c == 0xaa7b ||
+                 c == 0xaa7d || c == 0x11720 || c == 0x11721);
+    default:
+        // Thai and Lao AM, the zero-width non-joiner and joiner, the
+        // half-width sound marks, emoji skin tones and tag characters.
+        return c == 0x0e33 || c == 0x0eb3 || c == 0x200c || c == 0x200d || c == 0xff9e || c == 0xff9f ||
+               (c >= 0x1f3fb && c <= 0x1f3ff) || (c >= 0xe0020 && c <= 0xe007f);
+    }
+}
+
 // Whether a character boundary lies at `i`, where s[i - 1] is ASCII.
 bool atCharacterBoundary(QStringView s, qsizetype i)
 {
     if (i >= s.size() || s[i].unicode() < 0x300) // nothing below U+0300 extends a character
         return true;
     // After an ASCII character only the next code point decides.
-    const QStringView window = s.sliced(i - 1, std::min<qsizetype>(3, s.size() - i + 1));
-    unsigned char buffer[8];
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, window, buffer, sizeof buffer);
-    finder.setPosition(1);
-    return finder.isAtBoundary();
+    char32_t c = s[i].unicode();
+    if (QChar::isHighSurrogate(c) && i + 1 < s.size() && s[i + 1].isLowSurrogate())
+        c = QChar::surrogateToUcs4(s[i], s[i + 1]);
+    return !joinsPreviousCharacter(c);
 }
 
 char16_t foldAscii(char16_t c)

@@ -215,6 +215,14 @@ private slots:
         QTest::newRow("emoji modifier") << "```\U0001F3FB" << false;
         QTest::newRow("emoji") << "```\U0001F600" << true;
         QTest::newRow("soft hyphen") << "```\u00ad" << true;
+        // Scripts read by syllables still extend characters as Unicode says.
+        QTest::newRow("devanagari candrabindu") << "```\u0900" << false;
+        QTest::newRow("devanagari visarga") << "```\u0903" << false;
+        QTest::newRow("devanagari vowel sign") << "```\u093e" << false;
+        QTest::newRow("thai sara am") << "```\u0e33" << false;
+        QTest::newRow("thai letter") << "```\u0e01" << true;
+        QTest::newRow("myanmar tall aa stands alone") << "```\u102b" << true;
+        QTest::newRow("tag character") << "```\U000E0041" << false;
     }
 
     void wholeCharacterPrefixes()
