@@ -114,7 +114,6 @@ void BoardStore::start()
 void BoardStore::stop()
 {
     m_stopped = true;
-    ++m_epoch;
     cancelPoll();
     cancelSync();
 }
@@ -197,13 +196,12 @@ QCoro::Task<void> BoardStore::refreshIn(bool initial, bool syncPullRequests, Tok
     if (m_stopped)
         co_return;
     QPointer<BoardStore> self(this);
-    const quint64 epoch = m_epoch;
     APIClient& api = m_api;
     const QString boardId = m_boardId;
     // Whether this reload may still change anything. A stopped or destroyed
     // store takes nothing; an ended loop only stops its reload from applying
     // a board load that returns afterwards.
-    const auto alive = [&] { return live(self, epoch); };
+    const auto alive = [&] { return live(self); };
     const auto current = [&] { return alive() && !(token && token->cancelled); };
     // Every way out ends the loading state this reload began.
     const auto endLoading = [&] {
@@ -286,7 +284,6 @@ QCoro::Task<void> BoardStore::refreshIn(bool initial, bool syncPullRequests, Tok
 QCoro::Task<void> BoardStore::performWrite(Operation operation)
 {
     QPointer<BoardStore> self(this);
-    const quint64 epoch = m_epoch;
     setPendingWrites(m_pendingWrites + 1);
     std::exception_ptr failure;
     try {
@@ -300,7 +297,7 @@ QCoro::Task<void> BoardStore::performWrite(Operation operation)
         self->setPendingWrites(self->m_pendingWrites - 1);
     if (failure)
         std::rethrow_exception(failure);
-    if (live(self, epoch))
+    if (live(self))
         co_await refresh();
 }
 

@@ -33,7 +33,7 @@ class QMimeData;
 // GUI thread.
 //
 // Lifetime: the owner calls stop() before giving the store up. Replies that
-// arrive after stop() or after the store is gone change nothing; requests a
+// arrive while it is stopped or after it is gone change nothing; requests a
 // write has already started still finish (the client outlives the store), so
 // the service never sees half of a user's change because a screen closed.
 class BoardStore : public QObject {
@@ -97,7 +97,8 @@ public:
     // Starts (or restarts) the poll loop: a reload at once that shows as
     // loading, then one reload each poll interval after the previous ended.
     void start();
-    // Ends both loops; replies still in flight change nothing.
+    // Ends both loops; replies that arrive before the next start() change
+    // nothing.
     void stop();
     // Ends the pull-request sync loop and, when enabled, starts a new one that
     // syncs at once and then each interval after the previous pass.
@@ -187,11 +188,9 @@ private:
     using Token = std::shared_ptr<LoopToken>;
     using Operation = std::function<QCoro::Task<void>()>;
 
-    // Whether work begun in `epoch` may still change the store.
-    static bool live(const QPointer<BoardStore>& self, quint64 epoch)
-    {
-        return self && self->m_epoch == epoch;
-    }
+    // Whether a reply may still change the store: it exists and is not
+    // stopped. A store started again takes the replies of work begun before.
+    static bool live(const QPointer<BoardStore>& self) { return self && !self->m_stopped; }
 
     QCoro::Task<void> refreshIn(bool initial, bool syncPullRequests, Token token);
     QCoro::Task<void> runPollPass(Token token, bool initial);
@@ -230,8 +229,7 @@ private:
     QSet<QUuid> m_completingDrops;
 
     qint64 m_generation = 0;
-    // Grows at every stop(): work begun before it applies nothing afterwards.
-    quint64 m_epoch = 0;
+    // Set by stop(), cleared by start(): while stopped, replies change nothing.
     bool m_stopped = false;
     Token m_pollLoop;
     Token m_syncLoop;

@@ -134,7 +134,6 @@ QCoro::Task<void> BoardStore::moveTask(Task task, QString columnId, std::optiona
     setTasks(std::move(local));
 
     QPointer<BoardStore> self(this);
-    const quint64 epoch = m_epoch;
     APIClient& api = m_api;
     const QString movedId = moving.id;
     Operation send = [&api, changed, movedId, columnId, columnChanged]() -> QCoro::Task<void> {
@@ -153,11 +152,11 @@ QCoro::Task<void> BoardStore::moveTask(Task task, QString columnId, std::optiona
     } catch (const APIError& error) {
         failure = error;
     }
-    if (!failure || !live(self, epoch))
+    if (!failure || !live(self))
         co_return;
     setTasks(snapshot);
     co_await refresh();
-    if (live(self, epoch))
+    if (live(self))
         setError(QStringLiteral("Task reorder failed: ") + failure->description());
 }
 
@@ -186,7 +185,6 @@ QCoro::Task<void> BoardStore::reorderColumn(QString id, QString to, bool after)
     setColumns(reordered);
 
     QPointer<BoardStore> self(this);
-    const quint64 epoch = m_epoch;
     APIClient& api = m_api;
     Operation send = [&api, reordered]() -> QCoro::Task<void> {
         for (const Column& column : reordered) {
@@ -202,10 +200,10 @@ QCoro::Task<void> BoardStore::reorderColumn(QString id, QString to, bool after)
     } catch (const APIError& error) {
         failure = error;
     }
-    if (!failure || !live(self, epoch))
+    if (!failure || !live(self))
         co_return;
     setColumns(snapshot);
     co_await refresh();
-    if (live(self, epoch))
+    if (live(self))
         setError(QStringLiteral("Column reorder failed: ") + failure->description());
 }

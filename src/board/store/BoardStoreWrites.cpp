@@ -58,7 +58,6 @@ QCoro::Task<void> BoardStore::writeDelete(QString path, APIClient::Query query)
 QCoro::Task<QString> BoardStore::createTask(NewTask task)
 {
     QPointer<BoardStore> self(this);
-    const quint64 epoch = m_epoch;
     APIClient& api = m_api;
 
     QJsonObject body;
@@ -117,7 +116,7 @@ QCoro::Task<QString> BoardStore::createTask(NewTask task)
     }
     if (uploadFailure) {
         // The task exists: show it, so that nobody creates it a second time.
-        if (live(self, epoch))
+        if (live(self))
             co_await refresh();
         std::rethrow_exception(uploadFailure);
     }
@@ -133,7 +132,6 @@ QCoro::Task<void> BoardStore::updateTask(QString id, QJsonObject fields)
 QCoro::Task<void> BoardStore::updateReviewers(QString taskId, QStringList reviewers)
 {
     QPointer<BoardStore> self(this);
-    const quint64 epoch = m_epoch;
     QJsonObject body;
     body.insert(QStringLiteral("id"), taskId);
     body.insert(QStringLiteral("reviewers"), stringArray(reviewers));
@@ -145,10 +143,10 @@ QCoro::Task<void> BoardStore::updateReviewers(QString taskId, QStringList review
                                                    "needs to be deployed on the website before this app can "
                                                    "save selections."));
     }
-    if (!live(self, epoch))
+    if (!live(self))
         co_return;
     co_await refresh();
-    if (!live(self, epoch))
+    if (!live(self))
         co_return;
     // The reload may have been skipped for a pending write: the saved list
     // shows at once all the same.
@@ -212,7 +210,6 @@ QCoro::Task<void> BoardStore::updateColumn(QString id, QJsonObject fields)
 QCoro::Task<void> BoardStore::deleteColumn(QString id, std::optional<QString> moveTasksTo)
 {
     QPointer<BoardStore> self(this);
-    const quint64 epoch = m_epoch;
     APIClient& api = m_api;
     // The column's tasks as they stand now, in display order.
     QStringList moving;
@@ -242,7 +239,7 @@ QCoro::Task<void> BoardStore::deleteColumn(QString id, std::optional<QString> mo
     }
     if (failure) {
         // Some tasks moved before the failure: show the service's state.
-        if (accepted > 0 && live(self, epoch))
+        if (accepted > 0 && live(self))
             co_await refresh();
         std::rethrow_exception(failure);
     }
@@ -251,7 +248,6 @@ QCoro::Task<void> BoardStore::deleteColumn(QString id, std::optional<QString> mo
 QCoro::Task<void> BoardStore::saveColumnWidth(QString id, double width)
 {
     QPointer<BoardStore> self(this);
-    const quint64 epoch = m_epoch;
     // Halves away from zero: 240.5 gives 241.
     const qint64 rounded = std::llround(width);
     QJsonObject body;
@@ -265,7 +261,7 @@ QCoro::Task<void> BoardStore::saveColumnWidth(QString id, double width)
     } catch (...) {
         failure = APIError::decoding(QStringLiteral("the width could not be saved"));
     }
-    if (!live(self, epoch))
+    if (!live(self))
         co_return;
     if (!failure) {
         for (qsizetype i = 0; i < m_columns.size(); ++i) {
@@ -281,7 +277,7 @@ QCoro::Task<void> BoardStore::saveColumnWidth(QString id, double width)
     // The reload brings back the width the service holds; the message is set
     // after it, so that a successful reload does not wipe it at once.
     co_await refresh();
-    if (live(self, epoch))
+    if (live(self))
         setError(QStringLiteral("Column width wasn't saved: ") + failure->description());
 }
 

@@ -507,6 +507,50 @@ private slots:
         for (qsizetype i = sent; i < f->server.requests().size(); ++i)
             QVERIFY(f->server.requests()[i].method != "GET");
     }
+
+    // A write begun before stop() whose reply arrives after the store was
+    // started again lands in a running store: it reloads after success, and
+    // a refused move is rolled back and shown.
+    void writeSpanningARestartLandsInTheRestartedStore_data()
+    {
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("accepted update") << false;
+        QTest::newRow("refused move") << true;
+    }
+    void writeSpanningARestartLandsInTheRestartedStore()
+    {
+        QFETCH(bool, refused);
+        const QString todo = f->fake.addColumn(f->boardId, "To Do");
+        const QString done = f->fake.addColumn(f->boardId, "Done");
+        const QString a = f->fake.addTask(f->boardId, todo, "A");
+        f->store->start();
+        QTRY_VERIFY(f->store->lastSyncedAt().has_value());
+        const QList<Task> before = f->store->tasks();
+        const auto gate = std::make_shared<ReplyGate>();
+        f->server.route("PATCH", "/api/brevant/tasks", [this, gate, refused](const RecordedRequest& r) {
+            ScriptedReply reply = refused ? FakeService::errorReply(409, "Nope") : f->fake.handle(r);
+            reply.gate = gate;
+            return reply;
+        });
+
+        const int already = int(f->server.requests().size());
+        auto write = refused ? f->store->moveTask(before.first(), done, std::nullopt)
+                             : f->store->updateTask(a, QJsonObject{{"title", "Renamed"}});
+        QVERIFY(f->server.waitForRequests(already + 1));
+        f->store->stop();
+        f->store->start();
+        QTRY_VERIFY(!f->store->isLoading());
+        gate->open();
+        awaitTask(std::move(write));
+        QCOMPARE(f->store->pendingWrites(), 0);
+        if (refused) {
+            QCOMPARE(f->store->tasks(), before);
+            QCOMPARE(f->store->error(), std::optional<QString>("Task reorder failed: Nope"));
+        } else {
+            QCOMPARE(f->store->tasks().first().title, QStringLiteral("Renamed"));
+        }
+        f->store->stop();
+    }
 };
 
 QTEST_GUILESS_MAIN(TestBoardStoreRefresh)
