@@ -132,9 +132,12 @@ QJsonValue parseJsonValue(const QByteArray& body)
     wrapped.reserve(trimmed.size() + 2);
     wrapped.append('[').append(trimmed).append(']');
     const QJsonDocument doc = QJsonDocument::fromJson(wrapped, &error);
-    if (error.error != QJsonParseError::NoError || doc.array().size() != 1)
+    if (error.error != QJsonParseError::NoError)
         throw DecodingError(QStringLiteral("the reply is not valid JSON (%1 at offset %2)")
                                 .arg(error.errorString())
                                 .arg(qMax(0, error.offset - 1)));
+    // "1,2" parses inside the brackets but is not one JSON value.
+    if (doc.array().size() != 1)
+        throw DecodingError(QStringLiteral("the reply is not valid JSON (more than one value)"));
     return doc.array().at(0);
 }

@@ -47,6 +47,8 @@ private slots:
         QTest::newRow("list at the top") << QByteArray("[]") << "expected an object, found a list";
         QTest::newRow("bare null") << QByteArray(" null ") << "expected an object, found null";
         QTest::newRow("empty") << QByteArray("") << "the reply is empty";
+        QTest::newRow("two values") << QByteArray("1,2")
+                                    << "the reply is not valid JSON (more than one value)";
     }
     void failures()
     {
