@@ -70,11 +70,15 @@ int RecordedRequest::headerCount(const QByteArray& name) const
 
 QString RecordedRequest::queryValue(const QString& name) const
 {
+    // A raw "+" is a space to a web service; only "%2B" is a plus sign.
+    const auto decode = [](QByteArray part) {
+        return QString::fromUtf8(QByteArray::fromPercentEncoding(part.replace('+', ' ')));
+    };
     for (const QByteArray& item : rawQuery.split('&')) {
         const int eq = item.indexOf('=');
         const QByteArray key = eq < 0 ? item : item.left(eq);
-        if (QString::fromUtf8(QByteArray::fromPercentEncoding(key)) == name)
-            return eq < 0 ? QString() : QString::fromUtf8(QByteArray::fromPercentEncoding(item.mid(eq + 1)));
+        if (decode(key) == name)
+            return eq < 0 ? QString() : decode(item.mid(eq + 1));
     }
     return {};
 }

@@ -27,7 +27,8 @@ struct RecordedRequest {
     // The first value of a header (case-insensitive name), or a null array.
     QByteArray header(const QByteArray& name) const;
     int headerCount(const QByteArray& name) const;
-    // Query items decoded the way a web service decodes them ("+" stays "+").
+    // Query items decoded the way a web service decodes them: "%2B" is a
+    // plus sign, a raw "+" a space.
     QString queryValue(const QString& name) const;
 };
 
