@@ -71,7 +71,9 @@ QUrl onWebsite(const QUrl& base, const QString& path)
 
 bool AppState::isAcceptableLinkIdentifier(const QString& identifier)
 {
-    if (identifier.isEmpty())
+    // "." and ".." cannot travel as one path segment: URL handling reads them
+    // as "this level" and "one level up", whatever their encoding.
+    if (identifier.isEmpty() || identifier == QLatin1String(".") || identifier == QLatin1String(".."))
         return false;
     const QList<uint> codePoints = identifier.toUcs4();
     if (codePoints.size() > MAX_LINK_IDENTIFIER_LENGTH)

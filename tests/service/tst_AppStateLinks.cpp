@@ -64,6 +64,12 @@ private slots:
                                            << "";
         QTest::newRow("encoded slash") << "zelvane://board/..%2F..%2Fadmin"
                                        << "";
+        QTest::newRow("dot segment") << "zelvane://board/%2E%2E"
+                                     << "";
+        QTest::newRow("single dot") << "zelvane://board/%2E"
+                                    << "";
+        QTest::newRow("dots inside") << "zelvane://board/a..b"
+                                     << "a..b";
         QTest::newRow("encoded question mark") << "zelvane://board/a%3Fb"
                                                << "";
         QTest::newRow("encoded hash") << "zelvane://board/a%23b"
