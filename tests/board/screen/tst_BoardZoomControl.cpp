@@ -41,9 +41,9 @@ private slots:
         QCOMPARE(control->zoomInButton()->size(), QSize(24, 24));
         // Inset 4 around, 2 between.
         QCOMPARE(control->sizeHint(), QSize(4 + 24 + 2 + 40 + 2 + 24 + 4, 32));
-        QCOMPARE(control->zoomOutButton()->toolTip(), "Zoom out (Cmd -)");
-        QCOMPARE(control->resetButton()->toolTip(), "Reset to 100% (Cmd 0)");
-        QCOMPARE(control->zoomInButton()->toolTip(), "Zoom in (Cmd +)");
+        QCOMPARE(control->zoomOutButton()->toolTip(), "Zoom out (Ctrl -)");
+        QCOMPARE(control->resetButton()->toolTip(), "Reset to 100% (Ctrl 0)");
+        QCOMPARE(control->zoomInButton()->toolTip(), "Zoom in (Ctrl +)");
         QCOMPARE(control->zoomOutButton()->accessibleName(), "Zoom out");
         QCOMPARE(control->zoomInButton()->accessibleName(), "Zoom in");
         QCOMPARE(control->resetButton()->accessibleName(), "Zoom 100 percent. Reset to 100 percent");
