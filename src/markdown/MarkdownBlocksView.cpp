@@ -116,7 +116,7 @@ QLabel* MarkdownBlocksView::inlineLabel(const QString& text, const APIClient& ap
     // The markup came from MarkdownInline, which escapes every character the
     // user wrote; white space is kept as typed.
     label->setText(QStringLiteral("<span style=\"white-space:pre-wrap\">") +
-                   MarkdownInline::toHtml(text, api) + QStringLiteral("</span>"));
+                   MarkdownInline::toHtml(text, api, monospaceFont().family()) + QStringLiteral("</span>"));
     label->setWordWrap(true);
     label->setTextInteractionFlags(Qt::TextBrowserInteraction);
     label->setOpenExternalLinks(false);

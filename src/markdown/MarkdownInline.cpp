@@ -510,7 +510,7 @@ QString escaped(const QString& text)
     return html;
 }
 
-void writeHtml(const std::vector<Node>& nodes, QString& html)
+void writeHtml(const std::vector<Node>& nodes, const QString& codeOpen, QString& html)
 {
     for (const Node& node : nodes) {
         switch (node.kind) {
@@ -518,32 +518,31 @@ void writeHtml(const std::vector<Node>& nodes, QString& html)
             html += escaped(node.text);
             break;
         case Node::Kind::code:
-            html += QLatin1String("<code style=\"font-family:monospace\">") + escaped(node.text) +
-                    QLatin1String("</code>");
+            html += codeOpen + escaped(node.text) + QLatin1String("</code>");
             break;
         case Node::Kind::emphasis:
             html += QLatin1String("<i>");
-            writeHtml(node.children, html);
+            writeHtml(node.children, codeOpen, html);
             html += QLatin1String("</i>");
             break;
         case Node::Kind::strong:
             html += QLatin1String("<b>");
-            writeHtml(node.children, html);
+            writeHtml(node.children, codeOpen, html);
             html += QLatin1String("</b>");
             break;
         case Node::Kind::strike:
             html += QLatin1String("<s>");
-            writeHtml(node.children, html);
+            writeHtml(node.children, codeOpen, html);
             html += QLatin1String("</s>");
             break;
         case Node::Kind::link:
             if (node.href) {
                 html += QLatin1String("<a href=\"") +
                         QString::fromUtf8(node.href->toEncoded()).toHtmlEscaped() + QLatin1String("\">");
-                writeHtml(node.children, html);
+                writeHtml(node.children, codeOpen, html);
                 html += QLatin1String("</a>");
             } else {
-                writeHtml(node.children, html);
+                writeHtml(node.children, codeOpen, html);
             }
             break;
         }
@@ -560,11 +559,14 @@ QString MarkdownInline::rewriteMentions(const QString& text)
     return rewritten.replace(mention, QStringLiteral(R"(**@\1**)"));
 }
 
-QString MarkdownInline::toHtml(const QString& text, const APIClient& api)
+QString MarkdownInline::toHtml(const QString& text, const APIClient& api, const QString& codeFamily)
 {
     const QString rewritten = rewriteMentions(text);
+    QString family = codeFamily;
+    family.remove(QLatin1Char('\'')).remove(QLatin1Char(';'));
+    const QString codeOpen = QStringLiteral("<code style=\"font-family:'%1'\">").arg(family.toHtmlEscaped());
     QString html;
-    writeHtml(Reader(rewritten, api).read(), html);
+    writeHtml(Reader(rewritten, api).read(), codeOpen, html);
     return html;
 }
 

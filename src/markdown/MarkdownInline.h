@@ -27,7 +27,9 @@ public:
     static QString rewriteMentions(const QString& text);
 
     // The rich text (HTML) of a text with inline markup, mentions included.
-    static QString toHtml(const QString& text, const APIClient& api);
+    // Code spans take the font family given, so that they match code blocks.
+    static QString toHtml(const QString& text, const APIClient& api,
+                          const QString& codeFamily = QStringLiteral("monospace"));
 
     // Where a link may point: http, https and mailto addresses (any case) as
     // they are, addresses without a scheme as the service resolves them as

@@ -74,9 +74,9 @@ private slots:
         QTest::newRow("spaced star") << "a * b * c"
                                      << "a * b * c";
         QTest::newRow("code span") << "`a *b* <i>`"
-                                   << "<code style=\"font-family:monospace\">a *b* &lt;i&gt;</code>";
+                                   << "<code style=\"font-family:'monospace'\">a *b* &lt;i&gt;</code>";
         QTest::newRow("double backticks") << "`` a`b ``"
-                                          << "<code style=\"font-family:monospace\">a`b</code>";
+                                          << "<code style=\"font-family:'monospace'\">a`b</code>";
         QTest::newRow("unclosed backtick") << "`a"
                                            << "`a";
         QTest::newRow("escape") << "\\*not\\* \\[x\\]"
@@ -84,7 +84,7 @@ private slots:
         QTest::newRow("mention bold") << "hi @reviewer"
                                       << "hi <b>@reviewer</b>";
         QTest::newRow("mention in code") << "`@reviewer`"
-                                         << "<code style=\"font-family:monospace\">@reviewer</code>";
+                                         << "<code style=\"font-family:'monospace'\">@reviewer</code>";
         QTest::newRow("https link") << "[site](https://example.com/a?b=1&c=2)"
                                     << "<a href=\"https://example.com/a?b=1&amp;c=2\">site</a>";
         QTest::newRow("capital scheme stays") << "[x](HTTPS://example.com)"
