@@ -20,7 +20,13 @@ struct Node {
     QString text; // text and code
     std::optional<QUrl> href;
     std::vector<Node> children;
+    int depth = 0; // how deeply styles nest inside this node
 };
+
+// Styles nest at most this deep; runs that would nest deeper stay text, so
+// that no text can run the drawing (or the rich-text reader after it) out of
+// stack.
+constexpr int maxDepth = 48;
 
 struct Item {
     Node node;
@@ -247,6 +253,7 @@ private:
             return at + 1;
         }
         processEmphasis(bracket.item);
+        const int depth = depthBetween(bracket.item, -1) + 1;
         std::vector<Node> children = collect(m_items[bracket.item].next, -1);
         // Everything after the opener now lives in the new node.
         m_items[bracket.item].next = -1;
@@ -261,6 +268,7 @@ private:
             node.kind = Node::Kind::link;
             node.href = MarkdownInline::linkTarget(destination, m_api);
             node.children = std::move(children);
+            node.depth = depth;
             for (Bracket& earlier : m_brackets) {
                 if (!earlier.image)
                     earlier.active = false; // links do not nest
@@ -413,6 +421,20 @@ private:
                 closer = next;
                 continue;
             }
+            if (depthBetween(opener, closer) >= maxDepth) {
+                // Every earlier opener would enclose the same deep node, and
+                // every earlier delimiter has had its turn as a closer.
+                for (int earlier = opener; earlier > bottom;) {
+                    const int previous = m_items[earlier].delimiterPrevious;
+                    removeDelimiter(earlier);
+                    earlier = previous;
+                }
+                const int next = c.delimiterNext;
+                if (!c.canOpen)
+                    removeDelimiter(closer);
+                closer = next;
+                continue;
+            }
             closer = matchPair(opener, closer);
         }
         // Whatever is left unmatched reads as text.
@@ -429,6 +451,14 @@ private:
         for (int index = m_lastDelimiter; index > bottom; index = m_items[index].delimiterPrevious)
             first = index;
         return first;
+    }
+
+    int depthBetween(int from, int until) const
+    {
+        int depth = 0;
+        for (int index = m_items[from].next; index >= 0 && index != until; index = m_items[index].next)
+            depth = std::max(depth, m_items[index].node.depth);
+        return depth;
     }
 
     // Wraps what lies between a matched opener and closer; returns the
@@ -449,6 +479,7 @@ private:
         node.kind = c.delimiter == QLatin1Char('~') ? Node::Kind::strike
                     : used == 2                     ? Node::Kind::strong
                                                     : Node::Kind::emphasis;
+        node.depth = depthBetween(opener, closer) + 1;
         node.children = collect(o.next, closer);
         Item wrapped;
         wrapped.node = std::move(node);

@@ -161,6 +161,32 @@ private slots:
         const QString html = MarkdownInline::toHtml(text, *m_api);
         QCOMPARE(html, text);
     }
+
+    void deepNestingIsBounded_data()
+    {
+        QTest::addColumn<QString>("text");
+        const int n = 20000;
+        QTest::newRow("long runs") << QString(n, u'*') + QStringLiteral("a") + QString(n, u'*');
+        QTest::newRow("many runs") << QStringLiteral("*a ").repeated(n) + QStringLiteral("b* ").repeated(n);
+        QTest::newRow("links") << QStringLiteral("[*a ").repeated(n) +
+                                      QStringLiteral("b*](https://e.org)").repeated(n);
+    }
+    void deepNestingIsBounded()
+    {
+        // Another user's text must not nest tags deep enough to exhaust the
+        // stack of whatever draws them.
+        QFETCH(QString, text);
+        const QString html = MarkdownInline::toHtml(text, *m_api);
+        int depth = 0;
+        int deepest = 0;
+        for (qsizetype at = html.indexOf(u'<'); at >= 0; at = html.indexOf(u'<', at + 1)) {
+            depth += html.at(at + 1) == u'/' ? -1 : 1;
+            deepest = std::max(deepest, depth);
+        }
+        QCOMPARE(depth, 0);
+        QVERIFY2(deepest <= 50, qPrintable(QString::number(deepest)));
+        QVERIFY(html.contains(u'a'));
+    }
 };
 
 QTEST_GUILESS_MAIN(tst_MarkdownInline)
