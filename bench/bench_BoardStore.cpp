@@ -6,8 +6,8 @@
 // fetch and plain JSON parse of the same replies, and a single pass that
 // buckets the tasks by column.
 
-#include "board/store/BoardStore.h"
-#include "model/BootstrapResponse.h"
+#include "core/board/BoardStore.h"
+#include "core/model/BootstrapResponse.h"
 
 #include <QCoreApplication>
 #include <QCoroTask>
@@ -19,6 +19,8 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <benchmark/benchmark.h>
+
+using namespace zelvane;
 
 namespace {
 

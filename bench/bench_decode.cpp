@@ -3,12 +3,14 @@
 // decode includes its own parse, so the ratio of the two is what the strict
 // rules cost on top of reading JSON at all.
 
-#include "model/BootstrapResponse.h"
+#include "core/model/BootstrapResponse.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <benchmark/benchmark.h>
+
+using namespace zelvane;
 
 namespace {
 

@@ -4,12 +4,14 @@
 // nothing. Both report the document's UTF-8 size per second. Our parser takes
 // the QString the program already holds; md4c takes the UTF-8 bytes.
 
-#include "markdown/MarkdownParser.h"
+#include "core/markdown/MarkdownParser.h"
 
 #include <QByteArray>
 #include <QString>
 #include <benchmark/benchmark.h>
 #include <md4c.h>
+
+using namespace zelvane;
 
 namespace {
 

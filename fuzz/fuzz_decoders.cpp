@@ -3,21 +3,23 @@
 // value or a DecodingError (a crash, a sanitizer report, another exception) is
 // a finding.
 
-#include "model/Board.h"
-#include "model/BoardMember.h"
-#include "model/BoardPane.h"
-#include "model/BootstrapResponse.h"
-#include "model/GitHubRepo.h"
-#include "model/GitHubStatus.h"
-#include "model/JsonDecoder.h"
-#include "model/ProfileResponse.h"
-#include "model/SessionResponse.h"
-#include "model/Task.h"
-#include "model/TaskComment.h"
+#include "core/model/Board.h"
+#include "core/model/BoardMember.h"
+#include "core/model/BoardPane.h"
+#include "core/model/BootstrapResponse.h"
+#include "core/model/GitHubRepo.h"
+#include "core/model/GitHubStatus.h"
+#include "core/model/JsonDecoder.h"
+#include "core/model/ProfileResponse.h"
+#include "core/model/SessionResponse.h"
+#include "core/model/Task.h"
+#include "core/model/TaskComment.h"
 
 #include <QByteArray>
 #include <cstddef>
 #include <cstdint>
+
+using namespace zelvane;
 
 namespace {
 

@@ -1,12 +1,14 @@
 // Other users' markdown, as any bytes: the parser and the plain-text
 // conversion must neither crash nor break their promises.
 
-#include "markdown/MarkdownParser.h"
-#include "markdown/MarkdownPlainText.h"
+#include "core/markdown/MarkdownParser.h"
+#include "core/markdown/MarkdownPlainText.h"
 
 #include <QString>
 #include <cstdint>
 #include <cstdlib>
+
+using namespace zelvane;
 
 namespace {
 

@@ -10,7 +10,7 @@ cmake --build build -j "$(nproc)" --target zelvane zelvane-testservice
 # Register the zelvane:// handler for this user.
 APPS="${XDG_DATA_HOME:-$HOME/.local/share}/applications"
 mkdir -p "$APPS"
-sed "s|^Exec=zelvane|Exec=$PWD/build/src/zelvane|" data/zelvane.desktop > "$APPS/zelvane.desktop"
+sed "s|^Exec=zelvane|Exec=$PWD/build/src/app/zelvane|" data/zelvane.desktop > "$APPS/zelvane.desktop"
 command -v xdg-mime >/dev/null && xdg-mime default zelvane.desktop x-scheme-handler/zelvane || true
 
 if [ -z "${ZELVANE_BASE_URL:-}" ]; then
@@ -20,4 +20,4 @@ if [ -z "${ZELVANE_BASE_URL:-}" ]; then
     trap 'kill $SERVICE 2>/dev/null || true' EXIT
     export ZELVANE_BASE_URL="http://127.0.0.1:$PORT"
 fi
-build/src/zelvane "$@"
+build/src/app/zelvane "$@"

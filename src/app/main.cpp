@@ -1,8 +1,10 @@
-#include "platform/SingleInstance.h"
-#include "shell/MainWindow.h"
-#include "shell/ZelvaneApp.h"
+#include "core/platform/SingleInstance.h"
+#include "ui/shell/MainWindow.h"
+#include "ui/shell/ZelvaneApp.h"
 
 #include <QApplication>
+
+using namespace zelvane;
 
 int main(int argc, char* argv[])
 {

@@ -11,6 +11,8 @@
 #include <optional>
 #include <stdexcept>
 
+namespace zelvane {
+
 namespace detail {
 template <typename T>
 QCoro::Task<void> runInto(QCoro::Task<T> task, std::optional<T>& result, std::exception_ptr& error,
@@ -71,3 +73,5 @@ inline void awaitTask(QCoro::Task<void> task, int timeoutMs = 120'000)
     if (error)
         std::rethrow_exception(error);
 }
+
+} // namespace zelvane

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace zelvane {
+
 namespace {
 
 QString randomToken()
@@ -457,3 +459,5 @@ FakeTask& FakeService::taskFor(const Call& call, const QString& taskId)
     boardFor(call, t->boardId, false);
     return *t;
 }
+
+} // namespace zelvane

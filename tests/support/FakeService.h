@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace zelvane {
+
 // An in-memory planning service behind the test server: users and sessions,
 // boards with members, columns, tasks, labels, comments, attachments, uploads,
 // git-provider accounts and profiles. It answers the service's endpoints with
@@ -168,3 +170,5 @@ private:
     QHash<QString, QString> m_handoffCodes; // code -> user id
     QHash<QByteArray, quint64> m_counters;  // per id prefix
 };
+
+} // namespace zelvane

@@ -5,6 +5,8 @@
 
 #include <QUrl>
 
+namespace zelvane {
+
 namespace {
 
 ScriptedReply htmlPage(const QString& title, const QString& bodyHtml, int status = 200)
@@ -131,3 +133,5 @@ ScriptedReply FakeService::websitePage(Call& call)
     }
     return htmlPage(QStringLiteral("Zelvane"), body);
 }
+
+} // namespace zelvane

@@ -5,6 +5,8 @@
 
 #include <QRandomGenerator>
 
+namespace zelvane {
+
 namespace {
 
 const QStringList kVisibilities{QStringLiteral("private"), QStringLiteral("semi_public"),
@@ -211,3 +213,5 @@ ScriptedReply FakeService::syncPulls(Call& call)
     }
     return jsonReply(QJsonObject{{"created", created}, {"enabled", enabled}});
 }
+
+} // namespace zelvane

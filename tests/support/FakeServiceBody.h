@@ -12,6 +12,8 @@
 #include <QStringList>
 #include <optional>
 
+namespace zelvane {
+
 namespace FakeBody {
 
 [[noreturn]] inline void refuse(int status, const QString& message)
@@ -88,3 +90,5 @@ inline std::optional<QStringList> textList(const QJsonObject& body, const QStrin
 }
 
 } // namespace FakeBody
+
+} // namespace zelvane

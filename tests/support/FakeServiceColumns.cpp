@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+namespace zelvane {
+
 namespace {
 
 const QStringList kColumnTypes{QStringLiteral("pull_request"), QStringLiteral("pr_approved"),
@@ -133,3 +135,5 @@ ScriptedReply FakeService::deleteLabel(Call& call)
     state.labels.removeIf([&](const FakeLabel& l) { return l.id == id; });
     return jsonReply(QJsonObject{{"success", true}});
 }
+
+} // namespace zelvane

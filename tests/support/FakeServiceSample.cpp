@@ -2,6 +2,8 @@
 
 #include "FakeService.h"
 
+namespace zelvane {
+
 namespace {
 
 FakeChecklistItem item(const QString& content, bool completed)
@@ -219,3 +221,5 @@ FakeService::Sample FakeService::seedSample()
     sample.token = issueSession(dana);
     return sample;
 }
+
+} // namespace zelvane

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace zelvane {
+
 namespace {
 
 QJsonValue orNull(const std::optional<QString>& value)
@@ -307,3 +309,5 @@ QJsonObject FakeServiceState::bootstrapJson(const QString& boardId) const
         labelsJson.append(l.toJson());
     return {{"columns", columnsJson}, {"tasks", tasksJson}, {"labels", labelsJson}};
 }
+
+} // namespace zelvane

@@ -12,6 +12,8 @@
 #include <QStringList>
 #include <optional>
 
+namespace zelvane {
+
 struct FakeRepo {
     QString fullName; // "owner/name" (GitHub) or the project path (GitLab)
     bool isPrivate = false;
@@ -211,3 +213,5 @@ struct FakeServiceState {
     QJsonObject memberJson(const FakeMember& member) const;
     QJsonObject bootstrapJson(const QString& boardId) const;
 };
+
+} // namespace zelvane

@@ -6,6 +6,8 @@
 
 #include <QUrl>
 
+namespace zelvane {
+
 namespace {
 
 // An empty date is no date.
@@ -339,3 +341,5 @@ ScriptedReply FakeService::mediaFile(Call& call)
                 return ScriptedReply::text(a.data, a.mimeType.toUtf8(), 200);
     return errorReply(404, QStringLiteral("File not found"));
 }
+
+} // namespace zelvane

@@ -3,6 +3,8 @@
 #include "FakeService.h"
 #include "FakeServiceBody.h"
 
+namespace zelvane {
+
 namespace {
 
 QJsonValue textOrNull(const QString& value)
@@ -87,3 +89,5 @@ ScriptedReply FakeService::providerDisconnect(Call& call)
     account.connectedAt.clear();
     return jsonReply(QJsonObject{{"success", true}});
 }
+
+} // namespace zelvane

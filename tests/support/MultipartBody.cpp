@@ -1,5 +1,7 @@
 #include "MultipartBody.h"
 
+namespace zelvane {
+
 namespace {
 
 // Reads the parameters of a header value such as
@@ -109,3 +111,5 @@ const MultipartPart* MultipartBody::part(const QString& name) const
             return &p;
     return nullptr;
 }
+
+} // namespace zelvane

@@ -5,6 +5,8 @@
 #include <QString>
 #include <optional>
 
+namespace zelvane {
+
 // A multipart/form-data body taken apart byte by byte, the way a web service
 // reads an upload. Parsing is strict: a body that does not follow the format
 // exactly (missing boundary lines, a part without its blank line, bytes after
@@ -28,3 +30,5 @@ struct MultipartBody {
 
     const MultipartPart* part(const QString& name) const;
 };
+
+} // namespace zelvane

@@ -6,6 +6,8 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+namespace zelvane {
+
 namespace {
 
 QByteArray reasonPhrase(int status)
@@ -337,3 +339,5 @@ void TestServer::writeReply(QTcpSocket* socket, const ScriptedReply& reply, bool
         out += reply.body;
     socket->write(out);
 }
+
+} // namespace zelvane

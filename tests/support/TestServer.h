@@ -14,6 +14,8 @@
 class QTcpServer;
 class QTcpSocket;
 
+namespace zelvane {
+
 // One request as it reached the server, byte for byte.
 struct RecordedRequest {
     QByteArray method;
@@ -118,3 +120,5 @@ private:
     QList<RecordedRequest> m_requests;
     QHash<QTcpSocket*, QByteArray> m_buffers;
 };
+
+} // namespace zelvane

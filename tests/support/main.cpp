@@ -10,6 +10,8 @@
 #include <QCoreApplication>
 #include <QTextStream>
 
+using namespace zelvane;
+
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);

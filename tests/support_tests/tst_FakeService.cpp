@@ -5,15 +5,15 @@
 #include "MultipartBody.h"
 #include "TestServer.h"
 
-#include "model/Board.h"
-#include "model/BoardMember.h"
-#include "model/BootstrapResponse.h"
-#include "model/GitHubRepo.h"
-#include "model/GitHubStatus.h"
-#include "model/ProfileResponse.h"
-#include "model/SessionResponse.h"
-#include "model/TaskAttachment.h"
-#include "model/TaskComment.h"
+#include "core/model/Board.h"
+#include "core/model/BoardMember.h"
+#include "core/model/BootstrapResponse.h"
+#include "core/model/GitHubRepo.h"
+#include "core/model/GitHubStatus.h"
+#include "core/model/ProfileResponse.h"
+#include "core/model/SessionResponse.h"
+#include "core/model/TaskAttachment.h"
+#include "core/model/TaskComment.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -23,6 +23,8 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QUrlQuery>
+
+using namespace zelvane;
 
 namespace {
 

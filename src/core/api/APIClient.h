@@ -1,0 +1,173 @@
+#pragma once
+
+#include "core/model/JsonDecoder.h"
+#include "core/model/SessionResponse.h"
+#include "core/api/APIError.h"
+
+#include <QByteArray>
+#include <QCoroFuture>
+#include <QCoroTask>
+#include <QJsonObject>
+#include <QMap>
+#include <QNetworkRequest>
+#include <QString>
+#include <QUrl>
+#include <QtConcurrent/QtConcurrentRun>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+
+namespace zelvane {
+
+// The one HTTP client of the service. Everything runs on the GUI thread:
+// calls are coroutines that resume there, so the token and the callback need
+// no lock. Every failure leaves as an APIError.
+class APIClient {
+public:
+    using Query = QMap<QString, QString>;
+
+    struct DesktopExchangeResult {
+        QString sessionToken;
+        std::optional<QString> email;
+        std::optional<QString> name;
+    };
+
+    // Takes the base address from ZELVANE_BASE_URL when it is an https
+    // address or an http one on a loopback host, else the built-in address.
+    // With `manager` the client uses that network manager; without, its own.
+    explicit APIClient(QNetworkAccessManager* manager = nullptr);
+    ~APIClient();
+    APIClient(const APIClient&) = delete;
+    APIClient& operator=(const APIClient&) = delete;
+
+    // The process-wide client, created on first use.
+    static APIClient& shared();
+
+    static QString builtInBaseURL();
+    // The base address the environment asks for, or the built-in one.
+    static QUrl baseURLFromEnvironment();
+
+    // Percent-encodes an identifier as exactly one path segment ("/", "?",
+    // "#" and "%" included). Every identifier put into a path goes through it.
+    static QString segment(const QString& identifier);
+
+    const QUrl& baseURL() const { return m_baseURL; }
+    const std::optional<QString>& sessionToken() const { return m_sessionToken; }
+    void setSessionToken(std::optional<QString> token) { m_sessionToken = std::move(token); }
+    void setOnUnauthorized(std::function<void()> callback) { m_onUnauthorized = std::move(callback); }
+
+    // The path joined to the base address.
+    QUrl url(const QString& path) const;
+
+    // GET, decoded as T.
+    template <typename T> QCoro::Task<T> get(QString path, Query query = {})
+    {
+        const QByteArray body = co_await perform(buildRequest(path, "GET", query, false), "GET", {});
+        if (body.size() < offThreadDecodeBytes)
+            co_return decode<T>(body);
+        auto outcome = co_await decodeInBackground<T>(body);
+        co_return unwrap<T>(std::move(outcome));
+    }
+
+    // POST/PUT/PATCH with a JSON object body; returns the raw reply body.
+    QCoro::Task<QByteArray> sendJSON(QString path, QByteArray method, QJsonObject body);
+
+    // The same, decoded as T.
+    template <typename T> QCoro::Task<T> sendJSON(QString path, QByteArray method, QJsonObject body)
+    {
+        const QByteArray reply = co_await sendJSON(std::move(path), std::move(method), std::move(body));
+        if (reply.size() < offThreadDecodeBytes)
+            co_return decode<T>(reply);
+        auto outcome = co_await decodeInBackground<T>(reply);
+        co_return unwrap<T>(std::move(outcome));
+    }
+
+    QCoro::Task<void> deleteRequest(QString path, Query query = {});
+
+    // One file as a multipart form, decoded as T.
+    template <typename T>
+    QCoro::Task<T> upload(QString path, QString field, QString filename, QString mimeType, QByteArray data)
+    {
+        const QByteArray reply = co_await uploadRaw(path, field, filename, mimeType, data);
+        if (reply.size() < offThreadDecodeBytes)
+            co_return decode<T>(reply);
+        auto outcome = co_await decodeInBackground<T>(reply);
+        co_return unwrap<T>(std::move(outcome));
+    }
+
+    // A loadable address for a file or image reference from service data:
+    // "/path" joins the base address, http(s) addresses pass unchanged,
+    // anything else gives none.
+    std::optional<QUrl> mediaURL(const std::optional<QString>& reference) const;
+
+    // Sign-in and session endpoints.
+    QCoro::Task<DesktopExchangeResult> exchangeDesktopCode(QString code);
+    QCoro::Task<SessionResponse> fetchSession();
+    QCoro::Task<void> signOutRemote();
+
+    // Idle time-outs.
+    static constexpr int requestTimeoutMs = 30'000;
+    static constexpr int uploadTimeoutMs = 300'000;
+    static constexpr int signOutTimeoutMs = 5'000;
+    // Replies at least this large are decoded off the GUI thread.
+    static constexpr qsizetype offThreadDecodeBytes = 64 * 1024;
+
+    // Exposed for tests of the multipart format.
+    static QByteArray multipartBody(const QByteArray& boundary, const QString& field, const QString& filename,
+                                    const QString& mimeType, const QByteArray& data);
+
+private:
+    struct Built {
+        QNetworkRequest request;
+        std::optional<QString> token; // the token the request carries
+    };
+
+    Built buildRequest(const QString& path, const QByteArray& method, const Query& query,
+                       bool jsonBody) const;
+    QCoro::Task<QByteArray> perform(Built built, QByteArray method, QByteArray body);
+    QCoro::Task<QByteArray> uploadRaw(QString path, QString field, QString filename, QString mimeType,
+                                      QByteArray data);
+
+    template <typename T> static T decode(const QByteArray& body)
+    {
+        try {
+            return decodeJson<T>(body);
+        } catch (const DecodingError& error) {
+            throw APIError::decoding(error.description());
+        }
+    }
+
+    // Large replies (a big board's bootstrap) are parsed and decoded on a
+    // worker thread so the GUI thread stays free; the records are plain
+    // values with implicitly shared members, safe to hand back.
+    template <typename T> using DecodeOutcome = std::pair<std::optional<T>, QString>;
+
+    template <typename T> static QFuture<DecodeOutcome<T>> decodeInBackground(const QByteArray& body)
+    {
+        return QtConcurrent::run([body]() -> DecodeOutcome<T> {
+            try {
+                return {decodeJson<T>(body), QString()};
+            } catch (const DecodingError& error) {
+                return {std::nullopt, error.description()};
+            }
+        });
+    }
+
+    template <typename T> static T unwrap(DecodeOutcome<T>&& outcome)
+    {
+        if (!outcome.first)
+            throw APIError::decoding(outcome.second);
+        return std::move(*outcome.first);
+    }
+
+    QUrl m_baseURL;
+    QNetworkAccessManager* m_manager;
+    std::unique_ptr<QNetworkAccessManager> m_ownManager;
+    std::optional<QString> m_sessionToken;
+    std::function<void()> m_onUnauthorized;
+};
+
+} // namespace zelvane

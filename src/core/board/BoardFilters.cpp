@@ -1,0 +1,66 @@
+#include "core/board/BoardFilters.h"
+
+namespace zelvane {
+
+namespace {
+
+bool containsAny(const std::optional<QStringList>& ids, const QSet<QString>& wanted)
+{
+    if (!ids)
+        return false;
+    for (const QString& id : *ids)
+        if (wanted.contains(id))
+            return true;
+    return false;
+}
+
+// Only "#" and spaces come off either end: "# 42 " is 42, while tabs and
+// inner characters stay and so fail to match.
+QString trimmedNumber(const QString& typed)
+{
+    const auto isTrim = [](QChar c) { return c == u'#' || c == u' '; };
+    qsizetype begin = 0;
+    qsizetype end = typed.size();
+    while (begin < end && isTrim(typed.at(begin)))
+        ++begin;
+    while (end > begin && isTrim(typed.at(end - 1)))
+        --end;
+    return typed.mid(begin, end - begin);
+}
+
+} // namespace
+
+bool BoardFilters::isActive() const
+{
+    return !search.isEmpty() || !labels.isEmpty() || !assignees.isEmpty() || hasPR.has_value() ||
+           !prNumber.isEmpty();
+}
+
+bool BoardFilters::matches(const Task& task) const
+{
+    if (!search.isEmpty()) {
+        const QString query = search.toLower();
+        if (!task.title.toLower().contains(query) &&
+            !task.description.value_or(QString()).toLower().contains(query))
+            return false;
+    }
+    if (!labels.isEmpty() && !containsAny(task.labels, labels))
+        return false;
+    // Only the list is consulted: the older single `assignee` field does not count.
+    if (!assignees.isEmpty() && !containsAny(task.assignees, assignees))
+        return false;
+    if (hasPR) {
+        const bool hasRequest = task.prUrl && !task.prUrl->isEmpty();
+        if (hasRequest != *hasPR)
+            return false;
+    }
+    if (!prNumber.isEmpty()) {
+        const std::optional<QString> number = task.prNumber();
+        // Compared as text: a typed 007 is not request 7.
+        if (!number || *number != trimmedNumber(prNumber))
+            return false;
+    }
+    return true;
+}
+
+} // namespace zelvane

@@ -1,0 +1,365 @@
+#include "core/board/BoardStore.h"
+
+#include "core/board/BoardStoreReplies.h"
+#include "core/model/BootstrapResponse.h"
+
+#include <QMimeData>
+
+#include <algorithm>
+
+namespace zelvane {
+
+namespace {
+
+QString boardPath(const QString& boardId, const char* rest)
+{
+    return QStringLiteral("/api/brevant/boards/") + APIClient::segment(boardId) + QLatin1String(rest);
+}
+
+} // namespace
+
+BoardStore::BoardStore(QString boardId, APIClient& api, QObject* parent)
+    : QObject(parent), m_boardId(std::move(boardId)), m_api(api)
+{
+    for (QTimer* timer : {&m_pollTimer, &m_syncTimer}) {
+        timer->setSingleShot(true);
+        timer->setTimerType(Qt::PreciseTimer);
+    }
+    connect(&m_pollTimer, &QTimer::timeout, this, [this] {
+        if (m_pollLoop)
+            runPollPass(m_pollLoop, false);
+    });
+    connect(&m_syncTimer, &QTimer::timeout, this, [this] {
+        if (m_syncLoop)
+            runSyncPass(m_syncLoop);
+    });
+}
+
+BoardStore::~BoardStore()
+{
+    cancelPoll();
+    cancelSync();
+}
+
+// --- Published state.
+
+void BoardStore::setColumns(QList<Column> columns)
+{
+    m_columns = std::move(columns);
+    emit columnsChanged();
+}
+
+void BoardStore::setTasks(QList<Task> tasks)
+{
+    m_tasks = std::move(tasks);
+    emit tasksChanged();
+}
+
+void BoardStore::setMembers(QList<BoardMember> members)
+{
+    m_members = std::move(members);
+    emit membersChanged();
+}
+
+void BoardStore::setLabels(QList<TaskLabel> labels)
+{
+    m_labels = std::move(labels);
+    emit labelsChanged();
+}
+
+void BoardStore::setLoading(bool loading)
+{
+    if (m_isLoading == loading)
+        return;
+    m_isLoading = loading;
+    emit isLoadingChanged();
+}
+
+void BoardStore::setError(std::optional<QString> error)
+{
+    if (m_error == error)
+        return;
+    m_error = std::move(error);
+    emit errorChanged();
+}
+
+void BoardStore::setLastSyncedAt(QDateTime at)
+{
+    m_lastSyncedAt = std::move(at);
+    emit lastSyncedAtChanged();
+}
+
+void BoardStore::setPendingWrites(int count)
+{
+    m_pendingWrites = std::max(0, count);
+    emit pendingWritesChanged();
+}
+
+void BoardStore::setActiveDrag(std::optional<BoardDragPayload> drag)
+{
+    if (m_activeDrag == drag)
+        return;
+    m_activeDrag = std::move(drag);
+    emit activeDragChanged();
+}
+
+// --- Lifecycle.
+
+void BoardStore::start()
+{
+    m_stopped = false;
+    cancelPoll();
+    m_pollLoop = std::make_shared<LoopToken>();
+    runPollPass(m_pollLoop, true);
+}
+
+void BoardStore::stop()
+{
+    m_stopped = true;
+    cancelPoll();
+    cancelSync();
+}
+
+void BoardStore::configureAutoCreate(bool enabled)
+{
+    cancelSync();
+    if (!enabled)
+        return;
+    m_syncLoop = std::make_shared<LoopToken>();
+    runSyncPass(m_syncLoop);
+}
+
+void BoardStore::cancelPoll()
+{
+    m_pollTimer.stop();
+    if (m_pollLoop)
+        m_pollLoop->cancelled = true;
+    m_pollLoop.reset();
+}
+
+void BoardStore::cancelSync()
+{
+    m_syncTimer.stop();
+    if (m_syncLoop)
+        m_syncLoop->cancelled = true;
+    m_syncLoop.reset();
+}
+
+// One pass of the poll loop: a reload, then the pause before the next, so the
+// pause counts from the end of a reload and reloads never overlap.
+QCoro::Task<void> BoardStore::runPollPass(Token token, bool initial)
+{
+    QPointer<BoardStore> self(this);
+    try {
+        co_await refreshIn(initial, false, token);
+    } catch (...) {
+    }
+    if (!self || token->cancelled)
+        co_return;
+    m_pollTimer.start(m_intervals.poll);
+}
+
+// One pass of the pull-request sync loop. Every failure counts as nothing
+// created; only created tasks cause a reload.
+QCoro::Task<void> BoardStore::runSyncPass(Token token)
+{
+    QPointer<BoardStore> self(this);
+    try {
+        APIClient& api = m_api;
+        const QString path = boardPath(m_boardId, "/pulls/sync");
+        std::optional<qint64> created;
+        try {
+            const AutoSyncResult result = co_await api.sendJSON<AutoSyncResult>(path, "POST", QJsonObject());
+            created = result.created;
+        } catch (...) {
+        }
+        if (!self || token->cancelled)
+            co_return;
+        if (created && *created > 0) {
+            co_await refreshIn(false, false, token);
+            if (!self || token->cancelled)
+                co_return;
+        }
+        m_syncTimer.start(m_intervals.autoSync);
+    } catch (...) {
+    }
+}
+
+// --- Reload.
+
+QCoro::Task<void> BoardStore::refresh(bool initial, bool syncPullRequests)
+{
+    return refreshIn(initial, syncPullRequests, nullptr);
+}
+
+QCoro::Task<void> BoardStore::refreshIn(bool initial, bool syncPullRequests, Token token)
+{
+    // A stopped store sends nothing.
+    if (m_stopped)
+        co_return;
+    QPointer<BoardStore> self(this);
+    APIClient& api = m_api;
+    const QString boardId = m_boardId;
+    // Whether this reload may still change anything. A stopped or destroyed
+    // store takes nothing; an ended loop only stops its reload from applying
+    // a board load that returns afterwards.
+    const auto alive = [&] { return live(self); };
+    const auto current = [&] { return alive() && !(token && token->cancelled); };
+    // Every way out ends the loading state this reload began.
+    const auto endLoading = [&] {
+        if (initial && self)
+            self->setLoading(false);
+    };
+
+    if (initial)
+        setLoading(true);
+    if (m_pendingWrites != 0) {
+        endLoading();
+        co_return;
+    }
+    const qint64 generation = ++m_generation;
+
+    if (initial || syncPullRequests) {
+        QJsonObject body;
+        body.insert(QStringLiteral("boardId"), boardId);
+        try {
+            co_await api.sendJSON(QStringLiteral("/api/brevant/tasks/check-merged"), "POST", body);
+        } catch (...) {
+        }
+        if (!current()) {
+            endLoading();
+            co_return;
+        }
+    }
+
+    std::optional<BootstrapResponse> board;
+    std::optional<APIError> failure;
+    try {
+        board = co_await api.get<BootstrapResponse>(boardPath(boardId, "/bootstrap"));
+    } catch (const APIError& error) {
+        failure = error;
+    } catch (...) {
+        failure = APIError::decoding(QStringLiteral("the board could not be read"));
+    }
+    if (!alive()) {
+        endLoading();
+        co_return;
+    }
+    if (failure) {
+        // An expired session is the sign-out path's business, not a board error.
+        if (failure->kind() != APIError::Kind::unauthorized && generation == m_generation)
+            setError(failure->description());
+        endLoading();
+        co_return;
+    }
+    if (!current() || generation != m_generation || m_pendingWrites != 0) {
+        endLoading();
+        co_return;
+    }
+
+    QList<Column> columns = std::move(board->columns);
+    std::stable_sort(columns.begin(), columns.end(),
+                     [](const Column& a, const Column& b) { return a.order < b.order; });
+    setColumns(std::move(columns));
+    setTasks(std::move(board->tasks));
+    setLabels(std::move(board->labels));
+
+    // The member list fails silently: the members keep their last value.
+    std::optional<MembersResponse> members;
+    try {
+        members = co_await api.get<std::optional<MembersResponse>>(boardPath(boardId, "/members"));
+    } catch (...) {
+    }
+    if (!alive()) {
+        endLoading();
+        co_return;
+    }
+    if (members && generation == m_generation)
+        setMembers(std::move(members->members));
+    setLastSyncedAt(QDateTime::currentDateTime());
+    setError(std::nullopt);
+    endLoading();
+}
+
+// --- Write wrapper.
+
+QCoro::Task<void> BoardStore::performWrite(Operation operation)
+{
+    QPointer<BoardStore> self(this);
+    setPendingWrites(m_pendingWrites + 1);
+    std::exception_ptr failure;
+    try {
+        co_await operation();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    // The count is bookkeeping, kept right even after stop(); a store that
+    // is gone has nothing left to count.
+    if (self)
+        self->setPendingWrites(self->m_pendingWrites - 1);
+    if (failure)
+        std::rethrow_exception(failure);
+    if (live(self))
+        co_await refresh();
+}
+
+// --- Reads.
+
+QList<Task> BoardStore::tasks(const QString& columnId) const
+{
+    QList<Task> out;
+    for (const Task& task : m_tasks) {
+        if (task.columnId && *task.columnId == columnId)
+            out.append(task);
+    }
+    std::stable_sort(out.begin(), out.end(),
+                     [](const Task& a, const Task& b) { return a.order.value_or(0) < b.order.value_or(0); });
+    return out;
+}
+
+std::optional<QString> BoardStore::role(const std::optional<QString>& userId) const
+{
+    if (!userId)
+        return std::nullopt;
+    for (const BoardMember& member : m_members) {
+        if (member.id == *userId)
+            return member.role;
+    }
+    return std::nullopt;
+}
+
+// --- Drags.
+
+std::optional<QString> BoardStore::draggingTaskId() const
+{
+    if (m_activeDrag && m_activeDrag->kind == BoardDragPayload::Kind::task)
+        return m_activeDrag->id;
+    return std::nullopt;
+}
+
+std::optional<QString> BoardStore::draggingColumnId() const
+{
+    if (m_activeDrag && m_activeDrag->kind == BoardDragPayload::Kind::column)
+        return m_activeDrag->id;
+    return std::nullopt;
+}
+
+QMimeData* BoardStore::beginDrag(BoardDragPayload::Kind kind, const QString& id)
+{
+    BoardDragPayload payload;
+    payload.kind = kind;
+    payload.boardId = m_boardId;
+    payload.id = id;
+    auto* data = new QMimeData;
+    data->setText(QString::fromUtf8(payload.toJson()));
+    setActiveDrag(std::move(payload));
+    return data;
+}
+
+void BoardStore::finishDrag(const BoardDragPayload& payload)
+{
+    if (m_activeDrag == payload && !m_completingDrops.contains(payload.session))
+        setActiveDrag(std::nullopt);
+}
+
+} // namespace zelvane

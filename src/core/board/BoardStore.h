@@ -1,0 +1,242 @@
+#pragma once
+
+#include "core/board/BoardDrag.h"
+#include "core/board/PendingUpload.h"
+#include "core/model/BoardMember.h"
+#include "core/model/ChecklistItem.h"
+#include "core/model/Column.h"
+#include "core/model/Task.h"
+#include "core/model/TaskLabel.h"
+#include "core/api/APIClient.h"
+
+#include <QCoroTask>
+#include <QDateTime>
+#include <QJsonObject>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+#include <QUuid>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QMimeData;
+
+namespace zelvane {
+
+// The live state of the one open board: its columns, tasks, members and
+// labels as last loaded, kept in step by a poll loop and an optional
+// pull-request sync loop, and every change to them. Everything runs on the
+// GUI thread.
+//
+// Lifetime: the owner calls stop() before giving the store up. Replies that
+// arrive while it is stopped or after it is gone change nothing; requests a
+// write has already started still finish (the client outlives the store), so
+// the service never sees half of a user's change because a screen closed.
+class BoardStore : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QString boardId READ boardId CONSTANT)
+    Q_PROPERTY(QList<Column> columns READ columns NOTIFY columnsChanged)
+    Q_PROPERTY(QList<Task> tasks READ tasks NOTIFY tasksChanged)
+    Q_PROPERTY(QList<BoardMember> members READ members NOTIFY membersChanged)
+    Q_PROPERTY(QList<TaskLabel> labels READ labels NOTIFY labelsChanged)
+    Q_PROPERTY(bool isLoading READ isLoading NOTIFY isLoadingChanged)
+    Q_PROPERTY(std::optional<QString> error READ error WRITE setError NOTIFY errorChanged)
+    Q_PROPERTY(std::optional<QDateTime> lastSyncedAt READ lastSyncedAt NOTIFY lastSyncedAtChanged)
+    Q_PROPERTY(int pendingWrites READ pendingWrites NOTIFY pendingWritesChanged)
+    Q_PROPERTY(std::optional<BoardDragPayload> activeDrag READ activeDrag NOTIFY activeDragChanged)
+
+public:
+    // The loops' pauses. Fixed in the program; tests shorten them.
+    struct Intervals {
+        std::chrono::milliseconds poll{20'000};
+        std::chrono::milliseconds autoSync{120'000};
+    };
+
+    // The fields of a new task. Empty optional fields are left out of the
+    // request; a given date is sent even when empty.
+    struct NewTask {
+        QString title{};
+        QString description{};
+        QString columnId{};
+        QStringList labels{};
+        QStringList assignees{};
+        QStringList reviewers{};
+        QString prUrl{};
+        bool isLocked = false;
+        std::optional<QString> startDate{};
+        std::optional<QString> endDate{};
+        QList<ChecklistItem> checklist{};
+        QList<PendingUpload> files{};
+    };
+
+    explicit BoardStore(QString boardId, APIClient& api = APIClient::shared(), QObject* parent = nullptr);
+    ~BoardStore() override;
+
+    void setIntervals(Intervals intervals) { m_intervals = intervals; }
+    const Intervals& intervals() const { return m_intervals; }
+
+    const QString& boardId() const { return m_boardId; }
+    const QList<Column>& columns() const { return m_columns; }
+    const QList<Task>& tasks() const { return m_tasks; }
+    const QList<BoardMember>& members() const { return m_members; }
+    const QList<TaskLabel>& labels() const { return m_labels; }
+    bool isLoading() const { return m_isLoading; }
+    const std::optional<QString>& error() const { return m_error; }
+    void setError(std::optional<QString> error);
+    const std::optional<QDateTime>& lastSyncedAt() const { return m_lastSyncedAt; }
+    int pendingWrites() const { return m_pendingWrites; }
+    // How many reloads got past their pending-write check.
+    qint64 generation() const { return m_generation; }
+
+    // --- Lifecycle and reloads.
+
+    // Starts (or restarts) the poll loop: a reload at once that shows as
+    // loading, then one reload each poll interval after the previous ended.
+    void start();
+    // Ends both loops; replies that arrive before the next start() change
+    // nothing.
+    void stop();
+    // Ends the pull-request sync loop and, when enabled, starts a new one that
+    // syncs at once and then each interval after the previous pass.
+    void configureAutoCreate(bool enabled);
+    bool isAutoSyncRunning() const { return bool(m_syncLoop); }
+    bool isPollRunning() const { return bool(m_pollLoop); }
+
+    // Reloads the board's content. Never fails: a failure ends in error() or
+    // is dropped. Skipped while a write is pending; dropped when a newer
+    // reload or a write began while it waited.
+    QCoro::Task<void> refresh(bool initial = false, bool syncPullRequests = false);
+
+    // One column's tasks in display order: by ascending order (none counts as
+    // 0), ties in the order of tasks().
+    QList<Task> tasks(const QString& columnId) const;
+    // The role of a user on this board, as the members were last loaded.
+    std::optional<QString> role(const std::optional<QString>& userId) const;
+
+    // --- Writes. Each fails with the APIError of the step that failed and
+    // reloads the board after success, unless noted.
+
+    // Creates the task, then uploads its files one after another. Returns the
+    // new task's id. A failed upload throws TaskAttachmentUploadError after
+    // reloading the board (the task exists by then).
+    QCoro::Task<QString> createTask(NewTask task);
+    // Sends only the given fields; JSON null clears a field.
+    QCoro::Task<void> updateTask(QString id, QJsonObject fields);
+    // Saves the reviewers outside the write count and checks that the service
+    // echoes the same set; otherwise fails with status 409.
+    QCoro::Task<void> updateReviewers(QString taskId, QStringList reviewers);
+    QCoro::Task<void> deleteTask(QString id);
+
+    QCoro::Task<void> inviteMember(QString email, QString role);
+    QCoro::Task<void> updateMemberRole(QString userId, QString role);
+    QCoro::Task<void> removeMember(QString userId);
+
+    QCoro::Task<void> createColumn(QString name, QString color, QString columnType);
+    QCoro::Task<void> updateColumn(QString id, QJsonObject fields);
+    // Moves the column's tasks to `moveTasksTo` first, when given. A failure
+    // after an accepted request reloads the board before it is passed on.
+    QCoro::Task<void> deleteColumn(QString id, std::optional<QString> moveTasksTo);
+    // Outside the write count; never fails: a failure shows in error().
+    QCoro::Task<void> saveColumnWidth(QString id, double width);
+
+    QCoro::Task<void> createLabel(QString name, QString color);
+    QCoro::Task<void> updateLabel(QString id, QString name, QString color);
+    QCoro::Task<void> deleteLabel(QString id);
+
+    // --- Moves, applied locally first and rolled back when refused. They
+    // never fail: the outcome shows in tasks()/columns() and error().
+
+    // None when the task may move to the column, else the reason.
+    std::optional<QString> moveRestriction(const Task& task, const Column& target) const;
+    // Moves the task into the column, before the task `before` or at the end.
+    QCoro::Task<void> moveTask(Task task, QString columnId, std::optional<QString> before);
+    // Moves the column just before (or after) the column `to`.
+    QCoro::Task<void> reorderColumn(QString id, QString to, bool after = false);
+
+    // --- Drags.
+
+    const std::optional<BoardDragPayload>& activeDrag() const { return m_activeDrag; }
+    std::optional<QString> draggingTaskId() const;
+    std::optional<QString> draggingColumnId() const;
+    // Records a new drag of a task card or a column and returns its data
+    // (plain text with the payload's JSON) for the caller's QDrag.
+    QMimeData* beginDrag(BoardDragPayload::Kind kind, const QString& id);
+    // The drag gesture of `payload` is over. Unless one of its drops is still
+    // being completed, the active drag is cleared when it is still `payload`.
+    void finishDrag(const BoardDragPayload& payload);
+
+signals:
+    void columnsChanged();
+    void tasksChanged();
+    void membersChanged();
+    void labelsChanged();
+    void isLoadingChanged();
+    void errorChanged();
+    void lastSyncedAtChanged();
+    void pendingWritesChanged();
+    void activeDragChanged();
+
+private:
+    friend class BoardDrag;
+    struct LoopToken {
+        bool cancelled = false;
+    };
+    using Token = std::shared_ptr<LoopToken>;
+    using Operation = std::function<QCoro::Task<void>()>;
+
+    // Whether a reply may still change the store: it exists and is not
+    // stopped. A store started again takes the replies of work begun before.
+    static bool live(const QPointer<BoardStore>& self) { return self && !self->m_stopped; }
+
+    QCoro::Task<void> refreshIn(bool initial, bool syncPullRequests, Token token);
+    QCoro::Task<void> runPollPass(Token token, bool initial);
+    QCoro::Task<void> runSyncPass(Token token);
+    void cancelPoll();
+    void cancelSync();
+
+    // Counts the operation as pending while it runs, then reloads after
+    // success; a failure is uncounted and passed on without a reload.
+    QCoro::Task<void> performWrite(Operation operation);
+    QCoro::Task<void> writeJSON(QString path, QByteArray method, QJsonObject body);
+    QCoro::Task<void> writeDelete(QString path, APIClient::Query query);
+
+    void setColumns(QList<Column> columns);
+    void setTasks(QList<Task> tasks);
+    void setMembers(QList<BoardMember> members);
+    void setLabels(QList<TaskLabel> labels);
+    void setLoading(bool loading);
+    void setLastSyncedAt(QDateTime at);
+    void setPendingWrites(int count);
+    void setActiveDrag(std::optional<BoardDragPayload> drag);
+
+    QString m_boardId;
+    APIClient& m_api;
+    Intervals m_intervals;
+
+    QList<Column> m_columns;
+    QList<Task> m_tasks;
+    QList<BoardMember> m_members;
+    QList<TaskLabel> m_labels;
+    bool m_isLoading = false;
+    std::optional<QString> m_error;
+    std::optional<QDateTime> m_lastSyncedAt;
+    int m_pendingWrites = 0;
+    std::optional<BoardDragPayload> m_activeDrag;
+    QSet<QUuid> m_completingDrops;
+
+    qint64 m_generation = 0;
+    // Set by stop(), cleared by start(): while stopped, replies change nothing.
+    bool m_stopped = false;
+    Token m_pollLoop;
+    Token m_syncLoop;
+    QTimer m_pollTimer;
+    QTimer m_syncTimer;
+};
+
+} // namespace zelvane

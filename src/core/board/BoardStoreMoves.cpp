@@ -1,0 +1,213 @@
+// Moves of task cards and columns: applied locally at once, then sent as one
+// write of single updates, and rolled back when the service refuses one.
+
+#include "core/board/BoardStore.h"
+
+#include <cmath>
+
+namespace zelvane {
+
+namespace {
+
+const QString kTasksPath = QStringLiteral("/api/brevant/tasks");
+const QString kColumnsPath = QStringLiteral("/api/brevant/columns");
+
+bool hasPullRequest(const Task& task)
+{
+    return task.prUrl && !task.prUrl->isEmpty();
+}
+
+const Task* findTask(const QList<Task>& tasks, const QString& id)
+{
+    for (const Task& task : tasks) {
+        if (task.id == id)
+            return &task;
+    }
+    return nullptr;
+}
+
+const Column* findColumn(const QList<Column>& columns, const QString& id)
+{
+    for (const Column& column : columns) {
+        if (column.id == id)
+            return &column;
+    }
+    return nullptr;
+}
+
+void removeId(QList<Task>& tasks, const QString& id)
+{
+    tasks.removeIf([&](const Task& task) { return task.id == id; });
+}
+
+void renumber(QList<Task>& tasks)
+{
+    for (qsizetype i = 0; i < tasks.size(); ++i)
+        tasks[i].order = double(i);
+}
+
+} // namespace
+
+std::optional<QString> BoardStore::moveRestriction(const Task& task, const Column& target) const
+{
+    if (task.columnId && *task.columnId == target.id)
+        return std::nullopt;
+    if (hasPullRequest(task) && task.columnId) {
+        const Column* current = findColumn(m_columns, *task.columnId);
+        if (current && (current->isManaged() || current->isPullRequest())) {
+            return QStringLiteral("This task is kept in ") + current->name +
+                   QStringLiteral(" by its pull request status. You can reorder it within this column.");
+        }
+    }
+    if (target.isManaged())
+        return target.name + QStringLiteral(" is managed by pull request activity.");
+    if (target.isPullRequest() && !hasPullRequest(task))
+        return QStringLiteral("Link a pull request to this task before moving it to ") + target.name +
+               QLatin1Char('.');
+    return std::nullopt;
+}
+
+QCoro::Task<void> BoardStore::moveTask(Task task, QString columnId, std::optional<QString> before)
+{
+    if (m_pendingWrites != 0)
+        co_return;
+    const Task* stored = findTask(m_tasks, task.id);
+    if (!stored)
+        co_return;
+    const Task moving = *stored;
+    const Column* target = findColumn(m_columns, columnId);
+    if (!target)
+        co_return;
+    if (before && *before == moving.id)
+        co_return;
+    if (const std::optional<QString> refusal = moveRestriction(moving, *target)) {
+        setError(refusal);
+        co_return;
+    }
+
+    const QList<Task> snapshot = m_tasks;
+    QList<Task> placed = tasks(columnId);
+    removeId(placed, moving.id);
+    qsizetype index = placed.size();
+    if (before) {
+        index = -1;
+        for (qsizetype i = 0; i < placed.size() && index < 0; ++i) {
+            if (placed[i].id == *before)
+                index = i;
+        }
+        if (index < 0)
+            co_return;
+    }
+    Task moved = moving;
+    moved.columnId = columnId;
+    placed.insert(index, moved);
+    renumber(placed);
+    const bool columnChanged = !moving.columnId || *moving.columnId != columnId;
+    if (moving.columnId && *moving.columnId != columnId) {
+        QList<Task> left = tasks(*moving.columnId);
+        removeId(left, moving.id);
+        renumber(left);
+        placed.append(left);
+    }
+
+    // Only tasks whose place changed are sent; the dragged one first.
+    QList<Task> changed;
+    for (const Task& candidate : placed) {
+        const Task* old = findTask(snapshot, candidate.id);
+        if (old && old->columnId == candidate.columnId && old->order == candidate.order)
+            continue;
+        if (candidate.id == moving.id)
+            changed.prepend(candidate);
+        else
+            changed.append(candidate);
+    }
+    if (changed.isEmpty())
+        co_return;
+
+    QList<Task> local = m_tasks;
+    for (const Task& update : changed) {
+        for (Task& existing : local) {
+            if (existing.id == update.id) {
+                existing = update;
+                break;
+            }
+        }
+    }
+    setTasks(std::move(local));
+
+    QPointer<BoardStore> self(this);
+    APIClient& api = m_api;
+    const QString movedId = moving.id;
+    Operation send = [&api, changed, movedId, columnId, columnChanged]() -> QCoro::Task<void> {
+        for (const Task& update : changed) {
+            QJsonObject body;
+            body.insert(QStringLiteral("id"), update.id);
+            body.insert(QStringLiteral("order"), qint64(std::llround(update.order.value_or(0))));
+            if (update.id == movedId && columnChanged)
+                body.insert(QStringLiteral("columnId"), columnId);
+            co_await api.sendJSON(kTasksPath, "PATCH", body);
+        }
+    };
+    std::optional<APIError> failure;
+    try {
+        co_await performWrite(std::move(send));
+    } catch (const APIError& error) {
+        failure = error;
+    }
+    if (!failure || !live(self))
+        co_return;
+    setTasks(snapshot);
+    co_await refresh();
+    if (live(self))
+        setError(QStringLiteral("Task reorder failed: ") + failure->description());
+}
+
+QCoro::Task<void> BoardStore::reorderColumn(QString id, QString to, bool after)
+{
+    if (m_pendingWrites != 0 || !findColumn(m_columns, id) || id == to || !findColumn(m_columns, to))
+        co_return;
+    const QList<Column> snapshot = m_columns;
+    QList<Column> reordered = m_columns;
+    qsizetype from = 0;
+    while (reordered[from].id != id)
+        ++from;
+    const Column moved = reordered.takeAt(from);
+    qsizetype index = 0;
+    while (reordered[index].id != to)
+        ++index;
+    reordered.insert(after ? index + 1 : index, moved);
+
+    bool sameOrder = true;
+    for (qsizetype i = 0; i < reordered.size() && sameOrder; ++i)
+        sameOrder = reordered[i].id == snapshot[i].id;
+    if (sameOrder)
+        co_return;
+    for (qsizetype i = 0; i < reordered.size(); ++i)
+        reordered[i].order = i;
+    setColumns(reordered);
+
+    QPointer<BoardStore> self(this);
+    APIClient& api = m_api;
+    Operation send = [&api, reordered]() -> QCoro::Task<void> {
+        for (const Column& column : reordered) {
+            QJsonObject body;
+            body.insert(QStringLiteral("id"), column.id);
+            body.insert(QStringLiteral("order"), column.order);
+            co_await api.sendJSON(kColumnsPath, "PUT", body);
+        }
+    };
+    std::optional<APIError> failure;
+    try {
+        co_await performWrite(std::move(send));
+    } catch (const APIError& error) {
+        failure = error;
+    }
+    if (!failure || !live(self))
+        co_return;
+    setColumns(snapshot);
+    co_await refresh();
+    if (live(self))
+        setError(QStringLiteral("Column reorder failed: ") + failure->description());
+}
+
+} // namespace zelvane

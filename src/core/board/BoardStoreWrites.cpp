@@ -1,0 +1,311 @@
+// The board store's writes to tasks, members, columns and labels.
+
+#include "core/board/BoardStore.h"
+
+#include "core/board/BoardStoreReplies.h"
+#include "core/board/TaskAttachmentUploadError.h"
+#include "core/model/TaskAttachment.h"
+
+#include <QJsonArray>
+#include <QSet>
+
+#include <cmath>
+
+namespace zelvane {
+
+namespace {
+
+const QString kTasksPath = QStringLiteral("/api/brevant/tasks");
+const QString kColumnsPath = QStringLiteral("/api/brevant/columns");
+const QString kLabelsPath = QStringLiteral("/api/brevant/labels");
+
+QJsonArray stringArray(const QStringList& values)
+{
+    return QJsonArray::fromStringList(values);
+}
+
+QString membersPath(const QString& boardId)
+{
+    return QStringLiteral("/api/brevant/boards/") + APIClient::segment(boardId) + QStringLiteral("/members");
+}
+
+APIClient::Query queryOf(const QString& name, const QString& value)
+{
+    APIClient::Query query;
+    query.insert(name, value);
+    return query;
+}
+
+} // namespace
+
+// One request as one write.
+QCoro::Task<void> BoardStore::writeJSON(QString path, QByteArray method, QJsonObject body)
+{
+    APIClient& api = m_api;
+    Operation send = [&api, path, method, body]() -> QCoro::Task<void> {
+        co_await api.sendJSON(path, method, body);
+    };
+    co_await performWrite(std::move(send));
+}
+
+QCoro::Task<void> BoardStore::writeDelete(QString path, APIClient::Query query)
+{
+    APIClient& api = m_api;
+    Operation send = [&api, path, query]() -> QCoro::Task<void> { co_await api.deleteRequest(path, query); };
+    co_await performWrite(std::move(send));
+}
+
+// --- Tasks.
+
+QCoro::Task<QString> BoardStore::createTask(NewTask task)
+{
+    QPointer<BoardStore> self(this);
+    APIClient& api = m_api;
+
+    QJsonObject body;
+    body.insert(QStringLiteral("title"), task.title);
+    body.insert(QStringLiteral("boardId"), m_boardId);
+    body.insert(QStringLiteral("columnId"), task.columnId);
+    body.insert(QStringLiteral("isLocked"), task.isLocked);
+    if (!task.description.isEmpty())
+        body.insert(QStringLiteral("description"), task.description);
+    if (!task.labels.isEmpty())
+        body.insert(QStringLiteral("labels"), stringArray(task.labels));
+    if (!task.assignees.isEmpty())
+        body.insert(QStringLiteral("assignees"), stringArray(task.assignees));
+    if (!task.reviewers.isEmpty())
+        body.insert(QStringLiteral("reviewers"), stringArray(task.reviewers));
+    if (!task.prUrl.isEmpty())
+        body.insert(QStringLiteral("prUrl"), task.prUrl);
+    if (task.startDate)
+        body.insert(QStringLiteral("startDate"), *task.startDate);
+    if (task.endDate)
+        body.insert(QStringLiteral("endDate"), *task.endDate);
+    if (!task.checklist.isEmpty()) {
+        QJsonArray checklist;
+        for (const ChecklistItem& item : task.checklist)
+            checklist.append(item.payload());
+        body.insert(QStringLiteral("checklist"), checklist);
+    }
+
+    QString createdId;
+    const QList<PendingUpload> files = task.files;
+    Operation create = [&api, body, files, &createdId]() -> QCoro::Task<void> {
+        const CreatedTaskId created = co_await api.sendJSON<CreatedTaskId>(kTasksPath, "POST", body);
+        createdId = created.id;
+        const QString path =
+            kTasksPath + QLatin1Char('/') + APIClient::segment(createdId) + QStringLiteral("/attachments");
+        int uploaded = 0;
+        for (const PendingUpload& file : files) {
+            std::optional<APIError> failure;
+            try {
+                co_await api.upload<AttachmentResponse>(path, QStringLiteral("file"), file.name,
+                                                        file.mimeType, file.data);
+            } catch (const APIError& error) {
+                failure = error;
+            }
+            if (failure)
+                throw TaskAttachmentUploadError(*failure, createdId, file, uploaded);
+            ++uploaded;
+        }
+    };
+
+    std::exception_ptr uploadFailure;
+    try {
+        co_await performWrite(std::move(create));
+    } catch (const TaskAttachmentUploadError&) {
+        uploadFailure = std::current_exception();
+    }
+    if (uploadFailure) {
+        // The task exists: show it, so that nobody creates it a second time.
+        if (live(self))
+            co_await refresh();
+        std::rethrow_exception(uploadFailure);
+    }
+    co_return createdId;
+}
+
+QCoro::Task<void> BoardStore::updateTask(QString id, QJsonObject fields)
+{
+    fields.insert(QStringLiteral("id"), id);
+    co_await writeJSON(kTasksPath, "PATCH", std::move(fields));
+}
+
+QCoro::Task<void> BoardStore::updateReviewers(QString taskId, QStringList reviewers)
+{
+    QPointer<BoardStore> self(this);
+    QJsonObject body;
+    body.insert(QStringLiteral("id"), taskId);
+    body.insert(QStringLiteral("reviewers"), stringArray(reviewers));
+    const SavedReviewers saved = co_await m_api.sendJSON<SavedReviewers>(kTasksPath, "PATCH", body);
+
+    const QSet<QString> wanted(reviewers.cbegin(), reviewers.cend());
+    if (!saved.reviewers || QSet<QString>(saved.reviewers->cbegin(), saved.reviewers->cend()) != wanted) {
+        throw APIError::server(409, QStringLiteral("The server did not save the reviewers. Reviewer support "
+                                                   "needs to be deployed on the website before this app can "
+                                                   "save selections."));
+    }
+    if (!live(self))
+        co_return;
+    co_await refresh();
+    if (!live(self))
+        co_return;
+    // The reload may have been skipped for a pending write: the saved list
+    // shows at once all the same.
+    for (qsizetype i = 0; i < m_tasks.size(); ++i) {
+        if (m_tasks[i].id == taskId) {
+            QList<Task> tasks = m_tasks;
+            tasks[i].reviewers = *saved.reviewers;
+            setTasks(std::move(tasks));
+            break;
+        }
+    }
+}
+
+QCoro::Task<void> BoardStore::deleteTask(QString id)
+{
+    co_await writeDelete(kTasksPath, queryOf(QStringLiteral("id"), id));
+}
+
+// --- Members.
+
+QCoro::Task<void> BoardStore::inviteMember(QString email, QString role)
+{
+    QJsonObject body;
+    body.insert(QStringLiteral("email"), email);
+    body.insert(QStringLiteral("role"), role);
+    co_await writeJSON(membersPath(m_boardId), "POST", std::move(body));
+}
+
+QCoro::Task<void> BoardStore::updateMemberRole(QString userId, QString role)
+{
+    QJsonObject body;
+    body.insert(QStringLiteral("userId"), userId);
+    body.insert(QStringLiteral("role"), role);
+    co_await writeJSON(membersPath(m_boardId), "PUT", std::move(body));
+}
+
+QCoro::Task<void> BoardStore::removeMember(QString userId)
+{
+    co_await writeDelete(membersPath(m_boardId), queryOf(QStringLiteral("userId"), userId));
+}
+
+// --- Columns.
+
+QCoro::Task<void> BoardStore::createColumn(QString name, QString color, QString columnType)
+{
+    QJsonObject body;
+    body.insert(QStringLiteral("boardId"), m_boardId);
+    body.insert(QStringLiteral("name"), name);
+    body.insert(QStringLiteral("color"), color);
+    if (!columnType.isEmpty())
+        body.insert(QStringLiteral("columnType"), columnType);
+    co_await writeJSON(kColumnsPath, "POST", std::move(body));
+}
+
+QCoro::Task<void> BoardStore::updateColumn(QString id, QJsonObject fields)
+{
+    fields.insert(QStringLiteral("id"), id);
+    co_await writeJSON(kColumnsPath, "PUT", std::move(fields));
+}
+
+QCoro::Task<void> BoardStore::deleteColumn(QString id, std::optional<QString> moveTasksTo)
+{
+    QPointer<BoardStore> self(this);
+    APIClient& api = m_api;
+    // The column's tasks as they stand now, in display order.
+    QStringList moving;
+    if (moveTasksTo) {
+        for (const Task& task : tasks(id))
+            moving.append(task.id);
+    }
+    const QString target = moveTasksTo.value_or(QString());
+    const APIClient::Query query = queryOf(QStringLiteral("id"), id);
+    int accepted = 0;
+    Operation remove = [&api, moving, target, query, &accepted]() -> QCoro::Task<void> {
+        for (const QString& taskId : moving) {
+            QJsonObject body;
+            body.insert(QStringLiteral("id"), taskId);
+            body.insert(QStringLiteral("columnId"), target);
+            co_await api.sendJSON(kTasksPath, "PATCH", body);
+            ++accepted;
+        }
+        co_await api.deleteRequest(kColumnsPath, query);
+    };
+
+    std::exception_ptr failure;
+    try {
+        co_await performWrite(std::move(remove));
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        // Some tasks moved before the failure: show the service's state.
+        if (accepted > 0 && live(self))
+            co_await refresh();
+        std::rethrow_exception(failure);
+    }
+}
+
+QCoro::Task<void> BoardStore::saveColumnWidth(QString id, double width)
+{
+    QPointer<BoardStore> self(this);
+    // Halves away from zero: 240.5 gives 241.
+    const qint64 rounded = std::llround(width);
+    QJsonObject body;
+    body.insert(QStringLiteral("id"), id);
+    body.insert(QStringLiteral("width"), rounded);
+    std::optional<APIError> failure;
+    try {
+        co_await m_api.sendJSON(kColumnsPath, "PUT", body);
+    } catch (const APIError& error) {
+        failure = error;
+    } catch (...) {
+        failure = APIError::decoding(QStringLiteral("the width could not be saved"));
+    }
+    if (!live(self))
+        co_return;
+    if (!failure) {
+        for (qsizetype i = 0; i < m_columns.size(); ++i) {
+            if (m_columns[i].id == id) {
+                QList<Column> columns = m_columns;
+                columns[i].width = double(rounded);
+                setColumns(std::move(columns));
+                break;
+            }
+        }
+        co_return;
+    }
+    // The reload brings back the width the service holds; the message is set
+    // after it, so that a successful reload does not wipe it at once.
+    co_await refresh();
+    if (live(self))
+        setError(QStringLiteral("Column width wasn't saved: ") + failure->description());
+}
+
+// --- Labels.
+
+QCoro::Task<void> BoardStore::createLabel(QString name, QString color)
+{
+    QJsonObject body;
+    body.insert(QStringLiteral("boardId"), m_boardId);
+    body.insert(QStringLiteral("name"), name);
+    body.insert(QStringLiteral("color"), color);
+    co_await writeJSON(kLabelsPath, "POST", std::move(body));
+}
+
+QCoro::Task<void> BoardStore::updateLabel(QString id, QString name, QString color)
+{
+    QJsonObject body;
+    body.insert(QStringLiteral("id"), id);
+    body.insert(QStringLiteral("name"), name);
+    body.insert(QStringLiteral("color"), color);
+    co_await writeJSON(kLabelsPath, "PUT", std::move(body));
+}
+
+QCoro::Task<void> BoardStore::deleteLabel(QString id)
+{
+    co_await writeDelete(kLabelsPath, queryOf(QStringLiteral("id"), id));
+}
+
+} // namespace zelvane

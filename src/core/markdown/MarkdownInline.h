@@ -1,0 +1,53 @@
+#pragma once
+
+// The inline markup of one markdown text (emphasis, strong emphasis,
+// strikethrough, code spans, links, autolinks, backslash escapes and
+// mentions) turned into rich text for Qt's text widgets.
+//
+// Everything the user wrote is escaped before any tag is added, so raw HTML
+// in a text ("<img src=file:///…>", "<a href=…>") shows as the characters
+// typed and never as markup. Inline images show their alt text and are never
+// loaded. Links keep their address only when it is http, https or mailto, or
+// when it has no scheme and resolves to a media address of the service;
+// every other link keeps its text and loses its address.
+//
+// No block syntax is read: "# x" and "- x" stay as written, and white space
+// and line breaks are kept.
+
+#include <QString>
+#include <QUrl>
+#include <optional>
+
+namespace zelvane {
+
+class APIClient;
+
+class MarkdownInline {
+public:
+    // "@name" after anything but a word character or a backtick becomes
+    // "**@name**".
+    static QString rewriteMentions(const QString& text);
+
+    // The rich text (HTML) of a text with inline markup, mentions included.
+    // Code spans take the font family given, so that they match code blocks.
+    static QString toHtml(const QString& text, const APIClient& api,
+                          const QString& codeFamily = QStringLiteral("monospace"));
+
+    // Where a link may point: http, https and mailto addresses (any case) as
+    // they are, addresses without a scheme as the service resolves them as
+    // media, nothing for everything else.
+    static std::optional<QUrl> linkTarget(const QString& destination, const APIClient& api);
+
+    // Whether a link address may be opened in the browser once shown.
+    static bool isOpenable(const QUrl& url);
+
+    // True when the text ends in a video extension (mp4, mov, webm, any
+    // case), optionally followed by a query.
+    static bool isVideo(const QString& text);
+
+    // The media address of a paragraph that is one video address: nothing
+    // when the text holds a space, is no video name, or does not resolve.
+    static std::optional<QUrl> videoURL(const QString& text, const APIClient& api);
+};
+
+} // namespace zelvane

@@ -1,0 +1,45 @@
+#include "core/model/ChecklistItem.h"
+
+#include "core/model/ModelHash.h"
+
+namespace zelvane {
+
+QString ChecklistItem::label() const
+{
+    if (content)
+        return *content;
+    if (text)
+        return *text;
+    return QString();
+}
+
+QJsonObject ChecklistItem::payload() const
+{
+    QJsonObject out{
+        {QStringLiteral("content"), label()},
+        {QStringLiteral("completed"), completed.value_or(false)},
+    };
+    if (id)
+        out.insert(QStringLiteral("id"), *id);
+    return out;
+}
+
+ChecklistItem ChecklistItem::fromJson(const JsonField& field)
+{
+    const JsonObjectReader o(field);
+    return ChecklistItem{
+        .id = o.optional<QString>(u"id"),
+        .text = o.optional<QString>(u"text"),
+        .content = o.optional<QString>(u"content"),
+        .completed = o.optional<bool>(u"completed"),
+        .createdAt = o.optional<QString>(u"createdAt"),
+        .updatedAt = o.optional<QString>(u"updatedAt"),
+    };
+}
+
+size_t qHash(const ChecklistItem& c, size_t seed)
+{
+    return hashFields(seed, c.id, c.text, c.content, c.completed, c.createdAt, c.updatedAt);
+}
+
+} // namespace zelvane

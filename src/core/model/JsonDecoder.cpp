@@ -1,0 +1,147 @@
+#include "core/model/JsonDecoder.h"
+
+#include <QJsonDocument>
+#include <QJsonParseError>
+#include <QStringList>
+#include <limits>
+
+namespace zelvane {
+
+namespace {
+
+QString typeName(const QJsonValue& v)
+{
+    switch (v.type()) {
+    case QJsonValue::Null:
+        return QStringLiteral("null");
+    case QJsonValue::Bool:
+        return QStringLiteral("a boolean");
+    case QJsonValue::Double:
+        return QStringLiteral("a number");
+    case QJsonValue::String:
+        return QStringLiteral("a text");
+    case QJsonValue::Array:
+        return QStringLiteral("a list");
+    case QJsonValue::Object:
+        return QStringLiteral("an object");
+    case QJsonValue::Undefined:
+        return QStringLiteral("nothing");
+    }
+    return QStringLiteral("something else");
+}
+
+// The whole number a JSON number holds, or nothing for a fraction, an infinity
+// or a value outside the 64-bit range. QJsonValue keeps integers exactly, so
+// this never goes through a lossy (or, at 2^63, undefined) double conversion.
+std::optional<qint64> wholeNumber(const QJsonValue& v)
+{
+    const qint64 i = v.toInteger(0);
+    if (i == 0 && v.toDouble() != 0)
+        return std::nullopt;
+    return i;
+}
+
+template <typename Int> Int decodeInteger(const JsonField& f)
+{
+    const QJsonValue& v = f.value();
+    if (!v.isDouble())
+        f.failExpected("an integer");
+    const std::optional<qint64> i = wholeNumber(v);
+    if (!i || *i < std::numeric_limits<Int>::min() || *i > std::numeric_limits<Int>::max())
+        f.failExpected("an integer");
+    return Int(*i);
+}
+
+} // namespace
+
+QString JsonField::path() const
+{
+    QStringList parts;
+    for (const JsonField* f = this; f && f->m_parent; f = f->m_parent) {
+        if (f->m_index >= 0)
+            parts.prepend(QStringLiteral("[%1]").arg(f->m_index));
+        else if (f->m_parent->m_parent)
+            parts.prepend(QLatin1Char('.') + f->m_key.toString());
+        else
+            parts.prepend(f->m_key.toString());
+    }
+    return parts.join(QString());
+}
+
+void JsonField::fail(const QString& message) const
+{
+    const QString where = path();
+    throw DecodingError(where.isEmpty() ? message : where + QStringLiteral(": ") + message);
+}
+
+void JsonField::failExpected(const char* what) const
+{
+    fail(QStringLiteral("expected %1, found %2").arg(QLatin1String(what), typeName(m_value)));
+}
+
+qint64 JsonDecode<qint64>::decode(const JsonField& f)
+{
+    return decodeInteger<qint64>(f);
+}
+
+int JsonDecode<int>::decode(const JsonField& f)
+{
+    return decodeInteger<int>(f);
+}
+
+JsonObjectReader::JsonObjectReader(const JsonField& field) : m_field(field)
+{
+    if (!field.value().isObject())
+        field.failExpected("an object");
+    m_object = field.value().toObject();
+}
+
+bool JsonObjectReader::flexibleBool(QStringView key) const
+{
+    const QJsonValue v = m_object.value(key);
+    switch (v.type()) {
+    case QJsonValue::Bool:
+        return v.toBool();
+    case QJsonValue::Double: {
+        const std::optional<qint64> i = wholeNumber(v);
+        return i && *i != 0;
+    }
+    case QJsonValue::String: {
+        const QString text = v.toString();
+        return text == u"true" || text == u"1";
+    }
+    default:
+        return false;
+    }
+}
+
+QJsonValue parseJsonValue(const QByteArray& body)
+{
+    QByteArrayView trimmed = QByteArrayView(body).trimmed();
+    if (trimmed.isEmpty())
+        throw DecodingError(QStringLiteral("the reply is empty"));
+    QJsonParseError error;
+    if (trimmed.front() == '{' || trimmed.front() == '[') {
+        const QJsonDocument doc = QJsonDocument::fromJson(body, &error);
+        if (error.error != QJsonParseError::NoError)
+            throw DecodingError(QStringLiteral("the reply is not valid JSON (%1 at offset %2)")
+                                    .arg(error.errorString())
+                                    .arg(error.offset));
+        return doc.isArray() ? QJsonValue(doc.array()) : QJsonValue(doc.object());
+    }
+    // QJsonDocument only takes an object or a list at the top; wrap scalars.
+    QByteArray wrapped;
+    wrapped.reserve(trimmed.size() + 2);
+    wrapped.append('[').append(trimmed).append(']');
+    const QJsonDocument doc = QJsonDocument::fromJson(wrapped, &error);
+    if (error.error != QJsonParseError::NoError)
+        throw DecodingError(QStringLiteral("the reply is not valid JSON (%1 at offset %2)")
+                                .arg(error.errorString())
+                                .arg(qMax(0, error.offset - 1)));
+    // "1,2" parses inside the brackets but is not one JSON value.
+    if (doc.array().size() != 1)
+        throw DecodingError(QStringLiteral("the reply is not valid JSON (more than one value)"));
+    return doc.array().at(0);
+}
+
+} // namespace zelvane

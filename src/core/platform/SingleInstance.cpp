@@ -1,0 +1,159 @@
+#include "core/platform/SingleInstance.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QLockFile>
+#include <QStandardPaths>
+#include <QStringDecoder>
+#include <QThread>
+#include <QTimer>
+
+namespace zelvane {
+
+namespace {
+
+constexpr int CONNECTION_TIMEOUT_MS = 5000;
+
+} // namespace
+
+SingleInstance::SingleInstance(QString key, QObject* parent) : QObject(parent), m_key(std::move(key))
+{
+    // $XDG_RUNTIME_DIR, or a private fallback Qt creates with mode 0700; Qt
+    // refuses a folder owned by someone else or open to others.
+    m_folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+}
+
+SingleInstance::~SingleInstance()
+{
+    if (m_server)
+        m_server->close();
+}
+
+QString SingleInstance::socketPath() const
+{
+    return m_folder.isEmpty() ? QString() : QDir(m_folder).filePath(m_key + QStringLiteral(".socket"));
+}
+
+bool SingleInstance::isAppLink(const QString& text)
+{
+    if (text.isEmpty())
+        return false;
+    const QUrl url(text, QUrl::StrictMode);
+    return url.isValid() && url.scheme() == QLatin1String("zelvane");
+}
+
+QUrl SingleInstance::linkFromArguments(const QStringList& arguments)
+{
+    for (const QString& argument : arguments) {
+        if (isAppLink(argument))
+            return QUrl(argument, QUrl::StrictMode);
+    }
+    return {};
+}
+
+SingleInstance::Role SingleInstance::start(const QUrl& url)
+{
+    if (m_folder.isEmpty())
+        return Role::failed;
+    m_lock = std::make_unique<QLockFile>(QDir(m_folder).filePath(m_key + QStringLiteral(".lock")));
+    // Held for the whole run; a lock left by a process that is gone is stale.
+    m_lock->setStaleLockTime(0);
+    if (!m_lock->tryLock(0)) {
+        m_lock.reset();
+        // Another instance runs; it may still be starting its server.
+        const QDeadlineTimer deadline(handOffTimeoutMs);
+        while (!deadline.hasExpired()) {
+            if (sendTo(url))
+                return Role::handedOff;
+            QThread::msleep(50);
+        }
+        return Role::failed;
+    }
+
+    const QString path = socketPath();
+    QLocalServer::removeServer(path); // left behind by a crashed run; we hold the lock
+    m_server = new QLocalServer(this);
+    m_server->setSocketOptions(QLocalServer::UserAccessOption);
+    if (!m_server->listen(path))
+        return Role::failed;
+    connect(m_server, &QLocalServer::newConnection, this, &SingleInstance::onNewConnection);
+    return Role::primary;
+}
+
+bool SingleInstance::sendTo(const QUrl& url)
+{
+    QLocalSocket socket;
+    socket.connectToServer(socketPath());
+    if (!socket.waitForConnected(500))
+        return false;
+    socket.write(url.toString(QUrl::FullyEncoded).toUtf8() + '\n');
+    if (!socket.waitForBytesWritten(1000))
+        return false;
+    socket.disconnectFromServer();
+    if (socket.state() != QLocalSocket::UnconnectedState)
+        socket.waitForDisconnected(1000);
+    return true;
+}
+
+void SingleInstance::onNewConnection()
+{
+    while (QLocalSocket* socket = m_server->nextPendingConnection()) {
+        m_buffers.insert(socket, {});
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { onReadyRead(socket); });
+        connect(socket, &QLocalSocket::disconnected, this, [this, socket] { finish(socket); });
+        // A peer that never finishes its line is dropped.
+        QTimer::singleShot(CONNECTION_TIMEOUT_MS, socket, [this, socket] {
+            m_buffers.remove(socket);
+            socket->abort();
+            socket->deleteLater();
+        });
+        if (socket->bytesAvailable() > 0)
+            onReadyRead(socket);
+    }
+}
+
+void SingleInstance::onReadyRead(QLocalSocket* socket)
+{
+    auto it = m_buffers.find(socket);
+    if (it == m_buffers.end())
+        return;
+    it->append(socket->read(maxMessageBytes + 1 - it->size()));
+    if (it->size() > maxMessageBytes) {
+        m_buffers.erase(it);
+        socket->abort();
+        socket->deleteLater();
+        return;
+    }
+    if (it->contains('\n'))
+        finish(socket);
+}
+
+void SingleInstance::finish(QLocalSocket* socket)
+{
+    auto it = m_buffers.find(socket);
+    if (it == m_buffers.end())
+        return;
+    const QByteArray message = *it;
+    m_buffers.erase(it);
+    socket->disconnect(this);
+    socket->abort();
+    socket->deleteLater();
+
+    const qsizetype end = message.indexOf('\n');
+    if (end < 0)
+        return; // cut short
+    const QByteArray line = message.left(end);
+    if (line.isEmpty()) {
+        emit urlReceived(QUrl());
+        return;
+    }
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = decoder(line);
+    if (decoder.hasError() || !isAppLink(text))
+        return;
+    emit urlReceived(QUrl(text, QUrl::StrictMode));
+}
+
+} // namespace zelvane

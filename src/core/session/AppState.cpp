@@ -1,0 +1,94 @@
+#include "core/session/AppState.h"
+
+#include "core/platform/Settings.h"
+#include "core/api/APIClient.h"
+#include "core/session/Keychain.h"
+
+namespace zelvane {
+
+AppState::AppState(QObject* parent) : AppState(APIClient::shared(), *new Keychain, parent)
+{
+    m_ownTokens.reset(&m_tokens);
+}
+
+AppState::AppState(APIClient& api, TokenStore& tokens, QObject* parent)
+    : QObject(parent), m_api(api), m_tokens(tokens), m_showTour(!Settings::tourSeen())
+{
+    installExpiryCallback();
+}
+
+AppState::~AppState() = default;
+
+QString AppState::keychainAccount() const
+{
+    if (!qEnvironmentVariableIsSet("ZELVANE_BASE_URL"))
+        return QStringLiteral("session-token");
+    const QString host = m_api.baseURL().host();
+    return QStringLiteral("session-token@") + (host.isEmpty() ? QStringLiteral("custom") : host);
+}
+
+void AppState::startNewEpoch()
+{
+    ++m_epoch;
+    setLinksReady(false);
+}
+
+void AppState::installExpiryCallback()
+{
+    // The client runs this while it handles a 401 of the current session; the
+    // sign-out itself runs a moment later, after the failing caller has seen
+    // its error, and only if no sign-in or sign-out happened in between.
+    QPointer<AppState> self(this);
+    m_api.setOnUnauthorized([self] {
+        if (!self)
+            return;
+        const quint64 epoch = self->m_epoch;
+        QMetaObject::invokeMethod(
+            self,
+            [self, epoch] {
+                if (self && self->m_epoch == epoch)
+                    self->handleSessionExpired();
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+// Every write stores the value and then notifies, equal values included.
+#define ZV_SETTER(Type, Setter, member, signal)                                                              \
+    void AppState::Setter(Type value)                                                                        \
+    {                                                                                                        \
+        member = std::move(value);                                                                           \
+        emit signal();                                                                                       \
+    }
+
+ZV_SETTER(AuthState, setAuthState, m_authState, authStateChanged)
+ZV_SETTER(std::optional<QString>, setUserEmail, m_userEmail, userEmailChanged)
+ZV_SETTER(std::optional<QString>, setUserName, m_userName, userNameChanged)
+ZV_SETTER(std::optional<QString>, setUserId, m_userId, userIdChanged)
+ZV_SETTER(QList<Board>, setBoards, m_boards, boardsChanged)
+ZV_SETTER(std::optional<QString>, setSelectedBoardID, m_selectedBoardID, selectedBoardIDChanged)
+ZV_SETTER(std::optional<QString>, setBoardsError, m_boardsError, boardsErrorChanged)
+ZV_SETTER(bool, setIsLoadingBoards, m_isLoadingBoards, isLoadingBoardsChanged)
+ZV_SETTER(BoardPane, setBoardPane, m_boardPane, boardPaneChanged)
+ZV_SETTER(std::optional<GitHubStatus>, setGithubStatus, m_githubStatus, githubStatusChanged)
+ZV_SETTER(QList<GitHubRepo>, setRepos, m_repos, reposChanged)
+ZV_SETTER(std::optional<QString>, setGlobalBanner, m_globalBanner, globalBannerChanged)
+ZV_SETTER(bool, setWaitingForBrowserSignIn, m_waitingForBrowserSignIn, waitingForBrowserSignInChanged)
+ZV_SETTER(bool, setShowNewBoardSheet, m_showNewBoardSheet, showNewBoardSheetChanged)
+ZV_SETTER(std::optional<QString>, setPendingTaskId, m_pendingTaskId, pendingTaskIdChanged)
+ZV_SETTER(std::optional<BoardCommand>, setBoardCommand, m_boardCommand, boardCommandChanged)
+ZV_SETTER(std::optional<FullTaskRequest>, setFullTask, m_fullTask, fullTaskChanged)
+ZV_SETTER(std::optional<EditTaskRequest>, setEditTask, m_editTask, editTaskChanged)
+ZV_SETTER(bool, setWindowIsNarrow, m_windowIsNarrow, windowIsNarrowChanged)
+ZV_SETTER(QPointer<BoardStore>, setActiveStore, m_activeStore, activeStoreChanged)
+ZV_SETTER(bool, setShowJoin, m_showJoin, showJoinChanged)
+ZV_SETTER(std::optional<ShareBoardRequest>, setShareBoard, m_shareBoard, shareBoardChanged)
+ZV_SETTER(bool, setShowTour, m_showTour, showTourChanged)
+ZV_SETTER(std::optional<QString>, setPendingOpenPRTaskId, m_pendingOpenPRTaskId, pendingOpenPRTaskIdChanged)
+ZV_SETTER(std::optional<GitHubStatus>, setGitlabStatus, m_gitlabStatus, gitlabStatusChanged)
+ZV_SETTER(QList<GitHubRepo>, setGitlabRepos, m_gitlabRepos, gitlabReposChanged)
+ZV_SETTER(std::optional<QString>, setJoinLinkToken, m_joinLinkToken, joinLinkTokenChanged)
+
+#undef ZV_SETTER
+
+} // namespace zelvane

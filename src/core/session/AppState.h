@@ -1,0 +1,306 @@
+#pragma once
+
+#include "core/model/Board.h"
+#include "core/model/BoardPane.h"
+#include "core/model/GitHubRepo.h"
+#include "core/model/GitHubStatus.h"
+#include "core/session/BoardCommand.h"
+#include "core/session/EditTaskRequest.h"
+#include "core/session/FullTaskRequest.h"
+#include "core/session/ShareBoardRequest.h"
+
+#include <QCoroTask>
+#include <QJsonObject>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QUrl>
+#include <memory>
+#include <optional>
+
+namespace zelvane {
+
+class APIClient;
+class BoardStore;
+class TokenStore;
+
+// The one app-wide state object: the session phase, the signed-in user, the
+// user's boards and the selection, the GitHub and GitLab state, the store of
+// the board on screen, and the navigation requests that menus, buttons,
+// links and notifications set and the screen owning the matching view takes
+// and clears.
+//
+// Everything runs on the GUI thread. Every write to a published field emits
+// its change signal, also when the value is equal: one-shot requests such as
+// boardCommand and boardPane rely on every write being delivered.
+//
+// Sessions: signing out and completing a sign-in each start a new session
+// epoch; every operation that waits for the service drops its results when
+// the epoch changed meanwhile, so nothing of a signed-out user comes back.
+class AppState : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(AuthState authState READ authState WRITE setAuthState NOTIFY authStateChanged)
+    Q_PROPERTY(std::optional<QString> userEmail READ userEmail WRITE setUserEmail NOTIFY userEmailChanged)
+    Q_PROPERTY(std::optional<QString> userName READ userName WRITE setUserName NOTIFY userNameChanged)
+    Q_PROPERTY(std::optional<QString> userId READ userId WRITE setUserId NOTIFY userIdChanged)
+    Q_PROPERTY(QList<Board> boards READ boards WRITE setBoards NOTIFY boardsChanged)
+    Q_PROPERTY(std::optional<QString> selectedBoardID READ selectedBoardID WRITE setSelectedBoardID NOTIFY
+                   selectedBoardIDChanged)
+    Q_PROPERTY(
+        std::optional<QString> boardsError READ boardsError WRITE setBoardsError NOTIFY boardsErrorChanged)
+    Q_PROPERTY(
+        bool isLoadingBoards READ isLoadingBoards WRITE setIsLoadingBoards NOTIFY isLoadingBoardsChanged)
+    Q_PROPERTY(BoardPane boardPane READ boardPane WRITE setBoardPane NOTIFY boardPaneChanged)
+    Q_PROPERTY(std::optional<GitHubStatus> githubStatus READ githubStatus WRITE setGithubStatus NOTIFY
+                   githubStatusChanged)
+    Q_PROPERTY(QList<GitHubRepo> repos READ repos WRITE setRepos NOTIFY reposChanged)
+    Q_PROPERTY(std::optional<QString> globalBanner READ globalBanner WRITE setGlobalBanner NOTIFY
+                   globalBannerChanged)
+    Q_PROPERTY(bool waitingForBrowserSignIn READ waitingForBrowserSignIn WRITE setWaitingForBrowserSignIn
+                   NOTIFY waitingForBrowserSignInChanged)
+    Q_PROPERTY(bool showNewBoardSheet READ showNewBoardSheet WRITE setShowNewBoardSheet NOTIFY
+                   showNewBoardSheetChanged)
+    Q_PROPERTY(std::optional<QString> pendingTaskId READ pendingTaskId WRITE setPendingTaskId NOTIFY
+                   pendingTaskIdChanged)
+    Q_PROPERTY(std::optional<BoardCommand> boardCommand READ boardCommand WRITE setBoardCommand NOTIFY
+                   boardCommandChanged)
+    Q_PROPERTY(std::optional<FullTaskRequest> fullTask READ fullTask WRITE setFullTask NOTIFY fullTaskChanged)
+    Q_PROPERTY(std::optional<EditTaskRequest> editTask READ editTask WRITE setEditTask NOTIFY editTaskChanged)
+    Q_PROPERTY(bool windowIsNarrow READ windowIsNarrow WRITE setWindowIsNarrow NOTIFY windowIsNarrowChanged)
+    Q_PROPERTY(
+        QPointer<BoardStore> activeStore READ activeStore WRITE setActiveStore NOTIFY activeStoreChanged)
+    Q_PROPERTY(bool showJoin READ showJoin WRITE setShowJoin NOTIFY showJoinChanged)
+    Q_PROPERTY(std::optional<ShareBoardRequest> shareBoard READ shareBoard WRITE setShareBoard NOTIFY
+                   shareBoardChanged)
+    Q_PROPERTY(bool showTour READ showTour WRITE setShowTour NOTIFY showTourChanged)
+    Q_PROPERTY(std::optional<QString> pendingOpenPRTaskId READ pendingOpenPRTaskId WRITE
+                   setPendingOpenPRTaskId NOTIFY pendingOpenPRTaskIdChanged)
+    Q_PROPERTY(std::optional<GitHubStatus> gitlabStatus READ gitlabStatus WRITE setGitlabStatus NOTIFY
+                   gitlabStatusChanged)
+    Q_PROPERTY(QList<GitHubRepo> gitlabRepos READ gitlabRepos WRITE setGitlabRepos NOTIFY gitlabReposChanged)
+    // Not one of the navigation fields above: the invite token a join link
+    // brought, waiting for the user to confirm the join (confirmJoinLink) or
+    // to decline it (set it to none).
+    Q_PROPERTY(std::optional<QString> joinLinkToken READ joinLinkToken WRITE setJoinLinkToken NOTIFY
+                   joinLinkTokenChanged)
+
+public:
+    enum class AuthState { checking, signedOut, signedIn };
+    Q_ENUM(AuthState)
+
+    // The shared client and the system keyring.
+    explicit AppState(QObject* parent = nullptr);
+    // A given client and token store (tests); both must outlive the state.
+    AppState(APIClient& api, TokenStore& tokens, QObject* parent = nullptr);
+    ~AppState() override;
+
+    APIClient& api() const { return m_api; }
+    // The keyring account of the session token: "session-token", or with
+    // ZELVANE_BASE_URL set (even empty) "session-token@" + the host of the
+    // base address in use ("custom" without host).
+    QString keychainAccount() const;
+
+    // --- Published fields, in declaration order.
+    AuthState authState() const { return m_authState; }
+    void setAuthState(AuthState value);
+    const std::optional<QString>& userEmail() const { return m_userEmail; }
+    void setUserEmail(std::optional<QString> value);
+    const std::optional<QString>& userName() const { return m_userName; }
+    void setUserName(std::optional<QString> value);
+    const std::optional<QString>& userId() const { return m_userId; }
+    void setUserId(std::optional<QString> value);
+    const QList<Board>& boards() const { return m_boards; }
+    void setBoards(QList<Board> value);
+    const std::optional<QString>& selectedBoardID() const { return m_selectedBoardID; }
+    void setSelectedBoardID(std::optional<QString> value);
+    const std::optional<QString>& boardsError() const { return m_boardsError; }
+    void setBoardsError(std::optional<QString> value);
+    bool isLoadingBoards() const { return m_isLoadingBoards; }
+    void setIsLoadingBoards(bool value);
+    BoardPane boardPane() const { return m_boardPane; }
+    void setBoardPane(BoardPane value);
+    const std::optional<GitHubStatus>& githubStatus() const { return m_githubStatus; }
+    void setGithubStatus(std::optional<GitHubStatus> value);
+    const QList<GitHubRepo>& repos() const { return m_repos; }
+    void setRepos(QList<GitHubRepo> value);
+    const std::optional<QString>& globalBanner() const { return m_globalBanner; }
+    void setGlobalBanner(std::optional<QString> value);
+    bool waitingForBrowserSignIn() const { return m_waitingForBrowserSignIn; }
+    void setWaitingForBrowserSignIn(bool value);
+    bool showNewBoardSheet() const { return m_showNewBoardSheet; }
+    void setShowNewBoardSheet(bool value);
+    const std::optional<QString>& pendingTaskId() const { return m_pendingTaskId; }
+    void setPendingTaskId(std::optional<QString> value);
+    const std::optional<BoardCommand>& boardCommand() const { return m_boardCommand; }
+    void setBoardCommand(std::optional<BoardCommand> value);
+    const std::optional<FullTaskRequest>& fullTask() const { return m_fullTask; }
+    void setFullTask(std::optional<FullTaskRequest> value);
+    const std::optional<EditTaskRequest>& editTask() const { return m_editTask; }
+    void setEditTask(std::optional<EditTaskRequest> value);
+    bool windowIsNarrow() const { return m_windowIsNarrow; }
+    void setWindowIsNarrow(bool value);
+    const QPointer<BoardStore>& activeStore() const { return m_activeStore; }
+    void setActiveStore(QPointer<BoardStore> value);
+    bool showJoin() const { return m_showJoin; }
+    void setShowJoin(bool value);
+    const std::optional<ShareBoardRequest>& shareBoard() const { return m_shareBoard; }
+    void setShareBoard(std::optional<ShareBoardRequest> value);
+    bool showTour() const { return m_showTour; }
+    void setShowTour(bool value);
+    const std::optional<QString>& pendingOpenPRTaskId() const { return m_pendingOpenPRTaskId; }
+    void setPendingOpenPRTaskId(std::optional<QString> value);
+    const std::optional<GitHubStatus>& gitlabStatus() const { return m_gitlabStatus; }
+    void setGitlabStatus(std::optional<GitHubStatus> value);
+    const QList<GitHubRepo>& gitlabRepos() const { return m_gitlabRepos; }
+    void setGitlabRepos(QList<GitHubRepo> value);
+    const std::optional<QString>& joinLinkToken() const { return m_joinLinkToken; }
+    void setJoinLinkToken(std::optional<QString> value);
+
+    // --- Session.
+    // Once per run, at start: the stored token, the session check, then the
+    // board list and both providers.
+    QCoro::Task<void> restoreSession();
+    // Opens the service's sign-in hand-off page in the browser. Throws
+    // APIError when the address cannot be built.
+    void beginBrowserSignIn();
+    void cancelBrowserSignIn();
+    // The sign-in callback link; throws APIError.
+    QCoro::Task<void> completeBrowserCallback(QUrl url);
+    QCoro::Task<void> completeSignIn(QString token, QString email);
+    // Ends the session on the service (at most about 5 s), then locally.
+    QCoro::Task<void> signOut();
+    void signOutLocally();
+    void handleSessionExpired();
+
+    // --- Boards.
+    QCoro::Task<void> loadBoards();
+    void selectBoard(const std::optional<QString>& id);
+    // These throw APIError; createBoard and updateBoard throw DecodingError
+    // when the service's reply is not a board (the list is reloaded then).
+    QCoro::Task<Board> createBoard(QString name, QString description = {},
+                                   QString viewMode = QStringLiteral("traditional"),
+                                   QString visibility = QStringLiteral("private"));
+    QCoro::Task<Board> updateBoard(QString id, QJsonObject fields);
+    QCoro::Task<void> deleteBoard(QString id);
+    bool isOwner(const Board& board) const;
+    // An invite link or a bare token; returns the joined board's name.
+    QCoro::Task<QString> joinBoard(QString invite);
+    QCoro::Task<std::optional<QUrl>> resetShareLink(QString boardId);
+    std::optional<QUrl> shareURL(const Board& board) const;
+
+    // --- Git providers. The refreshes never fail; disconnect throws APIError.
+    QCoro::Task<void> refreshGitHub();
+    QCoro::Task<void> refreshGitLab();
+    // Named as the service names the action; QObject's own overloads stay
+    // usable beside it.
+    QCoro::Task<void> disconnect(QString provider);
+    using QObject::disconnect;
+
+    // --- Links.
+    // Every "zelvane:" address the program is opened with. Sign-in callbacks
+    // run at once; board, task and join links wait until a signed-in user's
+    // board list has loaded, and are then handled in order.
+    void handleDeepLink(const QUrl& url);
+    // Runs the join that a join link asked for, after the user confirmed it;
+    // a failure goes to the global banner.
+    void confirmJoinLink();
+    QCoro::Task<void> openTask(QString taskId);
+    QUrl websiteURL(const QString& path) const;
+    void openBoardOnWebsite(const QString& boardId) const;
+
+    // Checks an identifier taken from a link: not empty, at most 128
+    // characters, no control characters and no "/", "?" or "#".
+    static bool isAcceptableLinkIdentifier(const QString& identifier);
+
+signals:
+    void authStateChanged();
+    void userEmailChanged();
+    void userNameChanged();
+    void userIdChanged();
+    void boardsChanged();
+    void selectedBoardIDChanged();
+    void boardsErrorChanged();
+    void isLoadingBoardsChanged();
+    void boardPaneChanged();
+    void githubStatusChanged();
+    void reposChanged();
+    void globalBannerChanged();
+    void waitingForBrowserSignInChanged();
+    void showNewBoardSheetChanged();
+    void pendingTaskIdChanged();
+    void boardCommandChanged();
+    void fullTaskChanged();
+    void editTaskChanged();
+    void windowIsNarrowChanged();
+    void activeStoreChanged();
+    void showJoinChanged();
+    void shareBoardChanged();
+    void showTourChanged();
+    void pendingOpenPRTaskIdChanged();
+    void gitlabStatusChanged();
+    void gitlabReposChanged();
+    void joinLinkTokenChanged();
+    // A sign-in callback passed its checks: the window should come to the
+    // front.
+    void activationRequested();
+
+private:
+    // Taken before an operation waits; tells afterwards whether the state
+    // still exists and is still in the same session epoch.
+    struct Guard {
+        QPointer<AppState> self;
+        quint64 epoch;
+        bool alive() const { return !self.isNull(); }
+        bool current() const { return self && self->m_epoch == epoch; }
+    };
+    Guard guard() { return Guard{this, m_epoch}; }
+    void startNewEpoch();
+    void installExpiryCallback();
+    void handleLinkNow(const QUrl& url);
+    void setLinksReady(bool ready);
+    static std::optional<QString> linkIdentifier(const QUrl& url);
+
+    APIClient& m_api;
+    std::unique_ptr<TokenStore> m_ownTokens;
+    TokenStore& m_tokens;
+
+    AuthState m_authState = AuthState::checking;
+    std::optional<QString> m_userEmail;
+    std::optional<QString> m_userName;
+    std::optional<QString> m_userId;
+    QList<Board> m_boards;
+    std::optional<QString> m_selectedBoardID;
+    std::optional<QString> m_boardsError;
+    bool m_isLoadingBoards = false;
+    BoardPane m_boardPane = BoardPane::workspace;
+    std::optional<GitHubStatus> m_githubStatus;
+    QList<GitHubRepo> m_repos;
+    std::optional<QString> m_globalBanner;
+    bool m_waitingForBrowserSignIn = false;
+    bool m_showNewBoardSheet = false;
+    std::optional<QString> m_pendingTaskId;
+    std::optional<BoardCommand> m_boardCommand;
+    std::optional<FullTaskRequest> m_fullTask;
+    std::optional<EditTaskRequest> m_editTask;
+    bool m_windowIsNarrow = false;
+    QPointer<BoardStore> m_activeStore;
+    bool m_showJoin = false;
+    std::optional<ShareBoardRequest> m_shareBoard;
+    bool m_showTour = false;
+    std::optional<QString> m_pendingOpenPRTaskId;
+    std::optional<GitHubStatus> m_gitlabStatus;
+    QList<GitHubRepo> m_gitlabRepos;
+    std::optional<QString> m_joinLinkToken;
+
+    std::optional<QString> m_pendingAuthState;
+    quint64 m_epoch = 0;
+    // The session check failed at start for another reason than an expired
+    // session; the next board-list load checks it first.
+    bool m_sessionUnchecked = false;
+    // Board, task and join links wait for a signed-in user's board list.
+    bool m_linksReady = false;
+    QList<QUrl> m_waitingLinks;
+};
+
+} // namespace zelvane

@@ -1,0 +1,289 @@
+// The board list, the selection and the board records.
+
+#include "core/model/JsonDecoder.h"
+#include "core/api/APIClient.h"
+#include "core/session/AppState.h"
+
+#include <QUrlQuery>
+
+namespace zelvane {
+
+namespace {
+
+const QString BOARDS_PATH = QStringLiteral("/api/brevant/boards");
+
+// The reply of joining a board.
+struct Joined {
+    QString boardId;
+    std::optional<QString> boardName;
+
+    static Joined fromJson(const JsonField& field)
+    {
+        JsonObjectReader o(field);
+        return {o.required<QString>(u"boardId"), o.optional<QString>(u"boardName")};
+    }
+};
+
+// The reply of replacing a board's invite token.
+struct Rotated {
+    QString shareToken;
+
+    static Rotated fromJson(const JsonField& field)
+    {
+        JsonObjectReader o(field);
+        return {o.required<QString>(u"shareToken")};
+    }
+};
+
+// One query item, its value encoded so that "+" reaches the service as "+".
+QString queryItem(const QString& name, const QString& value)
+{
+    return name + QLatin1Char('=') + QString::fromLatin1(QUrl::toPercentEncoding(value));
+}
+
+qsizetype indexOfBoard(const QList<Board>& boards, const QString& id)
+{
+    for (qsizetype i = 0; i < boards.size(); ++i) {
+        if (boards[i].id == id)
+            return i;
+    }
+    return -1;
+}
+
+} // namespace
+
+QCoro::Task<void> AppState::loadBoards()
+{
+    Guard g = guard();
+    setIsLoadingBoards(true);
+    setBoardsError(std::nullopt);
+
+    if (m_sessionUnchecked) {
+        // The session could not be checked at start: do it now, before the
+        // list, so the user fields are filled or an ended session signs out.
+        try {
+            const SessionResponse session = co_await m_api.fetchSession();
+            if (!g.current()) {
+                if (g.alive())
+                    setIsLoadingBoards(false);
+                co_return;
+            }
+            if (!session.user || !session.user->email) {
+                setIsLoadingBoards(false);
+                signOutLocally();
+                co_return;
+            }
+            m_sessionUnchecked = false;
+            setUserEmail(session.user->email);
+            setUserName(session.user->name);
+            setUserId(session.userId);
+        } catch (const APIError& error) {
+            if (!g.alive())
+                co_return;
+            setIsLoadingBoards(false);
+            if (!g.current())
+                co_return;
+            // A session the service no longer knows has expired: the user is
+            // signed in (offline) and is told so, as for any other 401.
+            if (error.kind() == APIError::Kind::unauthorized)
+                handleSessionExpired();
+            else
+                setBoardsError(error.description());
+            co_return;
+        }
+    }
+
+    std::optional<APIError> failure;
+    BoardsResponse reply;
+    try {
+        reply = co_await m_api.get<BoardsResponse>(BOARDS_PATH);
+    } catch (const APIError& error) {
+        failure = error;
+    }
+    if (!g.alive())
+        co_return;
+    if (!g.current()) {
+        setIsLoadingBoards(false);
+        co_return;
+    }
+    if (failure) {
+        // An expired session is dealt with by the expiry path, not shown here.
+        if (failure->kind() != APIError::Kind::unauthorized)
+            setBoardsError(failure->description());
+    } else {
+        setBoards(reply.boards);
+        if (!m_selectedBoardID || indexOfBoard(m_boards, *m_selectedBoardID) < 0) {
+            setSelectedBoardID(m_boards.isEmpty() ? std::nullopt : std::optional(m_boards.first().id));
+            setBoardPane(BoardPane::workspace);
+        }
+    }
+    setIsLoadingBoards(false);
+    if (m_authState == AuthState::signedIn && !(failure && failure->kind() == APIError::Kind::unauthorized))
+        setLinksReady(true);
+}
+
+void AppState::selectBoard(const std::optional<QString>& id)
+{
+    if (id == m_selectedBoardID)
+        return;
+    setSelectedBoardID(id);
+    setBoardPane(BoardPane::workspace);
+}
+
+QCoro::Task<Board> AppState::createBoard(QString name, QString description, QString viewMode,
+                                         QString visibility)
+{
+    Guard g = guard();
+    QJsonObject body;
+    body.insert(QStringLiteral("name"), name);
+    body.insert(QStringLiteral("description"), description);
+    body.insert(QStringLiteral("viewMode"), viewMode);
+    body.insert(QStringLiteral("visibility"), visibility);
+    const QByteArray bytes = co_await m_api.sendJSON(BOARDS_PATH, "POST", body);
+
+    std::optional<DecodingError> undecodable;
+    Board board;
+    try {
+        board = decodeJson<Board>(bytes);
+    } catch (const DecodingError& error) {
+        undecodable = error;
+    }
+    if (undecodable) {
+        // The service did create the board: show it by reloading the list, so
+        // a retry after the error does not create a second one.
+        if (g.current())
+            co_await loadBoards();
+        throw *undecodable;
+    }
+    if (g.current()) {
+        QList<Board> boards = m_boards;
+        boards.prepend(board);
+        setBoards(std::move(boards));
+        setSelectedBoardID(board.id);
+        setBoardPane(BoardPane::workspace);
+    }
+    co_return board;
+}
+
+QCoro::Task<Board> AppState::updateBoard(QString id, QJsonObject fields)
+{
+    Guard g = guard();
+    fields.insert(QStringLiteral("id"), id);
+    const QByteArray bytes = co_await m_api.sendJSON(BOARDS_PATH, "PUT", fields);
+
+    std::optional<DecodingError> undecodable;
+    Board board;
+    try {
+        board = decodeJson<Board>(bytes);
+    } catch (const DecodingError& error) {
+        undecodable = error;
+    }
+    if (undecodable) {
+        // The change was made; the reloaded list shows it.
+        if (g.current())
+            co_await loadBoards();
+        throw *undecodable;
+    }
+    if (!g.current())
+        co_return board;
+    const qsizetype index = indexOfBoard(m_boards, id);
+    if (index < 0)
+        co_return board;
+    const Board& listed = m_boards[index];
+    Board merged = board;
+    merged.currentMemberRole = listed.currentMemberRole;
+    if (!merged.shareToken)
+        merged.shareToken = listed.shareToken;
+    QList<Board> boards = m_boards;
+    boards[index] = merged;
+    setBoards(std::move(boards));
+    co_return merged;
+}
+
+QCoro::Task<void> AppState::deleteBoard(QString id)
+{
+    Guard g = guard();
+    APIClient::Query query; // (built apart: GCC 12 mis-compiles braced lists in co_await expressions)
+    query.insert(QStringLiteral("id"), id);
+    co_await m_api.deleteRequest(BOARDS_PATH, query);
+    if (!g.current())
+        co_return;
+    QList<Board> boards = m_boards;
+    boards.removeIf([&](const Board& board) { return board.id == id; });
+    setBoards(std::move(boards));
+    if (m_selectedBoardID == id) {
+        setSelectedBoardID(m_boards.isEmpty() ? std::nullopt : std::optional(m_boards.first().id));
+        setBoardPane(BoardPane::workspace);
+    }
+}
+
+bool AppState::isOwner(const Board& board) const
+{
+    if (m_userId && board.ownerUserId == m_userId)
+        return true;
+    return board.currentMemberRole == QStringLiteral("owner");
+}
+
+QCoro::Task<QString> AppState::joinBoard(QString invite)
+{
+    Guard g = guard();
+    const QString trimmed = invite.trimmed();
+    QString token = trimmed;
+    const QUrl link(trimmed, QUrl::StrictMode);
+    if (link.isValid()) {
+        for (const auto& [key, value] : QUrlQuery(link).queryItems(QUrl::FullyDecoded)) {
+            if (key == QLatin1String("token")) {
+                if (!value.isNull())
+                    token = value;
+                break;
+            }
+        }
+    }
+    QJsonObject body;
+    body.insert(QStringLiteral("shareToken"), token);
+    const Joined joined =
+        co_await m_api.sendJSON<Joined>(QStringLiteral("/api/brevant/boards/invite"), "POST", body);
+    const QString name = joined.boardName.value_or(QStringLiteral("the board"));
+    if (!g.current())
+        co_return name;
+    co_await loadBoards();
+    if (!g.current())
+        co_return name;
+    selectBoard(joined.boardId);
+    co_return name;
+}
+
+QCoro::Task<std::optional<QUrl>> AppState::resetShareLink(QString boardId)
+{
+    Guard g = guard();
+    const Rotated rotated = co_await m_api.sendJSON<Rotated>(
+        QStringLiteral("/api/brevant/boards/") + APIClient::segment(boardId) + QStringLiteral("/share-token"),
+        "POST", QJsonObject());
+    if (!g.current())
+        co_return std::nullopt;
+    const qsizetype index = indexOfBoard(m_boards, boardId);
+    if (index < 0)
+        co_return std::nullopt;
+    QList<Board> boards = m_boards;
+    boards[index].shareToken = rotated.shareToken;
+    setBoards(std::move(boards));
+    co_return shareURL(m_boards[index]);
+}
+
+std::optional<QUrl> AppState::shareURL(const Board& board) const
+{
+    if (!board.shareToken || board.shareToken->isEmpty())
+        return std::nullopt;
+    QUrl link = m_api.baseURL();
+    QString path = link.path();
+    if (!path.endsWith(QLatin1Char('/')))
+        path += QLatin1Char('/');
+    link.setPath(path + QStringLiteral("brevant/join"));
+    link.setQuery(queryItem(QStringLiteral("token"), *board.shareToken), QUrl::StrictMode);
+    link.setFragment(QString());
+    if (!link.isValid())
+        return std::nullopt;
+    return link;
+}
+
+} // namespace zelvane

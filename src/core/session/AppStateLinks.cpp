@@ -1,0 +1,207 @@
+// Links of the app's own "zelvane:" scheme, task opening and website pages.
+
+#include "core/platform/Browser.h"
+#include "core/api/APIClient.h"
+#include "core/session/AppState.h"
+
+#include <QUrlQuery>
+
+namespace zelvane {
+
+namespace {
+
+constexpr qsizetype MAX_LINK_IDENTIFIER_LENGTH = 128;
+
+// Awaits a task nobody else waits for, so that nothing it throws is lost
+// silently or escapes.
+QCoro::Task<void> runDetached(QCoro::Task<void> task)
+{
+    try {
+        co_await std::move(task);
+    } catch (...) {
+    }
+}
+
+QCoro::Task<void> completeCallbackReporting(QPointer<AppState> self, QUrl url)
+{
+    try {
+        co_await self->completeBrowserCallback(url);
+    } catch (const APIError& error) {
+        if (self) {
+            self->setWaitingForBrowserSignIn(false);
+            self->setGlobalBanner(error.description());
+        }
+    }
+}
+
+QCoro::Task<void> joinReporting(QPointer<AppState> self, QString token)
+{
+    try {
+        co_await self->joinBoard(token);
+    } catch (const APIError& error) {
+        if (self)
+            self->setGlobalBanner(error.description());
+    }
+}
+
+// The value of the first "token" query item; none without one or when it has
+// no "=" part.
+std::optional<QString> joinToken(const QUrl& url)
+{
+    for (const auto& [key, value] : QUrlQuery(url).queryItems(QUrl::FullyDecoded)) {
+        if (key == QLatin1String("token"))
+            return value.isNull() ? std::nullopt : std::optional<QString>(value);
+    }
+    return std::nullopt;
+}
+
+// The base address with `path` appended to its path, without query or
+// fragment.
+QUrl onWebsite(const QUrl& base, const QString& path)
+{
+    QUrl url = base;
+    QString basePath = url.path();
+    while (basePath.endsWith(QLatin1Char('/')))
+        basePath.chop(1);
+    url.setPath(basePath + path, QUrl::DecodedMode);
+    url.setQuery(QString());
+    url.setFragment(QString());
+    return url;
+}
+
+} // namespace
+
+bool AppState::isAcceptableLinkIdentifier(const QString& identifier)
+{
+    // "." and ".." cannot travel as one path segment: URL handling reads them
+    // as "this level" and "one level up", whatever their encoding.
+    if (identifier.isEmpty() || identifier == QLatin1String(".") || identifier == QLatin1String(".."))
+        return false;
+    const QList<uint> codePoints = identifier.toUcs4();
+    if (codePoints.size() > MAX_LINK_IDENTIFIER_LENGTH)
+        return false;
+    for (const uint c : codePoints) {
+        if (QChar::category(char32_t(c)) == QChar::Other_Control || c == '/' || c == '?' || c == '#')
+            return false;
+    }
+    return true;
+}
+
+std::optional<QString> AppState::linkIdentifier(const QUrl& url)
+{
+    // The first path segment after the host, percent-decoded.
+    const QStringList segments = url.path(QUrl::FullyEncoded).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    if (segments.isEmpty())
+        return std::nullopt;
+    const QString identifier = QUrl::fromPercentEncoding(segments.first().toUtf8());
+    if (!isAcceptableLinkIdentifier(identifier))
+        return std::nullopt;
+    return identifier;
+}
+
+void AppState::handleDeepLink(const QUrl& url)
+{
+    if (url.scheme() != QLatin1String("zelvane"))
+        return;
+    const QString host = url.host();
+    if (host == QLatin1String("auth")) {
+        setWaitingForBrowserSignIn(true);
+        runDetached(completeCallbackReporting(this, url));
+        return;
+    }
+    const bool wellFormed = (host == QLatin1String("board") || host == QLatin1String("task"))
+                                ? linkIdentifier(url).has_value()
+                            : host == QLatin1String("join")
+                                ? joinToken(url).has_value() && isAcceptableLinkIdentifier(*joinToken(url))
+                                : false;
+    if (!wellFormed)
+        return;
+    if (!m_linksReady) {
+        // Until a signed-in user's board list is there, a link could not find
+        // its board; it is handled once the list has loaded.
+        m_waitingLinks.append(url);
+        return;
+    }
+    handleLinkNow(url);
+}
+
+void AppState::handleLinkNow(const QUrl& url)
+{
+    const QString host = url.host();
+    if (host == QLatin1String("board")) {
+        if (const auto id = linkIdentifier(url))
+            setSelectedBoardID(*id);
+    } else if (host == QLatin1String("task")) {
+        if (const auto id = linkIdentifier(url))
+            runDetached(openTask(*id));
+    } else if (host == QLatin1String("join")) {
+        // Any web page can open a join link: it only asks; the user confirms.
+        if (const auto token = joinToken(url))
+            setJoinLinkToken(*token);
+    }
+}
+
+void AppState::setLinksReady(bool ready)
+{
+    m_linksReady = ready;
+    if (!ready || m_waitingLinks.isEmpty())
+        return;
+    const QList<QUrl> links = std::exchange(m_waitingLinks, {});
+    for (const QUrl& link : links)
+        handleLinkNow(link);
+}
+
+void AppState::confirmJoinLink()
+{
+    if (!m_joinLinkToken)
+        return;
+    const QString token = *m_joinLinkToken;
+    setJoinLinkToken(std::nullopt);
+    if (m_authState != AuthState::signedIn)
+        return;
+    runDetached(joinReporting(this, token));
+}
+
+QCoro::Task<void> AppState::openTask(QString taskId)
+{
+    Guard g = guard();
+    std::optional<APIError> failure;
+    Task task;
+    try {
+        task = co_await m_api.get<Task>(QStringLiteral("/api/brevant/tasks/") + APIClient::segment(taskId));
+    } catch (const APIError& error) {
+        failure = error;
+    }
+    if (!g.current())
+        co_return;
+    if (failure) {
+        setGlobalBanner(failure->description());
+        co_return;
+    }
+    const bool onListedBoard =
+        task.boardId && std::any_of(m_boards.cbegin(), m_boards.cend(),
+                                    [&](const Board& b) { return b.id == *task.boardId; });
+    if (!onListedBoard) {
+        setGlobalBanner(QStringLiteral("You aren't a member of the board this task is on."));
+        co_return;
+    }
+    selectBoard(*task.boardId);
+    setBoardPane(BoardPane::workspace);
+    setPendingTaskId(taskId);
+}
+
+QUrl AppState::websiteURL(const QString& path) const
+{
+    return onWebsite(m_api.baseURL(), path);
+}
+
+void AppState::openBoardOnWebsite(const QString& boardId) const
+{
+    QUrl url = onWebsite(m_api.baseURL(), QStringLiteral("/brevant"));
+    url.setQuery(QStringLiteral("boardId=") + QString::fromLatin1(QUrl::toPercentEncoding(boardId)),
+                 QUrl::StrictMode);
+    if (url.isValid())
+        Browser::open(url);
+}
+
+} // namespace zelvane

@@ -1,0 +1,201 @@
+// Session restore, browser sign-in, sign-out and expiry.
+
+#include "core/platform/Browser.h"
+#include "core/api/APIClient.h"
+#include "core/session/AppState.h"
+#include "core/session/TokenStore.h"
+
+#include <QUrlQuery>
+#include <QUuid>
+
+namespace zelvane {
+
+namespace {
+
+// The value of the first query item called `name`; none when there is no
+// such item or it has no "=" part.
+std::optional<QString> firstQueryValue(const QUrl& url, const QString& name)
+{
+    const auto items = QUrlQuery(url).queryItems(QUrl::FullyDecoded);
+    for (const auto& [key, value] : items) {
+        if (key == name)
+            return value.isNull() ? std::nullopt : std::optional<QString>(value);
+    }
+    return std::nullopt;
+}
+
+bool hasEmail(const SessionResponse& session)
+{
+    return session.user && session.user->email;
+}
+
+} // namespace
+
+QCoro::Task<void> AppState::restoreSession()
+{
+    Guard g = guard();
+    const std::optional<QString> token = co_await m_tokens.load(keychainAccount());
+    if (!g.current())
+        co_return;
+    if (!token) {
+        setAuthState(AuthState::signedOut);
+        co_return;
+    }
+    m_api.setSessionToken(*token);
+
+    SessionResponse session;
+    try {
+        session = co_await m_api.fetchSession();
+    } catch (const APIError& error) {
+        if (!g.current())
+            co_return;
+        if (error.kind() == APIError::Kind::unauthorized) {
+            signOutLocally();
+            co_return;
+        }
+        // Keep the stored session: the service may only be out of reach.
+        m_sessionUnchecked = true;
+        setAuthState(AuthState::signedIn);
+        setGlobalBanner(QStringLiteral("Offline: couldn't reach ") + m_api.baseURL().host() +
+                        QStringLiteral(". ") + error.description());
+        co_return;
+    }
+    if (!g.current())
+        co_return;
+    if (!hasEmail(session)) {
+        signOutLocally();
+        co_return;
+    }
+    setUserEmail(session.user->email);
+    setUserName(session.user->name);
+    setUserId(session.userId);
+    setAuthState(AuthState::signedIn);
+
+    co_await loadBoards();
+    if (!g.current())
+        co_return;
+    co_await refreshGitHub();
+    if (!g.current())
+        co_return;
+    co_await refreshGitLab();
+}
+
+void AppState::beginBrowserSignIn()
+{
+    m_pendingAuthState = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+    QUrl address = m_api.url(QStringLiteral("/api/auth/desktop/handoff"));
+    address.setQuery(QStringLiteral("redirect=") +
+                         QString::fromLatin1(QUrl::toPercentEncoding(QStringLiteral("zelvane://auth"))) +
+                         QStringLiteral("&state=") +
+                         QString::fromLatin1(QUrl::toPercentEncoding(*m_pendingAuthState)),
+                     QUrl::StrictMode);
+    if (!address.isValid() || address.scheme().isEmpty())
+        throw APIError::decoding(QStringLiteral("Could not build the sign-in URL"));
+    setWaitingForBrowserSignIn(true);
+    setGlobalBanner(std::nullopt);
+    Browser::open(address);
+}
+
+void AppState::cancelBrowserSignIn()
+{
+    setWaitingForBrowserSignIn(false);
+    m_pendingAuthState.reset();
+}
+
+QCoro::Task<void> AppState::completeBrowserCallback(QUrl url)
+{
+    if (url.scheme() != QLatin1String("zelvane"))
+        co_return;
+    const std::optional<QString> code = firstQueryValue(url, QStringLiteral("code"));
+    if (!code || code->isEmpty())
+        throw APIError::decoding(QStringLiteral("Sign-in callback was missing a session code"));
+    // Only the sign-in this program started may complete: any web page can
+    // open a "zelvane://auth" link.
+    const std::optional<QString> state = firstQueryValue(url, QStringLiteral("state"));
+    if (!m_pendingAuthState || !state || *state != *m_pendingAuthState)
+        throw APIError::decoding(
+            QStringLiteral("Sign-in callback did not match this app session. Try again."));
+
+    m_pendingAuthState.reset();
+    setWaitingForBrowserSignIn(false);
+    emit activationRequested();
+
+    Guard g = guard();
+    const APIClient::DesktopExchangeResult exchange = co_await m_api.exchangeDesktopCode(*code);
+    if (!g.alive())
+        co_return;
+    co_await completeSignIn(exchange.sessionToken, exchange.email.value_or(QString()));
+}
+
+QCoro::Task<void> AppState::completeSignIn(QString token, QString email)
+{
+    startNewEpoch();
+    m_sessionUnchecked = false;
+    m_tokens.save(token, keychainAccount());
+    m_api.setSessionToken(token);
+    setUserEmail(email);
+    setAuthState(AuthState::signedIn);
+    setGlobalBanner(std::nullopt);
+
+    Guard g = guard();
+    try {
+        const SessionResponse session = co_await m_api.fetchSession();
+        if (g.current()) {
+            setUserName(session.user ? session.user->name : std::nullopt);
+            setUserEmail(session.user && session.user->email ? session.user->email : std::optional(email));
+            setUserId(session.userId);
+        }
+    } catch (const APIError&) {
+        // The sign-in stands; the name and id stay unknown.
+    }
+    if (!g.current())
+        co_return;
+    co_await loadBoards();
+    if (!g.current())
+        co_return;
+    co_await refreshGitHub();
+}
+
+QCoro::Task<void> AppState::signOut()
+{
+    Guard g = guard();
+    // Sends the token, waits at most about 5 s of silence, never fails.
+    co_await m_api.signOutRemote();
+    // A sign-out or sign-in that happened meanwhile has the last word.
+    if (g.current())
+        signOutLocally();
+}
+
+void AppState::signOutLocally()
+{
+    startNewEpoch();
+    m_sessionUnchecked = false;
+    m_tokens.remove(keychainAccount());
+    m_api.setSessionToken(std::nullopt);
+    setUserEmail(std::nullopt);
+    setUserName(std::nullopt);
+    setUserId(std::nullopt);
+    setBoards({});
+    setActiveStore(QPointer<BoardStore>());
+    setFullTask(std::nullopt);
+    setEditTask(std::nullopt);
+    setSelectedBoardID(std::nullopt);
+    setBoardPane(BoardPane::workspace);
+    setGithubStatus(std::nullopt);
+    setRepos({});
+    setGitlabStatus(std::nullopt);
+    setGitlabRepos({});
+    // A join the old session was asked to confirm is not carried over.
+    if (m_joinLinkToken)
+        setJoinLinkToken(std::nullopt);
+    setAuthState(AuthState::signedOut);
+}
+
+void AppState::handleSessionExpired()
+{
+    if (m_authState == AuthState::signedIn)
+        setGlobalBanner(QStringLiteral("Your session expired. Please sign in again."));
+    signOutLocally();
+}
+
+} // namespace zelvane

@@ -1,9 +1,0 @@
-#include "service/TokenStore.h"
-
-QCoro::Task<std::optional<QString>> MemoryTokenStore::load(QString account)
-{
-    const auto it = m_values.constFind(account);
-    if (it == m_values.cend())
-        co_return std::nullopt;
-    co_return *it;
-}

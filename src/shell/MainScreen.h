@@ -1,8 +1,0 @@
-#pragma once
-
-class AppState;
-class QWidget;
-
-// The screen shown while signed in. Built afresh each time the user signs in,
-// so that its state starts clean.
-QWidget* makeMainScreen(AppState& app, QWidget* parent = nullptr);

@@ -1,7 +1,0 @@
-#include "shell/sidebar/ContentViewParts.h"
-
-ContentViewParts& ContentViewParts::installed()
-{
-    static ContentViewParts parts;
-    return parts;
-}

@@ -1,0 +1,147 @@
+#include "ui/board/BoardZoomControl.h"
+
+#include "core/board/BoardZoom.h"
+#include "ui/kit/Icons.h"
+#include "ui/kit/Theme.h"
+
+#include <QAbstractButton>
+#include <QGraphicsDropShadowEffect>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace zelvane {
+
+namespace {
+
+// A plain, bezel-less button in the ink colour: a symbol or a text centred in
+// a fixed frame that is clickable as a whole.
+class PlainButton : public QAbstractButton {
+public:
+    PlainButton(QSize frame, QString symbol, QWidget* parent)
+        : QAbstractButton(parent), m_symbol(std::move(symbol))
+    {
+        setFixedSize(frame);
+        setCursor(Qt::ArrowCursor);
+        setFocusPolicy(Qt::NoFocus);
+        // Qt 6.4 cannot ask for tabular figures; the fixed frame keeps the
+        // row from shifting as the digits change.
+        if (m_symbol.isEmpty())
+            setFont(Theme::font(Theme::TextStyle::caption));
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QColor ink = Theme::ink(palette());
+        if (!isEnabled())
+            ink.setAlphaF(0.3);
+        else if (isDown())
+            ink.setAlphaF(0.6);
+        const QRectF frame = rect();
+        if (m_symbol.isEmpty()) {
+            painter.setPen(ink);
+            painter.drawText(frame, Qt::AlignCenter, m_label);
+        } else {
+            Icons::paint(painter, QRectF(frame.center() - QPointF(7, 7), QSizeF(14, 14)), m_symbol, ink);
+        }
+    }
+
+public:
+    // Not QAbstractButton's text: setting that replaces the shortcut with the
+    // text's mnemonic.
+    void setLabel(const QString& label)
+    {
+        m_label = label;
+        update();
+    }
+    QString label() const { return m_label; }
+
+private:
+    QString m_symbol;
+    QString m_label;
+};
+
+} // namespace
+
+BoardZoomControl::BoardZoomControl(int percent, QWidget* parent) : QWidget(parent), m_percent(percent)
+{
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(4, 4, 4, 4);
+    row->setSpacing(2);
+
+    m_zoomOut = new PlainButton(QSize(24, 24), QStringLiteral("minus"), this);
+    m_zoomOut->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Minus));
+    m_zoomOut->setToolTip(tr("Zoom out (Ctrl -)"));
+    m_zoomOut->setAccessibleName(tr("Zoom out"));
+
+    m_reset = new PlainButton(QSize(40, 24), QString(), this);
+    m_reset->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
+    m_reset->setToolTip(tr("Reset to 100% (Ctrl 0)"));
+
+    // "=" without Shift, although the help text names the plus key. Help texts
+    // name the keys as they are on this platform (Ctrl).
+    m_zoomIn = new PlainButton(QSize(24, 24), QStringLiteral("plus"), this);
+    m_zoomIn->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Equal));
+    m_zoomIn->setToolTip(tr("Zoom in (Ctrl +)"));
+    m_zoomIn->setAccessibleName(tr("Zoom in"));
+
+    row->addWidget(m_zoomOut);
+    row->addWidget(m_reset);
+    row->addWidget(m_zoomIn);
+
+    connect(m_zoomOut, &QAbstractButton::clicked, this,
+            [this] { setPercent(BoardZoom::zoomedOut(m_percent)); });
+    connect(m_reset, &QAbstractButton::clicked, this, [this] { setPercent(BoardZoom::standard); });
+    connect(m_zoomIn, &QAbstractButton::clicked, this,
+            [this] { setPercent(BoardZoom::zoomedIn(m_percent)); });
+
+    auto* shadow = new QGraphicsDropShadowEffect(this);
+    shadow->setColor(QColor(0, 0, 0, 64));
+    shadow->setBlurRadius(8);
+    shadow->setOffset(0, 2);
+    setGraphicsEffect(shadow);
+
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    refresh();
+}
+
+void BoardZoomControl::setPercent(int percent)
+{
+    if (percent == m_percent)
+        return;
+    m_percent = percent;
+    refresh();
+    emit percentChanged(m_percent);
+}
+
+void BoardZoomControl::refresh()
+{
+    const QString shown = QString::number(m_percent);
+    static_cast<PlainButton*>(m_reset)->setLabel(shown + QLatin1Char('%'));
+    m_reset->setAccessibleName(tr("Zoom %1 percent. Reset to 100 percent").arg(shown));
+    // A disabled button ignores its shortcut as well.
+    m_zoomOut->setEnabled(m_percent > BoardZoom::minimum);
+    m_zoomIn->setEnabled(m_percent < BoardZoom::maximum);
+}
+
+QString BoardZoomControl::shownPercent() const
+{
+    return static_cast<PlainButton*>(m_reset)->label();
+}
+
+void BoardZoomControl::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    // The border lies inside the capsule's edge.
+    const QRectF capsule = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    const qreal radius = capsule.height() / 2;
+    painter.setPen(QPen(Theme::border(palette()), 1));
+    painter.setBrush(Theme::card(palette()));
+    painter.drawRoundedRect(capsule, radius, radius);
+}
+
+} // namespace zelvane

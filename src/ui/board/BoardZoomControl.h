@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QWidget>
+
+class QAbstractButton;
+
+namespace zelvane {
+
+// The board's floating zoom control: zoom out, the current percentage (which
+// resets to 100) and zoom in, each with a shortcut, on a capsule. It holds the
+// caller's percentage and reports every change; the board screen stores it.
+class BoardZoomControl : public QWidget {
+    Q_OBJECT
+    Q_PROPERTY(int percent READ percent WRITE setPercent NOTIFY percentChanged)
+
+public:
+    explicit BoardZoomControl(int percent, QWidget* parent = nullptr);
+
+    int percent() const { return m_percent; }
+    // Shown as given (73 shows 73%); the buttons step from it.
+    void setPercent(int percent);
+
+    // The text of the percentage button.
+    QString shownPercent() const;
+
+    QAbstractButton* zoomOutButton() const { return m_zoomOut; }
+    QAbstractButton* resetButton() const { return m_reset; }
+    QAbstractButton* zoomInButton() const { return m_zoomIn; }
+
+signals:
+    void percentChanged(int percent);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void refresh();
+
+    int m_percent;
+    QAbstractButton* m_zoomOut;
+    QAbstractButton* m_reset;
+    QAbstractButton* m_zoomIn;
+};
+
+} // namespace zelvane

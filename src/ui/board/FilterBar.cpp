@@ -1,0 +1,211 @@
+#include "ui/board/FilterBar.h"
+
+#include "core/board/BoardStore.h"
+#include "core/platform/Settings.h"
+#include "ui/kit/ThemedControls.h"
+
+#include <QActionGroup>
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QSettings>
+
+namespace zelvane {
+
+namespace {
+
+// The three pull-request states, in menu order, as stored in the action data.
+QVariant stateData(std::optional<bool> hasPR)
+{
+    return hasPR ? QVariant(*hasPR) : QVariant();
+}
+
+std::optional<bool> stateOf(const QVariant& data)
+{
+    return data.isValid() ? std::optional<bool>(data.toBool()) : std::nullopt;
+}
+
+} // namespace
+
+FilterBar::FilterBar(BoardStore& store, const BoardFilters& filters, QWidget* parent)
+    : QWidget(parent), m_store(&store), m_filters(filters)
+{
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(8);
+
+    m_reviewers = new QCheckBox(tr("Show reviewers on cards"), this);
+    m_reviewers->setChecked(QSettings().value(Settings::showReviewersOnCardsKey, false).toBool());
+    connect(m_reviewers, &QCheckBox::toggled, this, [this](bool on) {
+        QSettings().setValue(Settings::showReviewersOnCardsKey, on);
+        emit showReviewersOnCardsChanged(on);
+    });
+
+    m_members = new ZVMenu(QString(), QStringLiteral("person"), this);
+    m_labels = new ZVMenu(QString(), QStringLiteral("tag"), this);
+    m_pullRequest = new ZVMenu(QString(), QString(), this);
+
+    // One inline picker: its options listed directly, the current one marked.
+    m_pullRequest->menu()->addSection(tr("Pull request"));
+    m_pullRequestStates = new QActionGroup(this);
+    m_pullRequestStates->setExclusive(true);
+    const std::pair<QString, std::optional<bool>> states[] = {
+        {tr("Any PR state"), std::nullopt}, {tr("Has PR"), true}, {tr("No PR"), false}};
+    for (const auto& [title, state] : states) {
+        QAction* option = m_pullRequest->menu()->addAction(title);
+        option->setCheckable(true);
+        option->setData(stateData(state));
+        m_pullRequestStates->addAction(option);
+    }
+    connect(m_pullRequestStates, &QActionGroup::triggered, this, [this](QAction* option) {
+        BoardFilters next = m_filters;
+        next.hasPR = stateOf(option->data());
+        write(next);
+    });
+
+    m_prNumber = new ZVTextField(tr("PR #"), this);
+    m_prNumber->setFixedWidth(70);
+    m_prNumber->setAccessibleName(tr("Filter by pull request number"));
+    m_prNumber->setText(m_filters.prNumber);
+    connect(m_prNumber, &QLineEdit::textEdited, this, [this](const QString& text) {
+        BoardFilters next = m_filters;
+        next.prNumber = text;
+        write(next);
+    });
+
+    m_clearAll = new ZVButton(tr("Clear All"), this);
+    connect(m_clearAll, &QAbstractButton::clicked, this, [this] { write(BoardFilters()); });
+
+    for (ZVButton* control : {static_cast<ZVButton*>(m_members), static_cast<ZVButton*>(m_labels),
+                              static_cast<ZVButton*>(m_pullRequest), m_clearAll})
+        control->setControlSize(ZVControlSize::small);
+
+    row->addWidget(m_reviewers);
+    row->addWidget(m_members);
+    row->addWidget(m_labels);
+    row->addWidget(m_pullRequest);
+    row->addWidget(m_prNumber);
+    row->addWidget(m_clearAll);
+    row->addStretch(1);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+
+    connect(&store, &BoardStore::membersChanged, this, &FilterBar::rebuildMembersMenu);
+    connect(&store, &BoardStore::labelsChanged, this, &FilterBar::rebuildLabelsMenu);
+    rebuildMembersMenu();
+    rebuildLabelsMenu();
+    refresh();
+}
+
+bool FilterBar::showReviewersOnCards() const
+{
+    return m_reviewers->isChecked();
+}
+
+void FilterBar::setFilters(const BoardFilters& filters)
+{
+    if (filters == m_filters)
+        return;
+    m_filters = filters;
+    refresh();
+}
+
+QString FilterBar::count(const QString& title, qsizetype count)
+{
+    if (count <= 0)
+        return title;
+    return title + QStringLiteral(" (") + QString::number(count) + QLatin1Char(')');
+}
+
+bool FilterBar::membership(const QString& id, IdSet set) const
+{
+    return (m_filters.*set).contains(id);
+}
+
+void FilterBar::setMembership(const QString& id, IdSet set, bool chosen)
+{
+    BoardFilters next = m_filters;
+    if (chosen)
+        (next.*set).insert(id);
+    else
+        (next.*set).remove(id);
+    write(next);
+}
+
+void FilterBar::write(const BoardFilters& filters)
+{
+    if (filters == m_filters) {
+        refresh(); // a toggle that changed nothing still shows the true state
+        return;
+    }
+    m_filters = filters;
+    refresh();
+    emit filtersChanged(m_filters);
+}
+
+void FilterBar::rebuildMembersMenu()
+{
+    QMenu* menu = m_members->menu();
+    menu->clear();
+    if (!m_store)
+        return;
+    if (m_store->members().isEmpty())
+        menu->addAction(tr("No members"))->setEnabled(false);
+    for (const BoardMember& member : m_store->members()) {
+        // Names from the service are shown verbatim; "&" is no mnemonic.
+        QString title = member.name.value_or(member.email.value_or(tr("Member")));
+        QAction* item = menu->addAction(title.replace(u'&', QStringLiteral("&&")));
+        item->setCheckable(true);
+        item->setData(member.id);
+        connect(item, &QAction::triggered, this,
+                [this, id = member.id](bool chosen) { setMembership(id, &BoardFilters::assignees, chosen); });
+    }
+    refresh();
+}
+
+void FilterBar::rebuildLabelsMenu()
+{
+    QMenu* menu = m_labels->menu();
+    menu->clear();
+    if (!m_store)
+        return;
+    if (m_store->labels().isEmpty())
+        menu->addAction(tr("No labels"))->setEnabled(false);
+    for (const TaskLabel& label : m_store->labels()) {
+        QString title = label.name.value_or(tr("Label"));
+        QAction* item = menu->addAction(title.replace(u'&', QStringLiteral("&&")));
+        item->setCheckable(true);
+        item->setData(label.id);
+        connect(item, &QAction::triggered, this,
+                [this, id = label.id](bool chosen) { setMembership(id, &BoardFilters::labels, chosen); });
+    }
+    refresh();
+}
+
+void FilterBar::refresh()
+{
+    // The menu titles are the same words in every language, as the counts
+    // read with them.
+    m_members->setTitle(count(QStringLiteral("Members"), m_filters.assignees.size()));
+    m_members->setSelected(!m_filters.assignees.isEmpty());
+    m_labels->setTitle(count(QStringLiteral("Labels"), m_filters.labels.size()));
+    m_labels->setSelected(!m_filters.labels.isEmpty());
+    m_pullRequest->setTitle(!m_filters.hasPR
+                                ? QStringLiteral("Any PR state")
+                                : (*m_filters.hasPR ? QStringLiteral("Has PR") : QStringLiteral("No PR")));
+    m_pullRequest->setSelected(m_filters.hasPR.has_value());
+
+    const auto markChosen = [this](QMenu* menu, IdSet set) {
+        for (QAction* item : menu->actions())
+            if (item->isCheckable())
+                item->setChecked(membership(item->data().toString(), set));
+    };
+    markChosen(m_members->menu(), &BoardFilters::assignees);
+    markChosen(m_labels->menu(), &BoardFilters::labels);
+    for (QAction* option : m_pullRequestStates->actions())
+        option->setChecked(stateOf(option->data()) == m_filters.hasPR);
+
+    if (m_prNumber->text() != m_filters.prNumber)
+        m_prNumber->setText(m_filters.prNumber);
+    m_clearAll->setVisible(m_filters.isActive());
+}
+
+} // namespace zelvane

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "core/board/BoardFilters.h"
+
+#include <QPointer>
+#include <QWidget>
+
+class QActionGroup;
+class QCheckBox;
+
+namespace zelvane {
+
+class BoardStore;
+class ZVButton;
+class ZVMenu;
+class ZVTextField;
+
+// The row of filter controls above the board: the show-reviewers switch, the
+// Members, Labels and pull-request state menus, the pull-request number field
+// and "Clear All". It edits a copy of the board screen's filters and reports
+// every change at once; the screen hands changes of its own (the search
+// field) back through setFilters.
+class FilterBar : public QWidget {
+    Q_OBJECT
+
+public:
+    FilterBar(BoardStore& store, const BoardFilters& filters, QWidget* parent = nullptr);
+
+    const BoardFilters& filters() const { return m_filters; }
+    // Redraws from the given filters; emits nothing.
+    void setFilters(const BoardFilters& filters);
+
+    bool showReviewersOnCards() const;
+
+    QCheckBox* reviewersToggle() const { return m_reviewers; }
+    ZVMenu* membersMenu() const { return m_members; }
+    ZVMenu* labelsMenu() const { return m_labels; }
+    ZVMenu* pullRequestMenu() const { return m_pullRequest; }
+    ZVTextField* prNumberField() const { return m_prNumber; }
+    ZVButton* clearAllButton() const { return m_clearAll; }
+
+signals:
+    // Every change made in the bar, with the whole new filters.
+    void filtersChanged(const BoardFilters& filters);
+    void showReviewersOnCardsChanged(bool on);
+
+private:
+    using IdSet = QSet<QString> BoardFilters::*;
+
+    // The title with a positive count appended: "Members (2)".
+    static QString count(const QString& title, qsizetype count);
+    // Whether the id is in the chosen set of the current filters, and writing
+    // it: true inserts, false removes, and the new filters are reported.
+    bool membership(const QString& id, IdSet set) const;
+    void setMembership(const QString& id, IdSet set, bool chosen);
+
+    void write(const BoardFilters& filters);
+    void rebuildMembersMenu();
+    void rebuildLabelsMenu();
+    void refresh();
+
+    QPointer<BoardStore> m_store;
+    BoardFilters m_filters;
+    QCheckBox* m_reviewers;
+    ZVMenu* m_members;
+    ZVMenu* m_labels;
+    ZVMenu* m_pullRequest;
+    QActionGroup* m_pullRequestStates;
+    ZVTextField* m_prNumber;
+    ZVButton* m_clearAll;
+};
+
+} // namespace zelvane

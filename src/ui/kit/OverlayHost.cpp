@@ -1,0 +1,355 @@
+#include "ui/kit/OverlayHost.h"
+
+#include "ui/kit/LockedPanel.h"
+#include "ui/kit/SheetFit.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace zelvane {
+
+namespace {
+
+constexpr qreal sheetBackdropOpacity = 0.30;
+
+QWidget* firstFocusable(QWidget* root)
+{
+    const auto children = root->findChildren<QWidget*>();
+    for (QWidget* w : children) {
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(root))
+            return w;
+    }
+    return nullptr;
+}
+
+// A sheet's card: the panel look around content sized by its own size hint.
+class SheetCard : public QWidget {
+public:
+    explicit SheetCard(QWidget* content, QWidget* parent = nullptr) : QWidget(parent), m_content(content)
+    {
+        setAttribute(Qt::WA_NoMousePropagation);
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(1, 1, 1, 1);
+        layout->setSpacing(0);
+        layout->addWidget(content);
+    }
+    QWidget* content() const { return m_content; }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        LockedPanel::paintCard(p, QRectF(rect()), palette());
+    }
+
+private:
+    QWidget* m_content;
+};
+
+} // namespace
+
+// One overlay: the backdrop over the whole host and the card in its middle.
+class OverlayLayer : public QWidget {
+public:
+    OverlayLayer(OverlayHost* host, QWidget* content, OverlayHost::Options options)
+        : QWidget(host), m_host(host), m_content(content), m_options(std::move(options))
+    {
+        setFocusPolicy(Qt::ClickFocus);
+        setAttribute(Qt::WA_NoMousePropagation);
+        if (m_options.kind == OverlayHost::Kind::panel)
+            m_card = new LockedPanel(content, m_options.maxWidth, m_options.maxHeight, this);
+        else
+            m_card = new SheetCard(content, this);
+        content->installEventFilter(this);
+        setGeometry(host->rect());
+    }
+
+    OverlayHost* host() const { return m_host; }
+    QWidget* content() const { return m_content; }
+    QWidget* card() const { return m_card; }
+    const OverlayHost::Options& options() const { return m_options; }
+
+    void layoutCard()
+    {
+        const QSizeF area = QSizeF(size());
+        QSizeF cardSize;
+        if (m_options.kind == OverlayHost::Kind::panel) {
+            cardSize = LockedPanel::panelSize(area, m_options.maxWidth, m_options.maxHeight);
+        } else {
+            const QSize hint = m_card->sizeHint().expandedTo(m_card->minimumSizeHint());
+            const qreal w = qMax<qreal>(0, SheetFit::width(hint.width(), area));
+            const int forWidth = m_card->hasHeightForWidth() ? m_card->heightForWidth(qRound(w)) : -1;
+            const qreal wantedH = forWidth > 0 ? forWidth : hint.height();
+            const qreal h = qMax<qreal>(0, SheetFit::height(wantedH, area));
+            cardSize = QSizeF(w, h);
+        }
+        const QSize s = cardSize.toSize();
+        m_card->setGeometry(QRect(QPoint((width() - s.width()) / 2, (height() - s.height()) / 2), s));
+        update();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_content && event->type() == QEvent::LayoutRequest)
+            QTimer::singleShot(0, this, [this] { layoutCard(); });
+        return false;
+    }
+
+    void resizeEvent(QResizeEvent*) override { layoutCard(); }
+
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        const qreal dim =
+            m_options.kind == OverlayHost::Kind::panel ? LockedPanel::backdropOpacity : sheetBackdropOpacity;
+        p.fillRect(rect(), QColor(0, 0, 0, qRound(255 * dim)));
+        // A soft shadow around the card: rings fading out over the shadow radius.
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        const QRectF card = QRectF(m_card->geometry()).translated(0, 6);
+        const int rings = 12;
+        for (int i = rings; i >= 1; --i) {
+            const qreal grow = LockedPanel::shadowRadius * i / rings;
+            const qreal t = 1.0 - qreal(i) / rings;
+            p.setBrush(QColor(0, 0, 0, qRound(10 * t * t)));
+            p.drawRoundedRect(card.adjusted(-grow, -grow, grow, grow), 14 + grow, 14 + grow);
+        }
+    }
+
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        event->accept();
+        const bool outside = !m_card->geometry().contains(event->position().toPoint());
+        const bool button = event->button() == Qt::LeftButton || event->button() == Qt::RightButton;
+        if (outside && button && m_options.kind == OverlayHost::Kind::sheet &&
+            m_options.dismissOnOutsideClick && m_host->topContent() == m_content)
+            m_host->close(m_content);
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override { event->accept(); }
+    void mouseDoubleClickEvent(QMouseEvent* event) override { event->accept(); }
+    void mouseMoveEvent(QMouseEvent* event) override { event->accept(); }
+    void wheelEvent(QWheelEvent* event) override { event->accept(); }
+    void contextMenuEvent(QContextMenuEvent* event) override { event->accept(); }
+
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (event->key() != Qt::Key_Escape || event->modifiers() != Qt::NoModifier) {
+            event->accept(); // keys never reach the content below
+            return;
+        }
+        event->accept();
+        if (m_options.onEscape)
+            m_options.onEscape();
+        else if (m_options.kind == OverlayHost::Kind::sheet)
+            m_host->close(m_content);
+    }
+
+private:
+    OverlayHost* m_host;
+    QWidget* m_content;
+    QWidget* m_card;
+    OverlayHost::Options m_options;
+};
+
+OverlayHost::OverlayHost(QWidget* covered) : QWidget(covered), m_covered(covered)
+{
+    setObjectName(QStringLiteral("overlayHost"));
+    setGeometry(covered->rect());
+    covered->installEventFilter(this);
+    hide();
+}
+
+OverlayHost::~OverlayHost()
+{
+    if (m_trappingFocus && qApp)
+        qApp->removeEventFilter(this);
+}
+
+OverlayHost* OverlayHost::of(const QWidget* widget)
+{
+    if (!widget)
+        return nullptr;
+    return widget->window()->findChild<OverlayHost*>(QString(), Qt::FindChildrenRecursively);
+}
+
+bool OverlayHost::dismiss(QWidget* widget)
+{
+    for (QWidget* w = widget; w; w = w->parentWidget()) {
+        if (auto* layer = dynamic_cast<OverlayLayer*>(w))
+            return layer->host()->close(layer->content());
+    }
+    return false;
+}
+
+void OverlayHost::present(QWidget* content, Options options)
+{
+    Q_ASSERT(content);
+    auto* layer = new OverlayLayer(this, content, std::move(options));
+    m_layers.append(layer);
+    updateVisibility();
+    layer->setGeometry(rect());
+    layer->layoutCard();
+    layer->show();
+    layer->raise();
+    focusInto(layer);
+    emit overlaysChanged();
+}
+
+void OverlayHost::presentSheet(QWidget* content, Options options)
+{
+    options.kind = Kind::sheet;
+    present(content, std::move(options));
+}
+
+void OverlayHost::presentPanel(QWidget* content, qreal maxWidth, qreal maxHeight, Options options)
+{
+    options.kind = Kind::panel;
+    options.maxWidth = maxWidth;
+    options.maxHeight = maxHeight;
+    present(content, std::move(options));
+}
+
+bool OverlayHost::close(QWidget* content)
+{
+    OverlayLayer* layer = nullptr;
+    for (OverlayLayer* l : std::as_const(m_layers)) {
+        if (l->content() == content)
+            layer = l;
+    }
+    if (!layer)
+        return false;
+    m_layers.removeOne(layer);
+    const std::function<void()> onClosed = layer->options().onClosed;
+    layer->hide();
+    layer->deleteLater();
+    updateVisibility();
+    if (!m_layers.isEmpty())
+        focusInto(m_layers.last());
+    emit overlaysChanged();
+    if (onClosed)
+        onClosed();
+    return true;
+}
+
+void OverlayHost::closeAll()
+{
+    while (!m_layers.isEmpty())
+        close(m_layers.last()->content());
+}
+
+bool OverlayHost::isPresenting(const QWidget* content) const
+{
+    for (const OverlayLayer* l : m_layers) {
+        if (l->content() == content)
+            return true;
+    }
+    return false;
+}
+
+QWidget* OverlayHost::topContent() const
+{
+    return m_layers.isEmpty() ? nullptr : m_layers.last()->content();
+}
+
+QWidget* OverlayHost::cardOf(const QWidget* content) const
+{
+    for (const OverlayLayer* l : m_layers) {
+        if (l->content() == content)
+            return l->card();
+    }
+    return nullptr;
+}
+
+OverlayLayer* OverlayHost::layerOf(const QWidget* widget) const
+{
+    for (const QWidget* w = widget; w; w = w->parentWidget()) {
+        if (auto* layer = dynamic_cast<const OverlayLayer*>(w))
+            return m_layers.contains(const_cast<OverlayLayer*>(layer)) ? const_cast<OverlayLayer*>(layer)
+                                                                       : nullptr;
+    }
+    return nullptr;
+}
+
+bool OverlayHost::coversWidget(const QWidget* widget) const
+{
+    if (m_layers.isEmpty() || !widget)
+        return false;
+    return layerOf(widget) != m_layers.last();
+}
+
+void OverlayHost::focusInto(OverlayLayer* layer)
+{
+    // Content that takes the focus itself (its keys are its own) gets it;
+    // otherwise its first control does.
+    QWidget* content = layer->content();
+    if (content->focusPolicy() != Qt::NoFocus && content->isEnabled())
+        content->setFocus(Qt::OtherFocusReason);
+    else if (QWidget* target = firstFocusable(content))
+        target->setFocus(Qt::OtherFocusReason);
+    else
+        layer->setFocus(Qt::OtherFocusReason);
+}
+
+void OverlayHost::updateVisibility()
+{
+    const bool any = !m_layers.isEmpty();
+    if (any) {
+        if (m_covered)
+            setGeometry(m_covered->rect());
+        show();
+        raise();
+    } else {
+        hide();
+    }
+    // While an overlay is up, focus may not wander to the content below it.
+    if (any != m_trappingFocus && qApp) {
+        m_trappingFocus = any;
+        if (any)
+            qApp->installEventFilter(this);
+        else
+            qApp->removeEventFilter(this);
+    }
+}
+
+bool OverlayHost::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_covered) {
+        if (event->type() == QEvent::Resize) {
+            setGeometry(m_covered->rect());
+            for (OverlayLayer* l : std::as_const(m_layers))
+                l->setGeometry(rect());
+        } else if (event->type() == QEvent::ChildAdded && !m_layers.isEmpty() &&
+                   static_cast<QChildEvent*>(event)->child()->isWidgetType()) {
+            // A widget added later would lie over the overlays. Plain objects
+            // (the style's animations, timers) are not drawn and change nothing.
+            QTimer::singleShot(0, this, [this] {
+                raise();
+                emit overlaysChanged(); // what is kept above the overlays rises again
+            });
+        }
+        return false;
+    }
+    if (event->type() == QEvent::FocusIn && !m_layers.isEmpty()) {
+        auto* w = qobject_cast<QWidget*>(watched);
+        if (w && w->window() == window() && !qobject_cast<QMenuBar*>(w) && !qobject_cast<QMenu*>(w) &&
+            layerOf(w) != m_layers.last()) {
+            QPointer<OverlayLayer> top = m_layers.last();
+            QTimer::singleShot(0, this, [this, top] {
+                if (top && m_layers.contains(top.data()))
+                    focusInto(top);
+            });
+        }
+    }
+    return false;
+}
+
+} // namespace zelvane

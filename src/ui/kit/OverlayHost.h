@@ -1,0 +1,90 @@
+#pragma once
+
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+
+namespace zelvane {
+
+class OverlayLayer;
+
+enum class OverlayKind { sheet, panel };
+
+// How an overlay is shown and closed.
+struct OverlayOptions {
+    OverlayKind kind = OverlayKind::sheet;
+    // Panels: the LockedPanel maxima (may be infinite).
+    qreal maxWidth = 960;
+    qreal maxHeight = 660;
+    // Sheets: a left or right press on the backdrop closes the sheet.
+    bool dismissOnOutsideClick = false;
+    // Escape with the focus in the overlay. Without an action a sheet closes
+    // and a panel ignores it (its content decides).
+    std::function<void()> onEscape;
+    // Runs once the overlay is gone, however it was closed.
+    std::function<void()> onClosed;
+};
+
+// The one place where panels and sheets are shown: in-window overlays over the
+// window's content area. Each overlay is a layer with a dim backdrop that
+// swallows every click, and a centred card holding the content. Panels use the
+// LockedPanel look and size; sheets take their content's size hint, capped by
+// SheetFit. Overlays stack: the newest is on top and takes the keyboard focus
+// (the content itself when it accepts focus, else its first control); Tab
+// does not leave it. Escape closes a sheet (or runs the overlay's own
+// Escape action); a press on the backdrop closes a sheet that asks for it.
+//
+// Content is owned by the host once presented and deleted after it is closed.
+// Content closes itself with OverlayHost::dismiss(this).
+class OverlayHost : public QWidget {
+    Q_OBJECT
+
+public:
+    using Kind = OverlayKind;
+    using Options = OverlayOptions;
+
+    // Covers `covered` (normally the main window's central widget) as a child of it.
+    explicit OverlayHost(QWidget* covered);
+    ~OverlayHost() override;
+
+    // The host of the window `widget` is in; none when that window has none.
+    static OverlayHost* of(const QWidget* widget);
+    // Closes the overlay holding `widget` (the content or anything inside it).
+    static bool dismiss(QWidget* widget);
+
+    void present(QWidget* content, Options options);
+    void presentSheet(QWidget* content, Options options = {});
+    void presentPanel(QWidget* content, qreal maxWidth = 960, qreal maxHeight = 660, Options options = {});
+
+    // Closes the overlay of `content`: runs its onClosed; false when not shown.
+    bool close(QWidget* content);
+    // Closes every overlay, newest first.
+    void closeAll();
+
+    int count() const { return int(m_layers.size()); }
+    bool isPresenting(const QWidget* content) const;
+    QWidget* topContent() const;
+    // The card (LockedPanel or sheet card) that holds `content`.
+    QWidget* cardOf(const QWidget* content) const;
+    // True when an overlay lies over `widget`, so it cannot be reached.
+    bool coversWidget(const QWidget* widget) const;
+
+signals:
+    // An overlay was shown or closed, or the host rose over a newly added widget.
+    void overlaysChanged();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    OverlayLayer* layerOf(const QWidget* widget) const;
+    void focusInto(OverlayLayer* layer);
+    void updateVisibility();
+
+    QPointer<QWidget> m_covered;
+    QList<OverlayLayer*> m_layers;
+    bool m_trappingFocus = false;
+};
+
+} // namespace zelvane

@@ -1,0 +1,40 @@
+#include "ui/kit/PageHeader.h"
+
+#include "ui/kit/Theme.h"
+#include "ui/kit/ThemedLabel.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace zelvane {
+
+QWidget* pageHeader(const QString& title, const QString& subtitle, QWidget* trailing, QWidget* parent)
+{
+    auto* header = new QWidget(parent);
+    header->setObjectName(QStringLiteral("pageHeader"));
+    auto* row = new QHBoxLayout(header);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(12);
+
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(4);
+    auto* titleLabel = new ThemedLabel(
+        title, [](const QPalette& p) { return Theme::ink(p); }, header);
+    titleLabel->setObjectName(QStringLiteral("pageHeaderTitle"));
+    titleLabel->setFont(Theme::heading(24));
+    auto* subtitleLabel = new ThemedLabel(
+        subtitle, [](const QPalette& p) { return Theme::muted(p); }, header);
+    subtitleLabel->setObjectName(QStringLiteral("pageHeaderSubtitle"));
+    subtitleLabel->setFont(Theme::font(Theme::TextStyle::callout));
+    subtitleLabel->setWordWrap(true);
+    texts->addWidget(titleLabel);
+    texts->addWidget(subtitleLabel);
+    row->addLayout(texts, 1);
+    row->addSpacing(8);
+    if (trailing)
+        row->addWidget(trailing, 0, Qt::AlignTop);
+    return header;
+}
+
+} // namespace zelvane

@@ -1,0 +1,252 @@
+#include "ui/kit/Theme.h"
+
+#include <QFontInfo>
+
+namespace zelvane {
+
+namespace {
+
+QColor withAlpha(QColor c, qreal alpha)
+{
+    c.setAlphaF(float(c.alphaF() * alpha));
+    return c;
+}
+
+// Column colour names and their fixed colours, the same in light and dark.
+struct NamedColor {
+    const char* name;
+    quint32 rgb;
+};
+constexpr NamedColor columnColors[] = {
+    {"slate", 0x64748B},  {"blue", 0x3B82F6},   {"green", 0x22C55E}, {"amber", 0xF59E0B}, {"red", 0xEF4444},
+    {"purple", 0xA855F7}, {"indigo", 0x6366F1}, {"pink", 0xEC4899},  {"zinc", 0x71717A},
+};
+
+int hexDigit(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u >= '0' && u <= '9')
+        return u - '0';
+    if (u >= 'a' && u <= 'f')
+        return u - 'a' + 10;
+    if (u >= 'A' && u <= 'F')
+        return u - 'A' + 10;
+    return -1;
+}
+
+// Reads an unsigned hex number the way the standard integer parser does: one
+// optional sign, then at least one digit; a negative sign is only accepted for
+// a value of zero (the type is unsigned).
+std::optional<quint32> parseUnsignedHex(QStringView text)
+{
+    bool negative = false;
+    if (!text.isEmpty() && (text.front() == u'+' || text.front() == u'-')) {
+        negative = text.front() == u'-';
+        text = text.mid(1);
+    }
+    if (text.isEmpty())
+        return std::nullopt;
+    quint64 value = 0;
+    for (QChar c : text) {
+        const int d = hexDigit(c);
+        if (d < 0)
+            return std::nullopt;
+        value = value * 16 + quint64(d);
+    }
+    if (value > 0xFFFFFFFFull || (negative && value != 0))
+        return std::nullopt;
+    return quint32(value);
+}
+
+int bodyPixelSize()
+{
+    const QFontInfo info(QGuiApplication::font());
+    return qMax(11, info.pixelSize());
+}
+
+} // namespace
+
+namespace Theme {
+
+QColor primary(const QPalette& p)
+{
+    return p.color(QPalette::Active, QPalette::Highlight);
+}
+
+QColor controlAccent(const QPalette& p)
+{
+    return p.color(QPalette::Active, QPalette::ButtonText);
+}
+
+QColor accent(const QPalette& p)
+{
+    return zvLightDark(0x007AFF, 0x0A84FF, p);
+}
+
+QColor success(const QPalette& p)
+{
+    return zvLightDark(0x28A745, 0x32D74B, p);
+}
+
+QColor destructive(const QPalette& p)
+{
+    return zvLightDark(0xE5383B, 0xFF5A4F, p);
+}
+
+QColor warning(const QPalette& p)
+{
+    return zvLightDark(0xF08C00, 0xFFA01E, p);
+}
+
+QColor merged(const QPalette& p)
+{
+    return zvLightDark(0x9F4FD6, 0xBF6AF2, p);
+}
+
+QColor systemGray(const QPalette& p)
+{
+    return zvLightDark(0x8E8E93, 0x98989D, p);
+}
+
+QColor background(const QPalette& p)
+{
+    return p.color(QPalette::Active, QPalette::Window);
+}
+
+QColor card(const QPalette& p)
+{
+    return p.color(QPalette::Active, QPalette::Base);
+}
+
+QColor fill(const QPalette& p)
+{
+    return withAlpha(p.color(QPalette::Active, QPalette::WindowText), 0.10);
+}
+
+QColor ink(const QPalette& p)
+{
+    return p.color(QPalette::Active, QPalette::WindowText);
+}
+
+QColor muted(const QPalette& p)
+{
+    return withAlpha(p.color(QPalette::Active, QPalette::WindowText), 0.55);
+}
+
+QColor border(const QPalette& p)
+{
+    return withAlpha(p.color(QPalette::Active, QPalette::WindowText), isDark(p) ? 0.16 : 0.13);
+}
+
+QColor onPrimary(const QPalette& p)
+{
+    return p.color(QPalette::Active, QPalette::HighlightedText);
+}
+
+bool isDark(const QPalette& p)
+{
+    return p.color(QPalette::Active, QPalette::Window).lightnessF() < 0.5;
+}
+
+QFont display(qreal size)
+{
+    QFont f = QGuiApplication::font();
+    f.setPixelSize(qMax(1, qRound(size)));
+    f.setWeight(QFont::Bold);
+    return f;
+}
+
+QFont heading(qreal size)
+{
+    QFont f = QGuiApplication::font();
+    f.setPixelSize(qMax(1, qRound(size)));
+    f.setWeight(QFont::DemiBold);
+    return f;
+}
+
+QFont font(TextStyle style)
+{
+    const int body = bodyPixelSize();
+    int px = body;
+    switch (style) {
+    case TextStyle::body:
+        break;
+    case TextStyle::callout:
+        px = body - 1;
+        break;
+    case TextStyle::caption:
+        px = body - 2;
+        break;
+    case TextStyle::caption2:
+        px = body - 3;
+        break;
+    }
+    QFont f = QGuiApplication::font();
+    f.setPixelSize(qMax(9, px));
+    return f;
+}
+
+QColor status(const std::optional<QString>& word, const QPalette& p)
+{
+    const QString w = word.value_or(QString()).toLower();
+    if (w == u"completed" || w == u"approved" || w == u"added" || w == u"open")
+        return success(p);
+    if (w == u"merged")
+        return merged(p);
+    if (w == u"in_progress")
+        return accent(p);
+    if (w == u"blocked" || w == u"removed" || w == u"closed")
+        return destructive(p);
+    if (w == u"changes_requested" || w == u"draft")
+        return warning(p);
+    if (w == u"pending")
+        return systemGray(p);
+    return muted(p);
+}
+
+QColor column(const std::optional<QString>& name, const QPalette& p)
+{
+    if (name) {
+        const QString key = name->trimmed().toLower();
+        for (const auto& c : columnColors) {
+            if (key == QLatin1String(c.name))
+                return zvHex(c.rgb);
+        }
+    }
+    if (const auto hex = colorFromHex(name))
+        return *hex;
+    return muted(p);
+}
+
+} // namespace Theme
+
+std::optional<QColor> colorFromHex(const std::optional<QString>& text)
+{
+    if (!text)
+        return std::nullopt;
+    QStringView s = QStringView(*text).trimmed();
+    if (s.isEmpty())
+        return std::nullopt;
+    if (s.front() == u'#')
+        s = s.mid(1);
+    if (s.size() != 6)
+        return std::nullopt;
+    const auto value = parseUnsignedHex(s);
+    if (!value)
+        return std::nullopt;
+    return zvHex(*value);
+}
+
+QColor zvHex(quint32 rgb, qreal alpha)
+{
+    QColor c(int((rgb >> 16) & 0xFF), int((rgb >> 8) & 0xFF), int(rgb & 0xFF));
+    c.setAlphaF(float(alpha));
+    return c;
+}
+
+QColor zvLightDark(quint32 light, quint32 dark, const QPalette& palette)
+{
+    return zvHex(Theme::isDark(palette) ? dark : light);
+}
+
+} // namespace zelvane

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QGuiApplication>
+#include <QPalette>
+#include <QString>
+#include <optional>
+
+namespace zelvane {
+
+// The one place that fixes the application's look: the palette, corner radii,
+// fonts and the colour maps for status words and column colour names.
+//
+// Palette members are resolved from a QPalette each time they are asked for, so
+// a widget that asks while painting follows the current light or dark palette
+// and the user's accent (the palette's highlight). Pass the widget's palette();
+// without one the application palette is used.
+namespace Theme {
+
+QColor primary(const QPalette& palette = QGuiApplication::palette());
+QColor controlAccent(const QPalette& palette = QGuiApplication::palette());
+QColor accent(const QPalette& palette = QGuiApplication::palette());
+QColor success(const QPalette& palette = QGuiApplication::palette());
+QColor destructive(const QPalette& palette = QGuiApplication::palette());
+QColor warning(const QPalette& palette = QGuiApplication::palette());
+QColor merged(const QPalette& palette = QGuiApplication::palette());
+QColor background(const QPalette& palette = QGuiApplication::palette());
+QColor card(const QPalette& palette = QGuiApplication::palette());
+QColor fill(const QPalette& palette = QGuiApplication::palette());
+QColor ink(const QPalette& palette = QGuiApplication::palette());
+QColor muted(const QPalette& palette = QGuiApplication::palette());
+QColor border(const QPalette& palette = QGuiApplication::palette());
+QColor onPrimary(const QPalette& palette = QGuiApplication::palette());
+// The neutral grey of "pending".
+QColor systemGray(const QPalette& palette = QGuiApplication::palette());
+
+// Qt 6.4 cannot ask the desktop for its colour scheme: a palette is dark when
+// its window colour is dark.
+bool isDark(const QPalette& palette = QGuiApplication::palette());
+
+// Corner radii in device-independent pixels.
+inline constexpr qreal radius = 14;
+inline constexpr qreal radiusMd = 12;
+inline constexpr qreal radiusSm = 10;
+
+// Bold (display) and semibold (heading) system font at `size` pixels, unscaled.
+QFont display(qreal size);
+QFont heading(qreal size);
+
+// Text styles relative to the application font, kept in one place.
+enum class TextStyle { body, callout, caption, caption2 };
+QFont font(TextStyle style);
+
+// Colour of a status word (task statuses, pull-request and file states). The
+// word is lower-cased but not trimmed; no value reads as the empty text.
+QColor status(const std::optional<QString>& word, const QPalette& palette = QGuiApplication::palette());
+
+// Colour of a column: one of the nine colour names (trimmed, any case), else a
+// six-digit hex text, else `muted`.
+QColor column(const std::optional<QString>& name, const QPalette& palette = QGuiApplication::palette());
+
+} // namespace Theme
+
+// A colour from a six-digit hex text ("ff8800", "#FF8800", surrounded by white
+// space); no value for anything else.
+std::optional<QColor> colorFromHex(const std::optional<QString>& text);
+
+// 0xRRGGBB (the top byte is ignored) as an sRGB colour with the given opacity.
+QColor zvHex(quint32 rgb, qreal alpha = 1.0);
+
+// The `dark` colour under a dark palette, the `light` colour otherwise.
+QColor zvLightDark(quint32 light, quint32 dark, const QPalette& palette = QGuiApplication::palette());
+
+} // namespace zelvane

@@ -1,0 +1,251 @@
+#include "ui/kit/ZVButton.h"
+
+#include "ui/kit/Icons.h"
+#include "ui/kit/Theme.h"
+
+#include <QEvent>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVariantAnimation>
+
+namespace zelvane {
+
+namespace {
+
+constexpr int iconSpacing = 6;
+
+QColor mix(const QColor& a, const QColor& b, qreal t)
+{
+    if (t <= 0)
+        return a;
+    if (t >= 1)
+        return b;
+    const QColor ca = a.toRgb(), cb = b.toRgb();
+    return QColor::fromRgbF(float(ca.redF() + (cb.redF() - ca.redF()) * t),
+                            float(ca.greenF() + (cb.greenF() - ca.greenF()) * t),
+                            float(ca.blueF() + (cb.blueF() - ca.blueF()) * t),
+                            float(ca.alphaF() + (cb.alphaF() - ca.alphaF()) * t));
+}
+
+QString escapedMnemonics(QString text)
+{
+    return text.replace(QLatin1Char('&'), QLatin1String("&&"));
+}
+
+} // namespace
+
+ZVButton::ZVButton(QWidget* parent) : QAbstractButton(parent)
+{
+    init();
+}
+
+ZVButton::ZVButton(const QString& text, QWidget* parent) : QAbstractButton(parent)
+{
+    init();
+    setText(text);
+}
+
+ZVButton::ZVButton(const QString& text, ZVControlEmphasis emphasis, QWidget* parent) : QAbstractButton(parent)
+{
+    init();
+    m_emphasis = emphasis;
+    setText(text);
+}
+
+void ZVButton::init()
+{
+    setAttribute(Qt::WA_Hover);
+    setFocusPolicy(Qt::TabFocus);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    m_hoverAnimation = new QVariantAnimation(this);
+    m_hoverAnimation->setDuration(ZVSurface::hoverAnimationMs);
+    m_hoverAnimation->setEasingCurve(QEasingCurve::OutCubic);
+    connect(m_hoverAnimation, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
+        m_hoverProgress = v.toReal();
+        update();
+    });
+}
+
+void ZVButton::setText(const QString& text)
+{
+    if (text == m_text)
+        return;
+    m_text = text;
+    QAbstractButton::setText(escapedMnemonics(text));
+    setAccessibleName(text);
+    updateGeometry();
+    update();
+}
+
+void ZVButton::setSymbol(const QString& symbol)
+{
+    m_symbol = symbol;
+    updateGeometry();
+    update();
+}
+
+void ZVButton::setEmphasis(ZVControlEmphasis emphasis)
+{
+    m_emphasis = emphasis;
+    update();
+}
+
+void ZVButton::setSelected(bool selected)
+{
+    if (m_selected == selected)
+        return;
+    m_selected = selected;
+    update();
+}
+
+void ZVButton::setDestructiveRole(bool destructive)
+{
+    m_destructiveRole = destructive;
+    update();
+}
+
+void ZVButton::setControlSize(ZVControlSize size)
+{
+    m_size = size;
+    updateGeometry();
+    update();
+}
+
+ZVSurfaceState ZVButton::surfaceState() const
+{
+    ZVSurfaceState s;
+    s.emphasis = m_destructiveRole ? ZVControlEmphasis::destructive : m_emphasis;
+    s.selected = m_selected;
+    s.pressed = isDown();
+    s.enabled = isEnabled();
+    s.hovered = m_hovered;
+    return s;
+}
+
+ZVSurfaceLook ZVButton::currentLook() const
+{
+    ZVSurfaceState s = surfaceState();
+    if (s.pressed || s.emphasis == ZVControlEmphasis::primary || m_hoverProgress <= 0 || m_hoverProgress >= 1)
+        return ZVSurface::look(s, palette());
+    // Between resting and hovered while the hover change is animated.
+    s.hovered = false;
+    const ZVSurfaceLook rest = ZVSurface::look(s, palette());
+    s.hovered = true;
+    ZVSurfaceLook hover = ZVSurface::look(s, palette());
+    hover.fill = mix(rest.fill, hover.fill, m_hoverProgress);
+    hover.text = mix(rest.text, hover.text, m_hoverProgress);
+    return hover;
+}
+
+QSize ZVButton::sizeHint() const
+{
+    const ZVSurfaceMetrics m = metrics();
+    const QFontMetricsF fm(ZVSurface::font(m_size));
+    qreal w = 0;
+    if (!m_text.isEmpty())
+        w += fm.horizontalAdvance(m_text);
+    if (!m_symbol.isEmpty())
+        w += m.fontPixelSize + 2 + (m_text.isEmpty() ? 0 : iconSpacing);
+    const qreal h = qMax<qreal>(fm.height(), m.fontPixelSize + 2);
+    return QSize(qCeil(w) + 1 + 2 * m.horizontalPadding, qCeil(h) + 2 * m.verticalPadding);
+}
+
+QSize ZVButton::minimumSizeHint() const
+{
+    return sizeHint();
+}
+
+QRectF ZVButton::surfaceRect() const
+{
+    return QRectF(rect());
+}
+
+void ZVButton::paintSurface(QPainter& painter) const
+{
+    ZVSurface::paint(painter, surfaceRect(), currentLook());
+}
+
+void ZVButton::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    const ZVSurfaceLook look = currentLook();
+    p.setOpacity(look.opacity);
+    ZVSurface::paint(p, surfaceRect(), look);
+
+    const ZVSurfaceMetrics m = metrics();
+    const QFont f = ZVSurface::font(m_size);
+    const QFontMetricsF fm(f);
+    const qreal iconSide = m_symbol.isEmpty() ? 0 : m.fontPixelSize + 2;
+    const qreal textWidth = m_text.isEmpty() ? 0 : fm.horizontalAdvance(m_text);
+    const qreal available = width() - 2 * m.horizontalPadding;
+    const qreal contentWidth =
+        qMin(available, iconSide + (iconSide > 0 && textWidth > 0 ? iconSpacing : 0) + textWidth);
+    qreal x = m.horizontalPadding + (available - contentWidth) / 2;
+    const qreal cy = height() / 2.0;
+    if (iconSide > 0) {
+        Icons::paint(p, QRectF(x, cy - iconSide / 2, iconSide, iconSide), m_symbol, look.text);
+        x += iconSide + iconSpacing;
+    }
+    if (!m_text.isEmpty()) {
+        p.setFont(f);
+        p.setPen(look.text);
+        const qreal room = m.horizontalPadding + available - x;
+        const QString shown = fm.elidedText(m_text, Qt::ElideRight, room + 0.5);
+        p.drawText(QRectF(x, 0, room, height()), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
+                   shown);
+    }
+    if (hasFocus()) {
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setOpacity(1.0);
+        QColor ring = Theme::primary(palette());
+        ring.setAlphaF(0.55f);
+        p.setPen(QPen(ring, 2));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), ZVSurface::cornerRadius - 1,
+                          ZVSurface::cornerRadius - 1);
+    }
+}
+
+bool ZVButton::hitButton(const QPoint& pos) const
+{
+    QPainterPath shape;
+    shape.addRoundedRect(surfaceRect(), ZVSurface::cornerRadius, ZVSurface::cornerRadius);
+    return shape.contains(QPointF(pos));
+}
+
+void ZVButton::setHovered(bool hovered)
+{
+    if (m_hovered == hovered)
+        return;
+    m_hovered = hovered;
+    m_hoverAnimation->stop();
+    m_hoverAnimation->setStartValue(m_hoverProgress);
+    m_hoverAnimation->setEndValue(hovered ? 1.0 : 0.0);
+    m_hoverAnimation->start();
+    update();
+}
+
+bool ZVButton::event(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::HoverEnter:
+        setHovered(true);
+        break;
+    case QEvent::HoverLeave:
+        setHovered(false);
+        break;
+    default:
+        break;
+    }
+    return QAbstractButton::event(event);
+}
+
+void ZVButton::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::EnabledChange)
+        update();
+    QAbstractButton::changeEvent(event);
+}
+
+} // namespace zelvane

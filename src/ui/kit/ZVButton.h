@@ -1,0 +1,83 @@
+#pragma once
+
+#include "ui/kit/ZVSurface.h"
+
+#include <QAbstractButton>
+#include <QPointer>
+
+class QVariantAnimation;
+
+namespace zelvane {
+
+// The application's push button: the themed control surface (fill, outline,
+// hover and press feedback) with an optional symbol before the text.
+//
+// The text is shown as it stands: "&" is a plain character, never a mnemonic.
+class ZVButton : public QAbstractButton {
+    Q_OBJECT
+    Q_PROPERTY(ZVControlEmphasis emphasis READ emphasis WRITE setEmphasis)
+    Q_PROPERTY(bool selected READ isSelected WRITE setSelected)
+    Q_PROPERTY(bool destructiveRole READ hasDestructiveRole WRITE setDestructiveRole)
+
+public:
+    explicit ZVButton(QWidget* parent = nullptr);
+    explicit ZVButton(const QString& text, QWidget* parent = nullptr);
+    ZVButton(const QString& text, ZVControlEmphasis emphasis, QWidget* parent = nullptr);
+
+    // Shadows QAbstractButton's text so that "&" stays a plain character.
+    void setText(const QString& text);
+    QString text() const { return m_text; }
+
+    // A symbol name for the icon helper, drawn before the text; empty for none.
+    void setSymbol(const QString& symbol);
+    QString symbol() const { return m_symbol; }
+
+    ZVControlEmphasis emphasis() const { return m_emphasis; }
+    void setEmphasis(ZVControlEmphasis emphasis);
+
+    bool isSelected() const { return m_selected; }
+    void setSelected(bool selected);
+
+    // A button whose role is destructive is drawn destructive whatever its emphasis.
+    bool hasDestructiveRole() const { return m_destructiveRole; }
+    void setDestructiveRole(bool destructive);
+
+    ZVControlSize controlSize() const { return m_size; }
+    void setControlSize(ZVControlSize size);
+
+    // The state the surface is drawn from (hover as the pointer last left it).
+    ZVSurfaceState surfaceState() const;
+    // The colours the button would be drawn with now.
+    ZVSurfaceLook currentLook() const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    bool hitButton(const QPoint& pos) const override;
+    bool event(QEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+    // For subclasses that draw more into the surface (the menu button).
+    ZVSurfaceMetrics metrics() const { return ZVSurface::metrics(m_size); }
+    QRectF surfaceRect() const;
+    void paintSurface(QPainter& painter) const;
+    bool isHovered() const { return m_hovered; }
+
+private:
+    void init();
+    void setHovered(bool hovered);
+
+    QString m_text;
+    QString m_symbol;
+    ZVControlEmphasis m_emphasis = ZVControlEmphasis::secondary;
+    ZVControlSize m_size = ZVControlSize::regular;
+    bool m_selected = false;
+    bool m_destructiveRole = false;
+    bool m_hovered = false;
+    qreal m_hoverProgress = 0; // 0 resting … 1 hovered, eased over 120 ms
+    QVariantAnimation* m_hoverAnimation = nullptr;
+};
+
+} // namespace zelvane

@@ -1,0 +1,69 @@
+#include "ui/kit/ZVCard.h"
+
+#include "ui/kit/Theme.h"
+
+#include <QLayout>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+
+namespace zelvane {
+
+ZVCard::ZVCard(QWidget* parent, qreal radius, int padding, std::optional<QColor> fill)
+    : QWidget(parent), m_radius(radius), m_fill(std::move(fill))
+{
+    setContentsMargins(padding, padding, padding, padding);
+}
+
+ZVCard* ZVCard::wrap(QWidget* content, qreal radius, int padding, std::optional<QColor> fill)
+{
+    auto* card = new ZVCard(nullptr, radius, padding, std::move(fill));
+    auto* layout = new QVBoxLayout(card);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(content);
+    return card;
+}
+
+void ZVCard::setRadius(qreal radius)
+{
+    m_radius = radius;
+    update();
+}
+
+void ZVCard::setPadding(int padding)
+{
+    setContentsMargins(padding, padding, padding, padding);
+}
+
+void ZVCard::setFill(std::optional<QColor> fill)
+{
+    m_fill = std::move(fill);
+    update();
+}
+
+bool ZVCard::hasHeightForWidth() const
+{
+    return layout() && layout()->hasHeightForWidth();
+}
+
+int ZVCard::heightForWidth(int width) const
+{
+    if (!layout())
+        return -1;
+    return layout()->totalHeightForWidth(qMin(width, maximumWidth()));
+}
+
+void ZVCard::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(rect()), m_radius, m_radius);
+    p.fillPath(shape, m_fill.value_or(Theme::card(palette())));
+    p.setPen(QPen(Theme::border(palette()), 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), m_radius - 0.5, m_radius - 0.5);
+}
+
+} // namespace zelvane

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QAbstractButton>
+#include <QFont>
+#include <optional>
+
+namespace zelvane {
+
+// A text-only button in the accent colour: the link look (underlined while the
+// pointer is over it) and the borderless look (never underlined).
+class ZVLinkButton : public QAbstractButton {
+    Q_OBJECT
+
+public:
+    enum class Look { link, borderless };
+
+    explicit ZVLinkButton(const QString& text, QWidget* parent = nullptr);
+    ZVLinkButton(const QString& text, Look look, QWidget* parent = nullptr);
+
+    // Shown as it stands: "&" is a plain character.
+    void setText(const QString& text);
+    QString text() const { return m_text; }
+
+    void setLinkFont(const QFont& font);
+    Look look() const { return m_look; }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    QString m_text;
+    Look m_look;
+    std::optional<QFont> m_font;
+    bool m_hovered = false;
+};
+
+} // namespace zelvane

@@ -1,0 +1,143 @@
+#include "ui/kit/ZVMenu.h"
+
+#include "ui/kit/Icons.h"
+
+#include <QFontMetricsF>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace zelvane {
+
+namespace {
+
+constexpr qreal itemSpacing = 7;
+constexpr qreal chevronWidth = 9;
+constexpr qreal minFlexibleSpace = 4;
+
+} // namespace
+
+ZVMenu::ZVMenu(const QString& title, const QString& systemImage, QWidget* parent)
+    : ZVButton(title, parent), m_menu(new QMenu(this))
+{
+    setSymbol(systemImage);
+    setFocusPolicy(Qt::TabFocus);
+    connect(this, &QAbstractButton::clicked, this, &ZVMenu::showMenu);
+    connect(m_menu, &QMenu::aboutToHide, this, [this] {
+        setDown(false);
+        update();
+    });
+    updateToolTip();
+}
+
+void ZVMenu::setTitle(const QString& title)
+{
+    setText(title);
+    updateToolTip();
+}
+
+void ZVMenu::setMinWidth(std::optional<int> minWidth)
+{
+    m_minWidth = minWidth;
+    updateGeometry();
+    update();
+}
+
+void ZVMenu::setIconOnly(bool iconOnly)
+{
+    m_iconOnly = iconOnly;
+    updateToolTip();
+    updateGeometry();
+    update();
+}
+
+void ZVMenu::updateToolTip()
+{
+    setToolTip(m_iconOnly ? text() : QString());
+    setAccessibleName(text());
+}
+
+qreal ZVMenu::labelContentWidth() const
+{
+    const ZVSurfaceMetrics m = metrics();
+    const QFontMetricsF fm(ZVSurface::font(controlSize()));
+    QList<qreal> parts;
+    if (!symbol().isEmpty())
+        parts << m.fontPixelSize + 2;
+    if (!m_iconOnly && !text().isEmpty())
+        parts << fm.horizontalAdvance(text());
+    if (m_minWidth)
+        parts << minFlexibleSpace;
+    parts << chevronWidth;
+    qreal w = 0;
+    for (qreal p : parts)
+        w += p;
+    w += itemSpacing * (parts.size() - 1);
+    if (m_minWidth)
+        w = qMax<qreal>(w, *m_minWidth);
+    return w;
+}
+
+QSize ZVMenu::sizeHint() const
+{
+    const ZVSurfaceMetrics m = metrics();
+    const QFontMetricsF fm(ZVSurface::font(controlSize()));
+    const qreal h = qMax<qreal>(fm.height(), m.fontPixelSize + 2);
+    return QSize(qCeil(labelContentWidth()) + 2 * m.horizontalPadding, qCeil(h) + 2 * m.verticalPadding);
+}
+
+void ZVMenu::showMenu()
+{
+    if (!isEnabled())
+        return;
+    setDown(true);
+    m_menu->popup(mapToGlobal(QPoint(0, height() + 2)));
+}
+
+void ZVMenu::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && hitButton(event->position().toPoint())) {
+        showMenu();
+        event->accept();
+        return;
+    }
+    ZVButton::mousePressEvent(event);
+}
+
+void ZVMenu::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    const ZVSurfaceLook look = currentLook();
+    p.setOpacity(look.opacity);
+    ZVSurface::paint(p, surfaceRect(), look);
+
+    const ZVSurfaceMetrics m = metrics();
+    const QFont f = ZVSurface::font(controlSize());
+    const QFontMetricsF fm(f);
+    const qreal cy = height() / 2.0;
+    const qreal left = m.horizontalPadding;
+    const qreal right = width() - m.horizontalPadding;
+    qreal x = left;
+    const qreal iconSide = m.fontPixelSize + 2;
+    if (!symbol().isEmpty()) {
+        Icons::paint(p, QRectF(x, cy - iconSide / 2, iconSide, iconSide), symbol(), look.text);
+        x += iconSide + itemSpacing;
+    }
+    qreal chevronX = x;
+    if (!m_iconOnly && !text().isEmpty()) {
+        const qreal room = qMax<qreal>(0, right - chevronWidth - itemSpacing - x);
+        const QString shown = fm.elidedText(text(), Qt::ElideRight, room + 0.5);
+        p.setFont(f);
+        p.setPen(look.text);
+        p.drawText(QRectF(x, 0, room, height()), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
+                   shown);
+        chevronX = x + qMin(room, fm.horizontalAdvance(shown)) + itemSpacing;
+    }
+    if (m_minWidth)
+        chevronX = right - chevronWidth; // the flexible space pushes it to the trailing edge
+    // The glyph has room around its stroke; draw it larger than its slot.
+    const qreal glyph = 15;
+    Icons::paint(p, QRectF(chevronX + chevronWidth / 2 - glyph / 2, cy - glyph / 2, glyph, glyph),
+                 QStringLiteral("chevron.down"), look.text);
+}
+
+} // namespace zelvane

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "ui/kit/ZVButton.h"
+
+#include <QMenu>
+#include <optional>
+
+namespace zelvane {
+
+// A menu button with the themed surface: [symbol] [title] [space] chevron. The
+// caller fills menu(); pressing the button (or Space/Return on it) opens it.
+class ZVMenu : public ZVButton {
+    Q_OBJECT
+
+public:
+    ZVMenu(const QString& title, const QString& systemImage = QString(), QWidget* parent = nullptr);
+
+    QString title() const { return text(); }
+    void setTitle(const QString& title);
+
+    // The label's minimum width (the title then sits at the leading edge and the
+    // chevron at the trailing edge); none to let the chevron follow the title.
+    void setMinWidth(std::optional<int> minWidth);
+    std::optional<int> minWidth() const { return m_minWidth; }
+
+    // Only the symbol and the chevron; the title becomes the tooltip.
+    void setIconOnly(bool iconOnly);
+    bool isIconOnly() const { return m_iconOnly; }
+
+    QMenu* menu() const { return m_menu; }
+    void showMenu();
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    void updateToolTip();
+    qreal labelContentWidth() const;
+
+    QMenu* m_menu;
+    std::optional<int> m_minWidth;
+    bool m_iconOnly = false;
+};
+
+} // namespace zelvane

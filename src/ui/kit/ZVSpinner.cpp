@@ -1,0 +1,62 @@
+#include "ui/kit/ZVSpinner.h"
+
+#include "ui/kit/Theme.h"
+
+#include <QPainter>
+#include <QVariantAnimation>
+
+namespace zelvane {
+
+ZVSpinner::ZVSpinner(Size size, QWidget* parent)
+    : QWidget(parent), m_size(size), m_animation(new QVariantAnimation(this))
+{
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setAccessibleName(tr("In progress"));
+    m_animation->setStartValue(0.0);
+    m_animation->setEndValue(360.0);
+    m_animation->setDuration(900);
+    m_animation->setLoopCount(-1);
+    connect(m_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
+        m_angle = v.toReal();
+        update();
+    });
+}
+
+bool ZVSpinner::isSpinning() const
+{
+    return m_animation->state() == QAbstractAnimation::Running;
+}
+
+QSize ZVSpinner::sizeHint() const
+{
+    return m_size == Size::small ? QSize(16, 16) : QSize(28, 28);
+}
+
+void ZVSpinner::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const qreal side = qMin(width(), height());
+    const qreal pen = m_size == Size::small ? 2.0 : 3.0;
+    const QRectF r((width() - side) / 2 + pen / 2, (height() - side) / 2 + pen / 2, side - pen, side - pen);
+    QColor track = Theme::primary(palette());
+    track.setAlphaF(0.18f);
+    p.setPen(QPen(track, pen));
+    p.drawEllipse(r);
+    p.setPen(QPen(Theme::primary(palette()), pen, Qt::SolidLine, Qt::RoundCap));
+    p.drawArc(r, int(-m_angle * 16), 100 * 16);
+}
+
+void ZVSpinner::showEvent(QShowEvent* event)
+{
+    m_animation->start();
+    QWidget::showEvent(event);
+}
+
+void ZVSpinner::hideEvent(QHideEvent* event)
+{
+    m_animation->stop();
+    QWidget::hideEvent(event);
+}
+
+} // namespace zelvane

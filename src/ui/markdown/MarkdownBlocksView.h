@@ -1,0 +1,51 @@
+#pragma once
+
+// The blocks of a markdown text, one row each, top to bottom, 8 pixels apart.
+// Used by MarkdownView for the whole text and for the blocks inside quotes,
+// callouts and collapsible sections.
+
+#include "core/markdown/MarkdownBlock.h"
+
+#include <QColor>
+#include <QList>
+#include <QWidget>
+
+class QLabel;
+
+namespace zelvane {
+
+class APIClient;
+
+class MarkdownBlocksView : public QWidget {
+    Q_OBJECT
+public:
+    MarkdownBlocksView(QList<MarkdownBlock> blocks, const APIClient& api, QWidget* parent = nullptr);
+
+    const QList<MarkdownBlock>& blocks() const { return m_blocks; }
+
+    // The accent of a callout kind: tip, important, warning, caution; any
+    // other kind takes the accent colour.
+    static QColor calloutColor(const QString& kind);
+
+    // A selectable label of a text with inline markup, whose links open in
+    // the browser.
+    static QLabel* inlineLabel(const QString& text, const APIClient& api, QWidget* parent = nullptr);
+
+    // Heading sizes in pixels for levels 1 to 6; deeper levels take the last.
+    static qreal headingSize(qint64 level);
+
+private:
+    QWidget* row(const MarkdownBlock& block);
+    QWidget* item(const MarkdownBlock& block);
+    QWidget* quote(const MarkdownBlock& block);
+    QWidget* callout(const MarkdownBlock& block);
+    QWidget* code(const MarkdownBlock& block);
+    QWidget* table(const MarkdownBlock& block);
+    QWidget* details(const MarkdownBlock& block);
+    QWidget* image(const MarkdownBlock& block);
+
+    QList<MarkdownBlock> m_blocks;
+    const APIClient& m_api;
+};
+
+} // namespace zelvane

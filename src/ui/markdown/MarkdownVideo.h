@@ -1,0 +1,35 @@
+#pragma once
+
+// A video of a markdown text: 240 pixels high, as wide as offered, with a
+// play button. The player is made and the address loaded on the first play,
+// so a text full of videos costs nothing until one is watched. The address is
+// requested alone, with no token or cookie.
+
+#include <QUrl>
+#include <QWidget>
+
+class QMediaPlayer;
+class QToolButton;
+class QVideoWidget;
+
+namespace zelvane {
+
+class MarkdownVideo : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int playerHeight = 240;
+
+    explicit MarkdownVideo(const QUrl& url, QWidget* parent = nullptr);
+
+    const QUrl& url() const { return m_url; }
+    QMediaPlayer* player() const { return m_player; }
+    void togglePlay();
+
+private:
+    QUrl m_url;
+    QVideoWidget* m_video = nullptr;
+    QToolButton* m_play = nullptr;
+    QMediaPlayer* m_player = nullptr;
+};
+
+} // namespace zelvane

@@ -1,0 +1,122 @@
+#include "ui/markdown/MarkdownViewImage.h"
+
+#include "ui/kit/Icons.h"
+#include "ui/kit/Theme.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPainter>
+#include <QProgressBar>
+
+namespace zelvane {
+
+namespace {
+// Images larger than this are not worth holding for a text.
+constexpr qint64 maxBytes = 32 * 1024 * 1024;
+constexpr int timeoutMs = 30'000;
+} // namespace
+
+MarkdownViewImage::MarkdownViewImage(const QUrl& url, const QString& alt, QWidget* parent)
+    : QWidget(parent), m_alt(alt)
+{
+    setAccessibleName(alt.isEmpty() ? tr("Image") : alt);
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_progress = new QProgressBar(this);
+    m_progress->setRange(0, 0);
+    m_progress->setTextVisible(false);
+    m_progress->setMaximumWidth(120);
+    layout->addWidget(m_progress, 0, Qt::AlignLeft | Qt::AlignVCenter);
+
+    // Its own manager: media never share the service client's session.
+    m_network = new QNetworkAccessManager(this);
+    QNetworkRequest request(url);
+    request.setTransferTimeout(timeoutMs);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    QNetworkReply* reply = m_network->get(request);
+    connect(reply, &QNetworkReply::downloadProgress, this, [reply](qint64 received, qint64) {
+        if (received > maxBytes)
+            reply->abort();
+    });
+    connect(reply, &QNetworkReply::finished, this, [this, reply] { finish(reply); });
+}
+
+void MarkdownViewImage::finish(QNetworkReply* reply)
+{
+    reply->deleteLater();
+    if (reply->error() == QNetworkReply::NoError)
+        m_image.loadFromData(reply->readAll());
+    delete m_progress;
+    m_progress = nullptr;
+    if (!m_image.isNull()) {
+        m_phase = Phase::loaded;
+    } else {
+        m_phase = Phase::failed;
+        m_failure = new QWidget(this);
+        auto* row = new QHBoxLayout(m_failure);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(6);
+        const QColor muted = Theme::muted(palette());
+        auto* symbol = new QLabel(m_failure);
+        const int size = fontMetrics().height();
+        symbol->setPixmap(Icons::icon(QStringLiteral("photo"), muted).pixmap(size, size));
+        auto* text = new QLabel(m_alt.isEmpty() ? tr("Image unavailable") : m_alt, m_failure);
+        text->setObjectName(QStringLiteral("imageFailure"));
+        text->setTextFormat(Qt::PlainText);
+        text->setWordWrap(true);
+        QPalette textPalette = text->palette();
+        textPalette.setColor(QPalette::WindowText, muted);
+        text->setPalette(textPalette);
+        row->addWidget(symbol, 0, Qt::AlignTop);
+        row->addWidget(text, 1);
+        layout()->addWidget(m_failure);
+    }
+    updateGeometry();
+    update();
+    emit phaseChanged();
+}
+
+QSize MarkdownViewImage::imageSize(int width) const
+{
+    if (m_image.isNull() || width <= 0)
+        return {};
+    const QSizeF natural = m_image.deviceIndependentSize();
+    return natural.scaled(QSizeF(qMin<qreal>(width, natural.width()), maxHeight), Qt::KeepAspectRatio)
+        .toSize();
+}
+
+int MarkdownViewImage::heightForWidth(int width) const
+{
+    if (m_phase == Phase::loaded)
+        return imageSize(width).height();
+    return layout()->heightForWidth(width) > 0 ? layout()->heightForWidth(width)
+                                               : layout()->sizeHint().height();
+}
+
+QSize MarkdownViewImage::sizeHint() const
+{
+    if (m_phase == Phase::loaded) {
+        const QSizeF natural = m_image.deviceIndependentSize();
+        return natural
+            .scaled(QSizeF(natural.width(), qMin<qreal>(natural.height(), maxHeight)), Qt::KeepAspectRatio)
+            .toSize();
+    }
+    return layout()->sizeHint();
+}
+
+void MarkdownViewImage::paintEvent(QPaintEvent*)
+{
+    if (m_phase != Phase::loaded)
+        return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(QRect(QPoint(0, 0), imageSize(width())), m_image);
+}
+
+} // namespace zelvane

@@ -1,0 +1,52 @@
+#include "ui/shell/ContentPlaceholder.h"
+
+#include "ui/kit/Theme.h"
+#include "ui/kit/ThemedLabel.h"
+#include "ui/kit/ZVButton.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace zelvane {
+
+ContentPlaceholder::ContentPlaceholder(const QString& title, const QString& message,
+                                       const QString& buttonText, std::function<void()> onClose,
+                                       QWidget* parent)
+    : QWidget(parent), m_title(title), m_onClose(std::move(onClose))
+{
+    setFocusPolicy(Qt::StrongFocus);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(24, 22, 24, 20);
+    layout->setSpacing(10);
+    auto* heading = new QLabel(title, this);
+    heading->setTextFormat(Qt::PlainText);
+    heading->setFont(Theme::heading(17));
+    layout->addWidget(heading);
+    auto* text = new ThemedLabel(message, &Theme::muted, this);
+    text->setWordWrap(true);
+    layout->addWidget(text);
+    layout->addStretch(1);
+    m_button = new ZVButton(buttonText, ZVControlEmphasis::primary, this);
+    layout->addWidget(m_button, 0, Qt::AlignRight);
+    connect(m_button, &QAbstractButton::clicked, this, [this] {
+        if (m_onClose)
+            m_onClose();
+    });
+}
+
+QSize ContentPlaceholder::sizeHint() const
+{
+    return {420, 200};
+}
+
+void ContentPlaceholder::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && m_onClose) {
+        m_onClose();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+} // namespace zelvane

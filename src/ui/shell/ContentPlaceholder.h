@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QWidget>
+#include <functional>
+
+namespace zelvane {
+
+class ZVButton;
+
+// Stands in for a screen that a later part of the program provides: its
+// title, a line saying what will be here, and one button (Close, Done or
+// Cancel) that runs `onClose`. Escape runs it too.
+class ContentPlaceholder : public QWidget {
+    Q_OBJECT
+
+public:
+    ContentPlaceholder(const QString& title, const QString& message, const QString& buttonText,
+                       std::function<void()> onClose, QWidget* parent = nullptr);
+
+    QString title() const { return m_title; }
+    ZVButton* button() const { return m_button; }
+
+    QSize sizeHint() const override;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    QString m_title;
+    std::function<void()> m_onClose;
+    ZVButton* m_button;
+};
+
+} // namespace zelvane

@@ -1,0 +1,11 @@
+#include "ui/shell/ContentViewParts.h"
+
+namespace zelvane {
+
+ContentViewParts& ContentViewParts::installed()
+{
+    static ContentViewParts parts;
+    return parts;
+}
+
+} // namespace zelvane

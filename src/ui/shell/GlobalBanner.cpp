@@ -1,0 +1,74 @@
+#include "ui/shell/GlobalBanner.h"
+
+#include "ui/kit/Icons.h"
+#include "ui/kit/Theme.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QToolButton>
+
+namespace zelvane {
+
+GlobalBanner::GlobalBanner(QWidget* parent) : QWidget(parent)
+{
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(10, 10, 10, 10);
+    layout->setSpacing(8);
+    m_icon = new QLabel(this);
+    m_icon->setFixedSize(16, 16);
+    layout->addWidget(m_icon);
+    m_text = new QLabel(this);
+    m_text->setTextFormat(Qt::PlainText);
+    m_text->setFont(Theme::font(Theme::TextStyle::callout));
+    m_text->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    layout->addWidget(m_text, 1);
+    m_close = new QToolButton(this);
+    m_close->setAutoRaise(true);
+    m_close->setIconSize(QSize(12, 12));
+    m_close->setToolTip(QStringLiteral("Close"));
+    m_close->setAccessibleName(QStringLiteral("Close"));
+    m_close->setStyleSheet(QStringLiteral("QToolButton { border: none; padding: 2px; }"));
+    connect(m_close, &QToolButton::clicked, this, &GlobalBanner::closeRequested);
+    layout->addWidget(m_close);
+    updateIcons();
+}
+
+void GlobalBanner::setText(const QString& text)
+{
+    m_text->setText(text);
+    // The whole text for when it is cut short; escaped, as tooltips read markup.
+    m_text->setToolTip(QStringLiteral("<p>%1</p>").arg(text.toHtmlEscaped()));
+}
+
+QString GlobalBanner::text() const
+{
+    return m_text->text();
+}
+
+void GlobalBanner::updateIcons()
+{
+    m_icon->setPixmap(Icons::pixmap(QStringLiteral("info.circle.fill"), 16, Theme::primary(palette()),
+                                    devicePixelRatioF()));
+    m_close->setIcon(Icons::icon(QStringLiteral("xmark")));
+}
+
+void GlobalBanner::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(Theme::border(palette()), 1));
+    painter.setBrush(Theme::card(palette()));
+    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), Theme::radiusSm, Theme::radiusSm);
+}
+
+void GlobalBanner::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        updateIcons();
+}
+
+} // namespace zelvane

@@ -1,0 +1,13 @@
+#pragma once
+
+class QWidget;
+
+namespace zelvane {
+
+class AppState;
+
+// The screen shown while signed in. Built afresh each time the user signs in,
+// so that its state starts clean.
+QWidget* makeMainScreen(AppState& app, QWidget* parent = nullptr);
+
+} // namespace zelvane

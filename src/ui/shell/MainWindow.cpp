@@ -1,0 +1,67 @@
+#include "ui/shell/MainWindow.h"
+
+#include "core/session/AppState.h"
+#include "ui/shell/AppMenus.h"
+#include "ui/kit/OverlayHost.h"
+
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace zelvane {
+
+MainWindow::MainWindow(AppState& app, RootView::MainScreenFactory mainScreen, QWidget* parent)
+    : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("mainWindow"));
+    setWindowTitle(QStringLiteral("Zelvane"));
+    m_root = new RootView(app, std::move(mainScreen), this);
+    setCentralWidget(m_root);
+    m_host = new OverlayHost(m_root);
+    m_menus = new AppMenus(app, menuBar(), this);
+    resize(defaultSize);
+    // A completed browser sign-in brings the window to the front (Wayland may
+    // only mark it as wanting attention).
+    connect(&app, &AppState::activationRequested, this, [this] {
+        if (isMinimized())
+            showNormal();
+        raise();
+        activateWindow();
+    });
+    // A join link only asks: any web page can open one, so the board is
+    // joined only when the user says so here.
+    connect(&app, &AppState::joinLinkTokenChanged, this, [this, &app] { askToJoin(app); });
+}
+
+void MainWindow::askToJoin(AppState& app)
+{
+    if (m_joinQuestion) {
+        m_joinQuestion->disconnect(this);
+        m_joinQuestion->close();
+        m_joinQuestion->deleteLater();
+    }
+    if (!app.joinLinkToken())
+        return;
+    auto* box = new QMessageBox(QMessageBox::Question, QStringLiteral("Join board?"),
+                                QStringLiteral("Join board?"), QMessageBox::NoButton, this);
+    box->setObjectName(QStringLiteral("joinLinkQuestion"));
+    box->setInformativeText(QStringLiteral(
+        "An invite link asks to add you to a board. You'll see it in your sidebar once you join."));
+    box->setTextFormat(Qt::PlainText);
+    QPushButton* join = box->addButton(QStringLiteral("Join Board"), QMessageBox::AcceptRole);
+    box->addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
+    box->setDefaultButton(join);
+    box->setWindowModality(Qt::WindowModal);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    m_joinQuestion = box;
+    connect(box, &QMessageBox::finished, this, [this, box, join, &app] {
+        const bool accepted = box->clickedButton() == join;
+        m_joinQuestion = nullptr;
+        if (accepted)
+            app.confirmJoinLink();
+        else
+            app.setJoinLinkToken(std::nullopt);
+    });
+    box->open();
+}
+
+} // namespace zelvane

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "ui/shell/RootView.h"
+
+#include <QMainWindow>
+#include <QMessageBox>
+#include <QPointer>
+
+namespace zelvane {
+
+class AppMenus;
+class AppState;
+class OverlayHost;
+
+// The one window: the root view as its content, the overlay host over it, and
+// the menu bar. It opens at 1100 × 700 and can never be smaller than the screen
+// it shows allows.
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+
+public:
+    static constexpr QSize defaultSize{1100, 700};
+
+    explicit MainWindow(AppState& app, RootView::MainScreenFactory mainScreen = {},
+                        QWidget* parent = nullptr);
+
+    RootView* rootView() const { return m_root; }
+    OverlayHost* overlayHost() const { return m_host; }
+    AppMenus* menus() const { return m_menus; }
+
+private:
+    void askToJoin(AppState& app);
+
+    RootView* m_root;
+    OverlayHost* m_host;
+    AppMenus* m_menus;
+    QPointer<QMessageBox> m_joinQuestion;
+};
+
+} // namespace zelvane

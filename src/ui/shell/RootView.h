@@ -1,0 +1,56 @@
+#pragma once
+
+#include "core/session/AppState.h"
+#include "ui/shell/ContentView.h"
+
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+#include <optional>
+
+namespace zelvane {
+
+// The window's content: the restoring screen while the session is checked, the
+// sign-in screen while signed out, the main screen while signed in, swapped
+// whenever AppState's sign-in state changes. It sets the minimum size of the
+// screen it shows, keeps AppState's narrow-window flag while signed in, and
+// starts the session restore when it is first shown.
+class RootView : public QWidget {
+    Q_OBJECT
+
+public:
+    using MainScreenFactory = std::function<QWidget*(AppState&, QWidget* parent)>;
+
+    // Below this content width the main screen hides its sidebar.
+    static constexpr qreal sidebarWidthLimit = ContentView::sidebarWidthLimit;
+    static constexpr QSize restoringMinimumSize{520, 400};
+    static constexpr QSize signedInMinimumSize{560, 400};
+
+    // Without a factory the main screen is makeMainScreen's.
+    explicit RootView(AppState& app, MainScreenFactory mainScreen = {}, QWidget* parent = nullptr);
+
+    static bool isNarrow(qreal contentWidth) { return contentWidth < sidebarWidthLimit; }
+
+    // The state whose screen is shown, and that screen.
+    AppState::AuthState shownState() const { return m_shownState; }
+    QWidget* currentScreen() const { return m_screen; }
+
+    // Called with the content's width whenever it changes; writes the narrow
+    // flag while signed in, and only when its value changes.
+    void contentWidthChanged(qreal width);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void showScreenForState();
+
+    AppState& m_app;
+    MainScreenFactory m_mainScreen;
+    AppState::AuthState m_shownState;
+    QPointer<QWidget> m_screen;
+    bool m_started = false;
+};
+
+} // namespace zelvane

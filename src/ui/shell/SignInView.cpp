@@ -1,0 +1,257 @@
+#include "ui/shell/SignInView.h"
+
+#include "core/platform/Browser.h"
+#include "core/api/APIClient.h"
+#include "core/api/APIError.h"
+#include "core/session/AppLinks.h"
+#include "core/session/AppState.h"
+#include "ui/kit/BrandMark.h"
+#include "ui/kit/Theme.h"
+#include "ui/kit/ThemedControls.h"
+#include "ui/kit/WorkspaceBackground.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace zelvane {
+
+namespace {
+
+QColor inkRole(const QPalette& p)
+{
+    return Theme::ink(p);
+}
+QColor mutedRole(const QPalette& p)
+{
+    return Theme::muted(p);
+}
+QColor destructiveRole(const QPalette& p)
+{
+    return Theme::destructive(p);
+}
+
+// A one-pixel line in the border colour.
+class Divider : public QWidget {
+public:
+    explicit Divider(QWidget* parent = nullptr) : QWidget(parent) { setFixedHeight(1); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), Theme::border(palette()));
+    }
+};
+
+constexpr int cardWidth = 440;
+constexpr int cardPadding = 20;
+constexpr int cardContentWidth = cardWidth - 2 * cardPadding;
+constexpr int footerWidth = 420;
+
+// A wrapping label in a column of known width: it asks for the height of all
+// its lines at that width, so that nothing is cut whatever the window's size.
+ThemedLabel* wrapped(const QString& text, ThemedLabel::Role role, const QFont& font, int width,
+                     QWidget* parent)
+{
+    auto* label = new ThemedLabel(text, role, font, parent);
+    label->setWordWrap(true);
+    label->setMinimumHeight(qMax(0, label->heightForWidth(width)));
+    return label;
+}
+
+} // namespace
+
+SignInView::SignInView(AppState& app, QWidget* parent) : QWidget(parent), m_app(app)
+{
+    setObjectName(QStringLiteral("signInView"));
+    setMinimumSize(minimumWidth, minimumHeight);
+    const QString host = serviceHost();
+
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* background = new WorkspaceBackground(this);
+    outer->addWidget(background);
+    auto* backgroundLayout = new QVBoxLayout(background);
+    backgroundLayout->setContentsMargins(0, 0, 0, 0);
+
+    // The column scrolls (without a visible bar) when the window is lower than it.
+    auto* scroll = new QScrollArea(background);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->viewport()->setAutoFillBackground(false);
+    backgroundLayout->addWidget(scroll);
+
+    auto* page = new QWidget;
+    page->setAutoFillBackground(false);
+    scroll->setWidget(page);
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(40, 40, 40, 40);
+    column->setSpacing(28);
+    column->addStretch(1);
+
+    // Header.
+    auto* header = new QVBoxLayout;
+    header->setSpacing(14);
+    header->addWidget(new BrandMark(52, page), 0, Qt::AlignHCenter);
+    auto* name = new ThemedLabel(QStringLiteral("Zelvane"), inkRole, Theme::display(34), page);
+    name->setAlignment(Qt::AlignCenter);
+    auto* motto =
+        new ThemedLabel(QStringLiteral("Plan the work. Review the PR."), inkRole, Theme::heading(20), page);
+    motto->setAlignment(Qt::AlignCenter);
+    auto* tagline = new ThemedLabel(QStringLiteral("Kanban boards synced to your GitHub pull requests"),
+                                    mutedRole, Theme::font(Theme::TextStyle::callout), page);
+    tagline->setWordWrap(true);
+    tagline->setAlignment(Qt::AlignCenter);
+    header->addWidget(name);
+    header->addWidget(motto);
+    header->addWidget(tagline);
+    column->addLayout(header);
+
+    // Card.
+    auto* card = new ZVCard(page, Theme::radius, cardPadding);
+    card->setObjectName(QStringLiteral("signInCard"));
+    card->setFixedWidth(cardWidth);
+    auto* cardLayout = new QVBoxLayout(card);
+    cardLayout->setContentsMargins(0, 0, 0, 0);
+    cardLayout->setSpacing(14);
+
+    m_signInState = new QWidget(card);
+    auto* signIn = new QVBoxLayout(m_signInState);
+    signIn->setContentsMargins(0, 0, 0, 0);
+    signIn->setSpacing(14);
+    signIn->addWidget(wrapped(QStringLiteral("Sign in with your existing Zelvane account"), inkRole,
+                              Theme::heading(16), cardContentWidth, m_signInState));
+    signIn->addWidget(
+        wrapped(QStringLiteral("This opens ") + host +
+                    QStringLiteral(" in your browser. After you sign in, your browser returns you to "
+                                   "the app with the same session as the website."),
+                mutedRole, Theme::font(Theme::TextStyle::callout), cardContentWidth, m_signInState));
+    auto* signInButton = new ZVButton(QStringLiteral("Continue with GitHub or browser sign-in"),
+                                      ZVControlEmphasis::primary, m_signInState);
+    signInButton->setObjectName(QStringLiteral("signInButton"));
+    signInButton->setSymbol(QStringLiteral("safari"));
+    signInButton->setControlSize(ZVControlSize::large);
+    signInButton->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    signIn->addWidget(signInButton);
+    signIn->addWidget(new Divider(m_signInState));
+    auto* createAccount =
+        new ZVLinkButton(QStringLiteral("Create an account on ") + host + QChar(0x2026), m_signInState);
+    auto* support = new ZVLinkButton(QStringLiteral("Support"), m_signInState);
+    signIn->addWidget(createAccount, 0, Qt::AlignLeft);
+    signIn->addWidget(support, 0, Qt::AlignLeft);
+    cardLayout->addWidget(m_signInState);
+
+    m_waitingState = new QWidget(card);
+    auto* waiting = new QVBoxLayout(m_waitingState);
+    waiting->setContentsMargins(0, 0, 0, 0);
+    waiting->setSpacing(14);
+    waiting->addWidget(wrapped(QStringLiteral("Finish signing in in your browser"), inkRole,
+                               Theme::heading(16), cardContentWidth, m_waitingState));
+    waiting->addWidget(
+        wrapped(QStringLiteral("Complete GitHub or email sign-in on ") + host +
+                    QStringLiteral(", then click Open Zelvane if you are asked. This window will "
+                                   "update automatically."),
+                mutedRole, Theme::font(Theme::TextStyle::callout), cardContentWidth, m_waitingState));
+    waiting->addWidget(new ZVSpinner(ZVSpinner::Size::small, m_waitingState), 0, Qt::AlignLeft);
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(8);
+    auto* again = new ZVButton(QStringLiteral("Open sign-in page again"), m_waitingState);
+    auto* cancelButton =
+        new ZVLinkButton(QStringLiteral("Cancel"), ZVLinkButton::Look::borderless, m_waitingState);
+    buttons->addWidget(again);
+    buttons->addWidget(cancelButton);
+    buttons->addStretch(1);
+    waiting->addLayout(buttons);
+    cardLayout->addWidget(m_waitingState);
+
+    m_error =
+        wrapped(QString(), destructiveRole, Theme::font(Theme::TextStyle::caption), cardContentWidth, card);
+    m_error->setObjectName(QStringLiteral("signInError"));
+    cardLayout->addWidget(m_error);
+    column->addWidget(card, 0, Qt::AlignHCenter);
+
+    // Footer.
+    auto* footer = new QWidget(page);
+    footer->setFixedWidth(footerWidth);
+    auto* footerLayout = new QVBoxLayout(footer);
+    footerLayout->setContentsMargins(0, 0, 0, 0);
+    footerLayout->setSpacing(6);
+    auto* note =
+        wrapped(QStringLiteral("Your session is stored in the system keyring. Nothing is sent from this app "
+                               "except the sign-in request."),
+                mutedRole, Theme::font(Theme::TextStyle::caption2), footerWidth, footer);
+    note->setAlignment(Qt::AlignCenter);
+    footerLayout->addWidget(note);
+    auto* legal = new QHBoxLayout;
+    legal->setSpacing(12);
+    auto* terms = new ZVLinkButton(QStringLiteral("Terms and Conditions"), footer);
+    auto* privacy = new ZVLinkButton(QStringLiteral("Privacy Policy"), footer);
+    terms->setLinkFont(Theme::font(Theme::TextStyle::caption2));
+    privacy->setLinkFont(Theme::font(Theme::TextStyle::caption2));
+    legal->addStretch(1);
+    legal->addWidget(terms);
+    legal->addWidget(privacy);
+    legal->addStretch(1);
+    footerLayout->addLayout(legal);
+    column->addWidget(footer, 0, Qt::AlignHCenter);
+    column->addStretch(1);
+
+    connect(signInButton, &QAbstractButton::clicked, this, &SignInView::startBrowserSignIn);
+    connect(again, &QAbstractButton::clicked, this, &SignInView::startBrowserSignIn);
+    connect(cancelButton, &QAbstractButton::clicked, this, &SignInView::cancel);
+    connect(createAccount, &QAbstractButton::clicked, this,
+            [this] { Browser::open(m_app.websiteURL(QStringLiteral("/signup"))); });
+    connect(support, &QAbstractButton::clicked, this, [] { Browser::open(AppLinks::support()); });
+    connect(terms, &QAbstractButton::clicked, this, [] { Browser::open(AppLinks::terms()); });
+    connect(privacy, &QAbstractButton::clicked, this, [] { Browser::open(AppLinks::privacy()); });
+    connect(&m_app, &AppState::waitingForBrowserSignInChanged, this, &SignInView::refresh);
+    connect(&m_app, &AppState::globalBannerChanged, this, &SignInView::refresh);
+    refresh();
+}
+
+QString SignInView::serviceHost()
+{
+    return QUrl(APIClient::builtInBaseURL()).host();
+}
+
+QString SignInView::errorLine() const
+{
+    if (m_errorText)
+        return *m_errorText;
+    return m_app.globalBanner().value_or(QString());
+}
+
+void SignInView::startBrowserSignIn()
+{
+    m_errorText.reset();
+    try {
+        m_app.beginBrowserSignIn();
+    } catch (const APIError& error) {
+        m_errorText = error.description();
+    }
+    refresh();
+}
+
+void SignInView::cancel()
+{
+    m_app.cancelBrowserSignIn();
+    m_errorText.reset();
+    refresh();
+}
+
+void SignInView::refresh()
+{
+    const bool waiting = m_app.waitingForBrowserSignIn();
+    m_signInState->setVisible(!waiting);
+    m_waitingState->setVisible(waiting);
+    // No value in either: no line and no space for one.
+    const bool hasError = m_errorText.has_value() || m_app.globalBanner().has_value();
+    m_error->setText(errorLine());
+    m_error->setMinimumHeight(qMax(0, m_error->heightForWidth(cardContentWidth)));
+    m_error->setVisible(hasError);
+}
+
+} // namespace zelvane

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QWidget>
+#include <optional>
+
+class QLabel;
+class QWidget;
+
+namespace zelvane {
+
+class AppState;
+class ZVButton;
+
+// The screen shown while signed out: it explains the browser sign-in, starts
+// it, waits while the user signs in in the browser, and shows why a sign-in
+// did not start or failed. The sign-in itself belongs to AppState.
+class SignInView : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr int minimumWidth = 560;
+    static constexpr int minimumHeight = 520;
+
+    explicit SignInView(AppState& app, QWidget* parent = nullptr);
+
+    // The host of the built-in service address, written into the screen's
+    // texts as fixed words (it does not follow ZELVANE_BASE_URL).
+    static QString serviceHost();
+
+    // The error of the last attempt to start a sign-in from this screen.
+    const std::optional<QString>& errorText() const { return m_errorText; }
+    // The text of the error line; empty while the line is hidden.
+    QString errorLine() const;
+
+    // The sign-in button and "Open sign-in page again".
+    void startBrowserSignIn();
+    // "Cancel" in the waiting state.
+    void cancel();
+
+private:
+    void refresh();
+
+    AppState& m_app;
+    std::optional<QString> m_errorText;
+    QWidget* m_signInState;
+    QWidget* m_waitingState;
+    QLabel* m_error;
+};
+
+} // namespace zelvane

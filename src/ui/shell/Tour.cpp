@@ -1,0 +1,163 @@
+#include "ui/shell/Tour.h"
+
+#include "core/platform/Settings.h"
+#include "ui/kit/OverlayHost.h"
+#include "ui/kit/Theme.h"
+#include "ui/kit/ThemedLabel.h"
+#include "ui/kit/ZVButton.h"
+#include "ui/kit/ZVSymbol.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QSettings>
+#include <QVBoxLayout>
+
+namespace zelvane {
+
+const QString GuidedTour::seenKey = Settings::tourSeenKey;
+
+const QList<GuidedTour::Step>& GuidedTour::steps()
+{
+    static const QList<Step> all = {
+        {QStringLiteral("rectangle.split.3x1"), QStringLiteral("Your board"),
+         QStringLiteral(
+             "Columns are the stages your work passes through. Drag cards between them and drag the "
+             "handle on a column to reorder it.")},
+        {QStringLiteral("arrow.triangle.pull"), QStringLiteral("Pull request columns"),
+         QStringLiteral(
+             "Link a pull request to a task and it moves by itself as the PR is approved, closed or "
+             "merged. Column types decide where.")},
+        {QStringLiteral("square.grid.2x2"), QStringLiteral("Views"),
+         QStringLiteral(
+             "Switch between Board and Grid from View in the control bar. Each board remembers its "
+             "view.")},
+        {QStringLiteral("line.3.horizontal.decrease.circle"), QStringLiteral("Filters"),
+         QStringLiteral("Filter by member, label or PR. Filters only change what you see.")},
+        {QStringLiteral("person.2"), QStringLiteral("Sharing"),
+         QStringLiteral(
+             "Invite people from Board > Members in the menu bar. On Public and Semi-Private boards you "
+             "can share a single task with a 7-day link.")},
+        {QStringLiteral("text.bubble"), QStringLiteral("Reviews"),
+         QStringLiteral(
+             "Open a task to read the PR, its checks and files, then comment, approve, request changes, "
+             "close or merge.")},
+    };
+    return all;
+}
+
+GuidedTour::GuidedTour(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("guidedTour"));
+    // The tour keeps the focus, so Return and Escape reach it whatever is pressed.
+    setFocusPolicy(Qt::StrongFocus);
+    setFixedWidth(460);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(24, 24, 24, 24);
+    column->setSpacing(16);
+
+    m_symbol = new ZVSymbol(
+        QString(), 40, [](const QPalette& p) { return Theme::primary(p); }, this);
+    m_title = new QLabel(this);
+    m_title->setTextFormat(Qt::PlainText);
+    m_title->setFont(Theme::heading(22));
+    m_title->setAlignment(Qt::AlignCenter);
+    m_text = new ThemedLabel(
+        QString(), [](const QPalette& p) { return Theme::muted(p); }, this);
+    m_text->setWordWrap(true);
+    m_text->setAlignment(Qt::AlignCenter);
+    m_counter = new ThemedLabel(
+        QString(), [](const QPalette& p) { return Theme::muted(p); }, Theme::font(Theme::TextStyle::caption),
+        this);
+    m_counter->setObjectName(QStringLiteral("tourCounter"));
+    m_counter->setAlignment(Qt::AlignCenter);
+
+    column->addWidget(m_symbol, 0, Qt::AlignHCenter);
+    column->addWidget(m_title);
+    column->addWidget(m_text);
+    column->addWidget(m_counter);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(8);
+    m_skip = new ZVButton(QStringLiteral("Skip"), this);
+    m_back = new ZVButton(QStringLiteral("Back"), this);
+    m_forward = new ZVButton(QStringLiteral("Next"), ZVControlEmphasis::primary, this);
+    buttons->addWidget(m_skip);
+    buttons->addStretch(1);
+    buttons->addWidget(m_back);
+    buttons->addWidget(m_forward);
+    column->addLayout(buttons);
+
+    connect(m_skip, &QAbstractButton::clicked, this, &GuidedTour::skip);
+    connect(m_back, &QAbstractButton::clicked, this, &GuidedTour::back);
+    connect(m_forward, &QAbstractButton::clicked, this, &GuidedTour::forward);
+    showStep();
+}
+
+QString GuidedTour::counterText() const
+{
+    return QStringLiteral("%1 of %2").arg(m_step + 1).arg(steps().size());
+}
+
+void GuidedTour::showStep()
+{
+    const Step& s = steps().at(m_step);
+    m_symbol->setSymbol(s.symbol);
+    m_title->setText(s.title);
+    m_text->setText(s.text);
+    m_counter->setText(counterText());
+    m_back->setVisible(m_step > 0);
+    m_forward->setText(m_step == steps().size() - 1 ? QStringLiteral("Done") : QStringLiteral("Next"));
+}
+
+void GuidedTour::forward()
+{
+    if (m_step == steps().size() - 1) {
+        finish();
+        return;
+    }
+    ++m_step;
+    showStep();
+}
+
+void GuidedTour::back()
+{
+    if (m_step == 0)
+        return;
+    --m_step;
+    showStep();
+}
+
+void GuidedTour::skip()
+{
+    finish();
+}
+
+void GuidedTour::finish()
+{
+    QSettings().setValue(seenKey, true);
+    emit finished();
+    OverlayHost::dismiss(this);
+}
+
+void GuidedTour::keyPressEvent(QKeyEvent* event)
+{
+    if (event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier) {
+        switch (event->key()) {
+        case Qt::Key_Escape:
+            event->accept();
+            skip();
+            return;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            event->accept();
+            forward();
+            return;
+        default:
+            break;
+        }
+    }
+    QWidget::keyPressEvent(event);
+}
+
+} // namespace zelvane

@@ -1,0 +1,80 @@
+#include "ui/shell/UnavailableContentView.h"
+
+#include "ui/kit/Theme.h"
+#include "ui/kit/ThemedLabel.h"
+#include "ui/kit/ZVButton.h"
+#include "ui/kit/ZVSymbol.h"
+
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace zelvane {
+
+UnavailableContentView::UnavailableContentView(const QString& title, const QString& symbol,
+                                               const QString& description, QWidget* parent)
+    : QWidget(parent)
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(16, 16, 16, 16);
+    layout->setSpacing(6);
+    layout->addStretch(1);
+    auto* icon = new ZVSymbol(symbol, 40, &Theme::muted, this);
+    layout->addWidget(icon, 0, Qt::AlignHCenter);
+    layout->addSpacing(6);
+    m_title = new QLabel(title, this);
+    m_title->setTextFormat(Qt::PlainText);
+    m_title->setFont(Theme::heading(17));
+    m_title->setAlignment(Qt::AlignHCenter);
+    m_title->setWordWrap(true);
+    layout->addWidget(m_title);
+    m_description = new ThemedLabel(description, &Theme::muted, this);
+    m_description->setTextFormat(Qt::PlainText);
+    m_description->setAlignment(Qt::AlignHCenter);
+    m_description->setWordWrap(true);
+    m_description->setVisible(!description.isEmpty());
+    layout->addWidget(m_description);
+    layout->addStretch(1);
+}
+
+void UnavailableContentView::setDescription(const QString& description)
+{
+    m_description->setText(description);
+    m_description->setVisible(!description.isEmpty());
+}
+
+QString UnavailableContentView::title() const
+{
+    return m_title->text();
+}
+
+QString UnavailableContentView::description() const
+{
+    return m_description->text();
+}
+
+ZVButton* UnavailableContentView::setAction(const QString& text, std::function<void()> action)
+{
+    if (!m_action) {
+        m_action = new ZVButton(text, this);
+        auto* layout = static_cast<QVBoxLayout*>(this->layout());
+        layout->insertSpacing(layout->count() - 1, 6);
+        layout->insertWidget(layout->count() - 1, m_action, 0, Qt::AlignHCenter);
+    }
+    m_action->setText(text);
+    disconnect(m_action, &QAbstractButton::clicked, nullptr, nullptr);
+    connect(m_action, &QAbstractButton::clicked, this, [action = std::move(action)] {
+        if (action)
+            action();
+    });
+    return m_action;
+}
+
+void UnavailableContentView::paintEvent(QPaintEvent*)
+{
+    if (!m_background)
+        return;
+    QPainter painter(this);
+    painter.fillRect(rect(), m_background(palette()));
+}
+
+} // namespace zelvane

@@ -1,0 +1,63 @@
+#include "ui/shell/ZelvaneApp.h"
+
+#include "core/session/AppState.h"
+#include "ui/kit/HideAppScrollBars.h"
+#include "ui/shell/MainWindow.h"
+
+namespace zelvane {
+
+ZelvaneApp::ZelvaneApp(QObject* parent) : QObject(parent)
+{
+    // Before any window exists.
+    HideAppScrollBars::install();
+    m_ownApp = std::make_unique<AppState>();
+    m_app = m_ownApp.get();
+    init();
+}
+
+ZelvaneApp::ZelvaneApp(AppState& app, QObject* parent) : QObject(parent), m_app(&app)
+{
+    HideAppScrollBars::install();
+    init();
+}
+
+ZelvaneApp::ZelvaneApp(AppState& app, RootView::MainScreenFactory mainScreen, QObject* parent)
+    : QObject(parent), m_app(&app)
+{
+    HideAppScrollBars::install();
+    init(std::move(mainScreen));
+}
+
+ZelvaneApp::~ZelvaneApp()
+{
+    // The window's screens refer to the state: they go first.
+    m_window.reset();
+}
+
+void ZelvaneApp::init(RootView::MainScreenFactory mainScreen)
+{
+    m_window = std::make_unique<MainWindow>(*m_app, std::move(mainScreen));
+}
+
+bool ZelvaneApp::boardOpen(const AppState& app)
+{
+    return app.authState() == AppState::AuthState::signedIn && app.selectedBoardID().has_value();
+}
+
+void ZelvaneApp::command(AppState& app, BoardCommand value)
+{
+    app.setBoardPane(BoardPane::workspace);
+    app.setBoardCommand(value);
+}
+
+void ZelvaneApp::show()
+{
+    m_window->show();
+}
+
+void ZelvaneApp::openURL(const QUrl& url)
+{
+    m_app->handleDeepLink(url);
+}
+
+} // namespace zelvane

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "core/session/BoardCommand.h"
+#include "ui/shell/RootView.h"
+
+#include <QObject>
+#include <QUrl>
+#include <memory>
+
+namespace zelvane {
+
+class AppState;
+class MainWindow;
+
+// The program: the one AppState for the whole run and its one window. Made
+// after the QApplication; it hides scroll bars for the whole process before the
+// window exists.
+class ZelvaneApp : public QObject {
+    Q_OBJECT
+
+public:
+    // With the shared service client and the system keyring.
+    explicit ZelvaneApp(QObject* parent = nullptr);
+    // With a state of the caller's, which must outlive the app, and optionally
+    // a main screen of the caller's (tests).
+    explicit ZelvaneApp(AppState& app, QObject* parent = nullptr);
+    ZelvaneApp(AppState& app, RootView::MainScreenFactory mainScreen, QObject* parent = nullptr);
+    ~ZelvaneApp() override;
+
+    AppState& app() const { return *m_app; }
+    MainWindow* window() const { return m_window.get(); }
+
+    // The signed-in user has a board selected (any id, the empty one too).
+    static bool boardOpen(const AppState& app);
+    bool boardOpen() const { return boardOpen(*m_app); }
+
+    // Sends a menu command to the open board: first the workspace pane is
+    // requested, then the command.
+    static void command(AppState& app, BoardCommand command);
+    void command(BoardCommand value) { command(*m_app, value); }
+
+    // Shows the window; its content starts the session restore.
+    void show();
+
+    // Every address the program is opened with, passed on at once whatever the
+    // sign-in state.
+    void openURL(const QUrl& url);
+
+private:
+    void init(RootView::MainScreenFactory mainScreen = {});
+
+    std::unique_ptr<AppState> m_ownApp;
+    AppState* m_app;
+    std::unique_ptr<MainWindow> m_window;
+};
+
+} // namespace zelvane

@@ -1,0 +1,212 @@
+#include "ui/sidebar/BoardSidebarRow.h"
+
+#include "ui/kit/Icons.h"
+#include "ui/kit/Theme.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QCursor>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QToolButton>
+
+namespace zelvane {
+
+namespace {
+constexpr int horizontalPadding = 8;
+constexpr int verticalPadding = 5;
+constexpr int iconSize = 16;
+constexpr int spacing = 6;
+constexpr int shareSize = 18;
+constexpr int lineSpacing = 2;
+constexpr qreal selectionRadius = 6;
+constexpr int dropBarHeight = 2;
+} // namespace
+
+BoardSidebarRow::BoardSidebarRow(const Board& board, bool canShare, QWidget* parent)
+    : SidebarDropTarget(parent), m_board(board), m_canShare(canShare)
+{
+    setAttribute(Qt::WA_Hover);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setAccessibleName(board.name);
+    if (m_canShare) {
+        m_shareButton = new QToolButton(this);
+        m_shareButton->setAutoRaise(true);
+        m_shareButton->setFixedSize(shareSize, shareSize);
+        m_shareButton->setIconSize(QSize(shareSize - 4, shareSize - 4));
+        m_shareButton->setToolTip(QStringLiteral("Share board"));
+        m_shareButton->setAccessibleName(QStringLiteral("Share board"));
+        m_shareButton->setCursor(Qt::PointingHandCursor);
+        m_shareButton->setFocusPolicy(Qt::NoFocus);
+        m_shareButton->setStyleSheet(
+            QStringLiteral("QToolButton { border: none; background: transparent; }"));
+        connect(m_shareButton, &QToolButton::clicked, this, [this] { emit shareRequested(m_board.id); });
+    }
+    updateShareButton();
+}
+
+bool BoardSidebarRow::hasRepository() const
+{
+    return m_board.githubRepo && !m_board.githubRepo->isEmpty();
+}
+
+void BoardSidebarRow::setSelected(bool selected)
+{
+    if (m_selected == selected)
+        return;
+    m_selected = selected;
+    updateShareButton();
+    update();
+}
+
+void BoardSidebarRow::setHovered(bool hovered)
+{
+    if (m_hovered == hovered)
+        return;
+    m_hovered = hovered;
+    updateShareButton();
+}
+
+void BoardSidebarRow::refreshHover()
+{
+    setHovered(isVisible() && rect().contains(mapFromGlobal(QCursor::pos())));
+    update();
+}
+
+void BoardSidebarRow::updateShareButton()
+{
+    if (!m_shareButton)
+        return;
+    m_shareButton->setIcon(Icons::icon(QStringLiteral("link"), Theme::success(palette())));
+    m_shareButton->setVisible(showsShare());
+    m_shareButton->move(width() - horizontalPadding - shareSize, (height() - shareSize) / 2);
+}
+
+QSize BoardSidebarRow::sizeHint() const
+{
+    const QFontMetrics name(font());
+    int textHeight = name.height();
+    if (hasRepository())
+        textHeight += lineSpacing + QFontMetrics(Theme::font(Theme::TextStyle::caption2)).height();
+    return {200, qMax(textHeight, shareSize) + 2 * verticalPadding};
+}
+
+QSize BoardSidebarRow::minimumSizeHint() const
+{
+    return {horizontalPadding * 2 + iconSize + spacing, sizeHint().height()};
+}
+
+void BoardSidebarRow::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QPalette& pal = palette();
+    if (m_selected) {
+        QColor fill = Theme::primary(pal);
+        fill.setAlphaF(0.22);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(fill);
+        painter.drawRoundedRect(QRectF(rect()), selectionRadius, selectionRadius);
+    } else if (m_hovered) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(Theme::fill(pal));
+        painter.drawRoundedRect(QRectF(rect()), selectionRadius, selectionRadius);
+    }
+
+    int x = horizontalPadding;
+    const QRectF iconRect(x, (height() - iconSize) / 2.0, iconSize, iconSize);
+    Icons::paint(painter, iconRect, QStringLiteral("rectangle.split.3x1"), Theme::primary(pal));
+    x += iconSize + spacing;
+    const int right = width() - horizontalPadding - (showsShare() ? shareSize + spacing : 0);
+    const int textWidth = qMax(0, right - x);
+
+    const QFontMetrics nameMetrics(font());
+    const QFont repoFont = Theme::font(Theme::TextStyle::caption2);
+    const QFontMetrics repoMetrics(repoFont);
+    const int blockHeight = nameMetrics.height() + (hasRepository() ? lineSpacing + repoMetrics.height() : 0);
+    int y = (height() - blockHeight) / 2;
+    painter.setFont(font());
+    painter.setPen(Theme::ink(pal));
+    painter.drawText(QRect(x, y, textWidth, nameMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                     nameMetrics.elidedText(m_board.name, Qt::ElideRight, textWidth));
+    if (hasRepository()) {
+        y += nameMetrics.height() + lineSpacing;
+        painter.setFont(repoFont);
+        painter.setPen(Theme::muted(pal));
+        painter.drawText(QRect(x, y, textWidth, repoMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                         repoMetrics.elidedText(*m_board.githubRepo, Qt::ElideRight, textWidth));
+    }
+
+    if (isTargeted()) {
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.fillRect(QRect(0, 0, width(), dropBarHeight), Theme::primary(pal));
+    }
+}
+
+void BoardSidebarRow::enterEvent(QEnterEvent* event)
+{
+    setHovered(true);
+    update();
+    SidebarDropTarget::enterEvent(event);
+}
+
+void BoardSidebarRow::leaveEvent(QEvent* event)
+{
+    setHovered(false);
+    update();
+    SidebarDropTarget::leaveEvent(event);
+}
+
+void BoardSidebarRow::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton) {
+        m_pressPos = event->position().toPoint();
+        event->accept();
+        return;
+    }
+    SidebarDropTarget::mousePressEvent(event);
+}
+
+void BoardSidebarRow::mouseMoveEvent(QMouseEvent* event)
+{
+    if (m_pressPos && (event->buttons() & Qt::LeftButton) &&
+        (event->position().toPoint() - *m_pressPos).manhattanLength() >= QApplication::startDragDistance()) {
+        m_pressPos.reset();
+        emit dragRequested(m_board.id);
+        return;
+    }
+    SidebarDropTarget::mouseMoveEvent(event);
+}
+
+void BoardSidebarRow::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && m_pressPos) {
+        m_pressPos.reset();
+        if (rect().contains(event->position().toPoint()))
+            emit activated(m_board.id);
+        event->accept();
+        return;
+    }
+    SidebarDropTarget::mouseReleaseEvent(event);
+}
+
+void BoardSidebarRow::contextMenuEvent(QContextMenuEvent* event)
+{
+    emit contextMenuRequested(m_board.id, event->globalPos());
+    event->accept();
+}
+
+void BoardSidebarRow::resizeEvent(QResizeEvent* event)
+{
+    SidebarDropTarget::resizeEvent(event);
+    updateShareButton();
+}
+
+void BoardSidebarRow::changeEvent(QEvent* event)
+{
+    SidebarDropTarget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        updateShareButton();
+}
+
+} // namespace zelvane

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "core/model/Board.h"
+#include "ui/sidebar/SidebarDropTarget.h"
+
+#include <QPoint>
+
+class QToolButton;
+
+namespace zelvane {
+
+// One board in the sidebar: the board symbol, the name and, when the board has
+// a linked repository, the repository text below it. A shareable board shows a
+// share button while the pointer is over the row or while it is selected.
+//
+// The row is also a drop target (a board dropped on it lands just above it)
+// and the start of a drag: pressing and moving it past the drag distance asks
+// the list to drag the board. A plain click selects it.
+class BoardSidebarRow : public SidebarDropTarget {
+    Q_OBJECT
+
+public:
+    BoardSidebarRow(const Board& board, bool canShare, QWidget* parent = nullptr);
+
+    const Board& board() const { return m_board; }
+    bool canShare() const { return m_canShare; }
+    bool isHovered() const { return m_hovered; }
+    // Looks again whether the pointer is over the row: a menu or a drag can
+    // take the pointer away without the row hearing that it left.
+    void refreshHover();
+    bool isSelected() const { return m_selected; }
+    void setSelected(bool selected);
+    // canShare and (hovered or selected).
+    bool showsShare() const { return m_canShare && (m_hovered || m_selected); }
+    QToolButton* shareButton() const { return m_shareButton; }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+signals:
+    void activated(const QString& boardID);
+    void shareRequested(const QString& boardID);
+    void dragRequested(const QString& boardID);
+    void contextMenuRequested(const QString& boardID, const QPoint& globalPos);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void setHovered(bool hovered);
+    void updateShareButton();
+    bool hasRepository() const;
+
+    Board m_board;
+    bool m_canShare;
+    bool m_hovered = false;
+    bool m_selected = false;
+    QToolButton* m_shareButton = nullptr;
+    std::optional<QPoint> m_pressPos;
+};
+
+} // namespace zelvane

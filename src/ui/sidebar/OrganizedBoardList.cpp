@@ -1,0 +1,448 @@
+#include "ui/sidebar/OrganizedBoardList.h"
+
+#include "ui/kit/Icons.h"
+#include "core/session/AppState.h"
+#include "ui/kit/OverlayHost.h"
+#include "ui/kit/Theme.h"
+#include "ui/sidebar/BoardSidebarRow.h"
+#include "ui/sidebar/SidebarBoardDropArea.h"
+#include "core/sidebar/SidebarBoardMimeData.h"
+#include "ui/sidebar/SidebarFolderEditor.h"
+#include "ui/sidebar/SidebarSectionHeader.h"
+#include "ui/sidebar/SidebarTextButton.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDrag>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace zelvane {
+
+namespace {
+
+// Menu texts are plain: "&" in a folder name is not a mnemonic.
+QString menuText(const QString& text)
+{
+    QString escaped = text;
+    return escaped.replace(u'&', QStringLiteral("&&"));
+}
+
+} // namespace
+
+OrganizedBoardList::OrganizedBoardList(AppState& app, QWidget* parent) : QWidget(parent), m_app(app)
+{
+    setFocusPolicy(Qt::StrongFocus);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    m_scroll = new QScrollArea(this);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->viewport()->setAutoFillBackground(false);
+    m_content = new QWidget(m_scroll);
+    m_content->setAutoFillBackground(false);
+    m_contentLayout = new QVBoxLayout(m_content);
+    m_contentLayout->setContentsMargins(8, 4, 8, 8);
+    m_contentLayout->setSpacing(1);
+
+    m_newFolder =
+        new SidebarTextButton(QStringLiteral("folder.badge.plus"), QStringLiteral("New Folder"), m_content);
+    m_newFolder->setTextRole(&Theme::primary);
+    connect(m_newFolder, &QAbstractButton::clicked, this, [this] { showFolderEditor(std::nullopt); });
+    m_contentLayout->addWidget(m_newFolder, 0, Qt::AlignLeft);
+    m_contentLayout->addSpacing(4);
+    m_contentLayout->addStretch(1);
+    m_scroll->setWidget(m_content);
+    m_content->setAutoFillBackground(false); // setWidget turned it on; the sidebar's tint shows through
+    outer->addWidget(m_scroll);
+
+    connect(&m_model, &OrganizedBoardListModel::organizationChanged, this, &OrganizedBoardList::rebuild);
+    connect(&m_app, &AppState::boardsChanged, this, &OrganizedBoardList::rebuild);
+    connect(&m_app, &AppState::selectedBoardIDChanged, this, &OrganizedBoardList::updateSelection);
+    connect(&m_app, &AppState::userIdChanged, this, [this] { m_model.setUserID(m_app.userId()); });
+    m_model.setUserID(m_app.userId());
+    rebuild();
+}
+
+OrganizedBoardList::~OrganizedBoardList()
+{
+    // The editor's Save acts on this list: it must not outlive it.
+    if (m_folderEditor && !OverlayHost::dismiss(m_folderEditor))
+        delete m_folderEditor;
+    if (m_deleteConfirmation)
+        m_deleteConfirmation->deleteLater();
+}
+
+void OrganizedBoardList::setSearch(const QString& search)
+{
+    if (search == m_search)
+        return;
+    m_search = search;
+    rebuild();
+}
+
+QList<Board> OrganizedBoardList::boards(const std::optional<QString>& folderID) const
+{
+    const auto& org = m_model.organization();
+    return OrganizedBoardListModel::boardsIn(
+        org, OrganizedBoardListModel::orderedBoards(org, m_app.boards(), m_search), folderID);
+}
+
+void OrganizedBoardList::load()
+{
+    if (m_model.userID() != m_app.userId())
+        m_model.setUserID(m_app.userId());
+    else
+        m_model.load();
+}
+
+void OrganizedBoardList::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!event->spontaneous())
+        load();
+}
+
+bool OrganizedBoardList::receiveDrop(const QMimeData* data, const std::optional<QString>& folderID,
+                                     const std::optional<QString>& beforeID)
+{
+    if (!SidebarBoardMimeData::accepts(data))
+        return false;
+    const std::optional<QString> userAtDrop = m_app.userId();
+    const std::optional<QString> boardID = SidebarBoardMimeData::boardID(data);
+    if (!boardID)
+        return true; // taken, but its data cannot be read: nothing happens
+    // The move happens after one hop through the event loop, and only for the
+    // user who dropped the board.
+    QMetaObject::invokeMethod(
+        this,
+        [this, userAtDrop, id = *boardID, folderID, beforeID] {
+            if (m_app.userId() == userAtDrop)
+                move(id, folderID, beforeID);
+        },
+        Qt::QueuedConnection);
+    return true;
+}
+
+void OrganizedBoardList::move(const QString& boardID, const std::optional<QString>& folderID,
+                              const std::optional<QString>& beforeID)
+{
+    m_model.move(boardID, folderID, beforeID, m_app.boards());
+}
+
+std::optional<Board> OrganizedBoardList::boardWithID(const QString& boardID) const
+{
+    for (const Board& board : m_app.boards()) {
+        if (board.id == boardID)
+            return board;
+    }
+    return std::nullopt;
+}
+
+QMenu* OrganizedBoardList::makeContextMenu(const QString& boardID, const std::optional<QString>& folderID,
+                                           QWidget* parent)
+{
+    auto* menu = new QMenu(parent);
+    const std::optional<Board> board = boardWithID(boardID);
+    if (!board)
+        return menu;
+
+    QMenu* folders = menu->addMenu(QStringLiteral("Move to Folder"));
+    folders->addAction(QStringLiteral("Ungrouped"), this,
+                       [this, boardID] { move(boardID, std::nullopt, std::nullopt); });
+    for (const SidebarFolder& folder : m_model.organization().folders) {
+        folders->addAction(menuText(folder.name), this,
+                           [this, boardID, id = folder.id] { move(boardID, id, std::nullopt); });
+    }
+
+    const QList<Board> section = boards(folderID);
+    qsizetype index = -1;
+    for (qsizetype i = 0; i < section.size(); ++i) {
+        if (section[i].id == boardID)
+            index = i;
+    }
+    if (index >= 0) {
+        QAction* up = menu->addAction(QStringLiteral("Move Up"));
+        up->setEnabled(index > 0);
+        if (index > 0) {
+            connect(up, &QAction::triggered, this, [this, boardID, folderID, before = section[index - 1].id] {
+                move(boardID, folderID, before);
+            });
+        }
+        QAction* down = menu->addAction(QStringLiteral("Move Down"));
+        down->setEnabled(index < section.size() - 1);
+        if (index < section.size() - 1) {
+            const std::optional<QString> before =
+                index + 2 < section.size() ? std::optional(section[index + 2].id) : std::nullopt;
+            connect(down, &QAction::triggered, this,
+                    [this, boardID, folderID, before] { move(boardID, folderID, before); });
+        }
+    }
+
+    menu->addSeparator();
+    menu->addAction(QStringLiteral("Invite People…"), this, [this, boardID] {
+        m_app.selectBoard(boardID);
+        m_app.setBoardPane(BoardPane::members);
+    });
+    if (m_app.shareURL(*board)) {
+        menu->addAction(QStringLiteral("Share Board…"), this,
+                        [this, boardID] { m_app.setShareBoard(ShareBoardRequest{boardID}); });
+        menu->addAction(QStringLiteral("Copy Invite Link"), this, [this, b = *board] { copyInviteLink(b); });
+    }
+    menu->addSeparator();
+    menu->addAction(QStringLiteral("Open on Website"), this,
+                    [this, boardID] { m_app.openBoardOnWebsite(boardID); });
+    return menu;
+}
+
+void OrganizedBoardList::copyInviteLink(const Board& board)
+{
+    const std::optional<QUrl> url = m_app.shareURL(board);
+    if (!url)
+        return;
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->clear();
+    clipboard->setText(url->toString(QUrl::FullyEncoded));
+    m_app.setGlobalBanner(QStringLiteral("Invite link for ") + board.name + QStringLiteral(" copied."));
+}
+
+void OrganizedBoardList::showContextMenu(const QString& boardID, const std::optional<QString>& folderID,
+                                         const QPoint& globalPos)
+{
+    QMenu* menu = makeContextMenu(boardID, folderID, this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    connect(menu, &QMenu::aboutToHide, this, [this, boardID] {
+        if (BoardSidebarRow* r = row(boardID))
+            r->refreshHover();
+    });
+    menu->popup(globalPos);
+}
+
+void OrganizedBoardList::showFolderEditor(const std::optional<QString>& folderID)
+{
+    m_editingFolderID = folderID;
+    m_folderName.clear();
+    if (folderID) {
+        for (const SidebarFolder& folder : m_model.organization().folders) {
+            if (folder.id == *folderID)
+                m_folderName = folder.name;
+        }
+    }
+    if (m_folderEditor)
+        OverlayHost::dismiss(m_folderEditor);
+    auto* editor = new SidebarFolderEditor(m_editingFolderID, m_folderName, [this](const QString& name) {
+        m_folderName = name;
+        if (m_editingFolderID)
+            m_model.renameFolder(*m_editingFolderID, name);
+        else
+            m_model.createFolder(name);
+    });
+    m_folderEditor = editor;
+    if (OverlayHost* host = OverlayHost::of(this)) {
+        host->presentSheet(editor);
+    } else {
+        editor->setParent(window(), Qt::Dialog);
+        editor->setAttribute(Qt::WA_DeleteOnClose);
+        editor->show();
+    }
+    editor->setFocus();
+}
+
+void OrganizedBoardList::confirmDeleteFolder(const SidebarFolder& folder)
+{
+    m_deletingFolder = folder;
+    if (m_deleteConfirmation)
+        m_deleteConfirmation->close();
+    auto* box = new QMessageBox(window());
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::WindowModal);
+    box->setIcon(QMessageBox::Warning);
+    box->setWindowTitle(QStringLiteral("Delete folder?"));
+    box->setTextFormat(Qt::PlainText);
+    box->setText(QStringLiteral("Delete folder?"));
+    box->setInformativeText(QStringLiteral("Its boards will return to Ungrouped."));
+    QPushButton* remove = box->addButton(QStringLiteral("Delete Folder"), QMessageBox::DestructiveRole);
+    box->addButton(QMessageBox::Cancel);
+    box->setDefaultButton(QMessageBox::Cancel);
+    m_deleteConfirmation = box;
+    connect(box, &QMessageBox::finished, this, [this, box, remove, folderID = folder.id] {
+        if (box->clickedButton() == remove)
+            m_model.deleteFolder(folderID);
+        if (m_deleteConfirmation == box)
+            m_deletingFolder.reset();
+    });
+    box->open();
+}
+
+OrganizedBoardList::DragRunner& OrganizedBoardList::dragRunner()
+{
+    static DragRunner runner;
+    return runner;
+}
+
+void OrganizedBoardList::startDrag(const QString& boardID)
+{
+    if (m_dragging)
+        return;
+    QPointer<OrganizedBoardList> self(this);
+    // The drag belongs to the application, not to the row or the list, so
+    // neither going away mid-drag can delete it.
+    auto* drag = new QDrag(qApp);
+    drag->setMimeData(new SidebarBoardMimeData(boardID));
+    if (BoardSidebarRow* source = row(boardID))
+        drag->setPixmap(source->grab());
+    m_dragging = true;
+    if (dragRunner())
+        dragRunner()(*drag);
+    else
+        drag->exec(Qt::MoveAction);
+    drag->deleteLater();
+    if (!self)
+        return;
+    m_dragging = false;
+    if (m_rebuildPending)
+        rebuild();
+    for (BoardSidebarRow* r : rows())
+        r->refreshHover();
+}
+
+BoardSidebarRow* OrganizedBoardList::row(const QString& boardID) const
+{
+    return m_rows.value(boardID);
+}
+
+QList<BoardSidebarRow*> OrganizedBoardList::rows() const
+{
+    QList<BoardSidebarRow*> out;
+    for (QWidget* item : m_items) {
+        if (auto* r = qobject_cast<BoardSidebarRow*>(item))
+            out.append(r);
+    }
+    return out;
+}
+
+SidebarSectionHeader* OrganizedBoardList::header(const std::optional<QString>& folderID) const
+{
+    for (QWidget* item : m_items) {
+        auto* h = qobject_cast<SidebarSectionHeader*>(item);
+        if (h && (h->folder() ? std::optional(h->folder()->id) : std::nullopt) == folderID)
+            return h;
+    }
+    return nullptr;
+}
+
+SidebarBoardDropArea* OrganizedBoardList::dropArea(const std::optional<QString>& folderID) const
+{
+    for (QWidget* item : m_items) {
+        auto* area = qobject_cast<SidebarBoardDropArea*>(item);
+        if (area && area->property("folderID").value<std::optional<QString>>() == folderID)
+            return area;
+    }
+    return nullptr;
+}
+
+void OrganizedBoardList::rebuild()
+{
+    if (m_dragging) {
+        m_rebuildPending = true;
+        return;
+    }
+    m_rebuildPending = false;
+    for (QWidget* item : std::as_const(m_items)) {
+        m_contentLayout->removeWidget(item);
+        item->hide();
+        item->deleteLater();
+    }
+    m_items.clear();
+    m_rows.clear();
+
+    int position = 2; // after the "New Folder" button and its spacing
+    const auto add = [&](QWidget* widget) {
+        m_contentLayout->insertWidget(position++, widget);
+        m_items.append(widget);
+    };
+    const std::optional<QString> selected = m_app.selectedBoardID();
+    for (const SidebarSection& section : m_model.sections(m_app.boards(), m_search)) {
+        const std::optional<QString> folderID = section.folderID();
+        auto* header = new SidebarSectionHeader(section.folder, m_content);
+        header->setReceive(
+            [this, folderID](const QMimeData* data) { return receiveDrop(data, folderID, std::nullopt); });
+        if (folderID) {
+            const QString id = *folderID;
+            connect(header, &SidebarSectionHeader::toggleRequested, this,
+                    [this, id] { m_model.toggleCollapsed(id); });
+            connect(header, &SidebarSectionHeader::renameRequested, this,
+                    [this, id] { showFolderEditor(id); });
+            connect(header, &SidebarSectionHeader::deleteRequested, this,
+                    [this, f = *section.folder] { confirmDeleteFolder(f); });
+        }
+        add(header);
+        if (!section.showsContent)
+            continue;
+        for (const Board& board : section.boards) {
+            auto* row = new BoardSidebarRow(board, m_app.shareURL(board).has_value(), m_content);
+            row->setSelected(selected == board.id);
+            const QString id = board.id;
+            row->setReceive(
+                [this, folderID, id](const QMimeData* data) { return receiveDrop(data, folderID, id); });
+            connect(row, &BoardSidebarRow::activated, this,
+                    [this](const QString& boardID) { m_app.selectBoard(boardID); });
+            connect(row, &BoardSidebarRow::shareRequested, this,
+                    [this](const QString& boardID) { m_app.setShareBoard(ShareBoardRequest{boardID}); });
+            connect(row, &BoardSidebarRow::dragRequested, this, &OrganizedBoardList::startDrag);
+            connect(row, &BoardSidebarRow::contextMenuRequested, this,
+                    [this, folderID](const QString& boardID, const QPoint& pos) {
+                        showContextMenu(boardID, folderID, pos);
+                    });
+            add(row);
+            m_rows.insert(id, row);
+        }
+        auto* area = new SidebarBoardDropArea(section.boards.isEmpty(), m_content);
+        area->setProperty("folderID", QVariant::fromValue(folderID));
+        area->setReceive(
+            [this, folderID](const QMimeData* data) { return receiveDrop(data, folderID, std::nullopt); });
+        add(area);
+    }
+    emit rebuilt();
+}
+
+void OrganizedBoardList::updateSelection()
+{
+    const std::optional<QString> selected = m_app.selectedBoardID();
+    for (auto it = m_rows.cbegin(); it != m_rows.cend(); ++it)
+        it.value()->setSelected(selected == it.key());
+    if (selected) {
+        if (BoardSidebarRow* r = row(*selected))
+            m_scroll->ensureWidgetVisible(r, 0, 8);
+    }
+}
+
+void OrganizedBoardList::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() != Qt::Key_Up && event->key() != Qt::Key_Down) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    const QList<BoardSidebarRow*> visible = rows();
+    if (visible.isEmpty())
+        return;
+    qsizetype index = -1;
+    for (qsizetype i = 0; i < visible.size(); ++i) {
+        if (visible[i]->isSelected())
+            index = i;
+    }
+    if (event->key() == Qt::Key_Up)
+        index = index < 0 ? visible.size() - 1 : qMax<qsizetype>(0, index - 1);
+    else
+        index = index < 0 ? 0 : qMin(visible.size() - 1, index + 1);
+    m_app.selectBoard(visible[index]->board().id);
+}
+
+} // namespace zelvane

@@ -1,0 +1,133 @@
+#pragma once
+
+#include "core/model/Board.h"
+#include "core/sidebar/OrganizedBoardListModel.h"
+#include "ui/sidebar/SidebarFolderEditor.h"
+
+#include <QHash>
+#include <QMessageBox>
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+#include <optional>
+
+class QDrag;
+class QMenu;
+class QMimeData;
+class QScrollArea;
+class QVBoxLayout;
+
+namespace zelvane {
+
+class AppState;
+class BoardSidebarRow;
+class SidebarTextButton;
+class SidebarBoardDropArea;
+class SidebarSectionHeader;
+
+// The board list of the sidebar: a "New Folder" button, the "Ungrouped"
+// section and one section per folder, each with a header, its board rows and
+// a drop area at its end. It follows the signed-in user's boards and selection,
+// filters by the sidebar's search text (names only), keeps the user's
+// arrangement (OrganizedBoardListModel) and offers the folder actions, the
+// row menu and drag and drop of rows.
+//
+// While a row is being dragged the list is not rebuilt: a refresh of the
+// board list during the drag is applied once the drag has ended, so the row
+// that started it stays alive.
+class OrganizedBoardList : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit OrganizedBoardList(AppState& app, QWidget* parent = nullptr);
+    ~OrganizedBoardList() override;
+
+    QString search() const { return m_search; }
+    void setSearch(const QString& search);
+
+    OrganizedBoardListModel& model() { return m_model; }
+    const BoardSidebarOrganization& organization() const { return m_model.organization(); }
+
+    // The boards one section shows (none: Ungrouped), in display order.
+    QList<Board> boards(const std::optional<QString>& folderID) const;
+
+    // Loads the signed-in user's arrangement (also done whenever the list is
+    // shown and whenever the user changes).
+    void load();
+
+    // A drop on the sidebar: refused (false) unless it is this application's
+    // sidebar drag. A taken drop moves the board a moment later, provided the
+    // signed-in user is still the one who dropped it.
+    bool receiveDrop(const QMimeData* data, const std::optional<QString>& folderID,
+                     const std::optional<QString>& beforeID);
+    // Puts the board before `beforeID` (the end when none) and into the folder
+    // (Ungrouped when none).
+    void move(const QString& boardID, const std::optional<QString>& folderID,
+              const std::optional<QString>& beforeID);
+
+    // The context menu of a row in the section of `folderID`; the caller owns it.
+    QMenu* makeContextMenu(const QString& boardID, const std::optional<QString>& folderID, QWidget* parent);
+
+    // The folder editor: "New Folder" without a folder id, "Rename Folder" with one.
+    void showFolderEditor(const std::optional<QString>& folderID);
+    // The "Delete folder?" confirmation for a folder.
+    void confirmDeleteFolder(const SidebarFolder& folder);
+
+    // Drags a board's row (QDrag::exec: returns when the drag ends).
+    void startDrag(const QString& boardID);
+    bool isDragging() const { return m_dragging; }
+
+    // Runs a started drag instead of QDrag::exec. Qt's offscreen platform
+    // ends every drag at once, so tests put the drag's course here.
+    using DragRunner = std::function<void(QDrag&)>;
+    static DragRunner& dragRunner();
+
+    // The widgets on show, for the window and for tests.
+    SidebarTextButton* newFolderButton() const { return m_newFolder; }
+    BoardSidebarRow* row(const QString& boardID) const;
+    SidebarSectionHeader* header(const std::optional<QString>& folderID) const;
+    SidebarBoardDropArea* dropArea(const std::optional<QString>& folderID) const;
+    QList<BoardSidebarRow*> rows() const;
+    SidebarFolderEditor* folderEditor() const { return m_folderEditor; }
+    QMessageBox* deleteConfirmation() const { return m_deleteConfirmation; }
+    std::optional<SidebarFolder> deletingFolder() const { return m_deletingFolder; }
+    QScrollArea* scrollArea() const { return m_scroll; }
+
+signals:
+    // After every rebuild of the rows (tests and the window's placeholder).
+    void rebuilt();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void rebuild();
+    void updateSelection();
+    void showContextMenu(const QString& boardID, const std::optional<QString>& folderID,
+                         const QPoint& globalPos);
+    void copyInviteLink(const Board& board);
+    std::optional<Board> boardWithID(const QString& boardID) const;
+
+    AppState& m_app;
+    OrganizedBoardListModel m_model;
+    QString m_search;
+
+    // The folder editor's state, kept between openings as the list's own.
+    std::optional<QString> m_editingFolderID;
+    QString m_folderName;
+    QPointer<SidebarFolderEditor> m_folderEditor;
+    std::optional<SidebarFolder> m_deletingFolder;
+    QPointer<QMessageBox> m_deleteConfirmation;
+
+    QScrollArea* m_scroll;
+    QWidget* m_content;
+    QVBoxLayout* m_contentLayout;
+    SidebarTextButton* m_newFolder;
+    QList<QWidget*> m_items;
+    QHash<QString, BoardSidebarRow*> m_rows;
+    bool m_dragging = false;
+    bool m_rebuildPending = false;
+};
+
+} // namespace zelvane

@@ -1,0 +1,52 @@
+#include "ui/sidebar/SidebarBoardDropArea.h"
+
+#include "ui/kit/Theme.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+
+namespace zelvane {
+
+namespace {
+constexpr int areaMinimumHeight = 24;
+constexpr int horizontalPadding = 4;
+constexpr qreal cornerRadius = 4;
+} // namespace
+
+SidebarBoardDropArea::SidebarBoardDropArea(bool empty, QWidget* parent)
+    : SidebarDropTarget(parent), m_empty(empty)
+{
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+QString SidebarBoardDropArea::text() const
+{
+    return m_empty ? QStringLiteral("Drop boards here") : QStringLiteral("Drop here to move to end");
+}
+
+QSize SidebarBoardDropArea::sizeHint() const
+{
+    const QFontMetrics metrics(Theme::font(Theme::TextStyle::caption2));
+    return {metrics.horizontalAdvance(text()) + 2 * horizontalPadding,
+            qMax(areaMinimumHeight, metrics.height())};
+}
+
+void SidebarBoardDropArea::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (isTargeted()) {
+        QColor tint = Theme::primary(palette());
+        tint.setAlphaF(0.15);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(tint);
+        painter.drawRoundedRect(QRectF(rect()), cornerRadius, cornerRadius);
+    }
+    painter.setFont(Theme::font(Theme::TextStyle::caption2));
+    painter.setPen(Theme::muted(palette()));
+    const QRect textRect = rect().adjusted(horizontalPadding, 0, -horizontalPadding, 0);
+    painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter,
+                     painter.fontMetrics().elidedText(text(), Qt::ElideRight, textRect.width()));
+}
+
+} // namespace zelvane

@@ -1,0 +1,82 @@
+#include "ui/sidebar/SidebarFolderEditor.h"
+
+#include "ui/kit/OverlayHost.h"
+#include "ui/kit/Theme.h"
+#include "ui/kit/ZVButton.h"
+#include "ui/kit/ZVTextField.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace zelvane {
+
+SidebarFolderEditor::SidebarFolderEditor(const std::optional<QString>& editingFolderID, const QString& name,
+                                         std::function<void(const QString&)> onSave, QWidget* parent)
+    : QWidget(parent), m_editingFolderID(editingFolderID), m_onSave(std::move(onSave))
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(20, 18, 20, 16);
+    layout->setSpacing(12);
+
+    m_title = new QLabel(title(), this);
+    m_title->setTextFormat(Qt::PlainText);
+    m_title->setFont(Theme::heading(15));
+    layout->addWidget(m_title);
+
+    m_field = new ZVTextField(QStringLiteral("Folder name"), this);
+    m_field->setText(name);
+    layout->addWidget(m_field);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(8);
+    buttons->addStretch(1);
+    m_cancel = new ZVButton(QStringLiteral("Cancel"), this);
+    m_save = new ZVButton(QStringLiteral("Save"), ZVControlEmphasis::primary, this);
+    buttons->addWidget(m_cancel);
+    buttons->addWidget(m_save);
+    layout->addLayout(buttons);
+
+    connect(m_field, &QLineEdit::textChanged, this, &SidebarFolderEditor::updateSave);
+    connect(m_field, &QLineEdit::returnPressed, this, [this] {
+        if (m_save->isEnabled())
+            save();
+    });
+    connect(m_cancel, &QAbstractButton::clicked, this, &SidebarFolderEditor::close);
+    connect(m_save, &QAbstractButton::clicked, this, &SidebarFolderEditor::save);
+    updateSave();
+    setFocusProxy(m_field);
+}
+
+QString SidebarFolderEditor::title() const
+{
+    return m_editingFolderID ? QStringLiteral("Rename Folder") : QStringLiteral("New Folder");
+}
+
+QSize SidebarFolderEditor::sizeHint() const
+{
+    return {320, QWidget::sizeHint().height()};
+}
+
+void SidebarFolderEditor::updateSave()
+{
+    m_save->setEnabled(!m_field->text().trimmed().isEmpty());
+}
+
+void SidebarFolderEditor::save()
+{
+    const QString text = m_field->text();
+    if (text.trimmed().isEmpty())
+        return;
+    if (m_onSave)
+        m_onSave(text);
+    close();
+}
+
+void SidebarFolderEditor::close()
+{
+    if (!OverlayHost::dismiss(this))
+        hide();
+}
+
+} // namespace zelvane

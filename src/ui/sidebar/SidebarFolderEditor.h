@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <optional>
+
+class QLabel;
+
+namespace zelvane {
+
+class ZVButton;
+class ZVTextField;
+
+// The small sheet that names a folder: titled "New Folder" when it makes one
+// and "Rename Folder" when it renames one, with a "Folder name" field,
+// "Cancel" and "Save". Save stays disabled while the name, trimmed of white
+// space and line breaks, is empty; it hands the text to `onSave` and closes.
+class SidebarFolderEditor : public QWidget {
+    Q_OBJECT
+
+public:
+    SidebarFolderEditor(const std::optional<QString>& editingFolderID, const QString& name,
+                        std::function<void(const QString&)> onSave, QWidget* parent = nullptr);
+
+    QString title() const;
+    ZVTextField* nameField() const { return m_field; }
+    ZVButton* saveButton() const { return m_save; }
+    ZVButton* cancelButton() const { return m_cancel; }
+
+    QSize sizeHint() const override;
+
+private:
+    void save();
+    void close();
+    void updateSave();
+
+    std::optional<QString> m_editingFolderID;
+    std::function<void(const QString&)> m_onSave;
+    QLabel* m_title;
+    ZVTextField* m_field;
+    ZVButton* m_cancel;
+    ZVButton* m_save;
+};
+
+} // namespace zelvane

@@ -1,0 +1,153 @@
+#include "ui/sidebar/SidebarFooter.h"
+
+#include "core/platform/Browser.h"
+#include "ui/kit/Icons.h"
+#include "core/api/APIClient.h"
+#include "core/session/AppLinks.h"
+#include "core/session/AppState.h"
+#include "ui/kit/Theme.h"
+#include "ui/sidebar/SidebarTextButton.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPainter>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace zelvane {
+
+namespace {
+constexpr int padding = 10;
+constexpr int rowSpacing = 8;
+} // namespace
+
+SidebarFooter::SidebarFooter(AppState& app, QWidget* parent) : QWidget(parent), m_app(app)
+{
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    auto* layout = new QVBoxLayout(this);
+    // The divider is painted along the top edge; the rows sit below it.
+    layout->setContentsMargins(padding, padding + 1, padding, padding);
+    layout->setSpacing(rowSpacing);
+
+    m_github =
+        new SidebarTextButton(QStringLiteral("link.badge.plus"), QStringLiteral("Connect GitHub"), this);
+    m_github->setFont(Theme::font(Theme::TextStyle::callout));
+    connect(m_github, &QAbstractButton::clicked, this, [this] {
+        if (!m_app.selectedBoardID())
+            emit gitHubSheetRequested();
+        else
+            m_app.setBoardPane(BoardPane::gitConnect);
+    });
+    layout->addWidget(m_github, 0, Qt::AlignLeft);
+
+    auto* account = new QHBoxLayout;
+    account->setSpacing(6);
+    auto* user = new QVBoxLayout;
+    user->setSpacing(0);
+    m_name = new QLabel(this);
+    m_name->setTextFormat(Qt::PlainText);
+    QFont nameFont = Theme::font(Theme::TextStyle::callout);
+    nameFont.setWeight(QFont::Medium);
+    m_name->setFont(nameFont);
+    m_email = new QLabel(this);
+    m_email->setTextFormat(Qt::PlainText);
+    m_email->setFont(Theme::font(Theme::TextStyle::caption2));
+    for (QLabel* label : {m_name, m_email})
+        label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    user->addWidget(m_name);
+    user->addWidget(m_email);
+    account->addLayout(user, 1);
+
+    m_account = new QToolButton(this);
+    m_account->setFixedWidth(30);
+    m_account->setAutoRaise(true);
+    m_account->setPopupMode(QToolButton::InstantPopup);
+    m_account->setIconSize(QSize(20, 20));
+    m_account->setToolTip(QStringLiteral("Account"));
+    m_account->setAccessibleName(QStringLiteral("Account"));
+    m_account->setStyleSheet(QStringLiteral("QToolButton { border: none; }"
+                                            "QToolButton::menu-indicator { image: none; width: 0px; }"));
+    m_menu = new QMenu(m_account);
+    m_menu->addAction(QStringLiteral("Settings…"), this, [this] { m_app.setBoardPane(BoardPane::profile); });
+    m_menu->addAction(QStringLiteral("Join a Board…"), this, [this] { m_app.setShowJoin(true); });
+    m_menu->addAction(QStringLiteral("Replay Tutorial"), this, [this] { m_app.setShowTour(true); });
+    m_menu->addAction(QStringLiteral("Help and Docs"), this, [] { Browser::open(AppLinks::docs()); });
+    m_menu->addAction(QStringLiteral("Support"), this, [] { Browser::open(AppLinks::support()); });
+    m_menu->addAction(QStringLiteral("Legal and Privacy"), this,
+                      [this] { m_app.setBoardPane(BoardPane::legal); });
+    m_menu->addSeparator();
+    m_menu->addAction(websiteItemTitle(), this,
+                      [this] { Browser::open(m_app.websiteURL(QStringLiteral("/brevant"))); });
+    m_menu->addAction(QStringLiteral("Passkeys and Security (Website)"), this,
+                      [this] { Browser::open(m_app.websiteURL(QStringLiteral("/settings"))); });
+    m_menu->addSeparator();
+    m_menu->addAction(QStringLiteral("Sign Out"), this, [app = &m_app] {
+        // Fire and forget: the window goes away when the state turns signed out.
+        [](AppState* state) -> QCoro::Task<void> {
+            try {
+                co_await state->signOut();
+            } catch (...) {
+            }
+        }(app);
+    });
+    m_account->setMenu(m_menu);
+    account->addWidget(m_account, 0, Qt::AlignVCenter);
+    layout->addLayout(account);
+
+    connect(&m_app, &AppState::githubStatusChanged, this, &SidebarFooter::updateGitHub);
+    connect(&m_app, &AppState::userNameChanged, this, &SidebarFooter::updateUser);
+    connect(&m_app, &AppState::userEmailChanged, this, &SidebarFooter::updateUser);
+    updateGitHub();
+    updateUser();
+}
+
+QString SidebarFooter::websiteItemTitle()
+{
+    return QStringLiteral("Open ") + QUrl(APIClient::builtInBaseURL()).host();
+}
+
+void SidebarFooter::updateGitHub()
+{
+    const std::optional<GitHubStatus>& status = m_app.githubStatus();
+    const bool connected = status && status->connected;
+    if (connected) {
+        m_github->setSymbol(QStringLiteral("checkmark.seal.fill"), &Theme::success);
+        m_github->setText(QStringLiteral("GitHub: ") +
+                          status->username.value_or(QStringLiteral("connected")));
+    } else {
+        m_github->setSymbol(QStringLiteral("link.badge.plus"), &Theme::muted);
+        m_github->setText(QStringLiteral("Connect GitHub"));
+    }
+    m_account->setIcon(Icons::icon(QStringLiteral("person.crop.circle")));
+}
+
+void SidebarFooter::updateUser()
+{
+    const std::optional<QString>& name = m_app.userName();
+    const std::optional<QString>& email = m_app.userEmail();
+    m_name->setText(name.value_or(email.value_or(QString())));
+    m_email->setText(email.value_or(QString()));
+    m_email->setVisible(name && email);
+    QPalette muted = m_email->palette();
+    muted.setColor(QPalette::WindowText, Theme::muted(palette()));
+    m_email->setPalette(muted);
+}
+
+void SidebarFooter::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(QRect(padding, 0, width() - 2 * padding, 1), Theme::border(palette()));
+}
+
+void SidebarFooter::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange) {
+        updateGitHub();
+        updateUser();
+    }
+}
+
+} // namespace zelvane

@@ -1,0 +1,110 @@
+#include "ui/sidebar/SidebarSectionHeader.h"
+
+#include "ui/kit/Icons.h"
+#include "ui/kit/Theme.h"
+#include "ui/kit/ThemedLabel.h"
+
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QPainter>
+#include <QToolButton>
+
+namespace zelvane {
+
+namespace {
+constexpr int chevronSize = 12;
+constexpr int chevronSpacing = 4;
+
+QFont headerFont()
+{
+    QFont font = Theme::font(Theme::TextStyle::caption);
+    font.setWeight(QFont::DemiBold);
+    return font;
+}
+} // namespace
+
+SidebarFolderToggle::SidebarFolderToggle(const SidebarFolder& folder, QWidget* parent)
+    : QAbstractButton(parent), m_name(folder.name), m_collapsed(folder.collapsed)
+{
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setAccessibleName(folder.name);
+    setAccessibleDescription(m_collapsed ? QStringLiteral("Collapsed") : QStringLiteral("Expanded"));
+}
+
+QSize SidebarFolderToggle::sizeHint() const
+{
+    const QFontMetrics metrics(headerFont());
+    return {chevronSize + chevronSpacing + metrics.horizontalAdvance(m_name),
+            qMax(chevronSize, metrics.height()) + 6};
+}
+
+QSize SidebarFolderToggle::minimumSizeHint() const
+{
+    return {chevronSize + chevronSpacing, sizeHint().height()};
+}
+
+void SidebarFolderToggle::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QColor color = Theme::muted(palette());
+    const QRectF chevron(0, (height() - chevronSize) / 2.0, chevronSize, chevronSize);
+    Icons::paint(painter, chevron,
+                 m_collapsed ? QStringLiteral("chevron.right") : QStringLiteral("chevron.down"), color);
+    painter.setFont(headerFont());
+    painter.setPen(isDown() ? Theme::ink(palette()) : color);
+    const QRect textRect(chevronSize + chevronSpacing, 0, width() - chevronSize - chevronSpacing, height());
+    painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter,
+                     painter.fontMetrics().elidedText(m_name, Qt::ElideRight, textRect.width()));
+}
+
+SidebarSectionHeader::SidebarSectionHeader(const std::optional<SidebarFolder>& folder, QWidget* parent)
+    : SidebarDropTarget(parent), m_folder(folder)
+{
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(4, 8, 2, 2);
+    layout->setSpacing(4);
+    if (!m_folder) {
+        auto* label = new ThemedLabel(QStringLiteral("Ungrouped"), &Theme::muted, headerFont(), this);
+        label->setAttribute(Qt::WA_TransparentForMouseEvents);
+        layout->addWidget(label, 1);
+        return;
+    }
+    m_toggle = new SidebarFolderToggle(*m_folder, this);
+    connect(m_toggle, &QAbstractButton::clicked, this, &SidebarSectionHeader::toggleRequested);
+    layout->addWidget(m_toggle, 1);
+
+    m_options = new QToolButton(this);
+    m_options->setAutoRaise(true);
+    m_options->setPopupMode(QToolButton::InstantPopup);
+    m_options->setIcon(Icons::icon(QStringLiteral("ellipsis")));
+    m_options->setIconSize(QSize(14, 14));
+    m_options->setToolTip(QStringLiteral("Folder options"));
+    m_options->setAccessibleName(QStringLiteral("Folder options"));
+    m_options->setStyleSheet(QStringLiteral("QToolButton { border: none; padding: 2px; }"
+                                            "QToolButton::menu-indicator { image: none; width: 0px; }"));
+    m_options->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    m_menu = new QMenu(m_options);
+    m_menu->addAction(QStringLiteral("Rename Folder…"), this, &SidebarSectionHeader::renameRequested);
+    m_menu->addAction(QStringLiteral("Delete Folder…"), this, &SidebarSectionHeader::deleteRequested);
+    m_options->setMenu(m_menu);
+    layout->addWidget(m_options);
+}
+
+void SidebarSectionHeader::paintEvent(QPaintEvent*)
+{
+    if (!isTargeted())
+        return;
+    QPainter painter(this);
+    QColor tint = Theme::primary(palette());
+    tint.setAlphaF(0.15);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(tint);
+    painter.drawRoundedRect(QRectF(rect()), 4, 4);
+}
+
+} // namespace zelvane

@@ -1,0 +1,72 @@
+#include "ui/sidebar/SidebarTextButton.h"
+
+#include "ui/kit/Icons.h"
+#include "ui/kit/Theme.h"
+
+#include <QPainter>
+
+namespace zelvane {
+
+namespace {
+constexpr int symbolSize = 15;
+constexpr int spacing = 6;
+constexpr int verticalPadding = 3;
+} // namespace
+
+SidebarTextButton::SidebarTextButton(const QString& symbol, const QString& text, QWidget* parent)
+    : QAbstractButton(parent), m_symbol(symbol), m_text(text), m_symbolRole(&Theme::primary),
+      m_textRole(&Theme::ink)
+{
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
+    setAccessibleName(text);
+}
+
+void SidebarTextButton::setText(const QString& text)
+{
+    m_text = text;
+    setAccessibleName(text);
+    updateGeometry();
+    update();
+}
+
+void SidebarTextButton::setSymbol(const QString& symbol, Role symbolRole)
+{
+    m_symbol = symbol;
+    m_symbolRole = symbolRole;
+    update();
+}
+
+void SidebarTextButton::setTextRole(Role role)
+{
+    m_textRole = role;
+    update();
+}
+
+QSize SidebarTextButton::sizeHint() const
+{
+    const QFontMetrics metrics(font());
+    return {symbolSize + spacing + metrics.horizontalAdvance(m_text) + 2,
+            qMax(symbolSize, metrics.height()) + 2 * verticalPadding};
+}
+
+QSize SidebarTextButton::minimumSizeHint() const
+{
+    return {symbolSize + spacing, sizeHint().height()};
+}
+
+void SidebarTextButton::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setOpacity(isEnabled() ? (isDown() ? 0.6 : 1.0) : 0.4);
+    Icons::paint(painter, QRectF(0, (height() - symbolSize) / 2.0, symbolSize, symbolSize), m_symbol,
+                 m_symbolRole(palette()));
+    painter.setPen(m_textRole(palette()));
+    painter.setFont(font());
+    const QRect textRect(symbolSize + spacing, 0, width() - symbolSize - spacing, height());
+    painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter,
+                     painter.fontMetrics().elidedText(m_text, Qt::ElideRight, textRect.width()));
+}
+
+} // namespace zelvane

@@ -1,2 +1,0 @@
-zelvane_add_test(tst_BoardPanningController SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_BoardPanningController.cpp)
-zelvane_add_test(tst_BoardPanningSurface SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_BoardPanningSurface.cpp LIBS zelvane_ui)

@@ -1,0 +1,42 @@
+#include "core/api/FlexibleDate.h"
+
+#include <QTest>
+
+using namespace zelvane;
+
+class TestFlexibleDate : public QObject {
+    Q_OBJECT
+private slots:
+    void parse_data()
+    {
+        QTest::addColumn<QVariant>("text");
+        QTest::addColumn<QString>("utc"); // ISO with milliseconds, or empty for none
+        QTest::newRow("fraction Z") << QVariant("2024-05-01T10:20:30.123Z") << "2024-05-01T10:20:30.123Z";
+        QTest::newRow("no fraction") << QVariant("2024-05-01T10:20:30Z") << "2024-05-01T10:20:30.000Z";
+        QTest::newRow("zero fraction") << QVariant("2024-05-01T10:20:30.000Z") << "2024-05-01T10:20:30.000Z";
+        QTest::newRow("offset") << QVariant("2024-05-01T10:20:30+02:00") << "2024-05-01T08:20:30.000Z";
+        QTest::newRow("negative offset")
+            << QVariant("2024-12-31T23:30:00.5-01:30") << "2025-01-01T01:00:00.500Z";
+        QTest::newRow("none") << QVariant() << QString();
+        QTest::newRow("empty") << QVariant("") << QString();
+        QTest::newRow("date only") << QVariant("2024-05-01") << QString();
+        QTest::newRow("no zone") << QVariant("2024-05-01T10:20:30") << QString();
+        QTest::newRow("space for T") << QVariant("2024-05-01 10:20:30Z") << QString();
+        QTest::newRow("leading space") << QVariant(" 2024-05-01T10:20:30Z") << QString();
+        QTest::newRow("trailing line feed") << QVariant("2024-05-01T10:20:30Z\n") << QString();
+        QTest::newRow("trailing space") << QVariant("2024-05-01T10:20:30.5Z ") << QString();
+        QTest::newRow("offset without colon") << QVariant("2024-05-01T10:20:30+0200") << QString();
+        QTest::newRow("invalid day") << QVariant("2024-02-30T10:20:30Z") << QString();
+    }
+    void parse()
+    {
+        QFETCH(QVariant, text);
+        QFETCH(QString, utc);
+        const auto result =
+            flexibleDate(text.isValid() ? std::optional<QString>(text.toString()) : std::nullopt);
+        QCOMPARE(result ? result->toUTC().toString(Qt::ISODateWithMs) : QString(), utc);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestFlexibleDate)
+#include "tst_FlexibleDate.moc"

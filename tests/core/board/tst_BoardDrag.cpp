@@ -1,0 +1,219 @@
+// The board drag's payload and its drop rules. No network: the store is
+// never loaded here.
+
+#include "AwaitTask.h"
+#include "TestServer.h"
+#include "core/board/BoardStore.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMimeData>
+#include <QTest>
+
+using namespace zelvane;
+
+using Kind = BoardDragPayload::Kind;
+
+class TestBoardDrag : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<APIClient> client;
+    std::unique_ptr<BoardStore> store;
+
+    static std::unique_ptr<QMimeData> text(const QByteArray& bytes)
+    {
+        auto data = std::make_unique<QMimeData>();
+        data->setText(QString::fromUtf8(bytes));
+        return data;
+    }
+
+private slots:
+    void init()
+    {
+        client = std::make_unique<APIClient>();
+        store = std::make_unique<BoardStore>("board-1", *client);
+    }
+    void cleanup()
+    {
+        store.reset();
+        client.reset();
+    }
+
+    void payloadTextHasExactlyItsFourMembers()
+    {
+        std::unique_ptr<QMimeData> data(store->beginDrag(Kind::column, "col/7"));
+        QCOMPARE(BoardDrag::types(), QStringList{"text/plain"});
+        QVERIFY(data->hasText());
+        const QString json = data->text();
+        QVERIFY(!json.contains(' ') && !json.contains('\n'));
+        const QJsonObject object = QJsonDocument::fromJson(json.toUtf8()).object();
+        QCOMPARE(object.keys(), QStringList({"boardId", "id", "kind", "session"}));
+        QCOMPARE(object.value("kind").toString(), QStringLiteral("column"));
+        QCOMPARE(object.value("boardId").toString(), QStringLiteral("board-1"));
+        QCOMPARE(object.value("id").toString(), QStringLiteral("col/7"));
+        const QString session = object.value("session").toString();
+        QVERIFY(QRegularExpression("^[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}$")
+                    .match(session)
+                    .hasMatch());
+        QCOMPARE(BoardDragPayload::fromJson(json.toUtf8()), store->activeDrag());
+        QCOMPARE(store->draggingColumnId(), std::optional<QString>("col/7"));
+        QCOMPARE(store->draggingTaskId(), std::nullopt);
+    }
+
+    void payloadReading_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<bool>("readable");
+        const QString uuid = "1B4E28BA-2FA1-11D2-883F-0016D3CCA427";
+        const auto payload = [&](QJsonObject changes, const QString& without = {}) {
+            QJsonObject object{{"kind", "task"}, {"boardId", "b"}, {"id", "t"}, {"session", uuid}};
+            for (auto it = changes.begin(); it != changes.end(); ++it)
+                object.insert(it.key(), it.value());
+            object.remove(without);
+            return QJsonDocument(object).toJson();
+        };
+        QTest::newRow("task") << payload({}) << true;
+        QTest::newRow("column, lower-case session, extra member")
+            << payload({{"kind", "column"}, {"session", uuid.toLower()}, {"x", 1}}) << true;
+        QTest::newRow("nil session") << payload({{"session", "00000000-0000-0000-0000-000000000000"}})
+                                     << true;
+        QTest::newRow("unknown kind") << payload({{"kind", "board"}}) << false;
+        QTest::newRow("no session") << payload({}, "session") << false;
+        QTest::newRow("braced session") << payload({{"session", "{" + uuid + "}"}}) << false;
+        QTest::newRow("not a uuid") << payload({{"session", "nope"}}) << false;
+        QTest::newRow("number id") << payload({{"id", 7}}) << false;
+        QTest::newRow("null board") << payload({{"boardId", QJsonValue::Null}}) << false;
+        QTest::newRow("plain text") << QByteArray("Buy milk") << false;
+        QTest::newRow("array") << QByteArray("[]") << false;
+    }
+    void payloadReading()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(bool, readable);
+        QCOMPARE(BoardDragPayload::fromJson(json).has_value(), readable);
+    }
+
+    void eachDragIsANewSession()
+    {
+        delete store->beginDrag(Kind::task, "t1");
+        const BoardDragPayload first = *store->activeDrag();
+        delete store->beginDrag(Kind::task, "t1");
+        const BoardDragPayload second = *store->activeDrag();
+        QVERIFY(first != second);
+        QCOMPARE(first.kind, second.kind);
+        QCOMPARE(first.id, second.id);
+        QCOMPARE(first.boardId, second.boardId);
+        delete store->beginDrag(Kind::column, "c1");
+        QCOMPARE(store->draggingTaskId(), std::nullopt);
+        QCOMPARE(store->draggingColumnId(), std::optional<QString>("c1"));
+    }
+
+    // The action runs later, once, with the kind, and the drag is then over.
+    void ownDropRunsTheActionFromTheEventLoop()
+    {
+        std::unique_ptr<QMimeData> data(store->beginDrag(Kind::task, "t1"));
+        QList<Kind> ran;
+        QVERIFY(BoardDrag::accepts(data.get(), store.get()));
+        QVERIFY(BoardDrag::performDrop(data.get(), store.get(), [&](Kind kind) {
+            ran.append(kind);
+            return true;
+        }));
+        data.reset(); // the drop event's data does not outlive it
+        QVERIFY(ran.isEmpty());
+        QVERIFY(store->activeDrag());
+        QTRY_COMPARE(ran, QList<Kind>{Kind::task});
+        QCOMPARE(store->activeDrag(), std::nullopt);
+        QCOMPARE(store->draggingTaskId(), std::nullopt);
+    }
+
+    void dropsThatAreRefused_data()
+    {
+        QTest::addColumn<QString>("situation");
+        QTest::newRow("text from another application") << "foreign";
+        QTest::newRow("an earlier drag's text") << "stale";
+        QTest::newRow("no active drag") << "none";
+        QTest::newRow("a write is pending") << "pending";
+        QTest::newRow("no text") << "empty";
+    }
+    void dropsThatAreRefused()
+    {
+        QFETCH(QString, situation);
+        // A pending write needs a request in flight: a server that never answers.
+        TestServer server;
+        QVERIFY(server.listen());
+        server.route("POST", "/api/brevant/labels", ScriptedReply::stall());
+        qputenv("ZELVANE_BASE_URL", server.baseUrl().toString().toUtf8());
+        client = std::make_unique<APIClient>();
+        qunsetenv("ZELVANE_BASE_URL");
+        store = std::make_unique<BoardStore>("board-1", *client);
+
+        std::unique_ptr<QMimeData> earlier(store->beginDrag(Kind::task, "t1"));
+        std::unique_ptr<QMimeData> data(store->beginDrag(Kind::task, "t1"));
+        std::optional<QCoro::Task<void>> write;
+        if (situation == "foreign")
+            data = text("Meeting notes");
+        else if (situation == "stale")
+            data = std::move(earlier);
+        else if (situation == "none")
+            store->finishDrag(*store->activeDrag());
+        else if (situation == "pending")
+            write.emplace(store->createLabel("x", "#000000"));
+        else
+            data = std::make_unique<QMimeData>();
+        const auto active = store->activeDrag();
+
+        bool ran = false;
+        QVERIFY(!BoardDrag::accepts(data.get(), store.get()));
+        QVERIFY(!BoardDrag::performDrop(data.get(), store.get(), [&](Kind) { return ran = true; }));
+        QTest::qWait(10);
+        QVERIFY(!ran);
+        QCOMPARE(store->activeDrag(), active);
+        store.reset();
+    }
+
+    // A completion of an earlier gesture neither acts nor ends the newer drag.
+    void staleCompletionLeavesTheNewDrag()
+    {
+        std::unique_ptr<QMimeData> data(store->beginDrag(Kind::task, "t1"));
+        bool ran = false;
+        QVERIFY(BoardDrag::performDrop(data.get(), store.get(), [&](Kind) { return ran = true; }));
+        delete store->beginDrag(Kind::task, "t1");
+        const auto newer = store->activeDrag();
+        QTest::qWait(10);
+        QVERIFY(!ran);
+        QCOMPARE(store->activeDrag(), newer);
+    }
+
+    void dragEndingWithoutADrop()
+    {
+        std::unique_ptr<QMimeData> data(store->beginDrag(Kind::task, "t1"));
+        const BoardDragPayload first = *store->activeDrag();
+        delete store->beginDrag(Kind::column, "c1");
+        store->finishDrag(first); // an earlier gesture's end leaves the newer drag
+        QCOMPARE(store->draggingColumnId(), std::optional<QString>("c1"));
+        store->finishDrag(*store->activeDrag());
+        QCOMPARE(store->activeDrag(), std::nullopt);
+
+        // A drag whose drop is still being completed ends through the drop.
+        data.reset(store->beginDrag(Kind::task, "t2"));
+        bool ran = false;
+        QVERIFY(BoardDrag::performDrop(data.get(), store.get(), [&](Kind) { return ran = true; }));
+        store->finishDrag(*store->activeDrag());
+        QVERIFY(store->activeDrag());
+        QTRY_VERIFY(ran);
+        QCOMPARE(store->activeDrag(), std::nullopt);
+    }
+
+    void storeGoneBeforeTheDropCompletes()
+    {
+        std::unique_ptr<QMimeData> data(store->beginDrag(Kind::task, "t1"));
+        bool ran = false;
+        QVERIFY(BoardDrag::performDrop(data.get(), store.get(), [&](Kind) { return ran = true; }));
+        store.reset();
+        QTest::qWait(10);
+        QVERIFY(!ran);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestBoardDrag)
+#include "tst_BoardDrag.moc"

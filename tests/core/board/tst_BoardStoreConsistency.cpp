@@ -1,0 +1,263 @@
+// Moves, writes, reloads and both loops interleaved at random against the
+// in-memory service, with random reply delays and refusals. Once everything
+// has settled the store must hold exactly what the service holds, and every
+// order the client sent must be the one the service ended with.
+
+#include "BoardFixture.h"
+
+#include <QJsonArray>
+#include <QRandomGenerator>
+#include <cmath>
+
+using namespace zelvane;
+
+using namespace std::chrono_literals;
+
+namespace {
+
+// Runs one operation to its end without anybody waiting for it.
+QCoro::Task<void> settle(QCoro::Task<void> operation, int* finished)
+{
+    try {
+        co_await std::move(operation);
+    } catch (...) {
+    }
+    ++*finished;
+}
+
+QCoro::Task<void> settle(QCoro::Task<QString> operation, int* finished)
+{
+    try {
+        co_await std::move(operation);
+    } catch (...) {
+    }
+    ++*finished;
+}
+
+} // namespace
+
+class TestBoardStoreConsistency : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<BoardFixture> f;
+    QRandomGenerator rng;     // the operations
+    QRandomGenerator service; // the replies' delays and refusals
+    bool chaos = true;
+    bool slowNextLoad = false; // the next board load's reply comes late
+    // The last order each task and column was given by an accepted request
+    // (or by the service, where it places a new or moved record itself).
+    QHash<QString, double> taskOrders;
+    QHash<QString, qint64> columnOrders;
+    QStringList wholeNumberViolations;
+    int launched = 0;
+    int finished = 0;
+
+    ScriptedReply serve(const RecordedRequest& r)
+    {
+        const bool write = r.method != "GET";
+        if (chaos && service.bounded(100) < (write ? 12 : 8)) {
+            ScriptedReply refusal = FakeService::errorReply(503, "Try again");
+            refusal.delayMs = int(service.bounded(25));
+            return refusal;
+        }
+        const QJsonObject body = QJsonDocument::fromJson(r.body).object();
+        if (body.contains("order") &&
+            !QRegularExpression(R"("order":-?\d+[,}])").match(QString::fromUtf8(r.body)).hasMatch())
+            wholeNumberViolations.append(QString::fromUtf8(r.body));
+        ScriptedReply reply = f->fake.handle(r);
+        reply.delayMs = int(service.bounded(25));
+        if (slowNextLoad && r.path == f->bootstrapPath()) {
+            slowNextLoad = false;
+            reply.delayMs = 250;
+        }
+        if (reply.status >= 300)
+            return reply;
+        const QJsonObject answer = QJsonDocument::fromJson(reply.body).object();
+        if (r.path == "/api/brevant/tasks" && r.method == "PATCH") {
+            const QString id = body.value("id").toString();
+            if (body.contains("order"))
+                taskOrders[id] = body.value("order").toDouble();
+            else if (body.contains("columnId") && f->fake.state.task(id))
+                taskOrders[id] = f->fake.state.task(id)->order.value_or(0);
+        } else if (r.path == "/api/brevant/tasks" && r.method == "POST") {
+            taskOrders[answer.value("id").toString()] = answer.value("order").toDouble();
+        } else if (r.path == "/api/brevant/columns" && r.method == "PUT" && body.contains("order")) {
+            columnOrders[body.value("id").toString()] = body.value("order").toInteger();
+        } else if (r.path == "/api/brevant/columns" && r.method == "POST") {
+            columnOrders[answer.value("id").toString()] = answer.value("order").toInteger();
+        }
+        return reply;
+    }
+
+    template <typename T> T pick(const QList<T>& list) { return list.at(rng.bounded(int(list.size()))); }
+
+    void launch(QCoro::Task<void> operation)
+    {
+        ++launched;
+        settle(std::move(operation), &finished);
+    }
+    void launch(QCoro::Task<QString> operation)
+    {
+        ++launched;
+        settle(std::move(operation), &finished);
+    }
+
+    void randomOperation()
+    {
+        BoardStore& store = *f->store;
+        const int kind = int(rng.bounded(100));
+        // Moves wait for running writes to end, as a user's next drop would.
+        if (kind < 45)
+            QTest::qWaitFor([&] { return store.pendingWrites() == 0; }, 150);
+        const QList<Column> columns = store.columns();
+        const QList<Task> tasks = store.tasks();
+        // Nothing to work on before the first load: the poll loop brings it.
+        if (columns.isEmpty())
+            return QTest::qWait(30);
+        const Column column = pick(columns);
+        if (kind < 35 && !tasks.isEmpty()) {
+            const QList<Task> there = store.tasks(column.id);
+            std::optional<QString> before;
+            if (!there.isEmpty() && rng.bounded(3) > 0)
+                before = pick(there).id;
+            launch(store.moveTask(pick(tasks), column.id, before));
+        } else if (kind < 45 && columns.size() > 1) {
+            launch(store.reorderColumn(column.id, pick(columns).id, rng.bounded(2) == 1));
+        } else if (kind < 55) {
+            launch(store.refresh(false, rng.bounded(4) == 0));
+        } else if (kind < 63 && !tasks.isEmpty()) {
+            launch(store.updateTask(pick(tasks).id,
+                                    QJsonObject{{"title", QStringLiteral("T%1").arg(rng.bounded(1000))},
+                                                {"description", QJsonValue::Null}}));
+        } else if (kind < 71) {
+            BoardStore::NewTask task{.title = QStringLiteral("New %1").arg(rng.bounded(1000)),
+                                     .columnId = column.id};
+            if (rng.bounded(3) == 0)
+                task.files = {PendingUpload::make("f.txt", "text/plain", "x"),
+                              PendingUpload::make("g.txt", "text/plain", "y")};
+            launch(store.createTask(task));
+        } else if (kind < 75 && !tasks.isEmpty()) {
+            launch(store.deleteTask(pick(tasks).id));
+        } else if (kind < 80 && !tasks.isEmpty()) {
+            launch(store.updateReviewers(pick(tasks).id, QStringList{f->userId}));
+        } else if (kind < 85) {
+            launch(store.saveColumnWidth(column.id, 200 + rng.bounded(200) + 0.5));
+        } else if (kind < 90) {
+            if (store.labels().isEmpty() || rng.bounded(2) == 0)
+                launch(store.createLabel(QStringLiteral("L%1").arg(rng.bounded(100)), "#123456"));
+            else
+                launch(store.updateLabel(pick(store.labels()).id, "Renamed", "#654321"));
+        } else if (kind < 94 && columns.size() > 3) {
+            QList<Column> others = columns;
+            others.removeIf([&](const Column& c) { return c.id == column.id; });
+            launch(store.deleteColumn(column.id, pick(others).id));
+        } else {
+            launch(store.createColumn(QStringLiteral("C%1").arg(rng.bounded(100)), "slate", ""));
+        }
+    }
+
+    // Checked at every published change.
+    void checkInvariants()
+    {
+        const BoardStore& store = *f->store;
+        QVERIFY(store.pendingWrites() >= 0);
+        QSet<QString> seen;
+        for (const Task& t : store.tasks()) {
+            QVERIFY2(!seen.contains(t.id), qPrintable("duplicate task " + t.id));
+            seen.insert(t.id);
+        }
+        seen.clear();
+        for (const Column& c : store.columns()) {
+            QVERIFY2(!seen.contains(c.id), qPrintable("duplicate column " + c.id));
+            seen.insert(c.id);
+        }
+    }
+
+private slots:
+    void settlesOnTheServiceState_data()
+    {
+        QTest::addColumn<quint32>("seed");
+        for (quint32 seed : {1u, 2u, 3u, 5u, 8u, 13u})
+            QTest::addRow("seed %u", seed) << seed;
+    }
+    void settlesOnTheServiceState()
+    {
+        QFETCH(quint32, seed);
+        rng.seed(seed);
+        service.seed(seed * 7919);
+        chaos = true;
+        taskOrders.clear();
+        columnOrders.clear();
+        wholeNumberViolations.clear();
+        launched = finished = 0;
+        f = std::make_unique<BoardFixture>();
+
+        FakeBoard& board = *f->fake.state.board(f->boardId);
+        board.autoCreateTasksFromPRs = true;
+        board.githubRepo = "octo/app";
+        for (int i = 1; i <= 3; ++i)
+            board.pullRequests.append({i, QStringLiteral("PR %1").arg(i),
+                                       QStringLiteral("https://github.com/octo/app/pull/%1").arg(i), false});
+        for (const char* name : {"Backlog", "Doing", "Review", "Done"}) {
+            const QString column = f->fake.addColumn(f->boardId, name);
+            for (int i = 0; i < 4; ++i)
+                f->fake.addTask(f->boardId, column, QStringLiteral("%1 %2").arg(QLatin1String(name)).arg(i));
+        }
+        f->fake.addMember(f->boardId, f->fake.addUser("Bo", "bo@example.org"));
+        f->server.setFallback([this](const RecordedRequest& r) { return serve(r); });
+
+        BoardStore& store = *f->store;
+        for (auto signal :
+             {&BoardStore::tasksChanged, &BoardStore::columnsChanged, &BoardStore::pendingWritesChanged})
+            connect(&store, signal, this, &TestBoardStoreConsistency::checkInvariants);
+        store.setIntervals({40ms, 90ms});
+        store.start();
+        store.configureAutoCreate(true);
+        for (int i = 0; i < 70; ++i) {
+            randomOperation();
+            QTest::qWait(int(rng.bounded(20)));
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(finished, launched, 20000);
+
+        // Settle: no refusals any more and the loops end. Then a reload
+        // whose reply comes late races a write: the write's reload shows the
+        // label, and the late reply of the older reload must not hide it.
+        chaos = false;
+        store.stop();
+        QTest::qWait(80);
+        store.setIntervals({1h, 1h});
+        store.start();
+        QTRY_VERIFY(!store.isLoading());
+        slowNextLoad = true;
+        launch(store.refresh());
+        QTRY_VERIFY(!slowNextLoad);
+        launch(store.createLabel("Final", "#abcdef"));
+        QTRY_COMPARE_WITH_TIMEOUT(finished, launched, 10000);
+        QTest::qWait(50);
+        store.stop();
+
+        QCOMPARE(store.pendingWrites(), 0);
+        const BootstrapResponse service = f->serviceBoard();
+        QCOMPARE(store.columns(), service.columns);
+        QCOMPARE(store.tasks(), service.tasks);
+        QCOMPARE(store.labels(), service.labels);
+        QCOMPARE(store.members(), f->serviceMembers());
+        QCOMPARE(store.error(), std::nullopt);
+
+        QCOMPARE(wholeNumberViolations, QStringList());
+        for (const Task& t : service.tasks)
+            if (taskOrders.contains(t.id))
+                QCOMPARE(t.order.value_or(0), taskOrders.value(t.id));
+        for (const Column& c : service.columns)
+            if (columnOrders.contains(c.id))
+                QCOMPARE(c.order, columnOrders.value(c.id));
+        int moves = 0;
+        for (const QJsonObject& body : f->bodies("PATCH", "/api/brevant/tasks"))
+            moves += body.contains("order") ? 1 : 0;
+        QVERIFY2(moves >= 5, "the run made too few moves to mean much");
+        f.reset();
+    }
+};
+
+QTEST_GUILESS_MAIN(TestBoardStoreConsistency)
+#include "tst_BoardStoreConsistency.moc"

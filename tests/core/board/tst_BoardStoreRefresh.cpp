@@ -1,0 +1,559 @@
+// The board store's reloads, its two loops and its lifetime, against the
+// in-memory service on loopback.
+
+#include "BoardFixture.h"
+
+#include <QElapsedTimer>
+#include <QSignalSpy>
+
+using namespace zelvane;
+
+using namespace std::chrono_literals;
+
+namespace {
+
+QByteArray columnJson(const QString& id, qint64 order)
+{
+    return QStringLiteral(R"({"id":"%1","name":"%1","order":%2,"boardId":"b"})").arg(id).arg(order).toUtf8();
+}
+
+QStringList ids(const auto& records)
+{
+    QStringList out;
+    for (const auto& r : records)
+        out.append(r.id);
+    return out;
+}
+
+} // namespace
+
+class TestBoardStoreRefresh : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<BoardFixture> f;
+
+private slots:
+    void init() { f = std::make_unique<BoardFixture>(); }
+    void cleanup() { f.reset(); }
+
+    void startLoadsCheckMergedThenBoardThenMembers()
+    {
+        const QString todo = f->fake.addColumn(f->boardId, "To Do");
+        f->fake.addTask(f->boardId, todo, "First");
+        QSignalSpy loading(f->store.get(), &BoardStore::isLoadingChanged);
+
+        f->store->start();
+        QVERIFY(f->store->isLoading());
+        QTRY_VERIFY(f->store->lastSyncedAt().has_value());
+
+        QCOMPARE(f->log(), QStringList({"POST /api/brevant/tasks/check-merged", "GET " + f->bootstrapPath(),
+                                        "GET " + f->membersPath()}));
+        QCOMPARE(f->bodies("POST", "/api/brevant/tasks/check-merged").first(),
+                 QJsonObject({{"boardId", f->boardId}}));
+        QCOMPARE(loading.count(), 2);
+        QVERIFY(!f->store->isLoading());
+        QCOMPARE(f->store->tasks().size(), 1);
+        QCOMPARE(ids(f->store->members()), QStringList{f->userId});
+
+        // A later plain reload neither shows as loading nor checks merges.
+        f->server.clearRequests();
+        f->load();
+        QCOMPARE(loading.count(), 2);
+        QCOMPARE(f->log(), QStringList({"GET " + f->bootstrapPath(), "GET " + f->membersPath()}));
+        f->server.clearRequests();
+        awaitTask(f->store->refresh(false, true));
+        QCOMPARE(f->log().first(), QStringLiteral("POST /api/brevant/tasks/check-merged"));
+    }
+
+    void sortsStably_data()
+    {
+        QTest::addColumn<QByteArray>("columns");
+        QTest::addColumn<QByteArray>("tasks");
+        QTest::addColumn<QStringList>("columnOrder");
+        QTest::addColumn<QStringList>("inColumn");
+
+        const QByteArray t = R"({"id":"%1","title":"t","columnId":"c"%2})";
+        auto task = [&](const char* id, const char* order) {
+            return QString::fromUtf8(t)
+                .arg(id, order ? QStringLiteral(",\"order\":") + order : QString())
+                .toUtf8();
+        };
+        QTest::newRow("equal orders keep the reply's order")
+            << "[" + columnJson("x", 2) + "," + columnJson("a", 1) + "," + columnJson("b", 1) + "," +
+                   columnJson("z", 0) + "]"
+            << "[" + task("t1", "1") + "," + task("t2", "1") + "," + task("t3", "0") + "]"
+            << QStringList{"z", "a", "b", "x"} << QStringList{"t3", "t1", "t2"};
+        QTest::newRow("missing order sorts as 0, between negative and positive")
+            << "[" + columnJson("a", 0) + "]"
+            << "[" + task("pos", "0.5") + "," + task("none", nullptr) + "," + task("neg", "-1") + "," +
+                   task("zero", "0") + "]"
+            << QStringList{"a"} << QStringList{"neg", "none", "zero", "pos"};
+    }
+    void sortsStably()
+    {
+        QFETCH(QByteArray, columns);
+        QFETCH(QByteArray, tasks);
+        QFETCH(QStringList, columnOrder);
+        QFETCH(QStringList, inColumn);
+        f->server.route(
+            "GET", f->bootstrapPath(),
+            ScriptedReply::json(R"({"columns":)" + columns + R"(,"tasks":)" + tasks + R"(,"labels":[]})"));
+        f->load();
+        QCOMPARE(ids(f->store->columns()), columnOrder);
+        QCOMPARE(ids(f->store->tasks("c")), inColumn);
+        QVERIFY(f->store->tasks("nope").isEmpty());
+    }
+
+    void reloadDuringPendingWriteChangesNothing()
+    {
+        const QString todo = f->fake.addColumn(f->boardId, "To Do");
+        const QString id = f->fake.addTask(f->boardId, todo, "First");
+        f->load();
+        const qint64 generation = f->store->generation();
+        const auto gate = f->hold("PATCH", "/api/brevant/tasks");
+        auto write = f->store->updateTask(id, QJsonObject{{"title", "Renamed"}});
+        QCOMPARE(f->store->pendingWrites(), 1);
+
+        QSignalSpy loading(f->store.get(), &BoardStore::isLoadingChanged);
+        f->server.clearRequests();
+        awaitTask(f->store->refresh(true));
+        QCOMPARE(loading.count(), 2);
+        QVERIFY(!f->store->isLoading());
+        QCOMPARE(f->store->generation(), generation);
+        QVERIFY(f->server.waitForRequests(1));
+        QCOMPARE(f->log(), QStringList{"PATCH /api/brevant/tasks"});
+
+        gate->open();
+        awaitTask(std::move(write));
+        QCOMPARE(f->store->pendingWrites(), 0);
+        QCOMPARE(f->store->tasks().first().title, QStringLiteral("Renamed"));
+    }
+
+    // A reload whose board load returns after a newer reload began, or after a
+    // write began, applies nothing: no members request, no error, no time.
+    void interruptedReloadAppliesNothing_data()
+    {
+        QTest::addColumn<bool>("byWrite");
+        QTest::addColumn<int>("status");
+        QTest::newRow("overtaken by a newer reload") << false << 200;
+        QTest::newRow("overtaken, failing") << false << 500;
+        QTest::newRow("interrupted by a write") << true << 200;
+        QTest::newRow("interrupted by a write, failing") << true << 500;
+    }
+    void interruptedReloadAppliesNothing()
+    {
+        QFETCH(bool, byWrite);
+        QFETCH(int, status);
+        const QString todo = f->fake.addColumn(f->boardId, "To Do");
+        const QString id = f->fake.addTask(f->boardId, todo, "Old");
+        auto gate = std::make_shared<ReplyGate>();
+        const QByteArray stale = QJsonDocument(f->fake.state.bootstrapJson(f->boardId)).toJson();
+        f->server.route("GET", f->bootstrapPath(), [&](const RecordedRequest&) {
+            ScriptedReply reply =
+                status == 200 ? ScriptedReply::json(stale) : FakeService::errorReply(status, "Stale failure");
+            reply.gate = gate;
+            return reply;
+        });
+        auto first = f->store->refresh();
+        QVERIFY(f->server.waitForRequests(1));
+        f->fake.state.task(id)->title = "New";
+        f->server.clearRoutes();
+
+        std::optional<QCoro::Task<void>> write;
+        std::shared_ptr<ReplyGate> writeGate;
+        if (byWrite) {
+            writeGate = f->hold("PATCH", "/api/brevant/tasks");
+            write.emplace(f->store->updateTask(id, QJsonObject{{"status", "blocked"}}));
+        } else {
+            f->load();
+            QCOMPARE(f->store->tasks().first().title, QStringLiteral("New"));
+        }
+        const auto syncedAt = f->store->lastSyncedAt();
+        const int membersBefore = int(f->sent("GET", f->membersPath()).size());
+        f->store->setError(QStringLiteral("earlier"));
+
+        gate->open();
+        awaitTask(std::move(first));
+        // A failure of an overtaken load says nothing; one that a write
+        // interrupted is still the board's latest news.
+        const bool reportsFailure = byWrite && status != 200;
+        QCOMPARE(f->store->error(), std::optional<QString>(reportsFailure ? "Stale failure" : "earlier"));
+        QCOMPARE(f->store->lastSyncedAt(), syncedAt);
+        QCOMPARE(int(f->sent("GET", f->membersPath()).size()), membersBefore);
+        if (byWrite) {
+            QVERIFY(f->store->tasks().isEmpty());
+            writeGate->open();
+            awaitTask(std::move(*write));
+            QCOMPARE(f->store->tasks().first().status, std::optional<QString>("blocked"));
+        } else {
+            QCOMPARE(f->store->tasks().first().title, QStringLiteral("New"));
+        }
+    }
+
+    void failedLoadSetsErrorUnlessSessionExpired_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("error"); // empty: stays "earlier"
+        QTest::addColumn<int>("signOuts");
+        QTest::newRow("refused") << 500 << QByteArray(R"({"message":"Board unavailable"})")
+                                 << "Board unavailable" << 0;
+        QTest::newRow("undecodable") << 200 << QByteArray(R"({"columns":[],"tasks":[]})")
+                                     << "Unexpected response: labels: required member is missing" << 0;
+        QTest::newRow("expired session")
+            << 401 << QByteArray(R"({"error":"Unauthorized"})") << QString() << 1;
+    }
+    void failedLoadSetsErrorUnlessSessionExpired()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, error);
+        QFETCH(int, signOuts);
+        f->fake.addColumn(f->boardId, "To Do");
+        f->load();
+        const auto columns = f->store->columns();
+        const auto syncedAt = f->store->lastSyncedAt();
+        f->store->setError(QStringLiteral("earlier"));
+        f->server.route("GET", f->bootstrapPath(), ScriptedReply::json(body, status));
+        f->load();
+        QCOMPARE(f->store->error(),
+                 std::optional<QString>(error.isEmpty() ? QStringLiteral("earlier") : error));
+        QCOMPARE(f->unauthorizedCalls, signOuts);
+        QCOMPARE(f->store->columns(), columns);
+        QCOMPARE(f->store->lastSyncedAt(), syncedAt);
+    }
+
+    void failedMembersKeepTheMembers_data()
+    {
+        QTest::addColumn<ScriptedReply>("reply");
+        QTest::newRow("refused") << FakeService::errorReply(500, "down");
+        QTest::newRow("null") << ScriptedReply::json("null");
+        QTest::newRow("malformed") << ScriptedReply::json(R"({"members":[{"role":"owner"}]})");
+    }
+    void failedMembersKeepTheMembers()
+    {
+        QFETCH(ScriptedReply, reply);
+        f->load();
+        QCOMPARE(f->store->members().size(), 1);
+        const QString other = f->fake.addUser("Bo", "bo@example.org");
+        f->fake.addMember(f->boardId, other);
+        f->fake.addColumn(f->boardId, "Fresh");
+        f->server.route("GET", f->membersPath(), reply);
+        f->store->setError(QStringLiteral("earlier"));
+        const QDateTime before = *f->store->lastSyncedAt();
+        QTest::qWait(2);
+        f->load();
+        QCOMPARE(f->store->members().size(), 1);
+        QCOMPARE(f->store->columns().size(), 1);
+        QVERIFY(*f->store->lastSyncedAt() > before);
+        QCOMPARE(f->store->error(), std::nullopt);
+    }
+
+    // An earlier reload whose members arrive after a later one began applies
+    // no members but still marks the time and clears the error.
+    void lateMembersOfAnOvertakenReload()
+    {
+        f->load();
+        const auto gate = f->hold("GET", f->membersPath());
+        auto first = f->store->refresh();
+        QTRY_COMPARE(f->sent("GET", f->membersPath()).size(), 2);
+        f->server.clearRoutes();
+        f->fake.addMember(f->boardId, f->fake.addUser("Bo", "bo@example.org"));
+        f->server.route("GET", f->bootstrapPath(), FakeService::errorReply(500, "later failed"));
+        f->load();
+        QCOMPARE(f->store->error(), std::optional<QString>("later failed"));
+        gate->open();
+        awaitTask(std::move(first));
+        QCOMPARE(f->store->members().size(), 1);
+        QCOMPARE(f->store->error(), std::nullopt);
+    }
+
+    // Reloads of the loop never overlap, and each starts a full interval
+    // after the previous one ended.
+    void pollLoopPausesAfterEachReload()
+    {
+        const auto interval = 120ms;
+        f->store->setIntervals({interval, 10s});
+        f->fake.replyDelayMs = 40;
+        QElapsedTimer clock;
+        clock.start();
+        QList<qint64> starts;
+        QList<qint64> ends;
+        connect(&f->server, &TestServer::requestReceived, this, [&](const RecordedRequest& r) {
+            if (r.path == f->bootstrapPath())
+                starts.append(clock.elapsed());
+        });
+        connect(f->store.get(), &BoardStore::lastSyncedAtChanged, this,
+                [&] { ends.append(clock.elapsed()); });
+
+        f->store->start();
+        QTRY_VERIFY_WITH_TIMEOUT(ends.size() >= 4, 5000);
+        f->store->stop();
+        QCOMPARE(f->sent("POST", "/api/brevant/tasks/check-merged").size(), 1);
+        for (qsizetype i = 1; i < 4; ++i)
+            QVERIFY2(starts[i] - ends[i - 1] >= interval.count() - 2,
+                     qPrintable(QStringLiteral("reload %1 began %2 ms after the previous ended")
+                                    .arg(i)
+                                    .arg(starts[i] - ends[i - 1])));
+    }
+
+    void stopEndsTheLoopsAndDropsLateReplies()
+    {
+        f->store->setIntervals({30ms, 30ms});
+        const QString todo = f->fake.addColumn(f->boardId, "To Do");
+        f->store->start();
+        f->store->configureAutoCreate(true);
+        QTRY_VERIFY(f->store->lastSyncedAt().has_value());
+        const auto gate = f->hold("GET", f->bootstrapPath());
+        QTRY_VERIFY(f->bootstraps() >= 2);
+        f->fake.addTask(f->boardId, todo, "Late");
+
+        f->store->stop();
+        QVERIFY(!f->store->isPollRunning());
+        QVERIFY(!f->store->isAutoSyncRunning());
+        QTest::qWait(20); // requests sent just before the stop may still be on their way
+        const qsizetype sentBefore = f->server.requests().size();
+        const auto syncedAt = f->store->lastSyncedAt();
+        gate->open();
+        QTest::qWait(200);
+        QCOMPARE(f->server.requests().size(), sentBefore);
+        QVERIFY(f->store->tasks().isEmpty());
+        QCOMPARE(f->store->lastSyncedAt(), syncedAt);
+
+        // Started again: an initial reload at once.
+        f->server.clearRoutes();
+        f->server.clearRequests();
+        f->store->start();
+        QVERIFY(f->store->isLoading());
+        QTRY_COMPARE(f->store->tasks().size(), 1);
+        QCOMPARE(f->log().first(), QStringLiteral("POST /api/brevant/tasks/check-merged"));
+        f->store->stop();
+    }
+
+    void autoSyncReloadsOnlyWhenTasksWereCreated_data()
+    {
+        QTest::addColumn<ScriptedReply>("reply");
+        QTest::addColumn<int>("reloads");
+        QTest::newRow("created 0") << ScriptedReply::json(R"({"created":0,"enabled":true})") << 0;
+        QTest::newRow("no created") << ScriptedReply::json(R"({"enabled":true})") << 0;
+        QTest::newRow("created null") << ScriptedReply::json(R"({"created":null})") << 0;
+        QTest::newRow("refused") << FakeService::errorReply(500, "no") << 0;
+        QTest::newRow("undecodable") << ScriptedReply::json(R"({"created":"2"})") << 0;
+        QTest::newRow("created 2") << ScriptedReply::json(R"({"created":2,"other":[1]})") << 1;
+    }
+    void autoSyncReloadsOnlyWhenTasksWereCreated()
+    {
+        QFETCH(ScriptedReply, reply);
+        QFETCH(int, reloads);
+        const auto interval = 150ms;
+        f->store->setIntervals({10s, interval});
+        const QString sync = f->path("/pulls/sync");
+        f->server.route("POST", sync, reply);
+        QElapsedTimer clock;
+        QList<qint64> syncs;
+        int reloadsInFirstPass = -1;
+        connect(&f->server, &TestServer::requestReceived, this, [&](const RecordedRequest& r) {
+            if (r.path != sync)
+                return;
+            syncs.append(clock.elapsed());
+            if (syncs.size() == 2)
+                reloadsInFirstPass = f->bootstraps();
+        });
+        clock.start();
+        f->store->configureAutoCreate(true);
+        QVERIFY(f->server.waitForRequests(1));
+        QCOMPARE(f->body(f->server.requests().first()), QJsonObject());
+        QTRY_COMPARE_WITH_TIMEOUT(syncs.size(), 2, 2000);
+        f->store->configureAutoCreate(false);
+        QCOMPARE(reloadsInFirstPass, reloads);
+        QCOMPARE(f->sent("POST", "/api/brevant/tasks/check-merged").size(), 0);
+        QVERIFY(syncs[1] - syncs[0] >= interval.count() - 2);
+        QTest::qWait(int(interval.count()) * 2);
+        QCOMPARE(syncs.size(), 2);
+    }
+
+    // Switching the sync loop off only stops its reload from applying a
+    // board load that returns afterwards: a reload already past its board
+    // load still takes the members, marks the time and clears the error, and
+    // a board load that fails is still the board's news.
+    void reloadOfAnEndedLoopFinishesItsSteps_data()
+    {
+        QTest::addColumn<bool>("loadFails");
+        QTest::newRow("members arrive after the loop ended") << false;
+        QTest::newRow("board load fails after the loop ended") << true;
+    }
+    void reloadOfAnEndedLoopFinishesItsSteps()
+    {
+        QFETCH(bool, loadFails);
+        f->fake.addColumn(f->boardId, "To Do");
+        f->load();
+        f->store->setIntervals({10s, 10s});
+        f->server.route("POST", f->path("/pulls/sync"), ScriptedReply::json(R"({"created":1})"));
+        const auto gate = std::make_shared<ReplyGate>();
+        const QString held = loadFails ? f->bootstrapPath() : f->membersPath();
+        f->server.route("GET", held, [this, gate, loadFails](const RecordedRequest& r) {
+            ScriptedReply reply =
+                loadFails ? FakeService::errorReply(500, "Board unavailable") : f->fake.handle(r);
+            reply.gate = gate;
+            return reply;
+        });
+        f->fake.addMember(f->boardId, f->fake.addUser("Bo", "bo@example.org"));
+        const QDateTime syncedAt = *f->store->lastSyncedAt();
+        QTest::qWait(2);
+
+        f->store->configureAutoCreate(true);
+        QTRY_COMPARE(f->sent("GET", held).size(), 2);
+        f->store->configureAutoCreate(false);
+        f->store->setError(QStringLiteral("earlier"));
+        gate->open();
+        if (loadFails) {
+            QTRY_COMPARE(f->store->error(), std::optional<QString>("Board unavailable"));
+            QCOMPARE(*f->store->lastSyncedAt(), syncedAt);
+        } else {
+            QTRY_COMPARE(f->store->members().size(), 2);
+            QCOMPARE(f->store->error(), std::nullopt);
+            QVERIFY(*f->store->lastSyncedAt() > syncedAt);
+        }
+    }
+
+    void autoSyncRunsOneLoopAtATime()
+    {
+        const auto interval = 100ms;
+        f->store->setIntervals({10s, interval});
+        QElapsedTimer clock;
+        clock.start();
+        f->store->configureAutoCreate(true);
+        f->store->configureAutoCreate(true);
+        QTRY_VERIFY_WITH_TIMEOUT(f->sent("POST", f->path("/pulls/sync")).size() >= 5, 5000);
+        f->store->stop();
+        // Each call syncs at once; after that one loop sends at most one
+        // request per interval, where two would send twice as many.
+        const qsizetype syncs = f->sent("POST", f->path("/pulls/sync")).size();
+        QVERIFY2(syncs <= clock.elapsed() / interval.count() + 2,
+                 qPrintable(QStringLiteral("%1 syncs in %2 ms").arg(syncs).arg(clock.elapsed())));
+    }
+
+    // Whatever is in flight when the store goes away or stops lands nowhere.
+    void lateRepliesLandNowhere_data()
+    {
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<bool>("destroy");
+        for (const char* op : {"refresh", "update", "move", "create", "width", "reviewers", "deleteColumn"}) {
+            QTest::addRow("%s, destroyed", op) << QString::fromLatin1(op) << true;
+            QTest::addRow("%s, stopped", op) << QString::fromLatin1(op) << false;
+        }
+    }
+    void lateRepliesLandNowhere()
+    {
+        QFETCH(QString, operation);
+        QFETCH(bool, destroy);
+        const QString todo = f->fake.addColumn(f->boardId, "To Do");
+        const QString done = f->fake.addColumn(f->boardId, "Done");
+        const QString a = f->fake.addTask(f->boardId, todo, "A");
+        f->fake.addTask(f->boardId, todo, "B");
+        f->store->start();
+        QTRY_VERIFY(f->store->lastSyncedAt().has_value());
+        const QList<Task> before = f->store->tasks();
+        Q_UNUSED(a);
+        const auto gate = std::make_shared<ReplyGate>();
+        f->server.setFallback([this, gate](const RecordedRequest& r) {
+            ScriptedReply reply = f->fake.handle(r);
+            reply.gate = gate;
+            return reply;
+        });
+
+        std::optional<QCoro::Task<void>> call;
+        std::optional<QCoro::Task<QString>> created;
+        BoardStore* store = f->store.get();
+        const int already = int(f->server.requests().size());
+        if (operation == "refresh")
+            call.emplace(store->refresh(true, true));
+        else if (operation == "update")
+            call.emplace(store->updateTask(a, QJsonObject{{"title", "X"}}));
+        else if (operation == "move")
+            call.emplace(store->moveTask(before.first(), done, std::nullopt));
+        else if (operation == "width")
+            call.emplace(store->saveColumnWidth(todo, 300));
+        else if (operation == "reviewers")
+            call.emplace(store->updateReviewers(a, QStringList{f->userId}));
+        else if (operation == "deleteColumn")
+            call.emplace(store->deleteColumn(todo, done));
+        else
+            created.emplace(store->createTask({.title = "New",
+                                               .columnId = todo,
+                                               .files = {PendingUpload::make("a.txt", "text/plain", "a")}}));
+        QVERIFY(f->server.waitForRequests(already + 1));
+
+        const QList<Task> atStop = store->tasks();
+        if (destroy)
+            f->store.reset();
+        else
+            f->store->stop();
+        const qsizetype sent = f->server.requests().size();
+        gate->open();
+        try {
+            if (call)
+                awaitTask(std::move(*call));
+            else
+                awaitTask(std::move(*created));
+        } catch (const APIError&) {
+        }
+        QTest::qWait(50);
+        if (destroy)
+            return; // alive under AddressSanitizer is the point
+        QCOMPARE(f->store->tasks(), atStop);
+        QCOMPARE(f->store->pendingWrites(), 0);
+        QCOMPARE(f->store->error(), std::nullopt);
+        QVERIFY(!f->store->isLoading());
+        // A write's remaining requests still go out; no reload does.
+        for (qsizetype i = sent; i < f->server.requests().size(); ++i)
+            QVERIFY(f->server.requests()[i].method != "GET");
+    }
+
+    // A write begun before stop() whose reply arrives after the store was
+    // started again lands in a running store: it reloads after success, and
+    // a refused move is rolled back and shown.
+    void writeSpanningARestartLandsInTheRestartedStore_data()
+    {
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("accepted update") << false;
+        QTest::newRow("refused move") << true;
+    }
+    void writeSpanningARestartLandsInTheRestartedStore()
+    {
+        QFETCH(bool, refused);
+        const QString todo = f->fake.addColumn(f->boardId, "To Do");
+        const QString done = f->fake.addColumn(f->boardId, "Done");
+        const QString a = f->fake.addTask(f->boardId, todo, "A");
+        f->store->start();
+        QTRY_VERIFY(f->store->lastSyncedAt().has_value());
+        const QList<Task> before = f->store->tasks();
+        const auto gate = std::make_shared<ReplyGate>();
+        f->server.route("PATCH", "/api/brevant/tasks", [this, gate, refused](const RecordedRequest& r) {
+            ScriptedReply reply = refused ? FakeService::errorReply(409, "Nope") : f->fake.handle(r);
+            reply.gate = gate;
+            return reply;
+        });
+
+        const int already = int(f->server.requests().size());
+        auto write = refused ? f->store->moveTask(before.first(), done, std::nullopt)
+                             : f->store->updateTask(a, QJsonObject{{"title", "Renamed"}});
+        QVERIFY(f->server.waitForRequests(already + 1));
+        f->store->stop();
+        f->store->start();
+        QTRY_VERIFY(!f->store->isLoading());
+        gate->open();
+        awaitTask(std::move(write));
+        QCOMPARE(f->store->pendingWrites(), 0);
+        if (refused) {
+            QCOMPARE(f->store->tasks(), before);
+            QCOMPARE(f->store->error(), std::optional<QString>("Task reorder failed: Nope"));
+        } else {
+            QCOMPARE(f->store->tasks().first().title, QStringLiteral("Renamed"));
+        }
+        f->store->stop();
+    }
+};
+
+QTEST_GUILESS_MAIN(TestBoardStoreRefresh)
+#include "tst_BoardStoreRefresh.moc"

@@ -1,0 +1,547 @@
+// The board store's writes: the wrapper, task creation with uploads, task
+// updates, reviewers, deletion, and member, column and label writes.
+
+#include "BoardFixture.h"
+#include "MultipartBody.h"
+#include "core/board/TaskAttachmentUploadError.h"
+
+#include <QJsonArray>
+
+using namespace zelvane;
+
+using Write = std::function<QCoro::Task<void>(BoardStore&)>;
+Q_DECLARE_METATYPE(Write)
+
+class TestBoardStoreWrites : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<BoardFixture> f;
+    QString todo;
+    QString done;
+    QString labelId;
+    QString memberId;
+
+    // Seeds two columns, a label and a second member, and loads the board.
+    void seed()
+    {
+        todo = f->fake.addColumn(f->boardId, "To Do");
+        done = f->fake.addColumn(f->boardId, "Done");
+        labelId = f->fake.addLabel(f->boardId, "Bug", "#ff0000");
+        memberId = f->fake.addUser("Bo", "bo@example.org");
+        f->fake.addMember(f->boardId, memberId);
+        f->load();
+        f->server.clearRequests();
+    }
+
+private slots:
+    void init()
+    {
+        f = std::make_unique<BoardFixture>();
+        seed();
+    }
+    void cleanup() { f.reset(); }
+
+    void createTaskSendsTheGivenFields_data()
+    {
+        QTest::addColumn<BoardStore::NewTask>("task");
+        QTest::addColumn<QJsonObject>("expected"); // beside title, boardId, columnId
+
+        QTest::newRow("required only")
+            << BoardStore::NewTask{.title = "T"} << QJsonObject{{"isLocked", false}};
+        QTest::newRow("empty dates are sent, other empties are not")
+            << BoardStore::NewTask{.title = "T", .startDate = "", .endDate = ""}
+            << QJsonObject{{"isLocked", false}, {"startDate", ""}, {"endDate", ""}};
+        ChecklistItem withId;
+        withId.id = "item-9";
+        withId.content = "Check";
+        withId.completed = true;
+        ChecklistItem bare;
+        bare.text = "Old text";
+        QTest::newRow("everything")
+            << BoardStore::NewTask{.title = "T",
+                                   .description = "Body",
+                                   .labels = {"L"},
+                                   .assignees = {"A1", "A2"},
+                                   .reviewers = {"R"},
+                                   .prUrl = "https://github.com/o/r/pull/1",
+                                   .isLocked = true,
+                                   .startDate = "2026-01-02",
+                                   .endDate = "2026-01-03",
+                                   .checklist = {withId, bare}}
+            << QJsonObject{
+                   {"isLocked", true},
+                   {"description", "Body"},
+                   {"labels", QJsonArray{"L"}},
+                   {"assignees", QJsonArray{"A1", "A2"}},
+                   {"reviewers", QJsonArray{"R"}},
+                   {"prUrl", "https://github.com/o/r/pull/1"},
+                   {"startDate", "2026-01-02"},
+                   {"endDate", "2026-01-03"},
+                   {"checklist",
+                    QJsonArray{QJsonObject{{"id", "item-9"}, {"content", "Check"}, {"completed", true}},
+                               QJsonObject{{"content", "Old text"}, {"completed", false}}}}};
+    }
+    void createTaskSendsTheGivenFields()
+    {
+        QFETCH(BoardStore::NewTask, task);
+        QFETCH(QJsonObject, expected);
+        task.columnId = todo;
+        // Ids the service knows, so that it accepts the task.
+        const auto known = [&](QStringList ids) {
+            for (QString& id : ids)
+                id = id == "L" ? labelId : (id == "R" || id == "A2") ? memberId : f->userId;
+            return ids;
+        };
+        task.labels = known(task.labels);
+        task.assignees = known(task.assignees);
+        task.reviewers = known(task.reviewers);
+        for (const char* key : {"labels", "assignees", "reviewers"}) {
+            if (expected.contains(key)) {
+                QStringList list;
+                for (const QJsonValue& v : expected.value(key).toArray())
+                    list.append(v.toString());
+                expected.insert(key, QJsonArray::fromStringList(known(list)));
+            }
+        }
+        expected.insert("title", "T");
+        expected.insert("boardId", f->boardId);
+        expected.insert("columnId", todo);
+
+        const QString id = awaitTask(f->store->createTask(task));
+        QCOMPARE(f->bodies("POST", "/api/brevant/tasks"), QList<QJsonObject>{expected});
+        QCOMPARE(f->store->tasks().size(), 1);
+        QCOMPARE(f->store->tasks().first().id, id);
+    }
+
+    void createTaskUploadsFilesOneAfterAnother()
+    {
+        const PendingUpload first = PendingUpload::make("notes.txt", "text/plain", "hello");
+        const PendingUpload second = PendingUpload::make("shot.png", "image/png", QByteArray("\x89PNG\0", 5));
+        const QString id =
+            awaitTask(f->store->createTask({.title = "T", .columnId = todo, .files = {first, second}}));
+
+        const QString attachments = "/api/brevant/tasks/" + id + "/attachments";
+        QCOMPARE(f->log(),
+                 QStringList({"POST /api/brevant/tasks", "POST " + attachments, "POST " + attachments,
+                              "GET " + f->bootstrapPath(), "GET " + f->membersPath()}));
+        const QList<RecordedRequest> uploads = f->sent("POST", attachments);
+        for (int i = 0; i < 2; ++i) {
+            const PendingUpload& file = i == 0 ? first : second;
+            const auto body = MultipartBody::parse(uploads[i].header("Content-Type"), uploads[i].body);
+            QVERIFY(body && body->part("file"));
+            QCOMPARE(body->part("file")->filename, std::optional<QString>(file.name));
+            QCOMPARE(body->part("file")->contentType, file.mimeType.toUtf8());
+            QCOMPARE(body->part("file")->data, file.data);
+        }
+        QCOMPARE(f->store->tasks().first().attachments->size(), 2);
+    }
+
+    // The task exists once created: the caller learns its id and the failed
+    // file, and the board shows it, so a retry cannot create it twice.
+    void failedUploadStopsTheRestAndReportsTheTask()
+    {
+        const PendingUpload first = PendingUpload::make("a.txt", "text/plain", "a");
+        const PendingUpload second = PendingUpload::make("b.txt", "text/plain", "b");
+        f->server.routePrefix("POST", "/api/brevant/tasks/", [](const RecordedRequest&) {
+            return FakeService::errorReply(413, "File too large");
+        });
+        QString taskId;
+        try {
+            awaitTask(f->store->createTask({.title = "T", .columnId = todo, .files = {first, second}}));
+            QFAIL("the creation should fail");
+        } catch (const TaskAttachmentUploadError& error) {
+            QCOMPARE(error.description(), QStringLiteral("File too large"));
+            QCOMPARE(error.failedUpload(), first);
+            QCOMPARE(error.uploadedCount(), 0);
+            taskId = error.taskId();
+        }
+        QCOMPARE(f->sent("POST", "/api/brevant/tasks/" + taskId + "/attachments").size(), 1);
+        QCOMPARE(f->store->pendingWrites(), 0);
+        QCOMPARE(f->store->tasks().size(), 1);
+        QCOMPARE(f->store->tasks().first().id, taskId);
+        QVERIFY(f->fake.state.task(taskId)->attachments.isEmpty());
+    }
+
+    void failedCreationUploadsNothingAndDoesNotReload()
+    {
+        f->server.route("POST", "/api/brevant/tasks", ScriptedReply::json(R"({"ok":true})"));
+        const APIError error = errorOf(f->store->createTask(
+            {.title = "T", .columnId = todo, .files = {PendingUpload::make("a", "b", "c")}}));
+        QCOMPARE(error.kind(), APIError::Kind::decoding);
+        QCOMPARE(f->log(), QStringList{"POST /api/brevant/tasks"});
+        QCOMPARE(f->store->pendingWrites(), 0);
+    }
+
+    // Of overlapping writes only the last to finish reloads, and only when it
+    // succeeds.
+    void overlappingWritesReloadOnce_data()
+    {
+        QTest::addColumn<bool>("secondFails");
+        QTest::newRow("both succeed") << false;
+        QTest::newRow("the second fails") << true;
+    }
+    void overlappingWritesReloadOnce()
+    {
+        QFETCH(bool, secondFails);
+        const auto firstGate = std::make_shared<ReplyGate>();
+        const auto secondGate = std::make_shared<ReplyGate>();
+        f->server.route("POST", "/api/brevant/labels", [&](const RecordedRequest& r) {
+            ScriptedReply reply = f->fake.handle(r);
+            reply.gate = firstGate;
+            return reply;
+        });
+        f->server.route("POST", "/api/brevant/columns", [&](const RecordedRequest& r) {
+            ScriptedReply reply =
+                secondFails ? FakeService::errorReply(403, "Owners only") : f->fake.handle(r);
+            reply.gate = secondGate;
+            return reply;
+        });
+        auto first = f->store->createLabel("Ops", "#00ff00");
+        auto second = f->store->createColumn("Later", "blue", "");
+        QCOMPARE(f->store->pendingWrites(), 2);
+        QVERIFY(f->server.waitForRequests(2));
+
+        firstGate->open();
+        awaitTask(std::move(first));
+        QCOMPARE(f->store->pendingWrites(), 1);
+        QCOMPARE(f->bootstraps(), 0);
+
+        secondGate->open();
+        if (secondFails)
+            QCOMPARE(errorOf(std::move(second)).description(), QStringLiteral("Owners only"));
+        else
+            awaitTask(std::move(second));
+        QCOMPARE(f->store->pendingWrites(), 0);
+        QCOMPARE(f->bootstraps(), secondFails ? 0 : 1);
+        QCOMPARE(f->store->labels().size(), secondFails ? 1 : 2);
+        QCOMPARE(f->store->error(), std::nullopt);
+    }
+
+    void updateTaskSendsTheFieldsWithTheId_data()
+    {
+        QTest::addColumn<QJsonObject>("fields");
+        QTest::newRow("nothing") << QJsonObject{};
+        QTest::newRow("a given id is replaced") << QJsonObject{{"id", "other"}, {"title", "New"}};
+        QTest::newRow("cleared fields stay null") << QJsonObject{
+            {"description", QJsonValue::Null}, {"startDate", QJsonValue::Null}, {"status", "blocked"}};
+    }
+    void updateTaskSendsTheFieldsWithTheId()
+    {
+        QFETCH(QJsonObject, fields);
+        const QString id = f->fake.addTask(f->boardId, todo, "Old");
+        f->fake.state.task(id)->description = "text";
+        awaitTask(f->store->updateTask(id, fields));
+        fields.insert("id", id);
+        QCOMPARE(f->bodies("PATCH", "/api/brevant/tasks"), QList<QJsonObject>{fields});
+        QCOMPARE(f->bootstraps(), 1);
+        const Task& task = f->store->tasks().first();
+        if (fields.contains("description"))
+            QCOMPARE(task.description, std::nullopt);
+        else
+            QCOMPARE(task.description, std::optional<QString>("text"));
+    }
+
+    void failedUpdateIsPassedOnWithoutReload()
+    {
+        const QString id = f->fake.addTask(f->boardId, todo, "Old");
+        f->store->setError(QStringLiteral("earlier"));
+        const APIError error = errorOf(f->store->updateTask("missing-" + id, QJsonObject{{"title", "x"}}));
+        QCOMPARE(error.kind(), APIError::Kind::server);
+        QCOMPARE(f->bootstraps(), 0);
+        QCOMPARE(f->store->pendingWrites(), 0);
+        QCOMPARE(f->store->error(), std::optional<QString>("earlier"));
+    }
+
+    void deletedTaskLeavesOnlyWithTheReload()
+    {
+        const QString id = f->fake.addTask(f->boardId, todo, "Doomed");
+        f->load();
+        const auto gate = f->hold("DELETE", "/api/brevant/tasks");
+        auto deletion = f->store->deleteTask(id);
+        QVERIFY(f->server.waitForRequests(int(f->server.requests().size())));
+        QTest::qWait(20);
+        QCOMPARE(f->store->tasks().size(), 1);
+        gate->open();
+        awaitTask(std::move(deletion));
+        QVERIFY(f->store->tasks().isEmpty());
+        const RecordedRequest request = f->sent("DELETE", "/api/brevant/tasks").first();
+        QCOMPARE(request.queryValue("id"), id);
+        QVERIFY(request.body.isEmpty());
+    }
+
+    void reviewerSaveChecksTheEcho_data()
+    {
+        QTest::addColumn<QStringList>("requested");
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<QStringList>("stored"); // empty with failure
+        QTest::addColumn<bool>("fails");
+        QTest::newRow("another order") << QStringList{"a", "b"} << QByteArray(R"({"reviewers":["b","a"]})")
+                                       << QStringList{"b", "a"} << false;
+        QTest::newRow("repeats") << QStringList{"a", "a", "b"}
+                                 << QByteArray(R"({"id":"x","reviewers":["b","a","b"]})")
+                                 << QStringList{"b", "a", "b"} << false;
+        QTest::newRow("empty") << QStringList{} << QByteArray(R"({"reviewers":[]})") << QStringList{}
+                               << false;
+        QTest::newRow("missing") << QStringList{"a"} << QByteArray(R"({"id":"x"})") << QStringList{} << true;
+        QTest::newRow("null") << QStringList{"a"} << QByteArray(R"({"reviewers":null})") << QStringList{}
+                              << true;
+        QTest::newRow("another set") << QStringList{"a", "b"} << QByteArray(R"({"reviewers":["a"]})")
+                                     << QStringList{} << true;
+    }
+    void reviewerSaveChecksTheEcho()
+    {
+        QFETCH(QStringList, requested);
+        QFETCH(QByteArray, reply);
+        QFETCH(QStringList, stored);
+        QFETCH(bool, fails);
+        const QString id = f->fake.addTask(f->boardId, todo, "Review me");
+        f->load();
+        f->server.clearRequests();
+        f->server.route("PATCH", "/api/brevant/tasks", ScriptedReply::json(reply));
+
+        if (fails) {
+            const APIError error = errorOf(f->store->updateReviewers(id, requested));
+            QCOMPARE(error.kind(), APIError::Kind::server);
+            QCOMPARE(error.status(), 409);
+            QCOMPARE(error.code(), std::nullopt);
+            QCOMPARE(
+                error.description(),
+                QStringLiteral("The server did not save the reviewers. Reviewer support needs to be deployed "
+                               "on the website before this app can save selections."));
+            QCOMPARE(f->bootstraps(), 0);
+            QCOMPARE(f->store->tasks().first().reviewers, std::optional<QStringList>(QStringList{}));
+        } else {
+            awaitTask(f->store->updateReviewers(id, requested));
+            QCOMPARE(f->bootstraps(), 1);
+            // The service (scripted here) kept none: the reply's list is patched in after the reload.
+            QCOMPARE(f->store->tasks().first().reviewers, std::optional<QStringList>(stored));
+        }
+        const QJsonObject sent{{"id", id}, {"reviewers", QJsonArray::fromStringList(requested)}};
+        QCOMPARE(f->bodies("PATCH", "/api/brevant/tasks"), QList<QJsonObject>{sent});
+        QCOMPARE(f->store->pendingWrites(), 0);
+    }
+
+    void reviewerSaveDuringAnotherWrite()
+    {
+        const QString id = f->fake.addTask(f->boardId, todo, "Review me");
+        f->load();
+        f->server.clearRequests();
+        const auto gate = f->hold("POST", "/api/brevant/labels");
+        auto other = f->store->createLabel("Other", "#000000");
+        awaitTask(f->store->updateReviewers(id, {memberId}));
+        QCOMPARE(f->bootstraps(), 0);
+        QCOMPARE(f->store->tasks().first().reviewers, std::optional<QStringList>(QStringList{memberId}));
+        gate->open();
+        awaitTask(std::move(other));
+    }
+
+    void boardWritesSendTheirRequests_data()
+    {
+        QTest::addColumn<Write>("write");
+        QTest::addColumn<QByteArray>("method");
+        QTest::addColumn<QString>("path"); // "{members}" for the board's members path
+        QTest::addColumn<QJsonObject>("body");
+        QTest::addColumn<QString>("query"); // "name=value" or empty
+
+        QTest::newRow("invite") << Write([](BoardStore& s) {
+            return s.inviteMember("cy@example.org", "member");
+        }) << QByteArray("POST") << "{members}"
+                                << QJsonObject{{"email", "cy@example.org"}, {"role", "member"}} << QString();
+        QTest::newRow("role") << Write(
+                                     [this](BoardStore& s) { return s.updateMemberRole(memberId, "owner"); })
+                              << QByteArray("PUT") << "{members}"
+                              << QJsonObject{{"userId", "{member}"}, {"role", "owner"}} << QString();
+        QTest::newRow("remove") << Write([this](BoardStore& s) { return s.removeMember(memberId); })
+                                << QByteArray("DELETE") << "{members}" << QJsonObject{} << "userId={member}";
+        QTest::newRow("column, normal")
+            << Write([](BoardStore& s) { return s.createColumn("Ideas", "amber", ""); }) << QByteArray("POST")
+            << "/api/brevant/columns"
+            << QJsonObject{{"boardId", "{board}"}, {"name", "Ideas"}, {"color", "amber"}} << QString();
+        QTest::newRow("column, typed")
+            << Write([](BoardStore& s) { return s.createColumn("PRs", "blue", "pull_request"); })
+            << QByteArray("POST") << "/api/brevant/columns"
+            << QJsonObject{{"boardId", "{board}"},
+                           {"name", "PRs"},
+                           {"color", "blue"},
+                           {"columnType", "pull_request"}}
+            << QString();
+        QTest::newRow("column update")
+            << Write([this](BoardStore& s) {
+                   return s.updateColumn(
+                       todo, QJsonObject{{"id", "x"}, {"name", "Next"}, {"columnType", QJsonValue::Null}});
+               })
+            << QByteArray("PUT") << "/api/brevant/columns"
+            << QJsonObject{{"id", "{todo}"}, {"name", "Next"}, {"columnType", QJsonValue::Null}} << QString();
+        QTest::newRow("label") << Write([](BoardStore& s) { return s.createLabel("Ops", "#00ff00"); })
+                               << QByteArray("POST") << "/api/brevant/labels"
+                               << QJsonObject{{"boardId", "{board}"}, {"name", "Ops"}, {"color", "#00ff00"}}
+                               << QString();
+        QTest::newRow("label update")
+            << Write([this](BoardStore& s) { return s.updateLabel(labelId, "Bugs", "#0000ff"); })
+            << QByteArray("PUT") << "/api/brevant/labels"
+            << QJsonObject{{"id", "{label}"}, {"name", "Bugs"}, {"color", "#0000ff"}} << QString();
+        QTest::newRow("label deletion")
+            << Write([this](BoardStore& s) { return s.deleteLabel(labelId); }) << QByteArray("DELETE")
+            << "/api/brevant/labels" << QJsonObject{} << "id={label}";
+    }
+    void boardWritesSendTheirRequests()
+    {
+        QFETCH(Write, write);
+        QFETCH(QByteArray, method);
+        QFETCH(QString, path);
+        QFETCH(QJsonObject, body);
+        QFETCH(QString, query);
+        const auto resolve = [&](QString text) {
+            return text.replace("{member}", memberId)
+                .replace("{board}", f->boardId)
+                .replace("{todo}", todo)
+                .replace("{label}", labelId);
+        };
+        for (auto it = body.begin(); it != body.end(); ++it)
+            if (it.value().isString())
+                it.value() = resolve(it.value().toString());
+        path = path == "{members}" ? f->membersPath() : path;
+
+        awaitTask(write(*f->store));
+        QCOMPARE(f->log(), QStringList({QString::fromLatin1(method) + " " + path, "GET " + f->bootstrapPath(),
+                                        "GET " + f->membersPath()}));
+        const RecordedRequest request = f->server.requests().first();
+        if (query.isEmpty()) {
+            QCOMPARE(f->body(request), body);
+            QVERIFY(request.rawQuery.isEmpty());
+        } else {
+            QVERIFY(request.body.isEmpty());
+            const QStringList pair = resolve(query).split('=');
+            QCOMPARE(request.queryValue(pair[0]), pair[1]);
+        }
+    }
+
+    void deleteColumnMovesItsTasksFirst_data()
+    {
+        QTest::addColumn<int>("tasks");
+        QTest::addColumn<bool>("target");
+        QTest::addColumn<int>("refused"); // the refused request's number from 1, or 0
+        QTest::newRow("no tasks") << 0 << true << 0;
+        QTest::newRow("three tasks") << 3 << true << 0;
+        QTest::newRow("no target") << 3 << false << 0;
+        QTest::newRow("second move refused") << 3 << true << 2;
+        QTest::newRow("first move refused") << 3 << true << 1;
+    }
+    void deleteColumnMovesItsTasksFirst()
+    {
+        QFETCH(int, tasks);
+        QFETCH(bool, target);
+        QFETCH(int, refused);
+        QStringList displayOrder;
+        for (int i = 0; i < tasks; ++i) {
+            FakeTask t;
+            t.boardId = f->boardId;
+            t.columnId = todo;
+            t.title = QString::number(i);
+            t.order = 10 - i; // display order is the reverse of creation
+            displayOrder.prepend(f->fake.addTask(t));
+        }
+        f->load();
+        f->server.clearRequests();
+        int patches = 0;
+        f->server.route("PATCH", "/api/brevant/tasks", [&](const RecordedRequest& r) {
+            return ++patches == refused ? FakeService::errorReply(500, "Move refused") : f->fake.handle(r);
+        });
+
+        auto deletion = f->store->deleteColumn(todo, target ? std::optional<QString>(done) : std::nullopt);
+        if (refused) {
+            QCOMPARE(errorOf(std::move(deletion)).description(), QStringLiteral("Move refused"));
+        } else {
+            awaitTask(std::move(deletion));
+        }
+        QStringList expected;
+        const int moves = refused ? refused : (target ? tasks : 0);
+        for (int i = 0; i < moves; ++i)
+            expected.append("PATCH /api/brevant/tasks");
+        if (!refused)
+            expected.append("DELETE /api/brevant/columns");
+        // A failure after an accepted request reloads, so the board shows what moved.
+        if (!refused || refused > 1)
+            expected << "GET " + f->bootstrapPath() << "GET " + f->membersPath();
+        QCOMPARE(f->log(), expected);
+        const QList<QJsonObject> bodies = f->bodies("PATCH", "/api/brevant/tasks");
+        for (int i = 0; i < bodies.size(); ++i)
+            QCOMPARE(bodies[i], QJsonObject({{"id", displayOrder[i]}, {"columnId", done}}));
+        if (!refused)
+            QCOMPARE(f->sent("DELETE", "/api/brevant/columns").first().queryValue("id"), todo);
+        if (refused > 1) {
+            QCOMPARE(f->store->tasks(done).size(), refused - 1);
+            QCOMPARE(f->store->columns().size(), 2);
+        }
+        QCOMPARE(f->store->pendingWrites(), 0);
+    }
+
+    void columnWidthIsRoundedAndSetLocally_data()
+    {
+        QTest::addColumn<double>("width");
+        QTest::addColumn<qint64>("sent");
+        QTest::addColumn<bool>("known");
+        QTest::newRow("half rounds up") << 240.5 << qint64(241) << true;
+        QTest::newRow("below half rounds down") << 240.49 << qint64(240) << true;
+        QTest::newRow("negative half away from zero") << -0.5 << qint64(-1) << true;
+        QTest::newRow("unknown column") << 300.0 << qint64(300) << false;
+    }
+    void columnWidthIsRoundedAndSetLocally()
+    {
+        QFETCH(double, width);
+        QFETCH(qint64, sent);
+        QFETCH(bool, known);
+        const QString id = known ? todo : QStringLiteral("elsewhere");
+        f->server.route("PUT", "/api/brevant/columns", ScriptedReply::json(R"({"ok":true})"));
+        const QList<Column> before = f->store->columns();
+        awaitTask(f->store->saveColumnWidth(id, width));
+        const RecordedRequest request = f->sent("PUT", "/api/brevant/columns").first();
+        QCOMPARE(request.body,
+                 QByteArray(R"({"id":")" + id.toUtf8() + R"(","width":)" + QByteArray::number(sent) + "}"));
+        QCOMPARE(f->bootstraps(), 0);
+        QCOMPARE(f->store->pendingWrites(), 0);
+        if (known)
+            QCOMPARE(f->store->columns().first().width, std::optional<double>(double(sent)));
+        else
+            QCOMPARE(f->store->columns(), before);
+    }
+
+    void refusedColumnWidthShowsAfterTheReload()
+    {
+        f->fake.state.column(todo)->width = 280;
+        f->server.route("PUT", "/api/brevant/columns", FakeService::errorReply(403, "Owners only"));
+        awaitTask(f->store->saveColumnWidth(todo, 500));
+        QCOMPARE(f->bootstraps(), 1);
+        QCOMPARE(f->store->columns().first().width, std::optional<double>(280));
+        QCOMPARE(f->store->error(), std::optional<QString>("Column width wasn't saved: Owners only"));
+    }
+
+    void roleLookup_data()
+    {
+        QTest::addColumn<std::optional<QString>>("user");
+        QTest::addColumn<std::optional<QString>>("role");
+        QTest::newRow("no user") << std::optional<QString>() << std::optional<QString>();
+        QTest::newRow("owner") << std::optional<QString>("{owner}") << std::optional<QString>("owner");
+        QTest::newRow("member") << std::optional<QString>("{member}") << std::optional<QString>("member");
+        QTest::newRow("stranger") << std::optional<QString>("nobody") << std::optional<QString>();
+        QTest::newRow("member without a role")
+            << std::optional<QString>("norole") << std::optional<QString>();
+    }
+    void roleLookup()
+    {
+        QFETCH(std::optional<QString>, user);
+        QFETCH(std::optional<QString>, role);
+        f->server.route("GET", f->membersPath(),
+                        ScriptedReply::json(QStringLiteral(R"({"members":[{"id":"%1","role":"owner"},)"
+                                                           R"({"id":"%2","role":"member"},{"id":"norole"}]})")
+                                                .arg(f->userId, memberId)
+                                                .toUtf8()));
+        f->load();
+        if (user)
+            user = user->replace("{owner}", f->userId).replace("{member}", memberId);
+        QCOMPARE(f->store->role(user), role);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestBoardStoreWrites)
+#include "tst_BoardStoreWrites.moc"

@@ -1,0 +1,131 @@
+// The group-by choice and the group heading it gives a task.
+
+#include "BoardFixture.h"
+#include "core/board/TaskGrouping.h"
+
+#include <QTest>
+
+using namespace zelvane;
+
+Q_DECLARE_METATYPE(Task)
+
+class TestTaskGrouping : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<BoardFixture> board;
+
+    static Task labelled(std::optional<QList<TaskLabel>> objects,
+                         std::optional<QStringList> ids = std::nullopt)
+    {
+        Task t;
+        t.labelObjects = std::move(objects);
+        t.labels = std::move(ids);
+        return t;
+    }
+
+private slots:
+    void init() { board = std::make_unique<BoardFixture>(); }
+    void cleanup() { board.reset(); }
+
+    void casesAndRawValues()
+    {
+        QCOMPARE(TaskGrouping::allCases(),
+                 (QList<TaskGrouping>{TaskGrouping::none, TaskGrouping::status, TaskGrouping::assignee,
+                                      TaskGrouping::label}));
+        QStringList titles, ids;
+        for (TaskGrouping g : TaskGrouping::allCases()) {
+            titles << g.title();
+            ids << g.id();
+            QCOMPARE(TaskGrouping::fromRawValue(g.rawValue()), std::optional<TaskGrouping>(g));
+        }
+        QCOMPARE(titles, (QStringList{"None", "Status", "Assignee", "Label"}));
+        QCOMPARE(ids, (QStringList{"none", "status", "assignee", "label"}));
+        QCOMPARE(TaskGrouping(), TaskGrouping(TaskGrouping::none));
+    }
+
+    void rawValueIsExact_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("title") << "Status";
+        QTest::newRow("upper case") << "LABEL";
+        QTest::newRow("padded") << " none";
+        QTest::newRow("empty") << "";
+    }
+    void rawValueIsExact()
+    {
+        QFETCH(QString, text);
+        QCOMPARE(TaskGrouping::fromRawValue(text), std::nullopt);
+    }
+
+    void statusTitle_data()
+    {
+        QTest::addColumn<std::optional<QString>>("status");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("blocked") << std::optional<QString>("blocked") << "Blocked";
+        QTest::newRow("in_progress") << std::optional<QString>("in_progress") << "In Progress";
+        QTest::newRow("changes_requested")
+            << std::optional<QString>("changes_requested") << "Changes Requested";
+        QTest::newRow("shouted") << std::optional<QString>("IN_REVIEW") << "In Review";
+        QTest::newRow("missing") << std::optional<QString>() << "Pending";
+    }
+    void statusTitle()
+    {
+        QFETCH(std::optional<QString>, status);
+        QFETCH(QString, title);
+        Task t;
+        t.status = status;
+        QCOMPARE(TaskGrouping(TaskGrouping::status).title(t, *board->store), title);
+        QCOMPARE(TaskGrouping(TaskGrouping::none).title(t, *board->store), QString());
+    }
+
+    void labelTitleFollowsFirstEmbeddedLabel_data()
+    {
+        QTest::addColumn<Task>("task");
+        QTest::addColumn<QString>("title");
+        const TaskLabel bug{"l1", QStringLiteral("Bug"), std::nullopt};
+        const TaskLabel ui{"l2", QStringLiteral("UI"), std::nullopt};
+        const TaskLabel nameless{"l3", std::nullopt, std::nullopt};
+        QTest::newRow("absent") << labelled(std::nullopt) << "No label";
+        QTest::newRow("empty") << labelled(QList<TaskLabel>{}) << "No label";
+        QTest::newRow("first of two") << labelled(QList<TaskLabel>{ui, bug}) << "UI";
+        QTest::newRow("ids name another") << labelled(QList<TaskLabel>{bug}, QStringList{"l2"}) << "Bug";
+        QTest::newRow("first has no name") << labelled(QList<TaskLabel>{nameless, bug}) << "No label";
+    }
+    void labelTitleFollowsFirstEmbeddedLabel()
+    {
+        QFETCH(Task, task);
+        QFETCH(QString, title);
+        QCOMPARE(TaskGrouping(TaskGrouping::label).title(task, *board->store), title);
+    }
+
+    // Members come from the board as the store last loaded it.
+    void assigneeTitle()
+    {
+        const QString grace = board->fake.addUser("Grace", "grace@example.org");
+        const QString mailOnly = board->fake.addUser(QString(), "anon@example.org");
+        const QString nobody = board->fake.addUser(QString(), QString());
+        for (const QString& id : {grace, mailOnly, nobody})
+            board->fake.addMember(board->boardId, id);
+        board->load();
+        QCOMPARE(board->store->members().size(), 4);
+
+        const TaskGrouping byAssignee(TaskGrouping::assignee);
+        const auto titleOf = [&](std::optional<QStringList> assignees, std::optional<QString> single = {}) {
+            Task t;
+            t.assignees = std::move(assignees);
+            t.assignee = std::move(single);
+            return byAssignee.title(t, *board->store);
+        };
+        QCOMPARE(titleOf(std::nullopt), "Unassigned");
+        QCOMPARE(titleOf(QStringList{}), "Unassigned");
+        QCOMPARE(titleOf(QStringList{grace, board->userId}), "Grace");
+        QCOMPARE(titleOf(QStringList{board->userId, grace}), "Ada");
+        QCOMPARE(titleOf(QStringList{}, grace), "Grace");
+        QCOMPARE(titleOf(QStringList{mailOnly}), "anon@example.org");
+        QCOMPARE(titleOf(QStringList{nobody}), "Unknown member");
+        QCOMPARE(titleOf(QStringList{"not-a-member"}), "Unknown member");
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTaskGrouping)
+#include "tst_TaskGrouping.moc"

@@ -1,0 +1,118 @@
+#include "core/model/JsonDecoder.h"
+
+#include <QTest>
+
+using namespace zelvane;
+
+namespace {
+
+struct Item {
+    QString name;
+    std::optional<bool> done;
+    static Item fromJson(const JsonField& f)
+    {
+        JsonObjectReader o(f);
+        return {o.required<QString>(u"name"), o.optional<bool>(u"done")};
+    }
+};
+
+struct Holder {
+    QList<Item> items;
+    qint64 count = 0;
+    static Holder fromJson(const JsonField& f)
+    {
+        JsonObjectReader o(f);
+        return {o.required<QList<Item>>(u"items"), o.required<qint64>(u"count")};
+    }
+};
+
+} // namespace
+
+class TestJsonDecoder : public QObject {
+    Q_OBJECT
+private slots:
+    void failures_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("description");
+        QTest::newRow("number in a boolean")
+            << QByteArray(R"({"count":1,"items":[{"name":"a"},{"name":"b","done":1}]})")
+            << "items[1].done: expected a boolean, found a number";
+        QTest::newRow("fraction in an integer")
+            << QByteArray(R"({"count":2.5,"items":[]})") << "count: expected an integer, found a number";
+        QTest::newRow("missing required")
+            << QByteArray(R"({"count":1,"items":[{}]})") << "items[0].name: required member is missing";
+        QTest::newRow("null required")
+            << QByteArray(R"({"count":1,"items":null})") << "items: required member is null";
+        QTest::newRow("number as text") << QByteArray(R"({"count":1,"items":[{"name":7}]})")
+                                        << "items[0].name: expected a text, found a number";
+        QTest::newRow("list at the top") << QByteArray("[]") << "expected an object, found a list";
+        QTest::newRow("bare null") << QByteArray(" null ") << "expected an object, found null";
+        QTest::newRow("empty") << QByteArray("") << "the reply is empty";
+        QTest::newRow("two values") << QByteArray("1,2")
+                                    << "the reply is not valid JSON (more than one value)";
+    }
+    void failures()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(QString, description);
+        try {
+            decodeJson<Holder>(body);
+            QFAIL("decoded");
+        } catch (const DecodingError& e) {
+            QCOMPARE(e.description(), description);
+        }
+    }
+
+    void successes()
+    {
+        const auto h =
+            decodeJson<Holder>(R"({"count":3.0,"extra":{"x":1},"items":[{"name":"a","done":null}]})");
+        QCOMPARE(h.count, 3);
+        QCOMPARE(h.items.size(), 1);
+        QVERIFY(!h.items[0].done.has_value());
+        QVERIFY(!decodeJson<std::optional<Holder>>("null").has_value());
+        QCOMPARE(decodeJson<QString>(R"( "x" )"), QStringLiteral("x"));
+        QCOMPARE(decodeJson<qint64>("9007199254740993"), Q_INT64_C(9007199254740993));
+    }
+
+    void integerEdges_data()
+    {
+        QTest::addColumn<QByteArray>("number");
+        QTest::addColumn<bool>("whole");
+        QTest::newRow("largest") << QByteArray("9223372036854775807") << true;
+        QTest::newRow("smallest") << QByteArray("-9223372036854775808") << true;
+        QTest::newRow("2^63") << QByteArray("9223372036854775808") << false;
+        QTest::newRow("-2^63 - 2048") << QByteArray("-9223372036854777856") << false;
+        QTest::newRow("1e300") << QByteArray("1e300") << false;
+        QTest::newRow("negative zero") << QByteArray("-0.0") << true;
+        QTest::newRow("tiny fraction") << QByteArray("5e-324") << false;
+        QTest::newRow("exponent form") << QByteArray("1e3") << true;
+    }
+    void integerEdges()
+    {
+        QFETCH(QByteArray, number);
+        QFETCH(bool, whole);
+        bool decoded = true;
+        try {
+            decodeJson<Holder>(R"({"items":[],"count":)" + number + "}");
+        } catch (const DecodingError& e) {
+            decoded = false;
+            QCOMPARE(e.description(), QStringLiteral("count: expected an integer, found a number"));
+        }
+        QCOMPARE(decoded, whole);
+        QVERIFY_THROWS_EXCEPTION(DecodingError, decodeJson<int>("2147483648"));
+        QCOMPARE(decodeJson<int>("-2147483648"), std::numeric_limits<int>::min());
+    }
+
+    void malformedNeverCrashes()
+    {
+        for (const QByteArray& body : {QByteArray("{"), QByteArray("[1,"), QByteArray("nul"),
+                                       QByteArray("1 2"), QByteArray(200000, '['), QByteArray("\"\\u12")}) {
+            QVERIFY_THROWS_EXCEPTION(DecodingError, decodeJson<std::optional<Holder>>(body));
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestJsonDecoder)
+#include "tst_JsonDecoder.moc"

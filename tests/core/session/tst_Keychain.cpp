@@ -1,0 +1,217 @@
+// The session token in the real system keyring (the Secret Service over
+// D-Bus: gnome-keyring in a private session when run by scripts/test.sh).
+
+#include "AwaitTask.h"
+#include "FakeService.h"
+#include "TestServer.h"
+#include "core/platform/Settings.h"
+#include "core/api/APIClient.h"
+#include "core/session/AppState.h"
+#include "core/session/Keychain.h"
+
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusInterface>
+#include <QDBusMetaType>
+#include <QDBusObjectPath>
+#include <QDBusReply>
+#include <QDirIterator>
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUuid>
+
+using namespace zelvane;
+
+namespace {
+
+const QString SECRETS = QStringLiteral("org.freedesktop.secrets");
+
+QStringList g_log;
+QtMessageHandler g_previousHandler = nullptr;
+
+void recordMessage(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    g_log << message;
+    if (g_previousHandler)
+        g_previousHandler(type, context, message);
+}
+
+bool secretServiceReachable()
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected())
+        return false;
+    if (bus.interface()->isServiceRegistered(SECRETS))
+        return true;
+    const QDBusReply<QStringList> activatable = bus.interface()->call(QStringLiteral("ListActivatableNames"));
+    return activatable.isValid() && activatable.value().contains(SECRETS);
+}
+
+// How many keyring items the program's service holds for `account`, asked of
+// the Secret Service itself rather than through the code under test.
+int itemCount(const QString& account)
+{
+    QDBusInterface service(SECRETS, QStringLiteral("/org/freedesktop/secrets"),
+                           QStringLiteral("org.freedesktop.Secret.Service"), QDBusConnection::sessionBus());
+    QMap<QString, QString> attributes;
+    attributes.insert(QStringLiteral("server"), Keychain::service);
+    attributes.insert(QStringLiteral("user"), account);
+    const QDBusMessage reply = service.call(QStringLiteral("SearchItems"), QVariant::fromValue(attributes));
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().size() != 2)
+        return -1;
+    int count = 0;
+    for (const QVariant& argument : reply.arguments()) {
+        QList<QDBusObjectPath> paths;
+        qvariant_cast<QDBusArgument>(argument) >> paths;
+        count += int(paths.size());
+    }
+    return count;
+}
+
+std::optional<QString> loadFresh(const QString& account)
+{
+    Keychain keychain; // a new store: nothing cached in between
+    return awaitTask(keychain.load(account));
+}
+
+} // namespace
+
+class TestKeychain : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_settings;
+    QString m_prefix = QStringLiteral("tst-keychain-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    QStringList m_accounts;
+
+    QString account(const QString& name)
+    {
+        m_accounts << m_prefix + name;
+        return m_accounts.last();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        if (!secretServiceReachable())
+            QSKIP("No Secret Service on the session bus");
+        qDBusRegisterMetaType<QMap<QString, QString>>();
+        Settings::useFolder(m_settings.path());
+        g_previousHandler = qInstallMessageHandler(recordMessage);
+    }
+
+    void cleanupTestCase()
+    {
+        qInstallMessageHandler(g_previousHandler);
+        Keychain keychain;
+        for (const QString& name : std::as_const(m_accounts))
+            keychain.remove(name);
+        awaitTask(keychain.load(m_prefix)); // waits for the removals
+    }
+
+    void secondSaveReplacesTheFirst()
+    {
+        const QString a = account("replace");
+        Keychain keychain;
+        keychain.save(QStringLiteral("first"), a);
+        keychain.save(QStringLiteral("second"), a);
+        QCOMPARE(awaitTask(keychain.load(a)), QStringLiteral("second"));
+        QCOMPARE(loadFresh(a), QStringLiteral("second"));
+        QCOMPARE(itemCount(a), 1);
+    }
+
+    void deleteThenLoadGivesNone()
+    {
+        const QString a = account("delete");
+        QVERIFY(!loadFresh(a)); // never saved
+        Keychain keychain;
+        keychain.save(QStringLiteral("value"), a);
+        keychain.remove(a);
+        QVERIFY(!awaitTask(keychain.load(a)));
+        QCOMPARE(itemCount(a), 0);
+        keychain.remove(a); // nothing left to remove: still fine
+        QVERIFY(!awaitTask(keychain.load(a)));
+    }
+
+    void accountsStayApart()
+    {
+        const QString a = account("one");
+        const QString b = account("two");
+        Keychain keychain;
+        keychain.save(QStringLiteral("value one"), a);
+        keychain.save(QStringLiteral("value two"), b);
+        keychain.remove(a);
+        QVERIFY(!awaitTask(keychain.load(a)));
+        QCOMPARE(loadFresh(b), QStringLiteral("value two"));
+    }
+
+    void textComesBackUnchanged_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::newRow("non-ASCII") << QStringLiteral("tøkén-✓-🔑");
+        QTest::newRow("empty") << QString("");
+        QTest::newRow("long") << QString(4096, QLatin1Char('z'));
+    }
+    void textComesBackUnchanged()
+    {
+        QFETCH(QString, value);
+        const QString a = account("text");
+        Keychain keychain;
+        keychain.save(value, a);
+        QCOMPARE(loadFresh(a), value);
+    }
+
+    // A whole sign-in, restore and sign-out with the real keyring: the token
+    // is found again by the next run and reaches no settings file and no log.
+    void sessionTokenLivesOnlyInTheKeyring()
+    {
+        TestServer server;
+        QVERIFY(server.listen());
+        FakeService service;
+        service.install(server);
+        const QString userId = service.addUser(QStringLiteral("Ada"), QStringLiteral("ada@example.org"));
+        const QString token = QStringLiteral("secret-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+        service.state.sessions.append({token, userId, QString()});
+
+        qputenv("ZELVANE_BASE_URL", server.baseUrl().toString().toUtf8());
+        APIClient api;
+        Keychain keychain;
+        QString usedAccount;
+        {
+            AppState first(api, keychain);
+            usedAccount = first.keychainAccount();
+            m_accounts << usedAccount;
+            awaitTask(first.completeSignIn(token, QStringLiteral("ada@example.org")));
+            QCOMPARE(first.authState(), AppState::AuthState::signedIn);
+        }
+        QCOMPARE(loadFresh(usedAccount), token);
+        QCOMPARE(itemCount(usedAccount), 1);
+
+        {
+            Keychain nextRun;
+            APIClient nextApi;
+            AppState second(nextApi, nextRun);
+            awaitTask(second.restoreSession());
+            QCOMPARE(second.authState(), AppState::AuthState::signedIn);
+            QCOMPARE(second.userEmail(), QStringLiteral("ada@example.org"));
+            awaitTask(second.signOut());
+        }
+        qunsetenv("ZELVANE_BASE_URL");
+        QVERIFY(!loadFresh(usedAccount));
+
+        QSettings().sync();
+        for (const QString& line : std::as_const(g_log))
+            QVERIFY2(!line.contains(token), qPrintable(line));
+        QDirIterator files(m_settings.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            QFile file(files.next());
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QVERIFY2(!file.readAll().contains(token.toUtf8()), qPrintable(file.fileName()));
+        }
+    }
+};
+
+QTEST_MAIN(TestKeychain)
+#include "tst_Keychain.moc"

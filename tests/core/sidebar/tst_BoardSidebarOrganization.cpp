@@ -1,0 +1,389 @@
+#include "core/platform/Settings.h"
+#include "core/sidebar/BoardSidebarOrganization.h"
+#include "core/sidebar/OrganizedBoardListModel.h"
+
+#include <QRegularExpression>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace zelvane;
+
+using Assignments = QHash<QString, QString>;
+using OptText = std::optional<QString>;
+
+namespace {
+
+Board board(const QString& id, const QString& name, OptText repo = std::nullopt)
+{
+    Board b;
+    b.id = id;
+    b.name = name;
+    b.githubRepo = repo;
+    return b;
+}
+
+QStringList ids(const QList<Board>& boards)
+{
+    QStringList out;
+    for (const Board& b : boards)
+        out.append(b.id);
+    return out;
+}
+
+// Two folders, F1 "Clients" and F2 "Internal" (collapsed).
+BoardSidebarOrganization twoFolders(QStringList order = {}, Assignments assignments = {})
+{
+    return BoardSidebarOrganization{order, {{"F1", "Clients", false}, {"F2", "Internal", true}}, assignments};
+}
+
+} // namespace
+
+class tst_BoardSidebarOrganization : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<QSettings> m_settings;
+
+private slots:
+    void initTestCase() { Settings::useFolder(m_dir.path()); }
+    void init()
+    {
+        // The application's own settings, as the list uses them.
+        m_settings = std::make_unique<QSettings>();
+        m_settings->clear();
+    }
+
+    void orderedIDs_data()
+    {
+        QTest::addColumn<QStringList>("order");
+        QTest::addColumn<QStringList>("available");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("nothing stored")
+            << QStringList{} << QStringList{"b1", "b2", "b3"} << QStringList{"b1", "b2", "b3"};
+        QTest::newRow("stored first, rest in list order")
+            << QStringList{"b3", "b1"} << QStringList{"b1", "b2", "b3"} << QStringList{"b3", "b1", "b2"};
+        QTest::newRow("stale ids skipped")
+            << QStringList{"gone", "b2"} << QStringList{"b1", "b2"} << QStringList{"b2", "b1"};
+        QTest::newRow("duplicates once")
+            << QStringList{"b2", "b2"} << QStringList{"b1", "b2", "b1"} << QStringList{"b2", "b1"};
+        QTest::newRow("no boards") << QStringList{"b1"} << QStringList{} << QStringList{};
+    }
+    void orderedIDs()
+    {
+        QFETCH(QStringList, order);
+        QFETCH(QStringList, available);
+        QFETCH(QStringList, expected);
+        QCOMPARE(BoardSidebarOrganization{order}.orderedIDs(available), expected);
+    }
+
+    void move_data()
+    {
+        QTest::addColumn<QStringList>("order");
+        QTest::addColumn<Assignments>("assignments");
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<OptText>("folder");
+        QTest::addColumn<OptText>("before");
+        QTest::addColumn<QStringList>("expectedOrder");
+        QTest::addColumn<Assignments>("expectedAssignments");
+        const QStringList none;
+        QTest::newRow("b2 before b1 in Ungrouped")
+            << none << Assignments{} << "b2" << OptText{} << OptText{"b1"} << QStringList{"b2", "b1", "b3"}
+            << Assignments{};
+        QTest::newRow("into a folder, no before: last")
+            << none << Assignments{{"b1", "F1"}} << "b3" << OptText{"F1"} << OptText{}
+            << QStringList{"b1", "b2", "b3"} << Assignments{{"b1", "F1"}, {"b3", "F1"}};
+        QTest::newRow("before a board of another section")
+            << none << Assignments{{"b1", "F1"}} << "b3" << OptText{} << OptText{"b1"}
+            << QStringList{"b3", "b1", "b2"} << Assignments{{"b1", "F1"}};
+        QTest::newRow("to Ungrouped drops the entry")
+            << none << Assignments{{"b2", "F2"}} << "b2" << OptText{} << OptText{}
+            << QStringList{"b1", "b3", "b2"} << Assignments{};
+        QTest::newRow("unknown board: nothing")
+            << QStringList{"b3"} << Assignments{{"x", "F1"}} << "x" << OptText{} << OptText{}
+            << QStringList{"b3"} << Assignments{{"x", "F1"}};
+        QTest::newRow("unknown folder: nothing")
+            << QStringList{"b3"} << Assignments{} << "b1" << OptText{"F9"} << OptText{} << QStringList{"b3"}
+            << Assignments{};
+        QTest::newRow("before itself or unknown: end")
+            << none << Assignments{} << "b1" << OptText{} << OptText{"b1"} << QStringList{"b2", "b3", "b1"}
+            << Assignments{};
+        QTest::newRow("before the board below: same order")
+            << none << Assignments{} << "b1" << OptText{} << OptText{"b2"} << QStringList{"b1", "b2", "b3"}
+            << Assignments{};
+        QTest::newRow("stale ids leave the order")
+            << QStringList{"gone", "b3"} << Assignments{} << "b1" << OptText{} << OptText{"zz"}
+            << QStringList{"b3", "b2", "b1"} << Assignments{};
+    }
+    void move()
+    {
+        QFETCH(QStringList, order);
+        QFETCH(Assignments, assignments);
+        QFETCH(QString, id);
+        QFETCH(OptText, folder);
+        QFETCH(OptText, before);
+        QFETCH(QStringList, expectedOrder);
+        QFETCH(Assignments, expectedAssignments);
+        BoardSidebarOrganization org = twoFolders(order, assignments);
+        org.move(id, folder, before, {"b1", "b2", "b3"});
+        QCOMPARE(org.order, expectedOrder);
+        QCOMPARE(org.assignments, expectedAssignments);
+        QCOMPARE(org.folders, twoFolders().folders);
+    }
+
+    void folderOperations()
+    {
+        BoardSidebarOrganization org =
+            twoFolders({"b1", "b2", "b3"}, {{"b1", "F1"}, {"b3", "F1"}, {"b2", "F2"}});
+
+        // Deleting keeps the boards' places and makes them ungrouped.
+        org.deleteFolder("F1");
+        QCOMPARE(org.folders.size(), 1);
+        QCOMPARE(org.assignments, (Assignments{{"b2", "F2"}}));
+        QCOMPARE(org.order, (QStringList{"b1", "b2", "b3"}));
+        const BoardSidebarOrganization before = org;
+        org.deleteFolder("nope");
+        QCOMPARE(org, before);
+
+        // Creating trims, and a blank name makes nothing.
+        QCOMPARE(org.createFolder(" \n\t "), std::nullopt);
+        const OptText created = org.createFolder("  Clients \n");
+        QVERIFY(created);
+        QVERIFY(QRegularExpression("^[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}$")
+                    .match(*created)
+                    .hasMatch());
+        QCOMPARE(org.folders.last(), (SidebarFolder{*created, "Clients", false}));
+        QCOMPARE(org.order, before.order);
+        QCOMPARE(org.assignments, before.assignments);
+
+        // Renaming keeps id, place and collapsed; a vanished folder is made anew.
+        org.renameFolder("F2", "  Inner ");
+        QCOMPARE(org.folders.first(), (SidebarFolder{"F2", "Inner", true}));
+        org.renameFolder("F2", "   ");
+        QCOMPARE(org.folders.first().name, QString("Inner"));
+        org.renameFolder("gone", "Again");
+        QCOMPARE(org.folders.size(), 3);
+        QCOMPARE(org.folders.last().name, QString("Again"));
+        QVERIFY(org.folders.last().id != "gone");
+
+        org.toggleCollapsed("F2");
+        QCOMPARE(org.folders.first().collapsed, false);
+        const BoardSidebarOrganization afterToggle = org;
+        org.toggleCollapsed("nope");
+        QCOMPARE(org, afterToggle);
+    }
+
+    void storedForm()
+    {
+        const BoardSidebarOrganization org{{"b1", "b2"}, {{"F1", "Clients", false}}, {{"b2", "F1"}}};
+        const QByteArray json = org.toJson();
+        QCOMPARE(json,
+                 QByteArray(R"({"assignments":{"b2":"F1"},"folders":[{"collapsed":false,"id":"F1","name":)"
+                            R"("Clients"}],"order":["b1","b2"]})"));
+        QCOMPARE(BoardSidebarOrganization::fromJson(json), std::optional(org));
+    }
+
+    void readingStoredData_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<bool>("readable");
+        QTest::addColumn<Assignments>("assignments");
+        QTest::newRow("extra members ignored")
+            << QByteArray(R"({"order":[],"folders":[{"id":"F","name":"n","collapsed":true,"x":1}],)"
+                          R"("assignments":{"b":"F"},"v":2})")
+            << true << Assignments{{"b", "F"}};
+        QTest::newRow("assignment to a missing folder dropped")
+            << QByteArray(R"({"order":["b"],"folders":[],"assignments":{"b":"F"}})") << true << Assignments{};
+        QTest::newRow("malformed") << QByteArray(R"({"order":[)") << false << Assignments{};
+        QTest::newRow("not an object") << QByteArray("[]") << false << Assignments{};
+        QTest::newRow("no assignments")
+            << QByteArray(R"({"order":[],"folders":[]})") << false << Assignments{};
+        QTest::newRow("folder without collapsed")
+            << QByteArray(R"({"order":[],"folders":[{"id":"F","name":"n"}],"assignments":{}})") << false
+            << Assignments{};
+        QTest::newRow("collapsed as a number")
+            << QByteArray(R"({"order":[],"folders":[{"id":"F","name":"n","collapsed":0}],"assignments":{}})")
+            << false << Assignments{};
+        QTest::newRow("order holds a number")
+            << QByteArray(R"({"order":[1],"folders":[],"assignments":{}})") << false << Assignments{};
+        QTest::newRow("assignment to a number")
+            << QByteArray(R"({"order":[],"folders":[],"assignments":{"b":1}})") << false << Assignments{};
+        QTest::newRow("folders null")
+            << QByteArray(R"({"order":[],"folders":null,"assignments":{}})") << false << Assignments{};
+    }
+    void readingStoredData()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(bool, readable);
+        QFETCH(Assignments, assignments);
+        const auto decoded = BoardSidebarOrganization::fromJson(json);
+        QCOMPARE(decoded.has_value(), readable);
+        if (decoded)
+            QCOMPARE(decoded->assignments, assignments);
+
+        // Through the settings: unreadable data is the empty arrangement and
+        // stays stored as it was.
+        m_settings->setValue(BoardSidebarOrganization::settingsKey("u1"), json);
+        const BoardSidebarOrganization loaded = BoardSidebarOrganization::load("u1", *m_settings);
+        QCOMPARE(loaded, decoded.value_or(BoardSidebarOrganization{}));
+        QCOMPARE(m_settings->value(BoardSidebarOrganization::settingsKey("u1")).toByteArray(), json);
+    }
+
+    void settingsKeys_data()
+    {
+        QTest::addColumn<QString>("userID");
+        QTest::addColumn<QString>("key");
+        QTest::newRow("plain") << "user-1"
+                               << "board-sidebar:user-1";
+        QTest::newRow("slash") << "a/b"
+                               << "board-sidebar:a%2Fb";
+        QTest::newRow("backslash") << "a\\b"
+                                   << "board-sidebar:a%5Cb";
+        QTest::newRow("percent") << "a%2Fb"
+                                 << "board-sidebar:a%252Fb";
+    }
+    void settingsKeys()
+    {
+        QFETCH(QString, userID);
+        QFETCH(QString, key);
+        QCOMPARE(BoardSidebarOrganization::settingsKey(userID), key);
+    }
+
+    void idsCannotReachOtherKeys()
+    {
+        const QStringList users{"a", "a/b", "a\\b", "a%2Fb", "/", ""};
+        for (qsizetype i = 0; i < users.size(); ++i)
+            BoardSidebarOrganization{{QString::number(i)}}.save(users[i], *m_settings);
+        m_settings->sync();
+        QCOMPARE(m_settings->childGroups(), QStringList{});
+        QCOMPARE(m_settings->allKeys().size(), users.size());
+        for (qsizetype i = 0; i < users.size(); ++i)
+            QCOMPARE(BoardSidebarOrganization::load(users[i], *m_settings).order,
+                     QStringList{QString::number(i)});
+
+        // A value that is not bytes reads as nothing stored.
+        m_settings->setValue(BoardSidebarOrganization::settingsKey("text"), QString(R"({"order":[]})"));
+        QCOMPARE(BoardSidebarOrganization::load("text", *m_settings), BoardSidebarOrganization{});
+    }
+
+    void perUserPersistence()
+    {
+        const QList<Board> boards{board("b1", "One"), board("b2", "Two"), board("b3", "Three")};
+        OrganizedBoardListModel model;
+        QSignalSpy changed(&model, &OrganizedBoardListModel::organizationChanged);
+
+        // Signed out: changes work but nothing is written.
+        model.createFolder("Loose");
+        QCOMPARE(model.organization().folders.size(), 1);
+        QCOMPARE(m_settings->allKeys(), QStringList{});
+
+        // Signing in loads Ann's (empty) arrangement; her changes are stored.
+        model.setUserID(QString("ann"));
+        QCOMPARE(model.organization(), BoardSidebarOrganization{});
+        QCOMPARE(model.loadedUserID(), OptText("ann"));
+        const OptText clients = model.createFolder("Clients");
+        model.move("b3", clients, std::nullopt, boards);
+        const BoardSidebarOrganization anns = model.organization();
+        QCOMPARE(BoardSidebarOrganization::load("ann", *m_settings), anns);
+
+        // Bob sees his own layout; Ann's stays stored.
+        model.setUserID(QString("bob"));
+        QCOMPARE(model.organization(), BoardSidebarOrganization{});
+        model.move("b2", std::nullopt, QString("b1"), boards);
+        QCOMPARE(BoardSidebarOrganization::load("bob", *m_settings).order, (QStringList{"b2", "b1", "b3"}));
+        QCOMPARE(BoardSidebarOrganization::load("ann", *m_settings), anns);
+
+        // Signing out writes nothing; Ann gets hers back.
+        const QStringList keys = m_settings->allKeys();
+        model.setUserID(std::nullopt);
+        QCOMPARE(model.organization(), BoardSidebarOrganization{});
+        model.createFolder("While out");
+        QCOMPARE(m_settings->allKeys(), keys);
+        QCOMPARE(BoardSidebarOrganization::load("bob", *m_settings).folders.size(), 0);
+        model.setUserID(QString("ann"));
+        QCOMPARE(model.organization(), anns);
+        QVERIFY(changed.count() > 0);
+
+        // Corrupted data reads as empty, and is left alone until a change.
+        m_settings->setValue(BoardSidebarOrganization::settingsKey("cy"), QByteArray("{not json"));
+        model.setUserID(std::nullopt);
+        model.setUserID(QString("cy"));
+        QCOMPARE(model.organization(), BoardSidebarOrganization{});
+        QCOMPARE(m_settings->value(BoardSidebarOrganization::settingsKey("cy")).toByteArray(),
+                 QByteArray("{not json"));
+    }
+
+    void loadWritesBackCleanedValue()
+    {
+        const QByteArray stale = R"({"order":["b1"],"folders":[],"assignments":{"b1":"gone"}})";
+        m_settings->setValue(BoardSidebarOrganization::settingsKey("ann"), stale);
+        OrganizedBoardListModel model;
+        model.setUserID(QString("ann"));
+        QCOMPARE(model.organization().assignments, Assignments{});
+        QCOMPARE(BoardSidebarOrganization::fromJson(
+                     m_settings->value(BoardSidebarOrganization::settingsKey("ann")).toByteArray()),
+                 std::optional(model.organization()));
+    }
+
+    void sections_data()
+    {
+        QTest::addColumn<QString>("search");
+        // One entry per section: its boards in order, "|" when its content is hidden.
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("no search") << "" << QStringList{"b5 b1", "b2", "|b3", "", "|"};
+        QTest::newRow("search opens collapsed folders") << "a" << QStringList{"b5", "b2", "b3", "", ""};
+        QTest::newRow("case-insensitive, names only") << "AL" << QStringList{"", "", "b3", "", ""};
+        QTest::newRow("repository text is not searched") << "acme" << QStringList{"", "", "", "", ""};
+        QTest::newRow("untrimmed") << " Alpha" << QStringList{"", "", "", "", ""};
+        QTest::newRow("accents count") << "e" << QStringList{"b1", "b2", "b3", "", ""};
+    }
+    void sections()
+    {
+        QFETCH(QString, search);
+        QFETCH(QStringList, expected);
+        // b4 belongs to no listed board; "Empty" has no boards; "Closed" is collapsed and empty.
+        const QList<Board> boards{board("b1", "One"), board("b2", "Beta", QString("acme/beta")),
+                                  board("b3", "Alphabet"), board("b5", "Café"), board("b1", "Duplicate")};
+        BoardSidebarOrganization org{
+            {"b5", "b4"},
+            {{"F1", "Work", false}, {"F2", "Archive", true}, {"F3", "Empty", false}, {"F4", "Closed", true}},
+            {{"b2", "F1"}, {"b3", "F2"}, {"b4", "F1"}}};
+        const BoardSidebarOrganization before = org;
+        const QList<SidebarSection> sections = OrganizedBoardListModel::sections(org, boards, search);
+        QCOMPARE(org, before);
+        QStringList actual;
+        for (const SidebarSection& s : sections)
+            actual.append((s.showsContent ? QString() : QString("|")) + ids(s.boards).join(' '));
+        QCOMPARE(actual, expected);
+        QCOMPARE(sections.first().folder, std::nullopt);
+        QCOMPARE(sections.at(1).folderID(), OptText("F1"));
+        QCOMPARE(sections.at(4).folder->name, QString("Closed"));
+    }
+
+    void listMoveAndDuplicates()
+    {
+        // A duplicated id shows once, as its first record.
+        const QList<Board> boards{board("b1", "One"), board("b2", "Two"), board("b1", "Again")};
+        const QList<Board> ordered = OrganizedBoardListModel::orderedBoards({}, boards, "");
+        QCOMPARE(ids(ordered), (QStringList{"b1", "b2"}));
+        QCOMPARE(ordered.first().name, QString("One"));
+
+        // A board dropped before itself changes nothing, not even the stored order.
+        OrganizedBoardListModel model;
+        model.setUserID(QString("u"));
+        model.move("b1", std::nullopt, QString("b1"), boards);
+        QCOMPARE(model.organization(), BoardSidebarOrganization{});
+        QCOMPARE(m_settings->allKeys(), QStringList{});
+    }
+};
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    app.setOrganizationName("Zelvane");
+    app.setApplicationName("Zelvane");
+    tst_BoardSidebarOrganization test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "tst_BoardSidebarOrganization.moc"

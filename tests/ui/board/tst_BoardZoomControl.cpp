@@ -1,0 +1,141 @@
+// The floating zoom control: buttons, shortcuts and their limits, on real
+// widgets offscreen.
+
+#include "core/board/BoardZoom.h"
+#include "ui/board/BoardZoomControl.h"
+
+#include <QAbstractButton>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace zelvane;
+
+class TestBoardZoomControl : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QWidget> window;
+    BoardZoomControl* control = nullptr;
+
+    void show(int percent)
+    {
+        window = std::make_unique<QWidget>();
+        window->resize(300, 200);
+        control = new BoardZoomControl(percent, window.get());
+        control->move(100, 100);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    }
+
+    void press(const QKeySequence& keys)
+    {
+        QTest::keyClick(window.get(), keys[0].key(), keys[0].keyboardModifiers());
+    }
+
+private slots:
+    void cleanup() { window.reset(); }
+
+    void layoutAndTexts()
+    {
+        show(100);
+        QCOMPARE(control->shownPercent(), "100%");
+        QCOMPARE(control->zoomOutButton()->size(), QSize(24, 24));
+        QCOMPARE(control->resetButton()->size(), QSize(40, 24));
+        QCOMPARE(control->zoomInButton()->size(), QSize(24, 24));
+        // Inset 4 around, 2 between.
+        QCOMPARE(control->sizeHint(), QSize(4 + 24 + 2 + 40 + 2 + 24 + 4, 32));
+        QCOMPARE(control->zoomOutButton()->toolTip(), "Zoom out (Ctrl -)");
+        QCOMPARE(control->resetButton()->toolTip(), "Reset to 100% (Ctrl 0)");
+        QCOMPARE(control->zoomInButton()->toolTip(), "Zoom in (Ctrl +)");
+        QCOMPARE(control->zoomOutButton()->accessibleName(), "Zoom out");
+        QCOMPARE(control->zoomInButton()->accessibleName(), "Zoom in");
+        QCOMPARE(control->resetButton()->accessibleName(), "Zoom 100 percent. Reset to 100 percent");
+    }
+
+    void clicksStepFromTheShownValue()
+    {
+        show(73); // shown unchanged, never snapped
+        QCOMPARE(control->shownPercent(), "73%");
+        QSignalSpy changes(control, &BoardZoomControl::percentChanged);
+        QTest::mouseClick(control->zoomInButton(), Qt::LeftButton);
+        QCOMPARE(control->percent(), 83);
+        QCOMPARE(control->shownPercent(), "83%");
+        QCOMPARE(control->resetButton()->accessibleName(), "Zoom 83 percent. Reset to 100 percent");
+        QTest::mouseClick(control->zoomOutButton(), Qt::LeftButton);
+        QTest::mouseClick(control->zoomOutButton(), Qt::LeftButton);
+        QCOMPARE(control->percent(), 63);
+        QTest::mouseClick(control->resetButton(), Qt::LeftButton);
+        QCOMPARE(control->percent(), 100);
+        QCOMPARE(changes.size(), 4);
+        QCOMPARE(changes.last().first().toInt(), 100);
+    }
+
+    void shortcuts_data()
+    {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<QKeySequence>("keys");
+        QTest::addColumn<int>("to");
+        const QKeySequence out(Qt::CTRL | Qt::Key_Minus), in(Qt::CTRL | Qt::Key_Equal),
+            reset(Qt::CTRL | Qt::Key_0);
+        QTest::newRow("zoom out") << 100 << out << 90;
+        QTest::newRow("zoom in is = without shift") << 100 << in << 110;
+        QTest::newRow("reset") << 150 << reset << 100;
+        QTest::newRow("reset from the bottom") << 50 << reset << 100;
+        QTest::newRow("out to the bottom") << 55 << out << 50;
+        QTest::newRow("in to the top") << 195 << in << 200;
+    }
+    void shortcuts()
+    {
+        QFETCH(int, from);
+        QFETCH(QKeySequence, keys);
+        QFETCH(int, to);
+        show(from);
+        press(keys);
+        // A shortcut clicks its button as a short animation.
+        QTRY_COMPARE(control->percent(), to);
+    }
+
+    // At a limit the button and its shortcut do nothing; reset always works.
+    void limitsDisableButtonAndShortcut()
+    {
+        show(200);
+        QVERIFY(!control->zoomInButton()->isEnabled());
+        QVERIFY(control->zoomOutButton()->isEnabled());
+        QSignalSpy changes(control, &BoardZoomControl::percentChanged);
+        press(QKeySequence(Qt::CTRL | Qt::Key_Equal));
+        QTest::qWait(300);
+        QTest::mouseClick(control->zoomInButton(), Qt::LeftButton);
+        QCOMPARE(control->percent(), 200);
+        QCOMPARE(changes.size(), 0);
+
+        control->setPercent(50);
+        QVERIFY(!control->zoomOutButton()->isEnabled());
+        QVERIFY(control->zoomInButton()->isEnabled());
+        QVERIFY(control->resetButton()->isEnabled());
+        changes.clear();
+        press(QKeySequence(Qt::CTRL | Qt::Key_Minus));
+        QTest::qWait(300);
+        QCOMPARE(control->percent(), 50);
+        QCOMPARE(changes.size(), 0);
+        // Beyond the range (a value handed in unclamped) the limits still hold.
+        control->setPercent(40);
+        QVERIFY(!control->zoomOutButton()->isEnabled());
+    }
+
+    // Set ZELVANE_SCREENSHOTS to a folder to look at the control.
+    void screenshot()
+    {
+        const QString folder = qEnvironmentVariable("ZELVANE_SCREENSHOTS");
+        if (folder.isEmpty())
+            QSKIP("ZELVANE_SCREENSHOTS not set");
+        show(120);
+        window->resize(160, 60);
+        control->move(14, 14);
+        QImage image(window->size() * 2, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(2);
+        window->render(&image);
+        QVERIFY(image.save(folder + "/zoomcontrol.png"));
+    }
+};
+
+QTEST_MAIN(TestBoardZoomControl)
+#include "tst_BoardZoomControl.moc"

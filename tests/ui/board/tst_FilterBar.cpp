@@ -1,0 +1,236 @@
+// The filter bar as the user works it: real widgets on the offscreen
+// platform, menus opened and items clicked, over a board loaded from the
+// in-process service.
+
+#include "BoardFixture.h"
+#include "ui/board/FilterBar.h"
+#include "core/platform/Settings.h"
+#include "ui/kit/ThemedControls.h"
+
+#include <QCheckBox>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace zelvane;
+
+class TestFilterBar : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_settingsDir;
+    std::unique_ptr<BoardFixture> board;
+    std::unique_ptr<FilterBar> bar;
+
+    void makeBar(const BoardFilters& filters = BoardFilters())
+    {
+        bar = std::make_unique<FilterBar>(*board->store, filters);
+        bar->resize(900, bar->sizeHint().height());
+        bar->show();
+        QVERIFY(QTest::qWaitForWindowExposed(bar.get()));
+    }
+
+    // The texts of a menu's items, disabled ones in brackets, checked ones
+    // marked with a "*".
+    static QStringList items(ZVMenu* menu)
+    {
+        QStringList out;
+        for (QAction* a : menu->menu()->actions()) {
+            if (a->isSeparator())
+                continue;
+            QString text = a->text();
+            if (!a->isEnabled())
+                text = QLatin1Char('[') + text + QLatin1Char(']');
+            if (a->isChecked())
+                text += QLatin1Char('*');
+            out << text;
+        }
+        return out;
+    }
+
+    // Opens the menu by clicking its button and clicks the item with the text.
+    static void choose(ZVMenu* menu, const QString& text)
+    {
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->rect().center());
+        QMenu* popup = menu->menu();
+        QVERIFY(QTest::qWaitForWindowExposed(popup));
+        QAction* item = nullptr;
+        for (QAction* a : popup->actions())
+            if (a->text() == text)
+                item = a;
+        QVERIFY2(item, qPrintable(text));
+        QTest::mouseClick(popup, Qt::LeftButton, {}, popup->actionGeometry(item).center());
+        QTRY_VERIFY(!popup->isVisible());
+    }
+
+private slots:
+    void initTestCase() { Settings::useFolder(m_settingsDir.path()); }
+    void init()
+    {
+        QSettings().clear();
+        board = std::make_unique<BoardFixture>();
+    }
+    void cleanup()
+    {
+        bar.reset();
+        board.reset();
+    }
+
+    void emptyBoardOffersNothingToChoose()
+    {
+        makeBar();
+        QCOMPARE(items(bar->membersMenu()), QStringList{"[No members]"});
+        QCOMPARE(items(bar->labelsMenu()), QStringList{"[No labels]"});
+        QCOMPARE(bar->membersMenu()->title(), "Members");
+        QCOMPARE(bar->labelsMenu()->title(), "Labels");
+        QCOMPARE(bar->pullRequestMenu()->title(), "Any PR state");
+        QCOMPARE(items(bar->pullRequestMenu()), (QStringList{"Any PR state*", "Has PR", "No PR"}));
+        QVERIFY(!bar->clearAllButton()->isVisible());
+        QCOMPARE(bar->prNumberField()->placeholderText(), "PR #");
+        QCOMPARE(bar->prNumberField()->width(), 70);
+        QCOMPARE(bar->prNumberField()->accessibleName(), "Filter by pull request number");
+    }
+
+    void choosingMembersAndLabelsFiltersAndCounts()
+    {
+        const QString grace = board->fake.addUser("Grace", "grace@example.org");
+        const QString mailOnly = board->fake.addUser(QString(), "anon@example.org");
+        board->fake.addMember(board->boardId, grace);
+        board->fake.addMember(board->boardId, mailOnly);
+        const QString bug = board->fake.addLabel(board->boardId, "Bug", "#ff0000");
+        const QString rnd = board->fake.addLabel(board->boardId, "R&D", "#00ff00");
+        board->load();
+        makeBar();
+        QSignalSpy changes(bar.get(), &FilterBar::filtersChanged);
+
+        QCOMPARE(items(bar->membersMenu()), (QStringList{"Ada", "Grace", "anon@example.org"}));
+        QCOMPARE(items(bar->labelsMenu()), (QStringList{"Bug", "R&&D"}));
+
+        choose(bar->membersMenu(), "Grace");
+        choose(bar->membersMenu(), "anon@example.org");
+        QCOMPARE(changes.size(), 2);
+        QCOMPARE(bar->filters().assignees, (QSet<QString>{grace, mailOnly}));
+        QCOMPARE(changes.last().first().value<BoardFilters>().assignees, (QSet<QString>{grace, mailOnly}));
+        QCOMPARE(bar->membersMenu()->title(), "Members (2)");
+        QVERIFY(bar->membersMenu()->isSelected());
+        QCOMPARE(items(bar->membersMenu()), (QStringList{"Ada", "Grace*", "anon@example.org*"}));
+        QVERIFY(bar->clearAllButton()->isVisible());
+
+        choose(bar->labelsMenu(), "R&&D");
+        QCOMPARE(bar->filters().labels, QSet<QString>{rnd});
+        QCOMPARE(bar->labelsMenu()->title(), "Labels (1)");
+
+        // Choosing a chosen member again takes it out.
+        choose(bar->membersMenu(), "Grace");
+        QCOMPARE(bar->filters().assignees, QSet<QString>{mailOnly});
+        QCOMPARE(bar->membersMenu()->title(), "Members (1)");
+        QCOMPARE(changes.size(), 4);
+        Q_UNUSED(bug);
+    }
+
+    void pullRequestStateAndNumber()
+    {
+        makeBar();
+        QSignalSpy changes(bar.get(), &FilterBar::filtersChanged);
+
+        choose(bar->pullRequestMenu(), "Has PR");
+        QCOMPARE(bar->filters().hasPR, std::optional<bool>(true));
+        QCOMPARE(bar->pullRequestMenu()->title(), "Has PR");
+        QVERIFY(bar->pullRequestMenu()->isSelected());
+        choose(bar->pullRequestMenu(), "No PR");
+        QCOMPARE(bar->filters().hasPR, std::optional<bool>(false));
+        QCOMPARE(items(bar->pullRequestMenu()), (QStringList{"Any PR state", "Has PR", "No PR*"}));
+        choose(bar->pullRequestMenu(), "Any PR state");
+        QCOMPARE(bar->filters().hasPR, std::nullopt);
+        QVERIFY(!bar->pullRequestMenu()->isSelected());
+        QVERIFY(!bar->clearAllButton()->isVisible());
+
+        // Every keystroke is a change; nothing waits for Return.
+        changes.clear();
+        QTest::keyClicks(bar->prNumberField(), "#12");
+        QCOMPARE(changes.size(), 3);
+        QCOMPARE(bar->filters().prNumber, "#12");
+        QVERIFY(bar->clearAllButton()->isVisible());
+    }
+
+    void clearAllResetsEveryFieldIncludingSearch()
+    {
+        BoardFilters set;
+        set.search = "login";
+        set.labels = {"gone-label", "l2", "l3"};
+        set.assignees = {"gone-member"};
+        set.hasPR = false;
+        set.prNumber = "7";
+        makeBar(set);
+        // Ids without a menu item still count and still filter.
+        QCOMPARE(bar->labelsMenu()->title(), "Labels (3)");
+        QCOMPARE(bar->membersMenu()->title(), "Members (1)");
+        QCOMPARE(bar->prNumberField()->text(), "7");
+        QSignalSpy changes(bar.get(), &FilterBar::filtersChanged);
+
+        QTest::mouseClick(bar->clearAllButton(), Qt::LeftButton);
+        QCOMPARE(changes.size(), 1);
+        QCOMPARE(changes.first().first().value<BoardFilters>(), BoardFilters());
+        QCOMPARE(bar->prNumberField()->text(), QString());
+        QCOMPARE(bar->labelsMenu()->title(), "Labels");
+        QVERIFY(!bar->clearAllButton()->isVisible());
+    }
+
+    void filtersFromTheScreenRedrawWithoutEcho()
+    {
+        makeBar();
+        QSignalSpy changes(bar.get(), &FilterBar::filtersChanged);
+        BoardFilters searched;
+        searched.search = " ";
+        bar->setFilters(searched);
+        QVERIFY(bar->clearAllButton()->isVisible());
+        QCOMPARE(changes.size(), 0);
+    }
+
+    void menusFollowTheStore()
+    {
+        makeBar();
+        QCOMPARE(items(bar->labelsMenu()), QStringList{"[No labels]"});
+        board->fake.addLabel(board->boardId, "Docs", "#0000ff");
+        board->load();
+        QCOMPARE(items(bar->labelsMenu()), QStringList{"Docs"});
+        QCOMPARE(items(bar->membersMenu()), QStringList{"Ada"});
+    }
+
+    void reviewersPreferenceIsStoredAtOnce()
+    {
+        makeBar();
+        QVERIFY(!bar->reviewersToggle()->isChecked());
+        QCOMPARE(bar->reviewersToggle()->text(), "Show reviewers on cards");
+        QTest::mouseClick(bar->reviewersToggle(), Qt::LeftButton);
+        QCOMPARE(QSettings().value(Settings::showReviewersOnCardsKey).toBool(), true);
+        makeBar();
+        QVERIFY(bar->showReviewersOnCards());
+        QTest::mouseClick(bar->reviewersToggle(), Qt::LeftButton);
+        QCOMPARE(QSettings().value(Settings::showReviewersOnCardsKey).toBool(), false);
+    }
+
+    // Set ZELVANE_SCREENSHOTS to a folder to look at the bar.
+    void screenshot()
+    {
+        const QString folder = qEnvironmentVariable("ZELVANE_SCREENSHOTS");
+        if (folder.isEmpty())
+            QSKIP("ZELVANE_SCREENSHOTS not set");
+        board->fake.addMember(board->boardId, board->fake.addUser("Grace", "grace@example.org"));
+        board->fake.addLabel(board->boardId, "Bug", "#ff0000");
+        board->load();
+        BoardFilters set;
+        set.assignees = {board->userId};
+        set.hasPR = true;
+        set.prNumber = "12";
+        makeBar(set);
+        QImage image(bar->size() * 2, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(2);
+        image.fill(bar->palette().window().color());
+        bar->render(&image);
+        QVERIFY(image.save(folder + "/filterbar.png"));
+    }
+};
+
+QTEST_MAIN(TestFilterBar)
+#include "tst_FilterBar.moc"

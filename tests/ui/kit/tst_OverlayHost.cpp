@@ -1,0 +1,205 @@
+#include "ui/kit/LockedPanel.h"
+#include "ui/kit/OverlayHost.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
+#include <limits>
+
+using namespace zelvane;
+
+// The one overlay host: panels and sheets over the window's content, the dim
+// backdrop that swallows clicks, sizes, Escape, outside clicks and focus.
+class TestOverlayHost : public QObject {
+    Q_OBJECT
+
+    struct Window {
+        QWidget window;
+        QWidget* content = new QWidget(&window);
+        QPushButton* below = new QPushButton("Below", content);
+        QLineEdit* belowField = new QLineEdit(content);
+        OverlayHost* host = nullptr;
+        int belowClicks = 0;
+
+        Window()
+        {
+            auto* layout = new QVBoxLayout(&window);
+            layout->setContentsMargins(0, 0, 0, 0);
+            layout->addWidget(content);
+            auto* inner = new QVBoxLayout(content);
+            inner->addWidget(below);
+            inner->addWidget(belowField);
+            host = new OverlayHost(content);
+            QObject::connect(below, &QPushButton::clicked, [this] { ++belowClicks; });
+            window.resize(1100, 700);
+            window.show();
+        }
+        QWidget* backdrop() const { return host->cardOf(host->topContent())->parentWidget(); }
+    };
+
+    // A sheet's content with a wanted size.
+    static QWidget* sheet(int w, int h, QWidget** field = nullptr)
+    {
+        auto* content = new QWidget;
+        content->setFixedSize(w, h);
+        auto* edit = new QLineEdit(content);
+        if (field)
+            *field = edit;
+        return content;
+    }
+
+private slots:
+    void panelSizeAndCentre_data()
+    {
+        QTest::addColumn<QSize>("window");
+        QTest::addColumn<qreal>("maxWidth");
+        QTest::addColumn<qreal>("maxHeight");
+        QTest::addColumn<QSize>("panel");
+        const qreal inf = std::numeric_limits<qreal>::infinity();
+        QTest::newRow("defaults fit") << QSize(1100, 700) << 960.0 << 660.0 << QSize(960, 660);
+        QTest::newRow("window narrower") << QSize(800, 500) << 960.0 << 660.0 << QSize(752, 460);
+        QTest::newRow("infinite maxima") << QSize(1100, 700) << inf << inf << QSize(1052, 660);
+    }
+    void panelSizeAndCentre()
+    {
+        QFETCH(QSize, window);
+        QFETCH(qreal, maxWidth);
+        QFETCH(qreal, maxHeight);
+        QFETCH(QSize, panel);
+        Window w;
+        w.window.resize(window);
+        QVERIFY(QTest::qWaitForWindowExposed(&w.window));
+        auto* content = new QWidget;
+        w.host->presentPanel(content, maxWidth, maxHeight);
+        QWidget* card = w.host->cardOf(content);
+        QVERIFY(qobject_cast<LockedPanel*>(card));
+        QCOMPARE(card->size(), panel);
+        QCOMPARE(card->geometry().center(), w.host->rect().center());
+        QCOMPARE(w.host->geometry(), w.content->rect());
+        // The panel follows the window.
+        w.window.resize(window + QSize(-100, -60));
+        QTRY_COMPARE(card->size(),
+                     LockedPanel::panelSize(QSizeF(w.content->size()), maxWidth, maxHeight).toSize());
+    }
+
+    void sheetTakesItsSizeCappedByTheWindow()
+    {
+        Window w;
+        QVERIFY(QTest::qWaitForWindowExposed(&w.window));
+        QWidget* small = sheet(460, 300);
+        w.host->presentSheet(small);
+        QCOMPARE(w.host->cardOf(small)->size(), QSize(462, 302)); // the content plus the 1-pixel border
+        QWidget* big = sheet(2000, 2000);
+        w.host->presentSheet(big);
+        QCOMPARE(w.host->cardOf(big)->size(), QSize(1100 - 40, 700 - 40));
+        QCOMPARE(w.host->count(), 2);
+        QCOMPARE(w.host->topContent(), big);
+    }
+
+    void backdropSwallowsClicksAndKeys()
+    {
+        Window w;
+        QVERIFY(QTest::qWaitForWindowExposed(&w.window));
+        auto* content = new QWidget;
+        w.host->presentPanel(content);
+        QWidget* backdrop = w.backdrop();
+        for (auto button : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton})
+            QTest::mouseClick(backdrop, button, {}, w.below->geometry().center());
+        QCOMPARE(w.belowClicks, 0);
+        // A panel ignores Escape (its content decides) and outside presses.
+        QTest::keyClick(backdrop, Qt::Key_Escape);
+        QCOMPARE(w.host->count(), 1);
+        // Focus cannot go to the content below.
+        w.belowField->setFocus();
+        QTRY_VERIFY(!w.belowField->hasFocus());
+        w.host->close(content);
+        QVERIFY(!w.host->isVisible());
+        QTest::mouseClick(w.below, Qt::LeftButton);
+        QCOMPARE(w.belowClicks, 1);
+    }
+
+    void sheetEscapeAndOutsideClicks_data()
+    {
+        QTest::addColumn<bool>("outsideClick");
+        QTest::addColumn<int>("button");
+        QTest::addColumn<bool>("closes");
+        QTest::newRow("left, asked for") << true << int(Qt::LeftButton) << true;
+        QTest::newRow("right, asked for") << true << int(Qt::RightButton) << true;
+        QTest::newRow("middle, asked for") << true << int(Qt::MiddleButton) << false;
+        QTest::newRow("left, not asked for") << false << int(Qt::LeftButton) << false;
+    }
+    void sheetEscapeAndOutsideClicks()
+    {
+        QFETCH(bool, outsideClick);
+        QFETCH(int, button);
+        QFETCH(bool, closes);
+        Window w;
+        QVERIFY(QTest::qWaitForWindowExposed(&w.window));
+        QWidget* field = nullptr;
+        QWidget* content = sheet(400, 300, &field);
+        int closed = 0;
+        OverlayOptions options;
+        options.dismissOnOutsideClick = outsideClick;
+        options.onClosed = [&closed] { ++closed; };
+        w.host->presentSheet(content, options);
+        QVERIFY(field->hasFocus());
+
+        // A press inside the sheet reaches its controls and keeps it open.
+        QTest::mouseClick(field, Qt::LeftButton);
+        QCOMPARE(w.host->count(), 1);
+
+        QTest::mouseClick(w.backdrop(), Qt::MouseButton(button), {}, QPoint(5, 5));
+        QCOMPARE(w.host->count(), closes ? 0 : 1);
+        QCOMPARE(closed, closes ? 1 : 0);
+        QCOMPARE(w.belowClicks, 0);
+        if (!closes) {
+            // Escape closes a sheet.
+            QTest::keyClick(field, Qt::Key_Escape);
+            QCOMPARE(w.host->count(), 0);
+            QCOMPARE(closed, 1);
+        }
+    }
+
+    void nestedSheetsCloseOneAtATime()
+    {
+        Window w;
+        QVERIFY(QTest::qWaitForWindowExposed(&w.window));
+        QWidget* lowerField = nullptr;
+        QWidget* lower = sheet(600, 400, &lowerField);
+        OverlayOptions options;
+        options.dismissOnOutsideClick = true;
+        w.host->presentSheet(lower, options);
+        QWidget* upper = sheet(300, 200);
+        w.host->presentSheet(upper, options);
+        // A press outside the upper sheet closes only it.
+        QTest::mouseClick(w.backdrop(), Qt::LeftButton, {}, QPoint(5, 5));
+        QCOMPARE(w.host->count(), 1);
+        QCOMPARE(w.host->topContent(), lower);
+        QTRY_VERIFY(lowerField->hasFocus());
+        // Content closes itself from inside.
+        QVERIFY(OverlayHost::dismiss(lowerField));
+        QCOMPARE(w.host->count(), 0);
+        QVERIFY(!OverlayHost::dismiss(w.below));
+    }
+
+    void customEscapeAndHostLookup()
+    {
+        Window w;
+        QVERIFY(QTest::qWaitForWindowExposed(&w.window));
+        QCOMPARE(OverlayHost::of(w.below), w.host);
+        int escapes = 0;
+        OverlayOptions options;
+        options.onEscape = [&escapes] { ++escapes; };
+        QWidget* field = nullptr;
+        w.host->presentSheet(sheet(300, 200, &field), options);
+        QTest::keyClick(field, Qt::Key_Escape);
+        QCOMPARE(escapes, 1);
+        QCOMPARE(w.host->count(), 1);
+        w.host->closeAll();
+        QCOMPARE(w.host->count(), 0);
+    }
+};
+
+QTEST_MAIN(TestOverlayHost)
+#include "tst_OverlayHost.moc"

@@ -1,0 +1,322 @@
+#include "ui/kit/BrandMark.h"
+#include "ui/kit/LockedPanel.h"
+#include "ui/kit/SheetFit.h"
+#include "ui/kit/Theme.h"
+#include "ui/kit/ZVSurface.h"
+
+#include <QApplication>
+#include <QTest>
+#include <limits>
+
+using namespace zelvane;
+
+// Colour maps, the hex parser, the control surface and the size rules: the
+// pure parts of the look, checked under a light and a dark palette.
+class TestTheme : public QObject {
+    Q_OBJECT
+
+private:
+    static QPalette lightPalette()
+    {
+        QPalette p;
+        p.setColor(QPalette::Window, QColor(0xF4, 0xF4, 0xF5));
+        p.setColor(QPalette::WindowText, Qt::black);
+        p.setColor(QPalette::Base, Qt::white);
+        p.setColor(QPalette::ButtonText, QColor(0x20, 0x20, 0x20));
+        p.setColor(QPalette::Highlight, QColor(0x2D, 0x6C, 0xDF));
+        p.setColor(QPalette::HighlightedText, Qt::white);
+        return p;
+    }
+    static QPalette darkPalette()
+    {
+        QPalette p = lightPalette();
+        p.setColor(QPalette::Window, QColor(0x1E, 0x1E, 0x20));
+        p.setColor(QPalette::WindowText, QColor(0xEE, 0xEE, 0xEE));
+        p.setColor(QPalette::Base, QColor(0x28, 0x28, 0x2B));
+        p.setColor(QPalette::ButtonText, QColor(0xEE, 0xEE, 0xEE));
+        return p;
+    }
+    static QString rgba(const QColor& c) { return c.name(QColor::HexArgb); }
+
+private slots:
+    void hexParser_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("isNull");
+        QTest::addColumn<QString>("expected"); // #rrggbb, or empty for no colour
+        QTest::newRow("plain") << "ff8800" << false << "#ff8800";
+        QTest::newRow("hash, upper") << "#FF8800" << false << "#ff8800";
+        QTest::newRow("spaces and line break") << "  #ff8800\n" << false << "#ff8800";
+        QTest::newRow("plus sign reads five digits") << "+12345" << false << "#012345";
+        QTest::newRow("minus zero") << "-00000" << false << "#000000";
+        QTest::newRow("minus non-zero") << "-00001" << false << "";
+        QTest::newRow("short form") << "#fff" << false << "";
+        QTest::newRow("with opacity") << "#ff8800cc" << false << "";
+        QTest::newRow("two hashes") << "##ff8800" << false << "";
+        QTest::newRow("not hex") << "gg0000" << false << "";
+        QTest::newRow("0x prefix") << "0x1234" << false << "";
+        QTest::newRow("empty") << "" << false << "";
+        QTest::newRow("only spaces") << "   " << false << "";
+        QTest::newRow("no value") << "" << true << "";
+    }
+    void hexParser()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, isNull);
+        QFETCH(QString, expected);
+        const auto c = colorFromHex(isNull ? std::nullopt : std::optional<QString>(text));
+        QCOMPARE(c.has_value(), !expected.isEmpty());
+        if (c) {
+            QCOMPARE(c->name(), expected);
+            QCOMPARE(c->alphaF(), 1.0f);
+        }
+    }
+
+    void hexNumberIgnoresTopByte()
+    {
+        QCOMPARE(rgba(zvHex(0xAB123456, 0.5)), rgba(zvHex(0x00123456, 0.5)));
+        QCOMPARE(zvHex(0x123456).name(), QStringLiteral("#123456"));
+        QCOMPARE(qRound(zvHex(0x123456, 0.5).alphaF() * 100), 50);
+    }
+
+    void statusColors_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<QString>("word");
+        QTest::addColumn<bool>("none");
+        QTest::addColumn<QString>("role");
+        for (bool dark : {false, true}) {
+            const char* tag = dark ? "dark " : "light ";
+            auto row = [&](const char* name, const QString& w, bool none, const char* role) {
+                QTest::newRow((QByteArray(tag) + name).constData())
+                    << dark << w << none << QString::fromLatin1(role);
+            };
+            row("no value", QString(), true, "muted");
+            row("empty", "", false, "muted");
+            row("COMPLETED", "COMPLETED", false, "success");
+            row("leading space not trimmed", " completed", false, "muted");
+            row("approved", "approved", false, "success");
+            row("open", "open", false, "success");
+            row("added", "added", false, "success");
+            row("merged", "merged", false, "merged");
+            row("in_progress", "in_progress", false, "accent");
+            row("blocked", "blocked", false, "destructive");
+            row("Closed", "Closed", false, "destructive");
+            row("removed", "removed", false, "destructive");
+            row("changes_requested", "changes_requested", false, "warning");
+            row("draft", "draft", false, "warning");
+            row("Pending", "Pending", false, "gray");
+            row("unknown", "todo", false, "muted");
+        }
+    }
+    void statusColors()
+    {
+        QFETCH(bool, dark);
+        QFETCH(QString, word);
+        QFETCH(bool, none);
+        QFETCH(QString, role);
+        const QPalette p = dark ? darkPalette() : lightPalette();
+        const QHash<QString, QColor> roles = {
+            {"muted", Theme::muted(p)},
+            {"success", Theme::success(p)},
+            {"merged", Theme::merged(p)},
+            {"accent", Theme::accent(p)},
+            {"destructive", Theme::destructive(p)},
+            {"warning", Theme::warning(p)},
+            {"gray", Theme::systemGray(p)},
+        };
+        QCOMPARE(rgba(Theme::status(none ? std::nullopt : std::optional<QString>(word), p)),
+                 rgba(roles.value(role)));
+    }
+
+    void columnColors_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("none");
+        QTest::addColumn<QString>("expected"); // empty: Theme::muted
+        QTest::newRow("slate") << "slate" << false << "#64748b";
+        QTest::newRow("spaces and case") << " Blue " << false << "#3b82f6";
+        QTest::newRow("green") << "green" << false << "#22c55e";
+        QTest::newRow("amber") << "amber" << false << "#f59e0b";
+        QTest::newRow("red") << "red" << false << "#ef4444";
+        QTest::newRow("purple") << "PURPLE" << false << "#a855f7";
+        QTest::newRow("indigo") << "indigo" << false << "#6366f1";
+        QTest::newRow("pink") << "pink" << false << "#ec4899";
+        QTest::newRow("zinc") << "zinc\n" << false << "#71717a";
+        QTest::newRow("hex text") << "#ff0000" << false << "#ff0000";
+        QTest::newRow("hex text with spaces") << " #0EA5E9 " << false << "#0ea5e9";
+        QTest::newRow("unlisted name") << "teal" << false << "";
+        QTest::newRow("no value") << "" << true << "";
+    }
+    void columnColors()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, none);
+        QFETCH(QString, expected);
+        for (const QPalette& p : {lightPalette(), darkPalette()}) {
+            const QColor c = Theme::column(none ? std::nullopt : std::optional<QString>(name), p);
+            if (expected.isEmpty())
+                QCOMPARE(rgba(c), rgba(Theme::muted(p)));
+            else
+                QCOMPARE(rgba(c), QStringLiteral("#ff") + expected.mid(1));
+        }
+    }
+
+    void paletteFollowsLightAndDark()
+    {
+        const QPalette light = lightPalette(), dark = darkPalette();
+        QVERIFY(!Theme::isDark(light));
+        QVERIFY(Theme::isDark(dark));
+        QCOMPARE(Theme::primary(light), QColor(0x2D, 0x6C, 0xDF));
+        QCOMPARE(Theme::background(dark), QColor(0x1E, 0x1E, 0x20));
+        QCOMPARE(Theme::card(light), QColor(Qt::white));
+        QCOMPARE(Theme::onPrimary(light), QColor(Qt::white));
+        QVERIFY(Theme::accent(light) != Theme::accent(dark));
+        QCOMPARE(rgba(zvLightDark(0x111111, 0xEEEEEE, light)), QStringLiteral("#ff111111"));
+        QCOMPARE(rgba(zvLightDark(0x111111, 0xEEEEEE, dark)), QStringLiteral("#ffeeeeee"));
+    }
+
+    void brandMarkGeometry()
+    {
+        const auto g = BrandMark::geometry(44);
+        QCOMPARE(g.cornerRadius, 12.32);
+        const QSizeF sizes[3] = {{7.04, 22.88}, {7.04, 14.96}, {6.16, 18.48}};
+        for (int i = 0; i < 3; ++i) {
+            QVERIFY(qFuzzyCompare(g.bars[size_t(i)].width(), sizes[i].width()));
+            QVERIFY(qFuzzyCompare(g.bars[size_t(i)].height(), sizes[i].height()));
+        }
+        QVERIFY(qFuzzyCompare(g.bars[1].left() - g.bars[0].right(), 3.08));
+        QVERIFY(qFuzzyCompare(g.bars[2].left() - g.bars[1].right(), 3.08));
+        // Bottom-aligned, the row centred then moved down by 0.04 × size.
+        for (const QRectF& bar : g.bars)
+            QVERIFY(qFuzzyCompare(bar.bottom(), (44 + 22.88) / 2 + 1.76));
+        QVERIFY(qFuzzyCompare(g.bars[0].left(), 44 - g.bars[2].right()));
+    }
+
+    void surfaceLooks_data()
+    {
+        QTest::addColumn<int>("emphasis");
+        QTest::addColumn<bool>("selected");
+        QTest::addColumn<bool>("pressed");
+        QTest::addColumn<bool>("enabled");
+        QTest::addColumn<bool>("hovered");
+        QTest::addColumn<QString>("text");    // role name
+        QTest::addColumn<QString>("fill");    // role name @ opacity
+        QTest::addColumn<QString>("outline"); // role name
+        QTest::addColumn<double>("opacity");
+        const int sec = int(ZVControlEmphasis::secondary), pri = int(ZVControlEmphasis::primary),
+                  des = int(ZVControlEmphasis::destructive);
+        QTest::newRow("secondary rest") << sec << false << false << true << false << "controlAccent"
+                                        << "fill@0.5"
+                                        << "border" << 1.0;
+        QTest::newRow("secondary hover") << sec << false << false << true << true << "controlAccent"
+                                         << "controlAccent@0.12"
+                                         << "border" << 1.0;
+        QTest::newRow("secondary pressed") << sec << false << true << true << true << "controlAccent"
+                                           << "controlAccent@0.2"
+                                           << "border" << 1.0;
+        QTest::newRow("secondary selected") << sec << true << false << true << false << "primary"
+                                            << "primary@0.12"
+                                            << "primary" << 1.0;
+        QTest::newRow("selected pressed") << sec << true << true << true << false << "primary"
+                                          << "primary@0.2"
+                                          << "primary" << 1.0;
+        QTest::newRow("selected disabled") << sec << true << false << false << false << "muted"
+                                           << "primary@0.12"
+                                           << "primary" << 0.65;
+        QTest::newRow("secondary disabled hovered") << sec << false << false << false << true << "muted"
+                                                    << "fill@0.5"
+                                                    << "border" << 0.65;
+        QTest::newRow("primary rest") << pri << false << false << true << false << "onPrimary"
+                                      << "primary@1"
+                                      << "border" << 1.0;
+        QTest::newRow("primary hover unchanged") << pri << false << false << true << true << "onPrimary"
+                                                 << "primary@1"
+                                                 << "border" << 1.0;
+        QTest::newRow("primary pressed") << pri << false << true << true << true << "onPrimary"
+                                         << "primary@0.8"
+                                         << "border" << 1.0;
+        QTest::newRow("primary disabled") << pri << false << false << false << false << "muted"
+                                          << "primary@0.18"
+                                          << "border" << 0.65;
+        QTest::newRow("destructive rest") << des << false << false << true << false << "destructive"
+                                          << "fill@0.5"
+                                          << "border" << 1.0;
+        QTest::newRow("destructive hover") << des << false << false << true << true << "destructive"
+                                           << "destructive@0.12"
+                                           << "border" << 1.0;
+        QTest::newRow("destructive pressed") << des << false << true << true << true << "destructive"
+                                             << "destructive@0.2"
+                                             << "border" << 1.0;
+    }
+    void surfaceLooks()
+    {
+        QFETCH(int, emphasis);
+        QFETCH(bool, selected);
+        QFETCH(bool, pressed);
+        QFETCH(bool, enabled);
+        QFETCH(bool, hovered);
+        QFETCH(QString, text);
+        QFETCH(QString, fill);
+        QFETCH(QString, outline);
+        QFETCH(double, opacity);
+        for (const QPalette& p : {lightPalette(), darkPalette()}) {
+            const QHash<QString, QColor> roles = {
+                {"controlAccent", Theme::controlAccent(p)},
+                {"primary", Theme::primary(p)},
+                {"muted", Theme::muted(p)},
+                {"onPrimary", Theme::onPrimary(p)},
+                {"destructive", Theme::destructive(p)},
+                {"border", Theme::border(p)},
+                {"fill", Theme::fill(p)},
+            };
+            auto at = [&](const QString& roleAtAlpha) {
+                const auto parts = roleAtAlpha.split('@');
+                QColor c = roles.value(parts[0]);
+                c.setAlphaF(float(c.alphaF() * parts[1].toDouble()));
+                return c;
+            };
+            const ZVSurfaceLook look = ZVSurface::look(
+                ZVSurfaceState{ZVControlEmphasis(emphasis), selected, pressed, enabled, hovered}, p);
+            QCOMPARE(rgba(look.text), rgba(roles.value(text)));
+            QCOMPARE(rgba(look.fill), rgba(at(fill)));
+            QCOMPARE(rgba(look.outline), rgba(roles.value(outline)));
+            QCOMPARE(look.opacity, opacity);
+        }
+    }
+
+    void surfaceMetrics()
+    {
+        const auto mini = ZVSurface::metrics(ZVControlSize::mini);
+        QCOMPARE((QList<int>{mini.fontPixelSize, mini.horizontalPadding, mini.verticalPadding}),
+                 (QList<int>{12, 7, 5}));
+        const auto small = ZVSurface::metrics(ZVControlSize::small);
+        QCOMPARE((QList<int>{small.fontPixelSize, small.horizontalPadding, small.verticalPadding}),
+                 (QList<int>{12, 10, 5}));
+        for (auto s : {ZVControlSize::regular, ZVControlSize::large, ZVControlSize::extraLarge}) {
+            const auto m = ZVSurface::metrics(s);
+            QCOMPARE((QList<int>{m.fontPixelSize, m.horizontalPadding, m.verticalPadding}),
+                     (QList<int>{13, 10, 7}));
+        }
+    }
+
+    void sheetAndPanelSizes()
+    {
+        const QSizeF content(1100, 672);
+        QCOMPARE(SheetFit::width(900, content), 900.0);
+        QCOMPARE(SheetFit::width(1080, content), 1060.0);
+        QCOMPARE(SheetFit::height(720, content), 632.0);
+        // No main window: nothing is capped.
+        QVERIFY(qIsInf(SheetFit::available().width()));
+        QCOMPARE(SheetFit::width(900), 900.0);
+
+        QCOMPARE(LockedPanel::panelSize(QSizeF(1100, 700), 960, 660), QSizeF(960, 660));
+        QCOMPARE(LockedPanel::panelSize(QSizeF(800, 500), 960, 660), QSizeF(752, 460));
+        QCOMPARE(LockedPanel::panelSize(QSizeF(30, 20), 960, 660), QSizeF(0, 0));
+        const qreal inf = std::numeric_limits<qreal>::infinity();
+        QCOMPARE(LockedPanel::panelSize(QSizeF(1100, 700), inf, inf), QSizeF(1052, 660));
+    }
+};
+
+QTEST_MAIN(TestTheme)
+#include "tst_Theme.moc"

@@ -1,0 +1,146 @@
+#include "ui/kit/PageHeader.h"
+#include "ui/kit/Theme.h"
+#include "ui/kit/ThemedControls.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QTest>
+
+using namespace zelvane;
+
+// The themed controls as widgets: a button's role and state pick its look,
+// hover feedback settles on the hovered look, the menu button's label rules,
+// and texts shown as plain text.
+class TestThemedControls : public QObject {
+    Q_OBJECT
+
+    static QString rgba(const QColor& c) { return c.name(QColor::HexArgb); }
+    static void hover(QWidget* w, bool on)
+    {
+        QEvent e(on ? QEvent::HoverEnter : QEvent::HoverLeave);
+        QApplication::sendEvent(w, &e);
+    }
+
+private slots:
+    void destructiveRoleWinsOverEmphasis()
+    {
+        ZVButton button("Delete", ZVControlEmphasis::primary);
+        button.setDestructiveRole(true);
+        const QPalette p = button.palette();
+        QCOMPARE(button.surfaceState().emphasis, ZVControlEmphasis::destructive);
+        QCOMPARE(rgba(button.currentLook().text), rgba(Theme::destructive(p)));
+        QColor rest = Theme::fill(p);
+        rest.setAlphaF(rest.alphaF() * 0.5f);
+        QCOMPARE(rgba(button.currentLook().fill), rgba(rest));
+        button.setDown(true);
+        QColor pressed = Theme::destructive(p);
+        pressed.setAlphaF(0.2f);
+        QCOMPARE(rgba(button.currentLook().fill), rgba(pressed));
+    }
+
+    void hoverEasesIntoTheHoveredLook()
+    {
+        ZVButton button("Hover me");
+        button.show();
+        const ZVSurfaceLook rest = button.currentLook();
+        hover(&button, true);
+        ZVSurfaceState hovered = button.surfaceState();
+        QVERIFY(hovered.hovered);
+        const QString target = rgba(ZVSurface::look(hovered, button.palette()).fill);
+        QTRY_COMPARE(rgba(button.currentLook().fill), target);
+        hover(&button, false);
+        QTRY_COMPARE(rgba(button.currentLook().fill), rgba(rest.fill));
+
+        // A disabled or primary control does not change on hover.
+        ZVButton primary("Go", ZVControlEmphasis::primary);
+        const QString before = rgba(primary.currentLook().fill);
+        hover(&primary, true);
+        QTest::qWait(150);
+        QCOMPARE(rgba(primary.currentLook().fill), before);
+    }
+
+    void sizesFollowTheControlSize()
+    {
+        ZVButton regular("Same text");
+        ZVButton mini("Same text");
+        mini.setControlSize(ZVControlSize::mini);
+        QVERIFY(mini.sizeHint().height() < regular.sizeHint().height());
+        QVERIFY(mini.sizeHint().width() < regular.sizeHint().width());
+        ZVButton large("Same text");
+        large.setControlSize(ZVControlSize::large);
+        QCOMPARE(large.sizeHint(), regular.sizeHint());
+    }
+
+    void textsArePlain()
+    {
+        // "&" is a character, never a mnemonic that would grab Alt+<key>.
+        ZVButton button("Tom & Jerry");
+        QCOMPARE(button.text(), QStringLiteral("Tom & Jerry"));
+        QVERIFY(button.shortcut().isEmpty());
+        ZVLinkButton link("R&D");
+        QCOMPARE(link.text(), QStringLiteral("R&D"));
+        QVERIFY(link.shortcut().isEmpty());
+        ZVChip chip("<b>bold</b>", Qt::red);
+        QCOMPARE(chip.textFormat(), Qt::PlainText);
+    }
+
+    void menuButtonLabel()
+    {
+        ZVMenu iconOnly("Options", "ellipsis");
+        iconOnly.setIconOnly(true);
+        QCOMPARE(iconOnly.toolTip(), QStringLiteral("Options"));
+        QCOMPARE(iconOnly.accessibleName(), QStringLiteral("Options"));
+        ZVMenu titled("Options", "ellipsis");
+        QCOMPARE(titled.toolTip(), QString());
+        QCOMPARE(titled.accessibleName(), QStringLiteral("Options"));
+        QVERIFY(iconOnly.sizeHint().width() < titled.sizeHint().width());
+
+        ZVMenu wide("Sort");
+        wide.setMinWidth(160);
+        QVERIFY(wide.sizeHint().width() >= 160 + 2 * 10);
+        ZVMenu narrow("Sort");
+        QVERIFY(narrow.sizeHint().width() < 160);
+
+        // Pressing it opens its menu.
+        QWidget window;
+        auto* menuButton = new ZVMenu("Group", "rectangle.3.group", &window);
+        menuButton->menu()->addAction("None");
+        window.resize(300, 200);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTest::mousePress(menuButton, Qt::LeftButton);
+        QTRY_VERIFY(menuButton->menu()->isVisible());
+        menuButton->menu()->hide();
+        QTRY_VERIFY(!menuButton->isDown());
+    }
+
+    void pageHeaderParts()
+    {
+        std::unique_ptr<QWidget> plain(pageHeader("Members", "People on this board."));
+        QCOMPARE(plain->findChild<QLabel*>("pageHeaderTitle")->text(), QStringLiteral("Members"));
+        QCOMPARE(plain->findChild<QLabel*>("pageHeaderSubtitle")->text(),
+                 QStringLiteral("People on this board."));
+        QCOMPARE(plain->findChildren<QAbstractButton*>().size(), 0);
+        std::unique_ptr<QWidget> withAction(pageHeader("Members", "People.", new ZVButton("Invite")));
+        QCOMPARE(withAction->findChildren<ZVButton*>().size(), 1);
+    }
+
+    void themedLabelFollowsThePalette()
+    {
+        ThemedLabel label("Muted", [](const QPalette& p) { return Theme::muted(p); });
+        label.show();
+        QPalette light = QApplication::palette();
+        light.setColor(QPalette::WindowText, Qt::black);
+        QApplication::setPalette(light);
+        QTRY_COMPARE(rgba(label.palette().color(QPalette::WindowText)), rgba(Theme::muted(light)));
+        QPalette dark = light;
+        dark.setColor(QPalette::WindowText, Qt::white);
+        dark.setColor(QPalette::Window, Qt::black);
+        QApplication::setPalette(dark);
+        QTRY_COMPARE(rgba(label.palette().color(QPalette::WindowText)), rgba(Theme::muted(dark)));
+    }
+};
+
+QTEST_MAIN(TestThemedControls)
+#include "tst_ThemedControls.moc"

@@ -1,0 +1,337 @@
+#include "TestServer.h"
+#include "ui/markdown/MarkdownBlocksView.h"
+#include "ui/markdown/MarkdownVideo.h"
+#include "ui/markdown/MarkdownView.h"
+#include "ui/markdown/MarkdownViewImage.h"
+#include "core/platform/Browser.h"
+#include "core/api/APIClient.h"
+#include "ui/kit/Theme.h"
+
+#include <QBuffer>
+#include <QGridLayout>
+#include <QImage>
+#include <QLabel>
+#include <QLayout>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
+#include <memory>
+
+using namespace zelvane;
+
+namespace {
+
+// The widgets of the top-level rows, in order.
+QList<QWidget*> rows(const MarkdownView& view)
+{
+    auto* blocks = view.findChild<MarkdownBlocksView*>(QString(), Qt::FindDirectChildrenOnly);
+    QList<QWidget*> widgets;
+    for (int i = 0; blocks && i < blocks->layout()->count(); ++i)
+        widgets.append(blocks->layout()->itemAt(i)->widget());
+    return widgets;
+}
+
+QByteArray pngBytes(QSize size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+} // namespace
+
+class tst_MarkdownView : public QObject {
+    Q_OBJECT
+
+    TestServer m_server;
+    std::unique_ptr<APIClient> m_api;
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_server.listen());
+        qputenv("ZELVANE_BASE_URL", m_server.baseUrl().toString().toUtf8());
+        m_api = std::make_unique<APIClient>();
+        // Media must load without it.
+        m_api->setSessionToken(QStringLiteral("session-secret"));
+    }
+
+    void init() { m_server.clearRequests(); }
+
+    void emptySourceDrawsNothing()
+    {
+        MarkdownView view(QString(), nullptr, m_api.get());
+        QVERIFY(rows(view).isEmpty());
+        view.setSource(QStringLiteral("one\n\ntwo"));
+        QCOMPARE(rows(view).size(), 2);
+        view.setSource(QString());
+        QVERIFY(rows(view).isEmpty());
+    }
+
+    void headings_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<int>("pixels");
+        QTest::newRow("level 1") << "# Title" << 22;
+        QTest::newRow("level 3") << "### Title" << 16;
+        QTest::newRow("level 6") << "###### Title" << 13;
+    }
+    void headings()
+    {
+        QFETCH(QString, source);
+        QFETCH(int, pixels);
+        MarkdownView view(source, nullptr, m_api.get());
+        auto* label = qobject_cast<QLabel*>(rows(view).value(0));
+        QVERIFY(label);
+        QCOMPARE(label->font().pixelSize(), pixels);
+        QCOMPARE(label->font().weight(), QFont::DemiBold);
+        QVERIFY(label->text().contains(QLatin1String("Title")));
+    }
+
+    void paragraphsAndMedia_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("kind"); // video, text
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("video path") << "/uploads/demo.mp4"
+                                    << "video"
+                                    << "/uploads/demo.mp4";
+        QTest::newRow("video query") << "/uploads/demo.MOV?t=3"
+                                     << "video"
+                                     << "/uploads/demo.MOV?t=3";
+        QTest::newRow("video with words") << "watch /uploads/demo.mp4"
+                                          << "text"
+                                          << "watch /uploads/demo.mp4";
+        QTest::newRow("unresolved video") << "demo.mp4"
+                                          << "text"
+                                          << "demo.mp4";
+        QTest::newRow("image as video") << "![clip](/uploads/a.webm)"
+                                        << "video"
+                                        << "/uploads/a.webm";
+        QTest::newRow("unresolved image alt") << "![logo](logo.png)"
+                                              << "muted"
+                                              << "logo";
+        QTest::newRow("unresolved image url") << "![](logo.png)"
+                                              << "muted"
+                                              << "logo.png";
+    }
+    void paragraphsAndMedia()
+    {
+        QFETCH(QString, source);
+        QFETCH(QString, kind);
+        QFETCH(QString, shown);
+        MarkdownView view(source, nullptr, m_api.get());
+        QWidget* row = rows(view).value(0);
+        if (kind == QLatin1String("video")) {
+            auto* video = qobject_cast<MarkdownVideo*>(row);
+            QVERIFY(video);
+            QCOMPARE(video->height(), MarkdownVideo::playerHeight);
+            QCOMPARE(video->url().path() + (video->url().hasQuery() ? "?" + video->url().query() : QString()),
+                     shown);
+            QVERIFY(!video->player()); // nothing loads before the user plays it
+            return;
+        }
+        auto* label = qobject_cast<QLabel*>(row);
+        QVERIFY(label);
+        if (kind == QLatin1String("muted")) {
+            QCOMPARE(label->text(), shown);
+            QCOMPARE(label->textFormat(), Qt::PlainText);
+            QCOMPARE(label->palette().color(QPalette::WindowText), Theme::muted());
+        } else {
+            QVERIFY2(label->text().contains(shown), qPrintable(label->text()));
+        }
+    }
+
+    void userMarkupStaysText()
+    {
+        MarkdownView view(QStringLiteral("<img src=\"file:///etc/hosts\"> **bold** @reviewer"), nullptr,
+                          m_api.get());
+        auto* label = qobject_cast<QLabel*>(rows(view).value(0));
+        QVERIFY(label);
+        QVERIFY(!label->text().contains(QLatin1String("<img")));
+        QVERIFY(label->text().contains(QLatin1String("&lt;img")));
+        QVERIFY(label->text().contains(QLatin1String("<b>bold</b>")));
+        QVERIFY(label->text().contains(QLatin1String("<b>@reviewer</b>")));
+    }
+
+    void linksOpenOnlyWebAddresses_data()
+    {
+        QTest::addColumn<QString>("link");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("https") << "https://example.com/x" << true;
+        QTest::newRow("mailto") << "mailto:a@b.org" << true;
+        QTest::newRow("file") << "file:///etc/passwd" << false;
+        QTest::newRow("javascript") << "javascript:alert(1)" << false;
+        QTest::newRow("relative") << "docs/page" << false;
+    }
+    void linksOpenOnlyWebAddresses()
+    {
+        QFETCH(QString, link);
+        QFETCH(bool, opens);
+        QList<QUrl> opened;
+        const Browser::Opener previous = Browser::setOpener([&](const QUrl& url) { opened.append(url); });
+        QLabel* label = MarkdownBlocksView::inlineLabel(QStringLiteral("see"), *m_api);
+        // A label's own links are vetted when drawn; a forged activation must
+        // still not open anything else.
+        emit label->linkActivated(link);
+        Browser::setOpener(previous);
+        delete label;
+        QCOMPARE(opened.size(), opens ? 1 : 0);
+        if (opens)
+            QCOMPARE(opened.first(), QUrl(link));
+    }
+
+    void taskItems()
+    {
+        MarkdownView view(QStringLiteral("- [x] done\n  - [ ] open"), nullptr, m_api.get());
+        const QList<QWidget*> items = rows(view);
+        QCOMPARE(items.size(), 2);
+        auto* done = items[0]->findChild<QLabel*>(QStringLiteral("taskMark"));
+        auto* open = items[1]->findChild<QLabel*>(QStringLiteral("taskMark"));
+        QVERIFY(done && open);
+        QCOMPARE(done->accessibleName(), QStringLiteral("Done"));
+        QCOMPARE(open->accessibleName(), QStringLiteral("Not done"));
+        QCOMPARE(items[0]->layout()->contentsMargins().left(), 0);
+        QCOMPARE(items[1]->layout()->contentsMargins().left(), 16);
+        QTest::mouseClick(done, Qt::LeftButton);
+        QCOMPARE(view.source(), QStringLiteral("- [x] done\n  - [ ] open"));
+        QCOMPARE(done->accessibleName(), QStringLiteral("Done"));
+    }
+
+    void tableColumns()
+    {
+        MarkdownView view(QStringLiteral("| a | b |\n|---|---|\n| 1 | 2 | 3 |\n| x |"), nullptr, m_api.get());
+        QWidget* table = rows(view).value(0);
+        QVERIFY(table);
+        auto* grid = qobject_cast<QGridLayout*>(table->layout());
+        QVERIFY(grid);
+        // Header, divider, two rows; the longest row adds a third column.
+        QCOMPARE(grid->rowCount(), 4);
+        QVERIFY(grid->itemAtPosition(2, 2));
+        QVERIFY(!grid->itemAtPosition(3, 1));
+        auto* header = qobject_cast<QLabel*>(grid->itemAtPosition(0, 0)->widget());
+        QCOMPARE(header->font().weight(), QFont::DemiBold);
+    }
+
+    void callouts_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QColor>("color");
+        QTest::newRow("tip") << "> [!TIP]\n> try"
+                             << "Tip" << Theme::success();
+        QTest::newRow("note") << "> [!note]\n> read"
+                              << "Note" << Theme::accent();
+        QTest::newRow("caution") << "> [!caution]\n> careful"
+                                 << "Caution" << Theme::destructive();
+    }
+    void callouts()
+    {
+        QFETCH(QString, source);
+        QFETCH(QString, title);
+        QFETCH(QColor, color);
+        MarkdownView view(source, nullptr, m_api.get());
+        QWidget* callout = rows(view).value(0);
+        QVERIFY(callout && callout->objectName() == QLatin1String("callout"));
+        auto* heading = callout->findChild<QLabel*>();
+        QCOMPARE(heading->text(), title);
+        QCOMPARE(heading->palette().color(QPalette::WindowText), color);
+        // The tint is the callout colour at a tenth of its opacity.
+        view.resize(300, 100);
+        const QImage picture = callout->grab().toImage();
+        const QColor painted = picture.pixelColor(picture.width() - 3, picture.height() / 2);
+        const auto blend = [](int under, int over) { return qRound(under * 0.9 + over * 0.1); };
+        const QColor expected(blend(callout->palette().color(QPalette::Window).red(), color.red()),
+                              blend(callout->palette().color(QPalette::Window).green(), color.green()),
+                              blend(callout->palette().color(QPalette::Window).blue(), color.blue()));
+        QVERIFY2(qAbs(painted.red() - expected.red()) <= 3 && qAbs(painted.green() - expected.green()) <= 3 &&
+                     qAbs(painted.blue() - expected.blue()) <= 3,
+                 qPrintable(painted.name() + " vs " + expected.name()));
+    }
+
+    void detailsStartCollapsed()
+    {
+        MarkdownView view(
+            QStringLiteral("<details>\n<summary>More & less</summary>\nhidden text\n</details>"), nullptr,
+            m_api.get());
+        view.show();
+        auto* toggle = view.findChild<QToolButton*>(QStringLiteral("disclosure"));
+        QVERIFY(toggle);
+        QCOMPARE(toggle->text(), QStringLiteral("More && less"));
+        auto* nested = toggle->parentWidget()->findChild<MarkdownBlocksView*>();
+        QVERIFY(nested && !nested->isVisible());
+        QTest::mouseClick(toggle, Qt::LeftButton);
+        QVERIFY(nested->isVisible());
+    }
+
+    void imagesLoadWithoutToken_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("alt");
+        QTest::addColumn<bool>("loads");
+        QTest::addColumn<QString>("failure");
+        QTest::newRow("loaded") << 200 << "chart" << true << "";
+        QTest::newRow("missing, no alt") << 404 << "" << false << "Image unavailable";
+        QTest::newRow("missing, alt") << 404 << "chart" << false << "chart";
+    }
+    void imagesLoadWithoutToken()
+    {
+        QFETCH(int, status);
+        QFETCH(QString, alt);
+        QFETCH(bool, loads);
+        QFETCH(QString, failure);
+        m_server.route("GET", QStringLiteral("/uploads/chart.png"),
+                       ScriptedReply::text(status == 200 ? pngBytes({800, 1200}) : QByteArray("no"),
+                                           status == 200 ? "image/png" : "text/plain", status));
+        MarkdownView view(QStringLiteral("![%1](/uploads/chart.png)").arg(alt), nullptr, m_api.get());
+        auto* image = qobject_cast<MarkdownViewImage*>(rows(view).value(0));
+        QVERIFY(image);
+        QCOMPARE(image->phase(), MarkdownViewImage::Phase::loading);
+        QSignalSpy done(image, &MarkdownViewImage::phaseChanged);
+        QVERIFY(done.wait(5000));
+        QCOMPARE(m_server.requests().size(), 1);
+        const RecordedRequest& request = m_server.requests().first();
+        QVERIFY(request.header("Authorization").isNull());
+        QVERIFY(request.header("Cookie").isNull());
+        if (loads) {
+            QCOMPARE(image->phase(), MarkdownViewImage::Phase::loaded);
+            QCOMPARE(image->heightForWidth(600), MarkdownViewImage::maxHeight);
+            QCOMPARE(image->heightForWidth(200), 300);
+        } else {
+            QCOMPARE(image->phase(), MarkdownViewImage::Phase::failed);
+            auto* label = image->findChild<QLabel*>(QStringLiteral("imageFailure"));
+            QVERIFY(label);
+            QCOMPARE(label->text(), failure);
+        }
+    }
+
+    void growsToItsContent()
+    {
+        const QString sample = QStringLiteral(
+            "# Release notes\n\nShip **bold** work, *quietly*, with `code` and ~~old~~ "
+            "[links](https://e.org) for "
+            "@reviewer.\n\n## Checklist\n- [x] parser\n- [ ] renderer\n  - nested item\n1. first\n\n"
+            "> quoted <b>text</b>\n\n> [!TIP]\n> Callouts hold *blocks*.\n\n```\nint main() { return 0; "
+            "}\n```\n\n"
+            "| name | state |\n|---|---|\n| one | done |\n| two | open | extra |\n\n---\n\n"
+            "<details>\n<summary>More</summary>\nhidden\n</details>\n\n![logo](logo.png)");
+        MarkdownView view(sample, nullptr, m_api.get());
+        view.resize(480, 10);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        const int height = view.heightForWidth(480);
+        QVERIFY2(height > 300, qPrintable(QString::number(height)));
+        view.resize(480, height);
+        QCOMPARE(view.sizePolicy().horizontalPolicy(), QSizePolicy::Expanding);
+        // For looking at: ZELVANE_SCREENSHOT_DIR=/some/folder.
+        if (const QString folder = qEnvironmentVariable("ZELVANE_SCREENSHOT_DIR"); !folder.isEmpty())
+            QVERIFY(view.grab().save(folder + QStringLiteral("/markdown-view.png")));
+    }
+};
+
+QTEST_MAIN(tst_MarkdownView)
+#include "tst_MarkdownView.moc"

@@ -1,0 +1,175 @@
+#include "AppStateFixture.h"
+#include "core/session/AppLinks.h"
+#include "ui/shell/SignInView.h"
+#include "ui/kit/ZVButton.h"
+#include "ui/kit/ZVCard.h"
+#include "ui/kit/ZVLinkButton.h"
+
+#include <QLabel>
+#include <QUrlQuery>
+
+using namespace zelvane;
+
+// The sign-in screen on a real app state: both card states with their texts,
+// starting and cancelling a browser sign-in, the error line, and the pages it
+// opens.
+class TestSignInView : public QObject {
+    Q_OBJECT
+
+    struct Screen {
+        AppStateFixture f;
+        std::unique_ptr<SignInView> view;
+        Screen()
+        {
+            f.state->setAuthState(AppState::AuthState::signedOut);
+            view = std::make_unique<SignInView>(*f.state);
+            view->resize(800, 760);
+            view->show();
+        }
+        ~Screen() { view.reset(); }
+        QStringList visibleTexts() const
+        {
+            QStringList texts;
+            for (auto* l : view->findChildren<QLabel*>())
+                if (l->isVisible() && !l->text().isEmpty())
+                    texts << l->text();
+            for (auto* b : view->findChildren<ZVButton*>())
+                if (b->isVisible())
+                    texts << b->text();
+            for (auto* b : view->findChildren<ZVLinkButton*>())
+                if (b->isVisible())
+                    texts << b->text();
+            return texts;
+        }
+        template <typename T> T* visible(const QString& text) const
+        {
+            for (auto* w : view->findChildren<T*>())
+                if (w->isVisible() && w->text() == text)
+                    return w;
+            return nullptr;
+        }
+        QLabel* errorLabel() const { return view->findChild<QLabel*>("signInError"); }
+        int cardHeight() const
+        {
+            auto* card = view->findChild<ZVCard*>("signInCard");
+            return card->sizeHint().height();
+        }
+    };
+
+private slots:
+    void initTestCase() { useTemporarySettings(); }
+
+    void bothStatesWithTheirTexts()
+    {
+        Screen s;
+        QVERIFY(QTest::qWaitForWindowExposed(s.view.get()));
+        const QString host = SignInView::serviceHost();
+        QCOMPARE(host, QUrl(APIClient::builtInBaseURL()).host());
+        const QStringList common = {
+            "Zelvane",
+            "Plan the work. Review the PR.",
+            "Kanban boards synced to your GitHub pull requests",
+            "Your session is stored in the system keyring. Nothing is sent from this app except the sign-in "
+            "request.",
+            "Terms and Conditions",
+            "Privacy Policy",
+        };
+        QStringList signIn = common;
+        signIn
+            << "Sign in with your existing Zelvane account"
+            << "This opens " + host +
+                   " in your browser. After you sign in, your browser returns you to the app with the same "
+                   "session as the website."
+            << "Continue with GitHub or browser sign-in"
+            << "Create an account on " + host + QChar(0x2026) << "Support";
+        QStringList shown = s.visibleTexts();
+        shown.sort();
+        signIn.sort();
+        QCOMPARE(shown, signIn);
+        QCOMPARE(s.view->minimumSize(), QSize(560, 520));
+
+        QTest::mouseClick(s.visible<ZVButton>("Continue with GitHub or browser sign-in"), Qt::LeftButton);
+        QVERIFY(s.f.state->waitingForBrowserSignIn());
+        QStringList waiting = common;
+        waiting << "Finish signing in in your browser"
+                << "Complete GitHub or email sign-in on " + host +
+                       ", then click Open Zelvane if you are asked. This window will update automatically."
+                << "Open sign-in page again"
+                << "Cancel";
+        shown = s.visibleTexts();
+        shown.sort();
+        waiting.sort();
+        QCOMPARE(shown, waiting);
+    }
+
+    void startAgainAndCancel()
+    {
+        Screen s;
+        QVERIFY(QTest::qWaitForWindowExposed(s.view.get()));
+        QTest::mouseClick(s.visible<ZVButton>("Continue with GitHub or browser sign-in"), Qt::LeftButton);
+        QCOMPARE(s.f.opened.size(), 1);
+        const QUrl first = s.f.opened[0];
+        QCOMPARE(first.path(), QStringLiteral("/api/auth/desktop/handoff"));
+        QCOMPARE(QUrlQuery(first).queryItemValue("redirect", QUrl::FullyDecoded),
+                 QStringLiteral("zelvane://auth"));
+
+        // Each start draws a new state value.
+        QTest::mouseClick(s.visible<ZVButton>("Open sign-in page again"), Qt::LeftButton);
+        QCOMPARE(s.f.opened.size(), 2);
+        QVERIFY(QUrlQuery(s.f.opened[1]).queryItemValue("state") != QUrlQuery(first).queryItemValue("state"));
+
+        QTest::mouseClick(s.visible<ZVLinkButton>("Cancel"), Qt::LeftButton);
+        QVERIFY(!s.f.state->waitingForBrowserSignIn());
+        QVERIFY(s.visible<ZVButton>("Continue with GitHub or browser sign-in"));
+    }
+
+    void errorLineShowsTheBannerAndTakesNoSpaceWithout()
+    {
+        Screen s;
+        QVERIFY(QTest::qWaitForWindowExposed(s.view.get()));
+        QVERIFY(!s.errorLabel()->isVisible());
+        const int without = s.cardHeight();
+
+        s.f.state->setGlobalBanner(QStringLiteral("Your session expired. Please sign in again."));
+        QVERIFY(s.errorLabel()->isVisible());
+        QCOMPARE(s.errorLabel()->text(), QStringLiteral("Your session expired. Please sign in again."));
+        QCOMPARE(s.errorLabel()->textFormat(), Qt::PlainText);
+        QVERIFY(s.cardHeight() > without);
+
+        // Cancel leaves a banner in place; the next start clears it.
+        s.view->cancel();
+        QVERIFY(s.errorLabel()->isVisible());
+        s.view->startBrowserSignIn();
+        QVERIFY(!s.f.state->globalBanner().has_value());
+        QVERIFY(!s.errorLabel()->isVisible());
+        QCOMPARE(s.cardHeight() < without + 1, true);
+        QCOMPARE(s.view->errorLine(), QString());
+
+        // A refused callback reaches the screen as the banner, back in the sign-in state.
+        s.f.state->handleDeepLink(QUrl("zelvane://auth?code=abc&state=stale"));
+        QTRY_VERIFY(!s.f.state->waitingForBrowserSignIn());
+        QVERIFY(s.errorLabel()->isVisible());
+        QVERIFY(s.visible<ZVButton>("Continue with GitHub or browser sign-in"));
+    }
+
+    void pagesOpenInTheBrowser()
+    {
+        Screen s;
+        QVERIFY(QTest::qWaitForWindowExposed(s.view.get()));
+        const QString host = SignInView::serviceHost();
+        QTest::mouseClick(s.visible<ZVLinkButton>("Create an account on " + host + QChar(0x2026)),
+                          Qt::LeftButton);
+        QTest::mouseClick(s.visible<ZVLinkButton>("Support"), Qt::LeftButton);
+        QTest::mouseClick(s.visible<ZVLinkButton>("Terms and Conditions"), Qt::LeftButton);
+        QTest::mouseClick(s.visible<ZVLinkButton>("Privacy Policy"), Qt::LeftButton);
+        QCOMPARE(s.f.opened.size(), 4);
+        // The account page follows the address in use, not the built-in one.
+        QCOMPARE(s.f.opened[0], QUrl(s.f.server.baseUrl().toString() + "/signup"));
+        QCOMPARE(s.f.opened[1], AppLinks::support());
+        QCOMPARE(s.f.opened[2], AppLinks::terms());
+        QCOMPARE(s.f.opened[3], AppLinks::privacy());
+    }
+};
+
+QTEST_MAIN(TestSignInView)
+#include "tst_SignInView.moc"

@@ -1,0 +1,168 @@
+#include "AppStateFixture.h"
+#include "core/platform/Settings.h"
+#include "ui/shell/AppMenus.h"
+#include "ui/shell/MainWindow.h"
+#include "ui/kit/OverlayHost.h"
+#include "ui/shell/Tour.h"
+#include "ui/kit/ZVButton.h"
+#include "ui/shell/ZelvaneApp.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QSettings>
+
+using namespace zelvane;
+
+// The guided tour: its six steps and buttons, the seen flag written by Skip,
+// Escape and Done only, shown by itself after the first sign-in and again by
+// "Replay Tutorial".
+class TestTour : public QObject {
+    Q_OBJECT
+
+    static ZVButton* button(QWidget* tour, const QString& text)
+    {
+        for (auto* b : tour->findChildren<ZVButton*>()) {
+            if (b->text() == text && b->isVisible())
+                return b;
+        }
+        return nullptr;
+    }
+    static bool flagStored() { return QSettings().value(GuidedTour::seenKey).toBool(); }
+
+    // A window with an overlay host and a tour on it.
+    struct Presented {
+        QWidget window;
+        OverlayHost* host = new OverlayHost(&window);
+        GuidedTour* tour = new GuidedTour;
+        int closed = 0;
+        Presented()
+        {
+            window.resize(900, 700);
+            window.show();
+            OverlayOptions options;
+            options.onClosed = [this] { ++closed; };
+            host->presentSheet(tour, options);
+        }
+    };
+
+private slots:
+    void initTestCase() { useTemporarySettings(); }
+    void init() { QSettings().remove(GuidedTour::seenKey); }
+
+    void stepsCountersAndButtons()
+    {
+        QCOMPARE(GuidedTour::seenKey, QStringLiteral("zelvane.tourSeen"));
+        Presented p;
+        QVERIFY(QTest::qWaitForWindowExposed(&p.window));
+        GuidedTour* tour = p.tour;
+        QCOMPARE(GuidedTour::steps().size(), 6);
+        for (int i = 0; i < 6; ++i) {
+            QCOMPARE(tour->step(), i);
+            const QString counter = QStringLiteral("%1 of 6").arg(i + 1);
+            QCOMPARE(tour->findChild<QLabel*>("tourCounter")->text(), counter);
+            QVERIFY(button(tour, "Skip"));
+            QCOMPARE(button(tour, "Back") != nullptr, i > 0);
+            QVERIFY(button(tour, i == 5 ? "Done" : "Next"));
+            QVERIFY(!button(tour, i == 5 ? "Next" : "Done"));
+            if (i < 5)
+                QTest::mouseClick(button(tour, "Next"), Qt::LeftButton);
+        }
+        QCOMPARE(GuidedTour::steps().first().title, QStringLiteral("Your board"));
+        QCOMPARE(GuidedTour::steps().last().title, QStringLiteral("Reviews"));
+
+        // Back from the second step returns to the first and hides Back again.
+        while (tour->step() > 1)
+            QTest::mouseClick(button(tour, "Back"), Qt::LeftButton);
+        QTest::mouseClick(button(tour, "Back"), Qt::LeftButton);
+        QCOMPARE(tour->step(), 0);
+        QVERIFY(!button(tour, "Back"));
+        QVERIFY(!flagStored());
+        QCOMPARE(p.closed, 0);
+    }
+
+    void whatWritesTheSeenFlag_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<bool>("stored");
+        QTest::addColumn<bool>("closes");
+        QTest::newRow("Skip on the first step") << "skip" << true << true;
+        QTest::newRow("Escape") << "escape" << true << true;
+        QTest::newRow("Done on the last step") << "done" << true << true;
+        QTest::newRow("Return through all steps") << "return" << true << true;
+        QTest::newRow("Next and Back") << "nextback" << false << false;
+        QTest::newRow("closed by other means") << "close" << false << true;
+    }
+    void whatWritesTheSeenFlag()
+    {
+        QFETCH(QString, action);
+        QFETCH(bool, stored);
+        QFETCH(bool, closes);
+        Presented p;
+        QVERIFY(QTest::qWaitForWindowExposed(&p.window));
+        QPointer<GuidedTour> tour = p.tour;
+        if (action == "skip") {
+            QTest::mouseClick(button(tour, "Skip"), Qt::LeftButton);
+        } else if (action == "escape") {
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : tour.data(),
+                            Qt::Key_Escape);
+        } else if (action == "done") {
+            for (int i = 0; i < 5; ++i)
+                tour->forward();
+            QTest::mouseClick(button(tour, "Done"), Qt::LeftButton);
+        } else if (action == "return") {
+            for (int i = 0; i < 6; ++i)
+                QTest::keyClick(tour, Qt::Key_Return);
+        } else if (action == "nextback") {
+            tour->forward();
+            tour->back();
+        } else {
+            p.host->close(tour);
+        }
+        QCOMPARE(flagStored(), stored);
+        QCOMPARE(p.closed, closes ? 1 : 0);
+        QCOMPARE(p.host->count(), closes ? 0 : 1);
+    }
+
+    void shownAfterFirstSignInAndReplayed()
+    {
+        AppStateFixture f; // the state reads the (unset) flag when it is made
+        QVERIFY(f.state->showTour());
+        ZelvaneApp app(*f.state);
+        f.storeSession();
+        app.show();
+        QVERIFY(QTest::qWaitForWindowExposed(app.window()));
+        QTRY_COMPARE(f.state->authState(), AppState::AuthState::signedIn);
+        OverlayHost* host = app.window()->overlayHost();
+        QTRY_VERIFY(qobject_cast<GuidedTour*>(host->topContent()));
+        QTest::mouseClick(button(host->topContent(), "Skip"), Qt::LeftButton);
+        QVERIFY(flagStored());
+        QTRY_COMPARE(host->count(), 0);
+        QVERIFY(!f.state->showTour());
+
+        // "Replay Tutorial" shows a new tour from the first step.
+        app.window()->menus()->action("Replay Tutorial")->trigger();
+        auto* replay = qobject_cast<GuidedTour*>(host->topContent());
+        QVERIFY(replay);
+        QCOMPARE(replay->step(), 0);
+        replay->skip();
+        QTRY_COMPARE(host->count(), 0);
+
+        // The next start shows no tour by itself.
+        AppStateFixture again;
+        QVERIFY(!again.state->showTour());
+    }
+
+    void notShownWhileSignedOut()
+    {
+        AppStateFixture f;
+        ZelvaneApp app(*f.state);
+        app.show();
+        QTRY_COMPARE(f.state->authState(), AppState::AuthState::signedOut);
+        QVERIFY(f.state->showTour());
+        QTest::qWait(20);
+        QCOMPARE(app.window()->overlayHost()->count(), 0);
+    }
+};
+
+QTEST_MAIN(TestTour)
+#include "tst_Tour.moc"

@@ -1,0 +1,442 @@
+// The main window's content: pane routing, panel priority, sheets, banner,
+// narrow mode, the detail column, the sidebar's loading states and footer.
+
+#include "AwaitTask.h"
+#include "SidebarFixture.h"
+#include "core/board/BoardStore.h"
+#include "core/session/AppLinks.h"
+#include "ui/kit/LockedPanel.h"
+#include "ui/shell/MainWindow.h"
+#include "ui/shell/RootView.h"
+#include "ui/shell/Tour.h"
+#include "ui/kit/ZVButton.h"
+#include "ui/kit/ZVSpinner.h"
+#include "ui/kit/ZVTextField.h"
+#include "ui/shell/ContentPlaceholder.h"
+#include "ui/shell/GlobalBanner.h"
+#include "ui/sidebar/SidebarFooter.h"
+#include "ui/sidebar/SidebarTextButton.h"
+#include "ui/shell/UnavailableContentView.h"
+
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QSettings>
+#include <QToolButton>
+
+using namespace zelvane;
+
+using OptText = std::optional<QString>;
+using Panel = ContentView::Panel;
+Q_DECLARE_METATYPE(BoardPane)
+
+namespace {
+
+Task task(const QString& id, const QString& title)
+{
+    Task t;
+    t.id = id;
+    t.title = title;
+    return t;
+}
+
+// Presses the placeholder's one button (Close, Done or Cancel).
+void pressClose(QWidget* content)
+{
+    auto* placeholder = qobject_cast<ContentPlaceholder*>(content);
+    QVERIFY(placeholder);
+    placeholder->button()->click();
+}
+
+bool isOrInside(const QWidget* widget, const QWidget* ancestor)
+{
+    for (const QWidget* w = widget; w; w = w->parentWidget()) {
+        if (w == ancestor)
+            return true;
+    }
+    return false;
+}
+
+QStringList titles(const QMenu* menu)
+{
+    QStringList out;
+    for (QAction* action : menu->actions())
+        out.append(action->isSeparator() ? QStringLiteral("-") : action->text());
+    return out;
+}
+
+} // namespace
+
+class tst_ContentView : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_settingsDir;
+    std::unique_ptr<SidebarFixture> f;
+
+private slots:
+    void initTestCase() { Settings::useFolder(m_settingsDir.path()); }
+    void init()
+    {
+        QSettings().clear();
+        f = std::make_unique<SidebarFixture>();
+        f->signIn();
+        f->show();
+    }
+    void cleanup() { f.reset(); }
+
+    void paneRouting_data()
+    {
+        QTest::addColumn<BoardPane>("pane");
+        QTest::addColumn<Panel>("panel");
+        QTest::newRow("openPR") << BoardPane(BoardPane::openPR) << Panel::openPR;
+        QTest::newRow("labels") << BoardPane(BoardPane::labels) << Panel::labels;
+        for (BoardPane pane : {BoardPane::members, BoardPane::boardSettings, BoardPane::gitConnect,
+                               BoardPane::profile, BoardPane::security, BoardPane::legal})
+            QTest::newRow(qPrintable(pane.rawValue())) << pane << Panel::settings;
+    }
+    void paneRouting()
+    {
+        QFETCH(BoardPane, pane);
+        QFETCH(Panel, panel);
+        for (int round = 0; round < 2; ++round) { // asking again opens it again
+            f->app->setBoardPane(pane);
+            QCOMPARE(f->app->boardPane(), BoardPane(BoardPane::workspace));
+            QCOMPARE(f->view->shownPanel(), panel);
+            QVERIFY(f->host->isPresenting(f->view->panelContent()));
+            if (panel == Panel::settings)
+                QCOMPARE(f->view->settingsPane(), std::optional(pane));
+            pressClose(f->view->panelContent());
+            QCOMPARE(f->view->shownPanel(), Panel::none);
+            QCOMPARE(f->host->count(), 0);
+        }
+        // The workspace itself opens nothing.
+        f->app->setBoardPane(BoardPane::workspace);
+        QCOMPARE(f->view->shownPanel(), Panel::none);
+    }
+
+    void panelPriority()
+    {
+        f->app->setEditTask(EditTaskRequest{nullptr, task("t1", "Write docs")});
+        QCOMPARE(f->view->shownPanel(), Panel::editTask);
+        bool deleted = false;
+        f->app->setFullTask(FullTaskRequest{nullptr, task("t2", "Ship"), "Alpha", [&] { deleted = true; }});
+        f->app->setBoardPane(BoardPane::profile);
+        f->app->setBoardPane(BoardPane::labels);
+        // Only the first requested panel shows; each one below waits its turn.
+        QCOMPARE(f->view->shownPanel(), Panel::settings);
+        QCOMPARE(f->host->count(), 1);
+        QCOMPARE(f->host->cardOf(f->view->panelContent())->size(),
+                 LockedPanel::panelSize(f->central->size(), 960, 660).toSize());
+        // Another pane while the settings panel is open switches its page.
+        f->app->setBoardPane(BoardPane::members);
+        QCOMPARE(f->view->settingsPane(), std::optional<BoardPane>(BoardPane::members));
+        QCOMPARE(f->host->count(), 1);
+        const QList<std::pair<Panel, QSizeF>> order{
+            {Panel::labels, {620, 560}},
+            {Panel::editTask, {860, 720}},
+            {Panel::fullTask, {LockedPanel::infinity, LockedPanel::infinity}},
+        };
+        for (const auto& [next, size] : order) {
+            pressClose(f->view->panelContent());
+            QCOMPARE(f->view->shownPanel(), next);
+            QCOMPARE(f->host->count(), 1);
+            QCOMPARE(f->host->cardOf(f->view->panelContent())->size(),
+                     LockedPanel::panelSize(f->central->size(), size.width(), size.height()).toSize());
+        }
+        QVERIFY(!f->app->editTask());
+        pressClose(f->view->panelContent());
+        QCOMPARE(f->view->shownPanel(), Panel::none);
+        QVERIFY(!f->app->fullTask());
+        QVERIFY(!deleted);
+    }
+
+    void banner()
+    {
+        GlobalBanner* banner = f->view->banner();
+        QVERIFY(!banner->isVisible());
+        f->app->setGlobalBanner(QString("Offline: cannot reach the service."));
+        QVERIFY(banner->isVisible());
+        QCOMPARE(banner->text(), QString("Offline: cannot reach the service."));
+        // Over the top edge, 20 in from each side and 4 down.
+        const QRect area(f->view->mapTo(banner->parentWidget(), QPoint()), f->view->size());
+        QCOMPARE(banner->geometry().topLeft(), area.topLeft() + QPoint(20, 4));
+        QCOMPARE(banner->width(), area.width() - 40);
+
+        // Above the panels: the banner is what a click at its place reaches.
+        f->app->setBoardPane(BoardPane::profile);
+        QVERIFY(f->host->isVisible());
+        const QPoint middle = banner->geometry().center();
+        QVERIFY(isOrInside(banner->parentWidget()->childAt(middle), banner));
+        // Also after objects and widgets are added beside it (the style's
+        // animations are such objects) and the events that sets off have run.
+        new QObject(banner->parentWidget());
+        QTest::qWait(20);
+        QVERIFY(isOrInside(banner->parentWidget()->childAt(middle), banner));
+        (new QWidget(banner->parentWidget()))->setGeometry(banner->geometry());
+        QTest::qWait(20);
+        QVERIFY(isOrInside(banner->parentWidget()->childAt(middle), banner));
+
+        // A new text replaces the old in place; the close button clears it.
+        f->app->setGlobalBanner(QString("Invite link for Alpha copied."));
+        QCOMPARE(f->view->banner(), banner);
+        QCOMPARE(banner->text(), QString("Invite link for Alpha copied."));
+        QVERIFY(isOrInside(banner->parentWidget()->childAt(middle), banner));
+        QTest::mouseClick(banner->closeButton(), Qt::LeftButton);
+        QCOMPARE(f->app->globalBanner(), std::nullopt);
+        QVERIFY(!banner->isVisible());
+        QCOMPARE(f->view->shownPanel(), Panel::settings); // the panel is untouched
+    }
+
+    void narrowWindow()
+    {
+        ContentView* v = f->view;
+        const auto state = [v] {
+            return std::tuple(v->sidebar()->isVisible(), v->sidebarToggle()->isVisibleTo(v->sidebar()),
+                              v->detailSidebarToggle()->isVisible());
+        };
+        QCOMPARE(state(), std::tuple(true, true, false));
+        QCOMPARE(v->sidebar()->width(), ContentView::defaultSidebarWidth);
+
+        f->app->setWindowIsNarrow(true);
+        QCOMPARE(state(), std::tuple(false, false, false));
+        v->setSidebarVisible(true); // ignored while narrow
+        f->app->setWindowIsNarrow(false);
+        QCOMPARE(state(), std::tuple(true, true, false));
+
+        // Hidden by the user while wide: narrowing and widening keep it hidden.
+        QTest::mouseClick(v->sidebarToggle(), Qt::LeftButton);
+        QCOMPARE(state(), std::tuple(false, true, true));
+        f->app->setWindowIsNarrow(true);
+        QCOMPARE(state(), std::tuple(false, false, false));
+        f->app->setWindowIsNarrow(false);
+        QCOMPARE(state(), std::tuple(false, true, true));
+        QTest::mouseClick(v->detailSidebarToggle(), Qt::LeftButton);
+        QCOMPARE(state(), std::tuple(true, true, false));
+    }
+
+    void narrowByWindowWidth()
+    {
+        // In the real window the root view keeps the flag by the content's width.
+        f->window.reset();
+        const FakeService::Account ada = f->service.addSignedInUser("Ada", "ada@example.test");
+        f->tokens.save(ada.token, f->app->keychainAccount());
+        MainWindow window(*f->app,
+                          [](AppState& app, QWidget* parent) { return new ContentView(app, parent); });
+        window.resize(1100, 700);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        awaitTask(f->app->restoreSession());
+        ContentView* view = nullptr;
+        QTRY_VERIFY((view = window.findChild<ContentView*>()));
+        QTRY_VERIFY(view->sidebar()->isVisible());
+        const int frame = window.width() - window.rootView()->width();
+        window.resize(ContentView::sidebarWidthLimit - 1 + frame, 600);
+        QTRY_VERIFY(f->app->windowIsNarrow());
+        QVERIFY(!view->sidebar()->isVisible());
+        window.resize(ContentView::sidebarWidthLimit + frame, 600);
+        QTRY_VERIFY(!f->app->windowIsNarrow());
+        QVERIFY(view->sidebar()->isVisible());
+    }
+
+    void detailColumn()
+    {
+        const auto emptyState = [this] {
+            auto* view = f->view->detailWidget()->findChild<UnavailableContentView*>();
+            return view && f->view->detailWidget()->isVisible() ? view->title() : QString();
+        };
+        QCOMPARE(f->view->detailBoardID(), std::nullopt);
+        QCOMPARE(emptyState(), QString("Select a board"));
+
+        f->app->selectBoard(QString("b1"));
+        QCOMPARE(f->view->detailBoardID(), OptText("b1"));
+        QPointer<QWidget> first = f->view->detailWidget();
+        QCOMPARE(emptyState(), QString("Alpha"));
+
+        // An update of the same board keeps its screen; another board replaces it.
+        QList<Board> boards = f->app->boards();
+        boards[0].name = "Alpha renamed";
+        f->app->setBoards(boards);
+        QCOMPARE(f->view->detailWidget(), first.data());
+        f->app->selectBoard(QString("b2"));
+        QVERIFY(f->view->detailWidget() != first);
+        QTRY_VERIFY(first.isNull());
+
+        // A selection the list does not hold shows the empty state.
+        f->app->setSelectedBoardID(QString("gone"));
+        QCOMPARE(emptyState(), QString("Select a board"));
+    }
+
+    void sidebarPlaceholder_data()
+    {
+        QTest::addColumn<bool>("loading");
+        QTest::addColumn<bool>("failed");
+        QTest::addColumn<bool>("listed");
+        QTest::addColumn<bool>("spinner");
+        QTest::addColumn<bool>("error");
+        QTest::newRow("loading, nothing listed") << true << false << false << true << false;
+        QTest::newRow("loading over a failure") << true << true << false << true << false;
+        QTest::newRow("failed, nothing listed") << false << true << false << false << true;
+        QTest::newRow("loading with boards") << true << false << true << false << false;
+        QTest::newRow("failed with boards") << false << true << true << false << false;
+        QTest::newRow("idle, no boards") << false << false << false << false << false;
+    }
+    void sidebarPlaceholder()
+    {
+        QFETCH(bool, loading);
+        QFETCH(bool, failed);
+        QFETCH(bool, listed);
+        QFETCH(bool, spinner);
+        QFETCH(bool, error);
+        if (!listed)
+            f->app->setBoards({});
+        f->app->setIsLoadingBoards(loading);
+        f->app->setBoardsError(failed ? OptText("Network error: Connection refused") : std::nullopt);
+        QCOMPARE(f->view->loadingSpinner()->isVisible(), spinner);
+        QCOMPARE(f->view->loadError()->isVisible(), error);
+        if (error) {
+            QCOMPARE(f->view->loadError()->title(), QString("Couldn't load boards"));
+            QCOMPARE(f->view->loadError()->description(), QString("Network error: Connection refused"));
+        }
+    }
+
+    void retryLoadsTheBoards()
+    {
+        const FakeService::Account ada = f->service.addSignedInUser("Ada", "ada@example.test");
+        f->service.addBoard("From the service", ada.userId);
+        f->api->setSessionToken(ada.token);
+        f->app->setBoards({});
+        f->app->setBoardsError(QString("Network error: Connection refused"));
+        QVERIFY(f->view->loadError()->isVisible());
+        f->view->loadError()->actionButton()->click();
+        QVERIFY(!f->view->loadError()->isVisible()); // the spinner takes over until the reply
+        QVERIFY(f->view->loadingSpinner()->isVisible());
+        QTRY_COMPARE(f->app->boards().size(), 1);
+        QVERIFY(!f->view->loadingSpinner()->isVisible());
+        QVERIFY(f->list().row(f->app->boards()[0].id));
+    }
+
+    void sheets()
+    {
+        // New Board from the sidebar's "+"; dismissing clears the request.
+        QCOMPARE(f->view->newBoardButton()->toolTip(), QString("New Board"));
+        QTest::mouseClick(f->view->newBoardButton(), Qt::LeftButton);
+        QVERIFY(f->app->showNewBoardSheet());
+        QVERIFY(f->host->isPresenting(f->view->newBoardSheet()));
+        pressClose(f->view->newBoardSheet());
+        QVERIFY(!f->app->showNewBoardSheet());
+
+        f->app->setShareBoard(ShareBoardRequest{"b1"});
+        QVERIFY(f->host->isPresenting(f->view->shareSheet()));
+        pressClose(f->view->shareSheet());
+        QCOMPARE(f->app->shareBoard(), std::nullopt);
+
+        f->app->setShowJoin(true);
+        QVERIFY(f->host->isPresenting(f->view->joinSheet()));
+        f->app->setShowJoin(false); // withdrawn by its owner: the sheet goes
+        QCOMPARE(f->host->count(), 0);
+
+        // The tour: Escape skips it, which stores the seen flag.
+        f->app->setShowTour(true);
+        QVERIFY(qobject_cast<GuidedTour*>(f->view->tourSheet()));
+        QTest::keyClick(f->view->tourSheet(), Qt::Key_Escape);
+        QVERIFY(!f->app->showTour());
+        QCOMPARE(f->host->count(), 0);
+        QVERIFY(QSettings().value(GuidedTour::seenKey).toBool());
+    }
+
+    void footerGitHubRow_data()
+    {
+        QTest::addColumn<bool>("known");
+        QTest::addColumn<bool>("connected");
+        QTest::addColumn<OptText>("username");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("not known yet") << false << false << OptText{} << "Connect GitHub";
+        QTest::newRow("not connected") << true << false << OptText("ada") << "Connect GitHub";
+        QTest::newRow("connected") << true << true << OptText("ada") << "GitHub: ada";
+        QTest::newRow("connected, no user name") << true << true << OptText{} << "GitHub: connected";
+    }
+    void footerGitHubRow()
+    {
+        QFETCH(bool, known);
+        QFETCH(bool, connected);
+        QFETCH(OptText, username);
+        QFETCH(QString, text);
+        f->app->setGithubStatus(known ? std::optional(GitHubStatus{connected, username, std::nullopt})
+                                      : std::nullopt);
+        auto* row = f->view->footer()->githubButton();
+        QCOMPARE(row->text(), text);
+
+        // No board selected: the connection sheet, closed by a click outside it.
+        row->click();
+        QVERIFY(f->view->showGitHub());
+        QWidget* sheet = f->view->gitHubSheet();
+        QVERIFY(f->host->isPresenting(sheet));
+        QWidget* backdrop = f->host->childAt(QPoint(3, 3));
+        QVERIFY(backdrop && !isOrInside(backdrop, sheet));
+        QTest::mouseClick(backdrop, Qt::LeftButton, {}, backdrop->mapFrom(f->host, QPoint(3, 3)));
+        QVERIFY(!f->view->showGitHub());
+        QCOMPARE(f->host->count(), 0);
+        // With a board selected: the Git Connect page of the settings panel.
+        f->app->selectBoard(QString("b2"));
+        row->click();
+        QCOMPARE(f->view->settingsPane(), std::optional<BoardPane>(BoardPane::gitConnect));
+        QVERIFY(!f->view->showGitHub());
+    }
+
+    void footerUser_data()
+    {
+        QTest::addColumn<OptText>("name");
+        QTest::addColumn<OptText>("email");
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<bool>("second");
+        QTest::newRow("both") << OptText("Ada") << OptText("ada@x.test") << "Ada" << true;
+        QTest::newRow("email only") << OptText{} << OptText("ada@x.test") << "ada@x.test" << false;
+        QTest::newRow("name only") << OptText("Ada") << OptText{} << "Ada" << false;
+        QTest::newRow("neither") << OptText{} << OptText{} << "" << false;
+    }
+    void footerUser()
+    {
+        QFETCH(OptText, name);
+        QFETCH(OptText, email);
+        QFETCH(QString, first);
+        QFETCH(bool, second);
+        f->app->setUserName(name);
+        f->app->setUserEmail(email);
+        QCOMPARE(f->view->footer()->nameLabel()->text(), first);
+        QCOMPARE(f->view->footer()->emailLabel()->isVisible(), second);
+        if (second)
+            QCOMPARE(f->view->footer()->emailLabel()->text(), *email);
+    }
+
+    void accountMenu()
+    {
+        QMenu* menu = f->view->footer()->accountMenu();
+        QCOMPARE(titles(menu),
+                 (QStringList{"Settings…", "Join a Board…", "Replay Tutorial", "Help and Docs", "Support",
+                              "Legal and Privacy", "-", SidebarFooter::websiteItemTitle(),
+                              "Passkeys and Security (Website)", "-", "Sign Out"}));
+        QVERIFY(SidebarFooter::websiteItemTitle().startsWith("Open "));
+        QVERIFY(!SidebarFooter::websiteItemTitle().contains("127.0.0.1")); // fixed words, not the override
+        const auto trigger = [&](int index) { menu->actions().at(index)->trigger(); };
+        trigger(0);
+        QCOMPARE(f->view->settingsPane(), std::optional<BoardPane>(BoardPane::profile));
+        trigger(5);
+        QCOMPARE(f->view->settingsPane(), std::optional<BoardPane>(BoardPane::legal));
+        trigger(1);
+        QVERIFY(f->app->showJoin());
+        trigger(3);
+        trigger(4);
+        trigger(7);
+        trigger(8);
+        QCOMPARE(f->opened, (QList<QUrl>{AppLinks::docs(), AppLinks::support(),
+                                         f->app->websiteURL("/brevant"), f->app->websiteURL("/settings")}));
+        QVERIFY(f->opened[2].toString().startsWith(f->server.baseUrl().toString()));
+        trigger(2);
+        QVERIFY(f->app->showTour());
+        trigger(10);
+        QTRY_COMPARE(f->app->authState(), AppState::AuthState::signedOut);
+    }
+};
+
+QTEST_MAIN(tst_ContentView)
+#include "tst_ContentView.moc"

@@ -1,0 +1,476 @@
+// The sidebar's board list as a user meets it: real widgets offscreen, real
+// drag-and-drop events, the row menu, the folder editor and confirmation.
+
+#include "SidebarFixture.h"
+#include "ui/kit/Theme.h"
+#include "ui/kit/ZVButton.h"
+#include "ui/kit/ZVTextField.h"
+#include "ui/sidebar/SidebarFolderEditor.h"
+#include "ui/sidebar/SidebarTextButton.h"
+
+#include <QClipboard>
+#include <QDrag>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTimer>
+#include <QToolButton>
+#include <QUrlQuery>
+
+using namespace zelvane;
+
+using OptText = std::optional<QString>;
+
+namespace {
+
+QAction* findAction(const QMenu* menu, const QString& text)
+{
+    for (QAction* action : menu->actions()) {
+        if (action->text() == text)
+            return action;
+    }
+    return nullptr;
+}
+
+QStringList titles(const QMenu* menu)
+{
+    QStringList out;
+    for (QAction* action : menu->actions())
+        out.append(action->isSeparator() ? QStringLiteral("-") : action->text());
+    return out;
+}
+
+// F1 "Clients" holds Gamma; F2 "Empty" holds nothing.
+BoardSidebarOrganization clientsAndEmpty()
+{
+    return {{}, {{"F1", "Clients", false}, {"F2", "Empty", false}}, {{"b3", "F1"}}};
+}
+
+} // namespace
+
+class tst_OrganizedBoardList : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_settingsDir;
+    std::unique_ptr<SidebarFixture> f;
+
+    QWidget* target(const QString& kind, const QString& id) const
+    {
+        OrganizedBoardList& list = f->list();
+        const OptText folder = id.isEmpty() ? std::nullopt : OptText(id);
+        if (kind == "row")
+            return list.row(id);
+        if (kind == "area")
+            return list.dropArea(folder);
+        return list.header(folder);
+    }
+
+private slots:
+    void initTestCase() { Settings::useFolder(m_settingsDir.path()); }
+    void init()
+    {
+        QSettings().clear();
+        f = std::make_unique<SidebarFixture>();
+        f->signIn();
+        f->show();
+        f->list().model().setOrganization(clientsAndEmpty());
+    }
+    void cleanup() { f.reset(); }
+
+    void layoutOfSections()
+    {
+        QCOMPARE(f->sections(), (QStringList{"b1 b2 b4", "b3", ""}));
+        OrganizedBoardList& list = f->list();
+        QCOMPARE(list.newFolderButton()->text(), QString("New Folder"));
+        QVERIFY(list.header(std::nullopt));
+        QCOMPARE(list.dropArea(std::nullopt)->text(), QString("Drop here to move to end"));
+        QCOMPARE(list.dropArea(QString("F2"))->text(), QString("Drop boards here"));
+        QCOMPARE(list.header(QString("F1"))->toggle()->accessibleDescription(), QString("Expanded"));
+        QCOMPARE(list.header(QString("F1"))->optionsButton()->toolTip(), QString("Folder options"));
+
+        // Collapsing hides the rows but keeps the header; a search opens it
+        // for as long as it lasts, without changing what is stored.
+        list.header(QString("F1"))->toggle()->click();
+        QVERIFY(f->list().organization().folders[0].collapsed);
+        QVERIFY(!f->list().row("b3"));
+        QCOMPARE(f->list().header(QString("F1"))->toggle()->accessibleDescription(), QString("Collapsed"));
+        f->view->filterField()->setText("gam");
+        QVERIFY(f->list().row("b3"));
+        QVERIFY(!f->list().row("b1"));
+        QVERIFY(f->list().header(QString("F2")));
+        QVERIFY(f->list().organization().folders[0].collapsed);
+        f->view->filterField()->clear();
+        QVERIFY(!f->list().row("b3"));
+
+        // Choosing a row selects it; the arrow keys walk the rows on show.
+        QTest::mouseClick(f->list().row("b2"), Qt::LeftButton);
+        QCOMPARE(f->app->selectedBoardID(), OptText("b2"));
+        QVERIFY(f->list().row("b2")->isSelected());
+        QTest::keyClick(&f->list(), Qt::Key_Down);
+        QCOMPARE(f->app->selectedBoardID(), OptText("b4")); // b3 sits in the collapsed folder
+        QTest::keyClick(&f->list(), Qt::Key_Down);
+        QCOMPARE(f->app->selectedBoardID(), OptText("b4"));
+        QTest::keyClick(&f->list(), Qt::Key_Up);
+        QCOMPARE(f->app->selectedBoardID(), OptText("b2"));
+    }
+
+    void drops_data()
+    {
+        QTest::addColumn<QString>("dragged");
+        QTest::addColumn<QString>("kind"); // row, area or header
+        QTest::addColumn<QString>("on");   // board id, or folder id ("" for Ungrouped)
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("own row") << "b1"
+                                 << "row"
+                                 << "b1" << QStringList{"b1 b2 b4", "b3", ""};
+        QTest::newRow("row below") << "b1"
+                                   << "row"
+                                   << "b2" << QStringList{"b1 b2 b4", "b3", ""};
+        QTest::newRow("row above") << "b4"
+                                   << "row"
+                                   << "b2" << QStringList{"b1 b4 b2", "b3", ""};
+        QTest::newRow("row of another folder") << "b2"
+                                               << "row"
+                                               << "b3" << QStringList{"b1 b4", "b2 b3", ""};
+        QTest::newRow("end of an empty folder") << "b1"
+                                                << "area"
+                                                << "F2" << QStringList{"b2 b4", "b3", "b1"};
+        QTest::newRow("end of a section") << "b1"
+                                          << "area"
+                                          << "" << QStringList{"b2 b4 b1", "b3", ""};
+        QTest::newRow("folder header") << "b4"
+                                       << "header"
+                                       << "F1" << QStringList{"b1 b2", "b3 b4", ""};
+        QTest::newRow("Ungrouped header") << "b3"
+                                          << "header"
+                                          << "" << QStringList{"b1 b2 b4 b3", "", ""};
+    }
+    void drops()
+    {
+        QFETCH(QString, dragged);
+        QFETCH(QString, kind);
+        QFETCH(QString, on);
+        QFETCH(QStringList, expected);
+        SidebarBoardMimeData data(dragged);
+        bool entered = false;
+        QVERIFY(dropOn(target(kind, on), &data, &entered));
+        QVERIFY(entered);
+        QTRY_COMPARE(f->sections(), expected);
+        // Stored for the user at once.
+        QCOMPARE(BoardSidebarOrganization::load("u1"), f->list().organization());
+    }
+
+    void dropFeedback()
+    {
+        SidebarBoardMimeData data("b4");
+        const QPoint at(5, 5);
+        for (const QString& kind : {QStringLiteral("row"), QStringLiteral("area")}) {
+            auto* widget = static_cast<SidebarDropTarget*>(target(kind, kind == "row" ? "b2" : "F2"));
+            const QImage before = widget->grab().toImage();
+            QDragEnterEvent enter(at, Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(widget, &enter);
+            QVERIFY(widget->isTargeted());
+            const QImage during = widget->grab().toImage();
+            if (kind == "row") {
+                // The 2-pixel accent bar along the top edge, and nothing below it.
+                const QColor accent = Theme::primary(widget->palette());
+                const int x = widget->width() / 2, dpr = int(during.devicePixelRatio());
+                QCOMPARE(during.pixelColor(x * dpr, 0), accent);
+                QCOMPARE(during.pixelColor(x * dpr, 2 * dpr - 1), accent);
+                QCOMPARE(during.pixelColor(x * dpr, 2 * dpr + 1), before.pixelColor(x * dpr, 2 * dpr + 1));
+            } else {
+                const QPoint p(widget->width() - 10, widget->height() / 2);
+                QVERIFY(during.pixelColor(p) != before.pixelColor(p));
+            }
+            QDragLeaveEvent leave;
+            QApplication::sendEvent(widget, &leave);
+            QVERIFY(!widget->isTargeted());
+        }
+    }
+
+    void foreignDropsRefused_data()
+    {
+        QTest::addColumn<QString>("payload"); // what another program offers
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("on");
+        for (const char* payload : {"same format", "text", "files"}) {
+            QTest::addRow("%s on a row", payload) << payload << "row"
+                                                  << "b2";
+            QTest::addRow("%s on an end area", payload) << payload << "area"
+                                                        << "F2";
+            QTest::addRow("%s on a header", payload) << payload << "header"
+                                                     << "F1";
+        }
+    }
+    void foreignDropsRefused()
+    {
+        QFETCH(QString, payload);
+        QFETCH(QString, kind);
+        QFETCH(QString, on);
+        QMimeData data;
+        if (payload == "same format")
+            data.setData(SidebarBoardMimeData::dragType, "b1");
+        else if (payload == "text")
+            data.setText("b1");
+        else
+            data.setUrls({QUrl::fromLocalFile("/tmp/b1")});
+        const BoardSidebarOrganization before = f->list().organization();
+        auto* widget = static_cast<SidebarDropTarget*>(target(kind, on));
+        bool entered = true;
+        QVERIFY(!dropOn(widget, &data, &entered));
+        QVERIFY(!entered);
+        QVERIFY(!widget->isTargeted());
+        QVERIFY(!f->list().receiveDrop(&data, std::nullopt, std::nullopt));
+        QTest::qWait(0);
+        QCOMPARE(f->list().organization(), before);
+    }
+
+    void dropWhoseUserLeftIsIgnored()
+    {
+        const BoardSidebarOrganization anns = f->list().organization();
+        SidebarBoardMimeData data("b1");
+        QVERIFY(dropOn(f->list().row("b2"), &data)); // taken at once, moved a moment later
+        f->app->setUserId(std::nullopt);             // signed out before the move
+        QTest::qWait(0);
+        QCoreApplication::processEvents();
+        QCOMPARE(f->list().organization(), BoardSidebarOrganization{});
+        QCOMPARE(BoardSidebarOrganization::load("u1"), anns);
+
+        // Undecodable bytes are taken and then dropped silently.
+        f->app->setUserId(QString("u1"));
+        SidebarBoardMimeData bad("");
+        bad.setData(SidebarBoardMimeData::dragType, QByteArray("\xff\xfe", 2));
+        QVERIFY(dropOn(f->list().row("b2"), &bad));
+        QTest::qWait(0);
+        QCOMPARE(f->list().organization(), anns);
+    }
+
+    void dragSurvivesBoardRefresh()
+    {
+        // While the drag runs, the board list refreshes (a new board arrives)
+        // and the board is dropped on another row, as the platform's drag loop
+        // would deliver it.
+        QPointer<BoardSidebarRow> source = f->list().row("b2");
+        bool sawDrag = false, sourceAlive = false, dropTaken = false;
+        OrganizedBoardList::dragRunner() = [&](QDrag& drag) {
+            sawDrag = f->list().isDragging();
+            QCOMPARE(SidebarBoardMimeData::boardID(drag.mimeData()), OptText("b2"));
+            QList<Board> boards = f->app->boards();
+            boards.append(makeBoard("b5", "Epsilon"));
+            f->app->setBoards(boards);
+            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            sourceAlive = !source.isNull() && source->isVisible();
+            dropTaken = dropOn(f->list().row("b1"), drag.mimeData());
+            QCoreApplication::processEvents();
+        };
+        // A real press and a move past the drag distance start the drag.
+        const QPoint start(20, source->height() / 2);
+        QTest::mousePress(source, Qt::LeftButton, {}, start);
+        const QPointF to(start + QPoint(30, 0));
+        QMouseEvent move(QEvent::MouseMove, to, source->mapToGlobal(to), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(source, &move);
+        OrganizedBoardList::dragRunner() = nullptr;
+        QVERIFY(sawDrag);
+        QVERIFY(sourceAlive);
+        QVERIFY(dropTaken);
+        QVERIFY(!f->list().isDragging());
+        // The refresh and the move are shown once the drag has ended.
+        QTRY_COMPARE(f->sections(), (QStringList{"b2 b1 b4 b5", "b3", ""}));
+        QVERIFY(f->list().row("b5"));
+        QTRY_VERIFY(source.isNull());
+    }
+
+    void rowMenu_data()
+    {
+        QTest::addColumn<QString>("board");
+        QTest::addColumn<OptText>("folder");
+        QTest::addColumn<QString>("search");
+        QTest::addColumn<bool>("upEnabled");
+        QTest::addColumn<bool>("downEnabled");
+        QTest::addColumn<bool>("shareable");
+        QTest::newRow("first of its section") << "b1" << OptText{} << "" << false << true << true;
+        QTest::newRow("middle") << "b2" << OptText{} << "" << true << true << false;
+        QTest::newRow("last") << "b4" << OptText{} << "" << true << false << false;
+        QTest::newRow("only board") << "b3" << OptText("F1") << "" << false << false << false;
+        QTest::newRow("filter hides its neighbours") << "b2" << OptText{} << "et" << false << false << false;
+    }
+    void rowMenu()
+    {
+        QFETCH(QString, board);
+        QFETCH(OptText, folder);
+        QFETCH(QString, search);
+        QFETCH(bool, upEnabled);
+        QFETCH(bool, downEnabled);
+        QFETCH(bool, shareable);
+        f->view->filterField()->setText(search);
+        std::unique_ptr<QMenu> menu(f->list().makeContextMenu(board, folder, nullptr));
+        QStringList expected{"Move to Folder", "Move Up", "Move Down", "-", "Invite People…"};
+        if (shareable)
+            expected << "Share Board…"
+                     << "Copy Invite Link";
+        expected << "-"
+                 << "Open on Website";
+        QCOMPARE(titles(menu.get()), expected);
+        QCOMPARE(findAction(menu.get(), "Move Up")->isEnabled(), upEnabled);
+        QCOMPARE(findAction(menu.get(), "Move Down")->isEnabled(), downEnabled);
+        QCOMPARE(titles(findAction(menu.get(), "Move to Folder")->menu()),
+                 (QStringList{"Ungrouped", "Clients", "Empty"}));
+    }
+
+    void rowMenuActions()
+    {
+        const auto run = [&](const QString& board, OptText folder, const QString& title) {
+            std::unique_ptr<QMenu> menu(f->list().makeContextMenu(board, folder, nullptr));
+            QAction* action = findAction(menu.get(), title);
+            if (!action)
+                action = findAction(findAction(menu.get(), "Move to Folder")->menu(), title);
+            QVERIFY2(action, qPrintable(title));
+            action->trigger();
+        };
+        run("b2", std::nullopt, "Move Down"); // second to last: goes to the end
+        QCOMPARE(f->sections(), (QStringList{"b1 b4 b2", "b3", ""}));
+        run("b2", std::nullopt, "Move Up");
+        QCOMPARE(f->sections(), (QStringList{"b1 b2 b4", "b3", ""}));
+        // With a filter, Move Up steps over the boards the section shows.
+        f->view->filterField()->setText("a");  // Alpha, Beta, Gamma, Delta all match "a"
+        f->view->filterField()->setText("ta"); // Beta, Delta
+        run("b4", std::nullopt, "Move Up");
+        f->view->filterField()->clear();
+        QCOMPARE(f->sections(), (QStringList{"b1 b4 b2", "b3", ""}));
+        run("b1", std::nullopt, "Empty");
+        QCOMPARE(f->sections(), (QStringList{"b4 b2", "b3", "b1"}));
+        run("b1", QString("F2"), "Ungrouped");
+        QCOMPARE(f->sections(), (QStringList{"b4 b2 b1", "b3", ""}));
+
+        // Copy Invite Link puts only the address on the clipboard.
+        QGuiApplication::clipboard()->setText("something else");
+        run("b1", std::nullopt, "Copy Invite Link");
+        const QString link = f->app->shareURL(f->app->boards()[0])->toString(QUrl::FullyEncoded);
+        QVERIFY(link.contains("tok-1"));
+        QCOMPARE(QGuiApplication::clipboard()->text(), link);
+        QCOMPARE(f->app->globalBanner(), OptText("Invite link for Alpha copied."));
+
+        run("b1", std::nullopt, "Share Board…");
+        QCOMPARE(f->app->shareBoard(), std::optional(ShareBoardRequest{"b1"}));
+        f->app->setShareBoard(std::nullopt);
+
+        run("b2", std::nullopt, "Open on Website");
+        QCOMPARE(f->opened.size(), 1);
+        QCOMPARE(QUrlQuery(f->opened[0]).queryItemValue("boardId"), QString("b2"));
+
+        // Invite People selects the board and opens the members page.
+        run("b4", std::nullopt, "Invite People…");
+        QCOMPARE(f->app->selectedBoardID(), OptText("b4"));
+        QCOMPARE(f->view->shownPanel(), ContentView::Panel::settings);
+        QCOMPARE(f->view->settingsPane(), std::optional<BoardPane>(BoardPane::members));
+        QCOMPARE(f->app->boardPane(), BoardPane(BoardPane::workspace));
+    }
+
+    void shareButton()
+    {
+        BoardSidebarRow* alpha = f->list().row("b1");
+        QVERIFY(alpha->canShare());
+        QVERIFY(!f->list().row("b2")->canShare());
+        QVERIFY(!f->list().row("b2")->shareButton());
+        QVERIFY(!alpha->showsShare());
+        QEnterEvent enter(QPointF(5, 5), alpha->mapToGlobal(QPointF(5, 5)),
+                          alpha->mapToGlobal(QPointF(5, 5)));
+        QApplication::sendEvent(alpha, &enter);
+        QVERIFY(alpha->shareButton()->isVisibleTo(alpha));
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(alpha, &leave);
+        QVERIFY(!alpha->shareButton()->isVisibleTo(alpha));
+        f->app->selectBoard(QString("b1"));
+        QVERIFY(f->list().row("b1")->showsShare());
+        QTest::mouseClick(f->list().row("b1")->shareButton(), Qt::LeftButton);
+        QCOMPARE(f->app->shareBoard(), std::optional(ShareBoardRequest{"b1"}));
+    }
+
+    void folderEditor()
+    {
+        QTest::mouseClick(f->list().newFolderButton(), Qt::LeftButton);
+        SidebarFolderEditor* editor = f->list().folderEditor();
+        QVERIFY(editor && f->host->isPresenting(editor));
+        QCOMPARE(editor->title(), QString("New Folder"));
+        QCOMPARE(editor->nameField()->placeholderText(), QString("Folder name"));
+        QVERIFY(!editor->saveButton()->isEnabled());
+        editor->nameField()->setText("  \t ");
+        QVERIFY(!editor->saveButton()->isEnabled());
+        editor->nameField()->setText("  Projects ");
+        QVERIFY(editor->saveButton()->isEnabled());
+        editor->saveButton()->click();
+        QVERIFY(!f->host->isPresenting(editor));
+        QCOMPARE(f->list().organization().folders.last().name, QString("Projects"));
+
+        // Rename fills in the name; Cancel changes nothing.
+        f->list().header(QString("F1"))->optionsMenu()->actions().at(0)->trigger();
+        editor = f->list().folderEditor();
+        QCOMPARE(editor->title(), QString("Rename Folder"));
+        QCOMPARE(editor->nameField()->text(), QString("Clients"));
+        editor->nameField()->setText("Customers");
+        editor->cancelButton()->click();
+        QCOMPARE(f->list().organization().folders[0].name, QString("Clients"));
+        f->list().header(QString("F1"))->optionsMenu()->actions().at(0)->trigger();
+        f->list().folderEditor()->nameField()->setText("Customers\n");
+        QTest::keyClick(f->list().folderEditor()->nameField(), Qt::Key_Return);
+        QCOMPARE(f->list().organization().folders[0], (SidebarFolder{"F1", "Customers", false}));
+
+        // New Folder after a rename starts empty again.
+        QTest::mouseClick(f->list().newFolderButton(), Qt::LeftButton);
+        QCOMPARE(f->list().folderEditor()->title(), QString("New Folder"));
+        QCOMPARE(f->list().folderEditor()->nameField()->text(), QString());
+
+        // Signing out takes the window's content, and the open editor, away.
+        delete f->view;
+        QCOMPARE(f->host->count(), 0);
+    }
+
+    void deleteFolder()
+    {
+        f->list().header(QString("F1"))->optionsMenu()->actions().at(1)->trigger();
+        QMessageBox* box = f->list().deleteConfirmation();
+        QVERIFY(box);
+        QCOMPARE(f->list().deletingFolder()->id, QString("F1"));
+        QCOMPARE(box->text(), QString("Delete folder?"));
+        QCOMPARE(box->informativeText(), QString("Its boards will return to Ungrouped."));
+        QAbstractButton* cancel = box->button(QMessageBox::Cancel);
+        QVERIFY(cancel);
+        cancel->click();
+        QVERIFY(!f->list().deletingFolder());
+        QCOMPARE(f->list().organization().folders.size(), 2);
+
+        f->list().model().move("b2", QString("F1"), std::nullopt, f->app->boards());
+        f->list().header(QString("F1"))->optionsMenu()->actions().at(1)->trigger();
+        box = f->list().deleteConfirmation();
+        QAbstractButton* remove = nullptr;
+        for (QAbstractButton* b : box->buttons()) {
+            if (b->text() == "Delete Folder")
+                remove = b;
+        }
+        QVERIFY(remove);
+        QCOMPARE(box->buttonRole(remove), QMessageBox::DestructiveRole);
+        remove->click();
+        QCOMPARE(f->sections(), (QStringList{"b1 b3 b4 b2", ""})); // places kept
+        QVERIFY(!f->list().header(QString("F1")));
+    }
+
+    void anotherUserSeesTheirOwnLayout()
+    {
+        const BoardSidebarOrganization anns = f->list().organization();
+        f->app->setUserId(QString("u2"));
+        QCOMPARE(f->sections(), (QStringList{"b1 b2 b3 b4"}));
+        f->list().model().createFolder("Bob's");
+        f->app->setUserId(std::nullopt); // signed out: nothing written
+        f->list().model().createFolder("Nobody's");
+        f->app->setUserId(QString("u1"));
+        QCOMPARE(f->list().organization(), anns);
+        QCOMPARE(BoardSidebarOrganization::load("u2").folders.size(), 1);
+    }
+};
+
+QTEST_MAIN(tst_OrganizedBoardList)
+#include "tst_OrganizedBoardList.moc"

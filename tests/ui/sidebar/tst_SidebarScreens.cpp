@@ -1,0 +1,224 @@
+// Pictures of the signed-in window against the test service's sample data, in
+// a light and a dark palette, for looking at. Runs only when
+// ZELVANE_SCREENSHOT_DIR names a folder to write them to.
+
+#include "AwaitTask.h"
+#include "FakeService.h"
+#include "TestServer.h"
+#include "core/platform/Settings.h"
+#include "core/api/APIClient.h"
+#include "core/session/AppState.h"
+#include "core/session/TokenStore.h"
+#include "ui/kit/HideAppScrollBars.h"
+#include "ui/shell/MainWindow.h"
+#include "ui/kit/ZVTextField.h"
+#include "ui/sidebar/BoardSidebarRow.h"
+#include "ui/shell/ContentView.h"
+#include "ui/sidebar/OrganizedBoardList.h"
+#include "ui/sidebar/SidebarBoardDropArea.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QPalette>
+#include <QProcess>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+using namespace zelvane;
+
+namespace {
+
+QPalette darkPalette()
+{
+    QPalette p;
+    const QColor window(0x1E1E1E), text(0xE8E8E8), base(0x262626), button(0x2E2E2E);
+    p.setColor(QPalette::Window, window);
+    p.setColor(QPalette::WindowText, text);
+    p.setColor(QPalette::Base, base);
+    p.setColor(QPalette::AlternateBase, button);
+    p.setColor(QPalette::Text, text);
+    p.setColor(QPalette::Button, button);
+    p.setColor(QPalette::ButtonText, text);
+    p.setColor(QPalette::Highlight, QColor(0x0A84FF));
+    p.setColor(QPalette::HighlightedText, Qt::white);
+    p.setColor(QPalette::PlaceholderText, QColor(0x8E8E93));
+    p.setColor(QPalette::Mid, QColor(0x444444));
+    p.setColor(QPalette::Light, QColor(0x3A3A3A));
+    p.setColor(QPalette::Dark, QColor(0x161616));
+    p.setColor(QPalette::ToolTipBase, base);
+    p.setColor(QPalette::ToolTipText, text);
+    return p;
+}
+
+} // namespace
+
+// Drags with the real pointer (xdotool) under an X server, so QDrag::exec runs
+// its real loop: from `from` to `to`, grabbing the window while over `to`.
+bool pointerDrag(QWidget& window, const QPoint& from, const QPoint& to, const QString& picture)
+{
+    const QString script =
+        QStringLiteral("xdotool mousemove %1 %2 mousedown 1 sleep 0.3 mousemove %3 %4 sleep 0.3 "
+                       "mousemove %5 %6 sleep 0.4 mousemove %5 %7 sleep 0.8 mouseup 1")
+            .arg(from.x())
+            .arg(from.y())
+            .arg(from.x() + 12)
+            .arg(from.y() + 4)
+            .arg(to.x())
+            .arg(to.y())
+            .arg(to.y() + 1);
+    QProcess xdotool;
+    xdotool.start(QStringLiteral("sh"), {QStringLiteral("-c"), script});
+    QTimer::singleShot(1500, &window, [&window, picture] { window.grab().save(picture); });
+    QElapsedTimer clock;
+    clock.start();
+    while (xdotool.state() != QProcess::NotRunning && clock.elapsed() < 10000)
+        QTest::qWait(20);
+    QTest::qWait(200);
+    return xdotool.exitStatus() == QProcess::NormalExit && xdotool.exitCode() == 0;
+}
+
+class tst_SidebarScreens : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_settingsDir;
+
+private slots:
+    void initTestCase() { Settings::useFolder(m_settingsDir.path()); }
+
+    void signedInWindow()
+    {
+        const QString out = qEnvironmentVariable("ZELVANE_SCREENSHOT_DIR");
+        if (out.isEmpty())
+            QSKIP("set ZELVANE_SCREENSHOT_DIR to write the pictures");
+        QDir().mkpath(out);
+
+        TestServer server;
+        QVERIFY(server.listen());
+        FakeService service;
+        service.install(server);
+        const FakeService::Sample sample = service.seedSample();
+        qputenv("ZELVANE_BASE_URL", server.baseUrl().toString().toUtf8());
+        APIClient api;
+        MemoryTokenStore tokens;
+        AppState app(api, tokens);
+        tokens.save(sample.token, app.keychainAccount());
+        app.setShowTour(false);
+        HideAppScrollBars::install();
+
+        const QPalette light = QApplication::palette();
+        MainWindow window(app,
+                          [](AppState& state, QWidget* parent) { return new ContentView(state, parent); });
+        window.resize(1100, 700);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        awaitTask(app.restoreSession());
+        QTRY_VERIFY(app.boards().size() >= 3);
+
+        auto* view = window.findChild<ContentView*>();
+        QVERIFY(view);
+        OrganizedBoardList* list = view->boardList();
+        const QList<Board> boards = app.boards();
+        const auto clients = list->model().createFolder("Clients");
+        list->model().createFolder("Archive");
+        list->model().createFolder("Side projects");
+        list->move(boards[1].id, clients, std::nullopt);
+        if (boards.size() > 3)
+            list->move(boards[3].id, clients, std::nullopt);
+        list->model().toggleCollapsed(list->organization().folders[1].id);
+        app.selectBoard(boards[0].id);
+
+        const auto shoot = [&](const QString& name) {
+            QTest::qWait(50);
+            QVERIFY(window.grab().save(QDir(out).filePath(name + ".png")));
+        };
+        shoot("sidebar-light");
+        view->filterField()->setText("a");
+        shoot("sidebar-search-light");
+        view->filterField()->clear();
+        app.setGlobalBanner(QString("Invite link for %1 copied.").arg(boards[0].name));
+        app.setBoardPane(BoardPane::labels);
+        shoot("panel-banner-light");
+        app.setGlobalBanner(std::nullopt);
+
+        QApplication::setPalette(darkPalette());
+        QTest::qWait(50);
+        shoot("panel-dark");
+        if (auto* close = view->panelContent()->findChild<QAbstractButton*>())
+            close->click();
+        shoot("sidebar-dark");
+        app.setBoards({});
+        app.setBoardsError(QString("Network error: Connection refused"));
+        shoot("load-error-dark");
+        QApplication::setPalette(light);
+        app.setBoards(boards);
+        window.resize(700, 600);
+        QTRY_VERIFY(app.windowIsNarrow());
+        shoot("narrow-light");
+        qunsetenv("ZELVANE_BASE_URL");
+    }
+
+    void pointerDrags()
+    {
+        const QString out = qEnvironmentVariable("ZELVANE_SCREENSHOT_DIR");
+        if (out.isEmpty() || QGuiApplication::platformName() != QLatin1String("xcb") ||
+            QStandardPaths::findExecutable("xdotool").isEmpty())
+            QSKIP("needs ZELVANE_SCREENSHOT_DIR, an X server and xdotool");
+        QSettings().clear(); // start from no arrangement
+        QDir().mkpath(out);
+        TestServer server;
+        QVERIFY(server.listen());
+        FakeService service;
+        service.install(server);
+        const FakeService::Sample sample = service.seedSample();
+        qputenv("ZELVANE_BASE_URL", server.baseUrl().toString().toUtf8());
+        APIClient api;
+        MemoryTokenStore tokens;
+        AppState app(api, tokens);
+        tokens.save(sample.token, app.keychainAccount());
+        app.setShowTour(false);
+        MainWindow window(app,
+                          [](AppState& state, QWidget* parent) { return new ContentView(state, parent); });
+        window.setGeometry(0, 0, 1100, 700);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        awaitTask(app.restoreSession());
+        QTRY_VERIFY(app.boards().size() >= 3);
+        auto* view = window.findChild<ContentView*>();
+        OrganizedBoardList* list = view->boardList();
+        const QList<Board> boards = app.boards();
+        const QString clients = *list->model().createFolder("Clients");
+        const QString empty = *list->model().createFolder("Empty");
+        list->move(boards[1].id, clients, std::nullopt);
+        QTest::qWait(100);
+        const auto centre = [](QWidget* w) {
+            return w->mapToGlobal(QPoint(w->width() / 2, w->height() / 2));
+        };
+
+        // A row dropped on a row of another folder lands there, just above it.
+        QVERIFY(pointerDrag(window, centre(list->row(boards[2].id)), centre(list->row(boards[1].id)),
+                            QDir(out).filePath("drag-over-row.png")));
+        QTRY_COMPARE(list->boards(clients).size(), 2);
+        QCOMPARE(list->boards(clients)[0].id, boards[2].id);
+
+        // A row dropped on the end area of an empty folder becomes its only board.
+        QVERIFY(pointerDrag(window, centre(list->row(boards[0].id)), centre(list->dropArea(empty)),
+                            QDir(out).filePath("drag-over-area.png")));
+        QTRY_COMPARE(list->boards(empty).size(), 1);
+        QCOMPARE(list->boards(empty)[0].id, boards[0].id);
+
+        // Dropped on the filter field, a row inserts nothing.
+        QVERIFY(pointerDrag(window, centre(list->row(boards[1].id)), centre(view->filterField()),
+                            QDir(out).filePath("drag-over-field.png")));
+        QCOMPARE(view->filterField()->text(), QString());
+        QCOMPARE(list->boards(clients).size(), 2);
+        qunsetenv("ZELVANE_BASE_URL");
+    }
+};
+
+QTEST_MAIN(tst_SidebarScreens)
+#include "tst_SidebarScreens.moc"
