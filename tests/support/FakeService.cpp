@@ -245,6 +245,7 @@ void FakeService::registerRoutes()
     add("GET", "/signup", open, &FakeService::websitePage);
     add("GET", "/brevant", open, &FakeService::websitePage);
     add("GET", "/brevant/join", open, &FakeService::websitePage);
+    registerPullRequestRoutes();
 }
 
 // Seeding -------------------------------------------------------------------

@@ -39,6 +39,7 @@ public:
                                 QStringLiteral("Done")}; // the columns a new board starts with
     QString handoffUserId; // who the browser hand-off signs in; the first user when empty
     QDateTime fixedNow;    // the clock of timestamps; the real time when invalid
+    QString fixedMergeCode; // the merge-verification code sent; a random "XXXX-XXXX" when empty
 
     // Seeding. Every add returns the new record's id; fields left empty in a
     // record (its id, timestamps, order) are filled in.
@@ -62,6 +63,14 @@ public:
     QString addComment(FakeComment comment);
     // A one-time code the exchange endpoint turns into a session of that user.
     QString issueHandoffCode(const QString& userId);
+
+    // Git providers (FakeServicePullRequests.cpp). A new repository has its
+    // default branch with one commit; a branch starts as a copy of `from` and
+    // adds `commits`; a request without number or address gets the next ones.
+    FakeGitRepo& addGitRepo(bool gitLab, const QString& path, const QString& defaultBranch = QStringLiteral("main"));
+    void addGitBranch(bool gitLab, const QString& repoPath, const QString& name, const QString& from,
+                      QList<FakeGitCommit> commits);
+    qint64 addGitPull(bool gitLab, const QString& repoPath, FakeGitPull pull);
 
     // Inspection.
     const FakeUser* userForToken(const QString& token) const;
@@ -165,6 +174,22 @@ private:
     ScriptedReply providerStatus(Call&);
     ScriptedReply providerRepos(Call&);
     ScriptedReply providerDisconnect(Call&);
+
+    // FakeServicePullRequests.cpp.
+    void registerPullRequestRoutes();
+    void seedSampleGit(const QString& plannerBoardId); // FakeServiceSampleGit.cpp
+    QString nextCommitSha();
+    void applyGitFault(const QString& endpoint);
+    bool gitLabProviderOf(const Call& call);
+    FakeGitRepo& gitRepoFor(const Call& call, bool gitLab, const QString& path);
+    ScriptedReply pullDetails(Call&);
+    ScriptedReply listOpenPulls(Call&);
+    ScriptedReply listBranches(Call&);
+    ScriptedReply compareRefs(Call&);
+    ScriptedReply createPull(Call&);
+    ScriptedReply sendMergeCode(Call&);
+    ScriptedReply verifyMergeCode(Call&);
+    ScriptedReply cancelMergeVerification(Call&);
 
     QList<Route> m_routes;
     QHash<QString, QString> m_handoffCodes; // code -> user id

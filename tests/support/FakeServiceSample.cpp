@@ -218,6 +218,7 @@ FakeService::Sample FakeService::seedSample()
     addTask(t);
 
     sample.boardIds = {plannerId, siteId, offsiteId};
+    seedSampleGit(plannerId);
     sample.token = issueSession(dana);
     return sample;
 }

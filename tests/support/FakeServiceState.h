@@ -3,6 +3,8 @@
 // The records the in-memory service keeps, and their JSON as the service
 // sends it (camelCase keys; a nullable field goes out as JSON null).
 
+#include "FakeGitState.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QJsonArray>
@@ -189,6 +191,7 @@ struct FakeServiceState {
     QList<FakeTask> tasks;
     QList<FakeComment> comments;
     QList<FakeUpload> uploads;
+    FakeGitState git; // repositories, requests and merge codes of the git providers
 
     FakeUser* user(const QString& id);
     FakeUser* userByEmail(const QString& email);

@@ -1,0 +1,114 @@
+#include "core/pullrequests/BoardRepo.h"
+#include "core/pullrequests/ProviderLink.h"
+
+#include <QTest>
+
+using namespace zelvane;
+
+class TestBoardRepo : public QObject {
+    Q_OBJECT
+private slots:
+    void parse_data()
+    {
+        QTest::addColumn<QVariant>("text");
+        QTest::addColumn<bool>("isRepo");
+        QTest::addColumn<bool>("gitLab");
+        QTest::addColumn<QString>("path");
+        QTest::newRow("none") << QVariant() << false << false << "";
+        QTest::newRow("empty") << QVariant(QString()) << false << false << "";
+        QTest::newRow("github") << QVariant("octo/planner") << true << false << "octo/planner";
+        QTest::newRow("gitlab nested") << QVariant("gitlab:group/sub/project") << true << true << "group/sub/project";
+        QTest::newRow("prefix in other case is a github path") << QVariant("GitLab:a/b") << true << false << "GitLab:a/b";
+        // Only clean paths make addresses.
+        QTest::newRow("gitlab prefix alone") << QVariant("gitlab:") << false << false << "";
+        QTest::newRow("a blank") << QVariant(" ") << false << false << "";
+        QTest::newRow("inner space") << QVariant("octo/my repo") << false << false << "";
+        QTest::newRow("query") << QVariant("octo/r?x=1") << false << false << "";
+        QTest::newRow("fragment") << QVariant("octo/r#top") << false << false << "";
+        QTest::newRow("dot dot") << QVariant("octo/../admin") << false << false << "";
+        QTest::newRow("dot") << QVariant("./r") << false << false << "";
+        QTest::newRow("empty segment") << QVariant("octo//r") << false << false << "";
+        QTest::newRow("trailing slash") << QVariant("gitlab:g/p/") << false << false << "";
+        QTest::newRow("tab") << QVariant("octo/r\t") << false << false << "";
+    }
+    void parse()
+    {
+        QFETCH(QVariant, text);
+        QFETCH(bool, isRepo);
+        QFETCH(bool, gitLab);
+        QFETCH(QString, path);
+        const auto repo = BoardRepo::parse(text.isValid() ? std::optional<QString>(text.toString()) : std::nullopt);
+        QCOMPARE(bool(repo), isRepo);
+        if (repo) {
+            QCOMPARE(repo->isGitLab, gitLab);
+            QCOMPARE(repo->path, path);
+        }
+    }
+
+    void pullURL_data()
+    {
+        QTest::addColumn<QString>("linked");
+        QTest::addColumn<QString>("address");
+        QTest::newRow("github") << "octo/planner" << "https://github.com/octo/planner/pull/42";
+        QTest::newRow("gitlab nested") << "gitlab:group/sub/project"
+                                       << "https://gitlab.com/group/sub/project/-/merge_requests/42";
+        QTest::newRow("segments encoded") << QString::fromUtf8("octo/pl\xC3\xA4n%") << "https://github.com/octo/pl%C3%A4n%25/pull/42";
+    }
+    void pullURL()
+    {
+        QFETCH(QString, linked);
+        QFETCH(QString, address);
+        QCOMPARE(BoardRepo::parse(linked)->pullURL(QStringLiteral("42")), address);
+    }
+
+    void requestNumber_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QVariant>("number");
+        QTest::newRow("ascii") << "42" << QVariant("42");
+        QTest::newRow("leading zero kept") << "007" << QVariant("007");
+        QTest::newRow("arabic-indic") << QString::fromUtf8("\xD9\xA4\xD9\xA2") << QVariant("42");
+        QTest::newRow("devanagari") << QString::fromUtf8("\xE0\xA5\xAA\xE0\xA5\xA8") << QVariant("42");
+        QTest::newRow("fullwidth") << QString::fromUtf8("\xEF\xBC\x94\xEF\xBC\x92") << QVariant("42");
+        QTest::newRow("mathematical bold (outside the basic plane)")
+            << QString::fromUtf8("\xF0\x9D\x9F\x92\xF0\x9D\x9F\x90") << QVariant("42");
+        QTest::newRow("half") << QString::fromUtf8("\xC2\xBD") << QVariant();
+        QTest::newRow("superscript two") << QString::fromUtf8("\xC2\xB2") << QVariant();
+        QTest::newRow("roman twelve") << QString::fromUtf8("\xE2\x85\xAB") << QVariant();
+        QTest::newRow("han four") << QString::fromUtf8("\xE5\x9B\x9B") << QVariant();
+        QTest::newRow("sign") << "-4" << QVariant();
+        QTest::newRow("inner hash") << "4#2" << QVariant();
+        QTest::newRow("empty") << "" << QVariant();
+    }
+    void requestNumber()
+    {
+        QFETCH(QString, text);
+        QFETCH(QVariant, number);
+        const auto got = BoardRepo::requestNumber(text);
+        QCOMPARE(got ? QVariant(*got) : QVariant(), number);
+    }
+
+    void webAddresses_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("https") << "https://ci.example.com/run/1?x=1#l" << true;
+        QTest::newRow("http upper-case scheme") << "HTTP://ci.example.com/" << true;
+        QTest::newRow("empty") << "" << false;
+        QTest::newRow("relative") << "/run/1" << false;
+        QTest::newRow("no host") << "https:///run" << false;
+        QTest::newRow("file") << "file:///etc/passwd" << false;
+        QTest::newRow("javascript") << "javascript:alert(1)" << false;
+        QTest::newRow("custom scheme") << "zelvane://join?token=x" << false;
+        QTest::newRow("space inside") << "https://ci.example.com/a b" << false;
+    }
+    void webAddresses()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, opens);
+        QCOMPARE(bool(ProviderLink::webAddress(text)), opens);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestBoardRepo)
+#include "tst_BoardRepo.moc"
