@@ -1,4 +1,7 @@
+#include "core/platform/AppVersion.h"
 #include "core/platform/SingleInstance.h"
+#include "ui/account/AccountParts.h"
+#include "ui/shell/ContentViewParts.h"
 #include "ui/shell/MainWindow.h"
 #include "ui/shell/ZelvaneApp.h"
 
@@ -12,6 +15,7 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("Zelvane"));
     QApplication::setOrganizationName(QStringLiteral("Zelvane"));
     QApplication::setDesktopFileName(QStringLiteral("zelvane"));
+    QApplication::setApplicationVersion(AppVersion::shortVersion());
 
     // One instance per user: a later launch hands its "zelvane:" address to
     // the running one and exits.
@@ -20,6 +24,7 @@ int main(int argc, char* argv[])
     if (instance.start(link) == SingleInstance::Role::handedOff)
         return 0;
 
+    installAccountParts(ContentViewParts::installed());
     ZelvaneApp app;
     QObject::connect(&instance, &SingleInstance::urlReceived, &app, [&app](const QUrl& url) {
         if (!url.isEmpty())

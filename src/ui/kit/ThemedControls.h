@@ -8,6 +8,7 @@
 #include "ui/kit/ZVButton.h"
 #include "ui/kit/ZVCard.h"
 #include "ui/kit/ZVChip.h"
+#include "ui/kit/ZVDivider.h"
 #include "ui/kit/ZVLinkButton.h"
 #include "ui/kit/ZVMenu.h"
 #include "ui/kit/ZVSpinner.h"

@@ -13,6 +13,7 @@
 #include "ui/shell/ContentPlaceholder.h"
 #include "ui/shell/ContentViewParts.h"
 #include "ui/shell/GlobalBanner.h"
+#include "ui/shell/SettingsSelection.h"
 #include "ui/sidebar/OrganizedBoardList.h"
 #include "ui/sidebar/SidebarFooter.h"
 #include "ui/shell/UnavailableContentView.h"
@@ -82,8 +83,12 @@ QWidget* sheetPlaceholder(const QString& title, const QString& button)
 
 } // namespace
 
-ContentView::ContentView(AppState& app, QWidget* parent) : QWidget(parent), m_app(app)
+ContentView::ContentView(AppState& app, QWidget* parent)
+    : QWidget(parent), m_app(app), m_settingsSelection(new SettingsSelection(this))
 {
+    // A pane change inside the open settings panel keeps the panel; the
+    // panel follows the selection itself.
+    connect(m_settingsSelection, &SettingsSelection::paneChanged, this, &ContentView::updatePanels);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     m_splitter = new QSplitter(Qt::Horizontal, this);
@@ -231,6 +236,11 @@ QColor ContentView::sidebarColor(const QPalette& palette)
                             base.blueF() * (1 - a) + tint.blueF() * a);
 }
 
+std::optional<BoardPane> ContentView::settingsPane() const
+{
+    return m_settingsSelection->pane();
+}
+
 bool ContentView::sidebarShown() const
 {
     return !m_app.windowIsNarrow() && m_sidebarVisible;
@@ -320,8 +330,10 @@ void ContentView::routePane()
         m_showOpenPR = true;
     else if (pane == BoardPane::labels)
         m_showLabels = true;
-    else
-        m_settingsPane = pane;
+    else {
+        m_settingsSelection->setPane(pane);
+        return;
+    }
     updatePanels();
 }
 
@@ -331,8 +343,8 @@ void ContentView::closePanel(Panel panel)
     case Panel::none:
         return;
     case Panel::settings:
-        m_settingsPane.reset();
-        break;
+        m_settingsSelection->setPane(std::nullopt);
+        return;
     case Panel::openPR:
         m_showOpenPR = false;
         break;
@@ -355,9 +367,9 @@ void ContentView::updatePanels()
         return;
     Panel want = Panel::none;
     QString key;
-    if (m_settingsPane) {
+    if (m_settingsSelection->pane()) {
         want = Panel::settings;
-        key = QStringLiteral("settings:") + m_settingsPane->rawValue();
+        key = QStringLiteral("settings");
     } else if (m_showOpenPR) {
         want = Panel::openPR;
         key = QStringLiteral("openPR");
@@ -395,18 +407,11 @@ void ContentView::updatePanels()
     switch (want) {
     case Panel::none:
         return;
-    case Panel::settings: {
-        const BoardPane pane = *m_settingsPane;
-        auto select = [this](std::optional<BoardPane> next) {
-            m_settingsPane = next;
-            updatePanels();
-        };
-        content = parts.settingsPanel
-                      ? parts.settingsPanel(m_app, pane, select)
-                      : new ContentPlaceholder(QStringLiteral("Settings: ") + pane.title(), notYet,
-                                               QStringLiteral("Close"), [select] { select(std::nullopt); });
+    case Panel::settings:
+        content = parts.settingsPanel ? parts.settingsPanel(m_app, *m_settingsSelection)
+                                      : new ContentPlaceholder(QStringLiteral("Settings"), notYet,
+                                                               QStringLiteral("Close"), close);
         break;
-    }
     case Panel::openPR:
         maxWidth = 820;
         content = parts.openPullRequestPopup ? parts.openPullRequestPopup(m_app, close)

@@ -17,6 +17,7 @@ class AppState;
 class GlobalBanner;
 class OrganizedBoardList;
 class OverlayHost;
+class SettingsSelection;
 class SidebarFooter;
 class UnavailableContentView;
 class ZVSpinner;
@@ -56,7 +57,7 @@ public:
     void setSidebarVisible(bool visible);
     bool sidebarVisibleChoice() const { return m_sidebarVisible; }
 
-    std::optional<BoardPane> settingsPane() const { return m_settingsPane; }
+    std::optional<BoardPane> settingsPane() const;
     bool showOpenPR() const { return m_showOpenPR; }
     bool showLabels() const { return m_showLabels; }
     bool showGitHub() const { return m_showGitHub; }
@@ -111,7 +112,7 @@ private:
     AppState& m_app;
 
     // View state.
-    std::optional<BoardPane> m_settingsPane;
+    SettingsSelection* m_settingsSelection;
     bool m_showOpenPR = false;
     bool m_showLabels = false;
     bool m_showGitHub = false;

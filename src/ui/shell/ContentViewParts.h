@@ -14,6 +14,8 @@ class QWidget;
 namespace zelvane {
 
 class AppState;
+class BoardStore;
+class SettingsSelection;
 
 // The screens the main window shows but does not build itself: the board
 // screen, the five panels and the sheets of other parts of the program. Each
@@ -27,9 +29,9 @@ struct ContentViewParts {
 
     // The screen of one open board; a new one for every newly selected board.
     std::function<QWidget*(AppState&, const Board&)> boardView;
-    // The settings panel on `pane`; `select` switches the pane, none closes it.
-    std::function<QWidget*(AppState&, BoardPane pane, std::function<void(std::optional<BoardPane>)> select)>
-        settingsPanel;
+    // The settings panel, bound to the window's pane: it stays while the pane
+    // changes, and setting no pane closes it.
+    std::function<QWidget*(AppState&, SettingsSelection& selection)> settingsPanel;
     std::function<QWidget*(AppState&, Close close)> openPullRequestPopup;
     std::function<QWidget*(AppState&, Close close)> labelsPopup;
     std::function<QWidget*(AppState&, const EditTaskRequest&, Close onClose)> taskDetail;
@@ -39,6 +41,16 @@ struct ContentViewParts {
     std::function<QWidget*(AppState&)> joinBoardSheet;
     std::function<QWidget*(AppState&, const QString& boardID)> shareBoardSheet;
     std::function<QWidget*(AppState&)> newBoardSheet;
+
+    // Pages and tools that the settings panel and the board popups host; each
+    // shows its own errors. Until installed, the host shows a stand-in.
+    std::function<QWidget*(AppState&)> gitConnectPage;
+    std::function<QWidget*(AppState&, BoardStore& store, const Board& board)> boardMembersPage;
+    std::function<QWidget*(AppState&, BoardStore& store, const Board& board)> boardSettingsPage;
+    // The page that opens a pull or merge request; its "Close" runs `onBack`.
+    std::function<QWidget*(AppState&, BoardStore& store, const Board& board, Close onBack)>
+        openPullRequestPage;
+    std::function<QWidget*(BoardStore& store)> labelManagerSheet;
 
     // The makers the window uses; later parts of the program set theirs here
     // at start-up. Unset makers give placeholders.

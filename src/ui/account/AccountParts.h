@@ -1,0 +1,11 @@
+#pragma once
+
+namespace zelvane {
+
+struct ContentViewParts;
+
+// Installs the account and settings screens into the main window's makers:
+// the settings panel, the board popups, the GitHub panel and the join sheet.
+void installAccountParts(ContentViewParts& parts);
+
+} // namespace zelvane

@@ -1,0 +1,127 @@
+#include "ui/account/GitHubPanel.h"
+
+#include "core/account/RepositoryLinks.h"
+#include "core/api/APIClient.h"
+#include "core/platform/Browser.h"
+#include "core/session/AppState.h"
+#include "ui/account/RepositoryListView.h"
+#include "ui/kit/OverlayHost.h"
+#include "ui/kit/Theme.h"
+#include "ui/kit/ThemedControls.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace zelvane {
+
+GitHubPanel::GitHubPanel(AppState& app, QWidget* parent) : QWidget(parent), m_app(app)
+{
+    setObjectName(QStringLiteral("gitHubPanel"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(20, 20, 20, 20);
+    layout->setSpacing(14);
+
+    auto* header = new QHBoxLayout;
+    header->addWidget(new ThemedLabel(QStringLiteral("GitHub Connection"), &Theme::ink, Theme::heading(22), this));
+    header->addStretch(1);
+    auto* done = new ZVButton(QStringLiteral("Done"), this);
+    done->setObjectName(QStringLiteral("doneButton"));
+    connect(done, &QAbstractButton::clicked, this, [this] { OverlayHost::dismiss(this); });
+    header->addWidget(done);
+    layout->addLayout(header);
+
+    // Connected.
+    m_connected = new QWidget(this);
+    auto* connected = new QVBoxLayout(m_connected);
+    connected->setContentsMargins(0, 0, 0, 0);
+    connected->setSpacing(14);
+    auto* status = new QHBoxLayout;
+    status->setSpacing(6);
+    status->addWidget(new ZVSymbol(QStringLiteral("checkmark.seal.fill"), 16, &Theme::success, m_connected));
+    m_connectedAs = new ThemedLabel(QString(), &Theme::success, m_connected);
+    m_connectedAs->setObjectName(QStringLiteral("connectedAs"));
+    status->addWidget(m_connectedAs, 1);
+    connected->addLayout(status);
+    m_search = new ZVTextField(QStringLiteral("Filter repositories"), m_connected);
+    m_search->setObjectName(QStringLiteral("repoFilter"));
+    m_search->setClearButtonEnabled(true);
+    connect(m_search, &QLineEdit::textChanged, this, &GitHubPanel::refresh);
+    connected->addWidget(m_search);
+    m_list = new RepositoryListView(QStringLiteral("github"), m_connected);
+    m_list->setObjectName(QStringLiteral("repoList"));
+    m_list->setMinimumHeight(120);
+    m_list->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    connected->addWidget(m_list, 1);
+    auto* note = new ThemedLabel(QStringLiteral("These are the same repositories and permissions as on the website. "
+                                                "Manage the connection in website Settings."),
+                                 &Theme::muted, Theme::font(Theme::TextStyle::caption), m_connected);
+    note->setWordWrap(true);
+    connected->addWidget(note);
+    layout->addWidget(m_connected, 1);
+
+    // Not connected.
+    m_notConnected = new QWidget(this);
+    auto* notConnected = new QVBoxLayout(m_notConnected);
+    notConnected->setContentsMargins(0, 0, 0, 0);
+    notConnected->setSpacing(14);
+    auto* none = new QHBoxLayout;
+    none->setSpacing(6);
+    none->addWidget(new ZVSymbol(QStringLiteral("link.badge.plus"), 16, &Theme::ink, m_notConnected));
+    none->addWidget(new ThemedLabel(QStringLiteral("No GitHub account connected"), &Theme::ink, m_notConnected), 1);
+    notConnected->addLayout(none);
+    // The host of the service address in use, so a test or staging service
+    // is named as such.
+    auto* flow = new ThemedLabel(QStringLiteral("Connecting GitHub uses the secure browser flow on ") +
+                                     m_app.api().baseURL().host() +
+                                     QStringLiteral(". After authorising, come back and refresh."),
+                                 &Theme::muted, Theme::font(Theme::TextStyle::callout), m_notConnected);
+    flow->setObjectName(QStringLiteral("flowNote"));
+    flow->setWordWrap(true);
+    notConnected->addWidget(flow);
+    auto* buttons = new QHBoxLayout;
+    auto* connectButton =
+        new ZVButton(QStringLiteral("Connect GitHub in Browser…"), ZVControlEmphasis::primary, m_notConnected);
+    connectButton->setObjectName(QStringLiteral("connectButton"));
+    connect(connectButton, &QAbstractButton::clicked, this,
+            [this] { Browser::open(m_app.websiteURL(QStringLiteral("/settings"))); });
+    auto* refreshButton = new ZVButton(QStringLiteral("I've connected — Refresh"), m_notConnected);
+    refreshButton->setObjectName(QStringLiteral("refreshButton"));
+    connect(refreshButton, &QAbstractButton::clicked, this,
+            [this] { [](AppState* app) -> QCoro::Task<void> { co_await app->refreshGitHub(); }(&m_app); });
+    buttons->addWidget(connectButton);
+    buttons->addWidget(refreshButton);
+    buttons->addStretch(1);
+    notConnected->addLayout(buttons);
+    notConnected->addStretch(1);
+    layout->addWidget(m_notConnected, 1);
+
+    connect(&m_app, &AppState::githubStatusChanged, this, &GitHubPanel::refresh);
+    connect(&m_app, &AppState::reposChanged, this, &GitHubPanel::refresh);
+    refresh();
+}
+
+QSize GitHubPanel::sizeHint() const
+{
+    return QSize(520, qRound(SheetFit::height(480)));
+}
+
+void GitHubPanel::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // Each showing asks again; the answer lands in the app state.
+    [](AppState* app) -> QCoro::Task<void> { co_await app->refreshGitHub(); }(&m_app);
+}
+
+void GitHubPanel::refresh()
+{
+    const std::optional<GitHubStatus>& status = m_app.githubStatus();
+    const bool connected = status && status->connected;
+    m_connected->setVisible(connected);
+    m_notConnected->setVisible(!connected);
+    if (connected) {
+        m_connectedAs->setText(QStringLiteral("Connected as ") + status->username.value_or(QStringLiteral("?")));
+        m_list->setRepos(RepositoryLinks::filter(m_app.repos(), m_search->text()));
+    }
+}
+
+} // namespace zelvane

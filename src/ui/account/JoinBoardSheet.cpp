@@ -1,0 +1,91 @@
+#include "ui/account/JoinBoardSheet.h"
+
+#include "core/account/JoinInvite.h"
+#include "core/api/APIError.h"
+#include "core/session/AppState.h"
+#include "ui/kit/OverlayHost.h"
+#include "ui/kit/Theme.h"
+#include "ui/kit/ThemedControls.h"
+
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace zelvane {
+
+JoinBoardSheet::JoinBoardSheet(AppState& app, QWidget* parent) : QWidget(parent), m_app(app)
+{
+    setObjectName(QStringLiteral("joinBoardSheet"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(20, 20, 20, 20);
+    layout->setSpacing(12);
+    layout->addWidget(new ThemedLabel(QStringLiteral("Join a Board"), &Theme::ink, Theme::heading(20), this));
+    m_link = new ZVTextField(QStringLiteral("Paste an invite link"), this);
+    m_link->setObjectName(QStringLiteral("inviteField"));
+    m_link->setAccessibleName(QStringLiteral("Paste an invite link"));
+    layout->addWidget(m_link);
+    m_error = new ThemedLabel(QString(), &Theme::destructive, Theme::font(Theme::TextStyle::callout), this);
+    m_error->setObjectName(QStringLiteral("errorText"));
+    m_error->setWordWrap(true);
+    m_error->hide();
+    layout->addWidget(m_error);
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    auto* cancel = new ZVButton(QStringLiteral("Cancel"), this);
+    cancel->setObjectName(QStringLiteral("cancelButton"));
+    connect(cancel, &QAbstractButton::clicked, this, [this] { OverlayHost::dismiss(this); });
+    row->addWidget(cancel);
+    m_join = new ZVButton(QStringLiteral("Join"), ZVControlEmphasis::primary, this);
+    m_join->setObjectName(QStringLiteral("joinButton"));
+    connect(m_join, &QAbstractButton::clicked, this, &JoinBoardSheet::join);
+    row->addWidget(m_join);
+    layout->addLayout(row);
+
+    connect(m_link, &QLineEdit::textChanged, this, &JoinBoardSheet::updateState);
+    connect(m_link, &QLineEdit::returnPressed, this, [this] {
+        if (m_join->isEnabled())
+            join();
+    });
+    updateState();
+}
+
+QSize JoinBoardSheet::sizeHint() const
+{
+    return QSize(420, layout()->totalHeightForWidth(420));
+}
+
+void JoinBoardSheet::updateState()
+{
+    m_join->setEnabled(!m_working && !JoinInvite::isBlank(m_link->text()));
+}
+
+void JoinBoardSheet::join()
+{
+    if (m_working || JoinInvite::isBlank(m_link->text()))
+        return;
+    if (const std::optional<QString> problem = JoinInvite::problem(m_link->text())) {
+        m_error->setText(*problem);
+        m_error->show();
+        return;
+    }
+    m_working = true;
+    updateState();
+    [](QPointer<JoinBoardSheet> self, AppState* app, QString link) -> QCoro::Task<void> {
+        try {
+            co_await app->joinBoard(link);
+            if (!self)
+                co_return;
+            self->m_working = false;
+            OverlayHost::dismiss(self);
+        } catch (const APIError& error) {
+            if (!self)
+                co_return;
+            self->m_error->setText(error.description());
+            self->m_error->show();
+            self->m_working = false;
+            self->updateState();
+        }
+    }(this, &m_app, m_link->text());
+}
+
+} // namespace zelvane

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QWidget>
+
+namespace zelvane {
+
+class AppState;
+class ThemedLabel;
+class ZVButton;
+class ZVTextField;
+
+// The sheet that joins a board by its pasted invite link or bare token. A
+// join outlives the sheet: cancelled while it runs, the board is still
+// joined and selected; only its error is dropped.
+class JoinBoardSheet : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit JoinBoardSheet(AppState& app, QWidget* parent = nullptr);
+
+    QSize sizeHint() const override;
+
+private:
+    void join();
+    void updateState();
+
+    AppState& m_app;
+    ZVTextField* m_link;
+    ThemedLabel* m_error;
+    ZVButton* m_join;
+    bool m_working = false;
+};
+
+} // namespace zelvane

@@ -1,0 +1,58 @@
+#include "ui/account/LabelsPopup.h"
+
+#include "core/board/BoardStore.h"
+#include "core/session/AppState.h"
+#include "ui/kit/Icons.h"
+#include "ui/shell/ContentViewParts.h"
+#include "ui/shell/UnavailableContentView.h"
+
+#include <QHBoxLayout>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace zelvane {
+
+LabelsPopup::LabelsPopup(AppState& app, Close close, QWidget* parent) : BoardPopup(app, std::move(close), parent)
+{
+    setObjectName(QStringLiteral("labelsPopup"));
+    auto* header = new QHBoxLayout;
+    header->setContentsMargins(14, 14, 14, 0);
+    header->addStretch(1);
+    auto* closeButton = new QToolButton(this);
+    closeButton->setObjectName(QStringLiteral("closeLabels"));
+    closeButton->setAutoRaise(true);
+    closeButton->setIcon(Icons::icon(QStringLiteral("xmark")));
+    closeButton->setIconSize(QSize(14, 14));
+    closeButton->setAccessibleName(QStringLiteral("Close Labels"));
+    closeButton->setToolTip(QStringLiteral("Close Labels"));
+    closeButton->setCursor(Qt::PointingHandCursor);
+    connect(closeButton, &QToolButton::clicked, this, [this] { m_close(); });
+    header->addWidget(closeButton);
+    m_body->addLayout(header);
+    updateContent();
+}
+
+QString LabelsPopup::usableBoard() const
+{
+    const std::optional<QString>& selected = m_app.selectedBoardID();
+    BoardStore* store = m_app.activeStore();
+    return selected && store && store->boardId() == *selected ? *selected : QString();
+}
+
+QWidget* LabelsPopup::makeTool()
+{
+    const auto& make = ContentViewParts::installed().labelManagerSheet;
+    if (make)
+        return make(*m_app.activeStore());
+    return new UnavailableContentView(QStringLiteral("Labels"), QStringLiteral("tag"),
+                                      QStringLiteral("The label manager is not available in this build yet."),
+                                      this);
+}
+
+QWidget* LabelsPopup::makePlaceholder()
+{
+    return new UnavailableContentView(QStringLiteral("Select a board first"), QStringLiteral("rectangle.split.3x1"),
+                                      QString(), this);
+}
+
+} // namespace zelvane

@@ -1,0 +1,195 @@
+#include "ui/account/LegalPage.h"
+
+#include "core/platform/AppVersion.h"
+#include "core/platform/Browser.h"
+#include "core/session/AppLinks.h"
+#include "ui/kit/Icons.h"
+#include "ui/kit/Theme.h"
+#include "ui/kit/ThemedControls.h"
+
+#include <QDate>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QVBoxLayout>
+#include <QtGlobal>
+
+namespace zelvane {
+
+namespace {
+
+// A licence notice: Debian's copy of the package's copyright file when it is
+// installed, else the licence's own page.
+QUrl notice(const QString& debianPackage, const QString& fallback)
+{
+    const QString file = QStringLiteral("/usr/share/doc/") + debianPackage + QStringLiteral("/copyright");
+    if (QFileInfo(file).isFile())
+        return QUrl::fromLocalFile(file);
+    return QUrl(fallback);
+}
+
+// One row of a card: symbol, title over detail, and the outside-link arrow.
+// The whole row, blank space included, opens its page.
+class DocumentRow : public QWidget {
+public:
+    DocumentRow(const LegalPage::Document& document, QWidget* parent) : QWidget(parent), m_url(document.url)
+    {
+        setObjectName(QStringLiteral("documentRow"));
+        setCursor(Qt::PointingHandCursor);
+        setFocusPolicy(Qt::TabFocus);
+        setAccessibleName(document.title);
+        setAccessibleDescription(QStringLiteral("Opens in your browser"));
+        auto* row = new QHBoxLayout(this);
+        row->setContentsMargins(0, 10, 0, 10);
+        row->setSpacing(10);
+        auto* symbol = new ZVSymbol(document.symbol, 18, &Theme::primary, this);
+        symbol->setFixedWidth(18);
+        row->addWidget(symbol, 0, Qt::AlignTop);
+        auto* texts = new QVBoxLayout;
+        texts->setSpacing(2);
+        auto* title = new ThemedLabel(document.title, &Theme::ink, this);
+        texts->addWidget(title);
+        auto* detail =
+            new ThemedLabel(document.detail, &Theme::muted, Theme::font(Theme::TextStyle::callout), this);
+        detail->setWordWrap(true);
+        texts->addWidget(detail);
+        row->addLayout(texts, 1);
+        row->addSpacing(8);
+        row->addWidget(new ZVSymbol(QStringLiteral("arrow.up.right.square"), 16, &Theme::muted, this), 0,
+                       Qt::AlignTop);
+        for (QWidget* child : findChildren<QWidget*>())
+            child->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+            Browser::open(m_url);
+    }
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+            Browser::open(m_url);
+        else
+            QWidget::keyPressEvent(event);
+    }
+
+private:
+    QUrl m_url;
+};
+
+ZVCard* documentCard(const QList<LegalPage::Document>& documents, const QString& name, QWidget* parent)
+{
+    auto* card = new ZVCard(parent);
+    card->setObjectName(name);
+    auto* stack = new QVBoxLayout(card);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(0);
+    for (qsizetype i = 0; i < documents.size(); ++i) {
+        if (i > 0)
+            stack->addWidget(new ZVDivider(Qt::Horizontal, card));
+        stack->addWidget(new DocumentRow(documents[i], card));
+    }
+    return card;
+}
+
+} // namespace
+
+QList<LegalPage::Document> LegalPage::documents()
+{
+    return {
+        {QStringLiteral("Terms and Conditions"),
+         QStringLiteral("What you agree to when you use Zelvane and its service."), QStringLiteral("doc.text"),
+         AppLinks::terms()},
+        {QStringLiteral("Privacy Policy"),
+         QStringLiteral("What the app collects, who else sees it, how long it is kept and the choices you have."),
+         QStringLiteral("hand.raised"), AppLinks::privacy()},
+    };
+}
+
+QList<LegalPage::Document> LegalPage::licences()
+{
+    const QString symbol = QStringLiteral("doc.text");
+    return {
+        {QStringLiteral("Qt ") + QString::fromLatin1(qVersion()),
+         QStringLiteral("Copyright (C) The Qt Company Ltd. and other contributors. Used under the GNU Lesser "
+                        "General Public License, version 3."),
+         symbol, notice(QStringLiteral("libqt6core6"), QStringLiteral("https://www.gnu.org/licenses/lgpl-3.0.html"))},
+        {QStringLiteral("QCoro"),
+         QStringLiteral("Copyright (C) Daniel Vrátil and contributors. MIT License."), symbol,
+         notice(QStringLiteral("libqcoro6core0"), QStringLiteral("https://opensource.org/license/mit"))},
+        {QStringLiteral("QtKeychain"),
+         QStringLiteral("Copyright (C) Frank Osterfeld and contributors. BSD 3-Clause License."), symbol,
+         notice(QStringLiteral("libqt6keychain1"), QStringLiteral("https://opensource.org/license/bsd-3-clause"))},
+        {QStringLiteral("libfido2"),
+         QStringLiteral("Copyright (C) Yubico AB. BSD 2-Clause License."), symbol,
+         notice(QStringLiteral("libfido2-1"), QStringLiteral("https://opensource.org/license/bsd-2-clause"))},
+        {QStringLiteral("OpenSSL"),
+         QStringLiteral("Copyright (C) The OpenSSL Project Authors. Apache License 2.0."), symbol,
+         notice(QStringLiteral("libssl3"), QStringLiteral("https://www.apache.org/licenses/LICENSE-2.0"))},
+        {QStringLiteral("libpsl"),
+         QStringLiteral("Copyright (C) Tim Rühsen. MIT License; the public suffix list, Mozilla Public License 2.0."),
+         symbol, notice(QStringLiteral("libpsl5"), QStringLiteral("https://opensource.org/license/mit"))},
+        {QStringLiteral("Material Design Icons"),
+         QStringLiteral("Copyright (C) Pictogrammers. The icon font, Apache License 2.0."), symbol,
+         notice(QStringLiteral("fonts-materialdesignicons-webfont"),
+                QStringLiteral("https://www.apache.org/licenses/LICENSE-2.0"))},
+    };
+}
+
+LegalPage::LegalPage(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("legalPage"));
+    auto* outer = new QHBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* column = new QWidget(this);
+    column->setMaximumWidth(720);
+    outer->addWidget(column, 1, Qt::AlignTop | Qt::AlignHCenter);
+    auto* layout = new QVBoxLayout(column);
+    layout->setContentsMargins(20, 20, 20, 20);
+    layout->setSpacing(14);
+    layout->addWidget(pageHeader(QStringLiteral("Legal & Privacy"),
+                                 QStringLiteral("The terms this app is used under, and how your data is handled."),
+                                 nullptr, column));
+    layout->addWidget(documentCard(documents(), QStringLiteral("documentCard"), column));
+
+    auto* licencesTitle =
+        new ThemedLabel(QStringLiteral("Open-Source Licences"), &Theme::ink, Theme::heading(16), column);
+    layout->addWidget(licencesTitle);
+    layout->addWidget(documentCard(licences(), QStringLiteral("licenceCard"), column));
+
+    auto* support = new ZVCard(column);
+    support->setObjectName(QStringLiteral("supportCard"));
+    auto* supportLayout = new QVBoxLayout(support);
+    supportLayout->setContentsMargins(0, 0, 0, 0);
+    supportLayout->setSpacing(10);
+    supportLayout->addWidget(
+        new ThemedLabel(QStringLiteral("Questions or a problem?"), &Theme::ink, Theme::heading(16), support));
+    auto* supportNote = new ThemedLabel(QStringLiteral("The support form opens with Zelvane already selected, so "
+                                                       "your message reaches the right place."),
+                                        &Theme::muted, Theme::font(Theme::TextStyle::callout), support);
+    supportNote->setWordWrap(true);
+    supportLayout->addWidget(supportNote);
+    auto* buttons = new QHBoxLayout;
+    auto* contact = new ZVButton(QStringLiteral("Contact Support…"), ZVControlEmphasis::primary, support);
+    contact->setObjectName(QStringLiteral("contactSupport"));
+    connect(contact, &QAbstractButton::clicked, this, [] { Browser::open(AppLinks::support()); });
+    auto* docs = new ZVButton(QStringLiteral("Documentation"), support);
+    docs->setObjectName(QStringLiteral("documentation"));
+    connect(docs, &QAbstractButton::clicked, this, [] { Browser::open(AppLinks::docs()); });
+    buttons->addWidget(contact);
+    buttons->addWidget(docs);
+    buttons->addStretch(1);
+    supportLayout->addLayout(buttons);
+    layout->addWidget(support);
+
+    const QString footer = AppVersion::footerText(AppVersion::shortVersion(), AppVersion::buildNumber()) +
+                           QStringLiteral(" · © ") + QString::number(QDate::currentDate().year()) +
+                           QStringLiteral(" Zelvane");
+    auto* footerLabel = new ThemedLabel(footer, &Theme::muted, Theme::font(Theme::TextStyle::caption), column);
+    footerLabel->setObjectName(QStringLiteral("versionFooter"));
+    layout->addWidget(footerLabel);
+}
+
+} // namespace zelvane

@@ -1,0 +1,67 @@
+#include "ui/account/OpenPullRequestPopup.h"
+
+#include "core/board/BoardStore.h"
+#include "core/session/AppState.h"
+#include "ui/kit/ThemedControls.h"
+#include "ui/shell/ContentViewParts.h"
+#include "ui/shell/UnavailableContentView.h"
+
+#include <QVBoxLayout>
+
+namespace zelvane {
+
+OpenPullRequestPopup::OpenPullRequestPopup(AppState& app, Close close, QWidget* parent)
+    : BoardPopup(app, std::move(close), parent)
+{
+    setObjectName(QStringLiteral("openPullRequestPopup"));
+    updateContent();
+}
+
+QString OpenPullRequestPopup::usableBoard() const
+{
+    const std::optional<QString>& selected = m_app.selectedBoardID();
+    BoardStore* store = m_app.activeStore();
+    if (!selected || !store || store->boardId() != *selected)
+        return {};
+    for (const Board& board : m_app.boards()) {
+        if (board.id == *selected)
+            return board.id;
+    }
+    return {};
+}
+
+QWidget* OpenPullRequestPopup::makeTool()
+{
+    const QString id = usableBoard();
+    Board board;
+    for (const Board& candidate : m_app.boards()) {
+        if (candidate.id == id)
+            board = candidate;
+    }
+    const auto& make = ContentViewParts::installed().openPullRequestPage;
+    if (make)
+        return make(m_app, *m_app.activeStore(), board, m_close);
+    auto* stand = new UnavailableContentView(QStringLiteral("Open Pull Request"),
+                                             QStringLiteral("arrow.triangle.pull"),
+                                             QStringLiteral("This page is not available in this build yet."), this);
+    stand->setAction(QStringLiteral("Close"), m_close);
+    return stand;
+}
+
+QWidget* OpenPullRequestPopup::makePlaceholder()
+{
+    auto* box = new QWidget(this);
+    box->setObjectName(QStringLiteral("noBoard"));
+    auto* layout = new QVBoxLayout(box);
+    layout->setContentsMargins(16, 16, 16, 16);
+    layout->addWidget(new UnavailableContentView(QStringLiteral("Select a board first"),
+                                                 QStringLiteral("rectangle.split.3x1"), QString(), box),
+                      1);
+    auto* close = new ZVButton(QStringLiteral("Close"), box);
+    close->setObjectName(QStringLiteral("closeButton"));
+    connect(close, &QAbstractButton::clicked, this, [this] { m_close(); });
+    layout->addWidget(close, 0, Qt::AlignHCenter);
+    return box;
+}
+
+} // namespace zelvane

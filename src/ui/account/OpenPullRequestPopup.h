@@ -1,0 +1,22 @@
+#pragma once
+
+#include "ui/account/BoardPopup.h"
+
+namespace zelvane {
+
+// Hosts the page that opens a pull or merge request for the selected board,
+// when that board is listed and its store is the active one; the page's own
+// "Close" closes the popup.
+class OpenPullRequestPopup : public BoardPopup {
+    Q_OBJECT
+
+public:
+    OpenPullRequestPopup(AppState& app, Close close, QWidget* parent = nullptr);
+
+protected:
+    QString usableBoard() const override;
+    QWidget* makeTool() override;
+    QWidget* makePlaceholder() override;
+};
+
+} // namespace zelvane

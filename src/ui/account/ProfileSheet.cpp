@@ -1,0 +1,158 @@
+#include "ui/account/ProfileSheet.h"
+
+#include "core/account/ProfileForm.h"
+#include "core/api/APIClient.h"
+#include "core/model/ProfileResponse.h"
+#include "core/session/AppState.h"
+#include "ui/kit/Theme.h"
+#include "ui/kit/ThemedControls.h"
+
+#include <QHBoxLayout>
+#include <QJsonObject>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace zelvane {
+
+namespace {
+
+const QString profilePath = QStringLiteral("/api/user/profile");
+
+ZVTextField* labelledField(const QString& label, QVBoxLayout* layout, QWidget* parent)
+{
+    auto* caption = new ThemedLabel(label, &Theme::muted, Theme::font(Theme::TextStyle::caption), parent);
+    layout->addWidget(caption);
+    auto* field = new ZVTextField(label, parent);
+    caption->setBuddy(field);
+    layout->addWidget(field);
+    return field;
+}
+
+} // namespace
+
+ProfileSheet::ProfileSheet(AppState& app, QWidget* parent) : QWidget(parent), m_app(app)
+{
+    setObjectName(QStringLiteral("profilePage"));
+    auto* outer = new QHBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* column = new QWidget(this);
+    column->setMaximumWidth(560);
+    outer->addWidget(column, 1, Qt::AlignTop | Qt::AlignLeft);
+    auto* layout = new QVBoxLayout(column);
+    layout->setContentsMargins(20, 20, 20, 20);
+    layout->setSpacing(12);
+    layout->addWidget(
+        pageHeader(QStringLiteral("Profile"), QStringLiteral("How your name and email appear in Zelvane."), nullptr, column));
+
+    auto* fields = new QVBoxLayout;
+    fields->setSpacing(4);
+    m_name = labelledField(QStringLiteral("Name"), fields, column);
+    m_name->setObjectName(QStringLiteral("nameField"));
+    fields->addSpacing(8);
+    m_email = labelledField(QStringLiteral("Email"), fields, column);
+    m_email->setObjectName(QStringLiteral("emailField"));
+    layout->addLayout(fields);
+
+    m_error = new ThemedLabel(QString(), &Theme::destructive, Theme::font(Theme::TextStyle::callout), column);
+    m_error->setObjectName(QStringLiteral("errorText"));
+    m_error->setWordWrap(true);
+    m_error->hide();
+    layout->addWidget(m_error);
+    m_saved = new ThemedLabel(QString(), &Theme::success, Theme::font(Theme::TextStyle::callout), column);
+    m_saved->setObjectName(QStringLiteral("savedText"));
+    m_saved->hide();
+    layout->addWidget(m_saved);
+
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    m_save = new ZVButton(QStringLiteral("Save"), ZVControlEmphasis::primary, column);
+    m_save->setObjectName(QStringLiteral("saveButton"));
+    row->addWidget(m_save);
+    layout->addLayout(row);
+
+    connect(m_name, &QLineEdit::textEdited, this, [this] { m_nameEdited = true; });
+    connect(m_email, &QLineEdit::textEdited, this, [this] { m_emailEdited = true; });
+    connect(m_name, &QLineEdit::textChanged, this, &ProfileSheet::updateState);
+    connect(m_email, &QLineEdit::textChanged, this, &ProfileSheet::updateState);
+    connect(m_save, &QAbstractButton::clicked, this, &ProfileSheet::save);
+    // Return saves, as the page's default action, while Save is enabled.
+    for (ZVTextField* field : {m_name, m_email})
+        connect(field, &QLineEdit::returnPressed, this, [this] {
+            if (m_save->isEnabled())
+                save();
+        });
+    updateState();
+    load();
+}
+
+bool ProfileSheet::isValid() const
+{
+    return ProfileForm::isValid(m_name->text(), m_email->text());
+}
+
+void ProfileSheet::updateState()
+{
+    m_save->setEnabled(isValid() && !m_saving);
+}
+
+void ProfileSheet::showError(const QString& text)
+{
+    m_error->setText(text);
+    m_error->setVisible(!text.isEmpty());
+}
+
+void ProfileSheet::showSaved()
+{
+    m_saved->setText(QStringLiteral("Profile saved."));
+    m_saved->show();
+}
+
+void ProfileSheet::load()
+{
+    [](QPointer<ProfileSheet> self, APIClient* api) -> QCoro::Task<void> {
+        try {
+            const ProfileResponse profile = co_await api->get<ProfileResponse>(profilePath);
+            if (!self)
+                co_return;
+            // What the user typed since the page appeared wins over the reply.
+            if (!self->m_nameEdited)
+                self->m_name->setText(profile.name.value_or(QString()));
+            if (!self->m_emailEdited)
+                self->m_email->setText(profile.email.value_or(QString()));
+        } catch (const APIError& error) {
+            if (self)
+                self->showError(error.description());
+        }
+    }(this, &m_app.api());
+}
+
+void ProfileSheet::save()
+{
+    if (!isValid() || m_saving)
+        return;
+    m_saving = true;
+    showError(QString());
+    updateState();
+    const QJsonObject body{{QStringLiteral("name"), m_name->text()}, {QStringLiteral("email"), m_email->text()}};
+    // The app state outlives the page; the save lands there even when the
+    // page has gone.
+    [](QPointer<ProfileSheet> self, AppState* app, QJsonObject body) -> QCoro::Task<void> {
+        try {
+            const ProfileResponse reply =
+                co_await app->api().sendJSON<ProfileResponse>(profilePath, "PUT", std::move(body));
+            app->setUserName(reply.name);
+            app->setUserEmail(reply.email);
+            if (!self)
+                co_return;
+            self->showSaved();
+        } catch (const APIError& error) {
+            if (!self)
+                co_return;
+            self->showError(error.description());
+        }
+        self->m_saving = false;
+        self->updateState();
+    }(this, &m_app, body);
+}
+
+} // namespace zelvane

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+
+namespace zelvane {
+
+class AppState;
+class ThemedLabel;
+class ZVButton;
+class ZVTextField;
+
+// The profile page: the account's name and e-mail address, loaded from the
+// service as the page appears and saved back with "Save". A loaded value
+// fills a field only while the user has not typed in it. A save outlives the
+// page: its reply still updates the app state's name and address.
+class ProfileSheet : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit ProfileSheet(AppState& app, QWidget* parent = nullptr);
+
+    bool isValid() const;
+    void save();
+
+private:
+    void load();
+    void updateState();
+    void showError(const QString& text);
+    void showSaved();
+
+    AppState& m_app;
+    ZVTextField* m_name;
+    ZVTextField* m_email;
+    ThemedLabel* m_error;
+    ThemedLabel* m_saved;
+    ZVButton* m_save;
+    bool m_saving = false;
+    bool m_nameEdited = false;
+    bool m_emailEdited = false;
+};
+
+} // namespace zelvane

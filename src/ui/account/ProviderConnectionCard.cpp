@@ -1,0 +1,199 @@
+#include "ui/account/ProviderConnectionCard.h"
+
+#include "core/account/RepositoryLinks.h"
+#include "core/api/APIError.h"
+#include "core/platform/Browser.h"
+#include "core/session/AppState.h"
+#include "ui/account/ProviderLogo.h"
+#include "ui/account/RepositoryListView.h"
+#include "ui/kit/Icons.h"
+#include "ui/kit/Theme.h"
+#include "ui/kit/ThemedControls.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace zelvane {
+
+ProviderConnectionCard::ProviderConnectionCard(AppState& app, const QString& provider, QWidget* parent)
+    : QWidget(parent), m_app(app), m_provider(provider), m_title(RepositoryLinks::title(provider))
+{
+    setObjectName(QStringLiteral("providerCard-") + provider);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(6);
+
+    // The group box's label: the mark and the title above the box.
+    auto* labelRow = new QHBoxLayout;
+    labelRow->setSpacing(6);
+    auto* logo = new ProviderLogo(provider, this);
+    logo->setFixedSize(16, 16);
+    labelRow->addWidget(logo);
+    auto* title = new QLabel(m_title, this);
+    title->setTextFormat(Qt::PlainText);
+    QFont titleFont = title->font();
+    titleFont.setWeight(QFont::DemiBold);
+    title->setFont(titleFont);
+    labelRow->addWidget(title);
+    labelRow->addStretch(1);
+    outer->addLayout(labelRow);
+
+    auto* box = new ZVCard(this, Theme::radiusSm, 12);
+    outer->addWidget(box);
+    auto* stack = new QVBoxLayout(box);
+    stack->setContentsMargins(4, 4, 4, 4);
+    stack->setSpacing(10);
+
+    // Connected.
+    m_connectedBox = new QWidget(box);
+    auto* connectedLayout = new QVBoxLayout(m_connectedBox);
+    connectedLayout->setContentsMargins(0, 0, 0, 0);
+    connectedLayout->setSpacing(10);
+    auto* statusRow = new QHBoxLayout;
+    statusRow->setSpacing(6);
+    statusRow->addWidget(new ZVSymbol(QStringLiteral("checkmark.seal.fill"), 16, &Theme::success, box));
+    m_connectedAs = new ThemedLabel(QString(), &Theme::success, box);
+    m_connectedAs->setObjectName(QStringLiteral("connectedAs"));
+    statusRow->addWidget(m_connectedAs, 1);
+    auto* disconnect = new ZVButton(QStringLiteral("Disconnect"), box);
+    disconnect->setObjectName(QStringLiteral("disconnectButton"));
+    disconnect->setDestructiveRole(true);
+    connect(disconnect, &QAbstractButton::clicked, this, &ProviderConnectionCard::confirmDisconnect);
+    statusRow->addWidget(disconnect);
+    connectedLayout->addLayout(statusRow);
+
+    m_disclosure = new QToolButton(box);
+    m_disclosure->setObjectName(QStringLiteral("reposDisclosure"));
+    m_disclosure->setAutoRaise(true);
+    m_disclosure->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    m_disclosure->setCursor(Qt::PointingHandCursor);
+    connect(m_disclosure, &QToolButton::clicked, this, [this] {
+        m_showRepos = !m_showRepos;
+        refresh();
+    });
+    connectedLayout->addWidget(m_disclosure, 0, Qt::AlignLeft);
+
+    m_reposBox = new QWidget(box);
+    auto* reposLayout = new QVBoxLayout(m_reposBox);
+    reposLayout->setContentsMargins(0, 6, 0, 0);
+    reposLayout->setSpacing(8);
+    m_search = new ZVTextField(QStringLiteral("Filter repositories"), m_reposBox);
+    m_search->setObjectName(QStringLiteral("repoFilter"));
+    m_search->setClearButtonEnabled(true);
+    reposLayout->addWidget(m_search);
+    m_list = new RepositoryListView(provider, m_reposBox);
+    m_list->setObjectName(QStringLiteral("repoList"));
+    m_list->setEmptyText(QStringLiteral("No repositories found"));
+    m_list->setMaximumContentHeight(240);
+    m_list->setMaximumHeight(240);
+    reposLayout->addWidget(m_list);
+    connect(m_search, &QLineEdit::textChanged, this, &ProviderConnectionCard::refresh);
+    connectedLayout->addWidget(m_reposBox);
+    stack->addWidget(m_connectedBox);
+
+    // Not connected.
+    m_notConnectedBox = new QWidget(box);
+    auto* notConnected = new QVBoxLayout(m_notConnectedBox);
+    notConnected->setContentsMargins(0, 0, 0, 0);
+    notConnected->setSpacing(10);
+    auto* note = new ThemedLabel(QStringLiteral("Connecting opens ") + m_title +
+                                     QStringLiteral(" in your browser. This page updates when you come back."),
+                                 &Theme::muted, Theme::font(Theme::TextStyle::callout), m_notConnectedBox);
+    note->setWordWrap(true);
+    notConnected->addWidget(note);
+    auto* connectButton = new ZVButton(QStringLiteral("Connect ") + m_title + QStringLiteral(" in Browser…"),
+                                       ZVControlEmphasis::primary, m_notConnectedBox);
+    connectButton->setObjectName(QStringLiteral("connectButton"));
+    connect(connectButton, &QAbstractButton::clicked, this, [this] {
+        Browser::open(m_app.websiteURL(QStringLiteral("/api/user/") + m_provider + QStringLiteral("/start")));
+    });
+    notConnected->addWidget(connectButton, 0, Qt::AlignLeft);
+    stack->addWidget(m_notConnectedBox);
+
+    m_error = new ThemedLabel(QString(), &Theme::destructive, Theme::font(Theme::TextStyle::callout), box);
+    m_error->setObjectName(QStringLiteral("errorText"));
+    m_error->setWordWrap(true);
+    m_error->hide();
+    stack->addWidget(m_error);
+    outer->addStretch(1);
+
+    const bool gitlab = provider == QLatin1String("gitlab");
+    connect(&m_app, gitlab ? &AppState::gitlabStatusChanged : &AppState::githubStatusChanged, this,
+            &ProviderConnectionCard::refresh);
+    connect(&m_app, gitlab ? &AppState::gitlabReposChanged : &AppState::reposChanged, this,
+            &ProviderConnectionCard::refresh);
+    refresh();
+}
+
+bool ProviderConnectionCard::connected() const
+{
+    const auto& status =
+        m_provider == QLatin1String("gitlab") ? m_app.gitlabStatus() : m_app.githubStatus();
+    return status && status->connected;
+}
+
+void ProviderConnectionCard::refresh()
+{
+    const bool gitlab = m_provider == QLatin1String("gitlab");
+    const auto& status = gitlab ? m_app.gitlabStatus() : m_app.githubStatus();
+    const QList<GitHubRepo>& all = gitlab ? m_app.gitlabRepos() : m_app.repos();
+    const bool isConnected = connected();
+    m_connectedBox->setVisible(isConnected);
+    m_notConnectedBox->setVisible(!isConnected);
+    if (isConnected) {
+        m_connectedAs->setText(QStringLiteral("Connected as ") + status->username.value_or(m_title));
+        m_disclosure->setText(QStringLiteral("Repositories (") + QString::number(all.size()) +
+                              QStringLiteral(")"));
+        m_disclosure->setIcon(
+            Icons::icon(m_showRepos ? QStringLiteral("chevron.down") : QStringLiteral("chevron.right")));
+        m_reposBox->setVisible(m_showRepos);
+        if (m_showRepos)
+            m_list->setRepos(RepositoryLinks::filter(all, m_search->text()));
+    }
+}
+
+void ProviderConnectionCard::confirmDisconnect()
+{
+    if (m_confirm)
+        return;
+    auto* box = new QMessageBox(QMessageBox::Warning,
+                                QStringLiteral("Disconnect ") + m_title +
+                                    QStringLiteral("? PR actions stop working until you reconnect."),
+                                QStringLiteral("Disconnect ") + m_title +
+                                    QStringLiteral("? PR actions stop working until you reconnect."),
+                                QMessageBox::NoButton, this);
+    box->setObjectName(QStringLiteral("disconnectConfirmation"));
+    box->setTextFormat(Qt::PlainText);
+    box->setWindowModality(Qt::WindowModal);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    QPushButton* confirm = box->addButton(QStringLiteral("Disconnect"), QMessageBox::DestructiveRole);
+    box->addButton(QMessageBox::Cancel);
+    box->setDefaultButton(QMessageBox::Cancel);
+    connect(confirm, &QAbstractButton::clicked, this, &ProviderConnectionCard::disconnectProvider);
+    m_confirm = box;
+    box->open();
+}
+
+void ProviderConnectionCard::disconnectProvider()
+{
+    // Not tied to the card: the disconnect runs to its end even when the
+    // card goes away, and only a failure comes back to it.
+    [](QPointer<ProviderConnectionCard> self, AppState* app, QString provider) -> QCoro::Task<void> {
+        try {
+            co_await app->disconnect(provider);
+        } catch (const APIError& error) {
+            if (self) {
+                self->m_error->setText(error.description());
+                self->m_error->show();
+            }
+        } catch (...) {
+            qWarning("Provider disconnect failed unexpectedly");
+        }
+    }(this, &m_app, m_provider);
+}
+
+} // namespace zelvane

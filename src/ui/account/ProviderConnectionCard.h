@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+#include <optional>
+
+class QLabel;
+class QMessageBox;
+class QToolButton;
+
+namespace zelvane {
+
+class AppState;
+class RepositoryListView;
+class ThemedLabel;
+class ZVButton;
+class ZVTextField;
+
+// The user's connection to one git provider ("gitlab" names GitLab, every
+// other word GitHub). It keeps no copy of the connection: it redraws from
+// the app state's status and repositories whenever they change. Connected,
+// it names the login, offers "Disconnect" behind a confirmation and an
+// expandable, filterable repository list; not connected, it opens the
+// service's connect page for the provider in the browser.
+class ProviderConnectionCard : public QWidget {
+    Q_OBJECT
+
+public:
+    ProviderConnectionCard(AppState& app, const QString& provider, QWidget* parent = nullptr);
+
+private:
+    bool connected() const;
+    void refresh();
+    void confirmDisconnect();
+    void disconnectProvider();
+
+    AppState& m_app;
+    QString m_provider;
+    QString m_title;
+    bool m_showRepos = false;
+
+    QWidget* m_connectedBox;
+    QWidget* m_notConnectedBox;
+    QLabel* m_connectedAs;
+    QToolButton* m_disclosure;
+    QWidget* m_reposBox;
+    ZVTextField* m_search;
+    RepositoryListView* m_list;
+    ThemedLabel* m_error;
+    QPointer<QMessageBox> m_confirm;
+};
+
+} // namespace zelvane

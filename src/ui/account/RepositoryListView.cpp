@@ -1,0 +1,179 @@
+#include "ui/account/RepositoryListView.h"
+
+#include "core/account/RepositoryLinks.h"
+#include "core/platform/Browser.h"
+#include "ui/kit/Icons.h"
+#include "ui/kit/Theme.h"
+
+#include <QHelpEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QToolTip>
+
+namespace zelvane {
+
+namespace {
+constexpr int rowSpacing = 8;
+constexpr int iconSize = 14;
+constexpr int linkSize = 16;
+} // namespace
+
+RepositoryListView::RepositoryListView(const QString& provider, QWidget* parent)
+    : QAbstractScrollArea(parent), m_provider(provider)
+{
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    viewport()->setMouseTracking(true);
+    viewport()->setAutoFillBackground(false);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+}
+
+void RepositoryListView::setRepos(const QList<GitHubRepo>& repos)
+{
+    m_rows.clear();
+    m_rows.reserve(repos.size());
+    for (const GitHubRepo& repo : repos)
+        m_rows.append({repo.displayName(), repo.private_.value_or(false),
+                       RepositoryLinks::repoURL(m_provider, repo)});
+    updateScrollRange();
+    updateGeometry();
+    viewport()->update();
+}
+
+void RepositoryListView::setEmptyText(const QString& text)
+{
+    m_emptyText = text;
+    updateScrollRange();
+    updateGeometry();
+    viewport()->update();
+}
+
+void RepositoryListView::setMaximumContentHeight(int height)
+{
+    m_maxContentHeight = height;
+    updateGeometry();
+}
+
+int RepositoryListView::rowHeight() const
+{
+    return qMax(fontMetrics().height(), linkSize) + 2;
+}
+
+int RepositoryListView::contentHeight() const
+{
+    const int rows = int(m_rows.size()) + (m_rows.isEmpty() && !m_emptyText.isEmpty() ? 1 : 0);
+    return rows == 0 ? 0 : rows * rowHeight() + (rows - 1) * rowSpacing;
+}
+
+QSize RepositoryListView::sizeHint() const
+{
+    int h = contentHeight();
+    if (m_maxContentHeight > 0)
+        h = qMin(h, m_maxContentHeight);
+    return {240, qMax(h, minimumHeight())};
+}
+
+QSize RepositoryListView::minimumSizeHint() const
+{
+    return {80, minimumHeight()};
+}
+
+void RepositoryListView::updateScrollRange()
+{
+    verticalScrollBar()->setRange(0, qMax(0, contentHeight() - viewport()->height()));
+    verticalScrollBar()->setPageStep(viewport()->height());
+    verticalScrollBar()->setSingleStep(rowHeight());
+}
+
+void RepositoryListView::resizeEvent(QResizeEvent* event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    updateScrollRange();
+}
+
+QRect RepositoryListView::linkRect(int row) const
+{
+    if (row < 0 || row >= m_rows.size() || !m_rows[row].url)
+        return {};
+    const int top = row * (rowHeight() + rowSpacing) - verticalScrollBar()->value();
+    return QRect(viewport()->width() - linkSize - 2, top + (rowHeight() - linkSize) / 2, linkSize, linkSize);
+}
+
+int RepositoryListView::rowAt(const QPoint& pos) const
+{
+    const int y = pos.y() + verticalScrollBar()->value();
+    const int row = y / (rowHeight() + rowSpacing);
+    return row >= 0 && row < m_rows.size() ? row : -1;
+}
+
+void RepositoryListView::paintEvent(QPaintEvent*)
+{
+    QPainter p(viewport());
+    p.setRenderHint(QPainter::Antialiasing);
+    const QPalette pal = palette();
+    const int h = rowHeight();
+    const int offset = verticalScrollBar()->value();
+    const int width = viewport()->width();
+    if (m_rows.isEmpty()) {
+        if (!m_emptyText.isEmpty()) {
+            p.setFont(Theme::font(Theme::TextStyle::callout));
+            p.setPen(Theme::muted(pal));
+            p.drawText(QRect(0, -offset, width, h), Qt::AlignVCenter | Qt::AlignLeft, m_emptyText);
+        }
+        return;
+    }
+    const int first = qMax(0, offset / (h + rowSpacing));
+    for (int i = first; i < m_rows.size(); ++i) {
+        const int top = i * (h + rowSpacing) - offset;
+        if (top > viewport()->height())
+            break;
+        const Row& row = m_rows[i];
+        Icons::paint(p, QRectF(0, top + (h - iconSize) / 2.0, iconSize, iconSize),
+                     row.isPrivate ? QStringLiteral("lock.fill") : QStringLiteral("book.closed"),
+                     Theme::muted(pal));
+        const int textLeft = iconSize + 8;
+        const int textRight = row.url ? width - linkSize - 10 : width;
+        p.setPen(Theme::ink(pal));
+        p.setFont(font());
+        p.drawText(QRect(textLeft, top, textRight - textLeft, h), Qt::AlignVCenter | Qt::AlignLeft,
+                   fontMetrics().elidedText(row.name, Qt::ElideMiddle, textRight - textLeft));
+        if (row.url)
+            Icons::paint(p, QRectF(linkRect(i)), QStringLiteral("arrow.up.right.square"), Theme::primary(pal));
+    }
+}
+
+void RepositoryListView::mouseMoveEvent(QMouseEvent* event)
+{
+    const int row = rowAt(event->position().toPoint());
+    const bool overLink = row >= 0 && linkRect(row).contains(event->position().toPoint());
+    viewport()->setCursor(overLink ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    QAbstractScrollArea::mouseMoveEvent(event);
+}
+
+void RepositoryListView::mouseReleaseEvent(QMouseEvent* event)
+{
+    const QPoint pos = event->position().toPoint();
+    const int row = rowAt(pos);
+    if (event->button() == Qt::LeftButton && row >= 0 && linkRect(row).contains(pos)) {
+        Browser::open(*m_rows[row].url);
+        return;
+    }
+    QAbstractScrollArea::mouseReleaseEvent(event);
+}
+
+bool RepositoryListView::viewportEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        const int row = rowAt(help->pos());
+        if (row >= 0 && linkRect(row).contains(help->pos()))
+            QToolTip::showText(help->globalPos(), QStringLiteral("Open ") + m_rows[row].name, viewport());
+        else
+            QToolTip::hideText();
+        return true;
+    }
+    return QAbstractScrollArea::viewportEvent(event);
+}
+
+} // namespace zelvane

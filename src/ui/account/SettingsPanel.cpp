@@ -1,0 +1,363 @@
+#include "ui/account/SettingsPanel.h"
+
+#include "core/board/BoardStore.h"
+#include "core/session/AppState.h"
+#include "ui/account/LegalPage.h"
+#include "ui/account/PasskeysSection.h"
+#include "ui/account/ProfileSheet.h"
+#include "ui/account/ProviderConnectionCard.h"
+#include "ui/account/SettingsSidebarRow.h"
+#include "ui/kit/Icons.h"
+#include "ui/kit/Theme.h"
+#include "ui/kit/ThemedControls.h"
+#include "ui/shell/ContentViewParts.h"
+#include "ui/shell/SettingsSelection.h"
+#include "ui/shell/UnavailableContentView.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace zelvane {
+
+namespace {
+
+QScrollArea* scrolling(QWidget* page, QWidget* parent)
+{
+    auto* scroll = new QScrollArea(parent);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->viewport()->setAutoFillBackground(false);
+    page->setAutoFillBackground(false);
+    scroll->setWidget(page);
+    return scroll;
+}
+
+// Until the administration's Git Connect page is installed: the two
+// provider cards, both providers refreshed as the page appears.
+QWidget* gitConnectStandIn(AppState& app)
+{
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("gitConnectPage"));
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(20, 20, 20, 20);
+    layout->setSpacing(14);
+    layout->addWidget(pageHeader(QStringLiteral("Git Connect"),
+                                 QStringLiteral("Connect GitHub and GitLab to link repositories and pull requests."),
+                                 nullptr, page));
+    auto* cards = new QHBoxLayout;
+    cards->setSpacing(14);
+    cards->addWidget(new ProviderConnectionCard(app, QStringLiteral("github"), page), 1, Qt::AlignTop);
+    cards->addWidget(new ProviderConnectionCard(app, QStringLiteral("gitlab"), page), 1, Qt::AlignTop);
+    layout->addLayout(cards);
+    layout->addStretch(1);
+    [](AppState* state) -> QCoro::Task<void> {
+        co_await state->refreshGitHub();
+        co_await state->refreshGitLab();
+    }(&app);
+    return page;
+}
+
+} // namespace
+
+const QList<SettingsPanel::Group>& SettingsPanel::groups()
+{
+    static const QList<Group> list{
+        {QStringLiteral("Account"),
+         {{BoardPane::profile, QStringLiteral("name email user")},
+          {BoardPane::gitConnect, QStringLiteral("github gitlab repositories connect disconnect")},
+          {BoardPane::security, QStringLiteral("passkey password sign out login")}}},
+        {QStringLiteral("About"),
+         {{BoardPane::legal, QStringLiteral("terms conditions privacy policy licence eula support contact")}}},
+        {QStringLiteral("This Board"),
+         {{BoardPane::boardSettings, QStringLiteral("repository visibility merge verification auto-create delete")},
+          {BoardPane::members, QStringLiteral("invite roles owner share link")}}},
+    };
+    return list;
+}
+
+bool SettingsPanel::matches(BoardPane pane, const QString& keywords, const QString& search)
+{
+    if (search.isEmpty())
+        return true;
+    return (pane.title() + QLatin1Char(' ') + keywords).toLower().contains(search.toLower());
+}
+
+SettingsPanel::SettingsPanel(AppState& app, SettingsSelection& selection, QWidget* parent)
+    : QWidget(parent), m_app(app), m_selection(selection)
+{
+    setObjectName(QStringLiteral("settingsPanel"));
+    setFocusPolicy(Qt::StrongFocus);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    auto* header = new QHBoxLayout;
+    header->setContentsMargins(14, 14, 14, 14);
+    auto* title = new ThemedLabel(QStringLiteral("Settings"), &Theme::ink, Theme::heading(18), this);
+    header->addWidget(title);
+    header->addStretch(1);
+    auto* closeButton = new QToolButton(this);
+    closeButton->setObjectName(QStringLiteral("closeSettings"));
+    closeButton->setAutoRaise(true);
+    closeButton->setIcon(Icons::icon(QStringLiteral("xmark")));
+    closeButton->setIconSize(QSize(14, 14));
+    closeButton->setAccessibleName(QStringLiteral("Close Settings"));
+    closeButton->setToolTip(QStringLiteral("Close Settings"));
+    closeButton->setCursor(Qt::PointingHandCursor);
+    connect(closeButton, &QToolButton::clicked, this, &SettingsPanel::closePanel);
+    header->addWidget(closeButton);
+    layout->addLayout(header);
+    layout->addWidget(new ZVDivider(Qt::Horizontal, this));
+
+    m_contentRow = new QWidget(this);
+    m_contentRow->setObjectName(QStringLiteral("settingsContent"));
+    m_contentRow->installEventFilter(this);
+    auto* row = new QHBoxLayout(m_contentRow);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    layout->addWidget(m_contentRow, 1);
+
+    auto* sidebarScroll = new QScrollArea(m_contentRow);
+    sidebarScroll->setObjectName(QStringLiteral("settingsSidebar"));
+    sidebarScroll->setFrameShape(QFrame::NoFrame);
+    sidebarScroll->setWidgetResizable(true);
+    sidebarScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    sidebarScroll->viewport()->setAutoFillBackground(false);
+    m_sidebar = new QWidget;
+    m_sidebar->setAutoFillBackground(false);
+    m_sidebarLayout = new QVBoxLayout(m_sidebar);
+    m_sidebarLayout->setSpacing(4);
+    m_search = new ZVTextField(QStringLiteral("Search"), m_sidebar);
+    m_search->setObjectName(QStringLiteral("settingsSearch"));
+    m_search->setClearButtonEnabled(true);
+    m_sidebarLayout->addWidget(m_search);
+    m_sidebarLayout->addSpacing(8);
+    m_sidebarLayout->addStretch(1);
+    sidebarScroll->setWidget(m_sidebar);
+    sidebarScroll->setFixedWidth(sidebarWidth);
+    row->addWidget(sidebarScroll);
+    row->addWidget(new ZVDivider(Qt::Vertical, m_contentRow));
+
+    auto* detail = new QWidget(m_contentRow);
+    detail->setObjectName(QStringLiteral("settingsDetail"));
+    m_detailLayout = new QVBoxLayout(detail);
+    m_detailLayout->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(detail, 1);
+
+    connect(m_search, &QLineEdit::textChanged, this, &SettingsPanel::rebuildSidebar);
+    connect(&m_selection, &SettingsSelection::paneChanged, this, [this] {
+        rebuildSidebar();
+        updateDetail();
+    });
+    // The board pages follow the selected board and its store.
+    connect(&m_app, &AppState::selectedBoardIDChanged, this, &SettingsPanel::updateDetail);
+    connect(&m_app, &AppState::activeStoreChanged, this, &SettingsPanel::updateDetail);
+    connect(&m_app, &AppState::boardsChanged, this, &SettingsPanel::updateDetail);
+
+    rebuildSidebar();
+    updateDetail();
+}
+
+void SettingsPanel::closePanel()
+{
+    m_selection.setPane(std::nullopt);
+}
+
+void SettingsPanel::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        closePanel();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+bool SettingsPanel::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_contentRow && event->type() == QEvent::Resize) {
+        const bool compact = m_contentRow->width() < compactBelow;
+        if (compact != m_compact) {
+            m_compact = compact;
+            rebuildSidebar();
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void SettingsPanel::rebuildSidebar()
+{
+    auto* scroll = m_sidebar->parentWidget() ? qobject_cast<QScrollArea*>(
+                                                   m_sidebar->parentWidget()->parentWidget())
+                                             : nullptr;
+    if (scroll)
+        scroll->setFixedWidth(m_compact ? compactSidebarWidth : sidebarWidth);
+    const int padding = m_compact ? 6 : 12;
+    m_sidebarLayout->setContentsMargins(padding, padding, padding, padding);
+    m_search->setVisible(!m_compact);
+
+    if (m_rows) {
+        m_rows->hide();
+        m_rows->deleteLater();
+    }
+    m_rows = new QWidget(m_sidebar);
+    m_rows->setObjectName(QStringLiteral("settingsRows"));
+    auto* rows = new QVBoxLayout(m_rows);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(4);
+    const std::optional<BoardPane>& selected = m_selection.pane();
+    for (const Group& group : groups()) {
+        QList<BoardPane> panes;
+        for (const Entry& entry : group.entries) {
+            if (m_compact || matches(entry.pane, entry.keywords, m_search->text()))
+                panes.append(entry.pane);
+        }
+        if (panes.isEmpty())
+            continue;
+        if (m_compact) {
+            auto* divider = new QWidget(m_rows);
+            auto* dividerLayout = new QVBoxLayout(divider);
+            dividerLayout->setContentsMargins(0, 4, 0, 4);
+            dividerLayout->addWidget(new ZVDivider(Qt::Horizontal, divider));
+            rows->addWidget(divider);
+        } else {
+            rows->addSpacing(8);
+            QFont font = Theme::font(Theme::TextStyle::caption);
+            font.setWeight(QFont::DemiBold);
+            auto* heading = new ThemedLabel(group.title, &Theme::muted, font, m_rows);
+            heading->setObjectName(QStringLiteral("settingsGroup"));
+            rows->addWidget(heading);
+        }
+        for (BoardPane pane : panes) {
+            auto* button = new SettingsSidebarRow(pane, m_compact, m_rows);
+            button->setChecked(selected == pane);
+            connect(button, &QAbstractButton::clicked, this, [this, pane] { m_selection.setPane(pane); });
+            rows->addWidget(button);
+        }
+    }
+    m_sidebarLayout->insertWidget(2, m_rows);
+    m_rows->show();
+}
+
+std::optional<Board> SettingsPanel::selectedBoard() const
+{
+    const std::optional<QString>& id = m_app.selectedBoardID();
+    if (!id)
+        return std::nullopt;
+    for (const Board& board : m_app.boards()) {
+        if (board.id == *id)
+            return board;
+    }
+    return std::nullopt;
+}
+
+QString SettingsPanel::pageKey() const
+{
+    const std::optional<BoardPane>& pane = m_selection.pane();
+    if (!pane)
+        return QString();
+    switch (pane->value()) {
+    case BoardPane::gitConnect:
+    case BoardPane::profile:
+    case BoardPane::security:
+    case BoardPane::legal:
+        return pane->rawValue();
+    default:
+        break;
+    }
+    const std::optional<Board> board = selectedBoard();
+    BoardStore* store = m_app.activeStore();
+    if (!board || !store || store->boardId() != board->id)
+        return QStringLiteral("no-board");
+    return pane->rawValue() + QLatin1Char('-') + board->id;
+}
+
+void SettingsPanel::updateDetail()
+{
+    if (!m_selection.pane())
+        return; // closing: the window removes the panel
+    const QString key = pageKey();
+    if (m_page && key == m_pageKey)
+        return;
+    if (m_page) {
+        m_page->hide();
+        m_page->deleteLater();
+    }
+    m_pageKey = key;
+    m_page = makePage();
+    m_detailLayout->addWidget(m_page);
+    m_page->show();
+}
+
+QWidget* SettingsPanel::makePage()
+{
+    const BoardPane pane = *m_selection.pane();
+    const ContentViewParts& parts = ContentViewParts::installed();
+    switch (pane.value()) {
+    case BoardPane::gitConnect:
+        return parts.gitConnectPage ? parts.gitConnectPage(m_app) : gitConnectStandIn(m_app);
+    case BoardPane::profile:
+        return scrolling(new ProfileSheet(m_app), this);
+    case BoardPane::security:
+        return securityPage();
+    case BoardPane::legal:
+        return scrolling(new LegalPage, this);
+    default:
+        return boardPage(pane);
+    }
+}
+
+QWidget* SettingsPanel::boardPage(BoardPane pane)
+{
+    const std::optional<Board> board = selectedBoard();
+    BoardStore* store = m_app.activeStore();
+    if (!board || !store || store->boardId() != board->id)
+        return new UnavailableContentView(QStringLiteral("Select a board first"),
+                                          QStringLiteral("rectangle.split.3x1"), QString(), this);
+    const ContentViewParts& parts = ContentViewParts::installed();
+    if (pane == BoardPane::members && parts.boardMembersPage)
+        return parts.boardMembersPage(m_app, *store, *board);
+    if (pane == BoardPane::boardSettings && parts.boardSettingsPage)
+        return parts.boardSettingsPage(m_app, *store, *board);
+    if (pane == BoardPane::members || pane == BoardPane::boardSettings)
+        return new UnavailableContentView(pane.title(), pane.symbol(),
+                                          QStringLiteral("This page is not available in this build yet."), this);
+    return new QWidget(this);
+}
+
+QWidget* SettingsPanel::securityPage()
+{
+    auto* page = new QWidget(this);
+    page->setObjectName(QStringLiteral("securityPage"));
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(20, 20, 20, 20);
+    layout->setSpacing(14);
+    layout->addWidget(pageHeader(QStringLiteral("Passkeys & Security"),
+                                 QStringLiteral("Sign in with a security key or your password manager instead "
+                                                "of a password."),
+                                 nullptr, page));
+    layout->addWidget(new PasskeysSection(m_app, page));
+    layout->addWidget(new ZVDivider(Qt::Horizontal, page));
+    auto* email = new ThemedLabel(m_app.userEmail().value_or(QString()), &Theme::muted,
+                                  Theme::font(Theme::TextStyle::callout), page);
+    email->setObjectName(QStringLiteral("userEmail"));
+    layout->addWidget(email);
+    auto* signOut = new ZVButton(QStringLiteral("Sign Out"), page);
+    signOut->setObjectName(QStringLiteral("signOutButton"));
+    signOut->setDestructiveRole(true);
+    connect(signOut, &QAbstractButton::clicked, this, [this] {
+        AppState* app = &m_app;
+        closePanel(); // the panel is gone before the sign-out runs
+        [](AppState* state) -> QCoro::Task<void> { co_await state->signOut(); }(app);
+    });
+    layout->addWidget(signOut, 0, Qt::AlignLeft);
+    layout->addStretch(1);
+    return page;
+}
+
+} // namespace zelvane

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "core/model/Board.h"
+#include "core/model/BoardPane.h"
+
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <optional>
+
+class QScrollArea;
+class QVBoxLayout;
+
+namespace zelvane {
+
+class AppState;
+class SettingsSelection;
+class ZVTextField;
+
+// The settings panel, shown by the main window in a locked panel while its
+// selection holds a pane: a header with the close button, a sidebar of
+// grouped, searchable panes and the chosen pane's page. A pane change
+// rebuilds only the page; the search text and the sidebar stay. Below 640
+// wide the sidebar shrinks to symbols, without the search field.
+class SettingsPanel : public QWidget {
+    Q_OBJECT
+
+public:
+    struct Entry {
+        BoardPane pane;
+        QString keywords;
+    };
+    struct Group {
+        QString title;
+        QList<Entry> entries;
+    };
+
+    static constexpr int compactBelow = 640;
+    static constexpr int sidebarWidth = 230;
+    static constexpr int compactSidebarWidth = 56;
+
+    SettingsPanel(AppState& app, SettingsSelection& selection, QWidget* parent = nullptr);
+
+    // The sidebar's groups in display order.
+    static const QList<Group>& groups();
+    // Title + " " + keywords, lower-cased, contains the lower-cased search;
+    // everything matches an empty search. The search is not trimmed.
+    static bool matches(BoardPane pane, const QString& keywords, const QString& search);
+
+    bool isCompact() const { return m_compact; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void closePanel();
+    void rebuildSidebar();
+    void updateDetail();
+    std::optional<Board> selectedBoard() const;
+    QString pageKey() const;
+    QWidget* makePage();
+    QWidget* boardPage(BoardPane pane);
+    QWidget* securityPage();
+
+    AppState& m_app;
+    SettingsSelection& m_selection;
+    bool m_compact = false;
+
+    QWidget* m_contentRow;
+    QWidget* m_sidebar;
+    ZVTextField* m_search;
+    QWidget* m_rows = nullptr;
+    QVBoxLayout* m_sidebarLayout;
+    QVBoxLayout* m_detailLayout;
+    QPointer<QWidget> m_page;
+    QString m_pageKey;
+};
+
+} // namespace zelvane

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QWidget>
+
+namespace zelvane {
+
+// A 1-pixel line in the theme's border colour, across the width (horizontal)
+// or down the height (vertical) of its place in a layout.
+class ZVDivider : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit ZVDivider(Qt::Orientation orientation = Qt::Horizontal, QWidget* parent = nullptr);
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    Qt::Orientation m_orientation;
+};
+
+} // namespace zelvane

@@ -1,0 +1,95 @@
+#include "core/account/ProfileForm.h"
+#include "core/account/RepositoryLinks.h"
+#include "core/platform/AppVersion.h"
+
+#include <QTest>
+
+using namespace zelvane;
+
+class TestAccountRules : public QObject {
+    Q_OBJECT
+
+private slots:
+    void repoURL_data()
+    {
+        QTest::addColumn<QString>("provider");
+        QTest::addColumn<std::optional<QString>>("name");
+        QTest::addColumn<QString>("url"); // empty: no link
+        QTest::newRow("github") << "github" << std::optional<QString>("acme/api") << "https://github.com/acme/api";
+        QTest::newRow("gitlab") << "gitlab" << std::optional<QString>("group/sub/proj")
+                                << "https://gitlab.com/group/sub/proj";
+        QTest::newRow("other word") << "forge" << std::optional<QString>("a/b") << "https://github.com/a/b";
+        QTest::newRow("encoded segments") << "github" << std::optional<QString>("acme/a b?#%")
+                                          << "https://github.com/acme/a%20b%3F%23%25";
+        QTest::newRow("no name") << "github" << std::optional<QString>() << "";
+        QTest::newRow("empty name") << "github" << std::optional<QString>("") << "";
+        QTest::newRow("dot segment") << "github" << std::optional<QString>("acme/../evil") << "";
+        QTest::newRow("empty segment") << "github" << std::optional<QString>("acme//x") << "";
+    }
+    void repoURL()
+    {
+        QFETCH(QString, provider);
+        QFETCH(std::optional<QString>, name);
+        QFETCH(QString, url);
+        GitHubRepo repo;
+        repo.name = name;
+        const std::optional<QUrl> link = RepositoryLinks::repoURL(provider, repo);
+        QCOMPARE(link ? link->toString(QUrl::FullyEncoded) : QString(), url);
+    }
+
+    void filter()
+    {
+        const QList<GitHubRepo> repos{{QStringLiteral("acme/my-api")}, {QStringLiteral("acme/Web App")}, {}};
+        auto names = [](const QList<GitHubRepo>& list) {
+            QStringList out;
+            for (const GitHubRepo& r : list)
+                out << r.displayName();
+            return out;
+        };
+        QCOMPARE(names(RepositoryLinks::filter(repos, QString())).size(), 3);
+        QCOMPARE(names(RepositoryLinks::filter(repos, "API")), QStringList{"acme/my-api"});
+        QCOMPARE(names(RepositoryLinks::filter(repos, " ")), QStringList{"acme/Web App"});
+        QCOMPARE(names(RepositoryLinks::filter(repos, "unk")), QStringList{"unknown"});
+        QCOMPARE(names(RepositoryLinks::filter(repos, "ACME/")).size(), 2);
+    }
+
+    void profileValid_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("email");
+        QTest::addColumn<bool>("valid");
+        QTest::newRow("usual") << "Ada" << "ada@example.org" << true;
+        QTest::newRow("several stops") << "Ada" << "ada@mail.example.co.uk" << true;
+        QTest::newRow("name with spaces around") << "  Ada " << "a@b.c" << true;
+        QTest::newRow("line break is text") << "\n" << "a@b.c" << true;
+        QTest::newRow("empty name") << "" << "a@b.c" << false;
+        QTest::newRow("blank name") << " \t " << "a@b.c" << false;
+        QTest::newRow("no stop") << "Ada" << "ada@example" << false;
+        QTest::newRow("stop first") << "Ada" << "ada@.org" << false;
+        QTest::newRow("stop last") << "Ada" << "ada@org." << false;
+        QTest::newRow("two at") << "Ada" << "a@b@c.d" << false;
+        QTest::newRow("space inside") << "Ada" << "a da@b.c" << false;
+        QTest::newRow("space before") << "Ada" << " ada@b.c" << false;
+        QTest::newRow("space after") << "Ada" << "ada@b.c " << false;
+        QTest::newRow("no-break space") << "Ada" << QString("ada@b.c") + QChar(0xa0) << false;
+        QTest::newRow("nothing before at") << "Ada" << "@b.c" << false;
+    }
+    void profileValid()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, email);
+        QFETCH(bool, valid);
+        QCOMPARE(ProfileForm::isValid(name, email), valid);
+    }
+
+    void versionFooter()
+    {
+        QCOMPARE(AppVersion::footerText("1.2", "34"), QStringLiteral("Version 1.2 (34)"));
+        QCOMPARE(AppVersion::footerText("", "34"), QStringLiteral("Version — (34)"));
+        QCOMPARE(AppVersion::footerText("", ""), QStringLiteral("Version — (—)"));
+        QVERIFY(!AppVersion::shortVersion().isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestAccountRules)
+#include "tst_AccountRules.moc"

@@ -1,0 +1,286 @@
+#include "AccountFixture.h"
+#include "core/platform/AppVersion.h"
+#include "core/session/AppLinks.h"
+#include "ui/account/RepositoryListView.h"
+#include <QDate>
+#include <QJsonDocument>
+#include <QPushButton>
+#include "ui/account/LegalPage.h"
+#include "ui/account/ProfileSheet.h"
+#include "ui/shell/UnavailableContentView.h"
+
+#include <QLabel>
+#include <QPointer>
+
+using namespace zelvane;
+
+namespace {
+
+QString placeholderTitle(QWidget* root)
+{
+    for (auto* view : root->findChildren<UnavailableContentView*>()) {
+        if (!view->isHidden())
+            return view->title();
+    }
+    return {};
+}
+
+} // namespace
+
+class TestAccountSheets : public QObject {
+    Q_OBJECT
+
+private slots:
+    // Which boards each popup accepts.
+    void popups_data()
+    {
+        QTest::addColumn<QString>("situation");
+        QTest::addColumn<bool>("openPRTool");
+        QTest::addColumn<bool>("labelsTool");
+        QTest::newRow("no board") << "none" << false << false;
+        QTest::newRow("store of the previous board") << "stale" << false << false;
+        QTest::newRow("selected board not listed") << "unlisted" << false << true;
+        QTest::newRow("usable") << "usable" << true << true;
+    }
+    void popups()
+    {
+        QFETCH(QString, situation);
+        QFETCH(bool, openPRTool);
+        QFETCH(bool, labelsTool);
+        AccountFixture f;
+        int pages = 0;
+        ContentViewParts::installed().openPullRequestPage = [&](AppState&, BoardStore&, const Board& board,
+                                                                ContentViewParts::Close onBack) {
+            ++pages;
+            auto* page = new QWidget;
+            page->setObjectName("prPage-" + board.id);
+            auto* back = new QPushButton("Close", page);
+            back->setObjectName("pageClose");
+            QObject::connect(back, &QPushButton::clicked, page, [onBack] { onBack(); });
+            return page;
+        };
+        ContentViewParts::installed().labelManagerSheet = [](BoardStore& store) {
+            auto* sheet = new QWidget;
+            sheet->setObjectName("labels-" + store.boardId());
+            return sheet;
+        };
+        f.showSignedIn();
+        if (situation != QLatin1String("none")) {
+            const QString id = f.openBoard();
+            if (situation == QLatin1String("stale"))
+                f.state->setSelectedBoardID(f.service.addBoard("Other", f.userId));
+            if (situation == QLatin1String("unlisted"))
+                f.state->setBoards({});
+        }
+        f.state->setBoardPane(BoardPane::openPR);
+        QCOMPARE(f.view->shownPanel(), ContentView::Panel::openPR);
+        QCOMPARE(f.panel()->findChild<QWidget*>("pageClose") != nullptr, openPRTool);
+        if (openPRTool) {
+            AccountFixture::click(f.panel()->findChild<QWidget*>("pageClose"));
+        } else {
+            QCOMPARE(placeholderTitle(f.panel()), QStringLiteral("Select a board first"));
+            AccountFixture::click(f.panel()->findChild<QWidget*>("closeButton"));
+        }
+        QCOMPARE(f.view->shownPanel(), ContentView::Panel::none);
+
+        f.state->setBoardPane(BoardPane::labels);
+        QCOMPARE(f.view->shownPanel(), ContentView::Panel::labels);
+        const bool hasTool = f.store && f.panel()->findChild<QWidget*>("labels-" + f.store->boardId());
+        QCOMPARE(hasTool, labelsTool);
+        if (!labelsTool)
+            QCOMPARE(placeholderTitle(f.panel()), QStringLiteral("Select a board first"));
+        QCOMPARE(f.panel()->findChild<QWidget*>("closeLabels")->accessibleName(), QStringLiteral("Close Labels"));
+        f.panel()->setFocus();
+        QTest::keyClick(f.panel(), Qt::Key_Escape);
+        QCOMPARE(f.view->shownPanel(), ContentView::Panel::none);
+    }
+
+    void popupFollowsStore()
+    {
+        AccountFixture f;
+        ContentViewParts::installed().labelManagerSheet = [](BoardStore& store) {
+            auto* sheet = new QWidget;
+            sheet->setObjectName("labels-" + store.boardId());
+            return sheet;
+        };
+        f.showSignedIn();
+        f.state->setBoardPane(BoardPane::labels);
+        QCOMPARE(placeholderTitle(f.panel()), QStringLiteral("Select a board first"));
+        const QString id = f.openBoard();
+        QPointer<QWidget> tool = f.panel()->findChild<QWidget*>("labels-" + id);
+        QVERIFY(tool);
+        awaitTask(f.state->loadBoards()); // same board: the manager keeps its state
+        QVERIFY(tool);
+        f.state->setActiveStore(nullptr);
+        QTRY_VERIFY(!tool);
+        QCOMPARE(placeholderTitle(f.panel()), QStringLiteral("Select a board first"));
+    }
+
+    void gitHubPanel()
+    {
+        AccountFixture f;
+        f.showSignedIn();
+        f.view->setShowGitHub(true);
+        QWidget* sheet = f.view->gitHubSheet();
+        QVERIFY(sheet);
+        QCOMPARE(sheet->findChild<QLabel*>("flowNote")->text(),
+                 "Connecting GitHub uses the secure browser flow on 127.0.0.1. After authorising, come back "
+                 "and refresh.");
+        // Showing the panel asked for the status.
+        QTRY_VERIFY(f.requestPaths().contains("GET /api/user/github/status"));
+        AccountFixture::click(sheet->findChild<QWidget*>("connectButton"));
+        QCOMPARE(f.opened, QList<QUrl>{f.state->websiteURL("/settings")});
+        // Connected on the website, then "I've connected — Refresh".
+        FakeUser* user = f.service.state.user(f.userId);
+        user->github.connected = true;
+        user->github.repos = {{QStringLiteral("ada/engine"), true}, {QStringLiteral("ada/notes"), false}};
+        AccountFixture::click(sheet->findChild<QWidget*>("refreshButton"));
+        QTRY_VERIFY(sheet->findChild<QWidget*>("connectedAs")->isVisible());
+        QCOMPARE(sheet->findChild<QLabel*>("connectedAs")->text(), QStringLiteral("Connected as ?"));
+        sheet->findChild<QLineEdit*>("repoFilter")->setText("NOTES");
+        QTRY_COMPARE(sheet->findChild<RepositoryListView*>("repoList")->count(), 1);
+        QTest::keyClick(sheet->findChild<QLineEdit*>("repoFilter"), Qt::Key_Escape);
+        QVERIFY(!f.view->showGitHub());
+    }
+
+    void joinSheet_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("enabled");
+        QTest::addColumn<QString>("error"); // empty: joins
+        QTest::newRow("link") << "LINK" << true << "";
+        QTest::newRow("bare token with spaces") << "  TOKEN\t" << true << "";
+        QTest::newRow("blank") << " \t " << false << "";
+        QTest::newRow("link without token") << "https://zelvane.example/brevant/join?x=1" << true
+                                            << "This link has no invite token.";
+        QTest::newRow("unknown token") << "nope" << true << "This invite link is invalid or has been reset";
+    }
+    void joinSheet()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, enabled);
+        QFETCH(QString, error);
+        AccountFixture f;
+        f.showSignedIn();
+        const QString other = f.service.addUser("Grace", "grace@example.org");
+        const QString board = f.service.addBoard("Shared", other);
+        const QString token = f.service.state.board(board)->shareToken.value_or(QString());
+        QVERIFY(!token.isEmpty());
+        const QString link = f.state->websiteURL("/brevant/join").toString() + "?token=" + token;
+        text.replace("LINK", link).replace("TOKEN", token);
+        f.state->setShowJoin(true);
+        QWidget* sheet = f.view->joinSheet();
+        QVERIFY(sheet);
+        auto* field = sheet->findChild<QLineEdit*>("inviteField");
+        field->setText(text);
+        auto* join = sheet->findChild<QAbstractButton*>("joinButton");
+        QCOMPARE(join->isEnabled(), enabled);
+        if (!enabled)
+            return;
+        f.server.clearRequests();
+        QTest::keyClick(field, Qt::Key_Return);
+        if (error.isEmpty()) {
+            QTRY_VERIFY(!f.state->showJoin());
+            QCOMPARE(f.state->selectedBoardID(), std::optional<QString>(board));
+            return;
+        }
+        auto* line = sheet->findChild<QLabel*>("errorText");
+        QTRY_VERIFY(line->isVisible());
+        QCOMPARE(line->text(), error);
+        QVERIFY(f.state->showJoin());
+        QCOMPARE(field->text(), text);
+        QTRY_VERIFY(join->isEnabled());
+        if (error == QLatin1String("This link has no invite token."))
+            QVERIFY(f.requestPaths().isEmpty());
+    }
+
+    // Cancelled while the request runs: the board is joined and selected all the same.
+    void joinOutlivesSheet()
+    {
+        AccountFixture f;
+        f.showSignedIn();
+        const QString board = f.service.addBoard("Shared", f.service.addUser("Grace", "grace@example.org"));
+        f.service.replyDelayMs = 150;
+        f.state->setShowJoin(true);
+        QPointer<QWidget> sheet = f.view->joinSheet();
+        sheet->findChild<QLineEdit*>("inviteField")->setText(f.service.state.board(board)->shareToken.value_or(QString()));
+        AccountFixture::click(sheet->findChild<QWidget*>("joinButton"));
+        AccountFixture::click(sheet->findChild<QWidget*>("cancelButton"));
+        QVERIFY(!f.state->showJoin());
+        QTRY_COMPARE(f.state->selectedBoardID(), std::optional<QString>(board));
+        QTRY_VERIFY(!sheet);
+    }
+
+    void profile()
+    {
+        AccountFixture f;
+        f.showSignedIn();
+        f.service.replyDelayMs = 100;
+        f.state->setBoardPane(BoardPane::profile);
+        auto* name = f.panel()->findChild<QLineEdit*>("nameField");
+        auto* email = f.panel()->findChild<QLineEdit*>("emailField");
+        auto* save = f.panel()->findChild<QAbstractButton*>("saveButton");
+        QVERIFY(!save->isEnabled());
+        // Typed before the reply: the typed name stays, the address fills in.
+        QTest::keyClicks(name, "  Augusta ");
+        QTRY_COMPARE(email->text(), QStringLiteral("ada@example.org"));
+        QCOMPARE(name->text(), QStringLiteral("  Augusta "));
+        QVERIFY(save->isEnabled());
+        f.server.clearRequests();
+        QPointer<QWidget> panel = f.panel();
+        QTest::keyClick(email, Qt::Key_Return);
+        QVERIFY(!save->isEnabled());
+        // Leaving the page while the save runs: the app state still changes.
+        AccountFixture::click(f.panel()->findChild<QWidget*>("settingsRow-legal"));
+        QTRY_COMPARE(f.state->userName(), std::optional<QString>("Augusta"));
+        const QList<RecordedRequest> sent = f.server.requests();
+        QCOMPARE(sent.size(), 1);
+        QCOMPARE(QJsonDocument::fromJson(sent[0].body).object(),
+                 QJsonObject({{"name", "  Augusta "}, {"email", "ada@example.org"}}));
+    }
+
+    void profileErrors()
+    {
+        AccountFixture f;
+        f.showSignedIn();
+        f.server.route("GET", "/api/user/profile", FakeService::errorReply(500, "Profile store is down"));
+        ProfileSheet page(*f.state);
+        auto* error = page.findChild<QLabel*>("errorText");
+        QTRY_COMPARE(error->text(), QStringLiteral("Profile store is down"));
+        page.findChild<QLineEdit*>("nameField")->setText("Ada");
+        page.findChild<QLineEdit*>("emailField")->setText("taken@example.org");
+        f.service.addUser("Other", "taken@example.org");
+        page.save();
+        QVERIFY(error->isHidden()); // the save clears the load's error as it starts
+        QTRY_COMPARE(error->text(), QStringLiteral("That e-mail address is already in use"));
+        QVERIFY(!error->isHidden());
+        QCOMPARE(f.state->userEmail(), std::optional<QString>("ada@example.org"));
+        QVERIFY(page.findChild<QAbstractButton*>("saveButton")->isEnabled());
+        page.findChild<QLineEdit*>("emailField")->setText("augusta@example.org");
+        page.save();
+        QTRY_COMPARE(page.findChild<QLabel*>("savedText")->text(), QStringLiteral("Profile saved."));
+        QVERIFY(error->isHidden());
+        QCOMPARE(f.state->userEmail(), std::optional<QString>("augusta@example.org"));
+    }
+
+    void legalPage()
+    {
+        AccountFixture f;
+        LegalPage page;
+        page.resize(700, 1200);
+        const QList<QWidget*> rows = page.findChild<QWidget*>("documentCard")->findChildren<QWidget*>("documentRow");
+        QCOMPARE(rows.size(), 2);
+        // A click on the blank space of a row opens its page.
+        QTest::mouseClick(rows[1], Qt::LeftButton, {}, QPoint(rows[1]->width() - 40, 4));
+        QCOMPARE(f.opened, QList<QUrl>{AppLinks::privacy()});
+        const QList<LegalPage::Document> licences = LegalPage::licences();
+        QVERIFY(licences.first().title.startsWith("Qt 6."));
+        QVERIFY(licences.first().url.isValid());
+        const QString footer = page.findChild<QLabel*>("versionFooter")->text();
+        QVERIFY2(footer.startsWith("Version " + AppVersion::shortVersion() + " ("), qPrintable(footer));
+        QVERIFY(footer.contains(QString::number(QDate::currentDate().year())));
+    }
+};
+
+QTEST_MAIN(TestAccountSheets)
+#include "tst_AccountSheets.moc"

@@ -1,0 +1,225 @@
+#include "AccountFixture.h"
+#include "ui/account/LogoShape.h"
+#include "ui/account/ProviderConnectionCard.h"
+#include "ui/account/RepositoryListView.h"
+
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QToolButton>
+
+using namespace zelvane;
+
+namespace {
+
+// A path as text: "M x y", "L x y", "C x y x y x y", one element a line.
+QStringList elements(const QPainterPath& path)
+{
+    QStringList out;
+    for (int i = 0; i < path.elementCount(); ++i) {
+        const QPainterPath::Element e = path.elementAt(i);
+        const QString xy = QString::number(e.x) + QLatin1Char(' ') + QString::number(e.y);
+        switch (e.type) {
+        case QPainterPath::MoveToElement:
+            out << QStringLiteral("M ") + xy;
+            break;
+        case QPainterPath::LineToElement:
+            out << QStringLiteral("L ") + xy;
+            break;
+        case QPainterPath::CurveToElement:
+            out << QStringLiteral("C ") + xy;
+            break;
+        case QPainterPath::CurveToDataElement:
+            out.last() += QLatin1Char(' ') + xy;
+            break;
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+class TestProviderCards : public QObject {
+    Q_OBJECT
+
+private slots:
+    void logoPath_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QSizeF>("size");
+        QTest::addColumn<QStringList>("expected");
+        const QSizeF unit(24, 24);
+        QTest::newRow("empty") << "" << unit << QStringList{};
+        QTest::newRow("move then lines") << "M1 2 3 4" << unit << QStringList{"M 1 2", "L 3 4"};
+        QTest::newRow("relative move") << "m1 2 3 4" << unit << QStringList{"M 1 2", "L 4 6"};
+        QTest::newRow("relative curve") << "M 10 10 c 1 1 2 2 3 3" << unit
+                                        << QStringList{"M 10 10", "C 11 11 12 12 13 13"};
+        QTest::newRow("skipped letter") << "M 0 0 L 10 10" << unit << QStringList{"M 0 0", "L 10 10"};
+        QTest::newRow("glued numbers") << "M1.5.25-.5-2.25" << unit << QStringList{"M 1.5 0.25", "L -0.5 -2.25"};
+        QTest::newRow("no exponent") << "M1e-3" << unit << QStringList{"M 1 -3"};
+        QTest::newRow("relative after close") << "M0 0 4 0 4 4zm1 1" << unit
+                                              << QStringList{"M 0 0", "L 4 0", "L 4 4", "L 0 0", "M 5 5"};
+        QTest::newRow("scale by the short side") << "M12 12" << QSizeF(48, 24) << QStringList{"M 12 12"};
+        QTest::newRow("tall") << "M12 12" << QSizeF(24, 48) << QStringList{"M 12 12"};
+        QTest::newRow("double") << "M12 12" << QSizeF(48, 48) << QStringList{"M 24 24"};
+        QTest::newRow("collapsed") << "M12 12 3 4" << QSizeF(0, 30) << QStringList{"M 0 0", "L 0 0"};
+        QTest::newRow("ends mid-point") << "M1 2 3" << unit << QStringList{"M 1 2", "L 3 0"};
+    }
+    void logoPath()
+    {
+        QFETCH(QString, path);
+        QFETCH(QSizeF, size);
+        QFETCH(QStringList, expected);
+        QCOMPARE(elements(LogoShape(path).path(QRectF(QPointF(5, 5), size))), expected);
+    }
+
+    void builtInMarks()
+    {
+        const QPainterPath gitlab = LogoShape(LogoShape::gitlab()).path(QRectF(0, 0, 24, 24));
+        const QStringList gl = elements(gitlab);
+        QCOMPARE(gl.size(), 10); // nine points and the closing line
+        QCOMPARE(gl.first(), QStringLiteral("M 12 21.8"));
+        QCOMPARE(gl.last(), QStringLiteral("L 12 21.8"));
+        const QStringList gh = elements(LogoShape(LogoShape::github()).path(QRectF(0, 0, 24, 24)));
+        QVERIFY(gh.first().startsWith(QLatin1String("M ")));
+        QCOMPARE(gh.filter(QRegularExpression("^M ")).size(), 1);
+        QCOMPARE(gh.filter(QRegularExpression("^L ")).size(), 0);
+        // Both marks stay inside the box.
+        for (const QString& text : {LogoShape::github(), LogoShape::gitlab()}) {
+            const QRectF bounds = LogoShape(text).path(QRectF(0, 0, 24, 24)).boundingRect();
+            QVERIFY2(QRectF(0, 0, 24, 24).contains(bounds), qPrintable(text.left(20)));
+            QVERIFY(bounds.width() > 18 && bounds.height() > 18);
+        }
+        // The badge is hollow where the cat's head is: the centre is not filled.
+        QPainterPath github = LogoShape(LogoShape::github()).path(QRectF(0, 0, 24, 24));
+        github.setFillRule(Qt::WindingFill);
+        QVERIFY(!github.contains(QPointF(12, 12)));
+        QVERIFY(github.contains(QPointF(2, 12)));
+    }
+
+    void cardStates_data()
+    {
+        QTest::addColumn<QString>("provider");
+        QTest::addColumn<QString>("status"); // none, off, on, anonymous
+        QTest::addColumn<QString>("shown");  // the "Connected as" text, empty when not connected
+        QTest::newRow("no status yet") << "github" << "none" << "";
+        QTest::newRow("not connected, login kept") << "gitlab" << "off" << "";
+        QTest::newRow("connected") << "github" << "on" << "Connected as octo";
+        QTest::newRow("no username") << "gitlab" << "anonymous" << "Connected as GitLab";
+        QTest::newRow("other word reads GitHub") << "forge" << "anonymous" << "Connected as GitHub";
+    }
+    void cardStates()
+    {
+        QFETCH(QString, provider);
+        QFETCH(QString, status);
+        QFETCH(QString, shown);
+        AccountFixture f;
+        std::optional<GitHubStatus> value;
+        if (status != QLatin1String("none")) {
+            value = GitHubStatus{};
+            value->connected = status == QLatin1String("on") || status == QLatin1String("anonymous");
+            if (status != QLatin1String("anonymous"))
+                value->username = QStringLiteral("octo");
+        }
+        if (provider == QLatin1String("gitlab"))
+            f.state->setGitlabStatus(value);
+        else
+            f.state->setGithubStatus(value);
+        ProviderConnectionCard card(*f.state, provider);
+        card.resize(420, 300);
+        auto* connectedAs = card.findChild<QLabel*>("connectedAs");
+        QCOMPARE(connectedAs->isVisibleTo(&card) ? connectedAs->text() : QString(), shown);
+        QCOMPARE(card.findChild<QWidget*>("connectButton")->isVisibleTo(&card), shown.isEmpty());
+        if (shown.isEmpty()) {
+            // Connecting opens the service's page for the card's own word.
+            AccountFixture::click(card.findChild<QWidget*>("connectButton"));
+            QCOMPARE(f.opened, QList<QUrl>{f.state->websiteURL("/api/user/" + provider + "/start")});
+        }
+    }
+
+    void repositories()
+    {
+        AccountFixture f;
+        f.state->setGithubStatus(GitHubStatus{true, QStringLiteral("octo"), std::nullopt});
+        GitHubRepo api{QStringLiteral("acme/my-api"), std::nullopt, QStringLiteral("my-api"), true};
+        GitHubRepo web{std::nullopt, QStringLiteral("acme/Web"), std::nullopt, std::nullopt};
+        GitHubRepo nameless;
+        f.state->setRepos({api, web, nameless});
+        ProviderConnectionCard card(*f.state, QStringLiteral("github"));
+        card.resize(420, 500);
+        card.show();
+        auto* disclosure = card.findChild<QToolButton*>("reposDisclosure");
+        QCOMPARE(disclosure->text(), QStringLiteral("Repositories (3)"));
+        auto* list = card.findChild<RepositoryListView*>("repoList");
+        QVERIFY(!list->isVisible());
+        disclosure->click();
+        QVERIFY(list->isVisible());
+        QCOMPARE(list->count(), 3);
+        QVERIFY(list->linkRect(2).isEmpty()); // "unknown" has no page
+        auto* filter = card.findChild<QLineEdit*>("repoFilter");
+        for (const QString& text : {QStringLiteral("API"), QStringLiteral("api")}) {
+            filter->setText(text);
+            QCOMPARE(list->count(), 1);
+        }
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->linkRect(0).center());
+        QCOMPARE(f.opened, QList<QUrl>{QUrl("https://github.com/acme/my-api")});
+        filter->setText(QStringLiteral("zzz"));
+        QCOMPARE(list->count(), 0);
+        QCOMPARE(disclosure->text(), QStringLiteral("Repositories (3)"));
+        // The filter and the expanded list survive a refresh of the state.
+        f.state->setRepos({api});
+        QCOMPARE(disclosure->text(), QStringLiteral("Repositories (1)"));
+        QCOMPARE(filter->text(), QStringLiteral("zzz"));
+        QVERIFY(list->isVisible());
+    }
+
+    void disconnect_data()
+    {
+        QTest::addColumn<QString>("provider");
+        QTest::addColumn<bool>("fails");
+        QTest::newRow("github") << "github" << false;
+        QTest::newRow("gitlab") << "gitlab" << false;
+        QTest::newRow("refused") << "github" << true;
+    }
+    void disconnect()
+    {
+        QFETCH(QString, provider);
+        QFETCH(bool, fails);
+        AccountFixture f;
+        f.storeSession();
+        FakeUser* user = f.service.state.user(f.userId);
+        for (FakeProvider* account : {&user->github, &user->gitlab}) {
+            account->connected = true;
+            account->username = QStringLiteral("ada");
+        }
+        awaitTask(f.state->restoreSession());
+        if (fails)
+            f.server.route("POST", "/api/user/github/disconnect",
+                           FakeService::errorReply(502, QStringLiteral("GitHub is unreachable")));
+        QWidget window;
+        auto* card = new ProviderConnectionCard(*f.state, provider, &window);
+        window.resize(420, 300);
+        window.show();
+        AccountFixture::click(card->findChild<QWidget*>("disconnectButton"));
+        auto* box = card->findChild<QMessageBox*>("disconnectConfirmation");
+        QVERIFY(box);
+        const QString title = provider == QLatin1String("github") ? "GitHub" : "GitLab";
+        QCOMPARE(box->text(), "Disconnect " + title + "? PR actions stop working until you reconnect.");
+        QList<QAbstractButton*> buttons = box->buttons();
+        auto* confirm = *std::find_if(buttons.begin(), buttons.end(),
+                                      [](QAbstractButton* b) { return b->text() == QLatin1String("Disconnect"); });
+        confirm->click();
+        if (fails) {
+            auto* error = card->findChild<QLabel*>("errorText");
+            QTRY_VERIFY(error->isVisibleTo(card));
+            QCOMPARE(error->text(), QStringLiteral("GitHub is unreachable"));
+            QVERIFY(card->findChild<QWidget*>("connectedAs")->isVisibleTo(card));
+            return;
+        }
+        QTRY_VERIFY(card->findChild<QWidget*>("connectButton")->isVisibleTo(card));
+        QVERIFY(!(provider == QLatin1String("github") ? user->github : user->gitlab).connected);
+    }
+};
+
+QTEST_MAIN(TestProviderCards)
+#include "tst_ProviderCards.moc"
