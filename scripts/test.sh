@@ -35,7 +35,7 @@ if [ -f fuzz/CMakeLists.txt ]; then
         [ -f "$target" ] && [ -x "$target" ] || continue
         echo "== $(basename "$target")"
         mkdir -p "build-fuzz/corpus-$(basename "$target")"
-        ASAN_OPTIONS=detect_leaks=0 "$target" -max_total_time="${FUZZ_SECONDS:-30}" -rss_limit_mb=4096 \
+        ASAN_OPTIONS=detect_leaks=0 "$target" -max_total_time="${FUZZ_SECONDS:-30}" -timeout=10 -rss_limit_mb=4096 \
             -print_final_stats=0 "build-fuzz/corpus-$(basename "$target")" 2>&1 | tail -n 3
     done
 fi

@@ -1,7 +1,6 @@
 #include "core/markdown/MarkdownInline.h"
 
-#include "core/api/APIClient.h"
-
+#include <QHash>
 #include <QRegularExpression>
 #include <algorithm>
 #include <array>
@@ -19,7 +18,8 @@ namespace {
 struct Node {
     enum class Kind { text, emphasis, strong, strike, code, link };
     Kind kind = Kind::text;
-    QString text; // text and code
+    QString text;         // text and code
+    qsizetype start = -1; // where a text node's first character stands in the source
     std::optional<QUrl> href;
     std::vector<Node> children;
     int depth = 0; // how deeply styles nest inside this node
@@ -29,6 +29,11 @@ struct Node {
 // that no text can run the drawing (or the rich-text reader after it) out of
 // stack.
 constexpr int maxDepth = 48;
+
+// Parentheses nest at most this deep in a link address; deeper, the address
+// ends there. Without a bound, text such as "[](" repeated sends the reader
+// to the end of the text once for every bracket.
+constexpr int maxParenDepth = 32;
 
 struct Item {
     Node node;
@@ -57,7 +62,12 @@ bool isBlank(QChar c)
 
 class Reader {
 public:
-    Reader(const QString& text, const APIClient& api) : m_text(text), m_api(api) {}
+    Reader(const QString& text, const MarkdownInline::MediaResolver& resolve)
+        : m_text(text), m_resolve(resolve)
+    {
+    }
+
+    qint64 steps() const { return m_steps; }
 
     std::vector<Node> read()
     {
@@ -65,9 +75,10 @@ public:
         qsizetype i = 0;
         while (i < size) {
             const QChar c = m_text.at(i);
+            ++m_steps;
             if (c == QLatin1Char('\\') && i + 1 < size && m_text.at(i + 1).unicode() < 128 &&
                 isPunctuation(m_text.at(i + 1))) {
-                appendText(QString(m_text.at(i + 1)));
+                appendText(QString(m_text.at(i + 1)), i + 1);
                 i += 2;
             } else if (c == QLatin1Char('`')) {
                 i = readCode(i);
@@ -87,7 +98,8 @@ public:
                 qsizetype end = i + 1;
                 while (end < size && !QStringView(u"\\`*_~![]<").contains(m_text.at(end)))
                     ++end;
-                appendText(m_text.mid(i, end - i));
+                m_steps += end - i;
+                appendText(m_text.mid(i, end - i), i);
                 i = end;
             }
         }
@@ -99,7 +111,6 @@ private:
     struct Bracket {
         int item;
         bool image;
-        bool active;
     };
 
     int append(Item item)
@@ -115,10 +126,11 @@ private:
         return index;
     }
 
-    void appendText(const QString& text)
+    void appendText(const QString& text, qsizetype start)
     {
         Item item;
         item.node.text = text;
+        item.node.start = start;
         append(std::move(item));
     }
 
@@ -128,15 +140,25 @@ private:
         qsizetype open = start;
         while (open < size && m_text.at(open) == QLatin1Char('`'))
             ++open;
+        m_steps += open - start;
         const qsizetype length = open - start;
+        // Once a search has run to the end of the text, the last run of each
+        // length is known: an opener after the last run of its length has no
+        // closer, and is told so without a search (else "`` ``` ````…"
+        // would search to the end once per run).
+        const bool noCloser = m_searchedToEnd && m_lastRunOfLength.value(length, -1) < open;
         qsizetype search = open;
-        while (search < size) {
+        while (!noCloser && search < size) {
             const qsizetype close = m_text.indexOf(QLatin1Char('`'), search);
-            if (close < 0)
+            if (close < 0) {
+                m_steps += size - search;
                 break;
+            }
             qsizetype end = close;
             while (end < size && m_text.at(end) == QLatin1Char('`'))
                 ++end;
+            m_steps += end - search;
+            m_lastRunOfLength.insert(end - close, close);
             if (end - close == length) {
                 QString code = m_text.mid(open, close - open);
                 code.replace(QLatin1Char('\n'), QLatin1Char(' '));
@@ -151,7 +173,9 @@ private:
             }
             search = end;
         }
-        appendText(m_text.mid(start, length));
+        if (!noCloser)
+            m_searchedToEnd = true;
+        appendText(m_text.mid(start, length), start);
         return open;
     }
 
@@ -171,6 +195,8 @@ private:
             !isBlank(before) && (!isPunctuation(before) || isBlank(after) || isPunctuation(after));
         Item item;
         item.node.text = m_text.mid(start, count);
+        item.node.start = start;
+        m_steps += count;
         if (c == QLatin1Char('~') && count != 2) {
             append(std::move(item)); // only "~~" strikes through
             return end;
@@ -233,25 +259,27 @@ private:
         Item item;
         item.node.text = text;
         const int index = append(std::move(item));
-        m_brackets.push_back({index, image, true});
+        m_brackets.push_back({index, image});
     }
 
     qsizetype closeBracket(qsizetype at)
     {
         if (m_brackets.empty()) {
-            appendText(QStringLiteral("]"));
+            appendText(QStringLiteral("]"), at);
             return at + 1;
         }
         const Bracket bracket = m_brackets.back();
         m_brackets.pop_back();
-        if (!bracket.active) {
-            appendText(QStringLiteral("]"));
+        const bool active = bracket.image || qsizetype(m_brackets.size()) >= m_linkBarrier;
+        m_linkBarrier = std::min(m_linkBarrier, qsizetype(m_brackets.size()));
+        if (!active) {
+            appendText(QStringLiteral("]"), at);
             return at + 1;
         }
         QString destination;
         const qsizetype end = readDestination(at + 1, destination);
         if (end < 0) {
-            appendText(QStringLiteral("]"));
+            appendText(QStringLiteral("]"), at);
             return at + 1;
         }
         processEmphasis(bracket.item);
@@ -268,33 +296,35 @@ private:
         } else {
             node = Node{};
             node.kind = Node::Kind::link;
-            node.href = MarkdownInline::linkTarget(destination, m_api);
+            node.href = MarkdownInline::linkTarget(destination, m_resolve);
             node.children = std::move(children);
             node.depth = depth;
-            for (Bracket& earlier : m_brackets) {
-                if (!earlier.image)
-                    earlier.active = false; // links do not nest
-            }
+            // Links do not nest: every "[" still open loses its power to
+            // make one ("![" keeps it). A mark, not a walk over the openers.
+            m_linkBarrier = qsizetype(m_brackets.size());
         }
         return end;
     }
 
     // An inline destination "(address "title")" after a "]"; the index after
     // its ")", or -1 when there is none.
-    qsizetype readDestination(qsizetype start, QString& destination) const
+    qsizetype readDestination(qsizetype start, QString& destination)
     {
         const qsizetype size = m_text.size();
         if (start >= size || m_text.at(start) != QLatin1Char('('))
             return -1;
         qsizetype i = start + 1;
         auto skipBlanks = [&] {
-            while (i < size && isBlank(m_text.at(i)))
+            while (i < size && isBlank(m_text.at(i))) {
                 ++i;
+                ++m_steps;
+            }
         };
         skipBlanks();
         if (i < size && m_text.at(i) == QLatin1Char('<')) {
             ++i;
             while (i < size && m_text.at(i) != QLatin1Char('>')) {
+                ++m_steps;
                 if (m_text.at(i) == QLatin1Char('\n') || m_text.at(i) == QLatin1Char('<'))
                     return -1;
                 if (m_text.at(i) == QLatin1Char('\\') && i + 1 < size && isPunctuation(m_text.at(i + 1)))
@@ -308,6 +338,7 @@ private:
         } else {
             int depth = 0;
             while (i < size) {
+                ++m_steps;
                 const QChar c = m_text.at(i);
                 if (isBlank(c) || c.category() == QChar::Other_Control)
                     break;
@@ -316,8 +347,8 @@ private:
                     i += 2;
                     continue;
                 }
-                if (c == QLatin1Char('('))
-                    ++depth;
+                if (c == QLatin1Char('(') && ++depth > maxParenDepth)
+                    return -1;
                 if (c == QLatin1Char(')')) {
                     if (depth == 0)
                         break;
@@ -331,9 +362,15 @@ private:
         }
         skipBlanks();
         if (i < size && QStringView(u"\"'(").contains(m_text.at(i))) {
-            const QChar close = m_text.at(i) == QLatin1Char('(') ? QLatin1Char(')') : m_text.at(i);
+            const bool parenthesised = m_text.at(i) == QLatin1Char('(');
+            const QChar close = parenthesised ? QLatin1Char(')') : m_text.at(i);
             ++i;
             while (i < size && m_text.at(i) != close) {
+                ++m_steps;
+                // A title in parentheses holds no unescaped "(" (so one
+                // search never runs past the next link's opening).
+                if (parenthesised && m_text.at(i) == QLatin1Char('('))
+                    return -1;
                 if (m_text.at(i) == QLatin1Char('\\') && i + 1 < size)
                     ++i;
                 ++i;
@@ -351,29 +388,41 @@ private:
     qsizetype readAutolink(qsizetype start)
     {
         static const QRegularExpression autolink(
-            QStringLiteral(R"(\G<([A-Za-z][A-Za-z0-9+.-]{1,31}:[^<>\x00-\x20]*)>)"));
+            QStringLiteral(R"(^<([A-Za-z][A-Za-z0-9+.-]{1,31}:[^<>\x00-\x20]*)>$)"));
         static const QRegularExpression email(QStringLiteral(
-            R"(\G<([A-Za-z0-9.!#$%&'*+/=?^_`{|}~-]+@[A-Za-z0-9](?:[A-Za-z0-9-]{0,61}[A-Za-z0-9])?(?:\.[A-Za-z0-9](?:[A-Za-z0-9-]{0,61}[A-Za-z0-9])?)*)>)"));
-        QRegularExpressionMatch match = autolink.match(m_text, start);
+            R"(^<([A-Za-z0-9.!#$%&'*+/=?^_`{|}~-]+@[A-Za-z0-9](?:[A-Za-z0-9-]{0,61}[A-Za-z0-9])?(?:\.[A-Za-z0-9](?:[A-Za-z0-9-]{0,61}[A-Za-z0-9])?)*)>$)"));
+        // Neither kind holds white space or a "<": the candidate ends at the
+        // first ">" before any of them. The patterns then see that piece
+        // alone (matching in the whole text would check all of it each time).
+        const qsizetype size = m_text.size();
+        qsizetype end = start + 1;
+        while (end < size && m_text.at(end) != QLatin1Char('>') && m_text.at(end) != QLatin1Char('<') &&
+               m_text.at(end).unicode() > 0x20)
+            ++end;
+        m_steps += end - start;
         QString target;
         QString shown;
-        if (match.hasMatch()) {
-            shown = target = match.captured(1);
-        } else if (match = email.match(m_text, start); match.hasMatch()) {
-            shown = match.captured(1);
-            target = QStringLiteral("mailto:") + shown;
-        } else {
-            appendText(QStringLiteral("<"));
+        if (end < size && m_text.at(end) == QLatin1Char('>')) {
+            const QString candidate = m_text.mid(start, end + 1 - start);
+            if (const QRegularExpressionMatch match = autolink.match(candidate); match.hasMatch()) {
+                shown = target = match.captured(1);
+            } else if (const QRegularExpressionMatch mail = email.match(candidate); mail.hasMatch()) {
+                shown = mail.captured(1);
+                target = QStringLiteral("mailto:") + shown;
+            }
+        }
+        if (shown.isEmpty()) {
+            appendText(QStringLiteral("<"), start);
             return start + 1;
         }
         Item item;
         item.node.kind = Node::Kind::link;
-        item.node.href = MarkdownInline::linkTarget(target, m_api);
+        item.node.href = MarkdownInline::linkTarget(target, m_resolve);
         Node text;
         text.text = shown;
         item.node.children.push_back(std::move(text));
         append(std::move(item));
-        return match.capturedEnd(0);
+        return end + 1;
     }
 
     // Matches emphasis runs over the delimiters read after the item
@@ -393,6 +442,7 @@ private:
         };
         int closer = firstDelimiterAfter(bottom);
         while (closer >= 0) {
+            ++m_steps;
             const Item& c = m_items[closer];
             if (!c.canClose) {
                 closer = c.delimiterNext;
@@ -401,6 +451,7 @@ private:
             int opener = c.delimiterPrevious;
             bool found = false;
             while (opener > openersBottom[slot(c)]) {
+                ++m_steps;
                 const Item& o = m_items[opener];
                 if (o.delimiter == c.delimiter && o.canOpen) {
                     const bool oddMatch = (o.canClose || c.canOpen) &&
@@ -447,19 +498,23 @@ private:
         }
     }
 
-    int firstDelimiterAfter(int bottom) const
+    int firstDelimiterAfter(int bottom)
     {
         int first = -1;
-        for (int index = m_lastDelimiter; index > bottom; index = m_items[index].delimiterPrevious)
+        for (int index = m_lastDelimiter; index > bottom; index = m_items[index].delimiterPrevious) {
+            ++m_steps;
             first = index;
+        }
         return first;
     }
 
-    int depthBetween(int from, int until) const
+    int depthBetween(int from, int until)
     {
         int depth = 0;
-        for (int index = m_items[from].next; index >= 0 && index != until; index = m_items[index].next)
+        for (int index = m_items[from].next; index >= 0 && index != until; index = m_items[index].next) {
+            ++m_steps;
             depth = std::max(depth, m_items[index].node.depth);
+        }
         return depth;
     }
 
@@ -514,8 +569,10 @@ private:
     std::vector<Node> collect(int from, int until)
     {
         std::vector<Node> nodes;
-        for (int index = from; index >= 0 && index != until; index = m_items[index].next)
+        for (int index = from; index >= 0 && index != until; index = m_items[index].next) {
+            ++m_steps;
             nodes.push_back(std::move(m_items[index].node));
+        }
         return nodes;
     }
 
@@ -528,7 +585,14 @@ private:
     }
 
     const QString& m_text;
-    const APIClient& m_api;
+    const MarkdownInline::MediaResolver& m_resolve;
+    qint64 m_steps = 0;
+    // Brackets below this height of the stack can no longer make links.
+    qsizetype m_linkBarrier = 0;
+    // Code spans: the last run of backticks of each length seen so far, and
+    // whether a search for a closing run has reached the end of the text.
+    QHash<qsizetype, qsizetype> m_lastRunOfLength;
+    bool m_searchedToEnd = false;
     std::vector<Item> m_items;
     std::vector<Bracket> m_brackets;
     int m_first = -1;
@@ -536,80 +600,144 @@ private:
     int m_lastDelimiter = -1;
 };
 
-QString escaped(const QString& text)
-{
-    QString html = text.toHtmlEscaped();
-    html.replace(QLatin1Char('\n'), QLatin1String("<br/>"));
-    return html;
-}
+// Writes the nodes as rich text. Mentions are marked here, after the inline
+// reading and only in plain text runs, so that link addresses, code spans
+// and text that is strong already stay as written.
+class HtmlWriter {
+public:
+    HtmlWriter(const QString& source, const QString& codeOpen) : m_source(source), m_codeOpen(codeOpen) {}
 
-void writeHtml(const std::vector<Node>& nodes, const QString& codeOpen, QString& html)
-{
-    for (const Node& node : nodes) {
-        switch (node.kind) {
-        case Node::Kind::text:
-            html += escaped(node.text);
-            break;
-        case Node::Kind::code:
-            html += codeOpen + escaped(node.text) + QLatin1String("</code>");
-            break;
-        case Node::Kind::emphasis:
-            html += QLatin1String("<i>");
-            writeHtml(node.children, codeOpen, html);
-            html += QLatin1String("</i>");
-            break;
-        case Node::Kind::strong:
-            html += QLatin1String("<b>");
-            writeHtml(node.children, codeOpen, html);
-            html += QLatin1String("</b>");
-            break;
-        case Node::Kind::strike:
-            html += QLatin1String("<s>");
-            writeHtml(node.children, codeOpen, html);
-            html += QLatin1String("</s>");
-            break;
-        case Node::Kind::link:
-            if (node.href) {
-                html += QLatin1String("<a href=\"") +
-                        QString::fromUtf8(node.href->toEncoded()).toHtmlEscaped() + QLatin1String("\">");
-                writeHtml(node.children, codeOpen, html);
-                html += QLatin1String("</a>");
-            } else {
-                writeHtml(node.children, codeOpen, html);
+    void write(const std::vector<Node>& nodes, bool strong = false)
+    {
+        for (const Node& node : nodes) {
+            switch (node.kind) {
+            case Node::Kind::text:
+                writeText(node, strong);
+                break;
+            case Node::Kind::code:
+                m_html += m_codeOpen + escaped(node.text) + QLatin1String("</code>");
+                break;
+            case Node::Kind::emphasis:
+                m_html += QLatin1String("<i>");
+                write(node.children, strong);
+                m_html += QLatin1String("</i>");
+                break;
+            case Node::Kind::strong:
+                m_html += QLatin1String("<b>");
+                write(node.children, true);
+                m_html += QLatin1String("</b>");
+                break;
+            case Node::Kind::strike:
+                m_html += QLatin1String("<s>");
+                write(node.children, strong);
+                m_html += QLatin1String("</s>");
+                break;
+            case Node::Kind::link:
+                if (node.href) {
+                    m_html += QLatin1String("<a href=\"") +
+                              QString::fromUtf8(node.href->toEncoded()).toHtmlEscaped() +
+                              QLatin1String("\">");
+                    write(node.children, strong);
+                    m_html += QLatin1String("</a>");
+                } else {
+                    write(node.children, strong);
+                }
+                break;
             }
-            break;
         }
     }
-}
+
+    const QString& html() const { return m_html; }
+
+private:
+    static QString escaped(QStringView text)
+    {
+        QString html = text.toString().toHtmlEscaped();
+        html.replace(QLatin1Char('\n'), QLatin1String("<br/>"));
+        return html;
+    }
+
+    static bool isWordCharacter(char32_t c)
+    {
+        return QChar::isLetterOrNumber(c) || QChar::isMark(c) || c == U'_' ||
+               QChar::category(c) == QChar::Punctuation_Connector;
+    }
+
+    // The character of the source just before `at`, whole even when it is
+    // outside the Basic Multilingual Plane.
+    char32_t characterBefore(qsizetype at, const QString& text, qsizetype offset) const
+    {
+        const QString& in = at > 0 ? text : m_source;
+        qsizetype index = at > 0 ? at : offset;
+        if (index <= 0)
+            return U' ';
+        const QChar last = in.at(index - 1);
+        if (last.isLowSurrogate() && index >= 2 && in.at(index - 2).isHighSurrogate())
+            return QChar::surrogateToUcs4(in.at(index - 2), last);
+        return last.unicode();
+    }
+
+    // "@" not after a word character or a backtick, then a letter or digit,
+    // then letters, digits and hyphens.
+    void writeText(const Node& node, bool strong)
+    {
+        const QString& text = node.text;
+        if (strong || !text.contains(QLatin1Char('@'))) {
+            m_html += escaped(text);
+            return;
+        }
+        auto isHandleStart = [](QChar c) { return c.unicode() < 128 && c.isLetterOrNumber(); };
+        qsizetype written = 0;
+        for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+            if (text.at(i) != QLatin1Char('@') || !isHandleStart(text.at(i + 1)))
+                continue;
+            const char32_t before = characterBefore(i, text, node.start);
+            if (isWordCharacter(before) || before == U'`')
+                continue;
+            qsizetype end = i + 2;
+            while (end < text.size() && (isHandleStart(text.at(end)) || text.at(end) == QLatin1Char('-')))
+                ++end;
+            m_html += escaped(QStringView(text).mid(written, i - written));
+            m_html +=
+                QLatin1String("<b>") + escaped(QStringView(text).mid(i, end - i)) + QLatin1String("</b>");
+            written = end;
+            i = end - 1;
+        }
+        m_html += escaped(QStringView(text).mid(written));
+    }
+
+    const QString& m_source;
+    const QString& m_codeOpen;
+    QString m_html;
+};
 
 } // namespace
 
-QString MarkdownInline::rewriteMentions(const QString& text)
+QString MarkdownInline::toHtml(const QString& text, const MediaResolver& resolve, const QString& codeFamily)
 {
-    static const QRegularExpression mention(QStringLiteral(R"((?<![\w`])@([A-Za-z0-9][A-Za-z0-9-]*))"),
-                                            QRegularExpression::UseUnicodePropertiesOption);
-    QString rewritten = text;
-    return rewritten.replace(mention, QStringLiteral(R"(**@\1**)"));
-}
-
-QString MarkdownInline::toHtml(const QString& text, const APIClient& api, const QString& codeFamily)
-{
-    const QString rewritten = rewriteMentions(text);
     QString family = codeFamily;
     family.remove(QLatin1Char('\'')).remove(QLatin1Char(';'));
     const QString codeOpen = QStringLiteral("<code style=\"font-family:'%1'\">").arg(family.toHtmlEscaped());
-    QString html;
-    writeHtml(Reader(rewritten, api).read(), codeOpen, html);
-    return html;
+    HtmlWriter writer(text, codeOpen);
+    writer.write(Reader(text, resolve).read());
+    return writer.html();
 }
 
-std::optional<QUrl> MarkdownInline::linkTarget(const QString& destination, const APIClient& api)
+qint64 MarkdownInline::readingSteps(const QString& text)
+{
+    const MediaResolver none = [](const QString&) { return std::optional<QUrl>(); };
+    Reader reader(text, none);
+    reader.read();
+    return reader.steps();
+}
+
+std::optional<QUrl> MarkdownInline::linkTarget(const QString& destination, const MediaResolver& resolve)
 {
     const QUrl url(destination);
     if (isOpenable(url))
         return url;
-    if (url.scheme().isEmpty())
-        return api.mediaURL(destination);
+    if (url.scheme().isEmpty() && resolve)
+        return resolve(destination);
     return std::nullopt;
 }
 
@@ -627,11 +755,11 @@ bool MarkdownInline::isVideo(const QString& text)
     return video.match(text).hasMatch();
 }
 
-std::optional<QUrl> MarkdownInline::videoURL(const QString& text, const APIClient& api)
+std::optional<QUrl> MarkdownInline::videoURL(const QString& text, const MediaResolver& resolve)
 {
-    if (text.contains(QLatin1Char(' ')) || !isVideo(text))
+    if (text.contains(QLatin1Char(' ')) || !isVideo(text) || !resolve)
         return std::nullopt;
-    return api.mediaURL(text);
+    return resolve(text);
 }
 
 } // namespace zelvane

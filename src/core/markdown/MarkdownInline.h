@@ -16,27 +16,33 @@
 
 #include <QString>
 #include <QUrl>
+#include <functional>
 #include <optional>
 
 namespace zelvane {
 
-class APIClient;
-
 class MarkdownInline {
 public:
-    // "@name" after anything but a word character or a backtick becomes
-    // "**@name**".
-    static QString rewriteMentions(const QString& text);
+    // How an address without a scheme becomes a loadable address (the
+    // service's media addresses); nothing when it does not resolve.
+    using MediaResolver = std::function<std::optional<QUrl>(const QString&)>;
 
-    // The rich text (HTML) of a text with inline markup, mentions included.
-    // Code spans take the font family given, so that they match code blocks.
-    static QString toHtml(const QString& text, const APIClient& api,
+    // The rich text (HTML) of a text with inline markup. "@name" after
+    // anything but a word character or a backtick shows in bold, in plain
+    // text runs only. Code spans take the font family given, so that they
+    // match code blocks.
+    static QString toHtml(const QString& text, const MediaResolver& resolve,
                           const QString& codeFamily = QStringLiteral("monospace"));
 
+    // The work the reader does for a text, in elementary steps (characters
+    // and list items visited). It grows linearly with the text's length;
+    // tests and the fuzz target hold it to that.
+    static qint64 readingSteps(const QString& text);
+
     // Where a link may point: http, https and mailto addresses (any case) as
-    // they are, addresses without a scheme as the service resolves them as
-    // media, nothing for everything else.
-    static std::optional<QUrl> linkTarget(const QString& destination, const APIClient& api);
+    // they are, addresses without a scheme as `resolve` gives them, nothing
+    // for everything else.
+    static std::optional<QUrl> linkTarget(const QString& destination, const MediaResolver& resolve);
 
     // Whether a link address may be opened in the browser once shown.
     static bool isOpenable(const QUrl& url);
@@ -47,7 +53,7 @@ public:
 
     // The media address of a paragraph that is one video address: nothing
     // when the text holds a space, is no video name, or does not resolve.
-    static std::optional<QUrl> videoURL(const QString& text, const APIClient& api);
+    static std::optional<QUrl> videoURL(const QString& text, const MediaResolver& resolve);
 };
 
 } // namespace zelvane

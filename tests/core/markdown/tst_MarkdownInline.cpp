@@ -1,5 +1,5 @@
-#include "core/markdown/MarkdownInline.h"
 #include "core/api/APIClient.h"
+#include "core/markdown/MarkdownInline.h"
 
 #include <QTest>
 #include <memory>
@@ -10,12 +10,14 @@ class tst_MarkdownInline : public QObject {
     Q_OBJECT
 
     std::unique_ptr<APIClient> m_api;
+    MarkdownInline::MediaResolver m_resolve;
 
 private slots:
     void initTestCase()
     {
         qputenv("ZELVANE_BASE_URL", "http://127.0.0.1:4000");
         m_api = std::make_unique<APIClient>();
+        m_resolve = [api = m_api.get()](const QString& reference) { return api->mediaURL(reference); };
     }
 
     void mentions_data()
@@ -23,25 +25,39 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("expected");
         QTest::newRow("alone") << "@reviewer"
-                               << "**@reviewer**";
+                               << "<b>@reviewer</b>";
         QTest::newRow("in a sentence") << "ask @re-viewer2 now"
-                                       << "ask **@re-viewer2** now";
+                                       << "ask <b>@re-viewer2</b> now";
         QTest::newRow("after a letter") << "x@reviewer"
                                         << "x@reviewer";
         QTest::newRow("after a non-Latin letter") << "é@reviewer"
                                                   << "é@reviewer";
-        QTest::newRow("after a backtick") << "`@reviewer`"
-                                          << "`@reviewer`";
+        QTest::newRow("after a letter beyond the BMP") << "𝐀@reviewer"
+                                                       << "𝐀@reviewer";
+        QTest::newRow("after a backtick") << "\\`@reviewer"
+                                          << "`@reviewer";
+        QTest::newRow("in code") << "`@reviewer`"
+                                 << "<code style=\"font-family:'monospace'\">@reviewer</code>";
         QTest::newRow("no letter after") << "@-x @ y"
                                          << "@-x @ y";
         QTest::newRow("after punctuation") << "(@a)"
-                                           << "(**@a**)";
+                                           << "(<b>@a</b>)";
+        QTest::newRow("after emphasis") << "*a*@b"
+                                        << "<i>a</i><b>@b</b>";
+        QTest::newRow("already strong") << "**@lead**"
+                                        << "<b>@lead</b>";
+        QTest::newRow("link target untouched") << "[me](https://e.org/@me)"
+                                               << "<a href=\"https://e.org/@me\">me</a>";
+        QTest::newRow("link text") << "[@me](https://e.org)"
+                                   << "<a href=\"https://e.org\"><b>@me</b></a>";
+        QTest::newRow("e-mail address") << "mail a@b.org"
+                                        << "mail a@b.org";
     }
     void mentions()
     {
         QFETCH(QString, text);
         QFETCH(QString, expected);
-        QCOMPARE(MarkdownInline::rewriteMentions(text), expected);
+        QCOMPARE(MarkdownInline::toHtml(text, m_resolve), expected);
     }
 
     void html_data()
@@ -124,7 +140,7 @@ private slots:
     {
         QFETCH(QString, text);
         QFETCH(QString, expected);
-        QCOMPARE(MarkdownInline::toHtml(text, *m_api), expected);
+        QCOMPARE(MarkdownInline::toHtml(text, m_resolve), expected);
     }
 
     void video_data()
@@ -150,7 +166,7 @@ private slots:
     {
         QFETCH(QString, text);
         QFETCH(QString, expected);
-        const std::optional<QUrl> url = MarkdownInline::videoURL(text, *m_api);
+        const std::optional<QUrl> url = MarkdownInline::videoURL(text, m_resolve);
         QCOMPARE(url ? url->toString() : QString(), expected);
     }
 
@@ -160,7 +176,7 @@ private slots:
         QString text;
         for (int i = 0; i < 20000; ++i)
             text += QStringLiteral("a* _b ");
-        const QString html = MarkdownInline::toHtml(text, *m_api);
+        const QString html = MarkdownInline::toHtml(text, m_resolve);
         QCOMPARE(html, text);
     }
 
@@ -178,7 +194,7 @@ private slots:
         // Another user's text must not nest tags deep enough to exhaust the
         // stack of whatever draws them.
         QFETCH(QString, text);
-        const QString html = MarkdownInline::toHtml(text, *m_api);
+        const QString html = MarkdownInline::toHtml(text, m_resolve);
         int depth = 0;
         int deepest = 0;
         for (qsizetype at = html.indexOf(u'<'); at >= 0; at = html.indexOf(u'<', at + 1)) {
@@ -188,6 +204,47 @@ private slots:
         QCOMPARE(depth, 0);
         QVERIFY2(deepest <= 50, qPrintable(QString::number(deepest)));
         QVERIFY(html.contains(u'a'));
+    }
+
+    // The reader's work grows with the text's length, whatever the text:
+    // the steps for a text twice as long are about twice as many.
+    void readingIsLinear_data()
+    {
+        QTest::addColumn<QString>("unit");
+        QTest::newRow("brackets and parentheses") << "[](";
+        QTest::newRow("bracket openers") << "[";
+        QTest::newRow("links after openers") << "[[a](b)";
+        QTest::newRow("parenthesised titles") << "[](x (";
+        QTest::newRow("quoted titles") << "[](x \"";
+        QTest::newRow("nested parentheses") << "[](((";
+        QTest::newRow("backtick runs") << "`` ` ``` ";
+        QTest::newRow("growing backtick runs") << "`";
+        QTest::newRow("emphasis runs") << "*a _b ";
+        QTest::newRow("autolink openers") << "<a:";
+        QTest::newRow("e-mail openers") << "<a";
+        QTest::newRow("images") << "![";
+        QTest::newRow("escapes") << "\\[";
+    }
+    void readingIsLinear()
+    {
+        QFETCH(QString, unit);
+        const auto text = [&unit](int length) {
+            QString built;
+            if (unit == QLatin1String("`")) {
+                // Runs of one, two, three… backticks, each without a closer.
+                for (int run = 1; built.size() < length; ++run)
+                    built += QString(run, u'`') + QLatin1Char(' ');
+                return built.left(length);
+            }
+            while (built.size() < length)
+                built += unit;
+            return built.left(length);
+        };
+        const qint64 small = MarkdownInline::readingSteps(text(10'000));
+        const qint64 large = MarkdownInline::readingSteps(text(40'000));
+        // Linear work: four times the text, about four times the steps.
+        QVERIFY2(large <= 5 * small, qPrintable(QStringLiteral("%1 → %2").arg(small).arg(large)));
+        QVERIFY2(large <= 64 * 40'000, qPrintable(QString::number(large)));
     }
 };
 
