@@ -1,13 +1,15 @@
 #include "ui/markdown/MarkdownBlocksView.h"
 
+#include "core/api/APIClient.h"
 #include "core/markdown/MarkdownInline.h"
-#include "ui/markdown/MarkdownVideo.h"
-#include "ui/markdown/MarkdownViewImage.h"
 #include "core/platform/Browser.h"
 #include "ui/kit/Icons.h"
-#include "core/api/APIClient.h"
 #include "ui/kit/Theme.h"
+#include "ui/markdown/MarkdownVideo.h"
+#include "ui/markdown/MarkdownViewImage.h"
+#include "ui/markdown/MarkdownWrappingText.h"
 
+#include <QCursor>
 #include <QFontDatabase>
 #include <QFrame>
 #include <QGridLayout>
@@ -17,6 +19,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QToolButton>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 namespace zelvane {
@@ -73,6 +76,17 @@ QLabel* plainLabel(const QString& text, QWidget* parent)
     return label;
 }
 
+// Plain text that wraps inside words when it holds a run too long for a
+// narrow panel.
+QWidget* plainText(const QString& text, QWidget* parent)
+{
+    if (!MarkdownWrappingText::needsBreaksInWords(text))
+        return plainLabel(text, parent);
+    return new MarkdownWrappingText(QStringLiteral("<span style=\"white-space:pre-wrap\">") +
+                                        text.toHtmlEscaped() + QStringLiteral("</span>"),
+                                    parent);
+}
+
 QFont monospaceFont()
 {
     QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
@@ -90,6 +104,11 @@ MarkdownBlocksView::MarkdownBlocksView(QList<MarkdownBlock> blocks, const APICli
     layout->setSpacing(8);
     for (const MarkdownBlock& block : std::as_const(m_blocks))
         layout->addWidget(row(block));
+}
+
+MarkdownInline::MediaResolver MarkdownBlocksView::resolver() const
+{
+    return [api = &m_api](const QString& reference) { return api->mediaURL(reference); };
 }
 
 QColor MarkdownBlocksView::calloutColor(const QString& kind)
@@ -111,14 +130,31 @@ qreal MarkdownBlocksView::headingSize(qint64 level)
     return sizes[qBound(qint64(1), level, qint64(6)) - 1];
 }
 
+QWidget* MarkdownBlocksView::inlineText(const QString& text, const APIClient& api, QWidget* parent)
+{
+    if (!MarkdownWrappingText::needsBreaksInWords(text))
+        return inlineLabel(text, api, parent);
+    const MarkdownInline::MediaResolver resolve = [&api](const QString& reference) {
+        return api.mediaURL(reference);
+    };
+    return new MarkdownWrappingText(QStringLiteral("<span style=\"white-space:pre-wrap\">") +
+                                        MarkdownInline::toHtml(text, resolve, monospaceFont().family()) +
+                                        QStringLiteral("</span>"),
+                                    parent);
+}
+
 QLabel* MarkdownBlocksView::inlineLabel(const QString& text, const APIClient& api, QWidget* parent)
 {
     auto* label = new QLabel(parent);
     label->setTextFormat(Qt::RichText);
     // The markup came from MarkdownInline, which escapes every character the
     // user wrote; white space is kept as typed.
+    const MarkdownInline::MediaResolver resolve = [&api](const QString& reference) {
+        return api.mediaURL(reference);
+    };
     label->setText(QStringLiteral("<span style=\"white-space:pre-wrap\">") +
-                   MarkdownInline::toHtml(text, api, monospaceFont().family()) + QStringLiteral("</span>"));
+                   MarkdownInline::toHtml(text, resolve, monospaceFont().family()) +
+                   QStringLiteral("</span>"));
     label->setWordWrap(true);
     label->setTextInteractionFlags(Qt::TextBrowserInteraction);
     label->setOpenExternalLinks(false);
@@ -127,6 +163,14 @@ QLabel* MarkdownBlocksView::inlineLabel(const QString& text, const APIClient& ap
         if (MarkdownInline::isOpenable(url))
             Browser::open(url);
     });
+    // Where a link leads shows before it is clicked.
+    QObject::connect(label, &QLabel::linkHovered, label, [label](const QString& link) {
+        label->setToolTip(link.isEmpty() ? QString() : QUrl(link).toDisplayString());
+        if (link.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(QCursor::pos(), label->toolTip(), label);
+    });
     return label;
 }
 
@@ -134,15 +178,15 @@ QWidget* MarkdownBlocksView::row(const MarkdownBlock& block)
 {
     switch (block.type()) {
     case MarkdownBlock::Type::heading: {
-        QLabel* label = inlineLabel(block.text(), m_api, this);
+        QWidget* label = inlineText(block.text(), m_api, this);
         label->setFont(Theme::heading(headingSize(block.level())));
         label->setAccessibleDescription(tr("Heading"));
         return label;
     }
     case MarkdownBlock::Type::paragraph:
-        if (const std::optional<QUrl> video = MarkdownInline::videoURL(block.text(), m_api))
-            return new MarkdownVideo(*video, this);
-        return inlineLabel(block.text(), m_api, this);
+        if (const std::optional<QUrl> video = MarkdownInline::videoURL(block.text(), resolver()))
+            return new MarkdownVideo(*video, m_api.baseURL(), this);
+        return inlineText(block.text(), m_api, this);
     case MarkdownBlock::Type::bullet:
     case MarkdownBlock::Type::task:
         return item(block);
@@ -190,7 +234,7 @@ QWidget* MarkdownBlocksView::item(const MarkdownBlock& block)
         marker->setTextFormat(Qt::PlainText);
     }
     layout->addWidget(marker, 0, Qt::AlignTop);
-    layout->addWidget(inlineLabel(block.text(), m_api, widget), 1);
+    layout->addWidget(inlineText(block.text(), m_api, widget), 1);
     return widget;
 }
 
@@ -266,7 +310,7 @@ QWidget* MarkdownBlocksView::table(const MarkdownBlock& block)
     for (const QStringList& cells : block.rows())
         columns = qMax(columns, cells.size());
     for (qsizetype column = 0; column < block.header().size(); ++column) {
-        QLabel* cell = inlineLabel(block.header().at(column), m_api, widget);
+        QWidget* cell = inlineText(block.header().at(column), m_api, widget);
         QFont font = cell->font();
         font.setWeight(QFont::DemiBold);
         cell->setFont(font);
@@ -280,7 +324,7 @@ QWidget* MarkdownBlocksView::table(const MarkdownBlock& block)
     for (qsizetype r = 0; r < block.rows().size(); ++r) {
         const QStringList& cells = block.rows().at(r);
         for (qsizetype column = 0; column < cells.size(); ++column)
-            grid->addWidget(inlineLabel(cells.at(column), m_api, widget), int(r) + 2, int(column),
+            grid->addWidget(inlineText(cells.at(column), m_api, widget), int(r) + 2, int(column),
                             Qt::AlignLeft | Qt::AlignTop);
     }
     // The grid keeps to the leading edge; the space left over goes last.
@@ -317,13 +361,13 @@ QWidget* MarkdownBlocksView::image(const MarkdownBlock& block)
 {
     const std::optional<QUrl> url = m_api.mediaURL(block.url());
     if (!url) {
-        QLabel* label = plainLabel(block.alt().isEmpty() ? block.url() : block.alt(), this);
+        QWidget* label = plainText(block.alt().isEmpty() ? block.url() : block.alt(), this);
         setTextColor(label, Theme::muted());
         return label;
     }
     if (MarkdownInline::isVideo(block.url()))
-        return new MarkdownVideo(*url, this);
-    return new MarkdownViewImage(*url, block.alt(), this);
+        return new MarkdownVideo(*url, m_api.baseURL(), this);
+    return new MarkdownViewImage(*url, block.alt(), this, m_api.baseURL());
 }
 
 } // namespace zelvane

@@ -5,6 +5,7 @@
 // callouts and collapsible sections.
 
 #include "core/markdown/MarkdownBlock.h"
+#include "core/markdown/MarkdownInline.h"
 
 #include <QColor>
 #include <QList>
@@ -27,14 +28,17 @@ public:
     // other kind takes the accent colour.
     static QColor calloutColor(const QString& kind);
 
-    // A selectable label of a text with inline markup, whose links open in
-    // the browser.
+    // A selectable text with inline markup, whose links open in the browser:
+    // a label, or a text that breaks inside words when it holds a run too
+    // long for a narrow panel.
+    static QWidget* inlineText(const QString& text, const APIClient& api, QWidget* parent = nullptr);
     static QLabel* inlineLabel(const QString& text, const APIClient& api, QWidget* parent = nullptr);
 
     // Heading sizes in pixels for levels 1 to 6; deeper levels take the last.
     static qreal headingSize(qint64 level);
 
 private:
+    MarkdownInline::MediaResolver resolver() const;
     QWidget* row(const MarkdownBlock& block);
     QWidget* item(const MarkdownBlock& block);
     QWidget* quote(const MarkdownBlock& block);

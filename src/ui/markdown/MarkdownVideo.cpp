@@ -1,5 +1,7 @@
 #include "ui/markdown/MarkdownVideo.h"
 
+#include "core/media/MediaLoader.h"
+
 #include <QAudioOutput>
 #include <QMediaPlayer>
 #include <QToolButton>
@@ -8,7 +10,8 @@
 
 namespace zelvane {
 
-MarkdownVideo::MarkdownVideo(const QUrl& url, QWidget* parent) : QWidget(parent), m_url(url)
+MarkdownVideo::MarkdownVideo(const QUrl& url, const QUrl& serviceOrigin, QWidget* parent)
+    : QWidget(parent), m_url(url), m_serviceOrigin(serviceOrigin)
 {
     setFixedHeight(playerHeight);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -27,6 +30,11 @@ MarkdownVideo::MarkdownVideo(const QUrl& url, QWidget* parent) : QWidget(parent)
 
 void MarkdownVideo::togglePlay()
 {
+    if (!m_player && !MediaLoader::mayFetch(m_url, m_serviceOrigin)) {
+        m_play->setEnabled(false);
+        m_play->setText(tr("Video unavailable"));
+        return;
+    }
     if (!m_player) {
         m_player = new QMediaPlayer(this);
         m_player->setAudioOutput(new QAudioOutput(m_player));

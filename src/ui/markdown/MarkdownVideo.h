@@ -3,7 +3,7 @@
 // A video of a markdown text: 240 pixels high, as wide as offered, with a
 // play button. The player is made and the address loaded on the first play,
 // so a text full of videos costs nothing until one is watched. The address is
-// requested alone, with no token or cookie.
+// requested alone, with no token or cookie, and streamed by the player.
 
 #include <QUrl>
 #include <QWidget>
@@ -19,7 +19,9 @@ class MarkdownVideo : public QWidget {
 public:
     static constexpr int playerHeight = 240;
 
-    explicit MarkdownVideo(const QUrl& url, QWidget* parent = nullptr);
+    // `serviceOrigin`: the service's base address, whose own media may be on
+    // a private address; any other private address is never played.
+    MarkdownVideo(const QUrl& url, const QUrl& serviceOrigin, QWidget* parent = nullptr);
 
     const QUrl& url() const { return m_url; }
     QMediaPlayer* player() const { return m_player; }
@@ -27,6 +29,7 @@ public:
 
 private:
     QUrl m_url;
+    QUrl m_serviceOrigin;
     QVideoWidget* m_video = nullptr;
     QToolButton* m_play = nullptr;
     QMediaPlayer* m_player = nullptr;

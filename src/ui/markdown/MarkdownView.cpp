@@ -1,8 +1,8 @@
 #include "ui/markdown/MarkdownView.h"
 
-#include "ui/markdown/MarkdownBlocksView.h"
-#include "core/markdown/MarkdownParser.h"
 #include "core/api/APIClient.h"
+#include "core/markdown/MarkdownParser.h"
+#include "ui/markdown/MarkdownBlocksView.h"
 
 #include <QVBoxLayout>
 
@@ -24,6 +24,8 @@ void MarkdownView::setSource(const QString& source)
     delete m_blocks;
     m_blocks = new MarkdownBlocksView(MarkdownParser::parse(source), m_api, this);
     layout()->addWidget(m_blocks);
+    // A child added to a widget already on screen stays hidden unless shown.
+    m_blocks->show();
 }
 
 } // namespace zelvane

@@ -1,25 +1,20 @@
 #include "ui/markdown/MarkdownViewImage.h"
 
+#include "core/api/APIClient.h"
+#include "core/media/MediaLoader.h"
 #include "ui/kit/Icons.h"
 #include "ui/kit/Theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QPainter>
 #include <QProgressBar>
 
 namespace zelvane {
 
-namespace {
-// Images larger than this are not worth holding for a text.
-constexpr qint64 maxBytes = 32 * 1024 * 1024;
-constexpr int timeoutMs = 30'000;
-} // namespace
-
-MarkdownViewImage::MarkdownViewImage(const QUrl& url, const QString& alt, QWidget* parent)
-    : QWidget(parent), m_alt(alt)
+MarkdownViewImage::MarkdownViewImage(const QUrl& url, const QString& alt, QWidget* parent, QUrl serviceOrigin)
+    : QWidget(parent), m_alt(alt), m_url(url),
+      m_serviceOrigin(serviceOrigin.isEmpty() ? APIClient::shared().baseURL() : std::move(serviceOrigin))
 {
     setAccessibleName(alt.isEmpty() ? tr("Image") : alt);
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
@@ -33,25 +28,11 @@ MarkdownViewImage::MarkdownViewImage(const QUrl& url, const QString& alt, QWidge
     m_progress->setTextVisible(false);
     m_progress->setMaximumWidth(120);
     layout->addWidget(m_progress, 0, Qt::AlignLeft | Qt::AlignVCenter);
-
-    // Its own manager: media never share the service client's session.
-    m_network = new QNetworkAccessManager(this);
-    QNetworkRequest request(url);
-    request.setTransferTimeout(timeoutMs);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-    QNetworkReply* reply = m_network->get(request);
-    connect(reply, &QNetworkReply::downloadProgress, this, [reply](qint64 received, qint64) {
-        if (received > maxBytes)
-            reply->abort();
-    });
-    connect(reply, &QNetworkReply::finished, this, [this, reply] { finish(reply); });
 }
 
-void MarkdownViewImage::finish(QNetworkReply* reply)
+void MarkdownViewImage::finish(const QImage& image)
 {
-    reply->deleteLater();
-    if (reply->error() == QNetworkReply::NoError)
-        m_image.loadFromData(reply->readAll());
+    m_image = image;
     delete m_progress;
     m_progress = nullptr;
     if (!m_image.isNull()) {
@@ -112,6 +93,12 @@ QSize MarkdownViewImage::sizeHint() const
 
 void MarkdownViewImage::paintEvent(QPaintEvent*)
 {
+    if (!m_requested) {
+        // First drawn: now it is worth loading.
+        m_requested = true;
+        MediaLoader::shared().loadImage(m_url, m_serviceOrigin, this,
+                                        [this](const QImage& image) { finish(image); });
+    }
     if (m_phase != Phase::loaded)
         return;
     QPainter painter(this);

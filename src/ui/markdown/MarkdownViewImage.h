@@ -1,17 +1,17 @@
 #pragma once
 
-// An image of a markdown text, loaded from its address with a plain request:
-// no session token, no cookie. A busy bar shows while it loads; the loaded
-// image is scaled to fit the width, at most 420 pixels high, leading-aligned;
-// a failure shows the photo symbol with the alt text, or "Image unavailable".
+// An image of a markdown text, loaded through the shared media loader (no
+// session token, no cookie) once it is first drawn, so an image in a closed
+// section or far down a long text costs nothing until it is seen. A busy bar
+// shows while it loads; the loaded image is scaled to fit the width, at most
+// 420 pixels high, leading-aligned; a failure shows the photo symbol with the
+// alt text, or "Image unavailable".
 
 #include <QImage>
 #include <QUrl>
 #include <QWidget>
 
 class QLabel;
-class QNetworkAccessManager;
-class QNetworkReply;
 class QProgressBar;
 
 namespace zelvane {
@@ -22,7 +22,10 @@ public:
     enum class Phase { loading, loaded, failed };
     static constexpr int maxHeight = 420;
 
-    MarkdownViewImage(const QUrl& url, const QString& alt, QWidget* parent = nullptr);
+    // `serviceOrigin`: the service's base address, whose own media may be on
+    // a private address; by default the shared client's.
+    MarkdownViewImage(const QUrl& url, const QString& alt, QWidget* parent = nullptr,
+                      QUrl serviceOrigin = {});
 
     Phase phase() const { return m_phase; }
     const QImage& image() const { return m_image; }
@@ -38,13 +41,15 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    void finish(QNetworkReply* reply);
+    void finish(const QImage& image);
     QSize imageSize(int width) const;
 
     QString m_alt;
     Phase m_phase = Phase::loading;
     QImage m_image;
-    QNetworkAccessManager* m_network = nullptr;
+    QUrl m_url;
+    QUrl m_serviceOrigin;
+    bool m_requested = false;
     QProgressBar* m_progress = nullptr;
     QWidget* m_failure = nullptr;
 };

@@ -1,12 +1,14 @@
 #include "TestServer.h"
+#include "core/api/APIClient.h"
+#include "core/platform/Browser.h"
+#include "ui/kit/Theme.h"
 #include "ui/markdown/MarkdownBlocksView.h"
+#include "ui/markdown/MarkdownEditor.h"
 #include "ui/markdown/MarkdownVideo.h"
 #include "ui/markdown/MarkdownView.h"
 #include "ui/markdown/MarkdownViewImage.h"
-#include "core/platform/Browser.h"
-#include "core/api/APIClient.h"
-#include "ui/kit/Theme.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QGridLayout>
 #include <QImage>
@@ -15,6 +17,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
+#include <QVBoxLayout>
 #include <memory>
 
 using namespace zelvane;
@@ -44,7 +47,7 @@ QByteArray pngBytes(QSize size)
 
 } // namespace
 
-class tst_MarkdownView : public QObject {
+class TestMarkdownView : public QObject {
     Q_OBJECT
 
     TestServer m_server;
@@ -148,7 +151,7 @@ private slots:
 
     void userMarkupStaysText()
     {
-        MarkdownView view(QStringLiteral("<img src=\"file:///etc/hosts\"> **bold** @reviewer"), nullptr,
+        MarkdownView view(QStringLiteral("<img src=\"/x\" onerror=\"y\"> **bold** @reviewer"), nullptr,
                           m_api.get());
         auto* label = qobject_cast<QLabel*>(rows(view).value(0));
         QVERIFY(label);
@@ -156,6 +159,28 @@ private slots:
         QVERIFY(label->text().contains(QLatin1String("&lt;img")));
         QVERIFY(label->text().contains(QLatin1String("<b>bold</b>")));
         QVERIFY(label->text().contains(QLatin1String("<b>@reviewer</b>")));
+    }
+
+    // Long addresses and words break inside themselves rather than widen
+    // a narrow panel, in every block that holds inline text.
+    void longWordsWrap()
+    {
+        const QString address =
+            QStringLiteral("https://example.com/a/very/long/path/that/never/breaks?query=1");
+        MarkdownView view(QStringLiteral("# %1\n\nsee %1\n\n- %1\n\n| a | b |\n|---|---|\n| %1 | x |\n\n"
+                                         "> %1\n\n![](%2)")
+                              .arg(address, QStringLiteral("some/relative/path/that/is/rather/long.png")),
+                          nullptr, m_api.get());
+        QVERIFY2(view.minimumSizeHint().width() <= 200,
+                 qPrintable(QString::number(view.minimumSizeHint().width())));
+        view.resize(300, 100);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        view.resize(300, view.heightForWidth(300));
+        QCOMPARE(view.width(), 300);
+        // Short texts stay plain labels.
+        MarkdownView plain(QStringLiteral("short words only"), nullptr, m_api.get());
+        QVERIFY(qobject_cast<QLabel*>(rows(plain).value(0)));
     }
 
     void linksOpenOnlyWebAddresses_data()
@@ -292,6 +317,10 @@ private slots:
         QVERIFY(image);
         QCOMPARE(image->phase(), MarkdownViewImage::Phase::loading);
         QSignalSpy done(image, &MarkdownViewImage::phaseChanged);
+        QTest::qWait(20);
+        QVERIFY(m_server.requests().isEmpty()); // nothing loads before it is shown
+        view.resize(600, 400);
+        view.show();
         QVERIFY(done.wait(5000));
         QCOMPARE(m_server.requests().size(), 1);
         const RecordedRequest& request = m_server.requests().first();
@@ -331,7 +360,67 @@ private slots:
         if (const QString folder = qEnvironmentVariable("ZELVANE_SCREENSHOT_DIR"); !folder.isEmpty())
             QVERIFY(view.grab().save(folder + QStringLiteral("/markdown-view.png")));
     }
+
+    // For looking at, light and dark, at panel width and wide:
+    // ZELVANE_SCREENSHOT_DIR=/some/folder tst_MarkdownView screenshots
+    void screenshots()
+    {
+        const QString folder = qEnvironmentVariable("ZELVANE_SCREENSHOT_DIR");
+        if (folder.isEmpty())
+            QSKIP("ZELVANE_SCREENSHOT_DIR is not set");
+        const QString sample = QStringLiteral(
+            "# Release notes\n\nShip **bold** work, *quietly*, with `code` and ~~old~~ "
+            "[links](https://e.org) for "
+            "@reviewer. A long address: "
+            "https://example.com/a/very/long/path/that/never/breaks/on/its/own?query=1 "
+            "and a long word Donaudampfschifffahrtsgesellschaftskapitän.\n\n## Checklist\n- [x] parser\n- [ "
+            "] "
+            "renderer\n  - nested item\n1. first\n2. second\n\n> quoted <b>text</b>\n\n> [!TIP]\n> Callouts "
+            "hold "
+            "*blocks*.\n\n> [!WARNING]\n> Careful.\n\n```\nint main() { return 0; } // a long line of code "
+            "that "
+            "scrolls sideways instead of wrapping\n```\n\n| name | state |\n|---|---|\n| one | done |\n| two "
+            "| "
+            "open | extra |\n\n---\n\n<details>\n<summary>More</summary>\nhidden\n</details>\n\n"
+            "![logo](logo.png)\n\n![](/uploads/missing.png)\n\n/uploads/demo.mp4");
+        const QPalette original = QApplication::palette();
+        for (const bool dark : {false, true}) {
+            QPalette palette = original;
+            if (dark) {
+                palette.setColor(QPalette::Window, QColor(0x1E, 0x1E, 0x20));
+                palette.setColor(QPalette::WindowText, QColor(0xEE, 0xEE, 0xEE));
+                palette.setColor(QPalette::Base, QColor(0x28, 0x28, 0x2B));
+                palette.setColor(QPalette::Text, QColor(0xEE, 0xEE, 0xEE));
+                palette.setColor(QPalette::Button, QColor(0x33, 0x33, 0x36));
+                palette.setColor(QPalette::ButtonText, QColor(0xEE, 0xEE, 0xEE));
+            }
+            QApplication::setPalette(palette);
+            for (const int width : {300, 720}) {
+                QWidget frame;
+                frame.setAutoFillBackground(true);
+                auto* layout = new QVBoxLayout(&frame);
+                layout->setContentsMargins(12, 12, 12, 12);
+                auto* view = new MarkdownView(sample, &frame, m_api.get());
+                layout->addWidget(view);
+                auto* editor = new MarkdownEditor({}, &frame, m_api.get());
+                editor->setText(QStringLiteral("Some **markdown** text"));
+                editor->setMembers({BoardMember{.id = QStringLiteral("u1"), .name = QStringLiteral("Ada")}});
+                layout->addWidget(editor);
+                frame.resize(width, 400);
+                frame.show();
+                QVERIFY(QTest::qWaitForWindowExposed(&frame));
+                frame.resize(width, frame.heightForWidth(width) > 0 ? frame.heightForWidth(width)
+                                                                    : frame.sizeHint().height());
+                QTest::qWait(300);
+                QVERIFY2(frame.width() == width, qPrintable(QString::number(frame.width())));
+                const QString name =
+                    QStringLiteral("/markdown-%1-%2.png").arg(dark ? "dark" : "light").arg(width);
+                QVERIFY(frame.grab().save(folder + name));
+            }
+        }
+        QApplication::setPalette(original);
+    }
 };
 
-QTEST_MAIN(tst_MarkdownView)
+QTEST_MAIN(TestMarkdownView)
 #include "tst_MarkdownView.moc"

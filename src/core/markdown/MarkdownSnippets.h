@@ -1,0 +1,56 @@
+#pragma once
+
+// The markdown the editor writes: what each format tool inserts, the text of
+// a mention, and the link of an uploaded file. Plain text in, text out.
+
+#include "core/markdown/UploadResult.h"
+#include "core/model/BoardMember.h"
+
+#include <QList>
+#include <QString>
+
+namespace zelvane {
+
+// One tool of the editor's format row.
+struct MarkdownFormatTool {
+    // wrap: around the selection (or marker + "text" + marker at the end);
+    // prefix: a line prefix on a new line at the end; append: a literal at
+    // the end (`literal`), or the code fence, which depends on the text.
+    enum class Action { wrap, prefix, append, code };
+    QString symbol;
+    QString label;
+    QChar key; // Ctrl + key; null for none
+    Action action;
+    QString literal;
+};
+
+namespace MarkdownSnippets {
+
+// The thirteen format tools in the order the toolbar shows them.
+const QList<MarkdownFormatTool>& formatTools();
+
+// The text after a tool acts with nothing selected: everything is added at
+// the end of `text`.
+QString applied(const MarkdownFormatTool& tool, const QString& text);
+
+// The replacement of a selection by a wrap tool.
+QString wrapped(const QString& marker, const QString& selection);
+
+// `prefix` at the end of `text`, on a line of its own.
+QString withPrefix(const QString& text, const QString& prefix);
+
+// The mention menu: the title of a member's entry and what choosing it adds.
+QString mentionTitle(const BoardMember& member);
+QString mentionText(const BoardMember& member);
+
+// The markdown for an uploaded file: a link for kind "file", else an image.
+// The name is escaped and the address's spaces and parentheses encoded, so
+// that neither can end the link early.
+QString uploadMarkdown(const QString& name, const UploadResult& result);
+
+// `markdown` appended to `text` on a line of its own, followed by "\n".
+QString appendedBlock(const QString& text, const QString& markdown);
+
+} // namespace MarkdownSnippets
+
+} // namespace zelvane

@@ -1,0 +1,495 @@
+#include "ui/markdown/MarkdownEditor.h"
+
+#include "core/api/APIClient.h"
+#include "core/api/APIError.h"
+#include "core/markdown/MarkdownSnippets.h"
+#include "core/markdown/UploadResult.h"
+#include "ui/kit/FileImportDialog.h"
+#include "ui/kit/Icons.h"
+#include "ui/kit/OverlayHost.h"
+#include "ui/kit/SheetFit.h"
+#include "ui/kit/Theme.h"
+#include "ui/kit/ZVButton.h"
+#include "ui/markdown/MarkdownEditorPreview.h"
+#include "ui/markdown/MarkdownWriteArea.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QScrollArea>
+#include <QShortcut>
+#include <QStackedWidget>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace zelvane {
+
+namespace {
+
+constexpr int toolIconSize = 16;
+
+QToolButton* toolButton(const QString& symbol, const QString& label, QWidget* parent)
+{
+    auto* button = new QToolButton(parent);
+    button->setObjectName(label);
+    button->setAutoRaise(true);
+    button->setIcon(Icons::icon(symbol));
+    button->setIconSize(QSize(toolIconSize, toolIconSize));
+    button->setToolTip(label);
+    button->setAccessibleName(label);
+    // Clicking a tool leaves the focus (and the selection) in the text.
+    button->setFocusPolicy(Qt::NoFocus);
+    return button;
+}
+
+void setColor(QWidget* widget, const QColor& color)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, color);
+    widget->setPalette(palette);
+}
+
+// The text of the write area as the user typed it: paragraph separators back
+// to line breaks, non-breaking spaces kept.
+QString plainText(const QPlainTextEdit* area)
+{
+    QString text = area->document()->toRawText();
+    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    return text;
+}
+
+// Awaits an upload batch nobody else waits for, so nothing it throws escapes.
+QCoro::Task<void> runDetached(QCoro::Task<void> task)
+{
+    try {
+        co_await std::move(task);
+    } catch (...) {
+    }
+}
+
+} // namespace
+
+// The content of the expand sheet: a larger editor on the same text, and
+// "Done".
+class MarkdownEditorSheet : public QWidget {
+public:
+    MarkdownEditorSheet(MarkdownEditor* outer, APIClient& api) : QWidget(nullptr)
+    {
+        setObjectName(QStringLiteral("markdownEditorSheet"));
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(16, 16, 16, 16);
+        MarkdownEditor::Options options;
+        options.placeholder = outer->m_options.placeholder;
+        options.members = outer->m_options.members;
+        options.minHeight = int(qMin<qreal>(420, SheetFit::height(560) - 140));
+        options.inSheet = true;
+        auto* editor = new MarkdownEditor(options, this, &api);
+        editor->bindTo(outer);
+        layout->addWidget(editor, 1);
+        auto* done = new ZVButton(tr("Done"), this);
+        done->setObjectName(QStringLiteral("done"));
+        connect(done, &ZVButton::clicked, this, [this] { OverlayHost::dismiss(this); });
+        layout->addWidget(done, 0, Qt::AlignRight);
+        setFixedSize(QSizeF(SheetFit::width(760), SheetFit::height(560)).toSize());
+    }
+};
+
+QString MarkdownEditor::defaultPlaceholder()
+{
+    return tr("Write in Markdown…");
+}
+
+MarkdownEditor::MarkdownEditor(QWidget* parent) : MarkdownEditor(Options{}, parent) {}
+
+MarkdownEditor::MarkdownEditor(Options options, QWidget* parent, APIClient* api)
+    : QWidget(parent), m_options(std::move(options)), m_api(api ? *api : APIClient::shared())
+{
+    setObjectName(QStringLiteral("markdownEditor"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(6);
+
+    auto* bar = new QWidget(this);
+    buildToolbar(bar);
+    column->addWidget(bar);
+
+    m_stack = new QStackedWidget(this);
+    m_writeArea = new MarkdownWriteArea(m_stack);
+    m_writeArea->setPlaceholderText(m_options.placeholder);
+    m_writeArea->setMinimumHeight(m_options.minHeight);
+    m_stack->addWidget(m_writeArea);
+    m_preview = new MarkdownEditorPreview(m_api, m_stack);
+    m_preview->setMinHeight(m_options.minHeight);
+    m_stack->addWidget(m_preview);
+    column->addWidget(m_stack, 1);
+    connect(m_writeArea, &QPlainTextEdit::textChanged, this, [this] {
+        const QString typed = plainText(m_writeArea);
+        if (typed == m_text)
+            return;
+        m_text = typed;
+        emit textChanged(m_text);
+    });
+    connect(m_writeArea, &MarkdownWriteArea::filesOffered, this, &MarkdownEditor::offerFiles);
+    connect(m_writeArea, &MarkdownWriteArea::imagePasted, this,
+            [this](const PendingUpload& image) { upload({image}); });
+
+    m_uploadingRow = new QWidget(this);
+    m_uploadingRow->setObjectName(QStringLiteral("uploading"));
+    auto* uploadingLayout = new QHBoxLayout(m_uploadingRow);
+    uploadingLayout->setContentsMargins(0, 0, 0, 0);
+    uploadingLayout->setSpacing(4);
+    const QFont caption = Theme::font(Theme::TextStyle::caption);
+    auto* uploadingSymbol = new QLabel(m_uploadingRow);
+    const int symbolSize = QFontMetrics(caption).height();
+    uploadingSymbol->setPixmap(
+        Icons::pixmap(QStringLiteral("arrow.up.circle"), symbolSize, Theme::muted(), devicePixelRatioF()));
+    uploadingLayout->addWidget(uploadingSymbol);
+    auto* uploadingText = new QLabel(tr("Uploading…"), m_uploadingRow);
+    uploadingText->setFont(caption);
+    setColor(uploadingText, Theme::muted());
+    uploadingLayout->addWidget(uploadingText);
+    uploadingLayout->addStretch(1);
+    column->addWidget(m_uploadingRow);
+
+    m_errorLabel = new QLabel(this);
+    m_errorLabel->setObjectName(QStringLiteral("uploadError"));
+    m_errorLabel->setTextFormat(Qt::PlainText);
+    m_errorLabel->setWordWrap(true);
+    m_errorLabel->setFont(caption);
+    m_errorLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    setColor(m_errorLabel, Theme::destructive());
+    column->addWidget(m_errorLabel);
+
+    // The shortcuts act while the focus is anywhere in this editor.
+    const QList<MarkdownFormatTool>& tools = MarkdownSnippets::formatTools();
+    for (int i = 0; i < tools.size(); ++i) {
+        if (tools[i].key.isNull())
+            continue;
+        auto* shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key(tools[i].key.unicode())), this);
+        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(shortcut, &QShortcut::activated, this, [this, i] { applyTool(i); });
+    }
+    setFocusProxy(m_writeArea);
+    updateStatus();
+}
+
+MarkdownEditor::~MarkdownEditor() = default;
+
+void MarkdownEditor::buildToolbar(QWidget* bar)
+{
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(6);
+
+    auto* strip = new QScrollArea(bar);
+    strip->setObjectName(QStringLiteral("formatTools"));
+    strip->setFrameShape(QFrame::NoFrame);
+    strip->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    strip->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    strip->setWidgetResizable(true);
+    strip->viewport()->setAutoFillBackground(false);
+    auto* tools = new QWidget;
+    tools->setAutoFillBackground(false);
+    auto* toolRow = new QHBoxLayout(tools);
+    toolRow->setContentsMargins(0, 0, 0, 0);
+    toolRow->setSpacing(2);
+    const QList<MarkdownFormatTool>& formatTools = MarkdownSnippets::formatTools();
+    for (int i = 0; i < formatTools.size(); ++i) {
+        const MarkdownFormatTool& tool = formatTools[i];
+        QToolButton* button = toolButton(tool.symbol, tool.label, tools);
+        if (!tool.key.isNull())
+            button->setToolTip(
+                tool.label + QStringLiteral(" (") +
+                QKeySequence(Qt::CTRL | Qt::Key(tool.key.unicode())).toString(QKeySequence::NativeText) +
+                QLatin1Char(')'));
+        connect(button, &QToolButton::clicked, this, [this, i] { applyTool(i); });
+        toolRow->addWidget(button);
+    }
+    m_mentionButton = toolButton(QStringLiteral("at"), tr("Mention"), tools);
+    m_mentionButton->setPopupMode(QToolButton::InstantPopup);
+    m_mentionButton->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0; }"));
+    m_mentionButton->setFixedWidth(24);
+    m_mentionButton->setMenu(new QMenu(m_mentionButton));
+    toolRow->addWidget(m_mentionButton);
+    QToolButton* attachButton =
+        toolButton(QStringLiteral("paperclip"), tr("Attach image, video or file"), tools);
+    connect(attachButton, &QToolButton::clicked, this, &MarkdownEditor::attach);
+    toolRow->addWidget(attachButton);
+    toolRow->addStretch(1);
+    strip->setWidget(tools);
+    strip->setFixedHeight(tools->sizeHint().height());
+    row->addWidget(strip, 1);
+    updateMentionMenu();
+
+    auto* modes = new QWidget(bar);
+    modes->setObjectName(QStringLiteral("modePicker"));
+    modes->setFixedWidth(120);
+    auto* modeRow = new QHBoxLayout(modes);
+    modeRow->setContentsMargins(0, 0, 0, 0);
+    modeRow->setSpacing(0);
+    auto* group = new QButtonGroup(modes);
+    m_writeButton = new QToolButton(modes);
+    m_writeButton->setObjectName(QStringLiteral("Write"));
+    m_writeButton->setText(tr("Write"));
+    m_previewButton = new QToolButton(modes);
+    m_previewButton->setObjectName(QStringLiteral("Preview"));
+    m_previewButton->setText(tr("Preview"));
+    for (QToolButton* button : {m_writeButton, m_previewButton}) {
+        button->setCheckable(true);
+        button->setAutoRaise(true);
+        button->setFocusPolicy(Qt::TabFocus);
+        button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        group->addButton(button);
+        modeRow->addWidget(button);
+    }
+    m_writeButton->setChecked(true);
+    connect(m_previewButton, &QToolButton::toggled, this, &MarkdownEditor::setPreview);
+    row->addWidget(modes);
+
+    if (!m_options.inSheet) {
+        QToolButton* expand =
+            toolButton(QStringLiteral("arrow.up.left.and.arrow.down.right"), tr("Expand editor"), bar);
+        connect(expand, &QToolButton::clicked, this, &MarkdownEditor::showExpandSheet);
+        row->addWidget(expand);
+    }
+}
+
+void MarkdownEditor::setText(const QString& text)
+{
+    if (text == m_text)
+        return;
+    m_text = text;
+    if (plainText(m_writeArea) != text) {
+        // One undoable step, as if the user had replaced everything.
+        QTextCursor cursor(m_writeArea->document());
+        cursor.select(QTextCursor::Document);
+        cursor.insertText(text);
+    }
+    if (m_stack->currentWidget() == m_preview)
+        m_preview->setMarkdown(m_text);
+    emit textChanged(m_text);
+}
+
+void MarkdownEditor::appendText(const QString& addition)
+{
+    if (addition.isEmpty())
+        return;
+    if (plainText(m_writeArea) == m_text) {
+        // Added at the end through the document, so the user's cursor,
+        // selection and undo history stay as they are.
+        // (The write area's change signal then updates the text.)
+        QTextCursor cursor(m_writeArea->document());
+        cursor.movePosition(QTextCursor::End);
+        cursor.insertText(addition);
+        if (m_stack->currentWidget() == m_preview)
+            m_preview->setMarkdown(m_text);
+        return;
+    }
+    setText(m_text + addition);
+}
+
+void MarkdownEditor::applyTool(int index)
+{
+    const MarkdownFormatTool& tool = MarkdownSnippets::formatTools().at(index);
+    if (tool.action == MarkdownFormatTool::Action::wrap && m_stack->currentWidget() == m_writeArea &&
+        QApplication::focusWidget() == m_writeArea && m_writeArea->textCursor().hasSelection()) {
+        QTextCursor cursor = m_writeArea->textCursor();
+        QString selected = cursor.selectedText();
+        selected.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+        cursor.insertText(MarkdownSnippets::wrapped(tool.literal, selected));
+        m_writeArea->setTextCursor(cursor);
+        return;
+    }
+    const QString result = MarkdownSnippets::applied(tool, m_text);
+    appendText(result.mid(m_text.size()));
+}
+
+void MarkdownEditor::setPreview(bool preview)
+{
+    if (preview)
+        m_preview->setMarkdown(m_text);
+    m_stack->setCurrentWidget(preview ? static_cast<QWidget*>(m_preview) : m_writeArea);
+    m_writeButton->setChecked(!preview);
+    m_previewButton->setChecked(preview);
+    // The stack takes the height of what it shows.
+    m_preview->setSizePolicy(QSizePolicy::Preferred, preview ? QSizePolicy::Fixed : QSizePolicy::Ignored);
+    m_writeArea->setSizePolicy(QSizePolicy::Expanding,
+                               preview ? QSizePolicy::Ignored : QSizePolicy::Expanding);
+}
+
+void MarkdownEditor::showExpandSheet()
+{
+    OverlayHost* host = OverlayHost::of(this);
+    if (!host)
+        return;
+    host->presentSheet(new MarkdownEditorSheet(this, m_api));
+}
+
+void MarkdownEditor::bindTo(MarkdownEditor* outer)
+{
+    m_outer = outer;
+    outer->m_mirrors.append(this);
+    m_uploadError = outer->m_uploadError;
+    setText(outer->text());
+    connect(outer, &MarkdownEditor::textChanged, this, &MarkdownEditor::setText);
+    connect(this, &MarkdownEditor::textChanged, outer, &MarkdownEditor::setText);
+    connect(outer, &MarkdownEditor::uploadingChanged, this, [this](bool uploading) {
+        updateStatus();
+        emit uploadingChanged(uploading);
+    });
+    updateStatus();
+}
+
+void MarkdownEditor::attach()
+{
+    [](QPointer<MarkdownEditor> self) -> QCoro::Task<void> {
+        try {
+            FileImport::Result chosen = co_await FileImportDialog::choose(self);
+            if (self)
+                self->startBatch(std::move(chosen.files), chosen.errors);
+        } catch (...) {
+        }
+    }(this);
+}
+
+void MarkdownEditor::offerFiles(QList<QUrl> files)
+{
+    [](QPointer<MarkdownEditor> self, QList<QUrl> files) -> QCoro::Task<void> {
+        try {
+            FileImport::Result read = co_await FileImport::loadAll(std::move(files));
+            if (self)
+                self->startBatch(std::move(read.files), read.errors);
+        } catch (...) {
+        }
+    }(this, std::move(files));
+}
+
+bool MarkdownEditor::isUploading() const
+{
+    return m_outer ? m_outer->isUploading() : m_runningBatches > 0;
+}
+
+void MarkdownEditor::upload(QList<PendingUpload> files)
+{
+    startBatch(std::move(files), {});
+}
+
+void MarkdownEditor::startBatch(QList<PendingUpload> files, const QStringList& readErrors)
+{
+    if (files.isEmpty()) {
+        // Nothing to send; only files that could not be read are told.
+        if (!readErrors.isEmpty())
+            setUploadError(readErrors.join(QLatin1Char('\n')));
+        return;
+    }
+    if (m_outer) {
+        // The sheet's editor: the outer editor owns the text and the batch.
+        m_outer->startBatch(std::move(files), readErrors);
+        return;
+    }
+    setUploadError(readErrors.join(QLatin1Char('\n')));
+    const bool wasUploading = isUploading();
+    ++m_runningBatches;
+    updateStatus();
+    if (!wasUploading)
+        emit uploadingChanged(true);
+    runDetached(runBatch(this, &m_api, std::move(files)));
+}
+
+QCoro::Task<void> MarkdownEditor::runBatch(QPointer<MarkdownEditor> self, APIClient* api,
+                                           QList<PendingUpload> files)
+{
+    for (const PendingUpload& file : std::as_const(files)) {
+        if (!self)
+            co_return; // the editor is gone: its text has no owner to write to
+        try {
+            const UploadResult result = co_await api->upload<UploadResult>(
+                QStringLiteral("/api/uploads"), QStringLiteral("file"), file.name, file.mimeType, file.data);
+            if (self) {
+                const QString& text = self->m_text;
+                const QString markdown = MarkdownSnippets::uploadMarkdown(file.name, result);
+                self->appendText(MarkdownSnippets::appendedBlock(text, markdown).mid(text.size()));
+            }
+        } catch (const APIError& error) {
+            if (self)
+                self->setUploadError(file.name + QStringLiteral(": ") + error.description());
+        } catch (const std::exception& error) {
+            if (self)
+                self->setUploadError(file.name + QStringLiteral(": ") + QString::fromLocal8Bit(error.what()));
+        }
+    }
+    if (self)
+        self->finishBatch();
+}
+
+void MarkdownEditor::finishBatch()
+{
+    --m_runningBatches;
+    updateStatus();
+    if (!isUploading())
+        emit uploadingChanged(false);
+}
+
+void MarkdownEditor::setUploadError(const QString& error)
+{
+    if (m_outer) {
+        m_uploadError = error;
+        updateStatus();
+        return;
+    }
+    m_uploadError = error;
+    for (const QPointer<MarkdownEditor>& mirror : std::as_const(m_mirrors)) {
+        if (mirror) {
+            mirror->m_uploadError = error;
+            mirror->updateStatus();
+        }
+    }
+    updateStatus();
+}
+
+void MarkdownEditor::updateStatus()
+{
+    m_uploadingRow->setVisible(isUploading());
+    m_errorLabel->setText(m_uploadError);
+    m_errorLabel->setVisible(!m_uploadError.isEmpty());
+}
+
+void MarkdownEditor::setMembers(const QList<BoardMember>& members)
+{
+    m_options.members = members;
+    updateMentionMenu();
+}
+
+void MarkdownEditor::updateMentionMenu()
+{
+    QMenu* menu = m_mentionButton->menu();
+    menu->clear();
+    for (const BoardMember& member : std::as_const(m_options.members)) {
+        // "&" in a name is no mnemonic.
+        QAction* action = menu->addAction(
+            MarkdownSnippets::mentionTitle(member).replace(QLatin1Char('&'), QLatin1String("&&")));
+        action->setData(member.id);
+        connect(action, &QAction::triggered, this,
+                [this, text = MarkdownSnippets::mentionText(member)] { appendText(text); });
+    }
+    m_mentionButton->setVisible(!m_options.members.isEmpty());
+}
+
+void MarkdownEditor::setPlaceholder(const QString& placeholder)
+{
+    m_options.placeholder = placeholder;
+    m_writeArea->setPlaceholderText(placeholder);
+}
+
+void MarkdownEditor::setMinHeight(int minHeight)
+{
+    m_options.minHeight = minHeight;
+    m_writeArea->setMinimumHeight(minHeight);
+    m_preview->setMinHeight(minHeight);
+}
+
+} // namespace zelvane

@@ -1,0 +1,126 @@
+#pragma once
+
+// The control in which users write markdown: a Write/Preview switch, a row of
+// format tools (Ctrl+B, Ctrl+I, Ctrl+K while the focus is in this editor), a
+// mention menu of the board's members, an attach tool, and an expand tool
+// that opens the same editor in a larger sheet.
+//
+// The text belongs to the embedding view, as a property bound both ways:
+// every change made in the editor (typing, a tool, a mention, an uploaded
+// file's link) is reported at once by textChanged; setText from outside shows
+// in the write area without disturbing the selection or the undo history
+// while the two agree. The editor never sends the text anywhere itself.
+//
+// Files reach it by the attach tool, by a drop on the write area and by
+// paste; each is uploaded to "/api/uploads", one at a time and in order, and
+// its link appended to the end of the text. `uploading` reads true until the
+// last running batch ends, so that a panel can hold its Save or Send back.
+//
+//     auto* editor = new MarkdownEditor(this);
+//     editor->setText(task.description.value_or(QString()));
+//     connect(editor, &MarkdownEditor::textChanged, this, &Panel::descriptionEdited);
+//     connect(editor, &MarkdownEditor::uploadingChanged, save, &QWidget::setDisabled);
+
+#include "core/board/PendingUpload.h"
+#include "core/model/BoardMember.h"
+
+#include <QCoroTask>
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+#include <QWidget>
+
+class QLabel;
+class QStackedWidget;
+class QToolButton;
+
+namespace zelvane {
+
+class APIClient;
+class MarkdownEditorPreview;
+class MarkdownWriteArea;
+
+class MarkdownEditor : public QWidget {
+    Q_OBJECT
+    Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged)
+    Q_PROPERTY(bool uploading READ isUploading NOTIFY uploadingChanged)
+
+public:
+    struct Options {
+        QString placeholder = defaultPlaceholder();
+        // The least height of the write area and of the preview.
+        int minHeight = 120;
+        // Offered by the mention menu; none hides the menu.
+        QList<BoardMember> members{};
+        // The editor inside its own expand sheet: it has no expand tool.
+        bool inSheet = false;
+    };
+
+    static QString defaultPlaceholder();
+
+    // Uploads go through `api`, or the shared client when none is given.
+    explicit MarkdownEditor(QWidget* parent = nullptr);
+    explicit MarkdownEditor(Options options, QWidget* parent = nullptr, APIClient* api = nullptr);
+    ~MarkdownEditor() override;
+
+    QString text() const { return m_text; }
+    // A change from outside; textChanged follows only when the text differs.
+    void setText(const QString& text);
+
+    bool isUploading() const;
+
+    void setMembers(const QList<BoardMember>& members);
+    void setPlaceholder(const QString& placeholder);
+    void setMinHeight(int minHeight);
+
+    // Uploads the files one after another and appends a link for each; an
+    // empty list changes nothing. Returns at once.
+    void upload(QList<PendingUpload> files);
+
+signals:
+    void textChanged(const QString& text);
+    void uploadingChanged(bool uploading);
+
+private:
+    friend class MarkdownEditorSheet;
+
+    void buildToolbar(QWidget* bar);
+    void applyTool(int index);
+    void appendText(const QString& addition);
+    void setPreview(bool preview);
+    void showExpandSheet();
+    void attach();
+    void offerFiles(QList<QUrl> files);
+    void startBatch(QList<PendingUpload> files, const QStringList& readErrors);
+    static QCoro::Task<void> runBatch(QPointer<MarkdownEditor> self, APIClient* api,
+                                      QList<PendingUpload> files);
+    void finishBatch();
+    void setUploadError(const QString& error);
+    void updateStatus();
+    void updateMentionMenu();
+    void bindTo(MarkdownEditor* outer);
+
+    Options m_options;
+    APIClient& m_api;
+    QString m_text;
+    int m_runningBatches = 0;
+    QString m_uploadError;
+    // The editor of the expand sheet shares the outer editor's text and
+    // uploads; a batch started in the sheet runs in the outer editor, so its
+    // links land even after the sheet is closed.
+    QPointer<MarkdownEditor> m_outer;
+    QList<QPointer<MarkdownEditor>> m_mirrors;
+
+    QStackedWidget* m_stack = nullptr;
+    MarkdownWriteArea* m_writeArea = nullptr;
+    MarkdownEditorPreview* m_preview = nullptr;
+    QToolButton* m_writeButton = nullptr;
+    QToolButton* m_previewButton = nullptr;
+    QToolButton* m_mentionButton = nullptr;
+    QWidget* m_uploadingRow = nullptr;
+    QLabel* m_errorLabel = nullptr;
+};
+
+} // namespace zelvane

@@ -1,0 +1,505 @@
+#include "FakeService.h"
+#include "TestServer.h"
+#include "core/api/APIClient.h"
+#include "core/files/FileImport.h"
+#include "ui/kit/OverlayHost.h"
+#include "ui/markdown/MarkdownEditor.h"
+#include "ui/markdown/MarkdownEditorPreview.h"
+#include "ui/markdown/MarkdownView.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <memory>
+
+using namespace zelvane;
+
+Q_DECLARE_METATYPE(zelvane::ScriptedReply)
+
+namespace {
+
+QToolButton* tool(const QWidget& editor, const QString& label)
+{
+    return editor.findChild<QToolButton*>(label);
+}
+
+QPlainTextEdit* writeArea(const QWidget& editor)
+{
+    return editor.findChild<QPlainTextEdit*>(QStringLiteral("markdownWriteArea"));
+}
+
+QString errorLine(const QWidget& editor)
+{
+    auto* label = editor.findChild<QLabel*>(QStringLiteral("uploadError"));
+    return label && !label->isHidden() ? label->text() : QString();
+}
+
+ScriptedReply uploadReply(const QString& url, const QString& kind = {})
+{
+    QJsonObject body{{QStringLiteral("url"), url}};
+    if (!kind.isEmpty())
+        body.insert(QStringLiteral("kind"), kind);
+    return ScriptedReply::json(QJsonDocument(body).toJson(QJsonDocument::Compact), 201);
+}
+
+} // namespace
+
+class TestMarkdownEditor : public QObject {
+    Q_OBJECT
+
+    TestServer m_server;
+    FakeService m_fake;
+    std::unique_ptr<APIClient> m_api;
+    QTemporaryDir m_files;
+
+    QString writeFile(const QString& name, const QByteArray& bytes)
+    {
+        const QString path = m_files.filePath(name);
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly))
+            return {};
+        file.write(bytes);
+        return path;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        m_fake.install(m_server);
+        QVERIFY(m_server.listen());
+        qputenv("ZELVANE_BASE_URL", m_server.baseUrl().toString().toUtf8());
+        m_api = std::make_unique<APIClient>();
+        const auto account =
+            m_fake.addSignedInUser(QStringLiteral("Ada"), QStringLiteral("ada@example.test"));
+        m_api->setSessionToken(account.token);
+        QVERIFY(m_files.isValid());
+    }
+
+    void init()
+    {
+        m_server.clearRoutes();
+        m_server.clearRequests();
+        m_fake.state.uploads.clear();
+    }
+
+    // What each tool adds with nothing selected, on an empty text, a text
+    // without a final line break and one with it.
+    void toolsWithoutSelection_data()
+    {
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("bold, empty") << "Bold"
+                                     << ""
+                                     << "**text**";
+        QTest::newRow("italic at the end") << "Italic"
+                                           << "one two"
+                                           << "one two_text_";
+        QTest::newRow("strike") << "Strikethrough"
+                                << "x\n"
+                                << "x\n~~text~~";
+        QTest::newRow("heading, empty") << "Heading"
+                                        << ""
+                                        << "## ";
+        QTest::newRow("heading, no line break") << "Heading"
+                                                << "x"
+                                                << "x\n## ";
+        QTest::newRow("heading, line break") << "Heading"
+                                             << "x\n"
+                                             << "x\n## ";
+        QTest::newRow("bullets") << "Bulleted list"
+                                 << "x"
+                                 << "x\n- ";
+        QTest::newRow("numbers") << "Numbered list"
+                                 << ""
+                                 << "1. ";
+        QTest::newRow("tasks") << "Task list"
+                               << "x\n"
+                               << "x\n- [ ] ";
+        QTest::newRow("quote") << "Quote"
+                               << "x"
+                               << "x\n> ";
+        QTest::newRow("code, empty") << "Code"
+                                     << ""
+                                     << "```\n\n```";
+        QTest::newRow("code, line break") << "Code"
+                                          << "x\n"
+                                          << "x\n\n```\n\n```";
+        QTest::newRow("link") << "Link"
+                              << "see"
+                              << "see[title](https://)";
+        QTest::newRow("table") << "Table"
+                               << ""
+                               << "\n| Column | Column |\n| --- | --- |\n|  |  |\n";
+        QTest::newRow("callout") << "Callout"
+                                 << "x"
+                                 << "x\n> [!NOTE]\n> ";
+        QTest::newRow("section") << "Collapsible section"
+                                 << ""
+                                 << "\n<details>\n<summary>Summary</summary>\n\nContent\n\n</details>\n";
+    }
+    void toolsWithoutSelection()
+    {
+        QFETCH(QString, label);
+        QFETCH(QString, text);
+        QFETCH(QString, expected);
+        MarkdownEditor editor({}, nullptr, m_api.get());
+        editor.setText(text);
+        QSignalSpy changed(&editor, &MarkdownEditor::textChanged);
+        QToolButton* button = tool(editor, label);
+        QVERIFY(button);
+        button->click();
+        QCOMPARE(editor.text(), expected);
+        QCOMPARE(writeArea(editor)->toPlainText(), expected);
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(changed.first().first().toString(), expected);
+    }
+
+    // Wrapping tools at the selection of this editor's own text, by button
+    // and by shortcut; with another field focused they append the sample.
+    void wrapSelection_data()
+    {
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<int>("key"); // 0: click the button
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::addColumn<bool>("otherFocused");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("bold, middle word") << "Bold" << 0 << 4 << 7 << false << "one **two** three";
+        QTest::newRow("ctrl+b") << "Bold" << int(Qt::Key_B) << 4 << 7 << false << "one **two** three";
+        QTest::newRow("ctrl+i at the start")
+            << "Italic" << int(Qt::Key_I) << 0 << 3 << false << "_one_ two three";
+        QTest::newRow("strike at the end") << "Strikethrough" << 0 << 8 << 13 << false << "one two ~~three~~";
+        QTest::newRow("other field focused") << "Bold" << 0 << 4 << 7 << true << "one two three**text**";
+        QTest::newRow("ctrl+k appends")
+            << "Link" << int(Qt::Key_K) << 4 << 7 << false << "one two three[title](https://)";
+    }
+    void wrapSelection()
+    {
+        QFETCH(QString, label);
+        QFETCH(int, key);
+        QFETCH(int, from);
+        QFETCH(int, to);
+        QFETCH(bool, otherFocused);
+        QFETCH(QString, expected);
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* other = new QLineEdit(QStringLiteral("another field"), &window);
+        layout->addWidget(other);
+        auto* editor = new MarkdownEditor({}, &window, m_api.get());
+        layout->addWidget(editor);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        editor->setText(QStringLiteral("one two three"));
+        QPlainTextEdit* area = writeArea(*editor);
+        area->setFocus();
+        QTextCursor cursor = area->textCursor();
+        cursor.setPosition(from);
+        cursor.setPosition(to, QTextCursor::KeepAnchor);
+        area->setTextCursor(cursor);
+        if (otherFocused) {
+            other->setFocus();
+            other->selectAll();
+        }
+        if (key)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), Qt::ControlModifier);
+        else
+            tool(*editor, label)->click();
+        QCOMPARE(editor->text(), expected);
+        QCOMPARE(other->text(), QStringLiteral("another field"));
+        if (!otherFocused && key != Qt::Key_K) {
+            // One undo step takes it back.
+            area->undo();
+            QCOMPARE(editor->text(), QStringLiteral("one two three"));
+        }
+    }
+
+    void outsideTextAndTyping()
+    {
+        MarkdownEditor editor({}, nullptr, m_api.get());
+        editor.show();
+        QPlainTextEdit* area = writeArea(editor);
+        QSignalSpy changed(&editor, &MarkdownEditor::textChanged);
+        editor.setText(QStringLiteral("from outside"));
+        QCOMPARE(area->toPlainText(), QStringLiteral("from outside"));
+        QCOMPARE(changed.size(), 1);
+        editor.setText(QStringLiteral("from outside"));
+        QCOMPARE(changed.size(), 1); // nothing changed, nothing said
+        area->setFocus();
+        area->moveCursor(QTextCursor::End);
+        QTest::keyClicks(area, QStringLiteral("!\u00a0x"));
+        QCOMPARE(editor.text(), QStringLiteral("from outside!\u00a0x"));
+        QCOMPARE(area->textCursor().position(), editor.text().size());
+        // A tool appends without moving the cursor or losing the undo history.
+        area->moveCursor(QTextCursor::Start);
+        tool(editor, QStringLiteral("Quote"))->click();
+        QCOMPARE(editor.text(), QStringLiteral("from outside!\u00a0x\n> "));
+        QCOMPARE(area->textCursor().position(), 0);
+        area->undo();
+        QCOMPARE(editor.text(), QStringLiteral("from outside!\u00a0x"));
+    }
+
+    void placeholderAndPreview()
+    {
+        MarkdownEditor::Options options;
+        options.minHeight = 80;
+        MarkdownEditor editor(options, nullptr, m_api.get());
+        editor.resize(400, 600);
+        editor.show();
+        QCOMPARE(writeArea(editor)->placeholderText(), QStringLiteral("Write in Markdown…"));
+        tool(editor, QStringLiteral("Preview"))->click();
+        auto* preview = editor.findChild<MarkdownEditorPreview*>();
+        QVERIFY(preview && preview->isVisible());
+        QVERIFY(!writeArea(editor)->isVisible());
+        auto* view = preview->findChild<MarkdownView*>();
+        QCOMPARE(view->source(), QStringLiteral("Nothing to preview"));
+        QCOMPARE(preview->height(), 80); // at least the least height
+        editor.setText(QStringLiteral("line\n\n").repeated(200));
+        QCOMPARE(preview->height(), MarkdownEditorPreview::maxHeight);
+        // Tools work in Preview too, and show there.
+        tool(editor, QStringLiteral("Heading"))->click();
+        QVERIFY(view->source().endsWith(QLatin1String("## ")));
+        tool(editor, QStringLiteral("Write"))->click();
+        QVERIFY(writeArea(editor)->isVisible());
+        QCOMPARE(writeArea(editor)->toPlainText(), editor.text());
+        // A least height above the maximum wins.
+        editor.setMinHeight(420);
+        tool(editor, QStringLiteral("Preview"))->click();
+        QCOMPARE(preview->height(), 420);
+    }
+
+    void mentions()
+    {
+        MarkdownEditor editor({}, nullptr, m_api.get());
+        editor.show();
+        QToolButton* mention = tool(editor, QStringLiteral("Mention"));
+        QVERIFY(mention && mention->isHidden());
+        BoardMember spaced{.id = QStringLiteral("u1"),
+                           .email = QStringLiteral("a@x.org"),
+                           .name = QStringLiteral("Ada Love & Co")};
+        BoardMember mailOnly{.id = QStringLiteral("u2"), .email = QStringLiteral("b@x.org")};
+        BoardMember nobody{.id = QStringLiteral("u3")};
+        editor.setMembers({spaced, mailOnly, nobody});
+        QVERIFY(!mention->isHidden());
+        const QList<QAction*> items = mention->menu()->actions();
+        QCOMPARE(items.size(), 3);
+        QCOMPARE(items[0]->text(), QStringLiteral("Ada Love && Co"));
+        QCOMPARE(items[1]->text(), QStringLiteral("b@x.org"));
+        QCOMPARE(items[2]->text(), QStringLiteral("Member"));
+        editor.setText(QStringLiteral("hi "));
+        items[0]->trigger();
+        items[2]->trigger();
+        QCOMPARE(editor.text(), QStringLiteral("hi @AdaLove&Co @member "));
+    }
+
+    void expandSheet()
+    {
+        QWidget window;
+        window.resize(1000, 800);
+        auto* layout = new QVBoxLayout(&window);
+        auto* editor = new MarkdownEditor({}, &window, m_api.get());
+        layout->addWidget(editor);
+        OverlayHost host(&window);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        editor->setText(QStringLiteral("start"));
+        tool(*editor, QStringLiteral("Expand editor"))->click();
+        QCOMPARE(host.count(), 1);
+        auto* inner = host.topContent()->findChild<MarkdownEditor*>();
+        QVERIFY(inner);
+        QVERIFY(!tool(*inner, QStringLiteral("Expand editor")));
+        QCOMPARE(inner->text(), QStringLiteral("start"));
+        tool(*inner, QStringLiteral("Bold"))->click();
+        QCOMPARE(editor->text(), QStringLiteral("start**text**"));
+        editor->setText(QStringLiteral("changed outside"));
+        QCOMPARE(writeArea(*inner)->toPlainText(), QStringLiteral("changed outside"));
+        QTest::keyClick(writeArea(*inner), Qt::Key_Escape);
+        QCOMPARE(host.count(), 0);
+        QCOMPARE(editor->text(), QStringLiteral("changed outside"));
+    }
+
+    // Uploads against the test service: both kinds, in order, on their own
+    // lines; the flag holds until the batch ends.
+    void uploadsAppendLinksInOrder()
+    {
+        MarkdownEditor editor({}, nullptr, m_api.get());
+        QSignalSpy uploading(&editor, &MarkdownEditor::uploadingChanged);
+        editor.setText(QStringLiteral("Notes"));
+        editor.upload(
+            {PendingUpload::make(QStringLiteral("shot [1].png"), QStringLiteral("image/png"), "png"),
+             PendingUpload::make(QStringLiteral("spec (v2).pdf"), QStringLiteral("application/pdf"), "pdf")});
+        QVERIFY(editor.isUploading());
+        QVERIFY(editor.findChild<QWidget*>(QStringLiteral("uploading"))->isVisibleTo(&editor));
+        QTRY_VERIFY(!editor.isUploading());
+        QCOMPARE(uploading.size(), 2);
+        QCOMPARE(m_fake.state.uploads.size(), 2);
+        const QString image = m_fake.state.uploads[0].url;
+        const QString file = m_fake.state.uploads[1].url;
+        QCOMPARE(editor.text(), QStringLiteral("Notes\n![shot \\[1\\].png](%1)\n[spec (v2).pdf](%2)\n")
+                                    .arg(image, QString(file).replace(u'(', "%28").replace(u')', "%29")));
+        const QList<RecordedRequest> sent = m_server.requestsTo(QStringLiteral("/api/uploads"));
+        QCOMPARE(sent.size(), 2);
+        QVERIFY(sent[0].body.contains("filename=\"shot [1].png\""));
+        QVERIFY(!sent[0].header("Authorization").isNull());
+        QVERIFY(errorLine(editor).isEmpty());
+    }
+
+    void uploadFailures_data()
+    {
+        QTest::addColumn<ScriptedReply>("first");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("refused") << ScriptedReply::json(R"({"error":"Too large"})", 413)
+                                 << "a.png: Too large";
+        QTest::newRow("no url") << ScriptedReply::json(R"({"kind":"image"})", 201) << "a.png: ";
+    }
+    void uploadFailures()
+    {
+        QFETCH(ScriptedReply, first);
+        QFETCH(QString, error);
+        int calls = 0;
+        m_server.route("POST", QStringLiteral("/api/uploads"), [&](const RecordedRequest&) {
+            return ++calls == 1 ? first
+                                : uploadReply(QStringLiteral("/files/b.png"), QStringLiteral("image"));
+        });
+        MarkdownEditor editor({}, nullptr, m_api.get());
+        editor.upload({PendingUpload::make(QStringLiteral("a.png"), QStringLiteral("image/png"), "a"),
+                       PendingUpload::make(QStringLiteral("b.png"), QStringLiteral("image/png"), "b")});
+        QTRY_VERIFY(!editor.isUploading());
+        QCOMPARE(editor.text(), QStringLiteral("![b.png](/files/b.png)\n"));
+        QVERIFY2(errorLine(editor).startsWith(error), qPrintable(errorLine(editor)));
+        if (error.endsWith(QLatin1String(": ")))
+            QVERIFY2(errorLine(editor).contains(QLatin1String("url")), qPrintable(errorLine(editor)));
+        // A later empty batch leaves the line as it is; a new batch clears it.
+        editor.upload({});
+        QVERIFY(!errorLine(editor).isEmpty());
+    }
+
+    void overlappingBatchesAndLateReplies()
+    {
+        auto gate = std::make_shared<ReplyGate>();
+        ScriptedReply held = uploadReply(QStringLiteral("/files/slow.png"));
+        held.gate = gate;
+        m_server.route("POST", QStringLiteral("/api/uploads"), [&](const RecordedRequest& request) {
+            return request.body.contains("slow") ? held : uploadReply(QStringLiteral("/files/fast.png"));
+        });
+        MarkdownEditor editor({}, nullptr, m_api.get());
+        editor.upload({PendingUpload::make(QStringLiteral("slow.png"), QStringLiteral("image/png"), "slow")});
+        QVERIFY(m_server.waitForRequests(1));
+        editor.upload({PendingUpload::make(QStringLiteral("fast.png"), QStringLiteral("image/png"), "fast")});
+        QTRY_COMPARE(editor.text(), QStringLiteral("![fast.png](/files/fast.png)\n"));
+        QVERIFY(editor.isUploading()); // the first batch still runs
+        gate->open();
+        QTRY_VERIFY(!editor.isUploading());
+        QCOMPARE(editor.text(),
+                 QStringLiteral("![fast.png](/files/fast.png)\n![slow.png](/files/slow.png)\n"));
+
+        // An editor that goes away while its upload runs: the reply lands
+        // nowhere.
+        auto second = std::make_shared<ReplyGate>();
+        held.gate = second;
+        auto* gone = new MarkdownEditor({}, nullptr, m_api.get());
+        m_server.clearRequests();
+        gone->upload({PendingUpload::make(QStringLiteral("slow.png"), QStringLiteral("image/png"), "slow")});
+        QVERIFY(m_server.waitForRequests(1));
+        delete gone;
+        second->open();
+        QTest::qWait(100);
+    }
+
+    // Paste: file addresses upload and insert no text; an image alone
+    // uploads as "pasted-image.png"; an image with text, and rich text, paste
+    // their plain characters.
+    void paste_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("uploaded");
+        QTest::newRow("files") << "files"
+                               << "" << QStringList{"one.txt", "two.png"};
+        QTest::newRow("image only") << "image"
+                                    << "" << QStringList{"pasted-image.png"};
+        QTest::newRow("image with text") << "image+text"
+                                         << "caption" << QStringList{};
+        QTest::newRow("rich text") << "html"
+                                   << "bold words" << QStringList{};
+        QTest::newRow("web address") << "web"
+                                     << "https://e.org/x.png" << QStringList{};
+    }
+    void paste()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, text);
+        QFETCH(QStringList, uploaded);
+        auto* data = new QMimeData;
+        QImage image(8, 8, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        if (kind == QLatin1String("files")) {
+            data->setUrls({QUrl::fromLocalFile(writeFile(QStringLiteral("one.txt"), "1")),
+                           QUrl::fromLocalFile(writeFile(QStringLiteral("two.png"), "2"))});
+            data->setText(QStringLiteral("one.txt two.png"));
+        } else if (kind.startsWith(QLatin1String("image"))) {
+            data->setImageData(image);
+            if (kind.endsWith(QLatin1String("text")))
+                data->setText(text);
+        } else if (kind == QLatin1String("html")) {
+            data->setHtml(QStringLiteral("<b>bold</b> <i>words</i>"));
+            data->setText(text);
+        } else {
+            data->setUrls({QUrl(text)});
+            data->setText(text);
+        }
+        QApplication::clipboard()->setMimeData(data);
+        MarkdownEditor editor({}, nullptr, m_api.get());
+        editor.show();
+        writeArea(editor)->setFocus();
+        writeArea(editor)->paste();
+        QTRY_COMPARE(m_fake.state.uploads.size(), uploaded.size());
+        QTRY_VERIFY(!editor.isUploading());
+        for (int i = 0; i < uploaded.size(); ++i)
+            QCOMPARE(m_fake.state.uploads[i].filename, uploaded[i]);
+        if (uploaded.isEmpty()) {
+            QCOMPARE(editor.text(), text);
+            QVERIFY(m_server.requestsTo(QStringLiteral("/api/uploads")).isEmpty());
+        } else {
+            QVERIFY(!editor.text().contains(QLatin1String("one.txt two.png")));
+            QCOMPARE(editor.text().count(QLatin1Char('\n')), uploaded.size());
+        }
+        if (kind == QLatin1String("image"))
+            QCOMPARE(QImage::fromData(m_fake.state.uploads[0].data, "PNG").size(), QSize(8, 8));
+        if (kind == QLatin1String("web"))
+            QVERIFY(m_server.requests().isEmpty()); // never fetched
+    }
+
+    // Files that cannot be read are named; the others still upload.
+    void unreadableFilesAreNamed()
+    {
+        const QString good = writeFile(QStringLiteral("good.txt"), "ok");
+        auto* data = new QMimeData;
+        data->setUrls({QUrl::fromLocalFile(m_files.path()), QUrl::fromLocalFile(good),
+                       QUrl::fromLocalFile(m_files.filePath(QStringLiteral("missing.txt")))});
+        QApplication::clipboard()->setMimeData(data);
+        MarkdownEditor editor({}, nullptr, m_api.get());
+        writeArea(editor)->paste();
+        QTRY_COMPARE(m_fake.state.uploads.size(), 1);
+        QTRY_VERIFY(!editor.isUploading());
+        QCOMPARE(m_fake.state.uploads[0].filename, QStringLiteral("good.txt"));
+        const QString error = errorLine(editor);
+        QVERIFY2(error.contains(QFileInfo(m_files.path()).fileName() + QStringLiteral(": is a folder")),
+                 qPrintable(error));
+        QVERIFY2(error.contains(QStringLiteral("missing.txt: ")), qPrintable(error));
+    }
+};
+
+QTEST_MAIN(TestMarkdownEditor)
+#include "tst_MarkdownEditor.moc"
