@@ -9,6 +9,8 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDropEvent>
+#include <QFileDialog>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
@@ -479,6 +481,74 @@ private slots:
             QCOMPARE(QImage::fromData(m_fake.state.uploads[0].data, "PNG").size(), QSize(8, 8));
         if (kind == QLatin1String("web"))
             QVERIFY(m_server.requests().isEmpty()); // never fetched
+    }
+
+    // A drop of local files uploads the readable ones; a drop with nothing
+    // readable is refused.
+    void drop_data()
+    {
+        QTest::addColumn<bool>("readable");
+        QTest::newRow("a file and a folder") << true;
+        QTest::newRow("only a folder") << false;
+    }
+    void drop()
+    {
+        QFETCH(bool, readable);
+        QList<QUrl> urls{QUrl::fromLocalFile(m_files.path())};
+        if (readable)
+            urls.append(QUrl::fromLocalFile(writeFile(QStringLiteral("dropped.txt"), "d")));
+        QMimeData data;
+        data.setUrls(urls);
+        MarkdownEditor editor({}, nullptr, m_api.get());
+        editor.show();
+        QWidget* viewport = writeArea(editor)->viewport();
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &drop);
+        QCOMPARE(drop.isAccepted(), readable);
+        if (readable) {
+            QTRY_COMPARE(m_fake.state.uploads.size(), 1);
+            QTRY_VERIFY(!editor.isUploading());
+            QCOMPARE(m_fake.state.uploads[0].filename, QStringLiteral("dropped.txt"));
+            QVERIFY(editor.text().startsWith(QLatin1String("[dropped.txt](")));
+        } else {
+            QTest::qWait(50);
+            QVERIFY(m_fake.state.uploads.isEmpty());
+            QVERIFY(editor.text().isEmpty());
+        }
+    }
+
+    void attach_data()
+    {
+        QTest::addColumn<bool>("confirm");
+        QTest::newRow("two files") << true;
+        QTest::newRow("cancelled") << false;
+    }
+    void attach()
+    {
+        QFETCH(bool, confirm);
+        writeFile(QStringLiteral("one.txt"), "1");
+        writeFile(QStringLiteral("two.png"), "2");
+        MarkdownEditor editor({}, nullptr, m_api.get());
+        editor.show();
+        tool(editor, QStringLiteral("Attach image, video or file"))->click();
+        QFileDialog* dialog = nullptr;
+        QTRY_VERIFY((dialog = editor.findChild<QFileDialog*>(QStringLiteral("fileImportDialog"))));
+        if (confirm) {
+            dialog->setDirectory(m_files.path());
+            dialog->selectFile(QStringLiteral("\"one.txt\" \"two.png\""));
+            static_cast<QDialog*>(dialog)->accept();
+            QTRY_COMPARE(m_fake.state.uploads.size(), 2);
+            QTRY_VERIFY(!editor.isUploading());
+            QCOMPARE(editor.text().count(QLatin1Char('\n')), 2);
+        } else {
+            dialog->reject();
+            QTest::qWait(50);
+            QVERIFY(m_fake.state.uploads.isEmpty());
+        }
+        QTRY_VERIFY(!editor.findChild<QFileDialog*>());
     }
 
     // Files that cannot be read are named; the others still upload.
