@@ -211,6 +211,7 @@ void FakeService::registerRoutes()
     add("PUT", "/api/brevant/boards/*/members", user, &FakeService::updateMember);
     add("DELETE", "/api/brevant/boards/*/members", user, &FakeService::removeMember);
     add("POST", "/api/brevant/boards/*/pulls/sync", user, &FakeService::syncPulls);
+    add("GET", "/api/brevant/activity", user, &FakeService::listActivity);
     // Tasks; the fixed paths before "tasks/<id>".
     add("POST", "/api/brevant/tasks", user, &FakeService::createTask);
     add("PATCH", "/api/brevant/tasks", user, &FakeService::updateTask);

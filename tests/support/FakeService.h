@@ -61,6 +61,12 @@ public:
     QString addTask(const QString& boardId, const QString& columnId, const QString& title);
     QString addTask(FakeTask task); // order: after the column's last task unless set
     QString addComment(FakeComment comment);
+    // An event of the activity feed; its id and time are filled in when empty.
+    QString addActivity(FakeActivityEvent event);
+    // A member other than `userId` moves a task of one of that user's boards
+    // to another column, sometimes as the pull-request sync would; for trying
+    // the notification bell against the standalone service.
+    void simulateTeammateMove(const QString& userId);
     // A one-time code the exchange endpoint turns into a session of that user.
     QString issueHandoffCode(const QString& userId);
 
@@ -168,6 +174,10 @@ private:
     ScriptedReply createLabel(Call&);
     ScriptedReply updateLabel(Call&);
     ScriptedReply deleteLabel(Call&);
+    // FakeServiceActivity.cpp.
+    ScriptedReply listActivity(Call&);
+    void recordMove(const FakeTask& task, const QString& userId, const std::optional<QString>& fromColumnId);
+    void seedSampleActivity(const Sample& sample);
     // FakeServiceUser.cpp.
     ScriptedReply profile(Call&);
     ScriptedReply updateProfile(Call&);

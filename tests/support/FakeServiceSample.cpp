@@ -220,6 +220,7 @@ FakeService::Sample FakeService::seedSample()
     sample.boardIds = {plannerId, siteId, offsiteId};
     seedSampleGit(plannerId);
     sample.token = issueSession(dana);
+    seedSampleActivity(sample);
     return sample;
 }
 

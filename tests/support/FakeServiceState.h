@@ -170,6 +170,21 @@ struct FakeComment {
     QJsonObject toJson() const;
 };
 
+// One event of the activity feed: a task moved between columns, by a member
+// (actorUserId) or by the pull-request sync (no actor, a reason).
+struct FakeActivityEvent {
+    QString id;
+    QString type = QStringLiteral("task.moved");
+    QString boardId;
+    std::optional<QString> taskId;
+    QString taskTitle;
+    std::optional<QString> actorUserId;
+    std::optional<QString> fromColumn; // column names, as the feed reports them
+    std::optional<QString> toColumn;
+    std::optional<QString> reason;
+    QString createdAt;
+};
+
 // A file sent to "/api/uploads".
 struct FakeUpload {
     QString id;
@@ -192,6 +207,7 @@ struct FakeServiceState {
     QList<FakeComment> comments;
     QList<FakeUpload> uploads;
     FakeGitState git; // repositories, requests and merge codes of the git providers
+    QList<FakeActivityEvent> activity; // in the order they happened
 
     FakeUser* user(const QString& id);
     FakeUser* userByEmail(const QString& email);

@@ -184,7 +184,10 @@ ScriptedReply FakeService::updateTask(Call& call)
     if (body.contains(QStringLiteral("order")))
         t.order = FakeBody::number(body, QStringLiteral("order"));
     t.updatedAt = now();
+    const std::optional<QString> fromColumn = stored.columnId;
     stored = t;
+    if (stored.columnId != fromColumn)
+        recordMove(stored, call.user->id, fromColumn);
 
     QJsonObject reply = state.taskJson(stored);
     if (!echoReviewers)

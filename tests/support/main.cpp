@@ -9,6 +9,7 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QTextStream>
+#include <QTimer>
 
 using namespace zelvane;
 
@@ -25,6 +26,11 @@ int main(int argc, char** argv)
                                         QStringLiteral("Port to listen on (default 47321)."),
                                         QStringLiteral("port"), QStringLiteral("47321"));
     parser.addOption(portOption);
+    const QCommandLineOption teammateOption(
+        QStringLiteral("teammate-moves"),
+        QStringLiteral("Every this many seconds a teammate moves one of the demo user's tasks (default: never)."),
+        QStringLiteral("seconds"), QStringLiteral("0"));
+    parser.addOption(teammateOption);
     parser.process(app);
 
     bool ok = false;
@@ -36,7 +42,13 @@ int main(int argc, char** argv)
     }
 
     FakeService service;
-    service.seedSample();
+    const FakeService::Sample sample = service.seedSample();
+    QTimer teammate;
+    if (const int seconds = parser.value(teammateOption).toInt(); seconds > 0) {
+        QObject::connect(&teammate, &QTimer::timeout, &teammate,
+                         [&service, &sample] { service.simulateTeammateMove(sample.userId); });
+        teammate.start(seconds * 1000);
+    }
     TestServer server;
     // A long-running service keeps no request log.
     QObject::connect(&server, &TestServer::requestReceived, &server, [&server] { server.clearRequests(); });

@@ -1,0 +1,189 @@
+#include "core/notifications/BoardNotificationStore.h"
+
+#include "core/platform/Settings.h"
+
+#include <QPointer>
+#include <QSettings>
+#include <QTimeZone>
+
+#include <algorithm>
+#include <cmath>
+
+namespace zelvane {
+
+namespace {
+
+// The feed's reply. "events" must be a list; an event that does not decode is
+// left out so one odd record cannot hide all the others.
+struct ActivityResponse {
+    QList<BoardNotification> events;
+
+    static ActivityResponse fromJson(const JsonField& field)
+    {
+        const JsonObjectReader o(field);
+        const QJsonValue value = o.required<QJsonValue>(u"events");
+        const JsonField eventsField(value, field, u"events");
+        if (!value.isArray())
+            eventsField.failExpected("a list");
+        const QJsonArray array = value.toArray();
+        ActivityResponse response;
+        response.events.reserve(array.size());
+        for (qsizetype i = 0; i < array.size(); ++i) {
+            const QJsonValue element = array.at(i);
+            try {
+                response.events.append(BoardNotification::fromJson(JsonField(element, eventsField, i)));
+            } catch (const DecodingError&) {
+                // Skipped: the rest of the feed is still worth showing.
+            }
+        }
+        return response;
+    }
+};
+
+constexpr qint64 maxStoredMsecs = 253'402'300'799'000; // 9999-12-31T23:59:59Z
+
+QDateTime readLastSeen()
+{
+    const double seconds = QSettings().value(Settings::notificationsLastSeenKey, 0.0).toDouble();
+    const double msecs = seconds * 1000.0;
+    // A damaged value (not a number, out of any real date's range) reads as
+    // never seen, like an absent one.
+    if (!std::isfinite(msecs) || msecs < 0 || msecs > double(maxStoredMsecs))
+        return QDateTime::fromMSecsSinceEpoch(0, QTimeZone::utc());
+    return QDateTime::fromMSecsSinceEpoch(qint64(std::llround(msecs)), QTimeZone::utc());
+}
+
+} // namespace
+
+BoardNotificationStore::BoardNotificationStore(APIClient& api, QObject* parent)
+    : QObject(parent), m_api(api), m_lastSeen(readLastSeen())
+{
+    m_pollTimer.setSingleShot(true);
+    m_pollTimer.setTimerType(Qt::PreciseTimer);
+    connect(&m_pollTimer, &QTimer::timeout, this, [this] {
+        if (m_loop)
+            runPass(m_loop);
+    });
+}
+
+BoardNotificationStore::~BoardNotificationStore()
+{
+    stop();
+}
+
+QString BoardNotificationStore::scopeRaw() const
+{
+    return QSettings()
+        .value(Settings::notificationScopeKey, NotificationScopes::rawValue(NotificationScope::board))
+        .toString();
+}
+
+void BoardNotificationStore::setScopeRaw(const QString& raw)
+{
+    QSettings().setValue(Settings::notificationScopeKey, raw);
+    emit scopeRawChanged();
+}
+
+NotificationScope BoardNotificationStore::scope() const
+{
+    return NotificationScopes::fromRaw(scopeRaw()).value_or(NotificationScope::board);
+}
+
+bool BoardNotificationStore::isUnread(const BoardNotification& notification) const
+{
+    return notification.date() > m_lastSeen;
+}
+
+bool BoardNotificationStore::hasUnread() const
+{
+    return std::any_of(m_items.cbegin(), m_items.cend(), [this](const auto& n) { return isUnread(n); });
+}
+
+QList<BoardNotification> BoardNotificationStore::items(NotificationScope scope,
+                                                       const std::optional<QString>& boardId) const
+{
+    if (scope == NotificationScope::all)
+        return m_items;
+    QList<BoardNotification> out;
+    if (!boardId)
+        return out;
+    std::copy_if(m_items.cbegin(), m_items.cend(), std::back_inserter(out),
+                 [&](const BoardNotification& n) { return n.boardId == *boardId; });
+    return out;
+}
+
+QCoro::Task<void> BoardNotificationStore::load()
+{
+    QPointer<BoardNotificationStore> self(this);
+    const quint64 sequence = ++m_startedLoads;
+    std::optional<ActivityResponse> reply;
+    try {
+        const APIClient::Query query{{QStringLiteral("limit"), QStringLiteral("100")}};
+        reply = co_await m_api.get<ActivityResponse>(QStringLiteral("/api/brevant/activity"), query);
+    } catch (const APIError&) {
+        // Dropped: the list keeps what it had; the next pass tries again.
+    }
+    if (!self)
+        co_return;
+    if (reply)
+        apply(sequence, std::move(reply->events));
+    setLoaded();
+}
+
+void BoardNotificationStore::apply(quint64 sequence, QList<BoardNotification> events)
+{
+    // Loads overlap (a poll and the one the bell makes on opening); an older
+    // reply never replaces newer events.
+    if (sequence < m_appliedLoad)
+        return;
+    m_appliedLoad = sequence;
+    if (m_items == events)
+        return;
+    m_items = std::move(events);
+    emit itemsChanged();
+}
+
+void BoardNotificationStore::setLoaded()
+{
+    if (m_loaded)
+        return;
+    m_loaded = true;
+    emit loadedChanged();
+}
+
+void BoardNotificationStore::markSeen()
+{
+    QDateTime seen = QDateTime::currentDateTimeUtc();
+    for (const BoardNotification& n : std::as_const(m_items))
+        seen = std::max(seen, n.date());
+    m_lastSeen = seen;
+    QSettings().setValue(Settings::notificationsLastSeenKey, double(seen.toMSecsSinceEpoch()) / 1000.0);
+    emit lastSeenChanged();
+}
+
+void BoardNotificationStore::start()
+{
+    if (m_loop)
+        return;
+    m_loop = std::make_shared<LoopToken>();
+    runPass(m_loop);
+}
+
+void BoardNotificationStore::stop()
+{
+    m_pollTimer.stop();
+    if (m_loop)
+        m_loop->cancelled = true;
+    m_loop.reset();
+}
+
+QCoro::Task<void> BoardNotificationStore::runPass(Token token)
+{
+    QPointer<BoardNotificationStore> self(this);
+    co_await load();
+    // The pause counts from the end of the load, so passes never overlap.
+    if (self && !token->cancelled)
+        m_pollTimer.start(m_pollInterval);
+}
+
+} // namespace zelvane
