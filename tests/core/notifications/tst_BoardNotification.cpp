@@ -2,6 +2,7 @@
 // detail read, and the list's scope values.
 
 #include "core/notifications/BoardNotification.h"
+#include "core/notifications/ElapsedTime.h"
 #include "core/notifications/NotificationScope.h"
 
 #include <QJsonDocument>
@@ -229,6 +230,42 @@ private slots:
     {
         QFETCH(QByteArray, json);
         QVERIFY_THROWS_EXCEPTION(DecodingError, decode(json));
+    }
+
+    void elapsedTime_data()
+    {
+        QTest::addColumn<qint64>("secondsAgo");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("same moment") << 0LL << "now";
+        QTest::newRow("clock ahead") << -3600LL << "now";
+        QTest::newRow("one second") << 1LL << "1 sec ago";
+        QTest::newRow("under a minute") << 59LL << "59 sec ago";
+        QTest::newRow("a minute") << 60LL << "1 min ago";
+        QTest::newRow("under an hour") << 3599LL << "59 min ago";
+        QTest::newRow("hours") << 3 * 3600LL + 59 << "3 hr ago";
+        QTest::newRow("a day") << 86400LL << "1 day ago";
+        QTest::newRow("days") << 6 * 86400LL << "6 days ago";
+        QTest::newRow("weeks") << 15 * 86400LL << "2 wk ago";
+        QTest::newRow("months") << 100 * 86400LL << "3 mo ago";
+        QTest::newRow("years") << 800 * 86400LL << "2 yr ago";
+        QTest::newRow("almost a year") << 364 * 86400LL << "12 mo ago";
+    }
+
+    void elapsedTime()
+    {
+        QFETCH(qint64, secondsAgo);
+        const QDateTime now(QDate(2026, 12, 14), QTime(12, 0), QTimeZone::utc());
+        QTEST(elapsedText(now.addSecs(-secondsAgo), now), "text");
+    }
+
+    void elapsedTimeInCalendarYears()
+    {
+        const QDateTime now(QDate(2026, 12, 14), QTime(12, 0), QTimeZone::utc());
+        QCOMPARE(elapsedText(now.addYears(-4), now), "4 yr ago");
+        QCOMPARE(elapsedText(now.addYears(-4).addSecs(1), now), "3 yr ago");
+        QCOMPARE(elapsedText(now.addDays(-365), now), "1 yr ago");
+        // A time that does not read is the distant past, told as such.
+        QCOMPARE(elapsedText(BoardNotification::distantPast(), now), "2025 yr ago");
     }
 
     void scopes()

@@ -1,0 +1,107 @@
+#include "ui/kit/ZVSegmentedControl.h"
+
+#include "ui/kit/Theme.h"
+#include "ui/kit/ZVSurface.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPainterPath>
+#include <QSignalBlocker>
+#include <QStyleOptionFocusRect>
+
+namespace zelvane {
+
+namespace {
+
+constexpr int trackInset = 2;
+constexpr qreal trackRadius = ZVSurface::cornerRadius;
+
+class Segment : public QAbstractButton {
+public:
+    Segment(const QString& text, QWidget* parent) : QAbstractButton(parent)
+    {
+        QAbstractButton::setText(text);
+        setCheckable(true);
+        setFocusPolicy(Qt::TabFocus);
+        setAttribute(Qt::WA_Hover);
+        setFont(ZVSurface::font(ZVControlSize::small));
+    }
+
+    QSize sizeHint() const override
+    {
+        const ZVSurfaceMetrics m = ZVSurface::metrics(ZVControlSize::small);
+        const QFontMetrics fm(font());
+        return {fm.horizontalAdvance(text()) + 2 * m.horizontalPadding + 2,
+                fm.height() + 2 * m.verticalPadding};
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QPalette& pal = palette();
+        const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        if (isChecked()) {
+            QPainterPath path;
+            path.addRoundedRect(r, trackRadius - trackInset, trackRadius - trackInset);
+            p.fillPath(path, Theme::card(pal));
+            p.setPen(QPen(Theme::border(pal), 1));
+            p.drawPath(path);
+        }
+        p.setPen(isChecked() || underMouse() ? Theme::ink(pal) : Theme::muted(pal));
+        p.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine, text());
+        if (hasFocus()) {
+            QPainterPath focus;
+            focus.addRoundedRect(r.adjusted(1, 1, -1, -1), trackRadius - trackInset,
+                                 trackRadius - trackInset);
+            p.setPen(QPen(Theme::primary(pal), 1.5));
+            p.drawPath(focus);
+        }
+    }
+};
+
+} // namespace
+
+ZVSegmentedControl::ZVSegmentedControl(const QString& title, const QStringList& segments, QWidget* parent)
+    : QWidget(parent), m_group(new QButtonGroup(this))
+{
+    setAccessibleName(title);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(trackInset, trackInset, trackInset, trackInset);
+    row->setSpacing(0);
+    for (int i = 0; i < segments.size(); ++i) {
+        auto* segment = new Segment(segments.at(i), this);
+        m_group->addButton(segment, i);
+        row->addWidget(segment);
+    }
+    m_group->setExclusive(true);
+    connect(m_group, &QButtonGroup::idClicked, this, &ZVSegmentedControl::activated);
+}
+
+int ZVSegmentedControl::currentIndex() const
+{
+    return m_group->checkedId();
+}
+
+void ZVSegmentedControl::setCurrentIndex(int index)
+{
+    const QSignalBlocker block(m_group);
+    if (QAbstractButton* button = m_group->button(index))
+        button->setChecked(true);
+}
+
+void ZVSegmentedControl::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath track;
+    track.addRoundedRect(QRectF(rect()), trackRadius, trackRadius);
+    p.fillPath(track, Theme::fill(palette()));
+}
+
+} // namespace zelvane

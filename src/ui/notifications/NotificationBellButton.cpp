@@ -1,0 +1,142 @@
+#include "ui/notifications/NotificationBellButton.h"
+
+#include "core/notifications/BoardNotificationStore.h"
+#include "core/session/AppState.h"
+#include "ui/kit/Icons.h"
+#include "ui/kit/Theme.h"
+#include "ui/notifications/NotificationListView.h"
+#include "ui/notifications/NotificationPopover.h"
+
+#include <QEvent>
+#include <QHideEvent>
+#include <QPainter>
+#include <QShowEvent>
+#include <QStyle>
+#include <QStyleOptionToolButton>
+
+namespace zelvane {
+
+namespace {
+
+constexpr int symbolSize = 18;
+constexpr qreal dotSize = 8;
+constexpr qreal dotShift = 3; // right of and above the symbol's top-trailing corner
+
+// Nobody awaits these; a failure must not escape the coroutine.
+QCoro::Task<void> runDetached(QCoro::Task<void> task)
+{
+    try {
+        co_await std::move(task);
+    } catch (const std::exception&) {
+        // The tasks started here report their own failures.
+    }
+}
+
+} // namespace
+
+NotificationBellButton::NotificationBellButton(AppState& app, QWidget* parent)
+    : QToolButton(parent), m_app(app), m_store(new BoardNotificationStore(app.api(), this))
+{
+    setObjectName(QStringLiteral("notificationBell"));
+    m_store->setObjectName(QStringLiteral("notificationStore"));
+    setAutoRaise(true);
+    setIcon(Icons::icon(QStringLiteral("bell")));
+    setIconSize(QSize(symbolSize, symbolSize));
+    setFocusPolicy(Qt::TabFocus);
+    connect(this, &QToolButton::clicked, this, &NotificationBellButton::toggle);
+    connect(m_store, &BoardNotificationStore::lastSeenChanged, this, &NotificationBellButton::updateMark);
+    connect(m_store, &BoardNotificationStore::itemsChanged, this, [this] {
+        // What arrives while the list is open has been seen.
+        if (m_popover)
+            m_store->markSeen();
+        updateMark();
+    });
+    updateMark();
+}
+
+NotificationBellButton::~NotificationBellButton()
+{
+    m_store->stop();
+}
+
+void NotificationBellButton::showEvent(QShowEvent* event)
+{
+    QToolButton::showEvent(event);
+    if (!event->spontaneous())
+        m_store->start();
+}
+
+void NotificationBellButton::hideEvent(QHideEvent* event)
+{
+    QToolButton::hideEvent(event);
+    // A minimised window hides spontaneously; the bell is still on its screen.
+    if (!event->spontaneous()) {
+        m_store->stop();
+        if (m_popover)
+            m_popover->close();
+    }
+}
+
+void NotificationBellButton::changeEvent(QEvent* event)
+{
+    QToolButton::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        update();
+}
+
+void NotificationBellButton::toggle()
+{
+    if (m_popover)
+        m_popover->close();
+    else
+        openList();
+}
+
+void NotificationBellButton::openList()
+{
+    // The list takes the last look before it moves, so what is new now keeps
+    // its dot while the list stays open.
+    auto* list = new NotificationListView(*m_store, m_app.selectedBoardID(),
+                                          [this](const BoardNotification& e) { openEvent(e); });
+    m_popover = new NotificationPopover(list, this);
+    connect(m_popover, &NotificationPopover::closed, this, [this] { setDown(false); });
+    m_store->markSeen();
+    m_popover->popup();
+    runDetached(m_store->load());
+}
+
+void NotificationBellButton::openEvent(const BoardNotification& event)
+{
+    if (m_popover)
+        m_popover->close();
+    if (event.taskId)
+        runDetached(m_app.openTask(*event.taskId));
+}
+
+void NotificationBellButton::updateMark()
+{
+    const bool unread = m_store->hasUnread();
+    setToolTip(unread ? QStringLiteral("Board notifications (unread)")
+                      : QStringLiteral("Board notifications"));
+    setAccessibleName(unread ? QStringLiteral("Board notifications, unread")
+                             : QStringLiteral("Board notifications"));
+    update();
+}
+
+void NotificationBellButton::paintEvent(QPaintEvent* event)
+{
+    QToolButton::paintEvent(event);
+    if (!m_store->hasUnread())
+        return;
+    // The symbol sits centred in the button.
+    const QRectF symbol(QPointF((width() - iconSize().width()) / 2.0, (height() - iconSize().height()) / 2.0),
+                        QSizeF(iconSize()));
+    const QRectF dot(symbol.right() - dotSize + dotShift, symbol.top() - dotShift, dotSize, dotSize);
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Theme::destructive(palette()));
+    p.drawEllipse(dot);
+}
+
+} // namespace zelvane

@@ -1,0 +1,169 @@
+#include "ui/notifications/NotificationListView.h"
+
+#include "core/notifications/BoardNotificationStore.h"
+#include "ui/kit/Theme.h"
+#include "ui/kit/ThemedLabel.h"
+#include "ui/kit/ZVSegmentedControl.h"
+#include "ui/kit/ZVSpinner.h"
+#include "ui/notifications/NotificationListModel.h"
+#include "ui/notifications/NotificationListStyle.h"
+#include "ui/notifications/NotificationRowDelegate.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QListView>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace zelvane {
+
+namespace {
+
+using S = NotificationListStyle;
+
+// A thin line in the theme's separator colour.
+class Divider : public QWidget {
+public:
+    explicit Divider(QWidget* parent) : QWidget(parent) { setFixedHeight(S::divider); }
+
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), Theme::border(palette())); }
+};
+
+// The rows: Return, Enter and Space open the current row like a click.
+class RowsView : public QListView {
+public:
+    RowsView(std::function<void(int)> open, QWidget* parent) : QListView(parent), m_open(std::move(open)) {}
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        const int key = event->key();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) &&
+            currentIndex().isValid()) {
+            m_open(currentIndex().row());
+            return;
+        }
+        QListView::keyPressEvent(event);
+    }
+
+private:
+    std::function<void(int)> m_open;
+};
+
+} // namespace
+
+NotificationListView::NotificationListView(BoardNotificationStore& store, std::optional<QString> boardId,
+                                           OpenAction onOpen, QWidget* parent)
+    : QWidget(parent), m_store(store), m_boardId(std::move(boardId)), m_onOpen(std::move(onOpen)),
+      m_model(new NotificationListModel(store.lastSeen(), this))
+{
+    setObjectName(QStringLiteral("notificationList"));
+    setFixedWidth(S::width);
+    setAutoFillBackground(false);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    auto* header = new QHBoxLayout;
+    header->setContentsMargins(S::headerInset, S::headerInset, S::headerInset, S::headerInset);
+    auto* title = new ThemedLabel(QStringLiteral("Notifications"), &Theme::ink, S::titleFont(), this);
+    title->setObjectName(QStringLiteral("notificationTitle"));
+    header->addWidget(title);
+    header->addStretch(1);
+    QStringList labels;
+    for (NotificationScope scope : NotificationScopes::allCases())
+        labels << NotificationScopes::label(scope);
+    m_scope = new ZVSegmentedControl(QStringLiteral("Show"), labels, this);
+    m_scope->setObjectName(QStringLiteral("notificationScope"));
+    header->addWidget(m_scope);
+    column->addLayout(header);
+    column->addWidget(new Divider(this));
+
+    m_loading = new QWidget(this);
+    m_loading->setObjectName(QStringLiteral("notificationLoading"));
+    auto* loadingRow = new QHBoxLayout(m_loading);
+    loadingRow->setContentsMargins(S::bodyInset, S::bodyInset, S::bodyInset, S::bodyInset);
+    loadingRow->addWidget(new ZVSpinner(ZVSpinner::Size::regular, m_loading), 0, Qt::AlignCenter);
+    column->addWidget(m_loading);
+
+    m_empty = new ThemedLabel(QString(), &Theme::muted, S::emptyFont(), this);
+    m_empty->setObjectName(QStringLiteral("notificationEmpty"));
+    m_empty->setAlignment(Qt::AlignCenter);
+    m_empty->setWordWrap(true);
+    m_empty->setContentsMargins(S::bodyInset, S::bodyInset, S::bodyInset, S::bodyInset);
+    column->addWidget(m_empty);
+
+    m_rows = new RowsView([this](int row) { open(row); }, this);
+    m_rows->setObjectName(QStringLiteral("notificationRows"));
+    m_rows->setAccessibleName(QStringLiteral("Notifications"));
+    m_rows->setModel(m_model);
+    m_rows->setItemDelegate(new NotificationRowDelegate(*m_model, m_rows));
+    m_rows->setFrameShape(QFrame::NoFrame);
+    m_rows->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_rows->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_rows->setSelectionMode(QAbstractItemView::NoSelection);
+    m_rows->setMouseTracking(true);
+    m_rows->setFocusPolicy(Qt::TabFocus);
+    m_rows->viewport()->setAutoFillBackground(false);
+    m_rows->setAutoFillBackground(false);
+    connect(m_rows, &QListView::clicked, this, [this](const QModelIndex& index) { open(index.row()); });
+    column->addWidget(m_rows);
+
+    connect(m_scope, &ZVSegmentedControl::activated, this, [this](int index) {
+        m_store.setScopeRaw(NotificationScopes::rawValue(NotificationScopes::allCases().value(index)));
+    });
+    connect(&m_store, &BoardNotificationStore::itemsChanged, this, &NotificationListView::refresh);
+    connect(&m_store, &BoardNotificationStore::loadedChanged, this, &NotificationListView::refresh);
+    connect(&m_store, &BoardNotificationStore::scopeRawChanged, this, &NotificationListView::refresh);
+
+    m_clock.setInterval(1000);
+    connect(&m_clock, &QTimer::timeout, m_rows->viewport(), qOverload<>(&QWidget::update));
+    refresh();
+}
+
+void NotificationListView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    m_clock.start();
+}
+
+void NotificationListView::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    m_clock.stop();
+}
+
+void NotificationListView::refresh()
+{
+    const NotificationScope scope = m_store.scope();
+    m_scope->setCurrentIndex(int(NotificationScopes::allCases().indexOf(scope)));
+
+    const QList<BoardNotification> events = m_store.items(scope, m_boardId);
+    const bool loading = !m_store.loaded();
+    m_loading->setVisible(loading);
+    m_empty->setVisible(!loading && events.isEmpty());
+    m_rows->setVisible(!loading && !events.isEmpty());
+    m_empty->setText(scope == NotificationScope::board
+                         ? QStringLiteral("No task movements on this board yet.")
+                         : QStringLiteral("No task movements yet."));
+
+    m_model->setEvents(events, scope == NotificationScope::all);
+    // As tall as the rows, up to the cap; beyond it the rows scroll.
+    int height = 0;
+    for (int row = 0; row < m_model->rowCount() && height < S::maxRowsHeight; ++row)
+        height += m_rows->sizeHintForRow(row);
+    m_rows->setFixedHeight(std::min(height, int(S::maxRowsHeight)));
+}
+
+void NotificationListView::open(int row)
+{
+    if (row < 0 || row >= m_model->rowCount())
+        return;
+    // A copy: the action may close the list and with it the model.
+    const BoardNotification event = m_model->event(row);
+    m_onOpen(event);
+}
+
+} // namespace zelvane

@@ -1,0 +1,78 @@
+#include "ui/notifications/NotificationPopover.h"
+
+#include "ui/kit/Theme.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace zelvane {
+
+namespace {
+
+constexpr int gap = 4; // between the anchor's bottom edge and the panel
+
+} // namespace
+
+NotificationPopover::NotificationPopover(QWidget* content, QWidget* anchor)
+    : QWidget(anchor, Qt::Popup | Qt::FramelessWindowHint), m_anchor(anchor)
+{
+    setObjectName(QStringLiteral("notificationPopover"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setFocusPolicy(Qt::StrongFocus);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(1, 1, 1, 1); // the outline
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    layout->addWidget(content);
+}
+
+void NotificationPopover::popup()
+{
+    adjustSize();
+    QPoint at;
+    QRect available;
+    if (m_anchor) {
+        const QRect anchor(m_anchor->mapToGlobal(QPoint(0, 0)), m_anchor->size());
+        // Centred under the anchor, then kept inside the screen.
+        at = QPoint(anchor.center().x() - width() / 2, anchor.bottom() + 1 + gap);
+        if (QScreen* screen = m_anchor->screen())
+            available = screen->availableGeometry();
+    }
+    if (available.isValid()) {
+        at.setX(std::clamp(at.x(), available.left(),
+                           std::max(available.left(), available.right() + 1 - width())));
+        at.setY(std::min(at.y(), std::max(available.top(), available.bottom() + 1 - height())));
+    }
+    move(at);
+    show();
+    setFocus(Qt::PopupFocusReason);
+}
+
+void NotificationPopover::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.fillRect(rect(), Theme::background(palette()));
+    p.setPen(Theme::border(palette()));
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+void NotificationPopover::mousePressEvent(QMouseEvent* event)
+{
+    if (!rect().contains(event->position().toPoint())) {
+        const bool onAnchor =
+            m_anchor && m_anchor->rect().contains(m_anchor->mapFromGlobal(event->globalPosition().toPoint()));
+        setAttribute(Qt::WA_NoMouseReplay, onAnchor);
+        close();
+        return;
+    }
+    QWidget::mousePressEvent(event);
+}
+
+void NotificationPopover::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    emit closed();
+}
+
+} // namespace zelvane

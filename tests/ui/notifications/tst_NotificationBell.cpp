@@ -1,0 +1,264 @@
+// The toolbar bell on real widgets, against the in-memory service: its mark,
+// texts, polling while on screen, opening and closing the list, and opening
+// a chosen event's task.
+
+#include "NotificationFixture.h"
+#include "core/notifications/BoardNotificationStore.h"
+#include "ui/kit/Theme.h"
+#include "ui/notifications/NotificationBellButton.h"
+
+#include <QAbstractItemModel>
+#include <QListView>
+#include <QTest>
+#include <QVBoxLayout>
+
+using namespace zelvane;
+
+class TestNotificationBell : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<NotificationFixture> f;
+    std::unique_ptr<QWidget> window;
+    NotificationBellButton* bell = nullptr;
+
+    BoardNotificationStore* store() const
+    {
+        return bell->findChild<BoardNotificationStore*>("notificationStore");
+    }
+    QWidget* popover() const { return bell->findChild<QWidget*>("notificationPopover"); }
+    QListView* rows() const { return popover()->findChild<QListView*>("notificationRows"); }
+
+    void showBell()
+    {
+        window = std::make_unique<QWidget>();
+        auto* layout = new QVBoxLayout(window.get());
+        bell = new NotificationBellButton(*f->state, window.get());
+        layout->addWidget(bell, 0, Qt::AlignLeft | Qt::AlignTop);
+        window->resize(600, 400);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    }
+
+    // The bell on screen with its first load done.
+    void showLoadedBell()
+    {
+        showBell();
+        QTRY_VERIFY(store()->loaded());
+    }
+
+    void clickBell() { QTest::mouseClick(bell, Qt::LeftButton); }
+
+    void clickRow(int row)
+    {
+        QListView* view = rows();
+        const QRect r = view->visualRect(view->model()->index(row, 0));
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, r.center());
+    }
+
+    // Opens the list in `scope` and clicks its one row.
+    void chooseTheOnlyRow(const QString& scope)
+    {
+        showLoadedBell();
+        store()->setScopeRaw(scope);
+        clickBell();
+        QTRY_COMPARE(rows()->model()->rowCount(), 1);
+        f->server.clearRequests();
+        clickRow(0);
+        QTRY_VERIFY(!bell->isOpen());
+    }
+
+    bool dotPainted() const
+    {
+        // The dot's centre: near the symbol's top-trailing corner.
+        const QImage image = bell->grab().toImage();
+        const QPointF symbolTopRight((bell->width() + bell->iconSize().width()) / 2.0,
+                                     (bell->height() - bell->iconSize().height()) / 2.0);
+        const QPoint centre = (symbolTopRight + QPointF(-1, 1)).toPoint() * image.devicePixelRatio();
+        return image.pixelColor(centre) == Theme::destructive(bell->palette());
+    }
+
+private slots:
+    void init() { f = std::make_unique<NotificationFixture>(); }
+    void cleanup()
+    {
+        window.reset();
+        bell = nullptr;
+        f.reset();
+    }
+
+    void markAndTextsFollowUnreadEventsOfEveryBoard()
+    {
+        NotificationFixture::setLastSeen(QDateTime::currentDateTimeUtc().addSecs(-3600));
+        f->addEvent(f->board, "Seen long ago", 7200);
+        showLoadedBell();
+        QCOMPARE(f->feedRequests(), 1);
+        QCOMPARE(bell->toolTip(), "Board notifications");
+        QCOMPARE(bell->accessibleName(), "Board notifications");
+        QVERIFY(!dotPainted());
+
+        // An unseen event of another board lights the bell of this one.
+        store()->setScopeRaw("board");
+        f->addEvent(f->otherBoard, "Elsewhere", 60);
+        awaitTask(store()->load());
+        QCOMPARE(bell->toolTip(), "Board notifications (unread)");
+        QCOMPARE(bell->accessibleName(), "Board notifications, unread");
+        QVERIFY(dotPainted());
+    }
+
+    void pollsOnlyWhileOnScreen()
+    {
+        showLoadedBell();
+        QVERIFY(store()->isPolling());
+        bell->hide();
+        QVERIFY(!store()->isPolling());
+        bell->show();
+        QVERIFY(store()->isPolling());
+        QTRY_COMPARE(f->feedRequests(), 2); // a bell back on screen loads at once
+    }
+
+    void openingMarksSeenAndReloads()
+    {
+        f->addEvent(f->board, "First", 120);
+        f->addEvent(f->board, "Second", 60);
+        showLoadedBell();
+        QVERIFY(store()->hasUnread());
+        const int before = f->feedRequests();
+
+        clickBell();
+        QVERIFY(bell->isOpen());
+        QVERIFY(popover()->isVisible());
+        // The mark goes out at once; the list keeps both dots.
+        QVERIFY(!store()->hasUnread());
+        QCOMPARE(bell->toolTip(), "Board notifications");
+        QTRY_COMPARE(f->feedRequests(), before + 1);
+        QCOMPARE(rows()->model()->rowCount(), 2);
+        for (int row = 0; row < 2; ++row)
+            QVERIFY(rows()->model()->index(row, 0).data(Qt::UserRole + 1).toBool());
+
+        // Events arriving while the list is open are seen, and get their dot.
+        f->addEvent(f->board, "Third", 0);
+        awaitTask(store()->load());
+        QVERIFY(!store()->hasUnread());
+        QCOMPARE(rows()->model()->rowCount(), 3);
+        QVERIFY(rows()->model()->index(0, 0).data(Qt::UserRole + 1).toBool());
+
+        // Closing by the bell marks nothing; what arrives later lights it.
+        const QDateTime seen = store()->lastSeen();
+        clickBell();
+        QTRY_VERIFY(!bell->isOpen());
+        QCOMPARE(store()->lastSeen(), seen);
+        QTest::qWait(5);
+        f->addEvent(f->board, "Fourth", 0);
+        awaitTask(store()->load());
+        QVERIFY(store()->hasUnread());
+        QVERIFY(dotPainted());
+
+        // Opened again: a new list with the new reference time.
+        clickBell();
+        QVERIFY(bell->isOpen());
+        QTRY_COMPARE(rows()->model()->rowCount(), 4);
+        QVERIFY(rows()->model()->index(0, 0).data(Qt::UserRole + 1).toBool());
+        QVERIFY(!rows()->model()->index(1, 0).data(Qt::UserRole + 1).toBool());
+    }
+
+    void outsideClickAndEscapeClose()
+    {
+        f->addEvent(f->board, "Something", 60);
+        showLoadedBell();
+        clickBell();
+        QVERIFY(bell->isOpen());
+        const QDateTime seen = store()->lastSeen();
+        // The window system hands a press outside to the open popup.
+        QTest::mousePress(popover(), Qt::LeftButton, {},
+                          popover()->mapFromGlobal(window->mapToGlobal(QPoint(500, 350))));
+        QTRY_VERIFY(!bell->isOpen());
+        QCOMPARE(store()->lastSeen(), seen);
+        // A press on the bell closes the list without reopening it.
+        clickBell();
+        QVERIFY(bell->isOpen());
+        QPointer<QWidget> open = popover();
+        QTest::mousePress(open, Qt::LeftButton, {},
+                          open->mapFromGlobal(bell->mapToGlobal(bell->rect().center())));
+        QTRY_VERIFY(!open);
+        QVERIFY(!bell->isOpen());
+
+        clickBell();
+        QVERIFY(bell->isOpen());
+        QTest::keyClick(popover(), Qt::Key_Escape);
+        QTRY_VERIFY(!bell->isOpen());
+    }
+
+    void aRowOpensItsTask()
+    {
+        const QString eventId = f->addEvent(f->board, "Fix login", 60);
+        const QString taskId = *f->service.state.activity.last().taskId;
+        QCOMPARE(f->service.state.activity.last().id, eventId);
+        f->state->setSelectedBoardID(f->otherBoard);
+        chooseTheOnlyRow("all");
+        QTRY_COMPARE(f->state->pendingTaskId(), taskId);
+        QCOMPARE(f->state->selectedBoardID(), f->board);
+    }
+
+    void aRowWithoutTaskOnlyCloses()
+    {
+        f->addEvent(f->board, "Deleted since", 60, false);
+        chooseTheOnlyRow("board");
+        QTest::qWait(50);
+        for (const RecordedRequest& r : f->server.requests())
+            QVERIFY2(!r.path.startsWith("/api/brevant/tasks"), qPrintable(r.path));
+        QVERIFY(!f->state->pendingTaskId());
+    }
+
+    void aTaskOnABoardNotListedSaysSo()
+    {
+        // A board the user joined on another device since the list was loaded.
+        const QString joined = f->service.addBoard("Joined elsewhere", f->userId);
+        f->addEvent(joined, "Their task", 60);
+        chooseTheOnlyRow("all");
+        QTRY_COMPARE(f->state->globalBanner(), "You aren't a member of the board this task is on.");
+    }
+
+    void noSelectedBoardShowsNoBoardEvents()
+    {
+        f->addEvent(f->board, "Somewhere", 60);
+        f->state->setSelectedBoardID(std::nullopt);
+        showLoadedBell();
+        clickBell();
+        auto* empty = popover()->findChild<QWidget*>("notificationEmpty");
+        QTRY_VERIFY(empty->isVisible());
+        QCOMPARE(empty->property("text").toString(), "No task movements on this board yet.");
+    }
+
+    void screenshots()
+    {
+        // For looking at: ZELVANE_SCREENSHOT_DIR=/some/folder.
+        const QString folder = qEnvironmentVariable("ZELVANE_SCREENSHOT_DIR");
+        if (folder.isEmpty())
+            QSKIP("ZELVANE_SCREENSHOT_DIR is not set");
+        f->addEvent(f->board, "Export a board as PDF", 30);
+        f->addEvent(f->otherBoard, "Pricing page", 400, true, QStringLiteral("PR merged"));
+        f->addEvent(f->board, "Column width is remembered per board, also after a restart of the app", 5000,
+                    true, QStringLiteral("Changes requested on PR"));
+        f->addEvent(f->board, "Keyboard shortcuts", 90000, true, QStringLiteral("PR approved"));
+        for (const bool dark : {false, true}) {
+            const QPalette saved = QApplication::palette();
+            if (dark)
+                QApplication::setPalette(darkPalette());
+            NotificationFixture::setLastSeen(QDateTime::currentDateTimeUtc().addSecs(-1000));
+            showLoadedBell();
+            store()->setScopeRaw("all");
+            QVERIFY(bell->grab().save(folder + (dark ? "/bell-dark.png" : "/bell-light.png")));
+            clickBell();
+            QTRY_COMPARE(rows()->model()->rowCount(), 4);
+            QTest::qWait(50);
+            QVERIFY(popover()->grab().save(folder + (dark ? "/list-dark.png" : "/list-light.png")));
+            clickBell();
+            QTRY_VERIFY(!bell->isOpen());
+            window.reset();
+            QApplication::setPalette(saved);
+        }
+    }
+};
+
+QTEST_MAIN(TestNotificationBell)
+#include "tst_NotificationBell.moc"
