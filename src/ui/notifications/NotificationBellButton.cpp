@@ -2,7 +2,6 @@
 
 #include "core/notifications/BoardNotificationStore.h"
 #include "core/session/AppState.h"
-#include "ui/kit/Icons.h"
 #include "ui/kit/Theme.h"
 #include "ui/notifications/NotificationListView.h"
 #include "ui/notifications/NotificationPopover.h"
@@ -11,14 +10,11 @@
 #include <QHideEvent>
 #include <QPainter>
 #include <QShowEvent>
-#include <QStyle>
-#include <QStyleOptionToolButton>
 
 namespace zelvane {
 
 namespace {
 
-constexpr int symbolSize = 18;
 constexpr qreal dotSize = 8;
 constexpr qreal dotShift = 3; // right of and above the symbol's top-trailing corner
 
@@ -35,15 +31,13 @@ QCoro::Task<void> runDetached(QCoro::Task<void> task)
 } // namespace
 
 NotificationBellButton::NotificationBellButton(AppState& app, QWidget* parent)
-    : QToolButton(parent), m_app(app), m_store(new BoardNotificationStore(app.api(), this))
+    : ZVButton(parent), m_app(app), m_store(new BoardNotificationStore(app.api(), this))
 {
     setObjectName(QStringLiteral("notificationBell"));
     m_store->setObjectName(QStringLiteral("notificationStore"));
-    setAutoRaise(true);
-    setIcon(Icons::icon(QStringLiteral("bell")));
-    setIconSize(QSize(symbolSize, symbolSize));
-    setFocusPolicy(Qt::TabFocus);
-    connect(this, &QToolButton::clicked, this, &NotificationBellButton::toggle);
+    setSymbol(QStringLiteral("bell"));
+    setControlSize(ZVControlSize::small);
+    connect(this, &ZVButton::clicked, this, &NotificationBellButton::toggle);
     connect(m_store, &BoardNotificationStore::lastSeenChanged, this, &NotificationBellButton::updateMark);
     connect(m_store, &BoardNotificationStore::itemsChanged, this, [this] {
         // What arrives while the list is open has been seen.
@@ -61,27 +55,20 @@ NotificationBellButton::~NotificationBellButton()
 
 void NotificationBellButton::showEvent(QShowEvent* event)
 {
-    QToolButton::showEvent(event);
+    ZVButton::showEvent(event);
     if (!event->spontaneous())
         m_store->start();
 }
 
 void NotificationBellButton::hideEvent(QHideEvent* event)
 {
-    QToolButton::hideEvent(event);
+    ZVButton::hideEvent(event);
     // A minimised window hides spontaneously; the bell is still on its screen.
     if (!event->spontaneous()) {
         m_store->stop();
         if (m_popover)
             m_popover->close();
     }
-}
-
-void NotificationBellButton::changeEvent(QEvent* event)
-{
-    QToolButton::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange)
-        update();
 }
 
 void NotificationBellButton::toggle()
@@ -99,7 +86,6 @@ void NotificationBellButton::openList()
     auto* list = new NotificationListView(*m_store, m_app.selectedBoardID(),
                                           [this](const BoardNotification& e) { openEvent(e); });
     m_popover = new NotificationPopover(list, this);
-    connect(m_popover, &NotificationPopover::closed, this, [this] { setDown(false); });
     m_store->markSeen();
     m_popover->popup();
     runDetached(m_store->load());
@@ -125,12 +111,12 @@ void NotificationBellButton::updateMark()
 
 void NotificationBellButton::paintEvent(QPaintEvent* event)
 {
-    QToolButton::paintEvent(event);
+    ZVButton::paintEvent(event);
     if (!m_store->hasUnread())
         return;
-    // The symbol sits centred in the button.
-    const QRectF symbol(QPointF((width() - iconSize().width()) / 2.0, (height() - iconSize().height()) / 2.0),
-                        QSizeF(iconSize()));
+    // The symbol sits centred in the button, as large as the control's text.
+    const qreal side = metrics().fontPixelSize + 2;
+    const QRectF symbol(QPointF((width() - side) / 2.0, (height() - side) / 2.0), QSizeF(side, side));
     const QRectF dot(symbol.right() - dotSize + dotShift, symbol.top() - dotShift, dotSize, dotSize);
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);

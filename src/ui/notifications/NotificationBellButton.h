@@ -2,8 +2,9 @@
 
 #include "ui/notifications/NotificationPopover.h"
 
+#include "ui/kit/ZVButton.h"
+
 #include <QPointer>
-#include <QToolButton>
 
 namespace zelvane {
 
@@ -11,11 +12,12 @@ class AppState;
 struct BoardNotification;
 class BoardNotificationStore;
 
-// The board screen's toolbar bell. It owns the activity feed's store, polls it
+// The board screen's toolbar bell, a small symbol-only button like the
+// toolbar's others. It owns the activity feed's store, polls it
 // while the bell is on screen, shows a red dot while any event is unseen and
 // opens the notification list below itself. Opening the list marks the feed
 // seen and reloads it; a chosen event opens its task through the app state.
-class NotificationBellButton : public QToolButton {
+class NotificationBellButton : public ZVButton {
     Q_OBJECT
 
 public:
@@ -28,7 +30,6 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
-    void changeEvent(QEvent* event) override;
 
 private:
     void toggle();

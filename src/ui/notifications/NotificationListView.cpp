@@ -101,7 +101,10 @@ NotificationListView::NotificationListView(BoardNotificationStore& store, std::o
     m_rows->setModel(m_model);
     m_rows->setItemDelegate(new NotificationRowDelegate(*m_model, m_rows));
     m_rows->setFrameShape(QFrame::NoFrame);
+    // Rows are laid out for the full width; like every list here, it
+    // scrolls by wheel and keys without a bar.
     m_rows->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_rows->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_rows->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_rows->setSelectionMode(QAbstractItemView::NoSelection);
     m_rows->setMouseTracking(true);

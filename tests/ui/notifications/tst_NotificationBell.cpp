@@ -67,14 +67,16 @@ class TestNotificationBell : public QObject {
         QTRY_VERIFY(!bell->isOpen());
     }
 
+    // Red pixels in the bell's top-trailing quarter, where the dot sits.
     bool dotPainted() const
     {
-        // The dot's centre: near the symbol's top-trailing corner.
         const QImage image = bell->grab().toImage();
-        const QPointF symbolTopRight((bell->width() + bell->iconSize().width()) / 2.0,
-                                     (bell->height() - bell->iconSize().height()) / 2.0);
-        const QPoint centre = (symbolTopRight + QPointF(-1, 1)).toPoint() * image.devicePixelRatio();
-        return image.pixelColor(centre) == Theme::destructive(bell->palette());
+        const QColor red = Theme::destructive(bell->palette());
+        int count = 0;
+        for (int y = 0; y < image.height() / 2; ++y)
+            for (int x = image.width() / 2; x < image.width(); ++x)
+                count += image.pixelColor(x, y) == red;
+        return count > 10;
     }
 
 private slots:
