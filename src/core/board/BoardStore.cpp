@@ -45,24 +45,33 @@ BoardStore::~BoardStore()
 
 void BoardStore::setColumns(QList<Column> columns)
 {
+    // Only real changes are announced: an unchanged reload redraws nothing.
+    if (m_columns == columns)
+        return;
     m_columns = std::move(columns);
     emit columnsChanged();
 }
 
 void BoardStore::setTasks(QList<Task> tasks)
 {
+    if (m_tasks == tasks)
+        return;
     m_tasks = std::move(tasks);
     emit tasksChanged();
 }
 
 void BoardStore::setMembers(QList<BoardMember> members)
 {
+    if (m_members == members)
+        return;
     m_members = std::move(members);
     emit membersChanged();
 }
 
 void BoardStore::setLabels(QList<TaskLabel> labels)
 {
+    if (m_labels == labels)
+        return;
     m_labels = std::move(labels);
     emit labelsChanged();
 }

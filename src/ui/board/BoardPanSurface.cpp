@@ -109,7 +109,12 @@ bool BoardPanSurface::contains(QPointF point, const QObject* window) const
     if (!top || !window || top->windowHandle() != window)
         return false;
     QWidget* viewport = m_scrollArea->viewport();
-    return viewport->rect().contains(viewport->mapFrom(top, point).toPoint());
+    if (!viewport->rect().contains(viewport->mapFrom(top, point).toPoint()))
+        return false;
+    // Only the board itself: a sheet, panel or popup laid over it in the same
+    // window keeps its presses (selecting text in a field never pans).
+    const QWidget* under = top->childAt(point.toPoint());
+    return under && (under == m_scrollArea || m_scrollArea->isAncestorOf(under));
 }
 
 bool BoardPanSurface::blocks(const QObject* view, QPointF point, const QObject* window) const
@@ -127,7 +132,13 @@ bool BoardPanSurface::blocks(const QObject* view, QPointF point, const QObject* 
          ancestor = ancestor->parentWidget())
         visible &= QRect(ancestor->mapTo(top, QPoint(0, 0)), ancestor->size());
     visible &= top->rect();
-    return QRectF(visible).contains(point);
+    if (!QRectF(visible).contains(point))
+        return false;
+    // A painted area blocks only where it draws something (a card, not the
+    // gap below the last one).
+    if (const auto* area = dynamic_cast<const BoardPanExcludedArea*>(widget))
+        return area->excludesPanAt(widget->mapFrom(top, point.toPoint()));
+    return true;
 }
 
 QPointF BoardPanSurface::origin() const

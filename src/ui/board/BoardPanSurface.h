@@ -53,6 +53,15 @@ private:
     bool m_installed = false;
 };
 
+// A marked view that paints several items (a list of cards) and blocks pans
+// only over them: the rest of it pans like the board background.
+class BoardPanExcludedArea {
+public:
+    virtual ~BoardPanExcludedArea() = default;
+    // Whether a press at `point` (the view's coordinates) must not pan.
+    virtual bool excludesPanAt(const QPoint& point) const = 0;
+};
+
 // Marks `view` (a card, a column header, a resize handle) so that a press on
 // it never pans the board of `controller`; its own clicks and drags work
 // unchanged. Wheel scrolling over it still scrolls the board sideways.

@@ -2,6 +2,8 @@
 
 #include "core/model/Board.h"
 #include "core/model/BoardPane.h"
+#include "core/model/Column.h"
+#include "core/model/Task.h"
 #include "core/session/EditTaskRequest.h"
 #include "core/session/FullTaskRequest.h"
 
@@ -9,6 +11,7 @@
 #include <functional>
 #include <optional>
 
+class QRect;
 class QWidget;
 
 namespace zelvane {
@@ -51,6 +54,29 @@ struct ContentViewParts {
     std::function<QWidget*(AppState&, BoardStore& store, const Board& board, Close onBack)>
         openPullRequestPage;
     std::function<QWidget*(BoardStore& store)> labelManagerSheet;
+
+    // Parts of the board screen. Side panels close through `onClose`.
+    // The new-task panel: it may carry a "columnId" property, which the board
+    // screen sets when another column is chosen while the panel is open, and
+    // a "hasChanges" property, true while it holds anything typed or picked
+    // (it is then closed only by its own buttons).
+    std::function<QWidget*(AppState&, BoardStore&, const QString& initialColumnId,
+                           const std::optional<QString>& githubRepo, Close onClose)>
+        newTaskPanel;
+    // The preview of a task in the side panel ("hasChanges" as above).
+    std::function<QWidget*(AppState&, BoardStore&, const Task&, const QString& boardName, Close onClose)>
+        taskPreviewPanel;
+    // Sheets of the board screen: add (no column) or edit a column, delete
+    // a column, link a pull request to a task before it is moved.
+    std::function<QWidget*(AppState&, BoardStore&, const std::optional<Column>&)> columnEditorSheet;
+    std::function<QWidget*(AppState&, BoardStore&, const Column&)> deleteColumnSheet;
+    std::function<QWidget*(AppState&, BoardStore&, const Board&, const Task&)> linkPullRequestSheet;
+    // The notification bell, first in the board screen's toolbar.
+    std::function<QWidget*(AppState&)> notificationBell;
+    // A click on a card's reviewer capsule (global rectangle of the capsule):
+    // opens the reviewer picker there.
+    std::function<void(AppState&, BoardStore&, const Task&, QWidget* anchor, const QRect& capsule)>
+        cardReviewerPicker;
 
     // The makers the window uses; later parts of the program set theirs here
     // at start-up. Unset makers give placeholders.

@@ -1,0 +1,108 @@
+#include "core/board/ColumnTasks.h"
+
+#include "core/board/BoardStore.h"
+#include "core/board/Detached.h"
+
+#include <algorithm>
+
+namespace zelvane {
+
+ColumnTasks ColumnTasks::build(const BoardStore& store, const QString& columnId, const BoardFilters& filters,
+                               TaskGrouping grouping)
+{
+    ColumnTasks out;
+    const QList<Task> all = store.tasks(columnId);
+    const bool filtering = filters.isActive();
+    out.tasks.reserve(all.size());
+    for (const Task& task : all)
+        if (!filtering || filters.matches(task))
+            out.tasks.append(task);
+    out.headings.resize(out.tasks.size());
+    if (grouping == TaskGrouping::none)
+        return out;
+
+    // Titles compare by code point after canonical normalisation.
+    QList<std::pair<QString, qsizetype>> keyed;
+    keyed.reserve(out.tasks.size());
+    for (qsizetype i = 0; i < out.tasks.size(); ++i)
+        keyed.append({grouping.title(out.tasks[i], store).normalized(QString::NormalizationForm_C), i});
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    QList<Task> sorted;
+    sorted.reserve(keyed.size());
+    for (qsizetype i = 0; i < keyed.size(); ++i) {
+        sorted.append(out.tasks[keyed[i].second]);
+        if (i == 0 || keyed[i].first != keyed[i - 1].first)
+            out.headings[i] = grouping.title(sorted.last(), store);
+    }
+    out.tasks = std::move(sorted);
+    return out;
+}
+
+qsizetype ColumnTasks::indexOf(const QString& taskId) const
+{
+    for (qsizetype i = 0; i < tasks.size(); ++i)
+        if (tasks[i].id == taskId)
+            return i;
+    return -1;
+}
+
+std::optional<QString> ColumnTasks::nextVisibleId(const QString& taskId) const
+{
+    const qsizetype i = indexOf(taskId);
+    if (i < 0 || i + 1 >= tasks.size())
+        return std::nullopt;
+    return tasks[i + 1].id;
+}
+
+bool ColumnTasks::startsGroup(const QString& taskId) const
+{
+    const qsizetype i = indexOf(taskId);
+    return i >= 0 && headings[i].has_value();
+}
+
+namespace ColumnDrop {
+
+ColumnDropOutcome dropTask(BoardStore& store, const Column& column, const std::optional<QString>& beforeId,
+                           Task* needsPullRequest)
+{
+    if (store.pendingWrites() != 0)
+        return ColumnDropOutcome::refused;
+    const std::optional<QString> dragged = store.draggingTaskId();
+    if (!dragged)
+        return ColumnDropOutcome::refused;
+    const auto it = std::find_if(store.tasks().begin(), store.tasks().end(),
+                                 [&](const Task& t) { return t.id == *dragged; });
+    if (it == store.tasks().end())
+        return ColumnDropOutcome::refused;
+    const Task task = *it;
+    const bool hasLink = task.prUrl && !task.prUrl->isEmpty();
+    if (column.isPullRequest() && !column.isManaged() && task.columnId != column.id && !hasLink) {
+        if (needsPullRequest)
+            *needsPullRequest = task;
+        return ColumnDropOutcome::needsPullRequest;
+    }
+    if (const std::optional<QString> refusal = store.moveRestriction(task, column)) {
+        store.setError(refusal);
+        return ColumnDropOutcome::refused;
+    }
+    if (beforeId == task.id)
+        return ColumnDropOutcome::refused;
+    startDetached(store.moveTask(task, column.id, beforeId));
+    return ColumnDropOutcome::started;
+}
+
+ColumnDropOutcome dropColumn(BoardStore& store, const Column& column, bool after)
+{
+    if (store.pendingWrites() != 0)
+        return ColumnDropOutcome::refused;
+    const std::optional<QString> dragged = store.draggingColumnId();
+    if (!dragged || *dragged == column.id)
+        return ColumnDropOutcome::refused;
+    startDetached(store.reorderColumn(*dragged, column.id, after));
+    return ColumnDropOutcome::started;
+}
+
+} // namespace ColumnDrop
+
+} // namespace zelvane

@@ -1,0 +1,281 @@
+#include "ui/board/BoardControlBar.h"
+
+#include "core/platform/Browser.h"
+#include "core/session/AppLinks.h"
+#include "core/session/AppState.h"
+#include "ui/kit/Theme.h"
+#include "ui/kit/ZVButton.h"
+#include "ui/kit/ZVMenu.h"
+
+#include <QActionGroup>
+#include <QPainter>
+
+namespace zelvane {
+
+namespace {
+
+constexpr int padX = 10;
+constexpr int padY = 7;
+constexpr int gap = 6;
+constexpr int minSpace = 8;
+
+// Asks the service to change the board's view mode; the outcome shows only
+// through the board list.
+QCoro::Task<void> setViewMode(QPointer<AppState> app, QString id, QString mode)
+{
+    QJsonObject fields;
+    fields.insert(QLatin1String("viewMode"), mode);
+    try {
+        if (app)
+            co_await app->updateBoard(id, fields);
+    } catch (...) {
+        // Silent by design: the picker keeps showing the board's own mode.
+    }
+}
+
+} // namespace
+
+BoardControlBar::BoardControlBar(AppState& app, const Board& board, QWidget* parent)
+    : QWidget(parent), m_app(app), m_board(board)
+{
+    setObjectName(QStringLiteral("boardControlBar"));
+    auto button = [this](const QString& title, const QString& symbol, Density iconFrom) {
+        auto* b = new ZVButton(title, this);
+        b->setSymbol(symbol);
+        b->setControlSize(ZVControlSize::mini);
+        b->setObjectName(QStringLiteral("bar:") + title);
+        b->setAccessibleName(title);
+        m_controls.append({b, title, iconFrom});
+        return b;
+    };
+    auto menu = [this](const QString& title, const QString& symbol, Density iconFrom) {
+        auto* m = new ZVMenu(title, symbol, this);
+        m->setControlSize(ZVControlSize::mini);
+        m->setObjectName(QStringLiteral("bar:") + title);
+        m_controls.append({m, title, iconFrom});
+        return m;
+    };
+
+    m_filter = button(QStringLiteral("Filter"), QString(), Density::compact);
+    connect(m_filter, &ZVButton::clicked, this, [this] { emit filtersShownChanged(!m_filtersShown); });
+
+    m_group = menu(QStringLiteral("Group"), QStringLiteral("rectangle.3.group"), Density::icons);
+    m_group->menu()->addSection(tr("Group"));
+    m_groupOptions = new QActionGroup(this);
+    for (const TaskGrouping& grouping : TaskGrouping::allCases()) {
+        QAction* option = m_group->menu()->addAction(grouping.title());
+        option->setCheckable(true);
+        option->setData(grouping.rawValue());
+        m_groupOptions->addAction(option);
+    }
+    connect(m_groupOptions, &QActionGroup::triggered, this, [this](QAction* option) {
+        if (const auto grouping = TaskGrouping::fromRawValue(option->data().toString()))
+            emit groupingChanged(*grouping);
+    });
+
+    m_view = menu(QStringLiteral("View"), QStringLiteral("eye"), Density::icons);
+    m_view->menu()->addSection(tr("View"));
+    m_viewOptions = new QActionGroup(this);
+    for (const auto& [title, value] : {std::pair{tr("Board"), QStringLiteral("traditional")},
+                                       std::pair{tr("Grid"), QStringLiteral("grid")}}) {
+        QAction* option = m_view->menu()->addAction(title);
+        option->setCheckable(true);
+        option->setData(value);
+        m_viewOptions->addAction(option);
+    }
+    connect(m_viewOptions, &QActionGroup::triggered, this, [this](QAction* option) {
+        const QString value = option->data().toString();
+        // The bar changes nothing itself: the screen follows the board list
+        // once the service has answered. A failure is silent and the option
+        // shown stays the board's.
+        setViewMode(&m_app, m_board.id, value);
+        setBoard(m_board);
+    });
+
+    ZVButton* labels = button(QStringLiteral("Labels"), QStringLiteral("tag"), Density::compact);
+    connect(labels, &ZVButton::clicked, this, [this] { m_app.setBoardPane(BoardPane::labels); });
+    ZVButton* png = button(QStringLiteral("PNG"), QStringLiteral("photo"), Density::compact);
+    connect(png, &ZVButton::clicked, this, [this] { emit exportRequested(BoardExportFormat::png); });
+    ZVButton* pdf = button(QStringLiteral("PDF"), QStringLiteral("doc.richtext"), Density::compact);
+    connect(pdf, &ZVButton::clicked, this, [this] { emit exportRequested(BoardExportFormat::pdf); });
+
+    m_trailingFrom = int(m_controls.size());
+    ZVButton* addColumn = button(QStringLiteral("Add Column"), QStringLiteral("rectangle.badge.plus"), Density::icons);
+    connect(addColumn, &ZVButton::clicked, this, &BoardControlBar::addColumnRequested);
+    m_addTask = button(QStringLiteral("Add Task"), QStringLiteral("plus"), Density::minimal);
+    m_addTask->setEmphasis(ZVControlEmphasis::primary);
+    connect(m_addTask, &ZVButton::clicked, this, &BoardControlBar::addTaskRequested);
+
+    ZVMenu* help = menu(QStringLiteral("Help"), QStringLiteral("questionmark.circle"), Density::compact);
+    connect(help->menu()->addAction(tr("Replay Tutorial")), &QAction::triggered, this,
+            [this] { m_app.setShowTour(true); });
+    connect(help->menu()->addAction(tr("Zelvane Help")), &QAction::triggered, this,
+            [] { Browser::open(AppLinks::docs()); });
+    connect(help->menu()->addAction(tr("Support")), &QAction::triggered, this,
+            [] { Browser::open(AppLinks::support()); });
+
+    setGrouping(TaskGrouping::none);
+    setBoard(board);
+    refreshFilter();
+    applyDensity(Density::full);
+}
+
+void BoardControlBar::setBoard(const Board& board)
+{
+    m_board = board;
+    const QString mode = board.viewMode.value_or(QString()) == QLatin1String("grid") ? QStringLiteral("grid")
+                                                                                     : QStringLiteral("traditional");
+    for (QAction* option : m_viewOptions->actions())
+        option->setChecked(option->data().toString() == mode);
+}
+
+void BoardControlBar::setFiltersShown(bool shown)
+{
+    m_filtersShown = shown;
+    refreshFilter();
+}
+
+void BoardControlBar::setFiltersActive(bool active)
+{
+    m_filtersActive = active;
+    refreshFilter();
+}
+
+void BoardControlBar::refreshFilter()
+{
+    m_filter->setSymbol(m_filtersActive ? QStringLiteral("line.3.horizontal.decrease.circle.fill")
+                                        : QStringLiteral("line.3.horizontal.decrease"));
+    m_filter->setSelected(m_filtersShown || m_filtersActive);
+}
+
+void BoardControlBar::setGrouping(TaskGrouping grouping)
+{
+    m_grouping = grouping;
+    const QString title = grouping == TaskGrouping::none ? QStringLiteral("Group")
+                                                         : QStringLiteral("Group: ") + grouping.title();
+    m_group->setTitle(title);
+    m_group->setAccessibleName(title);
+    m_group->setSelected(grouping != TaskGrouping::none);
+    for (QAction* option : m_groupOptions->actions())
+        option->setChecked(option->data().toString() == grouping.rawValue());
+    for (Control& control : m_controls)
+        if (control.button == m_group)
+            control.title = title;
+    applyDensity(m_density);
+    chooseDensity();
+}
+
+void BoardControlBar::setCanAddTask(bool can)
+{
+    m_addTask->setEnabled(can);
+}
+
+void BoardControlBar::applyDensity(Density density)
+{
+    m_density = density;
+    for (const Control& control : m_controls) {
+        const bool iconOnly = int(density) >= int(control.iconFrom);
+        if (auto* menu = qobject_cast<ZVMenu*>(control.button)) {
+            menu->setTitle(control.title);
+            menu->setIconOnly(iconOnly);
+        } else {
+            control.button->setText(iconOnly ? QString() : control.title);
+            control.button->setToolTip(iconOnly ? control.title : QString());
+        }
+    }
+    place();
+}
+
+int BoardControlBar::idealWidth(Density density) const
+{
+    int width = 2 * padX + minSpace;
+    for (const Control& control : m_controls) {
+        const bool iconOnly = int(density) >= int(control.iconFrom);
+        if (auto* menu = qobject_cast<ZVMenu*>(control.button)) {
+            // Measured through a twin so the bar's own controls stay as shown.
+            ZVMenu twin(control.title, menu->symbol());
+            twin.setControlSize(ZVControlSize::mini);
+            twin.setIconOnly(iconOnly);
+            width += twin.sizeHint().width();
+        } else {
+            ZVButton twin(iconOnly ? QString() : control.title);
+            twin.setSymbol(control.button->symbol());
+            twin.setControlSize(ZVControlSize::mini);
+            width += twin.sizeHint().width();
+        }
+    }
+    return width + gap * (int(m_controls.size()) - 1);
+}
+
+void BoardControlBar::chooseDensity()
+{
+    Density chosen = Density::minimal;
+    for (Density d : {Density::full, Density::compact, Density::icons, Density::minimal}) {
+        if (idealWidth(d) <= width()) {
+            chosen = d;
+            break;
+        }
+    }
+    if (chosen != m_density)
+        applyDensity(chosen);
+    else
+        place();
+}
+
+void BoardControlBar::place()
+{
+    int height = 0;
+    for (const Control& control : m_controls)
+        height = qMax(height, control.button->sizeHint().height());
+    int x = padX;
+    for (int i = 0; i < m_trailingFrom; ++i) {
+        ZVButton* b = m_controls[i].button;
+        const QSize hint = b->sizeHint();
+        b->setGeometry(x, padY + (height - hint.height()) / 2, hint.width(), hint.height());
+        x += hint.width() + gap;
+    }
+    int right = width() - padX;
+    for (int i = int(m_controls.size()) - 1; i >= m_trailingFrom; --i) {
+        ZVButton* b = m_controls[i].button;
+        const QSize hint = b->sizeHint();
+        right -= hint.width();
+        b->setGeometry(qMax(x + minSpace - gap, right), padY + (height - hint.height()) / 2, hint.width(),
+                       hint.height());
+        right -= gap;
+        if (right < x)
+            x = right; // overlapping is better than hiding a control
+    }
+}
+
+QSize BoardControlBar::sizeHint() const
+{
+    int height = 0;
+    for (const Control& control : m_controls)
+        height = qMax(height, control.button->sizeHint().height());
+    return QSize(idealWidth(Density::full), height + 2 * padY);
+}
+
+QSize BoardControlBar::minimumSizeHint() const
+{
+    return QSize(0, sizeHint().height());
+}
+
+void BoardControlBar::resizeEvent(QResizeEvent*)
+{
+    chooseDensity();
+}
+
+void BoardControlBar::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QColor fill = Theme::card(palette());
+    fill.setAlphaF(fill.alphaF() * 0.92);
+    QColor border = Theme::border(palette());
+    border.setAlphaF(border.alphaF() * 0.85);
+    painter.setPen(QPen(border, 1));
+    painter.setBrush(fill);
+    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 16, 16);
+}
+
+} // namespace zelvane

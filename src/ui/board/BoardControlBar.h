@@ -1,0 +1,84 @@
+#pragma once
+
+#include "core/board/TaskGrouping.h"
+#include "core/model/Board.h"
+#include "ui/board/BoardExportFormat.h"
+
+#include <QWidget>
+
+class QActionGroup;
+
+namespace zelvane {
+
+class AppState;
+class ZVButton;
+class ZVMenu;
+
+// The strip of controls above the board: Filter, Group, View, Labels, PNG,
+// PDF, then Add Column, Add Task and Help at the right end. It shows the
+// widest of its four densities that fits; narrower densities draw more of
+// the controls as bare icons (title as tooltip), and none is ever hidden.
+// It keeps no state: the board screen sets what it shows and takes its
+// requests through the signals.
+class BoardControlBar : public QWidget {
+    Q_OBJECT
+
+public:
+    enum class Density { full, compact, icons, minimal };
+    Q_ENUM(Density)
+
+    BoardControlBar(AppState& app, const Board& board, QWidget* parent = nullptr);
+
+    void setBoard(const Board& board);
+    void setFiltersShown(bool shown);
+    void setFiltersActive(bool active);
+    void setGrouping(TaskGrouping grouping);
+    void setCanAddTask(bool can);
+
+    Density density() const { return m_density; }
+    // The width a density needs on one line.
+    int idealWidth(Density density) const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+signals:
+    void filtersShownChanged(bool shown);
+    void groupingChanged(TaskGrouping grouping);
+    void addTaskRequested();
+    void addColumnRequested();
+    void exportRequested(BoardExportFormat format);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    struct Control {
+        ZVButton* button;
+        QString title;
+        // The first density in which it is drawn as an icon only.
+        Density iconFrom;
+    };
+    void applyDensity(Density density);
+    void chooseDensity();
+    void place();
+    void refreshFilter();
+
+    AppState& m_app;
+    Board m_board;
+    bool m_filtersShown = false;
+    bool m_filtersActive = false;
+    TaskGrouping m_grouping;
+    Density m_density = Density::full;
+    QList<Control> m_controls;
+    int m_trailingFrom = 0; // index of the first control at the right end
+    ZVButton* m_filter;
+    ZVMenu* m_group;
+    ZVMenu* m_view;
+    ZVButton* m_addTask;
+    QActionGroup* m_groupOptions;
+    QActionGroup* m_viewOptions;
+};
+
+} // namespace zelvane

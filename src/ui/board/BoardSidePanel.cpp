@@ -1,0 +1,103 @@
+#include "ui/board/BoardSidePanel.h"
+
+#include "ui/board/ResizeStrip.h"
+#include "ui/kit/OutsideClickDismiss.h"
+#include "ui/kit/Theme.h"
+
+#include <QEvent>
+#include <QPainter>
+
+namespace zelvane {
+
+namespace {
+
+constexpr int stripWidth = 8;
+
+} // namespace
+
+BoardSidePanel::BoardSidePanel(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("boardSidePanel"));
+    auto* strip = new ResizeStrip(tr("Drag to resize the side panel"), this);
+    strip->setObjectName(QStringLiteral("sidePanelResizeHandle"));
+    connect(strip, &ResizeStrip::dragged, this, &BoardSidePanel::resizeDragged);
+    connect(strip, &ResizeStrip::finished, this, &BoardSidePanel::resizeFinished);
+    m_strip = strip;
+    m_monitor = dismissPanelOnOutsideClick(this, [this] {
+        if (m_onOutsideClick)
+            m_onOutsideClick();
+    });
+    hide();
+    updateMonitor();
+}
+
+void BoardSidePanel::setContent(QWidget* content, std::function<void()> onOutsideClick)
+{
+    if (m_content && m_content != content) {
+        m_content->hide();
+        m_content->deleteLater();
+    }
+    m_content = content;
+    m_onOutsideClick = std::move(onOutsideClick);
+    if (content) {
+        content->setParent(this);
+        content->installEventFilter(this);
+        content->show();
+        m_strip->raise();
+        show();
+    } else {
+        hide();
+    }
+    resizeEvent(nullptr);
+    updateMonitor();
+}
+
+void BoardSidePanel::clear()
+{
+    setContent(nullptr, {});
+}
+
+void BoardSidePanel::setOutsideClickEnabled(bool enabled)
+{
+    m_outsideEnabled = enabled;
+    updateMonitor();
+}
+
+bool BoardSidePanel::contentHasChanges() const
+{
+    return m_content && m_content->property("hasChanges").toBool();
+}
+
+void BoardSidePanel::updateMonitor()
+{
+    // A panel that holds unsaved input lets outside clicks through untouched.
+    m_monitor->setEnabled(m_outsideEnabled && m_content && !contentHasChanges());
+}
+
+void BoardSidePanel::setPanelWidth(int width)
+{
+    setFixedWidth(width);
+}
+
+bool BoardSidePanel::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_content && event->type() == QEvent::DynamicPropertyChange)
+        updateMonitor();
+    return QWidget::eventFilter(watched, event);
+}
+
+void BoardSidePanel::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), Theme::card(palette()));
+    painter.fillRect(QRect(0, 0, 1, height()), Theme::border(palette()));
+}
+
+void BoardSidePanel::resizeEvent(QResizeEvent*)
+{
+    if (m_content)
+        m_content->setGeometry(1, 0, width() - 1, height());
+    m_strip->setGeometry(0, 0, stripWidth, height());
+}
+
+} // namespace zelvane

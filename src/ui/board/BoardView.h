@@ -1,0 +1,159 @@
+#pragma once
+
+#include "core/board/BoardFilters.h"
+#include "core/board/BoardStore.h"
+#include "core/board/TaskGrouping.h"
+#include "core/model/Board.h"
+#include "core/model/Column.h"
+#include "core/model/Task.h"
+#include "ui/board/BoardExportFormat.h"
+
+#include <QHash>
+#include <QPointer>
+#include <QWidget>
+#include <optional>
+
+class QHBoxLayout;
+class QLabel;
+class QStackedWidget;
+
+namespace zelvane {
+
+class AppState;
+class BoardColumnsView;
+class BoardControlBar;
+class BoardPanController;
+class BoardSidePanel;
+class BoardStore;
+class BoardZoomControl;
+class FilterBar;
+class GridBoardView;
+class ZVButton;
+class ZVSpinner;
+class ZVTextField;
+
+// The screen of one open board: title and sync subtitle, toolbar and search,
+// the control bar, the filter bar, the columns (or the grid) with the side
+// panel, the zoom control and the error banner. It owns the board's store:
+// registers it as the app's active store and starts it when shown, stops it
+// when hidden. It performs the menus' board commands, opens a task a link
+// asked for once it is loaded, and reloads when the app comes back to the
+// front.
+//
+// Other parts plug into it: the side panel (showSidePanel/closeSidePanel)
+// and the toolbar (toolbarSlot, whose first item is the notification bell).
+class BoardView : public QWidget {
+    Q_OBJECT
+
+public:
+    BoardView(AppState& app, const Board& board, QWidget* parent = nullptr);
+    ~BoardView() override;
+
+    BoardStore& store() const { return *m_store; }
+    // The board as the app's board list holds it now, else as it was given.
+    Board liveBoard() const;
+    QString syncSubtitle() const;
+
+    // --- Side panel host.
+    // Shows `content` in the side panel (the panel takes it), replacing what
+    // was there; closing it (its own close action, an outside or background
+    // click) runs `onClose`.
+    void showSidePanel(QWidget* content, std::function<void()> onClose = {});
+    void closeSidePanel();
+    QWidget* sidePanelContent() const;
+
+    // The toolbar's row of items, for parts that add one.
+    QHBoxLayout* toolbarSlot() const { return m_toolbar; }
+
+    // --- Actions.
+    void addTask();
+    void openNewTask(const QString& columnId);
+    void selectTask(const Task& task);
+    void openFullTask(const Task& task);
+    void refresh();
+    void refreshAfterReturn();
+    void exportBoard(BoardExportFormat format);
+
+    // The side panel's width: the preferred width, leaving at least 200 points
+    // of the workspace to the board, never under 300.
+    static double fittedPreviewWidth(double previewWidth, double workspaceWidth);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildHeader();
+    void buildWorkspace();
+    void updateHeader();
+    void updateBanner();
+    void updateBoardArea();
+    void updateFilterBar();
+    void updateSidePanel();
+    void placeFloating();
+    void setFilters(const BoardFilters& filters);
+    void setZoomPercent(int percent);
+    void performCommand();
+    void openPendingTask();
+    void configureAutoCreate();
+    void onBoardsChanged();
+    void closePanelByUser();
+    double columnWidth(const Column& column) const;
+    void saveColumnWidth(const QString& columnId);
+    void presentSheet(QWidget* sheet);
+
+    AppState& m_app;
+    QPointer<BoardStore> m_store;
+    Board m_board;
+    BoardPanController* m_panning;
+
+    // Screen state.
+    BoardFilters m_filters;
+    bool m_showFilters = false;
+    TaskGrouping m_grouping;
+    std::optional<Task> m_selectedTask;
+    bool m_showNewTask = false;
+    QString m_newTaskColumnId;
+    QHash<QString, double> m_columnWidths;
+    double m_previewWidth;
+    std::optional<double> m_previewResizeOrigin;
+    double m_workspaceWidth;
+    int m_zoomPercent;
+    bool m_shown = false;
+    // What the auto-sync was last configured from.
+    std::optional<std::pair<bool, QString>> m_autoCreateFrom;
+
+    // Widgets.
+    QLabel* m_title;
+    QLabel* m_subtitle;
+    QHBoxLayout* m_toolbar;
+    ZVSpinner* m_saving;
+    ZVButton* m_share;
+    ZVButton* m_website;
+    ZVTextField* m_search;
+    BoardControlBar* m_controlBar;
+    QWidget* m_workspace;
+    QWidget* m_boardArea;
+    FilterBar* m_filterBar;
+    QStackedWidget* m_boardStack;
+    QWidget* m_loading;
+    QLabel* m_loadingLabel;
+    BoardColumnsView* m_columns = nullptr;
+    GridBoardView* m_grid = nullptr;
+    BoardZoomControl* m_zoomControl;
+    BoardSidePanel* m_sidePanel;
+    QWidget* m_banner;
+    QLabel* m_bannerText;
+    // Which panel the side panel holds: the new-task panel or a preview.
+    enum class PanelKind { none, newTask, preview, other };
+    PanelKind m_panelKind = PanelKind::none;
+    QString m_previewTaskId;
+    std::function<void()> m_otherPanelClose;
+};
+
+// Installs the board screen as the main window's board maker.
+void installBoardScreen();
+
+} // namespace zelvane

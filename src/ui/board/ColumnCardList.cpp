@@ -1,0 +1,336 @@
+#include "ui/board/ColumnCardList.h"
+
+#include "core/board/BoardStore.h"
+#include "ui/kit/PlainToolTip.h"
+#include "ui/kit/Theme.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QDrag>
+#include <QHelpEvent>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QToolTip>
+
+namespace zelvane {
+
+namespace {
+
+QFont headingFont()
+{
+    QFont f = Theme::font(Theme::TextStyle::caption);
+    f.setWeight(QFont::DemiBold);
+    return f;
+}
+
+} // namespace
+
+ColumnCardList::ColumnCardList(BoardStore& store, QWidget* parent) : QAbstractScrollArea(parent), m_store(&store)
+{
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    viewport()->setAutoFillBackground(false);
+    viewport()->setMouseTracking(true);
+    setAttribute(Qt::WA_TranslucentBackground);
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void ColumnCardList::setTasks(const ColumnTasks& tasks)
+{
+    if (tasks.tasks == m_tasks.tasks && tasks.headings == m_tasks.headings)
+        return;
+    m_tasks = tasks;
+    QSet<QString> ids;
+    for (const Task& t : m_tasks.tasks)
+        ids.insert(t.id);
+    m_cache.prune(ids);
+    m_bar.reset();
+    relayout();
+}
+
+void ColumnCardList::setZoom(qreal zoom)
+{
+    if (qFuzzyCompare(zoom, m_style.zoom))
+        return;
+    m_style = TaskCardStyle::forZoom(zoom);
+    relayout();
+}
+
+void ColumnCardList::setSelectedTaskId(const std::optional<QString>& id)
+{
+    if (id == m_selected)
+        return;
+    m_selected = id;
+    viewport()->update();
+}
+
+void ColumnCardList::setShowReviewers(bool show)
+{
+    if (show == m_showReviewers)
+        return;
+    m_showReviewers = show;
+    relayout();
+}
+
+qreal ColumnCardList::cardWidth() const
+{
+    return qMax<qreal>(40, viewport()->width() - 2 * listPadding);
+}
+
+void ColumnCardList::relayout()
+{
+    m_rows.clear();
+    m_rows.reserve(m_tasks.tasks.size());
+    const qreal spacing = 8 * m_style.zoom;
+    const qreal headingHeight = QFontMetricsF(headingFont()).height();
+    const QList<BoardMember> noMembers;
+    const QList<BoardMember>& members = m_store ? m_store->members() : noMembers;
+    qreal y = listPadding;
+    const qreal width = cardWidth();
+    for (qsizetype i = 0; i < m_tasks.tasks.size(); ++i) {
+        if (i > 0)
+            y += spacing;
+        Row row;
+        row.top = y;
+        if (m_tasks.headings[i])
+            y += headingHeight + 4 * m_style.zoom;
+        row.cardTop = y;
+        row.height = m_cache.layout(m_tasks.tasks[i], width, m_style, m_showReviewers && m_store, members).size.height();
+        y += row.height;
+        m_rows.append(row);
+    }
+    m_contentHeight = y + listPadding;
+    m_laidOutWidth = viewport()->width();
+    updateScrollBar();
+    viewport()->update();
+}
+
+void ColumnCardList::updateScrollBar()
+{
+    QScrollBar* bar = verticalScrollBar();
+    bar->setPageStep(viewport()->height());
+    bar->setSingleStep(qMax(20, int(40 * m_style.zoom)));
+    bar->setRange(0, qMax(0, int(std::ceil(m_contentHeight)) - viewport()->height()));
+}
+
+int ColumnCardList::cardAt(const QPoint& p) const
+{
+    const qreal y = p.y() + verticalScrollBar()->value();
+    if (p.x() < listPadding || p.x() > listPadding + cardWidth())
+        return -1;
+    // Binary search over the card tops.
+    auto it = std::upper_bound(m_rows.begin(), m_rows.end(), y, [](qreal v, const Row& r) { return v < r.cardTop; });
+    if (it == m_rows.begin())
+        return -1;
+    --it;
+    if (y <= it->cardTop + it->height)
+        return int(it - m_rows.begin());
+    return -1;
+}
+
+bool ColumnCardList::excludesPanAt(const QPoint& point) const
+{
+    return cardAt(viewport()->mapFrom(this, point)) >= 0;
+}
+
+QRectF ColumnCardList::cardRect(int index) const
+{
+    if (index < 0 || index >= m_rows.size())
+        return {};
+    return QRectF(listPadding, m_rows[index].cardTop - verticalScrollBar()->value(), cardWidth(),
+                  m_rows[index].height);
+}
+
+void ColumnCardList::setInsertionBar(std::optional<std::pair<int, bool>> cardAndTop)
+{
+    if (cardAndTop == m_bar)
+        return;
+    m_bar = cardAndTop;
+    viewport()->update();
+}
+
+void ColumnCardList::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(viewport());
+    const int scroll = verticalScrollBar()->value();
+    const QRect clip = event->rect();
+    const qreal top = clip.top() + scroll;
+    const qreal bottom = clip.bottom() + scroll;
+    const qreal width = cardWidth();
+    const QList<BoardMember> noMembers;
+    const QList<BoardMember>& members = m_store ? m_store->members() : noMembers;
+    auto first = std::upper_bound(m_rows.begin(), m_rows.end(), top,
+                                  [](qreal v, const Row& r) { return v < r.cardTop + r.height; });
+    for (auto it = first; it != m_rows.end() && it->top <= bottom; ++it) {
+        const int i = int(it - m_rows.begin());
+        const Task& task = m_tasks.tasks[i];
+        if (m_tasks.headings[i]) {
+            painter.setFont(headingFont());
+            painter.setPen(Theme::muted(palette()));
+            painter.drawText(QRectF(listPadding, it->top - scroll, width, it->cardTop - it->top),
+                             Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, *m_tasks.headings[i]);
+        }
+        const TaskCardLayout& layout = m_cache.layout(task, width, m_style, m_showReviewers && m_store, members);
+        TaskCardPainter::paint(painter, QPointF(listPadding, it->cardTop - scroll), layout, task, m_style,
+                               palette(), m_selected && *m_selected == task.id);
+    }
+    if (m_bar && m_bar->first >= 0 && m_bar->first < m_rows.size()) {
+        const QRectF card = cardRect(m_bar->first);
+        const qreal y = m_bar->second ? card.top() - 5.5 : card.bottom() + 5.5;
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(Theme::primary(palette()));
+        painter.drawRoundedRect(QRectF(card.left(), y - 1.5, card.width(), 3), 1.5, 1.5);
+    }
+}
+
+void ColumnCardList::resizeEvent(QResizeEvent* event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    if (viewport()->width() != m_laidOutWidth)
+        relayout();
+    else
+        updateScrollBar();
+}
+
+void ColumnCardList::mousePressEvent(QMouseEvent* event)
+{
+    m_pressed = -1;
+    if (event->button() != Qt::LeftButton) {
+        QAbstractScrollArea::mousePressEvent(event);
+        return;
+    }
+    const int index = cardAt(event->position().toPoint());
+    if (index < 0) {
+        event->ignore();
+        return;
+    }
+    m_pressed = index;
+    m_pressPos = event->position().toPoint();
+    m_doubleClicked = false;
+    event->accept();
+}
+
+void ColumnCardList::mouseMoveEvent(QMouseEvent* event)
+{
+    if (m_pressed >= 0 && (event->buttons() & Qt::LeftButton) && m_dragEnabled &&
+        (event->position().toPoint() - m_pressPos).manhattanLength() >= QApplication::startDragDistance()) {
+        const int index = m_pressed;
+        m_pressed = -1;
+        startDrag(index);
+        return;
+    }
+    QAbstractScrollArea::mouseMoveEvent(event);
+}
+
+void ColumnCardList::mouseReleaseEvent(QMouseEvent* event)
+{
+    const int index = m_pressed;
+    m_pressed = -1;
+    if (index < 0 || index >= m_tasks.tasks.size() || event->button() != Qt::LeftButton || m_doubleClicked) {
+        m_doubleClicked = false;
+        return;
+    }
+    if (cardAt(event->position().toPoint()) != index)
+        return;
+    const Task task = m_tasks.tasks[index];
+    const QRectF card = cardRect(index);
+    const TaskCardLayout& layout =
+        m_cache.layout(task, cardWidth(), m_style, m_showReviewers && m_store, m_store ? m_store->members() : QList<BoardMember>{});
+    const QPointF inCard = event->position() - card.topLeft();
+    if (TaskCardPainter::partAt(layout, inCard) == TaskCardPart::reviewerCapsule) {
+        const QRectF capsule = layout.reviewerCapsule->translated(card.topLeft());
+        emit reviewerCapsuleClicked(task, QRect(viewport()->mapToGlobal(capsule.topLeft().toPoint()), capsule.size().toSize()));
+        return;
+    }
+    emit taskClicked(task);
+}
+
+void ColumnCardList::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    const int index = cardAt(event->position().toPoint());
+    if (index < 0 || event->button() != Qt::LeftButton) {
+        event->ignore();
+        return;
+    }
+    // The double click opens the task; the press that follows must not
+    // select it as well.
+    m_doubleClicked = true;
+    m_pressed = index;
+    emit taskDoubleClicked(m_tasks.tasks[index]);
+}
+
+void ColumnCardList::contextMenuEvent(QContextMenuEvent* event)
+{
+    const int index = cardAt(event->pos());
+    if (index < 0) {
+        event->ignore();
+        return;
+    }
+    emit contextMenuRequested(m_tasks.tasks[index], event->globalPos());
+}
+
+bool ColumnCardList::viewportEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        const int index = cardAt(help->pos());
+        QString tip;
+        if (index >= 0) {
+            const Task& task = m_tasks.tasks[index];
+            const TaskCardLayout& layout = m_cache.layout(task, cardWidth(), m_style, m_showReviewers && m_store,
+                                                          m_store ? m_store->members() : QList<BoardMember>{});
+            tip = TaskCardPainter::toolTip(layout, task,
+                                           TaskCardPainter::partAt(layout, help->pos() - cardRect(index).topLeft()));
+        }
+        if (tip.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(help->globalPos(), plainToolTip(tip), viewport());
+        return true;
+    }
+    return QAbstractScrollArea::viewportEvent(event);
+}
+
+void ColumnCardList::changeEvent(QEvent* event)
+{
+    QAbstractScrollArea::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::FontChange)
+        viewport()->update();
+}
+
+void ColumnCardList::startDrag(int index)
+{
+    if (!m_store || index < 0 || index >= m_tasks.tasks.size())
+        return;
+    const Task task = m_tasks.tasks[index];
+    QMimeData* data = m_store->beginDrag(BoardDragPayload::Kind::task, task.id);
+    const std::optional<BoardDragPayload> payload = m_store->activeDrag();
+    emit dragStarted(task.id);
+
+    // The drag image is the card itself.
+    const QRectF card = cardRect(index);
+    const qreal dpr = devicePixelRatioF();
+    QPixmap image((card.size() * dpr).toSize());
+    image.setDevicePixelRatio(dpr);
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
+        painter.setOpacity(0.9);
+        const TaskCardLayout& layout = m_cache.layout(task, cardWidth(), m_style, m_showReviewers, m_store->members());
+        TaskCardPainter::paint(painter, QPointF(0, 0), layout, task, m_style, palette(), false);
+    }
+    auto* drag = new QDrag(viewport());
+    drag->setMimeData(data);
+    drag->setPixmap(image);
+    drag->setHotSpot((QPointF(m_pressPos) - card.topLeft()).toPoint());
+    QPointer<BoardStore> store = m_store;
+    drag->exec(Qt::MoveAction);
+    if (store && payload)
+        store->finishDrag(*payload);
+}
+
+} // namespace zelvane

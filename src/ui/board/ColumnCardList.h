@@ -1,0 +1,96 @@
+#pragma once
+
+#include "core/board/ColumnTasks.h"
+#include "ui/board/BoardPanSurface.h"
+#include "ui/board/TaskCardPainter.h"
+
+#include <QAbstractScrollArea>
+#include <QPointer>
+#include <optional>
+
+namespace zelvane {
+
+class BoardStore;
+
+// The scrolling list of one column's cards. It paints only the cards in
+// view, through the one card painter, from a layout kept until the tasks,
+// the width, the zoom or the reviewer setting change; there is no widget per
+// card. Clicks, double clicks, tooltips, the context menu, drags and the
+// insertion bar all go through that layout.
+class ColumnCardList : public QAbstractScrollArea, public BoardPanExcludedArea {
+    Q_OBJECT
+
+public:
+    ColumnCardList(BoardStore& store, QWidget* parent = nullptr);
+
+    // The cards to show; the layout is rebuilt only when the list changed.
+    void setTasks(const ColumnTasks& tasks);
+    const ColumnTasks& tasks() const { return m_tasks; }
+    void setZoom(qreal zoom);
+    void setSelectedTaskId(const std::optional<QString>& id);
+    void setShowReviewers(bool show);
+    // Whether cards start task drags (the grid's do not).
+    void setDragEnabled(bool enabled) { m_dragEnabled = enabled; }
+
+    // The index of the card at a viewport point; -1 for none (gaps included).
+    int cardAt(const QPoint& viewportPoint) const;
+    // A card's rectangle in viewport coordinates.
+    QRectF cardRect(int index) const;
+    // The insertion bar above (`top`) or below a card; none hides it.
+    void setInsertionBar(std::optional<std::pair<int, bool>> cardAndTop);
+
+    // Presses on cards never pan the board; the gaps and the space below
+    // the last card do.
+    bool excludesPanAt(const QPoint& point) const override;
+
+    // Card list geometry: padding around the list, space between rows.
+    static constexpr qreal listPadding = 4;
+
+signals:
+    void taskClicked(const Task& task);
+    void taskDoubleClicked(const Task& task);
+    void contextMenuRequested(const Task& task, const QPoint& globalPos);
+    void reviewerCapsuleClicked(const Task& task, const QRect& globalRect);
+    void dragStarted(const QString& taskId);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    struct Row {
+        qreal top = 0; // of the heading, or of the card without one
+        qreal cardTop = 0;
+        qreal height = 0; // of the card
+    };
+    void relayout();
+    void updateScrollBar();
+    qreal cardWidth() const;
+    void startDrag(int index);
+
+    QPointer<BoardStore> m_store;
+    ColumnTasks m_tasks;
+    TaskCardCache m_cache;
+    TaskCardStyle m_style = TaskCardStyle::forZoom(1.0);
+    QList<Row> m_rows;
+    qreal m_contentHeight = 0;
+    qreal m_laidOutWidth = -1;
+    std::optional<QString> m_selected;
+    bool m_showReviewers = false;
+    bool m_dragEnabled = true;
+    std::optional<std::pair<int, bool>> m_bar;
+
+    // A press on a card, until it turns into a click or a drag.
+    int m_pressed = -1;
+    QPoint m_pressPos;
+    bool m_doubleClicked = false;
+};
+
+} // namespace zelvane

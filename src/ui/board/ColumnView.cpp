@@ -1,0 +1,367 @@
+#include "ui/board/ColumnView.h"
+
+#include "core/board/BoardDrag.h"
+#include "core/board/BoardPanController.h"
+#include "core/board/BoardStore.h"
+#include "core/board/Detached.h"
+#include "ui/board/BoardPanSurface.h"
+#include "ui/board/BoardZoomEnvironment.h"
+#include "ui/board/ColumnCardList.h"
+#include "ui/board/ColumnHeader.h"
+#include "ui/board/ResizeStrip.h"
+#include "ui/kit/Theme.h"
+
+#include <QDrag>
+#include <QDragMoveEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace zelvane {
+
+namespace {
+
+constexpr qreal padding = 10;
+constexpr int handleWidth = 8;
+
+} // namespace
+
+ColumnView::ColumnView(BoardStore& store, const Column& column, BoardPanController* panning, QWidget* parent)
+    : QWidget(parent), m_store(&store), m_column(column), m_width(336)
+{
+    setObjectName(QStringLiteral("column:") + column.id);
+    setAcceptDrops(true);
+    setAttribute(Qt::WA_Hover);
+    m_header = new ColumnHeader(this);
+    m_header->setObjectName(QStringLiteral("columnHeader"));
+    m_header->setColumn(column);
+    m_list = new ColumnCardList(store, this);
+    m_list->setObjectName(QStringLiteral("columnCards"));
+    auto* handle = new ResizeStrip(tr("Drag to resize this column"), this);
+    handle->setObjectName(QStringLiteral("columnResizeHandle"));
+    // The origin is the unscaled width when the drag began; the translation
+    // is divided by the zoom so the edge follows the pointer at any zoom.
+    connect(handle, &ResizeStrip::dragged, this, [this](double translation) {
+        if (!m_resizeOrigin)
+            m_resizeOrigin = m_width;
+        emit resized(resizedWidth(*m_resizeOrigin, translation, m_zoom));
+    });
+    connect(handle, &ResizeStrip::finished, this, [this] {
+        m_resizeOrigin.reset();
+        emit resizeEnded();
+    });
+    m_resizeHandle = handle;
+    boardPanExcluded(m_header, panning);
+    boardPanExcluded(m_list, panning);
+    boardPanExcluded(m_resizeHandle, panning);
+
+    connect(m_header, &ColumnHeader::createRequested, this, &ColumnView::createRequested);
+    connect(m_header, &ColumnHeader::editRequested, this, &ColumnView::editRequested);
+    connect(m_header, &ColumnHeader::deleteRequested, this, &ColumnView::deleteRequested);
+    connect(m_header, &ColumnHeader::dragRequested, this, &ColumnView::startColumnDrag);
+    connect(m_list, &ColumnCardList::taskClicked, this, &ColumnView::taskSelected);
+    connect(m_list, &ColumnCardList::taskDoubleClicked, this, &ColumnView::fullTaskRequested);
+    connect(m_list, &ColumnCardList::reviewerCapsuleClicked, this, &ColumnView::reviewerCapsuleClicked);
+    connect(m_list, &ColumnCardList::contextMenuRequested, this, &ColumnView::showCardMenu);
+
+    // The store announces only real changes, so an unchanged reload rebuilds
+    // nothing here.
+    connect(&store, &BoardStore::tasksChanged, this, &ColumnView::rebuildTasks);
+    connect(&store, &BoardStore::membersChanged, this, [this] {
+        if (m_grouping == TaskGrouping::assignee)
+            rebuildTasks();
+        m_list->viewport()->update();
+    });
+    connect(&store, &BoardStore::activeDragChanged, this, [this] {
+        if (!m_store->activeDrag())
+            clearDropFeedback();
+    });
+    applyZoom();
+    rebuildTasks();
+}
+
+double ColumnView::resizedWidth(double origin, double translation, qreal zoom)
+{
+    return std::min(std::max(origin + translation / zoom, minimumColumnWidth), maximumColumnWidth);
+}
+
+void ColumnView::setColumn(const Column& column)
+{
+    if (column == m_column)
+        return;
+    m_column = column;
+    m_header->setColumn(column);
+    update();
+}
+
+void ColumnView::setUnscaledWidth(double width)
+{
+    if (width == m_width)
+        return;
+    m_width = width;
+    setFixedWidth(qRound(m_width * m_zoom));
+}
+
+void ColumnView::setFilters(const BoardFilters& filters)
+{
+    if (filters == m_filters)
+        return;
+    m_filters = filters;
+    rebuildTasks();
+}
+
+void ColumnView::setGrouping(TaskGrouping grouping)
+{
+    if (grouping == m_grouping)
+        return;
+    m_grouping = grouping;
+    rebuildTasks();
+}
+
+void ColumnView::setSelectedTaskId(const std::optional<QString>& id)
+{
+    m_list->setSelectedTaskId(id);
+}
+
+void ColumnView::setShowReviewers(bool show)
+{
+    m_list->setShowReviewers(show);
+}
+
+void ColumnView::rebuildTasks()
+{
+    if (!m_store)
+        return;
+    m_tasks = ColumnTasks::build(*m_store, m_column.id, m_filters, m_grouping);
+    m_list->setTasks(m_tasks);
+    m_header->setCount(m_tasks.tasks.size());
+}
+
+void ColumnView::applyZoom()
+{
+    m_zoom = BoardZoomEnvironment::factor(this);
+    m_header->setZoom(m_zoom);
+    m_list->setZoom(m_zoom);
+    setFixedWidth(qRound(m_width * m_zoom));
+    resizeEvent(nullptr);
+}
+
+bool ColumnView::event(QEvent* event)
+{
+    if (event->type() == BoardZoomEnvironment::changeEventType() || event->type() == QEvent::ParentChange) {
+        if (!qFuzzyCompare(BoardZoomEnvironment::factor(this), m_zoom))
+            applyZoom();
+    }
+    return QWidget::event(event);
+}
+
+void ColumnView::resizeEvent(QResizeEvent*)
+{
+    const int headerHeight = m_header->sizeHint().height();
+    const int inner = width() - int(2 * padding);
+    m_header->setGeometry(int(padding), int(padding), inner, headerHeight);
+    const int listTop = int(padding) + headerHeight + qRound(8 * m_zoom);
+    m_list->setGeometry(int(padding), listTop, inner, qMax(0, height() - listTop - int(padding)));
+    m_resizeHandle->setGeometry(width() - handleWidth, 0, handleWidth, height());
+}
+
+void ColumnView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QPalette& pal = palette();
+    const qreal border = m_isDropTarget ? 2 : 1;
+    const QRectF frame = QRectF(rect());
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Theme::card(pal));
+    painter.drawRoundedRect(frame, Theme::radius, Theme::radius);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(m_isDropTarget ? Theme::primary(pal) : Theme::border(pal), border));
+    painter.drawRoundedRect(frame.adjusted(border / 2, border / 2, -border / 2, -border / 2), Theme::radius - border / 2,
+                            Theme::radius - border / 2);
+}
+
+// --- Context menu.
+
+void ColumnView::showCardMenu(const Task& task, const QPoint& globalPos)
+{
+    if (!m_store)
+        return;
+    QMenu menu(this);
+    QPointer<BoardStore> store = m_store;
+    for (const Column& target : m_store->columns()) {
+        if (target.id == m_column.id)
+            continue;
+        // The column's name as the service gave it: "&" is not a mnemonic.
+        QString title = tr("Move to %1").arg(target.name);
+        QAction* move = menu.addAction(title.replace(QLatin1Char('&'), QStringLiteral("&&")));
+        move->setEnabled(m_store->pendingWrites() == 0 && !m_store->moveRestriction(task, target));
+        const QString targetId = target.id;
+        connect(move, &QAction::triggered, this, [store, task, targetId] {
+            if (store)
+                startDetached(store->moveTask(task, targetId, std::nullopt));
+        });
+    }
+    menu.addSeparator();
+    QAction* remove = menu.addAction(tr("Delete Task"));
+    remove->setObjectName(QStringLiteral("deleteTask"));
+    connect(remove, &QAction::triggered, this, [store, id = task.id] {
+        if (!store)
+            return;
+        [](QPointer<BoardStore> s, QString taskId) -> QCoro::Task<void> {
+            try {
+                co_await s->deleteTask(taskId);
+            } catch (const APIError& error) {
+                if (s)
+                    s->setError(error.description());
+            }
+        }(store, id);
+    });
+    menu.exec(globalPos);
+}
+
+// --- Drag source.
+
+void ColumnView::startColumnDrag()
+{
+    if (!m_store)
+        return;
+    QMimeData* data = m_store->beginDrag(BoardDragPayload::Kind::column, m_column.id);
+    const std::optional<BoardDragPayload> payload = m_store->activeDrag();
+    QPixmap image(m_header->size() * devicePixelRatioF());
+    image.setDevicePixelRatio(devicePixelRatioF());
+    image.fill(Qt::transparent);
+    m_header->render(&image);
+    auto* drag = new QDrag(this);
+    drag->setMimeData(data);
+    drag->setPixmap(image);
+    QPointer<BoardStore> store = m_store;
+    drag->exec(Qt::MoveAction);
+    if (store && payload)
+        store->finishDrag(*payload);
+}
+
+// --- Drop targets.
+
+int ColumnView::cardAt(const QPoint& point) const
+{
+    return m_list->cardAt(m_list->viewport()->mapFrom(this, point));
+}
+
+void ColumnView::clearDropFeedback()
+{
+    m_isDropTarget = false;
+    m_columnDropAfter.reset();
+    m_list->setInsertionBar(std::nullopt);
+    update();
+    if (parentWidget())
+        parentWidget()->update();
+}
+
+std::optional<bool> ColumnView::columnInsertion() const
+{
+    if (!m_columnDropAfter || !m_store)
+        return std::nullopt;
+    const std::optional<QString> dragged = m_store->draggingColumnId();
+    if (!dragged || *dragged == m_column.id)
+        return std::nullopt;
+    return m_columnDropAfter;
+}
+
+void ColumnView::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!m_store || !BoardDrag::accepts(event->mimeData(), m_store)) {
+        event->ignore();
+        return;
+    }
+    m_isDropTarget = true;
+    update();
+    event->acceptProposedAction();
+    dragMoveEvent(event);
+}
+
+void ColumnView::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (!m_store || !BoardDrag::accepts(event->mimeData(), m_store)) {
+        clearDropFeedback();
+        event->ignore();
+        return;
+    }
+    const QPoint pos = event->position().toPoint();
+    const int card = cardAt(pos);
+    const double scaled = m_width * m_zoom;
+    if (m_store->draggingTaskId()) {
+        if (card >= 0) {
+            const QRectF rect = m_list->cardRect(card);
+            const qreal y = m_list->viewport()->mapFrom(this, pos).y() - rect.top();
+            m_list->setInsertionBar(std::make_pair(card, y < rect.height() / 2));
+        } else {
+            m_list->setInsertionBar(std::nullopt);
+        }
+    } else if (const std::optional<QString> dragged = m_store->draggingColumnId()) {
+        // Over a card the halves are measured from the card's leading edge
+        // against half the column's width, as over the column itself from
+        // the column's edge.
+        const qreal x = card >= 0 ? m_list->viewport()->mapFrom(this, pos).x() - m_list->cardRect(card).left() : pos.x();
+        m_columnDropAfter = x >= scaled / 2;
+        if (parentWidget())
+            parentWidget()->update();
+    }
+    event->acceptProposedAction();
+}
+
+void ColumnView::dragLeaveEvent(QDragLeaveEvent*)
+{
+    clearDropFeedback();
+}
+
+void ColumnView::dropEvent(QDropEvent* event)
+{
+    if (!m_store) {
+        event->ignore();
+        return;
+    }
+    const QPoint pos = event->position().toPoint();
+    const int card = cardAt(pos);
+    const double scaled = m_width * m_zoom;
+    std::optional<QString> target;
+    bool after = pos.x() >= scaled / 2;
+    if (card >= 0) {
+        const QRectF rect = m_list->cardRect(card);
+        const QPoint inList = m_list->viewport()->mapFrom(this, pos);
+        after = inList.x() - rect.left() >= scaled / 2;
+        const QString id = m_list->tasks().tasks[card].id;
+        target = inList.y() - rect.top() < rect.height() / 2 ? std::optional(id) : m_list->tasks().nextVisibleId(id);
+    }
+    QPointer<ColumnView> self = this;
+    const bool taken = BoardDrag::performDrop(event->mimeData(), m_store, [self, target, after](BoardDragPayload::Kind kind) {
+        if (!self)
+            return false;
+        return kind == BoardDragPayload::Kind::column ? self->dropColumn(after) : self->dropTask(target);
+    });
+    clearDropFeedback();
+    if (taken)
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+bool ColumnView::dropTask(const std::optional<QString>& beforeId)
+{
+    if (!m_store)
+        return false;
+    Task needsLink;
+    const ColumnDropOutcome outcome = ColumnDrop::dropTask(*m_store, m_column, beforeId, &needsLink);
+    if (outcome == ColumnDropOutcome::needsPullRequest)
+        emit pullRequestNeeded(needsLink);
+    return outcome == ColumnDropOutcome::started;
+}
+
+bool ColumnView::dropColumn(bool after)
+{
+    return m_store && ColumnDrop::dropColumn(*m_store, m_column, after) == ColumnDropOutcome::started;
+}
+
+} // namespace zelvane

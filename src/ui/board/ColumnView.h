@@ -1,0 +1,105 @@
+#pragma once
+
+#include "core/board/BoardFilters.h"
+#include "core/board/ColumnTasks.h"
+#include "core/board/TaskGrouping.h"
+#include "core/model/Column.h"
+#include "core/model/Task.h"
+
+#include <QPointer>
+#include <QWidget>
+#include <optional>
+
+class QToolButton;
+
+namespace zelvane {
+
+class BoardPanController;
+class BoardStore;
+class ColumnCardList;
+class ColumnHeader;
+
+// One column of the columns layout: a header (colour dot, drag handle, type
+// badge, name, count of visible cards, add button, options menu) over the
+// scrolling list of its visible cards, with a resize handle along its
+// trailing edge. It is the drag source of the column (its header) and of its
+// cards, and the drop target of both; it reads and changes the board only
+// through the store and reports everything else through its signals.
+class ColumnView : public QWidget {
+    Q_OBJECT
+
+public:
+    ColumnView(BoardStore& store, const Column& column, BoardPanController* panning, QWidget* parent = nullptr);
+
+    const Column& column() const { return m_column; }
+    void setColumn(const Column& column);
+    // The unscaled width; the column is width × zoom wide on screen.
+    double unscaledWidth() const { return m_width; }
+    void setUnscaledWidth(double width);
+    void setFilters(const BoardFilters& filters);
+    void setGrouping(TaskGrouping grouping);
+    void setSelectedTaskId(const std::optional<QString>& id);
+    void setShowReviewers(bool show);
+    qreal zoom() const { return m_zoom; }
+
+    // The cards shown, in display order.
+    const ColumnTasks& visibleTasks() const { return m_tasks; }
+
+    // While another column is dragged over this one: whether it would go
+    // after (true) or before it. The row of columns draws the bar in the gap.
+    std::optional<bool> columnInsertion() const;
+
+    // The resize arithmetic: the origin plus the translation divided by the
+    // zoom, within 280…560.
+    static double resizedWidth(double origin, double translation, qreal zoom);
+
+    static constexpr double minimumColumnWidth = 280;
+    static constexpr double maximumColumnWidth = 560;
+
+signals:
+    void taskSelected(const Task& task);
+    void fullTaskRequested(const Task& task);
+    void createRequested();
+    void resized(double width);
+    void resizeEnded();
+    void editRequested();
+    void deleteRequested();
+    void pullRequestNeeded(const Task& task);
+    void reviewerCapsuleClicked(const Task& task, const QRect& globalRect);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool event(QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    void rebuildTasks();
+    void applyZoom();
+    void showCardMenu(const Task& task, const QPoint& globalPos);
+    void startColumnDrag();
+    void clearDropFeedback();
+    // The card under a point of the column; -1 for none.
+    int cardAt(const QPoint& point) const;
+    bool dropTask(const std::optional<QString>& beforeId);
+    bool dropColumn(bool after);
+
+    QPointer<BoardStore> m_store;
+    Column m_column;
+    double m_width;
+    qreal m_zoom = 1.0;
+    BoardFilters m_filters;
+    TaskGrouping m_grouping;
+    ColumnTasks m_tasks;
+    ColumnHeader* m_header;
+    ColumnCardList* m_list;
+    QWidget* m_resizeHandle;
+    bool m_isDropTarget = false;
+    std::optional<bool> m_columnDropAfter;
+    std::optional<double> m_resizeOrigin;
+};
+
+} // namespace zelvane

@@ -1,0 +1,302 @@
+#include "ui/board/GridBoardView.h"
+
+#include "core/board/BoardStore.h"
+#include "ui/board/BoardZoomEnvironment.h"
+#include "ui/board/TaskCardPainter.h"
+#include "ui/kit/PlainToolTip.h"
+#include "ui/kit/Theme.h"
+#include "ui/shell/UnavailableContentView.h"
+
+#include <QAbstractScrollArea>
+#include <QComboBox>
+#include <QHelpEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QToolTip>
+#include <QVBoxLayout>
+
+namespace zelvane {
+
+// The scrolling grid of painted cards.
+class GridCardArea : public QAbstractScrollArea {
+public:
+    GridCardArea(GridBoardView* owner, BoardStore& store) : QAbstractScrollArea(owner), m_owner(owner), m_store(&store)
+    {
+        setObjectName(QStringLiteral("gridCards"));
+        setFrameShape(QFrame::NoFrame);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        viewport()->setAutoFillBackground(false);
+        setAttribute(Qt::WA_TranslucentBackground);
+    }
+
+    void setTasks(QList<Task> tasks)
+    {
+        if (tasks == m_tasks)
+            return;
+        m_tasks = std::move(tasks);
+        QSet<QString> ids;
+        for (const Task& t : m_tasks)
+            ids.insert(t.id);
+        m_cache.prune(ids);
+        relayout();
+    }
+    void setZoom(qreal zoom)
+    {
+        if (qFuzzyCompare(zoom, m_style.zoom))
+            return;
+        m_style = TaskCardStyle::forZoom(zoom);
+        relayout();
+    }
+    void setSelected(const std::optional<QString>& id)
+    {
+        m_selected = id;
+        viewport()->update();
+    }
+    void setShowReviewers(bool show)
+    {
+        if (show == m_showReviewers)
+            return;
+        m_showReviewers = show;
+        relayout();
+    }
+
+    int cardAt(const QPoint& p) const
+    {
+        const QPointF q(p.x(), p.y() + verticalScrollBar()->value());
+        for (int i = 0; i < m_rects.size(); ++i)
+            if (m_rects[i].contains(q))
+                return i;
+        return -1;
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        QPainter painter(viewport());
+        const int scroll = verticalScrollBar()->value();
+        const QRectF visible = QRectF(event->rect()).translated(0, scroll);
+        for (int i = 0; i < m_rects.size(); ++i) {
+            if (!m_rects[i].intersects(visible))
+                continue;
+            const Task& task = m_tasks[i];
+            const TaskCardLayout& layout = cardLayout(task);
+            TaskCardPainter::paint(painter, m_rects[i].topLeft() - QPointF(0, scroll), layout, task, m_style, palette(),
+                                   m_selected && *m_selected == task.id);
+        }
+    }
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QAbstractScrollArea::resizeEvent(event);
+        relayout();
+    }
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        m_pressed = event->button() == Qt::LeftButton ? cardAt(event->position().toPoint()) : -1;
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        const int index = m_pressed;
+        m_pressed = -1;
+        if (m_doubleClicked) {
+            m_doubleClicked = false;
+            return;
+        }
+        if (index < 0 || cardAt(event->position().toPoint()) != index)
+            return;
+        const Task task = m_tasks[index];
+        const TaskCardLayout& layout = cardLayout(task);
+        const QPointF inCard = event->position() + QPointF(0, verticalScrollBar()->value()) - m_rects[index].topLeft();
+        if (TaskCardPainter::partAt(layout, inCard) == TaskCardPart::reviewerCapsule) {
+            const QRectF capsule =
+                layout.reviewerCapsule->translated(m_rects[index].topLeft() - QPointF(0, verticalScrollBar()->value()));
+            emit m_owner->reviewerCapsuleClicked(
+                task, QRect(viewport()->mapToGlobal(capsule.topLeft().toPoint()), capsule.size().toSize()));
+            return;
+        }
+        emit m_owner->taskSelected(task);
+    }
+    void mouseDoubleClickEvent(QMouseEvent* event) override
+    {
+        const int index = cardAt(event->position().toPoint());
+        if (index < 0 || event->button() != Qt::LeftButton)
+            return;
+        m_doubleClicked = true;
+        emit m_owner->fullTaskRequested(m_tasks[index]);
+    }
+    bool viewportEvent(QEvent* event) override
+    {
+        if (event->type() == QEvent::ToolTip) {
+            auto* help = static_cast<QHelpEvent*>(event);
+            const int index = cardAt(help->pos());
+            QString tip;
+            if (index >= 0) {
+                const TaskCardLayout& layout = cardLayout(m_tasks[index]);
+                const QPointF inCard = QPointF(help->pos()) + QPointF(0, verticalScrollBar()->value()) - m_rects[index].topLeft();
+                tip = TaskCardPainter::toolTip(layout, m_tasks[index], TaskCardPainter::partAt(layout, inCard));
+            }
+            if (tip.isEmpty())
+                QToolTip::hideText();
+            else
+                QToolTip::showText(help->globalPos(), plainToolTip(tip), viewport());
+            return true;
+        }
+        return QAbstractScrollArea::viewportEvent(event);
+    }
+
+private:
+    const TaskCardLayout& cardLayout(const Task& task)
+    {
+        return m_cache.layout(task, m_cellWidth, m_style, m_showReviewers && m_store,
+                              m_store ? m_store->members() : QList<BoardMember>{});
+    }
+
+    void relayout()
+    {
+        const qreal z = m_style.zoom;
+        const qreal spacing = 8 * z;
+        const qreal width = viewport()->width();
+        const int n = GridBoardView::columnsFor(width, z);
+        m_cellWidth = qMax<qreal>(1, (width - (n - 1) * spacing) / n);
+        m_rects.clear();
+        m_rects.reserve(m_tasks.size());
+        qreal y = 0;
+        for (int start = 0; start < m_tasks.size(); start += n) {
+            qreal rowHeight = 0;
+            const int end = qMin<int>(start + n, int(m_tasks.size()));
+            for (int i = start; i < end; ++i)
+                rowHeight = qMax(rowHeight, cardLayout(m_tasks[i]).size.height());
+            for (int i = start; i < end; ++i) {
+                const qreal h = cardLayout(m_tasks[i]).size.height();
+                m_rects.append(QRectF((i - start) * (m_cellWidth + spacing), y + (rowHeight - h) / 2, m_cellWidth, h));
+            }
+            y += rowHeight + spacing;
+        }
+        const int content = qCeil(qMax<qreal>(0, y - spacing));
+        verticalScrollBar()->setPageStep(viewport()->height());
+        verticalScrollBar()->setSingleStep(40);
+        verticalScrollBar()->setRange(0, qMax(0, content - viewport()->height()));
+        viewport()->update();
+    }
+
+    GridBoardView* m_owner;
+    QPointer<BoardStore> m_store;
+    QList<Task> m_tasks;
+    QList<QRectF> m_rects;
+    TaskCardCache m_cache;
+    TaskCardStyle m_style = TaskCardStyle::forZoom(1.0);
+    qreal m_cellWidth = 260;
+    std::optional<QString> m_selected;
+    bool m_showReviewers = false;
+    int m_pressed = -1;
+    bool m_doubleClicked = false;
+};
+
+GridBoardView::GridBoardView(BoardStore& store, QWidget* parent) : QWidget(parent), m_store(&store)
+{
+    setObjectName(QStringLiteral("gridBoard"));
+    auto* box = new QVBoxLayout(this);
+    box->setContentsMargins(16, 16, 16, 16);
+    box->setSpacing(10);
+    m_picker = new QComboBox(this);
+    m_picker->setObjectName(QStringLiteral("gridColumnPicker"));
+    m_picker->setAccessibleName(tr("View Column"));
+    m_picker->setToolTip(tr("View Column"));
+    m_picker->setMaximumWidth(280);
+    m_picker->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    box->addWidget(m_picker, 0, Qt::AlignLeft);
+    m_stack = new QStackedWidget(this);
+    m_area = new GridCardArea(this, store);
+    m_empty = new UnavailableContentView(tr("No matching tasks"), QStringLiteral("line.3.horizontal.decrease.circle"),
+                                         QString(), this);
+    m_empty->setObjectName(QStringLiteral("gridEmpty"));
+    m_stack->addWidget(m_area);
+    m_stack->addWidget(m_empty);
+    box->addWidget(m_stack, 1);
+
+    connect(m_picker, &QComboBox::activated, this, [this](int index) {
+        m_columnId = m_picker->itemData(index).toString();
+        refresh();
+    });
+    connect(&store, &BoardStore::columnsChanged, this, [this] {
+        rebuildPicker();
+        refresh();
+    });
+    connect(&store, &BoardStore::tasksChanged, this, &GridBoardView::refresh);
+    connect(&store, &BoardStore::membersChanged, m_area->viewport(), qOverload<>(&QWidget::update));
+    rebuildPicker();
+    m_area->setZoom(BoardZoomEnvironment::factor(this));
+    refresh();
+}
+
+int GridBoardView::columnsFor(qreal width, qreal zoom)
+{
+    const qreal minimum = 260 * zoom;
+    const qreal spacing = 8 * zoom;
+    // n × m + (n − 1) × s ≤ W  ⇔  n ≤ (W + s) / (m + s)
+    return qMax(1, int(std::floor((width + spacing) / (minimum + spacing) + 1e-9)));
+}
+
+void GridBoardView::rebuildPicker()
+{
+    m_picker->clear();
+    m_picker->addItem(tr("All Columns"), QString());
+    if (m_store)
+        for (const Column& column : m_store->columns())
+            m_picker->addItem(column.name, column.id);
+    // A chosen column that left the store stays chosen (and shows nothing)
+    // until another entry is picked.
+    const int index = m_picker->findData(m_columnId);
+    m_picker->setCurrentIndex(index >= 0 ? index : 0);
+}
+
+QList<Task> GridBoardView::visibleTasks() const
+{
+    QList<Task> out;
+    if (!m_store)
+        return out;
+    const bool filtering = m_filters.isActive();
+    for (const Column& column : m_store->columns()) {
+        if (!m_columnId.isEmpty() && column.id != m_columnId)
+            continue;
+        for (const Task& task : m_store->tasks(column.id))
+            if (!filtering || m_filters.matches(task))
+                out.append(task);
+    }
+    return out;
+}
+
+void GridBoardView::refresh()
+{
+    const QList<Task> tasks = visibleTasks();
+    m_area->setTasks(tasks);
+    m_stack->setCurrentWidget(tasks.isEmpty() ? static_cast<QWidget*>(m_empty) : m_area);
+}
+
+void GridBoardView::setFilters(const BoardFilters& filters)
+{
+    if (filters == m_filters)
+        return;
+    m_filters = filters;
+    refresh();
+}
+
+void GridBoardView::setSelectedTaskId(const std::optional<QString>& id)
+{
+    m_area->setSelected(id);
+}
+
+void GridBoardView::setShowReviewers(bool show)
+{
+    m_area->setShowReviewers(show);
+}
+
+bool GridBoardView::event(QEvent* event)
+{
+    if (event->type() == BoardZoomEnvironment::changeEventType() || event->type() == QEvent::ParentChange)
+        m_area->setZoom(BoardZoomEnvironment::factor(this));
+    return QWidget::event(event);
+}
+
+} // namespace zelvane

@@ -1,0 +1,210 @@
+// What a column shows and where a drop on it goes: the visible list with its
+// group headings, the next visible card, and the rules that complete task and
+// column drops, over a board loaded from the in-process service.
+
+#include "BoardFixture.h"
+#include "core/board/ColumnTasks.h"
+
+#include <QMimeData>
+#include <QSignalSpy>
+
+using namespace zelvane;
+
+class TestColumnTasks : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<BoardFixture> f;
+
+    void addColumn(const QString& id, const QString& name, const std::optional<QString>& type = {},
+                   bool requiresPr = false)
+    {
+        FakeColumn c;
+        c.id = id;
+        c.boardId = f->boardId;
+        c.name = name;
+        c.columnType = type;
+        c.requiresPr = requiresPr;
+        f->fake.addColumn(c);
+    }
+    void addTask(const QString& id, const QString& column, double order, const QString& status = {},
+                 const std::optional<QString>& prUrl = {})
+    {
+        FakeTask t;
+        t.id = id;
+        t.boardId = f->boardId;
+        t.title = id;
+        t.columnId = column;
+        t.order = order;
+        t.prUrl = prUrl;
+        t.status = status.isEmpty() ? std::nullopt : std::optional(status);
+        f->fake.addTask(t);
+    }
+    Column column(const QString& id) const
+    {
+        for (const Column& c : f->store->columns())
+            if (c.id == id)
+                return c;
+        qFatal("no column");
+    }
+    static QStringList ids(const QList<Task>& tasks)
+    {
+        QStringList out;
+        for (const Task& t : tasks)
+            out << t.id;
+        return out;
+    }
+    QStringList columnOrder(const QString& column) const { return ids(f->store->tasks(column)); }
+    // Starts a drag of the item, as its drag source does.
+    void drag(BoardDragPayload::Kind kind, const QString& id) { delete f->store->beginDrag(kind, id); }
+    // Lets a started move reach the service and the reload land.
+    void settle() { QTRY_VERIFY(f->store->pendingWrites() == 0); QTest::qWait(30); }
+
+private slots:
+    void init()
+    {
+        f = std::make_unique<BoardFixture>();
+        addColumn("A", "Backlog");
+        addColumn("B", "Doing");
+        addColumn("PR", "Review", QStringLiteral("pull_request"));
+        addColumn("M", "Merged", QStringLiteral("pr_merged"));
+        addTask("a0", "A", 0, "pending");
+        addTask("a1", "A", 1, "in_progress");
+        addTask("a2", "A", 2, "blocked", QStringLiteral("https://github.com/o/r/pull/9"));
+        addTask("a3", "A", 3, "pending");
+        addTask("b0", "B", 0);
+        f->load();
+    }
+    void cleanup() { f.reset(); }
+
+    // Filtered and grouped: the kept tasks sorted stably by group title,
+    // with a heading where a group begins.
+    void visibleListAndHeadings()
+    {
+        BoardFilters filters;
+        ColumnTasks plain = ColumnTasks::build(*f->store, "A", filters, TaskGrouping::none);
+        QCOMPARE(ids(plain.tasks), (QStringList{"a0", "a1", "a2", "a3"}));
+        QVERIFY(!plain.startsGroup("a0"));
+
+        filters.search = QStringLiteral("a");
+        ColumnTasks grouped = ColumnTasks::build(*f->store, "A", filters, TaskGrouping::status);
+        QCOMPARE(ids(grouped.tasks), (QStringList{"a2", "a1", "a0", "a3"}));
+        QCOMPARE(grouped.headings, (QList<std::optional<QString>>{"Blocked", "In Progress", "Pending", std::nullopt}));
+        QCOMPARE(grouped.nextVisibleId("a0"), std::optional<QString>("a3"));
+        QCOMPARE(grouped.nextVisibleId("a3"), std::nullopt);
+
+        filters.search = QStringLiteral("a1");
+        QCOMPARE(ids(ColumnTasks::build(*f->store, "A", filters, TaskGrouping::none).tasks), QStringList{"a1"});
+    }
+
+    // Where a dropped task lands, by the card's half it was dropped on and
+    // the visible neighbours (a filtered-out task is skipped).
+    void taskDropPositions_data()
+    {
+        QTest::addColumn<QString>("dragged");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<std::optional<QString>>("before");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("upper half of a1") << "b0" << "A" << std::optional<QString>("a1")
+                                          << QStringList{"a0", "b0", "a1", "a2", "a3"};
+        QTest::newRow("end of column (gap, header, last card)")
+            << "b0" << "A" << std::optional<QString>() << QStringList{"a0", "a1", "a2", "a3", "b0"};
+        QTest::newRow("within the column, upwards") << "a3" << "A" << std::optional<QString>("a0")
+                                                    << QStringList{"a3", "a0", "a1", "a2"};
+        QTest::newRow("on its own upper half: nothing") << "a1" << "A" << std::optional<QString>("a1")
+                                                        << QStringList{"a0", "a1", "a2", "a3"};
+    }
+    void taskDropPositions()
+    {
+        QFETCH(QString, dragged);
+        QFETCH(QString, column);
+        QFETCH(std::optional<QString>, before);
+        QFETCH(QStringList, expected);
+        drag(BoardDragPayload::Kind::task, dragged);
+        ColumnDrop::dropTask(*f->store, this->column(column), before);
+        settle();
+        QCOMPARE(columnOrder(column), expected);
+        // The service holds the order the screen shows.
+        QList<Task> service;
+        for (const Task& t : f->serviceBoard().tasks)
+            if (t.columnId == column)
+                service.append(t);
+        std::stable_sort(service.begin(), service.end(),
+                         [](const Task& x, const Task& y) { return x.order.value_or(0) < y.order.value_or(0); });
+        QCOMPARE(ids(service), expected);
+    }
+
+    // With a2 hidden by the filter, the lower half of a1 means "before a3",
+    // which puts the task after a2.
+    void lowerHalfSkipsHiddenNeighbour()
+    {
+        BoardFilters withoutPR;
+        withoutPR.hasPR = false; // hides a2
+        const ColumnTasks visible = ColumnTasks::build(*f->store, "A", withoutPR, TaskGrouping::none);
+        QCOMPARE(ids(visible.tasks), (QStringList{"a0", "a1", "a3"}));
+        drag(BoardDragPayload::Kind::task, "b0");
+        ColumnDrop::dropTask(*f->store, column("A"), visible.nextVisibleId("a1"));
+        settle();
+        QCOMPARE(columnOrder("A"), (QStringList{"a0", "a1", "a2", "b0", "a3"}));
+    }
+
+    // The pull-request prompt comes before the move rule; managed columns
+    // refuse with the rule's text; nothing moves while a write is pending.
+    void dropRules()
+    {
+        drag(BoardDragPayload::Kind::task, "a0");
+        Task prompted;
+        QCOMPARE(ColumnDrop::dropTask(*f->store, column("PR"), std::nullopt, &prompted),
+                 ColumnDropOutcome::needsPullRequest);
+        QCOMPARE(prompted.id, QStringLiteral("a0"));
+        QVERIFY(!f->store->error());
+
+        QCOMPARE(ColumnDrop::dropTask(*f->store, column("M"), std::nullopt), ColumnDropOutcome::refused);
+        QCOMPARE(f->store->error(), std::optional<QString>("Merged is managed by pull request activity."));
+
+        auto gate = f->hold("PATCH", "/api/brevant/tasks");
+        QCOMPARE(ColumnDrop::dropTask(*f->store, column("B"), std::nullopt), ColumnDropOutcome::started);
+        QTRY_VERIFY(f->store->pendingWrites() > 0);
+        drag(BoardDragPayload::Kind::task, "a1");
+        QCOMPARE(ColumnDrop::dropTask(*f->store, column("B"), std::nullopt), ColumnDropOutcome::refused);
+        gate->open();
+        settle();
+        QCOMPARE(columnOrder("B"), (QStringList{"b0", "a0"}));
+    }
+
+    // Columns go before or after the column dropped on; on itself, nowhere.
+    void columnDrops()
+    {
+        drag(BoardDragPayload::Kind::column, "A");
+        QCOMPARE(ColumnDrop::dropColumn(*f->store, column("A"), true), ColumnDropOutcome::refused);
+        QCOMPARE(ColumnDrop::dropColumn(*f->store, column("B"), true), ColumnDropOutcome::started);
+        settle();
+        QStringList order;
+        for (const Column& c : f->store->columns())
+            order << c.id;
+        QCOMPARE(order, (QStringList{"B", "A", "PR", "M"}));
+        QStringList service;
+        for (const Column& c : f->serviceBoard().columns)
+            service << c.id;
+        QCOMPARE(service, order);
+    }
+
+    // An unchanged reload announces no change of tasks, columns, labels or
+    // members, and still marks the sync time.
+    void unchangedReloadIsQuiet()
+    {
+        QSignalSpy tasks(f->store.get(), &BoardStore::tasksChanged);
+        QSignalSpy columns(f->store.get(), &BoardStore::columnsChanged);
+        QSignalSpy labels(f->store.get(), &BoardStore::labelsChanged);
+        QSignalSpy members(f->store.get(), &BoardStore::membersChanged);
+        QSignalSpy synced(f->store.get(), &BoardStore::lastSyncedAtChanged);
+        f->load();
+        QCOMPARE(tasks.count() + columns.count() + labels.count() + members.count(), 0);
+        QCOMPARE(synced.count(), 1);
+        f->fake.addTask(f->boardId, "B", QStringLiteral("new"));
+        f->load();
+        QCOMPARE(tasks.count(), 1);
+    }
+};
+
+QTEST_MAIN(TestColumnTasks)
+#include "tst_ColumnTasks.moc"
