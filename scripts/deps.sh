@@ -3,14 +3,15 @@
 set -euo pipefail
 
 PACKAGES=(
-    build-essential cmake ninja-build pkg-config
+    build-essential cmake ninja-build pkg-config ccache
     qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-multimedia-dev libgl-dev
     qcoro-qt6-dev qtkeychain-qt6-dev
     fonts-materialdesignicons-webfont
     gnome-keyring dbus dbus-x11 libsecret-tools
-    xvfb xauth
+    xvfb xauth xdotool
     libbenchmark-dev libmd4c-dev clang-14 libclang-rt-14-dev
     libicu-dev
+    desktop-file-utils appstream
 )
 
 missing=()

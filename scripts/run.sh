@@ -11,6 +11,8 @@ cmake --build build -j "$(nproc)" --target zelvane zelvane-testservice
 APPS="${XDG_DATA_HOME:-$HOME/.local/share}/applications"
 mkdir -p "$APPS"
 sed "s|^Exec=zelvane|Exec=$PWD/build/src/app/zelvane|" data/zelvane.desktop > "$APPS/zelvane.desktop"
+ICONS="${XDG_DATA_HOME:-$HOME/.local/share}/icons/hicolor/scalable/apps"
+mkdir -p "$ICONS" && cp data/icons/zelvane.svg "$ICONS/zelvane.svg"
 command -v xdg-mime >/dev/null && xdg-mime default zelvane.desktop x-scheme-handler/zelvane || true
 
 if [ -z "${ZELVANE_BASE_URL:-}" ]; then

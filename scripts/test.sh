@@ -7,10 +7,13 @@ ROOT=$PWD
 scripts/deps.sh
 
 JOBS=$(nproc)
+# Objects are cached between runs (ccache is among the packages above).
+LAUNCHER=()
+command -v ccache >/dev/null && LAUNCHER=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 
 # 1. Tests, built with AddressSanitizer and UndefinedBehaviorSanitizer.
 cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" \
-    -DZELVANE_SANITIZE=ON -DZELVANE_TESTS=ON -DZELVANE_BENCHMARKS=OFF
+    -DZELVANE_SANITIZE=ON -DZELVANE_TESTS=ON -DZELVANE_BENCHMARKS=OFF "${LAUNCHER[@]}"
 cmake --build build-test -j "$JOBS"
 
 # The keyring tests talk to a real Secret Service: a private D-Bus session with
@@ -41,7 +44,8 @@ if [ -f fuzz/CMakeLists.txt ]; then
 fi
 
 # 3. Benchmarks, optimised, each beside its peer.
-cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DZELVANE_TESTS=OFF -DZELVANE_BENCHMARKS=ON >/dev/null
+cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DZELVANE_TESTS=OFF -DZELVANE_BENCHMARKS=ON \
+    "${LAUNCHER[@]}" >/dev/null
 cmake --build build-bench -j "$JOBS" --target zelvane_benchmarks
 for bench in build-bench/bench/bench_*; do
     [ -f "$bench" ] && [ -x "$bench" ] || continue

@@ -3,10 +3,12 @@
 #include "ui/account/AccountParts.h"
 #include "ui/board/BoardView.h"
 #include "ui/shell/ContentViewParts.h"
+#include "core/session/Keychain.h"
 #include "ui/shell/MainWindow.h"
 #include "ui/shell/ZelvaneApp.h"
 
 #include <QApplication>
+#include <QIcon>
 
 using namespace zelvane;
 
@@ -17,6 +19,7 @@ int main(int argc, char* argv[])
     QApplication::setOrganizationName(QStringLiteral("Zelvane"));
     QApplication::setDesktopFileName(QStringLiteral("zelvane"));
     QApplication::setApplicationVersion(AppVersion::shortVersion());
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/zelvane.svg")));
 
     // One instance per user: a later launch hands its "zelvane:" address to
     // the running one and exits.
@@ -41,5 +44,9 @@ int main(int argc, char* argv[])
     // Handed over at once, also while the session is still being restored.
     if (!link.isEmpty())
         app.openURL(link);
-    return application.exec();
+    const int status = application.exec();
+    // A sign-out just before Quit queued the token's deletion: let the keyring
+    // finish it (briefly) rather than find the token at the next start.
+    Keychain::finishPendingWork(std::chrono::seconds(2));
+    return status;
 }

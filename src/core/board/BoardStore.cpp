@@ -1,4 +1,6 @@
 #include "core/board/BoardStore.h"
+#include "core/async/Detached.h"
+#include "core/logging/Log.h"
 
 #include "core/board/BoardStoreReplies.h"
 #include "core/model/BootstrapResponse.h"
@@ -27,11 +29,11 @@ BoardStore::BoardStore(QString boardId, APIClient& api, QObject* parent)
     }
     connect(&m_pollTimer, &QTimer::timeout, this, [this] {
         if (m_pollLoop)
-            runPollPass(m_pollLoop, false);
+            runDetached(this, runPollPass(m_pollLoop, false), {}, lcBoard());
     });
     connect(&m_syncTimer, &QTimer::timeout, this, [this] {
         if (m_syncLoop)
-            runSyncPass(m_syncLoop);
+            runDetached(this, runSyncPass(m_syncLoop), {}, lcBoard());
     });
 }
 
@@ -119,7 +121,7 @@ void BoardStore::start()
     m_stopped = false;
     cancelPoll();
     m_pollLoop = std::make_shared<LoopToken>();
-    runPollPass(m_pollLoop, true);
+    runDetached(this, runPollPass(m_pollLoop, true), {}, lcBoard());
 }
 
 void BoardStore::stop()
@@ -135,7 +137,7 @@ void BoardStore::configureAutoCreate(bool enabled)
     if (!enabled)
         return;
     m_syncLoop = std::make_shared<LoopToken>();
-    runSyncPass(m_syncLoop);
+    runDetached(this, runSyncPass(m_syncLoop), {}, lcBoard());
 }
 
 void BoardStore::cancelPoll()
@@ -162,6 +164,7 @@ QCoro::Task<void> BoardStore::runPollPass(Token token, bool initial)
     try {
         co_await refreshIn(initial, false, token);
     } catch (...) {
+        qCWarning(lcBoard).noquote() << "Board reload failed:" << Log::describe(std::current_exception());
     }
     if (!self || token->cancelled)
         co_return;
@@ -181,9 +184,15 @@ QCoro::Task<void> BoardStore::runSyncPass(Token token)
             const AutoSyncResult result = co_await api.sendJSON<AutoSyncResult>(path, "POST", QJsonObject());
             created = result.created;
         } catch (...) {
+            // Counts as nothing created.
+            if (self)
+                self->m_syncFailures.failed(Log::describe(std::current_exception()));
+            created.reset();
         }
         if (!self || token->cancelled)
             co_return;
+        if (created)
+            m_syncFailures.succeeded();
         if (created && *created > 0) {
             co_await refreshIn(false, false, token);
             if (!self || token->cancelled)
@@ -191,6 +200,8 @@ QCoro::Task<void> BoardStore::runSyncPass(Token token)
         }
         m_syncTimer.start(m_intervals.autoSync);
     } catch (...) {
+        qCWarning(lcBoard).noquote() << "Pull-request sync pass failed:"
+                                     << Log::describe(std::current_exception());
     }
 }
 
@@ -227,6 +238,7 @@ QCoro::Task<void> BoardStore::refreshIn(bool initial, bool syncPullRequests, Tok
         co_return;
     }
     const qint64 generation = ++m_generation;
+    const qint64 era = m_writeEra;
 
     if (initial || syncPullRequests) {
         QJsonObject body;
@@ -234,6 +246,9 @@ QCoro::Task<void> BoardStore::refreshIn(bool initial, bool syncPullRequests, Tok
         try {
             co_await api.sendJSON(QStringLiteral("/api/brevant/tasks/check-merged"), "POST", body);
         } catch (...) {
+            // The merged-state check is a courtesy: the board loads without it.
+            qCInfo(lcBoard).noquote()
+                << "Merged-state check failed:" << Log::describe(std::current_exception());
         }
         if (!current()) {
             endLoading();
@@ -255,17 +270,19 @@ QCoro::Task<void> BoardStore::refreshIn(bool initial, bool syncPullRequests, Tok
         co_return;
     }
     if (failure) {
+        m_reloadFailures.failed(failure->description());
         // An expired session is the sign-out path's business, not a board error.
         if (failure->kind() != APIError::Kind::unauthorized && generation == m_generation)
             setError(failure->description());
         endLoading();
         co_return;
     }
-    if (!current() || generation != m_generation || m_pendingWrites != 0) {
+    if (!current() || generation != m_generation || era != m_writeEra || m_pendingWrites != 0) {
         endLoading();
         co_return;
     }
 
+    m_reloadFailures.succeeded();
     QList<Column> columns = std::move(board->columns);
     std::stable_sort(columns.begin(), columns.end(),
                      [](const Column& a, const Column& b) { return a.order < b.order; });
@@ -278,12 +295,14 @@ QCoro::Task<void> BoardStore::refreshIn(bool initial, bool syncPullRequests, Tok
     try {
         members = co_await api.get<std::optional<MembersResponse>>(boardPath(boardId, "/members"));
     } catch (...) {
+        qCInfo(lcBoard).noquote() << "Board members not refreshed:"
+                                  << Log::describe(std::current_exception());
     }
     if (!alive()) {
         endLoading();
         co_return;
     }
-    if (members && generation == m_generation)
+    if (members && generation == m_generation && era == m_writeEra)
         setMembers(std::move(members->members));
     setLastSyncedAt(QDateTime::currentDateTime());
     setError(std::nullopt);
@@ -295,6 +314,9 @@ QCoro::Task<void> BoardStore::refreshIn(bool initial, bool syncPullRequests, Tok
 QCoro::Task<void> BoardStore::performWrite(Operation operation)
 {
     QPointer<BoardStore> self(this);
+    // A reload begun before or during the write may hold the board as it
+    // was before it: neither may apply, whatever the write's outcome.
+    startWriteEra();
     setPendingWrites(m_pendingWrites + 1);
     std::exception_ptr failure;
     try {
@@ -304,8 +326,10 @@ QCoro::Task<void> BoardStore::performWrite(Operation operation)
     }
     // The count is bookkeeping, kept right even after stop(); a store that
     // is gone has nothing left to count.
-    if (self)
+    if (self) {
+        self->startWriteEra();
         self->setPendingWrites(self->m_pendingWrites - 1);
+    }
     if (failure)
         std::rethrow_exception(failure);
     if (live(self))

@@ -1,13 +1,15 @@
 #pragma once
 
+#include "core/api/APIClient.h"
 #include "core/board/BoardDrag.h"
 #include "core/board/PendingUpload.h"
+#include "core/logging/FailureStreak.h"
+#include "core/logging/Log.h"
 #include "core/model/BoardMember.h"
 #include "core/model/ChecklistItem.h"
 #include "core/model/Column.h"
 #include "core/model/Task.h"
 #include "core/model/TaskLabel.h"
-#include "core/api/APIClient.h"
 
 #include <QCoroTask>
 #include <QDateTime>
@@ -192,6 +194,9 @@ private:
 
     // Whether a reply may still change the store: it exists and is not
     // stopped. A store started again takes the replies of work begun before.
+    // Every write starts a new era when it begins and when it ends: a reload
+    // that began in an earlier era applies nothing.
+    void startWriteEra() { ++m_writeEra; }
     static bool live(const QPointer<BoardStore>& self) { return self && !self->m_stopped; }
 
     QCoro::Task<void> refreshIn(bool initial, bool syncPullRequests, Token token);
@@ -231,12 +236,17 @@ private:
     QSet<QUuid> m_completingDrops;
 
     qint64 m_generation = 0;
+    qint64 m_writeEra = 0;
     // Set by stop(), cleared by start(): while stopped, replies change nothing.
     bool m_stopped = false;
     Token m_pollLoop;
     Token m_syncLoop;
     QTimer m_pollTimer;
     QTimer m_syncTimer;
+    // Loops that keep failing while offline log once when they start failing
+    // and once when they recover.
+    FailureStreak m_reloadFailures{lcBoard(), QStringLiteral("Board reload")};
+    FailureStreak m_syncFailures{lcBoard(), QStringLiteral("Pull-request sync")};
 };
 
 } // namespace zelvane

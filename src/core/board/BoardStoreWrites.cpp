@@ -137,7 +137,10 @@ QCoro::Task<void> BoardStore::updateReviewers(QString taskId, QStringList review
     QJsonObject body;
     body.insert(QStringLiteral("id"), taskId);
     body.insert(QStringLiteral("reviewers"), stringArray(reviewers));
+    startWriteEra();
     const SavedReviewers saved = co_await m_api.sendJSON<SavedReviewers>(kTasksPath, "PATCH", body);
+    if (self)
+        self->startWriteEra();
 
     const QSet<QString> wanted(reviewers.cbegin(), reviewers.cend());
     if (!saved.reviewers || QSet<QString>(saved.reviewers->cbegin(), saved.reviewers->cend()) != wanted) {
@@ -255,6 +258,8 @@ QCoro::Task<void> BoardStore::saveColumnWidth(QString id, double width)
     QJsonObject body;
     body.insert(QStringLiteral("id"), id);
     body.insert(QStringLiteral("width"), rounded);
+    // A reload that began before the save must not bring the old width back.
+    startWriteEra();
     std::optional<APIError> failure;
     try {
         co_await m_api.sendJSON(kColumnsPath, "PUT", body);
@@ -265,6 +270,7 @@ QCoro::Task<void> BoardStore::saveColumnWidth(QString id, double width)
     }
     if (!live(self))
         co_return;
+    startWriteEra();
     if (!failure) {
         for (qsizetype i = 0; i < m_columns.size(); ++i) {
             if (m_columns[i].id == id) {

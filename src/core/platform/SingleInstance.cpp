@@ -38,8 +38,21 @@ QString SingleInstance::socketPath() const
 
 bool SingleInstance::isAppLink(const QString& text)
 {
-    if (text.isEmpty())
+    // Scheme and host are compared as written: QUrl lowers their case, so
+    // "ZELVANE://BOARD/b" would otherwise pass for "zelvane://board/b".
+    static const QLatin1String prefix("zelvane:");
+    if (!text.startsWith(prefix))
         return false;
+    if (text.mid(prefix.size()).startsWith(QLatin1String("//"))) {
+        const QString rest = text.mid(prefix.size() + 2);
+        qsizetype end = 0;
+        while (end < rest.size() && rest[end] != QLatin1Char('/') && rest[end] != QLatin1Char('?') &&
+               rest[end] != QLatin1Char('#'))
+            ++end;
+        const QString host = rest.left(end);
+        if (host != host.toLower())
+            return false;
+    }
     const QUrl url(text, QUrl::StrictMode);
     return url.isValid() && url.scheme() == QLatin1String("zelvane");
 }

@@ -1,7 +1,7 @@
 #include "core/session/AppState.h"
 
-#include "core/platform/Settings.h"
 #include "core/api/APIClient.h"
+#include "core/platform/Settings.h"
 #include "core/session/Keychain.h"
 
 namespace zelvane {
@@ -29,7 +29,7 @@ QString AppState::keychainAccount() const
 
 void AppState::startNewEpoch()
 {
-    ++m_epoch;
+    m_epoch.advance();
     setLinksReady(false);
 }
 
@@ -42,11 +42,10 @@ void AppState::installExpiryCallback()
     m_api.setOnUnauthorized([self] {
         if (!self)
             return;
-        const quint64 epoch = self->m_epoch;
         QMetaObject::invokeMethod(
             self,
-            [self, epoch] {
-                if (self && self->m_epoch == epoch)
+            [self, g = self->guard()] {
+                if (g.current())
                     self->handleSessionExpired();
             },
             Qt::QueuedConnection);

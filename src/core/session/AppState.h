@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/async/EpochGuard.h"
+
 #include "core/model/Board.h"
 #include "core/model/BoardPane.h"
 #include "core/model/GitHubRepo.h"
@@ -248,13 +250,7 @@ signals:
 private:
     // Taken before an operation waits; tells afterwards whether the state
     // still exists and is still in the same session epoch.
-    struct Guard {
-        QPointer<AppState> self;
-        quint64 epoch;
-        bool alive() const { return !self.isNull(); }
-        bool current() const { return self && self->m_epoch == epoch; }
-    };
-    Guard guard() { return Guard{this, m_epoch}; }
+    EpochGuard guard() const { return EpochGuard(const_cast<AppState*>(this), m_epoch); }
     void startNewEpoch();
     void installExpiryCallback();
     void handleLinkNow(const QUrl& url);
@@ -294,7 +290,7 @@ private:
     std::optional<QString> m_joinLinkToken;
 
     std::optional<QString> m_pendingAuthState;
-    quint64 m_epoch = 0;
+    Epoch m_epoch;
     // The session check failed at start for another reason than an expired
     // session; the next board-list load checks it first.
     bool m_sessionUnchecked = false;

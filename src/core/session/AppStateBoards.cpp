@@ -1,7 +1,8 @@
 // The board list, the selection and the board records.
 
-#include "core/model/JsonDecoder.h"
 #include "core/api/APIClient.h"
+#include "core/logging/Log.h"
+#include "core/model/JsonDecoder.h"
 #include "core/session/AppState.h"
 
 #include <QUrlQuery>
@@ -54,7 +55,7 @@ qsizetype indexOfBoard(const QList<Board>& boards, const QString& id)
 
 QCoro::Task<void> AppState::loadBoards()
 {
-    Guard g = guard();
+    const EpochGuard g = guard();
     setIsLoadingBoards(true);
     setBoardsError(std::nullopt);
 
@@ -78,18 +79,23 @@ QCoro::Task<void> AppState::loadBoards()
             setUserName(session.user->name);
             setUserId(session.userId);
         } catch (const APIError& error) {
-            if (!g.alive())
+            if (!g.current()) {
+                if (g.alive())
+                    setIsLoadingBoards(false);
                 co_return;
-            setIsLoadingBoards(false);
-            if (!g.current())
-                co_return;
+            }
             // A session the service no longer knows has expired: the user is
             // signed in (offline) and is told so, as for any other 401.
-            if (error.kind() == APIError::Kind::unauthorized)
+            if (error.kind() == APIError::Kind::unauthorized) {
+                setIsLoadingBoards(false);
                 handleSessionExpired();
-            else
-                setBoardsError(error.description());
-            co_return;
+                co_return;
+            }
+            // Any other failure says nothing about the session: the list
+            // itself tells whether the service is back, and the check runs
+            // again at the next load.
+            qCInfo(lcSession).noquote()
+                << "Session check failed, loading the boards anyway:" << error.description();
         }
     }
 
@@ -133,7 +139,7 @@ void AppState::selectBoard(const std::optional<QString>& id)
 QCoro::Task<Board> AppState::createBoard(QString name, QString description, QString viewMode,
                                          QString visibility)
 {
-    Guard g = guard();
+    const EpochGuard g = guard();
     QJsonObject body;
     body.insert(QStringLiteral("name"), name);
     body.insert(QStringLiteral("description"), description);
@@ -167,7 +173,7 @@ QCoro::Task<Board> AppState::createBoard(QString name, QString description, QStr
 
 QCoro::Task<Board> AppState::updateBoard(QString id, QJsonObject fields)
 {
-    Guard g = guard();
+    const EpochGuard g = guard();
     fields.insert(QStringLiteral("id"), id);
     const QByteArray bytes = co_await m_api.sendJSON(BOARDS_PATH, "PUT", fields);
 
@@ -202,7 +208,7 @@ QCoro::Task<Board> AppState::updateBoard(QString id, QJsonObject fields)
 
 QCoro::Task<void> AppState::deleteBoard(QString id)
 {
-    Guard g = guard();
+    const EpochGuard g = guard();
     APIClient::Query query; // (built apart: GCC 12 mis-compiles braced lists in co_await expressions)
     query.insert(QStringLiteral("id"), id);
     co_await m_api.deleteRequest(BOARDS_PATH, query);
@@ -226,7 +232,7 @@ bool AppState::isOwner(const Board& board) const
 
 QCoro::Task<QString> AppState::joinBoard(QString invite)
 {
-    Guard g = guard();
+    const EpochGuard g = guard();
     const QString trimmed = invite.trimmed();
     QString token = trimmed;
     const QUrl link(trimmed, QUrl::StrictMode);
@@ -255,7 +261,7 @@ QCoro::Task<QString> AppState::joinBoard(QString invite)
 
 QCoro::Task<std::optional<QUrl>> AppState::resetShareLink(QString boardId)
 {
-    Guard g = guard();
+    const EpochGuard g = guard();
     const Rotated rotated = co_await m_api.sendJSON<Rotated>(
         QStringLiteral("/api/brevant/boards/") + APIClient::segment(boardId) + QStringLiteral("/share-token"),
         "POST", QJsonObject());

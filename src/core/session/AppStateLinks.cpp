@@ -1,7 +1,8 @@
 // Links of the app's own "zelvane:" scheme, task opening and website pages.
 
-#include "core/platform/Browser.h"
 #include "core/api/APIClient.h"
+#include "core/async/Detached.h"
+#include "core/platform/Browser.h"
 #include "core/session/AppState.h"
 
 #include <QUrlQuery>
@@ -11,16 +12,7 @@ namespace zelvane {
 namespace {
 
 constexpr qsizetype MAX_LINK_IDENTIFIER_LENGTH = 128;
-
-// Awaits a task nobody else waits for, so that nothing it throws is lost
-// silently or escapes.
-QCoro::Task<void> runDetached(QCoro::Task<void> task)
-{
-    try {
-        co_await std::move(task);
-    } catch (...) {
-    }
-}
+constexpr qsizetype MAX_WAITING_LINKS = 8;
 
 QCoro::Task<void> completeCallbackReporting(QPointer<AppState> self, QUrl url)
 {
@@ -106,7 +98,7 @@ void AppState::handleDeepLink(const QUrl& url)
     const QString host = url.host();
     if (host == QLatin1String("auth")) {
         setWaitingForBrowserSignIn(true);
-        runDetached(completeCallbackReporting(this, url));
+        runDetached(this, completeCallbackReporting(this, url), {}, lcSession());
         return;
     }
     const bool wellFormed = (host == QLatin1String("board") || host == QLatin1String("task"))
@@ -119,7 +111,11 @@ void AppState::handleDeepLink(const QUrl& url)
     if (!m_linksReady) {
         // Until a signed-in user's board list is there, a link could not find
         // its board; it is handled once the list has loaded.
+        // Only the last few wait: a page firing links by the hundred while
+        // the user is away must not replay them all at the next sign-in.
         m_waitingLinks.append(url);
+        while (m_waitingLinks.size() > MAX_WAITING_LINKS)
+            m_waitingLinks.removeFirst();
         return;
     }
     handleLinkNow(url);
@@ -133,7 +129,7 @@ void AppState::handleLinkNow(const QUrl& url)
             setSelectedBoardID(*id);
     } else if (host == QLatin1String("task")) {
         if (const auto id = linkIdentifier(url))
-            runDetached(openTask(*id));
+            runDetached(this, openTask(*id), {}, lcSession());
     } else if (host == QLatin1String("join")) {
         // Any web page can open a join link: it only asks; the user confirms.
         if (const auto token = joinToken(url))
@@ -159,12 +155,12 @@ void AppState::confirmJoinLink()
     setJoinLinkToken(std::nullopt);
     if (m_authState != AuthState::signedIn)
         return;
-    runDetached(joinReporting(this, token));
+    runDetached(this, joinReporting(this, token), {}, lcSession());
 }
 
 QCoro::Task<void> AppState::openTask(QString taskId)
 {
-    Guard g = guard();
+    const EpochGuard g = guard();
     std::optional<APIError> failure;
     Task task;
     try {

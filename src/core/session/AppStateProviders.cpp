@@ -2,6 +2,7 @@
 // refresh fails; GitLab then counts as not connected.
 
 #include "core/api/APIClient.h"
+#include "core/logging/Log.h"
 #include "core/session/AppState.h"
 
 namespace zelvane {
@@ -17,11 +18,14 @@ bool isConnected(const std::optional<GitHubStatus>& status)
 
 QCoro::Task<void> AppState::refreshGitHub()
 {
-    Guard g = guard();
+    const EpochGuard g = guard();
     std::optional<GitHubStatus> status;
     try {
         status = co_await m_api.get<std::optional<GitHubStatus>>(QStringLiteral("/api/user/github/status"));
     } catch (...) {
+        // Keeps the last known status; the next refresh tries again.
+        qCInfo(lcSession).noquote() << "GitHub status not refreshed:"
+                                    << Log::describe(std::current_exception());
         co_return;
     }
     if (!g.current())
@@ -37,6 +41,8 @@ QCoro::Task<void> AppState::refreshGitHub()
             co_await m_api.get<ReposResponse>(QStringLiteral("/api/user/github/repos"));
         repos = reply.all();
     } catch (...) {
+        qCInfo(lcSession).noquote() << "GitHub repositories not refreshed:"
+                                    << Log::describe(std::current_exception());
         co_return;
     }
     if (g.current())
@@ -45,11 +51,13 @@ QCoro::Task<void> AppState::refreshGitHub()
 
 QCoro::Task<void> AppState::refreshGitLab()
 {
-    Guard g = guard();
+    const EpochGuard g = guard();
     std::optional<GitHubStatus> status;
     try {
         status = co_await m_api.get<std::optional<GitHubStatus>>(QStringLiteral("/api/user/gitlab/status"));
     } catch (...) {
+        // GitLab counts as not connected when its status cannot be read.
+        qCInfo(lcSession).noquote() << "GitLab status not read:" << Log::describe(std::current_exception());
         status.reset();
     }
     if (!g.current())
@@ -66,6 +74,8 @@ QCoro::Task<void> AppState::refreshGitLab()
         if (reply)
             repos = reply->all();
     } catch (...) {
+        qCInfo(lcSession).noquote() << "GitLab repositories not read:"
+                                    << Log::describe(std::current_exception());
         repos.clear();
     }
     if (g.current())
@@ -74,7 +84,7 @@ QCoro::Task<void> AppState::refreshGitLab()
 
 QCoro::Task<void> AppState::disconnect(QString provider)
 {
-    Guard g = guard();
+    const EpochGuard g = guard();
     co_await m_api.sendJSON(QStringLiteral("/api/user/") + APIClient::segment(provider) +
                                 QStringLiteral("/disconnect"),
                             "POST", QJsonObject());

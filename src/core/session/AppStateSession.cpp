@@ -1,7 +1,7 @@
 // Session restore, browser sign-in, sign-out and expiry.
 
-#include "core/platform/Browser.h"
 #include "core/api/APIClient.h"
+#include "core/platform/Browser.h"
 #include "core/session/AppState.h"
 #include "core/session/TokenStore.h"
 
@@ -33,7 +33,7 @@ bool hasEmail(const SessionResponse& session)
 
 QCoro::Task<void> AppState::restoreSession()
 {
-    Guard g = guard();
+    const EpochGuard g = guard();
     const std::optional<QString> token = co_await m_tokens.load(keychainAccount());
     if (!g.current())
         co_return;
@@ -58,6 +58,8 @@ QCoro::Task<void> AppState::restoreSession()
         setAuthState(AuthState::signedIn);
         setGlobalBanner(QStringLiteral("Offline: couldn't reach ") + m_api.baseURL().host() +
                         QStringLiteral(". ") + error.description());
+        // The board list's Retry is the way back once the service answers.
+        setBoardsError(error.description());
         co_return;
     }
     if (!g.current())
@@ -120,7 +122,7 @@ QCoro::Task<void> AppState::completeBrowserCallback(QUrl url)
     setWaitingForBrowserSignIn(false);
     emit activationRequested();
 
-    Guard g = guard();
+    const EpochGuard g = guard();
     const APIClient::DesktopExchangeResult exchange = co_await m_api.exchangeDesktopCode(*code);
     if (!g.alive())
         co_return;
@@ -137,7 +139,7 @@ QCoro::Task<void> AppState::completeSignIn(QString token, QString email)
     setAuthState(AuthState::signedIn);
     setGlobalBanner(std::nullopt);
 
-    Guard g = guard();
+    const EpochGuard g = guard();
     try {
         const SessionResponse session = co_await m_api.fetchSession();
         if (g.current()) {
@@ -158,7 +160,7 @@ QCoro::Task<void> AppState::completeSignIn(QString token, QString email)
 
 QCoro::Task<void> AppState::signOut()
 {
-    Guard g = guard();
+    const EpochGuard g = guard();
     // Sends the token, waits at most about 5 s of silence, never fails.
     co_await m_api.signOutRemote();
     // A sign-out or sign-in that happened meanwhile has the last word.
@@ -168,6 +170,10 @@ QCoro::Task<void> AppState::signOut()
 
 void AppState::signOutLocally()
 {
+    // Links that waited for this user's board list are not handed to the
+    // next user who signs in.
+    if (m_authState == AuthState::signedIn)
+        m_waitingLinks.clear();
     startNewEpoch();
     m_sessionUnchecked = false;
     m_tokens.remove(keychainAccount());

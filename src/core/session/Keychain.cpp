@@ -1,9 +1,12 @@
 #include "core/session/Keychain.h"
+#include "core/logging/Log.h"
 
 #include <QCoroSignal>
+#include <QEventLoop>
 #include <QObject>
 #include <QQueue>
 #include <QStringDecoder>
+#include <QTimer>
 #include <qt6keychain/keychain.h>
 
 namespace zelvane {
@@ -33,6 +36,8 @@ public:
         startNext();
     }
 
+    bool idle() const { return !m_running && m_jobs.isEmpty(); }
+
 signals:
     void jobFinished();
 
@@ -44,6 +49,9 @@ private:
         m_running = true;
         QKeychain::Job* job = m_jobs.dequeue();
         connect(job, &QKeychain::Job::finished, this, [this](QKeychain::Job* finished) {
+            // A missing entry is an answer (no token stored), not a fault.
+            if (finished->error() != QKeychain::NoError && finished->error() != QKeychain::EntryNotFound)
+                qCWarning(lcSession).noquote() << "Keyring job failed:" << finished->errorString();
             finished->deleteLater();
             m_running = false;
             emit jobFinished();
@@ -76,6 +84,26 @@ void Keychain::remove(const QString& account)
     auto* removal = new QKeychain::DeletePasswordJob(service);
     removal->setKey(account);
     KeyringQueue::instance().enqueue(removal);
+}
+
+bool Keychain::finishPendingWork(std::chrono::milliseconds limit)
+{
+    KeyringQueue& queue = KeyringQueue::instance();
+    if (queue.idle())
+        return true;
+    QEventLoop loop;
+    QTimer timeout;
+    timeout.setSingleShot(true);
+    QObject::connect(&timeout, &QTimer::timeout, &loop, &QEventLoop::quit);
+    QObject::connect(&queue, &KeyringQueue::jobFinished, &loop, [&] {
+        if (queue.idle())
+            loop.quit();
+    });
+    timeout.start(limit);
+    loop.exec();
+    if (!queue.idle())
+        qCWarning(lcSession) << "Keyring work still pending at exit";
+    return queue.idle();
 }
 
 QCoro::Task<std::optional<QString>> Keychain::load(QString account)

@@ -2,6 +2,8 @@
 
 #include "core/session/TokenStore.h"
 
+#include <chrono>
+
 namespace zelvane {
 
 // The session token in the system keyring (the Secret Service: GNOME
@@ -21,6 +23,11 @@ public:
     void save(const QString& value, const QString& account) override;
     QCoro::Task<std::optional<QString>> load(QString account) override;
     void remove(const QString& account) override;
+
+    // Runs the event loop until every keyring job asked for so far has ended,
+    // or `limit` has passed; true when none is left. The program calls it
+    // before it exits, so a sign-out just before Quit still deletes the token.
+    static bool finishPendingWork(std::chrono::milliseconds limit);
 };
 
 } // namespace zelvane

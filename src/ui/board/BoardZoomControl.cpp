@@ -73,17 +73,22 @@ BoardZoomControl::BoardZoomControl(int percent, QWidget* parent) : QWidget(paren
     row->setSpacing(2);
 
     m_zoomOut = new PlainButton(QSize(24, 24), QStringLiteral("minus"), this);
+
+    m_zoomOut->setObjectName(QStringLiteral("zoomOutButton"));
     m_zoomOut->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Minus));
     m_zoomOut->setToolTip(tr("Zoom out (Ctrl -)"));
     m_zoomOut->setAccessibleName(tr("Zoom out"));
 
     m_reset = new PlainButton(QSize(40, 24), QString(), this);
+
+    m_reset->setObjectName(QStringLiteral("resetButton"));
     m_reset->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
     m_reset->setToolTip(tr("Reset to 100% (Ctrl 0)"));
 
     // "=" without Shift, although the help text names the plus key. Help texts
     // name the keys as they are on this platform (Ctrl).
     m_zoomIn = new PlainButton(QSize(24, 24), QStringLiteral("plus"), this);
+    m_zoomIn->setObjectName(QStringLiteral("zoomInButton"));
     m_zoomIn->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Equal));
     m_zoomIn->setToolTip(tr("Zoom in (Ctrl +)"));
     m_zoomIn->setAccessibleName(tr("Zoom in"));

@@ -23,10 +23,6 @@ public:
     // The text of the percentage button.
     QString shownPercent() const;
 
-    QAbstractButton* zoomOutButton() const { return m_zoomOut; }
-    QAbstractButton* resetButton() const { return m_reset; }
-    QAbstractButton* zoomInButton() const { return m_zoomIn; }
-
 signals:
     void percentChanged(int percent);
 

@@ -34,6 +34,8 @@ FilterBar::FilterBar(BoardStore& store, const BoardFilters& filters, QWidget* pa
     row->setSpacing(8);
 
     m_reviewers = new QCheckBox(tr("Show reviewers on cards"), this);
+
+    m_reviewers->setObjectName(QStringLiteral("reviewersToggle"));
     m_reviewers->setChecked(QSettings().value(Settings::showReviewersOnCardsKey, false).toBool());
     connect(m_reviewers, &QCheckBox::toggled, this, [this](bool on) {
         QSettings().setValue(Settings::showReviewersOnCardsKey, on);
@@ -41,8 +43,12 @@ FilterBar::FilterBar(BoardStore& store, const BoardFilters& filters, QWidget* pa
     });
 
     m_members = new ZVMenu(QString(), QStringLiteral("person"), this);
+
+    m_members->setObjectName(QStringLiteral("membersMenu"));
     m_labels = new ZVMenu(QString(), QStringLiteral("tag"), this);
+    m_labels->setObjectName(QStringLiteral("labelsMenu"));
     m_pullRequest = new ZVMenu(QString(), QString(), this);
+    m_pullRequest->setObjectName(QStringLiteral("pullRequestMenu"));
 
     // One inline picker: its options listed directly, the current one marked.
     m_pullRequest->menu()->addSection(tr("Pull request"));
@@ -63,6 +69,8 @@ FilterBar::FilterBar(BoardStore& store, const BoardFilters& filters, QWidget* pa
     });
 
     m_prNumber = new ZVTextField(tr("PR #"), this);
+
+    m_prNumber->setObjectName(QStringLiteral("prNumberField"));
     m_prNumber->setFixedWidth(70);
     m_prNumber->setAccessibleName(tr("Filter by pull request number"));
     m_prNumber->setText(m_filters.prNumber);
@@ -73,6 +81,8 @@ FilterBar::FilterBar(BoardStore& store, const BoardFilters& filters, QWidget* pa
     });
 
     m_clearAll = new ZVButton(tr("Clear All"), this);
+
+    m_clearAll->setObjectName(QStringLiteral("clearAllButton"));
     connect(m_clearAll, &QAbstractButton::clicked, this, [this] { write(BoardFilters()); });
 
     for (ZVButton* control : {static_cast<ZVButton*>(m_members), static_cast<ZVButton*>(m_labels),

@@ -32,13 +32,6 @@ public:
 
     bool showReviewersOnCards() const;
 
-    QCheckBox* reviewersToggle() const { return m_reviewers; }
-    ZVMenu* membersMenu() const { return m_members; }
-    ZVMenu* labelsMenu() const { return m_labels; }
-    ZVMenu* pullRequestMenu() const { return m_pullRequest; }
-    ZVTextField* prNumberField() const { return m_prNumber; }
-    ZVButton* clearAllButton() const { return m_clearAll; }
-
 signals:
     // Every change made in the bar, with the whole new filters.
     void filtersChanged(const BoardFilters& filters);

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QTimer>
 #include <QWidget>
@@ -105,6 +106,11 @@ bool PanelOutsideClickMonitor::handlePress(QObject* receiver, QEvent* event)
         return false;
     if (!panel->isVisible() || target->window() != panel->window())
         return false;
+    // The window's menu bar is the application's, not part of the content the
+    // panel lies over: its menus open as usual and the panel stays.
+    for (QWidget* w = target; w; w = w->parentWidget())
+        if (qobject_cast<QMenuBar*>(w))
+            return false;
     // A dialog or an overlay sheet over the panel's window takes its clicks.
     if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != panel->window())
         return false;

@@ -37,6 +37,7 @@ void MarkdownVideo::togglePlay()
     }
     if (!m_player) {
         m_player = new QMediaPlayer(this);
+        m_player->setObjectName(QStringLiteral("player"));
         m_player->setAudioOutput(new QAudioOutput(m_player));
         m_player->setVideoOutput(m_video);
         m_player->setSource(m_url);

@@ -24,7 +24,6 @@ public:
     MarkdownVideo(const QUrl& url, const QUrl& serviceOrigin, QWidget* parent = nullptr);
 
     const QUrl& url() const { return m_url; }
-    QMediaPlayer* player() const { return m_player; }
     void togglePlay();
 
 private:

@@ -1,4 +1,5 @@
 #include "ui/shell/AppMenus.h"
+#include "core/async/Detached.h"
 
 #include "core/platform/Browser.h"
 #include "core/session/AppLinks.h"
@@ -11,18 +12,6 @@
 #include <QMenuBar>
 
 namespace zelvane {
-
-namespace {
-
-QCoro::Task<void> runDetached(QCoro::Task<void> task)
-{
-    try {
-        co_await std::move(task);
-    } catch (...) {
-    }
-}
-
-} // namespace
 
 AppMenus::AppMenus(AppState& app, QMenuBar* bar, QObject* parent) : QObject(parent), m_app(app)
 {
@@ -56,7 +45,7 @@ AppMenus::AppMenus(AppState& app, QMenuBar* bar, QObject* parent) : QObject(pare
         pane(BoardPane::gitConnect));
     appMenu->addSeparator();
     add(appMenu, QStringLiteral("Sign Out"), none, Needs::signedIn,
-        [state] { runDetached(state->signOut()); });
+        [this, state] { runDetached(this, state->signOut(), {}, lcSession()); });
     appMenu->addSeparator();
     QAction* quit = add(appMenu, QStringLiteral("Quit"), QKeySequence(Qt::CTRL | Qt::Key_Q), Needs::always,
                         [] { QCoreApplication::quit(); });
@@ -92,7 +81,7 @@ AppMenus::AppMenus(AppState& app, QMenuBar* bar, QObject* parent) : QObject(pare
     add(board, QStringLiteral("Manage Labels…"), none, Needs::boardOpen, pane(BoardPane::labels));
     board->addSeparator();
     add(board, QStringLiteral("Reload Boards"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R), Needs::always,
-        [state] { runDetached(state->loadBoards()); });
+        [this, state] { runDetached(this, state->loadBoards(), {}, lcSession()); });
     add(board, QStringLiteral("Open Current Board on Website"), none, Needs::boardSelected, [state] {
         // Read again when chosen: the selection may have gone meanwhile.
         if (const auto id = state->selectedBoardID())

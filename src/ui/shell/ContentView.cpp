@@ -1,11 +1,11 @@
 #include "ui/shell/ContentView.h"
+#include "core/async/Detached.h"
 
-#include "ui/kit/Icons.h"
 #include "core/session/AppState.h"
+#include "ui/kit/Icons.h"
 #include "ui/kit/LockedPanel.h"
 #include "ui/kit/OverlayHost.h"
 #include "ui/kit/Theme.h"
-#include "ui/shell/Tour.h"
 #include "ui/kit/WorkspaceBackground.h"
 #include "ui/kit/ZVButton.h"
 #include "ui/kit/ZVSpinner.h"
@@ -14,9 +14,10 @@
 #include "ui/shell/ContentViewParts.h"
 #include "ui/shell/GlobalBanner.h"
 #include "ui/shell/SettingsSelection.h"
+#include "ui/shell/Tour.h"
+#include "ui/shell/UnavailableContentView.h"
 #include "ui/sidebar/OrganizedBoardList.h"
 #include "ui/sidebar/SidebarFooter.h"
-#include "ui/shell/UnavailableContentView.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -98,6 +99,7 @@ ContentView::ContentView(AppState& app, QWidget* parent)
 
     // Sidebar column.
     m_sidebar = new SidebarPane(m_splitter);
+    m_sidebar->setObjectName(QStringLiteral("sidebar"));
     m_sidebar->setMinimumWidth(defaultSidebarWidth);
     m_sidebar->setMaximumWidth(maximumSidebarWidth);
     auto* side = new QVBoxLayout(m_sidebar);
@@ -106,15 +108,19 @@ ContentView::ContentView(AppState& app, QWidget* parent)
     auto* bar = new QHBoxLayout;
     bar->setContentsMargins(8, 6, 8, 4);
     m_sidebarToggle = toolButton(QStringLiteral("sidebar.left"), QStringLiteral("Hide Sidebar"), m_sidebar);
+    m_sidebarToggle->setObjectName(QStringLiteral("sidebarToggle"));
     connect(m_sidebarToggle, &QToolButton::clicked, this, [this] { setSidebarVisible(false); });
     bar->addWidget(m_sidebarToggle);
     bar->addStretch(1);
     m_newBoard = toolButton(QStringLiteral("plus"), QStringLiteral("New Board"), m_sidebar);
+    m_newBoard->setObjectName(QStringLiteral("newBoardButton"));
     connect(m_newBoard, &QToolButton::clicked, this, [this] { m_app.setShowNewBoardSheet(true); });
     bar->addWidget(m_newBoard);
     side->addLayout(bar);
 
     m_filter = new ZVTextField(QStringLiteral("Filter boards"), m_sidebar);
+
+    m_filter->setObjectName(QStringLiteral("filterField"));
     m_filter->setClearButtonEnabled(true);
     auto* filterRow = new QHBoxLayout;
     filterRow->setContentsMargins(10, 0, 10, 6);
@@ -125,30 +131,30 @@ ContentView::ContentView(AppState& app, QWidget* parent)
     auto* stack = new QGridLayout(listArea);
     stack->setContentsMargins(0, 0, 0, 0);
     m_list = new OrganizedBoardList(m_app, listArea);
+    m_list->setObjectName(QStringLiteral("boardList"));
     stack->addWidget(m_list, 0, 0);
     m_spinner = new ZVSpinner(ZVSpinner::Size::regular, listArea);
+    m_spinner->setObjectName(QStringLiteral("loadingSpinner"));
     stack->addWidget(m_spinner, 0, 0, Qt::AlignCenter);
     m_loadError = new UnavailableContentView(QStringLiteral("Couldn't load boards"),
                                              QStringLiteral("wifi.slash"), QString(), listArea);
+    m_loadError->setObjectName(QStringLiteral("loadError"));
     m_loadError->setAction(QStringLiteral("Retry"), [this] {
         // Not awaited: the reload clears the error and shows the spinner.
-        [](AppState* state) -> QCoro::Task<void> {
-            try {
-                co_await state->loadBoards();
-            } catch (...) {
-            }
-        }(&m_app);
+        runDetached(this, m_app.loadBoards(), {}, lcSession());
     });
     m_loadError->setBackground(&ContentView::sidebarColor);
     stack->addWidget(m_loadError, 0, 0);
     side->addWidget(listArea, 1);
     m_footer = new SidebarFooter(m_app, m_sidebar);
+    m_footer->setObjectName(QStringLiteral("footer"));
     connect(m_footer, &SidebarFooter::gitHubSheetRequested, this, [this] { setShowGitHub(true); });
     side->addWidget(m_footer);
     connect(m_filter, &QLineEdit::textChanged, m_list, &OrganizedBoardList::setSearch);
 
     // Detail column.
     m_detail = new QStackedWidget(m_splitter);
+    m_detail->setObjectName(QStringLiteral("detail"));
     m_emptyState = new WorkspaceBackground(m_detail);
     auto* empty = new QVBoxLayout(m_emptyState);
     empty->addWidget(new UnavailableContentView(
@@ -156,7 +162,10 @@ ContentView::ContentView(AppState& app, QWidget* parent)
         QStringLiteral("Your Zelvane boards appear in the sidebar."), m_emptyState));
     m_detail->addWidget(m_emptyState);
     m_detailToggle = toolButton(QStringLiteral("sidebar.left"), QStringLiteral("Show Sidebar"), m_detail);
-    m_detailToggle->move(8, 6);
+    m_detailToggle->setObjectName(QStringLiteral("detailSidebarToggle"));
+    // Outside any layout: sized like its twin by hand, or it keeps a default
+    // 100×30 whose empty part would swallow clicks on the board's toolbar.
+    m_detailToggle->setGeometry(QRect(QPoint(8, 6), m_detailToggle->sizeHint()));
     connect(m_detailToggle, &QToolButton::clicked, this, [this] { setSidebarVisible(true); });
 
     m_splitter->addWidget(m_sidebar);
@@ -166,6 +175,8 @@ ContentView::ContentView(AppState& app, QWidget* parent)
     m_splitter->setSizes({defaultSidebarWidth, 800});
 
     m_banner = new GlobalBanner(this);
+
+    m_banner->setObjectName(QStringLiteral("banner"));
     m_banner->hide();
     connect(m_banner, &GlobalBanner::closeRequested, this, [this] { m_app.setGlobalBanner(std::nullopt); });
 
@@ -278,11 +289,6 @@ void ContentView::updatePlaceholder()
     m_loadError->setVisible(failed);
     if (failed)
         m_loadError->setDescription(*m_app.boardsError());
-}
-
-QWidget* ContentView::detailWidget() const
-{
-    return m_boardView ? m_boardView.data() : m_emptyState;
 }
 
 void ContentView::updateDetail()
@@ -544,6 +550,7 @@ void ContentView::updateBanner()
     const std::optional<QString>& text = m_app.globalBanner();
     if (!text) {
         m_banner->hide();
+        placeBanner();
         return;
     }
     m_banner->setText(*text);
@@ -562,8 +569,14 @@ void ContentView::placeBanner()
         m_banner->setVisible(visible);
     }
     const QPoint origin = parent == this ? QPoint() : mapTo(parent, QPoint());
+    const int height = m_banner->sizeHint().height();
     m_banner->setGeometry(origin.x() + bannerInsetX, origin.y() + bannerInsetTop,
-                          qMax(0, width() - 2 * bannerInsetX), m_banner->sizeHint().height());
+                          qMax(0, width() - 2 * bannerInsetX), height);
+    // The banner lies above the panels, but in a strip of its own: the
+    // sidebar and the board move down, so it hides none of their controls.
+    const int reserved = m_app.globalBanner() ? height + 2 * bannerInsetTop : 0;
+    if (layout()->contentsMargins().top() != reserved)
+        layout()->setContentsMargins(0, reserved, 0, 0);
 }
 
 void ContentView::resizeEvent(QResizeEvent* event)

@@ -65,27 +65,10 @@ public:
 
     // The panel on show and its content.
     Panel shownPanel() const { return m_panel; }
-    QWidget* panelContent() const { return m_panelContent; }
     // The detail column's current screen: the board screen or the empty state.
-    QWidget* detailWidget() const;
     std::optional<QString> detailBoardID() const { return m_boardViewID; }
 
-    OrganizedBoardList* boardList() const { return m_list; }
-    ZVTextField* filterField() const { return m_filter; }
-    SidebarFooter* footer() const { return m_footer; }
-    QWidget* sidebar() const { return m_sidebar; }
-    QToolButton* sidebarToggle() const { return m_sidebarToggle; }
-    QToolButton* detailSidebarToggle() const { return m_detailToggle; }
-    QToolButton* newBoardButton() const { return m_newBoard; }
-    ZVSpinner* loadingSpinner() const { return m_spinner; }
-    UnavailableContentView* loadError() const { return m_loadError; }
-    GlobalBanner* banner() const { return m_banner; }
     // The sheet content on show for each request; null when not shown.
-    QWidget* gitHubSheet() const { return m_gitHubSheet; }
-    QWidget* joinSheet() const { return m_joinSheet; }
-    QWidget* shareSheet() const { return m_shareSheet; }
-    QWidget* tourSheet() const { return m_tourSheet; }
-    QWidget* newBoardSheet() const { return m_newBoardSheet; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -26,6 +26,7 @@ GlobalBanner::GlobalBanner(QWidget* parent) : QWidget(parent)
     m_text->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     layout->addWidget(m_text, 1);
     m_close = new QToolButton(this);
+    m_close->setObjectName(QStringLiteral("closeButton"));
     m_close->setAutoRaise(true);
     m_close->setIconSize(QSize(12, 12));
     m_close->setToolTip(QStringLiteral("Close"));

@@ -18,7 +18,6 @@ public:
 
     void setText(const QString& text);
     QString text() const;
-    QToolButton* closeButton() const { return m_close; }
 
 signals:
     void closeRequested();

@@ -1,9 +1,10 @@
 #include "ui/shell/MainWindow.h"
 
 #include "core/session/AppState.h"
-#include "ui/shell/AppMenus.h"
 #include "ui/kit/OverlayHost.h"
+#include "ui/shell/AppMenus.h"
 
+#include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -15,9 +16,12 @@ MainWindow::MainWindow(AppState& app, RootView::MainScreenFactory mainScreen, QW
     setObjectName(QStringLiteral("mainWindow"));
     setWindowTitle(QStringLiteral("Zelvane"));
     m_root = new RootView(app, std::move(mainScreen), this);
+    m_root->setObjectName(QStringLiteral("rootView"));
     setCentralWidget(m_root);
     m_host = new OverlayHost(m_root);
+    m_host->setObjectName(QStringLiteral("overlayHost"));
     m_menus = new AppMenus(app, menuBar(), this);
+    m_menus->setObjectName(QStringLiteral("menus"));
     resize(defaultSize);
     // A completed browser sign-in brings the window to the front (Wayland may
     // only mark it as wanting attention).
@@ -41,15 +45,16 @@ void MainWindow::askToJoin(AppState& app)
     }
     if (!app.joinLinkToken())
         return;
-    auto* box = new QMessageBox(QMessageBox::Question, QStringLiteral("Join board?"),
+    auto* box = new QMessageBox(QMessageBox::Question, QApplication::applicationDisplayName(),
                                 QStringLiteral("Join board?"), QMessageBox::NoButton, this);
     box->setObjectName(QStringLiteral("joinLinkQuestion"));
     box->setInformativeText(QStringLiteral(
         "An invite link asks to add you to a board. You'll see it in your sidebar once you join."));
     box->setTextFormat(Qt::PlainText);
     QPushButton* join = box->addButton(QStringLiteral("Join Board"), QMessageBox::AcceptRole);
-    box->addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
-    box->setDefaultButton(join);
+    // Any web page can fire a join link: Return must not join.
+    QPushButton* cancel = box->addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
+    box->setDefaultButton(cancel);
     box->setWindowModality(Qt::WindowModal);
     box->setAttribute(Qt::WA_DeleteOnClose);
     m_joinQuestion = box;

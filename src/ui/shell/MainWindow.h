@@ -24,10 +24,6 @@ public:
     explicit MainWindow(AppState& app, RootView::MainScreenFactory mainScreen = {},
                         QWidget* parent = nullptr);
 
-    RootView* rootView() const { return m_root; }
-    OverlayHost* overlayHost() const { return m_host; }
-    AppMenus* menus() const { return m_menus; }
-
 private:
     void askToJoin(AppState& app);
 

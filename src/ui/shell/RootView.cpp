@@ -1,12 +1,13 @@
 #include "ui/shell/RootView.h"
+#include "core/async/Detached.h"
 
 #include "ui/kit/BrandMark.h"
-#include "ui/shell/MainScreen.h"
-#include "ui/shell/SignInView.h"
 #include "ui/kit/Theme.h"
 #include "ui/kit/ThemedLabel.h"
 #include "ui/kit/WorkspaceBackground.h"
 #include "ui/kit/ZVSpinner.h"
+#include "ui/shell/MainScreen.h"
+#include "ui/shell/SignInView.h"
 
 #include <QVBoxLayout>
 
@@ -33,15 +34,6 @@ public:
         column->addStretch(1);
     }
 };
-
-// Awaits a task nobody else waits for, so that nothing it throws escapes.
-QCoro::Task<void> runDetached(QCoro::Task<void> task)
-{
-    try {
-        co_await std::move(task);
-    } catch (...) {
-    }
-}
 
 } // namespace
 
@@ -109,7 +101,7 @@ void RootView::showEvent(QShowEvent* event)
         return;
     // The start task: restore the session once the content is first shown.
     m_started = true;
-    runDetached(m_app.restoreSession());
+    runDetached(this, m_app.restoreSession(), {}, lcSession());
 }
 
 void RootView::resizeEvent(QResizeEvent* event)

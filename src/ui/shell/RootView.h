@@ -33,7 +33,6 @@ public:
 
     // The state whose screen is shown, and that screen.
     AppState::AuthState shownState() const { return m_shownState; }
-    QWidget* currentScreen() const { return m_screen; }
 
     // Called with the content's width whenever it changes; writes the narrow
     // flag while signed in, and only when its value changes.

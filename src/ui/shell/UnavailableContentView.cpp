@@ -56,6 +56,7 @@ ZVButton* UnavailableContentView::setAction(const QString& text, std::function<v
 {
     if (!m_action) {
         m_action = new ZVButton(text, this);
+        m_action->setObjectName(QStringLiteral("actionButton"));
         auto* layout = static_cast<QVBoxLayout*>(this->layout());
         layout->insertSpacing(layout->count() - 1, 6);
         layout->insertWidget(layout->count() - 1, m_action, 0, Qt::AlignHCenter);

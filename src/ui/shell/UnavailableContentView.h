@@ -24,7 +24,6 @@ public:
     QString description() const;
     // Adds the one action button.
     ZVButton* setAction(const QString& text, std::function<void()> action);
-    ZVButton* actionButton() const { return m_action; }
     // Fills the view, so that it covers what lies below it; none: transparent.
     void setBackground(QColor (*color)(const QPalette&))
     {

@@ -31,6 +31,7 @@ BoardSidebarRow::BoardSidebarRow(const Board& board, bool canShare, QWidget* par
     setAccessibleName(board.name);
     if (m_canShare) {
         m_shareButton = new QToolButton(this);
+        m_shareButton->setObjectName(QStringLiteral("shareButton"));
         m_shareButton->setAutoRaise(true);
         m_shareButton->setFixedSize(shareSize, shareSize);
         m_shareButton->setIconSize(QSize(shareSize - 4, shareSize - 4));
@@ -171,8 +172,9 @@ void BoardSidebarRow::mouseMoveEvent(QMouseEvent* event)
 {
     if (m_pressPos && (event->buttons() & Qt::LeftButton) &&
         (event->position().toPoint() - *m_pressPos).manhattanLength() >= QApplication::startDragDistance()) {
+        const QPoint grabbedAt = *m_pressPos;
         m_pressPos.reset();
-        emit dragRequested(m_board.id);
+        emit dragRequested(m_board.id, grabbedAt);
         return;
     }
     SidebarDropTarget::mouseMoveEvent(event);

@@ -32,7 +32,6 @@ public:
     void setSelected(bool selected);
     // canShare and (hovered or selected).
     bool showsShare() const { return m_canShare && (m_hovered || m_selected); }
-    QToolButton* shareButton() const { return m_shareButton; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -40,7 +39,8 @@ public:
 signals:
     void activated(const QString& boardID);
     void shareRequested(const QString& boardID);
-    void dragRequested(const QString& boardID);
+    // `grabbedAt`: where in the row the pointer took hold of it.
+    void dragRequested(const QString& boardID, QPoint grabbedAt);
     void contextMenuRequested(const QString& boardID, const QPoint& globalPos);
 
 protected:

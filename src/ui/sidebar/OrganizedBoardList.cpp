@@ -1,12 +1,12 @@
 #include "ui/sidebar/OrganizedBoardList.h"
 
-#include "ui/kit/Icons.h"
 #include "core/session/AppState.h"
+#include "core/sidebar/SidebarBoardMimeData.h"
+#include "ui/kit/Icons.h"
 #include "ui/kit/OverlayHost.h"
 #include "ui/kit/Theme.h"
 #include "ui/sidebar/BoardSidebarRow.h"
 #include "ui/sidebar/SidebarBoardDropArea.h"
-#include "core/sidebar/SidebarBoardMimeData.h"
 #include "ui/sidebar/SidebarFolderEditor.h"
 #include "ui/sidebar/SidebarSectionHeader.h"
 #include "ui/sidebar/SidebarTextButton.h"
@@ -21,6 +21,7 @@
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace zelvane {
 
@@ -41,6 +42,7 @@ OrganizedBoardList::OrganizedBoardList(AppState& app, QWidget* parent) : QWidget
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     m_scroll = new QScrollArea(this);
+    m_scroll->setObjectName(QStringLiteral("scrollArea"));
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -54,6 +56,7 @@ OrganizedBoardList::OrganizedBoardList(AppState& app, QWidget* parent) : QWidget
 
     m_newFolder =
         new SidebarTextButton(QStringLiteral("folder.badge.plus"), QStringLiteral("New Folder"), m_content);
+    m_newFolder->setObjectName(QStringLiteral("newFolderButton"));
     m_newFolder->setTextRole(&Theme::primary);
     connect(m_newFolder, &QAbstractButton::clicked, this, [this] { showFolderEditor(std::nullopt); });
     m_contentLayout->addWidget(m_newFolder, 0, Qt::AlignLeft);
@@ -264,7 +267,9 @@ void OrganizedBoardList::confirmDeleteFolder(const SidebarFolder& folder)
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::WindowModal);
     box->setIcon(QMessageBox::Warning);
-    box->setWindowTitle(QStringLiteral("Delete folder?"));
+    // The question is the message; the title bar names the program, as the
+    // desktop's own confirmations do, rather than saying it twice.
+    box->setWindowTitle(QApplication::applicationDisplayName());
     box->setTextFormat(Qt::PlainText);
     box->setText(QStringLiteral("Delete folder?"));
     box->setInformativeText(QStringLiteral("Its boards will return to Ungrouped."));
@@ -287,7 +292,7 @@ OrganizedBoardList::DragRunner& OrganizedBoardList::dragRunner()
     return runner;
 }
 
-void OrganizedBoardList::startDrag(const QString& boardID)
+void OrganizedBoardList::startDrag(const QString& boardID, QPoint grabbedAt)
 {
     if (m_dragging)
         return;
@@ -296,8 +301,14 @@ void OrganizedBoardList::startDrag(const QString& boardID)
     // neither going away mid-drag can delete it.
     auto* drag = new QDrag(qApp);
     drag->setMimeData(new SidebarBoardMimeData(boardID));
-    if (BoardSidebarRow* source = row(boardID))
-        drag->setPixmap(source->grab());
+    if (BoardSidebarRow* source = row(boardID)) {
+        const QPixmap image = source->grab();
+        drag->setPixmap(image);
+        // The image stays where the row was grabbed, under the pointer,
+        // instead of jumping so that its corner sits at the pointer.
+        drag->setHotSpot(QPoint(std::clamp(grabbedAt.x(), 0, source->width() - 1),
+                                std::clamp(grabbedAt.y(), 0, source->height() - 1)));
+    }
     m_dragging = true;
     if (dragRunner())
         dragRunner()(*drag);

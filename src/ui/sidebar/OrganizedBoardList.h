@@ -74,7 +74,7 @@ public:
     void confirmDeleteFolder(const SidebarFolder& folder);
 
     // Drags a board's row (QDrag::exec: returns when the drag ends).
-    void startDrag(const QString& boardID);
+    void startDrag(const QString& boardID, QPoint grabbedAt);
     bool isDragging() const { return m_dragging; }
 
     // Runs a started drag instead of QDrag::exec. Qt's offscreen platform
@@ -83,15 +83,11 @@ public:
     static DragRunner& dragRunner();
 
     // The widgets on show, for the window and for tests.
-    SidebarTextButton* newFolderButton() const { return m_newFolder; }
     BoardSidebarRow* row(const QString& boardID) const;
     SidebarSectionHeader* header(const std::optional<QString>& folderID) const;
     SidebarBoardDropArea* dropArea(const std::optional<QString>& folderID) const;
     QList<BoardSidebarRow*> rows() const;
-    SidebarFolderEditor* folderEditor() const { return m_folderEditor; }
-    QMessageBox* deleteConfirmation() const { return m_deleteConfirmation; }
     std::optional<SidebarFolder> deletingFolder() const { return m_deletingFolder; }
-    QScrollArea* scrollArea() const { return m_scroll; }
 
 signals:
     // After every rebuild of the rows (tests and the window's placeholder).

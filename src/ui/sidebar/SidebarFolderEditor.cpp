@@ -25,6 +25,8 @@ SidebarFolderEditor::SidebarFolderEditor(const std::optional<QString>& editingFo
     layout->addWidget(m_title);
 
     m_field = new ZVTextField(QStringLiteral("Folder name"), this);
+
+    m_field->setObjectName(QStringLiteral("nameField"));
     m_field->setText(name);
     layout->addWidget(m_field);
 
@@ -32,7 +34,9 @@ SidebarFolderEditor::SidebarFolderEditor(const std::optional<QString>& editingFo
     buttons->setSpacing(8);
     buttons->addStretch(1);
     m_cancel = new ZVButton(QStringLiteral("Cancel"), this);
+    m_cancel->setObjectName(QStringLiteral("cancelButton"));
     m_save = new ZVButton(QStringLiteral("Save"), ZVControlEmphasis::primary, this);
+    m_save->setObjectName(QStringLiteral("saveButton"));
     buttons->addWidget(m_cancel);
     buttons->addWidget(m_save);
     layout->addLayout(buttons);

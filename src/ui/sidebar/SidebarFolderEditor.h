@@ -24,9 +24,6 @@ public:
                         std::function<void(const QString&)> onSave, QWidget* parent = nullptr);
 
     QString title() const;
-    ZVTextField* nameField() const { return m_field; }
-    ZVButton* saveButton() const { return m_save; }
-    ZVButton* cancelButton() const { return m_cancel; }
 
     QSize sizeHint() const override;
 

@@ -1,10 +1,11 @@
 #include "ui/sidebar/SidebarFooter.h"
+#include "core/async/Detached.h"
 
-#include "core/platform/Browser.h"
-#include "ui/kit/Icons.h"
 #include "core/api/APIClient.h"
+#include "core/platform/Browser.h"
 #include "core/session/AppLinks.h"
 #include "core/session/AppState.h"
+#include "ui/kit/Icons.h"
 #include "ui/kit/Theme.h"
 #include "ui/sidebar/SidebarTextButton.h"
 
@@ -33,6 +34,7 @@ SidebarFooter::SidebarFooter(AppState& app, QWidget* parent) : QWidget(parent), 
 
     m_github =
         new SidebarTextButton(QStringLiteral("link.badge.plus"), QStringLiteral("Connect GitHub"), this);
+    m_github->setObjectName(QStringLiteral("githubButton"));
     m_github->setFont(Theme::font(Theme::TextStyle::callout));
     connect(m_github, &QAbstractButton::clicked, this, [this] {
         if (!m_app.selectedBoardID())
@@ -47,11 +49,13 @@ SidebarFooter::SidebarFooter(AppState& app, QWidget* parent) : QWidget(parent), 
     auto* user = new QVBoxLayout;
     user->setSpacing(0);
     m_name = new QLabel(this);
+    m_name->setObjectName(QStringLiteral("nameLabel"));
     m_name->setTextFormat(Qt::PlainText);
     QFont nameFont = Theme::font(Theme::TextStyle::callout);
     nameFont.setWeight(QFont::Medium);
     m_name->setFont(nameFont);
     m_email = new QLabel(this);
+    m_email->setObjectName(QStringLiteral("emailLabel"));
     m_email->setTextFormat(Qt::PlainText);
     m_email->setFont(Theme::font(Theme::TextStyle::caption2));
     for (QLabel* label : {m_name, m_email})
@@ -61,6 +65,8 @@ SidebarFooter::SidebarFooter(AppState& app, QWidget* parent) : QWidget(parent), 
     account->addLayout(user, 1);
 
     m_account = new QToolButton(this);
+
+    m_account->setObjectName(QStringLiteral("accountButton"));
     m_account->setFixedWidth(30);
     m_account->setAutoRaise(true);
     m_account->setPopupMode(QToolButton::InstantPopup);
@@ -70,6 +76,7 @@ SidebarFooter::SidebarFooter(AppState& app, QWidget* parent) : QWidget(parent), 
     m_account->setStyleSheet(QStringLiteral("QToolButton { border: none; }"
                                             "QToolButton::menu-indicator { image: none; width: 0px; }"));
     m_menu = new QMenu(m_account);
+    m_menu->setObjectName(QStringLiteral("accountMenu"));
     m_menu->addAction(QStringLiteral("Settings…"), this, [this] { m_app.setBoardPane(BoardPane::profile); });
     m_menu->addAction(QStringLiteral("Join a Board…"), this, [this] { m_app.setShowJoin(true); });
     m_menu->addAction(QStringLiteral("Replay Tutorial"), this, [this] { m_app.setShowTour(true); });
@@ -83,14 +90,9 @@ SidebarFooter::SidebarFooter(AppState& app, QWidget* parent) : QWidget(parent), 
     m_menu->addAction(QStringLiteral("Passkeys and Security (Website)"), this,
                       [this] { Browser::open(m_app.websiteURL(QStringLiteral("/settings"))); });
     m_menu->addSeparator();
-    m_menu->addAction(QStringLiteral("Sign Out"), this, [app = &m_app] {
-        // Fire and forget: the window goes away when the state turns signed out.
-        [](AppState* state) -> QCoro::Task<void> {
-            try {
-                co_await state->signOut();
-            } catch (...) {
-            }
-        }(app);
+    m_menu->addAction(QStringLiteral("Sign Out"), this, [this] {
+        // Not awaited: the window goes away when the state turns signed out.
+        runDetached(this, m_app.signOut(), {}, lcSession());
     });
     m_account->setMenu(m_menu);
     account->addWidget(m_account, 0, Qt::AlignVCenter);

@@ -21,12 +21,6 @@ class SidebarFooter : public QWidget {
 public:
     explicit SidebarFooter(AppState& app, QWidget* parent = nullptr);
 
-    SidebarTextButton* githubButton() const { return m_github; }
-    QLabel* nameLabel() const { return m_name; }
-    QLabel* emailLabel() const { return m_email; }
-    QToolButton* accountButton() const { return m_account; }
-    QMenu* accountMenu() const { return m_menu; }
-
     // The title of the website item: "Open " and the built-in service's host.
     static QString websiteItemTitle();
 

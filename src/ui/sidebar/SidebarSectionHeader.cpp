@@ -74,10 +74,13 @@ SidebarSectionHeader::SidebarSectionHeader(const std::optional<SidebarFolder>& f
         return;
     }
     m_toggle = new SidebarFolderToggle(*m_folder, this);
+    m_toggle->setObjectName(QStringLiteral("toggle"));
     connect(m_toggle, &QAbstractButton::clicked, this, &SidebarSectionHeader::toggleRequested);
     layout->addWidget(m_toggle, 1);
 
     m_options = new QToolButton(this);
+
+    m_options->setObjectName(QStringLiteral("optionsButton"));
     m_options->setAutoRaise(true);
     m_options->setPopupMode(QToolButton::InstantPopup);
     m_options->setIcon(Icons::icon(QStringLiteral("ellipsis")));
@@ -88,6 +91,7 @@ SidebarSectionHeader::SidebarSectionHeader(const std::optional<SidebarFolder>& f
                                             "QToolButton::menu-indicator { image: none; width: 0px; }"));
     m_options->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     m_menu = new QMenu(m_options);
+    m_menu->setObjectName(QStringLiteral("optionsMenu"));
     m_menu->addAction(QStringLiteral("Rename Folder…"), this, &SidebarSectionHeader::renameRequested);
     m_menu->addAction(QStringLiteral("Delete Folder…"), this, &SidebarSectionHeader::deleteRequested);
     m_options->setMenu(m_menu);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/sidebar/SidebarDropTarget.h"
 #include "core/sidebar/SidebarFolder.h"
+#include "ui/sidebar/SidebarDropTarget.h"
 
 #include <QAbstractButton>
 #include <optional>
@@ -43,9 +43,6 @@ public:
     explicit SidebarSectionHeader(const std::optional<SidebarFolder>& folder, QWidget* parent = nullptr);
 
     const std::optional<SidebarFolder>& folder() const { return m_folder; }
-    SidebarFolderToggle* toggle() const { return m_toggle; }
-    QToolButton* optionsButton() const { return m_options; }
-    QMenu* optionsMenu() const { return m_menu; }
 
 signals:
     void toggleRequested();

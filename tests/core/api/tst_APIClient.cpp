@@ -339,6 +339,31 @@ private slots:
 
     // A silent service fails after the 30-second idle time-out; a slow one
     // that keeps sending does not. Both run at once to keep the test short.
+    // The token goes to the service's own origin only: a redirect elsewhere
+    // (here another port of the same host) fails before anything is sent there.
+    void redirectToAnotherOriginFails()
+    {
+        TestServer other;
+        QVERIFY(other.listen());
+        ScriptedReply redirect = ScriptedReply::empty(302);
+        redirect.headers.append({"Location", other.baseUrl().toString().toUtf8() + "/api/thing"});
+        server.route("GET", "/api/moved", redirect);
+        client->setSessionToken(QStringLiteral("tok"));
+        bool failed = false;
+        try {
+            awaitTask(client->get<Thing>("/api/moved"));
+        } catch (const APIError& e) {
+            failed = true;
+            QCOMPARE(e.kind(), APIError::Kind::network);
+            QVERIFY2(e.description().startsWith(QStringLiteral("Network error: ")),
+                     qPrintable(e.description()));
+        }
+        QVERIFY(failed);
+        QTest::qWait(50);
+        QVERIFY(other.requests().isEmpty());
+        QCOMPARE(server.requests().size(), 1);
+    }
+
     void idleTimeout()
     {
         server.route("GET", "/api/stall", ScriptedReply::stall());
@@ -347,18 +372,21 @@ private slots:
         clock.start();
         std::optional<APIError> stallError;
         std::optional<Thing> trickled;
-        auto both = [&]() -> QCoro::Task<void> {
-            auto stall = [&]() -> QCoro::Task<void> {
-                try {
-                    co_await client->get<Thing>("/api/stall");
-                } catch (const APIError& e) {
-                    stallError = e;
-                }
-            }();
-            trickled = co_await client->get<Thing>("/api/trickle");
+        // Coroutines take what they use as parameters: a lambda's captures
+        // would die with the temporary lambda while its coroutine runs on.
+        const auto stalled = [](APIClient* api, std::optional<APIError>* error) -> QCoro::Task<void> {
+            try {
+                co_await api->get<Thing>("/api/stall");
+            } catch (const APIError& e) {
+                *error = e;
+            }
+        };
+        const auto both = [](APIClient* api, QCoro::Task<void> stall,
+                             std::optional<Thing>* slow) -> QCoro::Task<void> {
+            *slow = co_await api->get<Thing>("/api/trickle");
             co_await std::move(stall);
         };
-        awaitTask(both());
+        awaitTask(both(client.get(), stalled(client.get(), &stallError), &trickled));
         QVERIFY(stallError.has_value());
         QCOMPARE(stallError->kind(), APIError::Kind::network);
         QVERIFY(stallError->description().startsWith(QStringLiteral("Network error: ")));

@@ -47,7 +47,7 @@ public:
 
 } // namespace
 
-class tst_BoardPanningController : public QObject {
+class TestBoardPanningController : public QObject {
     Q_OBJECT
 
     QObject m_window;
@@ -234,5 +234,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_BoardPanningController)
+QTEST_GUILESS_MAIN(TestBoardPanningController)
 #include "tst_BoardPanningController.moc"

@@ -157,6 +157,17 @@ class TestBoardStoreConsistency : public QObject {
     }
 
     // Checked at every published change.
+    void compareWithService(const BoardStore& store)
+    {
+        QCOMPARE(store.pendingWrites(), 0);
+        const BootstrapResponse service = f->serviceBoard();
+        QCOMPARE(store.columns(), service.columns);
+        QCOMPARE(store.tasks(), service.tasks);
+        QCOMPARE(store.labels(), service.labels);
+        QCOMPARE(store.members(), f->serviceMembers());
+        QCOMPARE(store.error(), std::nullopt);
+    }
+
     void checkInvariants()
     {
         const BoardStore& store = *f->store;
@@ -219,31 +230,38 @@ private slots:
         }
         QTRY_COMPARE_WITH_TIMEOUT(finished, launched, 20000);
 
-        // Settle: no refusals any more and the loops end. Then a reload
-        // whose reply comes late races a write: the write's reload shows the
-        // label, and the late reply of the older reload must not hide it.
+        // Settle in the running store, with no restart (its fresh reload would
+        // hide a stale board): no refusals any more, the loops' next passes
+        // far away, and the replies still on their way land.
         chaos = false;
-        store.stop();
-        QTest::qWait(80);
         store.setIntervals({1h, 1h});
-        store.start();
-        QTRY_VERIFY(!store.isLoading());
+        QTest::qWait(250);
+        QTRY_COMPARE_WITH_TIMEOUT(finished, launched, 10000);
+        // A reload refused at the very end leaves the board behind on
+        // purpose, with its error showing: the next reload catches up.
+        if (store.error()) {
+            launch(store.refresh());
+            QTRY_COMPARE_WITH_TIMEOUT(finished, launched, 10000);
+        }
+        compareWithService(store);
+        if (QTest::currentTestFailed())
+            return;
+
+        // Then a reload whose reply comes late races a write: the write's
+        // reload shows the label, and the late reply of the older reload must
+        // not hide it.
         slowNextLoad = true;
         launch(store.refresh());
         QTRY_VERIFY(!slowNextLoad);
         launch(store.createLabel("Final", "#abcdef"));
         QTRY_COMPARE_WITH_TIMEOUT(finished, launched, 10000);
         QTest::qWait(50);
+        compareWithService(store);
+        if (QTest::currentTestFailed())
+            return;
         store.stop();
 
-        QCOMPARE(store.pendingWrites(), 0);
         const BootstrapResponse service = f->serviceBoard();
-        QCOMPARE(store.columns(), service.columns);
-        QCOMPARE(store.tasks(), service.tasks);
-        QCOMPARE(store.labels(), service.labels);
-        QCOMPARE(store.members(), f->serviceMembers());
-        QCOMPARE(store.error(), std::nullopt);
-
         QCOMPARE(wholeNumberViolations, QStringList());
         for (const Task& t : service.tasks)
             if (taskOrders.contains(t.id))

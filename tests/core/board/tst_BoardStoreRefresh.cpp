@@ -129,6 +129,72 @@ private slots:
         QCOMPARE(f->store->tasks().first().title, QStringLiteral("Renamed"));
     }
 
+    // A reload that was waiting when writes began applies nothing, even when
+    // the writes' own reloads were skipped or never came: a move whose reload
+    // was skipped for a refused update keeps the card where the service has
+    // it, and a saved width does not snap back.
+    void reloadBeganBeforeWritesNeverApplies_data()
+    {
+        QTest::addColumn<bool>("width");
+        QTest::newRow("move, then a refused update") << false;
+        QTest::newRow("width save") << true;
+    }
+    void reloadBeganBeforeWritesNeverApplies()
+    {
+        QFETCH(bool, width);
+        const QString todo = f->fake.addColumn(f->boardId, "To Do");
+        const QString done = f->fake.addColumn(f->boardId, "Done");
+        const QString a = f->fake.addTask(f->boardId, todo, "A");
+        const QString b = f->fake.addTask(f->boardId, todo, "B");
+        f->load();
+
+        const auto held = f->hold("GET", f->bootstrapPath());
+        auto old = f->store->refresh();
+        QVERIFY(f->server.waitForRequests(1));
+        f->server.clearRoutes();
+
+        if (width) {
+            awaitTask(f->store->saveColumnWidth(todo, 333));
+            QCOMPARE(f->store->columns().first().width, 333.0);
+        } else {
+            // The update waits until the move has ended, then is refused.
+            const auto updateGate = std::make_shared<ReplyGate>();
+            f->server.route("PATCH", "/api/brevant/tasks", [&](const RecordedRequest& r) {
+                if (!QJsonDocument::fromJson(r.body).object().contains("title"))
+                    return f->fake.handle(r);
+                ScriptedReply refusal = FakeService::errorReply(500, "Refused");
+                refusal.gate = updateGate;
+                return refusal;
+            });
+            const Task moving = f->store->tasks(todo).first();
+            auto move = f->store->moveTask(moving, done, std::nullopt);
+            auto update = f->store->updateTask(b, QJsonObject{{"title", "B2"}});
+            awaitTask(std::move(move));
+            updateGate->open();
+            QCOMPARE(errorOf(std::move(update)).description(), QStringLiteral("Refused"));
+            QCOMPARE(f->fake.state.task(a)->columnId, std::optional<QString>(done));
+        }
+
+        held->open();
+        awaitTask(std::move(old));
+        // Where each card is and how wide each column is, as the service has it.
+        const auto placed = [](const QList<Task>& tasks) {
+            QMap<QString, std::optional<QString>> columnOf;
+            for (const Task& t : tasks)
+                columnOf.insert(t.id, t.columnId);
+            return columnOf;
+        };
+        const auto widths = [](const QList<Column>& columns) {
+            QMap<QString, std::optional<double>> out;
+            for (const Column& c : columns)
+                out.insert(c.id, c.width);
+            return out;
+        };
+        const BootstrapResponse service = f->serviceBoard();
+        QCOMPARE(placed(f->store->tasks()), placed(service.tasks));
+        QCOMPARE(widths(f->store->columns()), widths(service.columns));
+    }
+
     // A reload whose board load returns after a newer reload began, or after a
     // write began, applies nothing: no members request, no error, no time.
     void interruptedReloadAppliesNothing_data()

@@ -12,7 +12,7 @@ using Widths = QHash<QString, double>;
 
 // Both stores read values that may have been written by an older version or
 // edited by hand, so the tables feed them what such a file can hold.
-class tst_WidthStore : public QObject {
+class TestWidthStore : public QObject {
     Q_OBJECT
 
     QTemporaryDir m_dir;
@@ -112,7 +112,7 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     app.setOrganizationName("Zelvane");
     app.setApplicationName("Zelvane");
-    tst_WidthStore test;
+    TestWidthStore test;
     return QTest::qExec(&test, argc, argv);
 }
 #include "tst_WidthStore.moc"

@@ -6,7 +6,7 @@
 
 using namespace zelvane;
 
-class tst_MarkdownInline : public QObject {
+class TestMarkdownInline : public QObject {
     Q_OBJECT
 
     std::unique_ptr<APIClient> m_api;
@@ -248,5 +248,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_MarkdownInline)
+QTEST_GUILESS_MAIN(TestMarkdownInline)
 #include "tst_MarkdownInline.moc"

@@ -116,6 +116,8 @@ private slots:
             << QByteArray("zelvane://task/t-1\nzelvane://board/b\n") << "zelvane://task/t-1";
         QTest::newRow("empty line: window only") << QByteArray("\n") << "";
         QTest::newRow("another scheme") << QByteArray("https://example.org/\n") << "-";
+        QTest::newRow("scheme in capitals") << QByteArray("ZELVANE://board/b-9\n") << "-";
+        QTest::newRow("host in capitals") << QByteArray("zelvane://BOARD/b-9\n") << "-";
         QTest::newRow("file address") << QByteArray("file:///etc/passwd\n") << "-";
         QTest::newRow("not an address") << QByteArray("zelvane://bo ard/x y\n") << "-";
         QTest::newRow("invalid UTF-8") << QByteArray("zelvane://board/\xff\xfe\n") << "-";
@@ -179,6 +181,7 @@ private slots:
                      {"--verbose", "https://x", "zelvane://task/1", "zelvane://board/2"}),
                  QUrl("zelvane://task/1"));
         QVERIFY(SingleInstance::linkFromArguments({"ZELVANE", "zelvane"}).isEmpty());
+        QVERIFY(SingleInstance::linkFromArguments({"ZELVANE://BOARD/b-9", "Zelvane://board/b-9"}).isEmpty());
     }
 };
 

@@ -176,6 +176,48 @@ private slots:
         QCOMPARE(f->state->selectedBoardID(), QStringLiteral("later"));
     }
 
+    // Only the last eight links wait for a sign-in, and a sign-out drops the
+    // links that waited for the signed-out user's board list.
+    void waitingLinksAreFewAndEndWithTheSession()
+    {
+        awaitTask(f->state->restoreSession()); // no token
+        for (int i = 0; i < 12; ++i)
+            f->state->handleDeepLink(QUrl(QStringLiteral("zelvane://task/t-%1").arg(i)));
+        const QString userId = f->service.addUser(QStringLiteral("Ada"), QStringLiteral("ada@example.org"));
+        f->server.clearRequests();
+        awaitTask(
+            f->state->completeSignIn(f->service.issueSession(userId), QStringLiteral("ada@example.org")));
+        AppStateFixture::settle(100);
+        QStringList opened;
+        for (const QString& path : f->requestPaths())
+            if (path.startsWith(QLatin1String("GET /api/brevant/tasks/")))
+                opened << path.section(QLatin1Char('/'), -1);
+        // In any order: each opens on its own.
+        opened.sort();
+        QCOMPARE(opened, (QStringList{"t-10", "t-11", "t-4", "t-5", "t-6", "t-7", "t-8", "t-9"}));
+
+        // Signed in, a link waits for a board list that is slow to come; the
+        // user signs out meanwhile, and the next sign-in does not run it.
+        const auto gate = std::make_shared<ReplyGate>();
+        f->server.route("GET", QStringLiteral("/api/brevant/boards"), [&](const RecordedRequest& r) {
+            ScriptedReply reply = f->service.handle(r);
+            reply.gate = gate;
+            return reply;
+        });
+        f->server.clearRequests();
+        auto reload =
+            f->state->completeSignIn(f->service.issueSession(userId), QStringLiteral("ada@example.org"));
+        QTRY_VERIFY(!f->server.requestsTo(QStringLiteral("/api/brevant/boards")).isEmpty());
+        f->state->handleDeepLink(QUrl(QStringLiteral("zelvane://board/stale")));
+        awaitTask(f->state->signOut());
+        gate->open();
+        awaitTask(std::move(reload));
+        f->server.clearRoutes();
+        awaitTask(
+            f->state->completeSignIn(f->service.issueSession(userId), QStringLiteral("ada@example.org")));
+        QVERIFY(f->state->selectedBoardID() != std::optional<QString>(QStringLiteral("stale")));
+    }
+
     void authLinksRunAtOnce()
     {
         // While the session is still being restored, a sign-in callback is

@@ -210,6 +210,9 @@ private slots:
             QVERIFY2(banner.contains(QStringLiteral(". Network error: ")), qPrintable(banner));
         if (!unreachable)
             QCOMPARE(f->requestPaths(), QStringList{"GET /api/auth/session"});
+        // The sidebar offers its Retry, the way back once the service answers.
+        QVERIFY(f->state->boardsError());
+        QVERIFY(banner.endsWith(*f->state->boardsError()));
     }
 
     void boardLoadAfterOfflineStartChecksTheSessionFirst_data()
@@ -223,6 +226,9 @@ private slots:
         QTest::newRow("ended: 401") << QByteArray(R"({"error":"no"})") << 401 << false
                                     << QStringLiteral("Your session expired. Please sign in again.");
         QTest::newRow("ended: no e-mail") << QByteArray(R"({"user":null})") << 200 << false << QString();
+        // A check that still fails for another reason does not block the list.
+        QTest::newRow("check still failing")
+            << QByteArray(R"({"message":"Gateway"})") << 502 << true << QString();
     }
     void boardLoadAfterOfflineStartChecksTheSessionFirst()
     {
@@ -252,7 +258,16 @@ private slots:
             QVERIFY2(shown.startsWith(QStringLiteral("Offline: couldn't reach ")), qPrintable(shown));
         else
             QCOMPARE(shown, banner);
-        if (signedIn) {
+        if (signedIn && laterStatus != 200) {
+            // The list loads all the same, and the check runs again next time.
+            QCOMPARE(f->requestPaths(), (QStringList{"GET /api/auth/session", "GET /api/brevant/boards"}));
+            QCOMPARE(f->state->boards().size(), 1);
+            QVERIFY(!f->state->boardsError());
+            QVERIFY(!f->state->userEmail());
+            f->server.clearRequests();
+            awaitTask(f->state->loadBoards());
+            QCOMPARE(f->requestPaths(), (QStringList{"GET /api/auth/session", "GET /api/brevant/boards"}));
+        } else if (signedIn) {
             QCOMPARE(f->requestPaths(), (QStringList{"GET /api/auth/session", "GET /api/brevant/boards"}));
             QCOMPARE(f->state->userEmail(), QStringLiteral("ada@example.org"));
             QCOMPARE(f->state->userId(), f->userId);

@@ -4,8 +4,8 @@
 #include "AwaitTask.h"
 #include "FakeService.h"
 #include "TestServer.h"
-#include "core/platform/Settings.h"
 #include "core/api/APIClient.h"
+#include "core/platform/Settings.h"
 #include "core/session/AppState.h"
 #include "core/session/Keychain.h"
 
@@ -133,6 +133,20 @@ private slots:
         QCOMPARE(itemCount(a), 0);
         keychain.remove(a); // nothing left to remove: still fine
         QVERIFY(!awaitTask(keychain.load(a)));
+    }
+
+    // Jobs queued just before the program ends are finished before it exits.
+    void pendingWorkFinishesBeforeExit()
+    {
+        const QString a = account("exit");
+        Keychain keychain;
+        keychain.save(QStringLiteral("value"), a);
+        QVERIFY(Keychain::finishPendingWork(std::chrono::seconds(5)));
+        QCOMPARE(itemCount(a), 1);
+        keychain.remove(a);
+        QVERIFY(Keychain::finishPendingWork(std::chrono::seconds(5)));
+        QCOMPARE(itemCount(a), 0);
+        QVERIFY(Keychain::finishPendingWork(std::chrono::milliseconds(0)));
     }
 
     void accountsStayApart()

@@ -40,7 +40,7 @@ BoardSidebarOrganization twoFolders(QStringList order = {}, Assignments assignme
 
 } // namespace
 
-class tst_BoardSidebarOrganization : public QObject {
+class TestBoardSidebarOrganization : public QObject {
     Q_OBJECT
 
     QTemporaryDir m_dir;
@@ -383,7 +383,7 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     app.setOrganizationName("Zelvane");
     app.setApplicationName("Zelvane");
-    tst_BoardSidebarOrganization test;
+    TestBoardSidebarOrganization test;
     return QTest::qExec(&test, argc, argv);
 }
 #include "tst_BoardSidebarOrganization.moc"

@@ -53,7 +53,7 @@ const QList<QEvent::Type> pressMoveRelease{QEvent::MouseButtonPress, QEvent::Mou
 // (50, 50) in the window. On the canvas a card and a column that scrolls
 // vertically. Events go to the window as the windowing system delivers them;
 // Qt hands them on to the views.
-class tst_BoardPanningSurface : public QObject {
+class TestBoardPanningSurface : public QObject {
     Q_OBJECT
 
     std::unique_ptr<QWidget> m_window;
@@ -319,5 +319,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_BoardPanningSurface)
+QTEST_MAIN(TestBoardPanningSurface)
 #include "tst_BoardPanningSurface.moc"

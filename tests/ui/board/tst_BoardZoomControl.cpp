@@ -38,17 +38,24 @@ private slots:
     {
         show(100);
         QCOMPARE(control->shownPercent(), "100%");
-        QCOMPARE(control->zoomOutButton()->size(), QSize(24, 24));
-        QCOMPARE(control->resetButton()->size(), QSize(40, 24));
-        QCOMPARE(control->zoomInButton()->size(), QSize(24, 24));
+        QCOMPARE(control->findChild<QAbstractButton*>(QStringLiteral("zoomOutButton"))->size(),
+                 QSize(24, 24));
+        QCOMPARE(control->findChild<QAbstractButton*>(QStringLiteral("resetButton"))->size(), QSize(40, 24));
+        QCOMPARE(control->findChild<QAbstractButton*>(QStringLiteral("zoomInButton"))->size(), QSize(24, 24));
         // Inset 4 around, 2 between.
         QCOMPARE(control->sizeHint(), QSize(4 + 24 + 2 + 40 + 2 + 24 + 4, 32));
-        QCOMPARE(control->zoomOutButton()->toolTip(), "Zoom out (Ctrl -)");
-        QCOMPARE(control->resetButton()->toolTip(), "Reset to 100% (Ctrl 0)");
-        QCOMPARE(control->zoomInButton()->toolTip(), "Zoom in (Ctrl +)");
-        QCOMPARE(control->zoomOutButton()->accessibleName(), "Zoom out");
-        QCOMPARE(control->zoomInButton()->accessibleName(), "Zoom in");
-        QCOMPARE(control->resetButton()->accessibleName(), "Zoom 100 percent. Reset to 100 percent");
+        QCOMPARE(control->findChild<QAbstractButton*>(QStringLiteral("zoomOutButton"))->toolTip(),
+                 "Zoom out (Ctrl -)");
+        QCOMPARE(control->findChild<QAbstractButton*>(QStringLiteral("resetButton"))->toolTip(),
+                 "Reset to 100% (Ctrl 0)");
+        QCOMPARE(control->findChild<QAbstractButton*>(QStringLiteral("zoomInButton"))->toolTip(),
+                 "Zoom in (Ctrl +)");
+        QCOMPARE(control->findChild<QAbstractButton*>(QStringLiteral("zoomOutButton"))->accessibleName(),
+                 "Zoom out");
+        QCOMPARE(control->findChild<QAbstractButton*>(QStringLiteral("zoomInButton"))->accessibleName(),
+                 "Zoom in");
+        QCOMPARE(control->findChild<QAbstractButton*>(QStringLiteral("resetButton"))->accessibleName(),
+                 "Zoom 100 percent. Reset to 100 percent");
     }
 
     void clicksStepFromTheShownValue()
@@ -56,14 +63,19 @@ private slots:
         show(73); // shown unchanged, never snapped
         QCOMPARE(control->shownPercent(), "73%");
         QSignalSpy changes(control, &BoardZoomControl::percentChanged);
-        QTest::mouseClick(control->zoomInButton(), Qt::LeftButton);
+        QTest::mouseClick(control->findChild<QAbstractButton*>(QStringLiteral("zoomInButton")),
+                          Qt::LeftButton);
         QCOMPARE(control->percent(), 83);
         QCOMPARE(control->shownPercent(), "83%");
-        QCOMPARE(control->resetButton()->accessibleName(), "Zoom 83 percent. Reset to 100 percent");
-        QTest::mouseClick(control->zoomOutButton(), Qt::LeftButton);
-        QTest::mouseClick(control->zoomOutButton(), Qt::LeftButton);
+        QCOMPARE(control->findChild<QAbstractButton*>(QStringLiteral("resetButton"))->accessibleName(),
+                 "Zoom 83 percent. Reset to 100 percent");
+        QTest::mouseClick(control->findChild<QAbstractButton*>(QStringLiteral("zoomOutButton")),
+                          Qt::LeftButton);
+        QTest::mouseClick(control->findChild<QAbstractButton*>(QStringLiteral("zoomOutButton")),
+                          Qt::LeftButton);
         QCOMPARE(control->percent(), 63);
-        QTest::mouseClick(control->resetButton(), Qt::LeftButton);
+        QTest::mouseClick(control->findChild<QAbstractButton*>(QStringLiteral("resetButton")),
+                          Qt::LeftButton);
         QCOMPARE(control->percent(), 100);
         QCOMPARE(changes.size(), 4);
         QCOMPARE(changes.last().first().toInt(), 100);
@@ -98,19 +110,20 @@ private slots:
     void limitsDisableButtonAndShortcut()
     {
         show(200);
-        QVERIFY(!control->zoomInButton()->isEnabled());
-        QVERIFY(control->zoomOutButton()->isEnabled());
+        QVERIFY(!control->findChild<QAbstractButton*>(QStringLiteral("zoomInButton"))->isEnabled());
+        QVERIFY(control->findChild<QAbstractButton*>(QStringLiteral("zoomOutButton"))->isEnabled());
         QSignalSpy changes(control, &BoardZoomControl::percentChanged);
         press(QKeySequence(Qt::CTRL | Qt::Key_Equal));
         QTest::qWait(300);
-        QTest::mouseClick(control->zoomInButton(), Qt::LeftButton);
+        QTest::mouseClick(control->findChild<QAbstractButton*>(QStringLiteral("zoomInButton")),
+                          Qt::LeftButton);
         QCOMPARE(control->percent(), 200);
         QCOMPARE(changes.size(), 0);
 
         control->setPercent(50);
-        QVERIFY(!control->zoomOutButton()->isEnabled());
-        QVERIFY(control->zoomInButton()->isEnabled());
-        QVERIFY(control->resetButton()->isEnabled());
+        QVERIFY(!control->findChild<QAbstractButton*>(QStringLiteral("zoomOutButton"))->isEnabled());
+        QVERIFY(control->findChild<QAbstractButton*>(QStringLiteral("zoomInButton"))->isEnabled());
+        QVERIFY(control->findChild<QAbstractButton*>(QStringLiteral("resetButton"))->isEnabled());
         changes.clear();
         press(QKeySequence(Qt::CTRL | Qt::Key_Minus));
         QTest::qWait(300);
@@ -118,7 +131,7 @@ private slots:
         QCOMPARE(changes.size(), 0);
         // Beyond the range (a value handed in unclamped) the limits still hold.
         control->setPercent(40);
-        QVERIFY(!control->zoomOutButton()->isEnabled());
+        QVERIFY(!control->findChild<QAbstractButton*>(QStringLiteral("zoomOutButton"))->isEnabled());
     }
 
     // Set ZELVANE_SCREENSHOTS to a folder to look at the control.

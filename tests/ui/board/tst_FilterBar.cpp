@@ -3,8 +3,8 @@
 // in-process service.
 
 #include "BoardFixture.h"
-#include "ui/board/FilterBar.h"
 #include "core/platform/Settings.h"
+#include "ui/board/FilterBar.h"
 #include "ui/kit/ThemedControls.h"
 
 #include <QCheckBox>
@@ -79,16 +79,18 @@ private slots:
     void emptyBoardOffersNothingToChoose()
     {
         makeBar();
-        QCOMPARE(items(bar->membersMenu()), QStringList{"[No members]"});
-        QCOMPARE(items(bar->labelsMenu()), QStringList{"[No labels]"});
-        QCOMPARE(bar->membersMenu()->title(), "Members");
-        QCOMPARE(bar->labelsMenu()->title(), "Labels");
-        QCOMPARE(bar->pullRequestMenu()->title(), "Any PR state");
-        QCOMPARE(items(bar->pullRequestMenu()), (QStringList{"Any PR state*", "Has PR", "No PR"}));
-        QVERIFY(!bar->clearAllButton()->isVisible());
-        QCOMPARE(bar->prNumberField()->placeholderText(), "PR #");
-        QCOMPARE(bar->prNumberField()->width(), 70);
-        QCOMPARE(bar->prNumberField()->accessibleName(), "Filter by pull request number");
+        QCOMPARE(items(bar->findChild<ZVMenu*>(QStringLiteral("membersMenu"))), QStringList{"[No members]"});
+        QCOMPARE(items(bar->findChild<ZVMenu*>(QStringLiteral("labelsMenu"))), QStringList{"[No labels]"});
+        QCOMPARE(bar->findChild<ZVMenu*>(QStringLiteral("membersMenu"))->title(), "Members");
+        QCOMPARE(bar->findChild<ZVMenu*>(QStringLiteral("labelsMenu"))->title(), "Labels");
+        QCOMPARE(bar->findChild<ZVMenu*>(QStringLiteral("pullRequestMenu"))->title(), "Any PR state");
+        QCOMPARE(items(bar->findChild<ZVMenu*>(QStringLiteral("pullRequestMenu"))),
+                 (QStringList{"Any PR state*", "Has PR", "No PR"}));
+        QVERIFY(!bar->findChild<ZVButton*>(QStringLiteral("clearAllButton"))->isVisible());
+        QCOMPARE(bar->findChild<ZVTextField*>(QStringLiteral("prNumberField"))->placeholderText(), "PR #");
+        QCOMPARE(bar->findChild<ZVTextField*>(QStringLiteral("prNumberField"))->width(), 70);
+        QCOMPARE(bar->findChild<ZVTextField*>(QStringLiteral("prNumberField"))->accessibleName(),
+                 "Filter by pull request number");
     }
 
     void choosingMembersAndLabelsFiltersAndCounts()
@@ -103,27 +105,29 @@ private slots:
         makeBar();
         QSignalSpy changes(bar.get(), &FilterBar::filtersChanged);
 
-        QCOMPARE(items(bar->membersMenu()), (QStringList{"Ada", "Grace", "anon@example.org"}));
-        QCOMPARE(items(bar->labelsMenu()), (QStringList{"Bug", "R&&D"}));
+        QCOMPARE(items(bar->findChild<ZVMenu*>(QStringLiteral("membersMenu"))),
+                 (QStringList{"Ada", "Grace", "anon@example.org"}));
+        QCOMPARE(items(bar->findChild<ZVMenu*>(QStringLiteral("labelsMenu"))), (QStringList{"Bug", "R&&D"}));
 
-        choose(bar->membersMenu(), "Grace");
-        choose(bar->membersMenu(), "anon@example.org");
+        choose(bar->findChild<ZVMenu*>(QStringLiteral("membersMenu")), "Grace");
+        choose(bar->findChild<ZVMenu*>(QStringLiteral("membersMenu")), "anon@example.org");
         QCOMPARE(changes.size(), 2);
         QCOMPARE(bar->filters().assignees, (QSet<QString>{grace, mailOnly}));
         QCOMPARE(changes.last().first().value<BoardFilters>().assignees, (QSet<QString>{grace, mailOnly}));
-        QCOMPARE(bar->membersMenu()->title(), "Members (2)");
-        QVERIFY(bar->membersMenu()->isSelected());
-        QCOMPARE(items(bar->membersMenu()), (QStringList{"Ada", "Grace*", "anon@example.org*"}));
-        QVERIFY(bar->clearAllButton()->isVisible());
+        QCOMPARE(bar->findChild<ZVMenu*>(QStringLiteral("membersMenu"))->title(), "Members (2)");
+        QVERIFY(bar->findChild<ZVMenu*>(QStringLiteral("membersMenu"))->isSelected());
+        QCOMPARE(items(bar->findChild<ZVMenu*>(QStringLiteral("membersMenu"))),
+                 (QStringList{"Ada", "Grace*", "anon@example.org*"}));
+        QVERIFY(bar->findChild<ZVButton*>(QStringLiteral("clearAllButton"))->isVisible());
 
-        choose(bar->labelsMenu(), "R&&D");
+        choose(bar->findChild<ZVMenu*>(QStringLiteral("labelsMenu")), "R&&D");
         QCOMPARE(bar->filters().labels, QSet<QString>{rnd});
-        QCOMPARE(bar->labelsMenu()->title(), "Labels (1)");
+        QCOMPARE(bar->findChild<ZVMenu*>(QStringLiteral("labelsMenu"))->title(), "Labels (1)");
 
         // Choosing a chosen member again takes it out.
-        choose(bar->membersMenu(), "Grace");
+        choose(bar->findChild<ZVMenu*>(QStringLiteral("membersMenu")), "Grace");
         QCOMPARE(bar->filters().assignees, QSet<QString>{mailOnly});
-        QCOMPARE(bar->membersMenu()->title(), "Members (1)");
+        QCOMPARE(bar->findChild<ZVMenu*>(QStringLiteral("membersMenu"))->title(), "Members (1)");
         QCOMPARE(changes.size(), 4);
         Q_UNUSED(bug);
     }
@@ -133,24 +137,25 @@ private slots:
         makeBar();
         QSignalSpy changes(bar.get(), &FilterBar::filtersChanged);
 
-        choose(bar->pullRequestMenu(), "Has PR");
+        choose(bar->findChild<ZVMenu*>(QStringLiteral("pullRequestMenu")), "Has PR");
         QCOMPARE(bar->filters().hasPR, std::optional<bool>(true));
-        QCOMPARE(bar->pullRequestMenu()->title(), "Has PR");
-        QVERIFY(bar->pullRequestMenu()->isSelected());
-        choose(bar->pullRequestMenu(), "No PR");
+        QCOMPARE(bar->findChild<ZVMenu*>(QStringLiteral("pullRequestMenu"))->title(), "Has PR");
+        QVERIFY(bar->findChild<ZVMenu*>(QStringLiteral("pullRequestMenu"))->isSelected());
+        choose(bar->findChild<ZVMenu*>(QStringLiteral("pullRequestMenu")), "No PR");
         QCOMPARE(bar->filters().hasPR, std::optional<bool>(false));
-        QCOMPARE(items(bar->pullRequestMenu()), (QStringList{"Any PR state", "Has PR", "No PR*"}));
-        choose(bar->pullRequestMenu(), "Any PR state");
+        QCOMPARE(items(bar->findChild<ZVMenu*>(QStringLiteral("pullRequestMenu"))),
+                 (QStringList{"Any PR state", "Has PR", "No PR*"}));
+        choose(bar->findChild<ZVMenu*>(QStringLiteral("pullRequestMenu")), "Any PR state");
         QCOMPARE(bar->filters().hasPR, std::nullopt);
-        QVERIFY(!bar->pullRequestMenu()->isSelected());
-        QVERIFY(!bar->clearAllButton()->isVisible());
+        QVERIFY(!bar->findChild<ZVMenu*>(QStringLiteral("pullRequestMenu"))->isSelected());
+        QVERIFY(!bar->findChild<ZVButton*>(QStringLiteral("clearAllButton"))->isVisible());
 
         // Every keystroke is a change; nothing waits for Return.
         changes.clear();
-        QTest::keyClicks(bar->prNumberField(), "#12");
+        QTest::keyClicks(bar->findChild<ZVTextField*>(QStringLiteral("prNumberField")), "#12");
         QCOMPARE(changes.size(), 3);
         QCOMPARE(bar->filters().prNumber, "#12");
-        QVERIFY(bar->clearAllButton()->isVisible());
+        QVERIFY(bar->findChild<ZVButton*>(QStringLiteral("clearAllButton"))->isVisible());
     }
 
     void clearAllResetsEveryFieldIncludingSearch()
@@ -163,17 +168,17 @@ private slots:
         set.prNumber = "7";
         makeBar(set);
         // Ids without a menu item still count and still filter.
-        QCOMPARE(bar->labelsMenu()->title(), "Labels (3)");
-        QCOMPARE(bar->membersMenu()->title(), "Members (1)");
-        QCOMPARE(bar->prNumberField()->text(), "7");
+        QCOMPARE(bar->findChild<ZVMenu*>(QStringLiteral("labelsMenu"))->title(), "Labels (3)");
+        QCOMPARE(bar->findChild<ZVMenu*>(QStringLiteral("membersMenu"))->title(), "Members (1)");
+        QCOMPARE(bar->findChild<ZVTextField*>(QStringLiteral("prNumberField"))->text(), "7");
         QSignalSpy changes(bar.get(), &FilterBar::filtersChanged);
 
-        QTest::mouseClick(bar->clearAllButton(), Qt::LeftButton);
+        QTest::mouseClick(bar->findChild<ZVButton*>(QStringLiteral("clearAllButton")), Qt::LeftButton);
         QCOMPARE(changes.size(), 1);
         QCOMPARE(changes.first().first().value<BoardFilters>(), BoardFilters());
-        QCOMPARE(bar->prNumberField()->text(), QString());
-        QCOMPARE(bar->labelsMenu()->title(), "Labels");
-        QVERIFY(!bar->clearAllButton()->isVisible());
+        QCOMPARE(bar->findChild<ZVTextField*>(QStringLiteral("prNumberField"))->text(), QString());
+        QCOMPARE(bar->findChild<ZVMenu*>(QStringLiteral("labelsMenu"))->title(), "Labels");
+        QVERIFY(!bar->findChild<ZVButton*>(QStringLiteral("clearAllButton"))->isVisible());
     }
 
     void filtersFromTheScreenRedrawWithoutEcho()
@@ -183,30 +188,31 @@ private slots:
         BoardFilters searched;
         searched.search = " ";
         bar->setFilters(searched);
-        QVERIFY(bar->clearAllButton()->isVisible());
+        QVERIFY(bar->findChild<ZVButton*>(QStringLiteral("clearAllButton"))->isVisible());
         QCOMPARE(changes.size(), 0);
     }
 
     void menusFollowTheStore()
     {
         makeBar();
-        QCOMPARE(items(bar->labelsMenu()), QStringList{"[No labels]"});
+        QCOMPARE(items(bar->findChild<ZVMenu*>(QStringLiteral("labelsMenu"))), QStringList{"[No labels]"});
         board->fake.addLabel(board->boardId, "Docs", "#0000ff");
         board->load();
-        QCOMPARE(items(bar->labelsMenu()), QStringList{"Docs"});
-        QCOMPARE(items(bar->membersMenu()), QStringList{"Ada"});
+        QCOMPARE(items(bar->findChild<ZVMenu*>(QStringLiteral("labelsMenu"))), QStringList{"Docs"});
+        QCOMPARE(items(bar->findChild<ZVMenu*>(QStringLiteral("membersMenu"))), QStringList{"Ada"});
     }
 
     void reviewersPreferenceIsStoredAtOnce()
     {
         makeBar();
-        QVERIFY(!bar->reviewersToggle()->isChecked());
-        QCOMPARE(bar->reviewersToggle()->text(), "Show reviewers on cards");
-        QTest::mouseClick(bar->reviewersToggle(), Qt::LeftButton);
+        QVERIFY(!bar->findChild<QCheckBox*>(QStringLiteral("reviewersToggle"))->isChecked());
+        QCOMPARE(bar->findChild<QCheckBox*>(QStringLiteral("reviewersToggle"))->text(),
+                 "Show reviewers on cards");
+        QTest::mouseClick(bar->findChild<QCheckBox*>(QStringLiteral("reviewersToggle")), Qt::LeftButton);
         QCOMPARE(QSettings().value(Settings::showReviewersOnCardsKey).toBool(), true);
         makeBar();
         QVERIFY(bar->showReviewersOnCards());
-        QTest::mouseClick(bar->reviewersToggle(), Qt::LeftButton);
+        QTest::mouseClick(bar->findChild<QCheckBox*>(QStringLiteral("reviewersToggle")), Qt::LeftButton);
         QCOMPARE(QSettings().value(Settings::showReviewersOnCardsKey).toBool(), false);
     }
 

@@ -19,7 +19,7 @@ int currentOverride()
 
 // The pointer moves over a real window: Qt itself turns the moves into the
 // enter and leave events the views see.
-class tst_HoverCursor : public QObject {
+class TestHoverCursor : public QObject {
     Q_OBJECT
 
     std::unique_ptr<QWidget> m_window;
@@ -112,5 +112,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_HoverCursor)
+QTEST_MAIN(TestHoverCursor)
 #include "tst_HoverCursor.moc"

@@ -2,6 +2,9 @@
 #include "ui/kit/OverlayHost.h"
 
 #include <QApplication>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -189,6 +192,30 @@ private slots:
         host->close(sheet);
         QTest::mouseClick(f.below, Qt::LeftButton, {}, QPoint(20, 20));
         QCOMPARE(f.dismissals, 1);
+    }
+
+    // The window's menu bar is not "outside": its menu opens, the panel stays.
+    void menuBarIsNotOutside()
+    {
+        QMainWindow window;
+        auto* central = new Target;
+        window.setCentralWidget(central);
+        QMenu* file = window.menuBar()->addMenu(QStringLiteral("File"));
+        file->addAction(QStringLiteral("Quit"));
+        auto* panel = new Target(central);
+        panel->setGeometry(100, 50, 200, 150);
+        int dismissals = 0;
+        dismissPanelOnOutsideClick(panel, [&] { ++dismissals; });
+        window.resize(400, 300);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QPoint title = window.menuBar()->actionGeometry(file->menuAction()).center();
+        QTest::mouseClick(window.menuBar(), Qt::LeftButton, {}, title);
+        QTRY_VERIFY(file->isVisible());
+        QCOMPARE(dismissals, 0);
+        file->close();
+        QTest::mouseClick(central, Qt::LeftButton, {}, QPoint(20, 20));
+        QCOMPARE(dismissals, 1);
     }
 
     void deletingThePanelRemovesTheMonitor()

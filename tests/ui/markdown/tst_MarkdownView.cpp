@@ -14,6 +14,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLayout>
+#include <QMediaPlayer>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -135,7 +136,8 @@ private slots:
             QCOMPARE(video->height(), MarkdownVideo::playerHeight);
             QCOMPARE(video->url().path() + (video->url().hasQuery() ? "?" + video->url().query() : QString()),
                      shown);
-            QVERIFY(!video->player()); // nothing loads before the user plays it
+            QVERIFY(!video->findChild<QMediaPlayer*>(
+                QStringLiteral("player"))); // nothing loads before the user plays it
             return;
         }
         auto* label = qobject_cast<QLabel*>(row);

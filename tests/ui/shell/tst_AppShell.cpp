@@ -1,5 +1,6 @@
 #include "AppStateFixture.h"
 #include "core/session/AppLinks.h"
+#include "ui/kit/OverlayHost.h"
 #include "ui/shell/AppMenus.h"
 #include "ui/shell/MainWindow.h"
 #include "ui/shell/RootView.h"
@@ -10,6 +11,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QSignalSpy>
 
 using namespace zelvane;
@@ -39,12 +41,21 @@ class TestAppShell : public QObject {
         }
         ~Shell() { app.reset(); }
         MainWindow* window() const { return app->window(); }
-        RootView* root() const { return window()->rootView(); }
-        QString screen() const { return root()->currentScreen()->objectName(); }
+        RootView* root() const { return window()->findChild<RootView*>(QStringLiteral("rootView")); }
+        // The screen on show: a replaced screen is hidden before it goes, and
+        // the window's overlay host lies over every screen.
+        QWidget* currentScreen() const
+        {
+            for (QWidget* child : root()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+                if (!child->isHidden() && !qobject_cast<OverlayHost*>(child))
+                    return child;
+            return nullptr;
+        }
+        QString screen() const { return currentScreen()->objectName(); }
         AppState& state() const { return *f.state; }
         QAction* item(const QString& title) const
         {
-            QAction* a = window()->menus()->action(title);
+            QAction* a = window()->findChild<AppMenus*>(QStringLiteral("menus"))->action(title);
             if (!a)
                 qWarning() << "no menu item" << title;
             return a;
@@ -93,7 +104,10 @@ private slots:
         QTRY_VERIFY(question() && question()->isVisible());
         QCOMPARE(question()->text(), QStringLiteral("Join board?"));
         QVERIFY(s.f.server.requestsTo("/api/brevant/boards/invite").isEmpty());
-        button(QStringLiteral("Cancel"))->click();
+        // Return takes the default, which must not be joining.
+        QCOMPARE(qobject_cast<QAbstractButton*>(question()->defaultButton()),
+                 button(QStringLiteral("Cancel")));
+        QTest::keyClick(question(), Qt::Key_Return);
         QTRY_VERIFY(!question());
         QVERIFY(!s.state().joinLinkToken());
         QTest::qWait(50);
@@ -112,7 +126,7 @@ private slots:
         Shell s;
         // Until the restore ends, the restoring screen.
         QCOMPARE(s.screen(), QStringLiteral("restoringScreen"));
-        auto* label = s.root()->currentScreen()->findChild<QLabel*>("restoringLabel");
+        auto* label = s.currentScreen()->findChild<QLabel*>("restoringLabel");
         QVERIFY(label);
         QCOMPARE(label->text(), QStringLiteral("Restoring session…"));
         QCOMPARE(s.root()->minimumSize(), QSize(520, 400));

@@ -1,10 +1,10 @@
 #include "AppStateFixture.h"
 #include "core/platform/Settings.h"
+#include "ui/kit/OverlayHost.h"
+#include "ui/kit/ZVButton.h"
 #include "ui/shell/AppMenus.h"
 #include "ui/shell/MainWindow.h"
-#include "ui/kit/OverlayHost.h"
 #include "ui/shell/Tour.h"
-#include "ui/kit/ZVButton.h"
 #include "ui/shell/ZelvaneApp.h"
 
 #include <QAction>
@@ -132,7 +132,7 @@ private slots:
         app.show();
         QVERIFY(QTest::qWaitForWindowExposed(app.window()));
         QTRY_COMPARE(f.state->authState(), AppState::AuthState::signedIn);
-        OverlayHost* host = app.window()->overlayHost();
+        OverlayHost* host = app.window()->findChild<OverlayHost*>(QStringLiteral("overlayHost"));
         QTRY_VERIFY(qobject_cast<GuidedTour*>(host->topContent()));
         QTest::mouseClick(button(host->topContent(), "Skip"), Qt::LeftButton);
         QVERIFY(flagStored());
@@ -140,7 +140,7 @@ private slots:
         QVERIFY(!f.state->showTour());
 
         // "Replay Tutorial" shows a new tour from the first step.
-        app.window()->menus()->action("Replay Tutorial")->trigger();
+        app.window()->findChild<AppMenus*>(QStringLiteral("menus"))->action("Replay Tutorial")->trigger();
         auto* replay = qobject_cast<GuidedTour*>(host->topContent());
         QVERIFY(replay);
         QCOMPARE(replay->step(), 0);
@@ -160,7 +160,7 @@ private slots:
         QTRY_COMPARE(f.state->authState(), AppState::AuthState::signedOut);
         QVERIFY(f.state->showTour());
         QTest::qWait(20);
-        QCOMPARE(app.window()->overlayHost()->count(), 0);
+        QCOMPARE(app.window()->findChild<OverlayHost*>(QStringLiteral("overlayHost"))->count(), 0);
     }
 };
 

@@ -6,17 +6,17 @@
 
 #include "FakeService.h"
 #include "TestServer.h"
+#include "core/api/APIClient.h"
 #include "core/platform/Browser.h"
 #include "core/platform/Settings.h"
-#include "core/api/APIClient.h"
 #include "core/session/AppState.h"
 #include "core/session/TokenStore.h"
+#include "core/sidebar/SidebarBoardMimeData.h"
 #include "ui/kit/OverlayHost.h"
-#include "ui/sidebar/BoardSidebarRow.h"
 #include "ui/shell/ContentView.h"
+#include "ui/sidebar/BoardSidebarRow.h"
 #include "ui/sidebar/OrganizedBoardList.h"
 #include "ui/sidebar/SidebarBoardDropArea.h"
-#include "core/sidebar/SidebarBoardMimeData.h"
 #include "ui/sidebar/SidebarSectionHeader.h"
 
 #include <QApplication>
@@ -88,7 +88,10 @@ struct SidebarFixture {
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     }
 
-    OrganizedBoardList& list() const { return *view->boardList(); }
+    OrganizedBoardList& list() const
+    {
+        return *view->findChild<OrganizedBoardList*>(QStringLiteral("boardList"));
+    }
 
     // Signs in "u1" with four boards: Alpha (shareable), Beta, Gamma, Delta.
     void signIn(const QString& userId = QStringLiteral("u1"))

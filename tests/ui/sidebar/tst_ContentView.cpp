@@ -6,22 +6,24 @@
 #include "core/board/BoardStore.h"
 #include "core/session/AppLinks.h"
 #include "ui/kit/LockedPanel.h"
-#include "ui/shell/MainWindow.h"
-#include "ui/shell/RootView.h"
-#include "ui/shell/Tour.h"
 #include "ui/kit/ZVButton.h"
 #include "ui/kit/ZVSpinner.h"
 #include "ui/kit/ZVTextField.h"
 #include "ui/shell/ContentPlaceholder.h"
 #include "ui/shell/GlobalBanner.h"
+#include "ui/shell/MainWindow.h"
+#include "ui/shell/RootView.h"
+#include "ui/shell/Tour.h"
+#include "ui/shell/UnavailableContentView.h"
 #include "ui/sidebar/SidebarFooter.h"
 #include "ui/sidebar/SidebarTextButton.h"
-#include "ui/shell/UnavailableContentView.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QSettings>
+#include <QStackedWidget>
 #include <QToolButton>
 
 using namespace zelvane;
@@ -67,7 +69,7 @@ QStringList titles(const QMenu* menu)
 
 } // namespace
 
-class tst_ContentView : public QObject {
+class TestContentView : public QObject {
     Q_OBJECT
 
     QTemporaryDir m_settingsDir;
@@ -102,10 +104,10 @@ private slots:
             f->app->setBoardPane(pane);
             QCOMPARE(f->app->boardPane(), BoardPane(BoardPane::workspace));
             QCOMPARE(f->view->shownPanel(), panel);
-            QVERIFY(f->host->isPresenting(f->view->panelContent()));
+            QVERIFY(f->host->isPresenting(f->host->topContent()));
             if (panel == Panel::settings)
                 QCOMPARE(f->view->settingsPane(), std::optional(pane));
-            pressClose(f->view->panelContent());
+            pressClose(f->host->topContent());
             QCOMPARE(f->view->shownPanel(), Panel::none);
             QCOMPARE(f->host->count(), 0);
         }
@@ -125,7 +127,7 @@ private slots:
         // Only the first requested panel shows; each one below waits its turn.
         QCOMPARE(f->view->shownPanel(), Panel::settings);
         QCOMPARE(f->host->count(), 1);
-        QCOMPARE(f->host->cardOf(f->view->panelContent())->size(),
+        QCOMPARE(f->host->cardOf(f->host->topContent())->size(),
                  LockedPanel::panelSize(f->central->size(), 960, 660).toSize());
         // Another pane while the settings panel is open switches its page.
         f->app->setBoardPane(BoardPane::members);
@@ -137,14 +139,14 @@ private slots:
             {Panel::fullTask, {LockedPanel::infinity, LockedPanel::infinity}},
         };
         for (const auto& [next, size] : order) {
-            pressClose(f->view->panelContent());
+            pressClose(f->host->topContent());
             QCOMPARE(f->view->shownPanel(), next);
             QCOMPARE(f->host->count(), 1);
-            QCOMPARE(f->host->cardOf(f->view->panelContent())->size(),
+            QCOMPARE(f->host->cardOf(f->host->topContent())->size(),
                      LockedPanel::panelSize(f->central->size(), size.width(), size.height()).toSize());
         }
         QVERIFY(!f->app->editTask());
-        pressClose(f->view->panelContent());
+        pressClose(f->host->topContent());
         QCOMPARE(f->view->shownPanel(), Panel::none);
         QVERIFY(!f->app->fullTask());
         QVERIFY(!deleted);
@@ -152,7 +154,7 @@ private slots:
 
     void banner()
     {
-        GlobalBanner* banner = f->view->banner();
+        GlobalBanner* banner = f->window->findChild<GlobalBanner*>(QStringLiteral("banner"));
         QVERIFY(!banner->isVisible());
         f->app->setGlobalBanner(QString("Offline: cannot reach the service."));
         QVERIFY(banner->isVisible());
@@ -161,6 +163,14 @@ private slots:
         const QRect area(f->view->mapTo(banner->parentWidget(), QPoint()), f->view->size());
         QCOMPARE(banner->geometry().topLeft(), area.topLeft() + QPoint(20, 4));
         QCOMPARE(banner->width(), area.width() - 40);
+        // In a strip of its own: the sidebar's buttons and the board's detail
+        // move down, below it, and come back when it goes.
+        QApplication::processEvents();
+        for (const char* name : {"sidebarToggle", "newBoardButton", "detail"}) {
+            auto* control = f->view->findChild<QWidget*>(QLatin1String(name));
+            const QRect where(control->mapTo(banner->parentWidget(), QPoint()), control->size());
+            QVERIFY2(!where.intersects(banner->geometry()), name);
+        }
 
         // Above the panels: the banner is what a click at its place reaches.
         f->app->setBoardPane(BoardPane::profile);
@@ -178,24 +188,44 @@ private slots:
 
         // A new text replaces the old in place; the close button clears it.
         f->app->setGlobalBanner(QString("Invite link for Alpha copied."));
-        QCOMPARE(f->view->banner(), banner);
+        QCOMPARE(f->window->findChild<GlobalBanner*>(QStringLiteral("banner")), banner);
         QCOMPARE(banner->text(), QString("Invite link for Alpha copied."));
         QVERIFY(isOrInside(banner->parentWidget()->childAt(middle), banner));
-        QTest::mouseClick(banner->closeButton(), Qt::LeftButton);
+        QTest::mouseClick(banner->findChild<QToolButton*>(QStringLiteral("closeButton")), Qt::LeftButton);
         QCOMPARE(f->app->globalBanner(), std::nullopt);
         QVERIFY(!banner->isVisible());
         QCOMPARE(f->view->shownPanel(), Panel::settings); // the panel is untouched
+        QApplication::processEvents();
+        QCOMPARE(f->view->findChild<QWidget*>(QStringLiteral("sidebar"))->mapTo(f->view, QPoint()).y(), 0);
+    }
+
+    // "Show Sidebar" takes the place and size of "Hide Sidebar", and no more.
+    void sidebarTogglesAreTwins()
+    {
+        auto* hide = f->view->findChild<QToolButton*>(QStringLiteral("sidebarToggle"));
+        auto* show = f->view->findChild<QToolButton*>(QStringLiteral("detailSidebarToggle"));
+        const QRect before(hide->mapTo(f->view, QPoint()), hide->size());
+        hide->click();
+        QApplication::processEvents();
+        QVERIFY(show->isVisible());
+        QCOMPARE(show->size(), hide->size());
+        QCOMPARE(QRect(show->mapTo(f->view, QPoint()), show->size()), before);
+        show->click();
+        QVERIFY(hide->isVisible());
     }
 
     void narrowWindow()
     {
         ContentView* v = f->view;
         const auto state = [v] {
-            return std::tuple(v->sidebar()->isVisible(), v->sidebarToggle()->isVisibleTo(v->sidebar()),
-                              v->detailSidebarToggle()->isVisible());
+            return std::tuple(v->findChild<QWidget*>(QStringLiteral("sidebar"))->isVisible(),
+                              v->findChild<QToolButton*>(QStringLiteral("sidebarToggle"))
+                                  ->isVisibleTo(v->findChild<QWidget*>(QStringLiteral("sidebar"))),
+                              v->findChild<QToolButton*>(QStringLiteral("detailSidebarToggle"))->isVisible());
         };
         QCOMPARE(state(), std::tuple(true, true, false));
-        QCOMPARE(v->sidebar()->width(), ContentView::defaultSidebarWidth);
+        QCOMPARE(v->findChild<QWidget*>(QStringLiteral("sidebar"))->width(),
+                 ContentView::defaultSidebarWidth);
 
         f->app->setWindowIsNarrow(true);
         QCOMPARE(state(), std::tuple(false, false, false));
@@ -204,13 +234,13 @@ private slots:
         QCOMPARE(state(), std::tuple(true, true, false));
 
         // Hidden by the user while wide: narrowing and widening keep it hidden.
-        QTest::mouseClick(v->sidebarToggle(), Qt::LeftButton);
+        QTest::mouseClick(v->findChild<QToolButton*>(QStringLiteral("sidebarToggle")), Qt::LeftButton);
         QCOMPARE(state(), std::tuple(false, true, true));
         f->app->setWindowIsNarrow(true);
         QCOMPARE(state(), std::tuple(false, false, false));
         f->app->setWindowIsNarrow(false);
         QCOMPARE(state(), std::tuple(false, true, true));
-        QTest::mouseClick(v->detailSidebarToggle(), Qt::LeftButton);
+        QTest::mouseClick(v->findChild<QToolButton*>(QStringLiteral("detailSidebarToggle")), Qt::LeftButton);
         QCOMPARE(state(), std::tuple(true, true, false));
     }
 
@@ -228,37 +258,45 @@ private slots:
         awaitTask(f->app->restoreSession());
         ContentView* view = nullptr;
         QTRY_VERIFY((view = window.findChild<ContentView*>()));
-        QTRY_VERIFY(view->sidebar()->isVisible());
-        const int frame = window.width() - window.rootView()->width();
+        QTRY_VERIFY(view->findChild<QWidget*>(QStringLiteral("sidebar"))->isVisible());
+        const int frame = window.width() - window.findChild<RootView*>(QStringLiteral("rootView"))->width();
         window.resize(ContentView::sidebarWidthLimit - 1 + frame, 600);
         QTRY_VERIFY(f->app->windowIsNarrow());
-        QVERIFY(!view->sidebar()->isVisible());
+        QVERIFY(!view->findChild<QWidget*>(QStringLiteral("sidebar"))->isVisible());
         window.resize(ContentView::sidebarWidthLimit + frame, 600);
         QTRY_VERIFY(!f->app->windowIsNarrow());
-        QVERIFY(view->sidebar()->isVisible());
+        QVERIFY(view->findChild<QWidget*>(QStringLiteral("sidebar"))->isVisible());
     }
 
     void detailColumn()
     {
         const auto emptyState = [this] {
-            auto* view = f->view->detailWidget()->findChild<UnavailableContentView*>();
-            return view && f->view->detailWidget()->isVisible() ? view->title() : QString();
+            auto* view = f->view->findChild<QStackedWidget*>(QStringLiteral("detail"))
+                             ->currentWidget()
+                             ->findChild<UnavailableContentView*>();
+            return view && f->view->findChild<QStackedWidget*>(QStringLiteral("detail"))
+                               ->currentWidget()
+                               ->isVisible()
+                       ? view->title()
+                       : QString();
         };
         QCOMPARE(f->view->detailBoardID(), std::nullopt);
         QCOMPARE(emptyState(), QString("Select a board"));
 
         f->app->selectBoard(QString("b1"));
         QCOMPARE(f->view->detailBoardID(), OptText("b1"));
-        QPointer<QWidget> first = f->view->detailWidget();
+        QPointer<QWidget> first =
+            f->view->findChild<QStackedWidget*>(QStringLiteral("detail"))->currentWidget();
         QCOMPARE(emptyState(), QString("Alpha"));
 
         // An update of the same board keeps its screen; another board replaces it.
         QList<Board> boards = f->app->boards();
         boards[0].name = "Alpha renamed";
         f->app->setBoards(boards);
-        QCOMPARE(f->view->detailWidget(), first.data());
+        QCOMPARE(f->view->findChild<QStackedWidget*>(QStringLiteral("detail"))->currentWidget(),
+                 first.data());
         f->app->selectBoard(QString("b2"));
-        QVERIFY(f->view->detailWidget() != first);
+        QVERIFY(f->view->findChild<QStackedWidget*>(QStringLiteral("detail"))->currentWidget() != first);
         QTRY_VERIFY(first.isNull());
 
         // A selection the list does not hold shows the empty state.
@@ -291,11 +329,14 @@ private slots:
             f->app->setBoards({});
         f->app->setIsLoadingBoards(loading);
         f->app->setBoardsError(failed ? OptText("Network error: Connection refused") : std::nullopt);
-        QCOMPARE(f->view->loadingSpinner()->isVisible(), spinner);
-        QCOMPARE(f->view->loadError()->isVisible(), error);
+        QCOMPARE(f->view->findChild<ZVSpinner*>(QStringLiteral("loadingSpinner"))->isVisible(), spinner);
+        QCOMPARE(f->view->findChild<UnavailableContentView*>(QStringLiteral("loadError"))->isVisible(),
+                 error);
         if (error) {
-            QCOMPARE(f->view->loadError()->title(), QString("Couldn't load boards"));
-            QCOMPARE(f->view->loadError()->description(), QString("Network error: Connection refused"));
+            QCOMPARE(f->view->findChild<UnavailableContentView*>(QStringLiteral("loadError"))->title(),
+                     QString("Couldn't load boards"));
+            QCOMPARE(f->view->findChild<UnavailableContentView*>(QStringLiteral("loadError"))->description(),
+                     QString("Network error: Connection refused"));
         }
     }
 
@@ -306,39 +347,43 @@ private slots:
         f->api->setSessionToken(ada.token);
         f->app->setBoards({});
         f->app->setBoardsError(QString("Network error: Connection refused"));
-        QVERIFY(f->view->loadError()->isVisible());
-        f->view->loadError()->actionButton()->click();
-        QVERIFY(!f->view->loadError()->isVisible()); // the spinner takes over until the reply
-        QVERIFY(f->view->loadingSpinner()->isVisible());
+        QVERIFY(f->view->findChild<UnavailableContentView*>(QStringLiteral("loadError"))->isVisible());
+        f->view->findChild<UnavailableContentView*>(QStringLiteral("loadError"))
+            ->findChild<ZVButton*>(QStringLiteral("actionButton"))
+            ->click();
+        QVERIFY(!f->view->findChild<UnavailableContentView*>(QStringLiteral("loadError"))
+                     ->isVisible()); // the spinner takes over until the reply
+        QVERIFY(f->view->findChild<ZVSpinner*>(QStringLiteral("loadingSpinner"))->isVisible());
         QTRY_COMPARE(f->app->boards().size(), 1);
-        QVERIFY(!f->view->loadingSpinner()->isVisible());
+        QVERIFY(!f->view->findChild<ZVSpinner*>(QStringLiteral("loadingSpinner"))->isVisible());
         QVERIFY(f->list().row(f->app->boards()[0].id));
     }
 
     void sheets()
     {
         // New Board from the sidebar's "+"; dismissing clears the request.
-        QCOMPARE(f->view->newBoardButton()->toolTip(), QString("New Board"));
-        QTest::mouseClick(f->view->newBoardButton(), Qt::LeftButton);
+        QCOMPARE(f->view->findChild<QToolButton*>(QStringLiteral("newBoardButton"))->toolTip(),
+                 QString("New Board"));
+        QTest::mouseClick(f->view->findChild<QToolButton*>(QStringLiteral("newBoardButton")), Qt::LeftButton);
         QVERIFY(f->app->showNewBoardSheet());
-        QVERIFY(f->host->isPresenting(f->view->newBoardSheet()));
-        pressClose(f->view->newBoardSheet());
+        QVERIFY(f->host->isPresenting(f->host->topContent()));
+        pressClose(f->host->topContent());
         QVERIFY(!f->app->showNewBoardSheet());
 
         f->app->setShareBoard(ShareBoardRequest{"b1"});
-        QVERIFY(f->host->isPresenting(f->view->shareSheet()));
-        pressClose(f->view->shareSheet());
+        QVERIFY(f->host->isPresenting(f->host->topContent()));
+        pressClose(f->host->topContent());
         QCOMPARE(f->app->shareBoard(), std::nullopt);
 
         f->app->setShowJoin(true);
-        QVERIFY(f->host->isPresenting(f->view->joinSheet()));
+        QVERIFY(f->host->isPresenting(f->host->topContent()));
         f->app->setShowJoin(false); // withdrawn by its owner: the sheet goes
         QCOMPARE(f->host->count(), 0);
 
         // The tour: Escape skips it, which stores the seen flag.
         f->app->setShowTour(true);
-        QVERIFY(qobject_cast<GuidedTour*>(f->view->tourSheet()));
-        QTest::keyClick(f->view->tourSheet(), Qt::Key_Escape);
+        QVERIFY(qobject_cast<GuidedTour*>(f->host->topContent()));
+        QTest::keyClick(f->host->topContent(), Qt::Key_Escape);
         QVERIFY(!f->app->showTour());
         QCOMPARE(f->host->count(), 0);
         QVERIFY(QSettings().value(GuidedTour::seenKey).toBool());
@@ -363,13 +408,14 @@ private slots:
         QFETCH(QString, text);
         f->app->setGithubStatus(known ? std::optional(GitHubStatus{connected, username, std::nullopt})
                                       : std::nullopt);
-        auto* row = f->view->footer()->githubButton();
+        auto* row = f->view->findChild<SidebarFooter*>(QStringLiteral("footer"))
+                        ->findChild<SidebarTextButton*>(QStringLiteral("githubButton"));
         QCOMPARE(row->text(), text);
 
         // No board selected: the connection sheet, closed by a click outside it.
         row->click();
         QVERIFY(f->view->showGitHub());
-        QWidget* sheet = f->view->gitHubSheet();
+        QWidget* sheet = f->host->topContent();
         QVERIFY(f->host->isPresenting(sheet));
         QWidget* backdrop = f->host->childAt(QPoint(3, 3));
         QVERIFY(backdrop && !isOrInside(backdrop, sheet));
@@ -402,15 +448,25 @@ private slots:
         QFETCH(bool, second);
         f->app->setUserName(name);
         f->app->setUserEmail(email);
-        QCOMPARE(f->view->footer()->nameLabel()->text(), first);
-        QCOMPARE(f->view->footer()->emailLabel()->isVisible(), second);
+        QCOMPARE(f->view->findChild<SidebarFooter*>(QStringLiteral("footer"))
+                     ->findChild<QLabel*>(QStringLiteral("nameLabel"))
+                     ->text(),
+                 first);
+        QCOMPARE(f->view->findChild<SidebarFooter*>(QStringLiteral("footer"))
+                     ->findChild<QLabel*>(QStringLiteral("emailLabel"))
+                     ->isVisible(),
+                 second);
         if (second)
-            QCOMPARE(f->view->footer()->emailLabel()->text(), *email);
+            QCOMPARE(f->view->findChild<SidebarFooter*>(QStringLiteral("footer"))
+                         ->findChild<QLabel*>(QStringLiteral("emailLabel"))
+                         ->text(),
+                     *email);
     }
 
     void accountMenu()
     {
-        QMenu* menu = f->view->footer()->accountMenu();
+        QMenu* menu = f->view->findChild<SidebarFooter*>(QStringLiteral("footer"))
+                          ->findChild<QMenu*>(QStringLiteral("accountMenu"));
         QCOMPARE(titles(menu),
                  (QStringList{"Settings…", "Join a Board…", "Replay Tutorial", "Help and Docs", "Support",
                               "Legal and Privacy", "-", SidebarFooter::websiteItemTitle(),
@@ -438,5 +494,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_ContentView)
+QTEST_MAIN(TestContentView)
 #include "tst_ContentView.moc"

@@ -9,6 +9,7 @@
 #include "ui/sidebar/SidebarTextButton.h"
 
 #include <QClipboard>
+#include <QCursor>
 #include <QDrag>
 #include <QMenu>
 #include <QMessageBox>
@@ -50,7 +51,7 @@ BoardSidebarOrganization clientsAndEmpty()
 
 } // namespace
 
-class tst_OrganizedBoardList : public QObject {
+class TestOrganizedBoardList : public QObject {
     Q_OBJECT
 
     QTemporaryDir m_settingsDir;
@@ -65,6 +66,17 @@ class tst_OrganizedBoardList : public QObject {
         if (kind == "area")
             return list.dropArea(folder);
         return list.header(folder);
+    }
+
+private:
+    // The folder deletion question on show (a closed one may linger until
+    // its deferred deletion).
+    QMessageBox* openConfirmation() const
+    {
+        for (QMessageBox* box : f->window->findChildren<QMessageBox*>())
+            if (box->isVisible())
+                return box;
+        return nullptr;
     }
 
 private slots:
@@ -83,25 +95,35 @@ private slots:
     {
         QCOMPARE(f->sections(), (QStringList{"b1 b2 b4", "b3", ""}));
         OrganizedBoardList& list = f->list();
-        QCOMPARE(list.newFolderButton()->text(), QString("New Folder"));
+        QCOMPARE(list.findChild<SidebarTextButton*>(QStringLiteral("newFolderButton"))->text(),
+                 QString("New Folder"));
         QVERIFY(list.header(std::nullopt));
         QCOMPARE(list.dropArea(std::nullopt)->text(), QString("Drop here to move to end"));
         QCOMPARE(list.dropArea(QString("F2"))->text(), QString("Drop boards here"));
-        QCOMPARE(list.header(QString("F1"))->toggle()->accessibleDescription(), QString("Expanded"));
-        QCOMPARE(list.header(QString("F1"))->optionsButton()->toolTip(), QString("Folder options"));
+        QCOMPARE(list.header(QString("F1"))
+                     ->findChild<SidebarFolderToggle*>(QStringLiteral("toggle"))
+                     ->accessibleDescription(),
+                 QString("Expanded"));
+        QCOMPARE(
+            list.header(QString("F1"))->findChild<QToolButton*>(QStringLiteral("optionsButton"))->toolTip(),
+            QString("Folder options"));
 
         // Collapsing hides the rows but keeps the header; a search opens it
         // for as long as it lasts, without changing what is stored.
-        list.header(QString("F1"))->toggle()->click();
+        list.header(QString("F1"))->findChild<SidebarFolderToggle*>(QStringLiteral("toggle"))->click();
         QVERIFY(f->list().organization().folders[0].collapsed);
         QVERIFY(!f->list().row("b3"));
-        QCOMPARE(f->list().header(QString("F1"))->toggle()->accessibleDescription(), QString("Collapsed"));
-        f->view->filterField()->setText("gam");
+        QCOMPARE(f->list()
+                     .header(QString("F1"))
+                     ->findChild<SidebarFolderToggle*>(QStringLiteral("toggle"))
+                     ->accessibleDescription(),
+                 QString("Collapsed"));
+        f->view->findChild<ZVTextField*>(QStringLiteral("filterField"))->setText("gam");
         QVERIFY(f->list().row("b3"));
         QVERIFY(!f->list().row("b1"));
         QVERIFY(f->list().header(QString("F2")));
         QVERIFY(f->list().organization().folders[0].collapsed);
-        f->view->filterField()->clear();
+        f->view->findChild<ZVTextField*>(QStringLiteral("filterField"))->clear();
         QVERIFY(!f->list().row("b3"));
 
         // Choosing a row selects it; the arrow keys walk the rows on show.
@@ -254,8 +276,12 @@ private slots:
         // would deliver it.
         QPointer<BoardSidebarRow> source = f->list().row("b2");
         bool sawDrag = false, sourceAlive = false, dropTaken = false;
+        QPoint hotSpot;
+        QSize image;
         OrganizedBoardList::dragRunner() = [&](QDrag& drag) {
             sawDrag = f->list().isDragging();
+            hotSpot = drag.hotSpot();
+            image = drag.pixmap().size() / drag.pixmap().devicePixelRatio();
             QCOMPARE(SidebarBoardMimeData::boardID(drag.mimeData()), OptText("b2"));
             QList<Board> boards = f->app->boards();
             boards.append(makeBoard("b5", "Epsilon"));
@@ -275,6 +301,9 @@ private slots:
         QApplication::sendEvent(source, &move);
         OrganizedBoardList::dragRunner() = nullptr;
         QVERIFY(sawDrag);
+        // The row's image is held where the pointer took it.
+        QVERIFY(QRect(QPoint(), image).contains(hotSpot));
+        QCOMPARE(hotSpot, start);
         QVERIFY(sourceAlive);
         QVERIFY(dropTaken);
         QVERIFY(!f->list().isDragging());
@@ -306,7 +335,7 @@ private slots:
         QFETCH(bool, upEnabled);
         QFETCH(bool, downEnabled);
         QFETCH(bool, shareable);
-        f->view->filterField()->setText(search);
+        f->view->findChild<ZVTextField*>(QStringLiteral("filterField"))->setText(search);
         std::unique_ptr<QMenu> menu(f->list().makeContextMenu(board, folder, nullptr));
         QStringList expected{"Move to Folder", "Move Up", "Move Down", "-", "Invite People…"};
         if (shareable)
@@ -336,10 +365,11 @@ private slots:
         run("b2", std::nullopt, "Move Up");
         QCOMPARE(f->sections(), (QStringList{"b1 b2 b4", "b3", ""}));
         // With a filter, Move Up steps over the boards the section shows.
-        f->view->filterField()->setText("a");  // Alpha, Beta, Gamma, Delta all match "a"
-        f->view->filterField()->setText("ta"); // Beta, Delta
+        f->view->findChild<ZVTextField*>(QStringLiteral("filterField"))
+            ->setText("a"); // Alpha, Beta, Gamma, Delta all match "a"
+        f->view->findChild<ZVTextField*>(QStringLiteral("filterField"))->setText("ta"); // Beta, Delta
         run("b4", std::nullopt, "Move Up");
-        f->view->filterField()->clear();
+        f->view->findChild<ZVTextField*>(QStringLiteral("filterField"))->clear();
         QCOMPARE(f->sections(), (QStringList{"b1 b4 b2", "b3", ""}));
         run("b1", std::nullopt, "Empty");
         QCOMPARE(f->sections(), (QStringList{"b4 b2", "b3", "b1"}));
@@ -375,54 +405,75 @@ private slots:
         BoardSidebarRow* alpha = f->list().row("b1");
         QVERIFY(alpha->canShare());
         QVERIFY(!f->list().row("b2")->canShare());
-        QVERIFY(!f->list().row("b2")->shareButton());
+        QVERIFY(!f->list().row("b2")->findChild<QToolButton*>(QStringLiteral("shareButton")));
         QVERIFY(!alpha->showsShare());
         QEnterEvent enter(QPointF(5, 5), alpha->mapToGlobal(QPointF(5, 5)),
                           alpha->mapToGlobal(QPointF(5, 5)));
         QApplication::sendEvent(alpha, &enter);
-        QVERIFY(alpha->shareButton()->isVisibleTo(alpha));
+        QVERIFY(alpha->findChild<QToolButton*>(QStringLiteral("shareButton"))->isVisibleTo(alpha));
         QEvent leave(QEvent::Leave);
         QApplication::sendEvent(alpha, &leave);
-        QVERIFY(!alpha->shareButton()->isVisibleTo(alpha));
+        QVERIFY(!alpha->findChild<QToolButton*>(QStringLiteral("shareButton"))->isVisibleTo(alpha));
         f->app->selectBoard(QString("b1"));
         QVERIFY(f->list().row("b1")->showsShare());
-        QTest::mouseClick(f->list().row("b1")->shareButton(), Qt::LeftButton);
+        QTest::mouseClick(f->list().row("b1")->findChild<QToolButton*>(QStringLiteral("shareButton")),
+                          Qt::LeftButton);
         QCOMPARE(f->app->shareBoard(), std::optional(ShareBoardRequest{"b1"}));
     }
 
     void folderEditor()
     {
-        QTest::mouseClick(f->list().newFolderButton(), Qt::LeftButton);
-        SidebarFolderEditor* editor = f->list().folderEditor();
+        QTest::mouseClick(f->list().findChild<SidebarTextButton*>(QStringLiteral("newFolderButton")),
+                          Qt::LeftButton);
+        SidebarFolderEditor* editor = qobject_cast<SidebarFolderEditor*>(f->host->topContent());
         QVERIFY(editor && f->host->isPresenting(editor));
         QCOMPARE(editor->title(), QString("New Folder"));
-        QCOMPARE(editor->nameField()->placeholderText(), QString("Folder name"));
-        QVERIFY(!editor->saveButton()->isEnabled());
-        editor->nameField()->setText("  \t ");
-        QVERIFY(!editor->saveButton()->isEnabled());
-        editor->nameField()->setText("  Projects ");
-        QVERIFY(editor->saveButton()->isEnabled());
-        editor->saveButton()->click();
+        QCOMPARE(editor->findChild<ZVTextField*>(QStringLiteral("nameField"))->placeholderText(),
+                 QString("Folder name"));
+        QVERIFY(!editor->findChild<ZVButton*>(QStringLiteral("saveButton"))->isEnabled());
+        editor->findChild<ZVTextField*>(QStringLiteral("nameField"))->setText("  \t ");
+        QVERIFY(!editor->findChild<ZVButton*>(QStringLiteral("saveButton"))->isEnabled());
+        editor->findChild<ZVTextField*>(QStringLiteral("nameField"))->setText("  Projects ");
+        QVERIFY(editor->findChild<ZVButton*>(QStringLiteral("saveButton"))->isEnabled());
+        editor->findChild<ZVButton*>(QStringLiteral("saveButton"))->click();
         QVERIFY(!f->host->isPresenting(editor));
         QCOMPARE(f->list().organization().folders.last().name, QString("Projects"));
 
         // Rename fills in the name; Cancel changes nothing.
-        f->list().header(QString("F1"))->optionsMenu()->actions().at(0)->trigger();
-        editor = f->list().folderEditor();
+        f->list()
+            .header(QString("F1"))
+            ->findChild<QMenu*>(QStringLiteral("optionsMenu"))
+            ->actions()
+            .at(0)
+            ->trigger();
+        editor = qobject_cast<SidebarFolderEditor*>(f->host->topContent());
         QCOMPARE(editor->title(), QString("Rename Folder"));
-        QCOMPARE(editor->nameField()->text(), QString("Clients"));
-        editor->nameField()->setText("Customers");
-        editor->cancelButton()->click();
+        QCOMPARE(editor->findChild<ZVTextField*>(QStringLiteral("nameField"))->text(), QString("Clients"));
+        editor->findChild<ZVTextField*>(QStringLiteral("nameField"))->setText("Customers");
+        editor->findChild<ZVButton*>(QStringLiteral("cancelButton"))->click();
         QCOMPARE(f->list().organization().folders[0].name, QString("Clients"));
-        f->list().header(QString("F1"))->optionsMenu()->actions().at(0)->trigger();
-        f->list().folderEditor()->nameField()->setText("Customers\n");
-        QTest::keyClick(f->list().folderEditor()->nameField(), Qt::Key_Return);
+        f->list()
+            .header(QString("F1"))
+            ->findChild<QMenu*>(QStringLiteral("optionsMenu"))
+            ->actions()
+            .at(0)
+            ->trigger();
+        qobject_cast<SidebarFolderEditor*>(f->host->topContent())
+            ->findChild<ZVTextField*>(QStringLiteral("nameField"))
+            ->setText("Customers\n");
+        QTest::keyClick(qobject_cast<SidebarFolderEditor*>(f->host->topContent())
+                            ->findChild<ZVTextField*>(QStringLiteral("nameField")),
+                        Qt::Key_Return);
         QCOMPARE(f->list().organization().folders[0], (SidebarFolder{"F1", "Customers", false}));
 
         // New Folder after a rename starts empty again.
-        QTest::mouseClick(f->list().newFolderButton(), Qt::LeftButton);
-        QCOMPARE(f->list().folderEditor()->title(), QString("New Folder"));
-        QCOMPARE(f->list().folderEditor()->nameField()->text(), QString());
+        QTest::mouseClick(f->list().findChild<SidebarTextButton*>(QStringLiteral("newFolderButton")),
+                          Qt::LeftButton);
+        QCOMPARE(qobject_cast<SidebarFolderEditor*>(f->host->topContent())->title(), QString("New Folder"));
+        QCOMPARE(qobject_cast<SidebarFolderEditor*>(f->host->topContent())
+                     ->findChild<ZVTextField*>(QStringLiteral("nameField"))
+                     ->text(),
+                 QString());
 
         // Signing out takes the window's content, and the open editor, away.
         delete f->view;
@@ -431,8 +482,13 @@ private slots:
 
     void deleteFolder()
     {
-        f->list().header(QString("F1"))->optionsMenu()->actions().at(1)->trigger();
-        QMessageBox* box = f->list().deleteConfirmation();
+        f->list()
+            .header(QString("F1"))
+            ->findChild<QMenu*>(QStringLiteral("optionsMenu"))
+            ->actions()
+            .at(1)
+            ->trigger();
+        QMessageBox* box = openConfirmation();
         QVERIFY(box);
         QCOMPARE(f->list().deletingFolder()->id, QString("F1"));
         QCOMPARE(box->text(), QString("Delete folder?"));
@@ -444,8 +500,13 @@ private slots:
         QCOMPARE(f->list().organization().folders.size(), 2);
 
         f->list().model().move("b2", QString("F1"), std::nullopt, f->app->boards());
-        f->list().header(QString("F1"))->optionsMenu()->actions().at(1)->trigger();
-        box = f->list().deleteConfirmation();
+        f->list()
+            .header(QString("F1"))
+            ->findChild<QMenu*>(QStringLiteral("optionsMenu"))
+            ->actions()
+            .at(1)
+            ->trigger();
+        box = openConfirmation();
         QAbstractButton* remove = nullptr;
         for (QAbstractButton* b : box->buttons()) {
             if (b->text() == "Delete Folder")
@@ -472,5 +533,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_OrganizedBoardList)
+QTEST_MAIN(TestOrganizedBoardList)
 #include "tst_OrganizedBoardList.moc"

@@ -1,19 +1,22 @@
 // Pictures of the signed-in window against the test service's sample data, in
-// a light and a dark palette, for looking at. Runs only when
-// ZELVANE_SCREENSHOT_DIR names a folder to write them to.
+// a light and a dark palette, for looking at (into ZELVANE_SCREENSHOT_DIR when
+// it names a folder, a temporary one otherwise), and drags with the real
+// pointer, which run under an X server (ctest's tst_SidebarPointerDrags runs
+// them in Xvfb).
 
 #include "AwaitTask.h"
 #include "FakeService.h"
 #include "TestServer.h"
-#include "core/platform/Settings.h"
 #include "core/api/APIClient.h"
+#include "core/platform/Settings.h"
 #include "core/session/AppState.h"
 #include "core/session/TokenStore.h"
 #include "ui/kit/HideAppScrollBars.h"
-#include "ui/shell/MainWindow.h"
+#include "ui/kit/OverlayHost.h"
 #include "ui/kit/ZVTextField.h"
-#include "ui/sidebar/BoardSidebarRow.h"
 #include "ui/shell/ContentView.h"
+#include "ui/shell/MainWindow.h"
+#include "ui/sidebar/BoardSidebarRow.h"
 #include "ui/sidebar/OrganizedBoardList.h"
 #include "ui/sidebar/SidebarBoardDropArea.h"
 
@@ -82,19 +85,24 @@ bool pointerDrag(QWidget& window, const QPoint& from, const QPoint& to, const QS
     return xdotool.exitStatus() == QProcess::NormalExit && xdotool.exitCode() == 0;
 }
 
-class tst_SidebarScreens : public QObject {
+class TestSidebarScreens : public QObject {
     Q_OBJECT
 
     QTemporaryDir m_settingsDir;
+    QTemporaryDir m_pictures;
+
+    QString pictureFolder() const
+    {
+        const QString chosen = qEnvironmentVariable("ZELVANE_SCREENSHOT_DIR");
+        return chosen.isEmpty() ? m_pictures.path() : chosen;
+    }
 
 private slots:
     void initTestCase() { Settings::useFolder(m_settingsDir.path()); }
 
     void signedInWindow()
     {
-        const QString out = qEnvironmentVariable("ZELVANE_SCREENSHOT_DIR");
-        if (out.isEmpty())
-            QSKIP("set ZELVANE_SCREENSHOT_DIR to write the pictures");
+        const QString out = pictureFolder();
         QDir().mkpath(out);
 
         TestServer server;
@@ -121,7 +129,7 @@ private slots:
 
         auto* view = window.findChild<ContentView*>();
         QVERIFY(view);
-        OrganizedBoardList* list = view->boardList();
+        OrganizedBoardList* list = view->findChild<OrganizedBoardList*>(QStringLiteral("boardList"));
         const QList<Board> boards = app.boards();
         const auto clients = list->model().createFolder("Clients");
         list->model().createFolder("Archive");
@@ -137,9 +145,9 @@ private slots:
             QVERIFY(window.grab().save(QDir(out).filePath(name + ".png")));
         };
         shoot("sidebar-light");
-        view->filterField()->setText("a");
+        view->findChild<ZVTextField*>(QStringLiteral("filterField"))->setText("a");
         shoot("sidebar-search-light");
-        view->filterField()->clear();
+        view->findChild<ZVTextField*>(QStringLiteral("filterField"))->clear();
         app.setGlobalBanner(QString("Invite link for %1 copied.").arg(boards[0].name));
         app.setBoardPane(BoardPane::labels);
         shoot("panel-banner-light");
@@ -148,7 +156,9 @@ private slots:
         QApplication::setPalette(darkPalette());
         QTest::qWait(50);
         shoot("panel-dark");
-        if (auto* close = view->panelContent()->findChild<QAbstractButton*>())
+        if (auto* close = window.findChild<OverlayHost*>(QStringLiteral("overlayHost"))
+                              ->topContent()
+                              ->findChild<QAbstractButton*>())
             close->click();
         shoot("sidebar-dark");
         app.setBoards({});
@@ -164,10 +174,11 @@ private slots:
 
     void pointerDrags()
     {
-        const QString out = qEnvironmentVariable("ZELVANE_SCREENSHOT_DIR");
-        if (out.isEmpty() || QGuiApplication::platformName() != QLatin1String("xcb") ||
-            QStandardPaths::findExecutable("xdotool").isEmpty())
-            QSKIP("needs ZELVANE_SCREENSHOT_DIR, an X server and xdotool");
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            QSKIP("needs an X server: tst_SidebarPointerDrags runs this under Xvfb");
+        if (QStandardPaths::findExecutable("xdotool").isEmpty())
+            QFAIL("xdotool is missing (scripts/deps.sh installs it)");
+        const QString out = pictureFolder();
         QSettings().clear(); // start from no arrangement
         QDir().mkpath(out);
         TestServer server;
@@ -189,7 +200,7 @@ private slots:
         awaitTask(app.restoreSession());
         QTRY_VERIFY(app.boards().size() >= 3);
         auto* view = window.findChild<ContentView*>();
-        OrganizedBoardList* list = view->boardList();
+        OrganizedBoardList* list = view->findChild<OrganizedBoardList*>(QStringLiteral("boardList"));
         const QList<Board> boards = app.boards();
         const QString clients = *list->model().createFolder("Clients");
         const QString empty = *list->model().createFolder("Empty");
@@ -212,13 +223,14 @@ private slots:
         QCOMPARE(list->boards(empty)[0].id, boards[0].id);
 
         // Dropped on the filter field, a row inserts nothing.
-        QVERIFY(pointerDrag(window, centre(list->row(boards[1].id)), centre(view->filterField()),
+        QVERIFY(pointerDrag(window, centre(list->row(boards[1].id)),
+                            centre(view->findChild<ZVTextField*>(QStringLiteral("filterField"))),
                             QDir(out).filePath("drag-over-field.png")));
-        QCOMPARE(view->filterField()->text(), QString());
+        QCOMPARE(view->findChild<ZVTextField*>(QStringLiteral("filterField"))->text(), QString());
         QCOMPARE(list->boards(clients).size(), 2);
         qunsetenv("ZELVANE_BASE_URL");
     }
 };
 
-QTEST_MAIN(tst_SidebarScreens)
+QTEST_MAIN(TestSidebarScreens)
 #include "tst_SidebarScreens.moc"

@@ -1,0 +1,28 @@
+#include "core/async/Detached.h"
+
+namespace zelvane {
+
+QCoro::Task<void> Detached::run(QPointer<QObject> context, QCoro::Task<void> task,
+                                DetachedErrorHandler onError, const QLoggingCategory& category)
+{
+    const bool bound = !context.isNull();
+    std::exception_ptr failure;
+    try {
+        co_await std::move(task);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!failure)
+        co_return;
+    if (onError && (!bound || context)) {
+        try {
+            onError(failure);
+            co_return;
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    }
+    qCWarning(category).noquote() << "A background task failed:" << Log::describe(failure);
+}
+
+} // namespace zelvane

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "core/logging/Log.h"
+
+#include <QCoro/QCoroTask>
+#include <QObject>
+#include <QPointer>
+#include <exception>
+#include <functional>
+
+namespace zelvane {
+
+using DetachedErrorHandler = std::function<void(const std::exception_ptr&)>;
+
+namespace Detached {
+QCoro::Task<void> run(QPointer<QObject> context, QCoro::Task<void> task, DetachedErrorHandler onError,
+                      const QLoggingCategory& category);
+} // namespace Detached
+
+// Runs a task that nobody awaits (a menu action, a button's request) to its
+// end. An error it throws goes to `onError` while `context` still exists, and
+// is logged under `category` otherwise (no handler given, or the context is
+// gone), so nothing escapes into the event loop and nothing is dropped
+// unseen. The task itself must still guard what it touches after each await
+// (QPointer or EpochGuard): the context only decides where errors go.
+inline void runDetached(QObject* context, QCoro::Task<void> task, DetachedErrorHandler onError = {},
+                        const QLoggingCategory& category = lcUi())
+{
+    Detached::run(QPointer<QObject>(context), std::move(task), std::move(onError), category);
+}
+
+template <typename T>
+void runDetached(QObject* context, QCoro::Task<T> task, DetachedErrorHandler onError = {},
+                 const QLoggingCategory& category = lcUi())
+{
+    auto discard = [](QCoro::Task<T> inner) -> QCoro::Task<void> { co_await std::move(inner); };
+    runDetached(context, discard(std::move(task)), std::move(onError), category);
+}
+
+} // namespace zelvane

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QLoggingCategory>
+#include <QString>
+#include <exception>
+
+namespace zelvane {
+
+// One category per area, so a user can switch on what a fault report needs
+// (QT_LOGGING_RULES="zelvane.board.debug=true"). Nothing logged here may hold
+// the session token, a cookie, a request body or a one-time code: log an
+// error's description, an address's path or an identifier, never a payload.
+Q_DECLARE_LOGGING_CATEGORY(lcService)
+Q_DECLARE_LOGGING_CATEGORY(lcSession)
+Q_DECLARE_LOGGING_CATEGORY(lcBoard)
+Q_DECLARE_LOGGING_CATEGORY(lcMarkdown)
+Q_DECLARE_LOGGING_CATEGORY(lcPlatform)
+Q_DECLARE_LOGGING_CATEGORY(lcUi)
+
+namespace Log {
+
+// The text of a caught error: an APIError's description, a standard
+// exception's what(), or a fixed text for anything else.
+QString describe(const std::exception_ptr& error);
+
+} // namespace Log
+
+} // namespace zelvane

@@ -1,0 +1,117 @@
+// Tasks nobody awaits: their errors reach the handler while its context
+// lives, are logged otherwise, and never escape into the event loop.
+
+#include "core/api/APIError.h"
+#include "core/async/Detached.h"
+#include "core/async/EpochGuard.h"
+
+#include <QCoroTimer>
+#include <QTest>
+#include <QTimer>
+#include <memory>
+
+using namespace zelvane;
+
+namespace {
+
+QStringList captured;
+
+void capture(QtMsgType, const QMessageLogContext&, const QString& message)
+{
+    captured.append(message);
+}
+
+QCoro::Task<void> failLater(int ms, QString text)
+{
+    QTimer timer;
+    timer.setSingleShot(true);
+    timer.start(ms);
+    co_await timer;
+    throw APIError::decoding(text);
+}
+
+QCoro::Task<int> answerLater(int ms, std::shared_ptr<bool> done)
+{
+    QTimer timer;
+    timer.setSingleShot(true);
+    timer.start(ms);
+    co_await timer;
+    *done = true;
+    co_return 7;
+}
+
+} // namespace
+
+class TestDetached : public QObject {
+    Q_OBJECT
+
+    QtMessageHandler m_previous = nullptr;
+
+private slots:
+    void init()
+    {
+        captured.clear();
+        m_previous = qInstallMessageHandler(capture);
+    }
+    void cleanup() { qInstallMessageHandler(m_previous); }
+
+    void errorGoesToTheHandlerWhileTheContextLives()
+    {
+        QObject context;
+        QStringList seen;
+        runDetached(&context, failLater(5, QStringLiteral("boom")),
+                    [&](const std::exception_ptr& error) { seen << Log::describe(error); });
+        QVERIFY(seen.isEmpty());
+        QTRY_COMPARE(seen.size(), 1);
+        QVERIFY(seen[0].contains(QLatin1String("boom")));
+        QVERIFY(captured.isEmpty());
+    }
+
+    void errorIsLoggedOnceTheContextIsGone()
+    {
+        auto context = std::make_unique<QObject>();
+        bool handled = false;
+        runDetached(context.get(), failLater(5, QStringLiteral("late failure")),
+                    [&](const std::exception_ptr&) { handled = true; });
+        context.reset();
+        QTRY_COMPARE(captured.size(), 1);
+        QVERIFY(captured[0].contains(QLatin1String("late failure")));
+        QVERIFY(!handled);
+    }
+
+    void errorWithoutHandlerIsLogged()
+    {
+        QObject context;
+        runDetached(&context, failLater(1, QStringLiteral("nobody listens")));
+        QTRY_COMPARE(captured.size(), 1);
+        QVERIFY(captured[0].contains(QLatin1String("nobody listens")));
+    }
+
+    void valueTasksRunToTheirEnd()
+    {
+        QObject context;
+        auto done = std::make_shared<bool>(false);
+        runDetached(&context, answerLater(1, done));
+        QTRY_VERIFY(*done);
+        QVERIFY(captured.isEmpty());
+    }
+
+    void epochGuardFollowsOwnerAndEra()
+    {
+        auto owner = std::make_unique<QObject>();
+        Epoch epoch;
+        const EpochGuard before(owner.get(), epoch);
+        QVERIFY(before.current());
+        epoch.advance();
+        QVERIFY(!before.current());
+        QVERIFY(before.alive());
+        const EpochGuard after(owner.get(), epoch);
+        QVERIFY(after.current());
+        owner.reset();
+        QVERIFY(!after.current());
+        QVERIFY(!after.alive());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDetached)
+#include "tst_Detached.moc"
