@@ -68,7 +68,7 @@ struct AccountFixture : AppStateFixture {
         return id;
     }
 
-    QWidget* panel() const { return view->panelContent(); }
+    QWidget* panel() const { return host->topContent(); }
 
     template <typename T = QWidget> T* find(const QString& name) const
     {

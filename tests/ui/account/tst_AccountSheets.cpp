@@ -121,7 +121,7 @@ private slots:
         AccountFixture f;
         f.showSignedIn();
         f.view->setShowGitHub(true);
-        QWidget* sheet = f.view->gitHubSheet();
+        QWidget* sheet = f.host->topContent();
         QVERIFY(sheet);
         QCOMPARE(sheet->findChild<QLabel*>("flowNote")->text(),
                  "Connecting GitHub uses the secure browser flow on 127.0.0.1. After authorising, come back "
@@ -169,7 +169,7 @@ private slots:
         const QString link = f.state->websiteURL("/brevant/join").toString() + "?token=" + token;
         text.replace("LINK", link).replace("TOKEN", token);
         f.state->setShowJoin(true);
-        QWidget* sheet = f.view->joinSheet();
+        QWidget* sheet = f.host->topContent();
         QVERIFY(sheet);
         auto* field = sheet->findChild<QLineEdit*>("inviteField");
         field->setText(text);
@@ -202,7 +202,7 @@ private slots:
         const QString board = f.service.addBoard("Shared", f.service.addUser("Grace", "grace@example.org"));
         f.service.replyDelayMs = 150;
         f.state->setShowJoin(true);
-        QPointer<QWidget> sheet = f.view->joinSheet();
+        QPointer<QWidget> sheet = f.host->topContent();
         sheet->findChild<QLineEdit*>("inviteField")->setText(f.service.state.board(board)->shareToken.value_or(QString()));
         AccountFixture::click(sheet->findChild<QWidget*>("joinButton"));
         AccountFixture::click(sheet->findChild<QWidget*>("cancelButton"));
