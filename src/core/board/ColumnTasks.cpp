@@ -1,7 +1,7 @@
 #include "core/board/ColumnTasks.h"
 
 #include "core/board/BoardStore.h"
-#include "core/board/Detached.h"
+#include "core/async/Detached.h"
 
 #include <algorithm>
 
@@ -88,7 +88,7 @@ ColumnDropOutcome dropTask(BoardStore& store, const Column& column, const std::o
     }
     if (beforeId == task.id)
         return ColumnDropOutcome::refused;
-    startDetached(store.moveTask(task, column.id, beforeId));
+    runDetached(nullptr, store.moveTask(task, column.id, beforeId));
     return ColumnDropOutcome::started;
 }
 
@@ -99,7 +99,7 @@ ColumnDropOutcome dropColumn(BoardStore& store, const Column& column, bool after
     const std::optional<QString> dragged = store.draggingColumnId();
     if (!dragged || *dragged == column.id)
         return ColumnDropOutcome::refused;
-    startDetached(store.reorderColumn(*dragged, column.id, after));
+    runDetached(nullptr, store.reorderColumn(*dragged, column.id, after));
     return ColumnDropOutcome::started;
 }
 

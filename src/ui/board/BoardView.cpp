@@ -2,7 +2,7 @@
 
 #include "core/board/BoardPanController.h"
 #include "core/board/BoardStore.h"
-#include "core/board/Detached.h"
+#include "core/async/Detached.h"
 #include "core/board/BoardZoom.h"
 #include "core/board/ColumnWidthStore.h"
 #include "core/board/SyncSubtitle.h"
@@ -121,7 +121,7 @@ BoardView::BoardView(AppState& app, const Board& board, QWidget* parent)
     retry->setObjectName(QStringLiteral("boardErrorRetry"));
     connect(retry, &ZVButton::clicked, this, [this] {
         if (m_store)
-            startDetached(m_store->refresh(false, false));
+            runDetached(nullptr, m_store->refresh(false, false));
     });
     bannerRow->addWidget(retry);
     auto* close = new QToolButton(m_banner);
@@ -516,7 +516,7 @@ void BoardView::saveColumnWidth(const QString& columnId)
     const double width = m_columnWidths.value(columnId);
     QPointer<BoardView> self = this;
     QPointer<BoardStore> store = m_store;
-    startDetached([](QPointer<BoardView> self, QPointer<BoardStore> store, QString id, double width) -> QCoro::Task<void> {
+    runDetached(nullptr, [](QPointer<BoardView> self, QPointer<BoardStore> store, QString id, double width) -> QCoro::Task<void> {
         co_await store->saveColumnWidth(id, width);
         // Only an override that still holds the saved value goes: a second
         // resize made while this one was saving stays.
@@ -569,7 +569,7 @@ void BoardView::configureAutoCreate()
 void BoardView::refresh()
 {
     QPointer<AppState> app = &m_app;
-    startDetached([](QPointer<BoardStore> store, QPointer<AppState> app) -> QCoro::Task<void> {
+    runDetached(nullptr, [](QPointer<BoardStore> store, QPointer<AppState> app) -> QCoro::Task<void> {
         if (store)
             co_await store->refresh(false, true);
         if (app)
@@ -580,7 +580,7 @@ void BoardView::refresh()
 void BoardView::refreshAfterReturn()
 {
     QPointer<AppState> app = &m_app;
-    startDetached([](QPointer<BoardStore> store, QPointer<AppState> app) -> QCoro::Task<void> {
+    runDetached(nullptr, [](QPointer<BoardStore> store, QPointer<AppState> app) -> QCoro::Task<void> {
         if (store)
             co_await store->refresh(false, false);
         if (app)

@@ -3,7 +3,7 @@
 #include "core/board/BoardDrag.h"
 #include "core/board/BoardPanController.h"
 #include "core/board/BoardStore.h"
-#include "core/board/Detached.h"
+#include "core/async/Detached.h"
 #include "ui/board/BoardPanSurface.h"
 #include "ui/board/BoardZoomEnvironment.h"
 #include "ui/board/ColumnCardList.h"
@@ -201,7 +201,7 @@ void ColumnView::showCardMenu(const Task& task, const QPoint& globalPos)
         const QString targetId = target.id;
         connect(move, &QAction::triggered, this, [store, task, targetId] {
             if (store)
-                startDetached(store->moveTask(task, targetId, std::nullopt));
+                runDetached(nullptr, store->moveTask(task, targetId, std::nullopt));
         });
     }
     menu.addSeparator();
