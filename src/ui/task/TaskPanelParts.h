@@ -1,13 +1,12 @@
 #pragma once
 
 #include "ui/kit/Theme.h"
+#include "ui/kit/ThemedLabel.h"
 
 #include <QString>
 #include <QWidget>
 
 namespace zelvane {
-
-class ThemedLabel;
 
 // Small pieces the task panels share.
 namespace TaskPanelParts {
