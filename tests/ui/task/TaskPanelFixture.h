@@ -40,6 +40,7 @@ struct TaskPanelFixture : BoardFixture {
         task.assignees = {bob};
         task.labels = {bug};
         task.startDate = QStringLiteral("2026-12-01");
+        task.createdBy = userId;
         taskId = fake.addTask(task);
         app = std::make_unique<AppState>(*client, tokens);
         app->setUserId(userId);
