@@ -67,8 +67,12 @@ void ReviewerPopover::setBusy(bool busy)
 void ReviewerPopover::rebuild()
 {
     while (QLayoutItem* item = m_rows->takeAt(0)) {
-        if (QWidget* row = item->widget())
+        if (QWidget* row = item->widget()) {
+            // The clicked row may be on the stack: it goes later, unnamed.
+            row->setObjectName(QString());
+            row->hide();
             row->deleteLater();
+        }
         delete item;
     }
     if (!m_store)

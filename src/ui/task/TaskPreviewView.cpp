@@ -112,15 +112,18 @@ QString TaskPreviewView::formatted(const std::optional<QString>& timestamp)
 void TaskPreviewView::rebuild()
 {
     if (m_header) {
-        m_header->deleteLater();
-        m_body->deleteLater();
         while (QLayoutItem* item = m_layout->takeAt(0))
             delete item;
+        delete m_header;
+        delete m_body;
     }
-    m_header = buildHeader();
+    m_header = new QWidget(this);
+    auto* top = new QVBoxLayout(m_header);
+    top->setContentsMargins(0, 0, 0, 0);
+    top->setSpacing(0);
+    top->addWidget(buildHeader());
+    top->addWidget(TaskPanelParts::divider(m_header));
     m_layout->addWidget(m_header);
-    auto* divider = TaskPanelParts::divider(m_header);
-    m_layout->addWidget(divider);
     auto* scroll = new QScrollArea(this);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);

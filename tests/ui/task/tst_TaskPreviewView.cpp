@@ -27,7 +27,10 @@ struct Preview {
         QVERIFY(QTest::qWaitForWindowExposed(view.get()));
     }
 
-    SignalTile* tile(const char* name) const { return child<SignalTile>(view.get(), QString::fromLatin1(name)); }
+    SignalTile* tile(const char* name) const
+    {
+        return child<SignalTile>(view.get(), QString::fromLatin1(name));
+    }
     QWidget* section(const char* name) const { return view->findChild<QWidget*>(QString::fromLatin1(name)); }
     ReviewerPopover* popover() const { return view->findChild<ReviewerPopover*>(); }
 };
@@ -113,12 +116,14 @@ void TestTaskPreviewView::sectionsFollowTheTask()
     QVERIFY(!preview.section("overviewSection"));
     QCOMPARE(preview.tile("assigneesTile")->value(), QStringLiteral("1"));
     QCOMPARE(preview.tile("prTile")->value(), QStringLiteral("No"));
-    QCOMPARE(child<QLabel>(preview.view.get(), "datesText")->text(), QStringLiteral("No start to 2026-12-24"));
+    QCOMPARE(child<QLabel>(preview.view.get(), "datesText")->text(),
+             QStringLiteral("No start to 2026-12-24"));
     QCOMPARE(child<QLabel>(preview.view.get(), "statusChip")->text(), QStringLiteral("Changes Requested"));
     QCOMPARE(child<QLabel>(preview.view.get(), "columnChip")->text(), QStringLiteral("To Do"));
     const auto activity = [&](const char* row) {
-        return child<QLabel>(child<QWidget>(preview.view.get(), QStringLiteral("activity:") + QLatin1String(row)),
-                             "activityValue")
+        return child<QLabel>(
+                   child<QWidget>(preview.view.get(), QStringLiteral("activity:") + QLatin1String(row)),
+                   "activityValue")
             ->text();
     };
     QVERIFY(activity("Created").contains(QStringLiteral("2026")));
@@ -201,7 +206,8 @@ void TestTaskPreviewView::ownerRule()
     QFETCH(bool, listedOwner);
     QFETCH(bool, mayAssign);
     TaskPanelFixture f;
-    f.app->setUserId(who == u"none" ? std::nullopt : std::optional<QString>(who == u"ada" ? f.userId : f.bob));
+    f.app->setUserId(who == u"none" ? std::nullopt
+                                    : std::optional<QString>(who == u"ada" ? f.userId : f.bob));
     Board board;
     board.id = f.boardId;
     board.name = QStringLiteral("Roadmap");
@@ -211,8 +217,9 @@ void TestTaskPreviewView::ownerRule()
     QCOMPARE(CardReviewerPicker::canAssign(*f.app, *f.store), mayAssign);
     QTest::mouseClick(preview.tile("reviewersTile"), Qt::LeftButton);
     QCOMPARE(bool(preview.popover() && preview.popover()->isVisible()), mayAssign);
-    QCOMPARE(bool(CardReviewerPicker::open(*f.app, *f.store, f.task(), preview.view.get(), QRect(0, 0, 50, 20))),
-             mayAssign);
+    QCOMPARE(
+        bool(CardReviewerPicker::open(*f.app, *f.store, f.task(), preview.view.get(), QRect(0, 0, 50, 20))),
+        mayAssign);
 }
 
 void TestTaskPreviewView::previewSavesEachClickAndShowsTheRefusal()
@@ -229,13 +236,19 @@ void TestTaskPreviewView::previewSavesEachClickAndShowsTheRefusal()
 
     // A service that answers without the reviewers refuses the save.
     f.fake.echoReviewers = false;
-    child<QAbstractButton>(preview.popover(), QStringLiteral("reviewer:") + f.bob)->click();
+    const auto bobRow = [&] {
+        return child<QAbstractButton>(preview.popover(), QStringLiteral("reviewer:") + f.bob);
+    };
+    QVERIFY(TaskPanelFixture::waitFor([&] { return bobRow()->isEnabled(); }));
+    bobRow()->click();
     QMessageBox* box = nullptr;
-    QVERIFY(TaskPanelFixture::waitFor([&] { return (box = TaskPanelFixture::messageBox(preview.view.get())); }));
+    QVERIFY(
+        TaskPanelFixture::waitFor([&] { return (box = TaskPanelFixture::messageBox(preview.view.get())); }));
     QCOMPARE(box->text(), QStringLiteral("Could not save reviewers"));
-    QCOMPARE(box->informativeText(),
-             QStringLiteral("The server did not save the reviewers. Reviewer support needs to be deployed on the "
-                            "website before this app can save selections."));
+    QCOMPARE(
+        box->informativeText(),
+        QStringLiteral("The server did not save the reviewers. Reviewer support needs to be deployed on the "
+                       "website before this app can save selections."));
     QCOMPARE(preview.tile("reviewersTile")->value(), QStringLiteral("1"));
     QVERIFY(child<QAbstractButton>(preview.popover(), QStringLiteral("reviewer:") + f.bob)->isEnabled());
     box->close();
@@ -272,7 +285,8 @@ void TestTaskPreviewView::cardPickerClosesOnFailure()
     anchor.resize(200, 100);
     anchor.show();
     QCOMPARE(CardReviewerPicker::title(*f.store, f.task()), QStringLiteral("Assign reviewer"));
-    CardReviewerPicker* card = CardReviewerPicker::open(*f.app, *f.store, f.task(), &anchor, QRect(0, 0, 80, 20));
+    CardReviewerPicker* card =
+        CardReviewerPicker::open(*f.app, *f.store, f.task(), &anchor, QRect(0, 0, 80, 20));
     QPointer<ReviewerPopover> popover = card->popover();
     child<QAbstractButton>(popover, QStringLiteral("reviewer:") + f.bob)->click();
     QMessageBox* box = nullptr;
