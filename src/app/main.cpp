@@ -6,6 +6,7 @@
 #include "core/session/Keychain.h"
 #include "ui/shell/MainWindow.h"
 #include "ui/shell/ZelvaneApp.h"
+#include "ui/task/TaskPanels.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -30,6 +31,7 @@ int main(int argc, char* argv[])
 
     installAccountParts(ContentViewParts::installed());
     installBoardScreen();
+    installTaskPanels(ContentViewParts::installed());
     ZelvaneApp app;
     QObject::connect(&instance, &SingleInstance::urlReceived, &app, [&app](const QUrl& url) {
         if (!url.isEmpty())

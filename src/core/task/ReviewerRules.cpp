@@ -1,0 +1,60 @@
+#include "core/task/ReviewerRules.h"
+
+#include "core/board/BoardStore.h"
+#include "core/task/TaskText.h"
+
+namespace zelvane {
+
+bool ReviewerRules::canAssign(const std::optional<QString>& userId, const QList<Board>& boards,
+                              const BoardStore& store)
+{
+    if (!userId)
+        return false;
+    for (const Board& board : boards) {
+        if (board.id == store.boardId()) {
+            if (board.ownerUserId == *userId)
+                return true;
+            break;
+        }
+    }
+    return store.role(userId) == QStringLiteral("owner");
+}
+
+Task ReviewerRules::liveTask(const BoardStore& store, const Task& task)
+{
+    for (const Task& t : store.tasks()) {
+        if (t.id == task.id)
+            return t;
+    }
+    return task;
+}
+
+QStringList ReviewerRules::switched(QStringList reviewers, const QString& memberId, bool on)
+{
+    if (on) {
+        if (!reviewers.contains(memberId))
+            reviewers.append(memberId);
+    } else {
+        reviewers.removeAll(memberId);
+    }
+    return reviewers;
+}
+
+QString ReviewerRules::cardTitle(const QStringList& reviewers, const QList<BoardMember>& members)
+{
+    if (reviewers.isEmpty())
+        return QStringLiteral("Assign reviewer");
+    const BoardMember* only = nullptr;
+    int matched = 0;
+    for (const BoardMember& member : members) {
+        if (reviewers.contains(member.id)) {
+            only = &member;
+            ++matched;
+        }
+    }
+    if (matched == 1)
+        return TaskText::memberStoredName(*only, QStringLiteral("Reviewer"));
+    return QString::number(reviewers.size()) + QStringLiteral(" reviewers");
+}
+
+} // namespace zelvane

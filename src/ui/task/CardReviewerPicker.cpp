@@ -1,0 +1,80 @@
+#include "ui/task/CardReviewerPicker.h"
+
+#include "core/board/BoardStore.h"
+#include "core/session/AppState.h"
+#include "core/task/ReviewerRules.h"
+#include "core/task/ReviewerSaveQueue.h"
+#include "ui/task/ReviewerPopover.h"
+
+#include <QMessageBox>
+#include <QWidget>
+
+namespace zelvane {
+
+QString CardReviewerPicker::title(const BoardStore& store, const Task& task)
+{
+    return ReviewerRules::cardTitle(ReviewerRules::liveTask(store, task).reviewerIds(), store.members());
+}
+
+bool CardReviewerPicker::canAssign(const AppState& app, const BoardStore& store)
+{
+    return ReviewerRules::canAssign(app.userId(), app.boards(), store);
+}
+
+CardReviewerPicker* CardReviewerPicker::open(AppState& app, BoardStore& store, const Task& task,
+                                             QWidget* anchor, const QRect& capsule)
+{
+    if (!anchor || !canAssign(app, store))
+        return nullptr;
+    auto* picker = new CardReviewerPicker(store, task, anchor);
+    picker->m_popover->popup(QRect(anchor->mapToGlobal(capsule.topLeft()), capsule.size()));
+    return picker;
+}
+
+CardReviewerPicker::CardReviewerPicker(BoardStore& store, const Task& task, QWidget* anchor)
+    : QObject(anchor), m_store(&store), m_task(task), m_anchor(anchor)
+{
+    m_popover = new ReviewerPopover(store, task, ReviewerPopover::Look::card, anchor);
+    m_popover->setAttribute(Qt::WA_DeleteOnClose);
+    connect(m_popover, &ReviewerPopover::memberSwitched, this, &CardReviewerPicker::switchMember);
+    connect(m_popover, &ReviewerPopover::closed, this, &CardReviewerPicker::finishIfIdle);
+}
+
+void CardReviewerPicker::switchMember(const QString& memberId, bool on)
+{
+    if (!m_store)
+        return;
+    ++m_saving;
+    m_popover->setBusy(true);
+    QPointer<CardReviewerPicker> self(this);
+    ReviewerSaveQueue::of(*m_store).enqueue(
+        m_task, memberId, on, this, [self](std::optional<APIError> failure) {
+            --self->m_saving;
+            if (self->m_popover)
+                self->m_popover->setBusy(self->m_saving > 0);
+            if (failure) {
+                if (self->m_popover)
+                    self->m_popover->close();
+                if (self->m_anchor) {
+                    auto* box =
+                        new QMessageBox(QMessageBox::Warning, QStringLiteral("Could not save reviewers"),
+                                        QStringLiteral("Could not save reviewers"), QMessageBox::Ok,
+                                        self->m_anchor->window());
+                    box->setObjectName(QStringLiteral("reviewerErrorAlert"));
+                    box->setInformativeText(failure->description());
+                    box->setWindowModality(Qt::WindowModal);
+                    box->setAttribute(Qt::WA_DeleteOnClose);
+                    box->open();
+                }
+            }
+            self->finishIfIdle();
+        });
+}
+
+void CardReviewerPicker::finishIfIdle()
+{
+    if (m_saving == 0 && (!m_popover || !m_popover->isVisible()))
+        deleteLater();
+}
+
+} // namespace zelvane

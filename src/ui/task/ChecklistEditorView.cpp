@@ -1,0 +1,210 @@
+#include "ui/task/ChecklistEditorView.h"
+
+#include "ui/kit/Icons.h"
+#include "ui/kit/ZVButton.h"
+#include "ui/kit/ZVTextField.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace zelvane {
+
+namespace {
+
+// Spaces and tabs only: a line break typed into the add field is kept.
+QString trimSpacesAndTabs(const QString& text)
+{
+    const auto blank = [](QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); };
+    qsizetype start = 0;
+    qsizetype end = text.size();
+    while (start < end && blank(text[start]))
+        ++start;
+    while (end > start && blank(text[end - 1]))
+        --end;
+    return text.mid(start, end - start);
+}
+
+QToolButton* rowButton(const QString& symbol, const QString& name, const QString& objectName, QWidget* parent)
+{
+    auto* button = new QToolButton(parent);
+    button->setAutoRaise(true);
+    button->setIcon(Icons::icon(symbol));
+    button->setIconSize(QSize(14, 14));
+    button->setAccessibleName(name);
+    button->setToolTip(name);
+    button->setObjectName(objectName);
+    return button;
+}
+
+} // namespace
+
+ChecklistEditorView::ChecklistEditorView(QWidget* parent) : QWidget(parent)
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(6);
+    m_rows = new QVBoxLayout;
+    m_rows->setContentsMargins(0, 0, 0, 0);
+    m_rows->setSpacing(6);
+    layout->addLayout(m_rows);
+
+    auto* addRow = new QHBoxLayout;
+    m_newItem = new ZVTextField(QStringLiteral("Add an item"), this);
+    m_newItem->setObjectName(QStringLiteral("newChecklistItem"));
+    m_add = new ZVButton(QStringLiteral("Add"), this);
+    m_add->setObjectName(QStringLiteral("addChecklistItem"));
+    addRow->addWidget(m_newItem, 1);
+    addRow->addWidget(m_add);
+    layout->addLayout(addRow);
+
+    connect(m_newItem, &QLineEdit::textChanged, this, &ChecklistEditorView::updateAddButton);
+    connect(m_newItem, &QLineEdit::returnPressed, this, &ChecklistEditorView::add);
+    connect(m_add, &QAbstractButton::clicked, this, &ChecklistEditorView::add);
+    updateAddButton();
+}
+
+void ChecklistEditorView::setItems(const QList<ChecklistItem>& items)
+{
+    if (items == m_items)
+        return;
+    const bool sameRows = items.size() == m_items.size();
+    m_items = items;
+    if (!sameRows) {
+        rebuildRows();
+        return;
+    }
+    for (int i = 0; i < m_rows->count(); ++i) {
+        QWidget* row = m_rows->itemAt(i)->widget();
+        auto* check = row->findChild<QCheckBox*>(QStringLiteral("checklistDone"));
+        auto* text = row->findChild<QLineEdit*>(QStringLiteral("checklistText"));
+        const QSignalBlocker blockCheck(check);
+        const QSignalBlocker blockText(text);
+        check->setChecked(m_items[i].completed.value_or(false));
+        check->setAccessibleName(QStringLiteral("Complete ") + m_items[i].label());
+        // What the user is typing wins over a copy that arrives meanwhile.
+        if (!text->hasFocus() && text->text() != m_items[i].label())
+            text->setText(m_items[i].label());
+    }
+}
+
+void ChecklistEditorView::rebuildRows()
+{
+    while (QLayoutItem* item = m_rows->takeAt(0)) {
+        if (QWidget* row = item->widget()) {
+            // Deleting a focused field must not commit it again.
+            for (QObject* child : row->children())
+                child->blockSignals(true);
+            row->hide();
+            row->deleteLater();
+        }
+        delete item;
+    }
+    m_uncommittedRow = -1;
+    for (int i = 0; i < m_items.size(); ++i) {
+        auto* row = new QWidget(this);
+        row->setObjectName(QStringLiteral("checklistRow"));
+        auto* layout = new QHBoxLayout(row);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(8);
+
+        auto* check = new QCheckBox(row);
+        check->setObjectName(QStringLiteral("checklistDone"));
+        check->setChecked(m_items[i].completed.value_or(false));
+        check->setAccessibleName(QStringLiteral("Complete ") + m_items[i].label());
+        auto* text = new QLineEdit(m_items[i].label(), row);
+        text->setObjectName(QStringLiteral("checklistText"));
+        text->setFrame(false);
+        text->setPlaceholderText(QStringLiteral("Item"));
+        text->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; }"));
+        auto* up =
+            rowButton(QStringLiteral("chevron.up"), QStringLiteral("Move up"), QStringLiteral("moveUp"), row);
+        up->setEnabled(i > 0);
+        auto* down = rowButton(QStringLiteral("chevron.down"), QStringLiteral("Move down"),
+                               QStringLiteral("moveDown"), row);
+        down->setEnabled(i < m_items.size() - 1);
+        auto* trash = rowButton(QStringLiteral("trash"), QStringLiteral("Delete item"),
+                                QStringLiteral("deleteItem"), row);
+        layout->addWidget(check);
+        layout->addWidget(text, 1);
+        layout->addWidget(up);
+        layout->addWidget(down);
+        layout->addWidget(trash);
+        m_rows->addWidget(row);
+
+        connect(check, &QCheckBox::toggled, this, [this, i](bool on) {
+            if (i >= m_items.size())
+                return;
+            m_items[i].completed = on;
+            changed(true);
+        });
+        connect(text, &QLineEdit::textEdited, this, [this, i, check](const QString& value) {
+            if (i >= m_items.size())
+                return;
+            m_items[i].content = value;
+            check->setAccessibleName(QStringLiteral("Complete ") + value);
+            m_uncommittedRow = i;
+            changed(false);
+        });
+        connect(text, &QLineEdit::returnPressed, this, [this] {
+            m_uncommittedRow = -1;
+            emit committed();
+        });
+        // Leaving a changed row commits it too, so clicking elsewhere keeps it.
+        connect(text, &QLineEdit::editingFinished, this, [this, i] {
+            if (m_uncommittedRow != i)
+                return;
+            m_uncommittedRow = -1;
+            emit committed();
+        });
+        connect(up, &QToolButton::clicked, this, [this, i] { move(i, -1); });
+        connect(down, &QToolButton::clicked, this, [this, i] { move(i, +1); });
+        connect(trash, &QToolButton::clicked, this, [this, i] {
+            if (i >= m_items.size())
+                return;
+            m_items.removeAt(i);
+            rebuildRows();
+            changed(true);
+        });
+    }
+}
+
+void ChecklistEditorView::move(int index, int offset)
+{
+    const int other = index + offset;
+    if (index < 0 || other < 0 || index >= m_items.size() || other >= m_items.size())
+        return;
+    m_items.swapItemsAt(index, other);
+    rebuildRows();
+    changed(true);
+}
+
+void ChecklistEditorView::add()
+{
+    const QString text = trimSpacesAndTabs(m_newItem->text());
+    if (text.isEmpty())
+        return;
+    ChecklistItem item;
+    item.content = text;
+    item.completed = false;
+    m_items.append(item);
+    m_newItem->clear();
+    rebuildRows();
+    changed(true);
+}
+
+void ChecklistEditorView::updateAddButton()
+{
+    m_add->setEnabled(!trimSpacesAndTabs(m_newItem->text()).isEmpty());
+}
+
+void ChecklistEditorView::changed(bool commit)
+{
+    emit itemsChanged();
+    if (commit)
+        emit committed();
+}
+
+} // namespace zelvane

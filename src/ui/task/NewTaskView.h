@@ -1,0 +1,117 @@
+#pragma once
+
+#include "core/board/PendingUpload.h"
+#include "core/model/ChecklistItem.h"
+
+#include <QPointer>
+#include <QSet>
+#include <QWidget>
+#include <functional>
+#include <optional>
+
+class QComboBox;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QVBoxLayout;
+
+namespace zelvane {
+
+class AppState;
+class BoardStore;
+class ChecklistEditorView;
+class FlexibleChipRow;
+class OptionalDateField;
+class TaskMarkdownField;
+class TaskPullRequestField;
+class ZVButton;
+
+// The new-task side panel of the open board: a header with the target
+// column, the title and Add Task, over a scrolling form of the other fields.
+// Add Task creates the task with its checklist, then uploads its files in
+// order; success closes the panel. A creation that ends after the panel has
+// closed acts on the board only (its failure shows on the board's error
+// line), and a file that fails after the task exists still counts as done.
+class NewTaskView : public QWidget {
+    Q_OBJECT
+
+public:
+    NewTaskView(AppState& app, BoardStore& store, QString initialColumnId = {},
+                std::optional<QString> githubRepo = std::nullopt, std::function<void()> onClose = {},
+                QWidget* parent = nullptr);
+
+    // A later column from the board: only the column changes, and only to a
+    // non-empty one.
+    void setInitialColumnId(const QString& columnId);
+
+    QString columnName() const;
+    bool canCreate() const;
+    void create();
+    // Whether anything typed or chosen would be lost by closing the panel.
+    bool holdsInput() const;
+
+    static void toggle(const QString& id, QSet<QString>& set);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QWidget* buildHeader();
+    QWidget* buildForm();
+    void rebuildColumns();
+    void rebuildChips();
+    void rebuildFiles();
+    void addFiles(const QList<QUrl>& urls);
+    void refresh();
+    void setSaving(bool saving);
+    void close();
+    void finish(std::optional<QString> failure, std::optional<QString> boardNote);
+
+    AppState& m_app;
+    QPointer<BoardStore> m_store;
+    QString m_initialColumnId;
+    std::optional<QString> m_githubRepo;
+    std::function<void()> m_onClose;
+
+    QString m_title;
+    QString m_description;
+    QString m_columnId;
+    QSet<QString> m_selectedLabels;
+    QSet<QString> m_assignees;
+    QSet<QString> m_reviewers;
+    QString m_prUrl;
+    bool m_isLocked = false;
+    std::optional<QString> m_startDate;
+    std::optional<QString> m_endDate;
+    QList<ChecklistItem> m_checklist;
+    QList<PendingUpload> m_files;
+    bool m_saving = false;
+    bool m_closed = false;
+    std::optional<QString> m_errorText;
+    QStringList m_fileProblems;
+
+    QLabel* m_caption = nullptr;
+    QLineEdit* m_titleField = nullptr;
+    ZVButton* m_addButton = nullptr;
+    QWidget* m_form = nullptr;
+    QWidget* m_errorLine = nullptr;
+    TaskMarkdownField* m_descriptionField = nullptr;
+    ChecklistEditorView* m_checklistEditor = nullptr;
+    OptionalDateField* m_start = nullptr;
+    OptionalDateField* m_end = nullptr;
+    QLabel* m_dateProblem = nullptr;
+    QVBoxLayout* m_fileRows = nullptr;
+    QLabel* m_fileProblemLabel = nullptr;
+    QComboBox* m_column = nullptr;
+    QCheckBox* m_lock = nullptr;
+    QLabel* m_noAssignees = nullptr;
+    FlexibleChipRow* m_assigneeChips = nullptr;
+    QWidget* m_reviewerBlock = nullptr;
+    QLabel* m_noReviewers = nullptr;
+    FlexibleChipRow* m_reviewerChips = nullptr;
+    QLabel* m_noLabels = nullptr;
+    FlexibleChipRow* m_labelChips = nullptr;
+    TaskPullRequestField* m_prField = nullptr;
+};
+
+} // namespace zelvane

@@ -1,0 +1,58 @@
+#include "ui/task/OptionalDateField.h"
+
+#include "core/task/TaskDates.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QHBoxLayout>
+
+namespace zelvane {
+
+OptionalDateField::OptionalDateField(const QString& title, QWidget* parent) : QWidget(parent)
+{
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_toggle = new QCheckBox(title, this);
+    m_toggle->setObjectName(QStringLiteral("dateToggle"));
+    m_picker = new QDateEdit(this);
+    m_picker->setObjectName(QStringLiteral("datePicker"));
+    m_picker->setCalendarPopup(true);
+    m_picker->setDisplayFormat(QStringLiteral("d MMM yyyy"));
+    m_picker->setAccessibleName(title);
+    layout->addWidget(m_toggle);
+    layout->addWidget(m_picker);
+    layout->addStretch(1);
+    display(std::nullopt);
+
+    connect(m_toggle, &QCheckBox::toggled, this, [this](bool on) {
+        m_value = on ? std::optional<QString>(TaskDates::today()) : std::nullopt;
+        display(m_value);
+        emit valueChanged();
+    });
+    connect(m_picker, &QDateEdit::dateChanged, this, [this](QDate date) {
+        if (!m_value)
+            return;
+        m_value = TaskDates::write(date);
+        emit valueChanged();
+    });
+}
+
+void OptionalDateField::setValue(const std::optional<QString>& value)
+{
+    if (value == m_value)
+        return;
+    m_value = value;
+    display(value);
+}
+
+void OptionalDateField::display(const std::optional<QString>& value)
+{
+    const QSignalBlocker blockToggle(m_toggle);
+    const QSignalBlocker blockPicker(m_picker);
+    m_toggle->setChecked(bool(value));
+    m_picker->setVisible(bool(value));
+    if (value)
+        m_picker->setDate(TaskDates::read(*value).value_or(QDate::currentDate()));
+}
+
+} // namespace zelvane

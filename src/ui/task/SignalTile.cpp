@@ -1,0 +1,108 @@
+#include "ui/task/SignalTile.h"
+
+#include "ui/kit/Icons.h"
+#include "ui/kit/Theme.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+namespace zelvane {
+
+namespace {
+constexpr int padding = 14;
+constexpr int gap = 8;
+constexpr qreal cornerRadius = 16;
+} // namespace
+
+SignalTile::SignalTile(const QString& caption, const QString& value, bool interactive, QWidget* parent)
+    : QAbstractButton(parent), m_caption(caption), m_value(value), m_interactive(interactive)
+{
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setInteractive(interactive);
+}
+
+void SignalTile::setValue(const QString& value)
+{
+    m_value = value;
+    update();
+}
+
+void SignalTile::setInteractive(bool interactive)
+{
+    m_interactive = interactive;
+    setFocusPolicy(interactive ? Qt::StrongFocus : Qt::NoFocus);
+    setCursor(interactive ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    update();
+}
+
+QFont SignalTile::captionFont() const
+{
+    QFont font = Theme::font(Theme::TextStyle::caption);
+    font.setWeight(QFont::DemiBold);
+    return font;
+}
+
+QFont SignalTile::valueFont() const
+{
+    QFont font = Theme::font(Theme::TextStyle::body);
+    font.setPixelSize(font.pixelSize() + 8);
+    font.setWeight(QFont::DemiBold);
+    return font;
+}
+
+QSize SignalTile::sizeHint() const
+{
+    const int height =
+        QFontMetrics(captionFont()).height() + gap + QFontMetrics(valueFont()).height() + 2 * padding;
+    return QSize(140, height);
+}
+
+QSize SignalTile::minimumSizeHint() const
+{
+    return QSize(60, sizeHint().height());
+}
+
+bool SignalTile::hitButton(const QPoint& pos) const
+{
+    if (!m_interactive)
+        return false;
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(rect()), cornerRadius, cornerRadius);
+    return shape.contains(pos);
+}
+
+void SignalTile::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QPalette& pal = palette();
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(rect()), cornerRadius, cornerRadius);
+    p.fillPath(shape, Theme::fill(pal));
+    if (m_interactive && (underMouse() || hasFocus())) {
+        QColor hover = Theme::ink(pal);
+        hover.setAlphaF(0.04);
+        p.fillPath(shape, hover);
+    }
+    const int chevron = m_interactive ? 22 : 0;
+    const QRect inner = rect().adjusted(padding, padding, -padding - chevron, -padding);
+    p.setFont(captionFont());
+    p.setPen(Theme::muted(pal));
+    const int captionHeight = QFontMetrics(captionFont()).height();
+    p.drawText(QRect(inner.left(), inner.top(), inner.width(), captionHeight),
+               Qt::AlignLeft | Qt::AlignVCenter,
+               QFontMetrics(captionFont()).elidedText(m_caption.toUpper(), Qt::ElideRight, inner.width()));
+    p.setFont(valueFont());
+    p.setPen(Theme::ink(pal));
+    p.drawText(QRect(inner.left(), inner.top() + captionHeight + gap, inner.width(),
+                     QFontMetrics(valueFont()).height()),
+               Qt::AlignLeft | Qt::AlignVCenter,
+               QFontMetrics(valueFont()).elidedText(m_value, Qt::ElideRight, inner.width()));
+    if (m_interactive) {
+        const int size = 12;
+        Icons::paint(p, QRectF(width() - 14 - size, (height() - size) / 2.0, size, size),
+                     QStringLiteral("chevron.down"), Theme::muted(pal));
+    }
+}
+
+} // namespace zelvane

@@ -1,0 +1,281 @@
+#include "ui/task/TaskAttachmentsView.h"
+
+#include "core/api/APIClient.h"
+#include "core/board/BoardStore.h"
+#include "core/model/TaskAttachment.h"
+#include "core/platform/Browser.h"
+#include "ui/kit/Icons.h"
+#include "ui/kit/ZVButton.h"
+#include "ui/kit/ZVLinkButton.h"
+#include "ui/kit/ZVSpinner.h"
+#include "ui/kit/ZVSymbol.h"
+#include "ui/task/TaskFiles.h"
+#include "ui/task/TaskPanelParts.h"
+
+#include <QCoroTask>
+#include <QDragEnterEvent>
+#include <QLabel>
+#include <QLocale>
+#include <QMimeData>
+#include <QPainter>
+#include <QPainterPath>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace zelvane {
+
+namespace {
+
+QString attachmentsPath(const QString& taskId)
+{
+    return QStringLiteral("/api/brevant/tasks/") + APIClient::segment(taskId) +
+           QStringLiteral("/attachments");
+}
+
+// Runs `work` and reports its failure text, or none; nothing escapes.
+template <typename Work>
+QCoro::Task<void> attempt(Work work, std::function<void(std::optional<QString>)> done)
+{
+    std::optional<QString> failure;
+    try {
+        co_await work();
+    } catch (const APIError& error) {
+        failure = error.description();
+    } catch (const std::exception& error) {
+        failure = QString::fromUtf8(error.what());
+    }
+    done(failure);
+}
+
+} // namespace
+
+TaskAttachmentsView::TaskAttachmentsView(Task task, BoardStore& store, bool canEdit, QWidget* parent,
+                                         APIClient* api)
+    : QWidget(parent), m_task(std::move(task)), m_store(&store), m_api(api ? *api : APIClient::shared()),
+      m_canEdit(canEdit)
+{
+    setObjectName(QStringLiteral("taskAttachments"));
+    setAcceptDrops(true);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(6);
+    m_rows = new QVBoxLayout;
+    m_rows->setSpacing(6);
+    layout->addLayout(m_rows);
+
+    m_addRow = new QWidget(this);
+    auto* add = new QHBoxLayout(m_addRow);
+    add->setContentsMargins(0, 0, 0, 0);
+    auto* button = new ZVButton(QStringLiteral("Add Files…"), m_addRow);
+    button->setObjectName(QStringLiteral("addFilesButton"));
+    add->addWidget(button);
+    add->addWidget(TaskPanelParts::text(QStringLiteral("or drop files here"), Theme::TextStyle::caption,
+                                        &Theme::muted, m_addRow));
+    m_spinner = new ZVSpinner(ZVSpinner::Size::small, m_addRow);
+    m_spinner->setObjectName(QStringLiteral("uploadSpinner"));
+    m_spinner->hide();
+    add->addWidget(m_spinner);
+    add->addStretch(1);
+    layout->addWidget(m_addRow);
+    connect(button, &QAbstractButton::clicked, this, [this] {
+        const TaskFiles::Loaded loaded = TaskFiles::load(TaskFiles::choose(window()));
+        upload(loaded.files);
+        if (!loaded.problems.isEmpty())
+            setError(loaded.problems.join(QLatin1Char('\n')));
+    });
+
+    m_empty = TaskPanelParts::text(QStringLiteral("No attachments"), Theme::TextStyle::callout, &Theme::muted,
+                                   this);
+    m_empty->setObjectName(QStringLiteral("noAttachments"));
+    layout->addWidget(m_empty);
+    m_error = TaskPanelParts::text(QString(), Theme::TextStyle::caption, &Theme::destructive, this);
+    m_error->setObjectName(QStringLiteral("attachmentError"));
+    m_error->hide();
+    layout->addWidget(m_error);
+    rebuild();
+}
+
+void TaskAttachmentsView::setTask(const Task& task)
+{
+    m_task = task;
+    rebuild();
+}
+
+void TaskAttachmentsView::setCanEdit(bool canEdit)
+{
+    m_canEdit = canEdit;
+    rebuild();
+}
+
+void TaskAttachmentsView::rebuild()
+{
+    while (QLayoutItem* item = m_rows->takeAt(0)) {
+        if (QWidget* row = item->widget())
+            row->deleteLater();
+        delete item;
+    }
+    const QList<TaskAttachment> attachments = m_task.attachments.value_or(QList<TaskAttachment>{});
+    for (const TaskAttachment& attachment : attachments) {
+        auto* row = new QWidget(this);
+        row->setObjectName(QStringLiteral("attachment:") + attachment.id);
+        auto* layout = new QHBoxLayout(row);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(new ZVSymbol(QStringLiteral("paperclip"), 14, &Theme::muted, row));
+        auto* name = new ZVLinkButton(attachment.originalFilename, row);
+        name->setObjectName(QStringLiteral("attachmentName"));
+        const std::optional<QString> fileUrl = attachment.fileUrl;
+        connect(name, &QAbstractButton::clicked, this, [this, fileUrl] {
+            if (const auto url = m_api.mediaURL(fileUrl))
+                Browser::open(*url);
+        });
+        layout->addWidget(name);
+        layout->addStretch(1);
+        if (attachment.fileSize) {
+            auto* size = TaskPanelParts::text(
+                QLocale().formattedDataSize(*attachment.fileSize, 1, QLocale::DataSizeSIFormat),
+                Theme::TextStyle::caption, &Theme::muted, row);
+            size->setObjectName(QStringLiteral("attachmentSize"));
+            size->setWordWrap(false);
+            layout->addWidget(size);
+        }
+        if (m_canEdit) {
+            auto* trash = new QToolButton(row);
+            trash->setObjectName(QStringLiteral("removeAttachment"));
+            trash->setAutoRaise(true);
+            trash->setIcon(Icons::icon(QStringLiteral("trash")));
+            trash->setIconSize(QSize(14, 14));
+            trash->setAccessibleName(QStringLiteral("Remove ") + attachment.originalFilename);
+            trash->setToolTip(QStringLiteral("Remove ") + attachment.originalFilename);
+            connect(trash, &QToolButton::clicked, this, [this, attachment] { remove(attachment); });
+            layout->addWidget(trash);
+        }
+        m_rows->addWidget(row);
+    }
+    m_addRow->setVisible(m_canEdit);
+    m_empty->setVisible(!m_canEdit && attachments.isEmpty());
+}
+
+void TaskAttachmentsView::upload(const QList<PendingUpload>& files)
+{
+    setError(std::nullopt);
+    m_queue.append(files);
+    startUploads();
+}
+
+void TaskAttachmentsView::startUploads()
+{
+    while (m_sending < maxConcurrentUploads && !m_queue.isEmpty()) {
+        const PendingUpload file = m_queue.takeFirst();
+        ++m_sending;
+        QPointer<TaskAttachmentsView> self(this);
+        QPointer<BoardStore> store = m_store;
+        APIClient* api = &m_api;
+        const QString path = attachmentsPath(m_task.id);
+        attempt(
+            [api, store, path, file]() -> QCoro::Task<void> {
+                co_await api->upload<AttachmentResponse>(path, QStringLiteral("file"), file.name,
+                                                         file.mimeType, file.data);
+                if (store)
+                    co_await store->refresh(false, false);
+            },
+            [self, file](std::optional<QString> failure) {
+                if (!self)
+                    return;
+                --self->m_sending;
+                if (failure)
+                    self->setError(file.name + QStringLiteral(": ") + *failure);
+                self->startUploads();
+            });
+    }
+    updateBusy();
+}
+
+void TaskAttachmentsView::remove(const TaskAttachment& attachment)
+{
+    QPointer<TaskAttachmentsView> self(this);
+    QPointer<BoardStore> store = m_store;
+    APIClient* api = &m_api;
+    const QString path = attachmentsPath(m_task.id);
+    const QString id = attachment.id;
+    attempt(
+        [api, store, path, id]() -> QCoro::Task<void> {
+            APIClient::Query query;
+            query.insert(QStringLiteral("attachmentId"), id);
+            co_await api->deleteRequest(path, query);
+            if (store)
+                co_await store->refresh(false, false);
+        },
+        [self](std::optional<QString> failure) {
+            if (self && failure)
+                self->setError(failure);
+        });
+}
+
+void TaskAttachmentsView::updateBusy()
+{
+    m_spinner->setVisible(uploading() > 0);
+}
+
+void TaskAttachmentsView::setError(std::optional<QString> text)
+{
+    m_errorText = std::move(text);
+    m_error->setText(m_errorText.value_or(QString()));
+    m_error->setVisible(bool(m_errorText));
+}
+
+void TaskAttachmentsView::setTargeted(bool targeted)
+{
+    if (m_targeted == targeted)
+        return;
+    m_targeted = targeted;
+    const int pad = targeted ? 6 : 0;
+    layout()->setContentsMargins(pad, pad, pad, pad);
+    update();
+}
+
+void TaskAttachmentsView::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!event->mimeData()->hasUrls())
+        return;
+    setTargeted(true);
+    event->acceptProposedAction();
+}
+
+void TaskAttachmentsView::dragLeaveEvent(QDragLeaveEvent* event)
+{
+    setTargeted(false);
+    QWidget::dragLeaveEvent(event);
+}
+
+void TaskAttachmentsView::dropEvent(QDropEvent* event)
+{
+    setTargeted(false);
+    if (!m_canEdit) {
+        event->ignore();
+        return;
+    }
+    const TaskFiles::Loaded loaded = TaskFiles::load(event->mimeData()->urls());
+    upload(loaded.files);
+    if (!loaded.problems.isEmpty())
+        setError(loaded.problems.join(QLatin1Char('\n')));
+    if (loaded.files.isEmpty()) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+}
+
+void TaskAttachmentsView::paintEvent(QPaintEvent*)
+{
+    if (!m_targeted)
+        return;
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    QColor tint = Theme::primary(palette());
+    tint.setAlphaF(0.1);
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(rect()), Theme::radiusSm, Theme::radiusSm);
+    p.fillPath(shape, tint);
+}
+
+} // namespace zelvane

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QAbstractButton>
+#include <QColor>
+#include <optional>
+
+namespace zelvane {
+
+// A toggling capsule of the new-task panel: a member chosen as assignee or
+// reviewer, or a label. Checked means chosen. Its text is plain text.
+class TaskChip : public QAbstractButton {
+    Q_OBJECT
+
+public:
+    enum class Kind { assignee, reviewer, label };
+
+    // `labelColor` only for labels: none fills a chosen label with the
+    // primary colour.
+    TaskChip(const QString& text, Kind kind, std::optional<QColor> labelColor = std::nullopt,
+             QWidget* parent = nullptr);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    Kind m_kind;
+    std::optional<QColor> m_labelColor;
+};
+
+} // namespace zelvane

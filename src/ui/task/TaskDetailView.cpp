@@ -1,0 +1,413 @@
+#include "ui/task/TaskDetailView.h"
+
+#include "core/board/BoardStore.h"
+#include "core/session/AppState.h"
+#include "core/task/TaskDates.h"
+#include "ui/kit/ThemedLabel.h"
+#include "ui/kit/ZVButton.h"
+#include "ui/kit/ZVCard.h"
+#include "ui/kit/ZVSpinner.h"
+#include "ui/kit/ZVSymbol.h"
+#include "ui/task/TaskMarkdownField.h"
+#include "ui/task/TaskPanelParts.h"
+#include "ui/task/TaskPullRequestField.h"
+#include "ui/task/TaskSectionCard.h"
+#include "ui/task/TaskTitleField.h"
+
+#include <QBoxLayout>
+#include <QCoroTask>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QShortcut>
+
+namespace zelvane {
+
+namespace {
+
+constexpr int contentPadding = 20;
+constexpr int arrangementSpacing = 16;
+
+QCoro::Task<void> runSave(QPointer<TaskDetailView> view, QPointer<BoardStore> store, QString id,
+                          QJsonObject fields, std::function<void(std::optional<QString>)> finish)
+{
+    std::optional<QString> failure;
+    try {
+        co_await store->updateTask(id, fields);
+    } catch (const APIError& error) {
+        failure = error.description();
+    } catch (const std::exception& error) {
+        failure = QString::fromUtf8(error.what());
+    }
+    if (view) {
+        finish(failure);
+    } else if (failure && store) {
+        // Nobody is left to show it: the board's error line does.
+        store->setError(failure);
+    }
+}
+
+} // namespace
+
+TaskDetailView::TaskDetailView(AppState& app, BoardStore& store, Task task, std::function<void()> onClose,
+                               QWidget* parent)
+    : QWidget(parent), m_app(app), m_store(&store), m_task(std::move(task)),
+      m_base(TaskEditFields::of(m_task)), m_fields(m_base), m_onClose(std::move(onClose))
+{
+    setObjectName(QStringLiteral("taskDetailView"));
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(0, 0, 0, 0);
+    root->setSpacing(0);
+    auto* surface = new TaskPanelSurface(this);
+    root->addWidget(surface);
+    auto* stack = new QVBoxLayout(surface);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(0);
+
+    stack->addWidget(buildHeader());
+    stack->addWidget(TaskPanelParts::divider(surface));
+
+    m_scroll = new QScrollArea(surface);
+    m_scroll->setObjectName(QStringLiteral("taskDetailScroll"));
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* content = new QWidget;
+    content->setAutoFillBackground(false);
+    m_scroll->viewport()->setAutoFillBackground(false);
+    auto* contentLayout = new QVBoxLayout(content);
+    contentLayout->setContentsMargins(contentPadding, contentPadding, contentPadding, contentPadding);
+    m_arrangement = new QBoxLayout(QBoxLayout::LeftToRight);
+    m_arrangement->setSpacing(arrangementSpacing);
+    m_editor = buildEditor();
+    m_settings = buildSettings();
+    m_arrangement->addWidget(m_editor, 1, Qt::AlignTop);
+    m_arrangement->addWidget(m_settings, 0, Qt::AlignTop);
+    contentLayout->addLayout(m_arrangement);
+    contentLayout->addStretch(1);
+    m_scroll->setWidget(content);
+    m_scroll->viewport()->installEventFilter(this);
+    stack->addWidget(m_scroll, 1);
+
+    m_errorLine = new QWidget(surface);
+    m_errorLine->setObjectName(QStringLiteral("saveError"));
+    auto* errorLayout = new QVBoxLayout(m_errorLine);
+    errorLayout->setContentsMargins(contentPadding, 6, contentPadding, 6);
+    errorLayout->setSpacing(2);
+    auto* errorText = TaskPanelParts::errorLine(QStringLiteral("saveErrorText"), m_errorLine);
+    errorLayout->addWidget(errorText);
+    errorLayout->addWidget(TaskPanelParts::text(
+        QStringLiteral("Your edits are kept in this window until they save successfully."),
+        Theme::TextStyle::caption, &Theme::muted, m_errorLine));
+    stack->addWidget(m_errorLine);
+    stack->addWidget(TaskPanelParts::divider(surface));
+    stack->addWidget(buildFooter());
+
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this, this, &TaskDetailView::cancel);
+    escape->setContext(Qt::WidgetWithChildrenShortcut);
+    auto* saveKey = new QShortcut(QKeySequence::Save, this, this, [this] {
+        if (canSave())
+            save();
+    });
+    saveKey->setContext(Qt::WidgetWithChildrenShortcut);
+
+    connect(&store, &BoardStore::columnsChanged, this, &TaskDetailView::rebuildColumns);
+    connect(&store, &BoardStore::membersChanged, this, &TaskDetailView::rebuildMembers);
+    connect(&store, &BoardStore::membersChanged, this,
+            [this] { m_description->setMembers(m_store->members()); });
+    connect(&store, &BoardStore::labelsChanged, this, &TaskDetailView::rebuildLabels);
+    connect(&app, &AppState::boardsChanged, this, &TaskDetailView::updateLinkedRepo);
+
+    rebuildColumns();
+    rebuildMembers();
+    rebuildLabels();
+    refresh();
+}
+
+TaskDetailView::~TaskDetailView()
+{
+    m_closed = true;
+}
+
+// --- State.
+
+bool TaskDetailView::isDirty() const
+{
+    return m_fields != m_base;
+}
+
+QList<Column> TaskDetailView::columnChoices() const
+{
+    QList<Column> choices;
+    if (!m_store)
+        return choices;
+    for (const Column& column : m_store->columns()) {
+        if (!column.isManaged() || (m_task.columnId && column.id == *m_task.columnId))
+            choices.append(column);
+    }
+    return choices;
+}
+
+bool TaskDetailView::canSave() const
+{
+    // A title of white space alone (line breaks included) cannot be saved.
+    return isDirty() && !m_saving && !m_description->uploading() && !m_fields.title.trimmed().isEmpty() &&
+           !dateRangeProblem(m_fields.startDate, m_fields.endDate) && m_store;
+}
+
+void TaskDetailView::save()
+{
+    if (!m_store)
+        return;
+    m_errorText.reset();
+    setSaving(true);
+    QPointer<TaskDetailView> self(this);
+    runSave(self, m_store, m_task.id, m_fields.changes(m_base), [self](std::optional<QString> failure) {
+        if (self->m_closed) {
+            if (failure && self->m_store)
+                self->m_store->setError(failure);
+            return;
+        }
+        self->setSaving(false);
+        if (failure) {
+            self->m_errorText = failure;
+            self->refresh();
+        } else {
+            self->closeEditor();
+        }
+    });
+}
+
+void TaskDetailView::cancel()
+{
+    if (!isDirty()) {
+        closeEditor();
+        return;
+    }
+    if (m_discardDialog)
+        return;
+    auto* box = new QMessageBox(QMessageBox::NoIcon, QStringLiteral("Discard your changes?"), QString(),
+                                QMessageBox::NoButton, window());
+    box->setObjectName(QStringLiteral("discardDialog"));
+    box->setWindowModality(Qt::WindowModal);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setText(QStringLiteral("Discard your changes?"));
+    QPushButton* discard = box->addButton(QStringLiteral("Discard Changes"), QMessageBox::DestructiveRole);
+    discard->setObjectName(QStringLiteral("discardChanges"));
+    QPushButton* keep = box->addButton(QStringLiteral("Keep Editing"), QMessageBox::RejectRole);
+    keep->setObjectName(QStringLiteral("keepEditing"));
+    box->setDefaultButton(keep);
+    box->setEscapeButton(keep);
+    QPointer<TaskDetailView> self(this);
+    connect(box, &QMessageBox::buttonClicked, this, [self, discard](QAbstractButton* button) {
+        if (self && button == discard)
+            self->closeEditor();
+    });
+    m_discardDialog = box;
+    box->open();
+}
+
+void TaskDetailView::closeEditor()
+{
+    if (m_closed)
+        return;
+    m_closed = true;
+    if (m_discardDialog)
+        m_discardDialog->close();
+    if (m_onClose)
+        m_onClose();
+}
+
+void TaskDetailView::setSaving(bool saving)
+{
+    m_saving = saving;
+    // Nothing typed during a save may be dropped by it: the fields wait.
+    m_title->setReadOnly(saving);
+    m_description->setReadOnly(saving);
+    m_prUrl->setReadOnly(saving);
+    m_settings->setEnabled(!saving);
+    refresh();
+}
+
+void TaskDetailView::refresh()
+{
+    const bool dirty = isDirty();
+    m_unsaved->setVisible(dirty && !m_saving);
+    m_saveButton->setEnabled(canSave());
+    m_saveButton->setText(m_saving ? QString() : QStringLiteral("Save Changes"));
+    m_saveButton->findChild<ZVSpinner*>()->setVisible(m_saving);
+    TaskPanelParts::setErrorText(m_errorLine->findChild<QWidget*>(QStringLiteral("saveErrorText")),
+                                 m_errorText);
+    m_errorLine->setVisible(bool(m_errorText));
+
+    const auto problem = dateRangeProblem(m_fields.startDate, m_fields.endDate);
+    m_dateProblem->setText(problem.value_or(QString()));
+    m_dateProblem->setVisible(bool(problem));
+    m_reviewersCard->setVisible(!m_fields.prUrl.trimmed().isEmpty() || !m_fields.reviewers.isEmpty());
+}
+
+// --- Frame.
+
+QWidget* TaskDetailView::buildHeader()
+{
+    auto* header = new QWidget(this);
+    auto* row = new QHBoxLayout(header);
+    row->setContentsMargins(20, 20, 20, 20);
+    row->setSpacing(12);
+    QColor tint = Theme::primary(palette());
+    tint.setAlphaF(0.12);
+    auto* tile = new ZVCard(header, 12, 10, tint);
+    auto* tileLayout = new QVBoxLayout(tile);
+    tileLayout->setContentsMargins(0, 0, 0, 0);
+    tileLayout->addWidget(new ZVSymbol(QStringLiteral("square.and.pencil"), 22, &Theme::primary, tile));
+    row->addWidget(tile);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(3);
+    texts->addWidget(new ThemedLabel(QStringLiteral("Edit Task"), &Theme::ink, Theme::heading(22), header));
+    texts->addWidget(TaskPanelParts::text(QStringLiteral("Update the details and keep work moving."),
+                                          Theme::TextStyle::callout, &Theme::muted, header));
+    row->addLayout(texts);
+    row->addStretch(1);
+    return header;
+}
+
+QWidget* TaskDetailView::buildEditor()
+{
+    auto* card = new ZVCard(nullptr, 12, 16);
+    card->setObjectName(QStringLiteral("editorCard"));
+    auto* layout = new QVBoxLayout(card);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(18);
+    const auto group = [card, layout](const QString& heading, const QString& symbol, QWidget* control) {
+        auto* box = new QVBoxLayout;
+        box->setSpacing(8);
+        auto* head = new QHBoxLayout;
+        head->setSpacing(6);
+        if (!symbol.isEmpty())
+            head->addWidget(new ZVSymbol(symbol, 14, &Theme::ink, card));
+        head->addWidget(TaskPanelParts::text(heading, Theme::TextStyle::callout, &Theme::ink, card, true));
+        head->addStretch(1);
+        box->addLayout(head);
+        box->addWidget(control);
+        layout->addLayout(box);
+    };
+
+    m_title = new TaskTitleField(card);
+    m_title->setObjectName(QStringLiteral("titleField"));
+    m_title->setPlaceholderText(QStringLiteral("Give this task a clear title"));
+    m_title->setAccessibleName(QStringLiteral("Title"));
+    QFont titleFont = Theme::font(Theme::TextStyle::body);
+    titleFont.setPixelSize(titleFont.pixelSize() + 4);
+    titleFont.setWeight(QFont::Medium);
+    m_title->setFont(titleFont);
+    m_title->setPlainText(m_fields.title);
+    auto* titleBox = new ZVCard(card, 8, 12, Theme::fill(palette()));
+    auto* titleLayout = new QVBoxLayout(titleBox);
+    titleLayout->setContentsMargins(0, 0, 0, 0);
+    titleLayout->addWidget(m_title);
+    group(QStringLiteral("Title"), QString(), titleBox);
+    connect(m_title, &QPlainTextEdit::textChanged, this, [this] {
+        m_fields.title = m_title->toPlainText();
+        refresh();
+    });
+
+    m_description = new TaskMarkdownField(m_store->members(), 240, card);
+    m_description->setText(m_fields.description);
+    group(QStringLiteral("Description"), QString(), m_description);
+    connect(m_description, &TaskMarkdownField::textChanged, this, [this] {
+        m_fields.description = m_description->text();
+        refresh();
+    });
+    connect(m_description, &TaskMarkdownField::uploadingChanged, this, &TaskDetailView::refresh);
+
+    m_prUrl = new TaskPullRequestField(m_app, m_store->boardId(), std::nullopt,
+                                       QStringLiteral("https://github.com/owner/repo/pull/123"), card);
+    m_prUrl->setUrl(m_fields.prUrl);
+    updateLinkedRepo();
+    group(QStringLiteral("Pull / merge request"), QStringLiteral("link"), m_prUrl);
+    connect(m_prUrl, &TaskPullRequestField::urlChanged, this, [this] {
+        m_fields.prUrl = m_prUrl->url();
+        refresh();
+    });
+    return card;
+}
+
+QWidget* TaskDetailView::buildFooter()
+{
+    auto* footer = new QWidget(this);
+    auto* row = new QHBoxLayout(footer);
+    row->setContentsMargins(20, 14, 20, 14);
+
+    m_unsaved = new QWidget(footer);
+    m_unsaved->setObjectName(QStringLiteral("unsavedChanges"));
+    auto* mark = new QHBoxLayout(m_unsaved);
+    mark->setContentsMargins(0, 0, 0, 0);
+    mark->setSpacing(4);
+    mark->addWidget(new ZVSymbol(QStringLiteral("pencil.circle"), 13, &Theme::warning, m_unsaved));
+    mark->addWidget(TaskPanelParts::text(QStringLiteral("Unsaved changes"), Theme::TextStyle::caption,
+                                         &Theme::warning, m_unsaved));
+    row->addWidget(m_unsaved);
+    row->addStretch(1);
+
+    auto* cancelButton = new ZVButton(QStringLiteral("Cancel"), footer);
+    cancelButton->setObjectName(QStringLiteral("cancelButton"));
+    connect(cancelButton, &QAbstractButton::clicked, this, &TaskDetailView::cancel);
+    row->addWidget(cancelButton);
+
+    m_saveButton = new ZVButton(QStringLiteral("Save Changes"), ZVControlEmphasis::primary, footer);
+    m_saveButton->setObjectName(QStringLiteral("saveButton"));
+    m_saveButton->setMinimumWidth(m_saveButton->sizeHint().width());
+    auto* spinner = new ZVSpinner(ZVSpinner::Size::small, m_saveButton);
+    auto* spinnerLayout = new QHBoxLayout(m_saveButton);
+    spinnerLayout->setContentsMargins(0, 0, 0, 0);
+    spinnerLayout->addWidget(spinner, 0, Qt::AlignCenter);
+    spinner->hide();
+    connect(m_saveButton, &QAbstractButton::clicked, this, [this] {
+        if (canSave())
+            save();
+    });
+    row->addWidget(m_saveButton);
+    return footer;
+}
+
+void TaskDetailView::updateLinkedRepo()
+{
+    std::optional<QString> repo;
+    for (const Board& board : m_app.boards()) {
+        if (m_store && board.id == m_store->boardId()) {
+            repo = board.githubRepo;
+            break;
+        }
+    }
+    m_prUrl->setLinkedRepo(repo);
+}
+
+bool TaskDetailView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_scroll->viewport() && event->type() == QEvent::Resize)
+        updateArrangement();
+    return QWidget::eventFilter(watched, event);
+}
+
+void TaskDetailView::updateArrangement()
+{
+    const int available = m_scroll->viewport()->width() - 2 * contentPadding;
+    const bool sideBySide = available >= editorMinWidth + arrangementSpacing + settingsWidth;
+    const auto direction = sideBySide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
+    if (m_arrangement->direction() == direction && m_settings->property("arranged").isValid())
+        return;
+    m_settings->setProperty("arranged", true);
+    m_arrangement->setDirection(direction);
+    if (sideBySide) {
+        m_settings->setFixedWidth(settingsWidth);
+        m_arrangement->setAlignment(m_editor, Qt::AlignTop);
+        m_arrangement->setAlignment(m_settings, Qt::AlignTop);
+    } else {
+        m_settings->setMinimumWidth(0);
+        m_settings->setMaximumWidth(QWIDGETSIZE_MAX);
+        m_arrangement->setAlignment(m_editor, Qt::Alignment());
+        m_arrangement->setAlignment(m_settings, Qt::Alignment());
+    }
+}
+
+} // namespace zelvane

@@ -1,0 +1,113 @@
+#pragma once
+
+#include "core/model/Column.h"
+#include "core/model/Task.h"
+#include "core/task/TaskEditFields.h"
+
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+#include <optional>
+
+class QBoxLayout;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QMessageBox;
+class QScrollArea;
+class QVBoxLayout;
+
+namespace zelvane {
+
+class AppState;
+class BoardStore;
+class OptionalDateField;
+class TaskMarkdownField;
+class TaskPullRequestField;
+class TaskSectionCard;
+class TaskTitleField;
+class ZVButton;
+
+// The edit-task panel: changes one task of the open board and sends only the
+// fields the user changed, compared with the task as it was when the panel
+// opened (a teammate's change that arrives meanwhile is neither undone nor
+// counted as an edit). While a save runs the fields are read-only; its
+// completion acts on this panel only, and goes to the board's error line
+// when the panel has closed.
+class TaskDetailView : public QWidget {
+    Q_OBJECT
+
+public:
+    TaskDetailView(AppState& app, BoardStore& store, Task task, std::function<void()> onClose,
+                   QWidget* parent = nullptr);
+    ~TaskDetailView() override;
+
+    bool isDirty() const;
+    // The board's columns without the managed ones, except the task's own.
+    QList<Column> columnChoices() const;
+    bool canSave() const;
+    void save();
+    void cancel();
+    void closeEditor();
+
+    QSize sizeHint() const override { return QSize(800, 620); }
+    QSize minimumSizeHint() const override { return QSize(320, 300); }
+
+    // The settings column's width beside the editor, and the editor's least.
+    static constexpr int settingsWidth = 280;
+    static constexpr int editorMinWidth = 420;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QWidget* buildHeader();
+    QWidget* buildEditor();
+    QWidget* buildSettings();
+    QWidget* buildFooter();
+    void rebuildColumns();
+    void rebuildMembers();
+    void rebuildLabels();
+    void updateArrangement();
+    void updateLinkedRepo();
+    // Brings every derived part (mark, Save, messages, reviewers card) up to date.
+    void refresh();
+    void setSaving(bool saving);
+
+    AppState& m_app;
+    QPointer<BoardStore> m_store;
+    const Task m_task;
+    const TaskEditFields m_base;
+    TaskEditFields m_fields;
+    std::function<void()> m_onClose;
+    bool m_saving = false;
+    bool m_closed = false;
+    std::optional<QString> m_errorText;
+    QPointer<QMessageBox> m_discardDialog;
+
+    QScrollArea* m_scroll = nullptr;
+    QBoxLayout* m_arrangement = nullptr;
+    QWidget* m_editor = nullptr;
+    QWidget* m_settings = nullptr;
+    TaskTitleField* m_title = nullptr;
+    TaskMarkdownField* m_description = nullptr;
+    TaskPullRequestField* m_prUrl = nullptr;
+    QComboBox* m_column = nullptr;
+    QComboBox* m_status = nullptr;
+    QCheckBox* m_lock = nullptr;
+    OptionalDateField* m_start = nullptr;
+    OptionalDateField* m_end = nullptr;
+    QLabel* m_dateProblem = nullptr;
+    QVBoxLayout* m_assigneeRows = nullptr;
+    QLabel* m_noAssignees = nullptr;
+    TaskSectionCard* m_reviewersCard = nullptr;
+    QVBoxLayout* m_reviewerRows = nullptr;
+    QLabel* m_noReviewers = nullptr;
+    QVBoxLayout* m_labelRows = nullptr;
+    QLabel* m_noLabels = nullptr;
+    QWidget* m_errorLine = nullptr;
+    QWidget* m_unsaved = nullptr;
+    ZVButton* m_saveButton = nullptr;
+};
+
+} // namespace zelvane

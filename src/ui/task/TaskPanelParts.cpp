@@ -1,0 +1,68 @@
+#include "ui/task/TaskPanelParts.h"
+
+#include "ui/kit/ThemedLabel.h"
+#include "ui/kit/ZVSymbol.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+
+namespace zelvane {
+
+namespace {
+
+class Divider : public QWidget {
+public:
+    explicit Divider(QWidget* parent) : QWidget(parent) { setFixedHeight(1); }
+
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), Theme::border(palette())); }
+};
+
+} // namespace
+
+QWidget* TaskPanelParts::divider(QWidget* parent)
+{
+    return new Divider(parent);
+}
+
+ThemedLabel* TaskPanelParts::text(const QString& text, Theme::TextStyle style,
+                                  QColor (*role)(const QPalette&), QWidget* parent, bool semibold)
+{
+    QFont font = Theme::font(style);
+    if (semibold)
+        font.setWeight(QFont::DemiBold);
+    auto* label = new ThemedLabel(text, role, font, parent);
+    label->setWordWrap(true);
+    return label;
+}
+
+QWidget* TaskPanelParts::errorLine(const QString& objectName, QWidget* parent)
+{
+    auto* line = new QWidget(parent);
+    line->setObjectName(objectName);
+    auto* layout = new QHBoxLayout(line);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(6);
+    layout->addWidget(
+        new ZVSymbol(QStringLiteral("exclamationmark.triangle.fill"), 14, &Theme::destructive, line), 0,
+        Qt::AlignTop);
+    auto* label = text(QString(), Theme::TextStyle::callout, &Theme::destructive, line);
+    label->setObjectName(QStringLiteral("errorText"));
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    layout->addWidget(label, 1);
+    line->hide();
+    return line;
+}
+
+void TaskPanelParts::setErrorText(QWidget* errorLine, const std::optional<QString>& text)
+{
+    errorLine->findChild<QLabel*>(QStringLiteral("errorText"))->setText(text.value_or(QString()));
+    errorLine->setVisible(bool(text));
+}
+
+void TaskPanelSurface::paintEvent(QPaintEvent*)
+{
+    QPainter(this).fillRect(rect(), Theme::background(palette()));
+}
+
+} // namespace zelvane

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "ui/kit/Theme.h"
+#include "ui/kit/ThemedLabel.h"
+
+#include <QString>
+#include <QWidget>
+
+namespace zelvane {
+
+// Small pieces the task panels share.
+namespace TaskPanelParts {
+
+// A 1-pixel line in the border colour across the panel.
+QWidget* divider(QWidget* parent);
+// A plain-text label in a text style, optionally semibold, in a theme colour.
+ThemedLabel* text(const QString& text, Theme::TextStyle style, QColor (*role)(const QPalette&),
+                  QWidget* parent, bool semibold = false);
+// The error line: a warning symbol and the text in the destructive colour.
+QWidget* errorLine(const QString& objectName, QWidget* parent);
+void setErrorText(QWidget* errorLine, const std::optional<QString>& text);
+
+} // namespace TaskPanelParts
+
+// A widget that paints the panel background (the theme's window colour).
+class TaskPanelSurface : public QWidget {
+    Q_OBJECT
+
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+} // namespace zelvane

@@ -1,0 +1,442 @@
+#include "ui/task/TaskPreviewView.h"
+
+#include "core/api/FlexibleDate.h"
+#include "core/board/BoardStore.h"
+#include "core/platform/Browser.h"
+#include "core/session/AppState.h"
+#include "core/task/ReviewerRules.h"
+#include "core/task/ReviewerSaveQueue.h"
+#include "core/task/TaskText.h"
+#include "ui/kit/Icons.h"
+#include "ui/kit/ThemedLabel.h"
+#include "ui/kit/ZVButton.h"
+#include "ui/kit/ZVChip.h"
+#include "ui/kit/ZVSymbol.h"
+#include "ui/markdown/MarkdownView.h"
+#include "ui/task/ReviewerPopover.h"
+#include "ui/task/SignalTile.h"
+#include "ui/task/TaskPanelParts.h"
+#include "ui/task/TaskSectionCard.h"
+
+#include <QFontDatabase>
+#include <QGridLayout>
+#include <QLocale>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <cmath>
+
+namespace zelvane {
+
+namespace {
+
+ThemedLabel* selectable(ThemedLabel* label)
+{
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    return label;
+}
+
+QWidget* labelChips(const QList<TaskLabel>& labels, QWidget* parent)
+{
+    auto* row = new QWidget(parent);
+    row->setObjectName(QStringLiteral("flowLabels"));
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(6);
+    for (const TaskLabel& label : labels) {
+        const QColor color = colorFromHex(label.color).value_or(Theme::primary(parent->palette()));
+        auto* chip = new ZVChip(label.name.value_or(QStringLiteral("Label")), Qt::white, row);
+        chip->setObjectName(QStringLiteral("label:") + label.id);
+        chip->setAutoFillBackground(false);
+        chip->setStyleSheet(QStringLiteral("background: %1; border-radius: %2px; color: white;")
+                                .arg(color.name())
+                                .arg(chip->sizeHint().height() / 2));
+        layout->addWidget(chip);
+    }
+    layout->addStretch(1);
+    return row;
+}
+
+} // namespace
+
+TaskPreviewView::TaskPreviewView(AppState& app, BoardStore& store, Task task, QString boardName,
+                                 std::function<void()> onClose, QWidget* parent)
+    : QWidget(parent), m_app(app), m_store(&store), m_task(std::move(task)),
+      m_boardName(std::move(boardName)), m_onClose(std::move(onClose))
+{
+    setObjectName(QStringLiteral("taskPreview"));
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(0, 0, 0, 0);
+    auto* surface = new TaskPanelSurface(this);
+    root->addWidget(surface);
+    m_layout = new QVBoxLayout(surface);
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_layout->setSpacing(0);
+    connect(&store, &BoardStore::columnsChanged, this, &TaskPreviewView::rebuild);
+    connect(&store, &BoardStore::tasksChanged, this, &TaskPreviewView::refreshReviewerTile);
+    connect(&store, &BoardStore::membersChanged, this, &TaskPreviewView::refreshReviewerTile);
+    connect(&app, &AppState::boardsChanged, this, &TaskPreviewView::refreshReviewerTile);
+    connect(&app, &AppState::userIdChanged, this, &TaskPreviewView::refreshReviewerTile);
+    rebuild();
+}
+
+void TaskPreviewView::setTask(const Task& task)
+{
+    if (task == m_task)
+        return;
+    m_task = task;
+    rebuild();
+}
+
+int TaskPreviewView::checklistPercent(int completed, int total)
+{
+    if (total <= 0)
+        return 0;
+    return int(std::lround(double(completed) / double(total) * 100.0));
+}
+
+QString TaskPreviewView::formatted(const std::optional<QString>& timestamp)
+{
+    const std::optional<QDateTime> at = flexibleDate(timestamp);
+    if (!at)
+        return QStringLiteral("—");
+    const QDateTime local = at->toLocalTime();
+    const QLocale locale;
+    return locale.toString(local.date(), QStringLiteral("MMM d, yyyy")) + QStringLiteral(" at ") +
+           locale.toString(local.time(), QLocale::ShortFormat);
+}
+
+void TaskPreviewView::rebuild()
+{
+    if (m_header) {
+        while (QLayoutItem* item = m_layout->takeAt(0))
+            delete item;
+        delete m_header;
+        delete m_body;
+    }
+    m_header = new QWidget(this);
+    auto* top = new QVBoxLayout(m_header);
+    top->setContentsMargins(0, 0, 0, 0);
+    top->setSpacing(0);
+    top->addWidget(buildHeader());
+    top->addWidget(TaskPanelParts::divider(m_header));
+    m_layout->addWidget(m_header);
+    auto* scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->viewport()->setAutoFillBackground(false);
+    scroll->setWidget(buildSections());
+    m_body = scroll;
+    m_layout->addWidget(scroll, 1);
+    refreshReviewerTile();
+}
+
+QWidget* TaskPreviewView::buildHeader()
+{
+    auto* header = new QWidget(this);
+    auto* rows = new QVBoxLayout(header);
+    rows->setContentsMargins(16, 16, 16, 16);
+    rows->setSpacing(10);
+
+    auto* chips = new QHBoxLayout;
+    chips->setSpacing(6);
+    if (m_task.status && !m_task.status->isEmpty()) {
+        auto* status = new ZVChip(TaskText::statusTitle(*m_task.status),
+                                  Theme::status(m_task.status, palette()), header);
+        status->setObjectName(QStringLiteral("statusChip"));
+        chips->addWidget(status);
+    }
+    QString columnName;
+    if (m_store && m_task.columnId) {
+        for (const Column& column : m_store->columns())
+            if (column.id == *m_task.columnId) {
+                columnName = column.name;
+                break;
+            }
+    }
+    if (!columnName.isEmpty()) {
+        auto* column = new ZVChip(columnName, Theme::muted(palette()), header);
+        column->setObjectName(QStringLiteral("columnChip"));
+        chips->addWidget(column);
+    }
+    chips->addStretch(1);
+    auto* close = new QToolButton(header);
+    close->setObjectName(QStringLiteral("closePreview"));
+    close->setAutoRaise(true);
+    close->setIcon(Icons::icon(QStringLiteral("xmark")));
+    close->setIconSize(QSize(12, 12));
+    close->setToolTip(QStringLiteral("Close preview"));
+    close->setAccessibleName(QStringLiteral("Close preview"));
+    connect(close, &QToolButton::clicked, this, [this] {
+        if (m_onClose)
+            m_onClose();
+    });
+    chips->addWidget(close);
+    rows->addLayout(chips);
+
+    auto* title = selectable(new ThemedLabel(m_task.title, &Theme::ink, Theme::heading(20), header));
+    title->setObjectName(QStringLiteral("previewTitle"));
+    title->setWordWrap(true);
+    rows->addWidget(title);
+    QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    mono.setPixelSize(Theme::font(Theme::TextStyle::caption).pixelSize());
+    auto* number = selectable(new ThemedLabel(QStringLiteral("#") + m_task.id, &Theme::muted, mono, header));
+    rows->addWidget(number);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(8);
+    auto* full = new ZVButton(QStringLiteral("Open full task"), ZVControlEmphasis::primary, header);
+    full->setObjectName(QStringLiteral("openFullTask"));
+    full->setSymbol(QStringLiteral("macwindow"));
+    full->setControlSize(ZVControlSize::small);
+    auto* edit = new ZVButton(QStringLiteral("Edit"), header);
+    edit->setObjectName(QStringLiteral("editTask"));
+    edit->setSymbol(QStringLiteral("pencil"));
+    edit->setControlSize(ZVControlSize::small);
+    buttons->addWidget(full);
+    buttons->addWidget(edit);
+    buttons->addStretch(1);
+    rows->addLayout(buttons);
+    connect(full, &QAbstractButton::clicked, this, [this] {
+        m_app.setFullTask(FullTaskRequest{m_store, m_task, m_boardName, m_onClose});
+    });
+    connect(edit, &QAbstractButton::clicked, this, [this] {
+        m_app.setEditTask(EditTaskRequest{m_store, m_task});
+    });
+    return header;
+}
+
+QWidget* TaskPreviewView::buildSections()
+{
+    auto* body = new QWidget;
+    body->setAutoFillBackground(false);
+    auto* sections = new QVBoxLayout(body);
+    sections->setContentsMargins(16, 16, 16, 16);
+    sections->setSpacing(16);
+    const auto section = [body, sections](const QString& title, const QString& name) {
+        auto* card = new TaskSectionCard(title, TaskSectionCard::Look::compact, QString(), QString(), body);
+        card->setObjectName(name);
+        sections->addWidget(card);
+        return card;
+    };
+
+    if (m_task.description && !m_task.description->isEmpty()) {
+        auto* overview = section(QStringLiteral("Overview"), QStringLiteral("overviewSection"));
+        auto* view = new MarkdownView(*m_task.description, overview);
+        view->setFont(Theme::font(Theme::TextStyle::callout));
+        overview->addWidget(view);
+    }
+
+    const QList<ChecklistItem> checklist = m_task.checklist.value_or(QList<ChecklistItem>{});
+    int completed = 0;
+    for (const ChecklistItem& item : checklist)
+        completed += item.completed.value_or(false) ? 1 : 0;
+    const QList<TaskLabel> labels = m_task.labelObjects.value_or(QList<TaskLabel>{});
+    int assignees = 0;
+    if (m_task.assignees && !m_task.assignees->isEmpty())
+        assignees = int(m_task.assignees->size());
+    else if (m_task.assignee)
+        assignees = 1;
+    const bool linked = m_task.prUrl && !m_task.prUrl->trimmed().isEmpty();
+
+    auto* signalsCard = section(QStringLiteral("Task signals"), QStringLiteral("signalsSection"));
+    auto* grid = new QGridLayout;
+    grid->setVerticalSpacing(10);
+    grid->setHorizontalSpacing(8);
+    const auto tile = [signalsCard](const QString& caption, const QString& value, const QString& name) {
+        auto* t = new SignalTile(caption, value, false, signalsCard);
+        t->setObjectName(name);
+        t->setAccessibleName(caption + QStringLiteral(": ") + value);
+        return t;
+    };
+    grid->addWidget(
+        tile(QStringLiteral("Assignees"), QString::number(assignees), QStringLiteral("assigneesTile")), 0, 0);
+    m_reviewerTile = new SignalTile(QStringLiteral("Reviewers"), QString(), false, signalsCard);
+    m_reviewerTile->setObjectName(QStringLiteral("reviewersTile"));
+    connect(m_reviewerTile, &QAbstractButton::clicked, this, &TaskPreviewView::toggleReviewers);
+    grid->addWidget(m_reviewerTile, 0, 1);
+    grid->addWidget(
+        tile(QStringLiteral("Labels"), QString::number(labels.size()), QStringLiteral("labelsTile")), 1, 0);
+    grid->addWidget(tile(QStringLiteral("Checklist"),
+                         QString::number(completed) + u'/' + QString::number(checklist.size()),
+                         QStringLiteral("checklistTile")),
+                    1, 1);
+    grid->addWidget(tile(QStringLiteral("PR linked"), linked ? QStringLiteral("Yes") : QStringLiteral("No"),
+                         QStringLiteral("prTile")),
+                    2, 0);
+    grid->setColumnStretch(0, 1);
+    grid->setColumnStretch(1, 1);
+    signalsCard->body()->addLayout(grid);
+    if (!checklist.isEmpty()) {
+        auto* progress = new QWidget(signalsCard);
+        progress->setObjectName(QStringLiteral("checklistProgress"));
+        auto* layout = new QVBoxLayout(progress);
+        layout->setContentsMargins(0, 4, 0, 0);
+        layout->setSpacing(6);
+        auto* line = new QHBoxLayout;
+        line->addWidget(TaskPanelParts::text(QStringLiteral("Checklist progress"), Theme::TextStyle::caption,
+                                             &Theme::muted, progress));
+        line->addStretch(1);
+        const int percent = checklistPercent(completed, int(checklist.size()));
+        auto* value = TaskPanelParts::text(QString::number(percent) + u'%', Theme::TextStyle::caption,
+                                           &Theme::muted, progress);
+        value->setObjectName(QStringLiteral("checklistPercent"));
+        line->addWidget(value);
+        layout->addLayout(line);
+        auto* bar = new QProgressBar(progress);
+        bar->setRange(0, 1000);
+        bar->setValue(int(std::lround(double(completed) / double(checklist.size()) * 1000.0)));
+        bar->setTextVisible(false);
+        bar->setFixedHeight(6);
+        layout->addWidget(bar);
+        signalsCard->addWidget(progress);
+    }
+
+    if (m_task.startDate || m_task.endDate) {
+        auto* dates = section(QStringLiteral("Dates"), QStringLiteral("datesSection"));
+        auto* text = TaskPanelParts::text(m_task.startDate.value_or(QStringLiteral("No start")) +
+                                              QStringLiteral(" to ") +
+                                              m_task.endDate.value_or(QStringLiteral("no end")),
+                                          Theme::TextStyle::callout, &Theme::ink, dates);
+        text->setObjectName(QStringLiteral("datesText"));
+        dates->addWidget(text);
+    }
+
+    if (!labels.isEmpty()) {
+        auto* labelsCard = section(QStringLiteral("Labels"), QStringLiteral("labelsSection"));
+        labelsCard->addWidget(labelChips(labels, labelsCard));
+    }
+
+    auto* github = section(QStringLiteral("GitHub"), QStringLiteral("githubSection"));
+    const QUrl address = linked ? QUrl(m_task.prUrl->trimmed(), QUrl::StrictMode) : QUrl();
+    if (linked && address.isValid()) {
+        auto* row = new QHBoxLayout;
+        row->setSpacing(8);
+        row->addWidget(new ZVSymbol(QStringLiteral("arrow.triangle.pull"), 16, &Theme::accent, github), 0,
+                       Qt::AlignTop);
+        auto* texts = new QVBoxLayout;
+        texts->setSpacing(2);
+        QFont medium = Theme::font(Theme::TextStyle::callout);
+        medium.setWeight(QFont::Medium);
+        texts->addWidget(new ThemedLabel(QStringLiteral("Pull request linked"), &Theme::ink, medium, github));
+        auto* shown = TaskPanelParts::text(*m_task.prUrl, Theme::TextStyle::caption, &Theme::muted, github);
+        shown->setObjectName(QStringLiteral("prAddress"));
+        shown->setMaximumHeight(2 * shown->fontMetrics().lineSpacing() + 2);
+        texts->addWidget(shown);
+        row->addLayout(texts, 1);
+        // Only web addresses open: a teammate's file: or app link stays text.
+        if (TaskText::isOpenableAddress(*m_task.prUrl)) {
+            auto* open = new ZVButton(QStringLiteral("Open"), github);
+            open->setObjectName(QStringLiteral("openPullRequest"));
+            open->setControlSize(ZVControlSize::small);
+            connect(open, &QAbstractButton::clicked, this, [address] { Browser::open(address); });
+            row->addWidget(open, 0, Qt::AlignVCenter);
+        }
+        github->body()->addLayout(row);
+    } else {
+        github->addWidget(TaskPanelParts::text(QStringLiteral("No pull request linked yet."),
+                                               Theme::TextStyle::callout, &Theme::muted, github));
+    }
+
+    auto* activity = section(QStringLiteral("Recent activity"), QStringLiteral("activitySection"));
+    activity->body()->setSpacing(0);
+    const auto activityRow = [activity](const QString& caption, const QString& value, bool divided) {
+        if (divided)
+            activity->addWidget(TaskPanelParts::divider(activity));
+        auto* row = new QWidget(activity);
+        row->setObjectName(QStringLiteral("activity:") + caption);
+        auto* layout = new QHBoxLayout(row);
+        layout->setContentsMargins(0, 6, 0, 6);
+        layout->addWidget(TaskPanelParts::text(caption, Theme::TextStyle::callout, &Theme::muted, row));
+        layout->addStretch(1);
+        auto* shown = TaskPanelParts::text(value, Theme::TextStyle::callout, &Theme::ink, row);
+        shown->setObjectName(QStringLiteral("activityValue"));
+        shown->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        layout->addWidget(shown);
+        activity->addWidget(row);
+    };
+    activityRow(QStringLiteral("Created"), formatted(m_task.createdAt), false);
+    activityRow(QStringLiteral("Updated"), formatted(m_task.updatedAt), true);
+    if (m_task.createdBy && m_task.createdBy->name && !m_task.createdBy->name->isEmpty())
+        activityRow(QStringLiteral("Opened by"), *m_task.createdBy->name, true);
+    sections->addStretch(1);
+    return body;
+}
+
+// --- Reviewers.
+
+void TaskPreviewView::refreshReviewerTile()
+{
+    if (!m_reviewerTile || !m_store)
+        return;
+    const int count = int(ReviewerRules::liveTask(*m_store, m_task).reviewerIds().size());
+    const bool owner = ReviewerRules::canAssign(m_app.userId(), m_app.boards(), *m_store);
+    m_reviewerTile->setValue(count > 0 ? QString::number(count) : QStringLiteral("None"));
+    m_reviewerTile->setInteractive(owner);
+    m_reviewerTile->setAccessibleName(owner ? QStringLiteral("Assign reviewers, ") + QString::number(count) +
+                                                  QStringLiteral(" selected")
+                                            : QStringLiteral("Reviewers: ") + m_reviewerTile->value());
+    if (!owner && m_popover)
+        m_popover->hide();
+}
+
+void TaskPreviewView::toggleReviewers()
+{
+    if (m_popover && m_popover->isVisible()) {
+        m_popover->hide();
+        return;
+    }
+    if (!m_store)
+        return;
+    if (!m_popover) {
+        m_popover = new ReviewerPopover(*m_store, m_task, ReviewerPopover::Look::preview, this);
+        connect(m_popover, &ReviewerPopover::memberSwitched, this, &TaskPreviewView::switchReviewer);
+        connect(m_popover, &ReviewerPopover::closed, this, [this] { m_showingReviewers = false; });
+    }
+    m_popover->setBusy(m_savingReviewers > 0);
+    m_showingReviewers = true;
+    m_popover->popup(QRect(m_reviewerTile->mapToGlobal(QPoint(0, 0)), m_reviewerTile->size()));
+}
+
+void TaskPreviewView::switchReviewer(const QString& memberId, bool on)
+{
+    if (!m_store)
+        return;
+    ++m_savingReviewers;
+    if (m_popover)
+        m_popover->setBusy(true);
+    QPointer<TaskPreviewView> self(this);
+    ReviewerSaveQueue::of(*m_store).enqueue(m_task, memberId, on, this,
+                                            [self](std::optional<APIError> failure) {
+                                                --self->m_savingReviewers;
+                                                if (self->m_popover)
+                                                    self->m_popover->setBusy(self->m_savingReviewers > 0);
+                                                if (failure) {
+                                                    self->m_reviewerError = failure->description();
+                                                    self->showReviewerError();
+                                                }
+                                            });
+}
+
+void TaskPreviewView::showReviewerError()
+{
+    auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Could not save reviewers"),
+                                m_reviewerError.value_or(QString()), QMessageBox::Ok, window());
+    box->setObjectName(QStringLiteral("reviewerErrorAlert"));
+    box->setText(QStringLiteral("Could not save reviewers"));
+    box->setInformativeText(m_reviewerError.value_or(QString()));
+    box->setWindowModality(Qt::WindowModal);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    QPointer<TaskPreviewView> self(this);
+    connect(box, &QMessageBox::finished, this, [self] {
+        if (self)
+            self->m_reviewerError.reset();
+    });
+    box->open();
+}
+
+} // namespace zelvane

@@ -1,0 +1,146 @@
+#include "core/board/BoardStore.h"
+#include "core/task/ReviewerRules.h"
+#include "core/task/TaskDates.h"
+#include "core/task/TaskEditFields.h"
+#include "core/task/TaskText.h"
+
+#include <QJsonArray>
+#include <QTest>
+
+using namespace zelvane;
+
+namespace {
+BoardMember member(const QString& id, std::optional<QString> name,
+                   std::optional<QString> email = std::nullopt)
+{
+    BoardMember m;
+    m.id = id;
+    m.name = std::move(name);
+    m.email = std::move(email);
+    return m;
+}
+} // namespace
+
+class TestTaskRules : public QObject {
+    Q_OBJECT
+
+private slots:
+    void dateRange_data();
+    void dateRange();
+    void editFieldsSeedFromTheTask();
+    void changesHoldOnlyDifferingKeys();
+    void cardTitle_data();
+    void cardTitle();
+    void switchedKeepsOtherIds();
+    void texts();
+};
+
+void TestTaskRules::dateRange_data()
+{
+    QTest::addColumn<std::optional<QString>>("start");
+    QTest::addColumn<std::optional<QString>>("end");
+    QTest::addColumn<bool>("problem");
+    const auto d = [](const char* s) { return std::optional<QString>(QString::fromLatin1(s)); };
+    QTest::newRow("end before start") << d("2024-05-10") << d("2024-05-09") << true;
+    QTest::newRow("same day") << d("2024-05-10") << d("2024-05-10") << false;
+    QTest::newRow("end after start") << d("2024-05-10") << d("2024-06-01") << false;
+    QTest::newRow("no start") << std::optional<QString>() << d("2024-05-09") << false;
+    QTest::newRow("no end") << d("2024-05-10") << std::optional<QString>() << false;
+    QTest::newRow("empty end") << d("2024-05-10") << d("") << true;
+}
+
+void TestTaskRules::dateRange()
+{
+    QFETCH(std::optional<QString>, start);
+    QFETCH(std::optional<QString>, end);
+    QFETCH(bool, problem);
+    const auto message = dateRangeProblem(start, end);
+    QCOMPARE(bool(message), problem);
+    if (message)
+        QCOMPARE(*message, QStringLiteral("End date cannot be before the start date."));
+}
+
+void TestTaskRules::editFieldsSeedFromTheTask()
+{
+    Task task;
+    task.title = QStringLiteral("T");
+    task.labels = QStringList{QStringLiteral("l1")};
+    TaskEditFields fields = TaskEditFields::of(task);
+    QCOMPARE(fields.status, QStringLiteral("pending"));
+    QCOMPARE(fields.description, QString());
+    QCOMPARE(fields.labelIds, (QSet<QString>{"l1"}));
+    // Label objects win over the id list, even when empty.
+    task.labelObjects = QList<TaskLabel>{};
+    QVERIFY(TaskEditFields::of(task).labelIds.isEmpty());
+    task.assignee = QStringLiteral("legacy");
+    QCOMPARE(TaskEditFields::of(task).assignees, (QSet<QString>{"legacy"}));
+}
+
+void TestTaskRules::changesHoldOnlyDifferingKeys()
+{
+    Task task;
+    task.title = QStringLiteral("T");
+    task.startDate = QStringLiteral("2026-01-01");
+    task.assignees = QStringList{QStringLiteral("b"), QStringLiteral("a")};
+    const TaskEditFields base = TaskEditFields::of(task);
+    TaskEditFields edited = base;
+    QVERIFY(edited.changes(base).isEmpty());
+    edited.assignees = {QStringLiteral("a"), QStringLiteral("b")};
+    QVERIFY(edited.changes(base).isEmpty());
+    edited.startDate.reset();
+    edited.endDate = QStringLiteral("2026-02-01");
+    edited.prUrl = QString();
+    edited.reviewers = {QStringLiteral("z"), QStringLiteral("y")};
+    const QJsonObject expected{
+        {"startDate", QJsonValue::Null}, {"endDate", "2026-02-01"}, {"reviewers", QJsonArray{"y", "z"}}};
+    QCOMPARE(edited.changes(base), expected);
+}
+
+void TestTaskRules::cardTitle_data()
+{
+    QTest::addColumn<QStringList>("reviewers");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("none") << QStringList{} << "Assign reviewer";
+    QTest::newRow("one member") << QStringList{"b"} << "Bob";
+    QTest::newRow("one member, one stranger") << QStringList{"x", "b"} << "Bob";
+    QTest::newRow("one stranger") << QStringList{"x"} << "1 reviewers";
+    QTest::newRow("two members") << QStringList{"b", "e"} << "2 reviewers";
+    QTest::newRow("blank name kept") << QStringList{"s"} << " ";
+    QTest::newRow("e-mail only") << QStringList{"e"} << "eve@example.org";
+    QTest::newRow("nameless") << QStringList{"n"} << "Reviewer";
+}
+
+void TestTaskRules::cardTitle()
+{
+    QFETCH(QStringList, reviewers);
+    QFETCH(QString, title);
+    const QList<BoardMember> members{member("b", QStringLiteral("Bob")),
+                                     member("e", std::nullopt, QStringLiteral("eve@example.org")),
+                                     member("s", QStringLiteral(" ")), member("n", std::nullopt)};
+    QCOMPARE(ReviewerRules::cardTitle(reviewers, members), title);
+}
+
+void TestTaskRules::switchedKeepsOtherIds()
+{
+    QCOMPARE(ReviewerRules::switched({"x", "a", "x"}, "x", false), (QStringList{"a"}));
+    QCOMPARE(ReviewerRules::switched({"x", "a"}, "b", true), (QStringList{"x", "a", "b"}));
+    QCOMPARE(ReviewerRules::switched({"x", "a"}, "a", true), (QStringList{"x", "a"}));
+}
+
+void TestTaskRules::texts()
+{
+    QCOMPARE(TaskText::statusTitle(QStringLiteral("changes_requested")), QStringLiteral("Changes Requested"));
+    QCOMPARE(TaskText::statusTitle(QStringLiteral("IN_progress")), QStringLiteral("In Progress"));
+    QCOMPARE(TaskText::memberName(member("m", QStringLiteral("  Ann \n"))), QStringLiteral("Ann"));
+    QCOMPARE(TaskText::memberName(member("m", QStringLiteral("  "), QStringLiteral("a@x.org"))),
+             QStringLiteral("a@x.org"));
+    QCOMPARE(TaskText::memberName(member("m", std::nullopt)), QStringLiteral("Member"));
+    QVERIFY(TaskText::isOpenableAddress(QStringLiteral("https://github.com/o/r/pull/1")));
+    QVERIFY(TaskText::isOpenableAddress(QStringLiteral(" HTTP://gitlab.example/g/p/-/merge_requests/2 ")));
+    QVERIFY(!TaskText::isOpenableAddress(QStringLiteral("file:///etc/passwd")));
+    QVERIFY(!TaskText::isOpenableAddress(QStringLiteral("zelvane://join?token=x")));
+    QVERIFY(!TaskText::isOpenableAddress(QStringLiteral("   ")));
+}
+
+QTEST_MAIN(TestTaskRules)
+#include "tst_TaskRules.moc"

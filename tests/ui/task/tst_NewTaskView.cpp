@@ -1,0 +1,341 @@
+#include "TaskPanelFixture.h"
+#include "ui/task/NewTaskView.h"
+#include "ui/task/TaskFiles.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QJsonArray>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace zelvane;
+
+namespace {
+
+const QString tasksPath = QStringLiteral("/api/brevant/tasks");
+
+struct Panel {
+    TaskPanelFixture& f;
+    int closes = 0;
+    std::unique_ptr<NewTaskView> view;
+
+    Panel(TaskPanelFixture& fixture, const QString& initialColumn = {}, std::optional<QString> repo = {})
+        : f(fixture)
+    {
+        view = std::make_unique<NewTaskView>(*f.app, *f.store, initialColumn, repo, [this] { ++closes; });
+        view->resize(420, 900);
+        view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+    }
+
+    QWidget* find(const QString& name) const { return child<QWidget>(view.get(), name); }
+    QLineEdit* title() const { return child<QLineEdit>(view.get(), QStringLiteral("titleField")); }
+    QAbstractButton* add() const
+    {
+        return child<QAbstractButton>(view.get(), QStringLiteral("addTaskButton"));
+    }
+    QAbstractButton* chip(const char* block, const QString& id) const
+    {
+        return child<QAbstractButton>(find(QString::fromLatin1(block)), QStringLiteral("chip:") + id);
+    }
+    QString caption() const { return child<QLabel>(view.get(), QStringLiteral("columnCaption"))->text(); }
+    void clickDateToggle(const char* field) const
+    {
+        child<QCheckBox>(find(QString::fromLatin1(field)), QStringLiteral("dateToggle"))->click();
+    }
+    int fileRows() const
+    {
+        int n = 0;
+        for (QWidget* row : view->findChildren<QWidget*>(QStringLiteral("fileRow")))
+            n += row->isVisibleTo(view.get()) ? 1 : 0;
+        return n;
+    }
+};
+
+// Files in a temporary folder, picked in place of the open dialog.
+struct PickedFiles {
+    QTemporaryDir dir;
+    QList<QUrl> next;
+    TaskFiles::Chooser previous;
+
+    PickedFiles()
+    {
+        previous = TaskFiles::setChooser([this](QWidget*) { return std::exchange(next, {}); });
+    }
+    ~PickedFiles() { TaskFiles::setChooser(previous); }
+
+    QUrl file(const QString& name, const QByteArray& content)
+    {
+        QFile out(dir.filePath(name));
+        out.open(QIODevice::WriteOnly);
+        out.write(content);
+        return QUrl::fromLocalFile(out.fileName());
+    }
+    void pick(Panel& panel, QList<QUrl> urls)
+    {
+        next = std::move(urls);
+        child<QAbstractButton>(panel.view.get(), QStringLiteral("addFilesButton"))->click();
+    }
+};
+
+} // namespace
+
+class TestNewTaskView : public QObject {
+    Q_OBJECT
+
+private slots:
+    void createsTheTaskTrimmedWithEveryFieldThenItsFiles();
+    void addTaskRule_data();
+    void addTaskRule();
+    void startingColumn();
+    void failedCreationKeepsEverything();
+    void failedAttachmentStillCountsAsCreated();
+    void lateCompletionActsOnTheBoardOnly();
+    void fileRowsKeepOrderAndReportUnreadableFiles();
+    void reviewerBlockFollowsAddressAndReviewers();
+};
+
+void TestNewTaskView::createsTheTaskTrimmedWithEveryFieldThenItsFiles()
+{
+    TaskPanelFixture f;
+    PickedFiles files;
+    Panel panel(f);
+    QCOMPARE(panel.caption(), QStringLiteral("ADD TASK TO TO DO"));
+    QTest::keyClicks(panel.title(), QStringLiteral("  Ship it  "));
+    QTest::keyClicks(child<QLineEdit>(panel.view.get(), QStringLiteral("pullRequestField")),
+                     QStringLiteral(" https://github.com/o/r/pull/3 "));
+    panel.chip("assigneeBlock", f.carol)->click();
+    panel.chip("labelChips", f.bug)->click();
+    panel.chip("labelChips", f.feature)->click();
+    panel.chip("labelChips", f.feature)->click(); // twice: as before
+    panel.clickDateToggle("startDate");
+    auto* item = child<QLineEdit>(panel.view.get(), QStringLiteral("newChecklistItem"));
+    QTest::keyClicks(item, QStringLiteral("Draft"));
+    QTest::keyClick(item, Qt::Key_Return);
+    files.pick(panel, {files.file("a.txt", "first"), files.file("b.png", "second")});
+
+    QTest::mouseClick(panel.add(), Qt::LeftButton);
+    QTest::mouseClick(panel.add(), Qt::LeftButton); // a second press creates nothing more
+    QVERIFY(TaskPanelFixture::waitFor([&] { return panel.closes == 1; }));
+    const QList<QJsonObject> posts = f.bodies("POST", tasksPath);
+    QCOMPARE(posts.size(), 1);
+    const QJsonObject expected{
+        {"title", "Ship it"},
+        {"boardId", f.boardId},
+        {"columnId", f.todo},
+        {"isLocked", false},
+        {"assignees", QJsonArray{f.carol}},
+        {"labels", QJsonArray{f.bug}},
+        {"prUrl", "https://github.com/o/r/pull/3"},
+        {"startDate", QDate::currentDate().toString(Qt::ISODate)},
+        {"checklist", QJsonArray{QJsonObject{{"content", "Draft"}, {"completed", false}}}},
+    };
+    QCOMPARE(posts.first(), expected);
+    QString created;
+    for (const Task& t : f.store->tasks())
+        if (t.title == u"Ship it")
+            created = t.id;
+    QVERIFY(!created.isEmpty());
+    const auto uploads = f.sent("POST", tasksPath + u'/' + created + QStringLiteral("/attachments"));
+    QCOMPARE(uploads.size(), 2);
+    QVERIFY(uploads[0].body.contains("filename=\"a.txt\""));
+    QVERIFY(uploads[1].body.contains("filename=\"b.png\""));
+    QVERIFY(uploads[1].body.contains("Content-Type: image/png"));
+    // The panel closed only after the board had reloaded with the new task.
+    QCOMPARE(f.log().last(), QStringLiteral("GET ") + f.membersPath());
+}
+
+void TestNewTaskView::addTaskRule_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<bool>("reversedDates");
+    QTest::addColumn<bool>("enabled");
+    QTest::newRow("title") << "Title" << false << true;
+    QTest::newRow("blank title") << " \t " << false << false;
+    QTest::newRow("reversed dates") << "Title" << true << false;
+}
+
+void TestNewTaskView::addTaskRule()
+{
+    QFETCH(QString, title);
+    QFETCH(bool, reversedDates);
+    QFETCH(bool, enabled);
+    TaskPanelFixture f;
+    Panel panel(f);
+    QTest::keyClicks(panel.title(), title);
+    if (reversedDates) {
+        panel.clickDateToggle("startDate");
+        panel.clickDateToggle("endDate");
+        auto* start = child<QDateEdit>(panel.find(QStringLiteral("startDate")), QStringLiteral("datePicker"));
+        start->setDate(QDate::currentDate().addDays(2));
+        QVERIFY(panel.find(QStringLiteral("dateProblem"))->isVisible());
+    }
+    QCOMPARE(panel.add()->isEnabled(), enabled);
+    QTest::keyClick(panel.title(), Qt::Key_Return);
+    if (enabled)
+        QVERIFY(TaskPanelFixture::waitFor([&] { return f.sent("POST", tasksPath).size() == 1; }));
+    QTest::qWait(30);
+    QCOMPARE(f.sent("POST", tasksPath).size(), enabled ? 1 : 0);
+}
+
+void TestNewTaskView::startingColumn()
+{
+    TaskPanelFixture f;
+    {
+        // The first column that is neither managed nor a pull-request column.
+        FakeColumn review;
+        review.boardId = f.boardId;
+        review.name = QStringLiteral("Review");
+        review.columnType = QStringLiteral("pull_request");
+        review.order = -1;
+        f.fake.addColumn(review);
+        f.load();
+        Panel panel(f);
+        QCOMPARE(panel.caption(), QStringLiteral("ADD TASK TO TO DO"));
+    }
+    {
+        Panel panel(f, f.doing);
+        QCOMPARE(panel.caption(), QStringLiteral("ADD TASK TO DOING"));
+        panel.view->setInitialColumnId(QString());
+        QCOMPARE(panel.caption(), QStringLiteral("ADD TASK TO DOING"));
+        QTest::keyClicks(panel.title(), QStringLiteral("Kept"));
+        panel.view->setInitialColumnId(f.todo);
+        QCOMPARE(panel.caption(), QStringLiteral("ADD TASK TO TO DO"));
+        QCOMPARE(panel.title()->text(), QStringLiteral("Kept"));
+        QVERIFY(panel.view->holdsInput());
+        // A column the board no longer has: the caption falls back, the choice stays.
+        panel.view->setInitialColumnId(QStringLiteral("gone"));
+        QCOMPARE(panel.caption(), QStringLiteral("ADD TASK TO COLUMN"));
+        QVERIFY(panel.add()->isEnabled());
+    }
+    // Managed columns are never offered.
+    Panel panel(f);
+    auto* picker = child<QComboBox>(panel.view.get(), QStringLiteral("columnPicker"));
+    QCOMPARE(picker->findData(f.merged), -1);
+    QVERIFY(picker->count() == 3);
+}
+
+void TestNewTaskView::failedCreationKeepsEverything()
+{
+    TaskPanelFixture f;
+    f.server.route("POST", tasksPath, ScriptedReply::json(R"({"message":"Column is full"})", 400));
+    Panel panel(f);
+    QTest::keyClicks(panel.title(), QStringLiteral("Title"));
+    panel.chip("assigneeBlock", f.bob)->click();
+    QTest::mouseClick(panel.add(), Qt::LeftButton);
+    auto* error = panel.find(QStringLiteral("createError"));
+    QVERIFY(TaskPanelFixture::waitFor([&] { return error->isVisible(); }));
+    QCOMPARE(child<QLabel>(error, QStringLiteral("errorText"))->text(), QStringLiteral("Column is full"));
+    QCOMPARE(panel.closes, 0);
+    QCOMPARE(panel.title()->text(), QStringLiteral("Title"));
+    QVERIFY(panel.chip("assigneeBlock", f.bob)->isChecked());
+    QVERIFY(panel.add()->isEnabled());
+    QTest::keyClicks(panel.title(), QStringLiteral("!"));
+    QVERIFY(error->isVisible());
+    QTest::mouseClick(panel.add(), Qt::LeftButton);
+    QVERIFY(!error->isVisible());
+}
+
+void TestNewTaskView::failedAttachmentStillCountsAsCreated()
+{
+    TaskPanelFixture f;
+    PickedFiles files;
+    f.server.routePrefix("POST", tasksPath + u'/', [&f](const RecordedRequest& r) {
+        if (r.body.contains("filename=\"big.bin\""))
+            return ScriptedReply::json(R"({"message":"File too large"})", 413);
+        return f.fake.handle(r);
+    });
+    Panel panel(f);
+    QTest::keyClicks(panel.title(), QStringLiteral("With files"));
+    files.pick(panel, {files.file("ok.txt", "1"), files.file("big.bin", "2"), files.file("later.txt", "3")});
+    QTest::mouseClick(panel.add(), Qt::LeftButton);
+    QVERIFY(TaskPanelFixture::waitFor([&] { return panel.closes == 1; }));
+    QCOMPARE(f.store->error(), std::optional<QString>(QStringLiteral(
+                                   "Task created, but big.bin could not be attached: File too large")));
+    QCOMPARE(f.sent("POST", tasksPath).size(), 1);
+    int created = 0;
+    for (const Task& t : f.store->tasks())
+        created += t.title == u"With files" ? 1 : 0;
+    QCOMPARE(created, 1);
+}
+
+void TestNewTaskView::lateCompletionActsOnTheBoardOnly()
+{
+    TaskPanelFixture f;
+    f.server.route("POST", tasksPath, [](const RecordedRequest&) {
+        ScriptedReply reply = ScriptedReply::json(R"({"message":"Board is archived"})", 409);
+        reply.delayMs = 150;
+        return reply;
+    });
+    {
+        Panel panel(f);
+        QTest::keyClicks(panel.title(), QStringLiteral("Late"));
+        QTest::mouseClick(panel.add(), Qt::LeftButton);
+        QVERIFY(panel.title()->isReadOnly());
+        QTest::mouseClick(panel.find(QStringLiteral("cancelButton")), Qt::LeftButton);
+        QCOMPARE(panel.closes, 1);
+        QVERIFY(TaskPanelFixture::waitFor([&] { return f.store->error().has_value(); }));
+        QCOMPARE(panel.closes, 1);
+    }
+    QCOMPARE(*f.store->error(), QStringLiteral("Board is archived"));
+    f.store->setError(std::nullopt);
+    {
+        Panel panel(f);
+        QTest::keyClicks(panel.title(), QStringLiteral("Gone"));
+        QTest::mouseClick(panel.add(), Qt::LeftButton);
+    }
+    QVERIFY(TaskPanelFixture::waitFor([&] { return f.store->error().has_value(); }));
+}
+
+void TestNewTaskView::fileRowsKeepOrderAndReportUnreadableFiles()
+{
+    TaskPanelFixture f;
+    PickedFiles files;
+    Panel panel(f);
+    const QUrl a = files.file("a.txt", "a");
+    files.pick(panel, {a, files.file("b.txt", "b")});
+    files.pick(panel, {a});
+    QTRY_COMPARE(panel.fileRows(), 3);
+    files.pick(panel, {});
+    QTRY_COMPARE(panel.fileRows(), 3);
+    // Removing one of the two rows of a.txt removes that row only.
+    auto rows = panel.view->findChildren<QWidget*>(QStringLiteral("fileRow"));
+    child<QAbstractButton>(rows.last(), QStringLiteral("removeFile"))->click();
+    QTRY_COMPARE(panel.fileRows(), 2);
+
+    QVERIFY(QDir(files.dir.path()).mkdir(QStringLiteral("folder")));
+    files.pick(panel,
+               {QUrl::fromLocalFile(files.dir.filePath(QStringLiteral("folder"))), files.file("c.txt", "c")});
+    QTRY_COMPARE(panel.fileRows(), 3);
+    auto* problems = child<QLabel>(panel.view.get(), QStringLiteral("fileProblems"));
+    QVERIFY(problems->isVisible());
+    QVERIFY(problems->text().startsWith(QStringLiteral("folder: ")));
+}
+
+void TestNewTaskView::reviewerBlockFollowsAddressAndReviewers()
+{
+    TaskPanelFixture f;
+    Panel panel(f, {}, QStringLiteral("gitlab:group/project"));
+    QCOMPARE(
+        child<QLabel>(panel.find(QStringLiteral("githubSection")), QStringLiteral("sectionTitle"))->text(),
+        QStringLiteral("GitHub (gitlab:group/project)"));
+    QWidget* block = panel.find(QStringLiteral("reviewerBlock"));
+    auto* address = child<QLineEdit>(panel.view.get(), QStringLiteral("pullRequestField"));
+    QVERIFY(!block->isVisible());
+    QTest::keyClicks(address, QStringLiteral("  "));
+    QVERIFY(!block->isVisible());
+    QTest::keyClicks(address, QStringLiteral("https://gitlab.com/g/p/-/merge_requests/4"));
+    QVERIFY(block->isVisible());
+    panel.chip("reviewerBlock", f.bob)->click();
+    address->selectAll();
+    QTest::keyClick(address, Qt::Key_Backspace);
+    QVERIFY(block->isVisible());
+    panel.chip("reviewerBlock", f.bob)->click();
+    QVERIFY(!block->isVisible());
+}
+
+QTEST_MAIN(TestNewTaskView)
+#include "tst_NewTaskView.moc"

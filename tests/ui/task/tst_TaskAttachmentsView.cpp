@@ -1,0 +1,197 @@
+#include "TaskPanelFixture.h"
+#include "core/platform/Browser.h"
+#include "ui/task/TaskAttachmentsView.h"
+#include "ui/task/TaskFiles.h"
+
+#include <QDropEvent>
+#include <QLabel>
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace zelvane;
+
+namespace {
+
+TaskAttachment attachment(const QString& id, const QString& name, const QString& url,
+                          std::optional<qint64> size)
+{
+    TaskAttachment a;
+    a.id = id;
+    a.originalFilename = name;
+    a.fileUrl = url;
+    a.fileSize = size;
+    return a;
+}
+
+struct Files {
+    QTemporaryDir dir;
+    QUrl file(const QString& name, const QByteArray& content = "x")
+    {
+        QFile out(dir.filePath(name));
+        out.open(QIODevice::WriteOnly);
+        out.write(content);
+        return QUrl::fromLocalFile(out.fileName());
+    }
+};
+
+bool drop(QWidget* target, const QList<QUrl>& urls)
+{
+    QMimeData data;
+    data.setUrls(urls);
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(target, &enter);
+    QDropEvent event(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(target, &event);
+    return event.isAccepted();
+}
+
+} // namespace
+
+class TestTaskAttachmentsView : public QObject {
+    Q_OBJECT
+
+private slots:
+    void listsFilesAndOpensOnlyWebAddresses();
+    void uploadsAtMostThreeAtOnceEachReloading();
+    void failuresNameTheFile();
+    void removesWithoutAsking();
+    void dropsNeedEditRightsAndReadableFiles();
+};
+
+void TestTaskAttachmentsView::listsFilesAndOpensOnlyWebAddresses()
+{
+    TaskPanelFixture f;
+    QList<QUrl> opened;
+    const auto previous = Browser::setOpener([&](const QUrl& url) { opened << url; });
+    Task task = f.task();
+    task.attachments = QList<TaskAttachment>{attachment("a1", "spec.pdf", "/uploads/spec.pdf", 1'500'000),
+                                             attachment("a2", "notes.txt", "", std::nullopt),
+                                             attachment("a3", "evil", "file:///etc/passwd", 3)};
+    TaskAttachmentsView view(task, *f.store, false, nullptr, f.client.get());
+    view.show();
+    QCOMPARE(view.findChildren<QWidget*>(QStringLiteral("removeAttachment")).size(), 0);
+    QVERIFY(!view.findChild<QWidget*>(QStringLiteral("addFilesButton"))->isVisible());
+    QVERIFY(!view.findChild<QWidget*>(QStringLiteral("noAttachments"))->isVisible());
+    QCOMPARE(child<QLabel>(child<QWidget>(&view, "attachment:a1"), "attachmentSize")->text(),
+             QLocale().formattedDataSize(1'500'000, 1, QLocale::DataSizeSIFormat));
+    QVERIFY(!child<QWidget>(&view, "attachment:a2")->findChild<QLabel*>(QStringLiteral("attachmentSize")));
+    for (const char* id : {"attachment:a1", "attachment:a2", "attachment:a3"})
+        child<QAbstractButton>(child<QWidget>(&view, QString::fromLatin1(id)), "attachmentName")->click();
+    QCOMPARE(opened, (QList<QUrl>{f.server.baseUrl().resolved(QUrl("/uploads/spec.pdf"))}));
+    Browser::setOpener(previous);
+
+    task.attachments.reset();
+    view.setTask(task);
+    QVERIFY(view.findChild<QWidget*>(QStringLiteral("noAttachments"))->isVisible());
+    view.setCanEdit(true);
+    QVERIFY(!view.findChild<QWidget*>(QStringLiteral("noAttachments"))->isVisible());
+    QVERIFY(view.findChild<QWidget*>(QStringLiteral("addFilesButton"))->isVisible());
+}
+
+void TestTaskAttachmentsView::uploadsAtMostThreeAtOnceEachReloading()
+{
+    TaskPanelFixture f;
+    Files files;
+    auto gate = std::make_shared<ReplyGate>();
+    int received = 0;
+    f.server.routePrefix("POST", QStringLiteral("/api/brevant/tasks/"), [&](const RecordedRequest& r) {
+        ++received;
+        ScriptedReply reply = f.fake.handle(r);
+        reply.gate = gate;
+        return reply;
+    });
+    TaskAttachmentsView view(f.task(), *f.store, true, nullptr, f.client.get());
+    view.show();
+    const int reloadsBefore = f.bootstraps();
+    const auto previous = TaskFiles::setChooser([&](QWidget*) {
+        return QList<QUrl>{files.file("1.txt"), files.file("2.txt"), files.file("3.txt"),
+                           files.file("4.txt")};
+    });
+    child<QAbstractButton>(&view, "addFilesButton")->click();
+    TaskFiles::setChooser(previous);
+    QCOMPARE(view.uploading(), 4);
+    QVERIFY(TaskPanelFixture::waitFor([&] { return received == 3; }));
+    QTest::qWait(50);
+    QCOMPARE(received, 3);
+    QVERIFY(child<QWidget>(&view, "uploadSpinner")->isVisible());
+    gate->open();
+    QVERIFY(TaskPanelFixture::waitFor([&] { return view.uploading() == 0; }));
+    QCOMPARE(received, 4);
+    QVERIFY(!child<QWidget>(&view, "uploadSpinner")->isVisible());
+    QCOMPARE(f.bootstraps() - reloadsBefore, 4);
+    QCOMPARE(f.fake.state.task(f.taskId)->attachments.size(), 4);
+}
+
+void TestTaskAttachmentsView::failuresNameTheFile()
+{
+    TaskPanelFixture f;
+    Files files;
+    f.server.routePrefix("POST", QStringLiteral("/api/brevant/tasks/"), [&](const RecordedRequest& r) {
+        if (r.body.contains("filename=\"bad.txt\""))
+            return ScriptedReply::json(R"({"message":"Type not allowed"})", 415);
+        return f.fake.handle(r);
+    });
+    TaskAttachmentsView view(f.task(), *f.store, true, nullptr, f.client.get());
+    view.show();
+    view.upload(TaskFiles::load({files.file("ok.txt"), files.file("bad.txt")}).files);
+    QVERIFY(TaskPanelFixture::waitFor([&] { return view.uploading() == 0; }));
+    auto* error = child<QLabel>(&view, "attachmentError");
+    QVERIFY(error->isVisible());
+    QCOMPARE(error->text(), QStringLiteral("bad.txt: Type not allowed"));
+    QCOMPARE(f.fake.state.task(f.taskId)->attachments.size(), 1);
+    // A new batch clears the line, even an empty one.
+    view.upload({});
+    QVERIFY(!error->isVisible());
+}
+
+void TestTaskAttachmentsView::removesWithoutAsking()
+{
+    TaskPanelFixture f;
+    FakeAttachment stored;
+    stored.id = QStringLiteral("att-1");
+    stored.originalFilename = QStringLiteral("old.txt");
+    stored.fileUrl = QStringLiteral("/uploads/old.txt");
+    f.fake.state.task(f.taskId)->attachments.append(stored);
+    f.load();
+    TaskAttachmentsView view(f.task(), *f.store, true, nullptr, f.client.get());
+    view.show();
+    child<QAbstractButton>(child<QWidget>(&view, "attachment:att-1"), "removeAttachment")->click();
+    QVERIFY(TaskPanelFixture::waitFor(
+        [&] { return f.task().attachments.value_or(QList<TaskAttachment>{}).isEmpty(); }));
+    const auto deletes = f.sent("DELETE", QStringLiteral("/api/brevant/tasks/") + f.taskId + "/attachments");
+    QCOMPARE(deletes.size(), 1);
+    QCOMPARE(deletes.first().queryValue(QStringLiteral("attachmentId")), QStringLiteral("att-1"));
+
+    // A refused removal shows the service's words, without a file name.
+    f.server.routePrefix("DELETE", QStringLiteral("/api/brevant/tasks/"), [](const RecordedRequest&) {
+        return ScriptedReply::json(R"({"message":"Only the uploader may remove it"})", 403);
+    });
+    child<QAbstractButton>(child<QWidget>(&view, "attachment:att-1"), "removeAttachment")->click();
+    auto* error = child<QLabel>(&view, "attachmentError");
+    QVERIFY(TaskPanelFixture::waitFor([&] { return error->isVisible(); }));
+    QCOMPARE(error->text(), QStringLiteral("Only the uploader may remove it"));
+}
+
+void TestTaskAttachmentsView::dropsNeedEditRightsAndReadableFiles()
+{
+    TaskPanelFixture f;
+    Files files;
+    TaskAttachmentsView view(f.task(), *f.store, false, nullptr, f.client.get());
+    view.show();
+    QVERIFY(!drop(&view, {files.file("a.txt")}));
+    QCOMPARE(view.uploading(), 0);
+
+    view.setCanEdit(true);
+    QVERIFY(QDir(files.dir.path()).mkdir(QStringLiteral("folder")));
+    QVERIFY(!drop(&view, {QUrl::fromLocalFile(files.dir.filePath(QStringLiteral("folder")))}));
+    QVERIFY(child<QLabel>(&view, "attachmentError")->text().startsWith(QStringLiteral("folder: ")));
+    QVERIFY(drop(&view,
+                 {QUrl::fromLocalFile(files.dir.filePath(QStringLiteral("folder"))), files.file("b.txt")}));
+    QVERIFY(TaskPanelFixture::waitFor([&] { return view.uploading() == 0; }));
+    QCOMPARE(f.fake.state.task(f.taskId)->attachments.size(), 1);
+    QCOMPARE(f.fake.state.task(f.taskId)->attachments.first().originalFilename, QStringLiteral("b.txt"));
+}
+
+QTEST_MAIN(TestTaskAttachmentsView)
+#include "tst_TaskAttachmentsView.moc"

@@ -1,0 +1,360 @@
+#include "TaskPanelFixture.h"
+#include "ui/task/TaskDetailView.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QJsonArray>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTest>
+
+using namespace zelvane;
+
+namespace {
+
+struct Panel {
+    TaskPanelFixture& f;
+    int closes = 0;
+    std::unique_ptr<TaskDetailView> view;
+
+    explicit Panel(TaskPanelFixture& fixture, std::optional<Task> task = std::nullopt) : f(fixture)
+    {
+        view =
+            std::make_unique<TaskDetailView>(*f.app, *f.store, task.value_or(f.task()), [this] { ++closes; });
+        view->resize(900, 700);
+        view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+    }
+
+    QWidget* find(const QString& name) const { return child<QWidget>(view.get(), name); }
+    QPlainTextEdit* title() const { return child<QPlainTextEdit>(view.get(), QStringLiteral("titleField")); }
+    QLineEdit* prUrl() const { return child<QLineEdit>(view.get(), QStringLiteral("pullRequestField")); }
+    QAbstractButton* save() const { return child<QAbstractButton>(view.get(), QStringLiteral("saveButton")); }
+    QCheckBox* member(const char* card, const QString& id) const
+    {
+        return child<QCheckBox>(find(QString::fromLatin1(card)), QStringLiteral("member:") + id);
+    }
+    void setTitle(const QString& text) const { title()->setPlainText(text); }
+    void clickSave() const { QTest::mouseClick(save(), Qt::LeftButton); }
+    // The last update body without its "id".
+    QJsonObject sent() const
+    {
+        QJsonObject body = f.patches().last();
+        body.remove(QStringLiteral("id"));
+        return body;
+    }
+};
+
+} // namespace
+
+class TestTaskDetailView : public QObject {
+    Q_OBJECT
+
+private slots:
+    void opensCleanWithTheTaskValues();
+    void sendsOnlyTheChangedKeys_data();
+    void sendsOnlyTheChangedKeys();
+    void blankTitleCannotBeSaved_data();
+    void blankTitleCannotBeSaved();
+    void teammateChangeIsNeitherDirtyNorReverted();
+    void failedSaveKeepsEditsAndShowsTheError();
+    void fieldsAreReadOnlyWhileSaving();
+    void lateCompletionAfterCloseActsOnlyOnTheBoard();
+    void cancelAsksOnlyWhenDirty();
+    void columnChoicesKeepOnlyTheTasksManagedColumn();
+    void reviewersCardFollowsAddressAndReviewers();
+    void settingsStandBelowTheEditorWhenNarrow();
+};
+
+void TestTaskDetailView::opensCleanWithTheTaskValues()
+{
+    TaskPanelFixture f;
+    FakeTask bare;
+    bare.boardId = f.boardId;
+    bare.title = QStringLiteral("Bare");
+    bare.status.reset();
+    const QString bareId = f.fake.addTask(bare);
+    f.load();
+    Panel panel(f, f.task(bareId));
+    QVERIFY(!panel.view->isDirty());
+    QVERIFY(!panel.save()->isEnabled());
+    QVERIFY(!panel.find(QStringLiteral("unsavedChanges"))->isVisible());
+    QCOMPARE(child<QComboBox>(panel.view.get(), QStringLiteral("statusPicker"))->currentText(),
+             QStringLiteral("Pending"));
+    QCOMPARE(panel.prUrl()->text(), QString());
+
+    // Typing a change and then typing it back leaves the panel clean.
+    panel.setTitle(QStringLiteral("Bare!"));
+    QVERIFY(panel.view->isDirty());
+    QVERIFY(panel.save()->isEnabled());
+    QVERIFY(panel.find(QStringLiteral("unsavedChanges"))->isVisible());
+    panel.setTitle(QStringLiteral("Bare"));
+    QVERIFY(!panel.view->isDirty());
+    QVERIFY(!panel.save()->isEnabled());
+}
+
+void TestTaskDetailView::sendsOnlyTheChangedKeys_data()
+{
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<QJsonObject>("expected");
+    QTest::newRow("lock only") << "lock" << QJsonObject{{"isLocked", true}};
+    QTest::newRow("title as typed") << "title" << QJsonObject{{"title", "Write the release notes "}};
+    QTest::newRow("start date cleared") << "clearStart" << QJsonObject{{"startDate", QJsonValue::Null}};
+    QTest::newRow("end date set") << "setEnd"
+                                  << QJsonObject{{"endDate", QDate::currentDate().toString(Qt::ISODate)}};
+    QTest::newRow("address emptied") << "clearAddress" << QJsonObject{{"prUrl", ""}};
+    QTest::newRow("status") << "status" << QJsonObject{{"status", "changes_requested"}};
+    QTest::newRow("assignee added") << "assignee" << QJsonObject{{"assignees", QJsonArray{}}};
+    QTest::newRow("label removed, another added") << "labels" << QJsonObject{{"labels", QJsonArray{}}};
+    QTest::newRow("column") << "column" << QJsonObject{{"columnId", QString()}};
+}
+
+void TestTaskDetailView::sendsOnlyTheChangedKeys()
+{
+    QFETCH(QString, edit);
+    QFETCH(QJsonObject, expected);
+    TaskPanelFixture f;
+    f.fake.state.task(f.taskId)->prUrl = QStringLiteral("https://github.com/o/r/pull/1");
+    f.load();
+    Panel panel(f);
+    if (edit == u"lock") {
+        QTest::mouseClick(panel.find(QStringLiteral("lockToggle")), Qt::LeftButton, {}, QPoint(5, 5));
+    } else if (edit == u"title") {
+        panel.title()->moveCursor(QTextCursor::End);
+        QTest::keyClicks(panel.title(), QStringLiteral(" "));
+    } else if (edit == u"clearStart") {
+        QTest::mouseClick(
+            child<QWidget>(panel.find(QStringLiteral("startDate")), QStringLiteral("dateToggle")),
+            Qt::LeftButton, {}, QPoint(5, 5));
+    } else if (edit == u"setEnd") {
+        QTest::mouseClick(child<QWidget>(panel.find(QStringLiteral("endDate")), QStringLiteral("dateToggle")),
+                          Qt::LeftButton, {}, QPoint(5, 5));
+    } else if (edit == u"clearAddress") {
+        panel.prUrl()->selectAll();
+        QTest::keyClick(panel.prUrl(), Qt::Key_Backspace);
+    } else if (edit == u"status") {
+        auto* status = child<QComboBox>(panel.view.get(), QStringLiteral("statusPicker"));
+        const int index = status->findText(QStringLiteral("Changes Requested"));
+        status->setCurrentIndex(index);
+        emit status->activated(index);
+    } else if (edit == u"assignee") {
+        panel.member("assigneesCard", f.carol)->click();
+        expected[QStringLiteral("assignees")] = QJsonArray::fromStringList(
+            f.bob < f.carol ? QStringList{f.bob, f.carol} : QStringList{f.carol, f.bob});
+    } else if (edit == u"labels") {
+        child<QCheckBox>(panel.find(QStringLiteral("labelsCard")), QStringLiteral("label:") + f.bug)->click();
+        child<QCheckBox>(panel.find(QStringLiteral("labelsCard")), QStringLiteral("label:") + f.feature)
+            ->click();
+        expected[QStringLiteral("labels")] = QJsonArray{f.feature};
+    } else if (edit == u"column") {
+        auto* column = child<QComboBox>(panel.view.get(), QStringLiteral("columnPicker"));
+        const int index = column->findData(f.doing);
+        column->setCurrentIndex(index);
+        emit column->activated(index);
+        expected[QStringLiteral("columnId")] = f.doing;
+    }
+    QVERIFY(panel.view->isDirty());
+    panel.clickSave();
+    QVERIFY(TaskPanelFixture::waitFor([&] { return panel.closes == 1; }));
+    QCOMPARE(f.patches().size(), 1);
+    QCOMPARE(panel.sent(), expected);
+    QCOMPARE(f.patches().last().value(QStringLiteral("id")).toString(), f.taskId);
+}
+
+void TestTaskDetailView::blankTitleCannotBeSaved_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::newRow("spaces") << "   ";
+    QTest::newRow("line break") << "\n";
+    QTest::newRow("tabs and breaks") << "\t \n \t";
+}
+
+void TestTaskDetailView::blankTitleCannotBeSaved()
+{
+    QFETCH(QString, title);
+    TaskPanelFixture f;
+    Panel panel(f);
+    panel.setTitle(title);
+    QVERIFY(panel.view->isDirty());
+    QVERIFY(!panel.save()->isEnabled());
+    QTest::keySequence(panel.title(), QKeySequence::Save);
+    QTest::qWait(50);
+    QVERIFY(f.patches().isEmpty());
+    panel.setTitle(QStringLiteral("  Real  "));
+    QVERIFY(panel.save()->isEnabled());
+}
+
+void TestTaskDetailView::teammateChangeIsNeitherDirtyNorReverted()
+{
+    TaskPanelFixture f;
+    Panel panel(f);
+    // A teammate changes the description and the lock; the board reloads.
+    f.fake.state.task(f.taskId)->description = QStringLiteral("Teammate's words");
+    f.fake.state.task(f.taskId)->isLocked = true;
+    f.load();
+    QVERIFY(!panel.view->isDirty());
+
+    panel.setTitle(QStringLiteral("Mine"));
+    QTest::keySequence(panel.title(), QKeySequence::Save);
+    QVERIFY(TaskPanelFixture::waitFor([&] { return panel.closes == 1; }));
+    QCOMPARE(panel.sent(), (QJsonObject{{"title", "Mine"}}));
+    QCOMPARE(f.fake.state.task(f.taskId)->description, QStringLiteral("Teammate's words"));
+    QVERIFY(f.fake.state.task(f.taskId)->isLocked);
+}
+
+void TestTaskDetailView::failedSaveKeepsEditsAndShowsTheError()
+{
+    TaskPanelFixture f;
+    f.server.route("PATCH", QStringLiteral("/api/brevant/tasks"),
+                   ScriptedReply::json(R"({"message":"Title is too long"})", 422));
+    Panel panel(f);
+    panel.setTitle(QStringLiteral("Edited"));
+    panel.clickSave();
+    auto* error = panel.find(QStringLiteral("saveError"));
+    QVERIFY(TaskPanelFixture::waitFor([&] { return error->isVisible(); }));
+    QCOMPARE(child<QLabel>(error, QStringLiteral("errorText"))->text(), QStringLiteral("Title is too long"));
+    QCOMPARE(panel.closes, 0);
+    QCOMPARE(panel.title()->toPlainText(), QStringLiteral("Edited"));
+    QVERIFY(panel.save()->isEnabled());
+    QVERIFY(panel.find(QStringLiteral("unsavedChanges"))->isVisible());
+
+    // The next save clears the line as it starts, and sends the change again.
+    f.server.route("PATCH", QStringLiteral("/api/brevant/tasks"),
+                   [&f](const RecordedRequest& r) { return f.fake.handle(r); });
+    panel.clickSave();
+    QVERIFY(!error->isVisible());
+    QVERIFY(TaskPanelFixture::waitFor([&] { return panel.closes == 1; }));
+    QCOMPARE(panel.sent(), (QJsonObject{{"title", "Edited"}}));
+}
+
+void TestTaskDetailView::fieldsAreReadOnlyWhileSaving()
+{
+    TaskPanelFixture f;
+    auto gate = f.hold("PATCH", QStringLiteral("/api/brevant/tasks"));
+    Panel panel(f);
+    panel.setTitle(QStringLiteral("Edited"));
+    panel.clickSave();
+    QVERIFY(!panel.save()->isEnabled());
+    QVERIFY(!panel.find(QStringLiteral("unsavedChanges"))->isVisible());
+    QVERIFY(panel.title()->isReadOnly());
+    QVERIFY(panel.prUrl()->isReadOnly());
+    QVERIFY(!panel.find(QStringLiteral("taskSettings"))->isEnabled());
+    // Typing is refused rather than silently dropped by the save.
+    QTest::keyClicks(panel.title(), QStringLiteral("xyz"));
+    QCOMPARE(panel.title()->toPlainText(), QStringLiteral("Edited"));
+    gate->open();
+    QVERIFY(TaskPanelFixture::waitFor([&] { return panel.closes == 1; }));
+}
+
+void TestTaskDetailView::lateCompletionAfterCloseActsOnlyOnTheBoard()
+{
+    TaskPanelFixture f;
+    f.server.route("PATCH", QStringLiteral("/api/brevant/tasks"), [](const RecordedRequest&) {
+        ScriptedReply reply = ScriptedReply::json(R"({"message":"Locked by Bob"})", 409);
+        reply.delayMs = 150;
+        return reply;
+    });
+    {
+        Panel panel(f);
+        panel.setTitle(QStringLiteral("Edited"));
+        panel.clickSave();
+        // Cancel stays available: the dirty panel asks, and is discarded.
+        QTest::mouseClick(panel.find(QStringLiteral("cancelButton")), Qt::LeftButton);
+        QMessageBox* box = TaskPanelFixture::messageBox(panel.view.get());
+        QVERIFY(box);
+        child<QAbstractButton>(box, QStringLiteral("discardChanges"))->click();
+        QCOMPARE(panel.closes, 1);
+        QVERIFY(TaskPanelFixture::waitFor([&] { return f.store->error().has_value(); }));
+        QCOMPARE(panel.closes, 1);
+        QCOMPARE(*f.store->error(), QStringLiteral("Locked by Bob"));
+    }
+    // A panel that is gone when the reply comes crashes nothing either.
+    f.store->setError(std::nullopt);
+    {
+        Panel panel(f);
+        panel.setTitle(QStringLiteral("Again"));
+        panel.clickSave();
+    }
+    QVERIFY(TaskPanelFixture::waitFor([&] { return f.store->error().has_value(); }));
+    QCOMPARE(*f.store->error(), QStringLiteral("Locked by Bob"));
+}
+
+void TestTaskDetailView::cancelAsksOnlyWhenDirty()
+{
+    TaskPanelFixture f;
+    {
+        Panel panel(f);
+        QTest::keyClick(panel.title(), Qt::Key_Escape);
+        QCOMPARE(panel.closes, 1);
+        QVERIFY(!TaskPanelFixture::messageBox(panel.view.get()));
+    }
+    Panel panel(f);
+    panel.setTitle(QStringLiteral("Edited"));
+    QTest::keyClick(panel.title(), Qt::Key_Escape);
+    QMessageBox* box = TaskPanelFixture::messageBox(panel.view.get());
+    QVERIFY(box);
+    QCOMPARE(box->text(), QStringLiteral("Discard your changes?"));
+    child<QAbstractButton>(box, QStringLiteral("keepEditing"))->click();
+    QCOMPARE(panel.closes, 0);
+    QCOMPARE(panel.title()->toPlainText(), QStringLiteral("Edited"));
+    QVERIFY(panel.view->isDirty());
+    QTest::qWait(20);
+    QVERIFY(f.patches().isEmpty());
+}
+
+void TestTaskDetailView::columnChoicesKeepOnlyTheTasksManagedColumn()
+{
+    TaskPanelFixture f;
+    const auto names = [](const QList<Column>& columns) {
+        QStringList out;
+        for (const Column& c : columns)
+            out << c.name;
+        return out;
+    };
+    {
+        Panel panel(f);
+        QCOMPARE(names(panel.view->columnChoices()), (QStringList{"To Do", "Doing"}));
+    }
+    f.fake.state.task(f.taskId)->columnId = f.merged;
+    f.load();
+    Panel panel(f);
+    QCOMPARE(names(panel.view->columnChoices()), (QStringList{"To Do", "Doing", "Merged"}));
+    QCOMPARE(child<QComboBox>(panel.view.get(), QStringLiteral("columnPicker"))->currentText(),
+             QStringLiteral("Merged"));
+}
+
+void TestTaskDetailView::reviewersCardFollowsAddressAndReviewers()
+{
+    TaskPanelFixture f;
+    Panel panel(f);
+    QWidget* card = panel.find(QStringLiteral("reviewersCard"));
+    QVERIFY(!card->isVisible());
+    QTest::keyClicks(panel.prUrl(), QStringLiteral("   "));
+    QVERIFY(!card->isVisible());
+    QTest::keyClicks(panel.prUrl(), QStringLiteral("https://github.com/o/r/pull/2"));
+    QVERIFY(card->isVisible());
+    panel.member("reviewersCard", f.carol)->click();
+    panel.prUrl()->selectAll();
+    QTest::keyClick(panel.prUrl(), Qt::Key_Backspace);
+    QVERIFY(card->isVisible());
+    panel.member("reviewersCard", f.carol)->click();
+    QVERIFY(!card->isVisible());
+}
+
+void TestTaskDetailView::settingsStandBelowTheEditorWhenNarrow()
+{
+    TaskPanelFixture f;
+    Panel panel(f);
+    QWidget* editor = panel.find(QStringLiteral("editorCard"));
+    QWidget* settings = panel.find(QStringLiteral("taskSettings"));
+    QTRY_VERIFY(settings->x() > editor->x() && settings->y() == editor->y());
+    QCOMPARE(settings->width(), TaskDetailView::settingsWidth);
+    panel.view->resize(560, 700);
+    QTRY_VERIFY(settings->y() > editor->y());
+    QCOMPARE(settings->x(), editor->x());
+    QVERIFY(settings->width() > TaskDetailView::settingsWidth);
+}
+
+QTEST_MAIN(TestTaskDetailView)
+#include "tst_TaskDetailView.moc"

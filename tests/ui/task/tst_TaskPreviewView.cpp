@@ -1,0 +1,301 @@
+#include "TaskPanelFixture.h"
+#include "core/platform/Browser.h"
+#include "ui/task/CardReviewerPicker.h"
+#include "ui/task/ReviewerPopover.h"
+#include "ui/task/SignalTile.h"
+#include "ui/task/TaskPreviewView.h"
+
+#include <QJsonArray>
+#include <QLabel>
+#include <QTest>
+
+using namespace zelvane;
+
+namespace {
+
+struct Preview {
+    TaskPanelFixture& f;
+    int closes = 0;
+    std::unique_ptr<TaskPreviewView> view;
+
+    Preview(TaskPanelFixture& fixture, const Task& task) : f(fixture)
+    {
+        view = std::make_unique<TaskPreviewView>(*f.app, *f.store, task, QStringLiteral("Roadmap"),
+                                                 [this] { ++closes; });
+        view->resize(380, 900);
+        view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+    }
+
+    SignalTile* tile(const char* name) const
+    {
+        return child<SignalTile>(view.get(), QString::fromLatin1(name));
+    }
+    QWidget* section(const char* name) const { return view->findChild<QWidget*>(QString::fromLatin1(name)); }
+    ReviewerPopover* popover() const { return view->findChild<ReviewerPopover*>(); }
+};
+
+ChecklistItem item(bool done)
+{
+    ChecklistItem i;
+    i.content = QStringLiteral("step");
+    if (done)
+        i.completed = true;
+    return i;
+}
+
+QStringList patchedReviewers(const TaskPanelFixture& f)
+{
+    QStringList out;
+    for (const QJsonObject& body : f.patches())
+        out << body.value(QStringLiteral("reviewers")).toVariant().toStringList().join(u',');
+    return out;
+}
+
+} // namespace
+
+class TestTaskPreviewView : public QObject {
+    Q_OBJECT
+
+private slots:
+    void checklistTile_data();
+    void checklistTile();
+    void sectionsFollowTheTask();
+    void linkedRequestOpensOnlyWebAddresses_data();
+    void linkedRequestOpensOnlyWebAddresses();
+    void buttonsRequestThePanels();
+    void ownerRule_data();
+    void ownerRule();
+    void previewSavesEachClickAndShowsTheRefusal();
+    void savesOfOneTaskRunOneAfterAnother();
+    void cardPickerClosesOnFailure();
+};
+
+void TestTaskPreviewView::checklistTile_data()
+{
+    QTest::addColumn<int>("done");
+    QTest::addColumn<int>("total");
+    QTest::addColumn<QString>("percent");
+    QTest::newRow("empty") << 0 << 0 << QString();
+    QTest::newRow("one of three") << 1 << 3 << "33%";
+    QTest::newRow("one of eight rounds up") << 1 << 8 << "13%";
+    QTest::newRow("all") << 3 << 3 << "100%";
+}
+
+void TestTaskPreviewView::checklistTile()
+{
+    QFETCH(int, done);
+    QFETCH(int, total);
+    QFETCH(QString, percent);
+    TaskPanelFixture f;
+    Task task = f.task();
+    QList<ChecklistItem> checklist;
+    for (int i = 0; i < total; ++i)
+        checklist << item(i < done);
+    task.checklist = checklist;
+    Preview preview(f, task);
+    QCOMPARE(preview.tile("checklistTile")->value(), QString::number(done) + u'/' + QString::number(total));
+    QLabel* shown = preview.view->findChild<QLabel*>(QStringLiteral("checklistPercent"));
+    QCOMPARE(shown ? shown->text() : QString(), percent);
+}
+
+void TestTaskPreviewView::sectionsFollowTheTask()
+{
+    TaskPanelFixture f;
+    Task task = f.task();
+    task.description = QString();
+    task.assignees = QStringList{};
+    task.assignee = QString();
+    task.startDate.reset();
+    task.endDate = QStringLiteral("2026-12-24");
+    task.prUrl = QStringLiteral("  ");
+    task.createdAt = QStringLiteral("2026-12-01T09:30:00.250Z");
+    task.updatedAt = QStringLiteral("yesterday");
+    task.status = QStringLiteral("changes_requested");
+    Preview preview(f, task);
+    QVERIFY(!preview.section("overviewSection"));
+    QCOMPARE(preview.tile("assigneesTile")->value(), QStringLiteral("1"));
+    QCOMPARE(preview.tile("prTile")->value(), QStringLiteral("No"));
+    QCOMPARE(child<QLabel>(preview.view.get(), "datesText")->text(),
+             QStringLiteral("No start to 2026-12-24"));
+    QCOMPARE(child<QLabel>(preview.view.get(), "statusChip")->text(), QStringLiteral("Changes Requested"));
+    QCOMPARE(child<QLabel>(preview.view.get(), "columnChip")->text(), QStringLiteral("To Do"));
+    const auto activity = [&](const char* row) {
+        return child<QLabel>(
+                   child<QWidget>(preview.view.get(), QStringLiteral("activity:") + QLatin1String(row)),
+                   "activityValue")
+            ->text();
+    };
+    QVERIFY(activity("Created").contains(QStringLiteral("2026")));
+    QCOMPARE(activity("Updated"), QStringLiteral("—"));
+    QCOMPARE(activity("Opened by"), QStringLiteral("Ada"));
+    QVERIFY(preview.section("labelsSection"));
+
+    task.labelObjects = QList<TaskLabel>{};
+    task.description = QStringLiteral("**Hello**");
+    task.endDate.reset();
+    task.createdBy.reset();
+    preview.view->setTask(task);
+    QVERIFY(preview.section("overviewSection"));
+    QVERIFY(!preview.section("labelsSection"));
+    QVERIFY(!preview.section("datesSection"));
+    QVERIFY(!preview.view->findChild<QWidget*>(QStringLiteral("activity:Opened by")));
+}
+
+void TestTaskPreviewView::linkedRequestOpensOnlyWebAddresses_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("github") << "https://github.com/o/r/pull/9" << true;
+    QTest::newRow("file") << "file:///home/ada/.ssh/id_rsa" << false;
+    QTest::newRow("app link") << "zelvane://join?token=abc" << false;
+}
+
+void TestTaskPreviewView::linkedRequestOpensOnlyWebAddresses()
+{
+    QFETCH(QString, address);
+    QFETCH(bool, opens);
+    TaskPanelFixture f;
+    QList<QUrl> opened;
+    const auto previous = Browser::setOpener([&](const QUrl& url) { opened << url; });
+    Task task = f.task();
+    task.prUrl = address;
+    Preview preview(f, task);
+    QCOMPARE(preview.tile("prTile")->value(), QStringLiteral("Yes"));
+    QCOMPARE(child<QLabel>(preview.view.get(), "prAddress")->text(), address);
+    auto* open = preview.view->findChild<QAbstractButton*>(QStringLiteral("openPullRequest"));
+    QCOMPARE(bool(open), opens);
+    if (open) {
+        open->click();
+        QCOMPARE(opened, (QList<QUrl>{QUrl(address)}));
+    }
+    Browser::setOpener(previous);
+}
+
+void TestTaskPreviewView::buttonsRequestThePanels()
+{
+    TaskPanelFixture f;
+    Preview preview(f, f.task());
+    child<QAbstractButton>(preview.view.get(), "editTask")->click();
+    QVERIFY(f.app->editTask());
+    QCOMPARE(f.app->editTask()->task.id, f.taskId);
+    QCOMPARE(f.app->editTask()->store.data(), f.store.get());
+    child<QAbstractButton>(preview.view.get(), "openFullTask")->click();
+    QVERIFY(f.app->fullTask());
+    QCOMPARE(f.app->fullTask()->boardName, QStringLiteral("Roadmap"));
+    f.app->fullTask()->onDeleted();
+    QCOMPARE(preview.closes, 1);
+    child<QAbstractButton>(preview.view.get(), "closePreview")->click();
+    QCOMPARE(preview.closes, 2);
+}
+
+void TestTaskPreviewView::ownerRule_data()
+{
+    QTest::addColumn<QString>("who");
+    QTest::addColumn<bool>("listedOwner");
+    QTest::addColumn<bool>("mayAssign");
+    QTest::newRow("no user") << "none" << false << false;
+    QTest::newRow("owner by role") << "ada" << false << true;
+    QTest::newRow("listed owner") << "bob" << true << true;
+    QTest::newRow("member") << "bob" << false << false;
+}
+
+void TestTaskPreviewView::ownerRule()
+{
+    QFETCH(QString, who);
+    QFETCH(bool, listedOwner);
+    QFETCH(bool, mayAssign);
+    TaskPanelFixture f;
+    f.app->setUserId(who == u"none" ? std::nullopt
+                                    : std::optional<QString>(who == u"ada" ? f.userId : f.bob));
+    Board board;
+    board.id = f.boardId;
+    board.name = QStringLiteral("Roadmap");
+    board.ownerUserId = listedOwner ? f.bob : QStringLiteral("someone-else");
+    f.app->setBoards({board});
+    Preview preview(f, f.task());
+    QCOMPARE(CardReviewerPicker::canAssign(*f.app, *f.store), mayAssign);
+    QTest::mouseClick(preview.tile("reviewersTile"), Qt::LeftButton);
+    QCOMPARE(bool(preview.popover() && preview.popover()->isVisible()), mayAssign);
+    QCOMPARE(
+        bool(CardReviewerPicker::open(*f.app, *f.store, f.task(), preview.view.get(), QRect(0, 0, 50, 20))),
+        mayAssign);
+}
+
+void TestTaskPreviewView::previewSavesEachClickAndShowsTheRefusal()
+{
+    TaskPanelFixture f;
+    Preview preview(f, f.task());
+    QCOMPARE(preview.tile("reviewersTile")->value(), QStringLiteral("None"));
+    QTest::mouseClick(preview.tile("reviewersTile"), Qt::LeftButton);
+    QVERIFY(preview.popover()->isVisible());
+    child<QAbstractButton>(preview.popover(), QStringLiteral("reviewer:") + f.carol)->click();
+    QVERIFY(TaskPanelFixture::waitFor([&] { return preview.tile("reviewersTile")->value() == u"1"; }));
+    QCOMPARE(f.patches().last(), (QJsonObject{{"id", f.taskId}, {"reviewers", QJsonArray{f.carol}}}));
+    QVERIFY(preview.popover()->isVisible());
+
+    // A service that answers without the reviewers refuses the save.
+    f.fake.echoReviewers = false;
+    const auto bobRow = [&] {
+        return child<QAbstractButton>(preview.popover(), QStringLiteral("reviewer:") + f.bob);
+    };
+    QVERIFY(TaskPanelFixture::waitFor([&] { return bobRow()->isEnabled(); }));
+    bobRow()->click();
+    QMessageBox* box = nullptr;
+    QVERIFY(
+        TaskPanelFixture::waitFor([&] { return (box = TaskPanelFixture::messageBox(preview.view.get())); }));
+    QCOMPARE(box->text(), QStringLiteral("Could not save reviewers"));
+    QCOMPARE(
+        box->informativeText(),
+        QStringLiteral("The server did not save the reviewers. Reviewer support needs to be deployed on the "
+                       "website before this app can save selections."));
+    QCOMPARE(preview.tile("reviewersTile")->value(), QStringLiteral("1"));
+    QVERIFY(child<QAbstractButton>(preview.popover(), QStringLiteral("reviewer:") + f.bob)->isEnabled());
+    box->close();
+}
+
+void TestTaskPreviewView::savesOfOneTaskRunOneAfterAnother()
+{
+    TaskPanelFixture f;
+    auto gate = f.hold("PATCH", QStringLiteral("/api/brevant/tasks"));
+    Preview preview(f, f.task());
+    QTest::mouseClick(preview.tile("reviewersTile"), Qt::LeftButton);
+    child<QAbstractButton>(preview.popover(), QStringLiteral("reviewer:") + f.carol)->click();
+    QVERIFY(!child<QAbstractButton>(preview.popover(), QStringLiteral("reviewer:") + f.bob)->isEnabled());
+    // The card's picker of the same task asks meanwhile.
+    CardReviewerPicker* card =
+        CardReviewerPicker::open(*f.app, *f.store, f.task(), preview.view.get(), QRect(0, 0, 80, 20));
+    QVERIFY(card);
+    child<QAbstractButton>(card->popover(), QStringLiteral("reviewer:") + f.bob)->click();
+    QVERIFY(TaskPanelFixture::waitFor([&] { return f.patches().size() == 1; }));
+    QTest::qWait(50);
+    QCOMPARE(f.patches().size(), 1);
+    gate->open();
+    QVERIFY(TaskPanelFixture::waitFor([&] { return f.task().reviewerIds().size() == 2; }));
+    QCOMPARE(patchedReviewers(f), (QStringList{f.carol, f.carol + u',' + f.bob}));
+    QCOMPARE(CardReviewerPicker::title(*f.store, f.task()), QStringLiteral("2 reviewers"));
+}
+
+void TestTaskPreviewView::cardPickerClosesOnFailure()
+{
+    TaskPanelFixture f;
+    f.server.route("PATCH", QStringLiteral("/api/brevant/tasks"),
+                   ScriptedReply::json(R"({"message":"Reviewers are locked"})", 423));
+    QWidget anchor;
+    anchor.resize(200, 100);
+    anchor.show();
+    QCOMPARE(CardReviewerPicker::title(*f.store, f.task()), QStringLiteral("Assign reviewer"));
+    CardReviewerPicker* card =
+        CardReviewerPicker::open(*f.app, *f.store, f.task(), &anchor, QRect(0, 0, 80, 20));
+    QPointer<ReviewerPopover> popover = card->popover();
+    child<QAbstractButton>(popover, QStringLiteral("reviewer:") + f.bob)->click();
+    QMessageBox* box = nullptr;
+    QVERIFY(TaskPanelFixture::waitFor([&] { return (box = TaskPanelFixture::messageBox(&anchor)); }));
+    QCOMPARE(box->informativeText(), QStringLiteral("Reviewers are locked"));
+    QVERIFY(!popover || !popover->isVisible());
+    QCOMPARE(f.task().reviewerIds(), QStringList{});
+    box->close();
+}
+
+QTEST_MAIN(TestTaskPreviewView)
+#include "tst_TaskPreviewView.moc"
