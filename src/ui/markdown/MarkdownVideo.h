@@ -27,6 +27,9 @@ public:
     QMediaPlayer* player() const { return m_player; }
     void togglePlay();
 
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
 private:
     QUrl m_url;
     QUrl m_serviceOrigin;
