@@ -94,6 +94,18 @@ QFont monospaceFont()
     return font;
 }
 
+// The rich text of a text with inline markup: white space as typed, links
+// in the theme's accent (a rich-text link takes its colour when the text is
+// read, not from the palette it is drawn with).
+QString richText(const QString& text, const MarkdownInline::MediaResolver& resolve)
+{
+    QString html = MarkdownInline::toHtml(text, resolve, monospaceFont().family());
+    // Every "<a " is the reader's own: what users typed is escaped.
+    html.replace(QLatin1String("<a href="),
+                 QStringLiteral("<a style=\"color:%1\" href=").arg(Theme::accent().name()));
+    return QStringLiteral("<span style=\"white-space:pre-wrap\">") + html + QStringLiteral("</span>");
+}
+
 } // namespace
 
 MarkdownBlocksView::MarkdownBlocksView(QList<MarkdownBlock> blocks, const APIClient& api, QWidget* parent)
@@ -137,10 +149,7 @@ QWidget* MarkdownBlocksView::inlineText(const QString& text, const APIClient& ap
     const MarkdownInline::MediaResolver resolve = [&api](const QString& reference) {
         return api.mediaURL(reference);
     };
-    return new MarkdownWrappingText(QStringLiteral("<span style=\"white-space:pre-wrap\">") +
-                                        MarkdownInline::toHtml(text, resolve, monospaceFont().family()) +
-                                        QStringLiteral("</span>"),
-                                    parent);
+    return new MarkdownWrappingText(richText(text, resolve), parent);
 }
 
 QLabel* MarkdownBlocksView::inlineLabel(const QString& text, const APIClient& api, QWidget* parent)
@@ -152,9 +161,7 @@ QLabel* MarkdownBlocksView::inlineLabel(const QString& text, const APIClient& ap
     const MarkdownInline::MediaResolver resolve = [&api](const QString& reference) {
         return api.mediaURL(reference);
     };
-    label->setText(QStringLiteral("<span style=\"white-space:pre-wrap\">") +
-                   MarkdownInline::toHtml(text, resolve, monospaceFont().family()) +
-                   QStringLiteral("</span>"));
+    label->setText(richText(text, resolve));
     label->setWordWrap(true);
     label->setTextInteractionFlags(Qt::TextBrowserInteraction);
     label->setOpenExternalLinks(false);

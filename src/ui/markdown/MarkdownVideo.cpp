@@ -1,9 +1,12 @@
 #include "ui/markdown/MarkdownVideo.h"
 
 #include "core/media/MediaLoader.h"
+#include "ui/kit/Icons.h"
+#include "ui/kit/Theme.h"
 
 #include <QAudioOutput>
 #include <QMediaPlayer>
+#include <QPainter>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QVideoWidget>
@@ -20,11 +23,19 @@ MarkdownVideo::MarkdownVideo(const QUrl& url, const QUrl& serviceOrigin, QWidget
     layout->setSpacing(4);
     m_video = new QVideoWidget(this);
     m_video->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    // Until it plays, the area shows a quiet placeholder instead of a
+    // black surface.
+    m_video->setVisible(false);
     layout->addWidget(m_video, 1);
     m_play = new QToolButton(this);
     m_play->setText(tr("Play"));
+    m_play->setIcon(Icons::icon(QStringLiteral("play.fill")));
+    m_play->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    m_play->setAutoRaise(true);
     m_play->setAccessibleName(tr("Play video"));
-    layout->addWidget(m_play, 0, Qt::AlignLeft);
+    layout->addStretch(1);
+    layout->addWidget(m_play, 0, Qt::AlignCenter);
+    layout->addStretch(1);
     connect(m_play, &QToolButton::clicked, this, &MarkdownVideo::togglePlay);
 }
 
@@ -40,6 +51,11 @@ void MarkdownVideo::togglePlay()
         m_player->setObjectName(QStringLiteral("player"));
         m_player->setAudioOutput(new QAudioOutput(m_player));
         m_player->setVideoOutput(m_video);
+        m_video->setVisible(true);
+        // The video takes the room; the Play button goes below it.
+        auto* box = static_cast<QVBoxLayout*>(layout());
+        box->setStretch(1, 0);
+        box->setStretch(3, 0);
         m_player->setSource(m_url);
         connect(m_player, &QMediaPlayer::playbackStateChanged, this,
                 [this](QMediaPlayer::PlaybackState state) {
@@ -50,6 +66,17 @@ void MarkdownVideo::togglePlay()
         m_player->pause();
     else
         m_player->play();
+}
+
+void MarkdownVideo::paintEvent(QPaintEvent*)
+{
+    if (m_player)
+        return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Theme::fill(palette()));
+    painter.drawRoundedRect(QRectF(rect()), 8, 8);
 }
 
 } // namespace zelvane

@@ -26,6 +26,9 @@ public:
     const QUrl& url() const { return m_url; }
     void togglePlay();
 
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
 private:
     QUrl m_url;
     QUrl m_serviceOrigin;

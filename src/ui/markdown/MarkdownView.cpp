@@ -2,8 +2,10 @@
 
 #include "core/api/APIClient.h"
 #include "core/markdown/MarkdownParser.h"
+#include "ui/kit/Theme.h"
 #include "ui/markdown/MarkdownBlocksView.h"
 
+#include <QEvent>
 #include <QVBoxLayout>
 
 namespace zelvane {
@@ -15,7 +17,28 @@ MarkdownView::MarkdownView(const QString& source, QWidget* parent, const APIClie
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Minimum);
+    followTheme();
     setSource(source);
+}
+
+void MarkdownView::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        followTheme();
+}
+
+void MarkdownView::followTheme()
+{
+    // Links in the theme's accent, readable on light and dark alike (the
+    // platform's link blue is not on a dark window).
+    QPalette palette = this->palette();
+    const QColor link = Theme::accent(palette);
+    if (palette.color(QPalette::Link) == link)
+        return;
+    palette.setColor(QPalette::Link, link);
+    palette.setColor(QPalette::LinkVisited, link);
+    setPalette(palette);
 }
 
 void MarkdownView::setSource(const QString& source)

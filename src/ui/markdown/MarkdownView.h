@@ -29,7 +29,12 @@ public:
     const QString& source() const { return m_source; }
     void setSource(const QString& source);
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
+    void followTheme();
+
     const APIClient& m_api;
     QString m_source;
     MarkdownBlocksView* m_blocks = nullptr;

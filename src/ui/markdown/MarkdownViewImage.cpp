@@ -76,8 +76,13 @@ int MarkdownViewImage::heightForWidth(int width) const
 {
     if (m_phase == Phase::loaded)
         return imageSize(width).height();
-    return layout()->heightForWidth(width) > 0 ? layout()->heightForWidth(width)
-                                               : layout()->sizeHint().height();
+    if (m_failure) {
+        const int height = m_failure->heightForWidth(width);
+        return height > 0 ? height : m_failure->sizeHint().height();
+    }
+    // Never nothing while loading: a row of no height is never drawn, and
+    // the image loads when it is first drawn.
+    return qMax(m_progress ? m_progress->sizeHint().height() : 0, fontMetrics().height());
 }
 
 QSize MarkdownViewImage::sizeHint() const

@@ -320,7 +320,8 @@ private slots:
         QCOMPARE(image->phase(), MarkdownViewImage::Phase::loading);
         QSignalSpy done(image, &MarkdownViewImage::phaseChanged);
         QTest::qWait(20);
-        QVERIFY(m_server.requests().isEmpty()); // nothing loads before it is shown
+        QVERIFY(m_server.requests().isEmpty());  // nothing loads before it is shown
+        QVERIFY(image->heightForWidth(300) > 0); // a row of no height would never be drawn
         view.resize(600, 400);
         view.show();
         QVERIFY(done.wait(5000));
