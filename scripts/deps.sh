@@ -11,6 +11,7 @@ PACKAGES=(
     xvfb xauth
     libbenchmark-dev libmd4c-dev clang-14 libclang-rt-14-dev
     libicu-dev
+    libfido2-dev libpsl-dev libssl-dev
 )
 
 missing=()
