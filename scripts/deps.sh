@@ -12,6 +12,7 @@ PACKAGES=(
     libbenchmark-dev libmd4c-dev clang-14 libclang-rt-14-dev
     libicu-dev
     desktop-file-utils appstream
+    libfido2-dev libpsl-dev libssl-dev
 )
 
 missing=()

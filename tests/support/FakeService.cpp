@@ -237,6 +237,10 @@ void FakeService::registerRoutes()
     add("GET", "/api/user/*/repos", user, &FakeService::providerRepos);
     add("POST", "/api/user/*/disconnect", user, &FakeService::providerDisconnect);
     add("GET", "/api/user/*/start", open, &FakeService::providerStart);
+    add("GET", "/api/auth/passkeys", user, &FakeService::listPasskeys);
+    add("POST", "/api/auth/passkeys/register/options", user, &FakeService::passkeyOptions);
+    add("POST", "/api/auth/passkeys/register/verify", user, &FakeService::verifyPasskey);
+    add("DELETE", "/api/auth/passkeys", user, &FakeService::deletePasskey);
     // Files.
     add("POST", "/api/uploads", user, &FakeService::upload);
     add("GET", "/files/*/*", open, &FakeService::mediaFile);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FakeServicePasskeys.h"
 #include "FakeServiceState.h"
 #include "TestServer.h"
 
@@ -31,6 +32,7 @@ public:
     ScriptedReply handle(const RecordedRequest& request);
 
     FakeServiceState state;
+    FakePasskeys passkeys; // in FakeServicePasskeys.cpp
 
     // Knobs.
     int replyDelayMs = 0;      // every reply of the service waits this long
@@ -184,6 +186,11 @@ private:
     ScriptedReply providerStatus(Call&);
     ScriptedReply providerRepos(Call&);
     ScriptedReply providerDisconnect(Call&);
+    // FakeServicePasskeys.cpp.
+    ScriptedReply listPasskeys(Call&);
+    ScriptedReply passkeyOptions(Call&);
+    ScriptedReply verifyPasskey(Call&);
+    ScriptedReply deletePasskey(Call&);
 
     // FakeServicePullRequests.cpp.
     void registerPullRequestRoutes();

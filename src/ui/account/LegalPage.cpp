@@ -145,7 +145,11 @@ LegalPage::LegalPage(QWidget* parent) : QWidget(parent)
     outer->setContentsMargins(0, 0, 0, 0);
     auto* column = new QWidget(this);
     column->setMaximumWidth(720);
-    outer->addWidget(column, 1, Qt::AlignTop | Qt::AlignHCenter);
+    // As wide as the pane allows up to the cap, centred.
+    column->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    outer->addStretch(1);
+    outer->addWidget(column, 10);
+    outer->addStretch(1);
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(20, 20, 20, 20);
     layout->setSpacing(14);
@@ -190,6 +194,7 @@ LegalPage::LegalPage(QWidget* parent) : QWidget(parent)
     auto* footerLabel = new ThemedLabel(footer, &Theme::muted, Theme::font(Theme::TextStyle::caption), column);
     footerLabel->setObjectName(QStringLiteral("versionFooter"));
     layout->addWidget(footerLabel);
+    layout->addStretch(1);
 }
 
 } // namespace zelvane

@@ -1,20 +1,431 @@
 #include "ui/account/PasskeysSection.h"
 
+#include "core/account/Base64Url.h"
+#include "core/account/FidoAuthenticator.h"
+#include "core/account/PasskeyRegistration.h"
+#include "core/account/RelyingParty.h"
+#include "core/api/APIClient.h"
+#include "core/platform/Browser.h"
 #include "core/session/AppState.h"
 #include "ui/kit/Theme.h"
-#include "ui/kit/ThemedLabel.h"
+#include "ui/kit/ThemedControls.h"
 
+#include <QCryptographicHash>
+#include <QHBoxLayout>
+#include <QLocale>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace zelvane {
 
-PasskeysSection::PasskeysSection(AppState& app, QWidget* parent) : QWidget(parent), m_app(app)
+namespace {
+
+// Coroutine bodies use these: GCC 12 cannot build a string literal's static
+// data inside a coroutine lambda.
+const QString passkeysPath = QStringLiteral("/api/auth/passkeys");
+const QString optionsPath = QStringLiteral("/api/auth/passkeys/register/options");
+const QString verifyPath = QStringLiteral("/api/auth/passkeys/register/verify");
+const QString addedText = QStringLiteral("Passkey added. It works on the website too.");
+const QString badChallengeText = QStringLiteral("Bad passkey challenge");
+
+QString keyFailureText(int code)
+{
+    return QStringLiteral("The security key couldn't create the passkey (") + QString::number(code) +
+           QStringLiteral(").");
+}
+
+APIClient::Query idQuery(const QString& id)
+{
+    APIClient::Query query;
+    query.insert(QStringLiteral("id"), id);
+    return query;
+}
+
+PasskeysSection::AuthenticatorFactory& factory()
+{
+    static PasskeysSection::AuthenticatorFactory make = [] { return std::make_shared<FidoAuthenticator>(); };
+    return make;
+}
+
+QWidget* row(QWidget* parent, QHBoxLayout*& layout)
+{
+    auto* box = new QWidget(parent);
+    layout = new QHBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(8);
+    return box;
+}
+
+} // namespace
+
+PasskeysSection::AuthenticatorFactory PasskeysSection::setAuthenticatorFactory(AuthenticatorFactory make)
+{
+    AuthenticatorFactory previous = factory();
+    factory() = make ? std::move(make) : [] { return std::make_shared<FidoAuthenticator>(); };
+    return previous;
+}
+
+PasskeysSection::PasskeysSection(AppState& app, QWidget* parent)
+    : QWidget(parent), m_app(app), m_authenticator(factory()())
 {
     setObjectName(QStringLiteral("passkeysSection"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new ThemedLabel(QStringLiteral("No passkeys yet."), &Theme::muted,
-                                      Theme::font(Theme::TextStyle::callout), this));
+    layout->setSpacing(10);
+
+    auto* rows = new QWidget(this);
+    m_rows = new QVBoxLayout(rows);
+    m_rows->setContentsMargins(0, 0, 0, 0);
+    m_rows->setSpacing(10);
+    layout->addWidget(rows);
+
+    QHBoxLayout* input = nullptr;
+    layout->addWidget(row(this, input));
+    m_name = new ZVTextField(QStringLiteral("Name, such as My Security Key"), this);
+    m_name->setObjectName(QStringLiteral("passkeyName"));
+    m_name->setMaximumWidth(320);
+    input->addWidget(m_name, 1);
+    m_add = new ZVButton(QStringLiteral("Add Passkey"), ZVControlEmphasis::primary, this);
+    m_add->setObjectName(QStringLiteral("addPasskey"));
+    connect(m_add, &QAbstractButton::clicked, this, &PasskeysSection::add);
+    connect(m_name, &QLineEdit::returnPressed, this, [this] {
+        if (m_add->isEnabled())
+            add();
+    });
+    input->addWidget(m_add);
+    input->addStretch(1);
+
+    // Waiting for the key.
+    QHBoxLayout* touch = nullptr;
+    m_touch = row(this, touch);
+    m_touch->setObjectName(QStringLiteral("touchKey"));
+    touch->addWidget(new ZVSpinner(ZVSpinner::Size::small, m_touch));
+    touch->addWidget(new ThemedLabel(QStringLiteral("Touch your security key to finish."), &Theme::muted,
+                                     Theme::font(Theme::TextStyle::callout), m_touch));
+    auto* cancelTouch = new ZVButton(QStringLiteral("Cancel"), m_touch);
+    cancelTouch->setObjectName(QStringLiteral("cancelKey"));
+    cancelTouch->setControlSize(ZVControlSize::small);
+    connect(cancelTouch, &QAbstractButton::clicked, this, &PasskeysSection::cancelKey);
+    touch->addWidget(cancelTouch);
+    touch->addStretch(1);
+    m_touch->hide();
+    layout->addWidget(m_touch);
+
+    // The key's PIN.
+    m_pinRow = new QWidget(this);
+    m_pinRow->setObjectName(QStringLiteral("pinRow"));
+    auto* pinLayout = new QVBoxLayout(m_pinRow);
+    pinLayout->setContentsMargins(0, 0, 0, 0);
+    pinLayout->setSpacing(6);
+    m_pinPrompt = new ThemedLabel(QString(), &Theme::ink, Theme::font(Theme::TextStyle::callout), m_pinRow);
+    m_pinPrompt->setObjectName(QStringLiteral("pinPrompt"));
+    pinLayout->addWidget(m_pinPrompt);
+    QHBoxLayout* pinInput = nullptr;
+    pinLayout->addWidget(row(m_pinRow, pinInput));
+    m_pin = new ZVTextField(QStringLiteral("PIN"), m_pinRow);
+    m_pin->setObjectName(QStringLiteral("pinField"));
+    m_pin->setEchoMode(QLineEdit::Password);
+    m_pin->setMaximumWidth(200);
+    pinInput->addWidget(m_pin);
+    auto* pinContinue = new ZVButton(QStringLiteral("Continue"), ZVControlEmphasis::primary, m_pinRow);
+    pinContinue->setObjectName(QStringLiteral("pinContinue"));
+    connect(pinContinue, &QAbstractButton::clicked, this, &PasskeysSection::continueWithPin);
+    connect(m_pin, &QLineEdit::returnPressed, this, &PasskeysSection::continueWithPin);
+    pinInput->addWidget(pinContinue);
+    auto* pinCancel = new ZVButton(QStringLiteral("Cancel"), m_pinRow);
+    pinCancel->setObjectName(QStringLiteral("pinCancel"));
+    connect(pinCancel, &QAbstractButton::clicked, this, &PasskeysSection::cancelKey);
+    pinInput->addWidget(pinCancel);
+    pinInput->addStretch(1);
+    m_pinRow->hide();
+    layout->addWidget(m_pinRow);
+
+    // No key plugged in.
+    m_noKey = new QWidget(this);
+    m_noKey->setObjectName(QStringLiteral("noKey"));
+    auto* noKey = new QVBoxLayout(m_noKey);
+    noKey->setContentsMargins(0, 0, 0, 0);
+    noKey->setSpacing(6);
+    auto* noKeyText = new ThemedLabel(QStringLiteral("No security key found. Plug one in and press Add Passkey "
+                                                     "again, or add a passkey in the website's security settings."),
+                                      &Theme::muted, Theme::font(Theme::TextStyle::callout), m_noKey);
+    noKeyText->setWordWrap(true);
+    noKey->addWidget(noKeyText);
+    auto* website = new ZVButton(QStringLiteral("Open Security Settings"), m_noKey);
+    website->setObjectName(QStringLiteral("openWebsite"));
+    connect(website, &QAbstractButton::clicked, this,
+            [this] { Browser::open(m_app.websiteURL(QStringLiteral("/settings"))); });
+    noKey->addWidget(website, 0, Qt::AlignLeft);
+    m_noKey->hide();
+    layout->addWidget(m_noKey);
+
+    m_message = new ThemedLabel(QString(), &Theme::success, Theme::font(Theme::TextStyle::callout), this);
+    m_message->setObjectName(QStringLiteral("passkeyMessage"));
+    m_message->setWordWrap(true);
+    m_message->hide();
+    layout->addWidget(m_message);
+    m_listError = new ThemedLabel(QString(), &Theme::destructive, Theme::font(Theme::TextStyle::callout), this);
+    m_listError->setObjectName(QStringLiteral("listError"));
+    m_listError->setWordWrap(true);
+    m_listError->hide();
+    layout->addWidget(m_listError);
+
+    rebuildRows();
+    load();
+}
+
+void PasskeysSection::showMessage(const QString& text, bool failed)
+{
+    m_message->setText(text);
+    m_message->setRole(failed ? &Theme::destructive : &Theme::success);
+    m_message->setVisible(!text.isEmpty());
+}
+
+void PasskeysSection::showListError(const QString& text)
+{
+    m_listError->setText(text);
+    m_listError->setVisible(!text.isEmpty());
+}
+
+void PasskeysSection::setWorking(bool working)
+{
+    m_working = working;
+    m_add->setEnabled(!working);
+    if (!working) {
+        m_touch->hide();
+        m_pinRow->hide();
+    }
+}
+
+void PasskeysSection::showNoKey(bool shown)
+{
+    m_noKey->setVisible(shown);
+}
+
+void PasskeysSection::rebuildRows()
+{
+    while (QLayoutItem* item = m_rows->takeAt(0)) {
+        if (QWidget* w = item->widget()) {
+            w->hide();
+            w->deleteLater();
+        }
+        delete item;
+    }
+    if (m_passkeys.isEmpty()) {
+        auto* empty = new ThemedLabel(QStringLiteral("No passkeys yet."), &Theme::muted,
+                                      Theme::font(Theme::TextStyle::callout), this);
+        empty->setObjectName(QStringLiteral("noPasskeys"));
+        m_rows->addWidget(empty);
+        return;
+    }
+    for (const PasskeyRecord& record : m_passkeys) {
+        QHBoxLayout* line = nullptr;
+        QWidget* box = row(this, line);
+        box->setObjectName(QStringLiteral("passkeyRow"));
+        line->setSpacing(10);
+        line->addWidget(new ZVSymbol(QStringLiteral("key.fill"), 16, &Theme::primary, box), 0, Qt::AlignVCenter);
+        auto* texts = new QVBoxLayout;
+        texts->setSpacing(2);
+        const QString name =
+            record.friendlyName && !record.friendlyName->isEmpty() ? *record.friendlyName : QStringLiteral("Passkey");
+        auto* title = new ThemedLabel(name, &Theme::ink, box);
+        title->setObjectName(QStringLiteral("passkeyName"));
+        texts->addWidget(title);
+        if (const std::optional<QDateTime> added = record.createdAt ? record.createdAt->date() : std::nullopt) {
+            auto* date = new ThemedLabel(
+                QStringLiteral("Added ") + QLocale().toString(added->toLocalTime().date(), QStringLiteral("d MMM yyyy")),
+                &Theme::muted, Theme::font(Theme::TextStyle::caption), box);
+            date->setObjectName(QStringLiteral("passkeyDate"));
+            texts->addWidget(date);
+        }
+        line->addLayout(texts, 1);
+        auto* remove = new ZVButton(QStringLiteral("Remove"), box);
+        remove->setObjectName(QStringLiteral("removePasskey"));
+        remove->setDestructiveRole(true);
+        remove->setControlSize(ZVControlSize::small);
+        connect(remove, &QAbstractButton::clicked, this, [this, record] { confirmRemove(record); });
+        line->addWidget(remove);
+        m_rows->addWidget(box);
+    }
+}
+
+void PasskeysSection::load()
+{
+    [](QPointer<PasskeysSection> self, APIClient* api) -> QCoro::Task<void> {
+        try {
+            PasskeyList list = co_await api->get<PasskeyList>(passkeysPath);
+            if (!self)
+                co_return;
+            self->m_passkeys = std::move(list.passkeys);
+            self->showListError(QString());
+            self->rebuildRows();
+        } catch (const APIError& error) {
+            // Apart from the status line, so that a passkey just added is
+            // never reported as failed by the reload after it.
+            if (self)
+                self->showListError(error.description());
+        }
+    }(this, &m_app.api());
+}
+
+void PasskeysSection::add()
+{
+    if (m_working)
+        return;
+    showMessage(QString(), false);
+    showNoKey(false);
+    if (!m_authenticator->isAvailable()) {
+        showNoKey(true);
+        return;
+    }
+    setWorking(true);
+    [](QPointer<PasskeysSection> self, APIClient* api) -> QCoro::Task<void> {
+        try {
+            const RegistrationOptions options = co_await api->sendJSON<RegistrationOptions>(optionsPath, "POST", QJsonObject());
+            const std::optional<QByteArray> challenge = Base64Url::decode(options.challenge);
+            if (!challenge)
+                throw APIError::decoding(badChallengeText);
+            // Refused before the key is touched.
+            if (const std::optional<QString> problem = RelyingParty::problem(options.rp.id, api->baseURL()))
+                throw APIError::decoding(*problem);
+            const QByteArray userId =
+                Base64Url::decode(options.user.id).value_or(options.user.id.toUtf8());
+            const QByteArray clientData = PasskeyRegistration::clientDataJSON(*challenge, options.rp.id);
+            if (!self)
+                co_return;
+            self->m_pending = Pending{
+                options.challenge, clientData,
+                CredentialRequest{options.rp.id, QCryptographicHash::hash(clientData, QCryptographicHash::Sha256),
+                                  options.user.name, userId}};
+            self->createAndVerify(std::nullopt);
+        } catch (const APIError& error) {
+            if (!self)
+                co_return;
+            self->setWorking(false);
+            self->showMessage(error.description(), true);
+        }
+    }(this, &m_app.api());
+}
+
+void PasskeysSection::createAndVerify(std::optional<QByteArray> pin)
+{
+    if (!m_pending)
+        return;
+    m_pinRow->hide();
+    m_touch->show();
+    [](QPointer<PasskeysSection> self, std::shared_ptr<Authenticator> authenticator, APIClient* api,
+       Pending pending, std::optional<QByteArray> pin) -> QCoro::Task<void> {
+        try {
+            const CreatedCredential credential = co_await authenticator->makeCredential(pending.request, pin);
+            if (pin)
+                pin->fill('\0');
+            // The name as it stands now: an edit made while the key waited counts.
+            const QString typed = self ? self->m_name->text() : QString();
+            co_await api->sendJSON(verifyPath, "POST",
+                                   PasskeyRegistration::verifyBody(
+                                       pending.challenge, credential.credentialId, pending.clientData,
+                                       PasskeyRegistration::attestationObject(credential),
+                                       PasskeyRegistration::friendlyName(typed)));
+            if (!self)
+                co_return;
+            self->m_pending.reset();
+            self->setWorking(false);
+            self->m_name->clear();
+            self->showMessage(addedText, false);
+            self->load();
+        } catch (const AuthenticatorError& error) {
+            if (pin)
+                pin->fill('\0');
+            if (!self)
+                co_return;
+            switch (error.kind) {
+            case AuthenticatorError::Kind::pinRequired:
+            case AuthenticatorError::Kind::pinInvalid:
+                self->askForPin(error.kind == AuthenticatorError::Kind::pinInvalid);
+                co_return;
+            case AuthenticatorError::Kind::cancelled:
+                break;
+            case AuthenticatorError::Kind::noDevice:
+                self->showNoKey(true);
+                break;
+            case AuthenticatorError::Kind::failed:
+                self->showMessage(keyFailureText(error.code), true);
+                break;
+            }
+            self->m_pending.reset();
+            self->setWorking(false);
+        } catch (const APIError& error) {
+            if (!self)
+                co_return;
+            self->m_pending.reset();
+            self->setWorking(false);
+            self->showMessage(error.description(), true);
+        }
+    }(this, m_authenticator, &m_app.api(), *m_pending, std::move(pin));
+}
+
+void PasskeysSection::askForPin(bool wrong)
+{
+    m_touch->hide();
+    m_pinPrompt->setText(wrong ? QStringLiteral("That PIN is not right. Enter the security key's PIN again.")
+                               : QStringLiteral("Enter the security key's PIN."));
+    m_pinPrompt->setRole(wrong ? &Theme::destructive : &Theme::ink);
+    m_pinRow->show();
+    m_pin->setFocus();
+}
+
+void PasskeysSection::continueWithPin()
+{
+    if (!m_pending || m_pin->text().isEmpty())
+        return;
+    QByteArray pin = m_pin->text().toUtf8();
+    m_pin->clear();
+    createAndVerify(pin);
+    pin.fill('\0');
+}
+
+void PasskeysSection::cancelKey()
+{
+    if (m_touch->isVisible()) {
+        m_authenticator->cancel(); // the waiting request ends as cancelled
+        return;
+    }
+    m_pin->clear();
+    m_pending.reset();
+    setWorking(false);
+}
+
+void PasskeysSection::confirmRemove(const PasskeyRecord& record)
+{
+    if (m_confirm)
+        return;
+    const QString question = QStringLiteral("Remove this passkey? You won't be able to sign in with it any more.");
+    auto* box = new QMessageBox(QMessageBox::Warning, question, question, QMessageBox::NoButton, this);
+    box->setObjectName(QStringLiteral("removeConfirmation"));
+    box->setTextFormat(Qt::PlainText);
+    box->setWindowModality(Qt::WindowModal);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    QPushButton* confirm = box->addButton(QStringLiteral("Remove Passkey"), QMessageBox::DestructiveRole);
+    box->addButton(QMessageBox::Cancel);
+    box->setDefaultButton(QMessageBox::Cancel);
+    connect(confirm, &QAbstractButton::clicked, this, [this, record] { remove(record); });
+    m_confirm = box;
+    box->open();
+}
+
+void PasskeysSection::remove(const PasskeyRecord& record)
+{
+    [](QPointer<PasskeysSection> self, APIClient* api, QString id) -> QCoro::Task<void> {
+        try {
+            co_await api->deleteRequest(passkeysPath, idQuery(id));
+            if (self)
+                self->load();
+        } catch (const APIError& error) {
+            if (self)
+                self->showMessage(error.description(), true);
+        }
+    }(this, &m_app.api(), record.id);
 }
 
 } // namespace zelvane

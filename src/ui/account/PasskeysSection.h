@@ -1,20 +1,83 @@
 #pragma once
 
+#include "core/account/Authenticator.h"
+#include "core/account/PasskeyRecord.h"
+
+#include <QList>
+#include <QPointer>
 #include <QWidget>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QMessageBox;
+class QVBoxLayout;
 
 namespace zelvane {
 
 class AppState;
+class ThemedLabel;
+class ZVButton;
+class ZVTextField;
 
-// The user's passkeys on the security page.
+// The user's passkeys on the security page: the list (loaded each time the
+// section appears), adding one with a security key (options from the
+// service, a credential from the key, verification by the service) and
+// removing one after a confirmation. The key's PIN is asked for when the key
+// wants it, used for one request and wiped. A registration outlives the
+// section: the service still verifies the passkey if the page has gone.
 class PasskeysSection : public QWidget {
     Q_OBJECT
 
 public:
+    using AuthenticatorFactory = std::function<std::shared_ptr<Authenticator>()>;
+
     explicit PasskeysSection(AppState& app, QWidget* parent = nullptr);
 
+    // Where sections get their authenticator (a libfido2 security key by
+    // default); tests put a software one in its place. Returns the previous.
+    static AuthenticatorFactory setAuthenticatorFactory(AuthenticatorFactory factory);
+
+    void load();
+    void add();
+    void remove(const PasskeyRecord& record);
+
 private:
+    struct Pending {
+        QString challenge;
+        QByteArray clientData;
+        CredentialRequest request;
+    };
+
+    void showMessage(const QString& text, bool failed);
+    void showListError(const QString& text);
+    void setWorking(bool working);
+    void rebuildRows();
+    void confirmRemove(const PasskeyRecord& record);
+    void askForPin(bool wrong);
+    void continueWithPin();
+    void cancelKey();
+    void showNoKey(bool shown);
+    // Runs the key and the verification for the pending registration.
+    void createAndVerify(std::optional<QByteArray> pin);
+
     AppState& m_app;
+    std::shared_ptr<Authenticator> m_authenticator;
+    QList<PasskeyRecord> m_passkeys;
+    std::optional<Pending> m_pending;
+    bool m_working = false;
+
+    QVBoxLayout* m_rows;
+    ZVTextField* m_name;
+    ZVButton* m_add;
+    QWidget* m_touch;
+    QWidget* m_pinRow;
+    ThemedLabel* m_pinPrompt;
+    ZVTextField* m_pin;
+    QWidget* m_noKey;
+    ThemedLabel* m_message;
+    ThemedLabel* m_listError;
+    QPointer<QMessageBox> m_confirm;
 };
 
 } // namespace zelvane

@@ -37,7 +37,10 @@ ProfileSheet::ProfileSheet(AppState& app, QWidget* parent) : QWidget(parent), m_
     outer->setContentsMargins(0, 0, 0, 0);
     auto* column = new QWidget(this);
     column->setMaximumWidth(560);
-    outer->addWidget(column, 1, Qt::AlignTop | Qt::AlignLeft);
+    // As wide as the pane allows up to the cap, on the leading side.
+    column->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    outer->addWidget(column, 10);
+    outer->addStretch(1);
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(20, 20, 20, 20);
     layout->setSpacing(12);
@@ -69,6 +72,7 @@ ProfileSheet::ProfileSheet(AppState& app, QWidget* parent) : QWidget(parent), m_
     m_save->setObjectName(QStringLiteral("saveButton"));
     row->addWidget(m_save);
     layout->addLayout(row);
+    layout->addStretch(1);
 
     connect(m_name, &QLineEdit::textEdited, this, [this] { m_nameEdited = true; });
     connect(m_email, &QLineEdit::textEdited, this, [this] { m_emailEdited = true; });

@@ -58,6 +58,7 @@ ProviderConnectionCard::ProviderConnectionCard(AppState& app, const QString& pro
     statusRow->addWidget(new ZVSymbol(QStringLiteral("checkmark.seal.fill"), 16, &Theme::success, box));
     m_connectedAs = new ThemedLabel(QString(), &Theme::success, box);
     m_connectedAs->setObjectName(QStringLiteral("connectedAs"));
+    m_connectedAs->setWordWrap(true);
     statusRow->addWidget(m_connectedAs, 1);
     auto* disconnect = new ZVButton(QStringLiteral("Disconnect"), box);
     disconnect->setObjectName(QStringLiteral("disconnectButton"));
