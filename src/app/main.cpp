@@ -4,6 +4,7 @@
 #include "ui/shell/ContentViewParts.h"
 #include "ui/shell/MainWindow.h"
 #include "ui/shell/ZelvaneApp.h"
+#include "ui/workspace/FullTaskView.h"
 
 #include <QApplication>
 
@@ -25,6 +26,7 @@ int main(int argc, char* argv[])
         return 0;
 
     installAccountParts(ContentViewParts::installed());
+    FullTaskView::install();
     ZelvaneApp app;
     QObject::connect(&instance, &SingleInstance::urlReceived, &app, [&app](const QUrl& url) {
         if (!url.isEmpty())

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/board/BoardStore.h"
 #include "core/model/Board.h"
 #include "core/model/BoardMember.h"
 #include "core/model/ChecklistItem.h"
@@ -23,7 +24,6 @@
 namespace zelvane {
 
 class AppState;
-class BoardStore;
 
 // The one model of the full task view: its inputs, the state the view keeps
 // while it is open, the values derived from the board and the workspace
