@@ -9,6 +9,7 @@
 #include "ui/workspace/FullTaskParts.h"
 #include "ui/workspace/ReviewChoiceButton.h"
 
+#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -140,6 +141,23 @@ void DiscussionCard::build()
     buildReviewSection();
 }
 
+void DiscussionCard::changeEvent(QEvent* event)
+{
+    FullTaskCard::changeEvent(event);
+    if (event->type() != QEvent::PaletteChange || !m_comments)
+        return;
+    const QPalette& pal = palette();
+    for (const auto& [label, color] : {std::pair{m_commentingAs, Theme::muted(pal)},
+                                       std::pair{m_result, Theme::warning(pal)},
+                                       std::pair{m_error, Theme::destructive(pal)}}) {
+        QPalette p = label->palette();
+        p.setColor(QPalette::WindowText, color);
+        label->setPalette(p);
+    }
+    m_shownComments.reset();
+    buildComments();
+}
+
 void DiscussionCard::updateComposer()
 {
     const TaskWorkspaceStore& ws = model().workspace();
@@ -200,9 +218,14 @@ void DiscussionCard::buildReviewSection()
 void DiscussionCard::buildComments()
 {
     const QPalette& pal = palette();
-    clear(m_comments);
     const TaskWorkspaceStore& ws = model().workspace();
-    if (ws.comments().isEmpty() && ws.commentsLoading()) {
+    const bool loading = ws.comments().isEmpty() && ws.commentsLoading();
+    if (m_shownComments == ws.comments() && m_shownLoading == loading)
+        return;
+    m_shownComments = ws.comments();
+    m_shownLoading = loading;
+    clear(m_comments);
+    if (loading) {
         auto* row = new QHBoxLayout;
         row->addStretch(1);
         row->addWidget(new ZVSpinner(ZVSpinner::Size::small));

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "core/model/TaskComment.h"
 #include "ui/workspace/FullTaskCard.h"
+
+#include <QList>
+#include <optional>
 
 class QBoxLayout;
 class QLabel;
@@ -22,6 +26,7 @@ public:
 
 protected:
     void build() override;
+    void changeEvent(QEvent* event) override;
 
 private:
     QWidget* makeComposer();
@@ -38,6 +43,10 @@ private:
     ZVButton* m_send = nullptr;
     ZVSpinner* m_sending = nullptr;
     QBoxLayout* m_comments = nullptr;
+    // What the comment list shows, so a refresh that brings the same comments
+    // leaves the rows (and a selection in them) alone.
+    std::optional<QList<TaskComment>> m_shownComments;
+    bool m_shownLoading = false;
 };
 
 } // namespace zelvane

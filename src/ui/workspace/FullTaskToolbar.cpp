@@ -8,7 +8,6 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QShortcut>
 
 namespace zelvane {
 
@@ -19,10 +18,6 @@ FullTaskToolbar::FullTaskToolbar(FullTaskModel& model, QWidget* parent) : QWidge
     auto* close = new ZVButton(QStringLiteral("Close"), this);
     close->setObjectName(QStringLiteral("closeButton"));
     connect(close, &ZVButton::clicked, this, [this] { m_model.close(); });
-    // Escape closes the view unless a sheet or editor over it takes it first.
-    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    escape->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(escape, &QShortcut::activated, this, [this] { m_model.close(); });
     layout->addWidget(close);
     layout->addStretch(1);
 

@@ -22,6 +22,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -66,6 +67,12 @@ FullTaskView::FullTaskView(AppState& app, const FullTaskRequest& request, std::f
     setObjectName(QStringLiteral("fullTaskView"));
     m_model = new FullTaskModel(app, request.store.data(), request.task, request.boardName, request.onDeleted,
                                 std::move(onClose), this);
+
+    // The view holds the focus when it opens, so Escape reaches "Close".
+    setFocusPolicy(Qt::ClickFocus);
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(escape, &QShortcut::activated, m_model, &FullTaskModel::close);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -151,10 +158,7 @@ void FullTaskView::showEvent(QShowEvent* event)
     m_shown = true;
     m_model->appear();
     // No text field keeps the keyboard focus when the view opens.
-    QTimer::singleShot(0, this, [this] {
-        if (QWidget* focused = window()->focusWidget(); focused && isAncestorOf(focused))
-            focused->clearFocus();
-    });
+    QTimer::singleShot(0, this, [this] { setFocus(Qt::OtherFocusReason); });
 }
 
 void FullTaskView::hideEvent(QHideEvent* event)

@@ -145,7 +145,8 @@ void TaskDetailsCard::buildChecklist()
         m_checklistRows->addWidget(progressBar(done, items.size(), pal));
     }
     for (qsizetype index = 0; index < items.size(); ++index) {
-        auto* box = new QCheckBox(items[index].label());
+        // "&" in the user's text is a character, not a shortcut mark.
+        auto* box = new QCheckBox(QString(items[index].label()).replace(QLatin1Char('&'), QStringLiteral("&&")));
         box->setObjectName(QStringLiteral("checklistItem"));
         box->setChecked(items[index].completed.value_or(false));
         box->setEnabled(editable);

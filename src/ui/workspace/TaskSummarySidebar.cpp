@@ -82,6 +82,7 @@ TaskSummarySidebar::TaskSummarySidebar(FullTaskModel& model, QWidget* parent) : 
                         &TaskWorkspaceStore::prChanged, &TaskWorkspaceStore::contributorChanged})
         connect(&ws, signal, this, schedule);
     connect(&model, &FullTaskModel::liveTaskChanged, this, schedule);
+    connect(&model, &FullTaskModel::canvasSizeChanged, this, schedule);
     rebuild();
 }
 

@@ -200,6 +200,14 @@ private slots:
         QCOMPARE(fake().state.task(taskId)->prUrl.value_or(QString()), QString());
     }
 
+    void escapeCloses()
+    {
+        open();
+        QTRY_VERIFY(view->hasFocus());
+        QTest::keyClick(view.get(), Qt::Key_Escape);
+        QCOMPARE(closes, 1);
+    }
+
     void twoLayouts()
     {
         open(QSize(650, 800));
