@@ -7,6 +7,7 @@
 #include "ui/shell/MainWindow.h"
 #include "ui/shell/ZelvaneApp.h"
 #include "ui/task/TaskPanels.h"
+#include "ui/workspace/FullTaskView.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -32,6 +33,7 @@ int main(int argc, char* argv[])
     installAccountParts(ContentViewParts::installed());
     installBoardScreen();
     installTaskPanels(ContentViewParts::installed());
+    FullTaskView::install();
     ZelvaneApp app;
     QObject::connect(&instance, &SingleInstance::urlReceived, &app, [&app](const QUrl& url) {
         if (!url.isEmpty())

@@ -221,6 +221,8 @@ void FakeService::registerRoutes()
     add("POST", "/api/brevant/tasks/comments", user, &FakeService::postComment);
     add("GET", "/api/brevant/tasks/*", user, &FakeService::getTask);
     add("GET", "/api/brevant/tasks/*/can-comment", user, &FakeService::canComment);
+    add("GET", "/api/brevant/tasks/*/contributor-stats", user, &FakeService::contributorStats);
+    add("POST", "/api/brevant/boards/*/tasks/*/share", user, &FakeService::shareTask);
     add("POST", "/api/brevant/tasks/*/attachments", user, &FakeService::uploadAttachment);
     add("DELETE", "/api/brevant/tasks/*/attachments", user, &FakeService::removeAttachment);
     // Columns and labels.

@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QHash>
 #include <QJsonObject>
+#include <QJsonValue>
 #include <QString>
 #include <QStringList>
 
@@ -42,6 +43,11 @@ public:
     QString handoffUserId; // who the browser hand-off signs in; the first user when empty
     QDateTime fixedNow;    // the clock of timestamps; the real time when invalid
     QString fixedMergeCode; // the merge-verification code sent; a random "XXXX-XXXX" when empty
+    // The contributor statistics of a task as given, in place of the ones
+    // worked out from the boards (FakeServiceWorkspace.cpp).
+    QHash<QString, QJsonValue> contributorStatsOf;
+    // Task share links handed out: token -> task id.
+    QHash<QString, QString> taskShareLinks;
 
     // Seeding. Every add returns the new record's id; fields left empty in a
     // record (its id, timestamps, order) are filled in.
@@ -166,6 +172,9 @@ private:
     ScriptedReply postComment(Call&);
     ScriptedReply canComment(Call&);
     ScriptedReply uploadAttachment(Call&);
+    // FakeServiceWorkspace.cpp.
+    ScriptedReply contributorStats(Call&);
+    ScriptedReply shareTask(Call&);
     ScriptedReply removeAttachment(Call&);
     ScriptedReply upload(Call&);
     ScriptedReply mediaFile(Call&);

@@ -44,6 +44,10 @@ struct ContentViewParts {
     std::function<QWidget*(AppState&)> joinBoardSheet;
     std::function<QWidget*(AppState&, const QString& boardID)> shareBoardSheet;
     std::function<QWidget*(AppState&)> newBoardSheet;
+    // The full task view's sheet that links a request to `task` of `board`.
+    std::function<QWidget*(AppState&, BoardStore* store, const Board& board, const Task& task)> linkPullRequestSheet;
+    // Asks for the e-mailed code before a merge; `onVerified` runs once the service accepted it.
+    std::function<QWidget*(AppState&, const Task& task, Close onVerified)> mergeVerificationSheet;
 
     // Pages and tools that the settings panel and the board popups host; each
     // shows its own errors. Until installed, the host shows a stand-in.

@@ -1,0 +1,662 @@
+#include "core/workspace/FullTaskModel.h"
+
+#include "core/board/BoardStore.h"
+#include "core/session/AppState.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QHash>
+#include <QJsonObject>
+
+#include <algorithm>
+
+namespace zelvane {
+
+namespace {
+
+// The reply of the share-link request.
+struct Share {
+    QString token;
+    std::optional<QString> expiresAt;
+
+    static Share fromJson(const JsonField& field)
+    {
+        const JsonObjectReader o(field);
+        return {o.required<QString>(u"token"), o.optional<QString>(u"expiresAt")};
+    }
+};
+
+const QString mergeRequestPath = QStringLiteral("/-/merge_requests/");
+
+// A page under the website's address; each segment is encoded as one path
+// segment, so text from the service cannot change which page it is.
+QUrl pageOf(QUrl site, const QStringList& segments)
+{
+    QString path = site.path(QUrl::FullyEncoded);
+    while (path.endsWith(QLatin1Char('/')))
+        path.chop(1);
+    for (const QString& segment : segments)
+        path += QLatin1Char('/') + APIClient::segment(segment);
+    site.setPath(path, QUrl::StrictMode);
+    return site;
+}
+
+} // namespace
+
+FullTaskModel::FullTaskModel(AppState& app, BoardStore* store, Task task, QString boardName, Action onDeleted,
+                             Action onClose, QObject* parent)
+    : QObject(parent),
+      m_app(app),
+      m_store(store),
+      m_task(std::move(task)),
+      m_boardName(std::move(boardName)),
+      m_onDeleted(std::move(onDeleted)),
+      m_onClose(std::move(onClose)),
+      m_workspace(app.api())
+{
+    const Task live = liveTask();
+    m_lastChecklist = live.checklist;
+    m_lastPrUrl = live.prUrl;
+    if (m_store) {
+        connect(m_store, &BoardStore::tasksChanged, this, &FullTaskModel::onTasksChanged);
+        connect(m_store, &BoardStore::columnsChanged, this, &FullTaskModel::liveTaskChanged);
+    }
+    connect(&m_app, &AppState::boardsChanged, this, &FullTaskModel::liveBoardChanged);
+    connect(&m_app, &AppState::userIdChanged, this, &FullTaskModel::liveBoardChanged);
+    connect(&m_workspace, &TaskWorkspaceStore::prChanged, this, &FullTaskModel::dropHiddenMergeChoice);
+}
+
+FullTaskModel::~FullTaskModel()
+{
+    m_workspace.stop();
+}
+
+// --- Lifecycle.
+
+void FullTaskModel::appear()
+{
+    m_workspace.start(liveTask());
+    takeLiveChecklist();
+}
+
+void FullTaskModel::disappear()
+{
+    m_workspace.stop();
+}
+
+void FullTaskModel::onTasksChanged()
+{
+    const Task live = liveTask();
+    if (live.checklist != m_lastChecklist) {
+        m_lastChecklist = live.checklist;
+        if (m_savingChecklist || m_checklistEditing)
+            m_checklistBehind = true;
+        else
+            takeLiveChecklist();
+    }
+    if (live.prUrl != m_lastPrUrl) {
+        m_lastPrUrl = live.prUrl;
+        m_workspace.refreshPR(live);
+        dropHiddenMergeChoice();
+    }
+    emit liveTaskChanged();
+}
+
+void FullTaskModel::takeLiveChecklist()
+{
+    m_checklistBehind = false;
+    setChecklistDraft(liveTask().checklist.value_or(QList<ChecklistItem>()));
+}
+
+// A choice whose tile is no longer offered would be sent unseen.
+void FullTaskModel::dropHiddenMergeChoice()
+{
+    if (m_reviewAction && !offeredReviewActions().contains(*m_reviewAction))
+        setReviewAction(std::nullopt);
+}
+
+// --- View state.
+
+void FullTaskModel::setConfirmDelete(bool value)
+{
+    if (m_confirmDelete == value)
+        return;
+    m_confirmDelete = value;
+    emit confirmDeleteChanged();
+}
+
+void FullTaskModel::setErrorText(std::optional<QString> text)
+{
+    m_errorText = std::move(text);
+    emit errorTextChanged();
+}
+
+void FullTaskModel::setDraft(const QString& text)
+{
+    if (m_draft == text)
+        return;
+    m_draft = text;
+    emit draftChanged();
+}
+
+void FullTaskModel::setReviewAction(std::optional<ReviewAction> action)
+{
+    if (m_reviewAction == action)
+        return;
+    m_reviewAction = action;
+    emit reviewActionChanged();
+}
+
+void FullTaskModel::toggleReviewAction(ReviewAction action)
+{
+    setReviewAction(m_reviewAction == action ? std::nullopt : std::optional<ReviewAction>(action));
+}
+
+void FullTaskModel::setCanvasSize(QSizeF size)
+{
+    if (m_canvasSize == size)
+        return;
+    m_canvasSize = size;
+    emit canvasSizeChanged();
+}
+
+void FullTaskModel::setShowEdit(bool value)
+{
+    if (m_showEdit == value)
+        return;
+    m_showEdit = value;
+    emit showEditChanged();
+}
+
+void FullTaskModel::setShowLink(bool value)
+{
+    if (m_showLink == value)
+        return;
+    m_showLink = value;
+    emit showLinkChanged();
+}
+
+void FullTaskModel::setShowMergeVerify(bool value)
+{
+    if (m_showMergeVerify == value)
+        return;
+    m_showMergeVerify = value;
+    emit showMergeVerifyChanged();
+}
+
+void FullTaskModel::setChecklistDraft(QList<ChecklistItem> items)
+{
+    m_checklistDraft = std::move(items);
+    emit checklistDraftChanged();
+}
+
+void FullTaskModel::setUploadingComment(bool value)
+{
+    if (m_uploadingComment == value)
+        return;
+    m_uploadingComment = value;
+    emit uploadingCommentChanged();
+}
+
+void FullTaskModel::setShareMessage(std::optional<QString> text)
+{
+    m_shareMessage = std::move(text);
+    emit shareMessageChanged();
+}
+
+void FullTaskModel::setChecklistError(std::optional<QString> text)
+{
+    if (m_checklistError == text)
+        return;
+    m_checklistError = std::move(text);
+    emit checklistErrorChanged();
+}
+
+void FullTaskModel::setChecklistEditing(bool editing)
+{
+    m_checklistEditing = editing;
+    if (!editing && m_checklistBehind && !m_savingChecklist)
+        takeLiveChecklist();
+}
+
+// --- Derived values.
+
+Task FullTaskModel::liveTask() const
+{
+    if (m_store)
+        for (const Task& t : m_store->tasks())
+            if (t.id == m_task.id)
+                return t;
+    return m_task;
+}
+
+std::optional<Board> FullTaskModel::liveBoard() const
+{
+    const QString boardId = m_store ? m_store->boardId() : m_task.boardId.value_or(QString());
+    for (const Board& board : m_app.boards())
+        if (board.id == boardId)
+            return board;
+    return std::nullopt;
+}
+
+bool FullTaskModel::isBoardOwner() const
+{
+    const std::optional<Board> board = liveBoard();
+    return board && m_app.isOwner(*board);
+}
+
+bool FullTaskModel::canEdit() const
+{
+    return liveTask().canEdit(m_app.userId(), isBoardOwner());
+}
+
+std::optional<Column> FullTaskModel::column() const
+{
+    const Task live = liveTask();
+    if (!live.columnId || !m_store)
+        return std::nullopt;
+    for (const Column& c : m_store->columns())
+        if (c.id == *live.columnId)
+            return c;
+    return std::nullopt;
+}
+
+QString FullTaskModel::columnName() const
+{
+    const std::optional<Column> c = column();
+    return c ? c->name : QStringLiteral("Unknown");
+}
+
+QList<BoardMember> FullTaskModel::assignees() const
+{
+    const QStringList ids = liveTask().assignees.value_or(QStringList());
+    QList<BoardMember> out;
+    for (const BoardMember& m : m_workspace.members())
+        if (ids.contains(m.id))
+            out.append(m);
+    return out;
+}
+
+QList<FullTaskModel::Contributor> FullTaskModel::topContributors() const
+{
+    struct Entry {
+        Contributor person;
+        qint64 score = 0;
+    };
+    QList<Entry> tally; // in the order first met, which equal scores keep
+    QHash<QString, qsizetype> index;
+    const auto add = [&](const std::optional<QString>& name, const std::optional<QString>& avatar,
+                         qint64 weight) {
+        if (!name)
+            return;
+        const QString trimmed = name->trimmed();
+        if (trimmed.isEmpty())
+            return;
+        const QString key = trimmed.toLower();
+        const auto found = index.constFind(key);
+        if (found == index.cend()) {
+            index.insert(key, tally.size());
+            tally.append({{trimmed, avatar}, weight});
+            return;
+        }
+        Entry& entry = tally[*found];
+        if (!entry.person.avatar)
+            entry.person.avatar = avatar;
+        entry.score += weight;
+    };
+    if (const std::optional<PullRequestDetails>& pr = m_workspace.pr()) {
+        if (pr->author)
+            add(pr->author->login, pr->author->avatar_url, 3);
+        if (pr->reviews && pr->reviews->all)
+            for (const PRReview& review : *pr->reviews->all)
+                add(review.user ? review.user->login : std::nullopt,
+                    review.user ? review.user->avatar_url : std::nullopt, 2);
+    }
+    for (const TaskComment& comment : m_workspace.comments())
+        add(comment.author, std::nullopt, 1);
+    std::stable_sort(tally.begin(), tally.end(),
+                     [](const Entry& a, const Entry& b) { return a.score > b.score; });
+    QList<Contributor> out;
+    for (qsizetype i = 0; i < tally.size() && i < 5; ++i)
+        out.append(tally[i].person);
+    return out;
+}
+
+QString FullTaskModel::commenterName() const
+{
+    if (m_app.userName())
+        return *m_app.userName();
+    if (m_app.userEmail())
+        return *m_app.userEmail();
+    return QStringLiteral("Unknown User");
+}
+
+bool FullTaskModel::hasLinkedRequest() const
+{
+    const Task live = liveTask();
+    return live.prUrl && !live.prUrl->isEmpty();
+}
+
+bool FullTaskModel::isGitLabRequest() const
+{
+    return liveTask().prUrl.value_or(QString()).contains(mergeRequestPath);
+}
+
+bool FullTaskModel::providerConnected() const
+{
+    const std::optional<GitHubStatus>& status = isGitLabRequest() ? m_app.gitlabStatus() : m_app.githubStatus();
+    return status && status->connected;
+}
+
+QList<ReviewAction> FullTaskModel::offeredReviewActions() const
+{
+    if (!hasLinkedRequest() || !providerConnected())
+        return {};
+    const std::optional<PullRequestDetails>& pr = m_workspace.pr();
+    const bool merged = pr && pr->merged.value_or(false);
+    QList<ReviewAction> out;
+    for (const ReviewAction action : ReviewAction::allCases())
+        if (!(merged && action == ReviewAction::merge))
+            out.append(action);
+    return out;
+}
+
+bool FullTaskModel::canSend() const
+{
+    return !m_workspace.posting() && !m_uploadingComment && !m_draft.trimmed().isEmpty();
+}
+
+std::optional<QString> FullTaskModel::checkoutCommand() const
+{
+    const std::optional<PullRequestDetails>& pr = m_workspace.pr();
+    if (!pr || !pr->number)
+        return std::nullopt;
+    const QString number = QString::number(*pr->number);
+    return isGitLabRequest() ? QStringLiteral("glab mr checkout ") + number
+                             : QStringLiteral("gh pr checkout ") + number;
+}
+
+// --- Links.
+
+QUrl FullTaskModel::websitePage(const QStringList& segments) const
+{
+    return pageOf(m_app.websiteURL(QString()), segments);
+}
+
+QUrl FullTaskModel::memberLink(const Task& task) const
+{
+    return websitePage({QStringLiteral("task"), task.id});
+}
+
+QString FullTaskModel::appLink(const Task& task) const
+{
+    return QStringLiteral("zelvane://task/") + APIClient::segment(task.id);
+}
+
+bool FullTaskModel::canCreateShareLink() const
+{
+    const std::optional<Board> board = liveBoard();
+    return board && board->visibility.value_or(QStringLiteral("private")) != QLatin1String("private");
+}
+
+std::optional<QString> FullTaskModel::publicLink(const Task& task) const
+{
+    const std::optional<Board> board = liveBoard();
+    if (!board || board->visibility != QStringLiteral("public") || !board->slug)
+        return std::nullopt;
+    const QString page = websitePage({QStringLiteral("b"), *board->slug}).toString(QUrl::FullyEncoded);
+    return page + QStringLiteral("?task=") + QString::fromLatin1(QUrl::toPercentEncoding(task.id));
+}
+
+void FullTaskModel::copyMemberLink(const Task& task)
+{
+    copy(memberLink(task).toString(QUrl::FullyEncoded));
+    setShareMessage(QStringLiteral("Member link copied."));
+}
+
+void FullTaskModel::copyAppLink(const Task& task)
+{
+    copy(appLink(task));
+    setShareMessage(QStringLiteral("App link copied."));
+}
+
+void FullTaskModel::copyPublicLink(const Task& task)
+{
+    const std::optional<QString> link = publicLink(task);
+    if (!link)
+        return;
+    copy(*link);
+    setShareMessage(QStringLiteral("Public link copied."));
+}
+
+void FullTaskModel::copy(const QString& text)
+{
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->clear();
+    clipboard->setText(text);
+}
+
+void FullTaskModel::createShareLink(const Task& task)
+{
+    const QString boardId = m_store ? m_store->boardId() : task.boardId.value_or(QString());
+    runShareLink(boardId, task.id);
+}
+
+QCoro::Task<void> FullTaskModel::runShareLink(QString boardId, QString taskId)
+{
+    QPointer<FullTaskModel> self(this);
+    APIClient& api = m_app.api();
+    const QUrl site = m_app.websiteURL(QString());
+    const QString path = QStringLiteral("/api/brevant/boards/") + APIClient::segment(boardId) +
+                         QStringLiteral("/tasks/") + APIClient::segment(taskId) + QStringLiteral("/share");
+    try {
+        const Share share = co_await api.sendJSON<Share>(path, "POST", QJsonObject());
+        // Copied even when the view has closed meanwhile: the user asked for it.
+        copy(pageOf(site, {QStringLiteral("t"), share.token}).toString(QUrl::FullyEncoded));
+        if (self)
+            setShareMessage(QStringLiteral("Share link copied. It works for 7 days."));
+    } catch (const APIError& error) {
+        if (self)
+            setShareMessage(error.description());
+    }
+}
+
+// --- Checklist.
+
+void FullTaskModel::saveChecklist()
+{
+    const QString taskId = liveTask().id;
+    QJsonArray kept;
+    for (const ChecklistItem& item : m_checklistDraft) {
+        QString label = item.label();
+        // Spaces and tabs only: a row of line breaks is still sent.
+        qsizetype start = 0, end = label.size();
+        while (start < end && (label[start] == QLatin1Char(' ') || label[start] == QLatin1Char('\t')))
+            ++start;
+        while (end > start && (label[end - 1] == QLatin1Char(' ') || label[end - 1] == QLatin1Char('\t')))
+            --end;
+        if (end > start)
+            kept.append(item.payload());
+    }
+    setChecklistError(std::nullopt);
+    m_waitingChecklist = kept;
+    if (!m_savingChecklist)
+        runChecklistSaves(taskId);
+}
+
+QCoro::Task<void> FullTaskModel::runChecklistSaves(QString taskId)
+{
+    QPointer<FullTaskModel> self(this);
+    QPointer<BoardStore> store = m_store;
+    m_savingChecklist = true;
+    while (self && m_waitingChecklist) {
+        const QJsonArray list = *m_waitingChecklist;
+        m_waitingChecklist.reset();
+        if (!store)
+            break;
+        std::optional<QString> failure;
+        QJsonObject fields;
+        fields.insert(QStringLiteral("checklist"), list);
+        try {
+            co_await store->updateTask(taskId, fields);
+        } catch (const APIError& error) {
+            failure = error.description();
+        }
+        if (!self)
+            co_return;
+        if (failure) {
+            // What waited was built on the refused list: it goes too, and the
+            // checklist shows what the service holds.
+            m_waitingChecklist.reset();
+            m_savingChecklist = false;
+            setChecklistError(failure);
+            takeLiveChecklist();
+            co_return;
+        }
+    }
+    if (!self)
+        co_return;
+    m_savingChecklist = false;
+    if (m_checklistEditing)
+        m_checklistBehind = true;
+    else
+        takeLiveChecklist();
+}
+
+// --- Comments.
+
+void FullTaskModel::submitComment(const Task& task)
+{
+    if (m_draft.trimmed().isEmpty())
+        return;
+    if (m_reviewAction == ReviewAction::merge) {
+        // Without the board's record it is not known whether the code is
+        // needed: ask for it rather than merge unverified.
+        const std::optional<Board> board = liveBoard();
+        if (!board || board->requireMergeVerification.value_or(false)) {
+            setShowMergeVerify(true);
+            return;
+        }
+    }
+    sendComment(task);
+}
+
+void FullTaskModel::sendComment(const Task& task)
+{
+    const QString content = m_draft.trimmed();
+    const std::optional<ReviewAction> action = m_reviewAction;
+    m_workspace.setPrResult(std::nullopt);
+    runSend(task, content, action);
+}
+
+QCoro::Task<void> FullTaskModel::runSend(Task task, QString content, std::optional<ReviewAction> action)
+{
+    QPointer<FullTaskModel> self(this);
+    QPointer<BoardStore> store = m_store;
+    std::optional<PostedComment> posted;
+    try {
+        posted = co_await m_workspace.postComment(task, commenterName(), content, action);
+    } catch (const APIError& error) {
+        if (self)
+            m_workspace.setPostError(error.description());
+        co_return;
+    }
+    if (!self)
+        co_return;
+    // Words typed while the comment was on its way stay.
+    if (m_draft.trimmed() == content)
+        setDraft(QString());
+    if (m_reviewAction == action)
+        setReviewAction(std::nullopt);
+
+    std::optional<ProviderAction> outcome;
+    if (posted) {
+        if (!action)
+            outcome = posted->githubSync;
+        else if (*action == ReviewAction::approve)
+            outcome = posted->githubApproval;
+        else if (*action == ReviewAction::requestChanges)
+            outcome = posted->githubRequestChanges;
+        else if (*action == ReviewAction::close)
+            outcome = posted->githubClosePR;
+        else
+            outcome = posted->githubMergePR;
+    }
+    if (outcome && outcome->success != true) {
+        const QString message = outcome->error.value_or(QStringLiteral("The provider refused it."));
+        m_workspace.setPrResult(
+            action ? QStringLiteral("Comment saved, but ") + action->title().toLower() +
+                         QStringLiteral(" did not happen: ") + message
+                   : QStringLiteral("Comment saved here, but it wasn't posted to the pull request: ") + message);
+    }
+    if (store)
+        co_await store->refresh(false, action.has_value());
+    if (self)
+        co_await m_workspace.refreshCanComment(task.id);
+}
+
+// --- Task.
+
+void FullTaskModel::deleteTask()
+{
+    runDelete();
+}
+
+QCoro::Task<void> FullTaskModel::runDelete()
+{
+    QPointer<FullTaskModel> self(this);
+    QPointer<BoardStore> store = m_store;
+    if (!store)
+        co_return;
+    try {
+        co_await store->deleteTask(m_task.id);
+    } catch (const APIError& error) {
+        if (self)
+            setErrorText(error.description());
+        co_return;
+    }
+    if (!self)
+        co_return;
+    const Action onDeleted = m_onDeleted;
+    const Action onClose = m_onClose;
+    if (onDeleted)
+        onDeleted();
+    if (onClose)
+        onClose();
+}
+
+void FullTaskModel::unlink(const Task& task)
+{
+    runUnlink(task.id);
+}
+
+QCoro::Task<void> FullTaskModel::runUnlink(QString taskId)
+{
+    QPointer<BoardStore> store = m_store;
+    if (!store)
+        co_return;
+    QJsonObject fields;
+    fields.insert(QStringLiteral("prUrl"), QString());
+    try {
+        co_await store->updateTask(taskId, fields);
+    } catch (const APIError&) {
+        co_return; // the card keeps showing the request
+    }
+}
+
+void FullTaskModel::openPullRequestPage(const Task& task)
+{
+    m_app.setPendingOpenPRTaskId(task.id);
+    m_app.setBoardPane(BoardPane::openPR);
+    close();
+}
+
+void FullTaskModel::close()
+{
+    if (m_onClose) {
+        const Action onClose = m_onClose;
+        onClose();
+    }
+}
+
+} // namespace zelvane

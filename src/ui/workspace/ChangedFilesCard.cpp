@@ -1,0 +1,89 @@
+#include "ui/workspace/ChangedFilesCard.h"
+
+#include "core/workspace/FullTaskModel.h"
+#include "ui/kit/Theme.h"
+#include "ui/kit/ZVButton.h"
+#include "ui/workspace/FullTaskParts.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+
+namespace zelvane {
+
+using namespace FullTaskParts;
+
+namespace {
+
+// A label that keeps to one line and cuts a long text at its end.
+class ElidedLabel : public QLabel {
+public:
+    ElidedLabel(const QString& text, const QFont& font, const QColor& color) : m_full(text)
+    {
+        setTextFormat(Qt::PlainText);
+        setFont(font);
+        QPalette p = palette();
+        p.setColor(QPalette::WindowText, color);
+        setPalette(p);
+        setToolTip(text);
+        setMinimumWidth(40);
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QLabel::resizeEvent(event);
+        setText(fontMetrics().elidedText(m_full, Qt::ElideRight, width()));
+    }
+
+private:
+    QString m_full;
+};
+
+} // namespace
+
+ChangedFilesCard::ChangedFilesCard(FullTaskModel& model, QWidget* parent) : FullTaskCard(model, 12, parent)
+{
+    setObjectName(QStringLiteral("changedFilesCard"));
+    connect(&model.workspace(), &TaskWorkspaceStore::prChanged, this, &FullTaskCard::scheduleRebuild);
+    setVisible(false);
+}
+
+void ChangedFilesCard::build()
+{
+    const QPalette& pal = palette();
+    const std::optional<PullRequestDetails>& pr = model().workspace().pr();
+    const QList<PRFile> files = pr && pr->files ? *pr->files : QList<PRFile>();
+    setVisible(!files.isEmpty());
+    if (files.isEmpty())
+        return;
+    content()->addWidget(
+        text(QStringLiteral("Changed Files (%1)").arg(files.size()), title3(), Theme::ink(pal), false));
+    for (const PRFile& file : files) {
+        auto* row = new InsetSurface;
+        auto* layout = new QHBoxLayout(row);
+        layout->setContentsMargins(12, 10, 12, 10);
+        const QString status = file.status.value_or(QStringLiteral("modified"));
+        const QColor tint = file.status == QStringLiteral("added")     ? Theme::success(pal)
+                            : file.status == QStringLiteral("removed") ? Theme::destructive(pal)
+                                                                        : Theme::muted(pal);
+        layout->addWidget(text(capitalizedWords(status), caption(QFont::DemiBold), tint, false));
+        layout->addWidget(new ElidedLabel(file.filename.value_or(QString()), monospaced(callout()), Theme::ink(pal)), 1);
+        if (file.additions.value_or(0) >= 1)
+            layout->addWidget(text(QStringLiteral("+") + QString::number(*file.additions), caption(),
+                                   Theme::success(pal), false));
+        if (file.deletions.value_or(0) >= 1)
+            layout->addWidget(text(QStringLiteral("-") + QString::number(*file.deletions), caption(),
+                                   Theme::destructive(pal), false));
+        if (const std::optional<QUrl> url = openableURL(file.blob_url)) {
+            auto* view = new ZVButton(QStringLiteral("View"));
+            view->setControlSize(ZVControlSize::small);
+            connect(view, &ZVButton::clicked, this, [url] { FullTaskParts::open(*url); });
+            layout->addWidget(view);
+        }
+        content()->addWidget(row);
+    }
+}
+
+} // namespace zelvane

@@ -1,0 +1,85 @@
+#include "ui/workspace/CommentRow.h"
+
+#include "core/api/APIClient.h"
+#include "ui/kit/Theme.h"
+#include "ui/markdown/MarkdownView.h"
+#include "ui/markdown/MarkdownViewImage.h"
+#include "ui/workspace/FullTaskParts.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+
+namespace zelvane {
+
+using namespace FullTaskParts;
+
+namespace {
+
+// The author's initials on a tinted circle.
+class Avatar : public QWidget {
+public:
+    explicit Avatar(const QString& letters) : m_letters(letters) { setFixedSize(26, 26); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        QColor fill = Theme::primary(palette());
+        fill.setAlphaF(0.15f);
+        p.setPen(Qt::NoPen);
+        p.setBrush(fill);
+        p.drawEllipse(QRectF(rect()));
+        QFont f = caption(QFont::Bold);
+        p.setFont(f);
+        p.setPen(Theme::primary(palette()));
+        p.drawText(rect(), Qt::AlignCenter, m_letters);
+    }
+
+private:
+    QString m_letters;
+};
+
+} // namespace
+
+CommentRow::CommentRow(const TaskComment& comment, QWidget* parent) : InsetSurface(nullptr, parent)
+{
+    setObjectName(QStringLiteral("commentRow"));
+    const QPalette& pal = palette();
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(12, 12, 12, 12);
+    layout->setSpacing(8);
+
+    const QString author = comment.author.value_or(QStringLiteral("User"));
+    auto* header = new QHBoxLayout;
+    header->addWidget(new Avatar(initials(author)));
+    header->addWidget(text(author, callout(QFont::DemiBold), Theme::ink(pal), false));
+    const QList<std::tuple<bool, QString, QColor>> badges{
+        {comment.prApproved, QStringLiteral("Approved PR"), Theme::success(pal)},
+        {comment.prChangesRequested, QStringLiteral("Requested Changes"), Theme::accent(pal)},
+        {comment.prClosed, QStringLiteral("Closed PR"), Theme::destructive(pal)},
+        {comment.prMerged, QStringLiteral("Merged PR"), Theme::merged(pal)},
+    };
+    for (const auto& [on, label, tint] : badges)
+        if (on)
+            header->addWidget(pill(label, tint));
+    header->addStretch(1);
+    if (const std::optional<QString> when = formattedDateTime(comment.createdAt))
+        header->addWidget(text(*when, caption(), Theme::muted(pal), false));
+    layout->addLayout(header);
+
+    auto* body = new MarkdownView(comment.content.value_or(QString()));
+    body->setFont(callout());
+    layout->addWidget(body);
+
+    if (const std::optional<QUrl> image = APIClient::shared().mediaURL(comment.imageUrl)) {
+        auto* picture = new MarkdownViewImage(*image, QStringLiteral("Comment image"));
+        picture->setAccessibleName(QStringLiteral("Comment image"));
+        picture->setMaximumHeight(300);
+        layout->addWidget(picture);
+    }
+}
+
+
+} // namespace zelvane

@@ -1,0 +1,254 @@
+#include "ui/workspace/DiscussionCard.h"
+
+#include "core/session/AppState.h"
+#include "core/workspace/FullTaskModel.h"
+#include "ui/kit/Theme.h"
+#include "ui/kit/ZVButton.h"
+#include "ui/kit/ZVSpinner.h"
+#include "ui/workspace/CommentRow.h"
+#include "ui/workspace/FullTaskParts.h"
+#include "ui/workspace/ReviewChoiceButton.h"
+
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPlainTextEdit>
+
+namespace zelvane {
+
+using namespace FullTaskParts;
+
+namespace {
+
+
+QWidget* notice(const QString& message, const QPalette& palette, bool merged)
+{
+    auto* box = new InsetSurface(merged ? &Theme::merged : nullptr);
+    box->setObjectName(QStringLiteral("discussionNotice"));
+    auto* layout = new QVBoxLayout(box);
+    layout->setContentsMargins(12, 12, 12, 12);
+    QLabel* label = text(message, callout(), Theme::muted(palette));
+    label->setAlignment(Qt::AlignCenter);
+    layout->addWidget(label);
+    return box;
+}
+
+} // namespace
+
+DiscussionCard::DiscussionCard(FullTaskModel& model, QWidget* parent) : FullTaskCard(model, 16, parent)
+{
+    setObjectName(QStringLiteral("discussionCard"));
+    m_composer = makeComposer();
+    outer()->addWidget(m_composer);
+    auto* list = new QWidget;
+    m_comments = new QVBoxLayout(list);
+    m_comments->setContentsMargins(0, 0, 0, 0);
+    m_comments->setSpacing(12);
+    outer()->addWidget(list);
+
+    const TaskWorkspaceStore& ws = model.workspace();
+    for (auto signal : {&TaskWorkspaceStore::commentsChanged, &TaskWorkspaceStore::canCommentChanged})
+        connect(&ws, signal, this, &FullTaskCard::scheduleRebuild);
+    connect(&ws, &TaskWorkspaceStore::commentsChanged, this, &DiscussionCard::buildComments);
+    connect(&ws, &TaskWorkspaceStore::commentsLoadingChanged, this, &DiscussionCard::buildComments);
+    for (auto signal : {&TaskWorkspaceStore::postingChanged, &TaskWorkspaceStore::prResultChanged,
+                        &TaskWorkspaceStore::postErrorChanged, &TaskWorkspaceStore::membersChanged})
+        connect(&ws, signal, this, &DiscussionCard::updateComposer);
+    connect(&ws, &TaskWorkspaceStore::prChanged, this, &DiscussionCard::buildReviewSection);
+    connect(&model, &FullTaskModel::liveTaskChanged, this, &FullTaskCard::scheduleRebuild);
+    connect(&model, &FullTaskModel::reviewActionChanged, this, &DiscussionCard::buildReviewSection);
+    connect(&model, &FullTaskModel::reviewActionChanged, this, &DiscussionCard::updateComposer);
+    connect(&model, &FullTaskModel::uploadingCommentChanged, this, &DiscussionCard::updateComposer);
+    connect(&model, &FullTaskModel::canvasSizeChanged, this, &DiscussionCard::updateComposer);
+    connect(&model, &FullTaskModel::draftChanged, this, [this] {
+        if (m_editor->toPlainText() != this->model().draft())
+            m_editor->setPlainText(this->model().draft());
+        updateComposer();
+    });
+    connect(&model.app(), &AppState::githubStatusChanged, this, &DiscussionCard::buildReviewSection);
+    connect(&model.app(), &AppState::gitlabStatusChanged, this, &DiscussionCard::buildReviewSection);
+    connect(&model.app(), &AppState::userNameChanged, this, &DiscussionCard::updateComposer);
+    updateComposer();
+    buildReviewSection();
+    buildComments();
+}
+
+QWidget* DiscussionCard::makeComposer()
+{
+    const QPalette& pal = palette();
+    auto* box = new InsetSurface;
+    box->setObjectName(QStringLiteral("composer"));
+    auto* layout = new QVBoxLayout(box);
+    layout->setContentsMargins(14, 14, 14, 14);
+    layout->setSpacing(12);
+    m_commentingAs = text(QString(), caption(), Theme::muted(pal));
+    layout->addWidget(m_commentingAs);
+
+    // A plain editor stands in for the markdown editor until it is there.
+    m_editor = new QPlainTextEdit;
+    m_editor->setObjectName(QStringLiteral("commentEditor"));
+    m_editor->setPlaceholderText(QStringLiteral("Leave a comment"));
+    m_editor->setTabChangesFocus(true);
+    connect(m_editor, &QPlainTextEdit::textChanged, this,
+            [this] { this->model().setDraft(m_editor->toPlainText()); });
+    layout->addWidget(m_editor);
+
+    auto* review = new QWidget;
+    m_review = new QVBoxLayout(review);
+    m_review->setContentsMargins(0, 0, 0, 0);
+    m_review->setSpacing(10);
+    layout->addWidget(review);
+
+    m_result = text(QString(), callout(), Theme::warning(pal));
+    m_result->setObjectName(QStringLiteral("prResult"));
+    layout->addWidget(m_result);
+    m_error = text(QString(), caption(), Theme::destructive(pal));
+    m_error->setObjectName(QStringLiteral("postError"));
+    layout->addWidget(m_error);
+
+    auto* send = new QHBoxLayout;
+    send->addStretch(1);
+    m_sending = new ZVSpinner(ZVSpinner::Size::small);
+    send->addWidget(m_sending);
+    m_send = new ZVButton(QStringLiteral("Comment"), ZVControlEmphasis::primary);
+    m_send->setObjectName(QStringLiteral("sendComment"));
+    m_send->setControlSize(ZVControlSize::large);
+    connect(m_send, &ZVButton::clicked, this, [this] { this->model().submitComment(this->model().liveTask()); });
+    send->addWidget(m_send);
+    layout->addLayout(send);
+    return box;
+}
+
+void DiscussionCard::build()
+{
+    const QPalette& pal = palette();
+    const Task task = model().liveTask();
+    const TaskWorkspaceStore& ws = model().workspace();
+    content()->addWidget(symbolText(QStringLiteral("text.bubble"),
+                                    QStringLiteral("Discussion (%1)").arg(ws.comments().size()), title3(),
+                                    Theme::ink(pal)));
+    const bool merged = task.status == QStringLiteral("merged");
+    if (merged)
+        content()->addWidget(notice(QStringLiteral("Discussion closed — PR has been merged."), pal, true));
+    else if (!ws.canComment())
+        content()->addWidget(notice(ws.closedReason() == QStringLiteral("read_only")
+                                        ? QStringLiteral("This board is public, and only members can comment.")
+                                        : QStringLiteral("You don't have permission to comment on this task."),
+                                    pal, false));
+    m_composer->setVisible(!merged && ws.canComment());
+    buildReviewSection();
+}
+
+void DiscussionCard::changeEvent(QEvent* event)
+{
+    FullTaskCard::changeEvent(event);
+    if (event->type() != QEvent::PaletteChange || !m_comments)
+        return;
+    const QPalette& pal = palette();
+    for (const auto& [label, color] : {std::pair{m_commentingAs, Theme::muted(pal)},
+                                       std::pair{m_result, Theme::warning(pal)},
+                                       std::pair{m_error, Theme::destructive(pal)}}) {
+        QPalette p = label->palette();
+        p.setColor(QPalette::WindowText, color);
+        label->setPalette(p);
+    }
+    m_shownComments.reset();
+    buildComments();
+}
+
+void DiscussionCard::updateComposer()
+{
+    const TaskWorkspaceStore& ws = model().workspace();
+    m_commentingAs->setText(QStringLiteral("Commenting as ") + model().commenterName());
+    m_editor->setMinimumHeight(qRound(model().metrics().commentMinHeight()));
+    m_result->setText(ws.prResult().value_or(QString()));
+    m_result->setVisible(ws.prResult().has_value());
+    m_error->setText(ws.postError().value_or(QString()));
+    m_error->setVisible(ws.postError().has_value());
+    const std::optional<ReviewAction>& action = model().reviewAction();
+    m_send->setText(action ? action->submitLabel() : QStringLiteral("Comment"));
+    m_send->setEnabled(model().canSend());
+    m_sending->setVisible(ws.posting());
+}
+
+void DiscussionCard::buildReviewSection()
+{
+    const QPalette& pal = palette();
+    clear(m_review);
+    // An empty address links no request: nothing to review.
+    if (!model().hasLinkedRequest()) {
+        m_review->parentWidget()->setVisible(false);
+        return;
+    }
+    m_review->parentWidget()->setVisible(true);
+    if (!model().providerConnected()) {
+        m_review->addWidget(text(QStringLiteral("Connect the provider in Git Connect to review and manage this PR."),
+                                 caption(), Theme::muted(pal)));
+        reveal(m_review);
+        return;
+    }
+    auto* header = new QHBoxLayout;
+    header->addWidget(text(QStringLiteral("Choose what to send"), caption(QFont::DemiBold), Theme::muted(pal), false));
+    header->addStretch(1);
+    if (model().reviewAction()) {
+        auto* only = new ZVButton(QStringLiteral("Comment only"));
+        only->setObjectName(QStringLiteral("commentOnly"));
+        only->setControlSize(ZVControlSize::small);
+        connect(only, &ZVButton::clicked, this, [this] { model().setReviewAction(std::nullopt); });
+        header->addWidget(only);
+    }
+    m_review->addLayout(header);
+    auto* grid = new QGridLayout;
+    grid->setSpacing(12);
+    const QList<ReviewAction> actions = model().offeredReviewActions();
+    for (int i = 0; i < actions.size(); ++i) {
+        const ReviewAction action = actions[i];
+        grid->addWidget(new ReviewChoiceButton(action, model().reviewAction() == action,
+                                               [this, action] { model().toggleReviewAction(action); }),
+                        i / 2, i % 2);
+    }
+    grid->setColumnStretch(0, 1);
+    grid->setColumnStretch(1, 1);
+    m_review->addLayout(grid);
+    reveal(m_review);
+}
+
+void DiscussionCard::buildComments()
+{
+    const QPalette& pal = palette();
+    const TaskWorkspaceStore& ws = model().workspace();
+    const bool loading = ws.comments().isEmpty() && ws.commentsLoading();
+    if (m_shownComments == ws.comments() && m_shownLoading == loading)
+        return;
+    m_shownComments = ws.comments();
+    m_shownLoading = loading;
+    clear(m_comments);
+    if (loading) {
+        auto* row = new QHBoxLayout;
+        row->addStretch(1);
+        row->addWidget(new ZVSpinner(ZVSpinner::Size::small));
+        row->addWidget(text(QStringLiteral("Loading comments…"), callout(), Theme::muted(pal), false));
+        row->addStretch(1);
+        m_comments->addLayout(row);
+        reveal(m_comments);
+        return;
+    }
+    if (ws.comments().isEmpty()) {
+        m_comments->addSpacing(24);
+        for (QLabel* label : {text(QStringLiteral("No comments yet"), callout(QFont::Medium), Theme::ink(pal)),
+                              text(QStringLiteral("Be the first to add a comment."), caption(), Theme::muted(pal))}) {
+            label->setAlignment(Qt::AlignCenter);
+            m_comments->addWidget(label);
+        }
+        m_comments->addSpacing(24);
+        reveal(m_comments);
+        return;
+    }
+    for (const TaskComment& comment : ws.comments())
+        m_comments->addWidget(new CommentRow(comment));
+    reveal(m_comments);
+}
+
+} // namespace zelvane

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "core/model/TaskComment.h"
+#include "ui/workspace/FullTaskCard.h"
+
+#include <QList>
+#include <optional>
+
+class QBoxLayout;
+class QLabel;
+class QPlainTextEdit;
+
+namespace zelvane {
+
+class ZVButton;
+class ZVSpinner;
+
+// The discussion: the comment count, the closed or no-permission notice or
+// the composer (editor, review choices, result and error lines, send), and
+// the comments.
+class DiscussionCard : public FullTaskCard {
+    Q_OBJECT
+
+public:
+    explicit DiscussionCard(FullTaskModel& model, QWidget* parent = nullptr);
+
+protected:
+    void build() override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    QWidget* makeComposer();
+    void updateComposer();
+    void buildReviewSection();
+    void buildComments();
+
+    QWidget* m_composer = nullptr;
+    QLabel* m_commentingAs = nullptr;
+    QPlainTextEdit* m_editor = nullptr;
+    QBoxLayout* m_review = nullptr;
+    QLabel* m_result = nullptr;
+    QLabel* m_error = nullptr;
+    ZVButton* m_send = nullptr;
+    ZVSpinner* m_sending = nullptr;
+    QBoxLayout* m_comments = nullptr;
+    // What the comment list shows, so a refresh that brings the same comments
+    // leaves the rows (and a selection in them) alone.
+    std::optional<QList<TaskComment>> m_shownComments;
+    bool m_shownLoading = false;
+};
+
+} // namespace zelvane

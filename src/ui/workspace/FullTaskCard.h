@@ -1,0 +1,45 @@
+#pragma once
+
+#include "ui/kit/ZVCard.h"
+
+#include <QTimer>
+
+class QVBoxLayout;
+
+namespace zelvane {
+
+class FullTaskModel;
+
+// One card of the full task view: the card look with the view's card
+// padding, and content that is built again from the model whenever what it
+// shows changes (changes in one turn of the event loop are built once) or
+// the palette does.
+class FullTaskCard : public ZVCard {
+    Q_OBJECT
+
+public:
+    FullTaskCard(FullTaskModel& model, int spacing, QWidget* parent = nullptr);
+
+    // Builds the content again soon.
+    void scheduleRebuild();
+
+protected:
+    // Fills content() afresh; it is empty when this runs.
+    virtual void build() = 0;
+    QVBoxLayout* content() const { return m_content; }
+    // The card's own layout: the built content first; cards add widgets that
+    // keep their state (editors) after it.
+    QVBoxLayout* outer() const { return m_outer; }
+    FullTaskModel& model() const { return m_model; }
+    void changeEvent(QEvent* event) override;
+
+private:
+    void rebuild();
+
+    FullTaskModel& m_model;
+    QVBoxLayout* m_outer;
+    QVBoxLayout* m_content;
+    QTimer m_rebuild;
+};
+
+} // namespace zelvane

@@ -1,0 +1,323 @@
+#include "ui/workspace/FullTaskParts.h"
+
+#include "core/api/FlexibleDate.h"
+#include "core/platform/Browser.h"
+#include "ui/kit/Icons.h"
+#include "ui/kit/Theme.h"
+#include "ui/kit/ZVChip.h"
+
+#include <QBoxLayout>
+#include <QFontDatabase>
+#include <QLabel>
+#include <QLocale>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRegularExpression>
+#include <QTextBoundaryFinder>
+
+namespace zelvane {
+
+namespace FullTaskParts {
+
+namespace {
+
+QFont styled(Theme::TextStyle style, QFont::Weight weight)
+{
+    QFont f = Theme::font(style);
+    f.setWeight(weight);
+    return f;
+}
+
+// A rounded fill behind whatever the widget holds.
+class Rounded : public QWidget {
+public:
+    Rounded(QColor fill, qreal radius, bool capsule = false, std::optional<QColor> outline = std::nullopt)
+        : m_fill(fill), m_radius(radius), m_capsule(capsule), m_outline(outline)
+    {
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        const qreal radius = m_capsule ? r.height() / 2 : m_radius;
+        p.setPen(m_outline ? QPen(*m_outline, 1) : Qt::NoPen);
+        p.setBrush(m_fill);
+        p.drawRoundedRect(r, radius, radius);
+    }
+
+private:
+    QColor m_fill;
+    qreal m_radius;
+    bool m_capsule;
+    std::optional<QColor> m_outline;
+};
+
+class Bar : public QWidget {
+public:
+    Bar(double fraction, QColor track, QColor fill) : m_fraction(fraction), m_track(track), m_fill(fill)
+    {
+        setFixedHeight(6);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(m_track);
+        const QRectF r(rect());
+        p.drawRoundedRect(r, 3, 3);
+        if (m_fraction > 0) {
+            p.setBrush(m_fill);
+            p.drawRoundedRect(QRectF(r.left(), r.top(), r.width() * std::min(1.0, m_fraction), r.height()), 3, 3);
+        }
+    }
+
+private:
+    double m_fraction;
+    QColor m_track;
+    QColor m_fill;
+};
+
+} // namespace
+
+InsetSurface::InsetSurface(QColor (*tint)(const QPalette&), QWidget* parent) : QWidget(parent), m_tint(tint) {}
+
+void InsetSurface::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    QColor fill = Theme::fill(palette());
+    if (m_tint) {
+        fill = m_tint(palette());
+        fill.setAlphaF(0.08f);
+    }
+    p.setPen(Qt::NoPen);
+    p.setBrush(fill);
+    p.drawRoundedRect(QRectF(rect()), Theme::radiusSm, Theme::radiusSm);
+}
+
+QFont title3()
+{
+    QFont f = Theme::font(Theme::TextStyle::body);
+    f.setPixelSize(f.pixelSize() > 0 ? f.pixelSize() + 3 : 16);
+    f.setWeight(QFont::DemiBold);
+    return f;
+}
+
+QFont title2()
+{
+    QFont f = Theme::font(Theme::TextStyle::body);
+    f.setPixelSize(f.pixelSize() > 0 ? f.pixelSize() + 6 : 19);
+    return f;
+}
+
+QFont callout(QFont::Weight weight)
+{
+    return styled(Theme::TextStyle::callout, weight);
+}
+
+QFont caption(QFont::Weight weight)
+{
+    return styled(Theme::TextStyle::caption, weight);
+}
+
+QFont caption2(QFont::Weight weight)
+{
+    return styled(Theme::TextStyle::caption2, weight);
+}
+
+QFont monospaced(const QFont& base)
+{
+    QFont f = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    if (base.pixelSize() > 0)
+        f.setPixelSize(base.pixelSize());
+    f.setWeight(base.weight());
+    return f;
+}
+
+QLabel* text(const QString& content, const QFont& font, const QColor& color, bool wrap)
+{
+    auto* label = new QLabel(content);
+    label->setTextFormat(Qt::PlainText);
+    label->setFont(font);
+    label->setWordWrap(wrap);
+    QPalette p = label->palette();
+    p.setColor(QPalette::WindowText, color);
+    p.setColor(QPalette::Text, color);
+    label->setPalette(p);
+    return label;
+}
+
+QWidget* symbolText(const QString& symbol, const QString& content, const QFont& font, const QColor& color)
+{
+    auto* row = new QWidget;
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(6);
+    const int size = QFontMetrics(font).height();
+    auto* icon = new QLabel;
+    icon->setPixmap(Icons::pixmap(symbol, size, color, row->devicePixelRatioF()));
+    icon->setFixedSize(size, size);
+    layout->addWidget(icon);
+    layout->addWidget(text(content, font, color, false), 1);
+    return row;
+}
+
+QString capitalizedWords(const QString& word)
+{
+    QStringList words = QString(word).replace(QLatin1Char('_'), QLatin1Char(' ')).split(QLatin1Char(' '));
+    for (QString& w : words)
+        if (!w.isEmpty())
+            w = w.left(1).toUpper() + w.mid(1).toLower();
+    return words.join(QLatin1Char(' '));
+}
+
+QWidget* statusChip(const QString& word, const QPalette& palette)
+{
+    return new ZVChip(capitalizedWords(word), Theme::status(word, palette));
+}
+
+QWidget* pill(const QString& content, const QColor& tint)
+{
+    QColor fill = tint;
+    fill.setAlphaF(0.15f);
+    auto* box = new Rounded(fill, 0, true);
+    auto* layout = new QHBoxLayout(box);
+    layout->setContentsMargins(7, 2, 7, 2);
+    layout->addWidget(text(content, caption2(QFont::DemiBold), tint, false));
+    box->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+    return box;
+}
+
+QWidget* detailField(const QString& title, const QString& value, const QPalette& palette)
+{
+    auto* box = new QWidget;
+    auto* layout = new QVBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(4);
+    layout->addWidget(text(title.toUpper(), caption2(QFont::DemiBold), Theme::muted(palette)));
+    QLabel* v = text(value, callout(), Theme::ink(palette));
+    v->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    layout->addWidget(v);
+    return box;
+}
+
+QWidget* insetBlock(const QString& title, const QPalette& palette, QBoxLayout** content)
+{
+    auto* box = new Rounded(Theme::fill(palette), Theme::radiusSm);
+    auto* layout = new QVBoxLayout(box);
+    layout->setContentsMargins(14, 14, 14, 14);
+    layout->setSpacing(8);
+    layout->addWidget(text(title.toUpper(), caption2(QFont::DemiBold), Theme::muted(palette)));
+    *content = layout;
+    return box;
+}
+
+QWidget* statTile(const QString& title, const QString& value, const QColor& tint, qreal verticalPadding,
+                  const QPalette& palette)
+{
+    auto* box = new Rounded(Theme::fill(palette), Theme::radiusSm);
+    auto* layout = new QVBoxLayout(box);
+    const int v = qRound(verticalPadding);
+    layout->setContentsMargins(10, v, 10, v);
+    layout->setSpacing(4);
+    QFont number = title3();
+    number.setStyleHint(QFont::Monospace);
+    QLabel* valueLabel = text(value, number, tint, false);
+    valueLabel->setAlignment(Qt::AlignHCenter);
+    QLabel* titleLabel = text(title.toUpper(), caption2(QFont::Medium), Theme::muted(palette), false);
+    titleLabel->setAlignment(Qt::AlignHCenter);
+    layout->addWidget(valueLabel);
+    layout->addWidget(titleLabel);
+    return box;
+}
+
+QWidget* progressBar(qint64 done, qint64 total, const QPalette& palette)
+{
+    return new Bar(total > 0 ? double(done) / double(total) : 0.0, Theme::border(palette), Theme::primary(palette));
+}
+
+std::optional<QString> formattedDate(const std::optional<QString>& timestamp)
+{
+    const std::optional<QDateTime> at = flexibleDate(timestamp);
+    if (!at)
+        return std::nullopt;
+    return QLocale().toString(at->toLocalTime().date(), QLocale::ShortFormat);
+}
+
+std::optional<QString> formattedDateTime(const std::optional<QString>& timestamp)
+{
+    const std::optional<QDateTime> at = flexibleDate(timestamp);
+    if (!at)
+        return std::nullopt;
+    const QDateTime local = at->toLocalTime();
+    return QLocale().toString(local.date(), QStringLiteral("d MMM yyyy")) + QStringLiteral(", ") +
+           QLocale().toString(local.time(), QLocale::ShortFormat);
+}
+
+QString initials(const QString& name)
+{
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, name);
+    qsizetype end = 0;
+    for (int i = 0; i < 2; ++i) {
+        const qsizetype next = finder.toNextBoundary();
+        if (next < 0)
+            break;
+        end = next;
+    }
+    return name.left(end).toUpper();
+}
+
+std::optional<QUrl> openableURL(const std::optional<QString>& text)
+{
+    if (!text)
+        return std::nullopt;
+    const QUrl url(*text, QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")) ||
+        url.host().isEmpty())
+        return std::nullopt;
+    return url;
+}
+
+void open(const QUrl& url)
+{
+    if (openableURL(url.toString(QUrl::FullyEncoded)))
+        Browser::open(url);
+}
+
+void clear(QLayout* layout)
+{
+    while (QLayoutItem* item = layout->takeAt(0)) {
+        if (QWidget* w = item->widget()) {
+            w->hide();
+            w->deleteLater();
+        }
+        else if (QLayout* inner = item->layout())
+            clear(inner);
+        delete item;
+    }
+}
+
+void reveal(QLayout* layout)
+{
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayoutItem* item = layout->itemAt(i);
+        if (QWidget* w = item->widget()) {
+            if (!(w->isHidden() && w->testAttribute(Qt::WA_WState_ExplicitShowHide)))
+                w->show();
+        } else if (QLayout* inner = item->layout()) {
+            reveal(inner);
+        }
+    }
+}
+
+} // namespace FullTaskParts
+
+} // namespace zelvane

@@ -1,0 +1,84 @@
+#pragma once
+
+// The small building blocks every card of the full task view is made of:
+// texts in the view's fonts and colours, chips, labelled fields, inset
+// blocks, number tiles, and the rules for dates, initials and outside links.
+// Every text from the service or other users is shown as plain text.
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+#include <QUrl>
+#include <QWidget>
+#include <optional>
+
+class QBoxLayout;
+class QLabel;
+class QLayout;
+
+namespace zelvane {
+
+namespace FullTaskParts {
+
+// The inset surface of the view: a rounded rectangle in the theme's fill
+// colour (or a tint at 8 %), looked up when painting so it follows the palette.
+class InsetSurface : public QWidget {
+public:
+    explicit InsetSurface(QColor (*tint)(const QPalette&) = nullptr, QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QColor (*m_tint)(const QPalette&);
+};
+
+// Fonts of the view's text styles.
+QFont title3();
+QFont title2();
+QFont callout(QFont::Weight weight = QFont::Normal);
+QFont caption(QFont::Weight weight = QFont::Normal);
+QFont caption2(QFont::Weight weight = QFont::Normal);
+QFont monospaced(const QFont& base);
+
+// A plain-text label in a font and colour; wraps unless told not to.
+QLabel* text(const QString& text, const QFont& font, const QColor& color, bool wrap = true);
+// A label with a symbol before it.
+QWidget* symbolText(const QString& symbol, const QString& text, const QFont& font, const QColor& color);
+// The status word in a chip: "_" as spaces, each word capitalised, in the
+// word's status colour.
+QWidget* statusChip(const QString& word, const QPalette& palette);
+// A capsule with the tint at 15 % behind its text.
+QWidget* pill(const QString& text, const QColor& tint);
+// A title above a value.
+QWidget* detailField(const QString& title, const QString& value, const QPalette& palette);
+// A titled block on the inset fill; add its content to the returned layout.
+QWidget* insetBlock(const QString& title, const QPalette& palette, QBoxLayout** content);
+// A number above its title, on the inset fill.
+QWidget* statTile(const QString& title, const QString& value, const QColor& tint, qreal verticalPadding,
+                  const QPalette& palette);
+// A progress bar of done / total with the view's look.
+QWidget* progressBar(qint64 done, qint64 total, const QPalette& palette);
+
+// "in_progress" → "In Progress".
+QString capitalizedWords(const QString& word);
+// The date of an RFC 3339 timestamp in the user's short date format; none for
+// any other text.
+std::optional<QString> formattedDate(const std::optional<QString>& timestamp);
+// The date and time of it; none for any other text.
+std::optional<QString> formattedDateTime(const std::optional<QString>& timestamp);
+// The first two characters of a name, upper-cased, whole characters only.
+QString initials(const QString& name);
+// An address that may be opened: absolute http or https with a host.
+std::optional<QUrl> openableURL(const std::optional<QString>& text);
+void open(const QUrl& url);
+
+// Deletes everything a layout holds.
+void clear(QLayout* layout);
+// Shows at once what was just added to a layout (unless hidden on purpose),
+// rather than in a later turn of the event loop.
+void reveal(QLayout* layout);
+
+} // namespace FullTaskParts
+
+} // namespace zelvane

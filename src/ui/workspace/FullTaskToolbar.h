@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+
+namespace zelvane {
+
+class FullTaskModel;
+class ZVButton;
+class ZVMenu;
+
+// The full task view's top bar: Close, the last share message, the share
+// menu with the task's four links, Edit and Delete.
+class FullTaskToolbar : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit FullTaskToolbar(FullTaskModel& model, QWidget* parent = nullptr);
+
+private:
+    void update();
+    void fillShareMenu();
+
+    FullTaskModel& m_model;
+    QLabel* m_message;
+    ZVMenu* m_share;
+    ZVButton* m_edit;
+};
+
+} // namespace zelvane

@@ -1,0 +1,315 @@
+#include "ui/workspace/FullTaskView.h"
+
+#include "core/board/BoardStore.h"
+#include "core/session/AppState.h"
+#include "core/workspace/FullTaskModel.h"
+#include "ui/kit/LockedPanel.h"
+#include "ui/kit/OverlayHost.h"
+#include "ui/kit/Theme.h"
+#include "ui/shell/ContentViewParts.h"
+#include "ui/workspace/ChangedFilesCard.h"
+#include "ui/workspace/DiscussionCard.h"
+#include "ui/workspace/FullTaskParts.h"
+#include "ui/workspace/FullTaskToolbar.h"
+#include "ui/workspace/PullRequestCard.h"
+#include "ui/workspace/TaskDetailsCard.h"
+#include "ui/workspace/TaskHeaderCard.h"
+#include "ui/workspace/TaskSummarySidebar.h"
+
+#include <QHideEvent>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QShortcut>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace zelvane {
+
+using namespace FullTaskParts;
+
+namespace {
+
+// A one-pixel separator line in the theme's border colour.
+class Divider : public QWidget {
+public:
+    explicit Divider(Qt::Orientation orientation)
+    {
+        if (orientation == Qt::Horizontal)
+            setFixedHeight(1);
+        else
+            setFixedWidth(1);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), Theme::border(palette())); }
+};
+
+QScrollArea* scrollArea()
+{
+    auto* area = new QScrollArea;
+    area->setWidgetResizable(true);
+    area->setFrameShape(QFrame::NoFrame);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->viewport()->setAutoFillBackground(false);
+    area->setAutoFillBackground(false);
+    return area;
+}
+
+} // namespace
+
+FullTaskView::FullTaskView(AppState& app, const FullTaskRequest& request, std::function<void()> onClose,
+                           QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("fullTaskView"));
+    m_model = new FullTaskModel(app, request.store.data(), request.task, request.boardName, request.onDeleted,
+                                std::move(onClose), this);
+
+    // The view holds the focus when it opens, so Escape reaches "Close".
+    setFocusPolicy(Qt::ClickFocus);
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(escape, &QShortcut::activated, m_model, &FullTaskModel::close);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(new FullTaskToolbar(*m_model, this));
+    layout->addWidget(new Divider(Qt::Horizontal));
+
+    m_cards = new QWidget;
+    m_cards->setObjectName(QStringLiteral("cardColumn"));
+    m_cardsLayout = new QVBoxLayout(m_cards);
+    m_cardsLayout->addWidget(new TaskHeaderCard(*m_model));
+    m_cardsLayout->addWidget(new TaskDetailsCard(*m_model));
+    m_cardsLayout->addWidget(new PullRequestCard(*m_model));
+    m_cardsLayout->addWidget(new ChangedFilesCard(*m_model));
+    m_cardsLayout->addWidget(new DiscussionCard(*m_model));
+    m_error = text(QString(), callout(), Theme::destructive(palette()));
+    m_error->setObjectName(QStringLiteral("errorText"));
+    m_error->hide();
+    m_cardsLayout->addWidget(m_error);
+    m_cardsLayout->addStretch(1);
+
+    m_sidebarHolder = new QWidget;
+    auto* holder = new QVBoxLayout(m_sidebarHolder);
+    holder->addWidget(new TaskSummarySidebar(*m_model));
+
+    m_stack = new QWidget;
+    auto* stack = new QVBoxLayout(m_stack);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(0);
+    m_stackDivider = new Divider(Qt::Horizontal);
+    stack->addWidget(m_stackDivider);
+
+    auto* body = new QHBoxLayout;
+    body->setContentsMargins(0, 0, 0, 0);
+    body->setSpacing(0);
+    m_main = scrollArea();
+    m_main->setObjectName(QStringLiteral("cardScroll"));
+    m_side = scrollArea();
+    m_side->setObjectName(QStringLiteral("summaryScroll"));
+    m_sideDivider = new Divider(Qt::Vertical);
+    body->addWidget(m_main, 1);
+    body->addWidget(m_sideDivider);
+    body->addWidget(m_side);
+    layout->addLayout(body, 1);
+
+    m_main->setWidget(m_cards);
+    m_side->setWidget(m_sidebarHolder);
+    applyMetrics();
+
+    connect(m_model, &FullTaskModel::canvasSizeChanged, this, &FullTaskView::applyMetrics);
+    connect(m_model, &FullTaskModel::errorTextChanged, this, [this] {
+        m_error->setText(m_model->errorText().value_or(QString()));
+        m_error->setVisible(m_model->errorText().has_value());
+    });
+    connect(m_model, &FullTaskModel::showEditChanged, this, &FullTaskView::showEditPanel);
+    connect(m_model, &FullTaskModel::showLinkChanged, this, &FullTaskView::showLinkSheet);
+    connect(m_model, &FullTaskModel::showMergeVerifyChanged, this, &FullTaskView::showMergeVerifySheet);
+    connect(m_model, &FullTaskModel::confirmDeleteChanged, this, &FullTaskView::askDelete);
+}
+
+FullTaskView::~FullTaskView()
+{
+    m_model->disappear();
+    // Sheets of this view hold on to its model.
+    for (const QPointer<QWidget>& sheet : {m_editPanel, m_linkSheet, m_verifySheet})
+        if (sheet)
+            OverlayHost::dismiss(sheet);
+}
+
+void FullTaskView::install()
+{
+    ContentViewParts::installed().fullTaskView = [](AppState& app, const FullTaskRequest& request,
+                                                    ContentViewParts::Close onClose) -> QWidget* {
+        return new FullTaskView(app, request, std::move(onClose));
+    };
+}
+
+void FullTaskView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (m_shown)
+        return;
+    m_shown = true;
+    m_model->appear();
+    // No text field keeps the keyboard focus when the view opens.
+    QTimer::singleShot(0, this, [this] { setFocus(Qt::OtherFocusReason); });
+}
+
+void FullTaskView::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    if (!m_shown || event->spontaneous())
+        return;
+    m_shown = false;
+    m_model->disappear();
+}
+
+void FullTaskView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    m_model->setCanvasSize(QSizeF(size()));
+    arrange();
+}
+
+void FullTaskView::paintEvent(QPaintEvent*)
+{
+    QPainter(this).fillRect(rect(), Theme::background(palette()));
+}
+
+// Side by side from 700 pixels on, else one column with the summary last.
+void FullTaskView::arrange()
+{
+    const bool stacked = width() < FullTaskMetrics::splitMinWidth;
+    if (stacked == m_stacked)
+        return;
+    m_stacked = stacked;
+    m_main->takeWidget();
+    m_side->takeWidget();
+    auto* stack = static_cast<QVBoxLayout*>(m_stack->layout());
+    if (stacked) {
+        stack->insertWidget(0, m_cards);
+        stack->addWidget(m_sidebarHolder);
+        m_main->setWidget(m_stack);
+    } else {
+        stack->removeWidget(m_cards);
+        stack->removeWidget(m_sidebarHolder);
+        m_stack->setParent(nullptr);
+        m_main->setWidget(m_cards);
+        m_side->setWidget(m_sidebarHolder);
+    }
+    m_side->setVisible(!stacked);
+    m_sideDivider->setVisible(!stacked);
+}
+
+void FullTaskView::applyMetrics()
+{
+    const FullTaskMetrics m = m_model->metrics();
+    const int content = qRound(m.contentPadding());
+    m_cardsLayout->setContentsMargins(content, content, content, content);
+    m_cardsLayout->setSpacing(qRound(m.stackSpacing()));
+    const int side = qRound(m.sidebarPadding());
+    m_sidebarHolder->layout()->setContentsMargins(side, side, side, side);
+    m_side->setFixedWidth(qRound(m.sidebarWidth()));
+}
+
+void FullTaskView::showEditPanel()
+{
+    if (!m_model->showEdit() || m_editPanel)
+        return;
+    OverlayHost* host = OverlayHost::of(this);
+    const auto& make = ContentViewParts::installed().taskDetail;
+    if (!host || !make) {
+        m_model->setShowEdit(false);
+        return;
+    }
+    QPointer<FullTaskModel> model(m_model);
+    const auto close = [model] {
+        if (model)
+            model->setShowEdit(false);
+    };
+    m_editPanel = make(m_model->app(), EditTaskRequest{m_model->store(), m_model->liveTask()}, [this] {
+        if (m_editPanel)
+            OverlayHost::dismiss(m_editPanel);
+    });
+    OverlayHost::Options options;
+    options.onClosed = close;
+    host->presentPanel(m_editPanel, 860, 720, options);
+}
+
+void FullTaskView::showLinkSheet()
+{
+    if (!m_model->showLink() || m_linkSheet)
+        return;
+    OverlayHost* host = OverlayHost::of(this);
+    const auto& make = ContentViewParts::installed().linkPullRequestSheet;
+    const std::optional<Board> board = m_model->liveBoard();
+    if (!host || !make || !board) {
+        m_model->setShowLink(false);
+        return;
+    }
+    QPointer<FullTaskModel> model(m_model);
+    m_linkSheet = make(m_model->app(), m_model->store(), *board, m_model->liveTask());
+    OverlayHost::Options options;
+    options.onClosed = [model] {
+        if (model)
+            model->setShowLink(false);
+    };
+    host->presentSheet(m_linkSheet, options);
+}
+
+void FullTaskView::showMergeVerifySheet()
+{
+    if (!m_model->showMergeVerify() || m_verifySheet)
+        return;
+    OverlayHost* host = OverlayHost::of(this);
+    const auto& make = ContentViewParts::installed().mergeVerificationSheet;
+    if (!host || !make) {
+        // Without the verification there is no merge: the choice stays for the
+        // user to change.
+        m_model->setShowMergeVerify(false);
+        return;
+    }
+    QPointer<FullTaskModel> model(m_model);
+    m_verifySheet = make(m_model->app(), m_model->liveTask(), [model] {
+        if (model)
+            model->sendComment(model->liveTask());
+    });
+    OverlayHost::Options options;
+    options.onClosed = [model] {
+        if (model)
+            model->setShowMergeVerify(false);
+    };
+    host->presentSheet(m_verifySheet, options);
+}
+
+void FullTaskView::askDelete()
+{
+    if (!m_model->confirmDelete())
+        return;
+    auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Delete this task permanently?"), QString(),
+                                QMessageBox::NoButton, this);
+    box->setObjectName(QStringLiteral("deleteConfirmation"));
+    box->setText(QStringLiteral("Delete this task permanently?"));
+    box->setWindowModality(Qt::WindowModal);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    QPushButton* remove = box->addButton(QStringLiteral("Delete Task"), QMessageBox::DestructiveRole);
+    box->addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
+    QPointer<FullTaskModel> model(m_model);
+    connect(box, &QMessageBox::buttonClicked, this, [model, remove](QAbstractButton* button) {
+        if (model && button == remove)
+            model->deleteTask();
+    });
+    connect(box, &QMessageBox::finished, this, [model] {
+        if (model)
+            model->setConfirmDelete(false);
+    });
+    box->open();
+}
+
+} // namespace zelvane

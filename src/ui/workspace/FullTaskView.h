@@ -1,0 +1,67 @@
+#pragma once
+
+#include "core/session/FullTaskRequest.h"
+
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+
+class QLabel;
+class QScrollArea;
+class QVBoxLayout;
+
+namespace zelvane {
+
+class AppState;
+class FullTaskModel;
+class TaskSummarySidebar;
+
+// The full workspace of one task: the top bar, then the cards (header,
+// details, pull request, changed files, discussion) beside the summary, or
+// above it when the view is narrower than 700 pixels. It owns its model and,
+// through it, a workspace store that runs while the view is shown.
+class FullTaskView : public QWidget {
+    Q_OBJECT
+
+public:
+    FullTaskView(AppState& app, const FullTaskRequest& request, std::function<void()> onClose,
+                 QWidget* parent = nullptr);
+    ~FullTaskView() override;
+
+    FullTaskModel& model() const { return *m_model; }
+
+    // The maker the main window uses for its full task panel.
+    static void install();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void arrange();
+    void applyMetrics();
+    void showEditPanel();
+    void showLinkSheet();
+    void showMergeVerifySheet();
+    void askDelete();
+
+    FullTaskModel* m_model;
+    QScrollArea* m_main;
+    QScrollArea* m_side;
+    QWidget* m_sideDivider;
+    QWidget* m_cards;
+    QVBoxLayout* m_cardsLayout;
+    QWidget* m_sidebarHolder;
+    QWidget* m_stack; // cards, divider and summary in one column
+    QWidget* m_stackDivider;
+    QLabel* m_error;
+    bool m_stacked = false;
+    bool m_shown = false;
+    QPointer<QWidget> m_editPanel;
+    QPointer<QWidget> m_linkSheet;
+    QPointer<QWidget> m_verifySheet;
+};
+
+} // namespace zelvane

@@ -1,0 +1,246 @@
+#include "ui/workspace/PullRequestCard.h"
+
+#include "core/workspace/FullTaskModel.h"
+#include "ui/kit/Theme.h"
+#include "ui/kit/ZVButton.h"
+#include "ui/kit/ZVSpinner.h"
+#include "ui/kit/ZVSymbol.h"
+#include "ui/markdown/MarkdownView.h"
+#include "ui/workspace/FullTaskParts.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+
+namespace zelvane {
+
+using namespace FullTaskParts;
+
+namespace {
+
+QString count(const std::optional<qint64>& value)
+{
+    return QString::number(value.value_or(0));
+}
+
+} // namespace
+
+PullRequestCard::PullRequestCard(FullTaskModel& model, QWidget* parent) : FullTaskCard(model, 16, parent)
+{
+    setObjectName(QStringLiteral("pullRequestCard"));
+    const TaskWorkspaceStore& ws = model.workspace();
+    for (auto signal : {&TaskWorkspaceStore::prChanged, &TaskWorkspaceStore::prErrorChanged,
+                        &TaskWorkspaceStore::prLoadingChanged})
+        connect(&ws, signal, this, &FullTaskCard::scheduleRebuild);
+    for (auto signal : {&FullTaskModel::liveTaskChanged, &FullTaskModel::liveBoardChanged,
+                        &FullTaskModel::canvasSizeChanged})
+        connect(&model, signal, this, &FullTaskCard::scheduleRebuild);
+}
+
+QString PullRequestCard::reviewLabel(const PullRequestDetails& pr)
+{
+    QStringList states;
+    if (pr.reviews && pr.reviews->all)
+        for (const PRReview& review : *pr.reviews->all)
+            if (review.state)
+                states << review.state->toUpper();
+    if (states.contains(QStringLiteral("APPROVED")))
+        return QStringLiteral("approved");
+    if (states.contains(QStringLiteral("CHANGES_REQUESTED")))
+        return QStringLiteral("changes_requested");
+    if (pr.state == QStringLiteral("open"))
+        return QStringLiteral("pending");
+    return pr.state.value_or(QStringLiteral("open"));
+}
+
+void PullRequestCard::build()
+{
+    const Task task = model().liveTask();
+    const TaskWorkspaceStore& ws = model().workspace();
+    // An empty address links nothing, as an absent one.
+    if (!model().hasLinkedRequest())
+        buildNoRequest(task);
+    else if (ws.prLoading() && !ws.pr()) {
+        auto* row = new QHBoxLayout;
+        row->addStretch(1);
+        row->addWidget(new ZVSpinner(ZVSpinner::Size::small));
+        row->addWidget(text(QStringLiteral("Loading pull request…"), callout(), Theme::muted(palette()), false));
+        row->addStretch(1);
+        content()->addLayout(row);
+    } else if (!ws.pr())
+        buildFailure(task);
+    else
+        buildLoaded(task, *ws.pr());
+}
+
+void PullRequestCard::buildNoRequest(const Task& task)
+{
+    const QPalette& pal = palette();
+    content()->addSpacing(12);
+    auto* icon = new ZVSymbol(QStringLiteral("arrow.triangle.branch"), 26, Theme::muted);
+    content()->addWidget(icon, 0, Qt::AlignHCenter);
+    QLabel* none = text(QStringLiteral("No GitHub PR linked"), callout(QFont::Medium), Theme::ink(pal), false);
+    content()->addWidget(none, 0, Qt::AlignHCenter);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    const bool editable = model().canEdit();
+    // Without the board's record the link sheet would have no repository.
+    if (model().liveBoard()) {
+        auto* link = new ZVButton(QStringLiteral("Link a PR…"));
+        link->setObjectName(QStringLiteral("linkPullRequest"));
+        link->setEnabled(editable);
+        connect(link, &ZVButton::clicked, this, [this] { model().setShowLink(true); });
+        buttons->addWidget(link);
+    }
+    auto* openPR = new ZVButton(QStringLiteral("Open a PR…"));
+    openPR->setObjectName(QStringLiteral("openPullRequest"));
+    openPR->setEnabled(editable);
+    connect(openPR, &ZVButton::clicked, this, [this, task] { model().openPullRequestPage(task); });
+    buttons->addWidget(openPR);
+    buttons->addStretch(1);
+    content()->addLayout(buttons);
+    content()->addSpacing(12);
+}
+
+void PullRequestCard::buildFailure(const Task& task)
+{
+    const QPalette& pal = palette();
+    content()->setSpacing(8);
+    content()->addWidget(symbolText(QStringLiteral("exclamationmark.triangle"), QStringLiteral("GitHub Pull Request"),
+                                    title3(), Theme::ink(pal)));
+    content()->addWidget(text(QStringLiteral("Unable to load PR information"), callout(QFont::Medium), Theme::ink(pal)));
+    QLabel* reason = text(model().workspace().prError().value_or(
+                              QStringLiteral("The PR may be private or the URL may be invalid.")),
+                          caption(), Theme::muted(pal));
+    reason->setObjectName(QStringLiteral("prError"));
+    content()->addWidget(reason);
+    if (const std::optional<QUrl> url = openableURL(task.prUrl)) {
+        auto* open = new ZVButton(QStringLiteral("Open in Browser"));
+        connect(open, &ZVButton::clicked, this, [url] { FullTaskParts::open(*url); });
+        content()->addWidget(open, 0, Qt::AlignLeft);
+    }
+}
+
+void PullRequestCard::buildLoaded(const Task& task, const PullRequestDetails& pr)
+{
+    const QPalette& pal = palette();
+    content()->setSpacing(16);
+
+    auto* header = new QHBoxLayout;
+    header->addWidget(symbolText(QStringLiteral("arrow.triangle.branch"),
+                                 model().isGitLabRequest() ? QStringLiteral("GitLab Merge Request")
+                                                           : QStringLiteral("GitHub Pull Request"),
+                                 Theme::heading(18), Theme::ink(pal)));
+    header->addStretch(1);
+    auto* unlink = new ZVButton(QStringLiteral("Unlink"));
+    unlink->setObjectName(QStringLiteral("unlinkPullRequest"));
+    unlink->setEnabled(model().canEdit());
+    connect(unlink, &ZVButton::clicked, this, [this, task] { model().unlink(task); });
+    header->addWidget(unlink);
+    if (const std::optional<QUrl> url = openableURL(pr.html_url ? pr.html_url : task.prUrl)) {
+        auto* open = new ZVButton(QStringLiteral("Open"));
+        open->setSymbol(QStringLiteral("arrow.up.right.square"));
+        connect(open, &ZVButton::clicked, this, [url] { FullTaskParts::open(*url); });
+        header->addWidget(open);
+    }
+    content()->addLayout(header);
+
+    auto* title = new QHBoxLayout;
+    title->setSpacing(8);
+    if (pr.number)
+        title->addWidget(text(QStringLiteral("#") + QString::number(*pr.number), monospaced(callout()),
+                              Theme::muted(pal), false),
+                         0, Qt::AlignBaseline);
+    QLabel* name = text(pr.title.value_or(QStringLiteral("Pull request")), Theme::heading(22), Theme::ink(pal));
+    name->setObjectName(QStringLiteral("prTitle"));
+    title->addWidget(name, 1);
+    content()->addLayout(title);
+
+    auto* chips = new QHBoxLayout;
+    chips->setSpacing(6);
+    const bool merged = pr.merged.value_or(false);
+    const QString state = merged                       ? QStringLiteral("merged")
+                          : pr.draft.value_or(false) ? QStringLiteral("draft")
+                                                       : pr.state.value_or(QStringLiteral("open"));
+    chips->addWidget(statusChip(state, pal));
+    if (!merged)
+        chips->addWidget(statusChip(reviewLabel(pr), pal));
+    chips->addStretch(1);
+    content()->addLayout(chips);
+
+    if (pr.branch && pr.branch->head && pr.branch->base) {
+        auto* inset = new InsetSurface;
+        auto* row = new QHBoxLayout(inset);
+        row->setContentsMargins(10, 10, 10, 10);
+        row->setSpacing(6);
+        row->addWidget(new ZVSymbol(QStringLiteral("arrow.triangle.branch"), 14, Theme::muted));
+        row->addWidget(text(*pr.branch->head, monospaced(caption()), Theme::ink(pal), false));
+        row->addWidget(text(QStringLiteral("→"), caption(), Theme::muted(pal), false));
+        row->addWidget(text(*pr.branch->base, monospaced(caption()), Theme::ink(pal), false));
+        row->addStretch(1);
+        if (const std::optional<QString> command = model().checkoutCommand()) {
+            auto* cli = new ZVButton(QStringLiteral("CLI"));
+            cli->setObjectName(QStringLiteral("copyCheckout"));
+            cli->setSymbol(QStringLiteral("console"));
+            cli->setControlSize(ZVControlSize::small);
+            cli->setToolTip(*command);
+            connect(cli, &ZVButton::clicked, this, [command] { FullTaskModel::copy(*command); });
+            row->addWidget(cli);
+        }
+        content()->addWidget(inset);
+    }
+
+    if (pr.author && pr.author->login)
+        content()->addWidget(text(QStringLiteral("Opened by ") + *pr.author->login, callout(), Theme::muted(pal)));
+
+    if (pr.body && !pr.body->isEmpty()) {
+        auto* body = new MarkdownView(*pr.body);
+        body->setFont(callout());
+        content()->addWidget(body);
+    }
+
+    const QList<PRReview> reviews = pr.latestReviews();
+    if (!reviews.isEmpty()) {
+        auto* list = new QVBoxLayout;
+        list->setSpacing(4);
+        list->addWidget(text(QStringLiteral("Reviews"), callout(QFont::DemiBold), Theme::ink(pal)));
+        for (const PRReview& review : reviews) {
+            auto* row = new QHBoxLayout;
+            row->addWidget(text(review.user && review.user->login ? *review.user->login : QString(), callout(),
+                                Theme::ink(pal), false));
+            row->addWidget(statusChip(review.state.value_or(QString()).toLower(), pal));
+            row->addStretch(1);
+            list->addLayout(row);
+        }
+        content()->addLayout(list);
+    }
+
+    // The checks list of the pull-request part of the program goes here once
+    // it is there.
+
+    if (pr.mergeable == false)
+        content()->addWidget(symbolText(QStringLiteral("exclamationmark.triangle"),
+                                        QStringLiteral("This pull request has conflicts."), callout(),
+                                        Theme::warning(pal)));
+
+    auto* stats = new QGridLayout;
+    stats->setSpacing(10);
+    const qreal tile = model().metrics().tilePadding();
+    const std::optional<PRStats> s = pr.stats;
+    const QList<std::tuple<QString, QString, QColor>> tiles{
+        {QStringLiteral("Commits"), count(s ? s->commits : std::nullopt), Theme::ink(pal)},
+        {QStringLiteral("Files"), count(s ? s->changed_files : std::nullopt), Theme::ink(pal)},
+        {QStringLiteral("Added"), QStringLiteral("+") + count(s ? s->additions : std::nullopt), Theme::success(pal)},
+        {QStringLiteral("Deleted"), QStringLiteral("-") + count(s ? s->deletions : std::nullopt),
+         Theme::destructive(pal)},
+    };
+    for (int i = 0; i < tiles.size(); ++i) {
+        const auto& [title, value, tint] = tiles[i];
+        stats->addWidget(statTile(title, value, tint, tile, pal), 0, i);
+        stats->setColumnStretch(i, 1);
+    }
+    content()->addLayout(stats);
+}
+
+} // namespace zelvane

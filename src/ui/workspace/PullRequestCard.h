@@ -1,0 +1,33 @@
+#pragma once
+
+#include "core/model/Task.h"
+#include "ui/workspace/FullTaskCard.h"
+
+#include <QString>
+
+namespace zelvane {
+
+struct PullRequestDetails;
+
+// The linked pull or merge request: nothing linked, loading, failed, or its
+// details with reviews, checks, a conflicts warning and its size.
+class PullRequestCard : public FullTaskCard {
+    Q_OBJECT
+
+public:
+    explicit PullRequestCard(FullTaskModel& model, QWidget* parent = nullptr);
+
+    // One word for the reviews: "approved" or "changes_requested" when any
+    // review says so, else "pending" for an open request, else its state.
+    static QString reviewLabel(const PullRequestDetails& pr);
+
+protected:
+    void build() override;
+
+private:
+    void buildNoRequest(const Task& task);
+    void buildFailure(const Task& task);
+    void buildLoaded(const Task& task, const PullRequestDetails& pr);
+};
+
+} // namespace zelvane

@@ -1,0 +1,107 @@
+#include "ui/workspace/ReviewChoiceButton.h"
+
+#include "ui/kit/Icons.h"
+#include "ui/kit/Theme.h"
+#include "ui/workspace/FullTaskParts.h"
+#include "ui/workspace/ReviewActionTint.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace zelvane {
+
+namespace {
+constexpr int padding = 12;
+constexpr int minHeight = 72;
+constexpr int symbolGap = 6;
+} // namespace
+
+ReviewChoiceButton::ReviewChoiceButton(ReviewAction action, bool selected, std::function<void()> onSelect,
+                                       QWidget* parent)
+    : QWidget(parent), m_action(action), m_selected(selected), m_onSelect(std::move(onSelect))
+{
+    setObjectName(QStringLiteral("reviewChoice_") + action.rawValue());
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
+    setAccessibleName(action.title());
+    setAccessibleDescription(action.detail());
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+}
+
+QRectF ReviewChoiceButton::textRect(int width) const
+{
+    return QRectF(padding, padding, width - 2 * padding, 1e6);
+}
+
+int ReviewChoiceButton::heightForWidth(int width) const
+{
+    const QFontMetrics title(FullTaskParts::callout(QFont::DemiBold));
+    const QFontMetrics detail(FullTaskParts::caption());
+    const QRect wrapped = detail.boundingRect(textRect(width).toRect(), Qt::TextWordWrap, m_action.detail());
+    return std::max(minHeight, 2 * padding + title.height() + 6 + wrapped.height());
+}
+
+QSize ReviewChoiceButton::sizeHint() const
+{
+    return QSize(220, heightForWidth(220));
+}
+
+void ReviewChoiceButton::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QPalette& pal = palette();
+    const QColor tint = reviewActionTint(m_action, pal);
+    const QRectF frame = QRectF(rect()).adjusted(m_selected ? 1 : 0.5, m_selected ? 1 : 0.5,
+                                                 m_selected ? -1 : -0.5, m_selected ? -1 : -0.5);
+    QColor fill = tint;
+    fill.setAlphaF(0.1f);
+    QColor line = Theme::ink(pal);
+    line.setAlphaF(0.08f);
+    p.setBrush(m_selected ? fill : Theme::card(pal));
+    p.setPen(QPen(m_selected ? tint : line, m_selected ? 2 : 1));
+    p.drawRoundedRect(frame, 10, 10);
+
+    const QFont titleFont = FullTaskParts::callout(QFont::DemiBold);
+    const QFontMetrics title(titleFont);
+    const QFont detailFont = FullTaskParts::caption();
+    const QFontMetrics detail(detailFont);
+    const QRect wrapped = detail.boundingRect(textRect(width()).toRect(), Qt::TextWordWrap, m_action.detail());
+    const int block = title.height() + 6 + wrapped.height();
+    const qreal top = (height() - block) / 2.0;
+    const qreal symbol = title.height();
+    Icons::paint(p, QRectF(padding, top, symbol, symbol), m_action.symbol(), tint);
+    p.setFont(titleFont);
+    p.setPen(tint);
+    p.drawText(QRectF(padding + symbol + symbolGap, top, width() - 2 * padding - symbol - symbolGap, title.height()),
+               Qt::AlignLeft | Qt::AlignVCenter, m_action.title());
+    p.setFont(detailFont);
+    p.setPen(Theme::muted(pal));
+    p.drawText(QRectF(padding, top + title.height() + 6, width() - 2 * padding, wrapped.height()),
+               Qt::TextWordWrap | Qt::AlignLeft, m_action.detail());
+}
+
+void ReviewChoiceButton::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton)
+        return QWidget::mousePressEvent(event);
+    event->accept();
+    // Ends typing in the editor, as a click elsewhere would.
+    if (QWidget* focused = window()->focusWidget())
+        focused->clearFocus();
+    if (rect().contains(event->position().toPoint()) && m_onSelect)
+        m_onSelect();
+}
+
+void ReviewChoiceButton::keyPressEvent(QKeyEvent* event)
+{
+    if ((event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        m_onSelect) {
+        m_onSelect();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+} // namespace zelvane

@@ -1,0 +1,95 @@
+#include "ui/workspace/TaskHeaderCard.h"
+
+#include "core/workspace/FullTaskModel.h"
+#include "ui/kit/Theme.h"
+#include "ui/workspace/FullTaskParts.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+
+namespace zelvane {
+
+using namespace FullTaskParts;
+
+namespace {
+
+// "#" and the whole task id on a tinted capsule.
+class NumberChip : public QLabel {
+public:
+    explicit NumberChip(const QString& id)
+    {
+        setTextFormat(Qt::PlainText);
+        setText(QStringLiteral("#") + id);
+        setFont(monospaced(caption()));
+        setContentsMargins(8, 3, 8, 3);
+        setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+        QPalette p = palette();
+        p.setColor(QPalette::WindowText, Theme::primary(p));
+        setPalette(p);
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QColor fill = Theme::primary(palette());
+        fill.setAlphaF(0.12f);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(fill);
+        painter.drawRoundedRect(QRectF(rect()), height() / 2.0, height() / 2.0);
+        painter.end();
+        QLabel::paintEvent(event);
+    }
+};
+
+} // namespace
+
+TaskHeaderCard::TaskHeaderCard(FullTaskModel& model, QWidget* parent) : FullTaskCard(model, 10, parent)
+{
+    setObjectName(QStringLiteral("headerCard"));
+    for (auto signal : {&FullTaskModel::liveTaskChanged, &FullTaskModel::liveBoardChanged})
+        connect(&model, signal, this, &FullTaskCard::scheduleRebuild);
+}
+
+std::optional<QString> TaskHeaderCard::creatorName(const std::optional<TaskAuthor>& author)
+{
+    if (!author)
+        return std::nullopt;
+    return author->name ? author->name : author->email;
+}
+
+void TaskHeaderCard::build()
+{
+    const QPalette& pal = palette();
+    const Task task = model().liveTask();
+    const QString board = model().boardName().isEmpty() ? QStringLiteral("Board") : model().boardName();
+    content()->addWidget(text(board, callout(), Theme::muted(pal)));
+
+    auto* chips = new QHBoxLayout;
+    chips->setSpacing(8);
+    chips->addWidget(new NumberChip(task.id));
+    if (task.status && !task.status->isEmpty())
+        chips->addWidget(statusChip(*task.status, pal));
+    chips->addWidget(text(model().columnName(), caption(QFont::Medium), Theme::muted(pal), false));
+    chips->addStretch(1);
+    content()->addLayout(chips);
+
+    QLabel* title = text(task.title, Theme::heading(28), Theme::ink(pal));
+    title->setObjectName(QStringLiteral("taskTitle"));
+    title->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    content()->addWidget(title);
+
+    auto* meta = new QHBoxLayout;
+    meta->setSpacing(12);
+    if (const std::optional<QString> creator = creatorName(task.createdBy))
+        meta->addWidget(symbolText(QStringLiteral("person"), QStringLiteral("Created by ") + *creator, callout(),
+                                   Theme::muted(pal)));
+    if (const std::optional<QString> date = formattedDate(task.createdAt))
+        meta->addWidget(symbolText(QStringLiteral("calendar"), *date, callout(), Theme::muted(pal)));
+    meta->addStretch(1);
+    content()->addLayout(meta);
+}
+
+} // namespace zelvane

@@ -1,0 +1,218 @@
+#include "ui/workspace/TaskSummarySidebar.h"
+
+#include "core/workspace/FullTaskModel.h"
+#include "ui/kit/Theme.h"
+#include "ui/workspace/FullTaskParts.h"
+#include "ui/workspace/TaskHeaderCard.h"
+
+#include <QEvent>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace zelvane {
+
+using namespace FullTaskParts;
+
+namespace {
+
+class Section : public QWidget {
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(Theme::border(palette()), 1));
+        p.setBrush(Theme::card(palette()));
+        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), Theme::radiusMd, Theme::radiusMd);
+    }
+};
+
+// A label capsule on the label's colour, white text.
+class LabelChip : public QLabel {
+public:
+    LabelChip(const QString& name, QColor color) : m_color(color)
+    {
+        setTextFormat(Qt::PlainText);
+        setText(name);
+        setFont(caption(QFont::DemiBold));
+        setContentsMargins(8, 3, 8, 3);
+        QPalette p = palette();
+        p.setColor(QPalette::WindowText, Qt::white);
+        setPalette(p);
+        setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(m_color);
+        p.drawRoundedRect(QRectF(rect()), height() / 2.0, height() / 2.0);
+        p.end();
+        QLabel::paintEvent(event);
+    }
+
+private:
+    QColor m_color;
+};
+
+QLabel* heading(const QString& title, const QPalette& pal)
+{
+    return text(title, caption2(QFont::DemiBold), Theme::muted(pal));
+}
+
+} // namespace
+
+TaskSummarySidebar::TaskSummarySidebar(FullTaskModel& model, QWidget* parent) : QWidget(parent), m_model(model)
+{
+    setObjectName(QStringLiteral("summarySidebar"));
+    m_layout = new QVBoxLayout(this);
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_layout->setSpacing(18);
+    m_rebuild.setSingleShot(true);
+    m_rebuild.setInterval(0);
+    connect(&m_rebuild, &QTimer::timeout, this, &TaskSummarySidebar::rebuild);
+    const auto schedule = [this] { m_rebuild.start(); };
+    const TaskWorkspaceStore& ws = model.workspace();
+    for (auto signal : {&TaskWorkspaceStore::membersChanged, &TaskWorkspaceStore::commentsChanged,
+                        &TaskWorkspaceStore::prChanged, &TaskWorkspaceStore::contributorChanged})
+        connect(&ws, signal, this, schedule);
+    connect(&model, &FullTaskModel::liveTaskChanged, this, schedule);
+    connect(&model, &FullTaskModel::canvasSizeChanged, this, schedule);
+    rebuild();
+}
+
+void TaskSummarySidebar::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        m_rebuild.start();
+}
+
+QVBoxLayout* TaskSummarySidebar::section(const QString& title)
+{
+    auto* box = new Section;
+    auto* layout = new QVBoxLayout(box);
+    layout->setContentsMargins(14, 14, 14, 14);
+    layout->setSpacing(10);
+    QFont subheadline = callout(QFont::DemiBold);
+    layout->addWidget(text(title, subheadline, Theme::ink(palette())));
+    m_layout->addWidget(box);
+    return layout;
+}
+
+void TaskSummarySidebar::rebuild()
+{
+    setUpdatesEnabled(false);
+    clear(m_layout);
+    const QPalette& pal = palette();
+    const Task task = m_model.liveTask();
+    const TaskWorkspaceStore& ws = m_model.workspace();
+
+    auto* header = new QVBoxLayout;
+    header->setSpacing(4);
+    header->addWidget(text(QStringLiteral("Task Summary"), Theme::heading(18), Theme::ink(pal)));
+    header->addWidget(text(m_model.boardName().isEmpty() ? QStringLiteral("Brevant board") : m_model.boardName(),
+                           caption(), Theme::muted(pal)));
+    m_layout->addLayout(header);
+
+    QVBoxLayout* status = section(QStringLiteral("Status"));
+    status->addWidget(detailField(
+        QStringLiteral("Status"),
+        task.status ? QString(*task.status).replace(QLatin1Char('_'), QLatin1Char(' ')) : QStringLiteral("pending"),
+        pal));
+    status->addWidget(detailField(QStringLiteral("Column"), m_model.columnName(), pal));
+
+    QVBoxLayout* people = section(QStringLiteral("People"));
+    if (const std::optional<QString> creator = TaskHeaderCard::creatorName(task.createdBy)) {
+        people->addWidget(detailField(QStringLiteral("Created by"), *creator, pal));
+        QColor tertiary = Theme::muted(pal);
+        tertiary.setAlphaF(0.7f);
+        people->addWidget(text(QStringLiteral("Task owner"), caption2(), tertiary));
+    }
+    people->addWidget(heading(QStringLiteral("ANYONE ASSIGNED TO TASK"), pal));
+    const QList<BoardMember> assignees = m_model.assignees();
+    if (assignees.isEmpty())
+        people->addWidget(text(QStringLiteral("No assignees yet."), callout(), Theme::muted(pal)));
+    for (const BoardMember& m : assignees)
+        people->addWidget(text(m.name.value_or(m.email.value_or(QStringLiteral("Member"))), callout(), Theme::ink(pal)));
+    people->addSpacing(4);
+    people->addWidget(heading(QStringLiteral("TOP PR CONTRIBUTORS"), pal));
+    const QList<FullTaskModel::Contributor> top = m_model.topContributors();
+    if (top.isEmpty())
+        people->addWidget(text(QStringLiteral("No interactions yet."), callout(), Theme::muted(pal)));
+    for (const FullTaskModel::Contributor& person : top)
+        people->addWidget(text(person.name, callout(), Theme::ink(pal)));
+
+    QVBoxLayout* signals_ = section(QStringLiteral("Contributor Signals"));
+    if (const std::optional<ContributorStats>& stats = ws.contributor()) {
+        const std::optional<ContributorStats::Rating>& rating = stats->rating;
+        if (rating && rating->value)
+            signals_->addWidget(text(QString::number(*rating->value) + QStringLiteral(" / ") +
+                                         QString::number(rating->max.value_or(5)),
+                                     [] {
+                                         QFont f = title2();
+                                         f.setWeight(QFont::DemiBold);
+                                         return f;
+                                     }(),
+                                     Theme::primary(pal)));
+        if (stats->contributor && stats->contributor->name) {
+            signals_->addWidget(text(*stats->contributor->name, callout(QFont::Medium), Theme::ink(pal)));
+            signals_->addWidget(text(rating && rating->confidence == QStringLiteral("github")
+                                         ? QStringLiteral("GitHub-backed calculation")
+                                         : QStringLiteral("Local board calculation"),
+                                     caption(), Theme::muted(pal)));
+        }
+        if (const std::optional<ContributorStats::Numbers>& n = stats->stats) {
+            const auto count = [](const std::optional<qint64>& v) { return QString::number(v.value_or(0)); };
+            auto* grid = new QGridLayout;
+            grid->setSpacing(10);
+            const QList<std::pair<QString, QString>> tiles{
+                {QStringLiteral("PRs Approved"), count(n->pullRequestsApproved)},
+                {QStringLiteral("PRs Merged"), count(n->pullRequestsMerged)},
+                {QStringLiteral("PRs Closed"), count(n->pullRequestsClosed)},
+                {QStringLiteral("Address Issues"), count(n->pullRequestsInAddressIssues)},
+            };
+            for (int i = 0; i < tiles.size(); ++i)
+                grid->addWidget(statTile(tiles[i].first, tiles[i].second, Theme::ink(pal),
+                                         m_model.metrics().tilePadding(), pal),
+                                i / 2, i % 2);
+            signals_->addLayout(grid);
+            signals_->addWidget(detailField(QStringLiteral("Sole contributor tasks"), count(n->soleContributorTasks), pal));
+            signals_->addWidget(detailField(QStringLiteral("PRs analysed"), count(n->totalPullRequestsAnalyzed), pal));
+        }
+        if (rating && rating->explanation)
+            signals_->addWidget(text(*rating->explanation, caption(), Theme::muted(pal)));
+    }
+
+    QVBoxLayout* labels = section(QStringLiteral("Labels"));
+    const QList<TaskLabel> labelList = task.labelObjects.value_or(QList<TaskLabel>());
+    if (labelList.isEmpty())
+        labels->addWidget(text(QStringLiteral("No labels yet."), callout(), Theme::muted(pal)));
+    for (const TaskLabel& label : labelList)
+        labels->addWidget(new LabelChip(label.name.value_or(QStringLiteral("Label")),
+                                        colorFromHex(label.color).value_or(Theme::primary(pal))),
+                          0, Qt::AlignLeft);
+
+    QVBoxLayout* progress = section(QStringLiteral("Progress"));
+    const QList<ChecklistItem> items = task.checklist.value_or(QList<ChecklistItem>());
+    qint64 done = 0;
+    for (const ChecklistItem& i : items)
+        done += i.completed.value_or(false) ? 1 : 0;
+    progress->addWidget(text(QStringLiteral("Checklist %1/%2").arg(done).arg(items.size()), callout(), Theme::ink(pal)));
+    progress->addWidget(progressBar(done, items.size(), pal));
+    if (const std::optional<PullRequestDetails>& pr = ws.pr())
+        progress->addWidget(detailField(QStringLiteral("PR linked"),
+                                        QStringLiteral("#") + QString::number(pr->number.value_or(0)) +
+                                            QLatin1Char(' ') + pr->title.value_or(QString()),
+                                        pal));
+    m_layout->addStretch(1);
+    reveal(m_layout);
+    setUpdatesEnabled(true);
+}
+
+} // namespace zelvane

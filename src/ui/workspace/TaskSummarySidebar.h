@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QTimer>
+#include <QWidget>
+
+class QVBoxLayout;
+
+namespace zelvane {
+
+class FullTaskModel;
+
+// The read-only summary beside the cards: status, people, contributor
+// signals, labels and progress, each in a titled section.
+class TaskSummarySidebar : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit TaskSummarySidebar(FullTaskModel& model, QWidget* parent = nullptr);
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    void rebuild();
+    QVBoxLayout* section(const QString& title);
+
+    FullTaskModel& m_model;
+    QVBoxLayout* m_layout;
+    QTimer m_rebuild;
+};
+
+} // namespace zelvane

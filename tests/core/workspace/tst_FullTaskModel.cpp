@@ -1,0 +1,452 @@
+// The full task view's model: live values, links, checklist saves and comment
+// sending, against the in-memory service on loopback.
+
+#include "AppStateFixture.h"
+#include "FaultScript.h"
+#include "core/board/BoardStore.h"
+#include "core/workspace/FullTaskModel.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSignalSpy>
+
+using namespace zelvane;
+
+namespace {
+
+const QString commentsPath = QStringLiteral("/api/brevant/tasks/comments");
+const QString tasksPath = QStringLiteral("/api/brevant/tasks");
+
+} // namespace
+
+class TestFullTaskModel : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<AppStateFixture> f;
+    std::unique_ptr<BoardStore> store;
+    std::unique_ptr<FullTaskModel> model;
+    QString boardId;
+    QString columnId;
+    QString taskId;
+    int deleted = 0;
+    int closed = 0;
+    QStringList calls;
+
+    FakeService& fake() { return f->service; }
+    QString taskPath(const char* rest) const { return tasksPath + QLatin1Char('/') + taskId + rest; }
+
+    void open()
+    {
+        awaitTask(f->state->loadBoards());
+        awaitTask(store->refresh());
+        Task opened;
+        for (const Task& t : store->tasks())
+            if (t.id == taskId)
+                opened = t;
+        model = std::make_unique<FullTaskModel>(
+            *f->state, store.get(), opened, QStringLiteral("Roadmap"),
+            [this] { calls << "deleted"; }, [this] { calls << "closed"; });
+        f->server.clearRequests();
+    }
+    QList<QJsonObject> bodies(const QByteArray& method, const QString& path) const
+    {
+        QList<QJsonObject> out;
+        for (const RecordedRequest& r : f->server.requests())
+            if (r.method == method && r.path == path)
+                out.append(QJsonDocument::fromJson(r.body).object());
+        return out;
+    }
+    static ChecklistItem item(const QString& content, std::optional<QString> id = std::nullopt, bool done = false)
+    {
+        ChecklistItem i;
+        i.id = std::move(id);
+        i.content = content;
+        i.completed = done;
+        return i;
+    }
+    QStringList draftLabels() const
+    {
+        QStringList out;
+        for (const ChecklistItem& i : model->checklistDraft())
+            out << i.label();
+        return out;
+    }
+
+private slots:
+    void init()
+    {
+        useTemporarySettings();
+        f = std::make_unique<AppStateFixture>();
+        f->signIn();
+        boardId = fake().addBoard(QStringLiteral("Roadmap"), f->userId);
+        columnId = fake().addColumn(boardId, QStringLiteral("Doing"));
+        FakeTask t;
+        t.boardId = boardId;
+        t.columnId = columnId;
+        t.title = QStringLiteral("Ship it");
+        t.createdBy = f->userId;
+        t.prUrl = QStringLiteral("https://github.com/acme/app/pull/7");
+        taskId = fake().addTask(t);
+        store = std::make_unique<BoardStore>(boardId, *f->api);
+        QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+        calls.clear();
+    }
+
+    void cleanup()
+    {
+        model.reset();
+        store.reset();
+        QTest::qWait(20);
+        f.reset();
+    }
+
+    void liveValues()
+    {
+        const QString bob = fake().addUser(QStringLiteral("Bob"), QStringLiteral("bob@example.org"));
+        const QString cy = fake().addUser(QStringLiteral("Cy"), QStringLiteral("cy@example.org"));
+        fake().addMember(boardId, bob);
+        fake().addMember(boardId, cy);
+        fake().state.task(taskId)->assignees = QStringList{cy, QStringLiteral("user-gone"), bob};
+        open();
+        QCOMPARE(model->columnName(), QStringLiteral("Doing"));
+        QVERIFY(model->canEdit());
+        QVERIFY(model->isBoardOwner());
+        QVERIFY(model->assignees().isEmpty()); // members not loaded yet
+        awaitTask(model->workspace().refreshMembers(boardId));
+        QStringList names;
+        for (const BoardMember& m : model->assignees())
+            names << m.name.value_or(QString());
+        QCOMPARE(names, (QStringList{"Bob", "Cy"})); // the members' order
+
+        // A task the board no longer holds: the one the view opened with.
+        fake().state.tasks.clear();
+        awaitTask(store->refresh());
+        QCOMPARE(model->liveTask().title, QStringLiteral("Ship it"));
+        QCOMPARE(model->columnName(), QStringLiteral("Doing"));
+        f->state->setBoards({});
+        QVERIFY(!model->liveBoard());
+        QVERIFY(!model->isBoardOwner());
+    }
+
+    void commenterName_data()
+    {
+        QTest::addColumn<std::optional<QString>>("name");
+        QTest::addColumn<std::optional<QString>>("email");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("name") << std::optional<QString>("Ada") << std::optional<QString>("a@x") << "Ada";
+        QTest::newRow("empty name kept") << std::optional<QString>("") << std::optional<QString>("a@x") << "";
+        QTest::newRow("email") << std::optional<QString>() << std::optional<QString>("a@x") << "a@x";
+        QTest::newRow("neither") << std::optional<QString>() << std::optional<QString>() << "Unknown User";
+    }
+
+    void commenterName()
+    {
+        QFETCH(std::optional<QString>, name);
+        QFETCH(std::optional<QString>, email);
+        QFETCH(QString, expected);
+        open();
+        f->state->setUserName(name);
+        f->state->setUserEmail(email);
+        QCOMPARE(model->commenterName(), expected);
+    }
+
+    void topContributors()
+    {
+        f->server.route("GET", QStringLiteral("/api/github/pr"), ScriptedReply::json(
+            "{\"author\": {\"login\": \" Octo \", \"avatar_url\": \"https://a/octo.png\"},"
+            " \"reviews\": {\"all\": ["
+            "{\"state\": \"COMMENTED\", \"user\": {\"login\": \"rev\"}},"
+            "{\"state\": \"APPROVED\", \"user\": {\"login\": \"rev\", \"avatar_url\": \"https://a/rev.png\"}},"
+            "{\"state\": \"APPROVED\", \"user\": {\"login\": \"  \"}}]}}"));
+        const QStringList commenters{"octo", "Rev", "b", "c", "d", "e", "f", "g"};
+        for (const QString& name : commenters) {
+            FakeComment c;
+            c.taskId = taskId;
+            c.author = name;
+            c.content = QStringLiteral("x");
+            fake().addComment(c);
+        }
+        open();
+        QVERIFY(model->topContributors().isEmpty());
+        awaitTask(model->workspace().refreshPR(model->liveTask()));
+        awaitTask(model->workspace().refreshComments(taskId));
+        const QList<FullTaskModel::Contributor> top = model->topContributors();
+        QCOMPARE(top.size(), 5);
+        // rev 2+2+1, Octo 3+1, then commenters of score 1 in the order met.
+        QCOMPARE(top[0].name, QStringLiteral("rev"));
+        QCOMPARE(top[0].avatar, QStringLiteral("https://a/rev.png")); // the first one met that has one
+        QCOMPARE(top[1].name, QStringLiteral("Octo"));
+        QCOMPARE(top[1].avatar, QStringLiteral("https://a/octo.png"));
+        QCOMPARE(top[2].name, QStringLiteral("b"));
+        QCOMPARE(top[4].name, QStringLiteral("d"));
+    }
+
+    void links()
+    {
+        fake().state.board(boardId)->visibility = QStringLiteral("private");
+        open();
+        Task t = model->liveTask();
+        QVERIFY(!model->canCreateShareLink());
+        QCOMPARE(model->publicLink(t), std::nullopt);
+        t.id = QStringLiteral("a/b?c#d");
+        QCOMPARE(model->memberLink(t).toString(QUrl::FullyEncoded),
+                 f->server.baseUrl().toString() + QStringLiteral("/task/a%2Fb%3Fc%23d"));
+        model->copyAppLink(t);
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("zelvane://task/a%2Fb%3Fc%23d"));
+        QCOMPARE(model->shareMessage(), QStringLiteral("App link copied."));
+
+        FakeBoard& board = *fake().state.board(boardId);
+        board.visibility = QStringLiteral("public");
+        board.slug = QStringLiteral("road/map");
+        awaitTask(f->state->loadBoards());
+        QVERIFY(model->canCreateShareLink());
+        QCOMPARE(*model->publicLink(t),
+                 f->server.baseUrl().toString() + QStringLiteral("/b/road%2Fmap?task=a%2Fb%3Fc%23d"));
+        board.visibility = QStringLiteral("semi_public");
+        awaitTask(f->state->loadBoards());
+        QVERIFY(model->canCreateShareLink());
+        QCOMPARE(model->publicLink(t), std::nullopt);
+    }
+
+    void shareLink()
+    {
+        fake().state.board(boardId)->visibility = QStringLiteral("public");
+        open();
+        model->createShareLink(model->liveTask());
+        QTRY_COMPARE(model->shareMessage(), QStringLiteral("Share link copied. It works for 7 days."));
+        const QString token = fake().taskShareLinks.keys().value(0);
+        QCOMPARE(fake().taskShareLinks.value(token), taskId);
+        QCOMPARE(QGuiApplication::clipboard()->text(), f->server.baseUrl().toString() + QStringLiteral("/t/") + token);
+        QCOMPARE(bodies("POST", QStringLiteral("/api/brevant/boards/") + boardId + "/tasks/" + taskId + "/share"),
+                 QList<QJsonObject>{QJsonObject()});
+
+        // Refused: the service's text, the clipboard left alone.
+        QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+        fake().state.board(boardId)->visibility = QStringLiteral("private");
+        model->createShareLink(model->liveTask());
+        QTRY_COMPARE(model->shareMessage(), QStringLiteral("Share links are not available on private boards"));
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
+    }
+
+    void checklistSaveBody()
+    {
+        open();
+        model->setChecklistDraft({item("Keep", "c1", true), item(" \t "), item("\n"), item("  New  ")});
+        model->saveChecklist();
+        QTRY_COMPARE(bodies("PATCH", tasksPath).size(), 1);
+        const QJsonObject body = bodies("PATCH", tasksPath).first();
+        QCOMPARE(body.value("id").toString(), taskId);
+        QCOMPARE(body.value("checklist").toArray(),
+                 (QJsonArray{QJsonObject{{"id", "c1"}, {"content", "Keep"}, {"completed", true}},
+                             QJsonObject{{"content", "\n"}, {"completed", false}},
+                             QJsonObject{{"content", "  New  "}, {"completed", false}}}));
+        // Once the board has reloaded, the checklist is the service's.
+        QTRY_COMPARE(draftLabels(), (QStringList{"Keep", "\n", "  New  "}));
+    }
+
+    // One save at a time; only the latest list waits, and a refresh does
+    // not overwrite the list while a save waits.
+    void checklistSavesOneAtATime()
+    {
+        open();
+        auto held = holdEach(f->server, fake(), "PATCH", tasksPath);
+        model->setChecklistDraft({item("One")});
+        model->saveChecklist();
+        QTRY_COMPARE(held->gates.size(), 1);
+        model->setChecklistDraft({item("One"), item("Two")});
+        model->saveChecklist();
+        model->setChecklistDraft({item("One"), item("Two"), item("Three")});
+        model->saveChecklist();
+        QTest::qWait(100);
+        QCOMPARE(held->gates.size(), 1);
+        held->gates[0]->open();
+        QTRY_COMPARE(held->gates.size(), 2);
+        QCOMPARE(bodies("PATCH", tasksPath).last().value("checklist").toArray().size(), 3);
+        QCOMPARE(draftLabels(), (QStringList{"One", "Two", "Three"}));
+        held->gates[1]->open();
+        QTRY_COMPARE(fake().state.task(taskId)->checklist.size(), 3);
+        QTRY_COMPARE(draftLabels(), (QStringList{"One", "Two", "Three"}));
+        QCOMPARE(bodies("PATCH", tasksPath).size(), 2);
+    }
+
+    void checklistFailureDropsWaitingList()
+    {
+        fake().state.task(taskId)->checklist = {FakeChecklistItem{"c1", "Stored", false, {}, {}}};
+        open();
+        model->appear();
+        QCOMPARE(draftLabels(), QStringList{"Stored"});
+        auto held = std::make_shared<ReplyGate>();
+        f->server.route("PATCH", tasksPath, [held](const RecordedRequest&) {
+            ScriptedReply r = FakeService::errorReply(409, QStringLiteral("Task changed"));
+            r.gate = held;
+            return r;
+        });
+        model->setChecklistDraft({item("Stored", "c1"), item("A")});
+        model->saveChecklist();
+        model->setChecklistDraft({item("Stored", "c1"), item("A"), item("B")});
+        model->saveChecklist();
+        held->open();
+        QTRY_COMPARE(model->checklistError(), QStringLiteral("Task changed"));
+        QCOMPARE(draftLabels(), QStringList{"Stored"});
+        QTest::qWait(100);
+        QCOMPARE(bodies("PATCH", tasksPath).size(), 1);
+        // The next save clears the line first.
+        f->server.clearRoutes();
+        model->saveChecklist();
+        QCOMPARE(model->checklistError(), std::nullopt);
+        model->disappear();
+    }
+
+    void sendResultTexts_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<std::optional<QString>>("result");
+        QTest::newRow("comment refused")
+            << QString() << QByteArray(R"({"githubSync":{"success":false,"error":"PR is locked"}})")
+            << std::optional<QString>("Comment saved here, but it wasn't posted to the pull request: PR is locked");
+        QTest::newRow("approval without reason")
+            << "approve" << QByteArray(R"({"githubApproval":{"success":false}})")
+            << std::optional<QString>("Comment saved, but approve pr did not happen: The provider refused it.");
+        QTest::newRow("success absent")
+            << "requestChanges" << QByteArray(R"({"githubRequestChanges":{}})")
+            << std::optional<QString>(
+                   "Comment saved, but request changes did not happen: The provider refused it.");
+        QTest::newRow("merged") << "merge" << QByteArray(R"({"githubMergePR":{"success":true}})")
+                                << std::optional<QString>();
+        QTest::newRow("other field only") << "close" << QByteArray(R"({"githubSync":{"success":false}})")
+                                          << std::optional<QString>();
+        QTest::newRow("unreadable") << "close" << QByteArray("[]") << std::optional<QString>();
+    }
+
+    void sendResultTexts()
+    {
+        QFETCH(QString, action);
+        QFETCH(QByteArray, reply);
+        QFETCH(std::optional<QString>, result);
+        fake().state.board(boardId)->requireMergeVerification = false;
+        f->state->setGithubStatus(GitHubStatus{true});
+        f->server.route("POST", commentsPath, [&](const RecordedRequest& r) {
+            fake().handle(r);
+            return ScriptedReply::json(reply, 201);
+        });
+        open();
+        model->setDraft(QStringLiteral("  Ship it\n"));
+        model->setReviewAction(ReviewAction::fromRawValue(action));
+        model->submitComment(model->liveTask());
+        QTRY_VERIFY(model->draft().isEmpty());
+        QCOMPARE(model->reviewAction(), std::nullopt);
+        QTRY_COMPARE(f->requestPaths().filter("can-comment").size(), 1);
+        QCOMPARE(model->workspace().prResult(), result);
+        QCOMPARE(bodies("POST", commentsPath).first().value("content").toString(), QStringLiteral("Ship it"));
+        // A review action refreshes the board with the merged-state check.
+        QCOMPARE(f->requestPaths().contains("POST /api/brevant/tasks/check-merged"), !action.isEmpty());
+    }
+
+    void sendKeepsNewWordsAndFailures()
+    {
+        open();
+        auto held = holdEach(f->server, fake(), "POST", commentsPath);
+        model->setDraft(QStringLiteral("Hello"));
+        model->submitComment(model->liveTask());
+        QTRY_COMPARE(held->gates.size(), 1);
+        QVERIFY(!model->canSend());
+        model->setDraft(QStringLiteral("Hello and more"));
+        held->gates[0]->open();
+        QTRY_VERIFY(!model->workspace().posting());
+        QCOMPARE(model->draft(), QStringLiteral("Hello and more"));
+
+        f->server.route("POST", commentsPath, FakeService::errorReply(500, QStringLiteral("Saving failed")));
+        model->setReviewAction(ReviewAction::close);
+        model->sendComment(model->liveTask());
+        QTRY_COMPARE(model->workspace().postError(), QStringLiteral("Saving failed"));
+        QCOMPARE(model->draft(), QStringLiteral("Hello and more"));
+        QCOMPARE(model->reviewAction(), ReviewAction::close);
+    }
+
+    void mergeAsksForCode_data()
+    {
+        QTest::addColumn<int>("board"); // 0 requires the code, 1 does not, 2 not loaded
+        QTest::addColumn<bool>("asks");
+        QTest::newRow("required") << 0 << true;
+        QTest::newRow("not required") << 1 << false;
+        QTest::newRow("board not loaded") << 2 << true;
+    }
+
+    void mergeAsksForCode()
+    {
+        QFETCH(int, board);
+        QFETCH(bool, asks);
+        fake().state.board(boardId)->requireMergeVerification = board == 0;
+        open();
+        if (board == 2)
+            f->state->setBoards({});
+        model->setDraft(QStringLiteral("Merging"));
+        model->setReviewAction(ReviewAction::merge);
+        model->submitComment(model->liveTask());
+        QCOMPARE(model->showMergeVerify(), asks);
+        QTest::qWait(50);
+        QCOMPARE(bodies("POST", commentsPath).size(), asks ? 0 : 1);
+    }
+
+    void reviewChoicesFollowTheRequest()
+    {
+        f->server.route("GET", QStringLiteral("/api/github/pr"), ScriptedReply::json(R"({"number":7,"merged":true})"));
+        open();
+        QVERIFY(model->offeredReviewActions().isEmpty()); // GitHub not connected
+        f->state->setGithubStatus(GitHubStatus{true});
+        QCOMPARE(model->offeredReviewActions().size(), 4);
+        model->setReviewAction(ReviewAction::merge);
+        awaitTask(model->workspace().refreshPR(model->liveTask()));
+        QCOMPARE(model->offeredReviewActions().size(), 3);
+        QCOMPARE(model->reviewAction(), std::nullopt);
+        QCOMPARE(model->checkoutCommand(), QStringLiteral("gh pr checkout 7"));
+
+        // Unlinked: no request, no choices.
+        model->setReviewAction(ReviewAction::approve);
+        model->unlink(model->liveTask());
+        QTRY_VERIFY(!model->hasLinkedRequest());
+        QVERIFY(model->offeredReviewActions().isEmpty());
+        QCOMPARE(model->reviewAction(), std::nullopt);
+        QTRY_COMPARE(model->workspace().pr(), std::nullopt);
+    }
+
+    void gitLabCheckout()
+    {
+        fake().state.task(taskId)->prUrl = QStringLiteral("https://gitlab.com/a/b/-/merge_requests/12");
+        f->server.route("GET", QStringLiteral("/api/gitlab/mr"), ScriptedReply::json(R"({"number":12})"));
+        f->state->setGitlabStatus(GitHubStatus{false});
+        f->state->setGithubStatus(GitHubStatus{true});
+        open();
+        awaitTask(model->workspace().refreshPR(model->liveTask()));
+        QCOMPARE(model->checkoutCommand(), QStringLiteral("glab mr checkout 12"));
+        QVERIFY(model->offeredReviewActions().isEmpty());
+    }
+
+    void deleteTask()
+    {
+        open();
+        failNext(f->server, fake(), "DELETE", tasksPath, 403, QStringLiteral("Not yours"));
+        model->deleteTask();
+        QTRY_COMPARE(model->errorText(), QStringLiteral("Not yours"));
+        QVERIFY(calls.isEmpty());
+        model->deleteTask();
+        QTRY_COMPARE(calls, (QStringList{"deleted", "closed"}));
+        QVERIFY(!fake().state.task(taskId));
+    }
+
+    void openPullRequestPage()
+    {
+        open();
+        QSignalSpy pane(f->state.get(), &AppState::boardPaneChanged);
+        model->openPullRequestPage(model->liveTask());
+        QCOMPARE(f->state->pendingOpenPRTaskId(), taskId);
+        QCOMPARE(pane.size(), 1);
+        QCOMPARE(calls, QStringList{"closed"});
+    }
+};
+
+QTEST_MAIN(TestFullTaskModel)
+#include "tst_FullTaskModel.moc"
