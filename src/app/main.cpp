@@ -2,6 +2,7 @@
 #include "core/platform/SingleInstance.h"
 #include "ui/account/AccountParts.h"
 #include "ui/board/BoardView.h"
+#include "ui/notifications/NotificationBellButton.h"
 #include "ui/shell/ContentViewParts.h"
 #include "core/session/Keychain.h"
 #include "ui/shell/MainWindow.h"
@@ -32,6 +33,10 @@ int main(int argc, char* argv[])
 
     installAccountParts(ContentViewParts::installed());
     installBoardScreen();
+    // The bell is the first item of the board screen's toolbar.
+    ContentViewParts::installed().notificationBell = [](AppState& state) -> QWidget* {
+        return new NotificationBellButton(state);
+    };
     installTaskPanels(ContentViewParts::installed());
     FullTaskView::install();
     ZelvaneApp app;

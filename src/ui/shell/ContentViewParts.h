@@ -44,8 +44,6 @@ struct ContentViewParts {
     std::function<QWidget*(AppState&)> joinBoardSheet;
     std::function<QWidget*(AppState&, const QString& boardID)> shareBoardSheet;
     std::function<QWidget*(AppState&)> newBoardSheet;
-    // The full task view's sheet that links a request to `task` of `board`.
-    std::function<QWidget*(AppState&, BoardStore* store, const Board& board, const Task& task)> linkPullRequestSheet;
     // Asks for the e-mailed code before a merge; `onVerified` runs once the service accepted it.
     std::function<QWidget*(AppState&, const Task& task, Close onVerified)> mergeVerificationSheet;
 
@@ -74,6 +72,7 @@ struct ContentViewParts {
     // a column, link a pull request to a task before it is moved.
     std::function<QWidget*(AppState&, BoardStore&, const std::optional<Column>&)> columnEditorSheet;
     std::function<QWidget*(AppState&, BoardStore&, const Column&)> deleteColumnSheet;
+    // Also the full task view's sheet that links a request to its task.
     std::function<QWidget*(AppState&, BoardStore&, const Board&, const Task&)> linkPullRequestSheet;
     // The notification bell, first in the board screen's toolbar.
     std::function<QWidget*(AppState&)> notificationBell;

@@ -249,12 +249,12 @@ void FullTaskView::showLinkSheet()
     OverlayHost* host = OverlayHost::of(this);
     const auto& make = ContentViewParts::installed().linkPullRequestSheet;
     const std::optional<Board> board = m_model->liveBoard();
-    if (!host || !make || !board) {
+    if (!host || !make || !board || !m_model->store()) {
         m_model->setShowLink(false);
         return;
     }
     QPointer<FullTaskModel> model(m_model);
-    m_linkSheet = make(m_model->app(), m_model->store(), *board, m_model->liveTask());
+    m_linkSheet = make(m_model->app(), *m_model->store(), *board, m_model->liveTask());
     OverlayHost::Options options;
     options.onClosed = [model] {
         if (model)
