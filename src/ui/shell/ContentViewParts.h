@@ -2,6 +2,7 @@
 
 #include "core/model/Board.h"
 #include "core/model/BoardPane.h"
+#include "core/model/Column.h"
 #include "core/session/EditTaskRequest.h"
 #include "core/session/FullTaskRequest.h"
 
@@ -41,6 +42,10 @@ struct ContentViewParts {
     std::function<QWidget*(AppState&)> joinBoardSheet;
     std::function<QWidget*(AppState&, const QString& boardID)> shareBoardSheet;
     std::function<QWidget*(AppState&)> newBoardSheet;
+    // Column sheets the board screen presents: the editor (no column: add one)
+    // and the deletion of a column as it was when chosen.
+    std::function<QWidget*(BoardStore&, const std::optional<Column>& column)> columnEditorSheet;
+    std::function<QWidget*(BoardStore&, const Column& column)> deleteColumnSheet;
 
     // Pages and tools that the settings panel and the board popups host; each
     // shows its own errors. Until installed, the host shows a stand-in.

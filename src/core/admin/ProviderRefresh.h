@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QCoroTask>
+
+namespace zelvane {
+
+class AppState;
+
+// Refreshes the GitHub connection and then, once that has finished, the
+// GitLab one; never in parallel, and neither fails.
+QCoro::Task<void> refreshProviders(AppState& app);
+
+} // namespace zelvane
