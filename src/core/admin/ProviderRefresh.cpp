@@ -2,12 +2,16 @@
 
 #include "core/session/AppState.h"
 
+#include <QPointer>
+
 namespace zelvane {
 
 QCoro::Task<void> refreshProviders(AppState& app)
 {
+    const QPointer<AppState> state(&app);
     co_await app.refreshGitHub();
-    co_await app.refreshGitLab();
+    if (state)
+        co_await state->refreshGitLab();
 }
 
 } // namespace zelvane

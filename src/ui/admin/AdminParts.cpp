@@ -1,7 +1,10 @@
 #include "ui/admin/AdminParts.h"
 
+#include "ui/admin/BoardMembersPage.h"
+#include "ui/admin/BoardSettingsPage.h"
 #include "ui/admin/ColumnEditorSheet.h"
 #include "ui/admin/DeleteColumnSheet.h"
+#include "ui/admin/GitConnectPage.h"
 #include "ui/admin/LabelManagerSheet.h"
 #include "ui/admin/NewBoardSheet.h"
 #include "ui/admin/ShareBoardSheet.h"
@@ -22,6 +25,13 @@ void installAdminParts(ContentViewParts& parts)
         return new DeleteColumnSheet(store, column);
     };
     parts.labelManagerSheet = [](BoardStore& store) -> QWidget* { return new LabelManagerSheet(store); };
+    parts.gitConnectPage = [](AppState& app) -> QWidget* { return new GitConnectPage(app); };
+    parts.boardMembersPage = [](AppState& app, BoardStore& store, const Board& board) -> QWidget* {
+        return new BoardMembersPage(app, store, board);
+    };
+    parts.boardSettingsPage = [](AppState& app, BoardStore& store, const Board& board) -> QWidget* {
+        return new BoardSettingsPage(app, store, board);
+    };
 }
 
 } // namespace zelvane

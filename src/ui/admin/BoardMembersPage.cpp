@@ -241,12 +241,7 @@ void BoardMembersPage::invite()
 QCoro::Task<void> BoardMembersPage::sendInvite(QPointer<BoardStore> store, QPointer<BoardMembersPage> self,
                                                QString email, QString role)
 {
-    std::optional<QString> failure;
-    try {
-        co_await store->inviteMember(email, role);
-    } catch (...) {
-        failure = failureText(std::current_exception());
-    }
+    const std::optional<QString> failure = co_await failureOf(store->inviteMember(email, role));
     if (!self)
         co_return;
     self->m_inviting = false;
@@ -283,15 +278,9 @@ void BoardMembersPage::remove(const QString& memberId)
 QCoro::Task<void> BoardMembersPage::sendMemberWrite(QPointer<BoardStore> store, QPointer<BoardMembersPage> self,
                                                     QString memberId, bool removal, QString role)
 {
-    std::optional<QString> failure;
-    try {
-        if (removal)
-            co_await store->removeMember(memberId);
-        else
-            co_await store->updateMemberRole(memberId, role);
-    } catch (...) {
-        failure = failureText(std::current_exception());
-    }
+    // (Started apart: GCC 12 mis-compiles a conditional inside a co_await.)
+    QCoro::Task<void> request = removal ? store->removeMember(memberId) : store->updateMemberRole(memberId, role);
+    const std::optional<QString> failure = co_await failureOf(std::move(request));
     if (!self)
         co_return;
     self->m_busyIds.remove(memberId);
@@ -318,13 +307,10 @@ void BoardMembersPage::emailLink(const QUrl& link)
 
 void BoardMembersPage::confirmReset()
 {
-    confirmDestructive(this, QStringLiteral("Reset the invite link for ") + m_board.name + QStringLiteral("?"),
-                       QStringLiteral("Anyone holding the current link will no longer be able to join. People "
-                                      "already on the board keep their access."),
-                       QStringLiteral("Reset Invite Link"), [self = QPointer(this)] {
-                           if (self)
-                               self->resetLink();
-                       });
+    confirmInviteReset(this, m_board.name, [self = QPointer(this)] {
+        if (self)
+            self->resetLink();
+    });
 }
 
 void BoardMembersPage::resetLink()
@@ -339,12 +325,7 @@ void BoardMembersPage::resetLink()
 
 QCoro::Task<void> BoardMembersPage::sendReset(AppState& app, QPointer<BoardMembersPage> self, QString boardId)
 {
-    std::optional<QString> failure;
-    try {
-        co_await app.resetShareLink(boardId);
-    } catch (...) {
-        failure = failureText(std::current_exception());
-    }
+    const std::optional<QString> failure = co_await failureOf(app.resetShareLink(boardId));
     if (!self)
         co_return;
     self->m_resetting = false;

@@ -409,12 +409,7 @@ void BoardSettingsPage::save()
 QCoro::Task<void> BoardSettingsPage::sendSave(AppState& app, QPointer<BoardSettingsPage> self, QString boardId,
                                               QJsonObject fields)
 {
-    std::optional<QString> failure;
-    try {
-        co_await app.updateBoard(boardId, fields);
-    } catch (...) {
-        failure = failureText(std::current_exception());
-    }
+    const std::optional<QString> failure = co_await failureOf(app.updateBoard(boardId, fields));
     if (!self)
         co_return;
     self->m_saving = false;
@@ -444,12 +439,7 @@ void BoardSettingsPage::confirmDelete()
 
 QCoro::Task<void> BoardSettingsPage::sendDelete(AppState& app, QPointer<BoardSettingsPage> self, QString boardId)
 {
-    std::optional<QString> failure;
-    try {
-        co_await app.deleteBoard(boardId);
-    } catch (...) {
-        failure = failureText(std::current_exception());
-    }
+    const std::optional<QString> failure = co_await failureOf(app.deleteBoard(boardId));
     if (self && failure) {
         self->m_errorText = failure;
         self->updateState();

@@ -67,18 +67,11 @@ ColumnEditorSheet::ColumnEditorSheet(BoardStore& store, std::optional<Column> co
     m_errorLabel = errorLine(this);
     layout->addWidget(m_errorLabel);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    auto* cancel = new ZVButton(QStringLiteral("Cancel"), this);
-    cancel->setObjectName(QStringLiteral("cancel"));
     m_save = new BusyButton(adding ? QStringLiteral("Add Column") : QStringLiteral("Update"),
                             ZVControlEmphasis::primary, this);
     m_save->setObjectName(QStringLiteral("save"));
-    buttons->addWidget(cancel);
-    buttons->addWidget(m_save);
-    layout->addLayout(buttons);
+    layout->addLayout(sheetButtons(this, m_save));
 
-    connect(cancel, &QAbstractButton::clicked, this, [this] { OverlayHost::dismiss(this); });
     connect(m_save, &QAbstractButton::clicked, this, &ColumnEditorSheet::save);
     connect(m_name, &QLineEdit::textChanged, this, &ColumnEditorSheet::updateState);
     connect(m_name, &QLineEdit::returnPressed, this, &ColumnEditorSheet::save);
@@ -171,12 +164,7 @@ void ColumnEditorSheet::save()
 QCoro::Task<void> ColumnEditorSheet::send(QPointer<BoardStore> store, QPointer<ColumnEditorSheet> self,
                                           Write write)
 {
-    std::optional<QString> failure;
-    try {
-        co_await write(*store);
-    } catch (...) {
-        failure = failureText(std::current_exception());
-    }
+    const std::optional<QString> failure = co_await failureOf(write(*store));
     if (!self)
         co_return;
     self->m_saving = false;

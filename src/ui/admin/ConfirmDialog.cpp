@@ -36,4 +36,17 @@ QMessageBox* confirmDestructive(QWidget* parent, const QString& question, const 
     return box;
 }
 
+QString inviteResetQuestion(const QString& boardName)
+{
+    return QStringLiteral("Reset the invite link for ") + boardName + QStringLiteral("?");
+}
+
+QMessageBox* confirmInviteReset(QWidget* parent, const QString& boardName, std::function<void()> onConfirm)
+{
+    return confirmDestructive(parent, inviteResetQuestion(boardName),
+                              QStringLiteral("Anyone holding the current link will no longer be able to join. "
+                                             "People already on the board keep their access."),
+                              QStringLiteral("Reset Invite Link"), std::move(onConfirm));
+}
+
 } // namespace zelvane

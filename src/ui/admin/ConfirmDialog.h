@@ -16,4 +16,9 @@ QMessageBox* confirmDestructive(QWidget* parent, const QString& question, const 
                                 const QString& action, std::function<void()> onConfirm,
                                 std::function<void()> onFinished = {});
 
+// The confirmation of an invite-link reset for the board named `boardName`.
+QMessageBox* confirmInviteReset(QWidget* parent, const QString& boardName, std::function<void()> onConfirm);
+// Its question, kept up to date by a sheet whose board may change.
+QString inviteResetQuestion(const QString& boardName);
+
 } // namespace zelvane

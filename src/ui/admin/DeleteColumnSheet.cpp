@@ -43,18 +43,11 @@ DeleteColumnSheet::DeleteColumnSheet(BoardStore& store, Column column, QWidget* 
     m_errorLabel = errorLine(this);
     layout->addWidget(m_errorLabel);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    auto* cancel = new ZVButton(QStringLiteral("Cancel"), this);
-    cancel->setObjectName(QStringLiteral("cancel"));
     m_delete = new BusyButton(QString(), ZVControlEmphasis::destructive, this);
     m_delete->setObjectName(QStringLiteral("delete"));
     m_delete->setDestructiveRole(true);
-    buttons->addWidget(cancel);
-    buttons->addWidget(m_delete);
-    layout->addLayout(buttons);
+    layout->addLayout(sheetButtons(this, m_delete));
 
-    connect(cancel, &QAbstractButton::clicked, this, [this] { OverlayHost::dismiss(this); });
     connect(m_delete, &QAbstractButton::clicked, this, &DeleteColumnSheet::confirm);
     connect(m_picker, &QComboBox::activated, this, [this](int index) {
         m_target = m_picker->itemData(index).toString();
@@ -127,12 +120,7 @@ void DeleteColumnSheet::confirm()
 QCoro::Task<void> DeleteColumnSheet::send(QPointer<BoardStore> store, QPointer<DeleteColumnSheet> self,
                                           QString columnId, std::optional<QString> destination)
 {
-    std::optional<QString> failure;
-    try {
-        co_await store->deleteColumn(columnId, destination);
-    } catch (...) {
-        failure = failureText(std::current_exception());
-    }
+    const std::optional<QString> failure = co_await failureOf(store->deleteColumn(columnId, destination));
     if (!failure) {
         if (self) {
             OverlayHost::dismiss(self);

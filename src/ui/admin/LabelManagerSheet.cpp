@@ -114,8 +114,10 @@ void LabelManagerSheet::reset()
 
 void LabelManagerSheet::edit(const TaskLabel& label)
 {
-    // A colour outside the palette is kept as it is (no swatch marked).
-    setEditor({label.id, label.name.value_or(QString()), label.color.value_or(LABEL_PALETTE.first())});
+    // No colour (or an empty one) reads as the first; a colour outside the
+    // palette is kept as it is (no swatch marked).
+    const QString color = label.color && !label.color->isEmpty() ? *label.color : LABEL_PALETTE.first();
+    setEditor({label.id, label.name.value_or(QString()), color});
     m_name->setFocus();
 }
 
@@ -186,15 +188,10 @@ QCoro::Task<void> LabelManagerSheet::sendSave(QPointer<BoardStore> store, QPoint
                                               Editor saved)
 {
     const QString name = trimBlanks(saved.name);
-    std::optional<QString> failure;
-    try {
-        if (saved.editingId)
-            co_await store->updateLabel(*saved.editingId, name, saved.color);
-        else
-            co_await store->createLabel(name, saved.color);
-    } catch (...) {
-        failure = failureText(std::current_exception());
-    }
+    // (Started apart: GCC 12 mis-compiles a conditional inside a co_await.)
+    QCoro::Task<void> request = saved.editingId ? store->updateLabel(*saved.editingId, name, saved.color)
+                                                : store->createLabel(name, saved.color);
+    const std::optional<QString> failure = co_await failureOf(std::move(request));
     if (!self)
         co_return;
     self->m_saving = false;
@@ -215,12 +212,7 @@ void LabelManagerSheet::remove(const TaskLabel& label)
 QCoro::Task<void> LabelManagerSheet::sendDelete(QPointer<BoardStore> store, QPointer<LabelManagerSheet> self,
                                                 QString id)
 {
-    std::optional<QString> failure;
-    try {
-        co_await store->deleteLabel(id);
-    } catch (...) {
-        failure = failureText(std::current_exception());
-    }
+    const std::optional<QString> failure = co_await failureOf(store->deleteLabel(id));
     if (self && failure) {
         self->m_error = failure;
         self->updateState();

@@ -62,17 +62,10 @@ NewBoardSheet::NewBoardSheet(AppState& app, QWidget* parent) : QWidget(parent), 
     layout->addWidget(m_errorLabel);
     layout->addStretch(1);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    m_cancel = new ZVButton(QStringLiteral("Cancel"), this);
-    m_cancel->setObjectName(QStringLiteral("cancel"));
     m_create = new BusyButton(QStringLiteral("Create"), ZVControlEmphasis::primary, this);
     m_create->setObjectName(QStringLiteral("create"));
-    buttons->addWidget(m_cancel);
-    buttons->addWidget(m_create);
-    layout->addLayout(buttons);
+    layout->addLayout(sheetButtons(this, m_create));
 
-    connect(m_cancel, &QAbstractButton::clicked, this, [this] { OverlayHost::dismiss(this); });
     connect(m_create, &QAbstractButton::clicked, this, &NewBoardSheet::createBoard);
     connect(m_name, &QLineEdit::textChanged, this, &NewBoardSheet::updateState);
     for (ZVTextField* field : {m_name, m_description})
@@ -122,12 +115,7 @@ void NewBoardSheet::createBoard()
 QCoro::Task<void> NewBoardSheet::send(AppState& app, QPointer<NewBoardSheet> self, QString name,
                                       QString description, QString viewMode, QString visibility)
 {
-    std::optional<QString> failure;
-    try {
-        co_await app.createBoard(name, description, viewMode, visibility);
-    } catch (...) {
-        failure = failureText(std::current_exception());
-    }
+    const std::optional<QString> failure = co_await failureOf(app.createBoard(name, description, viewMode, visibility));
     // A sheet closed meanwhile is gone; the board was still created.
     if (!self)
         co_return;

@@ -50,7 +50,6 @@ private:
     QComboBox* m_viewMode;
     QComboBox* m_visibility;
     QLabel* m_errorLabel;
-    ZVButton* m_cancel;
     BusyButton* m_create;
 };
 

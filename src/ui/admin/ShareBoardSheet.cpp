@@ -174,11 +174,10 @@ std::optional<Board> ShareBoardSheet::board() const
     return std::nullopt;
 }
 
-QString ShareBoardSheet::confirmationTitle() const
+QString ShareBoardSheet::boardName() const
 {
     const std::optional<Board> b = board();
-    return QStringLiteral("Reset the invite link for ") + (b ? b->name : QStringLiteral("this board")) +
-           QStringLiteral("?");
+    return b ? b->name : QStringLiteral("this board");
 }
 
 void ShareBoardSheet::refresh()
@@ -188,7 +187,7 @@ void ShareBoardSheet::refresh()
     m_linkState->setVisible(link.has_value());
     m_noLink->setVisible(!link.has_value());
     if (m_confirmation)
-        m_confirmation->setText(confirmationTitle());
+        m_confirmation->setText(inviteResetQuestion(boardName()));
     if (!link)
         return;
     m_boardName->setText(b->name);
@@ -236,14 +235,10 @@ void ShareBoardSheet::confirmReset()
         return;
     if (m_confirmation)
         m_confirmation->close();
-    m_confirmation = confirmDestructive(
-        this, confirmationTitle(),
-        QStringLiteral("Anyone holding the current link will no longer be able to join. People already on the "
-                       "board keep their access."),
-        QStringLiteral("Reset Invite Link"), [self = QPointer(this)] {
-            if (self)
-                self->resetLink();
-        });
+    m_confirmation = confirmInviteReset(this, boardName(), [self = QPointer(this)] {
+        if (self)
+            self->resetLink();
+    });
 }
 
 void ShareBoardSheet::resetLink()
@@ -259,12 +254,7 @@ void ShareBoardSheet::resetLink()
 
 QCoro::Task<void> ShareBoardSheet::sendReset(AppState& app, QPointer<ShareBoardSheet> self, QString boardId)
 {
-    std::optional<QString> failure;
-    try {
-        co_await app.resetShareLink(boardId);
-    } catch (...) {
-        failure = failureText(std::current_exception());
-    }
+    const std::optional<QString> failure = co_await failureOf(app.resetShareLink(boardId));
     if (!self)
         co_return;
     self->m_resetting = false;

@@ -42,7 +42,8 @@ public:
 private:
     static QCoro::Task<void> sendReset(AppState& app, QPointer<ShareBoardSheet> self, QString boardId);
     std::optional<Board> board() const;
-    QString confirmationTitle() const;
+    // The board's name, or "this board" once it has left the list.
+    QString boardName() const;
     void refresh();
 
     AppState& m_app;

@@ -2,7 +2,9 @@
 
 #include "ui/admin/AdminStyle.h"
 #include "ui/kit/Theme.h"
+#include "ui/kit/OverlayHost.h"
 #include "ui/kit/ThemedLabel.h"
+#include "ui/kit/ZVButton.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -70,6 +72,18 @@ protected:
 };
 
 } // namespace
+
+QHBoxLayout* sheetButtons(QWidget* sheet, QWidget* action)
+{
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    auto* cancel = new ZVButton(QStringLiteral("Cancel"), sheet);
+    cancel->setObjectName(QStringLiteral("cancel"));
+    QObject::connect(cancel, &QAbstractButton::clicked, sheet, [sheet] { OverlayHost::dismiss(sheet); });
+    row->addWidget(cancel);
+    row->addWidget(action);
+    return row;
+}
 
 QVBoxLayout* pageColumn(QWidget* page, int maxWidth)
 {

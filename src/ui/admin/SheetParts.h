@@ -25,6 +25,8 @@ QHBoxLayout* labelledRow(const QString& label, QWidget* control, QWidget* parent
 ThemedLabel* errorLine(QWidget* parent);
 // A status line in `role`'s colour (callout), hidden until it holds text.
 ThemedLabel* statusLine(QColor (*role)(const QPalette&), QWidget* parent);
+// A sheet's last row: a stretch, "Cancel" (closes the sheet) and `action`.
+QHBoxLayout* sheetButtons(QWidget* sheet, QWidget* action);
 // A settings-like page: `page` gets a scroll area on the background colour
 // holding one column at most `maxWidth` wide (padding included), centred;
 // returns the column's layout (page padding, page spacing, leading-aligned).
