@@ -11,6 +11,7 @@
 #include "ui/kit/ZVTextField.h"
 
 #include <QComboBox>
+#include <QFormLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QVBoxLayout>
@@ -53,10 +54,16 @@ NewBoardSheet::NewBoardSheet(AppState& app, QWidget* parent) : QWidget(parent), 
     m_description->setObjectName(QStringLiteral("boardDescription"));
     layout->addWidget(m_description);
 
+    // The two pickers with their labels in one column, so they line up.
+    auto* pickers = new QFormLayout;
+    pickers->setContentsMargins(0, 0, 0, 0);
+    pickers->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    pickers->setLabelAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_viewMode = choiceBox(viewModes, QStringLiteral("viewMode"), this);
-    layout->addLayout(labelledRow(QStringLiteral("View"), m_viewMode, this));
+    pickers->addRow(new ThemedLabel(QStringLiteral("View"), &Theme::ink, this), m_viewMode);
     m_visibility = choiceBox(visibilities, QStringLiteral("visibility"), this);
-    layout->addLayout(labelledRow(QStringLiteral("Visibility"), m_visibility, this));
+    pickers->addRow(new ThemedLabel(QStringLiteral("Visibility"), &Theme::ink, this), m_visibility);
+    layout->addLayout(pickers);
 
     m_errorLabel = errorLine(this);
     layout->addWidget(m_errorLabel);

@@ -91,13 +91,24 @@ ShareBoardSheet::ShareBoardSheet(AppState& app, QString boardId, QWidget* parent
     linkBlock->addWidget(new ThemedLabel(QStringLiteral("INVITE LINK"), &Theme::muted, captionFont, m_linkState));
     auto* linkRow = new QHBoxLayout;
     linkRow->setSpacing(8);
-    m_linkField = new QLineEdit(m_linkState);
+    // The link on one line in a small card; selectable, never editable.
+    auto* linkCard = new ZVCard(m_linkState, 8, 0, std::nullopt);
+    linkCard->setContentsMargins(10, 8, 10, 8);
+    auto* linkCardLayout = new QHBoxLayout(linkCard);
+    linkCardLayout->setContentsMargins(0, 0, 0, 0);
+    m_linkField = new QLineEdit(linkCard);
     m_linkField->setObjectName(QStringLiteral("inviteLink"));
     m_linkField->setReadOnly(true);
+    m_linkField->setFrame(false);
+    m_linkField->setFocusPolicy(Qt::ClickFocus);
+    QPalette fieldPalette = m_linkField->palette();
+    fieldPalette.setColor(QPalette::Base, Qt::transparent);
+    m_linkField->setPalette(fieldPalette);
     QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    mono.setPointSizeF(Theme::font(Theme::TextStyle::callout).pointSizeF());
+    mono.setPixelSize(Theme::font(Theme::TextStyle::callout).pixelSize());
     m_linkField->setFont(mono);
-    linkRow->addWidget(m_linkField, 1);
+    linkCardLayout->addWidget(m_linkField);
+    linkRow->addWidget(linkCard, 1);
     m_copy = new ZVButton(QStringLiteral("Copy"), ZVControlEmphasis::primary, m_linkState);
     m_copy->setObjectName(QStringLiteral("copy"));
     linkRow->addWidget(m_copy);
