@@ -3,6 +3,7 @@
 #include "ui/account/AccountParts.h"
 #include "ui/board/BoardView.h"
 #include "ui/notifications/NotificationBellButton.h"
+#include "ui/admin/AdminParts.h"
 #include "ui/shell/ContentViewParts.h"
 #include "core/session/Keychain.h"
 #include "ui/shell/MainWindow.h"
@@ -39,6 +40,7 @@ int main(int argc, char* argv[])
     };
     installTaskPanels(ContentViewParts::installed());
     FullTaskView::install();
+    installAdminParts(ContentViewParts::installed());
     ZelvaneApp app;
     QObject::connect(&instance, &SingleInstance::urlReceived, &app, [&app](const QUrl& url) {
         if (!url.isEmpty())

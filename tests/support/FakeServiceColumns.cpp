@@ -23,6 +23,23 @@ std::optional<QString> checkedColumnType(const std::optional<QString>& value)
     return value;
 }
 
+const QStringList kManagedTypes{QStringLiteral("pr_approved"), QStringLiteral("pr_merged"),
+                                 QStringLiteral("pr_closed"), QStringLiteral("address_issues")};
+
+// The service fills managed columns from pull requests, so it refuses one on a
+// board without another pull-request column, unless the column has that type
+// already.
+void checkManagedType(const FakeServiceState& state, const QString& boardId, const std::optional<QString>& type,
+                      const QString& columnId, const std::optional<QString>& currentType)
+{
+    if (!type || !kManagedTypes.contains(*type) || currentType == type)
+        return;
+    for (const FakeColumn& c : state.columnsOf(boardId))
+        if (c.id != columnId && c.columnType == QStringLiteral("pull_request"))
+            return;
+    FakeBody::refuse(400, QStringLiteral("Add a Pull Request column before adding automatic columns"));
+}
+
 } // namespace
 
 ScriptedReply FakeService::createColumn(Call& call)
@@ -37,6 +54,7 @@ ScriptedReply FakeService::createColumn(Call& call)
     if (const auto v = FakeBody::nullableText(body, QStringLiteral("columnType")))
         column.columnType = checkedColumnType(*v);
     column.requiresPr = FakeBody::boolean(body, QStringLiteral("requiresPr")).value_or(false);
+    checkManagedType(state, board.id, column.columnType, QString(), std::nullopt);
     const QString id = addColumn(column);
     return jsonReply(state.column(id)->toJson(), 201);
 }
@@ -56,6 +74,7 @@ ScriptedReply FakeService::updateColumn(Call& call)
         c.color = *v;
     if (const auto v = FakeBody::nullableText(body, QStringLiteral("columnType")))
         c.columnType = checkedColumnType(*v);
+    checkManagedType(state, c.boardId, c.columnType, c.id, stored->columnType);
     if (body.contains(QStringLiteral("requiresPr")))
         c.requiresPr = FakeBody::boolean(body, QStringLiteral("requiresPr")).value_or(false);
     for (auto [key, field] :

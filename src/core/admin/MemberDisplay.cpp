@@ -1,0 +1,70 @@
+#include "core/admin/MemberDisplay.h"
+
+#include "core/admin/BoardAccess.h"
+#include "core/api/FlexibleDate.h"
+
+#include <QTextBoundaryFinder>
+
+namespace zelvane {
+
+namespace MemberDisplay {
+
+QString firstCharacter(const QString& text)
+{
+    if (text.isEmpty())
+        return QString();
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    const qsizetype end = finder.toNextBoundary();
+    return text.left(end > 0 ? end : text.size());
+}
+
+QString displayName(const BoardMember& member)
+{
+    const QString trimmed = member.name.value_or(QString()).trimmed();
+    if (!trimmed.isEmpty())
+        return trimmed;
+    if (member.email)
+        return *member.email;
+    return QStringLiteral("Member");
+}
+
+QString avatarLetter(const BoardMember& member)
+{
+    // The first non-empty of name, e-mail and "?", as stored.
+    QString source = QStringLiteral("?");
+    if (member.name && !member.name->isEmpty())
+        source = *member.name;
+    else if (member.email && !member.email->isEmpty())
+        source = *member.email;
+    return firstCharacter(source).toUpper();
+}
+
+QString roleAccessibleName(const BoardMember& member)
+{
+    return QStringLiteral("Role for ") + member.name.value_or(member.email.value_or(QStringLiteral("member")));
+}
+
+QString roleTitle(const std::optional<QString>& role)
+{
+    return BoardAccess::isOwnerRole(role) ? QStringLiteral("Owner") : QStringLiteral("Member");
+}
+
+std::optional<QString> joinedText(const std::optional<QString>& joinedAt, const QLocale& locale,
+                                  const QTimeZone& zone)
+{
+    const std::optional<QDateTime> date = flexibleDate(joinedAt);
+    if (!date)
+        return std::nullopt;
+    // The locale's long date without the weekday and with a short month name:
+    // "Dec 14, 2026", "14. Dez. 2026".
+    QString format = locale.dateFormat(QLocale::LongFormat);
+    format.remove(QStringLiteral("dddd, "));
+    format.remove(QStringLiteral("dddd "));
+    format.remove(QStringLiteral("dddd"));
+    format.replace(QStringLiteral("MMMM"), QStringLiteral("MMM"));
+    return locale.toString(date->toTimeZone(zone).date(), format.trimmed());
+}
+
+} // namespace MemberDisplay
+
+} // namespace zelvane

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+
+namespace zelvane {
+
+// The text without the spaces and tabs at either end (every Unicode space
+// separator counts as a space); line breaks stay. The column editor and the
+// label manager trim names this way.
+QString trimBlanks(const QString& text);
+
+} // namespace zelvane

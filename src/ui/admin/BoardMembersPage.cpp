@@ -1,0 +1,335 @@
+#include "ui/admin/BoardMembersPage.h"
+
+#include "core/admin/BoardAccess.h"
+#include "core/admin/FailureText.h"
+#include "core/admin/InviteMail.h"
+#include "core/board/BoardStore.h"
+#include "core/platform/Browser.h"
+#include "core/session/AppState.h"
+#include "ui/admin/AdminStyle.h"
+#include "ui/admin/BusyButton.h"
+#include "ui/admin/ConfirmDialog.h"
+#include "ui/admin/InviteLinkBar.h"
+#include "ui/admin/MemberRow.h"
+#include "ui/admin/SheetParts.h"
+#include "ui/kit/PageHeader.h"
+#include "ui/kit/Theme.h"
+#include "ui/kit/ThemedLabel.h"
+#include "ui/kit/ZVCard.h"
+#include "ui/kit/ZVMenu.h"
+#include "ui/kit/ZVTextField.h"
+#include "ui/shell/UnavailableContentView.h"
+
+#include <QActionGroup>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace zelvane {
+
+namespace {
+
+QFont captionHeading()
+{
+    QFont f = Theme::font(Theme::TextStyle::caption2);
+    f.setWeight(QFont::DemiBold);
+    return f;
+}
+
+QWidget* captioned(const QString& caption, QWidget* control, QWidget* parent)
+{
+    auto* box = new QWidget(parent);
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(4);
+    column->addWidget(new ThemedLabel(caption, &Theme::muted, captionHeading(), box));
+    control->setParent(box);
+    column->addWidget(control);
+    return box;
+}
+
+} // namespace
+
+BoardMembersPage::BoardMembersPage(AppState& app, BoardStore& store, Board board, QWidget* parent)
+    : QWidget(parent), m_app(app), m_store(&store), m_board(std::move(board))
+{
+    setObjectName(QStringLiteral("boardMembersPage"));
+    QVBoxLayout* column = pageColumn(this, AdminStyle::membersPageWidth);
+
+    m_inviteBar = new InviteLinkBar(this);
+    QWidget* header = pageHeader(QStringLiteral("Board Members"), QString(), m_inviteBar, this);
+    m_subtitle = header->findChild<QLabel*>(QStringLiteral("pageHeaderSubtitle"));
+    column->addWidget(header);
+
+    // The invite form.
+    auto* form = new ZVCard(this, Theme::radiusSm, 14, std::nullopt);
+    form->setObjectName(QStringLiteral("inviteForm"));
+    form->setFill(Theme::fill(palette()));
+    auto* formLayout = new QVBoxLayout(form);
+    formLayout->setContentsMargins(0, 0, 0, 0);
+    formLayout->setSpacing(10);
+    QFont formTitle = Theme::font(Theme::TextStyle::body);
+    formTitle.setWeight(QFont::DemiBold);
+    formLayout->addWidget(new ThemedLabel(QStringLiteral("Invite by email"), &Theme::ink, formTitle, form));
+    auto* inputs = new QHBoxLayout;
+    inputs->setSpacing(10);
+    m_email = new ZVTextField(QStringLiteral("teammate@example.com"), nullptr);
+    m_email->setObjectName(QStringLiteral("inviteEmail"));
+    inputs->addWidget(captioned(QStringLiteral("EMAIL"), m_email, form), 1, Qt::AlignBottom);
+    m_permission = new ZVMenu(QStringLiteral("Member"), QString(), nullptr);
+    m_permission->setObjectName(QStringLiteral("invitePermission"));
+    m_permission->setMinWidth(88);
+    m_permission->setAccessibleName(QStringLiteral("Invite permission"));
+    auto* roles = new QActionGroup(m_permission);
+    for (const auto& [title, value] : {std::pair{"Member", "member"}, std::pair{"Owner", "owner"}}) {
+        QAction* action = m_permission->menu()->addAction(QString::fromLatin1(title));
+        action->setObjectName(QString::fromLatin1(value));
+        action->setCheckable(true);
+        roles->addAction(action);
+        connect(action, &QAction::triggered, this, [this, role = QString::fromLatin1(value)] {
+            m_inviteRole = role;
+            updateState();
+        });
+    }
+    inputs->addWidget(captioned(QStringLiteral("PERMISSION"), m_permission, form), 0, Qt::AlignBottom);
+    m_add = new BusyButton(QStringLiteral("Add Member"), ZVControlEmphasis::primary, form);
+    m_add->setObjectName(QStringLiteral("addMember"));
+    inputs->addWidget(m_add, 0, Qt::AlignBottom);
+    formLayout->addLayout(inputs);
+    auto* hint = new ThemedLabel(
+        QStringLiteral("If they do not have an account yet, send the share link so they can join after signing in."),
+        &Theme::muted, Theme::font(Theme::TextStyle::caption), form);
+    hint->setWordWrap(true);
+    formLayout->addWidget(hint);
+    m_inviteForm = form;
+    column->addWidget(form);
+
+    // The status line.
+    auto* messageCard = new ZVCard(this, Theme::radiusSm, 12, std::nullopt);
+    messageCard->setFill(Theme::fill(palette()));
+    auto* messageLayout = new QVBoxLayout(messageCard);
+    messageLayout->setContentsMargins(0, 0, 0, 0);
+    m_messageLabel = new ThemedLabel(QString(), &Theme::muted, Theme::font(Theme::TextStyle::callout), messageCard);
+    m_messageLabel->setObjectName(QStringLiteral("message"));
+    m_messageLabel->setWordWrap(true);
+    m_messageLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    messageLayout->addWidget(m_messageLabel);
+    m_messageCard = messageCard;
+    column->addWidget(messageCard);
+
+    // The list.
+    auto* empty = new UnavailableContentView(QStringLiteral("No members yet"),
+                                             QStringLiteral("person.crop.circle.badge.plus"),
+                                             QStringLiteral("Share the board invite link to add collaborators."), this);
+    empty->setObjectName(QStringLiteral("noMembers"));
+    empty->setMinimumHeight(180);
+    m_empty = empty;
+    column->addWidget(empty);
+    m_rowsBox = new QWidget(this);
+    m_rows = new QVBoxLayout(m_rowsBox);
+    m_rows->setContentsMargins(0, 0, 0, 0);
+    m_rows->setSpacing(10);
+    column->addWidget(m_rowsBox);
+    column->addStretch(1);
+
+    connect(m_email, &QLineEdit::textChanged, this, &BoardMembersPage::updateState);
+    connect(m_add, &QAbstractButton::clicked, this, &BoardMembersPage::invite);
+    connect(m_inviteBar, &InviteLinkBar::copyRequested, this, [this] {
+        if (const auto l = link())
+            copyLink(*l);
+    });
+    connect(m_inviteBar, &InviteLinkBar::emailRequested, this, [this] {
+        if (const auto l = link())
+            emailLink(*l);
+    });
+    connect(m_inviteBar, &InviteLinkBar::shareRequested, this,
+            [this] { m_app.setShareBoard(ShareBoardRequest{m_board.id}); });
+    connect(m_inviteBar, &InviteLinkBar::resetRequested, this, &BoardMembersPage::confirmReset);
+    connect(&store, &BoardStore::membersChanged, this, &BoardMembersPage::rebuildRows);
+    connect(&m_app, &AppState::boardsChanged, this, &BoardMembersPage::followBoards);
+    connect(&m_app, &AppState::userIdChanged, this, &BoardMembersPage::rebuildRows);
+    rebuildRows();
+}
+
+bool BoardMembersPage::canManage() const
+{
+    return m_store && BoardAccess::canManage(m_app.userId(), m_board, *m_store);
+}
+
+std::optional<QUrl> BoardMembersPage::link() const
+{
+    return m_app.shareURL(m_board);
+}
+
+void BoardMembersPage::followBoards()
+{
+    for (const Board& board : m_app.boards()) {
+        if (board.id == m_board.id) {
+            if (board != m_board) {
+                m_board = board;
+                rebuildRows();
+            }
+            return;
+        }
+    }
+}
+
+void BoardMembersPage::setMessage(std::optional<QString> message)
+{
+    m_message = std::move(message);
+    updateState();
+}
+
+void BoardMembersPage::rebuildRows()
+{
+    while (QLayoutItem* item = m_rows->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    m_rowById.clear();
+    if (m_store) {
+        const bool manager = canManage();
+        for (const BoardMember& member : m_store->members()) {
+            const bool editable = manager && std::optional(member.id) != m_board.ownerUserId;
+            auto* row = new MemberRow(member, editable, m_rowsBox);
+            const QString id = member.id;
+            connect(row, &MemberRow::roleChosen, this, [this, id](const QString& role) { updateRole(id, role); });
+            connect(row, &MemberRow::removeRequested, this, [this, id] { remove(id); });
+            m_rows->addWidget(row);
+            m_rowById.insert(id, row);
+        }
+    }
+    updateState();
+}
+
+void BoardMembersPage::updateState()
+{
+    const bool manager = canManage();
+    if (m_subtitle)
+        m_subtitle->setText(QStringLiteral("People with access to ") + m_board.name + QStringLiteral("."));
+    m_inviteBar->setVisible(manager && link().has_value());
+    m_inviteBar->setResetting(m_resetting);
+    m_inviteForm->setVisible(manager);
+    m_permission->setTitle(m_inviteRole == QLatin1String("owner") ? QStringLiteral("Owner")
+                                                                    : QStringLiteral("Member"));
+    m_permission->setAccessibleName(QStringLiteral("Invite permission"));
+    for (QAction* action : m_permission->menu()->actions())
+        action->setChecked(action->objectName() == m_inviteRole);
+    m_add->setBusy(m_inviting);
+    m_add->setEnabled(!m_inviting && !m_email->text().trimmed().isEmpty());
+    m_messageLabel->setText(m_message.value_or(QString()));
+    m_messageCard->setVisible(m_message.has_value());
+    const bool hasMembers = m_store && !m_store->members().isEmpty();
+    m_empty->setVisible(!hasMembers);
+    m_rowsBox->setVisible(hasMembers);
+    for (auto it = m_rowById.cbegin(); it != m_rowById.cend(); ++it)
+        it.value()->setBusy(m_busyIds.contains(it.key()));
+}
+
+void BoardMembersPage::invite()
+{
+    const QString email = m_email->text().trimmed();
+    if (email.isEmpty() || m_inviting || !m_store)
+        return;
+    m_inviting = true;
+    m_message.reset();
+    updateState();
+    sendInvite(m_store, this, email, m_inviteRole);
+}
+
+QCoro::Task<void> BoardMembersPage::sendInvite(QPointer<BoardStore> store, QPointer<BoardMembersPage> self,
+                                               QString email, QString role)
+{
+    const std::optional<QString> failure = co_await failureOf(store->inviteMember(email, role));
+    if (!self)
+        co_return;
+    self->m_inviting = false;
+    if (failure) {
+        // The typed address and the role stay for another try.
+        self->setMessage(failure);
+        co_return;
+    }
+    self->m_email->clear();
+    self->m_inviteRole = QStringLiteral("member");
+    self->setMessage(email + QStringLiteral(" now has access to this board. No email was sent."));
+}
+
+void BoardMembersPage::updateRole(const QString& memberId, const QString& role)
+{
+    if (!m_store || m_busyIds.contains(memberId))
+        return;
+    m_busyIds.insert(memberId);
+    m_message.reset();
+    updateState();
+    sendMemberWrite(m_store, this, memberId, false, role);
+}
+
+void BoardMembersPage::remove(const QString& memberId)
+{
+    if (!m_store || m_busyIds.contains(memberId))
+        return;
+    m_busyIds.insert(memberId);
+    m_message.reset();
+    updateState();
+    sendMemberWrite(m_store, this, memberId, true, QString());
+}
+
+QCoro::Task<void> BoardMembersPage::sendMemberWrite(QPointer<BoardStore> store, QPointer<BoardMembersPage> self,
+                                                    QString memberId, bool removal, QString role)
+{
+    // (Started apart: GCC 12 mis-compiles a conditional inside a co_await.)
+    QCoro::Task<void> request = removal ? store->removeMember(memberId) : store->updateMemberRole(memberId, role);
+    const std::optional<QString> failure = co_await failureOf(std::move(request));
+    if (!self)
+        co_return;
+    self->m_busyIds.remove(memberId);
+    if (failure)
+        self->setMessage(failure);
+    else
+        self->setMessage(removal ? QStringLiteral("Member removed from this board.")
+                                 : QStringLiteral("Member permissions updated."));
+}
+
+void BoardMembersPage::copyLink(const QUrl& link)
+{
+    QGuiApplication::clipboard()->setText(link.toString(QUrl::FullyEncoded));
+    setMessage(QStringLiteral("Invite link copied."));
+}
+
+void BoardMembersPage::emailLink(const QUrl& link)
+{
+    const QUrl mail =
+        InviteMail::address(InviteMail::subject(m_board.name), InviteMail::body(m_board.name, link));
+    if (mail.isValid())
+        Browser::open(mail);
+}
+
+void BoardMembersPage::confirmReset()
+{
+    confirmInviteReset(this, m_board.name, [self = QPointer(this)] {
+        if (self)
+            self->resetLink();
+    });
+}
+
+void BoardMembersPage::resetLink()
+{
+    if (m_resetting)
+        return;
+    m_resetting = true;
+    m_message.reset();
+    updateState();
+    sendReset(m_app, this, m_board.id);
+}
+
+QCoro::Task<void> BoardMembersPage::sendReset(AppState& app, QPointer<BoardMembersPage> self, QString boardId)
+{
+    const std::optional<QString> failure = co_await failureOf(app.resetShareLink(boardId));
+    if (!self)
+        co_return;
+    self->m_resetting = false;
+    self->setMessage(failure ? *failure : QStringLiteral("Invite link reset. Copy the new link to share it."));
+}
+
+} // namespace zelvane

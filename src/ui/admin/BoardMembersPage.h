@@ -1,0 +1,84 @@
+#pragma once
+
+#include "core/model/Board.h"
+
+#include <QCoroTask>
+#include <QHash>
+#include <QPointer>
+#include <QSet>
+#include <QUrl>
+#include <QWidget>
+#include <optional>
+
+class QLabel;
+class QVBoxLayout;
+
+namespace zelvane {
+
+class AppState;
+class BoardStore;
+class BusyButton;
+class InviteLinkBar;
+class MemberRow;
+class ZVMenu;
+class ZVTextField;
+
+// Who has access to one board. Everybody sees the member list; the board's
+// managers also add people by e-mail with a role, change roles, remove
+// members, and act on the invite link (copy, e-mail, share sheet, reset).
+// The list is the store's; the board record follows the app state's list.
+//
+// Each row is busy on its own: several role changes or removals can run at
+// once, and a row's controls stay disabled until its own request ends.
+class BoardMembersPage : public QWidget {
+    Q_OBJECT
+
+public:
+    BoardMembersPage(AppState& app, BoardStore& store, Board board, QWidget* parent = nullptr);
+
+    bool canManage() const;
+
+    void invite();
+    void updateRole(const QString& memberId, const QString& role);
+    void remove(const QString& memberId);
+    void copyLink(const QUrl& link);
+    void emailLink(const QUrl& link);
+    void confirmReset();
+    void resetLink();
+
+private:
+    static QCoro::Task<void> sendInvite(QPointer<BoardStore> store, QPointer<BoardMembersPage> self, QString email,
+                                        QString role);
+    static QCoro::Task<void> sendMemberWrite(QPointer<BoardStore> store, QPointer<BoardMembersPage> self,
+                                             QString memberId, bool removal, QString role);
+    static QCoro::Task<void> sendReset(AppState& app, QPointer<BoardMembersPage> self, QString boardId);
+    void followBoards();
+    void setMessage(std::optional<QString> message);
+    void rebuildRows();
+    void updateState();
+    std::optional<QUrl> link() const;
+
+    AppState& m_app;
+    QPointer<BoardStore> m_store;
+    Board m_board;
+    QString m_inviteRole = QStringLiteral("member");
+    QSet<QString> m_busyIds;
+    std::optional<QString> m_message;
+    bool m_inviting = false;
+    bool m_resetting = false;
+
+    QLabel* m_subtitle;
+    InviteLinkBar* m_inviteBar;
+    QWidget* m_inviteForm;
+    ZVTextField* m_email;
+    ZVMenu* m_permission;
+    BusyButton* m_add;
+    QLabel* m_messageLabel;
+    QWidget* m_messageCard;
+    QWidget* m_empty;
+    QWidget* m_rowsBox;
+    QVBoxLayout* m_rows;
+    QHash<QString, MemberRow*> m_rowById;
+};
+
+} // namespace zelvane

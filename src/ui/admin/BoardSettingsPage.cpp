@@ -1,0 +1,449 @@
+#include "ui/admin/BoardSettingsPage.h"
+
+#include "core/admin/BoardAccess.h"
+#include "core/admin/FailureText.h"
+#include "core/admin/ProviderRefresh.h"
+#include "core/board/BoardStore.h"
+#include "core/session/AppState.h"
+#include "ui/admin/AdminStyle.h"
+#include "ui/admin/BusyButton.h"
+#include "ui/admin/ConfirmDialog.h"
+#include "ui/admin/SheetParts.h"
+#include "ui/kit/PageHeader.h"
+#include "ui/kit/Theme.h"
+#include "ui/kit/ThemedLabel.h"
+#include "ui/kit/ZVCard.h"
+#include "ui/kit/ZVMenu.h"
+#include "ui/kit/ZVSymbol.h"
+#include "ui/kit/ZVTextField.h"
+#include "ui/shell/UnavailableContentView.h"
+
+#include <QActionGroup>
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QPlainTextEdit>
+#include <QShortcut>
+#include <QSignalBlocker>
+#include <QTextBlock>
+#include <QVBoxLayout>
+
+namespace zelvane {
+
+namespace {
+
+// A text box that grows with its lines, from two to four.
+class GrowingTextEdit : public QPlainTextEdit {
+public:
+    explicit GrowingTextEdit(QWidget* parent) : QPlainTextEdit(parent)
+    {
+        setTabChangesFocus(true);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        connect(document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
+                [this] { updateGeometry(); });
+    }
+
+    QSize sizeHint() const override
+    {
+        const int lines = std::clamp(int(document()->documentLayout()->documentSize().height()), 2, 4);
+        const int height = lines * fontMetrics().lineSpacing() + 2 * int(document()->documentMargin()) +
+                           2 * frameWidth() + contentsMargins().top() + contentsMargins().bottom();
+        return {QPlainTextEdit::sizeHint().width(), height};
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+};
+
+QFont semibold(Theme::TextStyle style)
+{
+    QFont f = Theme::font(style);
+    f.setWeight(QFont::DemiBold);
+    return f;
+}
+
+// One section card: symbol, title and subtitle over the content.
+QVBoxLayout* section(QWidget* parent, QVBoxLayout* into, const QString& title, const QString& symbol,
+                     const QString& subtitle)
+{
+    auto* card = new ZVCard(parent);
+    auto* layout = new QVBoxLayout(card);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(16);
+    auto* head = new QHBoxLayout;
+    head->setSpacing(10);
+    head->addWidget(new ZVSymbol(symbol, 20, &Theme::primary, card), 0, Qt::AlignTop);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(4);
+    texts->addWidget(new ThemedLabel(title, &Theme::ink, Theme::heading(14), card));
+    auto* sub = new ThemedLabel(subtitle, &Theme::muted, Theme::font(Theme::TextStyle::caption), card);
+    sub->setWordWrap(true);
+    texts->addWidget(sub);
+    head->addLayout(texts, 1);
+    layout->addLayout(head);
+    into->addWidget(card);
+    return layout;
+}
+
+// A caption over an input.
+void field(QVBoxLayout* into, const QString& label, QWidget* input, QWidget* parent)
+{
+    auto* column = new QVBoxLayout;
+    column->setSpacing(6);
+    column->addWidget(
+        new ThemedLabel(label, &Theme::muted, semibold(Theme::TextStyle::caption), parent));
+    column->addWidget(input);
+    into->addLayout(column);
+}
+
+// "Text … [control]" on one row.
+void settingRow(QVBoxLayout* into, const QString& label, QWidget* control, QWidget* parent)
+{
+    auto* row = new QHBoxLayout;
+    row->addWidget(new ThemedLabel(label, &Theme::ink, parent));
+    row->addStretch(1);
+    row->addWidget(control);
+    into->addLayout(row);
+}
+
+} // namespace
+
+BoardSettingsPage::BoardSettingsPage(AppState& app, BoardStore& store, Board board, QWidget* parent)
+    : QWidget(parent), m_app(app), m_store(&store), m_board(std::move(board))
+{
+    setObjectName(QStringLiteral("boardSettingsPage"));
+    QVBoxLayout* column = pageColumn(this, AdminStyle::settingsPageWidth);
+    QWidget* header = pageHeader(QStringLiteral("Board Settings"), QString(), nullptr, this);
+    m_subtitle = header->findChild<QLabel*>(QStringLiteral("pageHeaderSubtitle"));
+    column->addWidget(header);
+
+    auto* viewOnly = new UnavailableContentView(QStringLiteral("View only"), QStringLiteral("lock.fill"),
+                                                QStringLiteral("Ask a board owner if you need settings changed."),
+                                                this);
+    viewOnly->setObjectName(QStringLiteral("viewOnly"));
+    viewOnly->setMinimumHeight(160);
+    m_viewOnly = viewOnly;
+    column->addWidget(viewOnly);
+
+    m_managed = new QWidget(this);
+    m_managed->setObjectName(QStringLiteral("settingsForm"));
+    auto* managed = new QVBoxLayout(m_managed);
+    managed->setContentsMargins(0, 0, 0, 0);
+    managed->setSpacing(AdminStyle::pageSpacing);
+    column->addWidget(m_managed);
+
+    m_sections = new QWidget(m_managed);
+    auto* sections = new QVBoxLayout(m_sections);
+    sections->setContentsMargins(0, 0, 0, 0);
+    sections->setSpacing(16);
+    managed->addWidget(m_sections);
+
+    // Board details.
+    QVBoxLayout* details = section(m_sections, sections, QStringLiteral("Board details"),
+                                   QStringLiteral("rectangle.3.group"),
+                                   QStringLiteral("Give your workspace a name and description."));
+    m_name = new ZVTextField(QStringLiteral("Board name"), m_sections);
+    m_name->setObjectName(QStringLiteral("name"));
+    field(details, QStringLiteral("Board name"), m_name, m_sections);
+    m_description = new GrowingTextEdit(m_sections);
+    m_description->setObjectName(QStringLiteral("description"));
+    m_description->setPlaceholderText(QStringLiteral("What is this board for?"));
+    field(details, QStringLiteral("Description"), m_description, m_sections);
+
+    // Access.
+    QVBoxLayout* access = section(m_sections, sections, QStringLiteral("Access"), QStringLiteral("lock"),
+                                  QStringLiteral("Choose who can view and share this board."));
+    m_visibility = new ZVMenu(QString(), QString(), m_sections);
+    m_visibility->setObjectName(QStringLiteral("visibility"));
+    auto* visibilities = new QActionGroup(m_visibility);
+    for (const auto& [title, value] : {std::pair{"Private", "private"}, std::pair{"Semi-Private", "semi_public"},
+                                       std::pair{"Public", "public"}}) {
+        QAction* action = m_visibility->menu()->addAction(QString::fromLatin1(title));
+        action->setObjectName(QString::fromLatin1(value));
+        action->setCheckable(true);
+        visibilities->addAction(action);
+        connect(action, &QAction::triggered, this, [this, v = QString::fromLatin1(value)] {
+            m_form.edited.visibility = v;
+            updateState();
+        });
+    }
+    settingRow(access, QStringLiteral("Visibility"), m_visibility, m_sections);
+    m_visibilityHelp = new ThemedLabel(QString(), &Theme::muted, Theme::font(Theme::TextStyle::caption), m_sections);
+    m_visibilityHelp->setObjectName(QStringLiteral("visibilityHelp"));
+    m_visibilityHelp->setWordWrap(true);
+    access->addWidget(m_visibilityHelp);
+
+    // Repository.
+    QVBoxLayout* repository = section(m_sections, sections, QStringLiteral("Repository"),
+                                      QStringLiteral("point.3.connected.trianglepath.dotted"),
+                                      QStringLiteral("Link a repository from GitHub or GitLab."));
+    m_repoSearch = new ZVTextField(QStringLiteral("Search GitHub and GitLab"), m_sections);
+    m_repoSearch->setObjectName(QStringLiteral("repoSearch"));
+    field(repository, QStringLiteral("Search repositories"), m_repoSearch, m_sections);
+    m_repo = new ZVMenu(QString(), QString(), m_sections);
+    m_repo->setObjectName(QStringLiteral("linkedRepository"));
+    connect(m_repo->menu(), &QMenu::aboutToShow, this, &BoardSettingsPage::fillRepoMenu);
+    settingRow(repository, QStringLiteral("Linked repository"), m_repo, m_sections);
+    m_repoNote = new ThemedLabel(QString(), &Theme::muted, Theme::font(Theme::TextStyle::caption), m_sections);
+    m_repoNote->setObjectName(QStringLiteral("repoNote"));
+    repository->addWidget(m_repoNote);
+
+    // Automation.
+    QVBoxLayout* automation = section(m_sections, sections, QStringLiteral("Automation"), QStringLiteral("bolt"),
+                                      QStringLiteral("Control how pull requests move work forward."));
+    m_requireMerge = new QCheckBox(QStringLiteral("Require merge verification"), m_sections);
+    m_requireMerge->setObjectName(QStringLiteral("requireMergeVerification"));
+    automation->addWidget(m_requireMerge);
+    automation->addWidget(divider(m_sections));
+    m_autoCreate = new QCheckBox(QStringLiteral("Auto-create tasks from open PRs"), m_sections);
+    m_autoCreate->setObjectName(QStringLiteral("autoCreateTasksFromPRs"));
+    automation->addWidget(m_autoCreate);
+    m_gitlabNote = new ThemedLabel(QStringLiteral("Auto-create works with GitHub repositories only."), &Theme::muted,
+                                   Theme::font(Theme::TextStyle::caption), m_sections);
+    m_gitlabNote->setObjectName(QStringLiteral("gitlabNote"));
+    automation->addWidget(m_gitlabNote);
+
+    m_errorLabel = errorLine(m_managed);
+    managed->addWidget(m_errorLabel);
+    m_messageLabel = statusLine(&Theme::success, m_managed);
+    m_messageLabel->setObjectName(QStringLiteral("message"));
+    managed->addWidget(m_messageLabel);
+
+    // Unsaved changes, Reset and Save.
+    auto* actions = new QHBoxLayout;
+    m_unsaved = new QWidget(m_managed);
+    m_unsaved->setObjectName(QStringLiteral("unsavedChanges"));
+    auto* unsaved = new QHBoxLayout(m_unsaved);
+    unsaved->setContentsMargins(0, 0, 0, 0);
+    unsaved->setSpacing(4);
+    unsaved->addWidget(new ZVSymbol(QStringLiteral("pencil.circle"), 14, &Theme::warning, m_unsaved));
+    unsaved->addWidget(new ThemedLabel(QStringLiteral("Unsaved changes"), &Theme::warning,
+                                       Theme::font(Theme::TextStyle::caption), m_unsaved));
+    actions->addWidget(m_unsaved);
+    actions->addStretch(1);
+    m_reset = new ZVButton(QStringLiteral("Reset"), m_managed);
+    m_reset->setObjectName(QStringLiteral("reset"));
+    m_save = new BusyButton(QStringLiteral("Save Settings"), ZVControlEmphasis::primary, m_managed);
+    m_save->setObjectName(QStringLiteral("save"));
+    actions->addWidget(m_reset);
+    actions->addWidget(m_save);
+    managed->addLayout(actions);
+
+    // Deletion.
+    auto* deleteCard = new ZVCard(m_managed);
+    deleteCard->setObjectName(QStringLiteral("deleteCard"));
+    auto* deleteRow = new QHBoxLayout(deleteCard);
+    deleteRow->setContentsMargins(0, 0, 0, 0);
+    deleteRow->setSpacing(16);
+    auto* deleteTexts = new QVBoxLayout;
+    deleteTexts->setSpacing(4);
+    deleteTexts->addWidget(
+        new ThemedLabel(QStringLiteral("Delete board"), &Theme::ink, semibold(Theme::TextStyle::body), deleteCard));
+    m_deleteNote = new ThemedLabel(QString(), &Theme::muted, Theme::font(Theme::TextStyle::caption), deleteCard);
+    m_deleteNote->setObjectName(QStringLiteral("deleteNote"));
+    deleteTexts->addWidget(m_deleteNote);
+    deleteRow->addLayout(deleteTexts, 1);
+    deleteRow->addSpacing(8);
+    m_delete = new ZVButton(QStringLiteral("Delete Board…"), deleteCard);
+    m_delete->setObjectName(QStringLiteral("deleteBoard"));
+    m_delete->setDestructiveRole(true);
+    deleteRow->addWidget(m_delete);
+    m_deleteCard = deleteCard;
+    managed->addWidget(deleteCard);
+    column->addStretch(1);
+
+    connect(m_name, &QLineEdit::textEdited, this, [this](const QString& text) {
+        m_form.edited.name = text;
+        updateState();
+    });
+    connect(m_description, &QPlainTextEdit::textChanged, this, [this] {
+        m_form.edited.description = m_description->toPlainText();
+        updateState();
+    });
+    connect(m_repoSearch, &QLineEdit::textChanged, this, &BoardSettingsPage::updateState);
+    connect(m_requireMerge, &QCheckBox::toggled, this, [this](bool on) {
+        m_form.edited.requireMergeVerification = on;
+        updateState();
+    });
+    connect(m_autoCreate, &QCheckBox::toggled, this, [this](bool on) {
+        m_form.edited.autoCreateTasksFromPRs = on;
+        updateState();
+    });
+    connect(m_reset, &QAbstractButton::clicked, this, &BoardSettingsPage::load);
+    connect(m_save, &QAbstractButton::clicked, this, &BoardSettingsPage::save);
+    auto* saveShortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_S), this);
+    saveShortcut->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(saveShortcut, &QShortcut::activated, this, &BoardSettingsPage::save);
+    connect(m_delete, &QAbstractButton::clicked, this, &BoardSettingsPage::confirmDelete);
+    connect(&m_app, &AppState::boardsChanged, this, &BoardSettingsPage::followBoards);
+    connect(&m_app, &AppState::userIdChanged, this, &BoardSettingsPage::updateState);
+    connect(&m_app, &AppState::reposChanged, this, &BoardSettingsPage::updateState);
+    connect(&m_app, &AppState::gitlabReposChanged, this, &BoardSettingsPage::updateState);
+    connect(&store, &BoardStore::membersChanged, this, &BoardSettingsPage::updateState);
+
+    load();
+    // The repository choices show the accounts' current repositories.
+    refreshProviders(m_app);
+}
+
+bool BoardSettingsPage::canManage() const
+{
+    return m_store && BoardAccess::canManage(m_app.userId(), m_board, *m_store);
+}
+
+void BoardSettingsPage::load()
+{
+    m_form.load(m_board);
+    m_message.reset();
+    m_errorText.reset();
+    showForm();
+}
+
+void BoardSettingsPage::followBoards()
+{
+    for (const Board& board : m_app.boards()) {
+        if (board.id != m_board.id)
+            continue;
+        if (board == m_board)
+            return;
+        m_board = board;
+        m_form.follow(board);
+        showForm();
+        return;
+    }
+}
+
+// Puts the form's values into the fields without counting them as edits.
+void BoardSettingsPage::showForm()
+{
+    const BoardSettingsValues& v = m_form.edited;
+    if (m_name->text() != v.name)
+        m_name->setText(v.name);
+    if (m_description->toPlainText() != v.description) {
+        const QSignalBlocker blocker(m_description);
+        m_description->setPlainText(v.description);
+    }
+    {
+        const QSignalBlocker a(m_requireMerge), b(m_autoCreate);
+        m_requireMerge->setChecked(v.requireMergeVerification);
+        m_autoCreate->setChecked(v.autoCreateTasksFromPRs);
+    }
+    updateState();
+}
+
+QStringList BoardSettingsPage::repoChoices() const
+{
+    return BoardSettingsForm::repoChoices(m_app.repos(), m_app.gitlabRepos(), m_repoSearch->text());
+}
+
+void BoardSettingsPage::fillRepoMenu()
+{
+    QMenu* menu = m_repo->menu();
+    menu->clear();
+    auto* group = new QActionGroup(menu);
+    const QString current = m_form.edited.githubRepo;
+    QStringList values{QString()};
+    values += BoardSettingsForm::repoOptions(current, repoChoices());
+    for (const QString& value : values) {
+        QAction* action = menu->addAction(value.isEmpty() ? QStringLiteral("None") : value);
+        action->setCheckable(true);
+        action->setChecked(value == current);
+        group->addAction(action);
+        connect(action, &QAction::triggered, this, [this, value] {
+            m_form.edited.githubRepo = value;
+            updateState();
+        });
+    }
+}
+
+void BoardSettingsPage::updateState()
+{
+    const bool manager = canManage();
+    if (m_subtitle) {
+        m_subtitle->setText(manager ? QStringLiteral("Name, visibility, repository link, and automation for this board.")
+                                    : QStringLiteral("Only board owners can change these settings."));
+    }
+    m_viewOnly->setVisible(!manager);
+    m_managed->setVisible(manager);
+
+    const BoardSettingsValues& v = m_form.edited;
+    m_sections->setEnabled(!m_saving);
+    m_visibility->setTitle(BoardSettingsForm::visibilityTitle(v.visibility));
+    m_visibility->setAccessibleName(QStringLiteral("Board visibility"));
+    for (QAction* action : m_visibility->menu()->actions())
+        action->setChecked(action->objectName() == v.visibility);
+    m_visibilityHelp->setText(BoardSettingsForm::visibilityHelp(v.visibility));
+    m_repo->setTitle(v.githubRepo.isEmpty() ? QStringLiteral("None") : v.githubRepo);
+    m_repo->setAccessibleName(QStringLiteral("Linked repository"));
+    const bool noChoices = repoChoices().isEmpty();
+    m_repoNote->setText(m_repoSearch->text().isEmpty()
+                            ? QStringLiteral("Connect an account in Git Connect to find repositories.")
+                            : QStringLiteral("No repositories match your search."));
+    m_repoNote->setVisible(noChoices);
+    const bool gitlab = BoardSettingsForm::isGitLab(v.githubRepo);
+    m_autoCreate->setEnabled(!gitlab);
+    m_gitlabNote->setVisible(gitlab);
+
+    showLine(m_errorLabel, m_errorText.value_or(QString()));
+    showLine(m_messageLabel, m_message.value_or(QString()));
+    m_unsaved->setVisible(m_form.isDirty() && !m_saving);
+    m_reset->setEnabled(m_form.isDirty() && !m_saving);
+    m_save->setBusy(m_saving);
+    m_save->setEnabled(!m_saving && m_form.canSave());
+
+    m_deleteCard->setVisible(m_app.isOwner(m_board));
+    const bool onlyBoard = m_app.boards().size() <= 1;
+    m_deleteNote->setText(onlyBoard ? QStringLiteral("You need to keep at least one board.")
+                                    : QStringLiteral("Permanently remove this board and its tasks for everyone."));
+    m_delete->setEnabled(!onlyBoard && !m_saving);
+}
+
+void BoardSettingsPage::save()
+{
+    if (m_saving || !m_form.canSave() || !canManage())
+        return;
+    m_saving = true;
+    m_message.reset();
+    m_errorText.reset();
+    updateState();
+    sendSave(m_app, this, m_board.id, m_form.fields());
+}
+
+QCoro::Task<void> BoardSettingsPage::sendSave(AppState& app, QPointer<BoardSettingsPage> self, QString boardId,
+                                              QJsonObject fields)
+{
+    const std::optional<QString> failure = co_await failureOf(app.updateBoard(boardId, fields));
+    if (!self)
+        co_return;
+    self->m_saving = false;
+    // The saved record has come back through the board list already, so a
+    // renamed board's form is clean and the note still shows.
+    if (failure)
+        self->m_errorText = failure;
+    else
+        self->m_message = QStringLiteral("Settings saved.");
+    self->updateState();
+}
+
+void BoardSettingsPage::confirmDelete()
+{
+    if (m_app.boards().size() <= 1 || m_saving)
+        return;
+    const qsizetype tasks = m_store ? m_store->tasks().size() : 0;
+    const QString question = QStringLiteral("Delete ") + m_board.name + QStringLiteral("? Its columns, ") +
+                             QString::number(tasks) +
+                             QStringLiteral(" task(s), comments and labels are removed for everyone. This can't "
+                                            "be undone.");
+    confirmDestructive(this, question, QString(), QStringLiteral("Delete Board"), [self = QPointer(this)] {
+        if (self)
+            sendDelete(self->m_app, self, self->m_board.id);
+    });
+}
+
+QCoro::Task<void> BoardSettingsPage::sendDelete(AppState& app, QPointer<BoardSettingsPage> self, QString boardId)
+{
+    const std::optional<QString> failure = co_await failureOf(app.deleteBoard(boardId));
+    if (self && failure) {
+        self->m_errorText = failure;
+        self->updateState();
+    }
+}
+
+} // namespace zelvane

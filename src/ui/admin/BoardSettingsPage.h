@@ -1,0 +1,86 @@
+#pragma once
+
+#include "core/admin/BoardSettingsForm.h"
+#include "core/model/Board.h"
+
+#include <QCoroTask>
+#include <QPointer>
+#include <QWidget>
+#include <optional>
+
+class QCheckBox;
+class QLabel;
+class QPlainTextEdit;
+
+namespace zelvane {
+
+class AppState;
+class BoardStore;
+class BusyButton;
+class ZVButton;
+class ZVMenu;
+class ZVTextField;
+
+// One board's own settings: name and description, visibility, the linked
+// repository and the two pull-request automations, saved together with one
+// board update; and the deletion of the board. Only managers see the form.
+//
+// The form never reverts someone else's change: while it is clean it follows
+// every new record of the board; while it holds edits it keeps them and
+// moves only the untouched fields, so Save sends the user's values for what
+// they changed and the latest known values for the rest.
+class BoardSettingsPage : public QWidget {
+    Q_OBJECT
+
+public:
+    BoardSettingsPage(AppState& app, BoardStore& store, Board board, QWidget* parent = nullptr);
+
+    bool canManage() const;
+    // Refills the form from the board and clears both status lines.
+    void load();
+    void save();
+    void confirmDelete();
+
+private:
+    static QCoro::Task<void> sendSave(AppState& app, QPointer<BoardSettingsPage> self, QString boardId,
+                                      QJsonObject fields);
+    static QCoro::Task<void> sendDelete(AppState& app, QPointer<BoardSettingsPage> self, QString boardId);
+    void followBoards();
+    void showForm();
+    void updateState();
+    void fillRepoMenu();
+    QStringList repoChoices() const;
+
+    AppState& m_app;
+    QPointer<BoardStore> m_store;
+    Board m_board;
+    BoardSettingsForm m_form;
+    bool m_saving = false;
+    std::optional<QString> m_message;
+    std::optional<QString> m_errorText;
+
+    QLabel* m_subtitle;
+    QWidget* m_viewOnly;
+    QWidget* m_managed;
+    QWidget* m_sections;
+    ZVTextField* m_name;
+    QPlainTextEdit* m_description;
+    ZVMenu* m_visibility;
+    QLabel* m_visibilityHelp;
+    ZVTextField* m_repoSearch;
+    ZVMenu* m_repo;
+    QLabel* m_repoNote;
+    QCheckBox* m_requireMerge;
+    QCheckBox* m_autoCreate;
+    QLabel* m_gitlabNote;
+    QLabel* m_errorLabel;
+    QLabel* m_messageLabel;
+    QWidget* m_unsaved;
+    ZVButton* m_reset;
+    BusyButton* m_save;
+    QWidget* m_deleteCard;
+    QLabel* m_deleteNote;
+    ZVButton* m_delete;
+};
+
+} // namespace zelvane

@@ -1,0 +1,59 @@
+#include "ui/admin/ColorSwatch.h"
+
+#include "ui/kit/Theme.h"
+
+#include <QPainter>
+
+namespace zelvane {
+
+ColorSwatch::ColorSwatch(const QColor& color, int diameter, Ring unselectedRing, QWidget* parent)
+    : QAbstractButton(parent), m_color(color), m_diameter(diameter), m_unselectedRing(unselectedRing)
+{
+    setFixedSize(diameter, diameter);
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
+    // Checked marks the chosen swatch for assistive technology; only the
+    // owner changes it.
+    setCheckable(true);
+}
+
+void ColorSwatch::setChosen(bool chosen)
+{
+    if (chosen == m_chosen)
+        return;
+    m_chosen = chosen;
+    setChecked(chosen);
+    update();
+}
+
+void ColorSwatch::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF circle = QRectF(rect());
+    p.setPen(Qt::NoPen);
+    p.setBrush(m_color);
+    p.drawEllipse(circle);
+    qreal ring = 0;
+    QColor ringColor;
+    if (m_chosen) {
+        ring = 2;
+        ringColor = Theme::ink(palette());
+    } else if (m_unselectedRing == Ring::border) {
+        ring = 1;
+        ringColor = Theme::border(palette());
+    }
+    if (ring > 0) {
+        // Drawn inside the circle.
+        p.setPen(QPen(ringColor, ring));
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(circle.adjusted(ring / 2, ring / 2, -ring / 2, -ring / 2));
+    }
+    if (hasFocus()) {
+        p.setPen(QPen(Theme::primary(palette()), 1, Qt::DotLine));
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(circle.adjusted(0.5, 0.5, -0.5, -0.5));
+    }
+}
+
+} // namespace zelvane

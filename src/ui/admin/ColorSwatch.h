@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QAbstractButton>
+#include <QColor>
+
+namespace zelvane {
+
+// A round colour swatch that picks its colour when pressed. The chosen swatch
+// wears a 2-pixel ring in the ink colour; the others a 1-pixel ring in the
+// border colour, or none.
+class ColorSwatch : public QAbstractButton {
+    Q_OBJECT
+
+public:
+    enum class Ring { none, border };
+
+    ColorSwatch(const QColor& color, int diameter, Ring unselectedRing, QWidget* parent = nullptr);
+
+    bool isChosen() const { return m_chosen; }
+    void setChosen(bool chosen);
+
+    QSize sizeHint() const override { return {m_diameter, m_diameter}; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void nextCheckState() override {}
+
+private:
+    QColor m_color;
+    int m_diameter;
+    Ring m_unselectedRing;
+    bool m_chosen = false;
+};
+
+} // namespace zelvane

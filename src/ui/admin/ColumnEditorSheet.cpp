@@ -1,0 +1,177 @@
+#include "ui/admin/ColumnEditorSheet.h"
+
+#include "core/admin/ColumnRules.h"
+#include "core/admin/FailureText.h"
+#include "core/admin/TrimBlanks.h"
+#include "core/board/BoardStore.h"
+#include "core/model/ColumnType.h"
+#include "ui/admin/AdminStyle.h"
+#include "ui/admin/BusyButton.h"
+#include "ui/admin/ColorSwatch.h"
+#include "ui/admin/SheetParts.h"
+#include "ui/kit/OverlayHost.h"
+#include "ui/kit/Theme.h"
+#include "ui/kit/ThemedLabel.h"
+#include "ui/kit/ZVTextField.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QStandardItemModel>
+#include <QVBoxLayout>
+
+namespace zelvane {
+
+ColumnEditorSheet::ColumnEditorSheet(BoardStore& store, std::optional<Column> column, QWidget* parent)
+    : QWidget(parent), m_store(&store), m_column(std::move(column))
+{
+    setObjectName(QStringLiteral("columnEditorSheet"));
+    setFixedWidth(AdminStyle::columnSheetWidth);
+    const bool adding = !m_column;
+    // The entries start from the column (or a blank normal column).
+    m_color = m_column && m_column->color ? *m_column->color : QStringLiteral("slate");
+    m_type = m_column ? m_column->columnType.value_or(QString()) : QString();
+
+    QVBoxLayout* layout = sheetLayout(this, AdminStyle::sheetSpacing);
+    layout->addWidget(new ThemedLabel(adding ? QStringLiteral("Add Column") : QStringLiteral("Edit Column"),
+                                      &Theme::ink, Theme::heading(AdminStyle::sheetTitleSize), this));
+    m_name = new ZVTextField(QStringLiteral("Column name"), this);
+    m_name->setObjectName(QStringLiteral("columnName"));
+    m_name->setText(m_column ? m_column->name : QString());
+    layout->addWidget(m_name);
+
+    auto* colors = new QHBoxLayout;
+    colors->setSpacing(8);
+    for (const QString& name : ColumnType::colors()) {
+        auto* swatch =
+            new ColorSwatch(Theme::column(name), AdminStyle::columnSwatch, ColorSwatch::Ring::none, this);
+        swatch->setObjectName(QStringLiteral("swatch-") + name);
+        swatch->setAccessibleName(name + QStringLiteral(" colour"));
+        swatch->setToolTip(name);
+        connect(swatch, &QAbstractButton::clicked, this, [this, name] { chooseColor(name); });
+        colors->addWidget(swatch);
+        m_swatches.append(swatch);
+    }
+    colors->addStretch(1);
+    layout->addLayout(colors);
+
+    m_types = new QComboBox(this);
+    m_types->setObjectName(QStringLiteral("columnType"));
+    m_types->setAccessibleName(QStringLiteral("Column type"));
+    layout->addLayout(labelledRow(QStringLiteral("Column type"), m_types, this));
+    m_help = new ThemedLabel(QString(), &Theme::muted, Theme::font(Theme::TextStyle::caption), this);
+    m_help->setObjectName(QStringLiteral("columnTypeHelp"));
+    m_help->setWordWrap(true);
+    layout->addWidget(m_help);
+
+    m_errorLabel = errorLine(this);
+    layout->addWidget(m_errorLabel);
+
+    m_save = new BusyButton(adding ? QStringLiteral("Add Column") : QStringLiteral("Update"),
+                            ZVControlEmphasis::primary, this);
+    m_save->setObjectName(QStringLiteral("save"));
+    layout->addLayout(sheetButtons(this, m_save));
+
+    connect(m_save, &QAbstractButton::clicked, this, &ColumnEditorSheet::save);
+    connect(m_name, &QLineEdit::textChanged, this, &ColumnEditorSheet::updateState);
+    connect(m_name, &QLineEdit::returnPressed, this, &ColumnEditorSheet::save);
+    connect(m_types, &QComboBox::activated, this, [this](int index) {
+        m_type = m_types->itemData(index).toString();
+        updateState();
+    });
+    connect(&store, &BoardStore::columnsChanged, this, &ColumnEditorSheet::rebuildTypes);
+    connect(&store, &QObject::destroyed, this, [this] { OverlayHost::dismiss(this); });
+    rebuildTypes();
+}
+
+QSize ColumnEditorSheet::sizeHint() const
+{
+    return {AdminStyle::columnSheetWidth, QWidget::sizeHint().height()};
+}
+
+void ColumnEditorSheet::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        save();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void ColumnEditorSheet::chooseColor(const QString& color)
+{
+    m_color = color;
+    updateState();
+}
+
+void ColumnEditorSheet::rebuildTypes()
+{
+    if (!m_store)
+        return;
+    const std::optional<QString> editedId = m_column ? std::optional(m_column->id) : std::nullopt;
+    const bool hasPR = ColumnRules::hasPRColumn(m_store->columns(), editedId);
+    const std::optional<QString> current = m_column ? m_column->columnType : std::nullopt;
+
+    m_types->clear();
+    auto* model = qobject_cast<QStandardItemModel*>(m_types->model());
+    int chosen = -1;
+    for (const ColumnType::Entry& entry : ColumnType::all()) {
+        const bool locked = ColumnRules::isLocked(entry.value, hasPR, current);
+        m_types->addItem(ColumnRules::optionTitle(entry.title, locked), entry.value);
+        if (locked && model)
+            model->item(m_types->count() - 1)->setEnabled(false);
+        if (entry.value == m_type)
+            chosen = m_types->count() - 1;
+    }
+    // A stored type the list does not know shows no choice and is kept.
+    m_types->setCurrentIndex(chosen);
+    updateState();
+}
+
+void ColumnEditorSheet::updateState()
+{
+    for (ColorSwatch* swatch : m_swatches)
+        swatch->setChosen(swatch->objectName() == QStringLiteral("swatch-") + m_color);
+    m_help->setText(ColumnRules::help(m_type));
+    m_save->setBusy(m_saving);
+    m_save->setEnabled(!m_saving && !trimBlanks(m_name->text()).isEmpty());
+    showLine(m_errorLabel, m_error.value_or(QString()));
+}
+
+void ColumnEditorSheet::save()
+{
+    if (!m_store || m_saving || trimBlanks(m_name->text()).isEmpty())
+        return;
+    m_saving = true;
+    m_error.reset();
+    updateState();
+    const QString name = trimBlanks(m_name->text());
+    const QString color = m_color;
+    const QString type = m_type;
+    Write write;
+    if (!m_column) {
+        write = [name, color, type](BoardStore& store) { return store.createColumn(name, color, type); };
+    } else {
+        QJsonObject fields;
+        fields.insert(QStringLiteral("name"), name);
+        fields.insert(QStringLiteral("color"), color);
+        fields.insert(QStringLiteral("columnType"), type.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(type));
+        write = [id = m_column->id, fields](BoardStore& store) { return store.updateColumn(id, fields); };
+    }
+    send(m_store, this, std::move(write));
+}
+
+QCoro::Task<void> ColumnEditorSheet::send(QPointer<BoardStore> store, QPointer<ColumnEditorSheet> self,
+                                          Write write)
+{
+    const std::optional<QString> failure = co_await failureOf(write(*store));
+    if (!self)
+        co_return;
+    self->m_saving = false;
+    self->m_error = failure;
+    self->updateState();
+    if (!failure)
+        OverlayHost::dismiss(self);
+}
+
+} // namespace zelvane

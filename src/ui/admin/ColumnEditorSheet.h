@@ -1,0 +1,64 @@
+#pragma once
+
+#include "core/model/Column.h"
+
+#include <QCoroTask>
+#include <QJsonObject>
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+#include <optional>
+
+class QComboBox;
+class QLabel;
+
+namespace zelvane {
+
+class BoardStore;
+class BusyButton;
+class ColorSwatch;
+class ZVButton;
+class ZVTextField;
+
+// The sheet that adds a column to the open board (no column) or edits one:
+// name, colour and column type. The types the service fills by itself are
+// offered only on a board with another pull-request column; the lock follows
+// the store's columns while the sheet is open. Closes after a successful
+// write; a failure is shown and every entry kept. A store that goes away
+// closes the sheet.
+class ColumnEditorSheet : public QWidget {
+    Q_OBJECT
+
+public:
+    ColumnEditorSheet(BoardStore& store, std::optional<Column> column, QWidget* parent = nullptr);
+
+    void save();
+
+    QSize sizeHint() const override;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    using Write = std::function<QCoro::Task<void>(BoardStore&)>;
+    static QCoro::Task<void> send(QPointer<BoardStore> store, QPointer<ColumnEditorSheet> self, Write write);
+    void chooseColor(const QString& color);
+    void rebuildTypes();
+    void updateState();
+
+    QPointer<BoardStore> m_store;
+    std::optional<Column> m_column;
+    QString m_color;
+    QString m_type;
+    bool m_saving = false;
+    std::optional<QString> m_error;
+
+    ZVTextField* m_name;
+    QList<ColorSwatch*> m_swatches;
+    QComboBox* m_types;
+    QLabel* m_help;
+    QLabel* m_errorLabel;
+    BusyButton* m_save;
+};
+
+} // namespace zelvane

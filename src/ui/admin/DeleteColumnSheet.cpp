@@ -1,0 +1,146 @@
+#include "ui/admin/DeleteColumnSheet.h"
+
+#include "core/admin/ColumnRules.h"
+#include "core/admin/FailureText.h"
+#include "core/board/BoardStore.h"
+#include "ui/admin/AdminStyle.h"
+#include "ui/admin/BusyButton.h"
+#include "ui/admin/SheetParts.h"
+#include "ui/kit/OverlayHost.h"
+#include "ui/kit/Theme.h"
+#include "ui/kit/ThemedLabel.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+namespace zelvane {
+
+DeleteColumnSheet::DeleteColumnSheet(BoardStore& store, Column column, QWidget* parent)
+    : QWidget(parent), m_store(&store), m_column(std::move(column))
+{
+    setObjectName(QStringLiteral("deleteColumnSheet"));
+    setFixedWidth(AdminStyle::columnSheetWidth);
+    QVBoxLayout* layout = sheetLayout(this, AdminStyle::sheetSpacing);
+    auto* title = new ThemedLabel(QStringLiteral("Delete ") + m_column.name + QStringLiteral("?"), &Theme::ink,
+                                  Theme::heading(AdminStyle::sheetTitleSize), this);
+    title->setWordWrap(true);
+    layout->addWidget(title);
+    m_notice = new ThemedLabel(QString(), &Theme::ink, Theme::font(Theme::TextStyle::callout), this);
+    m_notice->setObjectName(QStringLiteral("notice"));
+    m_notice->setWordWrap(true);
+    layout->addWidget(m_notice);
+
+    m_pickerRow = new QWidget(this);
+    m_picker = new QComboBox(m_pickerRow);
+    m_picker->setObjectName(QStringLiteral("moveTasksTo"));
+    QHBoxLayout* row = labelledRow(QStringLiteral("Move tasks to"), m_picker, m_pickerRow);
+    row->setContentsMargins(0, 0, 0, 0);
+    m_pickerRow->setLayout(row);
+    layout->addWidget(m_pickerRow);
+
+    m_errorLabel = errorLine(this);
+    layout->addWidget(m_errorLabel);
+
+    m_delete = new BusyButton(QString(), ZVControlEmphasis::destructive, this);
+    m_delete->setObjectName(QStringLiteral("delete"));
+    m_delete->setDestructiveRole(true);
+    layout->addLayout(sheetButtons(this, m_delete));
+
+    connect(m_delete, &QAbstractButton::clicked, this, &DeleteColumnSheet::confirm);
+    connect(m_picker, &QComboBox::activated, this, [this](int index) {
+        m_target = m_picker->itemData(index).toString();
+        updateState();
+    });
+    connect(&store, &BoardStore::columnsChanged, this, &DeleteColumnSheet::updateState);
+    connect(&store, &BoardStore::tasksChanged, this, &DeleteColumnSheet::updateState);
+    connect(&store, &QObject::destroyed, this, [this] { OverlayHost::dismiss(this); });
+    updateState();
+}
+
+QSize DeleteColumnSheet::sizeHint() const
+{
+    return {AdminStyle::columnSheetWidth, QWidget::sizeHint().height()};
+}
+
+int DeleteColumnSheet::count() const
+{
+    return m_store ? int(m_store->tasks(m_column.id).size()) : 0;
+}
+
+void DeleteColumnSheet::updateState()
+{
+    if (!m_store)
+        return;
+    const int n = count();
+    const QList<Column> targets = ColumnRules::deletionTargets(m_store->columns(), m_column.id);
+    // A destination that left the choices (deleted elsewhere, or now managed
+    // or a pull-request column) is no destination.
+    const bool targetListed =
+        std::any_of(targets.cbegin(), targets.cend(), [this](const Column& c) { return c.id == m_target; });
+    if (!targetListed)
+        m_target.clear();
+
+    {
+        const QSignalBlocker blocker(m_picker);
+        m_picker->clear();
+        m_picker->addItem(QStringLiteral("Choose a column"), QString());
+        for (const Column& target : targets)
+            m_picker->addItem(target.name, target.id);
+        m_picker->setCurrentIndex(std::max(0, m_picker->findData(m_target)));
+    }
+
+    if (n > 0) {
+        m_notice->setText(QStringLiteral("This column holds ") + QString::number(n) + QStringLiteral(" task") +
+                          (n == 1 ? QString() : QStringLiteral("s")) +
+                          QStringLiteral(". A column can only be deleted once it's empty, so choose where they "
+                                         "go. Nothing is deleted except the column."));
+    } else {
+        m_notice->setText(QStringLiteral(
+            "The column is empty. Any arrows and automation pointing at it are removed for everyone."));
+    }
+    m_pickerRow->setVisible(n > 0);
+    m_delete->setText(n > 0 ? QStringLiteral("Move Tasks and Delete") : QStringLiteral("Delete Column"));
+    m_delete->setBusy(m_working);
+    m_delete->setEnabled(!m_working && !(n > 0 && m_target.isEmpty()));
+    showLine(m_errorLabel, m_error.value_or(QString()));
+}
+
+void DeleteColumnSheet::confirm()
+{
+    const int n = count();
+    if (!m_store || m_working || (n > 0 && m_target.isEmpty()))
+        return;
+    m_working = true;
+    updateState();
+    send(m_store, this, m_column.id, n > 0 ? std::optional(m_target) : std::nullopt);
+}
+
+QCoro::Task<void> DeleteColumnSheet::send(QPointer<BoardStore> store, QPointer<DeleteColumnSheet> self,
+                                          QString columnId, std::optional<QString> destination)
+{
+    const std::optional<QString> failure = co_await failureOf(store->deleteColumn(columnId, destination));
+    if (!failure) {
+        if (self) {
+            OverlayHost::dismiss(self);
+            if (self)
+                self->m_working = false;
+        }
+        co_return;
+    }
+    if (self) {
+        self->m_error = failure;
+        self->updateState();
+    }
+    // Show what the service now holds: tasks moved before the failure stay
+    // moved.
+    if (store)
+        co_await store->refresh();
+    if (self) {
+        self->m_working = false;
+        self->updateState();
+    }
+}
+
+} // namespace zelvane

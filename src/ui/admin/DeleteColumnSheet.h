@@ -1,0 +1,54 @@
+#pragma once
+
+#include "core/model/Column.h"
+
+#include <QCoroTask>
+#include <QPointer>
+#include <QWidget>
+#include <optional>
+
+class QComboBox;
+class QLabel;
+
+namespace zelvane {
+
+class BoardStore;
+class BusyButton;
+
+// Confirms the deletion of one column. A column that still holds tasks asks
+// where they go first (no column is preselected); the store moves them one by
+// one and then deletes the column, as one write. The count, the choices and
+// the texts follow the store's reloads while the sheet is open, and a chosen
+// destination that a reload removes from the choices is dropped, so tasks
+// never go to a column that is gone. A failure is shown and the board
+// reloaded, so the sheet shows what the service now holds.
+class DeleteColumnSheet : public QWidget {
+    Q_OBJECT
+
+public:
+    DeleteColumnSheet(BoardStore& store, Column column, QWidget* parent = nullptr);
+
+    void confirm();
+
+    QSize sizeHint() const override;
+
+private:
+    static QCoro::Task<void> send(QPointer<BoardStore> store, QPointer<DeleteColumnSheet> self, QString columnId,
+                                  std::optional<QString> destination);
+    void updateState();
+    int count() const;
+
+    QPointer<BoardStore> m_store;
+    Column m_column;
+    QString m_target;
+    bool m_working = false;
+    std::optional<QString> m_error;
+
+    QLabel* m_notice;
+    QWidget* m_pickerRow;
+    QComboBox* m_picker;
+    QLabel* m_errorLabel;
+    BusyButton* m_delete;
+};
+
+} // namespace zelvane

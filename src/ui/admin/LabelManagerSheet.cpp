@@ -1,0 +1,222 @@
+#include "ui/admin/LabelManagerSheet.h"
+
+#include "core/admin/FailureText.h"
+#include "core/admin/LabelPalette.h"
+#include "core/admin/TrimBlanks.h"
+#include "core/board/BoardStore.h"
+#include "ui/admin/AdminStyle.h"
+#include "ui/admin/ColorSwatch.h"
+#include "ui/admin/LabelChip.h"
+#include "ui/admin/SheetParts.h"
+#include "ui/kit/PageHeader.h"
+#include "ui/kit/Theme.h"
+#include "ui/kit/ThemedLabel.h"
+#include "ui/kit/ZVButton.h"
+#include "ui/kit/ZVTextField.h"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace zelvane {
+
+LabelManagerSheet::LabelManagerSheet(BoardStore& store, QWidget* parent)
+    : QWidget(parent), m_store(&store), m_color(LABEL_PALETTE.first())
+{
+    setObjectName(QStringLiteral("labelManager"));
+    setMaximumWidth(AdminStyle::labelManagerWidth);
+    QVBoxLayout* layout = sheetLayout(this, 12);
+    layout->addWidget(pageHeader(QStringLiteral("Labels"), QStringLiteral("Colour-coded tags for tasks on this board."),
+                                 nullptr, this));
+
+    auto* editorRow = new QHBoxLayout;
+    m_name = new ZVTextField(QStringLiteral("Label name"), this);
+    m_name->setObjectName(QStringLiteral("labelName"));
+    m_commit = new ZVButton(QStringLiteral("Create"), ZVControlEmphasis::primary, this);
+    m_commit->setObjectName(QStringLiteral("commit"));
+    m_cancel = new ZVButton(QStringLiteral("Cancel"), this);
+    m_cancel->setObjectName(QStringLiteral("cancelEdit"));
+    editorRow->addWidget(m_name, 1);
+    editorRow->addWidget(m_commit);
+    editorRow->addWidget(m_cancel);
+    layout->addLayout(editorRow);
+
+    auto* grid = new QGridLayout;
+    grid->setHorizontalSpacing(6);
+    grid->setVerticalSpacing(6);
+    for (int i = 0; i < LABEL_PALETTE.size(); ++i) {
+        const QString entry = LABEL_PALETTE[i];
+        auto* swatch = new ColorSwatch(colorFromHex(entry).value_or(Theme::systemGray()), AdminStyle::labelSwatch,
+                                       ColorSwatch::Ring::border, this);
+        swatch->setObjectName(QStringLiteral("swatch-") + entry);
+        swatch->setAccessibleName(QStringLiteral("Colour ") + entry);
+        swatch->setToolTip(entry);
+        connect(swatch, &QAbstractButton::clicked, this, [this, entry] {
+            m_color = entry;
+            updateState();
+        });
+        grid->addWidget(swatch, i / 10, i % 10, Qt::AlignCenter);
+        grid->setColumnMinimumWidth(i % 10, AdminStyle::labelSwatchCell);
+        m_swatches.append(swatch);
+    }
+    auto* gridRow = new QHBoxLayout;
+    gridRow->addStretch(1);
+    gridRow->addLayout(grid);
+    gridRow->addStretch(1);
+    layout->addLayout(gridRow);
+
+    m_errorLabel = errorLine(this);
+    layout->addWidget(m_errorLabel);
+    layout->addWidget(divider(this));
+
+    auto* scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setMinimumHeight(80);
+    scroll->viewport()->setAutoFillBackground(false);
+    m_list = new QWidget(scroll);
+    m_list->setObjectName(QStringLiteral("labelList"));
+    m_list->setAutoFillBackground(false);
+    m_listLayout = new QVBoxLayout(m_list);
+    m_listLayout->setContentsMargins(0, 0, 0, 0);
+    m_listLayout->setSpacing(6);
+    scroll->setWidget(m_list);
+    layout->addWidget(scroll, 1);
+
+    connect(m_name, &QLineEdit::textChanged, this, &LabelManagerSheet::updateState);
+    connect(m_name, &QLineEdit::returnPressed, this, &LabelManagerSheet::save);
+    connect(m_commit, &QAbstractButton::clicked, this, &LabelManagerSheet::save);
+    connect(m_cancel, &QAbstractButton::clicked, this, &LabelManagerSheet::reset);
+    connect(&store, &BoardStore::labelsChanged, this, &LabelManagerSheet::rebuildList);
+    rebuildList();
+    updateState();
+}
+
+LabelManagerSheet::Editor LabelManagerSheet::editor() const
+{
+    return {m_editingId, m_name->text(), m_color};
+}
+
+void LabelManagerSheet::setEditor(const Editor& editor)
+{
+    m_editingId = editor.editingId;
+    m_color = editor.color;
+    m_name->setText(editor.name);
+    updateState();
+}
+
+void LabelManagerSheet::reset()
+{
+    setEditor({std::nullopt, QString(), LABEL_PALETTE.first()});
+}
+
+void LabelManagerSheet::edit(const TaskLabel& label)
+{
+    // No colour (or an empty one) reads as the first; a colour outside the
+    // palette is kept as it is (no swatch marked).
+    const QString color = label.color && !label.color->isEmpty() ? *label.color : LABEL_PALETTE.first();
+    setEditor({label.id, label.name.value_or(QString()), color});
+    m_name->setFocus();
+}
+
+void LabelManagerSheet::updateState()
+{
+    const bool editing = m_editingId.has_value();
+    m_commit->setText(editing ? QStringLiteral("Save") : QStringLiteral("Create"));
+    m_commit->setEnabled(!m_saving && !trimBlanks(m_name->text()).isEmpty());
+    m_cancel->setVisible(editing);
+    for (ColorSwatch* swatch : m_swatches)
+        swatch->setChosen(swatch->objectName() == QStringLiteral("swatch-") + m_color);
+    showLine(m_errorLabel, m_error.value_or(QString()));
+}
+
+void LabelManagerSheet::rebuildList()
+{
+    while (QLayoutItem* item = m_listLayout->takeAt(0)) {
+        if (QWidget* widget = item->widget())
+            widget->deleteLater();
+        delete item;
+    }
+    if (!m_store)
+        return;
+    const QList<TaskLabel>& labels = m_store->labels();
+    if (labels.isEmpty()) {
+        auto* empty = new ThemedLabel(QStringLiteral("No labels yet"), &Theme::muted, m_list);
+        empty->setObjectName(QStringLiteral("noLabels"));
+        empty->setAlignment(Qt::AlignCenter);
+        m_listLayout->addWidget(empty);
+    }
+    for (const TaskLabel& label : labels) {
+        auto* row = new QWidget(m_list);
+        row->setObjectName(QStringLiteral("labelRow-") + label.id);
+        auto* rowLayout = new QHBoxLayout(row);
+        rowLayout->setContentsMargins(0, 0, 0, 0);
+        rowLayout->addWidget(new LabelChip(label, row));
+        rowLayout->addStretch(1);
+        auto* editButton = new ZVButton(QStringLiteral("Edit"), row);
+        editButton->setObjectName(QStringLiteral("edit"));
+        editButton->setControlSize(ZVControlSize::small);
+        auto* deleteButton = new ZVButton(QStringLiteral("Delete"), row);
+        deleteButton->setObjectName(QStringLiteral("delete"));
+        deleteButton->setControlSize(ZVControlSize::small);
+        deleteButton->setDestructiveRole(true);
+        rowLayout->addWidget(editButton);
+        rowLayout->addWidget(deleteButton);
+        connect(editButton, &QAbstractButton::clicked, this, [this, label] { edit(label); });
+        connect(deleteButton, &QAbstractButton::clicked, this, [this, label] { remove(label); });
+        m_listLayout->addWidget(row);
+    }
+    m_listLayout->addStretch(1);
+}
+
+void LabelManagerSheet::save()
+{
+    if (!m_store || m_saving)
+        return;
+    if (trimBlanks(m_name->text()).isEmpty())
+        return;
+    m_saving = true;
+    m_error.reset();
+    updateState();
+    // The editor as it is now: a late success empties it only if unchanged.
+    sendSave(m_store, this, editor());
+}
+
+QCoro::Task<void> LabelManagerSheet::sendSave(QPointer<BoardStore> store, QPointer<LabelManagerSheet> self,
+                                              Editor saved)
+{
+    const QString name = trimBlanks(saved.name);
+    // (Started apart: GCC 12 mis-compiles a conditional inside a co_await.)
+    QCoro::Task<void> request = saved.editingId ? store->updateLabel(*saved.editingId, name, saved.color)
+                                                : store->createLabel(name, saved.color);
+    const std::optional<QString> failure = co_await failureOf(std::move(request));
+    if (!self)
+        co_return;
+    self->m_saving = false;
+    self->m_error = failure;
+    // Edits made while the save ran are the user's newer work: keep them.
+    if (!failure && self->editor() == saved)
+        self->reset();
+    else
+        self->updateState();
+}
+
+void LabelManagerSheet::remove(const TaskLabel& label)
+{
+    if (m_store)
+        sendDelete(m_store, this, label.id);
+}
+
+QCoro::Task<void> LabelManagerSheet::sendDelete(QPointer<BoardStore> store, QPointer<LabelManagerSheet> self,
+                                                QString id)
+{
+    const std::optional<QString> failure = co_await failureOf(store->deleteLabel(id));
+    if (self && failure) {
+        self->m_error = failure;
+        self->updateState();
+    }
+}
+
+} // namespace zelvane

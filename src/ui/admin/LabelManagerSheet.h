@@ -1,0 +1,70 @@
+#pragma once
+
+#include "core/model/TaskLabel.h"
+
+#include <QCoroTask>
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+#include <optional>
+
+class QLabel;
+class QVBoxLayout;
+
+namespace zelvane {
+
+class BoardStore;
+class ColorSwatch;
+class ZVButton;
+class ZVTextField;
+
+// The labels of the open board: listed as chips, created, renamed or
+// recoloured in the editor row, and deleted. Every change goes through the
+// store, which reloads the board; the list follows the store's labels.
+//
+// One save runs at a time (a double click creates one label). A save that
+// succeeds empties the editor only while the editor still shows what was
+// saved; edits made meanwhile stay. Deletions run on their own.
+class LabelManagerSheet : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit LabelManagerSheet(BoardStore& store, QWidget* parent = nullptr);
+
+    void save();
+    void reset();
+    void edit(const TaskLabel& label);
+    void remove(const TaskLabel& label);
+
+private:
+    // What the editor shows.
+    struct Editor {
+        std::optional<QString> editingId;
+        QString name;
+        QString color;
+        friend bool operator==(const Editor&, const Editor&) = default;
+    };
+    Editor editor() const;
+    void setEditor(const Editor& editor);
+
+    static QCoro::Task<void> sendSave(QPointer<BoardStore> store, QPointer<LabelManagerSheet> self, Editor saved);
+    static QCoro::Task<void> sendDelete(QPointer<BoardStore> store, QPointer<LabelManagerSheet> self, QString id);
+    void rebuildList();
+    void updateState();
+
+    QPointer<BoardStore> m_store;
+    std::optional<QString> m_editingId;
+    QString m_color;
+    bool m_saving = false;
+    std::optional<QString> m_error;
+
+    ZVTextField* m_name;
+    ZVButton* m_commit;
+    ZVButton* m_cancel;
+    QList<ColorSwatch*> m_swatches;
+    QLabel* m_errorLabel;
+    QWidget* m_list;
+    QVBoxLayout* m_listLayout;
+};
+
+} // namespace zelvane

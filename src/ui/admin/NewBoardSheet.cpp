@@ -1,0 +1,136 @@
+#include "ui/admin/NewBoardSheet.h"
+
+#include "core/admin/FailureText.h"
+#include "core/session/AppState.h"
+#include "ui/admin/AdminStyle.h"
+#include "ui/admin/BusyButton.h"
+#include "ui/admin/SheetParts.h"
+#include "ui/kit/OverlayHost.h"
+#include "ui/kit/Theme.h"
+#include "ui/kit/ThemedLabel.h"
+#include "ui/kit/ZVTextField.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QVBoxLayout>
+
+namespace zelvane {
+
+namespace {
+
+struct Choice {
+    const char* value;
+    const char* label;
+};
+constexpr Choice viewModes[] = {{"traditional", "Board"}, {"grid", "Grid"}};
+constexpr Choice visibilities[] = {{"private", "Private"}, {"semi_public", "Semi-Private"}, {"public", "Public"}};
+
+template <std::size_t N>
+QComboBox* choiceBox(const Choice (&choices)[N], const QString& objectName, QWidget* parent)
+{
+    auto* box = new QComboBox(parent);
+    box->setObjectName(objectName);
+    for (const Choice& choice : choices)
+        box->addItem(QString::fromLatin1(choice.label), QString::fromLatin1(choice.value));
+    return box;
+}
+
+} // namespace
+
+NewBoardSheet::NewBoardSheet(AppState& app, QWidget* parent) : QWidget(parent), m_app(app)
+{
+    setObjectName(QStringLiteral("newBoardSheet"));
+    setFixedSize(AdminStyle::newBoardWidth, AdminStyle::newBoardHeight);
+    QVBoxLayout* layout = sheetLayout(this, AdminStyle::sheetSpacing);
+
+    layout->addWidget(new ThemedLabel(QStringLiteral("New Board"), &Theme::ink,
+                                      Theme::heading(AdminStyle::newBoardTitleSize), this));
+    m_name = new ZVTextField(QStringLiteral("Board name"), this);
+    m_name->setObjectName(QStringLiteral("boardName"));
+    layout->addWidget(m_name);
+    m_description = new ZVTextField(QStringLiteral("Description (optional)"), this);
+    m_description->setObjectName(QStringLiteral("boardDescription"));
+    layout->addWidget(m_description);
+
+    // The two pickers with their labels in one column, so they line up.
+    auto* pickers = new QFormLayout;
+    pickers->setContentsMargins(0, 0, 0, 0);
+    pickers->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    pickers->setLabelAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_viewMode = choiceBox(viewModes, QStringLiteral("viewMode"), this);
+    pickers->addRow(new ThemedLabel(QStringLiteral("View"), &Theme::ink, this), m_viewMode);
+    m_visibility = choiceBox(visibilities, QStringLiteral("visibility"), this);
+    pickers->addRow(new ThemedLabel(QStringLiteral("Visibility"), &Theme::ink, this), m_visibility);
+    layout->addLayout(pickers);
+
+    m_errorLabel = errorLine(this);
+    layout->addWidget(m_errorLabel);
+    layout->addStretch(1);
+
+    m_create = new BusyButton(QStringLiteral("Create"), ZVControlEmphasis::primary, this);
+    m_create->setObjectName(QStringLiteral("create"));
+    layout->addLayout(sheetButtons(this, m_create));
+
+    connect(m_create, &QAbstractButton::clicked, this, &NewBoardSheet::createBoard);
+    connect(m_name, &QLineEdit::textChanged, this, &NewBoardSheet::updateState);
+    for (ZVTextField* field : {m_name, m_description})
+        connect(field, &QLineEdit::returnPressed, this, &NewBoardSheet::createBoard);
+    updateState();
+}
+
+QSize NewBoardSheet::sizeHint() const
+{
+    return {AdminStyle::newBoardWidth, AdminStyle::newBoardHeight};
+}
+
+QString NewBoardSheet::trimmedName() const
+{
+    return m_name->text().trimmed();
+}
+
+void NewBoardSheet::updateState()
+{
+    m_create->setBusy(m_isCreating);
+    m_create->setEnabled(!m_isCreating && !trimmedName().isEmpty());
+    showLine(m_errorLabel, m_error.value_or(QString()));
+}
+
+void NewBoardSheet::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        createBoard();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void NewBoardSheet::createBoard()
+{
+    const QString name = trimmedName();
+    if (name.isEmpty() || m_isCreating)
+        return;
+    m_isCreating = true;
+    m_error.reset();
+    updateState();
+    // The description goes as typed, surrounding spaces and all.
+    send(m_app, this, name, m_description->text(), m_viewMode->currentData().toString(),
+         m_visibility->currentData().toString());
+}
+
+QCoro::Task<void> NewBoardSheet::send(AppState& app, QPointer<NewBoardSheet> self, QString name,
+                                      QString description, QString viewMode, QString visibility)
+{
+    const std::optional<QString> failure = co_await failureOf(app.createBoard(name, description, viewMode, visibility));
+    // A sheet closed meanwhile is gone; the board was still created.
+    if (!self)
+        co_return;
+    self->m_isCreating = false;
+    self->m_error = failure;
+    self->updateState();
+    if (!failure)
+        OverlayHost::dismiss(self);
+}
+
+} // namespace zelvane

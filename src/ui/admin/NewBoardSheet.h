@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QCoroTask>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <optional>
+
+class QComboBox;
+class QLabel;
+
+namespace zelvane {
+
+class AppState;
+class BusyButton;
+class ZVButton;
+class ZVTextField;
+
+// The sheet that creates a board: name, optional description, view mode and
+// visibility. The app state creates the board, puts it first in the list and
+// selects it; the sheet closes on success and shows the failure otherwise.
+// Closing the sheet while the request runs does not cancel it.
+class NewBoardSheet : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit NewBoardSheet(AppState& app, QWidget* parent = nullptr);
+
+    // The create action; does nothing while the trimmed name is empty or a
+    // create runs.
+    void createBoard();
+
+    QSize sizeHint() const override;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    static QCoro::Task<void> send(AppState& app, QPointer<NewBoardSheet> self, QString name,
+                                  QString description, QString viewMode, QString visibility);
+    void updateState();
+    QString trimmedName() const;
+
+    AppState& m_app;
+    bool m_isCreating = false;
+    std::optional<QString> m_error;
+
+    ZVTextField* m_name;
+    ZVTextField* m_description;
+    QComboBox* m_viewMode;
+    QComboBox* m_visibility;
+    QLabel* m_errorLabel;
+    BusyButton* m_create;
+};
+
+} // namespace zelvane

@@ -1,0 +1,129 @@
+#include "ui/admin/SheetParts.h"
+
+#include "ui/admin/AdminStyle.h"
+#include "ui/kit/Theme.h"
+#include "ui/kit/OverlayHost.h"
+#include "ui/kit/ThemedLabel.h"
+#include "ui/kit/ZVButton.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace zelvane {
+
+QVBoxLayout* sheetLayout(QWidget* sheet, int spacing)
+{
+    auto* layout = new QVBoxLayout(sheet);
+    const int p = AdminStyle::sheetPadding;
+    layout->setContentsMargins(p, p, p, p);
+    layout->setSpacing(spacing);
+    return layout;
+}
+
+QHBoxLayout* labelledRow(const QString& label, QWidget* control, QWidget* parent)
+{
+    auto* row = new QHBoxLayout;
+    row->setSpacing(8);
+    auto* text = new ThemedLabel(label, &Theme::ink, parent);
+    text->setBuddy(control);
+    row->addWidget(text);
+    row->addWidget(control, 1);
+    return row;
+}
+
+ThemedLabel* statusLine(QColor (*role)(const QPalette&), QWidget* parent)
+{
+    auto* line = new ThemedLabel(QString(), role, Theme::font(Theme::TextStyle::callout), parent);
+    line->setWordWrap(true);
+    line->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    line->hide();
+    return line;
+}
+
+ThemedLabel* errorLine(QWidget* parent)
+{
+    ThemedLabel* line = statusLine(&Theme::destructive, parent);
+    line->setObjectName(QStringLiteral("errorText"));
+    return line;
+}
+
+namespace {
+
+// Paints the page background, following the palette.
+class PageBackground : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter(this).fillRect(rect(), Theme::background(palette()));
+    }
+};
+
+class Hairline : public QWidget {
+public:
+    explicit Hairline(QWidget* parent) : QWidget(parent) { setFixedHeight(1); }
+
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), Theme::border(palette())); }
+};
+
+} // namespace
+
+QHBoxLayout* sheetButtons(QWidget* sheet, QWidget* action)
+{
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    auto* cancel = new ZVButton(QStringLiteral("Cancel"), sheet);
+    cancel->setObjectName(QStringLiteral("cancel"));
+    QObject::connect(cancel, &QAbstractButton::clicked, sheet, [sheet] { OverlayHost::dismiss(sheet); });
+    row->addWidget(cancel);
+    row->addWidget(action);
+    return row;
+}
+
+QVBoxLayout* pageColumn(QWidget* page, int maxWidth)
+{
+    auto* outer = new QVBoxLayout(page);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = new QScrollArea(page);
+    scroll->setObjectName(QStringLiteral("pageScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* background = new PageBackground(scroll);
+    auto* centre = new QHBoxLayout(background);
+    centre->setContentsMargins(0, 0, 0, 0);
+    auto* column = new QWidget(background);
+    column->setObjectName(QStringLiteral("pageColumn"));
+    column->setMaximumWidth(maxWidth);
+    // The column takes all the width up to its maximum; beyond that the two
+    // stretches share what is left, which centres it.
+    centre->addStretch(1);
+    centre->addWidget(column, 1000000);
+    centre->addStretch(1);
+    auto* layout = new QVBoxLayout(column);
+    const int p = AdminStyle::pagePadding;
+    layout->setContentsMargins(p, p, p, p);
+    layout->setSpacing(AdminStyle::pageSpacing);
+    layout->setAlignment(Qt::AlignTop);
+    scroll->setWidget(background);
+    outer->addWidget(scroll);
+    return layout;
+}
+
+QWidget* divider(QWidget* parent)
+{
+    return new Hairline(parent);
+}
+
+void showLine(QLabel* label, const QString& text)
+{
+    label->setText(text);
+    label->setVisible(!text.isEmpty());
+}
+
+} // namespace zelvane

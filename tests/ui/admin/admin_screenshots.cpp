@@ -1,0 +1,119 @@
+// Not a test: draws the administration sheets and pages offscreen, in a
+// light and a dark palette, into PNG files for looking at them.
+//   admin_screenshots <folder>
+
+#include "AdminFixture.h"
+#include "ui/admin/BoardMembersPage.h"
+#include "ui/admin/BoardSettingsPage.h"
+#include "ui/admin/ColumnEditorSheet.h"
+#include "ui/admin/DeleteColumnSheet.h"
+#include "ui/admin/GitConnectPage.h"
+#include "ui/admin/LabelManagerSheet.h"
+#include "ui/admin/NewBoardSheet.h"
+#include "ui/admin/ShareBoardSheet.h"
+#include "ui/kit/HideAppScrollBars.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QStyle>
+#include <QStyleFactory>
+
+using namespace zelvane;
+
+namespace {
+
+QPalette palette(bool dark)
+{
+    QPalette p = QStyleFactory::create(QStringLiteral("Fusion"))->standardPalette();
+    if (!dark)
+        return p;
+    p.setColor(QPalette::Window, QColor(0x1E, 0x1E, 0x20));
+    p.setColor(QPalette::WindowText, QColor(0xEE, 0xEE, 0xEE));
+    p.setColor(QPalette::Base, QColor(0x28, 0x28, 0x2B));
+    p.setColor(QPalette::AlternateBase, QColor(0x30, 0x30, 0x33));
+    p.setColor(QPalette::Text, QColor(0xEE, 0xEE, 0xEE));
+    p.setColor(QPalette::Button, QColor(0x2E, 0x2E, 0x31));
+    p.setColor(QPalette::ButtonText, QColor(0xEE, 0xEE, 0xEE));
+    p.setColor(QPalette::PlaceholderText, QColor(0x90, 0x90, 0x96));
+    p.setColor(QPalette::Mid, QColor(0x44, 0x44, 0x48));
+    p.setColor(QPalette::Highlight, QColor(0x3B, 0x82, 0xF6));
+    return p;
+}
+
+void save(QWidget* widget, const QString& folder, const QString& name)
+{
+    QTest::qWait(60);
+    widget->grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QApplication application(argc, argv);
+    QApplication::setStyle(QStringLiteral("Fusion"));
+    const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("/tmp/admin-shots");
+    QDir().mkpath(folder);
+    for (const bool dark : {false, true}) {
+        QApplication::setPalette(palette(dark));
+        const QString suffix = dark ? QStringLiteral("-dark") : QStringLiteral("-light");
+        AdminFixture f;
+        FakeUser* ada = f.fake.state.user(f.ownerId);
+        ada->github = {true, "ada", "2026-01-01T00:00:00Z", {{"acme/app"}, {"acme/web"}}};
+        const QString cy = f.fake.addUser(QStringLiteral("Émile Zola"), QStringLiteral("emile@example.org"));
+        f.fake.addMember(f.boardId, cy, QStringLiteral("owner"));
+        const QString todo = f.fake.addColumn(f.boardId, QStringLiteral("To Do"));
+        f.fake.addColumn(f.boardId, QStringLiteral("Done"));
+        f.fake.addColumn(f.boardId, QStringLiteral("Review"), QStringLiteral("pull_request"));
+        f.fake.addTask(f.boardId, todo, QStringLiteral("One"));
+        f.fake.addTask(f.boardId, todo, QStringLiteral("Two"));
+        f.fake.addLabel(f.boardId, QStringLiteral("Bug"), QStringLiteral("#ef4444"));
+        f.fake.addLabel(f.boardId, QStringLiteral("Docs"), QStringLiteral("#ffffff"));
+        f.fake.addLabel(f.boardId, QStringLiteral("A rather long label name that goes on"), QStringLiteral("#6366f1"));
+        f.fake.state.board(f.otherBoardId)->shareToken = QString();
+        f.signIn(f.ownerId);
+        f.showWindow();
+
+        auto* members = new BoardMembersPage(*f.app, *f.store, f.board());
+        f.showPage(members);
+        save(f.window.get(), folder, "members" + suffix);
+        members->copyLink(*f.app->shareURL(f.board()));
+        f.window->resize(640, 700);
+        save(f.window.get(), folder, "members-narrow" + suffix);
+        delete members;
+        f.window->resize(1000, 760);
+
+        auto* settings = new BoardSettingsPage(*f.app, *f.store, f.board());
+        f.showPage(settings);
+        QTest::qWait(200);
+        save(settings, folder, "settings" + suffix);
+        settings->resize(1000, 1500);
+        save(settings, folder, "settings-tall" + suffix);
+        delete settings;
+
+        auto* git = new GitConnectPage(*f.app);
+        f.showPage(git);
+        QTest::qWait(100);
+        save(git, folder, "gitconnect" + suffix);
+        delete git;
+
+        const auto sheet = [&](QWidget* content, const QString& name) {
+            f.present(content);
+            save(f.window.get(), folder, name + suffix);
+            OverlayHost::dismiss(content);
+            QTest::qWait(30);
+        };
+        sheet(new NewBoardSheet(*f.app), "newboard");
+        sheet(new ColumnEditorSheet(*f.store, std::nullopt), "column-add");
+        sheet(new ColumnEditorSheet(*f.store, f.store->columns().first()), "column-edit");
+        sheet(new DeleteColumnSheet(*f.store, f.store->columns().first()), "column-delete");
+        sheet(new ShareBoardSheet(*f.app, f.boardId), "share");
+        sheet(new ShareBoardSheet(*f.app, f.otherBoardId), "share-nolink");
+        auto* labels = new LabelManagerSheet(*f.store);
+        labels->resize(620, 520);
+        labels->show();
+        save(labels, folder, "labels" + suffix);
+        delete labels;
+    }
+    return 0;
+}

@@ -1,0 +1,384 @@
+// The members, board settings and Git Connect pages against the in-memory
+// service, as the board's owner and as a plain member.
+
+#include "AdminFixture.h"
+#include "ui/admin/BoardMembersPage.h"
+#include "ui/admin/BoardSettingsPage.h"
+#include "ui/admin/BusyButton.h"
+#include "ui/admin/GitConnectPage.h"
+#include "ui/admin/InviteLinkBar.h"
+#include "ui/admin/MemberRow.h"
+#include "ui/kit/ZVMenu.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QUrlQuery>
+
+using namespace zelvane;
+
+namespace {
+
+QString shownText(const QWidget* page, const QString& name)
+{
+    auto* label = page->findChild<QLabel*>(name);
+    return label && label->isVisibleTo(page) ? label->text() : QString();
+}
+
+void triggerMenu(ZVMenu* menu, const QString& value)
+{
+    for (QAction* action : menu->menu()->actions()) {
+        if (action->objectName() == value || action->text() == value) {
+            action->trigger();
+            return;
+        }
+    }
+    QFAIL(qPrintable("no menu entry " + value));
+}
+
+} // namespace
+
+class TestAdminPages : public QObject {
+    Q_OBJECT
+
+private slots:
+    // --- Members.
+
+    void membersPageForOwnersAndMembers_data()
+    {
+        QTest::addColumn<bool>("owner");
+        QTest::newRow("owner") << true;
+        QTest::newRow("member") << false;
+    }
+    void membersPageForOwnersAndMembers()
+    {
+        QFETCH(bool, owner);
+        AdminFixture f;
+        f.signIn(owner ? f.ownerId : f.memberId);
+        auto* page = new BoardMembersPage(*f.app, *f.store, f.board());
+        f.showPage(page);
+        QCOMPARE(shownText(page, "pageHeaderSubtitle"), QStringLiteral("People with access to Roadmap."));
+        QCOMPARE(page->findChild<QWidget*>("inviteBar")->isVisibleTo(page), owner);
+        QCOMPARE(page->findChild<QWidget*>("inviteForm")->isVisibleTo(page), owner);
+        auto* ownerRow = page->findChild<MemberRow*>("memberRow-" + f.ownerId);
+        auto* memberRow = page->findChild<MemberRow*>("memberRow-" + f.memberId);
+        // The board owner's row is never editable; the others only for managers.
+        QVERIFY(!ownerRow->findChild<ZVMenu*>("roleMenu"));
+        QVERIFY(ownerRow->findChild<QLabel*>("roleBadge"));
+        QCOMPARE(bool(memberRow->findChild<ZVMenu*>("roleMenu")), owner);
+        QCOMPARE(bool(memberRow->findChild<QToolButton*>("remove")), owner);
+        QCOMPARE(shownText(memberRow, "name"), QStringLiteral("Bo"));
+        QCOMPARE(shownText(memberRow, "email"), QStringLiteral("bo@example.org"));
+        QVERIFY(!shownText(memberRow, "joined").isEmpty());
+    }
+
+    // A member promoted to owner manages the board too; the service agrees.
+    void promotedMemberManages()
+    {
+        AdminFixture f;
+        const QString cy = f.fake.addUser("Cy", "cy@example.org");
+        f.fake.addMember(f.boardId, cy);
+        f.fake.state.board(f.boardId)->members[1].role = "owner"; // Bo
+        f.signIn(f.memberId);
+        auto* page = new BoardMembersPage(*f.app, *f.store, f.board());
+        f.showPage(page);
+        QVERIFY(page->canManage());
+        // A manager's own row is editable: Bo may step down.
+        auto* own = page->findChild<MemberRow*>("memberRow-" + f.memberId);
+        QCOMPARE(own->findChild<ZVMenu*>("roleMenu")->title(), QStringLiteral("Owner"));
+        page->remove(cy);
+        QTRY_COMPARE(shownText(page, "message"), QStringLiteral("Member removed from this board."));
+        QVERIFY(!f.fake.state.board(f.boardId)->member(cy));
+        // The board owner cannot be removed: the service refuses and says so.
+        page->remove(f.ownerId);
+        QTRY_COMPARE(shownText(page, "message"), QStringLiteral("The board owner cannot be removed"));
+    }
+
+    void inviteSendsTrimmedAddress()
+    {
+        AdminFixture f;
+        f.signIn(f.ownerId);
+        auto* page = new BoardMembersPage(*f.app, *f.store, f.board());
+        f.showPage(page);
+        auto* email = page->findChild<QLineEdit*>("inviteEmail");
+        auto* add = page->findChild<BusyButton*>("addMember");
+        email->setText("   ");
+        QVERIFY(!add->isEnabled());
+        email->setText("  cy@example.org ");
+        triggerMenu(page->findChild<ZVMenu*>("invitePermission"), "owner");
+        QCOMPARE(page->findChild<ZVMenu*>("invitePermission")->title(), QStringLiteral("Owner"));
+        add->click();
+        QTRY_COMPARE(shownText(page, "message"),
+                     QStringLiteral("cy@example.org now has access to this board. No email was sent."));
+        QCOMPARE(f.bodies("POST", f.membersPath()),
+                 QList<QJsonObject>{QJsonObject({{"email", "cy@example.org"}, {"role", "owner"}})});
+        QCOMPARE(email->text(), QString());
+        QCOMPARE(page->findChild<ZVMenu*>("invitePermission")->title(), QStringLiteral("Member"));
+        QTRY_COMPARE(f.store->members().size(), 3);
+        QVERIFY(page->findChild<MemberRow*>("memberRow-" + f.store->members().last().id));
+
+        // A refusal keeps what was typed.
+        email->setText("bo@example.org");
+        add->click();
+        QTRY_COMPARE(shownText(page, "message"), QStringLiteral("That person is already a member of this board"));
+        QCOMPARE(email->text(), QStringLiteral("bo@example.org"));
+        QVERIFY(add->isEnabled());
+    }
+
+    // Each row is busy on its own until its own request ends.
+    void severalRowsBusyAtOnce()
+    {
+        AdminFixture f;
+        const QString cy = f.fake.addUser("Cy", "cy@example.org");
+        f.fake.addMember(f.boardId, cy);
+        f.signIn(f.ownerId);
+        auto* page = new BoardMembersPage(*f.app, *f.store, f.board());
+        f.showPage(page);
+        auto gate = f.hold("PUT", f.membersPath());
+        auto menuOf = [&](const QString& id) {
+            return page->findChild<MemberRow*>("memberRow-" + id)->findChild<ZVMenu*>("roleMenu");
+        };
+        triggerMenu(menuOf(f.memberId), "owner");
+        triggerMenu(menuOf(cy), "owner");
+        QTRY_COMPARE(f.sent("PUT", f.membersPath()).size(), 2);
+        QVERIFY(!menuOf(f.memberId)->isEnabled());
+        QVERIFY(!menuOf(cy)->isEnabled());
+        gate->open();
+        QTRY_COMPARE(shownText(page, "message"), QStringLiteral("Member permissions updated."));
+        QTRY_VERIFY(menuOf(f.memberId) && menuOf(f.memberId)->isEnabled() && menuOf(cy)->isEnabled());
+        QCOMPARE(f.bodies("PUT", f.membersPath()),
+                 QList<QJsonObject>({QJsonObject({{"userId", f.memberId}, {"role", "owner"}}),
+                                     QJsonObject({{"userId", cy}, {"role", "owner"}})}));
+    }
+
+    void inviteLinkActions()
+    {
+        AdminFixture f;
+        f.fake.state.board(f.boardId)->name = "R&D = \"fun\"?";
+        f.signIn(f.ownerId);
+        auto* page = new BoardMembersPage(*f.app, *f.store, f.board());
+        f.showPage(page);
+        const QUrl link = *f.app->shareURL(f.board());
+        qobject_cast<QAbstractButton*>(page->findChild<QWidget*>("copyLink"))->click();
+        QCOMPARE(QGuiApplication::clipboard()->text(), link.toString(QUrl::FullyEncoded));
+        QCOMPARE(shownText(page, "message"), QStringLiteral("Invite link copied."));
+
+        qobject_cast<QAbstractButton*>(page->findChild<QWidget*>("emailLink"))->click();
+        QCOMPARE(f.opened.size(), 1);
+        const QUrlQuery mail(f.opened.first().query(QUrl::FullyEncoded));
+        QCOMPARE(mail.queryItems().size(), 2);
+        QCOMPARE(mail.queryItemValue("subject", QUrl::FullyDecoded), QStringLiteral("Join my board: R&D = \"fun\"?"));
+        QCOMPARE(mail.queryItemValue("body", QUrl::FullyDecoded),
+                 QStringLiteral("You've been invited to join the board \"R&D = \"fun\"?\".\n\n") +
+                     link.toString(QUrl::FullyEncoded));
+
+        qobject_cast<QAbstractButton*>(page->findChild<QWidget*>("share"))->click();
+        QCOMPARE(f.app->shareBoard(), std::optional(ShareBoardRequest{f.boardId}));
+
+        // Reset: Cancel changes nothing; confirming issues a new link.
+        qobject_cast<QAbstractButton*>(page->findChild<QWidget*>("resetLink"))->click();
+        QMessageBox* box = nullptr;
+        QTRY_VERIFY((box = f.window->findChild<QMessageBox*>("confirmation")));
+        QCOMPARE(box->text(), QStringLiteral("Reset the invite link for R&D = \"fun\"??"));
+        box->button(QMessageBox::Cancel)->click();
+        QTest::qWait(20);
+        QVERIFY(f.sent("POST", "/api/brevant/boards/" + f.boardId + "/share-token").isEmpty());
+        QCOMPARE(shownText(page, "message"), QStringLiteral("Invite link copied."));
+        page->resetLink();
+        QTRY_COMPARE(shownText(page, "message"), QStringLiteral("Invite link reset. Copy the new link to share it."));
+        QVERIFY(f.app->shareURL(f.board()) != link);
+    }
+
+    void inviteBarTurnsToIcons()
+    {
+        QWidget holder;
+        auto* bar = new InviteLinkBar(&holder);
+        holder.resize(900, 100);
+        holder.show();
+        bar->resize(bar->sizeHint());
+        QVERIFY(!bar->isIconOnly());
+        bar->resize(bar->minimumSizeHint());
+        QVERIFY(bar->isIconOnly());
+        QVERIFY(bar->minimumSizeHint().width() < bar->sizeHint().width() / 2);
+        auto* copy = bar->findChild<ZVButton*>("copyLink");
+        QCOMPARE(copy->text(), QString());
+        QCOMPARE(copy->toolTip(), QStringLiteral("Copy Link"));
+    }
+
+    // --- Settings.
+
+    void settingsViewOnlyForMembers()
+    {
+        AdminFixture f;
+        f.signIn(f.memberId);
+        auto* page = new BoardSettingsPage(*f.app, *f.store, f.board());
+        f.showPage(page);
+        QCOMPARE(shownText(page, "pageHeaderSubtitle"), QStringLiteral("Only board owners can change these settings."));
+        QVERIFY(page->findChild<QWidget*>("viewOnly")->isVisibleTo(page));
+        QVERIFY(!page->findChild<QWidget*>("settingsForm")->isVisibleTo(page));
+    }
+
+    void settingsSaveSendsTheFields()
+    {
+        AdminFixture f;
+        f.signIn(f.ownerId);
+        auto* page = new BoardSettingsPage(*f.app, *f.store, f.board());
+        f.showPage(page);
+        auto* save = page->findChild<BusyButton*>("save");
+        QVERIFY(!save->isEnabled());
+        QVERIFY(!page->findChild<QWidget*>("unsavedChanges")->isVisibleTo(page));
+        QTest::keyClicks(page->findChild<QLineEdit*>("name"), " 2");
+        page->findChild<QPlainTextEdit*>("description")->setPlainText("  typed  ");
+        triggerMenu(page->findChild<ZVMenu*>("visibility"), "semi_public");
+        QCOMPARE(page->findChild<ZVMenu*>("visibility")->title(), QStringLiteral("Semi-Private"));
+        page->findChild<QCheckBox*>("requireMergeVerification")->setChecked(true);
+        QVERIFY(page->findChild<QWidget*>("unsavedChanges")->isVisibleTo(page));
+        save->click();
+        QTRY_COMPARE(shownText(page, "message"), QStringLiteral("Settings saved."));
+        QCOMPARE(f.bodies("PUT", "/api/brevant/boards"),
+                 QList<QJsonObject>{QJsonObject({{"id", f.boardId},
+                                                 {"name", "Roadmap 2"},
+                                                 {"description", "  typed  "},
+                                                 {"visibility", "semi_public"},
+                                                 {"githubRepo", QJsonValue::Null},
+                                                 {"requireMergeVerification", true},
+                                                 {"autoCreateTasksFromPRs", false}})});
+        // The rename came back through the list: the form is clean, the note stays.
+        QCOMPARE(f.board().name, QStringLiteral("Roadmap 2"));
+        QVERIFY(!save->isEnabled());
+        QVERIFY(!page->findChild<QWidget*>("unsavedChanges")->isVisibleTo(page));
+        QCOMPARE(f.board().currentMemberRole, std::optional<QString>("owner"));
+    }
+
+    // Someone else's change reaches a clean form and never gets reverted by
+    // a dirty one.
+    void settingsNeverRevertOthersChanges()
+    {
+        AdminFixture f;
+        f.signIn(f.ownerId);
+        auto* page = new BoardSettingsPage(*f.app, *f.store, f.board());
+        f.showPage(page);
+        auto* name = page->findChild<QLineEdit*>("name");
+        // Elsewhere: renamed; the clean form follows.
+        f.fake.state.board(f.boardId)->name = "Renamed";
+        awaitTask(f.app->loadBoards());
+        QCOMPARE(name->text(), QStringLiteral("Renamed"));
+        // The user edits the description; elsewhere, verification goes on.
+        page->findChild<QPlainTextEdit*>("description")->setPlainText("Mine");
+        f.fake.state.board(f.boardId)->requireMergeVerification = true;
+        awaitTask(f.app->loadBoards());
+        QVERIFY(page->findChild<QCheckBox*>("requireMergeVerification")->isChecked());
+        page->save();
+        QTRY_COMPARE(shownText(page, "message"), QStringLiteral("Settings saved."));
+        const QJsonObject sent = f.bodies("PUT", "/api/brevant/boards").first();
+        QCOMPARE(sent["name"].toString(), QStringLiteral("Renamed"));
+        QCOMPARE(sent["description"].toString(), QStringLiteral("Mine"));
+        QCOMPARE(sent["requireMergeVerification"].toBool(), true);
+    }
+
+    void settingsRepositoryChoices()
+    {
+        AdminFixture f;
+        FakeUser* ada = f.fake.state.user(f.ownerId);
+        ada->github = {true, "ada", "2026-01-01T00:00:00Z", {{"acme/app"}, {"acme/web"}}};
+        ada->gitlab = {true, "ada", "2026-01-01T00:00:00Z", {{"group/tool"}}};
+        f.signIn(f.ownerId);
+        auto* page = new BoardSettingsPage(*f.app, *f.store, f.board());
+        f.showPage(page);
+        // GitHub is refreshed first, GitLab after it.
+        QTRY_COMPARE(f.app->gitlabRepos().size(), 1);
+        QStringList order;
+        for (const RecordedRequest& r : f.server.requests())
+            if (r.path.startsWith("/api/user/"))
+                order.append(r.path);
+        QCOMPARE(order, QStringList({"/api/user/github/status", "/api/user/github/repos", "/api/user/gitlab/status",
+                                     "/api/user/gitlab/repos"}));
+        auto* repo = page->findChild<ZVMenu*>("linkedRepository");
+        QCOMPARE(repo->title(), QStringLiteral("None"));
+        emit repo->menu()->aboutToShow();
+        QStringList entries;
+        for (QAction* a : repo->menu()->actions())
+            entries.append(a->text());
+        QCOMPARE(entries, QStringList({"None", "acme/app", "acme/web", "gitlab:group/tool"}));
+        triggerMenu(repo, "gitlab:group/tool");
+        auto* autoCreate = page->findChild<QCheckBox*>("autoCreateTasksFromPRs");
+        QVERIFY(!autoCreate->isEnabled());
+        QVERIFY(page->findChild<QWidget*>("gitlabNote")->isVisibleTo(page));
+        page->findChild<QLineEdit*>("repoSearch")->setText("zzz");
+        QCOMPARE(shownText(page, "repoNote"), QStringLiteral("No repositories match your search."));
+        page->save();
+        QTRY_COMPARE(shownText(page, "message"), QStringLiteral("Settings saved."));
+        QCOMPARE(f.fake.state.board(f.boardId)->githubRepo, std::optional<QString>("gitlab:group/tool"));
+    }
+
+    void deleteBoardRules()
+    {
+        AdminFixture f;
+        f.fake.addTask(f.boardId, f.fake.addColumn(f.boardId, "To Do"), "One");
+        f.signIn(f.ownerId);
+        auto* page = new BoardSettingsPage(*f.app, *f.store, f.board());
+        f.showPage(page);
+        QVERIFY(page->findChild<QWidget*>("deleteCard")->isVisibleTo(page));
+        QCOMPARE(shownText(page, "deleteNote"),
+                 QStringLiteral("Permanently remove this board and its tasks for everyone."));
+        page->confirmDelete();
+        QMessageBox* box = nullptr;
+        QTRY_VERIFY((box = f.window->findChild<QMessageBox*>("confirmation")));
+        QCOMPARE(box->text(), QStringLiteral("Delete Roadmap? Its columns, 1 task(s), comments and labels are "
+                                             "removed for everyone. This can't be undone."));
+        box->findChild<QPushButton*>("confirmAction")->click();
+        QTRY_VERIFY(!f.fake.state.board(f.boardId));
+        QTRY_COMPARE(f.app->boards().size(), 1);
+        QCOMPARE(f.app->selectedBoardID(), std::optional(f.otherBoardId));
+    }
+
+    // A manager known only from the member list gets the form but no delete
+    // card; with one board left, deletion is off.
+    void deleteCardFollowsTheBoardRecord()
+    {
+        AdminFixture f;
+        f.signIn(f.memberId);
+        f.fake.state.board(f.boardId)->members[1].role = "owner";
+        awaitTask(f.store->refresh());
+        Board record = f.board();
+        record.currentMemberRole = "member";
+        auto* page = new BoardSettingsPage(*f.app, *f.store, record);
+        f.showPage(page);
+        QVERIFY(page->findChild<QWidget*>("settingsForm")->isVisibleTo(page));
+        QVERIFY(!page->findChild<QWidget*>("deleteCard")->isVisibleTo(page));
+
+        Board only = f.board();
+        only.currentMemberRole = "owner";
+        f.app->setBoards({only});
+        auto* second = new BoardSettingsPage(*f.app, *f.store, only);
+        f.showPage(second);
+        QCOMPARE(shownText(second, "deleteNote"), QStringLiteral("You need to keep at least one board."));
+        QVERIFY(!second->findChild<QWidget*>("deleteBoard")->isEnabled());
+    }
+
+    // --- Git Connect.
+
+    void gitConnectRefreshesEachTimeItShows()
+    {
+        AdminFixture f;
+        f.signIn(f.ownerId);
+        auto* page = new GitConnectPage(*f.app);
+        f.showPage(page);
+        QTRY_COMPARE(f.sent("GET", "/api/user/gitlab/status").size(), 1);
+        QCOMPARE(f.sent("GET", "/api/user/github/status").size(), 1);
+        page->hide();
+        page->show();
+        QTRY_COMPARE(f.sent("GET", "/api/user/gitlab/status").size(), 2);
+        QVERIFY(page->findChild<QWidget*>("providerCard-github"));
+        QVERIFY(page->findChild<QWidget*>("providerCard-gitlab"));
+    }
+};
+
+QTEST_MAIN(TestAdminPages)
+#include "tst_AdminPages.moc"

@@ -1,0 +1,563 @@
+// The sheets of board administration against the in-memory service: the new
+// board, the column editor and deletion, the label manager and chip, and the
+// share sheet.
+
+#include "AdminFixture.h"
+#include "core/admin/LabelPalette.h"
+#include "ui/admin/BusyButton.h"
+#include "ui/admin/ColorSwatch.h"
+#include "ui/admin/ColumnEditorSheet.h"
+#include "ui/admin/DeleteColumnSheet.h"
+#include "ui/admin/LabelChip.h"
+#include "ui/admin/LabelManagerSheet.h"
+#include "ui/admin/NewBoardSheet.h"
+#include "ui/admin/ShareBoardSheet.h"
+#include "ui/kit/Theme.h"
+#include "ui/kit/ZVTextField.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QUrlQuery>
+
+using namespace zelvane;
+
+namespace {
+
+ZVButton* button(const QWidget* sheet, const QString& name)
+{
+    return sheet->findChild<ZVButton*>(name);
+}
+
+QString errorText(const QWidget* sheet)
+{
+    auto* label = sheet->findChild<QLabel*>(QStringLiteral("errorText"));
+    return label && !label->isHidden() ? label->text() : QString();
+}
+
+// Chooses an entry of a picker as the user would.
+void choose(QComboBox* box, const QString& value)
+{
+    const int index = box->findData(value);
+    QVERIFY2(index >= 0, qPrintable(value));
+    box->setCurrentIndex(index);
+    emit box->activated(index);
+}
+
+// Answers the open confirmation with its destructive action.
+void confirm(QWidget* window)
+{
+    QMessageBox* box = nullptr;
+    QTRY_VERIFY((box = window->findChild<QMessageBox*>(QStringLiteral("confirmation"))));
+    box->findChild<QPushButton*>(QStringLiteral("confirmAction"))->click();
+}
+
+} // namespace
+
+class TestAdminSheets : public QObject {
+    Q_OBJECT
+
+private slots:
+    // --- New board.
+
+    void newBoardSendsTheForm_data()
+    {
+        QTest::addColumn<QString>("viewMode");
+        QTest::addColumn<QString>("visibility");
+        QTest::newRow("pickers untouched") << QString() << QString();
+        QTest::newRow("grid, semi-private") << "grid" << "semi_public";
+    }
+    void newBoardSendsTheForm()
+    {
+        QFETCH(QString, viewMode);
+        QFETCH(QString, visibility);
+        AdminFixture f;
+        f.signIn(f.ownerId);
+        auto* sheet = new NewBoardSheet(*f.app);
+        f.present(sheet);
+        auto* create = button(sheet, "create");
+        auto* name = sheet->findChild<QLineEdit*>("boardName");
+        name->setText(" \t ");
+        QVERIFY(!create->isEnabled());
+        QTest::keyClick(name, Qt::Key_Return);
+        QVERIFY(f.sent("POST", "/api/brevant/boards").isEmpty());
+        name->setText("  Launch  ");
+        QVERIFY(create->isEnabled());
+        sheet->findChild<QLineEdit*>("boardDescription")->setText("  for the launch ");
+        if (!viewMode.isEmpty())
+            choose(sheet->findChild<QComboBox*>("viewMode"), viewMode);
+        if (!visibility.isEmpty())
+            choose(sheet->findChild<QComboBox*>("visibility"), visibility);
+        QTest::keyClick(name, Qt::Key_Return);
+
+        QTRY_VERIFY(!f.host->isPresenting(sheet));
+        QCOMPARE(f.bodies("POST", "/api/brevant/boards"),
+                 QList<QJsonObject>{QJsonObject({{"name", "Launch"},
+                                                 {"description", "  for the launch "},
+                                                 {"viewMode", viewMode.isEmpty() ? "traditional" : viewMode},
+                                                 {"visibility", visibility.isEmpty() ? "private" : visibility}})});
+        QCOMPARE(f.app->boards().first().name, QStringLiteral("Launch"));
+        QCOMPARE(f.app->selectedBoardID(), std::optional(f.app->boards().first().id));
+    }
+
+    void newBoardFailureStaysUntilTheNextTry()
+    {
+        AdminFixture f;
+        f.signIn(f.ownerId);
+        f.server.route("POST", "/api/brevant/boards", [](const RecordedRequest&) {
+            return FakeService::errorReply(400, "Board names must be unique");
+        });
+        auto* sheet = new NewBoardSheet(*f.app);
+        f.present(sheet);
+        sheet->findChild<QLineEdit*>("boardName")->setText("Roadmap");
+        auto* create = sheet->findChild<BusyButton*>("create");
+        create->click();
+        QTRY_COMPARE(errorText(sheet), QStringLiteral("Board names must be unique"));
+        QVERIFY(f.host->isPresenting(sheet));
+        QCOMPARE(sheet->findChild<QLineEdit*>("boardName")->text(), QStringLiteral("Roadmap"));
+
+        auto gate = f.hold("POST", "/api/brevant/boards");
+        create->click();
+        QCOMPARE(errorText(sheet), QString());
+        QVERIFY(create->isBusy() && !create->isEnabled());
+        gate->open();
+        QTRY_VERIFY(!f.host->isPresenting(sheet));
+    }
+
+    // Closed while creating, then opened again: the late reply creates the
+    // board and leaves the new sheet alone.
+    void newBoardLateReplyClosesOnlyItsOwnSheet()
+    {
+        AdminFixture f;
+        f.signIn(f.ownerId);
+        auto gate = f.hold("POST", "/api/brevant/boards");
+        QPointer<NewBoardSheet> first = new NewBoardSheet(*f.app);
+        f.present(first);
+        first->findChild<QLineEdit*>("boardName")->setText("Launch");
+        first->createBoard();
+        QTRY_COMPARE(f.sent("POST", "/api/brevant/boards").size(), 1);
+        OverlayHost::dismiss(first);
+        QTRY_VERIFY(!first);
+        auto* second = new NewBoardSheet(*f.app);
+        f.present(second);
+        gate->open();
+        QTRY_COMPARE(f.app->boards().first().name, QStringLiteral("Launch"));
+        QTest::qWait(30);
+        QVERIFY(f.host->isPresenting(second));
+    }
+
+    // --- Column editor.
+
+    void columnTypesLockWithoutAPullRequestColumn()
+    {
+        AdminFixture f;
+        const QString todo = f.fake.addColumn(f.boardId, "To Do");
+        f.signIn(f.ownerId);
+        auto* sheet = new ColumnEditorSheet(*f.store, std::nullopt);
+        f.present(sheet);
+        auto* types = sheet->findChild<QComboBox*>("columnType");
+        auto* model = qobject_cast<QStandardItemModel*>(types->model());
+        auto lockedTitles = [&] {
+            QStringList out;
+            for (int i = 0; i < types->count(); ++i)
+                if (!model->item(i)->isEnabled())
+                    out.append(types->itemText(i));
+            return out;
+        };
+        QCOMPARE(lockedTitles(), QStringList({"PR Approved Column (Requires PR Column)",
+                                              "Address Issues Column (Requires PR Column)",
+                                              "PR Closed Column (Requires PR Column)",
+                                              "PR Merged Column (Requires PR Column)"}));
+        QCOMPARE(types->itemText(1), QStringLiteral("Pull Request Column"));
+        QCOMPARE(sheet->findChild<QLabel*>("columnTypeHelp")->text(),
+                 QStringLiteral("A plain list. Tasks only move when someone drags them."));
+        // A pull-request column arrives with a reload: the lock follows.
+        f.fake.addColumn(f.boardId, "Review", "pull_request");
+        awaitTask(f.store->refresh());
+        QCOMPARE(lockedTitles(), QStringList());
+        choose(types, "pr_merged");
+        QCOMPARE(sheet->findChild<QLabel*>("columnTypeHelp")->text(),
+                 QStringLiteral("Receives tasks automatically when their pull request is merged."));
+        Q_UNUSED(todo);
+    }
+
+    void columnEditorSendsItsFields()
+    {
+        AdminFixture f;
+        const QString review = f.fake.addColumn(f.boardId, "Review", "pull_request");
+        FakeColumn approved;
+        approved.boardId = f.boardId;
+        approved.name = "Approved";
+        approved.columnType = "pr_approved";
+        approved.color = "teal-ish"; // not one of the nine: kept as it is
+        const QString approvedId = f.fake.addColumn(approved);
+        f.signIn(f.ownerId);
+
+        // Adding a normal column: trimmed of spaces and tabs, no type key.
+        auto* add = new ColumnEditorSheet(*f.store, std::nullopt);
+        f.present(add);
+        QCOMPARE(button(add, "save")->text(), QStringLiteral("Add Column"));
+        QVERIFY(add->findChild<ColorSwatch*>("swatch-slate")->isChosen());
+        add->findChild<QLineEdit*>("columnName")->setText(" \tIdeas\t ");
+        add->findChild<ColorSwatch*>("swatch-amber")->click();
+        button(add, "save")->click();
+        QTRY_VERIFY(!f.host->isPresenting(add));
+        QCOMPARE(f.bodies("POST", "/api/brevant/columns"),
+                 QList<QJsonObject>{QJsonObject({{"boardId", f.boardId}, {"name", "Ideas"}, {"color", "amber"}})});
+
+        // Editing the approved column back into a normal one sends null.
+        Column column;
+        for (const Column& c : f.store->columns())
+            if (c.id == approvedId)
+                column = c;
+        auto* edit = new ColumnEditorSheet(*f.store, column);
+        f.present(edit);
+        QCOMPARE(button(edit, "save")->text(), QStringLiteral("Update"));
+        for (ColorSwatch* swatch : edit->findChildren<ColorSwatch*>())
+            QVERIFY(!swatch->isChosen());
+        choose(edit->findChild<QComboBox*>("columnType"), "");
+        button(edit, "save")->click();
+        QTRY_VERIFY(!f.host->isPresenting(edit));
+        QCOMPARE(f.bodies("PUT", "/api/brevant/columns"),
+                 QList<QJsonObject>{QJsonObject({{"id", approvedId},
+                                                 {"name", "Approved"},
+                                                 {"color", "teal-ish"},
+                                                 {"columnType", QJsonValue::Null}})});
+        Q_UNUSED(review);
+    }
+
+    // The lock is a courtesy: a pull-request column deleted elsewhere before
+    // the reload leaves the choice open, and the service's refusal shows.
+    void serviceRefusesAManagedColumnWithoutAPullRequestColumn()
+    {
+        AdminFixture f;
+        const QString review = f.fake.addColumn(f.boardId, "Review", "pull_request");
+        f.signIn(f.ownerId);
+        auto* sheet = new ColumnEditorSheet(*f.store, std::nullopt);
+        f.present(sheet);
+        f.fake.state.columns.removeIf([&](const FakeColumn& c) { return c.id == review; });
+        sheet->findChild<QLineEdit*>("columnName")->setText("Merged");
+        choose(sheet->findChild<QComboBox*>("columnType"), "pr_merged");
+        sheet->save();
+        QTRY_COMPARE(errorText(sheet), QStringLiteral("Add a Pull Request column before adding automatic columns"));
+        QVERIFY(f.host->isPresenting(sheet));
+        QVERIFY(button(sheet, "save")->isEnabled());
+    }
+
+    // --- Column deletion.
+
+    void deleteColumnTexts_data()
+    {
+        QTest::addColumn<int>("tasks");
+        QTest::addColumn<QString>("notice");
+        QTest::addColumn<QString>("action");
+        QTest::newRow("empty") << 0
+                               << "The column is empty. Any arrows and automation pointing at it are removed for "
+                                  "everyone."
+                               << "Delete Column";
+        QTest::newRow("one task") << 1
+                                  << "This column holds 1 task. A column can only be deleted once it's empty, so "
+                                     "choose where they go. Nothing is deleted except the column."
+                                  << "Move Tasks and Delete";
+        QTest::newRow("two tasks") << 2
+                                   << "This column holds 2 tasks. A column can only be deleted once it's empty, "
+                                      "so choose where they go. Nothing is deleted except the column."
+                                   << "Move Tasks and Delete";
+    }
+    void deleteColumnTexts()
+    {
+        QFETCH(int, tasks);
+        QFETCH(QString, notice);
+        QFETCH(QString, action);
+        AdminFixture f;
+        const QString todo = f.fake.addColumn(f.boardId, "To Do");
+        const QString done = f.fake.addColumn(f.boardId, "Done");
+        f.fake.addColumn(f.boardId, "Review", "pull_request");
+        f.fake.addColumn(f.boardId, "Merged", "pr_merged");
+        QStringList taskIds;
+        for (int i = 0; i < tasks; ++i)
+            taskIds.append(f.fake.addTask(f.boardId, todo, QString::number(i)));
+        f.signIn(f.ownerId);
+        Column column = f.store->columns().first();
+        auto* sheet = new DeleteColumnSheet(*f.store, column);
+        f.present(sheet);
+        QCOMPARE(sheet->findChild<QLabel*>("notice")->text(), notice);
+        auto* remove = button(sheet, "delete");
+        QCOMPARE(remove->text(), action);
+        auto* picker = sheet->findChild<QComboBox*>("moveTasksTo");
+        QCOMPARE(picker->isVisibleTo(sheet), tasks > 0);
+        QCOMPARE(remove->isEnabled(), tasks == 0);
+        if (tasks > 0) {
+            QStringList choices;
+            for (int i = 0; i < picker->count(); ++i)
+                choices.append(picker->itemText(i));
+            QCOMPARE(choices, QStringList({"Choose a column", "Done"}));
+            choose(picker, done);
+            QVERIFY(remove->isEnabled());
+        }
+        remove->click();
+        QTRY_VERIFY(!f.host->isPresenting(sheet));
+        QCOMPARE(f.bodies("PATCH", "/api/brevant/tasks").size(), tasks);
+        for (const QJsonObject& body : f.bodies("PATCH", "/api/brevant/tasks"))
+            QCOMPARE(body["columnId"].toString(), done);
+        QCOMPARE(f.sent("DELETE", "/api/brevant/columns").size(), 1);
+        QVERIFY(!f.fake.state.column(todo));
+        for (const QString& id : taskIds)
+            QCOMPARE(f.fake.state.task(id)->columnId, std::optional(done));
+    }
+
+    // A destination that a reload removes from the choices is dropped; tasks
+    // that arrive in an empty column turn the sheet into the move form.
+    void deleteColumnFollowsReloads()
+    {
+        AdminFixture f;
+        const QString todo = f.fake.addColumn(f.boardId, "To Do");
+        const QString done = f.fake.addColumn(f.boardId, "Done");
+        const QString later = f.fake.addColumn(f.boardId, "Later");
+        f.signIn(f.ownerId);
+        auto* sheet = new DeleteColumnSheet(*f.store, f.store->columns().first());
+        f.present(sheet);
+        auto* remove = button(sheet, "delete");
+        QCOMPARE(remove->text(), QStringLiteral("Delete Column"));
+
+        f.fake.addTask(f.boardId, todo, "Arrived");
+        awaitTask(f.store->refresh());
+        QCOMPARE(remove->text(), QStringLiteral("Move Tasks and Delete"));
+        QVERIFY(!remove->isEnabled());
+        auto* picker = sheet->findChild<QComboBox*>("moveTasksTo");
+        choose(picker, done);
+        QVERIFY(remove->isEnabled());
+
+        // "Done" is deleted elsewhere; "Later" becomes a pull-request column.
+        f.fake.state.columns.removeIf([&](const FakeColumn& c) { return c.id == done; });
+        f.fake.state.column(later)->columnType = "pull_request";
+        awaitTask(f.store->refresh());
+        QCOMPARE(picker->currentIndex(), 0);
+        QCOMPARE(picker->count(), 1);
+        QVERIFY(!remove->isEnabled());
+        sheet->confirm();
+        QTest::qWait(30);
+        QVERIFY(f.sent("PATCH", "/api/brevant/tasks").isEmpty());
+        QVERIFY(f.sent("DELETE", "/api/brevant/columns").isEmpty());
+    }
+
+    void deleteColumnFailureReloadsAndStays()
+    {
+        AdminFixture f;
+        const QString todo = f.fake.addColumn(f.boardId, "To Do");
+        const QString done = f.fake.addColumn(f.boardId, "Done");
+        f.fake.addTask(f.boardId, todo, "One");
+        f.fake.addTask(f.boardId, todo, "Two");
+        f.signIn(f.ownerId);
+        f.server.route("DELETE", "/api/brevant/columns",
+                       [](const RecordedRequest&) { return FakeService::errorReply(500, "Column is locked"); });
+        auto* sheet = new DeleteColumnSheet(*f.store, f.store->columns().first());
+        f.present(sheet);
+        choose(sheet->findChild<QComboBox*>("moveTasksTo"), done);
+        button(sheet, "delete")->click();
+        QTRY_COMPARE(errorText(sheet), QStringLiteral("Column is locked"));
+        // Both tasks moved before the refusal: the sheet shows the empty column.
+        QTRY_COMPARE(button(sheet, "delete")->text(), QStringLiteral("Delete Column"));
+        QTRY_VERIFY(button(sheet, "delete")->isEnabled());
+        QVERIFY(f.host->isPresenting(sheet));
+    }
+
+    // --- Labels.
+
+    void labelChipLook_data()
+    {
+        QTest::addColumn<std::optional<QString>>("name");
+        QTest::addColumn<std::optional<QString>>("color");
+        QTest::addColumn<qreal>("zoom");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("accentFill");
+        QTest::addColumn<bool>("blackText");
+        const std::optional<QString> none;
+        QTest::newRow("no name") << none << std::optional<QString>("#22c55e") << 1.0 << "Label" << false << false;
+        QTest::newRow("empty name") << std::optional<QString>("") << none << 1.0 << "" << true << false;
+        QTest::newRow("white, mixed case") << std::optional<QString>("Docs") << std::optional<QString>("#FfFfFf")
+                                           << 0.5 << "Docs" << false << true;
+        QTest::newRow("white without hash") << std::optional<QString>("Docs") << std::optional<QString>("ffffff")
+                                            << 2.0 << "Docs" << false << false;
+        QTest::newRow("short form") << std::optional<QString>("Bug") << std::optional<QString>("#fff") << 1.0
+                                    << "Bug" << true << false;
+        QTest::newRow("colour word") << std::optional<QString>("Bug") << std::optional<QString>("red") << 1.0
+                                     << "Bug" << true << false;
+    }
+    void labelChipLook()
+    {
+        QFETCH(std::optional<QString>, name);
+        QFETCH(std::optional<QString>, color);
+        QFETCH(qreal, zoom);
+        QFETCH(QString, text);
+        QFETCH(bool, accentFill);
+        QFETCH(bool, blackText);
+        TaskLabel label{QStringLiteral("l"), name, color};
+        const LabelChip::Look look = LabelChip::look(label, zoom, QApplication::palette());
+        QCOMPARE(look.text, text);
+        QCOMPARE(look.font.pixelSize(), qRound(10 * zoom));
+        QCOMPARE(look.horizontalPadding, 7 * zoom);
+        QCOMPARE(look.verticalPadding, 2 * zoom);
+        QCOMPARE(look.fill == Theme::primary(QApplication::palette()), accentFill);
+        QCOMPARE(look.textColor, blackText ? QColor(Qt::black) : QColor(Qt::white));
+    }
+
+    void labelManagerCreatesEditsAndDeletes()
+    {
+        AdminFixture f;
+        const QString bug = f.fake.addLabel(f.boardId, "Bug", "#ef4444");
+        f.signIn(f.ownerId);
+        // A label without a colour, as an older service sent it.
+        f.fake.state.label(bug)->color = QString();
+        awaitTask(f.store->refresh());
+        auto* sheet = new LabelManagerSheet(*f.store);
+        f.showPage(sheet);
+        auto* name = sheet->findChild<QLineEdit*>("labelName");
+        auto* commit = button(sheet, "commit");
+        QCOMPARE(commit->text(), QStringLiteral("Create"));
+        QVERIFY(!button(sheet, "cancelEdit")->isVisibleTo(sheet));
+        name->setText("  \t ");
+        QVERIFY(!commit->isEnabled());
+
+        // Create: trimmed, in the chosen colour, one request for a double click.
+        name->setText("  Ops\t");
+        sheet->findChild<ColorSwatch*>("swatch-#3b82f6")->click();
+        commit->click();
+        commit->click();
+        sheet->save();
+        QTRY_COMPARE(name->text(), QString());
+        QCOMPARE(f.bodies("POST", "/api/brevant/labels"),
+                 QList<QJsonObject>{QJsonObject({{"boardId", f.boardId}, {"name", "Ops"}, {"color", "#3b82f6"}})});
+        QTRY_COMPARE(f.store->labels().size(), 2);
+        QVERIFY(sheet->findChild<ColorSwatch*>("swatch-#ef4444")->isChosen());
+
+        // Edit the label without a colour: the first swatch; a refusal keeps
+        // the editor as it is.
+        QWidget* row = sheet->findChild<QWidget*>("labelRow-" + bug);
+        QTRY_VERIFY((row = sheet->findChild<QWidget*>("labelRow-" + bug)));
+        button(row, "edit")->click();
+        QCOMPARE(name->text(), QStringLiteral("Bug"));
+        QCOMPARE(commit->text(), QStringLiteral("Save"));
+        QVERIFY(sheet->findChild<ColorSwatch*>("swatch-#ef4444")->isChosen());
+        f.server.route("PUT", "/api/brevant/labels",
+                       [](const RecordedRequest&) { return FakeService::errorReply(409, "Name taken"); });
+        name->setText("Bugs");
+        commit->click();
+        QTRY_COMPARE(errorText(sheet), QStringLiteral("Name taken"));
+        QCOMPARE(name->text(), QStringLiteral("Bugs"));
+        QCOMPARE(commit->text(), QStringLiteral("Save"));
+
+        // Delete asks nothing and leaves the editor and the error alone.
+        button(row, "delete")->click();
+        QTRY_VERIFY(!f.fake.state.label(bug));
+        QCOMPARE(errorText(sheet), QStringLiteral("Name taken"));
+        QCOMPARE(commit->text(), QStringLiteral("Save"));
+    }
+
+    // A save that succeeds after the user moved on leaves the new entry.
+    void labelManagerLateSuccessKeepsNewerEdits()
+    {
+        AdminFixture f;
+        f.signIn(f.ownerId);
+        auto gate = f.hold("POST", "/api/brevant/labels");
+        auto* sheet = new LabelManagerSheet(*f.store);
+        f.showPage(sheet);
+        auto* name = sheet->findChild<QLineEdit*>("labelName");
+        name->setText("Ops");
+        sheet->save();
+        QTRY_COMPARE(f.sent("POST", "/api/brevant/labels").size(), 1);
+        QVERIFY(!button(sheet, "commit")->isEnabled());
+        name->setText("Next one");
+        gate->open();
+        QTRY_COMPARE(f.store->labels().size(), 1);
+        QTRY_VERIFY(button(sheet, "commit")->isEnabled());
+        QCOMPARE(name->text(), QStringLiteral("Next one"));
+    }
+
+    // --- Share sheet.
+
+    void shareSheetForOwnersAndMembers_data()
+    {
+        QTest::addColumn<bool>("owner");
+        QTest::newRow("owner") << true;
+        QTest::newRow("member") << false;
+    }
+    void shareSheetForOwnersAndMembers()
+    {
+        QFETCH(bool, owner);
+        AdminFixture f;
+        f.signIn(owner ? f.ownerId : f.memberId);
+        auto* sheet = new ShareBoardSheet(*f.app, f.boardId);
+        f.present(sheet);
+        const QUrl link = *f.app->shareURL(f.board());
+        QCOMPARE(sheet->findChild<QLineEdit*>("inviteLink")->text(), link.toString(QUrl::FullyEncoded));
+        QCOMPARE(sheet->findChild<QLabel*>("note")->text(),
+                 QStringLiteral("Anyone with this link can join Roadmap as a member."));
+        QCOMPARE(button(sheet, "resetLink")->isVisibleTo(sheet), owner);
+
+        button(sheet, "copy")->click();
+        QCOMPARE(QGuiApplication::clipboard()->text(), link.toString(QUrl::FullyEncoded));
+        QCOMPARE(button(sheet, "copy")->text(), QStringLiteral("Copied"));
+
+        button(sheet, "email")->click();
+        QCOMPARE(f.opened.size(), 1);
+        QCOMPARE(QUrlQuery(f.opened.first().query(QUrl::FullyEncoded)).queryItemValue("body", QUrl::FullyDecoded),
+                 QStringLiteral("You've been invited to join the board \"Roadmap\".\n\nClick the link below to "
+                                "join:\n") +
+                     link.toString(QUrl::FullyEncoded));
+        if (!owner)
+            return;
+
+        // Reset, confirmed: the new link shows and the old one is gone.
+        button(sheet, "resetLink")->click();
+        confirm(f.window.get());
+        QTRY_COMPARE(sheet->findChild<QLabel*>("message")->text(),
+                     QStringLiteral("Invite link reset. Copy the new link to share it."));
+        const QString token = *f.fake.state.board(f.boardId)->shareToken;
+        QVERIFY(token != QStringLiteral("tok"));
+        QVERIFY(sheet->findChild<QLineEdit*>("inviteLink")->text().endsWith("token=" + token));
+    }
+
+    void shareSheetWithoutALink()
+    {
+        AdminFixture f;
+        f.fake.state.board(f.otherBoardId)->shareToken = QString();
+        f.signIn(f.ownerId);
+        auto* sheet = new ShareBoardSheet(*f.app, f.otherBoardId);
+        f.present(sheet);
+        QVERIFY(sheet->findChild<QWidget*>("noInviteLink")->isVisibleTo(sheet));
+        QVERIFY(!sheet->findChild<QLineEdit*>("inviteLink")->isVisibleTo(sheet));
+        // The board's link arrives with a reload of the list.
+        f.fake.state.board(f.otherBoardId)->shareToken = "fresh";
+        awaitTask(f.app->loadBoards());
+        QVERIFY(sheet->findChild<QLineEdit*>("inviteLink")->isVisibleTo(sheet));
+        // The board leaves the list.
+        QList<Board> boards = f.app->boards();
+        boards.removeIf([&](const Board& b) { return b.id == f.otherBoardId; });
+        f.app->setBoards(boards);
+        QVERIFY(sheet->findChild<QWidget*>("noInviteLink")->isVisibleTo(sheet));
+    }
+
+    void shareSheetShowsARefusedReset()
+    {
+        AdminFixture f;
+        f.signIn(f.ownerId);
+        // The list still says owner, but the service no longer does.
+        f.fake.state.board(f.boardId)->ownerUserId = f.memberId;
+        f.fake.state.board(f.boardId)->members.first().role = "member";
+        auto* sheet = new ShareBoardSheet(*f.app, f.boardId);
+        f.present(sheet);
+        sheet->resetLink();
+        QTRY_COMPARE(errorText(sheet), QStringLiteral("Only the board owner can do that"));
+        QCOMPARE(f.app->shareURL(f.board())->query(), QStringLiteral("token=tok"));
+        QVERIFY(button(sheet, "resetLink")->isEnabled());
+    }
+};
+
+QTEST_MAIN(TestAdminSheets)
+#include "tst_AdminSheets.moc"
