@@ -71,6 +71,15 @@ QList<Task> OpenPullRequestState::candidates() const
     return out;
 }
 
+QString OpenPullRequestState::taskTitle(const QString& taskId) const
+{
+    if (m_store)
+        for (const Task& task : m_store->tasks())
+            if (task.id == taskId)
+                return task.title;
+    return {};
+}
+
 QString OpenPullRequestState::noun() const
 {
     return isGitLab() ? QStringLiteral("Merge Request") : QStringLiteral("Pull Request");

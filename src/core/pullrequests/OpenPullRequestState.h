@@ -64,6 +64,8 @@ public:
     QList<GitHubRepo> repoOptions() const;
     // The board's tasks without a linked request.
     QList<Task> candidates() const;
+    // The title of a task of the board; empty when there is none with that id.
+    QString taskTitle(const QString& taskId) const;
     // "Merge Request" or "Pull Request".
     QString noun() const;
     // Create is offered: not busy, no upload running, a title besides spaces

@@ -37,7 +37,8 @@ struct Choice {
 // Fills a picker with `choices` after its empty first item, and selects
 // `current`. A value missing from the list stays visible, marked, rather than
 // being hidden behind another item.
-void setChoices(QComboBox* box, const QString& emptyLabel, const QList<Choice>& choices, const QString& current)
+void setChoices(QComboBox* box, const QString& emptyLabel, const QList<Choice>& choices, const QString& current,
+                const QString& currentLabel = {})
 {
     QList<Choice> all{{emptyLabel, QString()}};
     all.append(choices);
@@ -45,7 +46,7 @@ void setChoices(QComboBox* box, const QString& emptyLabel, const QList<Choice>& 
     for (const Choice& c : choices)
         found = found || c.value == current;
     if (!found)
-        all.append({current + QStringLiteral(" (not in the list)"), current});
+        all.append({(currentLabel.isEmpty() ? current : currentLabel) + QStringLiteral(" (not in the list)"), current});
 
     bool same = box->count() == all.size();
     for (int i = 0; same && i < all.size(); ++i)
@@ -416,7 +417,7 @@ void OpenPullRequestPage::sync()
     QList<Choice> tasks;
     for (const Task& task : s.candidates())
         tasks.append({task.title, task.id});
-    setChoices(m_task, QStringLiteral("No task"), tasks, s.taskId());
+    setChoices(m_task, QStringLiteral("No task"), tasks, s.taskId(), s.taskTitle(s.taskId()));
 
     if (m_title->text() != s.title())
         m_title->setText(s.title());

@@ -50,7 +50,10 @@ void PullRequestPickerFace::openMenu()
 {
     if (!isEnabled())
         return;
+    // One menu at a time: an earlier one still waiting for deletion goes now.
+    delete m_menu;
     auto* menu = new QMenu(this);
+    m_menu = menu;
     menu->setObjectName(QStringLiteral("pullRequestMenu"));
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->setMinimumWidth(width());

@@ -2,10 +2,10 @@
 
 #include "ui/pullrequests/FieldSurface.h"
 
+#include <QMenu>
+#include <QPointer>
 #include <QString>
 #include <functional>
-
-class QMenu;
 
 namespace zelvane {
 
@@ -38,6 +38,7 @@ private:
     QString m_title;
     bool m_placeholder = true;
     std::function<void(QMenu*)> m_fill;
+    QPointer<QMenu> m_menu;
 };
 
 } // namespace zelvane
