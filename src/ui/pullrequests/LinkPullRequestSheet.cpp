@@ -13,7 +13,6 @@
 
 #include <QHBoxLayout>
 #include <QJsonObject>
-#include <QKeyEvent>
 #include <QListWidget>
 #include <QVBoxLayout>
 
@@ -53,7 +52,7 @@ QString trimHashes(const QString& text)
 
 LinkPullRequestSheet::LinkPullRequestSheet(APIClient& api, BoardStore& store, Board board, Task task,
                                            QWidget* parent)
-    : QWidget(parent),
+    : PullRequestSheet(parent),
       m_api(api),
       m_store(&store),
       m_board(std::move(board)),
@@ -124,9 +123,10 @@ LinkPullRequestSheet::LinkPullRequestSheet(APIClient& api, BoardStore& store, Bo
     layout->addLayout(buttons);
 
     connect(m_entry, &QLineEdit::textChanged, this, &LinkPullRequestSheet::updateLink);
-    connect(m_cancel, &QAbstractButton::clicked, this, &LinkPullRequestSheet::close);
+    connect(m_cancel, &QAbstractButton::clicked, this, &LinkPullRequestSheet::dismiss);
     connect(m_link, &QAbstractButton::clicked, this, &LinkPullRequestSheet::link);
     setFocusProxy(m_entry);
+    setDefaultButton(m_link);
     updateLink();
 }
 
@@ -173,29 +173,11 @@ LinkPullRequestSheet::Resolved LinkPullRequestSheet::resolve(const QString& entr
     return {trimmed, std::nullopt};
 }
 
-void LinkPullRequestSheet::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    if (m_appeared)
-        return;
-    m_appeared = true;
-    loadPulls();
-}
 
-void LinkPullRequestSheet::keyPressEvent(QKeyEvent* event)
+
+void LinkPullRequestSheet::appeared()
 {
-    if (event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier) {
-        if (event->key() == Qt::Key_Escape) {
-            close();
-            return;
-        }
-        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-            if (m_link->isEnabled())
-                link();
-            return;
-        }
-    }
-    QWidget::keyPressEvent(event);
+    loadPulls();
 }
 
 void LinkPullRequestSheet::loadPulls()
@@ -291,16 +273,11 @@ void LinkPullRequestSheet::link()
             self->setSaving(false);
             co_return;
         }
-        self->close();
+        self->dismiss();
         if (self)
             self->setSaving(false);
     }(this, m_store, m_task.id, fields));
 }
 
-void LinkPullRequestSheet::close()
-{
-    if (!OverlayHost::dismiss(this))
-        hide();
-}
 
 } // namespace zelvane

@@ -6,7 +6,7 @@
 #include "core/pullrequests/PullOption.h"
 
 #include <QPointer>
-#include <QWidget>
+#include "ui/pullrequests/PullRequestSheet.h"
 #include <optional>
 
 class QListWidget;
@@ -26,7 +26,7 @@ class ZVTextField;
 // `prUrl` through the board's store, which reloads the board.
 //
 // Closing the sheet while the link is saved does not stop the save.
-class LinkPullRequestSheet : public QWidget {
+class LinkPullRequestSheet : public PullRequestSheet {
     Q_OBJECT
 
 public:
@@ -54,14 +54,12 @@ public:
     QSize sizeHint() const override;
 
 protected:
-    void showEvent(QShowEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
+    void appeared() override;
 
 private:
     void loadPulls();
     void rebuildList();
     void link();
-    void close();
     void setSaving(bool saving);
     void setError(const std::optional<QString>& error);
     void updateLink();
@@ -73,7 +71,6 @@ private:
     std::optional<BoardRepo> m_repo;
     QList<PullOption> m_pulls;
     bool m_saving = false;
-    bool m_appeared = false;
 
     ZVTextField* m_entry;
     ZVTextField* m_search = nullptr;

@@ -11,7 +11,6 @@
 
 #include <QFontDatabase>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QPointer>
 #include <QVBoxLayout>
 
@@ -35,7 +34,7 @@ bool blank(const QString& text)
 
 MergeVerificationSheet::MergeVerificationSheet(Task task, std::function<void()> onVerified, APIClient& api,
                                                QWidget* parent)
-    : QWidget(parent), m_task(std::move(task)), m_onVerified(std::move(onVerified)), m_api(api)
+    : PullRequestSheet(parent), m_task(std::move(task)), m_onVerified(std::move(onVerified)), m_api(api)
 {
     setObjectName(QStringLiteral("mergeVerificationSheet"));
     auto* layout = new QVBoxLayout(this);
@@ -84,6 +83,7 @@ MergeVerificationSheet::MergeVerificationSheet(Task task, std::function<void()> 
     connect(m_cancel, &QAbstractButton::clicked, this, &MergeVerificationSheet::cancel);
     connect(m_verify, &QAbstractButton::clicked, this, &MergeVerificationSheet::verify);
     setFocusProxy(m_code);
+    setDefaultButton(m_verify);
     update();
 }
 
@@ -109,29 +109,11 @@ QSize MergeVerificationSheet::sizeHint() const
     return {420, heightForWidth(420) > 0 ? heightForWidth(420) : QWidget::sizeHint().height()};
 }
 
-void MergeVerificationSheet::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    if (m_appeared)
-        return;
-    m_appeared = true;
-    send();
-}
 
-void MergeVerificationSheet::keyPressEvent(QKeyEvent* event)
+
+void MergeVerificationSheet::appeared()
 {
-    if (event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier) {
-        if (event->key() == Qt::Key_Escape) {
-            cancel();
-            return;
-        }
-        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-            if (m_verify->isEnabled())
-                verify();
-            return;
-        }
-    }
-    QWidget::keyPressEvent(event);
+    send();
 }
 
 void MergeVerificationSheet::setWorking(bool working)
@@ -198,7 +180,7 @@ void MergeVerificationSheet::verify()
             co_return;
         }
         const std::function<void()> onVerified = self->m_onVerified;
-        self->close();
+        self->dismiss();
         if (onVerified)
             onVerified();
         if (self)
@@ -219,13 +201,8 @@ void MergeVerificationSheet::cancel()
             // The sheet is gone already; the service lets the code expire.
         }
     }(m_api, m_task.id));
-    close();
+    dismiss();
 }
 
-void MergeVerificationSheet::close()
-{
-    if (!OverlayHost::dismiss(this))
-        hide();
-}
 
 } // namespace zelvane

@@ -2,7 +2,7 @@
 
 #include "core/model/Task.h"
 
-#include <QWidget>
+#include "ui/pullrequests/PullRequestSheet.h"
 #include <functional>
 
 namespace zelvane {
@@ -20,7 +20,7 @@ class ZVTextField;
 // "Cancel" (and Escape) closes at once and tells the service, once, that the
 // verification was given up. A verification that succeeds after the sheet was
 // cancelled or closed runs nothing. Clicking outside does not close it.
-class MergeVerificationSheet : public QWidget {
+class MergeVerificationSheet : public PullRequestSheet {
     Q_OBJECT
 
 public:
@@ -33,14 +33,13 @@ public:
     QSize sizeHint() const override;
 
 protected:
-    void showEvent(QShowEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
+    void appeared() override;
+    void cancelled() override { cancel(); }
 
 private:
     void send();
     void verify();
     void cancel();
-    void close();
     void setWorking(bool working);
     void setError(const std::optional<QString>& error);
     void update();
@@ -51,7 +50,6 @@ private:
     bool m_sent = false;
     bool m_working = false;
     bool m_cancelled = false;
-    bool m_appeared = false;
 
     ThemedLabel* m_instruction;
     ZVTextField* m_code;
