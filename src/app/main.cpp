@@ -1,6 +1,7 @@
 #include "core/platform/AppVersion.h"
 #include "core/platform/SingleInstance.h"
 #include "ui/account/AccountParts.h"
+#include "ui/pullrequests/PullRequestParts.h"
 #include "ui/shell/ContentViewParts.h"
 #include "ui/shell/MainWindow.h"
 #include "ui/shell/ZelvaneApp.h"
@@ -25,6 +26,7 @@ int main(int argc, char* argv[])
         return 0;
 
     installAccountParts(ContentViewParts::installed());
+    installPullRequestParts(ContentViewParts::installed());
     ZelvaneApp app;
     QObject::connect(&instance, &SingleInstance::urlReceived, &app, [&app](const QUrl& url) {
         if (!url.isEmpty())
