@@ -13,13 +13,13 @@
 #include "ui/kit/ZVSpinner.h"
 #include "ui/kit/ZVSymbol.h"
 #include "ui/kit/ZVTextField.h"
+#include "ui/markdown/MarkdownEditor.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -252,14 +252,13 @@ void OpenPullRequestPage::buildForm(QVBoxLayout* column)
     fields->addWidget(m_title);
     connect(m_title, &QLineEdit::textEdited, m_state, &OpenPullRequestState::setTitle);
 
-    // The markdown editor takes this place once it exists; until then a plain
-    // text editor holds the description.
-    m_body = new QPlainTextEdit(m_connected);
+    MarkdownEditor::Options editor;
+    editor.placeholder = QStringLiteral("Describe the change");
+    m_body = new MarkdownEditor(editor, m_connected, &m_app.api());
     m_body->setObjectName(QStringLiteral("body"));
-    m_body->setPlaceholderText(QStringLiteral("Describe the change"));
-    m_body->setMinimumHeight(120);
     fields->addWidget(m_body);
-    connect(m_body, &QPlainTextEdit::textChanged, this, [this] { m_state->setBodyText(m_body->toPlainText()); });
+    connect(m_body, &MarkdownEditor::textChanged, m_state, &OpenPullRequestState::setBodyText);
+    connect(m_body, &MarkdownEditor::uploadingChanged, m_state, &OpenPullRequestState::setUploading);
 
     m_draft = new QCheckBox(QStringLiteral("Create as draft"), m_connected);
     m_draft->setObjectName(QStringLiteral("draft"));
@@ -421,10 +420,8 @@ void OpenPullRequestPage::sync()
 
     if (m_title->text() != s.title())
         m_title->setText(s.title());
-    if (m_body->toPlainText() != s.bodyText()) {
-        const QSignalBlocker block(m_body);
-        m_body->setPlainText(s.bodyText());
-    }
+    if (m_body->text() != s.bodyText())
+        m_body->setText(s.bodyText());
     if (m_draft->isChecked() != s.draft()) {
         const QSignalBlocker block(m_draft);
         m_draft->setChecked(s.draft());

@@ -8,12 +8,12 @@
 class QCheckBox;
 class QComboBox;
 class QLabel;
-class QPlainTextEdit;
 class QVBoxLayout;
 
 namespace zelvane {
 
 class AppState;
+class MarkdownEditor;
 class BoardStore;
 class OpenPullRequestState;
 class ThemedLabel;
@@ -76,7 +76,7 @@ private:
     QList<ThemedLabel*> m_commitLines;
     QComboBox* m_task = nullptr;
     ZVTextField* m_title = nullptr;
-    QPlainTextEdit* m_body = nullptr;
+    MarkdownEditor* m_body = nullptr;
     QCheckBox* m_draft = nullptr;
     ThemedLabel* m_error = nullptr;
     ZVButton* m_create = nullptr;
