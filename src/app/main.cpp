@@ -4,6 +4,7 @@
 #include "ui/board/BoardView.h"
 #include "ui/notifications/NotificationBellButton.h"
 #include "ui/admin/AdminParts.h"
+#include "ui/pullrequests/PullRequestParts.h"
 #include "ui/shell/ContentViewParts.h"
 #include "core/session/Keychain.h"
 #include "ui/shell/MainWindow.h"
@@ -41,6 +42,7 @@ int main(int argc, char* argv[])
     installTaskPanels(ContentViewParts::installed());
     FullTaskView::install();
     installAdminParts(ContentViewParts::installed());
+    installPullRequestParts(ContentViewParts::installed());
     ZelvaneApp app;
     QObject::connect(&instance, &SingleInstance::urlReceived, &app, [&app](const QUrl& url) {
         if (!url.isEmpty())

@@ -31,6 +31,7 @@ const QHash<QString, QString>& symbolTable()
         {QStringLiteral("checkmark.square.fill"), QStringLiteral("checkbox-marked")},
         {QStringLiteral("square"), QStringLiteral("checkbox-blank-outline")},
         {QStringLiteral("chevron.down"), QStringLiteral("chevron-down")},
+        {QStringLiteral("clock"), QStringLiteral("clock")},
         {QStringLiteral("chevron.up"), QStringLiteral("chevron-up")},
         {QStringLiteral("chevron.left"), QStringLiteral("chevron-left")},
         {QStringLiteral("chevron.right"), QStringLiteral("chevron-right")},

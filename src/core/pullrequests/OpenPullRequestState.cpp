@@ -1,0 +1,362 @@
+#include "core/pullrequests/OpenPullRequestState.h"
+
+#include "core/api/APIError.h"
+#include "core/board/BoardStore.h"
+#include "core/pullrequests/PullRequestService.h"
+#include "core/pullrequests/PullRequestTasks.h"
+#include "core/session/AppState.h"
+
+#include <QJsonObject>
+
+namespace zelvane {
+
+namespace {
+
+bool blankTitle(const QString& text)
+{
+    for (const QChar c : text)
+        if (c != u' ' && c != u'\t')
+            return false;
+    return true;
+}
+
+} // namespace
+
+OpenPullRequestState::OpenPullRequestState(AppState& app, BoardStore* store, Board board, QObject* parent)
+    : QObject(parent), m_app(app), m_store(store), m_board(std::move(board))
+{
+    connect(&m_app, &AppState::pendingOpenPRTaskIdChanged, this, &OpenPullRequestState::takePendingTask);
+    connect(&m_app, &AppState::githubStatusChanged, this, &OpenPullRequestState::changed);
+    connect(&m_app, &AppState::gitlabStatusChanged, this, &OpenPullRequestState::changed);
+    connect(&m_app, &AppState::reposChanged, this, &OpenPullRequestState::changed);
+    connect(&m_app, &AppState::gitlabReposChanged, this, &OpenPullRequestState::changed);
+    if (m_store)
+        connect(m_store, &BoardStore::tasksChanged, this, &OpenPullRequestState::changed);
+}
+
+OpenPullRequestState::~OpenPullRequestState() = default;
+
+std::optional<BoardRepo> OpenPullRequestState::locked() const
+{
+    return BoardRepo::parse(m_board.githubRepo);
+}
+
+bool OpenPullRequestState::connected() const
+{
+    const std::optional<GitHubStatus>& status = isGitLab() ? m_app.gitlabStatus() : m_app.githubStatus();
+    return status && status->connected;
+}
+
+QList<GitHubRepo> OpenPullRequestState::repoOptions() const
+{
+    const QList<GitHubRepo>& all = isGitLab() ? m_app.gitlabRepos() : m_app.repos();
+    if (m_repoSearch.isEmpty())
+        return all;
+    const QString q = m_repoSearch.toLower();
+    QList<GitHubRepo> out;
+    for (const GitHubRepo& repo : all)
+        if (repo.displayName().toLower().contains(q))
+            out.append(repo);
+    return out;
+}
+
+QList<Task> OpenPullRequestState::candidates() const
+{
+    QList<Task> out;
+    if (!m_store)
+        return out;
+    for (const Task& task : m_store->tasks())
+        if (!task.prUrl || task.prUrl->isEmpty())
+            out.append(task);
+    return out;
+}
+
+QString OpenPullRequestState::taskTitle(const QString& taskId) const
+{
+    if (m_store)
+        for (const Task& task : m_store->tasks())
+            if (task.id == taskId)
+                return task.title;
+    return {};
+}
+
+QString OpenPullRequestState::noun() const
+{
+    return isGitLab() ? QStringLiteral("Merge Request") : QStringLiteral("Pull Request");
+}
+
+bool OpenPullRequestState::canCreate() const
+{
+    return !m_working && !m_uploading && !blankTitle(m_title) && !m_head.isEmpty() && !m_base.isEmpty() &&
+           m_head != m_base && !(m_compare && m_compare->aheadBy == 0);
+}
+
+void OpenPullRequestState::prepare()
+{
+    if (const std::optional<BoardRepo> repo = locked()) {
+        m_provider = repo->isGitLab ? QStringLiteral("gitlab") : QStringLiteral("github");
+        m_repoName = repo->path;
+    }
+    takePendingTask();
+    emit changed();
+    detachTask([](QPointer<OpenPullRequestState> self, AppState* app) -> QCoro::Task<void> {
+        QPointer<AppState> guard(app);
+        co_await app->refreshGitHub();
+        if (!guard)
+            co_return;
+        co_await app->refreshGitLab();
+        if (self && !self->m_repoName.isEmpty())
+            self->loadBranches();
+    }(this, &m_app));
+}
+
+void OpenPullRequestState::takePendingTask()
+{
+    const std::optional<QString> pending = m_app.pendingOpenPRTaskId();
+    if (!pending)
+        return;
+    m_app.setPendingOpenPRTaskId(std::nullopt);
+    setTaskId(*pending);
+}
+
+void OpenPullRequestState::chooseProvider(const QString& provider)
+{
+    if (provider == m_provider)
+        return;
+    m_provider = provider;
+    m_repoName.clear();
+    m_branches.clear();
+    m_base.clear();
+    m_head.clear();
+    m_compare.reset();
+    emit changed();
+}
+
+void OpenPullRequestState::chooseRepository(const QString& repoName)
+{
+    if (repoName == m_repoName)
+        return;
+    m_repoName = repoName;
+    loadBranches();
+    // The comparison was of the other repository.
+    runCompare();
+    emit changed();
+}
+
+void OpenPullRequestState::setRepoSearch(const QString& text)
+{
+    if (text == m_repoSearch)
+        return;
+    m_repoSearch = text;
+    emit changed();
+}
+
+void OpenPullRequestState::setHead(const QString& head)
+{
+    if (head == m_head)
+        return;
+    m_head = head;
+    runCompare();
+    emit changed();
+}
+
+void OpenPullRequestState::setBase(const QString& base)
+{
+    if (base == m_base)
+        return;
+    m_base = base;
+    runCompare();
+    emit changed();
+}
+
+void OpenPullRequestState::setTitle(const QString& title)
+{
+    if (title == m_title)
+        return;
+    m_title = title;
+    emit changed();
+}
+
+void OpenPullRequestState::setBodyText(const QString& text)
+{
+    if (text == m_bodyText)
+        return;
+    m_bodyText = text;
+    emit changed();
+}
+
+void OpenPullRequestState::setDraft(bool draft)
+{
+    if (draft == m_draft)
+        return;
+    m_draft = draft;
+    emit changed();
+}
+
+void OpenPullRequestState::setTaskId(const QString& taskId)
+{
+    if (taskId == m_taskId)
+        return;
+    m_taskId = taskId;
+    applyTask();
+    emit changed();
+}
+
+void OpenPullRequestState::setUploading(bool uploading)
+{
+    if (uploading == m_uploading)
+        return;
+    m_uploading = uploading;
+    emit changed();
+}
+
+void OpenPullRequestState::applyTask()
+{
+    if (!m_store)
+        return;
+    for (const Task& task : m_store->tasks()) {
+        if (task.id != m_taskId)
+            continue;
+        // What the user typed already is never replaced.
+        if (m_title.isEmpty())
+            m_title = task.title;
+        if (m_bodyText.isEmpty())
+            m_bodyText = task.description.value_or(QString());
+        return;
+    }
+}
+
+void OpenPullRequestState::loadBranches()
+{
+    if (m_repoName.isEmpty())
+        return;
+    detachTask([](QPointer<OpenPullRequestState> self, APIClient& api, bool gitLab,
+              QString repo) -> QCoro::Task<void> {
+        std::optional<BranchesResponse> reply;
+        std::optional<QString> failure;
+        try {
+            PullRequestService service(api);
+            reply = co_await service.branches(gitLab, repo);
+        } catch (const APIError& error) {
+            failure = error.description();
+        }
+        // A list for a provider or repository no longer chosen is dropped.
+        if (!self || self->isGitLab() != gitLab || self->m_repoName != repo)
+            co_return;
+        if (failure) {
+            self->m_errorText = failure;
+        } else {
+            self->m_branches.clear();
+            for (const BranchName& branch : reply->branches)
+                self->m_branches.append(branch.name);
+            if (self->m_base.isEmpty())
+                self->setBase(reply->defaultBranch.value_or(QString()));
+        }
+        emit self->changed();
+    }(this, m_app.api(), isGitLab(), m_repoName));
+}
+
+void OpenPullRequestState::runCompare()
+{
+    m_compare.reset();
+    if (m_head.isEmpty() || m_base.isEmpty() || m_head == m_base || m_repoName.isEmpty())
+        return;
+    detachTask([](QPointer<OpenPullRequestState> self, APIClient& api, bool gitLab, QString repo, QString base,
+              QString head) -> QCoro::Task<void> {
+        std::optional<CompareResponse> result;
+        try {
+            PullRequestService service(api);
+            result = co_await service.compare(gitLab, repo, base, head);
+        } catch (const APIError&) {
+            // A failed comparison is no comparison; it holds nothing back.
+        }
+        // Only for the pair and repository still chosen.
+        if (!self || self->m_base != base || self->m_head != head || self->m_repoName != repo ||
+            self->isGitLab() != gitLab)
+            co_return;
+        self->m_compare = result;
+        emit self->changed();
+    }(this, m_app.api(), isGitLab(), m_repoName, m_base, m_head));
+}
+
+void OpenPullRequestState::create()
+{
+    m_working = true;
+    m_errorText.reset();
+    emit changed();
+    PullRequestService::NewPull pull{m_repoName, m_base, m_head, m_title, m_bodyText, m_draft};
+    detachTask([](QPointer<OpenPullRequestState> self, APIClient& api, bool gitLab,
+              PullRequestService::NewPull pull) -> QCoro::Task<void> {
+        std::optional<CreatedPull> created;
+        std::optional<QString> failure;
+        try {
+            PullRequestService service(api);
+            created = co_await service.create(gitLab, pull);
+        } catch (const APIError& error) {
+            failure = error.description();
+        }
+        if (!self)
+            co_return;
+        if (failure) {
+            self->m_errorText = failure;
+            self->m_working = false;
+            emit self->changed();
+            co_return;
+        }
+        self->m_created = created;
+        // The page stays busy while the new request is linked to the task.
+        self->m_working = false;
+        self->link(*created);
+        emit self->changed();
+    }(this, m_app.api(), isGitLab(), pull));
+}
+
+void OpenPullRequestState::retryLink()
+{
+    if (m_created && !m_working)
+        link(*m_created);
+}
+
+void OpenPullRequestState::link(const CreatedPull& created)
+{
+    if (m_taskId.isEmpty())
+        return;
+    m_linkFailed.reset();
+    m_working = true;
+    emit changed();
+    QJsonObject fields;
+    fields.insert(QStringLiteral("prUrl"), created.url);
+    detachTask([](QPointer<OpenPullRequestState> self, QPointer<BoardStore> store, QString taskId,
+              QJsonObject fields) -> QCoro::Task<void> {
+        std::optional<QString> failure;
+        try {
+            if (BoardStore* target = store.data())
+                co_await target->updateTask(taskId, fields);
+            // A second reload that also asks the service to check merged requests.
+            if (store)
+                co_await store->refresh(false, true);
+        } catch (const APIError& error) {
+            failure = error.description();
+        }
+        if (!self)
+            co_return;
+        self->m_linkFailed = failure;
+        self->m_working = false;
+        emit self->changed();
+    }(this, m_store, m_taskId, fields));
+}
+
+void OpenPullRequestState::createAnother()
+{
+    m_created.reset();
+    m_linkFailed.reset();
+    m_title.clear();
+    m_bodyText.clear();
+    m_head.clear();
+    m_taskId.clear();
+    m_compare.reset();
+    m_draft = false;
+    emit changed();
+}
+
+} // namespace zelvane

@@ -1,0 +1,37 @@
+#include "ui/pullrequests/FieldSurface.h"
+
+#include "ui/kit/Theme.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace zelvane {
+
+FieldSurface::FieldSurface(QWidget* parent) : QWidget(parent)
+{
+    setContentsMargins(padding, padding, padding, padding);
+}
+
+FieldSurface* FieldSurface::wrap(QWidget* content, QWidget* parent)
+{
+    auto* surface = new FieldSurface(parent);
+    auto* layout = new QHBoxLayout(surface);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    content->setParent(surface);
+    layout->addWidget(content);
+    return surface;
+}
+
+void FieldSurface::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF outer = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    p.setPen(QPen(Theme::border(palette()), 1));
+    p.setBrush(Theme::fill(palette()));
+    p.drawRoundedRect(outer, Theme::radiusSm, Theme::radiusSm);
+}
+
+} // namespace zelvane

@@ -1,0 +1,283 @@
+#include "ui/pullrequests/LinkPullRequestSheet.h"
+
+#include "core/api/APIError.h"
+#include "core/board/BoardStore.h"
+#include "core/pullrequests/PullRequestService.h"
+#include "ui/kit/OverlayHost.h"
+#include "ui/kit/Theme.h"
+#include "ui/kit/ThemedLabel.h"
+#include "ui/kit/ZVButton.h"
+#include "ui/kit/ZVTextField.h"
+#include "ui/pullrequests/PullOptionRowDelegate.h"
+#include "core/pullrequests/PullRequestTasks.h"
+
+#include <QHBoxLayout>
+#include <QJsonObject>
+#include <QListWidget>
+#include <QVBoxLayout>
+
+namespace zelvane {
+
+namespace {
+
+bool isBlank(QChar c)
+{
+    return c == u' ' || c == u'\t';
+}
+
+// Spaces and tabs off both ends; line breaks stay.
+QString trimBlanks(const QString& text)
+{
+    qsizetype start = 0;
+    qsizetype end = text.size();
+    while (start < end && isBlank(text[start]))
+        ++start;
+    while (end > start && isBlank(text[end - 1]))
+        --end;
+    return text.mid(start, end - start);
+}
+
+QString trimHashes(const QString& text)
+{
+    qsizetype start = 0;
+    qsizetype end = text.size();
+    while (start < end && text[start] == u'#')
+        ++start;
+    while (end > start && text[end - 1] == u'#')
+        --end;
+    return text.mid(start, end - start);
+}
+
+} // namespace
+
+LinkPullRequestSheet::LinkPullRequestSheet(APIClient& api, BoardStore& store, Board board, Task task,
+                                           QWidget* parent)
+    : PullRequestSheet(parent),
+      m_api(api),
+      m_store(&store),
+      m_board(std::move(board)),
+      m_task(std::move(task)),
+      m_repo(BoardRepo::parse(m_board.githubRepo))
+{
+    setObjectName(QStringLiteral("linkPullRequestSheet"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(20, 20, 20, 20);
+    layout->setSpacing(12);
+
+    layout->addWidget(new ThemedLabel(QStringLiteral("Link a Pull Request"), &Theme::ink, Theme::heading(20), this));
+    auto* taskTitle = new ThemedLabel(m_task.title, &Theme::muted, Theme::font(Theme::TextStyle::callout), this);
+    taskTitle->setObjectName(QStringLiteral("taskTitle"));
+    taskTitle->setWordWrap(true);
+    layout->addWidget(taskTitle);
+
+    m_entry = new ZVTextField(m_repo ? QStringLiteral("URL or number in ") + m_repo->path
+                                     : QStringLiteral("Pull request URL"),
+                              this);
+    m_entry->setObjectName(QStringLiteral("entry"));
+    layout->addWidget(m_entry);
+
+    if (m_repo) {
+        m_search = new ZVTextField(QStringLiteral("Search open PRs by title, number or branch"), this);
+        m_search->setObjectName(QStringLiteral("search"));
+        layout->addWidget(m_search);
+
+        m_listError = new ThemedLabel(QString(), &Theme::muted, Theme::font(Theme::TextStyle::caption), this);
+        m_listError->setObjectName(QStringLiteral("listError"));
+        m_listError->setWordWrap(true);
+        m_listError->hide();
+        layout->addWidget(m_listError);
+
+        m_list = new QListWidget(this);
+        m_list->setObjectName(QStringLiteral("pulls"));
+        m_list->setItemDelegate(new PullOptionRowDelegate(m_list));
+        m_list->setMinimumHeight(180);
+        m_list->setFrameShape(QFrame::NoFrame);
+        m_list->setMouseTracking(true);
+        m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+        m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+        m_list->viewport()->setAutoFillBackground(false);
+        layout->addWidget(m_list, 1);
+
+        connect(m_search, &QLineEdit::textChanged, this, &LinkPullRequestSheet::rebuildList);
+        connect(m_list, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+            if (item->flags() & Qt::ItemIsEnabled)
+                m_entry->setText(item->data(PullOptionRowDelegate::UrlRole).toString());
+        });
+    }
+
+    m_error = new ThemedLabel(QString(), &Theme::destructive, Theme::font(Theme::TextStyle::callout), this);
+    m_error->setObjectName(QStringLiteral("error"));
+    m_error->setWordWrap(true);
+    m_error->hide();
+    layout->addWidget(m_error);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(8);
+    buttons->addStretch(1);
+    m_cancel = new ZVButton(QStringLiteral("Cancel"), this);
+    m_cancel->setObjectName(QStringLiteral("cancel"));
+    m_link = new ZVButton(QStringLiteral("Link"), ZVControlEmphasis::primary, this);
+    m_link->setObjectName(QStringLiteral("link"));
+    buttons->addWidget(m_cancel);
+    buttons->addWidget(m_link);
+    layout->addLayout(buttons);
+
+    connect(m_entry, &QLineEdit::textChanged, this, &LinkPullRequestSheet::updateLink);
+    connect(m_cancel, &QAbstractButton::clicked, this, &LinkPullRequestSheet::dismiss);
+    connect(m_link, &QAbstractButton::clicked, this, &LinkPullRequestSheet::link);
+    setFocusProxy(m_entry);
+    setDefaultButton(m_link);
+    updateLink();
+}
+
+LinkPullRequestSheet* LinkPullRequestSheet::present(QWidget* anchor, APIClient& api, BoardStore& store, Board board,
+                                                    Task task)
+{
+    OverlayHost* host = OverlayHost::of(anchor);
+    if (!host)
+        return nullptr;
+    auto* sheet = new LinkPullRequestSheet(api, store, std::move(board), std::move(task));
+    host->presentSheet(sheet);
+    return sheet;
+}
+
+QSize LinkPullRequestSheet::sizeHint() const
+{
+    return {520, QWidget::sizeHint().height()};
+}
+
+QList<PullOption> LinkPullRequestSheet::filtered(const QList<PullOption>& pulls, const QString& search)
+{
+    if (search.isEmpty())
+        return pulls;
+    const QString q = search.toLower();
+    QList<PullOption> out;
+    for (const PullOption& option : pulls) {
+        const QString login = option.user ? option.user->login.value_or(QString()) : QString();
+        if (option.title.toLower().contains(q) || (QLatin1Char('#') + QString::number(option.number)).contains(q) ||
+            option.headBranch.value_or(QString()).toLower().contains(q) || login.toLower().contains(q))
+            out.append(option);
+    }
+    return out;
+}
+
+LinkPullRequestSheet::Resolved LinkPullRequestSheet::resolve(const QString& entry, const std::optional<BoardRepo>& repo)
+{
+    const QString trimmed = trimBlanks(entry);
+    const QString digits = trimHashes(trimmed);
+    if (const std::optional<QString> number = BoardRepo::requestNumber(digits)) {
+        if (!repo)
+            return {std::nullopt, QStringLiteral("Set a repository in Board Settings to link by number.")};
+        return {repo->pullURL(*number), std::nullopt};
+    }
+    return {trimmed, std::nullopt};
+}
+
+
+
+void LinkPullRequestSheet::appeared()
+{
+    loadPulls();
+}
+
+void LinkPullRequestSheet::loadPulls()
+{
+    if (!m_repo)
+        return;
+    detachTask([](QPointer<LinkPullRequestSheet> self, APIClient& api, QString boardId) -> QCoro::Task<void> {
+        std::optional<PullsResponse> reply;
+        std::optional<QString> failure;
+        try {
+            PullRequestService service(api);
+            reply = co_await service.openPulls(boardId);
+        } catch (const APIError& error) {
+            failure = error.description();
+        }
+        if (!self)
+            co_return;
+        if (reply) {
+            self->m_pulls = reply->pulls;
+            self->rebuildList();
+        } else {
+            self->m_listError->setText(failure.value_or(QString()));
+            self->m_listError->show();
+        }
+    }(this, m_api, m_board.id));
+}
+
+void LinkPullRequestSheet::rebuildList()
+{
+    if (!m_list)
+        return;
+    m_list->clear();
+    for (const PullOption& option : filtered(m_pulls, m_search->text())) {
+        auto* item = new QListWidgetItem(QLatin1Char('#') + QString::number(option.number) + QLatin1Char(' ') +
+                                         option.title);
+        QString subtitle =
+            option.headBranch.value_or(QString()) + QStringLiteral(" \u2192 ") + option.baseBranch.value_or(QString());
+        if (option.isUsed == true)
+            subtitle += QStringLiteral(" \u00B7 already linked");
+        item->setData(PullOptionRowDelegate::SubtitleRole, subtitle);
+        item->setData(PullOptionRowDelegate::UrlRole, option.url);
+        item->setToolTip(option.url);
+        if (option.isUsed == true)
+            item->setFlags(Qt::NoItemFlags);
+        m_list->addItem(item);
+    }
+}
+
+void LinkPullRequestSheet::setSaving(bool saving)
+{
+    m_saving = saving;
+    updateLink();
+}
+
+void LinkPullRequestSheet::setError(const std::optional<QString>& error)
+{
+    m_error->setText(error.value_or(QString()));
+    m_error->setVisible(bool(error));
+}
+
+void LinkPullRequestSheet::updateLink()
+{
+    m_link->setEnabled(!m_saving && !trimBlanks(m_entry->text()).isEmpty());
+}
+
+void LinkPullRequestSheet::link()
+{
+    const Resolved resolved = resolve(m_entry->text(), m_repo);
+    if (!resolved.address) {
+        setError(resolved.error);
+        return;
+    }
+    if (!m_store)
+        return;
+    setSaving(true);
+    setError(std::nullopt);
+    QJsonObject fields;
+    fields.insert(QStringLiteral("prUrl"), *resolved.address);
+    // The save runs on without the sheet: closing it does not stop the link.
+    detachTask([](QPointer<LinkPullRequestSheet> self, QPointer<BoardStore> store, QString taskId,
+                  QJsonObject fields) -> QCoro::Task<void> {
+        std::optional<QString> failure;
+        try {
+            if (BoardStore* target = store.data())
+                co_await target->updateTask(taskId, fields);
+        } catch (const APIError& error) {
+            failure = error.description();
+        }
+        if (!self)
+            co_return;
+        if (failure) {
+            self->setError(failure);
+            self->setSaving(false);
+            co_return;
+        }
+        self->dismiss();
+        if (self)
+            self->setSaving(false);
+    }(this, m_store, m_task.id, fields));
+}
+
+
+} // namespace zelvane

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "core/model/Board.h"
+#include "core/model/Task.h"
+#include "core/pullrequests/BoardRepo.h"
+#include "core/pullrequests/PullOption.h"
+
+#include <QPointer>
+#include "ui/pullrequests/PullRequestSheet.h"
+#include <optional>
+
+class QListWidget;
+
+namespace zelvane {
+
+class APIClient;
+class BoardStore;
+class ThemedLabel;
+class ZVButton;
+class ZVTextField;
+
+// The sheet that links one task to a pull or merge request: by its address,
+// by its number in the board's repository (with or without "#", in any
+// script's decimal digits), or by picking one of the repository's open
+// requests from a searchable list. "Link" saves the address as the task's
+// `prUrl` through the board's store, which reloads the board.
+//
+// Closing the sheet while the link is saved does not stop the save.
+class LinkPullRequestSheet : public PullRequestSheet {
+    Q_OBJECT
+
+public:
+    LinkPullRequestSheet(APIClient& api, BoardStore& store, Board board, Task task, QWidget* parent = nullptr);
+
+    // Presents a new sheet on the overlay host of `anchor`'s window.
+    static LinkPullRequestSheet* present(QWidget* anchor, APIClient& api, BoardStore& store, Board board,
+                                         Task task);
+
+    // The options that pass `search`, in list order: an empty search passes
+    // all; otherwise the lower-cased search must occur in the title, in
+    // "#" + number, in the head branch or in the author's login (each
+    // lower-cased); the base branch takes no part.
+    static QList<PullOption> filtered(const QList<PullOption>& pulls, const QString& search);
+
+    // What "Link" sends for an entry: the trimmed entry, or for a number the
+    // repository's address of that request; none (with the reason) when a
+    // number has no repository to go with.
+    struct Resolved {
+        std::optional<QString> address;
+        std::optional<QString> error;
+    };
+    static Resolved resolve(const QString& entry, const std::optional<BoardRepo>& repo);
+
+    QSize sizeHint() const override;
+
+protected:
+    void appeared() override;
+
+private:
+    void loadPulls();
+    void rebuildList();
+    void link();
+    void setSaving(bool saving);
+    void setError(const std::optional<QString>& error);
+    void updateLink();
+
+    APIClient& m_api;
+    QPointer<BoardStore> m_store;
+    Board m_board;
+    Task m_task;
+    std::optional<BoardRepo> m_repo;
+    QList<PullOption> m_pulls;
+    bool m_saving = false;
+
+    ZVTextField* m_entry;
+    ZVTextField* m_search = nullptr;
+    ThemedLabel* m_listError = nullptr;
+    QListWidget* m_list = nullptr;
+    ThemedLabel* m_error;
+    ZVButton* m_cancel;
+    ZVButton* m_link;
+};
+
+} // namespace zelvane

@@ -1,0 +1,208 @@
+#include "ui/pullrequests/MergeVerificationSheet.h"
+
+#include "core/api/APIError.h"
+#include "core/pullrequests/PullRequestService.h"
+#include "ui/kit/OverlayHost.h"
+#include "ui/kit/Theme.h"
+#include "ui/kit/ThemedLabel.h"
+#include "ui/kit/ZVButton.h"
+#include "ui/kit/ZVTextField.h"
+#include "core/pullrequests/PullRequestTasks.h"
+
+#include <QFontDatabase>
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace zelvane {
+
+namespace {
+
+const QString kSending = QStringLiteral("Sending a code to your email\u2026");
+const QString kEnterCode = QStringLiteral("Enter the code we emailed you. It expires in 10 minutes.");
+
+// Spaces and tabs only; a code with other white space is left to the service.
+bool blank(const QString& text)
+{
+    for (const QChar c : text)
+        if (c != u' ' && c != u'\t')
+            return false;
+    return true;
+}
+
+} // namespace
+
+MergeVerificationSheet::MergeVerificationSheet(Task task, std::function<void()> onVerified, APIClient& api,
+                                               QWidget* parent)
+    : PullRequestSheet(parent), m_task(std::move(task)), m_onVerified(std::move(onVerified)), m_api(api)
+{
+    setObjectName(QStringLiteral("mergeVerificationSheet"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(20, 20, 20, 20);
+    layout->setSpacing(12);
+
+    auto* title = new ThemedLabel(QStringLiteral("Confirm the merge"), &Theme::ink, Theme::heading(20), this);
+    layout->addWidget(title);
+
+    m_instruction = new ThemedLabel(kSending, &Theme::muted, Theme::font(Theme::TextStyle::callout), this);
+    m_instruction->setObjectName(QStringLiteral("instruction"));
+    m_instruction->setWordWrap(true);
+    layout->addWidget(m_instruction);
+
+    m_code = new ZVTextField(QStringLiteral("XXXX-XXXX"), this);
+    m_code->setObjectName(QStringLiteral("code"));
+    m_code->setAccessibleName(QStringLiteral("Verification code"));
+    QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    mono.setPixelSize(20); // the title-3 size
+    m_code->setFont(mono);
+    m_code->setMinimumHeight(36);
+    layout->addWidget(m_code);
+
+    m_error = new ThemedLabel(QString(), &Theme::destructive, Theme::font(Theme::TextStyle::callout), this);
+    m_error->setObjectName(QStringLiteral("error"));
+    m_error->setWordWrap(true);
+    m_error->hide();
+    layout->addWidget(m_error);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(8);
+    m_resend = new ZVButton(QStringLiteral("Resend Code"), this);
+    m_resend->setObjectName(QStringLiteral("resend"));
+    m_cancel = new ZVButton(QStringLiteral("Cancel"), this);
+    m_cancel->setObjectName(QStringLiteral("cancel"));
+    m_verify = new ZVButton(QStringLiteral("Verify and Merge"), ZVControlEmphasis::primary, this);
+    m_verify->setObjectName(QStringLiteral("verify"));
+    buttons->addWidget(m_resend);
+    buttons->addStretch(1);
+    buttons->addWidget(m_cancel);
+    buttons->addWidget(m_verify);
+    layout->addLayout(buttons);
+
+    connect(m_code, &QLineEdit::textChanged, this, &MergeVerificationSheet::update);
+    connect(m_resend, &QAbstractButton::clicked, this, &MergeVerificationSheet::send);
+    connect(m_cancel, &QAbstractButton::clicked, this, &MergeVerificationSheet::cancel);
+    connect(m_verify, &QAbstractButton::clicked, this, &MergeVerificationSheet::verify);
+    setFocusProxy(m_code);
+    setDefaultButton(m_verify);
+    update();
+}
+
+MergeVerificationSheet* MergeVerificationSheet::present(QWidget* anchor, Task task, std::function<void()> onVerified,
+                                                        APIClient& api)
+{
+    OverlayHost* host = OverlayHost::of(anchor);
+    if (!host)
+        return nullptr;
+    auto* sheet = new MergeVerificationSheet(std::move(task), std::move(onVerified), api);
+    OverlayHost::Options options;
+    options.dismissOnOutsideClick = false;
+    options.onEscape = [s = QPointer(sheet)] {
+        if (s)
+            s->cancel();
+    };
+    host->presentSheet(sheet, options);
+    return sheet;
+}
+
+QSize MergeVerificationSheet::sizeHint() const
+{
+    return {420, heightForWidth(420) > 0 ? heightForWidth(420) : QWidget::sizeHint().height()};
+}
+
+
+
+void MergeVerificationSheet::appeared()
+{
+    send();
+}
+
+void MergeVerificationSheet::setWorking(bool working)
+{
+    m_working = working;
+    update();
+}
+
+void MergeVerificationSheet::setError(const std::optional<QString>& error)
+{
+    m_error->setText(error.value_or(QString()));
+    m_error->setVisible(bool(error));
+}
+
+void MergeVerificationSheet::update()
+{
+    m_instruction->setText(m_sent ? kEnterCode : kSending);
+    m_resend->setEnabled(!m_working);
+    m_verify->setEnabled(!m_working && !blank(m_code->text()));
+}
+
+void MergeVerificationSheet::send()
+{
+    setWorking(true);
+    setError(std::nullopt);
+    detachTask([](QPointer<MergeVerificationSheet> self, APIClient& api, QString taskId,
+                  QString title) -> QCoro::Task<void> {
+        std::optional<QString> failure;
+        try {
+            PullRequestService service(api);
+            co_await service.sendMergeCode(taskId, title);
+        } catch (const APIError& error) {
+            failure = error.description();
+        }
+        if (!self || self->m_cancelled)
+            co_return;
+        if (failure)
+            self->setError(failure);
+        else
+            self->m_sent = true;
+        self->setWorking(false);
+    }(this, m_api, m_task.id, m_task.title));
+}
+
+void MergeVerificationSheet::verify()
+{
+    setWorking(true);
+    setError(std::nullopt);
+    detachTask([](QPointer<MergeVerificationSheet> self, APIClient& api, QString taskId,
+                  QString code) -> QCoro::Task<void> {
+        std::optional<QString> failure;
+        try {
+            PullRequestService service(api);
+            co_await service.verifyMergeCode(taskId, code);
+        } catch (const APIError& error) {
+            failure = error.description();
+        }
+        // Cancelled or closed meanwhile: the user gave the merge up.
+        if (!self || self->m_cancelled)
+            co_return;
+        if (failure) {
+            self->setError(failure);
+            self->setWorking(false);
+            co_return;
+        }
+        const std::function<void()> onVerified = self->m_onVerified;
+        self->dismiss();
+        if (onVerified)
+            onVerified();
+        if (self)
+            self->setWorking(false);
+    }(this, m_api, m_task.id, m_code->text()));
+}
+
+void MergeVerificationSheet::cancel()
+{
+    if (m_cancelled)
+        return;
+    m_cancelled = true;
+    detachTask([](APIClient& api, QString taskId) -> QCoro::Task<void> {
+        try {
+            PullRequestService service(api);
+            co_await service.cancelMergeVerification(taskId);
+        } catch (const APIError&) {
+            // The sheet is gone already; the service lets the code expire.
+        }
+    }(m_api, m_task.id));
+    dismiss();
+}
+
+
+} // namespace zelvane

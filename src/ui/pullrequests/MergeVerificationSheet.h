@@ -1,0 +1,62 @@
+#pragma once
+
+#include "core/model/Task.h"
+
+#include "ui/pullrequests/PullRequestSheet.h"
+#include <functional>
+
+namespace zelvane {
+
+class APIClient;
+class ThemedLabel;
+class ZVButton;
+class ZVTextField;
+
+// The sheet between the user and a merge on boards that require merge
+// verification. Shown, it asks the service to e-mail a code for the task; the
+// user types it back; only once the service accepted it does the sheet close
+// and run `onVerified`.
+//
+// "Cancel" (and Escape) closes at once and tells the service, once, that the
+// verification was given up. A verification that succeeds after the sheet was
+// cancelled or closed runs nothing. Clicking outside does not close it.
+class MergeVerificationSheet : public PullRequestSheet {
+    Q_OBJECT
+
+public:
+    MergeVerificationSheet(Task task, std::function<void()> onVerified, APIClient& api, QWidget* parent = nullptr);
+
+    // Presents a new sheet on the overlay host of `anchor`'s window.
+    static MergeVerificationSheet* present(QWidget* anchor, Task task, std::function<void()> onVerified,
+                                           APIClient& api);
+
+    QSize sizeHint() const override;
+
+protected:
+    void appeared() override;
+    void cancelled() override { cancel(); }
+
+private:
+    void send();
+    void verify();
+    void cancel();
+    void setWorking(bool working);
+    void setError(const std::optional<QString>& error);
+    void update();
+
+    Task m_task;
+    std::function<void()> m_onVerified;
+    APIClient& m_api;
+    bool m_sent = false;
+    bool m_working = false;
+    bool m_cancelled = false;
+
+    ThemedLabel* m_instruction;
+    ZVTextField* m_code;
+    ThemedLabel* m_error;
+    ZVButton* m_resend;
+    ZVButton* m_cancel;
+    ZVButton* m_verify;
+};
+
+} // namespace zelvane

@@ -1,0 +1,467 @@
+#include "ui/pullrequests/OpenPullRequestPage.h"
+
+#include "core/board/BoardStore.h"
+#include "core/platform/Browser.h"
+#include "core/pullrequests/OpenPullRequestState.h"
+#include "core/pullrequests/ProviderLink.h"
+#include "core/session/AppState.h"
+#include "ui/kit/PageHeader.h"
+#include "ui/kit/Theme.h"
+#include "ui/kit/ThemedLabel.h"
+#include "ui/kit/ZVButton.h"
+#include "ui/kit/ZVCard.h"
+#include "ui/kit/ZVSpinner.h"
+#include "ui/kit/ZVSymbol.h"
+#include "ui/kit/ZVTextField.h"
+#include "ui/markdown/MarkdownEditor.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace zelvane {
+
+namespace {
+
+constexpr int kCommitLines = 5;
+
+struct Choice {
+    QString label;
+    QString value;
+};
+
+// Fills a picker with `choices` after its empty first item, and selects
+// `current`. A value missing from the list stays visible, marked, rather than
+// being hidden behind another item.
+void setChoices(QComboBox* box, const QString& emptyLabel, const QList<Choice>& choices, const QString& current,
+                const QString& currentLabel = {})
+{
+    QList<Choice> all{{emptyLabel, QString()}};
+    all.append(choices);
+    bool found = current.isEmpty();
+    for (const Choice& c : choices)
+        found = found || c.value == current;
+    if (!found)
+        all.append({(currentLabel.isEmpty() ? current : currentLabel) + QStringLiteral(" (not in the list)"), current});
+
+    bool same = box->count() == all.size();
+    for (int i = 0; same && i < all.size(); ++i)
+        same = box->itemText(i) == all[i].label && box->itemData(i).toString() == all[i].value;
+    const QSignalBlocker block(box);
+    if (!same) {
+        box->clear();
+        for (const Choice& c : all)
+            box->addItem(c.label, c.value);
+    }
+    for (int i = 0; i < box->count(); ++i)
+        if (box->itemData(i).toString() == current)
+            box->setCurrentIndex(i);
+}
+
+QWidget* labelled(const QString& label, QWidget* control, QWidget* parent)
+{
+    auto* row = new QWidget(parent);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(8);
+    auto* text = new ThemedLabel(label, &Theme::ink, Theme::font(Theme::TextStyle::body), row);
+    text->setBuddy(control);
+    layout->addWidget(text);
+    control->setParent(row);
+    layout->addWidget(control, 1);
+    return row;
+}
+
+void setText(ThemedLabel* label, const QString& text)
+{
+    if (label->text() != text)
+        label->setText(text);
+}
+
+} // namespace
+
+OpenPullRequestPage::OpenPullRequestPage(AppState& app, BoardStore* store, Board board,
+                                         std::function<void()> onBack, QWidget* parent)
+    : QWidget(parent),
+      m_app(app),
+      m_state(new OpenPullRequestState(app, store, std::move(board), this)),
+      m_onBack(std::move(onBack))
+{
+    setObjectName(QStringLiteral("openPullRequestPage"));
+    setAutoFillBackground(true);
+    setBackgroundRole(QPalette::Window);
+
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    outer->addWidget(scroll);
+
+    auto* canvas = new QWidget;
+    canvas->setObjectName(QStringLiteral("pageCanvas"));
+    auto* centring = new QHBoxLayout(canvas);
+    centring->setContentsMargins(0, 0, 0, 0);
+    auto* block = new QWidget(canvas);
+    block->setMaximumWidth(maxColumnWidth);
+    centring->addStretch(0);
+    centring->addWidget(block, 1);
+    centring->addStretch(0);
+    auto* column = new QVBoxLayout(block);
+    column->setContentsMargins(20, 20, 20, 20);
+    column->setSpacing(16);
+    scroll->setWidget(canvas);
+
+    auto* close = new ZVButton(QStringLiteral("Close"));
+    close->setObjectName(QStringLiteral("close"));
+    close->setControlSize(ZVControlSize::small);
+    connect(close, &QAbstractButton::clicked, this, [this] {
+        if (m_onBack)
+            m_onBack();
+    });
+    QWidget* header = pageHeader(QString(), QString(), close, block);
+    m_headerTitle = header->findChild<QLabel*>(QStringLiteral("pageHeaderTitle"));
+    m_headerSubtitle = header->findChild<QLabel*>(QStringLiteral("pageHeaderSubtitle"));
+    column->addWidget(header);
+
+    buildSuccessCard(column);
+    buildForm(column);
+    column->addStretch(1);
+
+    connect(m_state, &OpenPullRequestState::changed, this, &OpenPullRequestPage::sync);
+    sync();
+}
+
+OpenPullRequestPage::~OpenPullRequestPage() = default;
+
+void OpenPullRequestPage::buildForm(QVBoxLayout* column)
+{
+    m_form = new QWidget;
+    m_form->setObjectName(QStringLiteral("form"));
+    auto* form = new QVBoxLayout(m_form);
+    form->setContentsMargins(0, 0, 0, 0);
+    form->setSpacing(16);
+    column->addWidget(m_form);
+
+    // 1. Provider.
+    m_providerRow = new QWidget(m_form);
+    auto* providers = new QHBoxLayout(m_providerRow);
+    providers->setContentsMargins(0, 0, 0, 0);
+    providers->setSpacing(0);
+    providers->addWidget(new ThemedLabel(QStringLiteral("Provider"), &Theme::ink, Theme::font(Theme::TextStyle::body),
+                                         m_providerRow));
+    providers->addSpacing(8);
+    m_github = new ZVButton(QStringLiteral("GitHub"), m_providerRow);
+    m_github->setObjectName(QStringLiteral("providerGitHub"));
+    m_gitlab = new ZVButton(QStringLiteral("GitLab"), m_providerRow);
+    m_gitlab->setObjectName(QStringLiteral("providerGitLab"));
+    providers->addWidget(m_github);
+    providers->addSpacing(4);
+    providers->addWidget(m_gitlab);
+    providers->addStretch(1);
+    form->addWidget(m_providerRow);
+    connect(m_github, &QAbstractButton::clicked, this, [this] { m_state->chooseProvider(QStringLiteral("github")); });
+    connect(m_gitlab, &QAbstractButton::clicked, this, [this] { m_state->chooseProvider(QStringLiteral("gitlab")); });
+
+    // 2. Not connected.
+    m_notConnected = new ZVCard(m_form, Theme::radiusSm, 12);
+    m_notConnected->setObjectName(QStringLiteral("notConnected"));
+    auto* box = new QHBoxLayout(m_notConnected);
+    box->setContentsMargins(0, 0, 0, 0);
+    m_notConnectedText = new ThemedLabel(QString(), &Theme::ink, Theme::font(Theme::TextStyle::body), m_notConnected);
+    box->addWidget(m_notConnectedText);
+    box->addStretch(1);
+    auto* goConnect = new ZVButton(QStringLiteral("Go to Git Connect"), m_notConnected);
+    goConnect->setObjectName(QStringLiteral("goToGitConnect"));
+    box->addWidget(goConnect);
+    form->addWidget(m_notConnected);
+    connect(goConnect, &QAbstractButton::clicked, this, [this] { m_app.setBoardPane(BoardPane::gitConnect); });
+
+    // 3. The form itself.
+    m_connected = new QWidget(m_form);
+    m_connected->setObjectName(QStringLiteral("connectedForm"));
+    auto* fields = new QVBoxLayout(m_connected);
+    fields->setContentsMargins(0, 0, 0, 0);
+    fields->setSpacing(16);
+    form->addWidget(m_connected);
+
+    m_repoRow = new QWidget(m_connected);
+    auto* repoRow = new QVBoxLayout(m_repoRow);
+    repoRow->setContentsMargins(0, 0, 0, 0);
+    repoRow->setSpacing(16);
+    m_repoSearch = new ZVTextField(QStringLiteral("Search repositories"), m_repoRow);
+    m_repoSearch->setObjectName(QStringLiteral("repoSearch"));
+    repoRow->addWidget(m_repoSearch);
+    m_repo = new QComboBox;
+    m_repo->setObjectName(QStringLiteral("repository"));
+    repoRow->addWidget(labelled(QStringLiteral("Repository"), m_repo, m_repoRow));
+    fields->addWidget(m_repoRow);
+    connect(m_repoSearch, &QLineEdit::textEdited, m_state, &OpenPullRequestState::setRepoSearch);
+    connect(m_repo, &QComboBox::activated, this,
+            [this](int index) { m_state->chooseRepository(m_repo->itemData(index).toString()); });
+
+    auto* branches = new QWidget(m_connected);
+    auto* branchRow = new QHBoxLayout(branches);
+    branchRow->setContentsMargins(0, 0, 0, 0);
+    branchRow->setSpacing(8);
+    m_head = new QComboBox;
+    m_head->setObjectName(QStringLiteral("head"));
+    m_base = new QComboBox;
+    m_base->setObjectName(QStringLiteral("base"));
+    branchRow->addWidget(labelled(QStringLiteral("From"), m_head, branches), 1);
+    auto* arrow = new ZVSymbol(QStringLiteral("arrow.right"), 14, &Theme::muted, branches);
+    arrow->setAccessibleName(QString());
+    branchRow->addWidget(arrow);
+    branchRow->addWidget(labelled(QStringLiteral("Into"), m_base, branches), 1);
+    fields->addWidget(branches);
+    connect(m_head, &QComboBox::activated, this,
+            [this](int index) { m_state->setHead(m_head->itemData(index).toString()); });
+    connect(m_base, &QComboBox::activated, this,
+            [this](int index) { m_state->setBase(m_base->itemData(index).toString()); });
+
+    m_compare = new QWidget(m_connected);
+    m_compare->setObjectName(QStringLiteral("comparison"));
+    auto* compare = new QVBoxLayout(m_compare);
+    compare->setContentsMargins(0, 0, 0, 0);
+    compare->setSpacing(4);
+    m_compareLine = new ThemedLabel(QString(), &Theme::muted, Theme::font(Theme::TextStyle::callout), m_compare);
+    m_compareLine->setObjectName(QStringLiteral("comparisonSummary"));
+    compare->addWidget(m_compareLine);
+    for (int i = 0; i < kCommitLines; ++i) {
+        auto* line = new ThemedLabel(QString(), &Theme::ink, Theme::font(Theme::TextStyle::caption), m_compare);
+        line->setObjectName(QStringLiteral("commit"));
+        line->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        compare->addWidget(line);
+        m_commitLines.append(line);
+    }
+    fields->addWidget(m_compare);
+
+    m_task = new QComboBox;
+    m_task->setObjectName(QStringLiteral("task"));
+    fields->addWidget(labelled(QStringLiteral("Link to task"), m_task, m_connected));
+    connect(m_task, &QComboBox::activated, this,
+            [this](int index) { m_state->setTaskId(m_task->itemData(index).toString()); });
+
+    m_title = new ZVTextField(QStringLiteral("Title"), m_connected);
+    m_title->setObjectName(QStringLiteral("title"));
+    fields->addWidget(m_title);
+    connect(m_title, &QLineEdit::textEdited, m_state, &OpenPullRequestState::setTitle);
+
+    MarkdownEditor::Options editor;
+    editor.placeholder = QStringLiteral("Describe the change");
+    m_body = new MarkdownEditor(editor, m_connected, &m_app.api());
+    m_body->setObjectName(QStringLiteral("body"));
+    fields->addWidget(m_body);
+    connect(m_body, &MarkdownEditor::textChanged, m_state, &OpenPullRequestState::setBodyText);
+    connect(m_body, &MarkdownEditor::uploadingChanged, m_state, &OpenPullRequestState::setUploading);
+
+    m_draft = new QCheckBox(QStringLiteral("Create as draft"), m_connected);
+    m_draft->setObjectName(QStringLiteral("draft"));
+    fields->addWidget(m_draft);
+    connect(m_draft, &QCheckBox::toggled, m_state, &OpenPullRequestState::setDraft);
+
+    m_error = new ThemedLabel(QString(), &Theme::destructive, Theme::font(Theme::TextStyle::callout), m_connected);
+    m_error->setObjectName(QStringLiteral("error"));
+    m_error->setWordWrap(true);
+    fields->addWidget(m_error);
+
+    auto* createRow = new QHBoxLayout;
+    createRow->addStretch(1);
+    m_create = new ZVButton(QString(), ZVControlEmphasis::primary, m_connected);
+    m_create->setObjectName(QStringLiteral("create"));
+    auto* inButton = new QHBoxLayout(m_create);
+    inButton->setContentsMargins(0, 0, 0, 0);
+    m_createSpinner = new ZVSpinner(ZVSpinner::Size::small, m_create);
+    m_createSpinner->setObjectName(QStringLiteral("creating"));
+    inButton->addWidget(m_createSpinner, 0, Qt::AlignCenter);
+    createRow->addWidget(m_create);
+    fields->addLayout(createRow);
+    connect(m_create, &QAbstractButton::clicked, this, [this] {
+        if (m_state->canCreate())
+            m_state->create();
+    });
+}
+
+void OpenPullRequestPage::buildSuccessCard(QVBoxLayout* column)
+{
+    m_success = new ZVCard;
+    m_success->setObjectName(QStringLiteral("successCard"));
+    auto* card = new QVBoxLayout(m_success);
+    card->setContentsMargins(0, 0, 0, 0);
+    card->setSpacing(12);
+    column->addWidget(m_success);
+
+    auto* headline = new QHBoxLayout;
+    headline->setSpacing(8);
+    headline->addWidget(new ZVSymbol(QStringLiteral("checkmark.circle.fill"), 18, &Theme::success, m_success));
+    m_successText = new ThemedLabel(QString(), &Theme::success, Theme::font(Theme::TextStyle::body), m_success);
+    m_successText->setObjectName(QStringLiteral("createdText"));
+    headline->addWidget(m_successText, 1);
+    card->addLayout(headline);
+
+    m_linkFailedBox = new QWidget(m_success);
+    auto* failed = new QVBoxLayout(m_linkFailedBox);
+    failed->setContentsMargins(0, 0, 0, 0);
+    failed->setSpacing(8);
+    m_linkFailedText =
+        new ThemedLabel(QString(), &Theme::warning, Theme::font(Theme::TextStyle::callout), m_linkFailedBox);
+    m_linkFailedText->setObjectName(QStringLiteral("linkFailed"));
+    m_linkFailedText->setWordWrap(true);
+    failed->addWidget(m_linkFailedText);
+    auto* retryRow = new QHBoxLayout;
+    m_retry = new ZVButton(QStringLiteral("Retry Linking"), m_linkFailedBox);
+    m_retry->setObjectName(QStringLiteral("retryLinking"));
+    retryRow->addWidget(m_retry);
+    retryRow->addStretch(1);
+    failed->addLayout(retryRow);
+    card->addWidget(m_linkFailedBox);
+    connect(m_retry, &QAbstractButton::clicked, m_state, &OpenPullRequestState::retryLink);
+
+    auto* actions = new QHBoxLayout;
+    actions->setSpacing(8);
+    m_open = new ZVButton(QString(), m_success);
+    m_open->setObjectName(QStringLiteral("openCreated"));
+    m_another = new ZVButton(QStringLiteral("Create Another"), m_success);
+    m_another->setObjectName(QStringLiteral("createAnother"));
+    actions->addWidget(m_open);
+    actions->addWidget(m_another);
+    actions->addStretch(1);
+    card->addLayout(actions);
+    connect(m_open, &QAbstractButton::clicked, this, [this] {
+        if (m_state->created())
+            if (const std::optional<QUrl> url = ProviderLink::webAddress(m_state->created()->url))
+                Browser::open(*url);
+    });
+    connect(m_another, &QAbstractButton::clicked, m_state, &OpenPullRequestState::createAnother);
+}
+
+void OpenPullRequestPage::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (m_prepared)
+        return;
+    m_prepared = true;
+    m_state->prepare();
+}
+
+void OpenPullRequestPage::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        if (m_onBack)
+            m_onBack();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void OpenPullRequestPage::sync()
+{
+    const OpenPullRequestState& s = *m_state;
+    const std::optional<BoardRepo> locked = s.locked();
+    const QString noun = s.noun();
+    if (m_headerTitle)
+        m_headerTitle->setText(QStringLiteral("Open ") + noun);
+    if (m_headerSubtitle)
+        m_headerSubtitle->setText(locked ? QStringLiteral("Locked to ") + locked->path + QLatin1Char('.')
+                                         : QStringLiteral("In any repository you can access."));
+
+    const bool created = bool(s.created());
+    m_success->setVisible(created);
+    m_form->setVisible(!created);
+
+    if (created) {
+        const CreatedPull& pull = *s.created();
+        setText(m_successText, noun + QStringLiteral(" #") + QString::number(pull.number.value_or(0)) +
+                                   QStringLiteral(" created") +
+                                   (pull.draft == true ? QStringLiteral(" as a draft") : QString()));
+        m_linkFailedBox->setVisible(bool(s.linkFailed()));
+        setText(m_linkFailedText, QStringLiteral("It was created, but linking it to the task failed: ") +
+                                      s.linkFailed().value_or(QString()));
+        m_retry->setEnabled(!s.working());
+        m_open->setText(QStringLiteral("Open ") + noun);
+        m_open->setVisible(bool(ProviderLink::webAddress(pull.url)));
+        return;
+    }
+
+    m_providerRow->setVisible(!locked);
+    m_github->setSelected(!s.isGitLab());
+    m_gitlab->setSelected(s.isGitLab());
+    const bool connected = s.connected();
+    m_notConnected->setVisible(!connected);
+    setText(m_notConnectedText,
+            (s.isGitLab() ? QStringLiteral("GitLab") : QStringLiteral("GitHub")) + QStringLiteral(" isn't connected."));
+    m_connected->setVisible(connected);
+
+    m_repoRow->setVisible(!locked);
+    if (m_repoSearch->text() != s.repoSearch())
+        m_repoSearch->setText(s.repoSearch());
+    QList<Choice> repos;
+    for (const GitHubRepo& repo : s.repoOptions())
+        repos.append({repo.displayName(), repo.displayName()});
+    setChoices(m_repo, QStringLiteral("Choose a repository"), repos, s.repoName());
+
+    QList<Choice> branches;
+    for (const QString& name : s.branches())
+        branches.append({name, name});
+    setChoices(m_head, QStringLiteral("Source branch"), branches, s.head());
+    setChoices(m_base, QStringLiteral("Target branch"), branches, s.base());
+
+    syncCompare();
+
+    QList<Choice> tasks;
+    for (const Task& task : s.candidates())
+        tasks.append({task.title, task.id});
+    setChoices(m_task, QStringLiteral("No task"), tasks, s.taskId(), s.taskTitle(s.taskId()));
+
+    if (m_title->text() != s.title())
+        m_title->setText(s.title());
+    if (m_body->text() != s.bodyText())
+        m_body->setText(s.bodyText());
+    if (m_draft->isChecked() != s.draft()) {
+        const QSignalBlocker block(m_draft);
+        m_draft->setChecked(s.draft());
+    }
+    m_error->setVisible(bool(s.errorText()));
+    setText(m_error, s.errorText().value_or(QString()));
+
+    m_create->setText(s.working() ? QString() : QStringLiteral("Create ") + noun);
+    m_create->setMinimumWidth(s.working() ? m_create->minimumWidth() : 0);
+    m_createSpinner->setVisible(s.working());
+    m_create->setEnabled(s.canCreate());
+}
+
+void OpenPullRequestPage::syncCompare()
+{
+    const std::optional<CompareResponse>& compare = m_state->compare();
+    m_compare->setVisible(bool(compare));
+    if (!compare)
+        return;
+    if (compare->aheadBy == 0) {
+        m_compareLine->setRole(&Theme::warning);
+        setText(m_compareLine, QStringLiteral("No commits between these branches."));
+    } else {
+        m_compareLine->setRole(&Theme::muted);
+        setText(m_compareLine, QString::number(compare->aheadBy.value_or(0)) + QStringLiteral(" commit(s) ahead, ") +
+                                   QString::number(compare->behindBy.value_or(0)) + QStringLiteral(" behind, ") +
+                                   QString::number(compare->files ? compare->files->size() : 0) +
+                                   QStringLiteral(" file(s) changed"));
+    }
+    const QList<CompareResponse::Commit> commits = compare->commits.value_or(QList<CompareResponse::Commit>());
+    for (int i = 0; i < kCommitLines; ++i) {
+        ThemedLabel* line = m_commitLines[i];
+        line->setVisible(i < commits.size());
+        if (i < commits.size()) {
+            // One line, cut at its end.
+            const QString text = QStringLiteral("\u2022 ") + commits[i].message.value_or(QString()).section(u'\n', 0, 0);
+            line->setText(text);
+            line->setToolTip(commits[i].message.value_or(QString()));
+        }
+    }
+}
+
+} // namespace zelvane

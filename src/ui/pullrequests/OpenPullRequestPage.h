@@ -1,0 +1,94 @@
+#pragma once
+
+#include "core/model/Board.h"
+
+#include <QWidget>
+#include <functional>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QVBoxLayout;
+
+namespace zelvane {
+
+class AppState;
+class MarkdownEditor;
+class BoardStore;
+class OpenPullRequestState;
+class ThemedLabel;
+class ZVButton;
+class ZVCard;
+class ZVSpinner;
+class ZVTextField;
+
+// The page that creates a GitHub pull request or a GitLab merge request from
+// two branches and links it to a task of the open board; after a creation it
+// shows a success card. Hosted by the main window's open-pull-request popup,
+// which builds it for the active board store and the selected board and
+// passes its own close action as `onBack` (also Escape).
+//
+// Every control reads and writes OpenPullRequestState; the page keeps no
+// state of its own and redraws on the state's `changed`.
+class OpenPullRequestPage : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr int maxColumnWidth = 760;
+
+    OpenPullRequestPage(AppState& app, BoardStore* store, Board board, std::function<void()> onBack,
+                        QWidget* parent = nullptr);
+    ~OpenPullRequestPage() override;
+
+    OpenPullRequestState& state() const { return *m_state; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void buildForm(QVBoxLayout* column);
+    void buildSuccessCard(QVBoxLayout* column);
+    void sync();
+    void syncCompare();
+
+    AppState& m_app;
+    OpenPullRequestState* m_state;
+    std::function<void()> m_onBack;
+    bool m_prepared = false;
+
+    QLabel* m_headerTitle = nullptr;
+    QLabel* m_headerSubtitle = nullptr;
+    QWidget* m_form = nullptr;
+    QWidget* m_providerRow = nullptr;
+    ZVButton* m_github = nullptr;
+    ZVButton* m_gitlab = nullptr;
+    ZVCard* m_notConnected = nullptr;
+    ThemedLabel* m_notConnectedText = nullptr;
+    QWidget* m_connected = nullptr;
+    QWidget* m_repoRow = nullptr;
+    ZVTextField* m_repoSearch = nullptr;
+    QComboBox* m_repo = nullptr;
+    QComboBox* m_head = nullptr;
+    QComboBox* m_base = nullptr;
+    QWidget* m_compare = nullptr;
+    ThemedLabel* m_compareLine = nullptr;
+    QList<ThemedLabel*> m_commitLines;
+    QComboBox* m_task = nullptr;
+    ZVTextField* m_title = nullptr;
+    MarkdownEditor* m_body = nullptr;
+    QCheckBox* m_draft = nullptr;
+    ThemedLabel* m_error = nullptr;
+    ZVButton* m_create = nullptr;
+    ZVSpinner* m_createSpinner = nullptr;
+
+    ZVCard* m_success = nullptr;
+    ThemedLabel* m_successText = nullptr;
+    QWidget* m_linkFailedBox = nullptr;
+    ThemedLabel* m_linkFailedText = nullptr;
+    ZVButton* m_retry = nullptr;
+    ZVButton* m_open = nullptr;
+    ZVButton* m_another = nullptr;
+};
+
+} // namespace zelvane

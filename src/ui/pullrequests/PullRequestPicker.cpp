@@ -1,0 +1,197 @@
+#include "ui/pullrequests/PullRequestPicker.h"
+
+#include "core/api/APIError.h"
+#include "core/pullrequests/PullRequestService.h"
+#include "ui/kit/Icons.h"
+#include "ui/kit/Theme.h"
+#include "ui/kit/ThemedLabel.h"
+#include "ui/pullrequests/FieldSurface.h"
+#include "ui/pullrequests/PullRequestPickerFace.h"
+#include "core/pullrequests/PullRequestTasks.h"
+
+#include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace zelvane {
+
+namespace {
+
+// Menu entries are plain text: "&" is no mnemonic.
+QString menuText(QString text)
+{
+    return text.replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
+} // namespace
+
+PullRequestPicker::PullRequestPicker(APIClient& api, QString boardId, std::optional<QString> linkedRepo, QString url,
+                                     QString placeholder, QWidget* parent)
+    : QWidget(parent),
+      m_api(api),
+      m_boardId(std::move(boardId)),
+      m_linkedRepo(std::move(linkedRepo)),
+      m_repo(BoardRepo::parse(m_linkedRepo)),
+      m_url(std::move(url))
+{
+    setObjectName(QStringLiteral("pullRequestPicker"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(6);
+
+    m_field = new QLineEdit;
+    m_field->setObjectName(QStringLiteral("pullRequestUrl"));
+    m_field->setFrame(false);
+    m_field->setPlaceholderText(placeholder);
+    m_field->setAccessibleName(QStringLiteral("Pull or merge request URL"));
+    m_field->setText(m_url);
+    m_field->setAttribute(Qt::WA_MacShowFocusRect, false);
+    m_field->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; }"));
+    m_fieldSurface = FieldSurface::wrap(m_field, this);
+    m_fieldSurface->setFocusProxy(m_field);
+    layout->addWidget(m_fieldSurface);
+
+    m_face = new PullRequestPickerFace(this);
+    m_face->setObjectName(QStringLiteral("pullRequestDropdown"));
+    m_face->setFillMenu([this](QMenu* menu) { fillMenu(menu); });
+    layout->addWidget(m_face);
+
+    m_error = new ThemedLabel(QString(), &Theme::muted, Theme::font(Theme::TextStyle::caption), this);
+    m_error->setObjectName(QStringLiteral("pullRequestLoadError"));
+    m_error->setWordWrap(true);
+    layout->addWidget(m_error);
+
+    connect(m_field, &QLineEdit::textEdited, this, &PullRequestPicker::applyUrl);
+    refresh();
+}
+
+QString PullRequestPicker::noun() const
+{
+    return m_repo && m_repo->isGitLab ? QStringLiteral("merge request") : QStringLiteral("pull request");
+}
+
+QString PullRequestPicker::selectionTitle() const
+{
+    for (const PullOption& option : m_pulls)
+        if (option.matches(m_url))
+            return option.menuTitle();
+    if (m_url.isEmpty())
+        return m_loading ? QStringLiteral("Loading ") + noun() + QStringLiteral("s\u2026")
+                         : QStringLiteral("Select a ") + noun() + QStringLiteral("\u2026");
+    return m_url;
+}
+
+void PullRequestPicker::setUrl(const QString& url)
+{
+    if (url == m_url)
+        return;
+    m_url = url;
+    if (m_field->text() != url)
+        m_field->setText(url);
+    refresh();
+}
+
+void PullRequestPicker::applyUrl(const QString& url)
+{
+    const bool changed = url != m_url;
+    setUrl(url);
+    if (changed)
+        emit urlChanged(url);
+}
+
+void PullRequestPicker::setBoard(const QString& boardId, const std::optional<QString>& linkedRepo)
+{
+    if (boardId == m_boardId && linkedRepo.value_or(QString()) == m_linkedRepo.value_or(QString()))
+        return;
+    m_boardId = boardId;
+    m_linkedRepo = linkedRepo;
+    m_repo = BoardRepo::parse(linkedRepo);
+    if (m_shown)
+        loadPulls();
+    else
+        refresh();
+}
+
+void PullRequestPicker::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (m_shown)
+        return;
+    m_shown = true;
+    loadPulls();
+}
+
+void PullRequestPicker::refresh()
+{
+    const bool dropdown = m_repo && !m_loadError;
+    m_fieldSurface->setVisible(!dropdown);
+    m_face->setVisible(dropdown);
+    m_face->setEnabled(!m_loading);
+    m_face->setTitle(selectionTitle(), m_url.isEmpty());
+    m_error->setText(m_loadError.value_or(QString()));
+    m_error->setVisible(bool(m_loadError));
+}
+
+void PullRequestPicker::loadPulls()
+{
+    // A new run replaces whatever an earlier one would still bring.
+    const quint64 generation = ++m_loadGeneration;
+    m_pulls.clear();
+    m_loadError.reset();
+    if (!m_repo) {
+        m_loading = false;
+        refresh();
+        return;
+    }
+    m_loading = true;
+    refresh();
+    detachTask([](QPointer<PullRequestPicker> self, APIClient& api, QString boardId,
+                  quint64 generation) -> QCoro::Task<void> {
+        std::optional<PullsResponse> reply;
+        std::optional<QString> failure;
+        try {
+            PullRequestService service(api);
+            reply = co_await service.openPulls(boardId);
+        } catch (const APIError& error) {
+            failure = error.description();
+        }
+        if (!self || self->m_loadGeneration != generation)
+            co_return;
+        self->m_loading = false;
+        if (reply)
+            self->m_pulls = reply->pulls;
+        else
+            self->m_loadError = failure;
+        self->refresh();
+    }(this, m_api, m_boardId, generation));
+}
+
+void PullRequestPicker::fillMenu(QMenu* menu)
+{
+    const QString noun = this->noun();
+    if (!m_url.isEmpty()) {
+        QAction* none = menu->addAction(menuText(QStringLiteral("No ") + noun));
+        none->setObjectName(QStringLiteral("noPullRequest"));
+        connect(none, &QAction::triggered, this, [this] { applyUrl(QString()); });
+        menu->addSeparator();
+    }
+    if (m_pulls.isEmpty()) {
+        QAction* empty = menu->addAction(QStringLiteral("No open ") + noun + QLatin1Char('s'));
+        empty->setEnabled(false);
+    }
+    for (const PullOption& option : m_pulls) {
+        const bool selected = option.matches(m_url);
+        QString title = option.menuTitle();
+        if (!selected && option.isUsed == true)
+            title += QStringLiteral(" \u00B7 already linked");
+        QAction* action = menu->addAction(menuText(title));
+        action->setData(option.number);
+        if (selected)
+            action->setIcon(Icons::icon(QStringLiteral("checkmark")));
+        action->setEnabled(selected || option.isUsed != true);
+        connect(action, &QAction::triggered, this, [this, url = option.url] { applyUrl(url); });
+    }
+}
+
+} // namespace zelvane

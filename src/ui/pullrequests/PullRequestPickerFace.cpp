@@ -1,0 +1,117 @@
+#include "ui/pullrequests/PullRequestPickerFace.h"
+
+#include "ui/kit/Icons.h"
+#include "ui/kit/Theme.h"
+
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace zelvane {
+
+namespace {
+
+constexpr int kChevron = 9;
+constexpr int kSpacing = 8;
+
+} // namespace
+
+PullRequestPickerFace::PullRequestPickerFace(QWidget* parent) : FieldSurface(parent)
+{
+    setFocusPolicy(Qt::StrongFocus);
+    setCursor(Qt::PointingHandCursor);
+    setAccessibleName(QStringLiteral("Pull or merge request"));
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+void PullRequestPickerFace::setTitle(const QString& title, bool placeholder)
+{
+    m_title = title;
+    m_placeholder = placeholder;
+    setAccessibleDescription(title);
+    setToolTip(title);
+    QWidget::update();
+}
+
+QSize PullRequestPickerFace::sizeHint() const
+{
+    const QFontMetrics fm(font());
+    return {240, fm.height() + 2 * padding};
+}
+
+QSize PullRequestPickerFace::minimumSizeHint() const
+{
+    const QFontMetrics fm(font());
+    return {80, fm.height() + 2 * padding};
+}
+
+void PullRequestPickerFace::openMenu()
+{
+    if (!isEnabled())
+        return;
+    // One menu at a time: an earlier one still waiting for deletion goes now.
+    delete m_menu;
+    auto* menu = new QMenu(this);
+    m_menu = menu;
+    menu->setObjectName(QStringLiteral("pullRequestMenu"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->setMinimumWidth(width());
+    if (m_fill)
+        m_fill(menu);
+    menu->popup(mapToGlobal(QPoint(0, height() + 2)));
+}
+
+void PullRequestPickerFace::paintEvent(QPaintEvent* event)
+{
+    FieldSurface::paintEvent(event);
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    if (!isEnabled())
+        p.setOpacity(0.55);
+    const QRect inner = contentsRect();
+    const QRect chevron(inner.right() - kChevron + 1, inner.center().y() - kChevron / 2, kChevron, kChevron);
+    Icons::paint(p, chevron, QStringLiteral("chevron.down"), Theme::muted(palette()));
+    const QRect text(inner.left(), inner.top(), inner.width() - kChevron - qMax(kSpacing, 4), inner.height());
+    p.setPen(m_placeholder ? Theme::muted(palette()) : Theme::ink(palette()));
+    p.drawText(text, Qt::AlignLeft | Qt::AlignVCenter, fontMetrics().elidedText(m_title, Qt::ElideMiddle, text.width()));
+    if (hasFocus()) {
+        p.setPen(QPen(Theme::accent(palette()), 2));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), Theme::radiusSm, Theme::radiusSm);
+    }
+}
+
+void PullRequestPickerFace::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton) {
+        openMenu();
+        event->accept();
+        return;
+    }
+    FieldSurface::mousePressEvent(event);
+}
+
+void PullRequestPickerFace::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Down:
+        openMenu();
+        event->accept();
+        return;
+    default:
+        FieldSurface::keyPressEvent(event);
+    }
+}
+
+void PullRequestPickerFace::changeEvent(QEvent* event)
+{
+    FieldSurface::changeEvent(event);
+    if (event->type() == QEvent::EnabledChange || event->type() == QEvent::PaletteChange)
+        QWidget::update();
+}
+
+} // namespace zelvane

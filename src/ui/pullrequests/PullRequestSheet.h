@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QWidget>
+
+class QAbstractButton;
+
+namespace zelvane {
+
+// What the pull-request sheets share: work that starts the first time the
+// sheet is shown, Escape as the sheet's cancel action, Return as its default
+// button (only while that is enabled), and closing through the overlay host.
+class PullRequestSheet : public QWidget {
+    Q_OBJECT
+
+public:
+    using QWidget::QWidget;
+
+protected:
+    // Once, when the sheet is first shown.
+    virtual void appeared() {}
+    // Escape; closes the sheet unless a sheet does more.
+    virtual void cancelled() { dismiss(); }
+    void setDefaultButton(QAbstractButton* button) { m_defaultButton = button; }
+    void dismiss();
+
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    QAbstractButton* m_defaultButton = nullptr;
+    bool m_appeared = false;
+};
+
+} // namespace zelvane

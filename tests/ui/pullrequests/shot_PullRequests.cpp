@@ -1,0 +1,149 @@
+// Not a test: grabs the pull-request screens to PNG files under
+// /tmp/zv-pullrequests, in light and dark palettes, for looking at them.
+#include "PullRequestScreens.h"
+#include "core/model/JsonDecoder.h"
+#include "core/pullrequests/OpenPullRequestState.h"
+#include "ui/pullrequests/LinkPullRequestSheet.h"
+#include "ui/pullrequests/MergeVerificationSheet.h"
+#include "ui/pullrequests/OpenPullRequestPage.h"
+#include "ui/pullrequests/PRChecksView.h"
+#include "ui/pullrequests/PullRequestPicker.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QVBoxLayout>
+
+using namespace zelvane;
+
+namespace {
+
+QPalette darkPalette()
+{
+    QPalette p;
+    p.setColor(QPalette::Window, QColor(0x1e, 0x1e, 0x1e));
+    p.setColor(QPalette::WindowText, QColor(0xe8, 0xe8, 0xe8));
+    p.setColor(QPalette::Base, QColor(0x2a, 0x2a, 0x2a));
+    p.setColor(QPalette::AlternateBase, QColor(0x33, 0x33, 0x33));
+    p.setColor(QPalette::Text, QColor(0xe8, 0xe8, 0xe8));
+    p.setColor(QPalette::Button, QColor(0x33, 0x33, 0x33));
+    p.setColor(QPalette::ButtonText, QColor(0xe8, 0xe8, 0xe8));
+    p.setColor(QPalette::Highlight, QColor(0x0a, 0x84, 0xff));
+    p.setColor(QPalette::HighlightedText, Qt::white);
+    p.setColor(QPalette::PlaceholderText, QColor(0x88, 0x88, 0x88));
+    return p;
+}
+
+void pick(QWidget* page, const char* name, const QString& value)
+{
+    auto* box = page->findChild<QComboBox*>(QString::fromLatin1(name));
+    const int index = box->findData(value);
+    box->setCurrentIndex(index);
+    emit box->activated(index);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    const QString out = QStringLiteral("/tmp/zv-pullrequests");
+    QDir().mkpath(out);
+    for (const bool dark : {false, true}) {
+        QApplication::setPalette(dark ? darkPalette() : QApplication::style()->standardPalette());
+        const QString suffix = dark ? QStringLiteral("-dark.png") : QStringLiteral("-light.png");
+        auto save = [&](QWidget* w, const QString& name) {
+            QTest::qWait(300);
+            w->grab().save(out + QLatin1Char('/') + name + suffix);
+        };
+        {
+            PullRequestScreens f;
+            f.load();
+            auto* sheet = LinkPullRequestSheet::present(f.window.centralWidget(), *f.client, *f.store, f.board(), f.task());
+            QTest::qWait(300);
+            sheet->findChild<QLineEdit*>(QStringLiteral("entry"))->setText(QStringLiteral("#4#2 & more"));
+            save(&f.window, QStringLiteral("link-github"));
+            f.host->closeAll();
+            f.linkRepository(QStringLiteral("gitlab:") + f.gitlabRepo);
+            LinkPullRequestSheet::present(f.window.centralWidget(), *f.client, *f.store, f.board(), f.task());
+            save(&f.window, QStringLiteral("link-gitlab"));
+            f.host->closeAll();
+            f.linkRepository(std::nullopt);
+            auto* plain = LinkPullRequestSheet::present(f.window.centralWidget(), *f.client, *f.store, f.board(), f.task());
+            plain->findChild<QLineEdit*>(QStringLiteral("entry"))->setText(QStringLiteral("42"));
+            QTest::keyClick(plain->findChild<QLineEdit*>(QStringLiteral("entry")), Qt::Key_Return);
+            save(&f.window, QStringLiteral("link-norepo"));
+            f.host->closeAll();
+
+            f.fake.fixedMergeCode = QStringLiteral("ABCD-1234");
+            auto* merge = MergeVerificationSheet::present(f.window.centralWidget(), f.task(), [] {}, *f.client);
+            QTest::qWait(300);
+            merge->findChild<QLineEdit*>(QStringLiteral("code"))->setText(QStringLiteral("WXYZ-0000"));
+            merge->findChild<QAbstractButton*>(QStringLiteral("verify"))->click();
+            save(&f.window, QStringLiteral("merge"));
+            f.host->closeAll();
+        }
+        {
+            PullRequestScreens f;
+            auto* box = new QWidget;
+            auto* layout = new QVBoxLayout(box);
+            layout->setContentsMargins(20, 20, 20, 20);
+            layout->setSpacing(16);
+            const QByteArray ci = QByteArray(
+                "{'combined_status':{'state':'pending','statuses':[{'context':'ci/lint','state':'success','target_url':'https://ci.example.com/1'},"
+                "{'context':'coverage & size','state':'pending'}]},'check_runs':[{'name':'build (ubuntu)','conclusion':'failure','html_url':'https://github.com/o/r/runs/1'},"
+                "{'name':'tests','status':'in_progress'},{'name':'sanitizers','conclusion':'success','html_url':'https://github.com/o/r/runs/2'},{'name':'docs','conclusion':'cancelled'}]}").replace('\'', '"');
+            layout->addWidget(new PRChecksView(decodeJson<PRChecks>(ci)));
+            auto* picker = new PullRequestPicker(*f.client, f.boardId, f.fake.state.board(f.boardId)->githubRepo, f.githubPull(2));
+            layout->addWidget(picker);
+            auto* empty = new PullRequestPicker(*f.client, f.boardId, f.fake.state.board(f.boardId)->githubRepo);
+            layout->addWidget(empty);
+            auto* plain = new PullRequestPicker(*f.client, f.boardId, std::nullopt);
+            layout->addWidget(plain);
+            layout->addStretch(1);
+            f.window.setCentralWidget(box);
+            f.window.resize(520, 460);
+            save(&f.window, QStringLiteral("checks-and-picker"));
+        }
+        {
+            PullRequestScreens f;
+            f.load();
+            f.fake.state.task(f.taskId)->description = QStringLiteral("Show which host could not be reached.");
+            awaitTask(f.store->refresh());
+            auto* page = new OpenPullRequestPage(f.app, f.store.get(), f.board(), [] {});
+            f.window.setCentralWidget(page);
+            f.window.resize(1000, 820);
+            QTest::qWait(600);
+            pick(page, "task", f.taskId);
+            pick(page, "head", QStringLiteral("feature"));
+            save(&f.window, QStringLiteral("page-form"));
+            pick(page, "head", QStringLiteral("same"));
+            save(&f.window, QStringLiteral("page-nocommits"));
+            f.fake.state.git.repo(false, f.githubRepo)->pulls.first().state = QStringLiteral("closed");
+            pick(page, "head", QStringLiteral("feature"));
+            QTest::qWait(300);
+            f.server.route("PATCH", QStringLiteral("/api/brevant/tasks"),
+                           ScriptedReply::json(R"({"message":"Task is locked"})", 403));
+            page->state().setDraft(true);
+            page->findChild<QAbstractButton*>(QStringLiteral("create"))->click();
+            save(&f.window, QStringLiteral("page-success"));
+        }
+        {
+            PullRequestScreens f;
+            f.load();
+            f.linkRepository(std::nullopt);
+            f.fake.state.user(f.userId)->gitlab.connected = false;
+            auto* page = new OpenPullRequestPage(f.app, f.store.get(), f.board(), [] {});
+            f.window.setCentralWidget(page);
+            f.window.resize(1000, 500);
+            QTest::qWait(600);
+            page->state().chooseProvider(QStringLiteral("gitlab"));
+            save(&f.window, QStringLiteral("page-notconnected"));
+        }
+    }
+    return 0;
+}

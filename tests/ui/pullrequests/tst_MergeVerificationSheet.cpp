@@ -1,0 +1,131 @@
+#include "PullRequestScreens.h"
+#include "ui/pullrequests/MergeVerificationSheet.h"
+
+#include <QLineEdit>
+
+using namespace zelvane;
+
+namespace {
+
+const QString kPath = QStringLiteral("/api/brevant/tasks/merge-verify");
+
+struct SheetTest : PullRequestScreens {
+    int verified = 0;
+    QPointer<MergeVerificationSheet> sheet;
+
+    SheetTest()
+    {
+        fake.fixedMergeCode = QStringLiteral("ABCD-1234");
+        sheet = MergeVerificationSheet::present(window.centralWidget(), task(), [this] {
+            // The sheet is closed before the merge goes on.
+            QVERIFY(!host->isPresenting(sheet));
+            ++verified;
+        }, *client);
+    }
+    QLineEdit* code() const { return child<QLineEdit>(sheet, "code"); }
+    QAbstractButton* verify() const { return child<QAbstractButton>(sheet, "verify"); }
+    QAbstractButton* resend() const { return child<QAbstractButton>(sheet, "resend"); }
+    int count(const QByteArray& method) const { return int(sent(method, kPath).size()); }
+    void waitSent() { QTRY_VERIFY(!sheet || resend()->isEnabled()); }
+};
+
+} // namespace
+
+class TestMergeVerificationSheet : public QObject {
+    Q_OBJECT
+private slots:
+    void sendsOnAppearingThenVerifies()
+    {
+        SheetTest t;
+        QCOMPARE(t.text(t.sheet, "instruction"), QStringLiteral("Sending a code to your email\u2026"));
+        QVERIFY(!t.resend()->isEnabled() && !t.verify()->isEnabled());
+        t.waitSent();
+        QCOMPARE(t.text(t.sheet, "instruction"),
+                 QStringLiteral("Enter the code we emailed you. It expires in 10 minutes."));
+        QCOMPARE(t.bodies("POST", kPath), (QList<QJsonObject>{{{"taskId", t.taskId}, {"taskTitle", "Banner"}}}));
+
+        t.code()->setText(QStringLiteral(" \t "));
+        QVERIFY(!t.verify()->isEnabled());
+        t.code()->setText(QStringLiteral(" ABCD-1234 "));
+        QVERIFY(t.verify()->isEnabled());
+        QTest::keyClick(t.code(), Qt::Key_Return);
+        QTRY_COMPARE(t.verified, 1);
+        QTRY_VERIFY(!t.sheet);
+        QCOMPARE(t.bodies("PUT", kPath).last(), (QJsonObject{{"code", " ABCD-1234 "}, {"taskId", t.taskId}}));
+        QCOMPARE(t.count("DELETE"), 0);
+    }
+
+    void refusals()
+    {
+        SheetTest t;
+        t.fake.state.git.faults.insert(kPath, {429, QStringLiteral("Too many codes, wait a minute"), 1});
+        QTRY_VERIFY(t.resend()->isEnabled());
+        QCOMPARE(t.text(t.sheet, "error"), QStringLiteral("Too many codes, wait a minute"));
+        QCOMPARE(t.text(t.sheet, "instruction"), QStringLiteral("Sending a code to your email\u2026"));
+
+        t.resend()->click();
+        t.waitSent();
+        QVERIFY(!t.shown(t.sheet, "error"));
+        t.code()->setText(QStringLiteral("WRONG-CODE"));
+        t.verify()->click();
+        QTRY_COMPARE(t.text(t.sheet, "error"), QStringLiteral("Invalid or expired code"));
+        QVERIFY(t.verify()->isEnabled());
+        QCOMPARE(t.code()->text(), QStringLiteral("WRONG-CODE"));
+        QCOMPARE(t.verified, 0);
+        QVERIFY(t.host->isPresenting(t.sheet));
+    }
+
+    void returnOnlyWhileVerifyIsEnabled()
+    {
+        SheetTest t;
+        t.waitSent();
+        QTest::keyClick(t.code(), Qt::Key_Return);
+        QTest::qWait(50);
+        QCOMPARE(t.count("PUT"), 0);
+        QVERIFY(t.host->isPresenting(t.sheet));
+    }
+
+    void cancelNeverMerges_data()
+    {
+        QTest::addColumn<bool>("escape");
+        QTest::addColumn<bool>("cancelFails");
+        QTest::newRow("button") << false << false;
+        QTest::newRow("escape") << true << false;
+        QTest::newRow("cancel request refused") << false << true;
+    }
+    void cancelNeverMerges()
+    {
+        QFETCH(bool, escape);
+        QFETCH(bool, cancelFails);
+        SheetTest t;
+        t.waitSent();
+        // The code is accepted, but only after the user gave up.
+        auto gate = t.hold("PUT", kPath);
+        if (cancelFails)
+            t.server.route("DELETE", kPath, ScriptedReply::json(R"({"error":"nope"})", 500));
+        t.code()->setText(QStringLiteral("ABCD-1234"));
+        t.verify()->click();
+        QVERIFY(t.server.waitForRequests(2));
+        if (escape)
+            QTest::keyClick(t.code(), Qt::Key_Escape);
+        else
+            t.click(t.sheet, "cancel");
+        QVERIFY(!t.host->isPresenting(t.sheet));
+        gate->open(); // the service's "accepted" reaches a sheet that was cancelled
+        QTRY_COMPARE(t.count("DELETE"), 1);
+        QTest::qWait(100);
+        QCOMPARE(t.verified, 0);
+        QCOMPARE(t.count("DELETE"), 1);
+        QCOMPARE(t.sent("DELETE", kPath).first().queryValue(QStringLiteral("taskId")), t.taskId);
+    }
+
+    void outsideClickKeepsTheSheet()
+    {
+        SheetTest t;
+        QTest::mouseClick(t.host, Qt::LeftButton, {}, QPoint(5, 5));
+        QVERIFY(t.host->isPresenting(t.sheet));
+    }
+};
+
+QTEST_MAIN(TestMergeVerificationSheet)
+#include "tst_MergeVerificationSheet.moc"

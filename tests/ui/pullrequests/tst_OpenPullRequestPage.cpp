@@ -1,0 +1,259 @@
+#include "PullRequestScreens.h"
+#include "core/pullrequests/OpenPullRequestState.h"
+#include "ui/pullrequests/OpenPullRequestPage.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QSignalSpy>
+
+using namespace zelvane;
+
+namespace {
+
+struct PageTest : PullRequestScreens {
+    OpenPullRequestPage* page = nullptr;
+    int backs = 0;
+
+    void open()
+    {
+        load();
+        page = new OpenPullRequestPage(app, store.get(), board(), [this] { ++backs; }, window.centralWidget());
+        page->resize(900, 700);
+        page->show();
+    }
+    OpenPullRequestState& s() const { return page->state(); }
+    // Waits until both providers and (with a repository) the branches are in.
+    void settle() const
+    {
+        QTRY_VERIFY(app.gitlabStatus().has_value());
+        if (!s().repoName().isEmpty())
+            QTRY_VERIFY(!s().branches().isEmpty());
+    }
+    QComboBox* combo(const char* name) const { return child<QComboBox>(page, name); }
+    void pick(const char* name, const QString& value) const
+    {
+        QComboBox* box = combo(name);
+        const int index = box->findData(value);
+        QVERIFY2(index >= 0, qPrintable(value));
+        box->setCurrentIndex(index);
+        emit box->activated(index);
+    }
+    QStringList items(const char* name) const
+    {
+        QStringList out;
+        for (int i = 0; i < combo(name)->count(); ++i)
+            out << combo(name)->itemText(i);
+        return out;
+    }
+    QList<QJsonObject> creations(const QString& path) const { return bodies("POST", path); }
+};
+
+} // namespace
+
+class TestOpenPullRequestPage : public QObject {
+    Q_OBJECT
+private slots:
+    void lockedGitLabBoard()
+    {
+        PageTest t;
+        t.linkRepository(QStringLiteral("gitlab:") + t.gitlabRepo);
+        t.open();
+        t.settle();
+        QCOMPARE(t.text(t.page, "pageHeaderTitle"), QStringLiteral("Open Merge Request"));
+        QCOMPARE(t.text(t.page, "pageHeaderSubtitle"), QStringLiteral("Locked to group/sub/app."));
+        QVERIFY(!t.shown(t.page, "providerGitHub") && !t.shown(t.page, "repository") && !t.shown(t.page, "repoSearch"));
+        // Both providers refreshed, in order, then the branches of the locked project.
+        QStringList order;
+        for (const RecordedRequest& r : t.server.requests())
+            if (r.path.startsWith(u"/api/user/") || r.path.startsWith(u"/api/github/"))
+                order << r.path;
+        QCOMPARE(order, (QStringList{"/api/user/github/status", "/api/user/github/repos", "/api/user/gitlab/status",
+                                     "/api/user/gitlab/repos", "/api/user/gitlab/branches"}));
+        QCOMPARE(t.sent("GET", QStringLiteral("/api/user/gitlab/branches")).first().queryValue(QStringLiteral("repo")),
+                 t.gitlabRepo);
+        QCOMPARE(t.s().base(), QStringLiteral("main")); // the default branch
+        QCOMPARE(t.child<QAbstractButton>(t.page, "create")->isEnabled(), false);
+    }
+
+    void createAndLinkOnGitHub()
+    {
+        PageTest t;
+        t.app.setPendingOpenPRTaskId(t.taskId);
+        t.fake.state.task(t.taskId)->description = QStringLiteral("Banner details");
+        t.open();
+        t.settle();
+        QVERIFY(!t.app.pendingOpenPRTaskId());
+        QCOMPARE(t.s().taskId(), t.taskId);
+        QCOMPARE(t.child<QLineEdit>(t.page, "title")->text(), QStringLiteral("Banner"));
+        QCOMPARE(t.s().bodyText(), QStringLiteral("Banner details"));
+
+        t.pick("head", QStringLiteral("same"));
+        QTRY_VERIFY(t.s().compare());
+        QCOMPARE(t.text(t.page, "comparisonSummary"), QStringLiteral("No commits between these branches."));
+        QVERIFY(!t.child<QAbstractButton>(t.page, "create")->isEnabled());
+
+        t.fake.state.git.repo(false, t.githubRepo)->pulls.first().state = QStringLiteral("closed");
+        t.pick("head", QStringLiteral("feature"));
+        QTRY_COMPARE(t.text(t.page, "comparisonSummary"), QStringLiteral("2 commit(s) ahead, 0 behind, 2 file(s) changed"));
+        QCOMPARE(t.page->findChildren<QLabel*>(QStringLiteral("commit")).first()->text(),
+                 QStringLiteral("\u2022 Add the banner"));
+        t.child<QLineEdit>(t.page, "title")->setText(QStringLiteral(" Banner "));
+        emit t.child<QLineEdit>(t.page, "title")->textEdited(QStringLiteral(" Banner "));
+        t.child<QCheckBox>(t.page, "draft")->setChecked(true);
+        QVERIFY(t.child<QAbstractButton>(t.page, "create")->isEnabled());
+
+        auto gate = t.hold("PATCH", QStringLiteral("/api/brevant/tasks"));
+        t.click(t.page, "create");
+        QVERIFY(t.s().working());
+        QTRY_VERIFY(t.s().created());
+        // Busy while the link runs.
+        QVERIFY(t.s().working());
+        QCOMPARE(t.creations(QStringLiteral("/api/github/pr/create")),
+                 (QList<QJsonObject>{{{"repo", t.githubRepo}, {"base", "main"}, {"head", "feature"},
+                                      {"title", " Banner "}, {"body", "Banner details"}, {"draft", true}}}));
+        gate->open();
+        QTRY_VERIFY(!t.s().working());
+        QCOMPARE(t.fake.state.task(t.taskId)->prUrl, t.githubPull(3));
+        QVERIFY(!t.sent("POST", QStringLiteral("/api/brevant/tasks/check-merged")).isEmpty());
+        QCOMPARE(t.text(t.page, "createdText"), QStringLiteral("Pull Request #3 created as a draft"));
+        QVERIFY(!t.shown(t.page, "linkFailed"));
+        t.click(t.page, "openCreated");
+        QCOMPARE(t.opened, QList<QUrl>{QUrl(t.githubPull(3))});
+
+        t.click(t.page, "createAnother");
+        QVERIFY(t.shown(t.page, "form"));
+        QVERIFY(t.s().title().isEmpty() && t.s().head().isEmpty() && t.s().taskId().isEmpty() && !t.s().draft());
+        QCOMPARE(t.s().base(), QStringLiteral("main"));
+        QCOMPARE(t.s().repoName(), t.githubRepo);
+    }
+
+    void linkFailureAndRetry()
+    {
+        PageTest t;
+        t.open();
+        t.settle();
+        t.pick("task", t.taskId);
+        t.pick("head", QStringLiteral("other"));
+        t.fake.state.git.repo(false, t.githubRepo)->pulls[1].state = QStringLiteral("closed");
+        t.server.route("PATCH", QStringLiteral("/api/brevant/tasks"),
+                       ScriptedReply::json(R"({"message":"Task is locked"})", 403));
+        t.click(t.page, "create");
+        QTRY_COMPARE(t.text(t.page, "linkFailed"),
+                     QStringLiteral("It was created, but linking it to the task failed: Task is locked"));
+        QVERIFY(!t.s().working());
+        t.server.clearRoutes();
+        t.click(t.page, "retryLinking");
+        QTRY_VERIFY(!t.shown(t.page, "linkFailed") && !t.s().working());
+        const QList<QJsonObject> patches = t.bodies("PATCH", QStringLiteral("/api/brevant/tasks"));
+        QCOMPARE(patches.size(), 2);
+        QCOMPARE(patches[0], patches[1]);
+    }
+
+    void creationRefusedKeepsTheForm()
+    {
+        PageTest t;
+        t.open();
+        t.settle();
+        t.pick("head", QStringLiteral("feature")); // #1 is open for it already
+        t.child<QLineEdit>(t.page, "title")->setText(QStringLiteral("Again"));
+        emit t.child<QLineEdit>(t.page, "title")->textEdited(QStringLiteral("Again"));
+        t.click(t.page, "create");
+        QTRY_COMPARE(t.text(t.page, "error"), QStringLiteral("A request already exists for feature"));
+        QVERIFY(!t.s().created() && !t.s().working());
+        QCOMPARE(t.s().title(), QStringLiteral("Again"));
+        QVERIFY(t.sent("PATCH", QStringLiteral("/api/brevant/tasks")).isEmpty());
+    }
+
+    void staleRepliesAreDropped()
+    {
+        PageTest t;
+        t.linkRepository(std::nullopt);
+        t.open();
+        t.settle();
+        QVERIFY(t.shown(t.page, "providerGitHub"));
+        QCOMPARE(t.items("repository"), (QStringList{"Choose a repository", "octo/planner"}));
+
+        // A comparison for an earlier pair arrives after the newer one.
+        t.pick("repository", t.githubRepo);
+        QTRY_COMPARE(t.s().base(), QStringLiteral("main"));
+        t.delay("GET", QStringLiteral("/api/github/pr/compare"), 300);
+        t.pick("head", QStringLiteral("feature"));
+        t.server.clearRoutes();
+        t.pick("head", QStringLiteral("other"));
+        QTRY_COMPARE(t.s().compare() ? t.s().compare()->aheadBy : std::nullopt, 1);
+        QTest::qWait(400);
+        QCOMPARE(t.s().compare()->aheadBy, 1);
+
+        // A branch list for a provider no longer chosen changes nothing.
+        t.delay("GET", QStringLiteral("/api/github/branches"), 300);
+        t.s().chooseRepository(QStringLiteral("zelvane-demo/none"));
+        t.s().chooseProvider(QStringLiteral("gitlab"));
+        QVERIFY(t.s().repoName().isEmpty() && t.s().branches().isEmpty() && !t.s().compare());
+        QTest::qWait(400);
+        QVERIFY(t.s().branches().isEmpty());
+        QVERIFY(!t.s().errorText());
+        QCOMPARE(t.text(t.page, "pageHeaderTitle"), QStringLiteral("Open Merge Request"));
+    }
+
+    void repositoryChangeRedoesTheComparison()
+    {
+        PageTest t;
+        t.linkRepository(std::nullopt);
+        t.open();
+        t.settle();
+        t.pick("repository", t.githubRepo);
+        QTRY_VERIFY(!t.s().branches().isEmpty());
+        t.pick("head", QStringLiteral("feature"));
+        QTRY_COMPARE(t.s().compare() ? t.s().compare()->aheadBy : std::nullopt, 2);
+        t.fake.state.user(t.userId)->github.repos.append({QStringLiteral("octo/fork"), false});
+        FakeGitRepo& fork = t.fake.addGitRepo(false, QStringLiteral("octo/fork"));
+        Q_UNUSED(fork);
+        t.fake.addGitBranch(false, QStringLiteral("octo/fork"), QStringLiteral("feature"), QStringLiteral("main"), {});
+        awaitTask(t.app.refreshGitHub());
+        t.pick("repository", QStringLiteral("octo/fork"));
+        QVERIFY(!t.s().compare()); // cleared at once
+        QTRY_VERIFY(t.s().compare());
+        QCOMPARE(t.s().compare()->aheadBy, 0);
+        QCOMPARE(t.s().head(), QStringLiteral("feature"));
+    }
+
+    void notConnected()
+    {
+        PageTest t;
+        t.linkRepository(std::nullopt);
+        t.fake.state.user(t.userId)->gitlab.connected = false;
+        t.open();
+        t.settle();
+        t.click(t.page, "providerGitLab");
+        QVERIFY(t.shown(t.page, "notConnected"));
+        QVERIFY(!t.shown(t.page, "connectedForm"));
+        QSignalSpy pane(&t.app, &AppState::boardPaneChanged);
+        t.click(t.page, "goToGitConnect");
+        QCOMPARE(pane.size(), 1);
+    }
+
+    void missingValuesStayVisible()
+    {
+        PageTest t;
+        t.fake.state.task(t.taskId)->prUrl = t.githubPull(1); // not a candidate any more
+        t.app.setPendingOpenPRTaskId(t.taskId);
+        t.open();
+        t.settle();
+        QCOMPARE(t.items("task"), (QStringList{"No task", "Banner (not in the list)"}));
+        QCOMPARE(t.combo("task")->currentIndex(), 1);
+    }
+
+    void escapeCloses()
+    {
+        PageTest t;
+        t.open();
+        QTest::keyClick(t.page, Qt::Key_Escape);
+        QCOMPARE(t.backs, 1);
+        t.click(t.page, "close");
+        QCOMPARE(t.backs, 2);
+    }
+};
+
+QTEST_MAIN(TestOpenPullRequestPage)
+#include "tst_OpenPullRequestPage.moc"
