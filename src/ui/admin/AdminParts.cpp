@@ -18,10 +18,10 @@ void installAdminParts(ContentViewParts& parts)
     parts.shareBoardSheet = [](AppState& app, const QString& boardId) -> QWidget* {
         return new ShareBoardSheet(app, boardId);
     };
-    parts.columnEditorSheet = [](BoardStore& store, const std::optional<Column>& column) -> QWidget* {
+    parts.columnEditorSheet = [](AppState&, BoardStore& store, const std::optional<Column>& column) -> QWidget* {
         return new ColumnEditorSheet(store, column);
     };
-    parts.deleteColumnSheet = [](BoardStore& store, const Column& column) -> QWidget* {
+    parts.deleteColumnSheet = [](AppState&, BoardStore& store, const Column& column) -> QWidget* {
         return new DeleteColumnSheet(store, column);
     };
     parts.labelManagerSheet = [](BoardStore& store) -> QWidget* { return new LabelManagerSheet(store); };

@@ -46,10 +46,6 @@ struct ContentViewParts {
     std::function<QWidget*(AppState&)> newBoardSheet;
     // Asks for the e-mailed code before a merge; `onVerified` runs once the service accepted it.
     std::function<QWidget*(AppState&, const Task& task, Close onVerified)> mergeVerificationSheet;
-    // Column sheets the board screen presents: the editor (no column: add one)
-    // and the deletion of a column as it was when chosen.
-    std::function<QWidget*(BoardStore&, const std::optional<Column>& column)> columnEditorSheet;
-    std::function<QWidget*(BoardStore&, const Column& column)> deleteColumnSheet;
 
     // Pages and tools that the settings panel and the board popups host; each
     // shows its own errors. Until installed, the host shows a stand-in.

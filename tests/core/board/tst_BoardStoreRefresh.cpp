@@ -377,7 +377,13 @@ private slots:
         f->store->stop();
         QVERIFY(!f->store->isPollRunning());
         QVERIFY(!f->store->isAutoSyncRunning());
-        QTest::qWait(20); // requests sent just before the stop may still be on their way
+        // Requests sent just before the stop may still be on their way (longer
+        // on a busy machine): count once none has arrived for a while.
+        qsizetype seen = -1;
+        for (int i = 0; i < 40 && seen != f->server.requests().size(); ++i) {
+            seen = f->server.requests().size();
+            QTest::qWait(50);
+        }
         const qsizetype sentBefore = f->server.requests().size();
         const auto syncedAt = f->store->lastSyncedAt();
         gate->open();
