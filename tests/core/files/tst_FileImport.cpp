@@ -42,7 +42,7 @@ private slots:
                              << "image/png";
         QTest::newRow("capitals") << "CLIP.MP4"
                                   << "video/mp4";
-        QTest::newRow("pdf") << "spec.pdf"
+        QTest::newRow("pdf") << "plan.pdf"
                              << "application/pdf";
         QTest::newRow("no extension") << "Makefile"
                                       << "application/octet-stream";

@@ -340,7 +340,7 @@ private slots:
         editor.setText(QStringLiteral("Notes"));
         editor.upload(
             {PendingUpload::make(QStringLiteral("shot [1].png"), QStringLiteral("image/png"), "png"),
-             PendingUpload::make(QStringLiteral("spec (v2).pdf"), QStringLiteral("application/pdf"), "pdf")});
+             PendingUpload::make(QStringLiteral("plan (v2).pdf"), QStringLiteral("application/pdf"), "pdf")});
         QVERIFY(editor.isUploading());
         QVERIFY(editor.findChild<QWidget*>(QStringLiteral("uploading"))->isVisibleTo(&editor));
         QTRY_VERIFY(!editor.isUploading());
@@ -348,7 +348,7 @@ private slots:
         QCOMPARE(m_fake.state.uploads.size(), 2);
         const QString image = m_fake.state.uploads[0].url;
         const QString file = m_fake.state.uploads[1].url;
-        QCOMPARE(editor.text(), QStringLiteral("Notes\n![shot \\[1\\].png](%1)\n[spec (v2).pdf](%2)\n")
+        QCOMPARE(editor.text(), QStringLiteral("Notes\n![shot \\[1\\].png](%1)\n[plan (v2).pdf](%2)\n")
                                     .arg(image, QString(file).replace(u'(', "%28").replace(u')', "%29")));
         const QList<RecordedRequest> sent = m_server.requestsTo(QStringLiteral("/api/uploads"));
         QCOMPARE(sent.size(), 2);

@@ -65,7 +65,7 @@ void TestTaskAttachmentsView::listsFilesAndOpensOnlyWebAddresses()
     QList<QUrl> opened;
     const auto previous = Browser::setOpener([&](const QUrl& url) { opened << url; });
     Task task = f.task();
-    task.attachments = QList<TaskAttachment>{attachment("a1", "spec.pdf", "/uploads/spec.pdf", 1'500'000),
+    task.attachments = QList<TaskAttachment>{attachment("a1", "plan.pdf", "/uploads/plan.pdf", 1'500'000),
                                              attachment("a2", "notes.txt", "", std::nullopt),
                                              attachment("a3", "evil", "file:///etc/passwd", 3)};
     TaskAttachmentsView view(task, *f.store, false, nullptr, f.client.get());
@@ -78,7 +78,7 @@ void TestTaskAttachmentsView::listsFilesAndOpensOnlyWebAddresses()
     QVERIFY(!child<QWidget>(&view, "attachment:a2")->findChild<QLabel*>(QStringLiteral("attachmentSize")));
     for (const char* id : {"attachment:a1", "attachment:a2", "attachment:a3"})
         child<QAbstractButton>(child<QWidget>(&view, QString::fromLatin1(id)), "attachmentName")->click();
-    QCOMPARE(opened, (QList<QUrl>{f.server.baseUrl().resolved(QUrl("/uploads/spec.pdf"))}));
+    QCOMPARE(opened, (QList<QUrl>{f.server.baseUrl().resolved(QUrl("/uploads/plan.pdf"))}));
     Browser::setOpener(previous);
 
     task.attachments.reset();
