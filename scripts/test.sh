@@ -13,7 +13,7 @@ command -v ccache >/dev/null && LAUNCHER=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 
 # 1. Tests, built with AddressSanitizer and UndefinedBehaviorSanitizer.
 cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" \
-    -DZELVANE_SANITIZE=ON -DZELVANE_TESTS=ON -DZELVANE_BENCHMARKS=OFF "${LAUNCHER[@]}"
+    -DZELVANE_SANITIZE=ON -DZELVANE_TESTS=ON -DZELVANE_BENCHMARKS=OFF -DBUILD_SHARED_LIBS=ON "${LAUNCHER[@]}"
 cmake --build build-test -j "$JOBS"
 
 # The keyring tests talk to a real Secret Service: a private D-Bus session with
