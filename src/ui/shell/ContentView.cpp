@@ -18,6 +18,7 @@
 #include "ui/shell/UnavailableContentView.h"
 #include "ui/sidebar/OrganizedBoardList.h"
 #include "ui/sidebar/SidebarFooter.h"
+#include "ui/sidebar/SidebarMetrics.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -25,6 +26,7 @@
 #include <QPainter>
 #include <QSplitter>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -122,20 +124,30 @@ ContentView::ContentView(AppState& app, QWidget* parent)
 
     m_filter->setObjectName(QStringLiteral("filterField"));
     m_filter->setClearButtonEnabled(true);
+    // Its text starts on the sidebar's one left edge, with the rows' icons.
+    const int frameToText = m_filter->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) + 2;
+    m_filter->setTextMargins(qMax(0, SidebarMetrics::inset - frameToText), 0, 0, 0);
     auto* filterRow = new QHBoxLayout;
-    filterRow->setContentsMargins(10, 0, 10, 6);
+    filterRow->setContentsMargins(SidebarMetrics::gutter, 0, SidebarMetrics::gutter, 6);
     filterRow->addWidget(m_filter);
     side->addLayout(filterRow);
 
+    // The load error lies below the list, not over it: "New Folder" and the
+    // folders stay reachable while the boards cannot be loaded.
     auto* listArea = new QWidget(m_sidebar);
-    auto* stack = new QGridLayout(listArea);
+    auto* listColumn = new QVBoxLayout(listArea);
+    listColumn->setContentsMargins(0, 0, 0, 0);
+    listColumn->setSpacing(0);
+    auto* listStack = new QWidget(listArea);
+    auto* stack = new QGridLayout(listStack);
     stack->setContentsMargins(0, 0, 0, 0);
-    m_list = new OrganizedBoardList(m_app, listArea);
+    m_list = new OrganizedBoardList(m_app, listStack);
     m_list->setObjectName(QStringLiteral("boardList"));
     stack->addWidget(m_list, 0, 0);
-    m_spinner = new ZVSpinner(ZVSpinner::Size::regular, listArea);
+    m_spinner = new ZVSpinner(ZVSpinner::Size::regular, listStack);
     m_spinner->setObjectName(QStringLiteral("loadingSpinner"));
     stack->addWidget(m_spinner, 0, 0, Qt::AlignCenter);
+    listColumn->addWidget(listStack, 1);
     m_loadError = new UnavailableContentView(QStringLiteral("Couldn't load boards"),
                                              QStringLiteral("wifi.slash"), QString(), listArea);
     m_loadError->setObjectName(QStringLiteral("loadError"));
@@ -143,8 +155,8 @@ ContentView::ContentView(AppState& app, QWidget* parent)
         // Not awaited: the reload clears the error and shows the spinner.
         runDetached(this, m_app.loadBoards(), {}, lcSession());
     });
-    m_loadError->setBackground(&ContentView::sidebarColor);
-    stack->addWidget(m_loadError, 0, 0);
+    // Hidden, it takes no room at all (box layouts skip hidden widgets).
+    listColumn->addWidget(m_loadError, 2);
     side->addWidget(listArea, 1);
     m_footer = new SidebarFooter(m_app, m_sidebar);
     m_footer->setObjectName(QStringLiteral("footer"));

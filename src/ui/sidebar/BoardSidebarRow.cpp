@@ -2,6 +2,7 @@
 
 #include "ui/kit/Icons.h"
 #include "ui/kit/Theme.h"
+#include "ui/sidebar/SidebarMetrics.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -13,7 +14,7 @@
 namespace zelvane {
 
 namespace {
-constexpr int horizontalPadding = 8;
+constexpr int horizontalPadding = SidebarMetrics::inset;
 constexpr int verticalPadding = 5;
 constexpr int iconSize = 16;
 constexpr int spacing = 6;

@@ -8,6 +8,7 @@
 #include "ui/sidebar/BoardSidebarRow.h"
 #include "ui/sidebar/SidebarBoardDropArea.h"
 #include "ui/sidebar/SidebarFolderEditor.h"
+#include "ui/sidebar/SidebarMetrics.h"
 #include "ui/sidebar/SidebarSectionHeader.h"
 #include "ui/sidebar/SidebarTextButton.h"
 
@@ -51,7 +52,7 @@ OrganizedBoardList::OrganizedBoardList(AppState& app, QWidget* parent) : QWidget
     m_content = new QWidget(m_scroll);
     m_content->setAutoFillBackground(false);
     m_contentLayout = new QVBoxLayout(m_content);
-    m_contentLayout->setContentsMargins(8, 4, 8, 8);
+    m_contentLayout->setContentsMargins(SidebarMetrics::gutter, 4, SidebarMetrics::gutter, 8);
     m_contentLayout->setSpacing(1);
 
     m_newFolder =
@@ -59,7 +60,10 @@ OrganizedBoardList::OrganizedBoardList(AppState& app, QWidget* parent) : QWidget
     m_newFolder->setObjectName(QStringLiteral("newFolderButton"));
     m_newFolder->setTextRole(&Theme::primary);
     connect(m_newFolder, &QAbstractButton::clicked, this, [this] { showFolderEditor(std::nullopt); });
-    m_contentLayout->addWidget(m_newFolder, 0, Qt::AlignLeft);
+    auto* newFolderRow = new QHBoxLayout;
+    newFolderRow->setContentsMargins(SidebarMetrics::inset, 0, 0, 0);
+    newFolderRow->addWidget(m_newFolder, 0, Qt::AlignLeft);
+    m_contentLayout->addLayout(newFolderRow);
     m_contentLayout->addSpacing(4);
     m_contentLayout->addStretch(1);
     m_scroll->setWidget(m_content);

@@ -1,6 +1,7 @@
 #include "ui/sidebar/SidebarBoardDropArea.h"
 
 #include "ui/kit/Theme.h"
+#include "ui/sidebar/SidebarMetrics.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -9,7 +10,7 @@ namespace zelvane {
 
 namespace {
 constexpr int areaMinimumHeight = 24;
-constexpr int horizontalPadding = 4;
+constexpr int horizontalPadding = SidebarMetrics::inset;
 constexpr qreal cornerRadius = 4;
 } // namespace
 

@@ -7,6 +7,7 @@
 #include "core/session/AppState.h"
 #include "ui/kit/Icons.h"
 #include "ui/kit/Theme.h"
+#include "ui/sidebar/SidebarMetrics.h"
 #include "ui/sidebar/SidebarTextButton.h"
 
 #include <QEvent>
@@ -20,7 +21,7 @@
 namespace zelvane {
 
 namespace {
-constexpr int padding = 10;
+constexpr int padding = SidebarMetrics::gutter;
 constexpr int rowSpacing = 8;
 } // namespace
 
@@ -29,7 +30,7 @@ SidebarFooter::SidebarFooter(AppState& app, QWidget* parent) : QWidget(parent), 
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto* layout = new QVBoxLayout(this);
     // The divider is painted along the top edge; the rows sit below it.
-    layout->setContentsMargins(padding, padding + 1, padding, padding);
+    layout->setContentsMargins(padding + SidebarMetrics::inset, padding + 1, padding, padding);
     layout->setSpacing(rowSpacing);
 
     m_github =

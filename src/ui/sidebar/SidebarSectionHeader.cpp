@@ -3,6 +3,7 @@
 #include "ui/kit/Icons.h"
 #include "ui/kit/Theme.h"
 #include "ui/kit/ThemedLabel.h"
+#include "ui/sidebar/SidebarMetrics.h"
 
 #include <QHBoxLayout>
 #include <QMenu>
@@ -65,7 +66,7 @@ SidebarSectionHeader::SidebarSectionHeader(const std::optional<SidebarFolder>& f
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(4, 8, 2, 2);
+    layout->setContentsMargins(SidebarMetrics::inset, 8, 2, 2);
     layout->setSpacing(4);
     if (!m_folder) {
         auto* label = new ThemedLabel(QStringLiteral("Ungrouped"), &Theme::muted, headerFont(), this);

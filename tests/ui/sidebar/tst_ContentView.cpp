@@ -340,6 +340,35 @@ private slots:
         }
     }
 
+    void loadErrorLeavesTheFoldersReachable()
+    {
+        f->app->setBoards({});
+        f->app->setBoardsError(QString("Network error: Connection refused"));
+        auto* error = f->view->findChild<UnavailableContentView*>(QStringLiteral("loadError"));
+        auto* newFolder = f->view->findChild<QWidget*>(QStringLiteral("newFolderButton"));
+        QVERIFY(error->isVisible() && newFolder->isVisible());
+        const auto inView = [this](QWidget* w) { return QRect(w->mapTo(f->view, QPoint()), w->size()); };
+        QVERIFY2(!inView(error).intersects(inView(newFolder)), "the error covers New Folder");
+        QVERIFY(inView(error).top() > inView(newFolder).bottom());
+    }
+
+    void sidebarTextStartsOnOneEdge()
+    {
+        // The filter's text, "New Folder", the rows' icons and the footer's
+        // first button share one left edge.
+        auto* filter = f->view->findChild<ZVTextField*>(QStringLiteral("filterField"));
+        const QRect cursor = filter->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+        const int filterText = filter->mapTo(f->view, cursor.center()).x();
+        const auto leftOf = [this](const char* name) {
+            auto* w = f->view->findChild<QWidget*>(QString::fromLatin1(name));
+            return w->mapTo(f->view, QPoint()).x();
+        };
+        const int edge = leftOf("newFolderButton");
+        QVERIFY2(qAbs(filterText - edge) <= 2, qPrintable(QString("filter text at %1, edge at %2").arg(filterText).arg(edge)));
+        QCOMPARE(leftOf("githubButton"), edge);
+        QCOMPARE(leftOf("nameLabel"), edge);
+    }
+
     void retryLoadsTheBoards()
     {
         const FakeService::Account ada = f->service.addSignedInUser("Ada", "ada@example.test");
