@@ -123,6 +123,7 @@ ColumnView* BoardColumnsView::makeColumn(const Column& column)
     view->setGrouping(m_grouping);
     view->setSelectedTaskId(m_selected);
     view->setShowReviewers(m_showReviewers);
+    view->setReviewersAssignable(m_reviewersAssignable);
     const QString id = column.id;
     connect(view, &ColumnView::taskSelected, this, &BoardColumnsView::taskSelected);
     connect(view, &ColumnView::fullTaskRequested, this, &BoardColumnsView::fullTaskRequested);
@@ -190,6 +191,13 @@ void BoardColumnsView::setShowReviewers(bool show)
     m_showReviewers = show;
     for (ColumnView* view : std::as_const(m_views))
         view->setShowReviewers(show);
+}
+
+void BoardColumnsView::setReviewersAssignable(bool assignable)
+{
+    m_reviewersAssignable = assignable;
+    for (ColumnView* view : std::as_const(m_views))
+        view->setReviewersAssignable(assignable);
 }
 
 } // namespace zelvane

@@ -36,6 +36,8 @@ public:
     void setGrouping(TaskGrouping grouping);
     void setSelectedTaskId(const std::optional<QString>& id);
     void setShowReviewers(bool show);
+    // Whether the signed-in user may assign reviewers from the cards.
+    void setReviewersAssignable(bool assignable);
 
     QList<ColumnView*> columnViews() const;
     ColumnView* columnView(const QString& columnId) const { return m_views.value(columnId); }
@@ -71,6 +73,7 @@ private:
     TaskGrouping m_grouping;
     std::optional<QString> m_selected;
     bool m_showReviewers = false;
+    bool m_reviewersAssignable = false;
 };
 
 } // namespace zelvane

@@ -9,6 +9,7 @@
 #include "core/board/TaskPreviewWidthStore.h"
 #include "core/platform/Settings.h"
 #include "core/session/AppState.h"
+#include "core/task/ReviewerRules.h"
 #include "ui/board/BoardColumnsView.h"
 #include "ui/board/BoardControlBar.h"
 #include "ui/board/BoardExporter.h"
@@ -160,6 +161,9 @@ BoardView::BoardView(AppState& app, const Board& board, QWidget* parent)
     connect(&m_app, &AppState::pendingTaskIdChanged, this, &BoardView::openPendingTask);
     connect(&m_app, &AppState::boardCommandChanged, this, &BoardView::performCommand);
     connect(&m_app, &AppState::boardsChanged, this, &BoardView::onBoardsChanged);
+    connect(&m_app, &AppState::boardsChanged, this, &BoardView::updateReviewerAccess);
+    connect(&m_app, &AppState::userIdChanged, this, &BoardView::updateReviewerAccess);
+    connect(store, &BoardStore::membersChanged, this, &BoardView::updateReviewerAccess);
     auto outsideEnabled = [this] { m_sidePanel->setOutsideClickEnabled(!m_app.fullTask() && !m_app.editTask()); };
     connect(&m_app, &AppState::fullTaskChanged, this, outsideEnabled);
     connect(&m_app, &AppState::editTaskChanged, this, outsideEnabled);
@@ -452,6 +456,16 @@ void BoardView::updateBoardArea()
         wanted = m_columns;
     }
     m_boardStack->setCurrentWidget(wanted);
+    updateReviewerAccess();
+}
+
+void BoardView::updateReviewerAccess()
+{
+    const bool assignable = ReviewerRules::canAssign(m_app.userId(), m_app.boards(), *m_store);
+    if (m_columns)
+        m_columns->setReviewersAssignable(assignable);
+    if (m_grid)
+        m_grid->setReviewersAssignable(assignable);
 }
 
 void BoardView::updateFilterBar()

@@ -90,6 +90,8 @@ private:
     void updateHeader();
     void updateBanner();
     void updateBoardArea();
+    // Whether the cards' reviewer capsules offer the picker (board owners).
+    void updateReviewerAccess();
     void updateFilterBar();
     void updateSidePanel();
     void placeFloating();

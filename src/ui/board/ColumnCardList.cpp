@@ -75,6 +75,12 @@ void ColumnCardList::setShowReviewers(bool show)
     relayout();
 }
 
+void ColumnCardList::setReviewersAssignable(bool assignable)
+{
+    m_cache.setReviewersAssignable(assignable);
+    viewport()->update();
+}
+
 qreal ColumnCardList::cardWidth() const
 {
     return qMax<qreal>(40, viewport()->width() - 2 * listPadding);

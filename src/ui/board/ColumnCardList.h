@@ -29,6 +29,8 @@ public:
     void setZoom(qreal zoom);
     void setSelectedTaskId(const std::optional<QString>& id);
     void setShowReviewers(bool show);
+    // Whether the signed-in user may assign reviewers from the capsule.
+    void setReviewersAssignable(bool assignable);
     // Whether cards start task drags (the grid's do not).
     void setDragEnabled(bool enabled) { m_dragEnabled = enabled; }
 

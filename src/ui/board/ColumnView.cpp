@@ -130,6 +130,11 @@ void ColumnView::setShowReviewers(bool show)
     m_list->setShowReviewers(show);
 }
 
+void ColumnView::setReviewersAssignable(bool assignable)
+{
+    m_list->setReviewersAssignable(assignable);
+}
+
 void ColumnView::rebuildTasks()
 {
     if (!m_store)

@@ -40,6 +40,7 @@ public:
     void setGrouping(TaskGrouping grouping);
     void setSelectedTaskId(const std::optional<QString>& id);
     void setShowReviewers(bool show);
+    void setReviewersAssignable(bool assignable);
     qreal zoom() const { return m_zoom; }
 
     // The cards shown, in display order.

@@ -61,6 +61,11 @@ public:
         m_showReviewers = show;
         relayout();
     }
+    void setReviewersAssignable(bool assignable)
+    {
+        m_cache.setReviewersAssignable(assignable);
+        viewport()->update();
+    }
 
     int cardAt(const QPoint& p) const
     {
@@ -290,6 +295,11 @@ void GridBoardView::setSelectedTaskId(const std::optional<QString>& id)
 void GridBoardView::setShowReviewers(bool show)
 {
     m_area->setShowReviewers(show);
+}
+
+void GridBoardView::setReviewersAssignable(bool assignable)
+{
+    m_area->setReviewersAssignable(assignable);
 }
 
 bool GridBoardView::event(QEvent* event)

@@ -29,6 +29,8 @@ public:
     void setFilters(const BoardFilters& filters);
     void setSelectedTaskId(const std::optional<QString>& id);
     void setShowReviewers(bool show);
+    // Whether the signed-in user may assign reviewers from the cards.
+    void setReviewersAssignable(bool assignable);
 
     // The tasks shown: every column's (or the chosen column's) tasks that
     // pass the filters, column by column.

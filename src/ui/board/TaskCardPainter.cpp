@@ -2,6 +2,7 @@
 
 #include "core/api/FlexibleDate.h"
 #include "core/markdown/MarkdownPlainText.h"
+#include "core/task/ReviewerRules.h"
 #include "ui/kit/Icons.h"
 #include "ui/kit/Theme.h"
 
@@ -119,7 +120,8 @@ void paintLabelChip(QPainter& painter, const QRectF& rect, const TaskLabel& labe
 // --- Layout.
 
 TaskCardLayout TaskCardLayout::build(const Task& task, qreal width, const TaskCardStyle& s,
-                                     bool showReviewerCapsule, const QList<BoardMember>& members)
+                                     bool showReviewerCapsule, const QList<BoardMember>& members,
+                                     bool reviewersAssignable)
 {
     TaskCardLayout out;
     const qreal z = s.zoom;
@@ -197,10 +199,11 @@ TaskCardLayout TaskCardLayout::build(const Task& task, qreal width, const TaskCa
     // The reviewer capsule does not scale with the zoom.
     if (showReviewerCapsule) {
         out.reviewerSummary = TaskCardPainter::reviewerSummary(task, members);
+        out.reviewerChevron = reviewersAssignable;
         const QFontMetricsF metrics(s.capsule);
         const qreal height = 22;
-        const qreal capsuleWidth =
-            qMin(inner, 8 + 14 + 5 + metrics.horizontalAdvance(out.reviewerSummary) + 5 + 12 + 8);
+        const qreal capsuleWidth = qMin(inner, 8 + 14 + 5 + metrics.horizontalAdvance(out.reviewerSummary) +
+                                                   (reviewersAssignable ? 5 + 12 : 0) + 8);
         const qreal top = nextRow(height);
         out.reviewerCapsule = QRectF(left, top, capsuleWidth, height);
     }
@@ -363,16 +366,24 @@ void paint(QPainter& painter, const QPointF& origin, const TaskCardLayout& layou
 
     if (layout.reviewerCapsule) {
         const QRectF capsule = layout.reviewerCapsule->translated(origin);
-        painter.setPen(QPen(Theme::border(palette), 1));
-        painter.setBrush(Theme::card(palette));
+        // Reviewers tint the capsule; without any its outline is dashed.
+        const bool none = task.reviewerIds().isEmpty();
+        QColor tint = Theme::accent(palette);
+        tint.setAlphaF(none ? 0 : 0.08);
+        QPen outline(Theme::border(palette), 1);
+        if (none)
+            outline.setDashPattern({4, 4});
+        painter.setPen(outline);
+        painter.setBrush(tint);
         painter.drawRoundedRect(capsule.adjusted(0.5, 0.5, -0.5, -0.5), capsule.height() / 2, capsule.height() / 2);
-        const QColor ink = task.reviewerIds().isEmpty() ? Theme::muted(palette) : Theme::ink(palette);
+        const QColor ink = none ? Theme::muted(palette) : Theme::accent(palette);
         Icons::paint(painter, QRectF(capsule.left() + 8, capsule.center().y() - 7, 14, 14), QStringLiteral("eye"), ink);
-        Icons::paint(painter, QRectF(capsule.right() - 8 - 12, capsule.center().y() - 6, 12, 12),
-                     QStringLiteral("chevron.down"), Theme::muted(palette));
+        if (layout.reviewerChevron)
+            Icons::paint(painter, QRectF(capsule.right() - 8 - 12, capsule.center().y() - 6, 12, 12),
+                         QStringLiteral("chevron.down"), ink);
         painter.setFont(s.capsule);
         painter.setPen(ink);
-        const QRectF text = capsule.adjusted(8 + 14 + 5, 0, -(8 + 12 + 5), 0);
+        const QRectF text = capsule.adjusted(8 + 14 + 5, 0, -(8 + (layout.reviewerChevron ? 12 + 5 : 0)), 0);
         painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                          QFontMetricsF(s.capsule).elidedText(layout.reviewerSummary, Qt::ElideRight, text.width() + 1));
     }
@@ -474,21 +485,7 @@ QString accessibleDescription(const TaskCardLayout& layout, const Task& task)
 
 QString reviewerSummary(const Task& task, const QList<BoardMember>& members)
 {
-    const QStringList ids = task.reviewerIds();
-    if (ids.isEmpty())
-        return QObject::tr("Assign reviewer");
-    if (ids.size() > 1)
-        return QObject::tr("%1 reviewers").arg(ids.size());
-    for (const BoardMember& member : members) {
-        if (member.id != ids.first())
-            continue;
-        if (member.name && !member.name->isEmpty())
-            return *member.name;
-        if (member.email && !member.email->isEmpty())
-            return *member.email;
-        break;
-    }
-    return QObject::tr("Reviewer");
+    return ReviewerRules::cardTitle(task.reviewerIds(), members);
 }
 
 QString dateText(const Task& task)
@@ -516,9 +513,17 @@ const TaskCardLayout& TaskCardCache::layout(const Task& task, qreal width, const
         entry.zoom = style.zoom;
         entry.reviewer = showReviewerCapsule;
         entry.reviewerSummary = summary;
-        entry.layout = TaskCardLayout::build(task, width, style, showReviewerCapsule, members);
+        entry.layout = TaskCardLayout::build(task, width, style, showReviewerCapsule, members, m_reviewersAssignable);
     }
     return entry.layout;
+}
+
+void TaskCardCache::setReviewersAssignable(bool assignable)
+{
+    if (assignable == m_reviewersAssignable)
+        return;
+    m_reviewersAssignable = assignable;
+    m_entries.clear();
 }
 
 void TaskCardCache::prune(const QSet<QString>& keep)

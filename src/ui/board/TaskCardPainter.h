@@ -64,6 +64,7 @@ struct TaskCardLayout {
     int checklistTotal = 0;
     std::optional<QRectF> reviewerCapsule; // whole capsule, the picker's hit area
     QString reviewerSummary;
+    bool reviewerChevron = false; // the capsule opens the picker
     std::optional<Text> status;
     std::optional<QRectF> statusCapsule;
     std::optional<Text> pullRequest; // "#N", icon before it
@@ -73,9 +74,10 @@ struct TaskCardLayout {
     std::optional<Text> date;
 
     // `members` names the reviewer in the capsule; the capsule shows only
-    // when `showReviewerCapsule`.
+    // when `showReviewerCapsule`, with a chevron when `reviewersAssignable`.
     static TaskCardLayout build(const Task& task, qreal width, const TaskCardStyle& style,
-                                bool showReviewerCapsule, const QList<BoardMember>& members = {});
+                                bool showReviewerCapsule, const QList<BoardMember>& members = {},
+                                bool reviewersAssignable = false);
 };
 
 // What a point of a card is over, for tooltips and clicks.
@@ -94,8 +96,8 @@ QString toolTip(const TaskCardLayout& layout, const Task& task, TaskCardPart par
 // The visible rows as text, for screen readers.
 QString accessibleDescription(const TaskCardLayout& layout, const Task& task);
 
-// The reviewer summary: "Assign reviewer", one member's name (else e-mail,
-// else "Reviewer"), or "N reviewers".
+// The reviewer summary: "Assign reviewer", the one member among the
+// reviewers by name (else e-mail, else "Reviewer"), or "N reviewers".
 QString reviewerSummary(const Task& task, const QList<BoardMember>& members);
 // The footer's date: "Due " + the end date as stored, else the creation date
 // in the short month style, else empty.
@@ -113,6 +115,8 @@ public:
     // Drops the layouts of tasks not in `keep`.
     void prune(const QSet<QString>& keep);
     void clear() { m_entries.clear(); }
+    // Whether the signed-in user may assign reviewers (the capsule's chevron).
+    void setReviewersAssignable(bool assignable);
 
 private:
     struct Entry {
@@ -124,6 +128,7 @@ private:
         TaskCardLayout layout;
     };
     QHash<QString, Entry> m_entries;
+    bool m_reviewersAssignable = false;
 };
 
 } // namespace zelvane

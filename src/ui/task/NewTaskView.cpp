@@ -1,22 +1,24 @@
 #include "ui/task/NewTaskView.h"
 
+#include "core/async/Detached.h"
 #include "core/board/BoardStore.h"
 #include "core/board/TaskAttachmentUploadError.h"
+#include "core/session/AppState.h"
 #include "core/task/TaskDates.h"
 #include "core/task/TaskText.h"
+#include "ui/kit/FileImportDialog.h"
 #include "ui/kit/Icons.h"
 #include "ui/kit/ThemedLabel.h"
 #include "ui/kit/ZVButton.h"
 #include "ui/kit/ZVCard.h"
 #include "ui/kit/ZVSpinner.h"
+#include "ui/markdown/MarkdownEditor.h"
+#include "ui/pullrequests/PullRequestPicker.h"
 #include "ui/task/ChecklistEditorView.h"
 #include "ui/task/FlexibleChipRow.h"
 #include "ui/task/OptionalDateField.h"
 #include "ui/task/TaskChip.h"
-#include "ui/task/TaskFiles.h"
-#include "ui/task/TaskMarkdownField.h"
 #include "ui/task/TaskPanelParts.h"
-#include "ui/task/TaskPullRequestField.h"
 #include "ui/task/TaskSectionCard.h"
 
 #include <QCheckBox>
@@ -114,7 +116,7 @@ QString NewTaskView::columnName() const
 
 bool NewTaskView::canCreate() const
 {
-    return !m_saving && !m_descriptionField->uploading() && !m_title.trimmed().isEmpty() &&
+    return !m_saving && !m_descriptionField->isUploading() && !m_title.trimmed().isEmpty() &&
            !m_columnId.isEmpty() && !dateRangeProblem(m_startDate, m_endDate) && m_store;
 }
 
@@ -236,6 +238,9 @@ void NewTaskView::refresh()
     m_reviewerBlock->setVisible(!m_prUrl.trimmed().isEmpty() || !m_reviewers.isEmpty());
     m_fileProblemLabel->setText(m_fileProblems.join(QLatin1Char('\n')));
     m_fileProblemLabel->setVisible(!m_fileProblems.isEmpty());
+    const bool holds = holdsInput();
+    if (property("hasChanges").toBool() != holds)
+        setProperty("hasChanges", holds);
 }
 
 // --- Header.
@@ -331,18 +336,25 @@ QWidget* NewTaskView::buildForm()
         section(QStringLiteral("Overview"),
                 QStringLiteral("A free-text description of this task. Use it to explain the goal, "
                                "context, or any notes teammates should know."));
-    m_descriptionField = new TaskMarkdownField(m_store->members(), 120, overview);
+    MarkdownEditor::Options description;
+    description.members = m_store->members();
+    m_descriptionField = new MarkdownEditor(description, overview, &m_app.api());
+    m_descriptionField->setObjectName(QStringLiteral("descriptionEditor"));
     overview->addWidget(m_descriptionField);
-    connect(m_descriptionField, &TaskMarkdownField::textChanged, this,
-            [this] { m_description = m_descriptionField->text(); });
-    connect(m_descriptionField, &TaskMarkdownField::uploadingChanged, this, &NewTaskView::refresh);
+    connect(m_descriptionField, &MarkdownEditor::textChanged, this, [this](const QString& text) {
+        m_description = text;
+        refresh();
+    });
+    connect(m_descriptionField, &MarkdownEditor::uploadingChanged, this, &NewTaskView::refresh);
 
     auto* checklist = section(QStringLiteral("Checklist"),
                               QStringLiteral("Steps to complete. Progress shows on the card."));
     m_checklistEditor = new ChecklistEditorView(checklist);
     checklist->addWidget(m_checklistEditor);
-    connect(m_checklistEditor, &ChecklistEditorView::itemsChanged, this,
-            [this] { m_checklist = m_checklistEditor->items(); });
+    connect(m_checklistEditor, &ChecklistEditorView::itemsChanged, this, [this] {
+        m_checklist = m_checklistEditor->items();
+        refresh();
+    });
 
     auto* dates = section(QStringLiteral("Dates"), QStringLiteral("Optional start and end dates."));
     m_start = new OptionalDateField(QStringLiteral("Start date"), dates);
@@ -375,7 +387,7 @@ QWidget* NewTaskView::buildForm()
         TaskPanelParts::text(QString(), Theme::TextStyle::caption, &Theme::destructive, attachments);
     m_fileProblemLabel->setObjectName(QStringLiteral("fileProblems"));
     attachments->addWidget(m_fileProblemLabel);
-    connect(addButton, &QAbstractButton::clicked, this, [this] { addFiles(TaskFiles::choose(window())); });
+    connect(addButton, &QAbstractButton::clicked, this, &NewTaskView::chooseFiles);
 
     auto* controls =
         section(QStringLiteral("Task controls"),
@@ -397,7 +409,10 @@ QWidget* NewTaskView::buildForm()
     m_lock = new QCheckBox(QStringLiteral("Lock task"), controls);
     m_lock->setObjectName(QStringLiteral("lockToggle"));
     controls->addWidget(m_lock);
-    connect(m_lock, &QCheckBox::toggled, this, [this](bool on) { m_isLocked = on; });
+    connect(m_lock, &QCheckBox::toggled, this, [this](bool on) {
+        m_isLocked = on;
+        refresh();
+    });
 
     const auto peopleBlock = [controls](const QString& caption, QLabel*& none, FlexibleChipRow*& chips) {
         auto* block = new QWidget(controls);
@@ -432,11 +447,11 @@ QWidget* NewTaskView::buildForm()
         section(repo.isEmpty() ? QStringLiteral("GitHub") : QStringLiteral("GitHub (") + repo + u')',
                 QStringLiteral("Link a GitHub pull request or GitLab merge request to this task."));
     github->setObjectName(QStringLiteral("githubSection"));
-    m_prField = new TaskPullRequestField(m_app, m_store->boardId(), m_githubRepo,
-                                         QStringLiteral("GitHub PR or GitLab MR URL"), github);
+    m_prField = new PullRequestPicker(m_app.api(), m_store->boardId(), m_githubRepo, QString(),
+                                      PullRequestPicker::defaultPlaceholder, github);
     github->addWidget(m_prField);
-    connect(m_prField, &TaskPullRequestField::urlChanged, this, [this] {
-        m_prUrl = m_prField->url();
+    connect(m_prField, &PullRequestPicker::urlChanged, this, [this](const QString& url) {
+        m_prUrl = url;
         refresh();
     });
     form->addStretch(1);
@@ -494,6 +509,7 @@ void NewTaskView::rebuildChips()
         connect(chip, &QAbstractButton::clicked, this, [this, id, chip] {
             toggle(id, m_selectedLabels);
             chip->setChecked(m_selectedLabels.contains(id));
+            refresh();
         });
         labelChips.append(chip);
     }
@@ -501,11 +517,19 @@ void NewTaskView::rebuildChips()
     m_noLabels->setVisible(m_store->labels().isEmpty());
 }
 
-void NewTaskView::addFiles(const QList<QUrl>& urls)
+void NewTaskView::chooseFiles()
 {
-    TaskFiles::Loaded loaded = TaskFiles::load(urls);
-    m_files.append(loaded.files);
-    m_fileProblems = loaded.problems;
+    runDetached(this, [](QPointer<NewTaskView> self) -> QCoro::Task<void> {
+        FileImport::Result read = co_await FileImportDialog::choose(self);
+        if (self)
+            self->addFiles(read);
+    }(this));
+}
+
+void NewTaskView::addFiles(const FileImport::Result& read)
+{
+    m_files.append(read.files);
+    m_fileProblems = read.errors;
     rebuildFiles();
     refresh();
 }
@@ -539,6 +563,7 @@ void NewTaskView::rebuildFiles()
         connect(remove, &QToolButton::clicked, this, [this, id] {
             m_files.removeIf([&id](const PendingUpload& f) { return f.id == id; });
             rebuildFiles();
+            refresh();
         });
         m_fileRows->addWidget(row);
     }

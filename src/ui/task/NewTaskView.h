@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/board/PendingUpload.h"
+#include "core/files/FileImport.h"
 #include "core/model/ChecklistItem.h"
 
 #include <QPointer>
@@ -22,8 +23,8 @@ class BoardStore;
 class ChecklistEditorView;
 class FlexibleChipRow;
 class OptionalDateField;
-class TaskMarkdownField;
-class TaskPullRequestField;
+class MarkdownEditor;
+class PullRequestPicker;
 class ZVButton;
 
 // The new-task side panel of the open board: a header with the target
@@ -32,8 +33,13 @@ class ZVButton;
 // order; success closes the panel. A creation that ends after the panel has
 // closed acts on the board only (its failure shows on the board's error
 // line), and a file that fails after the task exists still counts as done.
+//
+// For the board screen that hosts it: setting the "columnId" property is
+// setInitialColumnId, and the dynamic property "hasChanges" follows
+// holdsInput() (so that the panel is not closed under the user's input).
 class NewTaskView : public QWidget {
     Q_OBJECT
+    Q_PROPERTY(QString columnId READ chosenColumnId WRITE setInitialColumnId)
 
 public:
     NewTaskView(AppState& app, BoardStore& store, QString initialColumnId = {},
@@ -44,6 +50,7 @@ public:
     // non-empty one.
     void setInitialColumnId(const QString& columnId);
 
+    QString chosenColumnId() const { return m_columnId; }
     QString columnName() const;
     bool canCreate() const;
     void create();
@@ -61,7 +68,8 @@ private:
     void rebuildColumns();
     void rebuildChips();
     void rebuildFiles();
-    void addFiles(const QList<QUrl>& urls);
+    void chooseFiles();
+    void addFiles(const FileImport::Result& read);
     void refresh();
     void setSaving(bool saving);
     void close();
@@ -95,7 +103,7 @@ private:
     ZVButton* m_addButton = nullptr;
     QWidget* m_form = nullptr;
     QWidget* m_errorLine = nullptr;
-    TaskMarkdownField* m_descriptionField = nullptr;
+    MarkdownEditor* m_descriptionField = nullptr;
     ChecklistEditorView* m_checklistEditor = nullptr;
     OptionalDateField* m_start = nullptr;
     OptionalDateField* m_end = nullptr;
@@ -111,7 +119,7 @@ private:
     FlexibleChipRow* m_reviewerChips = nullptr;
     QLabel* m_noLabels = nullptr;
     FlexibleChipRow* m_labelChips = nullptr;
-    TaskPullRequestField* m_prField = nullptr;
+    PullRequestPicker* m_prField = nullptr;
 };
 
 } // namespace zelvane

@@ -1,15 +1,16 @@
 #include "ui/task/TaskAttachmentsView.h"
 
 #include "core/api/APIClient.h"
+#include "core/async/Detached.h"
 #include "core/board/BoardStore.h"
 #include "core/model/TaskAttachment.h"
 #include "core/platform/Browser.h"
+#include "ui/kit/FileImportDialog.h"
 #include "ui/kit/Icons.h"
 #include "ui/kit/ZVButton.h"
 #include "ui/kit/ZVLinkButton.h"
 #include "ui/kit/ZVSpinner.h"
 #include "ui/kit/ZVSymbol.h"
-#include "ui/task/TaskFiles.h"
 #include "ui/task/TaskPanelParts.h"
 
 #include <QCoroTask>
@@ -77,12 +78,8 @@ TaskAttachmentsView::TaskAttachmentsView(Task task, BoardStore& store, bool canE
     add->addWidget(m_spinner);
     add->addStretch(1);
     layout->addWidget(m_addRow);
-    connect(button, &QAbstractButton::clicked, this, [this] {
-        const TaskFiles::Loaded loaded = TaskFiles::load(TaskFiles::choose(window()));
-        upload(loaded.files);
-        if (!loaded.problems.isEmpty())
-            setError(loaded.problems.join(QLatin1Char('\n')));
-    });
+    connect(button, &QAbstractButton::clicked, this,
+            [this] { uploadWhenRead(FileImportDialog::choose(window())); });
 
     m_empty = TaskPanelParts::text(QStringLiteral("No attachments"), Theme::TextStyle::callout, &Theme::muted,
                                    this);
@@ -254,15 +251,34 @@ void TaskAttachmentsView::dropEvent(QDropEvent* event)
         event->ignore();
         return;
     }
-    const TaskFiles::Loaded loaded = TaskFiles::load(event->mimeData()->urls());
-    upload(loaded.files);
-    if (!loaded.problems.isEmpty())
-        setError(loaded.problems.join(QLatin1Char('\n')));
-    if (loaded.files.isEmpty()) {
+    const QList<QUrl> files = FileImport::localFiles(event->mimeData()->urls());
+    if (files.isEmpty()) {
         event->ignore();
         return;
     }
-    event->acceptProposedAction();
+    // Read off the GUI thread; files that cannot be read are named then.
+    const bool anyReadable = std::any_of(files.cbegin(), files.cend(), [](const QUrl& url) {
+        return FileImport::isReadableFile(url.toLocalFile());
+    });
+    uploadWhenRead(FileImport::loadAll(files));
+    if (anyReadable)
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void TaskAttachmentsView::uploadWhenRead(QCoro::Task<FileImport::Result> reading)
+{
+    runDetached(
+        this,
+        [](QPointer<TaskAttachmentsView> self, QCoro::Task<FileImport::Result> reading) -> QCoro::Task<void> {
+            const FileImport::Result read = co_await std::move(reading);
+            if (!self)
+                co_return;
+            self->upload(read.files);
+            if (!read.errors.isEmpty())
+                self->setError(read.errors.join(QLatin1Char('\n')));
+        }(this, std::move(reading)));
 }
 
 void TaskAttachmentsView::paintEvent(QPaintEvent*)

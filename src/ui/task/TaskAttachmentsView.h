@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/board/PendingUpload.h"
+#include "core/files/FileImport.h"
 #include "core/model/Task.h"
 
 #include <QList>
@@ -48,6 +49,9 @@ protected:
 private:
     void rebuild();
     void startUploads();
+    // Uploads what a reading gives once it is done, and names the files it
+    // could not read on the error line.
+    void uploadWhenRead(QCoro::Task<FileImport::Result> reading);
     void setTargeted(bool targeted);
     void setError(std::optional<QString> text);
     void updateBusy();

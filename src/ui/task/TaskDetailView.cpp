@@ -8,9 +8,9 @@
 #include "ui/kit/ZVCard.h"
 #include "ui/kit/ZVSpinner.h"
 #include "ui/kit/ZVSymbol.h"
-#include "ui/task/TaskMarkdownField.h"
+#include "ui/markdown/MarkdownEditor.h"
+#include "ui/pullrequests/PullRequestPicker.h"
 #include "ui/task/TaskPanelParts.h"
-#include "ui/task/TaskPullRequestField.h"
 #include "ui/task/TaskSectionCard.h"
 #include "ui/task/TaskTitleField.h"
 
@@ -151,7 +151,7 @@ QList<Column> TaskDetailView::columnChoices() const
 bool TaskDetailView::canSave() const
 {
     // A title of white space alone (line breaks included) cannot be saved.
-    return isDirty() && !m_saving && !m_description->uploading() && !m_fields.title.trimmed().isEmpty() &&
+    return isDirty() && !m_saving && !m_description->isUploading() && !m_fields.title.trimmed().isEmpty() &&
            !dateRangeProblem(m_fields.startDate, m_fields.endDate) && m_store;
 }
 
@@ -223,8 +223,8 @@ void TaskDetailView::setSaving(bool saving)
     m_saving = saving;
     // Nothing typed during a save may be dropped by it: the fields wait.
     m_title->setReadOnly(saving);
-    m_description->setReadOnly(saving);
-    m_prUrl->setReadOnly(saving);
+    m_description->setEnabled(!saving);
+    m_prUrl->setEnabled(!saving);
     m_settings->setEnabled(!saving);
     refresh();
 }
@@ -311,22 +311,25 @@ QWidget* TaskDetailView::buildEditor()
         refresh();
     });
 
-    m_description = new TaskMarkdownField(m_store->members(), 240, card);
+    MarkdownEditor::Options description;
+    description.minHeight = 240;
+    description.members = m_store->members();
+    m_description = new MarkdownEditor(description, card, &m_app.api());
+    m_description->setObjectName(QStringLiteral("descriptionEditor"));
     m_description->setText(m_fields.description);
     group(QStringLiteral("Description"), QString(), m_description);
-    connect(m_description, &TaskMarkdownField::textChanged, this, [this] {
-        m_fields.description = m_description->text();
+    connect(m_description, &MarkdownEditor::textChanged, this, [this](const QString& text) {
+        m_fields.description = text;
         refresh();
     });
-    connect(m_description, &TaskMarkdownField::uploadingChanged, this, &TaskDetailView::refresh);
+    connect(m_description, &MarkdownEditor::uploadingChanged, this, &TaskDetailView::refresh);
 
-    m_prUrl = new TaskPullRequestField(m_app, m_store->boardId(), std::nullopt,
-                                       QStringLiteral("https://github.com/owner/repo/pull/123"), card);
-    m_prUrl->setUrl(m_fields.prUrl);
+    m_prUrl = new PullRequestPicker(m_app.api(), m_store->boardId(), std::nullopt, m_fields.prUrl,
+                                    QStringLiteral("https://github.com/owner/repo/pull/123"), card);
     updateLinkedRepo();
     group(QStringLiteral("Pull / merge request"), QStringLiteral("link"), m_prUrl);
-    connect(m_prUrl, &TaskPullRequestField::urlChanged, this, [this] {
-        m_fields.prUrl = m_prUrl->url();
+    connect(m_prUrl, &PullRequestPicker::urlChanged, this, [this](const QString& url) {
+        m_fields.prUrl = url;
         refresh();
     });
     return card;
@@ -379,7 +382,8 @@ void TaskDetailView::updateLinkedRepo()
             break;
         }
     }
-    m_prUrl->setLinkedRepo(repo);
+    if (m_store)
+        m_prUrl->setBoard(m_store->boardId(), repo);
 }
 
 bool TaskDetailView::eventFilter(QObject* watched, QEvent* event)

@@ -22,8 +22,8 @@ namespace zelvane {
 class AppState;
 class BoardStore;
 class OptionalDateField;
-class TaskMarkdownField;
-class TaskPullRequestField;
+class MarkdownEditor;
+class PullRequestPicker;
 class TaskSectionCard;
 class TaskTitleField;
 class ZVButton;
@@ -90,8 +90,8 @@ private:
     QWidget* m_editor = nullptr;
     QWidget* m_settings = nullptr;
     TaskTitleField* m_title = nullptr;
-    TaskMarkdownField* m_description = nullptr;
-    TaskPullRequestField* m_prUrl = nullptr;
+    MarkdownEditor* m_description = nullptr;
+    PullRequestPicker* m_prUrl = nullptr;
     QComboBox* m_column = nullptr;
     QComboBox* m_status = nullptr;
     QCheckBox* m_lock = nullptr;

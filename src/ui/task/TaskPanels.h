@@ -4,7 +4,9 @@ namespace zelvane {
 
 struct ContentViewParts;
 
-// Installs the task panels the main window shows (the edit-task panel).
+// Installs the task panels: the main window's edit-task panel, the board
+// screen's new-task and preview side panels, and the reviewer picker of a
+// card's reviewer capsule.
 void installTaskPanels(ContentViewParts& parts);
 
 } // namespace zelvane

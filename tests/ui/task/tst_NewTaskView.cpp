@@ -1,6 +1,7 @@
+#include "PickedFiles.h"
 #include "TaskPanelFixture.h"
+#include "ui/markdown/MarkdownEditor.h"
 #include "ui/task/NewTaskView.h"
-#include "ui/task/TaskFiles.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -55,31 +56,12 @@ struct Panel {
     }
 };
 
-// Files in a temporary folder, picked in place of the open dialog.
-struct PickedFiles {
-    QTemporaryDir dir;
-    QList<QUrl> next;
-    TaskFiles::Chooser previous;
-
-    PickedFiles()
-    {
-        previous = TaskFiles::setChooser([this](QWidget*) { return std::exchange(next, {}); });
-    }
-    ~PickedFiles() { TaskFiles::setChooser(previous); }
-
-    QUrl file(const QString& name, const QByteArray& content)
-    {
-        QFile out(dir.filePath(name));
-        out.open(QIODevice::WriteOnly);
-        out.write(content);
-        return QUrl::fromLocalFile(out.fileName());
-    }
-    void pick(Panel& panel, QList<QUrl> urls)
-    {
-        next = std::move(urls);
-        child<QAbstractButton>(panel.view.get(), QStringLiteral("addFilesButton"))->click();
-    }
-};
+// Chooses files in the panel's "Add Files…" dialog.
+void pick(PickedFiles& files, Panel& panel, const QStringList& names)
+{
+    files.pick(panel.view.get(), child<QAbstractButton>(panel.view.get(), QStringLiteral("addFilesButton")),
+               names);
+}
 
 } // namespace
 
@@ -96,6 +78,7 @@ private slots:
     void lateCompletionActsOnTheBoardOnly();
     void fileRowsKeepOrderAndReportUnreadableFiles();
     void reviewerBlockFollowsAddressAndReviewers();
+    void overviewUploadHoldsAddTaskBack();
 };
 
 void TestNewTaskView::createsTheTaskTrimmedWithEveryFieldThenItsFiles()
@@ -105,7 +88,7 @@ void TestNewTaskView::createsTheTaskTrimmedWithEveryFieldThenItsFiles()
     Panel panel(f);
     QCOMPARE(panel.caption(), QStringLiteral("ADD TASK TO TO DO"));
     QTest::keyClicks(panel.title(), QStringLiteral("  Ship it  "));
-    QTest::keyClicks(child<QLineEdit>(panel.view.get(), QStringLiteral("pullRequestField")),
+    QTest::keyClicks(child<QLineEdit>(panel.view.get(), QStringLiteral("pullRequestUrl")),
                      QStringLiteral(" https://github.com/o/r/pull/3 "));
     panel.chip("assigneeBlock", f.carol)->click();
     panel.chip("labelChips", f.bug)->click();
@@ -115,7 +98,10 @@ void TestNewTaskView::createsTheTaskTrimmedWithEveryFieldThenItsFiles()
     auto* item = child<QLineEdit>(panel.view.get(), QStringLiteral("newChecklistItem"));
     QTest::keyClicks(item, QStringLiteral("Draft"));
     QTest::keyClick(item, Qt::Key_Return);
-    files.pick(panel, {files.file("a.txt", "first"), files.file("b.png", "second")});
+    files.file("a.txt", "first");
+    files.file("b.png", "second");
+    pick(files, panel, {"a.txt", "b.png"});
+    QTRY_COMPARE(panel.fileRows(), 2);
 
     QTest::mouseClick(panel.add(), Qt::LeftButton);
     QTest::mouseClick(panel.add(), Qt::LeftButton); // a second press creates nothing more
@@ -250,7 +236,10 @@ void TestNewTaskView::failedAttachmentStillCountsAsCreated()
     });
     Panel panel(f);
     QTest::keyClicks(panel.title(), QStringLiteral("With files"));
-    files.pick(panel, {files.file("ok.txt", "1"), files.file("big.bin", "2"), files.file("later.txt", "3")});
+    for (const char* name : {"ok.txt", "big.bin", "later.txt"})
+        files.file(QString::fromLatin1(name), "1");
+    pick(files, panel, {"ok.txt", "big.bin", "later.txt"});
+    QTRY_COMPARE(panel.fileRows(), 3);
     QTest::mouseClick(panel.add(), Qt::LeftButton);
     QVERIFY(TaskPanelFixture::waitFor([&] { return panel.closes == 1; }));
     QCOMPARE(f.store->error(), std::optional<QString>(QStringLiteral(
@@ -295,35 +284,42 @@ void TestNewTaskView::fileRowsKeepOrderAndReportUnreadableFiles()
     TaskPanelFixture f;
     PickedFiles files;
     Panel panel(f);
-    const QUrl a = files.file("a.txt", "a");
-    files.pick(panel, {a, files.file("b.txt", "b")});
-    files.pick(panel, {a});
+    files.file("a.txt", "a");
+    files.file("b.txt", "b");
+    pick(files, panel, {"a.txt", "b.txt"});
+    QTRY_COMPARE(panel.fileRows(), 2);
+    pick(files, panel, {"a.txt"});
     QTRY_COMPARE(panel.fileRows(), 3);
-    files.pick(panel, {});
-    QTRY_COMPARE(panel.fileRows(), 3);
+    pick(files, panel, {});
+    QTest::qWait(50);
+    QCOMPARE(panel.fileRows(), 3);
     // Removing one of the two rows of a.txt removes that row only.
     auto rows = panel.view->findChildren<QWidget*>(QStringLiteral("fileRow"));
     child<QAbstractButton>(rows.last(), QStringLiteral("removeFile"))->click();
     QTRY_COMPARE(panel.fileRows(), 2);
 
-    QVERIFY(QDir(files.dir.path()).mkdir(QStringLiteral("folder")));
-    files.pick(panel,
-               {QUrl::fromLocalFile(files.dir.filePath(QStringLiteral("folder"))), files.file("c.txt", "c")});
+    // A file over the limit is named; the others of the pick are added.
+    files.oversized(QStringLiteral("huge.iso"));
+    files.file("c.txt", "c");
+    pick(files, panel, {"huge.iso", "c.txt"});
     QTRY_COMPARE(panel.fileRows(), 3);
     auto* problems = child<QLabel>(panel.view.get(), QStringLiteral("fileProblems"));
-    QVERIFY(problems->isVisible());
-    QVERIFY(problems->text().startsWith(QStringLiteral("folder: ")));
+    QTRY_VERIFY(problems->isVisible());
+    QCOMPARE(problems->text(), QStringLiteral("huge.iso: is larger than 100 MB"));
 }
 
 void TestNewTaskView::reviewerBlockFollowsAddressAndReviewers()
 {
     TaskPanelFixture f;
-    Panel panel(f, {}, QStringLiteral("gitlab:group/project"));
-    QCOMPARE(
-        child<QLabel>(panel.find(QStringLiteral("githubSection")), QStringLiteral("sectionTitle"))->text(),
-        QStringLiteral("GitHub (gitlab:group/project)"));
+    {
+        Panel linked(f, {}, QStringLiteral("gitlab:group/project"));
+        QCOMPARE(child<QLabel>(linked.find(QStringLiteral("githubSection")), QStringLiteral("sectionTitle"))
+                     ->text(),
+                 QStringLiteral("GitHub (gitlab:group/project)"));
+    }
+    Panel panel(f);
     QWidget* block = panel.find(QStringLiteral("reviewerBlock"));
-    auto* address = child<QLineEdit>(panel.view.get(), QStringLiteral("pullRequestField"));
+    auto* address = child<QLineEdit>(panel.view.get(), QStringLiteral("pullRequestUrl"));
     QVERIFY(!block->isVisible());
     QTest::keyClicks(address, QStringLiteral("  "));
     QVERIFY(!block->isVisible());
@@ -335,6 +331,27 @@ void TestNewTaskView::reviewerBlockFollowsAddressAndReviewers()
     QVERIFY(block->isVisible());
     panel.chip("reviewerBlock", f.bob)->click();
     QVERIFY(!block->isVisible());
+}
+
+// A file the overview's editor uploads holds Add Task back until its link
+// is in the text, which the task is then created with.
+void TestNewTaskView::overviewUploadHoldsAddTaskBack()
+{
+    TaskPanelFixture f;
+    auto gate = f.hold("POST", QStringLiteral("/api/uploads"));
+    Panel panel(f);
+    QTest::keyClicks(panel.title(), QStringLiteral("With a picture"));
+    QVERIFY(panel.add()->isEnabled());
+    auto* editor = child<MarkdownEditor>(panel.view.get(), QStringLiteral("descriptionEditor"));
+    editor->upload({PendingUpload::make(QStringLiteral("shot.png"), QStringLiteral("image/png"), "png")});
+    QVERIFY(!panel.add()->isEnabled());
+    QTest::keyClick(panel.title(), Qt::Key_Return);
+    gate->open();
+    QTRY_VERIFY(panel.add()->isEnabled());
+    QVERIFY(f.sent("POST", tasksPath).isEmpty());
+    QTest::mouseClick(panel.add(), Qt::LeftButton);
+    QVERIFY(TaskPanelFixture::waitFor([&] { return panel.closes == 1; }));
+    QVERIFY(f.bodies("POST", tasksPath).first().value("description").toString().contains(u"shot.png"));
 }
 
 QTEST_MAIN(TestNewTaskView)

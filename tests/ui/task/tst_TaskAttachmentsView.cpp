@@ -1,7 +1,7 @@
+#include "PickedFiles.h"
 #include "TaskPanelFixture.h"
 #include "core/platform/Browser.h"
 #include "ui/task/TaskAttachmentsView.h"
-#include "ui/task/TaskFiles.h"
 
 #include <QDropEvent>
 #include <QLabel>
@@ -23,17 +23,6 @@ TaskAttachment attachment(const QString& id, const QString& name, const QString&
     a.fileSize = size;
     return a;
 }
-
-struct Files {
-    QTemporaryDir dir;
-    QUrl file(const QString& name, const QByteArray& content = "x")
-    {
-        QFile out(dir.filePath(name));
-        out.open(QIODevice::WriteOnly);
-        out.write(content);
-        return QUrl::fromLocalFile(out.fileName());
-    }
-};
 
 bool drop(QWidget* target, const QList<QUrl>& urls)
 {
@@ -92,7 +81,7 @@ void TestTaskAttachmentsView::listsFilesAndOpensOnlyWebAddresses()
 void TestTaskAttachmentsView::uploadsAtMostThreeAtOnceEachReloading()
 {
     TaskPanelFixture f;
-    Files files;
+    PickedFiles files;
     auto gate = std::make_shared<ReplyGate>();
     int received = 0;
     f.server.routePrefix("POST", QStringLiteral("/api/brevant/tasks/"), [&](const RecordedRequest& r) {
@@ -104,13 +93,10 @@ void TestTaskAttachmentsView::uploadsAtMostThreeAtOnceEachReloading()
     TaskAttachmentsView view(f.task(), *f.store, true, nullptr, f.client.get());
     view.show();
     const int reloadsBefore = f.bootstraps();
-    const auto previous = TaskFiles::setChooser([&](QWidget*) {
-        return QList<QUrl>{files.file("1.txt"), files.file("2.txt"), files.file("3.txt"),
-                           files.file("4.txt")};
-    });
-    child<QAbstractButton>(&view, "addFilesButton")->click();
-    TaskFiles::setChooser(previous);
-    QCOMPARE(view.uploading(), 4);
+    for (const char* name : {"1.txt", "2.txt", "3.txt", "4.txt"})
+        files.file(QString::fromLatin1(name));
+    files.pick(&view, child<QAbstractButton>(&view, "addFilesButton"), {"1.txt", "2.txt", "3.txt", "4.txt"});
+    QTRY_COMPARE(view.uploading(), 4);
     QVERIFY(TaskPanelFixture::waitFor([&] { return received == 3; }));
     QTest::qWait(50);
     QCOMPARE(received, 3);
@@ -126,7 +112,7 @@ void TestTaskAttachmentsView::uploadsAtMostThreeAtOnceEachReloading()
 void TestTaskAttachmentsView::failuresNameTheFile()
 {
     TaskPanelFixture f;
-    Files files;
+    PickedFiles files;
     f.server.routePrefix("POST", QStringLiteral("/api/brevant/tasks/"), [&](const RecordedRequest& r) {
         if (r.body.contains("filename=\"bad.txt\""))
             return ScriptedReply::json(R"({"message":"Type not allowed"})", 415);
@@ -134,7 +120,7 @@ void TestTaskAttachmentsView::failuresNameTheFile()
     });
     TaskAttachmentsView view(f.task(), *f.store, true, nullptr, f.client.get());
     view.show();
-    view.upload(TaskFiles::load({files.file("ok.txt"), files.file("bad.txt")}).files);
+    view.upload(FileImport::loadAllBlocking({files.file("ok.txt"), files.file("bad.txt")}).files);
     QVERIFY(TaskPanelFixture::waitFor([&] { return view.uploading() == 0; }));
     auto* error = child<QLabel>(&view, "attachmentError");
     QVERIFY(error->isVisible());
@@ -176,7 +162,7 @@ void TestTaskAttachmentsView::removesWithoutAsking()
 void TestTaskAttachmentsView::dropsNeedEditRightsAndReadableFiles()
 {
     TaskPanelFixture f;
-    Files files;
+    PickedFiles files;
     TaskAttachmentsView view(f.task(), *f.store, false, nullptr, f.client.get());
     view.show();
     QVERIFY(!drop(&view, {files.file("a.txt")}));
@@ -185,11 +171,11 @@ void TestTaskAttachmentsView::dropsNeedEditRightsAndReadableFiles()
     view.setCanEdit(true);
     QVERIFY(QDir(files.dir.path()).mkdir(QStringLiteral("folder")));
     QVERIFY(!drop(&view, {QUrl::fromLocalFile(files.dir.filePath(QStringLiteral("folder")))}));
-    QVERIFY(child<QLabel>(&view, "attachmentError")->text().startsWith(QStringLiteral("folder: ")));
+    QTRY_COMPARE(child<QLabel>(&view, "attachmentError")->text(), QStringLiteral("folder: is a folder"));
     QVERIFY(drop(&view,
                  {QUrl::fromLocalFile(files.dir.filePath(QStringLiteral("folder"))), files.file("b.txt")}));
+    QVERIFY(TaskPanelFixture::waitFor([&] { return f.fake.state.task(f.taskId)->attachments.size() == 1; }));
     QVERIFY(TaskPanelFixture::waitFor([&] { return view.uploading() == 0; }));
-    QCOMPARE(f.fake.state.task(f.taskId)->attachments.size(), 1);
     QCOMPARE(f.fake.state.task(f.taskId)->attachments.first().originalFilename, QStringLiteral("b.txt"));
 }
 

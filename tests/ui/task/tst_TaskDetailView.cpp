@@ -29,7 +29,7 @@ struct Panel {
 
     QWidget* find(const QString& name) const { return child<QWidget>(view.get(), name); }
     QPlainTextEdit* title() const { return child<QPlainTextEdit>(view.get(), QStringLiteral("titleField")); }
-    QLineEdit* prUrl() const { return child<QLineEdit>(view.get(), QStringLiteral("pullRequestField")); }
+    QLineEdit* prUrl() const { return child<QLineEdit>(view.get(), QStringLiteral("pullRequestUrl")); }
     QAbstractButton* save() const { return child<QAbstractButton>(view.get(), QStringLiteral("saveButton")); }
     QCheckBox* member(const char* card, const QString& id) const
     {
@@ -238,7 +238,8 @@ void TestTaskDetailView::fieldsAreReadOnlyWhileSaving()
     QVERIFY(!panel.save()->isEnabled());
     QVERIFY(!panel.find(QStringLiteral("unsavedChanges"))->isVisible());
     QVERIFY(panel.title()->isReadOnly());
-    QVERIFY(panel.prUrl()->isReadOnly());
+    QVERIFY(!panel.prUrl()->isEnabled());
+    QVERIFY(!panel.find(QStringLiteral("descriptionEditor"))->isEnabled());
     QVERIFY(!panel.find(QStringLiteral("taskSettings"))->isEnabled());
     // Typing is refused rather than silently dropped by the save.
     QTest::keyClicks(panel.title(), QStringLiteral("xyz"));

@@ -1,0 +1,186 @@
+// The task panels in the board screen's side panel and the reviewer picker
+// of a card, as installed at start-up: a real board screen on the in-process
+// service, driven with the mouse and the keyboard.
+
+#include "../board/BoardScreenFixture.h"
+#include "TaskPanelFixture.h"
+#include "core/platform/Settings.h"
+#include "core/session/AppState.h"
+#include "ui/board/BoardColumnsView.h"
+#include "ui/board/ColumnCardList.h"
+#include "ui/board/ColumnView.h"
+#include "ui/board/TaskCardPainter.h"
+#include "ui/task/ReviewerPopover.h"
+#include "ui/task/TaskPanels.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QSettings>
+#include <QTest>
+
+using namespace zelvane;
+
+namespace {
+
+struct Screen : BoardScreenFixture {
+    QString bob, carol;
+
+    Screen()
+    {
+        installTaskPanels(ContentViewParts::installed());
+        bob = app.service.addUser(QStringLiteral("Bob"), QStringLiteral("bob@example.org"));
+        carol = app.service.addUser(QStringLiteral("Carol"), QStringLiteral("carol@example.org"));
+        app.service.addMember(boardId, bob);
+        app.service.addMember(boardId, carol);
+    }
+
+    ColumnView* column(const QString& id) const
+    {
+        return find<BoardColumnsView>(QStringLiteral("boardColumns"))->columnView(id);
+    }
+    ColumnCardList* cards(const QString& columnId) const
+    {
+        return column(columnId)->findChild<ColumnCardList*>(QStringLiteral("columnCards"));
+    }
+    void clickCard(const QString& columnId, int index) const
+    {
+        ColumnCardList* list = cards(columnId);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->cardRect(index).center().toPoint());
+    }
+    void clickAdd(const QString& columnId) const
+    {
+        QTest::mouseClick(column(columnId)->findChild<QAbstractButton*>(QStringLiteral("columnAddButton")),
+                          Qt::LeftButton);
+    }
+    QWidget* panel() const
+    {
+        QWidget* side = find<QWidget>(QStringLiteral("boardSidePanel"));
+        return side && side->isVisible() ? view->sidePanelContent() : nullptr;
+    }
+    // The reviewer capsule of a card, in the list's viewport, as the board
+    // lays it out.
+    QRect capsule(const QString& columnId, int index, bool assignable) const
+    {
+        ColumnCardList* list = cards(columnId);
+        const QRectF card = list->cardRect(index);
+        const Task task = list->tasks().tasks.at(index);
+        const TaskCardLayout layout =
+            TaskCardLayout::build(task, card.width(), TaskCardStyle::forZoom(column(columnId)->zoom()), true,
+                                  view->store().members(), assignable);
+        return layout.reviewerCapsule->translated(card.topLeft()).toRect();
+    }
+};
+
+} // namespace
+
+class TestTaskPanelsOnBoard : public QObject {
+    Q_OBJECT
+
+private slots:
+    // "+" opens the new-task panel for its column; another column's "+"
+    // only changes the column, and the board does not close or replace the
+    // panel while it holds input. Add Task creates the task and closes it.
+    void plusOpensTheNewTaskPanelAndKeepsWhatWasTyped()
+    {
+        Screen f;
+        f.addTask(f.doing, QStringLiteral("Existing"));
+        f.open();
+        f.clickAdd(f.todo);
+        QWidget* panel = f.panel();
+        QVERIFY(panel);
+        QCOMPARE(panel->objectName(), QStringLiteral("newTaskView"));
+        auto* caption = child<QLabel>(panel, QStringLiteral("columnCaption"));
+        QCOMPARE(caption->text(), QStringLiteral("ADD TASK TO TO DO"));
+        auto* title = child<QLineEdit>(panel, QStringLiteral("titleField"));
+        QTRY_VERIFY(title->hasFocus());
+        QVERIFY(!panel->property("hasChanges").toBool());
+        QTest::keyClicks(title, QStringLiteral("Plan the launch"));
+        QVERIFY(panel->property("hasChanges").toBool());
+
+        f.clickAdd(f.doing);
+        QCOMPARE(f.panel(), panel);
+        QCOMPARE(caption->text(), QStringLiteral("ADD TASK TO DOING"));
+        QCOMPARE(title->text(), QStringLiteral("Plan the launch"));
+        f.clickCard(f.doing, 0);
+        QCOMPARE(f.panel(), panel);
+
+        QTest::keyClick(title, Qt::Key_Return);
+        QTRY_VERIFY(!f.panel());
+        QTRY_COMPARE(f.column(f.doing)->visibleTasks().tasks.size(), 2);
+        bool created = false;
+        for (const FakeTask& task : f.app.service.state.tasksIn(f.doing))
+            created = created || task.title == u"Plan the launch";
+        QVERIFY(created);
+    }
+
+    // An empty panel gives way to a click outside it; a click on a card then
+    // shows the task's preview, which follows the task through reloads; its
+    // close button closes it.
+    void cardOpensThePreviewThatFollowsReloads()
+    {
+        Screen f;
+        const QString id = f.addTask(f.todo, QStringLiteral("First words"));
+        f.open();
+        f.clickAdd(f.todo);
+        QCOMPARE(f.panel()->objectName(), QStringLiteral("newTaskView"));
+        f.clickCard(f.todo, 0);
+        QTRY_VERIFY(!f.panel());
+        f.clickCard(f.todo, 0);
+        QWidget* preview = f.panel();
+        QVERIFY(preview);
+        QCOMPARE(preview->objectName(), QStringLiteral("taskPreview"));
+        QCOMPARE(child<QLabel>(preview, QStringLiteral("previewTitle"))->text(),
+                 QStringLiteral("First words"));
+
+        f.app.service.state.task(id)->title = QStringLiteral("Second words");
+        f.reload();
+        QCOMPARE(f.panel(), preview);
+        QTRY_COMPARE(child<QLabel>(preview, QStringLiteral("previewTitle"))->text(),
+                     QStringLiteral("Second words"));
+
+        QTest::mouseClick(child<QAbstractButton>(preview, QStringLiteral("closePreview")), Qt::LeftButton);
+        QTRY_VERIFY(!f.panel());
+    }
+
+    // With reviewers shown on cards, the owner's click on a card's capsule
+    // opens the members popover; a switch saves at once and the capsule's
+    // title follows the saved list.
+    void capsuleOpensTheReviewerPicker()
+    {
+        Screen f;
+        QSettings().setValue(Settings::showReviewersOnCardsKey, true);
+        f.addTask(f.todo, QStringLiteral("Needs review"));
+        f.open();
+        const QRect capsule = f.capsule(f.todo, 0, true);
+        QTest::mouseClick(f.cards(f.todo)->viewport(), Qt::LeftButton, {}, capsule.center());
+        ReviewerPopover* popover = nullptr;
+        QTRY_VERIFY((popover = f.view->findChild<ReviewerPopover*>(QStringLiteral("reviewerPopover"))) &&
+                    popover->isVisible());
+        QVERIFY(!f.panel()); // the capsule is not a click on the card
+        child<QAbstractButton>(popover, QStringLiteral("reviewer:") + f.carol)->click();
+        QTRY_COMPARE(f.cards(f.todo)->tasks().tasks.at(0).reviewerIds(), QStringList{f.carol});
+        QCOMPARE(
+            TaskCardPainter::reviewerSummary(f.cards(f.todo)->tasks().tasks.at(0), f.view->store().members()),
+            QStringLiteral("Carol"));
+        popover->close();
+        QSettings().remove(Settings::showReviewersOnCardsKey);
+    }
+
+    // Without a known user id the capsule shows its summary but no picker.
+    void capsuleOfANonOwnerOpensNothing()
+    {
+        Screen f;
+        QSettings().setValue(Settings::showReviewersOnCardsKey, true);
+        f.addTask(f.todo, QStringLiteral("Needs review"));
+        f.open();
+        f.app.state->setUserId(std::nullopt);
+        const QRect capsule = f.capsule(f.todo, 0, false);
+        QTest::mouseClick(f.cards(f.todo)->viewport(), Qt::LeftButton, {}, capsule.center());
+        QTest::qWait(50);
+        QVERIFY(!f.view->findChild<ReviewerPopover*>());
+        QSettings().remove(Settings::showReviewersOnCardsKey);
+    }
+};
+
+QTEST_MAIN(TestTaskPanelsOnBoard)
+#include "tst_TaskPanelsOnBoard.moc"
