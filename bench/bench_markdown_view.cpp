@@ -8,6 +8,7 @@
 #include "ui/markdown/MarkdownView.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QTextDocument>
 #include <benchmark/benchmark.h>
 
@@ -27,9 +28,14 @@ void buildMarkdownView(benchmark::State& state)
 {
     static APIClient api;
     for (auto _ : state) {
-        MarkdownView view(description(), nullptr, &api);
-        const int height = view.heightForWidth(width);
-        benchmark::DoNotOptimize(height);
+        {
+            MarkdownView view(description(), nullptr, &api);
+            const int height = view.heightForWidth(width);
+            benchmark::DoNotOptimize(height);
+        }
+        // What the event loop would do between two views: the widgets' posted
+        // events (layout requests and the like) are delivered or dropped.
+        QCoreApplication::sendPostedEvents();
     }
     state.SetBytesProcessed(state.iterations() * description().toUtf8().size());
 }

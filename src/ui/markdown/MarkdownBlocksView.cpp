@@ -97,9 +97,8 @@ QFont monospaceFont()
 // The rich text of a text with inline markup: white space as typed, links
 // in the theme's accent (a rich-text link takes its colour when the text is
 // read, not from the palette it is drawn with).
-QString richText(const QString& text, const MarkdownInline::MediaResolver& resolve)
+QString richText(QString html)
 {
-    QString html = MarkdownInline::toHtml(text, resolve, monospaceFont().family());
     // Every "<a " is the reader's own: what users typed is escaped.
     html.replace(QLatin1String("<a href="),
                  QStringLiteral("<a style=\"color:%1\" href=").arg(Theme::accent().name()));
@@ -149,19 +148,26 @@ QWidget* MarkdownBlocksView::inlineText(const QString& text, const APIClient& ap
     const MarkdownInline::MediaResolver resolve = [&api](const QString& reference) {
         return api.mediaURL(reference);
     };
-    return new MarkdownWrappingText(richText(text, resolve), parent);
+    return new MarkdownWrappingText(richText(MarkdownInline::toHtml(text, resolve, monospaceFont().family())),
+                                    parent);
 }
 
 QLabel* MarkdownBlocksView::inlineLabel(const QString& text, const APIClient& api, QWidget* parent)
 {
+    const MarkdownInline::MediaResolver resolve = [&api](const QString& reference) {
+        return api.mediaURL(reference);
+    };
+    // Text without any markup is shown as plain text: a rich-text label
+    // builds and lays out a whole text document, which a long description's
+    // thousands of plain list items and table cells do not need.
+    const QString html = MarkdownInline::toHtml(text, resolve, monospaceFont().family());
+    if (html == text.toHtmlEscaped())
+        return plainLabel(text, parent);
     auto* label = new QLabel(parent);
     label->setTextFormat(Qt::RichText);
     // The markup came from MarkdownInline, which escapes every character the
     // user wrote; white space is kept as typed.
-    const MarkdownInline::MediaResolver resolve = [&api](const QString& reference) {
-        return api.mediaURL(reference);
-    };
-    label->setText(richText(text, resolve));
+    label->setText(richText(html));
     label->setWordWrap(true);
     label->setTextInteractionFlags(Qt::TextBrowserInteraction);
     label->setOpenExternalLinks(false);

@@ -185,6 +185,26 @@ private slots:
         QVERIFY(qobject_cast<QLabel*>(rows(plain).value(0)));
     }
 
+    void textWithoutMarkupIsPlain_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("rich");
+        QTest::newRow("words") << "first step" << false;
+        QTest::newRow("typed tags stay text") << "<b>not bold</b> & more" << false;
+        QTest::newRow("bold") << "**bold** words" << true;
+        QTest::newRow("link") << "see [it](https://example.com)" << true;
+        QTest::newRow("code") << "run `make`" << true;
+    }
+    void textWithoutMarkupIsPlain()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, rich);
+        std::unique_ptr<QLabel> label(MarkdownBlocksView::inlineLabel(text, *m_api));
+        QCOMPARE(label->textFormat(), rich ? Qt::RichText : Qt::PlainText);
+        if (!rich)
+            QCOMPARE(label->text(), text);
+    }
+
     void linksOpenOnlyWebAddresses_data()
     {
         QTest::addColumn<QString>("link");
@@ -201,7 +221,7 @@ private slots:
         QFETCH(bool, opens);
         QList<QUrl> opened;
         const Browser::Opener previous = Browser::setOpener([&](const QUrl& url) { opened.append(url); });
-        QLabel* label = MarkdownBlocksView::inlineLabel(QStringLiteral("see"), *m_api);
+        QLabel* label = MarkdownBlocksView::inlineLabel(QStringLiteral("see [it](https://example.com/x)"), *m_api);
         // A label's own links are vetted when drawn; a forged activation must
         // still not open anything else.
         emit label->linkActivated(link);
