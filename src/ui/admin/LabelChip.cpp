@@ -1,16 +1,23 @@
 #include "ui/admin/LabelChip.h"
 
 #include "ui/board/BoardZoomEnvironment.h"
-#include "ui/kit/Theme.h"
+#include "ui/board/TaskCardPainter.h"
 
 #include <QEvent>
-#include <QFontMetricsF>
 #include <QPainter>
-#include <QPainterPath>
 
 #include <cmath>
 
 namespace zelvane {
+
+namespace {
+
+QSize roundedUp(const QSizeF& size)
+{
+    return QSize(int(std::ceil(size.width())), int(std::ceil(size.height())));
+}
+
+} // namespace
 
 LabelChip::LabelChip(TaskLabel label, QWidget* parent) : QWidget(parent), m_label(std::move(label))
 {
@@ -28,25 +35,6 @@ void LabelChip::setLabel(TaskLabel label)
     update();
 }
 
-bool LabelChip::isWhite(const TaskLabel& label)
-{
-    return label.color.value_or(QString()).toLower() == QLatin1String("#ffffff");
-}
-
-LabelChip::Look LabelChip::look(const TaskLabel& label, qreal zoom, const QPalette& palette)
-{
-    Look look;
-    look.text = label.name.value_or(QStringLiteral("Label"));
-    look.font = QGuiApplication::font();
-    look.font.setPixelSize(std::max(1, int(std::lround(10 * zoom))));
-    look.font.setWeight(QFont::DemiBold);
-    look.horizontalPadding = 7 * zoom;
-    look.verticalPadding = 2 * zoom;
-    look.fill = colorFromHex(label.color).value_or(Theme::primary(palette));
-    look.textColor = isWhite(label) ? QColor(Qt::black) : QColor(Qt::white);
-    return look;
-}
-
 qreal LabelChip::zoom() const
 {
     return BoardZoomEnvironment::factor(this);
@@ -54,19 +42,15 @@ qreal LabelChip::zoom() const
 
 QSize LabelChip::sizeHint() const
 {
-    const Look l = look(m_label, zoom(), palette());
-    const QFontMetricsF fm(l.font);
-    return QSize(int(std::ceil(fm.horizontalAdvance(l.text) + 2 * l.horizontalPadding)),
-                 int(std::ceil(fm.height() + 2 * l.verticalPadding)));
+    return roundedUp(labelChipSize(m_label, zoom()));
 }
 
 QSize LabelChip::minimumSizeHint() const
 {
-    const Look l = look(m_label, zoom(), palette());
-    const QFontMetricsF fm(l.font);
     // Room for an ellipsis at least.
-    return QSize(int(std::ceil(fm.horizontalAdvance(QStringLiteral("…")) + 2 * l.horizontalPadding)),
-                 int(std::ceil(fm.height() + 2 * l.verticalPadding)));
+    TaskLabel ellipsis = m_label;
+    ellipsis.name = QStringLiteral("…");
+    return roundedUp(labelChipSize(ellipsis, zoom()));
 }
 
 bool LabelChip::event(QEvent* event)
@@ -80,19 +64,8 @@ bool LabelChip::event(QEvent* event)
 
 void LabelChip::paintEvent(QPaintEvent*)
 {
-    const Look l = look(m_label, zoom(), palette());
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QRectF r = QRectF(rect());
-    QPainterPath capsule;
-    capsule.addRoundedRect(r, r.height() / 2, r.height() / 2);
-    p.fillPath(capsule, l.fill);
-    p.setFont(l.font);
-    p.setPen(l.textColor);
-    const QRectF textRect = r.adjusted(l.horizontalPadding, l.verticalPadding, -l.horizontalPadding,
-                                       -l.verticalPadding);
-    const QString shown = QFontMetricsF(l.font).elidedText(l.text, Qt::ElideRight, textRect.width());
-    p.drawText(textRect, Qt::AlignCenter | Qt::TextSingleLine, shown);
+    QPainter painter(this);
+    paintLabelChip(painter, QRectF(rect()), m_label, zoom(), palette());
 }
 
 } // namespace zelvane

@@ -2,19 +2,14 @@
 
 #include "core/model/TaskLabel.h"
 
-#include <QColor>
-#include <QFont>
-#include <QString>
 #include <QWidget>
 
 namespace zelvane {
 
-// One label drawn as a filled capsule with its name: semibold 10 px text,
-// 7 px of padding left and right and 2 px above and below, all times the board
-// zoom of the area it sits in (1 outside a board). The fill is the label's
-// colour, or the accent when it has none that reads as six hex digits; the
-// text is black on "#ffffff" (any case) and white otherwise. A label without a
-// name reads "Label"; a long name is cut with an ellipsis.
+// One label as a capsule with its name, drawn by the board cards' own chip
+// painter so that a label looks the same on every screen. It scales with the
+// board zoom of the area it sits in (1 outside a board) and elides a name
+// that does not fit.
 class LabelChip : public QWidget {
     Q_OBJECT
 
@@ -23,18 +18,6 @@ public:
 
     const TaskLabel& label() const { return m_label; }
     void setLabel(TaskLabel label);
-
-    // The chip's look at a zoom factor, worked out once for painting and size.
-    struct Look {
-        QString text;
-        QFont font;
-        qreal horizontalPadding;
-        qreal verticalPadding;
-        QColor fill;
-        QColor textColor;
-    };
-    static Look look(const TaskLabel& label, qreal zoom, const QPalette& palette);
-    static bool isWhite(const TaskLabel& label);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;

@@ -82,9 +82,10 @@ TaskCardStyle TaskCardStyle::forZoom(qreal zoom)
 
 namespace {
 
+// An empty name stays empty: the capsule keeps its padding.
 QString chipName(const TaskLabel& label)
 {
-    return label.name && !label.name->isEmpty() ? *label.name : QStringLiteral("Label");
+    return label.name.value_or(QStringLiteral("Label"));
 }
 
 QFont chipFont(qreal zoom)
@@ -100,11 +101,12 @@ QSizeF labelChipSize(const TaskLabel& label, qreal zoom)
     return {metrics.horizontalAdvance(chipName(label)) + 14 * zoom, metrics.height() + 4 * zoom};
 }
 
-void paintLabelChip(QPainter& painter, const QRectF& rect, const TaskLabel& label, qreal zoom)
+void paintLabelChip(QPainter& painter, const QRectF& rect, const TaskLabel& label, qreal zoom,
+                    const QPalette& palette)
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    const QColor fill = colorFromHex(label.color).value_or(Theme::primary());
+    const QColor fill = colorFromHex(label.color).value_or(Theme::primary(palette));
     const bool white = label.color && label.color->compare(QLatin1String("#ffffff"), Qt::CaseInsensitive) == 0;
     painter.setPen(Qt::NoPen);
     painter.setBrush(fill);
@@ -171,12 +173,18 @@ TaskCardLayout TaskCardLayout::build(const Task& task, qreal width, const TaskCa
         const qreal top = nextRow(chipHeight);
         qreal x = left;
         for (qsizetype i = 0; i < qMin<qsizetype>(4, labels.size()); ++i) {
-            const QSizeF size = labelChipSize(labels[i], z);
+            // A name too long for the room left is cut, never drawn past the
+            // card; a chip that would show no more than an ellipsis is left out.
+            const qreal room = left + inner - x;
+            if (room < 24 * z)
+                break;
+            QSizeF size = labelChipSize(labels[i], z);
+            size.setWidth(qMin(size.width(), room));
             out.chips.append({labels[i], QRectF(QPointF(x, top), size)});
             x += size.width() + 4 * z;
         }
-        if (labels.size() > 4) {
-            const QString more = QStringLiteral("+%1").arg(labels.size() - 4);
+        if (labels.size() > out.chips.size()) {
+            const QString more = QStringLiteral("+%1").arg(labels.size() - out.chips.size());
             out.moreLabels = Text{more, QRectF(x, top, smallMetrics.horizontalAdvance(more) + 1, chipHeight)};
         }
     }
@@ -341,7 +349,7 @@ void paint(QPainter& painter, const QPointF& origin, const TaskCardLayout& layou
         drawText(painter, line, origin);
 
     for (const auto& chip : layout.chips)
-        paintLabelChip(painter, chip.rect.translated(origin), chip.label, s.zoom);
+        paintLabelChip(painter, chip.rect.translated(origin), chip.label, s.zoom, palette);
     if (layout.moreLabels) {
         painter.setFont(s.small);
         painter.setPen(Theme::muted(palette));

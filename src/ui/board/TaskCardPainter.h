@@ -33,11 +33,14 @@ struct TaskCardStyle {
     static TaskCardStyle forZoom(qreal zoom);
 };
 
-// The label capsule: the name (or "Label") in 10 z semibold on the label's
-// colour, black text on "#ffffff" and white otherwise. Cards draw it; the
-// label widgets of other screens reuse it.
+// The label capsule: the name (or "Label" when it has none) in 10 z semibold
+// on the label's colour (the palette's accent when that is not six hex
+// digits), black text on "#ffffff" in any case and white otherwise; a name
+// longer than the capsule is elided. Cards draw it; the label widgets of
+// other screens reuse it, so a label looks the same everywhere.
 QSizeF labelChipSize(const TaskLabel& label, qreal zoom);
-void paintLabelChip(QPainter& painter, const QRectF& rect, const TaskLabel& label, qreal zoom);
+void paintLabelChip(QPainter& painter, const QRectF& rect, const TaskLabel& label, qreal zoom,
+                    const QPalette& palette);
 
 // Where everything of one card goes, relative to the card's top-left corner,
 // for one task at one width and zoom. Pure: built from the task and the

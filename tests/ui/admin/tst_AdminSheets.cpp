@@ -12,6 +12,8 @@
 #include "ui/admin/LabelManagerSheet.h"
 #include "ui/admin/NewBoardSheet.h"
 #include "ui/admin/ShareBoardSheet.h"
+#include "ui/board/BoardZoomEnvironment.h"
+#include "ui/board/TaskCardPainter.h"
 #include "ui/kit/Theme.h"
 #include "ui/kit/ZVTextField.h"
 
@@ -24,6 +26,7 @@
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QUrlQuery>
+#include <QtMath>
 
 using namespace zelvane;
 
@@ -369,42 +372,126 @@ private slots:
 
     // --- Labels.
 
+    // The chip as drawn: its fill, and whether its name shows in black or
+    // white ink (or not at all).
     void labelChipLook_data()
     {
         QTest::addColumn<std::optional<QString>>("name");
         QTest::addColumn<std::optional<QString>>("color");
         QTest::addColumn<qreal>("zoom");
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<bool>("accentFill");
-        QTest::addColumn<bool>("blackText");
+        QTest::addColumn<QString>("fill"); // empty: the accent
+        QTest::addColumn<QString>("ink");  // "black", "white" or "none"
         const std::optional<QString> none;
-        QTest::newRow("no name") << none << std::optional<QString>("#22c55e") << 1.0 << "Label" << false << false;
-        QTest::newRow("empty name") << std::optional<QString>("") << none << 1.0 << "" << true << false;
-        QTest::newRow("white, mixed case") << std::optional<QString>("Docs") << std::optional<QString>("#FfFfFf")
-                                           << 0.5 << "Docs" << false << true;
-        QTest::newRow("white without hash") << std::optional<QString>("Docs") << std::optional<QString>("ffffff")
-                                            << 2.0 << "Docs" << false << false;
+        QTest::newRow("no name") << none << std::optional<QString>("#22c55e") << 1.0 << "#22c55e"
+                                 << "white";
+        QTest::newRow("empty name") << std::optional<QString>("") << none << 1.0 << ""
+                                    << "none";
+        QTest::newRow("white, mixed case")
+            << std::optional<QString>("Docs") << std::optional<QString>("#FfFfFf") << 2.0 << "#ffffff"
+            << "black";
+        QTest::newRow("white without hash")
+            << std::optional<QString>("Docs") << std::optional<QString>("ffffff") << 2.0 << "#ffffff"
+            << "none";
         QTest::newRow("short form") << std::optional<QString>("Bug") << std::optional<QString>("#fff") << 1.0
-                                    << "Bug" << true << false;
+                                    << ""
+                                    << "white";
         QTest::newRow("colour word") << std::optional<QString>("Bug") << std::optional<QString>("red") << 1.0
-                                     << "Bug" << true << false;
+                                     << ""
+                                     << "white";
+        QTest::newRow("half zoom") << std::optional<QString>("Bug") << std::optional<QString>("#3b82f6")
+                                   << 0.5 << "#3b82f6"
+                                   << "white";
     }
     void labelChipLook()
     {
         QFETCH(std::optional<QString>, name);
         QFETCH(std::optional<QString>, color);
         QFETCH(qreal, zoom);
-        QFETCH(QString, text);
-        QFETCH(bool, accentFill);
-        QFETCH(bool, blackText);
-        TaskLabel label{QStringLiteral("l"), name, color};
-        const LabelChip::Look look = LabelChip::look(label, zoom, QApplication::palette());
-        QCOMPARE(look.text, text);
-        QCOMPARE(look.font.pixelSize(), qRound(10 * zoom));
-        QCOMPARE(look.horizontalPadding, 7 * zoom);
-        QCOMPARE(look.verticalPadding, 2 * zoom);
-        QCOMPARE(look.fill == Theme::primary(QApplication::palette()), accentFill);
-        QCOMPARE(look.textColor, blackText ? QColor(Qt::black) : QColor(Qt::white));
+        QFETCH(QString, fill);
+        QFETCH(QString, ink);
+        QWidget area;
+        BoardZoomEnvironment::set(&area, zoom);
+        auto* chip = new LabelChip(TaskLabel{QStringLiteral("l"), name, color}, &area);
+        chip->resize(chip->sizeHint());
+        const QImage image = chip->grab().toImage();
+        const int w = image.width(), h = image.height();
+
+        // The fill, sampled in the trailing padding at mid-height.
+        const QColor expected = fill.isEmpty() ? Theme::primary(chip->palette()) : QColor(fill);
+        QCOMPARE(image.pixelColor(w - qCeil(3.5 * zoom), h / 2), expected);
+
+        // Ink: what differs from the fill between the paddings.
+        int darkest = 255, lightest = 0, inked = 0;
+        for (int y = qCeil(2 * zoom); y < h - qCeil(2 * zoom); ++y)
+            for (int x = qCeil(7 * zoom); x < w - qCeil(7 * zoom); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                if (qAbs(c.red() - expected.red()) + qAbs(c.green() - expected.green()) +
+                        qAbs(c.blue() - expected.blue()) >
+                    60) {
+                    ++inked;
+                    darkest = qMin(darkest, c.lightness());
+                    lightest = qMax(lightest, c.lightness());
+                }
+            }
+        if (ink == QLatin1String("none")) {
+            QCOMPARE(inked, 0);
+        } else {
+            QVERIFY(inked > 0);
+            if (ink == QLatin1String("black"))
+                QVERIFY2(darkest < 60, qPrintable(QString::number(darkest)));
+            else
+                QVERIFY2(lightest > 230 && darkest > 60,
+                         qPrintable(QStringLiteral("%1 %2").arg(darkest).arg(lightest)));
+        }
+    }
+
+    // Chips follow the zoom of the board area they sit in, and a name longer
+    // than the room given is cut rather than drawn past the capsule.
+    void labelChipFollowsTheBoardZoom()
+    {
+        QWidget area;
+        auto* chip = new LabelChip(
+            TaskLabel{QStringLiteral("l"), QStringLiteral("Needs design review"), QStringLiteral("#ef4444")},
+            &area);
+        const QSize normal = chip->sizeHint();
+        BoardZoomEnvironment::set(&area, 2.0);
+        const QSize doubled = chip->sizeHint();
+        QVERIFY2(doubled.width() >= 1.8 * normal.width() && doubled.width() <= 2.2 * normal.width(),
+                 qPrintable(QStringLiteral("%1 %2").arg(normal.width()).arg(doubled.width())));
+        QVERIFY(doubled.height() >= 1.8 * normal.height() && doubled.height() <= 2.2 * normal.height());
+
+        BoardZoomEnvironment::set(&area, 1.0);
+        QVERIFY(chip->minimumSizeHint().width() < normal.width() / 2);
+        chip->resize(normal.width() / 2, normal.height());
+        const QImage image = chip->grab().toImage();
+        // The trailing padding holds no ink: the name was elided before it.
+        const QColor red(QStringLiteral("#ef4444"));
+        for (int x = image.width() - 6; x < image.width() - 3; ++x)
+            QCOMPARE(image.pixelColor(x, image.height() / 2), red);
+    }
+
+    // On a card the chips keep to the card's width: a long name is cut.
+    void cardChipsStayInsideTheCard()
+    {
+        Task task;
+        task.id = QStringLiteral("t");
+        task.title = QStringLiteral("Plan");
+        task.labelObjects = QList<TaskLabel>{
+            {QStringLiteral("a"), QStringLiteral("Needs a design review from the whole team first"),
+             QStringLiteral("#ef4444")},
+            {QStringLiteral("b"), QStringLiteral("Backend"), QStringLiteral("#3b82f6")}};
+        for (const qreal zoom : {1.0, 2.0}) {
+            const TaskCardStyle style = TaskCardStyle::forZoom(zoom);
+            const qreal width = 240 * zoom;
+            const TaskCardLayout layout = TaskCardLayout::build(task, width, style, false);
+            QVERIFY(!layout.chips.isEmpty());
+            for (const TaskCardLayout::Chip& chip : layout.chips) {
+                QVERIFY(chip.rect.left() >= style.padding);
+                QVERIFY2(
+                    chip.rect.right() <= width - style.padding + 0.01,
+                    qPrintable(QStringLiteral("%1 > %2").arg(chip.rect.right()).arg(width - style.padding)));
+            }
+        }
     }
 
     void labelManagerCreatesEditsAndDeletes()
