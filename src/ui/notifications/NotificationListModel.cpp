@@ -4,8 +4,8 @@
 
 namespace zelvane {
 
-NotificationListModel::NotificationListModel(QDateTime referenceTime, QObject* parent)
-    : QAbstractListModel(parent), m_referenceTime(std::move(referenceTime))
+NotificationListModel::NotificationListModel(QDateTime referenceTime, Clock now, QObject* parent)
+    : QAbstractListModel(parent), m_referenceTime(std::move(referenceTime)), m_now(std::move(now))
 {
 }
 
@@ -30,7 +30,7 @@ QVariant NotificationListModel::data(const QModelIndex& index, int role) const
     switch (role) {
     case Qt::DisplayRole:
     case Qt::AccessibleTextRole:
-        return NotificationRow::spokenText(e, m_showsBoard, isUnread(e), QDateTime::currentDateTimeUtc());
+        return NotificationRow::spokenText(e, m_showsBoard, isUnread(e), now());
     case UnreadRole:
         return isUnread(e);
     case ShowsBoardRole:

@@ -5,6 +5,7 @@
 #include <QAbstractListModel>
 #include <QDateTime>
 #include <QList>
+#include <functional>
 
 namespace zelvane {
 
@@ -19,7 +20,11 @@ public:
         ShowsBoardRole,                // bool: the row has its board line
     };
 
-    explicit NotificationListModel(QDateTime referenceTime, QObject* parent = nullptr);
+    using Clock = std::function<QDateTime()>;
+
+    // `now` tells the present time against which the rows' elapsed times are
+    // told.
+    NotificationListModel(QDateTime referenceTime, Clock now, QObject* parent = nullptr);
 
     // Replaces the rows; `showsBoard` puts the board line on rows that have a
     // board name (the all-boards scope).
@@ -28,6 +33,7 @@ public:
     bool showsBoard() const { return m_showsBoard; }
     // Strictly newer than the reference time.
     bool isUnread(const BoardNotification& event) const { return event.date() > m_referenceTime; }
+    QDateTime now() const { return m_now(); }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     // The display text is what assistive tools read for the row.
@@ -37,6 +43,7 @@ private:
     QList<BoardNotification> m_events;
     bool m_showsBoard = false;
     QDateTime m_referenceTime;
+    Clock m_now;
 };
 
 } // namespace zelvane

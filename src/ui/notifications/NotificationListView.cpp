@@ -54,9 +54,9 @@ private:
 } // namespace
 
 NotificationListView::NotificationListView(BoardNotificationStore& store, std::optional<QString> boardId,
-                                           OpenAction onOpen, QWidget* parent)
+                                           OpenAction onOpen, QWidget* parent, Clock now)
     : QWidget(parent), m_store(store), m_boardId(std::move(boardId)), m_onOpen(std::move(onOpen)),
-      m_model(new NotificationListModel(store.lastSeen(), this))
+      m_model(new NotificationListModel(store.lastSeen(), std::move(now), this))
 {
     setObjectName(QStringLiteral("notificationList"));
     setFixedWidth(S::width);

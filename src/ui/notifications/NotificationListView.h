@@ -31,9 +31,12 @@ class NotificationListView : public QWidget {
 
 public:
     using OpenAction = std::function<void(const BoardNotification&)>;
+    using Clock = std::function<QDateTime()>;
 
+    // The rows tell their elapsed times against `now`, read again at every
+    // repaint while the list is shown.
     NotificationListView(BoardNotificationStore& store, std::optional<QString> boardId, OpenAction onOpen,
-                         QWidget* parent = nullptr);
+                         QWidget* parent = nullptr, Clock now = &QDateTime::currentDateTimeUtc);
 
 protected:
     void showEvent(QShowEvent* event) override;

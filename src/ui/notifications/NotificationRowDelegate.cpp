@@ -29,7 +29,7 @@ void NotificationRowDelegate::paint(QPainter* painter, const QStyleOptionViewIte
     row.paint(*painter, option.rect.topLeft(),
               {.unread = m_model.isUnread(event),
                .highlighted = option.state.testFlag(QStyle::State_MouseOver) || focused,
-               .now = QDateTime::currentDateTimeUtc()});
+               .now = m_model.now()});
 }
 
 } // namespace zelvane

@@ -34,6 +34,23 @@ int pixelsNear(const QImage& image, const QColor& color)
     return count;
 }
 
+// Counts the paint events a widget receives.
+class PaintCounter : public QObject {
+public:
+    PaintCounter(QWidget* widget, int& count) : m_count(count) { widget->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++m_count;
+        return false;
+    }
+
+private:
+    int& m_count;
+};
+
 } // namespace
 
 class TestNotificationList : public QObject {
@@ -166,6 +183,29 @@ private slots:
         segments().at(1)->click();
         QVERIFY(model()->index(0, 0).data(unreadRole).toBool());
         QVERIFY(!model()->index(1, 0).data(unreadRole).toBool());
+    }
+
+    // The shown times move on with the clock while the list stays open and
+    // nothing else changes: the rows repaint on their own, and what they
+    // draw and what assistive tools read both follow.
+    void elapsedTimesKeepCurrent()
+    {
+        f->addEvent(f->board, "Fix login", 30);
+        awaitTask(store->load());
+        QDateTime now = store->items().first().date().addSecs(30);
+        list = std::make_unique<NotificationListView>(
+            *store, f->board, [](const BoardNotification&) {}, nullptr, [&now] { return now; });
+        list->show();
+        QVERIFY(QTest::qWaitForWindowExposed(list.get()));
+        QVERIFY(model()->index(0, 0).data().toString().contains(QStringLiteral(", 30 sec ago")));
+        const QImage before = rowImage(0);
+
+        int paints = 0;
+        PaintCounter counter(rows()->viewport(), paints);
+        now = now.addSecs(90);
+        QTRY_VERIFY_WITH_TIMEOUT(paints > 0, 3000);
+        QVERIFY(model()->index(0, 0).data().toString().contains(QStringLiteral(", 2 min ago")));
+        QVERIFY(rowImage(0) != before);
     }
 
     void detailLineColours_data()
