@@ -2,7 +2,7 @@
 
 #include "core/board/BoardStore.h"
 #include "core/session/AppState.h"
-#include "ui/kit/Icons.h"
+#include "ui/kit/ZVCloseButton.h"
 #include "ui/shell/ContentViewParts.h"
 #include "ui/shell/UnavailableContentView.h"
 
@@ -18,14 +18,8 @@ LabelsPopup::LabelsPopup(AppState& app, Close close, QWidget* parent) : BoardPop
     auto* header = new QHBoxLayout;
     header->setContentsMargins(14, 14, 14, 0);
     header->addStretch(1);
-    auto* closeButton = new QToolButton(this);
+    auto* closeButton = new ZVCloseButton(QStringLiteral("Close Labels"), this);
     closeButton->setObjectName(QStringLiteral("closeLabels"));
-    closeButton->setAutoRaise(true);
-    closeButton->setIcon(Icons::icon(QStringLiteral("xmark")));
-    closeButton->setIconSize(QSize(14, 14));
-    closeButton->setAccessibleName(QStringLiteral("Close Labels"));
-    closeButton->setToolTip(QStringLiteral("Close Labels"));
-    closeButton->setCursor(Qt::PointingHandCursor);
     connect(closeButton, &QToolButton::clicked, this, [this] { m_close(); });
     header->addWidget(closeButton);
     m_body->addLayout(header);

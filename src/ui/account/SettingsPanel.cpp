@@ -7,9 +7,9 @@
 #include "ui/account/ProfileSheet.h"
 #include "ui/account/ProviderConnectionCard.h"
 #include "ui/account/SettingsSidebarRow.h"
-#include "ui/kit/Icons.h"
 #include "ui/kit/Theme.h"
 #include "ui/kit/ThemedControls.h"
+#include "ui/kit/ZVCloseButton.h"
 #include "ui/shell/ContentViewParts.h"
 #include "ui/shell/SettingsSelection.h"
 #include "ui/shell/UnavailableContentView.h"
@@ -102,14 +102,8 @@ SettingsPanel::SettingsPanel(AppState& app, SettingsSelection& selection, QWidge
     auto* title = new ThemedLabel(QStringLiteral("Settings"), &Theme::ink, Theme::heading(18), this);
     header->addWidget(title);
     header->addStretch(1);
-    auto* closeButton = new QToolButton(this);
+    auto* closeButton = new ZVCloseButton(QStringLiteral("Close Settings"), this);
     closeButton->setObjectName(QStringLiteral("closeSettings"));
-    closeButton->setAutoRaise(true);
-    closeButton->setIcon(Icons::icon(QStringLiteral("xmark")));
-    closeButton->setIconSize(QSize(14, 14));
-    closeButton->setAccessibleName(QStringLiteral("Close Settings"));
-    closeButton->setToolTip(QStringLiteral("Close Settings"));
-    closeButton->setCursor(Qt::PointingHandCursor);
     connect(closeButton, &QToolButton::clicked, this, &SettingsPanel::closePanel);
     header->addWidget(closeButton);
     layout->addLayout(header);

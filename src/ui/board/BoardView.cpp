@@ -1,8 +1,8 @@
 #include "ui/board/BoardView.h"
 
+#include "core/async/Detached.h"
 #include "core/board/BoardPanController.h"
 #include "core/board/BoardStore.h"
-#include "core/async/Detached.h"
 #include "core/board/BoardZoom.h"
 #include "core/board/ColumnWidthStore.h"
 #include "core/board/SyncSubtitle.h"
@@ -19,11 +19,11 @@
 #include "ui/board/ColumnView.h"
 #include "ui/board/FilterBar.h"
 #include "ui/board/GridBoardView.h"
-#include "ui/kit/Icons.h"
 #include "ui/kit/OverlayHost.h"
 #include "ui/kit/PlainToolTip.h"
 #include "ui/kit/Theme.h"
 #include "ui/kit/ThemedControls.h"
+#include "ui/kit/ZVCloseButton.h"
 #include "ui/shell/ContentPlaceholder.h"
 #include "ui/shell/ContentViewParts.h"
 
@@ -125,11 +125,8 @@ BoardView::BoardView(AppState& app, const Board& board, QWidget* parent)
             runDetached(nullptr, m_store->refresh(false, false));
     });
     bannerRow->addWidget(retry);
-    auto* close = new QToolButton(m_banner);
+    auto* close = new ZVCloseButton(tr("Close"), m_banner);
     close->setObjectName(QStringLiteral("boardErrorClose"));
-    close->setAutoRaise(true);
-    close->setIcon(Icons::icon(QStringLiteral("xmark")));
-    close->setAccessibleName(tr("Close"));
     connect(close, &QToolButton::clicked, this, [this] {
         if (m_store)
             m_store->setError(std::nullopt);

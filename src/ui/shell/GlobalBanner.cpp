@@ -2,6 +2,7 @@
 
 #include "ui/kit/Icons.h"
 #include "ui/kit/Theme.h"
+#include "ui/kit/ZVCloseButton.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -25,12 +26,8 @@ GlobalBanner::GlobalBanner(QWidget* parent) : QWidget(parent)
     m_text->setFont(Theme::font(Theme::TextStyle::callout));
     m_text->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     layout->addWidget(m_text, 1);
-    m_close = new QToolButton(this);
+    m_close = new ZVCloseButton(QStringLiteral("Close"), this, 12);
     m_close->setObjectName(QStringLiteral("closeButton"));
-    m_close->setAutoRaise(true);
-    m_close->setIconSize(QSize(12, 12));
-    m_close->setToolTip(QStringLiteral("Close"));
-    m_close->setAccessibleName(QStringLiteral("Close"));
     m_close->setStyleSheet(QStringLiteral("QToolButton { border: none; padding: 2px; }"));
     connect(m_close, &QToolButton::clicked, this, &GlobalBanner::closeRequested);
     layout->addWidget(m_close);
@@ -53,7 +50,6 @@ void GlobalBanner::updateIcons()
 {
     m_icon->setPixmap(Icons::pixmap(QStringLiteral("info.circle.fill"), 16, Theme::primary(palette()),
                                     devicePixelRatioF()));
-    m_close->setIcon(Icons::icon(QStringLiteral("xmark")));
 }
 
 void GlobalBanner::paintEvent(QPaintEvent*)

@@ -11,6 +11,7 @@
 #include "ui/kit/ThemedLabel.h"
 #include "ui/kit/ZVButton.h"
 #include "ui/kit/ZVCard.h"
+#include "ui/kit/ZVCloseButton.h"
 #include "ui/kit/ZVSpinner.h"
 #include "ui/markdown/MarkdownEditor.h"
 #include "ui/pullrequests/PullRequestPicker.h"
@@ -277,13 +278,8 @@ QWidget* NewTaskView::buildHeader()
     titleLayout->addWidget(m_titleField);
     left->addWidget(titleBox);
     top->addLayout(left, 1);
-    auto* closeButton = new QToolButton(header);
+    auto* closeButton = new ZVCloseButton(QStringLiteral("Close"), header, 12);
     closeButton->setObjectName(QStringLiteral("closeButton"));
-    closeButton->setAutoRaise(true);
-    closeButton->setIcon(Icons::icon(QStringLiteral("xmark")));
-    closeButton->setIconSize(QSize(12, 12));
-    closeButton->setToolTip(QStringLiteral("Close"));
-    closeButton->setAccessibleName(QStringLiteral("Close"));
     top->addWidget(closeButton, 0, Qt::AlignTop);
     rows->addLayout(top);
 

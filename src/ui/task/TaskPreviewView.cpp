@@ -7,10 +7,10 @@
 #include "core/task/ReviewerRules.h"
 #include "core/task/ReviewerSaveQueue.h"
 #include "core/task/TaskText.h"
-#include "ui/kit/Icons.h"
 #include "ui/kit/ThemedLabel.h"
 #include "ui/kit/ZVButton.h"
 #include "ui/kit/ZVChip.h"
+#include "ui/kit/ZVCloseButton.h"
 #include "ui/kit/ZVSymbol.h"
 #include "ui/markdown/MarkdownView.h"
 #include "ui/task/ReviewerPopover.h"
@@ -164,13 +164,8 @@ QWidget* TaskPreviewView::buildHeader()
         chips->addWidget(column);
     }
     chips->addStretch(1);
-    auto* close = new QToolButton(header);
+    auto* close = new ZVCloseButton(QStringLiteral("Close preview"), header, 12);
     close->setObjectName(QStringLiteral("closePreview"));
-    close->setAutoRaise(true);
-    close->setIcon(Icons::icon(QStringLiteral("xmark")));
-    close->setIconSize(QSize(12, 12));
-    close->setToolTip(QStringLiteral("Close preview"));
-    close->setAccessibleName(QStringLiteral("Close preview"));
     connect(close, &QToolButton::clicked, this, [this] {
         if (m_onClose)
             m_onClose();
