@@ -52,11 +52,22 @@ FidoAuthenticator::FidoAuthenticator()
     Q_UNUSED(initialised);
 }
 
+FidoAuthenticator::FidoAuthenticator(const fido_dev_io_t* io, QByteArray path) : FidoAuthenticator()
+{
+    m_io = io;
+    m_ioPath = std::move(path);
+}
+
+QByteArray FidoAuthenticator::devicePath() const
+{
+    return m_io ? m_ioPath : firstDevicePath();
+}
+
 FidoAuthenticator::~FidoAuthenticator() = default;
 
 bool FidoAuthenticator::isAvailable()
 {
-    return !firstDevicePath().isEmpty();
+    return !devicePath().isEmpty();
 }
 
 void FidoAuthenticator::cancel()
@@ -70,7 +81,7 @@ void FidoAuthenticator::cancel()
 std::optional<AuthenticatorError> FidoAuthenticator::run(const CredentialRequest& request,
                                                          const std::optional<QByteArray>& pin, CreatedCredential& out)
 {
-    const QByteArray path = firstDevicePath();
+    const QByteArray path = devicePath();
     if (path.isEmpty())
         return AuthenticatorError{AuthenticatorError::Kind::noDevice};
     std::unique_ptr<fido_dev_t, void (*)(fido_dev_t*)> device(fido_dev_new(), [](fido_dev_t* d) {
@@ -82,6 +93,10 @@ std::optional<AuthenticatorError> FidoAuthenticator::run(const CredentialRequest
     });
     if (!device || !cred)
         return AuthenticatorError{AuthenticatorError::Kind::failed, FIDO_ERR_INTERNAL};
+    if (m_io) {
+        if (const int r = fido_dev_set_io_functions(device.get(), m_io); r != FIDO_OK)
+            return errorFor(r);
+    }
     if (const int r = fido_dev_open(device.get(), path.constData()); r != FIDO_OK)
         return r == FIDO_ERR_RX ? AuthenticatorError{AuthenticatorError::Kind::noDevice} : errorFor(r);
     const QByteArray rpId = request.rpId.toUtf8();
@@ -133,13 +148,17 @@ QCoro::Task<CreatedCredential> FidoAuthenticator::makeCredential(CredentialReque
         m_cancelled = false;
     }
     using Outcome = std::pair<CreatedCredential, std::optional<AuthenticatorError>>;
-    Outcome outcome = co_await QtConcurrent::run([this, request, pin]() mutable {
+    // The future is named rather than awaited as a temporary: GCC 12
+    // destroys a temporary inside a co_await expression twice, which would
+    // release the captured request's bytes while they are still shared.
+    QFuture<Outcome> running = QtConcurrent::run([this, request, pin]() mutable {
         Outcome o;
         o.second = run(request, pin, o.first);
         if (pin)
             pin->fill('\0');
         return o;
     });
+    Outcome outcome = co_await running;
     if (pin)
         pin->fill('\0');
     if (outcome.second)

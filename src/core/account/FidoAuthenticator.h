@@ -5,6 +5,7 @@
 #include <QMutex>
 
 typedef struct fido_dev fido_dev_t;
+typedef struct fido_dev_io fido_dev_io_t;
 
 namespace zelvane {
 
@@ -14,6 +15,10 @@ namespace zelvane {
 class FidoAuthenticator : public Authenticator {
 public:
     FidoAuthenticator();
+    // One key reached through the given I/O functions (raw CTAPHID reports)
+    // in place of the USB keys; `path` is what their open function gets. The
+    // functions must outlive the authenticator.
+    FidoAuthenticator(const fido_dev_io_t* io, QByteArray path);
     ~FidoAuthenticator() override;
 
     bool isAvailable() override;
@@ -26,6 +31,10 @@ private:
     std::optional<AuthenticatorError> run(const CredentialRequest& request, const std::optional<QByteArray>& pin,
                                           CreatedCredential& out);
 
+    QByteArray devicePath() const;
+
+    const fido_dev_io_t* m_io = nullptr;
+    QByteArray m_ioPath;
     QMutex m_mutex;
     fido_dev_t* m_device = nullptr; // open while a request runs
     bool m_cancelled = false;
