@@ -357,6 +357,7 @@ QWidget* NewTaskView::buildForm()
     m_start->setObjectName(QStringLiteral("startDate"));
     m_end = new OptionalDateField(QStringLiteral("End date"), dates);
     m_end->setObjectName(QStringLiteral("endDate"));
+    OptionalDateField::alignPickers({m_start, m_end});
     m_dateProblem = TaskPanelParts::text(QString(), Theme::TextStyle::caption, &Theme::destructive, dates);
     m_dateProblem->setObjectName(QStringLiteral("dateProblem"));
     dates->addWidget(m_start);
@@ -396,6 +397,7 @@ QWidget* NewTaskView::buildForm()
     m_column = new QComboBox(controls);
     m_column->setObjectName(QStringLiteral("columnPicker"));
     m_column->setAccessibleName(QStringLiteral("Column"));
+    TaskPanelParts::scrollPastOnWheel(m_column);
     columnBlock->addWidget(m_column);
     controls->body()->addLayout(columnBlock);
     connect(m_column, &QComboBox::activated, this, [this](int index) {

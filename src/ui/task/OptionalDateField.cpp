@@ -1,6 +1,7 @@
 #include "ui/task/OptionalDateField.h"
 
 #include "core/task/TaskDates.h"
+#include "ui/task/TaskPanelParts.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -19,6 +20,7 @@ OptionalDateField::OptionalDateField(const QString& title, QWidget* parent) : QW
     m_picker->setCalendarPopup(true);
     m_picker->setDisplayFormat(QStringLiteral("d MMM yyyy"));
     m_picker->setAccessibleName(title);
+    TaskPanelParts::scrollPastOnWheel(m_picker);
     layout->addWidget(m_toggle);
     layout->addWidget(m_picker);
     layout->addStretch(1);
@@ -43,6 +45,15 @@ void OptionalDateField::setValue(const std::optional<QString>& value)
         return;
     m_value = value;
     display(value);
+}
+
+void OptionalDateField::alignPickers(const QList<OptionalDateField*>& fields)
+{
+    int width = 0;
+    for (const OptionalDateField* field : fields)
+        width = qMax(width, field->m_toggle->sizeHint().width());
+    for (OptionalDateField* field : fields)
+        field->m_toggle->setMinimumWidth(width);
 }
 
 void OptionalDateField::display(const std::optional<QString>& value)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QWidget>
 #include <optional>
@@ -22,6 +23,9 @@ public:
     const std::optional<QString>& value() const { return m_value; }
     // From the owner; emits nothing.
     void setValue(const std::optional<QString>& value);
+
+    // Lines up the pickers of fields stacked one above the other.
+    static void alignPickers(const QList<OptionalDateField*>& fields);
 
 signals:
     // The user changed the value.

@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QGuiApplication>
 #include <QPainter>
+#include <QPainterPath>
 #include <QScreen>
 #include <QScrollArea>
 #include <QToolButton>
@@ -127,6 +128,16 @@ void ReviewerPopover::hideEvent(QHideEvent* event)
 {
     QFrame::hideEvent(event);
     emit closed();
+}
+
+void ReviewerPopover::resizeEvent(QResizeEvent* event)
+{
+    QFrame::resizeEvent(event);
+    // Without a compositor the transparent corners of a popup window show
+    // black; the mask cuts them off everywhere.
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(rect()), Theme::radius, Theme::radius);
+    setMask(QRegion(shape.toFillPolygon().toPolygon()));
 }
 
 void ReviewerPopover::paintEvent(QPaintEvent*)

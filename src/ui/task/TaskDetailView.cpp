@@ -266,8 +266,8 @@ QWidget* TaskDetailView::buildHeader()
     texts->addWidget(new ThemedLabel(QStringLiteral("Edit Task"), &Theme::ink, Theme::heading(22), header));
     texts->addWidget(TaskPanelParts::text(QStringLiteral("Update the details and keep work moving."),
                                           Theme::TextStyle::callout, &Theme::muted, header));
-    row->addLayout(texts);
-    row->addStretch(1);
+    // The texts take the width left, so a wrapping label has room to stay on one line.
+    row->addLayout(texts, 1);
     return header;
 }
 
@@ -285,8 +285,7 @@ QWidget* TaskDetailView::buildEditor()
         head->setSpacing(6);
         if (!symbol.isEmpty())
             head->addWidget(new ZVSymbol(symbol, 14, &Theme::ink, card));
-        head->addWidget(TaskPanelParts::text(heading, Theme::TextStyle::callout, &Theme::ink, card, true));
-        head->addStretch(1);
+        head->addWidget(TaskPanelParts::text(heading, Theme::TextStyle::callout, &Theme::ink, card, true), 1);
         box->addLayout(head);
         box->addWidget(control);
         layout->addLayout(box);

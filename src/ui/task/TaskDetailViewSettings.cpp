@@ -99,11 +99,13 @@ QWidget* TaskDetailView::buildSettings()
     m_column = new QComboBox(organization);
     m_column->setObjectName(QStringLiteral("columnPicker"));
     m_column->setAccessibleName(QStringLiteral("Column"));
+    TaskPanelParts::scrollPastOnWheel(m_column);
     pickers->addWidget(m_column);
     pickers->addWidget(caption(QStringLiteral("Status"), organization));
     m_status = new QComboBox(organization);
     m_status->setObjectName(QStringLiteral("statusPicker"));
     m_status->setAccessibleName(QStringLiteral("Status"));
+    TaskPanelParts::scrollPastOnWheel(m_status);
     for (const QString& word : TASK_STATUSES)
         m_status->addItem(TaskText::statusTitle(word), word);
     m_status->setCurrentIndex(int(TASK_STATUSES.indexOf(m_fields.status)));
@@ -136,6 +138,7 @@ QWidget* TaskDetailView::buildSettings()
     m_end = new OptionalDateField(QStringLiteral("End date"), schedule);
     m_end->setObjectName(QStringLiteral("endDate"));
     m_end->setValue(m_fields.endDate);
+    OptionalDateField::alignPickers({m_start, m_end});
     m_dateProblem = TaskPanelParts::text(QString(), Theme::TextStyle::caption, &Theme::destructive, schedule);
     m_dateProblem->setObjectName(QStringLiteral("dateProblem"));
     schedule->addWidget(m_start);

@@ -3,10 +3,37 @@
 #include "ui/kit/ThemedLabel.h"
 #include "ui/kit/ZVSymbol.h"
 
+#include <QApplication>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QPainter>
 
 namespace zelvane {
+
+namespace {
+
+// Declines wheel events, which Qt then hands to the enclosing scroll area.
+class WheelPassing : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::Wheel)
+            return false;
+        event->ignore();
+        return true;
+    }
+};
+
+} // namespace
+
+void TaskPanelParts::scrollPastOnWheel(QWidget* control)
+{
+    static WheelPassing* filter = new WheelPassing(qApp);
+    control->installEventFilter(filter);
+}
 
 namespace {
 

@@ -19,6 +19,9 @@ ThemedLabel* text(const QString& text, Theme::TextStyle style, QColor (*role)(co
 // The error line: a warning symbol and the text in the destructive colour.
 QWidget* errorLine(const QString& objectName, QWidget* parent);
 void setErrorText(QWidget* errorLine, const std::optional<QString>& text);
+// The wheel over a value control (a menu, a date) scrolls the panel instead
+// of changing the value under the pointer unseen.
+void scrollPastOnWheel(QWidget* control);
 
 } // namespace TaskPanelParts
 

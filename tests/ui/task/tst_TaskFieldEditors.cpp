@@ -2,11 +2,13 @@
 #include "ui/task/OptionalDateField.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWheelEvent>
 
 using namespace zelvane;
 
@@ -54,6 +56,7 @@ private slots:
     void disabledEditorLocksEveryControl();
     void dateFieldSwitchesTodayOnAndOff();
     void dateFieldKeepsAnUnreadableTextUntilPicked();
+    void wheelOverADateScrollsTheFormInstead();
 };
 
 void TestTaskFieldEditors::addTrimsSpacesAndCommitsOnce()
@@ -192,6 +195,24 @@ void TestTaskFieldEditors::dateFieldKeepsAnUnreadableTextUntilPicked()
     QCOMPARE(changes.count(), 0);
     picker->setDate(QDate(2025, 1, 2));
     QCOMPARE(field.value(), std::optional<QString>(QStringLiteral("2025-01-02")));
+}
+
+// Scrolling a form past a date must not change the date under the pointer:
+// the picker declines the wheel, which then goes on to the form's scroll area.
+void TestTaskFieldEditors::wheelOverADateScrollsTheFormInstead()
+{
+    OptionalDateField field(QStringLiteral("End date"));
+    field.setValue(QStringLiteral("2026-12-20"));
+    field.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&field));
+    auto* picker = field.findChild<QDateEdit*>(QStringLiteral("datePicker"));
+    picker->setFocus();
+    const QPoint at = picker->rect().center();
+    QWheelEvent wheel(at, picker->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(picker, &wheel);
+    QVERIFY(!wheel.isAccepted());
+    QCOMPARE(field.value(), std::optional<QString>(QStringLiteral("2026-12-20")));
 }
 
 QTEST_MAIN(TestTaskFieldEditors)
