@@ -24,6 +24,8 @@
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -87,8 +89,19 @@ void TaskPreviewView::setTask(const Task& task)
 {
     if (task == m_task)
         return;
+    // A newer copy of the same task (a reload, a teammate's change) keeps
+    // the reader where they were.
+    const bool sameTask = task.id == m_task.id;
+    auto* oldScroll = qobject_cast<QScrollArea*>(m_body);
+    const int position = sameTask && oldScroll ? oldScroll->verticalScrollBar()->value() : 0;
     m_task = task;
     rebuild();
+    if (position > 0) {
+        // Once the new sections are laid out, so that the range allows it.
+        QPointer<QScrollArea> scroll = static_cast<QScrollArea*>(m_body);
+        QTimer::singleShot(0, scroll,
+                           [scroll, position] { scroll->verticalScrollBar()->setValue(position); });
+    }
 }
 
 int TaskPreviewView::checklistPercent(int completed, int total)

@@ -7,6 +7,8 @@
 
 #include <QJsonArray>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 using namespace zelvane;
@@ -61,6 +63,7 @@ private slots:
     void checklistTile_data();
     void checklistTile();
     void sectionsFollowTheTask();
+    void newerCopyKeepsTheScrollPosition();
     void linkedRequestOpensOnlyWebAddresses_data();
     void linkedRequestOpensOnlyWebAddresses();
     void buttonsRequestThePanels();
@@ -70,6 +73,29 @@ private slots:
     void savesOfOneTaskRunOneAfterAnother();
     void cardPickerClosesOnFailure();
 };
+
+// A reload that brings a newer copy of the task does not throw the reader
+// back to the top; another task starts at the top.
+void TestTaskPreviewView::newerCopyKeepsTheScrollPosition()
+{
+    TaskPanelFixture f;
+    Task task = f.task();
+    task.description = QStringLiteral("A long overview.\n\n").repeated(40);
+    Preview preview(f, task);
+    preview.view->resize(380, 400);
+    QScrollBar* bar = nullptr;
+    QTRY_VERIFY((bar = preview.view->findChild<QScrollArea*>()->verticalScrollBar())->maximum() > 200);
+    bar->setValue(200);
+    task.title = QStringLiteral("Renamed by a teammate");
+    preview.view->setTask(task);
+    QTRY_COMPARE(preview.view->findChild<QScrollArea*>()->verticalScrollBar()->value(), 200);
+    QCOMPARE(child<QLabel>(preview.view.get(), "previewTitle")->text(), QStringLiteral("Renamed by a teammate"));
+
+    task.id = QStringLiteral("another");
+    preview.view->setTask(task);
+    QTest::qWait(20);
+    QCOMPARE(preview.view->findChild<QScrollArea*>()->verticalScrollBar()->value(), 0);
+}
 
 void TestTaskPreviewView::checklistTile_data()
 {
