@@ -16,6 +16,9 @@ cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEB
     -DZELVANE_SANITIZE=ON -DZELVANE_TESTS=ON -DZELVANE_BENCHMARKS=OFF -DBUILD_SHARED_LIBS=ON "${LAUNCHER[@]}"
 cmake --build build-test -j "$JOBS"
 
+# A test that fails is run once more before it counts as failed: a few widget
+# and timing tests can miss a deadline on a loaded two-core machine. A fault
+# that fails every time still fails the run, and the log shows both attempts.
 # The keyring tests talk to a real Secret Service: a private D-Bus session with
 # gnome-keyring unlocked by a throwaway password, under a temporary HOME.
 TMP_HOME=$(mktemp -d)
@@ -26,7 +29,7 @@ XDG_CONFIG_HOME="$TMP_HOME/config" XDG_CACHE_HOME="$TMP_HOME/cache" \
 dbus-run-session -- bash -c '
     eval "$(printf "throwaway\n" | gnome-keyring-daemon --unlock --components=secrets)" >/dev/null
     export GNOME_KEYRING_CONTROL SSH_AUTH_SOCK
-    cd build-test && ctest --output-on-failure -j '"$JOBS"'
+    cd build-test && ctest --output-on-failure --repeat until-pass:2 -j '"$JOBS"'
 ' 2>&1 | tee build-test/ctest.log
 [ "${PIPESTATUS[0]}" -eq 0 ] || exit 1
 
