@@ -19,16 +19,41 @@
 #include <QLabel>
 #include <QMenu>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QStackedWidget>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 namespace zelvane {
 
 namespace {
+
+// The row of format tools scrolls sideways when the editor is too narrow for
+// it; its scroll bar is hidden, so the wheel (which most mice turn only one
+// way) scrolls it sideways too.
+class ToolStrip : public QScrollArea {
+public:
+    using QScrollArea::QScrollArea;
+
+protected:
+    void wheelEvent(QWheelEvent* event) override
+    {
+        QScrollBar* bar = horizontalScrollBar();
+        const QPoint delta = event->angleDelta();
+        if (bar->maximum() == 0 || delta.y() == 0 || qAbs(delta.x()) > qAbs(delta.y())) {
+            QScrollArea::wheelEvent(event);
+            return;
+        }
+        const int before = bar->value();
+        bar->setValue(before - delta.y() * bar->singleStep() / 40);
+        // At either end the wheel goes on to scroll what holds the editor.
+        event->setAccepted(bar->value() != before);
+    }
+};
 
 constexpr int toolIconSize = 16;
 
@@ -185,7 +210,7 @@ void MarkdownEditor::buildToolbar(QWidget* bar)
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(6);
 
-    auto* strip = new QScrollArea(bar);
+    auto* strip = new ToolStrip(bar);
     strip->setObjectName(QStringLiteral("formatTools"));
     strip->setFrameShape(QFrame::NoFrame);
     strip->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

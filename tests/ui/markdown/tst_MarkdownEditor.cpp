@@ -18,11 +18,14 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 #include <memory>
 
 using namespace zelvane;
@@ -250,6 +253,33 @@ private slots:
         QCOMPARE(area->textCursor().position(), 0);
         area->undo();
         QCOMPARE(editor.text(), QStringLiteral("from outside!\u00a0x"));
+    }
+
+    void narrowToolRowScrollsWithTheWheel()
+    {
+        MarkdownEditor editor({}, nullptr, m_api.get());
+        editor.resize(260, 200);
+        editor.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&editor));
+        auto* strip = editor.findChild<QScrollArea*>(QStringLiteral("formatTools"));
+        QScrollBar* bar = strip->horizontalScrollBar();
+        QVERIFY(bar->maximum() > 0); // the tools do not all fit
+        const auto wheel = [strip](int dy) {
+            const QPointF at(strip->viewport()->rect().center());
+            QWheelEvent event(at, strip->viewport()->mapToGlobal(at), QPoint(), QPoint(0, dy), Qt::NoButton,
+                              Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(strip->viewport(), &event);
+            return event.isAccepted();
+        };
+        QVERIFY(wheel(-120));
+        QVERIFY(bar->value() > 0);
+        for (int i = 0; i < 50 && bar->value() < bar->maximum(); ++i)
+            wheel(-120);
+        QCOMPARE(bar->value(), bar->maximum());
+        // At the end the wheel is left to whatever holds the editor.
+        QVERIFY(!wheel(-120));
+        QVERIFY(wheel(120));
+        QVERIFY(bar->value() < bar->maximum());
     }
 
     void placeholderAndPreview()
