@@ -24,7 +24,7 @@ struct BoardScreenFixture {
     QPointer<BoardView> view;
     ContentViewParts savedParts = ContentViewParts::installed();
 
-    BoardScreenFixture()
+    explicit BoardScreenFixture(bool withColumns = true)
     {
         useTemporarySettings();
         app.signIn();
@@ -32,9 +32,11 @@ struct BoardScreenFixture {
         board.name = QStringLiteral("Roadmap");
         board.ownerUserId = app.userId;
         boardId = app.service.addBoard(board);
-        todo = app.service.addColumn(boardId, QStringLiteral("To Do"));
-        doing = app.service.addColumn(boardId, QStringLiteral("Doing"));
-        done = app.service.addColumn(boardId, QStringLiteral("Done"));
+        if (withColumns) {
+            todo = app.service.addColumn(boardId, QStringLiteral("To Do"));
+            doing = app.service.addColumn(boardId, QStringLiteral("Doing"));
+            done = app.service.addColumn(boardId, QStringLiteral("Done"));
+        }
         awaitTask(app.state->loadBoards());
     }
     ~BoardScreenFixture()

@@ -8,7 +8,11 @@
 
 #include "ui/board/BoardZoomControl.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QTimer>
 #include <QLabel>
 #include <QStyle>
 #include <QSignalSpy>
@@ -85,6 +89,184 @@ private slots:
                 f.window->grab().save(QStringLiteral("%1/grid-%2-%3.png").arg(folder, scheme).arg(zoom));
             }
         }
+    }
+
+
+    // The column of a new task: the first plain column, else the first
+    // unmanaged one, else none.
+    void addTaskColumn_data()
+    {
+        QTest::addColumn<QStringList>("types"); // "" normal, "pull_request", "pr_merged"
+        QTest::addColumn<int>("expected");      // index of the chosen column, -1 none
+        QTest::newRow("pull request, normal") << QStringList{"pull_request", ""} << 1;
+        QTest::newRow("managed, pull request") << QStringList{"pr_merged", "pull_request"} << 1;
+        QTest::newRow("only managed") << QStringList{"pr_merged", "pr_closed"} << -1;
+        QTest::newRow("no columns") << QStringList{} << -1;
+    }
+    void addTaskColumn()
+    {
+        QFETCH(QStringList, types);
+        QFETCH(int, expected);
+        BoardScreenFixture f(false);
+        QStringList ids;
+        for (const QString& type : types)
+            ids << f.app.service.addColumn(f.boardId, QStringLiteral("C") + QString::number(ids.size()), type);
+        QStringList asked;
+        ContentViewParts::installed().newTaskPanel = [&asked](AppState&, BoardStore&, const QString& column,
+                                                              const std::optional<QString>&, ContentViewParts::Close) {
+            asked << column;
+            return new QWidget;
+        };
+        BoardView* view = f.open();
+        f.app.state->setBoardCommand(BoardCommand::newTask);
+        QCOMPARE(f.app.state->boardCommand(), std::nullopt);
+        QCOMPARE(asked, QStringList{expected < 0 ? QString() : ids[expected]});
+        QVERIFY(view->sidePanelContent());
+    }
+
+    // The open new-task panel is never rebuilt by another column: only its
+    // column changes. Holding input, it ignores background clicks and card
+    // choices and closes only through its own buttons.
+    void newTaskPanelKeepsInput()
+    {
+        BoardScreenFixture f;
+        f.addTask(f.doing, QStringLiteral("Other"));
+        int made = 0;
+        ContentViewParts::installed().newTaskPanel = [&made](AppState&, BoardStore&, const QString& column,
+                                                             const std::optional<QString>&, ContentViewParts::Close) {
+            ++made;
+            auto* panel = new QWidget;
+            panel->setProperty("columnId", column);
+            return panel;
+        };
+        BoardView* view = f.open();
+        view->openNewTask(f.todo);
+        QWidget* panel = view->sidePanelContent();
+        view->openNewTask(f.done);
+        f.app.state->setBoardCommand(BoardCommand::newTask);
+        QCOMPARE(made, 1);
+        QCOMPARE(view->sidePanelContent(), panel);
+        QCOMPARE(panel->property("columnId").toString(), f.todo);
+
+        panel->setProperty("hasChanges", true);
+        view->selectTask(view->store().tasks(f.doing).first());
+        auto* columns = f.find<BoardColumnsView>(QStringLiteral("boardColumns"));
+        emit columns->backgroundClicked();
+        QCOMPARE(view->sidePanelContent(), panel);
+        panel->setProperty("hasChanges", false);
+        emit columns->backgroundClicked();
+        QVERIFY(!view->sidePanelContent() || view->sidePanelContent() != panel);
+    }
+
+    // A pending task opens once a reload brings it, also when the number of
+    // tasks stays the same; one of another board stays pending.
+    void pendingTaskOnAnyChange()
+    {
+        BoardScreenFixture f;
+        const QString first = f.addTask(f.todo, QStringLiteral("First"));
+        QStringList previewed;
+        ContentViewParts::installed().taskPreviewPanel = [&previewed](AppState&, BoardStore&, const Task& task,
+                                                                      const QString&, ContentViewParts::Close) {
+            previewed << task.title;
+            return new QWidget;
+        };
+        BoardView* view = f.open();
+        f.app.state->setPendingTaskId(QStringLiteral("elsewhere"));
+        QCOMPARE(f.app.state->pendingTaskId(), std::optional<QString>("elsewhere"));
+        // Swap a task for another: the count stays 1.
+        awaitTask(view->store().deleteTask(first));
+        const QString second = f.addTask(f.todo, QStringLiteral("Second"));
+        f.app.state->setPendingTaskId(second);
+        QCOMPARE(f.app.state->pendingTaskId(), std::optional<QString>(second));
+        f.reload();
+        QCOMPARE(f.app.state->pendingTaskId(), std::nullopt);
+        QCOMPARE(previewed, QStringList{"Second"});
+    }
+
+    // Commands are reset before they run, so the same one twice runs twice.
+    void commandsRunEachTime()
+    {
+        BoardScreenFixture f;
+        f.open();
+        auto* bar = f.find<QWidget>(QStringLiteral("boardFilterBar"));
+        QVERIFY(!bar->isVisible());
+        f.app.state->setBoardCommand(BoardCommand::toggleFilters);
+        QVERIFY(bar->isVisible());
+        f.app.state->setBoardCommand(BoardCommand::toggleFilters);
+        QVERIFY(!bar->isVisible());
+        QCOMPARE(f.app.state->boardCommand(), std::nullopt);
+    }
+
+    // A second resize made while the first one's width is being saved is
+    // not undone by the first save's reply.
+    void columnWidthOverride()
+    {
+        BoardScreenFixture f;
+        f.open();
+        auto* columns = f.find<BoardColumnsView>(QStringLiteral("boardColumns"));
+        ColumnView* column = columns->columnView(f.todo);
+        auto gate = std::make_shared<ReplyGate>();
+        f.app.server.route("PUT", "/api/brevant/columns", [&f, gate](const RecordedRequest& r) {
+            ScriptedReply reply = f.app.service.handle(r);
+            reply.gate = gate;
+            return reply;
+        });
+        emit columns->columnResized(f.todo, 300.6);
+        emit columns->columnResizeEnded(f.todo);
+        emit columns->columnResized(f.todo, 450);
+        QCOMPARE(column->unscaledWidth(), 450.0);
+        gate->open();
+        QTRY_COMPARE(f.app.service.state.column(f.todo)->width, std::optional<double>(301));
+        QTest::qWait(50);
+        QCOMPARE(column->unscaledWidth(), 450.0);
+        emit columns->columnResizeEnded(f.todo);
+        QTRY_COMPARE(f.app.service.state.column(f.todo)->width, std::optional<double>(450));
+        QTRY_COMPARE(column->unscaledWidth(), 450.0);
+    }
+
+    // Auto-sync runs only for a GitHub repository with the switch on, and
+    // never on a stopped store.
+    void autoSync()
+    {
+        BoardScreenFixture f;
+        f.app.service.state.board(f.boardId)->githubRepo = QStringLiteral("acme/app");
+        f.app.service.state.board(f.boardId)->autoCreateTasksFromPRs = true;
+        awaitTask(f.app.state->loadBoards());
+        BoardView* view = f.open();
+        QVERIFY(view->store().isAutoSyncRunning());
+        f.app.service.state.board(f.boardId)->githubRepo = QStringLiteral("gitlab:group/app");
+        awaitTask(f.app.state->loadBoards());
+        QVERIFY(!view->store().isAutoSyncRunning());
+        view->hide();
+        f.app.service.state.board(f.boardId)->githubRepo = QStringLiteral("acme/app");
+        awaitTask(f.app.state->loadBoards());
+        QVERIFY(!view->store().isAutoSyncRunning());
+        view->show();
+        QVERIFY(view->store().isAutoSyncRunning());
+    }
+
+    // Names from the service show as typed in menus: "&" is no mnemonic.
+    void plainTextNames()
+    {
+        BoardScreenFixture f;
+        f.app.service.addColumn(f.boardId, QStringLiteral("R&D"));
+        f.addTask(f.todo, QStringLiteral("T"));
+        BoardView* view = f.open();
+        auto* columns = f.find<BoardColumnsView>(QStringLiteral("boardColumns"));
+        ColumnView* column = columns->columnView(f.todo);
+        QTimer::singleShot(50, [] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            QVERIFY(menu);
+            QStringList texts;
+            for (QAction* a : menu->actions())
+                texts << a->text();
+            QVERIFY2(texts.contains(QStringLiteral("Move to R&&D")), qPrintable(texts.join(",")));
+            menu->close();
+        });
+        auto* list = column->findChild<QAbstractScrollArea*>(QStringLiteral("columnCards"));
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(30, 20), list->viewport()->mapToGlobal(QPoint(30, 20)));
+        QApplication::sendEvent(list->viewport(), &event);
+        Q_UNUSED(view);
     }
 
     // A reload that changes nothing announces no task change, so no column

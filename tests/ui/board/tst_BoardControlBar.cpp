@@ -1,0 +1,116 @@
+// The control bar: its four densities as the width shrinks, the Filter and
+// Group looks, Add Task's state and the view-mode change through the service.
+
+#include "AppStateFixture.h"
+#include "ui/board/BoardControlBar.h"
+#include "ui/kit/ZVButton.h"
+#include "ui/kit/ZVMenu.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace zelvane;
+
+class TestBoardControlBar : public QObject {
+    Q_OBJECT
+
+    static ZVButton* control(BoardControlBar& bar, const char* title)
+    {
+        return bar.findChild<ZVButton*>(QStringLiteral("bar:") + QLatin1String(title));
+    }
+    // "T" when the control shows its title, "I" when only its icon.
+    static QString looks(BoardControlBar& bar)
+    {
+        QString out;
+        for (const char* title : {"Filter", "Group", "View", "Labels", "PNG", "PDF", "Add Column", "Add Task", "Help"}) {
+            ZVButton* b = control(bar, title);
+            const auto* menu = qobject_cast<ZVMenu*>(b);
+            const bool iconOnly = menu ? menu->isIconOnly() : b->text().isEmpty();
+            out += iconOnly ? QLatin1Char('I') : QLatin1Char('T');
+        }
+        return out;
+    }
+
+private slots:
+    void initTestCase() { useTemporarySettings(); }
+
+    // Narrowing steps through the densities in order; the narrowest is
+    // shown even when it does not fit. Icon-only buttons keep their title
+    // as tooltip.
+    void densities()
+    {
+        AppStateFixture f;
+        Board board;
+        board.id = QStringLiteral("b1");
+        BoardControlBar bar(*f.state, board);
+        bar.show();
+        const std::pair<BoardControlBar::Density, QString> steps[] = {
+            {BoardControlBar::Density::full, "TTTTTTTTT"},
+            {BoardControlBar::Density::compact, "ITTIIITTI"},
+            {BoardControlBar::Density::icons, "IIIIIIITI"},
+            {BoardControlBar::Density::minimal, "IIIIIIIII"},
+        };
+        for (const auto& [density, expected] : steps) {
+            bar.resize(bar.idealWidth(density), bar.sizeHint().height());
+            QCOMPARE(bar.density(), density);
+            QCOMPARE(looks(bar), expected);
+        }
+        QVERIFY(bar.idealWidth(BoardControlBar::Density::full) > bar.idealWidth(BoardControlBar::Density::compact));
+        bar.resize(40, bar.sizeHint().height());
+        QCOMPARE(bar.density(), BoardControlBar::Density::minimal);
+        QCOMPARE(control(bar, "PNG")->toolTip(), QStringLiteral("PNG"));
+    }
+
+    // Filter is selected while shown or active, filled only while active;
+    // Group names the grouping; Add Task follows canAddTask.
+    void looksFollowState()
+    {
+        AppStateFixture f;
+        BoardControlBar bar(*f.state, Board());
+        ZVButton* filter = control(bar, "Filter");
+        bar.setFiltersShown(true);
+        QVERIFY(filter->isSelected());
+        QCOMPARE(filter->symbol(), QStringLiteral("line.3.horizontal.decrease"));
+        bar.setFiltersShown(false);
+        bar.setFiltersActive(true);
+        QVERIFY(filter->isSelected());
+        QCOMPARE(filter->symbol(), QStringLiteral("line.3.horizontal.decrease.circle.fill"));
+        auto* group = static_cast<ZVMenu*>(control(bar, "Group"));
+        QCOMPARE(group->title(), QStringLiteral("Group"));
+        QVERIFY(!group->isSelected());
+        bar.setGrouping(TaskGrouping::label);
+        QCOMPARE(group->title(), QStringLiteral("Group: Label"));
+        QVERIFY(group->isSelected());
+        bar.setCanAddTask(false);
+        QVERIFY(!control(bar, "Add Task")->isEnabled());
+        QVERIFY(control(bar, "Add Column")->isEnabled());
+    }
+
+    // Choosing Grid sends "grid" for the board; the bar shows the board's
+    // own mode until the list brings the change.
+    void viewModeGoesToTheService()
+    {
+        AppStateFixture f;
+        f.signIn();
+        FakeBoard fake;
+        fake.name = QStringLiteral("B");
+        fake.ownerUserId = f.userId;
+        const QString id = f.service.addBoard(fake);
+        awaitTask(f.state->loadBoards());
+        const Board board = f.state->boards().first();
+        BoardControlBar bar(*f.state, board);
+        auto* view = static_cast<ZVMenu*>(control(bar, "View"));
+        QAction* grid = nullptr;
+        for (QAction* a : view->menu()->actions())
+            if (a->text() == QStringLiteral("Grid"))
+                grid = a;
+        QVERIFY(grid && !grid->isChecked());
+        grid->trigger();
+        QVERIFY(!grid->isChecked());
+        QTRY_COMPARE(f.service.state.board(id)->viewMode, QStringLiteral("grid"));
+        QTRY_COMPARE(f.state->boards().first().viewMode, std::optional<QString>("grid"));
+    }
+};
+
+QTEST_MAIN(TestBoardControlBar)
+#include "tst_BoardControlBar.moc"

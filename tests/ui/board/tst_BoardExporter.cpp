@@ -1,0 +1,181 @@
+// Exported pictures: the sizes of the PNG and the PDF, what the picture
+// holds, the file name offered, the palette, and files that are never left
+// half written.
+
+#include "BoardFixture.h"
+#include "ui/board/BoardExporter.h"
+#include "ui/kit/Theme.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileDialog>
+#include <QImageReader>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace zelvane;
+
+class TestBoardExporter : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<BoardFixture> f;
+    QTemporaryDir dir;
+
+    Board board() const
+    {
+        Board b;
+        b.id = f->boardId;
+        b.name = QStringLiteral("Sprint 12");
+        return b;
+    }
+    QString path(const QString& name) const { return dir.filePath(name); }
+
+private slots:
+    void init()
+    {
+        f = std::make_unique<BoardFixture>();
+        const QString a = f->fake.addColumn(f->boardId, QStringLiteral("To Do"));
+        FakeColumn narrow;
+        narrow.boardId = f->boardId;
+        narrow.name = QStringLiteral("Narrow");
+        narrow.width = 300;
+        const QString b = f->fake.addColumn(narrow);
+        f->fake.addTask(f->boardId, a, QStringLiteral("First"));
+        f->fake.addTask(f->boardId, b, QStringLiteral("Second"));
+        f->load();
+    }
+    void cleanup() { f.reset(); }
+
+    // The picture: a column per store column, 336 or the column's own width.
+    void pictureSize()
+    {
+        const ExportedBoard picture = ExportedBoard::make(*f->store, board(), {});
+        QCOMPARE(picture.columns.size(), 2);
+        const QSizeF size = picture.size();
+        QCOMPARE(size.width(), 24 + 336 + 14 + 300 + 24.0);
+        BoardFilters none;
+        none.search = QStringLiteral("no such task");
+        const ExportedBoard empty = ExportedBoard::make(*f->store, board(), none);
+        QCOMPARE(empty.columns.size(), 2);
+        QVERIFY(empty.columns[0].second.isEmpty());
+        QVERIFY(empty.size().height() < size.height());
+    }
+
+    // PNG: twice the points in pixels.
+    void pngAtTwiceTheSize()
+    {
+        const QSizeF points = ExportedBoard::make(*f->store, board(), {}).size();
+        BoardExporter::write(*f->store, board(), {}, BoardExportFormat::png, path("b.png"));
+        QImageReader reader(path("b.png"));
+        QCOMPARE(reader.size(), (points * 2).toSize());
+    }
+
+    // PDF: one page the size of the picture, in points.
+    void pdfOnePage()
+    {
+        const QSizeF points = ExportedBoard::make(*f->store, board(), {}).size();
+        BoardExporter::write(*f->store, board(), {}, BoardExportFormat::pdf, path("b.pdf"));
+        QFile file(path("b.pdf"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray pdf = file.readAll();
+        QVERIFY(pdf.startsWith("%PDF"));
+        QCOMPARE(pdf.count("/Type /Page\n") + pdf.count("/Type /Page\r") + pdf.count("/Type /Page "), 1);
+        const QByteArray box = QStringLiteral("/MediaBox [0 0 %1 %2]")
+                                   .arg(points.width())
+                                   .arg(points.height())
+                                   .toLatin1();
+        QVERIFY2(pdf.contains(box), box.constData());
+    }
+
+    // The picture follows the application palette: dark gives a dark
+    // background.
+    void darkPalette()
+    {
+        QPalette dark = QApplication::palette();
+        dark.setColor(QPalette::Window, QColor(0x1E, 0x1E, 0x20));
+        dark.setColor(QPalette::WindowText, QColor(0xEE, 0xEE, 0xEE));
+        const QImage image = BoardExporter::renderImage(ExportedBoard::make(*f->store, board(), {}), dark);
+        QVERIFY(QColor(image.pixel(4, 4)).lightness() < 60);
+        const QImage light = BoardExporter::renderImage(ExportedBoard::make(*f->store, board(), {}),
+                                                        QApplication::style()->standardPalette());
+        QVERIFY(QColor(light.pixel(4, 4)).lightness() > 180);
+    }
+
+    void fileNames_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("plain") << "Sprint 12" << "Sprint 12.png";
+        QTest::newRow("slash") << "Q1/Q2 plan" << "Q1-Q2 plan.png";
+        QTest::newRow("control and NUL") << QStringLiteral("a\tb") + QChar(0) + "c" << "a-b-c.png";
+        QTest::newRow("leading dots") << "..hidden" << "hidden.png";
+        QTest::newRow("nothing left") << "..." << "board.png";
+        QTest::newRow("empty") << "" << "board.png";
+    }
+    void fileNames()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, expected);
+        QCOMPARE(BoardExporter::proposedFileName(name, BoardExportFormat::png), expected);
+        QCOMPARE(BoardExporter::proposedFileName(QStringLiteral("Sprint 12"), BoardExportFormat::pdf),
+                 QStringLiteral("Sprint 12.pdf"));
+    }
+
+    // A failed write leaves the earlier file as it was and tells why.
+    void failedWriteKeepsEarlierFile()
+    {
+        const QString target = path("keep.png");
+        QFile old(target);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("earlier picture");
+        old.close();
+        QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        bool failed = false;
+        try {
+            BoardExporter::write(*f->store, board(), {}, BoardExportFormat::png, target);
+        } catch (const BoardExportError& error) {
+            failed = !error.description().isEmpty();
+        }
+        QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        if (!failed)
+            QSKIP("the folder stayed writable (running as root)");
+        QVERIFY(old.open(QIODevice::ReadOnly));
+        QCOMPARE(old.readAll(), QByteArray("earlier picture"));
+    }
+
+    // A picture too large to allocate fails with a reason, not a crash.
+    void tooLargeFailsCleanly()
+    {
+        ExportedBoard huge = ExportedBoard::make(*f->store, board(), {});
+        Column wide = huge.columns.first().first;
+        wide.width = 30000;
+        huge.columns = QList<std::pair<Column, QList<Task>>>(20, {wide, {}});
+        try {
+            BoardExporter::renderImage(huge, QApplication::palette());
+            QFAIL("expected a failure");
+        } catch (const BoardExportError& error) {
+            QVERIFY(error.description().contains(QStringLiteral("too large")));
+        }
+    }
+
+    // Through the save dialog: the proposed name, the written file; a
+    // failure goes to the store's error with its prefix.
+    void throughTheDialog()
+    {
+        QWidget parent;
+        BoardExporter::exportBoard(&parent, *f->store, board(), {}, BoardExportFormat::png);
+        auto* dialog = parent.findChild<QFileDialog*>(QStringLiteral("boardExportDialog"));
+        QVERIFY(dialog);
+        QVERIFY(dialog->selectedFiles().value(0).endsWith(QStringLiteral("Sprint 12.png")));
+        emit dialog->fileSelected(dir.filePath("nowhere/x.png"));
+        QVERIFY(f->store->error().value_or(QString()).startsWith(QStringLiteral("Export failed: ")));
+        f->store->setError(std::nullopt);
+        emit dialog->fileSelected(path("ok.png"));
+        QVERIFY(!f->store->error());
+        QVERIFY(QFile::exists(path("ok.png")));
+        dialog->reject();
+    }
+};
+
+QTEST_MAIN(TestBoardExporter)
+#include "tst_BoardExporter.moc"

@@ -1,0 +1,218 @@
+// The one card painter: which rows a card has and what they say, the label
+// chip, the sizes at each zoom, and the grid's columns per width and zoom.
+
+#include "core/model/Task.h"
+#include "ui/board/GridBoardView.h"
+#include "ui/board/TaskCardPainter.h"
+#include "ui/kit/Theme.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QTest>
+
+using namespace zelvane;
+
+namespace {
+
+Task task(const QString& title = QStringLiteral("Title"))
+{
+    Task t;
+    t.id = QStringLiteral("t1");
+    t.title = title;
+    return t;
+}
+
+TaskLabel label(const QString& id, const std::optional<QString>& name = {}, const std::optional<QString>& color = {})
+{
+    TaskLabel l;
+    l.id = id;
+    l.name = name;
+    l.color = color;
+    return l;
+}
+
+} // namespace
+
+class TestTaskCardPainter : public QObject {
+    Q_OBJECT
+
+    static TaskCardLayout layout(const Task& t, qreal zoom = 1.0, bool reviewers = false,
+                                 const QList<BoardMember>& members = {})
+    {
+        return TaskCardLayout::build(t, 300, TaskCardStyle::forZoom(zoom), reviewers, members);
+    }
+
+private slots:
+    // Only an id and a title: the title, and empty meta and footer rows.
+    void bareTask()
+    {
+        const TaskCardLayout l = layout(task());
+        QCOMPARE(l.titleLines.size(), 1);
+        QVERIFY(!l.hasDescription && l.chips.isEmpty() && !l.checklistBar && !l.reviewerCapsule);
+        QVERIFY(!l.status && !l.pullRequest && !l.assignees && !l.reviewers && !l.author && !l.date && !l.lock);
+    }
+
+    void rows_data()
+    {
+        QTest::addColumn<Task>("task");
+        QTest::addColumn<QString>("expected");
+        Task t = task();
+        t.description = QStringLiteral("```\ncode\n```");
+        QTest::newRow("description converting to nothing") << t << "description:";
+        t = task();
+        t.labelObjects = QList<TaskLabel>{label("a", "A"), label("b", "B"), label("c", "C"), label("d", "D")};
+        QTest::newRow("four labels") << t << "chips:4";
+        t.labelObjects->append(label("e", "E"));
+        t.labelObjects->append(label("f"));
+        QTest::newRow("six labels") << t << "chips:4 +2";
+        t = task();
+        QList<ChecklistItem> items(5);
+        items[0].completed = true;
+        items[1].completed = true;
+        items[2].completed = true;
+        items[3].completed = false;
+        t.checklist = items;
+        QTest::newRow("checklist 3 of 5") << t << "checklist:3/5";
+        t = task();
+        t.status = QStringLiteral("changes_requested");
+        QTest::newRow("status words") << t << "status:changes requested";
+        t = task();
+        t.prUrl = QStringLiteral("https://gitlab.com/g/p/-/merge_requests/77");
+        QTest::newRow("merge request number") << t << "pr:#77";
+        t.prUrl = QStringLiteral("https://github.com/o/r/issues/5");
+        QTest::newRow("no request number") << t << "pr:";
+        t = task();
+        t.assignees = QStringList{"u1"};
+        t.reviewers = QStringList{"u1", "u2"};
+        QTest::newRow("people") << t << "people:1/2";
+        t = task();
+        t.endDate = QStringLiteral("2026-12-24");
+        t.createdAt = QStringLiteral("2025-03-03T10:00:00.000Z");
+        QTest::newRow("due date wins") << t << "date:Due 2026-12-24";
+        t.endDate.reset();
+        QTest::newRow("creation date") << t << "date:Mar 3, 2025";
+        t.createdAt = QStringLiteral("yesterday");
+        QTest::newRow("unparsable date") << t << "date:";
+        t = task();
+        t.createdBy = TaskAuthor{std::nullopt, std::nullopt, QStringLiteral("ada@example.org")};
+        QTest::newRow("author by e-mail") << t << "author:ada@example.org";
+    }
+    void rows()
+    {
+        QFETCH(Task, task);
+        QFETCH(QString, expected);
+        const TaskCardLayout l = layout(task);
+        const QString kind = expected.section(QLatin1Char(':'), 0, 0);
+        const QString value = expected.section(QLatin1Char(':'), 1);
+        if (kind == "description") {
+            QVERIFY(l.hasDescription);
+            QCOMPARE(l.descriptionLines.first().text, value);
+        } else if (kind == "chips") {
+            QString got = QStringLiteral("%1").arg(l.chips.size());
+            if (l.moreLabels)
+                got += QLatin1Char(' ') + l.moreLabels->text;
+            QCOMPARE(got, value);
+        } else if (kind == "checklist") {
+            QCOMPARE(l.checklistText->text, value);
+            QCOMPARE(TaskCardPainter::accessibleDescription(l, task), QStringLiteral("Checklist 3 of 5 done"));
+        } else if (kind == "status") {
+            QCOMPARE(l.status->text, value);
+        } else if (kind == "pr") {
+            QCOMPARE(l.pullRequest ? l.pullRequest->text : QString(), value);
+            if (l.pullRequest)
+                QCOMPARE(TaskCardPainter::toolTip(l, task, TaskCardPart::pullRequest), *task.prUrl);
+        } else if (kind == "people") {
+            QCOMPARE(l.assignees->text + QLatin1Char('/') + l.reviewers->text, value);
+            QCOMPARE(TaskCardPainter::toolTip(l, task, TaskCardPart::reviewers), QStringLiteral("2 code reviewers"));
+        } else if (kind == "date") {
+            QCOMPARE(l.date ? l.date->text : QString(), value);
+        } else if (kind == "author") {
+            QCOMPARE(l.author->text, value);
+            QVERIFY(l.author->rect.left() < 20);
+        }
+    }
+
+    // The reviewer capsule reads the members; one reviewer's tooltip is
+    // singular.
+    void reviewerSummary()
+    {
+        Task t = task();
+        BoardMember named;
+        named.id = QStringLiteral("u1");
+        named.name = QStringLiteral("Grace");
+        BoardMember mailOnly;
+        mailOnly.id = QStringLiteral("u2");
+        mailOnly.email = QStringLiteral("g@example.org");
+        QCOMPARE(TaskCardPainter::reviewerSummary(t, {named}), QStringLiteral("Assign reviewer"));
+        t.reviewers = QStringList{"u1"};
+        QCOMPARE(TaskCardPainter::reviewerSummary(t, {named}), QStringLiteral("Grace"));
+        const TaskCardLayout l = layout(t, 2.0, true, {named});
+        QVERIFY(l.reviewerCapsule);
+        QCOMPARE(l.reviewerCapsule->height(), 22.0); // not zoomed
+        QCOMPARE(TaskCardPainter::partAt(l, l.reviewerCapsule->center()), TaskCardPart::reviewerCapsule);
+        QCOMPARE(TaskCardPainter::toolTip(l, t, TaskCardPart::reviewers), QStringLiteral("1 code reviewer"));
+        t.reviewers = QStringList{"u2"};
+        QCOMPARE(TaskCardPainter::reviewerSummary(t, {mailOnly}), QStringLiteral("g@example.org"));
+        QCOMPARE(TaskCardPainter::reviewerSummary(t, {}), QStringLiteral("Reviewer"));
+        t.reviewers = QStringList{"u1", "u2", "u3"};
+        QCOMPARE(TaskCardPainter::reviewerSummary(t, {named}), QStringLiteral("3 reviewers"));
+    }
+
+    // Everything but radii and borders scales with the zoom.
+    void zoomScalesSizes()
+    {
+        const TaskCardStyle two = TaskCardStyle::forZoom(2.0);
+        QCOMPARE(two.title.pixelSize(), 26);
+        QCOMPARE(two.small.pixelSize(), 20);
+        QCOMPARE(two.padding, 20.0);
+        QCOMPARE(two.rowSpacing, 12.0);
+        const TaskCardLayout one = layout(task(), 1.0);
+        const TaskCardLayout twice = layout(task(), 2.0);
+        QVERIFY(twice.size.height() > 1.8 * one.size.height());
+        QCOMPARE(twice.titleLines.first().rect.left(), 20.0);
+    }
+
+    // White labels get black text, others white; no colour falls back to
+    // the accent; no name reads "Label".
+    void labelChip()
+    {
+        QImage image(200, 40, QImage::Format_ARGB32);
+        for (const auto& [color, text] : {std::pair{QStringLiteral("#FFFFFF"), QColor(Qt::black)},
+                                          std::pair{QStringLiteral("#112233"), QColor(Qt::white)}}) {
+            image.fill(Qt::transparent);
+            QPainter painter(&image);
+            const TaskLabel l = label("x", QStringLiteral("WWWW"), color);
+            const QSizeF size = labelChipSize(l, 2.0);
+            paintLabelChip(painter, QRectF(QPointF(0, 0), size), l, 2.0);
+            painter.end();
+            bool found = false;
+            for (int x = 14; x < size.width() - 14 && !found; ++x)
+                for (int y = 4; y < size.height() - 4 && !found; ++y)
+                    found = QColor(image.pixel(x, y)) == text;
+            QVERIFY2(found, qPrintable(color));
+        }
+        QVERIFY(labelChipSize(label("x"), 1.0).width() > labelChipSize(label("x", QStringLiteral("")), 1.0).width() - 1);
+    }
+
+    void gridColumns_data()
+    {
+        QTest::addColumn<qreal>("width");
+        QTest::addColumn<qreal>("zoom");
+        QTest::addColumn<int>("columns");
+        QTest::newRow("800 at 1.0") << 800.0 << 1.0 << 3;
+        QTest::newRow("800 at 2.0") << 800.0 << 2.0 << 1;
+        QTest::newRow("800 at 0.5") << 800.0 << 0.5 << 6;
+        QTest::newRow("exactly two") << 528.0 << 1.0 << 2;
+        QTest::newRow("narrower than one") << 100.0 << 1.0 << 1;
+    }
+    void gridColumns()
+    {
+        QFETCH(qreal, width);
+        QFETCH(qreal, zoom);
+        QFETCH(int, columns);
+        QCOMPARE(GridBoardView::columnsFor(width, zoom), columns);
+    }
+};
+
+QTEST_MAIN(TestTaskCardPainter)
+#include "tst_TaskCardPainter.moc"
