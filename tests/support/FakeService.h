@@ -98,6 +98,11 @@ public:
         QStringList boardIds;
     };
     Sample seedSample();
+    // A board of `taskCount` tasks over `columnCount` columns, owned by
+    // `ownerUserId`, with labels, checklists, people, pull requests and
+    // markdown descriptions; for measuring and trying the board screen.
+    // Returns the board's id. FakeServiceLargeBoard.cpp
+    QString seedLargeBoard(const QString& ownerUserId, int taskCount, int columnCount);
 
     // The reply of a refused request: status and {"error": message}.
     static ScriptedReply errorReply(int status, const QString& message);

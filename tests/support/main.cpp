@@ -31,6 +31,10 @@ int main(int argc, char** argv)
         QStringLiteral("Every this many seconds a teammate moves one of the demo user's tasks (default: never)."),
         QStringLiteral("seconds"), QStringLiteral("0"));
     parser.addOption(teammateOption);
+    const QCommandLineOption largeBoardOption(
+        QStringLiteral("large-board"),
+        QStringLiteral("Also give the demo user a board of 2,000 tasks over 8 columns."));
+    parser.addOption(largeBoardOption);
     parser.process(app);
 
     bool ok = false;
@@ -43,6 +47,8 @@ int main(int argc, char** argv)
 
     FakeService service;
     const FakeService::Sample sample = service.seedSample();
+    if (parser.isSet(largeBoardOption))
+        service.seedLargeBoard(sample.userId, 2000, 8);
     QTimer teammate;
     if (const int seconds = parser.value(teammateOption).toInt(); seconds > 0) {
         QObject::connect(&teammate, &QTimer::timeout, &teammate,

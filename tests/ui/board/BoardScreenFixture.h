@@ -71,8 +71,12 @@ struct BoardScreenFixture {
         rich.endDate = QStringLiteral("2026-12-24");
         rich.createdBy = app.userId;
         rich.isLocked = true;
-        for (int i = 0; i < 5; ++i)
-            rich.checklist.append(FakeChecklistItem{QString(), QStringLiteral("Step %1").arg(i), i < 3});
+        for (int i = 0; i < 5; ++i) {
+            FakeChecklistItem item;
+            item.content = QStringLiteral("Step %1").arg(i);
+            item.completed = i < 3;
+            rich.checklist.append(item);
+        }
         app.service.addTask(rich);
         FakeTask plain;
         plain.boardId = boardId;

@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QImageReader>
+#include <QRegularExpression>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -79,12 +81,17 @@ private slots:
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray pdf = file.readAll();
         QVERIFY(pdf.startsWith("%PDF"));
-        QCOMPARE(pdf.count("/Type /Page\n") + pdf.count("/Type /Page\r") + pdf.count("/Type /Page "), 1);
-        const QByteArray box = QStringLiteral("/MediaBox [0 0 %1 %2]")
-                                   .arg(points.width())
-                                   .arg(points.height())
-                                   .toLatin1();
-        QVERIFY2(pdf.contains(box), box.constData());
+        int pages = 0;
+        for (auto it = QRegularExpression(QStringLiteral("/Type\\s*/Page\\b")).globalMatch(QString::fromLatin1(pdf));
+             it.hasNext(); it.next())
+            ++pages;
+        QCOMPARE(pages, 1);
+        const QRegularExpressionMatch box =
+            QRegularExpression(QStringLiteral("/MediaBox\\s*\\[\\s*0\\s+0\\s+([0-9.]+)\\s+([0-9.]+)\\s*\\]"))
+                .match(QString::fromLatin1(pdf));
+        QVERIFY2(box.hasMatch(), pdf.left(2000).constData());
+        QCOMPARE(box.captured(1).toDouble(), points.width());
+        QCOMPARE(box.captured(2).toDouble(), points.height());
     }
 
     // The picture follows the application palette: dark gives a dark
@@ -149,7 +156,7 @@ private slots:
         ExportedBoard huge = ExportedBoard::make(*f->store, board(), {});
         Column wide = huge.columns.first().first;
         wide.width = 30000;
-        huge.columns = QList<std::pair<Column, QList<Task>>>(20, {wide, {}});
+        huge.columns = QList<std::pair<Column, QList<Task>>>(200, {wide, {}});
         try {
             BoardExporter::renderImage(huge, QApplication::palette());
             QFAIL("expected a failure");
