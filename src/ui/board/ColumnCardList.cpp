@@ -36,6 +36,7 @@ ColumnCardList::ColumnCardList(BoardStore& store, QWidget* parent) : QAbstractSc
     viewport()->setMouseTracking(true);
     setAttribute(Qt::WA_TranslucentBackground);
     setFocusPolicy(Qt::NoFocus);
+    installAccessibility();
 }
 
 void ColumnCardList::setTasks(const ColumnTasks& tasks)
@@ -92,10 +93,7 @@ void ColumnCardList::relayout()
     m_rows.reserve(m_tasks.tasks.size());
     const qreal spacing = 8 * m_style.zoom;
     const qreal headingHeight = QFontMetricsF(headingFont()).height();
-    const QList<BoardMember> noMembers;
-    const QList<BoardMember>& members = m_store ? m_store->members() : noMembers;
     qreal y = listPadding;
-    const qreal width = cardWidth();
     for (qsizetype i = 0; i < m_tasks.tasks.size(); ++i) {
         if (i > 0)
             y += spacing;
@@ -104,7 +102,7 @@ void ColumnCardList::relayout()
         if (m_tasks.headings[i])
             y += headingHeight + 4 * m_style.zoom;
         row.cardTop = y;
-        row.height = m_cache.layout(m_tasks.tasks[i], width, m_style, m_showReviewers && m_store, members).size.height();
+        row.height = cardLayout(m_tasks.tasks[i]).size.height();
         y += row.height;
         m_rows.append(row);
     }
@@ -112,6 +110,46 @@ void ColumnCardList::relayout()
     m_laidOutWidth = viewport()->width();
     updateScrollBar();
     viewport()->update();
+    notifyCardsChanged(viewport());
+}
+
+const TaskCardLayout& ColumnCardList::cardLayout(const Task& task)
+{
+    static const QList<BoardMember> noMembers;
+    return m_cache.layout(task, cardWidth(), m_style, m_showReviewers && m_store,
+                          m_store ? m_store->members() : noMembers);
+}
+
+QList<int> ColumnCardList::cardsInView() const
+{
+    const qreal top = verticalScrollBar()->value();
+    const qreal bottom = top + viewport()->height();
+    QList<int> out;
+    auto it = std::upper_bound(m_rows.begin(), m_rows.end(), top,
+                               [](qreal v, const Row& r) { return v < r.cardTop + r.height; });
+    for (; it != m_rows.end() && it->cardTop < bottom; ++it)
+        out.append(int(it - m_rows.begin()));
+    return out;
+}
+
+int ColumnCardList::cardIndex(const QString& taskId) const
+{
+    for (qsizetype i = 0; i < m_tasks.tasks.size(); ++i)
+        if (m_tasks.tasks[i].id == taskId)
+            return int(i);
+    return -1;
+}
+
+QString ColumnCardList::cardDescription(int index)
+{
+    const Task& task = m_tasks.tasks[index];
+    return TaskCardPainter::accessibleDescription(cardLayout(task), task);
+}
+
+void ColumnCardList::scrollContentsBy(int dx, int dy)
+{
+    QAbstractScrollArea::scrollContentsBy(dx, dy);
+    notifyCardsChanged(viewport());
 }
 
 void ColumnCardList::updateScrollBar()
@@ -166,8 +204,6 @@ void ColumnCardList::paintEvent(QPaintEvent* event)
     const qreal top = clip.top() + scroll;
     const qreal bottom = clip.bottom() + scroll;
     const qreal width = cardWidth();
-    const QList<BoardMember> noMembers;
-    const QList<BoardMember>& members = m_store ? m_store->members() : noMembers;
     auto first = std::upper_bound(m_rows.begin(), m_rows.end(), top,
                                   [](qreal v, const Row& r) { return v < r.cardTop + r.height; });
     for (auto it = first; it != m_rows.end() && it->top <= bottom; ++it) {
@@ -179,7 +215,7 @@ void ColumnCardList::paintEvent(QPaintEvent* event)
             painter.drawText(QRectF(listPadding, it->top - scroll, width, it->cardTop - it->top),
                              Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, *m_tasks.headings[i]);
         }
-        const TaskCardLayout& layout = m_cache.layout(task, width, m_style, m_showReviewers && m_store, members);
+        const TaskCardLayout& layout = cardLayout(task);
         TaskCardPainter::paint(painter, QPointF(listPadding, it->cardTop - scroll), layout, task, m_style,
                                palette(), m_selected && *m_selected == task.id);
     }
@@ -244,8 +280,7 @@ void ColumnCardList::mouseReleaseEvent(QMouseEvent* event)
         return;
     const Task task = m_tasks.tasks[index];
     const QRectF card = cardRect(index);
-    const TaskCardLayout& layout =
-        m_cache.layout(task, cardWidth(), m_style, m_showReviewers && m_store, m_store ? m_store->members() : QList<BoardMember>{});
+    const TaskCardLayout& layout = cardLayout(task);
     const QPointF inCard = event->position() - card.topLeft();
     if (TaskCardPainter::partAt(layout, inCard) == TaskCardPart::reviewerCapsule) {
         const QRectF capsule = layout.reviewerCapsule->translated(card.topLeft());
@@ -287,8 +322,7 @@ bool ColumnCardList::viewportEvent(QEvent* event)
         QString tip;
         if (index >= 0) {
             const Task& task = m_tasks.tasks[index];
-            const TaskCardLayout& layout = m_cache.layout(task, cardWidth(), m_style, m_showReviewers && m_store,
-                                                          m_store ? m_store->members() : QList<BoardMember>{});
+            const TaskCardLayout& layout = cardLayout(task);
             tip = TaskCardPainter::toolTip(layout, task,
                                            TaskCardPainter::partAt(layout, help->pos() - cardRect(index).topLeft()));
         }
@@ -326,7 +360,7 @@ void ColumnCardList::startDrag(int index)
     {
         QPainter painter(&image);
         painter.setOpacity(0.9);
-        const TaskCardLayout& layout = m_cache.layout(task, cardWidth(), m_style, m_showReviewers, m_store->members());
+        const TaskCardLayout& layout = cardLayout(task);
         TaskCardPainter::paint(painter, QPointF(0, 0), layout, task, m_style, palette(), false);
     }
     auto* drag = new QDrag(viewport());

@@ -2,6 +2,7 @@
 
 #include "core/board/ColumnTasks.h"
 #include "ui/board/BoardPanSurface.h"
+#include "ui/board/PaintedCardsAccessible.h"
 #include "ui/board/TaskCardPainter.h"
 
 #include <QAbstractScrollArea>
@@ -17,7 +18,7 @@ class BoardStore;
 // the width, the zoom or the reviewer setting change; there is no widget per
 // card. Clicks, double clicks, tooltips, the context menu, drags and the
 // insertion bar all go through that layout.
-class ColumnCardList : public QAbstractScrollArea, public BoardPanExcludedArea {
+class ColumnCardList : public QAbstractScrollArea, public BoardPanExcludedArea, public PaintedCardList {
     Q_OBJECT
 
 public:
@@ -45,6 +46,14 @@ public:
     // the last card do.
     bool excludesPanAt(const QPoint& point) const override;
 
+    QList<int> cardsInView() const override;
+    int cardIndex(const QString& taskId) const override;
+    const Task& cardTask(int index) const override { return m_tasks.tasks[index]; }
+    QRectF cardViewportRect(int index) const override { return cardRect(index); }
+    QString cardDescription(int index) override;
+    bool isCardSelected(int index) const override { return m_selected && *m_selected == m_tasks.tasks[index].id; }
+    void activateCard(int index) override { emit taskClicked(m_tasks.tasks[index]); }
+
     // Card list geometry: padding around the list, space between rows.
     static constexpr qreal listPadding = 4;
 
@@ -65,6 +74,7 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     bool viewportEvent(QEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
 
 private:
     struct Row {
@@ -76,6 +86,7 @@ private:
     void updateScrollBar();
     qreal cardWidth() const;
     void startDrag(int index);
+    const TaskCardLayout& cardLayout(const Task& task);
 
     QPointer<BoardStore> m_store;
     ColumnTasks m_tasks;

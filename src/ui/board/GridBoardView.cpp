@@ -2,6 +2,7 @@
 
 #include "core/board/BoardStore.h"
 #include "ui/board/BoardZoomEnvironment.h"
+#include "ui/board/PaintedCardsAccessible.h"
 #include "ui/board/TaskCardPainter.h"
 #include "ui/kit/PlainToolTip.h"
 #include "ui/kit/Theme.h"
@@ -20,7 +21,7 @@
 namespace zelvane {
 
 // The scrolling grid of painted cards.
-class GridCardArea : public QAbstractScrollArea {
+class GridCardArea : public QAbstractScrollArea, public PaintedCardList {
 public:
     GridCardArea(GridBoardView* owner, BoardStore& store) : QAbstractScrollArea(owner), m_owner(owner), m_store(&store)
     {
@@ -29,6 +30,7 @@ public:
         setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         viewport()->setAutoFillBackground(false);
         setAttribute(Qt::WA_TranslucentBackground);
+        installAccessibility();
     }
 
     void setTasks(QList<Task> tasks)
@@ -76,7 +78,40 @@ public:
         return -1;
     }
 
+    QList<int> cardsInView() const override
+    {
+        const QRectF view(0, verticalScrollBar()->value(), viewport()->width(), viewport()->height());
+        QList<int> out;
+        for (int i = 0; i < m_rects.size(); ++i)
+            if (m_rects[i].intersects(view))
+                out.append(i);
+        return out;
+    }
+    int cardIndex(const QString& taskId) const override
+    {
+        for (int i = 0; i < m_tasks.size(); ++i)
+            if (m_tasks[i].id == taskId)
+                return i;
+        return -1;
+    }
+    const Task& cardTask(int index) const override { return m_tasks[index]; }
+    QRectF cardViewportRect(int index) const override
+    {
+        return m_rects.value(index).translated(0, -verticalScrollBar()->value());
+    }
+    QString cardDescription(int index) override
+    {
+        return TaskCardPainter::accessibleDescription(cardLayout(m_tasks[index]), m_tasks[index]);
+    }
+    bool isCardSelected(int index) const override { return m_selected && *m_selected == m_tasks[index].id; }
+    void activateCard(int index) override { emit m_owner->taskSelected(m_tasks[index]); }
+
 protected:
+    void scrollContentsBy(int dx, int dy) override
+    {
+        QAbstractScrollArea::scrollContentsBy(dx, dy);
+        notifyCardsChanged(viewport());
+    }
     void paintEvent(QPaintEvent* event) override
     {
         QPainter painter(viewport());
@@ -183,6 +218,7 @@ private:
         verticalScrollBar()->setSingleStep(40);
         verticalScrollBar()->setRange(0, qMax(0, content - viewport()->height()));
         viewport()->update();
+        notifyCardsChanged(viewport());
     }
 
     GridBoardView* m_owner;

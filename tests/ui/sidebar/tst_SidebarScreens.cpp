@@ -6,6 +6,7 @@
 
 #include "AwaitTask.h"
 #include "FakeService.h"
+#include "PointerDrag.h"
 #include "TestServer.h"
 #include "core/api/APIClient.h"
 #include "core/platform/Settings.h"
@@ -58,32 +59,13 @@ QPalette darkPalette()
     return p;
 }
 
-} // namespace
-
-// Drags with the real pointer (xdotool) under an X server, so QDrag::exec runs
-// its real loop: from `from` to `to`, grabbing the window while over `to`.
-bool pointerDrag(QWidget& window, const QPoint& from, const QPoint& to, const QString& picture)
+// A picture of the window, taken later.
+std::function<void()> grabInto(QWidget& window, const QString& picture)
 {
-    const QString script =
-        QStringLiteral("xdotool mousemove %1 %2 mousedown 1 sleep 0.3 mousemove %3 %4 sleep 0.3 "
-                       "mousemove %5 %6 sleep 0.4 mousemove %5 %7 sleep 0.8 mouseup 1")
-            .arg(from.x())
-            .arg(from.y())
-            .arg(from.x() + 12)
-            .arg(from.y() + 4)
-            .arg(to.x())
-            .arg(to.y())
-            .arg(to.y() + 1);
-    QProcess xdotool;
-    xdotool.start(QStringLiteral("sh"), {QStringLiteral("-c"), script});
-    QTimer::singleShot(1500, &window, [&window, picture] { window.grab().save(picture); });
-    QElapsedTimer clock;
-    clock.start();
-    while (xdotool.state() != QProcess::NotRunning && clock.elapsed() < 10000)
-        QTest::qWait(20);
-    QTest::qWait(200);
-    return xdotool.exitStatus() == QProcess::NormalExit && xdotool.exitCode() == 0;
+    return [&window, picture] { window.grab().save(picture); };
 }
+
+} // namespace
 
 class TestSidebarScreens : public QObject {
     Q_OBJECT
@@ -211,21 +193,21 @@ private slots:
         };
 
         // A row dropped on a row of another folder lands there, just above it.
-        QVERIFY(pointerDrag(window, centre(list->row(boards[2].id)), centre(list->row(boards[1].id)),
-                            QDir(out).filePath("drag-over-row.png")));
+        QVERIFY(pointerDrag(centre(list->row(boards[2].id)), centre(list->row(boards[1].id)),
+                            grabInto(window, QDir(out).filePath("drag-over-row.png"))));
         QTRY_COMPARE(list->boards(clients).size(), 2);
         QCOMPARE(list->boards(clients)[0].id, boards[2].id);
 
         // A row dropped on the end area of an empty folder becomes its only board.
-        QVERIFY(pointerDrag(window, centre(list->row(boards[0].id)), centre(list->dropArea(empty)),
-                            QDir(out).filePath("drag-over-area.png")));
+        QVERIFY(pointerDrag(centre(list->row(boards[0].id)), centre(list->dropArea(empty)),
+                            grabInto(window, QDir(out).filePath("drag-over-area.png"))));
         QTRY_COMPARE(list->boards(empty).size(), 1);
         QCOMPARE(list->boards(empty)[0].id, boards[0].id);
 
         // Dropped on the filter field, a row inserts nothing.
-        QVERIFY(pointerDrag(window, centre(list->row(boards[1].id)),
+        QVERIFY(pointerDrag(centre(list->row(boards[1].id)),
                             centre(view->findChild<ZVTextField*>(QStringLiteral("filterField"))),
-                            QDir(out).filePath("drag-over-field.png")));
+                            grabInto(window, QDir(out).filePath("drag-over-field.png"))));
         QCOMPARE(view->findChild<ZVTextField*>(QStringLiteral("filterField"))->text(), QString());
         QCOMPARE(list->boards(clients).size(), 2);
         qunsetenv("ZELVANE_BASE_URL");

@@ -1,0 +1,103 @@
+// Painted cards reach screen readers: each card in view is an accessible
+// child of its list, named by the title and described by its visible rows,
+// following scrolling and reloads; pressing one selects the task.
+
+#include "BoardScreenFixture.h"
+#include "ui/board/TaskCardPainter.h"
+
+#include <QAbstractScrollArea>
+#include <QAccessible>
+#include <QScrollBar>
+#include <QTest>
+
+using namespace zelvane;
+
+class TestPaintedCardsAccessible : public QObject {
+    Q_OBJECT
+
+    static QAccessibleInterface* cardsOf(QAbstractScrollArea* area)
+    {
+        QAccessibleInterface* list = QAccessible::queryAccessibleInterface(area->viewport());
+        return list && list->role() == QAccessible::List ? list : nullptr;
+    }
+    static QStringList names(QAccessibleInterface* list)
+    {
+        QStringList out;
+        for (int i = 0; i < list->childCount(); ++i)
+            out << list->child(i)->text(QAccessible::Name);
+        return out;
+    }
+
+private slots:
+    void columnCards()
+    {
+        BoardScreenFixture f;
+        f.seedRichTasks();
+        for (int i = 0; i < 30; ++i)
+            f.addTask(f.todo, QStringLiteral("Filler %1").arg(i));
+        QStringList previewed;
+        ContentViewParts::installed().taskPreviewPanel = [&previewed](AppState&, BoardStore&, const Task& task,
+                                                                      const QString&, ContentViewParts::Close) {
+            previewed << task.title;
+            return new QWidget;
+        };
+        BoardView* view = f.open(QSize(1200, 600));
+        auto* area = f.window->findChildren<QAbstractScrollArea*>(QStringLiteral("columnCards")).first();
+        QAccessibleInterface* list = cardsOf(area);
+        QVERIFY(list);
+
+        // Only the cards in view, first to last, each where it is drawn.
+        const int inView = list->childCount();
+        QVERIFY2(inView > 1 && inView < 32, qPrintable(QString::number(inView)));
+        QAccessibleInterface* rich = list->child(0);
+        QCOMPARE(rich->role(), QAccessible::ListItem);
+        QCOMPARE(rich->text(QAccessible::Name), view->store().tasks(f.todo).first().title);
+        const QString description = rich->text(QAccessible::Description);
+        for (const char* row : {"Checklist 3 of 5 done", "in progress", "#42", "1 assignees", "1 code reviewers",
+                                "Due 2026-12-24", "Locked", "bug, ui & ux, api"})
+            QVERIFY2(description.contains(QLatin1String(row)), qPrintable(description));
+        const QRect viewport(area->viewport()->mapToGlobal(QPoint(0, 0)), area->viewport()->size());
+        QVERIFY(viewport.contains(rich->rect().topLeft()));
+        QCOMPARE(list->childAt(rich->rect().center().x(), rich->rect().center().y()), rich);
+        QCOMPARE(list->indexOfChild(list->child(1)), 1);
+        QCOMPARE(rich->parent(), list);
+        QVERIFY(!rich->state().selected);
+
+        // Pressing a card selects it, as a click does.
+        rich->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(previewed, QStringList{rich->text(QAccessible::Name)});
+        QVERIFY(rich->state().selected);
+
+        // Scrolled to the end: the last cards, not the first.
+        area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+        QCOMPARE(names(list).last(), QStringLiteral("Filler 29"));
+        QVERIFY(!names(list).contains(rich->text(QAccessible::Name)));
+
+        // A task that leaves the board leaves its card invalid.
+        QAccessibleInterface* last = list->child(list->childCount() - 1);
+        awaitTask(view->store().deleteTask(view->store().tasks(f.todo).last().id));
+        QVERIFY(!last->isValid());
+        QVERIFY(!names(list).contains(QStringLiteral("Filler 29")));
+    }
+
+    void gridCards()
+    {
+        BoardScreenFixture f;
+        f.seedRichTasks();
+        f.app.service.state.board(f.boardId)->viewMode = QStringLiteral("grid");
+        awaitTask(f.app.state->loadBoards());
+        BoardView* view = f.open();
+        auto* area = f.find<QAbstractScrollArea>(QStringLiteral("gridCards"));
+        QAccessibleInterface* list = cardsOf(area);
+        QVERIFY(list);
+        QStringList titles;
+        for (const QString& column : {f.todo, f.doing, f.done})
+            for (const Task& task : view->store().tasks(column))
+                titles << task.title;
+        QCOMPARE(names(list), titles);
+        QCOMPARE(list->child(1)->text(QAccessible::Description), QStringLiteral("changes requested; Mar 3, 2025"));
+    }
+};
+
+QTEST_MAIN(TestPaintedCardsAccessible)
+#include "tst_PaintedCardsAccessible.moc"
