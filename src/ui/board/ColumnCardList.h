@@ -53,6 +53,7 @@ public:
     QString cardDescription(int index) override;
     bool isCardSelected(int index) const override { return m_selected && *m_selected == m_tasks.tasks[index].id; }
     void activateCard(int index) override { emit taskClicked(m_tasks.tasks[index]); }
+    void openCard(int index) override { emit taskDoubleClicked(m_tasks.tasks[index]); }
 
     // Card list geometry: padding around the list, space between rows.
     static constexpr qreal listPadding = 4;

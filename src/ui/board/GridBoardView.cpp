@@ -105,6 +105,7 @@ public:
     }
     bool isCardSelected(int index) const override { return m_selected && *m_selected == m_tasks[index].id; }
     void activateCard(int index) override { emit m_owner->taskSelected(m_tasks[index]); }
+    void openCard(int index) override { emit m_owner->fullTaskRequested(m_tasks[index]); }
 
 protected:
     void scrollContentsBy(int dx, int dy) override

@@ -77,15 +77,25 @@ public:
     {
         return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this) : nullptr;
     }
-    QStringList actionNames() const override { return {pressAction()}; }
+    QStringList actionNames() const override { return {pressAction(), openAction()}; }
     void doAction(const QString& name) override
     {
-        if (const int i = index(); i >= 0 && name == pressAction())
+        const int i = index();
+        if (i < 0)
+            return;
+        if (name == pressAction())
             m_list->activateCard(i);
+        else if (name == openAction())
+            m_list->openCard(i);
+    }
+    QString localizedActionDescription(const QString& name) const override
+    {
+        return name == openAction() ? name : QAccessibleActionInterface::localizedActionDescription(name);
     }
     QStringList keyBindingsForAction(const QString&) const override { return {}; }
 
 private:
+    static QString openAction() { return QObject::tr("Open full task"); }
     int index() const { return m_viewport ? m_list->cardIndex(m_taskId) : -1; }
 
     QPointer<QWidget> m_viewport;

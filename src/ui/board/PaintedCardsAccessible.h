@@ -27,8 +27,10 @@ public:
     // The card's visible rows as text.
     virtual QString cardDescription(int index) = 0;
     virtual bool isCardSelected(int index) const = 0;
-    // What a click on the card does.
+    // What a click on the card does (select it), and a double click (open
+    // the full task).
     virtual void activateCard(int index) = 0;
+    virtual void openCard(int index) = 0;
 
     // Screen readers learn that the cards in view changed (scroll, new
     // tasks, new layout). Cheap when no screen reader listens.

@@ -1,9 +1,10 @@
 // Painted cards reach screen readers: each card in view is an accessible
 // child of its list, named by the title and described by its visible rows,
-// following scrolling and reloads; pressing one selects the task.
+// following scrolling and reloads; pressing one selects the task, its other
+// action opens the full task.
 
 #include "BoardScreenFixture.h"
-#include "ui/board/TaskCardPainter.h"
+#include "core/session/AppState.h"
 
 #include <QAbstractScrollArea>
 #include <QAccessible>
@@ -67,6 +68,11 @@ private slots:
         rich->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
         QCOMPARE(previewed, QStringList{rich->text(QAccessible::Name)});
         QVERIFY(rich->state().selected);
+        // Its other action opens the full task.
+        QCOMPARE(rich->actionInterface()->actionNames().size(), 2);
+        rich->actionInterface()->doAction(rich->actionInterface()->actionNames().last());
+        QVERIFY(f.app.state->fullTask());
+        QCOMPARE(f.app.state->fullTask()->task.title, rich->text(QAccessible::Name));
 
         // Scrolled to the end: the last cards, not the first.
         area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
