@@ -132,8 +132,8 @@ private slots:
         }
     }
 
-    // The reviewer capsule reads the members; one reviewer's tooltip is
-    // singular.
+    // The reviewer capsule names the one member among the reviewers and
+    // counts otherwise; one reviewer's tooltip is singular.
     void reviewerSummary()
     {
         Task t = task();
@@ -153,9 +153,13 @@ private slots:
         QCOMPARE(TaskCardPainter::toolTip(l, t, TaskCardPart::reviewers), QStringLiteral("1 code reviewer"));
         t.reviewers = QStringList{"u2"};
         QCOMPARE(TaskCardPainter::reviewerSummary(t, {mailOnly}), QStringLiteral("g@example.org"));
-        QCOMPARE(TaskCardPainter::reviewerSummary(t, {}), QStringLiteral("Reviewer"));
+        // A reviewer who is no member of the board is only counted.
+        QCOMPARE(TaskCardPainter::reviewerSummary(t, {}), QStringLiteral("1 reviewers"));
+        // Of several reviewers, one member among them is named; two or more
+        // are counted.
         t.reviewers = QStringList{"u1", "u2", "u3"};
-        QCOMPARE(TaskCardPainter::reviewerSummary(t, {named}), QStringLiteral("3 reviewers"));
+        QCOMPARE(TaskCardPainter::reviewerSummary(t, {named}), QStringLiteral("Grace"));
+        QCOMPARE(TaskCardPainter::reviewerSummary(t, {named, mailOnly}), QStringLiteral("3 reviewers"));
     }
 
     // Everything but radii and borders scales with the zoom.
