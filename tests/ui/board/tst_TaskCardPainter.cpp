@@ -187,7 +187,7 @@ private slots:
             QPainter painter(&image);
             const TaskLabel l = label("x", QStringLiteral("WWWW"), color);
             const QSizeF size = labelChipSize(l, 2.0);
-            paintLabelChip(painter, QRectF(QPointF(0, 0), size), l, 2.0);
+            paintLabelChip(painter, QRectF(QPointF(0, 0), size), l, 2.0, QPalette());
             painter.end();
             bool found = false;
             for (int x = 14; x < size.width() - 14 && !found; ++x)
