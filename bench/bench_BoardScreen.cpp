@@ -1,0 +1,299 @@
+// The board screen on a board of 2,000 tasks over 8 columns, each measure
+// beside the same on 200 tasks (the aim is linear or better: at most 10×),
+// against the in-process test service over loopback HTTP, on the offscreen
+// platform:
+// - opening: the screen built, the board loaded from the service and the
+//   window painted once;
+// - a search keystroke: from the search field's text change to the end of
+//   the repaint;
+// - a zoom step: from the zoom button's click to the end of the repaint;
+// - widgets: how many widgets the screen holds (the aim: the same for both);
+// - an unchanged reload of the 2,000-task board with the screen open beside
+//   the same reload of a store with no screen ("CPU" is the GUI thread's
+//   time, which also serves the in-process service in both);
+// - resident memory of the app's main window with the 2,000-task board open
+//   beside the same window with no board open, each in a fresh process,
+//   printed after the table.
+
+#include "AwaitTask.h"
+#include "FakeService.h"
+#include "TestServer.h"
+#include "core/api/APIClient.h"
+#include "core/board/BoardStore.h"
+#include "core/platform/Settings.h"
+#include "core/session/AppState.h"
+#include "core/session/TokenStore.h"
+#include "ui/account/AccountParts.h"
+#include "ui/admin/AdminParts.h"
+#include "ui/board/BoardView.h"
+#include "ui/board/BoardZoomControl.h"
+#include "ui/kit/ZVTextField.h"
+#include "ui/pullrequests/PullRequestParts.h"
+#include "ui/shell/ContentView.h"
+#include "ui/shell/ContentViewParts.h"
+#include "ui/shell/MainWindow.h"
+#include "ui/task/TaskPanels.h"
+#include "ui/workspace/FullTaskView.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QVBoxLayout>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <memory>
+
+using namespace zelvane;
+
+namespace {
+
+constexpr int columnCount = 8;
+
+// The service, a signed-in app state, and the two boards.
+struct Service {
+    TestServer server;
+    FakeService fake;
+    std::unique_ptr<APIClient> api;
+    MemoryTokenStore tokens;
+    std::unique_ptr<AppState> app;
+    QHash<int, QString> boards; // by task count
+
+    Service()
+    {
+        if (!server.listen())
+            qFatal("the test service cannot listen");
+        // A long run keeps no request log.
+        QObject::connect(&server, &TestServer::requestReceived, &server, [this] { server.clearRequests(); });
+        fake.install(server);
+        const FakeService::Account user = fake.addSignedInUser(QStringLiteral("Ada"), QStringLiteral("ada@example.org"));
+        for (const int tasks : {200, 2000})
+            boards.insert(tasks, fake.seedLargeBoard(user.userId, tasks, columnCount));
+        qputenv("ZELVANE_BASE_URL", server.baseUrl().toString().toUtf8());
+        api = std::make_unique<APIClient>();
+        app = std::make_unique<AppState>(*api, tokens);
+        app->setShowTour(false);
+        tokens.save(user.token, app->keychainAccount());
+        awaitTask(app->restoreSession());
+        if (app->authState() != AppState::AuthState::signedIn)
+            qFatal("not signed in");
+    }
+
+    Board board(int tasks) const
+    {
+        for (const Board& b : app->boards())
+            if (b.id == boards.value(tasks))
+                return b;
+        qFatal("no board of %d tasks", tasks);
+    }
+};
+
+// Made on first use, gone before the application object.
+std::unique_ptr<Service> theService;
+
+Service& service()
+{
+    if (!theService)
+        theService = std::make_unique<Service>();
+    return *theService;
+}
+
+void waitUntil(const std::function<bool()>& done)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > 60'000)
+            qFatal("timed out");
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+}
+
+// Everything queued runs, then the window paints at once.
+void settleAndPaint(QWidget& window)
+{
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    window.repaint();
+}
+
+// A window with the board screen of the board of `tasks` tasks, loaded and
+// painted.
+struct OpenScreen {
+    std::unique_ptr<QWidget> window;
+    BoardView* view = nullptr;
+
+    explicit OpenScreen(int tasks)
+    {
+        window = std::make_unique<QWidget>();
+        window->resize(1400, 900);
+        auto* box = new QVBoxLayout(window.get());
+        box->setContentsMargins(0, 0, 0, 0);
+        view = new BoardView(*service().app, service().board(tasks), window.get());
+        box->addWidget(view);
+        window->show();
+        waitUntil([this] { return view->store().lastSyncedAt().has_value(); });
+        settleAndPaint(*window);
+    }
+};
+
+void openBoardScreen(benchmark::State& state)
+{
+    const int tasks = int(state.range(0));
+    service();
+    for (auto _ : state) {
+        OpenScreen screen(tasks);
+        state.PauseTiming();
+        screen.window.reset();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+
+void searchKeystroke(benchmark::State& state)
+{
+    OpenScreen screen(int(state.range(0)));
+    auto* search = screen.window->findChild<ZVTextField*>(QStringLiteral("boardSearch"));
+    // Typing one more letter and taking it back: "fi" matches many tasks,
+    // "fix" fewer.
+    int i = 0;
+    for (auto _ : state) {
+        search->setText(++i % 2 ? QStringLiteral("fix") : QStringLiteral("fi"));
+        settleAndPaint(*screen.window);
+    }
+}
+
+void zoomStep(benchmark::State& state)
+{
+    OpenScreen screen(int(state.range(0)));
+    auto* in = screen.window->findChild<QAbstractButton*>(QStringLiteral("zoomInButton"));
+    auto* out = screen.window->findChild<QAbstractButton*>(QStringLiteral("zoomOutButton"));
+    int i = 0;
+    for (auto _ : state) {
+        (++i % 2 ? in : out)->click();
+        settleAndPaint(*screen.window);
+    }
+}
+
+void widgetsOnScreen(benchmark::State& state)
+{
+    OpenScreen screen(int(state.range(0)));
+    qsizetype widgets = 0;
+    for (auto _ : state)
+        widgets = screen.view->findChildren<QWidget*>().size();
+    state.counters["widgets"] = double(widgets);
+}
+
+void unchangedReloadWithScreen(benchmark::State& state)
+{
+    OpenScreen screen(2000);
+    for (auto _ : state) {
+        awaitTask(screen.view->store().refresh());
+        settleAndPaint(*screen.window);
+    }
+}
+
+void unchangedReloadWithoutScreen(benchmark::State& state)
+{
+    BoardStore store(service().boards.value(2000), *service().api);
+    awaitTask(store.refresh());
+    for (auto _ : state) {
+        awaitTask(store.refresh());
+        QCoreApplication::processEvents();
+    }
+}
+
+// --- Resident memory, one fresh process per case.
+
+qint64 residentKilobytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toLongLong();
+    return -1;
+}
+
+// The app's own window, with every part installed as at start-up; with
+// `openBoard`, the 2,000-task board selected and loaded.
+int measureResident(bool openBoard)
+{
+    installAccountParts(ContentViewParts::installed());
+    installBoardScreen();
+    installTaskPanels(ContentViewParts::installed());
+    FullTaskView::install();
+    installAdminParts(ContentViewParts::installed());
+    installPullRequestParts(ContentViewParts::installed());
+    Service& s = service();
+    MainWindow window(*s.app, [](AppState& state, QWidget* parent) { return new ContentView(state, parent); });
+    window.resize(1400, 900);
+    window.show();
+    s.app->setSelectedBoardID(openBoard ? std::optional(s.boards.value(2000)) : std::nullopt);
+    settleAndPaint(window);
+    if (openBoard) {
+        waitUntil([&s] {
+            return s.app->activeStore() && s.app->activeStore()->lastSyncedAt().has_value();
+        });
+        settleAndPaint(window);
+    }
+    // Let the store's worker threads and the first paints settle.
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 500)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    std::printf("%lld\n", static_cast<long long>(residentKilobytes()));
+    return 0;
+}
+
+void printResident(const QString& program)
+{
+    const auto run = [&program](const char* which) {
+        QProcess child;
+        child.start(program, {QStringLiteral("--resident=%1").arg(QLatin1String(which))});
+        child.waitForFinished(120'000);
+        return child.readAllStandardOutput().trimmed().toLongLong() / 1024.0;
+    };
+    const double none = run("none");
+    const double board = run("board");
+    std::printf("Resident memory of the main window: no board open %.1f MB; the 2,000-task board open %.1f MB "
+                "(+%.1f MB)\n",
+                none, board, board - none);
+}
+
+} // namespace
+
+BENCHMARK(openBoardScreen)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(searchKeystroke)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(zoomStep)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(widgetsOnScreen)->Arg(200)->Arg(2000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(unchangedReloadWithScreen)->Unit(benchmark::kMillisecond);
+BENCHMARK(unchangedReloadWithoutScreen)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The offscreen platform's notices would break up the table.
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
+        if (type != QtDebugMsg && type != QtWarningMsg && type != QtInfoMsg)
+            std::fprintf(stderr, "%s\n", qPrintable(message));
+    });
+    QApplication app(argc, argv);
+    QTemporaryDir settings;
+    Settings::useFolder(settings.path());
+    for (int i = 1; i < argc; ++i)
+        if (const QByteArray arg(argv[i]); arg.startsWith("--resident=")) {
+            const int status = measureResident(arg.mid(11) == "board");
+            theService.reset();
+            return status;
+        }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    theService.reset();
+    printResident(QCoreApplication::applicationFilePath());
+    return 0;
+}

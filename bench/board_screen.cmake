@@ -1,0 +1,10 @@
+# The board screen on a 2,000-task board beside the same on 200 tasks
+# (opening, a search keystroke, a zoom step, widgets on screen), an unchanged
+# reload with the screen open beside one with no screen, and the main
+# window's resident memory with and without the large board. The boards come
+# from the test service's large-board seed, served in process over loopback.
+if(NOT TARGET zelvane_testsupport)
+    add_subdirectory(${PROJECT_SOURCE_DIR}/tests/support ${CMAKE_BINARY_DIR}/bench/testsupport)
+endif()
+zelvane_add_benchmark(bench_BoardScreen SOURCES ${CMAKE_CURRENT_LIST_DIR}/bench_BoardScreen.cpp
+    LIBS zelvane_ui zelvane_testsupport)
