@@ -6,12 +6,14 @@
 #include "ui/kit/Theme.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSaveFile>
+#include <QStandardPaths>
 
 namespace zelvane {
 
@@ -236,6 +238,10 @@ void exportBoard(QWidget* parent, BoardStore& store, const Board& board, const B
     dialog->setNameFilter(format == BoardExportFormat::png ? QObject::tr("PNG image (*.png)")
                                                            : QObject::tr("PDF document (*.pdf)"));
     dialog->setDefaultSuffix(extension(format));
+    // The dialog would open in the program's working folder, which means
+    // nothing to the user: start in their pictures folder, else at home.
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    dialog->setDirectory(!pictures.isEmpty() && QDir(pictures).exists() ? pictures : QDir::homePath());
     dialog->selectFile(proposedFileName(board.name, format));
     QPointer<BoardStore> target = &store;
     QObject::connect(dialog, &QFileDialog::fileSelected, dialog, [target, board, filters, format](const QString& path) {

@@ -7,6 +7,7 @@
 #include "ui/kit/Theme.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QImageReader>
@@ -165,8 +166,8 @@ private slots:
         }
     }
 
-    // Through the save dialog: the proposed name, the written file; a
-    // failure goes to the store's error with its prefix.
+    // Through the save dialog: the proposed name, the start folder, the
+    // written file; a failure goes to the store's error with its prefix.
     void throughTheDialog()
     {
         QWidget parent;
@@ -174,6 +175,8 @@ private slots:
         auto* dialog = parent.findChild<QFileDialog*>(QStringLiteral("boardExportDialog"));
         QVERIFY(dialog);
         QVERIFY(dialog->selectedFiles().value(0).endsWith(QStringLiteral("Sprint 12.png")));
+        // It starts in the user's own folders, not the program's working one.
+        QVERIFY(dialog->directory().absolutePath().startsWith(QDir::homePath()));
         emit dialog->fileSelected(dir.filePath("nowhere/x.png"));
         QVERIFY(f->store->error().value_or(QString()).startsWith(QStringLiteral("Export failed: ")));
         f->store->setError(std::nullopt);
