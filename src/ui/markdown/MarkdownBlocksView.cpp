@@ -18,6 +18,8 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTextDocument>
+#include <QTextTable>
 #include <QToolButton>
 #include <QToolTip>
 #include <QVBoxLayout>
@@ -108,13 +110,145 @@ QString richText(QString html)
 } // namespace
 
 MarkdownBlocksView::MarkdownBlocksView(QList<MarkdownBlock> blocks, const APIClient& api, QWidget* parent)
-    : QWidget(parent), m_blocks(std::move(blocks)), m_api(api)
+    : QWidget(parent), m_blocks(std::move(blocks)), m_api(api), m_monospaceFamily(monospaceFont().family())
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(8);
-    for (const MarkdownBlock& block : std::as_const(m_blocks))
+    layout->setSpacing(blockSpacing);
+    // Consecutive blocks of text share one document: a long description
+    // holds thousands of them, and a widget each is what makes it slow to
+    // build, lay out and close.
+    QList<MarkdownBlock> run;
+    const auto endRun = [&] {
+        // A lone heading or paragraph is a label, lighter still.
+        if (run.size() == 1 && (run.first().type() == MarkdownBlock::Type::heading ||
+                                run.first().type() == MarkdownBlock::Type::paragraph))
+            layout->addWidget(row(run.first()));
+        else if (!run.isEmpty())
+            layout->addWidget(textRun(run));
+        run.clear();
+    };
+    for (const MarkdownBlock& block : std::as_const(m_blocks)) {
+        if (isText(block)) {
+            run.append(block);
+            continue;
+        }
+        endRun();
         layout->addWidget(row(block));
+    }
+    endRun();
+}
+
+bool MarkdownBlocksView::isText(const MarkdownBlock& block) const
+{
+    switch (block.type()) {
+    case MarkdownBlock::Type::heading:
+    case MarkdownBlock::Type::bullet:
+    case MarkdownBlock::Type::task:
+    case MarkdownBlock::Type::table:
+        return true;
+    case MarkdownBlock::Type::paragraph:
+        return !MarkdownInline::videoURL(block.text(), resolver());
+    default:
+        return false;
+    }
+}
+
+QString MarkdownBlocksView::inlineHtml(const QString& text) const
+{
+    return richText(MarkdownInline::toHtml(text, resolver(), m_monospaceFamily));
+}
+
+QWidget* MarkdownBlocksView::textRun(const QList<MarkdownBlock>& blocks)
+{
+    const QFontMetrics metrics(font());
+    const int markSize = MarkdownWrappingText::taskMarkSize(metrics);
+    const int markerGap = 6;
+    QString html;
+    for (qsizetype i = 0; i < blocks.size(); ++i) {
+        const MarkdownBlock& block = blocks.at(i);
+        const QString top = QStringLiteral("margin-top:%1px;margin-bottom:0;").arg(i == 0 ? 0 : blockSpacing);
+        switch (block.type()) {
+        case MarkdownBlock::Type::heading:
+            html += QStringLiteral("<p style=\"%1font-size:%2px;font-weight:600\">")
+                        .arg(top)
+                        .arg(headingSize(block.level())) +
+                    inlineHtml(block.text()) + QStringLiteral("</p>");
+            break;
+        case MarkdownBlock::Type::bullet:
+        case MarkdownBlock::Type::task: {
+            // The marker hangs before the text, which wraps under itself.
+            const bool task = block.type() == MarkdownBlock::Type::task;
+            const int indent = int(16 * qBound(qint64(0), block.indent(), qint64(100)));
+            const int markerWidth = task ? markSize : metrics.horizontalAdvance(block.marker());
+            const int hang = markerWidth + markerGap;
+            QString marker;
+            if (task) {
+                const QString state = block.done() ? tr("Done") : tr("Not done");
+                marker = QStringLiteral("<img src=\"%1\" width=\"%2\" height=\"%2\" title=\"%3\" "
+                                        "style=\"vertical-align:middle\">")
+                             .arg(MarkdownWrappingText::taskMarkURL(block.done()))
+                             .arg(markSize)
+                             .arg(state.toHtmlEscaped());
+            } else {
+                marker = block.marker().toHtmlEscaped();
+            }
+            html += QStringLiteral("<p style=\"%1margin-left:%2px;text-indent:-%3px\">")
+                        .arg(top)
+                        .arg(indent + hang)
+                        .arg(hang) +
+                    marker +
+                    QStringLiteral("<span style=\"letter-spacing:%1px\"> </span>")
+                        .arg(markerGap - metrics.horizontalAdvance(QLatin1Char(' '))) +
+                    inlineHtml(block.text()) + QStringLiteral("</p>");
+            break;
+        }
+        case MarkdownBlock::Type::table:
+            html += tableHtml(block, top);
+            break;
+        default:
+            html += QStringLiteral("<p style=\"%1\">").arg(top) + inlineHtml(block.text()) +
+                    QStringLiteral("</p>");
+            break;
+        }
+    }
+    auto* text = new MarkdownWrappingText(html, this);
+    // The line under a table's header, in the border colour (rich text
+    // draws a styled border in the text colour).
+    for (QTextFrame* frame : text->document()->rootFrame()->childFrames()) {
+        auto* table = qobject_cast<QTextTable*>(frame);
+        for (int column = 0; table && column < table->columns(); ++column) {
+            QTextTableCell cell = table->cellAt(0, column);
+            QTextTableCellFormat format = cell.format().toTableCellFormat();
+            format.setBottomBorder(1);
+            format.setBottomBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+            format.setBottomBorderBrush(Theme::border(palette()));
+            cell.setFormat(format);
+        }
+    }
+    return text;
+}
+
+QString MarkdownBlocksView::tableHtml(const MarkdownBlock& block, const QString& top) const
+{
+    // Columns 12 pixels apart, rows 6, a line under the header; the table
+    // keeps to the leading edge at the width of its cells.
+    QString html =
+        QStringLiteral("<table cellspacing=\"0\" cellpadding=\"0\" style=\"%1border-collapse:collapse\">")
+            .arg(top);
+    const QString cell = QStringLiteral("<td style=\"padding:3px 12px 3px 0;%1\">");
+    html += QStringLiteral("<tr>");
+    const QString header = QStringLiteral("font-weight:600;padding-bottom:4px");
+    for (const QString& text : block.header())
+        html += cell.arg(header) + inlineHtml(text) + QStringLiteral("</td>");
+    html += QStringLiteral("</tr>");
+    for (const QStringList& cells : block.rows()) {
+        html += QStringLiteral("<tr>");
+        for (const QString& text : cells)
+            html += cell.arg(QString()) + inlineHtml(text) + QStringLiteral("</td>");
+        html += QStringLiteral("</tr>");
+    }
+    return html + QStringLiteral("</table>");
 }
 
 MarkdownInline::MediaResolver MarkdownBlocksView::resolver() const
@@ -200,17 +334,12 @@ QWidget* MarkdownBlocksView::row(const MarkdownBlock& block)
         if (const std::optional<QUrl> video = MarkdownInline::videoURL(block.text(), resolver()))
             return new MarkdownVideo(*video, m_api.baseURL(), this);
         return inlineText(block.text(), m_api, this);
-    case MarkdownBlock::Type::bullet:
-    case MarkdownBlock::Type::task:
-        return item(block);
     case MarkdownBlock::Type::quote:
         return quote(block);
     case MarkdownBlock::Type::callout:
         return callout(block);
     case MarkdownBlock::Type::code:
         return code(block);
-    case MarkdownBlock::Type::table:
-        return table(block);
     case MarkdownBlock::Type::details:
         return details(block);
     case MarkdownBlock::Type::image:
@@ -224,31 +353,6 @@ QWidget* MarkdownBlocksView::row(const MarkdownBlock& block)
     }
     }
     return new QWidget(this);
-}
-
-QWidget* MarkdownBlocksView::item(const MarkdownBlock& block)
-{
-    auto* widget = new QWidget(this);
-    auto* layout = new QHBoxLayout(widget);
-    layout->setContentsMargins(int(16 * qBound(qint64(0), block.indent(), qint64(1000))), 0, 0, 0);
-    layout->setSpacing(6);
-    QLabel* marker;
-    if (block.type() == MarkdownBlock::Type::task) {
-        marker = new QLabel(widget);
-        marker->setObjectName(QStringLiteral("taskMark"));
-        const QString symbol =
-            block.done() ? QStringLiteral("checkmark.square.fill") : QStringLiteral("square");
-        const QColor color = block.done() ? Theme::success() : Theme::muted();
-        const int size = widget->fontMetrics().height();
-        marker->setPixmap(Icons::icon(symbol, color).pixmap(size, size));
-        marker->setAccessibleName(block.done() ? tr("Done") : tr("Not done"));
-    } else {
-        marker = new QLabel(block.marker(), widget);
-        marker->setTextFormat(Qt::PlainText);
-    }
-    layout->addWidget(marker, 0, Qt::AlignTop);
-    layout->addWidget(inlineText(block.text(), m_api, widget), 1);
-    return widget;
 }
 
 QWidget* MarkdownBlocksView::quote(const MarkdownBlock& block)
@@ -311,40 +415,6 @@ QWidget* MarkdownBlocksView::code(const MarkdownBlock& block)
     return panel;
 }
 
-QWidget* MarkdownBlocksView::table(const MarkdownBlock& block)
-{
-    auto* widget = new QWidget(this);
-    widget->setObjectName(QStringLiteral("table"));
-    auto* grid = new QGridLayout(widget);
-    grid->setContentsMargins(0, 0, 0, 0);
-    grid->setHorizontalSpacing(12);
-    grid->setVerticalSpacing(6);
-    qsizetype columns = block.header().size();
-    for (const QStringList& cells : block.rows())
-        columns = qMax(columns, cells.size());
-    for (qsizetype column = 0; column < block.header().size(); ++column) {
-        QWidget* cell = inlineText(block.header().at(column), m_api, widget);
-        QFont font = cell->font();
-        font.setWeight(QFont::DemiBold);
-        cell->setFont(font);
-        grid->addWidget(cell, 0, int(column), Qt::AlignLeft | Qt::AlignTop);
-    }
-    auto* divider = new QFrame(widget);
-    divider->setFrameShape(QFrame::HLine);
-    divider->setFrameShadow(QFrame::Plain);
-    setTextColor(divider, Theme::border());
-    grid->addWidget(divider, 1, 0, 1, int(qMax<qsizetype>(columns, 1)));
-    for (qsizetype r = 0; r < block.rows().size(); ++r) {
-        const QStringList& cells = block.rows().at(r);
-        for (qsizetype column = 0; column < cells.size(); ++column)
-            grid->addWidget(inlineText(cells.at(column), m_api, widget), int(r) + 2, int(column),
-                            Qt::AlignLeft | Qt::AlignTop);
-    }
-    // The grid keeps to the leading edge; the space left over goes last.
-    grid->setColumnStretch(int(columns), 1);
-    return widget;
-}
-
 QWidget* MarkdownBlocksView::details(const MarkdownBlock& block)
 {
     auto* widget = new QWidget(this);
@@ -360,13 +430,18 @@ QWidget* MarkdownBlocksView::details(const MarkdownBlock& block)
     // A tool button reads "&" as a mnemonic; the summary is the user's text.
     toggle->setText(QString(block.summary()).replace(QLatin1Char('&'), QLatin1String("&&")));
     layout->addWidget(toggle, 0, Qt::AlignLeft);
-    auto* content = new MarkdownBlocksView(block.blocks(), m_api, widget);
-    content->setVisible(false);
-    layout->addWidget(content);
-    connect(toggle, &QToolButton::toggled, content, [toggle, content](bool open) {
-        toggle->setArrowType(open ? Qt::DownArrow : Qt::RightArrow);
-        content->setVisible(open);
-    });
+    // What a closed section holds is built when it is first opened.
+    connect(toggle, &QToolButton::toggled, widget,
+            [this, toggle, layout, blocks = block.blocks(),
+             content = static_cast<QWidget*>(nullptr)](bool open) mutable {
+                toggle->setArrowType(open ? Qt::DownArrow : Qt::RightArrow);
+                if (open && !content) {
+                    content = new MarkdownBlocksView(blocks, m_api, toggle->parentWidget());
+                    layout->addWidget(content);
+                }
+                if (content)
+                    content->setVisible(open);
+            });
     return widget;
 }
 

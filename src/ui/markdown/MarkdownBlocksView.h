@@ -1,6 +1,8 @@
 #pragma once
 
-// The blocks of a markdown text, one row each, top to bottom, 8 pixels apart.
+// The blocks of a markdown text, top to bottom, 8 pixels apart: runs of
+// headings, paragraphs, items and tables in one text each, and a row of its
+// own for every other block.
 // Used by MarkdownView for the whole text and for the blocks inside quotes,
 // callouts and collapsible sections.
 
@@ -20,6 +22,8 @@ class APIClient;
 class MarkdownBlocksView : public QWidget {
     Q_OBJECT
 public:
+    static constexpr int blockSpacing = 8;
+
     MarkdownBlocksView(QList<MarkdownBlock> blocks, const APIClient& api, QWidget* parent = nullptr);
 
     const QList<MarkdownBlock>& blocks() const { return m_blocks; }
@@ -39,17 +43,20 @@ public:
 
 private:
     MarkdownInline::MediaResolver resolver() const;
+    bool isText(const MarkdownBlock& block) const;
+    QString inlineHtml(const QString& text) const;
+    QString tableHtml(const MarkdownBlock& block, const QString& top) const;
+    QWidget* textRun(const QList<MarkdownBlock>& blocks);
     QWidget* row(const MarkdownBlock& block);
-    QWidget* item(const MarkdownBlock& block);
     QWidget* quote(const MarkdownBlock& block);
     QWidget* callout(const MarkdownBlock& block);
     QWidget* code(const MarkdownBlock& block);
-    QWidget* table(const MarkdownBlock& block);
     QWidget* details(const MarkdownBlock& block);
     QWidget* image(const MarkdownBlock& block);
 
     QList<MarkdownBlock> m_blocks;
     const APIClient& m_api;
+    QString m_monospaceFamily;
 };
 
 } // namespace zelvane

@@ -48,7 +48,10 @@ void MarkdownView::setSource(const QString& source)
     m_blocks = new MarkdownBlocksView(MarkdownParser::parse(source), m_api, this);
     layout()->addWidget(m_blocks);
     // A child added to a widget already on screen stays hidden unless shown.
-    m_blocks->show();
+    // Showing it before then would lay the whole text out at a width it will
+    // never have.
+    if (isVisible())
+        m_blocks->show();
 }
 
 } // namespace zelvane

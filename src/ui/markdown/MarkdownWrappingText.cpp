@@ -2,15 +2,20 @@
 
 #include "core/markdown/MarkdownInline.h"
 #include "core/platform/Browser.h"
+#include "ui/kit/Icons.h"
+#include "ui/kit/Theme.h"
 
+#include <QEvent>
 #include <QScrollBar>
 #include <QTextDocument>
 #include <QToolTip>
+#include <QWheelEvent>
 
 namespace zelvane {
 
 namespace {
 constexpr int longestUnbrokenRun = 20;
+const QString taskMarkScheme = QStringLiteral("zelvane-task");
 } // namespace
 
 bool MarkdownWrappingText::needsBreaksInWords(const QString& text)
@@ -22,6 +27,11 @@ bool MarkdownWrappingText::needsBreaksInWords(const QString& text)
             return true;
     }
     return false;
+}
+
+QString MarkdownWrappingText::taskMarkURL(bool done)
+{
+    return taskMarkScheme + (done ? QStringLiteral(":done") : QStringLiteral(":open"));
 }
 
 MarkdownWrappingText::MarkdownWrappingText(const QString& html, QWidget* parent) : QTextBrowser(parent)
@@ -46,25 +56,52 @@ MarkdownWrappingText::MarkdownWrappingText(const QString& html, QWidget* parent)
         if (!url.isEmpty())
             QToolTip::showText(QCursor::pos(), toolTip(), this);
     });
+    connect(document(), &QTextDocument::contentsChanged, this, [this] { m_heights.clear(); });
+    // No width yet, so no layout: the text is laid out once the view's
+    // layout asks how high it is at the width it will get.
+    document()->setPageSize(QSizeF(0, 0));
     setHtml(html);
     QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
 }
 
+QVariant MarkdownWrappingText::loadResource(int type, const QUrl& name)
+{
+    if (type != QTextDocument::ImageResource || name.scheme() != taskMarkScheme)
+        return {};
+    return taskMark(name.path() == QLatin1String("done"));
+}
+
+QPixmap MarkdownWrappingText::taskMark(bool done) const
+{
+    const QString symbol = done ? QStringLiteral("checkmark.square.fill") : QStringLiteral("square");
+    const QColor color = done ? Theme::success(palette()) : Theme::muted(palette());
+    return Icons::pixmap(symbol, taskMarkSize(fontMetrics()), color, devicePixelRatioF());
+}
+
 int MarkdownWrappingText::heightForWidth(int width) const
 {
+    if (const auto known = m_heights.constFind(width); known != m_heights.cend())
+        return *known;
+    // The document stays laid out at the width asked for: the layout gives
+    // the text that width next, and laying a long text out again at the old
+    // width only to be asked for the new one is the expensive part.
     QTextDocument* doc = document();
-    const qreal previous = doc->textWidth();
     doc->setTextWidth(width);
     const int height = qCeil(doc->size().height());
-    doc->setTextWidth(previous);
+    m_heights.insert(width, height);
     return height;
 }
 
 QSize MarkdownWrappingText::sizeHint() const
 {
-    return {qCeil(document()->idealWidth()), heightForWidth(qMax(1, width()))};
+    // Before the text has a width, a guess that costs no layout; the height
+    // the view uses comes from heightForWidth.
+    const qreal laidOutWidth = document()->textWidth();
+    if (laidOutWidth <= 0)
+        return {256, fontMetrics().height()};
+    return {qCeil(document()->idealWidth()), heightForWidth(qCeil(laidOutWidth))};
 }
 
 QSize MarkdownWrappingText::minimumSizeHint() const
@@ -75,10 +112,32 @@ QSize MarkdownWrappingText::minimumSizeHint() const
 
 void MarkdownWrappingText::resizeEvent(QResizeEvent* event)
 {
-    QTextBrowser::resizeEvent(event);
+    // Laid out at this width already (the layout asked heightForWidth
+    // first): laying a long text out again is the costly part of showing it.
+    if (document()->textWidth() == viewport()->width())
+        QAbstractScrollArea::resizeEvent(event);
+    else
+        QTextBrowser::resizeEvent(event);
     const int height = heightForWidth(width());
     if (height != this->height())
         updateGeometry();
+}
+
+void MarkdownWrappingText::wheelEvent(QWheelEvent* event)
+{
+    event->ignore();
+}
+
+void MarkdownWrappingText::changeEvent(QEvent* event)
+{
+    QTextBrowser::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::PaletteChange) {
+        // Task marks are drawn at the text's height, in the palette's colours.
+        m_heights.clear();
+        for (const bool done : {true, false})
+            document()->addResource(QTextDocument::ImageResource, QUrl(taskMarkURL(done)), taskMark(done));
+        document()->markContentsDirty(0, document()->characterCount());
+    }
 }
 
 } // namespace zelvane

@@ -1,11 +1,14 @@
 #pragma once
 
-// Inline markdown text that may break inside a word: for texts with a run
-// of characters too long to fit a narrow panel (a long address, a hash), so
-// that it wraps instead of widening what holds it. Selectable, links vetted
-// as in every markdown text, as high as its text at the width it is given.
-// Texts without such runs use a plain label, which is lighter.
+// Rich markdown text in one read-only document: a run of headings,
+// paragraphs, list and task items and tables laid out together, or one text
+// with a run of characters too long for a narrow panel (a long address, a
+// hash), which breaks inside the word instead of widening what holds it.
+// Selectable, links vetted as in every markdown text, as high as its text at
+// the width it is given. Short texts without such runs use a plain label,
+// which is lighter.
 
+#include <QHash>
 #include <QTextBrowser>
 
 namespace zelvane {
@@ -13,20 +16,40 @@ namespace zelvane {
 class MarkdownWrappingText : public QTextBrowser {
     Q_OBJECT
 public:
-    // `html`: rich text made by MarkdownInline, which escapes what users typed.
+    // `html`: rich text made by MarkdownInline, which escapes what users
+    // typed; task marks are drawn from `taskMarkURL`.
     explicit MarkdownWrappingText(const QString& html, QWidget* parent = nullptr);
 
     // True when the text holds a run without a break opportunity longer
     // than a narrow panel can take.
     static bool needsBreaksInWords(const QString& text);
 
+    // The image address of a task's mark in the rich text.
+    static QString taskMarkURL(bool done);
+    // Its size: it fits a line of text, so items keep the text's spacing.
+    static int taskMarkSize(const QFontMetrics& metrics) { return metrics.ascent() + 2; }
+
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
+    // Only the task marks: the text never loads a file or an address.
+    QVariant loadResource(int type, const QUrl& name) override;
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    // The text is always as high as its content: the wheel belongs to what
+    // holds it.
+    void wheelEvent(QWheelEvent* event) override;
+
+private:
+    QPixmap taskMark(bool done) const;
+
+    // Heights already measured, by width: a layout asks for the same width
+    // many times, and each measure lays out the whole document.
+    mutable QHash<int, int> m_heights;
 };
 
 } // namespace zelvane

@@ -7,6 +7,7 @@
 #include "ui/markdown/MarkdownVideo.h"
 #include "ui/markdown/MarkdownView.h"
 #include "ui/markdown/MarkdownViewImage.h"
+#include "ui/markdown/MarkdownWrappingText.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -15,10 +16,16 @@
 #include <QLabel>
 #include <QLayout>
 #include <QMediaPlayer>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextTable>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 #include <memory>
 
 using namespace zelvane;
@@ -70,8 +77,8 @@ private slots:
     {
         MarkdownView view(QString(), nullptr, m_api.get());
         QVERIFY(rows(view).isEmpty());
-        view.setSource(QStringLiteral("one\n\ntwo"));
-        QCOMPARE(rows(view).size(), 2);
+        view.setSource(QStringLiteral("one\n\n---\n\ntwo"));
+        QCOMPARE(rows(view).size(), 3);
         view.setSource(QString());
         QVERIFY(rows(view).isEmpty());
     }
@@ -221,7 +228,8 @@ private slots:
         QFETCH(bool, opens);
         QList<QUrl> opened;
         const Browser::Opener previous = Browser::setOpener([&](const QUrl& url) { opened.append(url); });
-        QLabel* label = MarkdownBlocksView::inlineLabel(QStringLiteral("see [it](https://example.com/x)"), *m_api);
+        QLabel* label =
+            MarkdownBlocksView::inlineLabel(QStringLiteral("see [it](https://example.com/x)"), *m_api);
         // A label's own links are vetted when drawn; a forged activation must
         // still not open anything else.
         emit label->linkActivated(link);
@@ -236,32 +244,90 @@ private slots:
     {
         MarkdownView view(QStringLiteral("- [x] done\n  - [ ] open"), nullptr, m_api.get());
         const QList<QWidget*> items = rows(view);
-        QCOMPARE(items.size(), 2);
-        auto* done = items[0]->findChild<QLabel*>(QStringLiteral("taskMark"));
-        auto* open = items[1]->findChild<QLabel*>(QStringLiteral("taskMark"));
-        QVERIFY(done && open);
-        QCOMPARE(done->accessibleName(), QStringLiteral("Done"));
-        QCOMPARE(open->accessibleName(), QStringLiteral("Not done"));
-        QCOMPARE(items[0]->layout()->contentsMargins().left(), 0);
-        QCOMPARE(items[1]->layout()->contentsMargins().left(), 16);
-        QTest::mouseClick(done, Qt::LeftButton);
+        QCOMPARE(items.size(), 1);
+        auto* text = qobject_cast<MarkdownWrappingText*>(items[0]);
+        QVERIFY(text);
+        // Each item's mark names its state where the pointer rests on it.
+        QStringList marks;
+        QList<qreal> margins;
+        for (QTextBlock block = text->document()->begin(); block.isValid(); block = block.next()) {
+            margins.append(block.blockFormat().leftMargin());
+            for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment)
+                if (fragment.fragment().charFormat().isImageFormat())
+                    marks.append(fragment.fragment().charFormat().toolTip());
+        }
+        QCOMPARE(marks, QStringList({QStringLiteral("Done"), QStringLiteral("Not done")}));
+        QCOMPARE(margins.size(), 2);
+        QCOMPARE(margins[1] - margins[0], 16.0);
+        QVERIFY(
+            !text->loadResource(QTextDocument::ImageResource, QUrl(MarkdownWrappingText::taskMarkURL(true)))
+                 .value<QPixmap>()
+                 .isNull());
+        // Nothing else loads: not a file, not an address.
+        QVERIFY(
+            !text->loadResource(QTextDocument::ImageResource, QUrl(QStringLiteral("file:///etc/hostname")))
+                 .isValid());
+        view.resize(300, view.heightForWidth(300));
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QTest::mouseClick(text->viewport(), Qt::LeftButton, {}, QPoint(4, 4));
         QCOMPARE(view.source(), QStringLiteral("- [x] done\n  - [ ] open"));
-        QCOMPARE(done->accessibleName(), QStringLiteral("Done"));
+        QVERIFY(text->isReadOnly());
+    }
+
+    // A text run is a scrolling text underneath, always as high as its
+    // text: the wheel over it is left to the panel that holds the view
+    // (Qt hands an ignored wheel on to the parent widgets).
+    void wheelOverTextIsLeftToThePanel()
+    {
+        QString source;
+        for (int i = 0; i < 60; ++i)
+            source += QStringLiteral("- item %1\n").arg(i);
+        QScrollArea panel;
+        panel.setWidgetResizable(true);
+        auto* view = new MarkdownView(source, nullptr, m_api.get());
+        panel.setWidget(view);
+        panel.resize(300, 200);
+        panel.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+        auto* text = qobject_cast<MarkdownWrappingText*>(rows(*view).value(0));
+        QVERIFY(text);
+        QTRY_VERIFY(panel.verticalScrollBar()->maximum() > 0);
+        QCOMPARE(text->height(), text->heightForWidth(text->width()));
+        const QPoint at = text->viewport()->rect().center();
+        QWheelEvent wheel(at, text->viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(text->viewport(), &wheel);
+        QVERIFY(!wheel.isAccepted());
+        QCOMPARE(text->verticalScrollBar()->value(), 0);
     }
 
     void tableColumns()
     {
         MarkdownView view(QStringLiteral("| a | b |\n|---|---|\n| 1 | 2 | 3 |\n| x |"), nullptr, m_api.get());
-        QWidget* table = rows(view).value(0);
+        auto* text = qobject_cast<MarkdownWrappingText*>(rows(view).value(0));
+        QVERIFY(text);
+        QTextTable* table = nullptr;
+        for (QTextFrame* frame : text->document()->rootFrame()->childFrames())
+            table = table ? table : qobject_cast<QTextTable*>(frame);
         QVERIFY(table);
-        auto* grid = qobject_cast<QGridLayout*>(table->layout());
-        QVERIFY(grid);
-        // Header, divider, two rows; the longest row adds a third column.
-        QCOMPARE(grid->rowCount(), 4);
-        QVERIFY(grid->itemAtPosition(2, 2));
-        QVERIFY(!grid->itemAtPosition(3, 1));
-        auto* header = qobject_cast<QLabel*>(grid->itemAtPosition(0, 0)->widget());
-        QCOMPARE(header->font().weight(), QFont::DemiBold);
+        // Header and two rows; the longest row adds a third column.
+        QCOMPARE(table->rows(), 3);
+        QCOMPARE(table->columns(), 3);
+        const auto cellText = [table](int row, int column) {
+            QTextCursor cursor = table->cellAt(row, column).firstCursorPosition();
+            cursor.setPosition(table->cellAt(row, column).lastPosition(), QTextCursor::KeepAnchor);
+            return cursor.selectedText();
+        };
+        QCOMPARE(cellText(1, 2), QStringLiteral("3"));
+        QCOMPARE(cellText(2, 0), QStringLiteral("x"));
+        QCOMPARE(cellText(2, 1), QString());
+        // The header is semibold and ruled off from the rows.
+        QTextCursor header = table->cellAt(0, 0).firstCursorPosition();
+        header.movePosition(QTextCursor::NextCharacter);
+        QCOMPARE(header.charFormat().fontWeight(), int(QFont::DemiBold));
+        QVERIFY(table->cellAt(0, 0).format().toTableCellFormat().bottomBorder() > 0);
+        QCOMPARE(table->cellAt(1, 0).format().toTableCellFormat().bottomBorder(), 0.0);
     }
 
     void callouts_data()
@@ -309,9 +375,16 @@ private slots:
         auto* toggle = view.findChild<QToolButton*>(QStringLiteral("disclosure"));
         QVERIFY(toggle);
         QCOMPARE(toggle->text(), QStringLiteral("More && less"));
-        auto* nested = toggle->parentWidget()->findChild<MarkdownBlocksView*>();
-        QVERIFY(nested && !nested->isVisible());
+        // Nothing of a closed section is built.
+        QVERIFY(!toggle->parentWidget()->findChild<MarkdownBlocksView*>());
         QTest::mouseClick(toggle, Qt::LeftButton);
+        auto* nested = toggle->parentWidget()->findChild<MarkdownBlocksView*>();
+        QVERIFY(nested && nested->isVisible());
+        QVERIFY(nested->findChild<QLabel*>()->text().contains(QLatin1String("hidden text")));
+        QTest::mouseClick(toggle, Qt::LeftButton);
+        QVERIFY(!nested->isVisible());
+        QTest::mouseClick(toggle, Qt::LeftButton);
+        QCOMPARE(toggle->parentWidget()->findChildren<MarkdownBlocksView*>().size(), 1);
         QVERIFY(nested->isVisible());
     }
 
