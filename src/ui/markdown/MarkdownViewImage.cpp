@@ -21,13 +21,13 @@ MarkdownViewImage::MarkdownViewImage(const QUrl& url, const QString& alt, QWidge
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
 
-    auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
+    // No layout of its own: a layout would answer the parent layout's
+    // height-for-width question in place of heightForWidth() below (and give
+    // no height while loading, so the image would never be drawn or load).
     m_progress = new QProgressBar(this);
     m_progress->setRange(0, 0);
     m_progress->setTextVisible(false);
     m_progress->setMaximumWidth(120);
-    layout->addWidget(m_progress, 0, Qt::AlignLeft | Qt::AlignVCenter);
 }
 
 void MarkdownViewImage::finish(const QImage& image)
@@ -56,11 +56,19 @@ void MarkdownViewImage::finish(const QImage& image)
         text->setPalette(textPalette);
         row->addWidget(symbol, 0, Qt::AlignTop);
         row->addWidget(text, 1);
-        layout()->addWidget(m_failure);
+        m_failure->show();
+        placeChildren();
     }
     updateGeometry();
     update();
     emit phaseChanged();
+}
+
+void MarkdownViewImage::setMaxImageHeight(int height)
+{
+    m_maxImageHeight = height;
+    updateGeometry();
+    update();
 }
 
 QSize MarkdownViewImage::imageSize(int width) const
@@ -68,7 +76,7 @@ QSize MarkdownViewImage::imageSize(int width) const
     if (m_image.isNull() || width <= 0)
         return {};
     const QSizeF natural = m_image.deviceIndependentSize();
-    return natural.scaled(QSizeF(qMin<qreal>(width, natural.width()), maxHeight), Qt::KeepAspectRatio)
+    return natural.scaled(QSizeF(qMin<qreal>(width, natural.width()), m_maxImageHeight), Qt::KeepAspectRatio)
         .toSize();
 }
 
@@ -85,15 +93,34 @@ int MarkdownViewImage::heightForWidth(int width) const
     return qMax(m_progress ? m_progress->sizeHint().height() : 0, fontMetrics().height());
 }
 
+void MarkdownViewImage::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    placeChildren();
+}
+
+void MarkdownViewImage::placeChildren()
+{
+    if (m_progress) {
+        const QSize hint = m_progress->sizeHint();
+        const int w = qMin(width(), m_progress->maximumWidth());
+        m_progress->setGeometry(0, (height() - hint.height()) / 2, w, hint.height());
+    }
+    if (m_failure)
+        m_failure->setGeometry(rect());
+}
+
 QSize MarkdownViewImage::sizeHint() const
 {
     if (m_phase == Phase::loaded) {
         const QSizeF natural = m_image.deviceIndependentSize();
         return natural
-            .scaled(QSizeF(natural.width(), qMin<qreal>(natural.height(), maxHeight)), Qt::KeepAspectRatio)
+            .scaled(QSizeF(natural.width(), qMin<qreal>(natural.height(), m_maxImageHeight)), Qt::KeepAspectRatio)
             .toSize();
     }
-    return layout()->sizeHint();
+    if (m_failure)
+        return m_failure->sizeHint();
+    return {m_progress->maximumWidth(), heightForWidth(m_progress->maximumWidth())};
 }
 
 void MarkdownViewImage::paintEvent(QPaintEvent*)

@@ -28,6 +28,9 @@ public:
                       QUrl serviceOrigin = {});
 
     Phase phase() const { return m_phase; }
+    // The tallest the image is drawn (`maxHeight` unless set), the width
+    // scaled with it.
+    void setMaxImageHeight(int height);
     const QImage& image() const { return m_image; }
 
     bool hasHeightForWidth() const override { return true; }
@@ -39,9 +42,11 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void finish(const QImage& image);
+    void placeChildren();
     QSize imageSize(int width) const;
 
     QString m_alt;
@@ -49,6 +54,7 @@ private:
     QImage m_image;
     QUrl m_url;
     QUrl m_serviceOrigin;
+    int m_maxImageHeight = maxHeight;
     bool m_requested = false;
     QProgressBar* m_progress = nullptr;
     QWidget* m_failure = nullptr;

@@ -88,7 +88,7 @@ MergeVerificationSheet::MergeVerificationSheet(Task task, std::function<void()> 
 }
 
 MergeVerificationSheet* MergeVerificationSheet::present(QWidget* anchor, Task task, std::function<void()> onVerified,
-                                                        APIClient& api)
+                                                        APIClient& api, std::function<void()> onClosed)
 {
     OverlayHost* host = OverlayHost::of(anchor);
     if (!host)
@@ -100,6 +100,7 @@ MergeVerificationSheet* MergeVerificationSheet::present(QWidget* anchor, Task ta
         if (s)
             s->cancel();
     };
+    options.onClosed = std::move(onClosed);
     host->presentSheet(sheet, options);
     return sheet;
 }

@@ -26,9 +26,10 @@ class MergeVerificationSheet : public PullRequestSheet {
 public:
     MergeVerificationSheet(Task task, std::function<void()> onVerified, APIClient& api, QWidget* parent = nullptr);
 
-    // Presents a new sheet on the overlay host of `anchor`'s window.
+    // Presents a new sheet on the overlay host of `anchor`'s window;
+    // `onClosed` runs once it is gone, however it was closed.
     static MergeVerificationSheet* present(QWidget* anchor, Task task, std::function<void()> onVerified,
-                                           APIClient& api);
+                                           APIClient& api, std::function<void()> onClosed = {});
 
     QSize sizeHint() const override;
 

@@ -1,5 +1,7 @@
 #include "ui/pullrequests/PullRequestParts.h"
 
+#include "core/session/AppState.h"
+#include "ui/pullrequests/LinkPullRequestSheet.h"
 #include "ui/pullrequests/OpenPullRequestPage.h"
 #include "ui/shell/ContentViewParts.h"
 
@@ -10,6 +12,10 @@ void installPullRequestParts(ContentViewParts& parts)
     parts.openPullRequestPage = [](AppState& app, BoardStore& store, const Board& board,
                                    ContentViewParts::Close onBack) -> QWidget* {
         return new OpenPullRequestPage(app, &store, board, std::move(onBack));
+    };
+    parts.linkPullRequestSheet = [](AppState& app, BoardStore& store, const Board& board,
+                                    const Task& task) -> QWidget* {
+        return new LinkPullRequestSheet(app.api(), store, board, task);
     };
 }
 

@@ -44,8 +44,6 @@ struct ContentViewParts {
     std::function<QWidget*(AppState&)> joinBoardSheet;
     std::function<QWidget*(AppState&, const QString& boardID)> shareBoardSheet;
     std::function<QWidget*(AppState&)> newBoardSheet;
-    // Asks for the e-mailed code before a merge; `onVerified` runs once the service accepted it.
-    std::function<QWidget*(AppState&, const Task& task, Close onVerified)> mergeVerificationSheet;
 
     // Pages and tools that the settings panel and the board popups host; each
     // shows its own errors. Until installed, the host shows a stand-in.

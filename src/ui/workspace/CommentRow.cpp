@@ -43,7 +43,7 @@ private:
 
 } // namespace
 
-CommentRow::CommentRow(const TaskComment& comment, QWidget* parent) : InsetSurface(nullptr, parent)
+CommentRow::CommentRow(const TaskComment& comment, const APIClient& api, QWidget* parent) : InsetSurface(nullptr, parent)
 {
     setObjectName(QStringLiteral("commentRow"));
     const QPalette& pal = palette();
@@ -73,13 +73,12 @@ CommentRow::CommentRow(const TaskComment& comment, QWidget* parent) : InsetSurfa
     body->setFont(callout());
     layout->addWidget(body);
 
-    if (const std::optional<QUrl> image = APIClient::shared().mediaURL(comment.imageUrl)) {
-        auto* picture = new MarkdownViewImage(*image, QStringLiteral("Comment image"));
-        picture->setAccessibleName(QStringLiteral("Comment image"));
-        picture->setMaximumHeight(300);
+    if (const std::optional<QUrl> image = api.mediaURL(comment.imageUrl)) {
+        auto* picture = new MarkdownViewImage(*image, QStringLiteral("Comment image"), nullptr, api.baseURL());
+        picture->setObjectName(QStringLiteral("commentImage"));
+        picture->setMaxImageHeight(300);
         layout->addWidget(picture);
     }
 }
-
 
 } // namespace zelvane

@@ -6,13 +6,16 @@
 
 namespace zelvane {
 
+class APIClient;
+
 // One comment: initials, author, the review actions it carried, its time,
-// its markdown text and an attached image.
+// its markdown text and an attached image, which loads through the shared
+// media loader (never with the session) from the address `api` resolves.
 class CommentRow : public FullTaskParts::InsetSurface {
     Q_OBJECT
 
 public:
-    explicit CommentRow(const TaskComment& comment, QWidget* parent = nullptr);
+    CommentRow(const TaskComment& comment, const APIClient& api, QWidget* parent = nullptr);
 };
 
 } // namespace zelvane

@@ -5,6 +5,7 @@
 #include "ui/kit/Theme.h"
 #include "ui/kit/ZVButton.h"
 #include "ui/kit/ZVSpinner.h"
+#include "ui/markdown/MarkdownEditor.h"
 #include "ui/workspace/CommentRow.h"
 #include "ui/workspace/FullTaskParts.h"
 #include "ui/workspace/ReviewChoiceButton.h"
@@ -14,14 +15,12 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QPlainTextEdit>
 
 namespace zelvane {
 
 using namespace FullTaskParts;
 
 namespace {
-
 
 QWidget* notice(const QString& message, const QPalette& palette, bool merged)
 {
@@ -54,8 +53,10 @@ DiscussionCard::DiscussionCard(FullTaskModel& model, QWidget* parent) : FullTask
     connect(&ws, &TaskWorkspaceStore::commentsChanged, this, &DiscussionCard::buildComments);
     connect(&ws, &TaskWorkspaceStore::commentsLoadingChanged, this, &DiscussionCard::buildComments);
     for (auto signal : {&TaskWorkspaceStore::postingChanged, &TaskWorkspaceStore::prResultChanged,
-                        &TaskWorkspaceStore::postErrorChanged, &TaskWorkspaceStore::membersChanged})
+                        &TaskWorkspaceStore::postErrorChanged})
         connect(&ws, signal, this, &DiscussionCard::updateComposer);
+    connect(&ws, &TaskWorkspaceStore::membersChanged, this,
+            [this] { m_editor->setMembers(this->model().workspace().members()); });
     connect(&ws, &TaskWorkspaceStore::prChanged, this, &DiscussionCard::buildReviewSection);
     connect(&model, &FullTaskModel::liveTaskChanged, this, &FullTaskCard::scheduleRebuild);
     connect(&model, &FullTaskModel::reviewActionChanged, this, &DiscussionCard::buildReviewSection);
@@ -63,8 +64,7 @@ DiscussionCard::DiscussionCard(FullTaskModel& model, QWidget* parent) : FullTask
     connect(&model, &FullTaskModel::uploadingCommentChanged, this, &DiscussionCard::updateComposer);
     connect(&model, &FullTaskModel::canvasSizeChanged, this, &DiscussionCard::updateComposer);
     connect(&model, &FullTaskModel::draftChanged, this, [this] {
-        if (m_editor->toPlainText() != this->model().draft())
-            m_editor->setPlainText(this->model().draft());
+        m_editor->setText(this->model().draft());
         updateComposer();
     });
     connect(&model.app(), &AppState::githubStatusChanged, this, &DiscussionCard::buildReviewSection);
@@ -86,13 +86,16 @@ QWidget* DiscussionCard::makeComposer()
     m_commentingAs = text(QString(), caption(), Theme::muted(pal));
     layout->addWidget(m_commentingAs);
 
-    // A plain editor stands in for the markdown editor until it is there.
-    m_editor = new QPlainTextEdit;
+    MarkdownEditor::Options options;
+    options.placeholder = QStringLiteral("Leave a comment");
+    options.minHeight = qRound(model().metrics().commentMinHeight());
+    options.members = model().workspace().members();
+    m_editor = new MarkdownEditor(options, nullptr, &model().app().api());
     m_editor->setObjectName(QStringLiteral("commentEditor"));
-    m_editor->setPlaceholderText(QStringLiteral("Leave a comment"));
-    m_editor->setTabChangesFocus(true);
-    connect(m_editor, &QPlainTextEdit::textChanged, this,
-            [this] { this->model().setDraft(m_editor->toPlainText()); });
+    m_editor->setText(model().draft());
+    connect(m_editor, &MarkdownEditor::textChanged, this, [this](const QString& text) { model().setDraft(text); });
+    connect(m_editor, &MarkdownEditor::uploadingChanged, this,
+            [this](bool uploading) { model().setUploadingComment(uploading); });
     layout->addWidget(m_editor);
 
     auto* review = new QWidget;
@@ -162,7 +165,7 @@ void DiscussionCard::updateComposer()
 {
     const TaskWorkspaceStore& ws = model().workspace();
     m_commentingAs->setText(QStringLiteral("Commenting as ") + model().commenterName());
-    m_editor->setMinimumHeight(qRound(model().metrics().commentMinHeight()));
+    m_editor->setMinHeight(qRound(model().metrics().commentMinHeight()));
     m_result->setText(ws.prResult().value_or(QString()));
     m_result->setVisible(ws.prResult().has_value());
     m_error->setText(ws.postError().value_or(QString()));
@@ -247,7 +250,7 @@ void DiscussionCard::buildComments()
         return;
     }
     for (const TaskComment& comment : ws.comments())
-        m_comments->addWidget(new CommentRow(comment));
+        m_comments->addWidget(new CommentRow(comment, model().app().api()));
     reveal(m_comments);
 }
 

@@ -8,10 +8,10 @@
 
 class QBoxLayout;
 class QLabel;
-class QPlainTextEdit;
 
 namespace zelvane {
 
+class MarkdownEditor;
 class ZVButton;
 class ZVSpinner;
 
@@ -36,7 +36,7 @@ private:
 
     QWidget* m_composer = nullptr;
     QLabel* m_commentingAs = nullptr;
-    QPlainTextEdit* m_editor = nullptr;
+    MarkdownEditor* m_editor = nullptr;
     QBoxLayout* m_review = nullptr;
     QLabel* m_result = nullptr;
     QLabel* m_error = nullptr;

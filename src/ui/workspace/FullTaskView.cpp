@@ -6,6 +6,7 @@
 #include "ui/kit/LockedPanel.h"
 #include "ui/kit/OverlayHost.h"
 #include "ui/kit/Theme.h"
+#include "ui/pullrequests/MergeVerificationSheet.h"
 #include "ui/shell/ContentViewParts.h"
 #include "ui/workspace/ChangedFilesCard.h"
 #include "ui/workspace/DiscussionCard.h"
@@ -267,25 +268,22 @@ void FullTaskView::showMergeVerifySheet()
 {
     if (!m_model->showMergeVerify() || m_verifySheet)
         return;
-    OverlayHost* host = OverlayHost::of(this);
-    const auto& make = ContentViewParts::installed().mergeVerificationSheet;
-    if (!host || !make) {
-        // Without the verification there is no merge: the choice stays for the
-        // user to change.
-        m_model->setShowMergeVerify(false);
-        return;
-    }
     QPointer<FullTaskModel> model(m_model);
-    m_verifySheet = make(m_model->app(), m_model->liveTask(), [model] {
-        if (model)
-            model->sendComment(model->liveTask());
-    });
-    OverlayHost::Options options;
-    options.onClosed = [model] {
-        if (model)
-            model->setShowMergeVerify(false);
-    };
-    host->presentSheet(m_verifySheet, options);
+    m_verifySheet = MergeVerificationSheet::present(
+        this, m_model->liveTask(),
+        [model] {
+            if (model)
+                model->sendComment(model->liveTask());
+        },
+        m_model->app().api(),
+        [model] {
+            if (model)
+                model->setShowMergeVerify(false);
+        });
+    // Without the verification there is no merge: the choice stays for the
+    // user to change.
+    if (!m_verifySheet)
+        m_model->setShowMergeVerify(false);
 }
 
 void FullTaskView::askDelete()

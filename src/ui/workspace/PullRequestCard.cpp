@@ -6,6 +6,7 @@
 #include "ui/kit/ZVSpinner.h"
 #include "ui/kit/ZVSymbol.h"
 #include "ui/markdown/MarkdownView.h"
+#include "ui/pullrequests/PRChecksView.h"
 #include "ui/workspace/FullTaskParts.h"
 
 #include <QGridLayout>
@@ -216,8 +217,8 @@ void PullRequestCard::buildLoaded(const Task& task, const PullRequestDetails& pr
         content()->addLayout(list);
     }
 
-    // The checks list of the pull-request part of the program goes here once
-    // it is there.
+    if (pr.ci)
+        content()->addWidget(new PRChecksView(*pr.ci));
 
     if (pr.mergeable == false)
         content()->addWidget(symbolText(QStringLiteral("exclamationmark.triangle"),

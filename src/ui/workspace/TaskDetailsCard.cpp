@@ -1,16 +1,17 @@
 #include "ui/workspace/TaskDetailsCard.h"
 
+#include "core/session/AppState.h"
 #include "core/workspace/FullTaskModel.h"
 #include "ui/kit/Theme.h"
-#include "ui/kit/ZVTextField.h"
 #include "ui/markdown/MarkdownView.h"
+#include "ui/task/ChecklistEditorView.h"
+#include "ui/task/TaskAttachmentsView.h"
 #include "ui/workspace/FullTaskParts.h"
 #include "ui/workspace/TaskHeaderCard.h"
 
-#include <QCheckBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace zelvane {
@@ -24,36 +25,37 @@ TaskDetailsCard::TaskDetailsCard(FullTaskModel& model, QWidget* parent) : FullTa
     QBoxLayout* checklist = nullptr;
     QWidget* checklistBlock = insetBlock(QStringLiteral("Checklist"), pal, &checklist);
     checklistBlock->setObjectName(QStringLiteral("checklistBlock"));
-    auto* rows = new QWidget;
-    m_checklistRows = new QVBoxLayout(rows);
-    m_checklistRows->setContentsMargins(0, 0, 0, 0);
-    m_checklistRows->setSpacing(6);
-    checklist->addWidget(rows);
-    m_addItem = new ZVTextField(QStringLiteral("Add an item"));
-    m_addItem->setObjectName(QStringLiteral("addChecklistItem"));
-    connect(m_addItem, &QLineEdit::returnPressed, this, [this] {
-        const QString label = m_addItem->text();
-        if (label.trimmed().isEmpty())
-            return;
-        m_addItem->clear();
-        QList<ChecklistItem> items = this->model().checklistDraft();
-        ChecklistItem item;
-        item.content = label;
-        item.completed = false;
-        items.append(item);
-        changeChecklist(items);
-    });
-    checklist->addWidget(m_addItem);
-    m_checklist = checklist;
+    auto* progress = new QWidget;
+    m_progress = new QVBoxLayout(progress);
+    m_progress->setContentsMargins(0, 0, 0, 0);
+    m_progress->setSpacing(6);
+    checklist->addWidget(progress);
+    m_checklistEditor = new ChecklistEditorView;
+    m_checklistEditor->setObjectName(QStringLiteral("checklistEditor"));
+    checklist->addWidget(m_checklistEditor);
+    m_checklistError = text(QString(), caption(), Theme::destructive(pal));
+    m_checklistError->setObjectName(QStringLiteral("checklistError"));
+    checklist->addWidget(m_checklistError);
     outer()->addWidget(checklistBlock);
+
+    // A change being typed holds board refreshes off the checklist until it
+    // is committed; each committed change is saved.
+    connect(m_checklistEditor, &ChecklistEditorView::itemsChanged, this, [this] {
+        this->model().setChecklistEditing(true);
+        this->model().setChecklistDraft(m_checklistEditor->items());
+    });
+    connect(m_checklistEditor, &ChecklistEditorView::committed, this, [this] {
+        this->model().saveChecklist();
+        this->model().setChecklistEditing(false);
+    });
 
     QBoxLayout* attachments = nullptr;
     QWidget* attachmentsBlock = insetBlock(QStringLiteral("Attachments"), pal, &attachments);
-    auto* list = new QWidget;
-    m_attachments = new QVBoxLayout(list);
-    m_attachments->setContentsMargins(0, 0, 0, 0);
-    m_attachments->setSpacing(4);
-    attachments->addWidget(list);
+    if (BoardStore* store = model.store()) {
+        m_attachments = new TaskAttachmentsView(model.liveTask(), *store, model.canEdit(), nullptr, &model.app().api());
+        m_attachments->setObjectName(QStringLiteral("taskAttachments"));
+        attachments->addWidget(m_attachments);
+    }
     outer()->addWidget(attachmentsBlock);
 
     connect(&model, &FullTaskModel::liveTaskChanged, this, &FullTaskCard::scheduleRebuild);
@@ -61,12 +63,6 @@ TaskDetailsCard::TaskDetailsCard(FullTaskModel& model, QWidget* parent) : FullTa
     connect(&model.workspace(), &TaskWorkspaceStore::membersChanged, this, &FullTaskCard::scheduleRebuild);
     connect(&model, &FullTaskModel::checklistDraftChanged, this, &TaskDetailsCard::buildChecklist);
     connect(&model, &FullTaskModel::checklistErrorChanged, this, &TaskDetailsCard::buildChecklist);
-}
-
-void TaskDetailsCard::changeChecklist(QList<ChecklistItem> items)
-{
-    model().setChecklistDraft(std::move(items));
-    model().saveChecklist();
 }
 
 void TaskDetailsCard::build()
@@ -126,14 +122,13 @@ void TaskDetailsCard::build()
     buildAttachments();
 }
 
-// The checklist as the user edits it: progress, one row per item, the last
-// save's error. (A plain stand-in for the task-editing checklist editor.)
+// The checklist as the user edits it: progress, the editor, the last save's
+// error.
 void TaskDetailsCard::buildChecklist()
 {
     const QPalette& pal = palette();
-    clear(m_checklistRows);
+    clear(m_progress);
     const QList<ChecklistItem>& items = model().checklistDraft();
-    const bool editable = model().canEdit();
     if (!items.isEmpty()) {
         qint64 done = 0;
         for (const ChecklistItem& i : items)
@@ -141,47 +136,34 @@ void TaskDetailsCard::buildChecklist()
         QLabel* progress = text(QStringLiteral("%1 of %2 done").arg(done).arg(items.size()), caption(),
                                 Theme::muted(pal), false);
         progress->setObjectName(QStringLiteral("checklistProgress"));
-        m_checklistRows->addWidget(progress);
-        m_checklistRows->addWidget(progressBar(done, items.size(), pal));
+        m_progress->addWidget(progress);
+        m_progress->addWidget(progressBar(done, items.size(), pal));
     }
-    for (qsizetype index = 0; index < items.size(); ++index) {
-        // "&" in the user's text is a character, not a shortcut mark.
-        auto* box = new QCheckBox(QString(items[index].label()).replace(QLatin1Char('&'), QStringLiteral("&&")));
-        box->setObjectName(QStringLiteral("checklistItem"));
-        box->setChecked(items[index].completed.value_or(false));
-        box->setEnabled(editable);
-        connect(box, &QCheckBox::toggled, this, [this, index](bool on) {
-            QList<ChecklistItem> next = model().checklistDraft();
-            if (index >= next.size())
-                return;
-            next[index].completed = on;
-            // After this handler: the change rebuilds these rows.
-            QTimer::singleShot(0, this, [this, next] { changeChecklist(next); });
-        });
-        m_checklistRows->addWidget(box);
-    }
-    m_addItem->setEnabled(editable);
-    if (const std::optional<QString>& error = model().checklistError()) {
-        QLabel* line = text(*error, caption(), Theme::destructive(pal));
-        line->setObjectName(QStringLiteral("checklistError"));
-        m_checklistRows->addWidget(line);
-    }
-    reveal(m_checklistRows);
+    m_progress->parentWidget()->setVisible(!items.isEmpty());
+    reveal(m_progress);
+    m_checklistEditor->setItems(items);
+    m_checklistEditor->setEnabled(model().canEdit());
+    const std::optional<QString>& error = model().checklistError();
+    m_checklistError->setText(error.value_or(QString()));
+    m_checklistError->setVisible(error.has_value());
 }
 
-// The task's files by name. (A plain stand-in for the task-editing
-// attachments list.)
 void TaskDetailsCard::buildAttachments()
 {
-    const QPalette& pal = palette();
-    clear(m_attachments);
-    const QList<TaskAttachment> files = model().liveTask().attachments.value_or(QList<TaskAttachment>());
-    if (files.isEmpty())
-        m_attachments->addWidget(text(QStringLiteral("No attachments."), callout(), Theme::muted(pal)));
-    for (const TaskAttachment& file : files)
-        m_attachments->addWidget(symbolText(QStringLiteral("paperclip"), file.originalFilename,
-                                            callout(), Theme::ink(pal)));
-    reveal(m_attachments);
+    if (!m_attachments)
+        return;
+    m_attachments->setTask(model().liveTask());
+    m_attachments->setCanEdit(model().canEdit());
+}
+
+void TaskDetailsCard::changeEvent(QEvent* event)
+{
+    FullTaskCard::changeEvent(event);
+    if (event->type() != QEvent::PaletteChange || !m_checklistError)
+        return;
+    QPalette p = m_checklistError->palette();
+    p.setColor(QPalette::WindowText, Theme::destructive(palette()));
+    m_checklistError->setPalette(p);
 }
 
 } // namespace zelvane

@@ -1,14 +1,14 @@
 #pragma once
 
-#include "core/model/ChecklistItem.h"
 #include "ui/workspace/FullTaskCard.h"
 
-#include <QList>
-
 class QBoxLayout;
-class QLineEdit;
+class QLabel;
 
 namespace zelvane {
+
+class ChecklistEditorView;
+class TaskAttachmentsView;
 
 // The second card: the task's fields, dates and description, its checklist
 // (saved on every change) and its attachments.
@@ -20,16 +20,17 @@ public:
 
 protected:
     void build() override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void buildChecklist();
     void buildAttachments();
-    void changeChecklist(QList<ChecklistItem> items);
 
-    QBoxLayout* m_checklist = nullptr;
-    QBoxLayout* m_checklistRows = nullptr;
-    QLineEdit* m_addItem = nullptr;
-    QBoxLayout* m_attachments = nullptr;
+    QBoxLayout* m_progress = nullptr;
+    ChecklistEditorView* m_checklistEditor = nullptr;
+    QLabel* m_checklistError = nullptr;
+    // None when the view has no board store to upload through.
+    TaskAttachmentsView* m_attachments = nullptr;
 };
 
 } // namespace zelvane

@@ -1,5 +1,6 @@
 // The full task view on the offscreen platform against the in-memory service:
-// what the cards show, the composer, the two layouts, closing mid-request.
+// what the cards show, the composer, the checklist, the link and
+// merge-verification sheets, the two layouts, closing mid-request.
 // With ZELVANE_SCREENSHOT_DIR set it also writes pictures of the view, narrow
 // and wide, light and dark.
 
@@ -7,15 +8,23 @@
 #include "FaultScript.h"
 #include "core/board/BoardStore.h"
 #include "core/workspace/FullTaskModel.h"
+#include "ui/kit/OverlayHost.h"
 #include "ui/kit/ZVButton.h"
+#include "ui/markdown/MarkdownEditor.h"
+#include "ui/markdown/MarkdownViewImage.h"
+#include "ui/pullrequests/PullRequestParts.h"
+#include "ui/shell/ContentViewParts.h"
 #include "ui/workspace/FullTaskView.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QCheckBox>
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScrollArea>
+#include <QVBoxLayout>
 
 using namespace zelvane;
 
@@ -29,7 +38,9 @@ const QByteArray prDetails =
     "\"files\":[{\"filename\":\"src/auth/Passkeys.cpp\",\"status\":\"added\",\"additions\":110,"
     "\"blob_url\":\"https://github.com/acme/app/blob/x/src/auth/Passkeys.cpp\"},"
     "{\"filename\":\"src/auth/SignIn.cpp\",\"status\":\"modified\",\"additions\":10,\"deletions\":8}],"
-    "\"reviews\":{\"all\":[{\"state\":\"APPROVED\",\"user\":{\"login\":\"grace\"},\"submitted_at\":\"2026-12-10T10:00:00Z\"}]}}";
+    "\"reviews\":{\"all\":[{\"state\":\"APPROVED\",\"user\":{\"login\":\"grace\"},\"submitted_at\":\"2026-12-10T10:00:00Z\"}]},"
+    "\"ci\":{\"combined_status\":{\"state\":\"pending\"},\"check_runs\":[{\"name\":\"build & test\","
+    "\"status\":\"completed\",\"conclusion\":\"success\",\"html_url\":\"https://ci.example.org/runs/7\"}]}}";
 
 QPalette darkPalette()
 {
@@ -55,7 +66,10 @@ class TestFullTaskView : public QObject {
 
     std::unique_ptr<AppStateFixture> f;
     std::unique_ptr<BoardStore> store;
-    std::unique_ptr<FullTaskView> view;
+    // The view in a window with an overlay host, as the main window shows it.
+    std::unique_ptr<QWidget> window;
+    QPointer<FullTaskView> view;
+    ContentViewParts savedParts;
     QString boardId;
     QString taskId;
     int closes = 0;
@@ -72,12 +86,33 @@ class TestFullTaskView : public QObject {
             if (t.id == taskId)
                 request.task = t;
         request.boardName = QStringLiteral("Roadmap");
-        view = std::make_unique<FullTaskView>(*f->state, request, [this] { ++closes; });
-        view->resize(size);
-        view->show();
-        QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+        show(request, size);
         QTRY_VERIFY(!view->model().workspace().commentsLoading());
         QTest::qWait(20);
+    }
+    void show(const FullTaskRequest& request, QSize size = QSize(1300, 900))
+    {
+        window = std::make_unique<QWidget>();
+        window->resize(size);
+        auto* box = new QVBoxLayout(window.get());
+        box->setContentsMargins(0, 0, 0, 0);
+        view = new FullTaskView(*f->state, request, [this] { ++closes; });
+        box->addWidget(view);
+        new OverlayHost(window.get());
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    }
+    void closeView()
+    {
+        window.reset();
+    }
+    // The write area of the comment editor.
+    QPlainTextEdit* commentText() const { return child<MarkdownEditor>("commentEditor")->findChild<QPlainTextEdit*>(); }
+    QWidget* sheet(const char* name) const { return window->findChild<QWidget*>(QString::fromLatin1(name)); }
+    void writeComment(const QString& text)
+    {
+        commentText()->setFocus();
+        QTest::keyClicks(commentText(), text);
     }
     // The shown widget of that name (rebuilt content leaves hidden ones behind
     // until they are deleted).
@@ -100,6 +135,8 @@ private slots:
     void init()
     {
         useTemporarySettings();
+        savedParts = ContentViewParts::installed();
+        installPullRequestParts(ContentViewParts::installed());
         f = std::make_unique<AppStateFixture>();
         f->signIn();
         f->state->setGithubStatus(GitHubStatus{true});
@@ -120,6 +157,8 @@ private slots:
                        FakeChecklistItem{"c2", "Sign in with it", false, {}, {}}};
         t.prUrl = QStringLiteral("https://github.com/acme/app/pull/42");
         t.startDate = QStringLiteral("2026-12-01");
+        t.attachments = {FakeAttachment{"a1", "rollout-plan.pdf", "/uploads/rollout-plan.pdf", 2048, "application/pdf",
+                                        "2026-12-01T09:00:00Z", QByteArray(2048, 'x')}};
         taskId = fake().addTask(t);
         for (const auto& [author, content] : QList<std::pair<QString, QString>>{
                  {"Grace Hopper", "Looks good, one nit in `SignIn.cpp`."}, {"Ada Lovelace", "Fixed, thanks!"}}) {
@@ -136,7 +175,8 @@ private slots:
 
     void cleanup()
     {
-        view.reset();
+        closeView();
+        ContentViewParts::installed() = savedParts;
         store.reset();
         QTest::qWait(20);
         f.reset();
@@ -150,10 +190,15 @@ private slots:
         QTRY_COMPARE(child<QLabel>("prTitle")->text(), QStringLiteral("Add passkey sign-in"));
         QVERIFY(child<QWidget>("changedFilesCard")->isVisible());
         QTRY_COMPARE(visibleCount("commentRow"), 2);
-        QCOMPARE(visibleCount("checklistItem"), 2);
+        QCOMPARE(visibleCount("checklistRow"), 2);
         QCOMPARE(child<QLabel>("checklistProgress")->text(), QStringLiteral("1 of 2 done"));
         QVERIFY(child<QWidget>("copyCheckout"));
         QCOMPARE(visibleCount("reviewChoice_merge"), 1);
+        // The request's checks, and the task's files in the attachments list.
+        QTRY_COMPARE(child<QLabel>("checksHeader")->text(), QStringLiteral("Checks: pending"));
+        QCOMPARE(child<QLabel>("checkName")->text(), QStringLiteral("build & test"));
+        QCOMPARE(child<QAbstractButton>("attachmentName")->text(), QStringLiteral("rollout-plan.pdf"));
+        QVERIFY(child<QWidget>("removeAttachment"));
     }
 
     void composerAndSending()
@@ -161,10 +206,14 @@ private slots:
         open();
         auto* send = child<ZVButton>("sendComment");
         QVERIFY(!send->isEnabled());
-        auto* editor = child<QPlainTextEdit>("commentEditor");
-        editor->setPlainText(QStringLiteral("  \n "));
+        writeComment(QStringLiteral("  "));
+        QTest::keyClick(commentText(), Qt::Key_Return);
+        QTest::keyClicks(commentText(), QStringLiteral(" "));
+        QCOMPARE(view->model().draft(), QStringLiteral("  \n "));
         QVERIFY(!send->isEnabled());
-        editor->setPlainText(QStringLiteral("Approved from the app"));
+        commentText()->clear();
+        writeComment(QStringLiteral("Approved from the app"));
+        QCOMPARE(view->model().draft(), QStringLiteral("Approved from the app"));
         QVERIFY(send->isEnabled());
         QTRY_COMPARE(visibleCount("reviewChoice_approve"), 1);
         QTest::mouseClick(child<QWidget>("reviewChoice_approve"), Qt::LeftButton);
@@ -172,22 +221,163 @@ private slots:
         QTRY_VERIFY(child<QWidget>("commentOnly"));
         QTest::mouseClick(send, Qt::LeftButton);
         QTRY_COMPARE(visibleCount("commentRow"), 3);
-        QTRY_COMPARE(editor->toPlainText(), QString());
+        QTRY_COMPARE(commentText()->toPlainText(), QString());
         QCOMPARE(send->text(), QStringLiteral("Comment"));
         QVERIFY(fake().state.commentsOf(taskId).last().prApproved);
     }
 
-    void tickingTheChecklistSaves()
+    // A comment's picture loads from the service without the session and is
+    // drawn at most 300 pixels high, whole.
+    void commentImageLoadsAndFits()
+    {
+        QImage tall(200, 800, QImage::Format_RGB32);
+        tall.fill(Qt::darkCyan);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        tall.save(&buffer, "PNG");
+        f->server.route("GET", QStringLiteral("/files/sketch.png"), ScriptedReply::text(png, "image/png", 200));
+        FakeComment c;
+        c.taskId = taskId;
+        c.author = QStringLiteral("Grace Hopper");
+        c.content = QStringLiteral("The sketch");
+        c.imageUrl = QStringLiteral("/files/sketch.png");
+        fake().addComment(c);
+        open();
+        QTRY_VERIFY(child<MarkdownViewImage>("commentImage"));
+        auto* image = child<MarkdownViewImage>("commentImage");
+        child<QScrollArea>("cardScroll")->ensureWidgetVisible(image);
+        QTRY_COMPARE(image->phase(), MarkdownViewImage::Phase::loaded);
+        QTRY_COMPARE(image->height(), 300);
+        QCOMPARE(image->accessibleName(), QStringLiteral("Comment image"));
+        int fetched = 0;
+        for (const RecordedRequest& r : f->server.requests())
+            if (r.path == QStringLiteral("/files/sketch.png")) {
+                ++fetched;
+                QCOMPARE(r.headerCount("authorization"), 0);
+                QCOMPARE(r.headerCount("cookie"), 0);
+            }
+        QCOMPARE(fetched, 1);
+    }
+
+    // An upload in the editor holds Send back until its link is in the draft.
+    void uploadingHoldsTheSend()
+    {
+        auto held = holdEach(f->server, fake(), "POST", QStringLiteral("/api/uploads"));
+        open();
+        writeComment(QStringLiteral("Screenshot attached"));
+        auto* send = child<ZVButton>("sendComment");
+        QVERIFY(send->isEnabled());
+        child<MarkdownEditor>("commentEditor")
+            ->upload({PendingUpload::make(QStringLiteral("shot.png"), QStringLiteral("image/png"), QByteArray("png"))});
+        QTRY_COMPARE(held->gates.size(), 1);
+        QVERIFY(view->model().uploadingComment());
+        QVERIFY(!send->isEnabled());
+        held->gates[0]->open();
+        QTRY_VERIFY(!view->model().uploadingComment());
+        QVERIFY(send->isEnabled());
+        QVERIFY(view->model().draft().startsWith(QStringLiteral("Screenshot attached")));
+        QVERIFY(view->model().draft().contains(QStringLiteral("shot.png")));
+    }
+
+    void checklistEditsSave()
     {
         open();
-        QTRY_COMPARE(visibleCount("checklistItem"), 2);
+        QTRY_COMPARE(visibleCount("checklistRow"), 2);
         QList<QCheckBox*> boxes;
-        for (QCheckBox* box : view->findChildren<QCheckBox*>("checklistItem"))
+        for (QCheckBox* box : view->findChildren<QCheckBox*>("checklistDone"))
             if (box->isVisible())
                 boxes << box;
         boxes[1]->click();
         QTRY_VERIFY(fake().state.task(taskId)->checklist[1].completed);
         QTRY_COMPARE(child<QLabel>("checklistProgress")->text(), QStringLiteral("2 of 2 done"));
+
+        auto* field = child<QLineEdit>("newChecklistItem");
+        field->setFocus();
+        QTest::keyClicks(field, QStringLiteral("Ship it"));
+        QTest::keyClick(field, Qt::Key_Return);
+        QTRY_COMPARE(fake().state.task(taskId)->checklist.size(), 3);
+        QCOMPARE(fake().state.task(taskId)->checklist[2].content, QStringLiteral("Ship it"));
+        QTRY_COMPARE(child<QLabel>("checklistProgress")->text(), QStringLiteral("2 of 3 done"));
+    }
+
+    // Words being typed into a row survive a board refresh that brings
+    // another checklist; leaving the row saves them.
+    void aRefreshLeavesARowBeingEdited()
+    {
+        open();
+        QTRY_COMPARE(visibleCount("checklistRow"), 2);
+        auto* row = child<QLineEdit>("checklistText");
+        row->setFocus();
+        row->end(false);
+        QTest::keyClicks(row, QStringLiteral(" twice"));
+        fake().state.task(taskId)->checklist[1].completed = true;
+        awaitTask(store->refresh());
+        QTest::qWait(20);
+        QCOMPARE(child<QLineEdit>("checklistText")->text(), QStringLiteral("Register a key twice"));
+        QTest::keyClick(child<QLineEdit>("checklistText"), Qt::Key_Return);
+        QTRY_COMPARE(fake().state.task(taskId)->checklist[0].content, QStringLiteral("Register a key twice"));
+    }
+
+    // "Link a PR…" opens the real link sheet; linking brings the request in.
+    void linkingAgainThroughTheSheet()
+    {
+        open();
+        QTRY_VERIFY(child<QWidget>("unlinkPullRequest"));
+        QTest::mouseClick(child<QWidget>("unlinkPullRequest"), Qt::LeftButton);
+        QTRY_VERIFY(child<QWidget>("linkPullRequest") && child<QWidget>("linkPullRequest")->isVisible());
+        QTest::mouseClick(child<QWidget>("linkPullRequest"), Qt::LeftButton);
+        QTRY_VERIFY(sheet("linkPullRequestSheet"));
+        QVERIFY(view->model().showLink());
+        auto* entry = sheet("linkPullRequestSheet")->findChild<QLineEdit*>(QStringLiteral("entry"));
+        QTest::keyClicks(entry, QStringLiteral("https://github.com/acme/app/pull/42"));
+        sheet("linkPullRequestSheet")->findChild<QAbstractButton*>(QStringLiteral("link"))->click();
+        QTRY_COMPARE(fake().state.task(taskId)->prUrl.value_or(QString()),
+                     QStringLiteral("https://github.com/acme/app/pull/42"));
+        QTRY_VERIFY(!sheet("linkPullRequestSheet"));
+        QVERIFY(!view->model().showLink());
+        QTRY_COMPARE(child<QLabel>("prTitle")->text(), QStringLiteral("Add passkey sign-in"));
+        QTRY_COMPARE(visibleCount("reviewChoice_approve"), 1);
+    }
+
+    // On a board that asks for it, a merge waits for the e-mailed code:
+    // Cancel sends nothing and keeps the draft; the right code sends it.
+    void mergeAsksForTheCode()
+    {
+        fake().state.board(boardId)->requireMergeVerification = true;
+        fake().fixedMergeCode = QStringLiteral("ZELV-2026");
+        open();
+        writeComment(QStringLiteral("Merging now"));
+        // The tiles are built again once the request's details are in.
+        QTRY_COMPARE(child<QLabel>("prTitle")->text(), QStringLiteral("Add passkey sign-in"));
+        QTest::qWait(20);
+        QTest::mouseClick(child<QWidget>("reviewChoice_merge"), Qt::LeftButton);
+        auto* send = child<ZVButton>("sendComment");
+        QTRY_COMPARE(send->text(), QStringLiteral("Merge Pull Request"));
+
+        QTest::mouseClick(send, Qt::LeftButton);
+        QTRY_VERIFY(sheet("mergeVerificationSheet"));
+        QTRY_COMPARE(fake().state.git.mergeCodesSent, 1);
+        sheet("mergeVerificationSheet")->findChild<QAbstractButton*>(QStringLiteral("cancel"))->click();
+        QTRY_VERIFY(!sheet("mergeVerificationSheet"));
+        QTRY_COMPARE(fake().state.git.mergeVerificationsCancelled, 1);
+        QVERIFY(!view->model().showMergeVerify());
+        QCOMPARE(view->model().draft(), QStringLiteral("Merging now"));
+        QCOMPARE(fake().state.commentsOf(taskId).size(), 2);
+
+        QTest::mouseClick(send, Qt::LeftButton);
+        QTRY_VERIFY(sheet("mergeVerificationSheet"));
+        QTRY_COMPARE(fake().state.git.mergeCodesSent, 2);
+        QWidget* verify = sheet("mergeVerificationSheet");
+        QTest::keyClicks(verify->findChild<QLineEdit*>(QStringLiteral("code")), QStringLiteral("ZELV-2026"));
+        auto* verifyButton = verify->findChild<QAbstractButton*>(QStringLiteral("verify"));
+        QTRY_VERIFY(verifyButton->isEnabled());
+        verifyButton->click();
+        QTRY_COMPARE(fake().state.commentsOf(taskId).size(), 3);
+        QVERIFY(fake().state.commentsOf(taskId).last().prMerged);
+        QCOMPARE(fake().state.commentsOf(taskId).last().content, QStringLiteral("Merging now"));
+        QTRY_VERIFY(!sheet("mergeVerificationSheet"));
+        QTRY_COMPARE(view->model().draft(), QString());
     }
 
     void unlinkOffersLinking()
@@ -204,7 +394,7 @@ private slots:
     {
         open();
         QTRY_VERIFY(view->hasFocus());
-        QTest::keyClick(view.get(), Qt::Key_Escape);
+        QTest::keyClick(view, Qt::Key_Escape);
         QCOMPARE(closes, 1);
     }
 
@@ -213,7 +403,7 @@ private slots:
         open(QSize(650, 800));
         QVERIFY(!child<QWidget>("summaryScroll")->isVisible());
         QVERIFY(child<QWidget>("summarySidebar")->isVisible());
-        view->resize(1000, 800);
+        window->resize(1000, 800);
         QTRY_VERIFY(child<QWidget>("summaryScroll")->isVisible());
         QCOMPARE(child<QWidget>("summaryScroll")->width(), 308);
         QVERIFY(child<QWidget>("summarySidebar")->isVisible());
@@ -226,10 +416,9 @@ private slots:
         awaitTask(f->state->loadBoards());
         awaitTask(store->refresh());
         FullTaskRequest request{store.get(), store->tasks().first(), QStringLiteral("Roadmap"), {}};
-        view = std::make_unique<FullTaskView>(*f->state, request, [] {});
-        view->show();
+        show(request);
         QTRY_COMPARE(held->gates.size(), 1);
-        view.reset();
+        closeView();
         held->gates[0]->open();
         QTest::qWait(100);
     }
@@ -247,12 +436,12 @@ private slots:
                 QTest::qWait(300);
                 const QString name = QStringLiteral("%1/fulltask-%2-%3.png")
                                          .arg(dir, size.width() > 700 ? "wide" : "narrow", dark ? "dark" : "light");
-                QVERIFY(view->grab().save(name));
+                QVERIFY(window->grab().save(name));
                 // The whole card column and summary, beyond what one screen shows.
                 QWidget* cards = child<QWidget>("cardColumn");
                 QVERIFY(cards->grab().save(QString(name).replace(".png", "-cards.png")));
                 QVERIFY(child<QWidget>("summarySidebar")->grab().save(QString(name).replace(".png", "-summary.png")));
-                view.reset();
+                closeView();
             }
         }
     }
