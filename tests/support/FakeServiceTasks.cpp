@@ -73,6 +73,40 @@ QString fileUrl(const QString& id, const QString& filename)
            QString::fromLatin1(QUrl::toPercentEncoding(filename));
 }
 
+// What the provider does with the review action a comment carries: the
+// linked request is merged or closed, or gains the user's review.
+void carryOut(FakeServiceState& state, const FakeTask& task, const FakeComment& comment, const QString& login,
+              const QString& when)
+{
+    if (!task.prUrl || task.prUrl->isEmpty())
+        return;
+    const bool gitLab = task.prUrl->contains(QLatin1String("/-/merge_requests/"));
+    FakeGitPull* pull = nullptr;
+    for (FakeGitRepo& repo : state.git.repos)
+        for (FakeGitPull& p : repo.pulls)
+            if (repo.gitLab == gitLab && p.url.compare(*task.prUrl, Qt::CaseInsensitive) == 0)
+                pull = &p;
+    if (comment.prMerged) {
+        if (pull)
+            pull->state = QStringLiteral("merged");
+        // The board's merged-request check then moves the task.
+        if (FakeBoard* board = state.board(task.boardId)) {
+            bool known = false;
+            for (FakePullRequest& pr : board->pullRequests)
+                if (pr.url == *task.prUrl)
+                    known = pr.merged = true;
+            if (!known)
+                board->pullRequests.append(FakePullRequest{int(pull ? pull->number : 0), task.title, *task.prUrl, true});
+        }
+    } else if (comment.prClosed) {
+        if (pull)
+            pull->state = QStringLiteral("closed");
+    } else if (pull && (comment.prApproved || comment.prChangesRequested)) {
+        pull->reviews.append(FakeGitReview{
+            comment.prApproved ? QStringLiteral("APPROVED") : QStringLiteral("CHANGES_REQUESTED"), login, when});
+    }
+}
+
 } // namespace
 
 ScriptedReply FakeService::getTask(Call& call)
@@ -257,6 +291,9 @@ ScriptedReply FakeService::postComment(Call& call)
     comment.prClosed = FakeBody::boolean(body, QStringLiteral("closePR")).value_or(false);
     comment.prMerged = FakeBody::boolean(body, QStringLiteral("mergePR")).value_or(false);
     const QString id = addComment(comment);
+    if (task.prUrl && !task.prUrl->isEmpty())
+        carryOut(state, task, comment, call.user->githubUsername.isEmpty() ? call.user->name : call.user->githubUsername,
+                 now());
 
     QJsonObject reply{{"comment", state.commentsOf(task.id).last().toJson()}};
     const bool linked = task.prUrl && !task.prUrl->isEmpty();
