@@ -110,12 +110,15 @@ private slots:
         QElapsedTimer clock;
         clock.start();
         qint64 loaded = -1;
-        connect(ws.get(), &TaskWorkspaceStore::commentsLoadingChanged, this, [&] {
+        QList<qint64> arrivals;
+        // The watchers end with this test: later requests (the loop keeps
+        // running until cleanup) must not reach its locals.
+        QObject watchers;
+        connect(ws.get(), &TaskWorkspaceStore::commentsLoadingChanged, &watchers, [&] {
             if (!ws->commentsLoading())
                 loaded = clock.elapsed();
         });
-        QList<qint64> arrivals;
-        connect(&f->server, &TestServer::requestReceived, this, [&] { arrivals.append(clock.elapsed()); });
+        connect(&f->server, &TestServer::requestReceived, &watchers, [&] { arrivals.append(clock.elapsed()); });
         ws->start(task());
         QVERIFY(ws->commentsLoading());
         QVERIFY(f->server.waitForRequests(5));
