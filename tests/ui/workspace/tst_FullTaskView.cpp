@@ -123,6 +123,13 @@ class TestFullTaskView : public QObject {
                 return w;
         return view->findChild<T*>(name);
     }
+    // A label's text, empty while the label is not built yet (so a QTRY
+    // waits for it instead of reading through a null pointer).
+    QString textOf(const QString& name) const
+    {
+        const QLabel* label = child<QLabel>(name);
+        return label ? label->text() : QString();
+    }
     int visibleCount(const QString& name) const
     {
         int n = 0;
@@ -187,7 +194,7 @@ private slots:
     {
         open();
         QCOMPARE(child<QLabel>("taskTitle")->text(), QStringLiteral("Passkey sign-in"));
-        QTRY_COMPARE(child<QLabel>("prTitle")->text(), QStringLiteral("Add passkey sign-in"));
+        QTRY_COMPARE(textOf("prTitle"), QStringLiteral("Add passkey sign-in"));
         QVERIFY(child<QWidget>("changedFilesCard")->isVisible());
         QTRY_COMPARE(visibleCount("commentRow"), 2);
         QCOMPARE(visibleCount("checklistRow"), 2);
@@ -195,7 +202,7 @@ private slots:
         QVERIFY(child<QWidget>("copyCheckout"));
         QCOMPARE(visibleCount("reviewChoice_merge"), 1);
         // The request's checks, and the task's files in the attachments list.
-        QTRY_COMPARE(child<QLabel>("checksHeader")->text(), QStringLiteral("Checks: pending"));
+        QTRY_COMPARE(textOf("checksHeader"), QStringLiteral("Checks: pending"));
         QCOMPARE(child<QLabel>("checkName")->text(), QStringLiteral("build & test"));
         QCOMPARE(child<QAbstractButton>("attachmentName")->text(), QStringLiteral("rollout-plan.pdf"));
         QVERIFY(child<QWidget>("removeAttachment"));
@@ -290,7 +297,7 @@ private slots:
                 boxes << box;
         boxes[1]->click();
         QTRY_VERIFY(fake().state.task(taskId)->checklist[1].completed);
-        QTRY_COMPARE(child<QLabel>("checklistProgress")->text(), QStringLiteral("2 of 2 done"));
+        QTRY_COMPARE(textOf("checklistProgress"), QStringLiteral("2 of 2 done"));
 
         auto* field = child<QLineEdit>("newChecklistItem");
         field->setFocus();
@@ -298,7 +305,7 @@ private slots:
         QTest::keyClick(field, Qt::Key_Return);
         QTRY_COMPARE(fake().state.task(taskId)->checklist.size(), 3);
         QCOMPARE(fake().state.task(taskId)->checklist[2].content, QStringLiteral("Ship it"));
-        QTRY_COMPARE(child<QLabel>("checklistProgress")->text(), QStringLiteral("2 of 3 done"));
+        QTRY_COMPARE(textOf("checklistProgress"), QStringLiteral("2 of 3 done"));
     }
 
     // Words being typed into a row survive a board refresh that brings
@@ -336,7 +343,7 @@ private slots:
                      QStringLiteral("https://github.com/acme/app/pull/42"));
         QTRY_VERIFY(!sheet("linkPullRequestSheet"));
         QVERIFY(!view->model().showLink());
-        QTRY_COMPARE(child<QLabel>("prTitle")->text(), QStringLiteral("Add passkey sign-in"));
+        QTRY_COMPARE(textOf("prTitle"), QStringLiteral("Add passkey sign-in"));
         QTRY_COMPARE(visibleCount("reviewChoice_approve"), 1);
     }
 
@@ -349,7 +356,7 @@ private slots:
         open();
         writeComment(QStringLiteral("Merging now"));
         // The tiles are built again once the request's details are in.
-        QTRY_COMPARE(child<QLabel>("prTitle")->text(), QStringLiteral("Add passkey sign-in"));
+        QTRY_COMPARE(textOf("prTitle"), QStringLiteral("Add passkey sign-in"));
         QTest::qWait(20);
         QTest::mouseClick(child<QWidget>("reviewChoice_merge"), Qt::LeftButton);
         auto* send = child<ZVButton>("sendComment");
