@@ -23,6 +23,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -122,6 +123,8 @@ FullTaskView::FullTaskView(AppState& app, const FullTaskRequest& request, std::f
     m_main->setWidget(m_cards);
     m_side->setWidget(m_sidebarHolder);
     applyMetrics();
+    // Cards grow wider as their content arrives.
+    m_cards->installEventFilter(this);
 
     connect(m_model, &FullTaskModel::canvasSizeChanged, this, &FullTaskView::applyMetrics);
     connect(m_model, &FullTaskModel::errorTextChanged, this, [this] {
@@ -178,15 +181,26 @@ void FullTaskView::resizeEvent(QResizeEvent* event)
     arrange();
 }
 
+bool FullTaskView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_cards && event->type() == QEvent::LayoutRequest)
+        QTimer::singleShot(0, this, &FullTaskView::arrange);
+    return QWidget::eventFilter(watched, event);
+}
+
 void FullTaskView::paintEvent(QPaintEvent*)
 {
     QPainter(this).fillRect(rect(), Theme::background(palette()));
 }
 
-// Side by side from 700 pixels on, else one column with the summary last.
+// Side by side from 700 pixels on, else one column with the summary last;
+// also one column while the cards would not fit beside the summary.
 void FullTaskView::arrange()
 {
-    const bool stacked = width() < FullTaskMetrics::splitMinWidth;
+    const int besideSummary =
+        width() - m_side->minimumWidth() - 1 - m_main->verticalScrollBar()->sizeHint().width();
+    const bool stacked = width() < FullTaskMetrics::splitMinWidth ||
+                         besideSummary < m_cards->minimumSizeHint().width();
     if (stacked == m_stacked)
         return;
     m_stacked = stacked;
