@@ -2,14 +2,12 @@
 
 #include "core/api/APIClient.h"
 #include "core/markdown/MarkdownInline.h"
-#include "core/platform/Browser.h"
 #include "ui/kit/Icons.h"
 #include "ui/kit/Theme.h"
 #include "ui/markdown/MarkdownVideo.h"
 #include "ui/markdown/MarkdownViewImage.h"
 #include "ui/markdown/MarkdownWrappingText.h"
 
-#include <QCursor>
 #include <QFontDatabase>
 #include <QFrame>
 #include <QGridLayout>
@@ -21,7 +19,6 @@
 #include <QTextDocument>
 #include <QTextTable>
 #include <QToolButton>
-#include <QToolTip>
 #include <QVBoxLayout>
 
 namespace zelvane {
@@ -120,11 +117,7 @@ MarkdownBlocksView::MarkdownBlocksView(QList<MarkdownBlock> blocks, const APICli
     // build, lay out and close.
     QList<MarkdownBlock> run;
     const auto endRun = [&] {
-        // A lone heading or paragraph is a label, lighter still.
-        if (run.size() == 1 && (run.first().type() == MarkdownBlock::Type::heading ||
-                                run.first().type() == MarkdownBlock::Type::paragraph))
-            layout->addWidget(row(run.first()));
-        else if (!run.isEmpty())
+        if (!run.isEmpty())
             layout->addWidget(textRun(run));
         run.clear();
     };
@@ -275,65 +268,13 @@ qreal MarkdownBlocksView::headingSize(qint64 level)
     return sizes[qBound(qint64(1), level, qint64(6)) - 1];
 }
 
-QWidget* MarkdownBlocksView::inlineText(const QString& text, const APIClient& api, QWidget* parent)
-{
-    if (!MarkdownWrappingText::needsBreaksInWords(text))
-        return inlineLabel(text, api, parent);
-    const MarkdownInline::MediaResolver resolve = [&api](const QString& reference) {
-        return api.mediaURL(reference);
-    };
-    return new MarkdownWrappingText(richText(MarkdownInline::toHtml(text, resolve, monospaceFont().family())),
-                                    parent);
-}
-
-QLabel* MarkdownBlocksView::inlineLabel(const QString& text, const APIClient& api, QWidget* parent)
-{
-    const MarkdownInline::MediaResolver resolve = [&api](const QString& reference) {
-        return api.mediaURL(reference);
-    };
-    // Text without any markup is shown as plain text: a rich-text label
-    // builds and lays out a whole text document, which a long description's
-    // thousands of plain list items and table cells do not need.
-    const QString html = MarkdownInline::toHtml(text, resolve, monospaceFont().family());
-    if (html == text.toHtmlEscaped())
-        return plainLabel(text, parent);
-    auto* label = new QLabel(parent);
-    label->setTextFormat(Qt::RichText);
-    // The markup came from MarkdownInline, which escapes every character the
-    // user wrote; white space is kept as typed.
-    label->setText(richText(html));
-    label->setWordWrap(true);
-    label->setTextInteractionFlags(Qt::TextBrowserInteraction);
-    label->setOpenExternalLinks(false);
-    QObject::connect(label, &QLabel::linkActivated, label, [](const QString& link) {
-        const QUrl url(link);
-        if (MarkdownInline::isOpenable(url))
-            Browser::open(url);
-    });
-    // Where a link leads shows before it is clicked.
-    QObject::connect(label, &QLabel::linkHovered, label, [label](const QString& link) {
-        label->setToolTip(link.isEmpty() ? QString() : QUrl(link).toDisplayString());
-        if (link.isEmpty())
-            QToolTip::hideText();
-        else
-            QToolTip::showText(QCursor::pos(), label->toolTip(), label);
-    });
-    return label;
-}
-
 QWidget* MarkdownBlocksView::row(const MarkdownBlock& block)
 {
     switch (block.type()) {
-    case MarkdownBlock::Type::heading: {
-        QWidget* label = inlineText(block.text(), m_api, this);
-        label->setFont(Theme::heading(headingSize(block.level())));
-        label->setAccessibleDescription(tr("Heading"));
-        return label;
-    }
     case MarkdownBlock::Type::paragraph:
         if (const std::optional<QUrl> video = MarkdownInline::videoURL(block.text(), resolver()))
             return new MarkdownVideo(*video, m_api.baseURL(), this);
-        return inlineText(block.text(), m_api, this);
+        return textRun({block});
     case MarkdownBlock::Type::quote:
         return quote(block);
     case MarkdownBlock::Type::callout:

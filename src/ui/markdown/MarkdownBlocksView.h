@@ -13,8 +13,6 @@
 #include <QList>
 #include <QWidget>
 
-class QLabel;
-
 namespace zelvane {
 
 class APIClient;
@@ -31,12 +29,6 @@ public:
     // The accent of a callout kind: tip, important, warning, caution; any
     // other kind takes the accent colour.
     static QColor calloutColor(const QString& kind);
-
-    // A selectable text with inline markup, whose links open in the browser:
-    // a label, or a text that breaks inside words when it holds a run too
-    // long for a narrow panel.
-    static QWidget* inlineText(const QString& text, const APIClient& api, QWidget* parent = nullptr);
-    static QLabel* inlineLabel(const QString& text, const APIClient& api, QWidget* parent = nullptr);
 
     // Heading sizes in pixels for levels 1 to 6; deeper levels take the last.
     static qreal headingSize(qint64 level);

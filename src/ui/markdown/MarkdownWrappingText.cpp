@@ -56,7 +56,6 @@ MarkdownWrappingText::MarkdownWrappingText(const QString& html, QWidget* parent)
         if (!url.isEmpty())
             QToolTip::showText(QCursor::pos(), toolTip(), this);
     });
-    connect(document(), &QTextDocument::contentsChanged, this, [this] { m_heights.clear(); });
     // No width yet, so no layout: the text is laid out once the view's
     // layout asks how high it is at the width it will get.
     document()->setPageSize(QSizeF(0, 0));
@@ -82,16 +81,14 @@ QPixmap MarkdownWrappingText::taskMark(bool done) const
 
 int MarkdownWrappingText::heightForWidth(int width) const
 {
-    if (const auto known = m_heights.constFind(width); known != m_heights.cend())
-        return *known;
     // The document stays laid out at the width asked for: the layout gives
     // the text that width next, and laying a long text out again at the old
-    // width only to be asked for the new one is the expensive part.
+    // width only to be asked for the new one is the expensive part. Asked
+    // again at the same width, the document answers without a new layout.
     QTextDocument* doc = document();
-    doc->setTextWidth(width);
-    const int height = qCeil(doc->size().height());
-    m_heights.insert(width, height);
-    return height;
+    if (doc->textWidth() != width)
+        doc->setTextWidth(width);
+    return qCeil(doc->size().height());
 }
 
 QSize MarkdownWrappingText::sizeHint() const
@@ -133,7 +130,6 @@ void MarkdownWrappingText::changeEvent(QEvent* event)
     QTextBrowser::changeEvent(event);
     if (event->type() == QEvent::FontChange || event->type() == QEvent::PaletteChange) {
         // Task marks are drawn at the text's height, in the palette's colours.
-        m_heights.clear();
         for (const bool done : {true, false})
             document()->addResource(QTextDocument::ImageResource, QUrl(taskMarkURL(done)), taskMark(done));
         document()->markContentsDirty(0, document()->characterCount());

@@ -8,7 +8,6 @@
 // the width it is given. Short texts without such runs use a plain label,
 // which is lighter.
 
-#include <QHash>
 #include <QTextBrowser>
 
 namespace zelvane {
@@ -46,10 +45,6 @@ protected:
 
 private:
     QPixmap taskMark(bool done) const;
-
-    // Heights already measured, by width: a layout asks for the same width
-    // many times, and each measure lays out the whole document.
-    mutable QHash<int, int> m_heights;
 };
 
 } // namespace zelvane

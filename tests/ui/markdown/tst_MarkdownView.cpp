@@ -42,6 +42,17 @@ QList<QWidget*> rows(const MarkdownView& view)
     return widgets;
 }
 
+MarkdownWrappingText* textRow(const MarkdownView& view, int index = 0)
+{
+    return qobject_cast<MarkdownWrappingText*>(rows(view).value(index));
+}
+
+// The format of the last character of `word`'s first appearance.
+QTextCharFormat formatOf(const MarkdownWrappingText& text, const QString& word)
+{
+    return text.document()->find(word).charFormat();
+}
+
 QByteArray pngBytes(QSize size)
 {
     QImage image(size, QImage::Format_RGB32);
@@ -96,11 +107,12 @@ private slots:
         QFETCH(QString, source);
         QFETCH(int, pixels);
         MarkdownView view(source, nullptr, m_api.get());
-        auto* label = qobject_cast<QLabel*>(rows(view).value(0));
-        QVERIFY(label);
-        QCOMPARE(label->font().pixelSize(), pixels);
-        QCOMPARE(label->font().weight(), QFont::DemiBold);
-        QVERIFY(label->text().contains(QLatin1String("Title")));
+        MarkdownWrappingText* text = textRow(view);
+        QVERIFY(text);
+        QCOMPARE(text->toPlainText(), QStringLiteral("Title"));
+        const QTextCharFormat format = formatOf(*text, QStringLiteral("Title"));
+        QCOMPARE(format.font().pixelSize(), pixels);
+        QCOMPARE(format.fontWeight(), int(QFont::DemiBold));
     }
 
     void paragraphsAndMedia_data()
@@ -147,14 +159,16 @@ private slots:
                 QStringLiteral("player"))); // nothing loads before the user plays it
             return;
         }
-        auto* label = qobject_cast<QLabel*>(row);
-        QVERIFY(label);
         if (kind == QLatin1String("muted")) {
+            auto* label = qobject_cast<QLabel*>(row);
+            QVERIFY(label);
             QCOMPARE(label->text(), shown);
             QCOMPARE(label->textFormat(), Qt::PlainText);
             QCOMPARE(label->palette().color(QPalette::WindowText), Theme::muted());
         } else {
-            QVERIFY2(label->text().contains(shown), qPrintable(label->text()));
+            MarkdownWrappingText* text = textRow(view);
+            QVERIFY(text);
+            QCOMPARE(text->toPlainText(), shown);
         }
     }
 
@@ -162,12 +176,13 @@ private slots:
     {
         MarkdownView view(QStringLiteral("<img src=\"/x\" onerror=\"y\"> **bold** @reviewer"), nullptr,
                           m_api.get());
-        auto* label = qobject_cast<QLabel*>(rows(view).value(0));
-        QVERIFY(label);
-        QVERIFY(!label->text().contains(QLatin1String("<img")));
-        QVERIFY(label->text().contains(QLatin1String("&lt;img")));
-        QVERIFY(label->text().contains(QLatin1String("<b>bold</b>")));
-        QVERIFY(label->text().contains(QLatin1String("<b>@reviewer</b>")));
+        MarkdownWrappingText* text = textRow(view);
+        QVERIFY(text);
+        QCOMPARE(text->toPlainText(), QStringLiteral("<img src=\"/x\" onerror=\"y\"> bold @reviewer"));
+        QVERIFY(text->document()->allFormats().size() > 0);
+        QCOMPARE(formatOf(*text, QStringLiteral("onerror")).fontWeight(), int(QFont::Normal));
+        QCOMPARE(formatOf(*text, QStringLiteral("bold")).fontWeight(), int(QFont::Bold));
+        QCOMPARE(formatOf(*text, QStringLiteral("@reviewer")).fontWeight(), int(QFont::Bold));
     }
 
     // Long addresses and words break inside themselves rather than widen
@@ -187,29 +202,6 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&view));
         view.resize(300, view.heightForWidth(300));
         QCOMPARE(view.width(), 300);
-        // Short texts stay plain labels.
-        MarkdownView plain(QStringLiteral("short words only"), nullptr, m_api.get());
-        QVERIFY(qobject_cast<QLabel*>(rows(plain).value(0)));
-    }
-
-    void textWithoutMarkupIsPlain_data()
-    {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<bool>("rich");
-        QTest::newRow("words") << "first step" << false;
-        QTest::newRow("typed tags stay text") << "<b>not bold</b> & more" << false;
-        QTest::newRow("bold") << "**bold** words" << true;
-        QTest::newRow("link") << "see [it](https://example.com)" << true;
-        QTest::newRow("code") << "run `make`" << true;
-    }
-    void textWithoutMarkupIsPlain()
-    {
-        QFETCH(QString, text);
-        QFETCH(bool, rich);
-        std::unique_ptr<QLabel> label(MarkdownBlocksView::inlineLabel(text, *m_api));
-        QCOMPARE(label->textFormat(), rich ? Qt::RichText : Qt::PlainText);
-        if (!rich)
-            QCOMPARE(label->text(), text);
     }
 
     void linksOpenOnlyWebAddresses_data()
@@ -228,13 +220,15 @@ private slots:
         QFETCH(bool, opens);
         QList<QUrl> opened;
         const Browser::Opener previous = Browser::setOpener([&](const QUrl& url) { opened.append(url); });
-        QLabel* label =
-            MarkdownBlocksView::inlineLabel(QStringLiteral("see [it](https://example.com/x)"), *m_api);
-        // A label's own links are vetted when drawn; a forged activation must
-        // still not open anything else.
-        emit label->linkActivated(link);
+        {
+            MarkdownView view(QStringLiteral("see [it](https://example.com/x)"), nullptr, m_api.get());
+            MarkdownWrappingText* text = textRow(view);
+            QVERIFY(text);
+            // The text's own links are vetted when written; a forged click
+            // must still not open anything else.
+            emit text->anchorClicked(QUrl(link));
+        }
         Browser::setOpener(previous);
-        delete label;
         QCOMPARE(opened.size(), opens ? 1 : 0);
         if (opens)
             QCOMPARE(opened.first(), QUrl(link));
@@ -380,7 +374,7 @@ private slots:
         QTest::mouseClick(toggle, Qt::LeftButton);
         auto* nested = toggle->parentWidget()->findChild<MarkdownBlocksView*>();
         QVERIFY(nested && nested->isVisible());
-        QVERIFY(nested->findChild<QLabel*>()->text().contains(QLatin1String("hidden text")));
+        QCOMPARE(nested->findChild<MarkdownWrappingText*>()->toPlainText(), QStringLiteral("hidden text"));
         QTest::mouseClick(toggle, Qt::LeftButton);
         QVERIFY(!nested->isVisible());
         QTest::mouseClick(toggle, Qt::LeftButton);
