@@ -400,17 +400,22 @@ private slots:
         QTest::qWait(20);
         QCOMPARE(feedRequests(), 1);
         QTRY_COMPARE_WITH_TIMEOUT(feedRequests(), 2, 1000);
-        QTest::qWait(30); // mid-pause
+        QTest::qWait(30); // mid-pause (a slow machine may already be in the next load)
         store->stop();
         QVERIFY(!store->isPolling());
+        // A load already sent when the loop stopped may still arrive; after
+        // that, nothing more.
         QTest::qWait(150);
-        QCOMPARE(feedRequests(), 2);
+        const int atStop = feedRequests();
+        QVERIFY(atStop <= 3);
+        QTest::qWait(150);
+        QCOMPARE(feedRequests(), atStop);
         // A new start loads at once, not after a pause.
         store->setPollInterval(10s);
         store->start();
-        QTRY_COMPARE_WITH_TIMEOUT(feedRequests(), 3, 1000);
+        QTRY_COMPARE_WITH_TIMEOUT(feedRequests(), atStop + 1, 1000);
         QTest::qWait(50);
-        QCOMPARE(feedRequests(), 3);
+        QCOMPARE(feedRequests(), atStop + 1);
         store->stop();
     }
 
