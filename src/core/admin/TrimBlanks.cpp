@@ -11,15 +11,20 @@ bool isBlank(QChar c)
 
 } // namespace
 
-QString trimBlanks(const QString& text)
+QString trimEnds(const QString& text, bool (*drop)(QChar))
 {
     qsizetype start = 0;
     qsizetype end = text.size();
-    while (start < end && isBlank(text[start]))
+    while (start < end && drop(text[start]))
         ++start;
-    while (end > start && isBlank(text[end - 1]))
+    while (end > start && drop(text[end - 1]))
         --end;
     return text.mid(start, end - start);
+}
+
+QString trimBlanks(const QString& text)
+{
+    return trimEnds(text, isBlank);
 }
 
 } // namespace zelvane

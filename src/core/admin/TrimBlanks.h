@@ -4,6 +4,9 @@
 
 namespace zelvane {
 
+// The text without the characters at either end for which `drop` holds.
+QString trimEnds(const QString& text, bool (*drop)(QChar));
+
 // The text without the spaces and tabs at either end (every Unicode space
 // separator counts as a space); line breaks stay. The column editor and the
 // label manager trim names this way.

@@ -1,5 +1,6 @@
 #include "ui/pullrequests/LinkPullRequestSheet.h"
 
+#include "core/admin/TrimBlanks.h"
 #include "core/api/APIError.h"
 #include "core/board/BoardStore.h"
 #include "core/pullrequests/PullRequestService.h"
@@ -26,26 +27,14 @@ bool isBlank(QChar c)
 }
 
 // Spaces and tabs off both ends; line breaks stay.
-QString trimBlanks(const QString& text)
+QString trimSpacesAndTabs(const QString& text)
 {
-    qsizetype start = 0;
-    qsizetype end = text.size();
-    while (start < end && isBlank(text[start]))
-        ++start;
-    while (end > start && isBlank(text[end - 1]))
-        --end;
-    return text.mid(start, end - start);
+    return trimEnds(text, isBlank);
 }
 
 QString trimHashes(const QString& text)
 {
-    qsizetype start = 0;
-    qsizetype end = text.size();
-    while (start < end && text[start] == u'#')
-        ++start;
-    while (end > start && text[end - 1] == u'#')
-        --end;
-    return text.mid(start, end - start);
+    return trimEnds(text, [](QChar c) { return c == u'#'; });
 }
 
 } // namespace
@@ -163,7 +152,7 @@ QList<PullOption> LinkPullRequestSheet::filtered(const QList<PullOption>& pulls,
 
 LinkPullRequestSheet::Resolved LinkPullRequestSheet::resolve(const QString& entry, const std::optional<BoardRepo>& repo)
 {
-    const QString trimmed = trimBlanks(entry);
+    const QString trimmed = trimSpacesAndTabs(entry);
     const QString digits = trimHashes(trimmed);
     if (const std::optional<QString> number = BoardRepo::requestNumber(digits)) {
         if (!repo)
@@ -240,7 +229,7 @@ void LinkPullRequestSheet::setError(const std::optional<QString>& error)
 
 void LinkPullRequestSheet::updateLink()
 {
-    m_link->setEnabled(!m_saving && !trimBlanks(m_entry->text()).isEmpty());
+    m_link->setEnabled(!m_saving && !trimSpacesAndTabs(m_entry->text()).isEmpty());
 }
 
 void LinkPullRequestSheet::link()
