@@ -1,9 +1,9 @@
 #include "core/pullrequests/OpenPullRequestState.h"
 
 #include "core/api/APIError.h"
+#include "core/async/Detached.h"
 #include "core/board/BoardStore.h"
 #include "core/pullrequests/PullRequestService.h"
-#include "core/pullrequests/PullRequestTasks.h"
 #include "core/session/AppState.h"
 
 #include <QJsonObject>
@@ -99,7 +99,7 @@ void OpenPullRequestState::prepare()
     }
     takePendingTask();
     emit changed();
-    detachTask([](QPointer<OpenPullRequestState> self, AppState* app) -> QCoro::Task<void> {
+    runDetached(this, [](QPointer<OpenPullRequestState> self, AppState* app) -> QCoro::Task<void> {
         QPointer<AppState> guard(app);
         co_await app->refreshGitHub();
         if (!guard)
@@ -230,7 +230,7 @@ void OpenPullRequestState::loadBranches()
 {
     if (m_repoName.isEmpty())
         return;
-    detachTask([](QPointer<OpenPullRequestState> self, APIClient& api, bool gitLab,
+    runDetached(this, [](QPointer<OpenPullRequestState> self, APIClient& api, bool gitLab,
               QString repo) -> QCoro::Task<void> {
         std::optional<BranchesResponse> reply;
         std::optional<QString> failure;
@@ -261,7 +261,7 @@ void OpenPullRequestState::runCompare()
     m_compare.reset();
     if (m_head.isEmpty() || m_base.isEmpty() || m_head == m_base || m_repoName.isEmpty())
         return;
-    detachTask([](QPointer<OpenPullRequestState> self, APIClient& api, bool gitLab, QString repo, QString base,
+    runDetached(this, [](QPointer<OpenPullRequestState> self, APIClient& api, bool gitLab, QString repo, QString base,
               QString head) -> QCoro::Task<void> {
         std::optional<CompareResponse> result;
         try {
@@ -285,7 +285,7 @@ void OpenPullRequestState::create()
     m_errorText.reset();
     emit changed();
     PullRequestService::NewPull pull{m_repoName, m_base, m_head, m_title, m_bodyText, m_draft};
-    detachTask([](QPointer<OpenPullRequestState> self, APIClient& api, bool gitLab,
+    runDetached(this, [](QPointer<OpenPullRequestState> self, APIClient& api, bool gitLab,
               PullRequestService::NewPull pull) -> QCoro::Task<void> {
         std::optional<CreatedPull> created;
         std::optional<QString> failure;
@@ -326,7 +326,7 @@ void OpenPullRequestState::link(const CreatedPull& created)
     emit changed();
     QJsonObject fields;
     fields.insert(QStringLiteral("prUrl"), created.url);
-    detachTask([](QPointer<OpenPullRequestState> self, QPointer<BoardStore> store, QString taskId,
+    runDetached(this, [](QPointer<OpenPullRequestState> self, QPointer<BoardStore> store, QString taskId,
               QJsonObject fields) -> QCoro::Task<void> {
         std::optional<QString> failure;
         try {

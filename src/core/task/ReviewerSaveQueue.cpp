@@ -1,5 +1,6 @@
 #include "core/task/ReviewerSaveQueue.h"
 
+#include "core/async/Detached.h"
 #include "core/board/BoardStore.h"
 #include "core/task/ReviewerRules.h"
 
@@ -33,7 +34,7 @@ void ReviewerSaveQueue::enqueue(const Task& task, const QString& memberId, bool 
 void ReviewerSaveQueue::run(QString taskId)
 {
     // Not awaited by anybody: everything is caught here.
-    [](QPointer<ReviewerSaveQueue> self, QString taskId) -> QCoro::Task<void> {
+    runDetached(this, [](QPointer<ReviewerSaveQueue> self, QString taskId) -> QCoro::Task<void> {
         while (self && !self->m_jobs.value(taskId).isEmpty()) {
             const Job job = self->m_jobs[taskId].first();
             const QStringList reviewers = ReviewerRules::switched(
@@ -54,7 +55,7 @@ void ReviewerSaveQueue::run(QString taskId)
             if (job.context && job.done)
                 job.done(failure);
         }
-    }(this, std::move(taskId));
+    }(this, std::move(taskId)), {}, lcBoard());
 }
 
 } // namespace zelvane

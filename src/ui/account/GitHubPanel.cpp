@@ -2,6 +2,7 @@
 
 #include "core/account/RepositoryLinks.h"
 #include "core/api/APIClient.h"
+#include "core/async/Detached.h"
 #include "core/platform/Browser.h"
 #include "core/session/AppState.h"
 #include "ui/account/RepositoryListView.h"
@@ -109,7 +110,7 @@ void GitHubPanel::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     // Each showing asks again; the answer lands in the app state.
-    [](AppState* app) -> QCoro::Task<void> { co_await app->refreshGitHub(); }(&m_app);
+    runDetached(this, [](AppState* app) -> QCoro::Task<void> { co_await app->refreshGitHub(); }(&m_app));
 }
 
 void GitHubPanel::refresh()

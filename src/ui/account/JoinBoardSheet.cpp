@@ -2,6 +2,7 @@
 
 #include "core/account/JoinInvite.h"
 #include "core/api/APIError.h"
+#include "core/async/Detached.h"
 #include "core/session/AppState.h"
 #include "ui/kit/OverlayHost.h"
 #include "ui/kit/Theme.h"
@@ -70,7 +71,7 @@ void JoinBoardSheet::join()
     }
     m_working = true;
     updateState();
-    [](QPointer<JoinBoardSheet> self, AppState* app, QString link) -> QCoro::Task<void> {
+    runDetached(this, [](QPointer<JoinBoardSheet> self, AppState* app, QString link) -> QCoro::Task<void> {
         try {
             co_await app->joinBoard(link);
             if (!self)
@@ -85,7 +86,7 @@ void JoinBoardSheet::join()
             self->m_working = false;
             self->updateState();
         }
-    }(this, &m_app, m_link->text());
+    }(this, &m_app, m_link->text()));
 }
 
 } // namespace zelvane

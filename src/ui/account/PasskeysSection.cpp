@@ -5,6 +5,7 @@
 #include "core/account/PasskeyRegistration.h"
 #include "core/account/RelyingParty.h"
 #include "core/api/APIClient.h"
+#include "core/async/Detached.h"
 #include "core/platform/Browser.h"
 #include "core/session/AppState.h"
 #include "ui/kit/Theme.h"
@@ -252,7 +253,7 @@ void PasskeysSection::rebuildRows()
 
 void PasskeysSection::load()
 {
-    [](QPointer<PasskeysSection> self, APIClient* api) -> QCoro::Task<void> {
+    runDetached(this, [](QPointer<PasskeysSection> self, APIClient* api) -> QCoro::Task<void> {
         try {
             PasskeyList list = co_await api->get<PasskeyList>(passkeysPath);
             if (!self)
@@ -266,7 +267,7 @@ void PasskeysSection::load()
             if (self)
                 self->showListError(error.description());
         }
-    }(this, &m_app.api());
+    }(this, &m_app.api()));
 }
 
 void PasskeysSection::add()
@@ -280,7 +281,7 @@ void PasskeysSection::add()
         return;
     }
     setWorking(true);
-    [](QPointer<PasskeysSection> self, APIClient* api) -> QCoro::Task<void> {
+    runDetached(this, [](QPointer<PasskeysSection> self, APIClient* api) -> QCoro::Task<void> {
         try {
             const RegistrationOptions options = co_await api->sendJSON<RegistrationOptions>(optionsPath, "POST", QJsonObject());
             const std::optional<QByteArray> challenge = Base64Url::decode(options.challenge);
@@ -305,7 +306,7 @@ void PasskeysSection::add()
             self->setWorking(false);
             self->showMessage(error.description(), true);
         }
-    }(this, &m_app.api());
+    }(this, &m_app.api()));
 }
 
 void PasskeysSection::createAndVerify(std::optional<QByteArray> pin)
@@ -416,7 +417,7 @@ void PasskeysSection::confirmRemove(const PasskeyRecord& record)
 
 void PasskeysSection::remove(const PasskeyRecord& record)
 {
-    [](QPointer<PasskeysSection> self, APIClient* api, QString id) -> QCoro::Task<void> {
+    runDetached(this, [](QPointer<PasskeysSection> self, APIClient* api, QString id) -> QCoro::Task<void> {
         try {
             co_await api->deleteRequest(passkeysPath, idQuery(id));
             if (self)
@@ -425,7 +426,7 @@ void PasskeysSection::remove(const PasskeyRecord& record)
             if (self)
                 self->showMessage(error.description(), true);
         }
-    }(this, &m_app.api(), record.id);
+    }(this, &m_app.api(), record.id));
 }
 
 } // namespace zelvane

@@ -2,6 +2,7 @@
 
 #include "core/account/ProfileForm.h"
 #include "core/api/APIClient.h"
+#include "core/async/Detached.h"
 #include "core/model/ProfileResponse.h"
 #include "core/session/AppState.h"
 #include "ui/kit/Theme.h"
@@ -113,7 +114,7 @@ void ProfileSheet::showSaved()
 
 void ProfileSheet::load()
 {
-    [](QPointer<ProfileSheet> self, APIClient* api) -> QCoro::Task<void> {
+    runDetached(this, [](QPointer<ProfileSheet> self, APIClient* api) -> QCoro::Task<void> {
         try {
             const ProfileResponse profile = co_await api->get<ProfileResponse>(profilePath);
             if (!self)
@@ -127,7 +128,7 @@ void ProfileSheet::load()
             if (self)
                 self->showError(error.description());
         }
-    }(this, &m_app.api());
+    }(this, &m_app.api()));
 }
 
 void ProfileSheet::save()
@@ -140,7 +141,7 @@ void ProfileSheet::save()
     const QJsonObject body{{QStringLiteral("name"), m_name->text()}, {QStringLiteral("email"), m_email->text()}};
     // The app state outlives the page; the save lands there even when the
     // page has gone.
-    [](QPointer<ProfileSheet> self, AppState* app, QJsonObject body) -> QCoro::Task<void> {
+    runDetached(this, [](QPointer<ProfileSheet> self, AppState* app, QJsonObject body) -> QCoro::Task<void> {
         try {
             const ProfileResponse reply =
                 co_await app->api().sendJSON<ProfileResponse>(profilePath, "PUT", std::move(body));
@@ -156,7 +157,7 @@ void ProfileSheet::save()
         }
         self->m_saving = false;
         self->updateState();
-    }(this, &m_app, body);
+    }(this, &m_app, body));
 }
 
 } // namespace zelvane

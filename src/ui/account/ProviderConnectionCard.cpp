@@ -2,6 +2,7 @@
 
 #include "core/account/RepositoryLinks.h"
 #include "core/api/APIError.h"
+#include "core/async/Detached.h"
 #include "core/platform/Browser.h"
 #include "core/session/AppState.h"
 #include "ui/account/ProviderLogo.h"
@@ -183,7 +184,7 @@ void ProviderConnectionCard::disconnectProvider()
 {
     // Not tied to the card: the disconnect runs to its end even when the
     // card goes away, and only a failure comes back to it.
-    [](QPointer<ProviderConnectionCard> self, AppState* app, QString provider) -> QCoro::Task<void> {
+    runDetached(this, [](QPointer<ProviderConnectionCard> self, AppState* app, QString provider) -> QCoro::Task<void> {
         try {
             co_await app->disconnect(provider);
         } catch (const APIError& error) {
@@ -194,7 +195,7 @@ void ProviderConnectionCard::disconnectProvider()
         } catch (...) {
             qWarning("Provider disconnect failed unexpectedly");
         }
-    }(this, &m_app, m_provider);
+    }(this, &m_app, m_provider));
 }
 
 } // namespace zelvane

@@ -1,5 +1,6 @@
 #include "ui/account/SettingsPanel.h"
 
+#include "core/async/Detached.h"
 #include "core/board/BoardStore.h"
 #include "core/session/AppState.h"
 #include "ui/account/LegalPage.h"
@@ -56,10 +57,10 @@ QWidget* gitConnectStandIn(AppState& app)
     cards->addWidget(new ProviderConnectionCard(app, QStringLiteral("gitlab"), page), 1, Qt::AlignTop);
     layout->addLayout(cards);
     layout->addStretch(1);
-    [](AppState* state) -> QCoro::Task<void> {
+    runDetached(page, [](AppState* state) -> QCoro::Task<void> {
         co_await state->refreshGitHub();
         co_await state->refreshGitLab();
-    }(&app);
+    }(&app));
     return page;
 }
 
@@ -347,7 +348,8 @@ QWidget* SettingsPanel::securityPage()
     connect(signOut, &QAbstractButton::clicked, this, [this] {
         AppState* app = &m_app;
         closePanel(); // the panel is gone before the sign-out runs
-        [](AppState* state) -> QCoro::Task<void> { co_await state->signOut(); }(app);
+        runDetached(nullptr, [](AppState* state) -> QCoro::Task<void> { co_await state->signOut(); }(app),
+                    {}, lcSession());
     });
     layout->addWidget(signOut, 0, Qt::AlignLeft);
     layout->addStretch(1);

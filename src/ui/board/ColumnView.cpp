@@ -1,9 +1,9 @@
 #include "ui/board/ColumnView.h"
 
+#include "core/async/Detached.h"
 #include "core/board/BoardDrag.h"
 #include "core/board/BoardPanController.h"
 #include "core/board/BoardStore.h"
-#include "core/async/Detached.h"
 #include "ui/board/BoardPanSurface.h"
 #include "ui/board/BoardZoomEnvironment.h"
 #include "ui/board/ColumnCardList.h"
@@ -215,14 +215,14 @@ void ColumnView::showCardMenu(const Task& task, const QPoint& globalPos)
     connect(remove, &QAction::triggered, this, [store, id = task.id] {
         if (!store)
             return;
-        [](QPointer<BoardStore> s, QString taskId) -> QCoro::Task<void> {
+        runDetached(store, [](QPointer<BoardStore> s, QString taskId) -> QCoro::Task<void> {
             try {
                 co_await s->deleteTask(taskId);
             } catch (const APIError& error) {
                 if (s)
                     s->setError(error.description());
             }
-        }(store, id);
+        }(store, id));
     });
     menu.exec(globalPos);
 }

@@ -2,6 +2,7 @@
 
 #include "core/api/APIClient.h"
 #include "core/api/APIError.h"
+#include "core/async/Detached.h"
 #include "core/markdown/MarkdownSnippets.h"
 #include "core/markdown/UploadResult.h"
 #include "ui/kit/FileImportDialog.h"
@@ -85,15 +86,6 @@ QString plainText(const QPlainTextEdit* area)
     QString text = area->document()->toRawText();
     text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
     return text;
-}
-
-// Awaits an upload batch nobody else waits for, so nothing it throws escapes.
-QCoro::Task<void> runDetached(QCoro::Task<void> task)
-{
-    try {
-        co_await std::move(task);
-    } catch (...) {
-    }
 }
 
 } // namespace
@@ -371,26 +363,22 @@ void MarkdownEditor::bindTo(MarkdownEditor* outer)
 
 void MarkdownEditor::attach()
 {
-    [](QPointer<MarkdownEditor> self) -> QCoro::Task<void> {
-        try {
-            FileImport::Result chosen = co_await FileImportDialog::choose(self);
-            if (self)
-                self->startBatch(std::move(chosen.files), chosen.errors);
-        } catch (...) {
-        }
-    }(this);
+    auto choose = [](QPointer<MarkdownEditor> self) -> QCoro::Task<void> {
+        FileImport::Result chosen = co_await FileImportDialog::choose(self);
+        if (self)
+            self->startBatch(std::move(chosen.files), chosen.errors);
+    };
+    runDetached(this, choose(this), {}, lcMarkdown());
 }
 
 void MarkdownEditor::offerFiles(QList<QUrl> files)
 {
-    [](QPointer<MarkdownEditor> self, QList<QUrl> files) -> QCoro::Task<void> {
-        try {
-            FileImport::Result read = co_await FileImport::loadAll(std::move(files));
-            if (self)
-                self->startBatch(std::move(read.files), read.errors);
-        } catch (...) {
-        }
-    }(this, std::move(files));
+    auto load = [](QPointer<MarkdownEditor> self, QList<QUrl> files) -> QCoro::Task<void> {
+        FileImport::Result read = co_await FileImport::loadAll(std::move(files));
+        if (self)
+            self->startBatch(std::move(read.files), read.errors);
+    };
+    runDetached(this, load(this, std::move(files)), {}, lcMarkdown());
 }
 
 bool MarkdownEditor::isUploading() const
@@ -422,7 +410,7 @@ void MarkdownEditor::startBatch(QList<PendingUpload> files, const QStringList& r
     updateStatus();
     if (!wasUploading)
         emit uploadingChanged(true);
-    runDetached(runBatch(this, &m_api, std::move(files)));
+    runDetached(this, runBatch(this, &m_api, std::move(files)), {}, lcMarkdown());
 }
 
 QCoro::Task<void> MarkdownEditor::runBatch(QPointer<MarkdownEditor> self, APIClient* api,

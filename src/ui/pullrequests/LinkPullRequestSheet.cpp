@@ -2,6 +2,7 @@
 
 #include "core/admin/TrimBlanks.h"
 #include "core/api/APIError.h"
+#include "core/async/Detached.h"
 #include "core/board/BoardStore.h"
 #include "core/pullrequests/PullRequestService.h"
 #include "ui/kit/OverlayHost.h"
@@ -10,7 +11,6 @@
 #include "ui/kit/ZVButton.h"
 #include "ui/kit/ZVTextField.h"
 #include "ui/pullrequests/PullOptionRowDelegate.h"
-#include "core/pullrequests/PullRequestTasks.h"
 
 #include <QHBoxLayout>
 #include <QJsonObject>
@@ -173,7 +173,7 @@ void LinkPullRequestSheet::loadPulls()
 {
     if (!m_repo)
         return;
-    detachTask([](QPointer<LinkPullRequestSheet> self, APIClient& api, QString boardId) -> QCoro::Task<void> {
+    runDetached(this, [](QPointer<LinkPullRequestSheet> self, APIClient& api, QString boardId) -> QCoro::Task<void> {
         std::optional<PullsResponse> reply;
         std::optional<QString> failure;
         try {
@@ -246,7 +246,7 @@ void LinkPullRequestSheet::link()
     QJsonObject fields;
     fields.insert(QStringLiteral("prUrl"), *resolved.address);
     // The save runs on without the sheet: closing it does not stop the link.
-    detachTask([](QPointer<LinkPullRequestSheet> self, QPointer<BoardStore> store, QString taskId,
+    runDetached(this, [](QPointer<LinkPullRequestSheet> self, QPointer<BoardStore> store, QString taskId,
                   QJsonObject fields) -> QCoro::Task<void> {
         std::optional<QString> failure;
         try {

@@ -1,13 +1,13 @@
 #include "ui/pullrequests/MergeVerificationSheet.h"
 
 #include "core/api/APIError.h"
+#include "core/async/Detached.h"
 #include "core/pullrequests/PullRequestService.h"
 #include "ui/kit/OverlayHost.h"
 #include "ui/kit/Theme.h"
 #include "ui/kit/ThemedLabel.h"
 #include "ui/kit/ZVButton.h"
 #include "ui/kit/ZVTextField.h"
-#include "core/pullrequests/PullRequestTasks.h"
 
 #include <QFontDatabase>
 #include <QHBoxLayout>
@@ -140,7 +140,7 @@ void MergeVerificationSheet::send()
 {
     setWorking(true);
     setError(std::nullopt);
-    detachTask([](QPointer<MergeVerificationSheet> self, APIClient& api, QString taskId,
+    runDetached(this, [](QPointer<MergeVerificationSheet> self, APIClient& api, QString taskId,
                   QString title) -> QCoro::Task<void> {
         std::optional<QString> failure;
         try {
@@ -163,7 +163,7 @@ void MergeVerificationSheet::verify()
 {
     setWorking(true);
     setError(std::nullopt);
-    detachTask([](QPointer<MergeVerificationSheet> self, APIClient& api, QString taskId,
+    runDetached(this, [](QPointer<MergeVerificationSheet> self, APIClient& api, QString taskId,
                   QString code) -> QCoro::Task<void> {
         std::optional<QString> failure;
         try {
@@ -194,7 +194,7 @@ void MergeVerificationSheet::cancel()
     if (m_cancelled)
         return;
     m_cancelled = true;
-    detachTask([](APIClient& api, QString taskId) -> QCoro::Task<void> {
+    runDetached(this, [](APIClient& api, QString taskId) -> QCoro::Task<void> {
         try {
             PullRequestService service(api);
             co_await service.cancelMergeVerification(taskId);

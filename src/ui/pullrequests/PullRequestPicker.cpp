@@ -1,13 +1,13 @@
 #include "ui/pullrequests/PullRequestPicker.h"
 
 #include "core/api/APIError.h"
+#include "core/async/Detached.h"
 #include "core/pullrequests/PullRequestService.h"
 #include "ui/kit/Icons.h"
 #include "ui/kit/Theme.h"
 #include "ui/kit/ThemedLabel.h"
 #include "ui/pullrequests/FieldSurface.h"
 #include "ui/pullrequests/PullRequestPickerFace.h"
-#include "core/pullrequests/PullRequestTasks.h"
 
 #include <QLineEdit>
 #include <QMenu>
@@ -146,7 +146,7 @@ void PullRequestPicker::loadPulls()
     }
     m_loading = true;
     refresh();
-    detachTask([](QPointer<PullRequestPicker> self, APIClient& api, QString boardId,
+    runDetached(this, [](QPointer<PullRequestPicker> self, APIClient& api, QString boardId,
                   quint64 generation) -> QCoro::Task<void> {
         std::optional<PullsResponse> reply;
         std::optional<QString> failure;
