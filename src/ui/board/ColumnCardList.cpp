@@ -1,7 +1,6 @@
 #include "ui/board/ColumnCardList.h"
 
 #include "core/board/BoardStore.h"
-#include "ui/kit/PlainToolTip.h"
 #include "ui/kit/Theme.h"
 
 #include <QApplication>
@@ -12,7 +11,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
-#include <QToolTip>
 
 namespace zelvane {
 
@@ -138,12 +136,6 @@ int ColumnCardList::cardIndex(const QString& taskId) const
         if (m_tasks.tasks[i].id == taskId)
             return int(i);
     return -1;
-}
-
-QString ColumnCardList::cardDescription(int index)
-{
-    const Task& task = m_tasks.tasks[index];
-    return TaskCardPainter::accessibleDescription(cardLayout(task), task);
 }
 
 void ColumnCardList::scrollContentsBy(int dx, int dy)
@@ -276,32 +268,19 @@ void ColumnCardList::mouseReleaseEvent(QMouseEvent* event)
         m_doubleClicked = false;
         return;
     }
-    if (cardAt(event->position().toPoint()) != index)
-        return;
-    const Task task = m_tasks.tasks[index];
-    const QRectF card = cardRect(index);
-    const TaskCardLayout& layout = cardLayout(task);
-    const QPointF inCard = event->position() - card.topLeft();
-    if (TaskCardPainter::partAt(layout, inCard) == TaskCardPart::reviewerCapsule) {
-        const QRectF capsule = layout.reviewerCapsule->translated(card.topLeft());
-        emit reviewerCapsuleClicked(task, QRect(viewport()->mapToGlobal(capsule.topLeft().toPoint()), capsule.size().toSize()));
-        return;
-    }
-    emit taskClicked(task);
+    released(index, *event, viewport());
 }
 
 void ColumnCardList::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    const int index = cardAt(event->position().toPoint());
-    if (index < 0 || event->button() != Qt::LeftButton) {
+    if (event->button() != Qt::LeftButton || !doubleClicked(*event)) {
         event->ignore();
         return;
     }
-    // The double click opens the task; the press that follows must not
+    // The double click opens the task; the release that follows must not
     // select it as well.
     m_doubleClicked = true;
-    m_pressed = index;
-    emit taskDoubleClicked(m_tasks.tasks[index]);
+    m_pressed = cardAt(event->position().toPoint());
 }
 
 void ColumnCardList::contextMenuEvent(QContextMenuEvent* event)
@@ -317,19 +296,7 @@ void ColumnCardList::contextMenuEvent(QContextMenuEvent* event)
 bool ColumnCardList::viewportEvent(QEvent* event)
 {
     if (event->type() == QEvent::ToolTip) {
-        auto* help = static_cast<QHelpEvent*>(event);
-        const int index = cardAt(help->pos());
-        QString tip;
-        if (index >= 0) {
-            const Task& task = m_tasks.tasks[index];
-            const TaskCardLayout& layout = cardLayout(task);
-            tip = TaskCardPainter::toolTip(layout, task,
-                                           TaskCardPainter::partAt(layout, help->pos() - cardRect(index).topLeft()));
-        }
-        if (tip.isEmpty())
-            QToolTip::hideText();
-        else
-            QToolTip::showText(help->globalPos(), plainToolTip(tip), viewport());
+        showCardToolTip(*static_cast<QHelpEvent*>(event), viewport());
         return true;
     }
     return QAbstractScrollArea::viewportEvent(event);

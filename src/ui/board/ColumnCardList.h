@@ -2,7 +2,7 @@
 
 #include "core/board/ColumnTasks.h"
 #include "ui/board/BoardPanSurface.h"
-#include "ui/board/PaintedCardsAccessible.h"
+#include "ui/board/PaintedCardList.h"
 #include "ui/board/TaskCardPainter.h"
 
 #include <QAbstractScrollArea>
@@ -35,8 +35,7 @@ public:
     // Whether cards start task drags (the grid's do not).
     void setDragEnabled(bool enabled) { m_dragEnabled = enabled; }
 
-    // The index of the card at a viewport point; -1 for none (gaps included).
-    int cardAt(const QPoint& viewportPoint) const;
+    int cardAt(const QPoint& viewportPoint) const override;
     // A card's rectangle in viewport coordinates.
     QRectF cardRect(int index) const;
     // The insertion bar above (`top`) or below a card; none hides it.
@@ -50,10 +49,14 @@ public:
     int cardIndex(const QString& taskId) const override;
     const Task& cardTask(int index) const override { return m_tasks.tasks[index]; }
     QRectF cardViewportRect(int index) const override { return cardRect(index); }
-    QString cardDescription(int index) override;
+    const TaskCardLayout& cardLayoutAt(int index) override { return cardLayout(m_tasks.tasks[index]); }
     bool isCardSelected(int index) const override { return m_selected && *m_selected == m_tasks.tasks[index].id; }
     void activateCard(int index) override { emit taskClicked(m_tasks.tasks[index]); }
-    void openCard(int index) override { emit taskDoubleClicked(m_tasks.tasks[index]); }
+    void openTask(const Task& task) override { emit taskDoubleClicked(task); }
+    void pressReviewerCapsule(int index, const QRect& globalRect) override
+    {
+        emit reviewerCapsuleClicked(m_tasks.tasks[index], globalRect);
+    }
 
     // Card list geometry: padding around the list, space between rows.
     static constexpr qreal listPadding = 4;

@@ -4,7 +4,6 @@
 #include "ui/board/BoardZoomEnvironment.h"
 #include "ui/board/PaintedCardsAccessible.h"
 #include "ui/board/TaskCardPainter.h"
-#include "ui/kit/PlainToolTip.h"
 #include "ui/kit/Theme.h"
 #include "ui/shell/UnavailableContentView.h"
 
@@ -15,7 +14,6 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QStackedWidget>
-#include <QToolTip>
 #include <QVBoxLayout>
 
 namespace zelvane {
@@ -69,7 +67,7 @@ public:
         viewport()->update();
     }
 
-    int cardAt(const QPoint& p) const
+    int cardAt(const QPoint& p) const override
     {
         const QPointF q(p.x(), p.y() + verticalScrollBar()->value());
         for (int i = 0; i < m_rects.size(); ++i)
@@ -99,13 +97,14 @@ public:
     {
         return m_rects.value(index).translated(0, -verticalScrollBar()->value());
     }
-    QString cardDescription(int index) override
-    {
-        return TaskCardPainter::accessibleDescription(cardLayout(m_tasks[index]), m_tasks[index]);
-    }
+    const TaskCardLayout& cardLayoutAt(int index) override { return cardLayout(m_tasks[index]); }
     bool isCardSelected(int index) const override { return m_selected && *m_selected == m_tasks[index].id; }
     void activateCard(int index) override { emit m_owner->taskSelected(m_tasks[index]); }
-    void openCard(int index) override { emit m_owner->fullTaskRequested(m_tasks[index]); }
+    void openTask(const Task& task) override { emit m_owner->fullTaskRequested(task); }
+    void pressReviewerCapsule(int index, const QRect& globalRect) override
+    {
+        emit m_owner->reviewerCapsuleClicked(m_tasks[index], globalRect);
+    }
 
 protected:
     void scrollContentsBy(int dx, int dy) override
@@ -134,53 +133,26 @@ protected:
     }
     void mousePressEvent(QMouseEvent* event) override
     {
-        m_pressed = event->button() == Qt::LeftButton ? cardAt(event->position().toPoint()) : -1;
+            m_pressed = event->button() == Qt::LeftButton ? cardAt(event->position().toPoint()) : -1;
     }
     void mouseReleaseEvent(QMouseEvent* event) override
     {
         const int index = m_pressed;
         m_pressed = -1;
-        if (m_doubleClicked) {
-            m_doubleClicked = false;
+        if (std::exchange(m_doubleClicked, false) || event->button() != Qt::LeftButton)
             return;
-        }
-        if (index < 0 || cardAt(event->position().toPoint()) != index)
-            return;
-        const Task task = m_tasks[index];
-        const TaskCardLayout& layout = cardLayout(task);
-        const QPointF inCard = event->position() + QPointF(0, verticalScrollBar()->value()) - m_rects[index].topLeft();
-        if (TaskCardPainter::partAt(layout, inCard) == TaskCardPart::reviewerCapsule) {
-            const QRectF capsule =
-                layout.reviewerCapsule->translated(m_rects[index].topLeft() - QPointF(0, verticalScrollBar()->value()));
-            emit m_owner->reviewerCapsuleClicked(
-                task, QRect(viewport()->mapToGlobal(capsule.topLeft().toPoint()), capsule.size().toSize()));
-            return;
-        }
-        emit m_owner->taskSelected(task);
+        released(index, *event, viewport());
     }
     void mouseDoubleClickEvent(QMouseEvent* event) override
     {
-        const int index = cardAt(event->position().toPoint());
-        if (index < 0 || event->button() != Qt::LeftButton)
-            return;
-        m_doubleClicked = true;
-        emit m_owner->fullTaskRequested(m_tasks[index]);
+        // The release that follows must not select the card as well.
+        if (event->button() == Qt::LeftButton && doubleClicked(*event))
+            m_doubleClicked = true;
     }
     bool viewportEvent(QEvent* event) override
     {
         if (event->type() == QEvent::ToolTip) {
-            auto* help = static_cast<QHelpEvent*>(event);
-            const int index = cardAt(help->pos());
-            QString tip;
-            if (index >= 0) {
-                const TaskCardLayout& layout = cardLayout(m_tasks[index]);
-                const QPointF inCard = QPointF(help->pos()) + QPointF(0, verticalScrollBar()->value()) - m_rects[index].topLeft();
-                tip = TaskCardPainter::toolTip(layout, m_tasks[index], TaskCardPainter::partAt(layout, inCard));
-            }
-            if (tip.isEmpty())
-                QToolTip::hideText();
-            else
-                QToolTip::showText(help->globalPos(), plainToolTip(tip), viewport());
+            showCardToolTip(*static_cast<QHelpEvent*>(event), viewport());
             return true;
         }
         return QAbstractScrollArea::viewportEvent(event);

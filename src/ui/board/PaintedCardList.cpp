@@ -1,0 +1,85 @@
+#include "ui/board/PaintedCardList.h"
+
+#include "ui/board/TaskCardPainter.h"
+#include "ui/kit/PlainToolTip.h"
+
+#include <QGuiApplication>
+#include <QHelpEvent>
+#include <QMouseEvent>
+#include <QStyleHints>
+#include <QToolTip>
+#include <QWidget>
+
+namespace zelvane {
+
+namespace {
+
+// The last click on a card in any list: a double click may land in another
+// column once the first click has moved the cards.
+struct CardClick {
+    Task task;
+    QPointF globalPos;
+    quint64 timestamp = 0;
+};
+std::optional<CardClick>& lastClick()
+{
+    static std::optional<CardClick> click;
+    return click;
+}
+
+} // namespace
+
+QString PaintedCardList::cardDescription(int index)
+{
+    return TaskCardPainter::accessibleDescription(cardLayoutAt(index), cardTask(index));
+}
+
+void PaintedCardList::showCardToolTip(const QHelpEvent& help, QWidget* viewport)
+{
+    const int index = cardAt(help.pos());
+    QString tip;
+    if (index >= 0) {
+        const TaskCardLayout& layout = cardLayoutAt(index);
+        const QPointF inCard = QPointF(help.pos()) - cardViewportRect(index).topLeft();
+        tip = TaskCardPainter::toolTip(layout, cardTask(index), TaskCardPainter::partAt(layout, inCard));
+    }
+    if (tip.isEmpty())
+        QToolTip::hideText();
+    else
+        QToolTip::showText(help.globalPos(), plainToolTip(tip), viewport);
+}
+
+void PaintedCardList::released(int index, const QMouseEvent& event, QWidget* viewport)
+{
+    if (index < 0 || cardAt(event.position().toPoint()) != index)
+        return;
+    const QRectF card = cardViewportRect(index);
+    const TaskCardLayout& layout = cardLayoutAt(index);
+    if (TaskCardPainter::partAt(layout, event.position() - card.topLeft()) == TaskCardPart::reviewerCapsule) {
+        const QRectF capsule = layout.reviewerCapsule->translated(card.topLeft());
+        pressReviewerCapsule(index,
+                             QRect(viewport->mapToGlobal(capsule.topLeft().toPoint()), capsule.size().toSize()));
+        return;
+    }
+    lastClick() = CardClick{cardTask(index), event.globalPosition(), event.timestamp()};
+    activateCard(index);
+}
+
+bool PaintedCardList::doubleClicked(const QMouseEvent& event)
+{
+    const QStyleHints* hints = QGuiApplication::styleHints();
+    const std::optional<CardClick> click = std::exchange(lastClick(), std::nullopt);
+    if (click && event.timestamp() >= click->timestamp &&
+        event.timestamp() - click->timestamp <= quint64(hints->mouseDoubleClickInterval()) &&
+        (event.globalPosition() - click->globalPos).manhattanLength() <= hints->mouseDoubleClickDistance()) {
+        openTask(click->task);
+        return true;
+    }
+    const int index = cardAt(event.position().toPoint());
+    if (index < 0)
+        return false;
+    openCard(index);
+    return true;
+}
+
+} // namespace zelvane

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "core/model/Task.h"
+
+#include <QList>
+#include <QRectF>
+#include <QString>
+#include <optional>
+
+class QHelpEvent;
+class QMouseEvent;
+class QWidget;
+
+namespace zelvane {
+
+struct TaskCardLayout;
+
+// A scroll area that paints its cards instead of holding a widget per card:
+// the columns' lists and the grid. What their cards do under the pointer
+// (tooltips, clicks, double clicks) is written once here, through the
+// card layouts the list keeps. The list also tells screen readers which
+// cards are in view; each becomes an accessible child of its viewport.
+class PaintedCardList {
+public:
+    virtual ~PaintedCardList() = default;
+
+    // The indexes of the cards at least partly in view, first to last.
+    virtual QList<int> cardsInView() const = 0;
+    // The index of the card at a viewport point; -1 for none (gaps included).
+    virtual int cardAt(const QPoint& viewportPoint) const = 0;
+    // The index of a task's card; -1 when the list no longer shows it.
+    virtual int cardIndex(const QString& taskId) const = 0;
+    virtual const Task& cardTask(int index) const = 0;
+    // In viewport coordinates.
+    virtual QRectF cardViewportRect(int index) const = 0;
+    virtual const TaskCardLayout& cardLayoutAt(int index) = 0;
+    // The card's visible rows as text.
+    virtual QString cardDescription(int index);
+    virtual bool isCardSelected(int index) const = 0;
+    // What a click on the card does (select it), a double click (open the
+    // full task) and a click on its reviewer capsule (open the picker under
+    // `globalRect`).
+    virtual void activateCard(int index) = 0;
+    virtual void openTask(const Task& task) = 0;
+    virtual void pressReviewerCapsule(int index, const QRect& globalRect) = 0;
+    void openCard(int index) { openTask(cardTask(index)); }
+
+    // Screen readers learn that the cards in view changed (scroll, new
+    // tasks, new layout). Cheap when no screen reader listens.
+    static void notifyCardsChanged(QWidget* viewport);
+    // Makes the viewports of painted card lists report their cards; once
+    // per process, from the lists' constructors.
+    static void installAccessibility();
+
+protected:
+    // Shows the tooltip of the card part under the pointer, or hides it.
+    void showCardToolTip(const QHelpEvent& help, QWidget* viewport);
+    // A left button released at `event` after a press on card `index`: a
+    // click on the card or on its reviewer capsule, unless the pointer left
+    // the card.
+    void released(int index, const QMouseEvent& event, QWidget* viewport);
+    // A double click (it comes after the second press): opens the card the
+    // first click landed on. That click may have moved the cards (it opens
+    // the side panel, which narrows the board), so the card now under the
+    // pointer can be another one. Returns false where no card was hit.
+    bool doubleClicked(const QMouseEvent& event);
+};
+
+} // namespace zelvane
