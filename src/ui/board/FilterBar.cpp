@@ -88,6 +88,10 @@ FilterBar::FilterBar(BoardStore& store, const BoardFilters& filters, QWidget* pa
     for (ZVButton* control : {static_cast<ZVButton*>(m_members), static_cast<ZVButton*>(m_labels),
                               static_cast<ZVButton*>(m_pullRequest), m_clearAll})
         control->setControlSize(ZVControlSize::small);
+    // The number field stands in the row at the small controls' height and
+    // text size, so its edges line up with the menus beside it.
+    m_prNumber->setFont(ZVSurface::font(ZVControlSize::small));
+    m_prNumber->setFixedHeight(m_members->sizeHint().height());
 
     row->addWidget(m_reviewers);
     row->addWidget(m_members);

@@ -2,6 +2,9 @@
 
 #include <QFontInfo>
 
+#include <algorithm>
+#include <cmath>
+
 namespace zelvane {
 
 namespace {
@@ -64,13 +67,54 @@ int bodyPixelSize()
     return qMax(11, info.pixelSize());
 }
 
+// WCAG relative luminance and contrast ratio of two opaque colours.
+double luminance(const QColor& color)
+{
+    const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    const QColor c = color.toRgb();
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+
+double contrastRatio(const QColor& a, const QColor& b)
+{
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
 } // namespace
 
 namespace Theme {
 
 QColor primary(const QPalette& p)
 {
-    return p.color(QPalette::Active, QPalette::Highlight);
+    QColor c = p.color(QPalette::Active, QPalette::Highlight);
+    if (!isDark(p))
+        return c;
+    // Dark desktop themes often keep a deep selection colour (made for white
+    // text on it); drawn as a border, a symbol or a selected control's text
+    // on the window or a card it would all but vanish. It is lightened, hue
+    // kept, until it stands out from both as the system's accent does.
+    const QColor window = p.color(QPalette::Active, QPalette::Window);
+    const QColor base = p.color(QPalette::Active, QPalette::Base);
+    // Asked at every paint: the last answer is kept.
+    static thread_local QRgb lastFrom[3] = {0, 0, 0};
+    static thread_local QColor lastResult;
+    const QRgb from[3] = {c.rgba(), window.rgba(), base.rgba()};
+    if (lastResult.isValid() && std::equal(from, from + 3, lastFrom))
+        return lastResult;
+    const auto readable = [&](const QColor& color) {
+        return contrastRatio(color, window) >= 3.0 && contrastRatio(color, base) >= 3.0;
+    };
+    QColor result = c;
+    if (!readable(c)) {
+        QColor hsl = c.toHsl();
+        while (!readable(hsl) && hsl.lightness() < 250)
+            hsl.setHsl(hsl.hslHue(), hsl.hslSaturation(), qMin(255, hsl.lightness() + 5), hsl.alpha());
+        result = hsl.toRgb();
+    }
+    std::copy(from, from + 3, lastFrom);
+    lastResult = result;
+    return result;
 }
 
 QColor controlAccent(const QPalette& p)

@@ -4,6 +4,7 @@
 #include "ui/kit/Theme.h"
 
 #include <QEvent>
+#include <QFocusEvent>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
@@ -195,7 +196,7 @@ void ZVButton::paintEvent(QPaintEvent*)
         p.drawText(QRectF(x, 0, room, height()), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
                    shown);
     }
-    if (hasFocus()) {
+    if (hasFocus() && m_focusRingShown) {
         p.setRenderHint(QPainter::Antialiasing);
         p.setOpacity(1.0);
         QColor ring = Theme::primary(palette());
@@ -239,6 +240,16 @@ bool ZVButton::event(QEvent* event)
         break;
     }
     return QAbstractButton::event(event);
+}
+
+void ZVButton::focusInEvent(QFocusEvent* event)
+{
+    // Focus coming back with the window or from a closed popup keeps the
+    // ring as it was.
+    const Qt::FocusReason reason = event->reason();
+    if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+        m_focusRingShown = reason != Qt::MouseFocusReason;
+    QAbstractButton::focusInEvent(event);
 }
 
 void ZVButton::changeEvent(QEvent* event)

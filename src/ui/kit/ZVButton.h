@@ -58,16 +58,17 @@ protected:
     bool hitButton(const QPoint& pos) const override;
     bool event(QEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
 
     // For subclasses that draw more into the surface (the menu button).
     ZVSurfaceMetrics metrics() const { return ZVSurface::metrics(m_size); }
     QRectF surfaceRect() const;
     void paintSurface(QPainter& painter) const;
     bool isHovered() const { return m_hovered; }
+    void setHovered(bool hovered);
 
 private:
     void init();
-    void setHovered(bool hovered);
 
     QString m_text;
     QString m_symbol;
@@ -76,6 +77,10 @@ private:
     bool m_selected = false;
     bool m_destructiveRole = false;
     bool m_hovered = false;
+    // The focus ring shows only for focus the keyboard gave (Tab, a
+    // shortcut, a program moving it), not for the focus a window hands its
+    // first control when it becomes active.
+    bool m_focusRingShown = false;
     qreal m_hoverProgress = 0; // 0 resting … 1 hovered, eased over 120 ms
     QVariantAnimation* m_hoverAnimation = nullptr;
 };

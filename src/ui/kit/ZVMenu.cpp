@@ -2,6 +2,7 @@
 
 #include "ui/kit/Icons.h"
 
+#include <QCursor>
 #include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPainter>
@@ -24,6 +25,9 @@ ZVMenu::ZVMenu(const QString& title, const QString& systemImage, QWidget* parent
     connect(this, &QAbstractButton::clicked, this, &ZVMenu::showMenu);
     connect(m_menu, &QMenu::aboutToHide, this, [this] {
         setDown(false);
+        // The open menu kept the pointer: the button never saw it leave, so
+        // it would stay drawn hovered until the pointer passed over it again.
+        setHovered(rect().contains(mapFromGlobal(QCursor::pos())));
         update();
     });
     updateToolTip();

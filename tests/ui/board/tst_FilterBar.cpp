@@ -8,6 +8,7 @@
 #include "ui/kit/ThemedControls.h"
 
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -214,6 +215,18 @@ private slots:
         QVERIFY(bar->showReviewersOnCards());
         QTest::mouseClick(bar->findChild<QCheckBox*>(QStringLiteral("reviewersToggle")), Qt::LeftButton);
         QCOMPARE(QSettings().value(Settings::showReviewersOnCardsKey).toBool(), false);
+    }
+
+    // The number field lines up with the menu buttons beside it.
+    void numberFieldStandsInLineWithTheMenus()
+    {
+        makeBar();
+        auto* field = bar->findChild<QLineEdit*>(QStringLiteral("prNumberField"));
+        for (const char* name : {"membersMenu", "labelsMenu", "pullRequestMenu"}) {
+            auto* menu = bar->findChild<ZVMenu*>(QLatin1String(name));
+            QCOMPARE(field->geometry().top(), menu->geometry().top());
+            QCOMPARE(field->geometry().bottom(), menu->geometry().bottom());
+        }
     }
 
     // Set ZELVANE_SCREENSHOTS to a folder to look at the bar.

@@ -6,6 +6,9 @@
 
 #include <QApplication>
 #include <QTest>
+
+#include <algorithm>
+#include <cmath>
 #include <limits>
 
 using namespace zelvane;
@@ -174,6 +177,40 @@ private slots:
         QVERIFY(Theme::accent(light) != Theme::accent(dark));
         QCOMPARE(rgba(zvLightDark(0x111111, 0xEEEEEE, light)), QStringLiteral("#ff111111"));
         QCOMPARE(rgba(zvLightDark(0x111111, 0xEEEEEE, dark)), QStringLiteral("#ffeeeeee"));
+    }
+
+    // A deep selection colour of a dark theme is lightened until borders,
+    // symbols and selected controls drawn in it stand out from the window
+    // and the cards; a light theme's, or a bright one, is used as it is.
+    void primaryStaysReadableOnDarkThemes()
+    {
+        const auto ratio = [](const QColor& a, const QColor& b) {
+            const auto lum = [](const QColor& c) {
+                const auto ch = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+                return 0.2126 * ch(c.redF()) + 0.7152 * ch(c.greenF()) + 0.0722 * ch(c.blueF());
+            };
+            const double x = lum(a), y = lum(b);
+            return (std::max(x, y) + 0.05) / (std::min(x, y) + 0.05);
+        };
+        QPalette deep = darkPalette();
+        deep.setColor(QPalette::Window, QColor(0x22, 0x20, 0x20));
+        deep.setColor(QPalette::Base, QColor(0x3D, 0x3D, 0x3D));
+        const QColor highlight(0x12, 0x60, 0x8A);
+        deep.setColor(QPalette::Highlight, highlight);
+        const QColor primary = Theme::primary(deep);
+        QVERIFY2(ratio(primary, deep.color(QPalette::Window)) >= 3.0, qPrintable(primary.name()));
+        QVERIFY2(ratio(primary, deep.color(QPalette::Base)) >= 3.0, qPrintable(primary.name()));
+        QVERIFY(qAbs(primary.hslHue() - highlight.hslHue()) <= 2);
+        QVERIFY(primary.lightness() > highlight.lightness());
+        // Asked again, the same answer (it is kept between paints).
+        QCOMPARE(Theme::primary(deep), primary);
+
+        QPalette bright = darkPalette();
+        bright.setColor(QPalette::Highlight, QColor(0x0A, 0x84, 0xFF));
+        QCOMPARE(Theme::primary(bright), QColor(0x0A, 0x84, 0xFF));
+        QPalette lightDeep = lightPalette();
+        lightDeep.setColor(QPalette::Highlight, highlight);
+        QCOMPARE(Theme::primary(lightDeep), highlight);
     }
 
     void brandMarkGeometry()

@@ -3,6 +3,7 @@
 #include "ui/kit/ThemedControls.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QLabel>
 #include <QMenu>
 #include <QTest>
@@ -113,6 +114,53 @@ private slots:
         QTRY_VERIFY(menuButton->menu()->isVisible());
         menuButton->menu()->hide();
         QTRY_VERIFY(!menuButton->isDown());
+    }
+
+    // The menu holds the pointer while it is open, so the button never sees
+    // it leave: closing the menu settles the hover by where the pointer is.
+    void menuButtonHoverFollowsThePointerWhenItsMenuCloses()
+    {
+        QWidget window;
+        auto* menuButton = new ZVMenu("View", "eye", &window);
+        menuButton->menu()->addAction("Board");
+        menuButton->move(20, 20);
+        window.resize(400, 300);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        for (const bool pointerOnButton : {false, true}) {
+            hover(menuButton, true);
+            QTest::mousePress(menuButton, Qt::LeftButton);
+            QTRY_VERIFY(menuButton->menu()->isVisible());
+            QCursor::setPos(menuButton->mapToGlobal(pointerOnButton ? QPoint(5, 5) : QPoint(300, 200)));
+            menuButton->menu()->hide();
+            QTRY_COMPARE(menuButton->surfaceState().hovered, pointerOnButton);
+        }
+    }
+
+    // A window that becomes active hands focus to its first control; a
+    // ring shows only for focus the keyboard moved there.
+    void focusRingOnlyForKeyboardFocus()
+    {
+        QWidget window;
+        auto* first = new ZVButton("Refresh", &window);
+        auto* second = new ZVButton("Share", &window);
+        first->move(10, 10);
+        second->move(10, 60);
+        window.resize(200, 120);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        first->clearFocus();
+        const QImage resting = first->grab().toImage();
+        first->setFocus(Qt::ActiveWindowFocusReason);
+        QTRY_VERIFY(first->hasFocus());
+        QCOMPARE(first->grab().toImage(), resting);
+        second->setFocus(Qt::TabFocusReason);
+        first->setFocus(Qt::BacktabFocusReason);
+        QTRY_VERIFY(first->hasFocus());
+        QVERIFY(first->grab().toImage() != resting);
+        second->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(!first->hasFocus());
+        QCOMPARE(first->grab().toImage(), resting);
     }
 
     void pageHeaderParts()
