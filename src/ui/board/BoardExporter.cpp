@@ -8,6 +8,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QPageLayout>
 #include <QPainter>
@@ -62,6 +63,16 @@ void writeAtomically(const QString& path, const QByteArray& data)
     }
     if (!file.commit())
         throw BoardExportError(file.errorString().toStdString());
+}
+
+// The dialog adds the extension only to a name without one: a PDF saved as
+// "plan.png" would be a PDF that picture viewers refuse. The format's
+// extension is added to a name that ends in another.
+QString withFormatExtension(const QString& path, const QString& extension)
+{
+    if (QFileInfo(path).suffix().compare(extension, Qt::CaseInsensitive) == 0)
+        return path;
+    return path + QLatin1Char('.') + extension;
 }
 
 } // namespace
@@ -248,7 +259,7 @@ void exportBoard(QWidget* parent, BoardStore& store, const Board& board, const B
         if (!target || path.isEmpty())
             return;
         try {
-            write(*target, board, filters, format, path);
+            write(*target, board, filters, format, withFormatExtension(path, extension(format)));
         } catch (const BoardExportError& error) {
             target->setError(QObject::tr("Export failed: ") + error.description());
         } catch (const std::bad_alloc&) {

@@ -185,6 +185,25 @@ private slots:
         QVERIFY(QFile::exists(path("ok.png")));
         dialog->reject();
     }
+
+    // A name typed with another format's extension gets this format's: the
+    // file's name says what it holds.
+    void typedNameKeepsTheFormatsExtension()
+    {
+        QWidget parent;
+        BoardExporter::exportBoard(&parent, *f->store, board(), {}, BoardExportFormat::pdf);
+        auto* dialog = parent.findChild<QFileDialog*>(QStringLiteral("boardExportDialog"));
+        QVERIFY(dialog);
+        emit dialog->fileSelected(path("plan.png"));
+        QVERIFY(!QFile::exists(path("plan.png")));
+        QFile written(path("plan.png.pdf"));
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QVERIFY(written.read(5) == "%PDF-");
+        emit dialog->fileSelected(path("Plan.PDF"));
+        QVERIFY(QFile::exists(path("Plan.PDF")));
+        QVERIFY(!QFile::exists(path("Plan.PDF.pdf")));
+        dialog->reject();
+    }
 };
 
 QTEST_MAIN(TestBoardExporter)
