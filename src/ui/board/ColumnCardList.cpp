@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDrag>
+#include <QElapsedTimer>
 #include <QHelpEvent>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -35,6 +36,9 @@ ColumnCardList::ColumnCardList(BoardStore& store, QWidget* parent) : QAbstractSc
     setAttribute(Qt::WA_TranslucentBackground);
     setFocusPolicy(Qt::NoFocus);
     installAccessibility();
+    m_refineTimer.setSingleShot(true);
+    m_refineTimer.setInterval(0);
+    connect(&m_refineTimer, &QTimer::timeout, this, &ColumnCardList::refineSome);
 }
 
 void ColumnCardList::setTasks(const ColumnTasks& tasks)
@@ -47,7 +51,7 @@ void ColumnCardList::setTasks(const ColumnTasks& tasks)
         ids.insert(t.id);
     m_cache.prune(ids);
     m_bar.reset();
-    relayout();
+    invalidateLayout(viewport());
 }
 
 void ColumnCardList::setZoom(qreal zoom)
@@ -55,7 +59,7 @@ void ColumnCardList::setZoom(qreal zoom)
     if (qFuzzyCompare(zoom, m_style.zoom))
         return;
     m_style = TaskCardStyle::forZoom(zoom);
-    relayout();
+    invalidateLayout(viewport());
 }
 
 void ColumnCardList::setSelectedTaskId(const std::optional<QString>& id)
@@ -71,7 +75,7 @@ void ColumnCardList::setShowReviewers(bool show)
     if (show == m_showReviewers)
         return;
     m_showReviewers = show;
-    relayout();
+    invalidateLayout(viewport());
 }
 
 void ColumnCardList::setReviewersAssignable(bool assignable)
@@ -85,30 +89,144 @@ qreal ColumnCardList::cardWidth() const
     return qMax<qreal>(40, viewport()->width() - 2 * listPadding);
 }
 
-void ColumnCardList::relayout()
+void ColumnCardList::ensureLayout() const
 {
-    m_rows.clear();
-    m_rows.reserve(m_tasks.tasks.size());
-    const qreal spacing = 8 * m_style.zoom;
-    const qreal headingHeight = QFontMetricsF(headingFont()).height();
-    qreal y = listPadding;
+    auto* self = const_cast<ColumnCardList*>(this);
+    if (!layoutValid())
+        self->layOutCards();
+    else
+        self->settleCardsInView();
+}
+
+void ColumnCardList::layOutCards()
+{
+    markLaidOut();
+    m_refineTimer.stop();
+    m_rows.resize(m_tasks.tasks.size());
+    // Cards laid out before at another width or zoom keep their scaled
+    // height for now: only those in view are laid out at once, the others
+    // a few at a time while the event loop is idle. A zoom step on a long
+    // column then costs what the cards in view cost.
+    static const QList<BoardMember> noMembers;
+    const bool reviewers = m_showReviewers && m_store;
+    const QList<BoardMember>& members = m_store ? m_store->members() : noMembers;
+    const qreal width = cardWidth();
+    bool estimated = false;
     for (qsizetype i = 0; i < m_tasks.tasks.size(); ++i) {
-        if (i > 0)
-            y += spacing;
-        Row row;
-        row.top = y;
-        if (m_tasks.headings[i])
-            y += headingHeight + 4 * m_style.zoom;
-        row.cardTop = y;
-        row.height = cardLayout(m_tasks.tasks[i]).size.height();
-        y += row.height;
-        m_rows.append(row);
+        const Task& task = m_tasks.tasks[i];
+        Row& row = m_rows[i];
+        row.exact = true;
+        if (const TaskCardLayout* kept = m_cache.find(task, width, m_style, reviewers, members)) {
+            row.height = kept->size.height();
+        } else if (const std::optional<qreal> estimate = m_cache.estimatedHeight(task, m_style.zoom)) {
+            row.height = *estimate;
+            row.exact = false;
+            estimated = true;
+        } else {
+            row.height = cardLayout(task).size.height();
+        }
     }
-    m_contentHeight = y + listPadding;
+    placeRows(0);
     m_laidOutWidth = viewport()->width();
+    m_refineFrom = 0;
+    m_scrollRemainder = 0;
     updateScrollBar();
+    settleCardsInView();
     viewport()->update();
     notifyCardsChanged(viewport());
+    if (estimated)
+        m_refineTimer.start();
+}
+
+void ColumnCardList::placeRows(qsizetype from)
+{
+    const qreal spacing = 8 * m_style.zoom;
+    const qreal headingHeight = QFontMetricsF(headingFont()).height() + 4 * m_style.zoom;
+    qreal y = from == 0 ? listPadding : m_rows[from - 1].cardTop + m_rows[from - 1].height;
+    for (qsizetype i = from; i < m_rows.size(); ++i) {
+        if (i > 0)
+            y += spacing;
+        Row& row = m_rows[i];
+        row.top = y;
+        if (m_tasks.headings[i])
+            y += headingHeight;
+        row.cardTop = y;
+        y += row.height;
+    }
+    m_contentHeight = y + listPadding;
+}
+
+bool ColumnCardList::layOutStandIn(qsizetype index)
+{
+    Row& row = m_rows[index];
+    if (row.exact)
+        return false;
+    row.height = cardLayout(m_tasks.tasks[index]).size.height();
+    row.exact = true;
+    return true;
+}
+
+void ColumnCardList::settleCardsInView()
+{
+    // Laying out a card in view moves the ones below it, which can bring
+    // another stand-in into view: repeat until the view holds none.
+    for (int pass = 0; pass < 16; ++pass) {
+        qsizetype first = -1;
+        for (const int i : rowsInView())
+            if (layOutStandIn(i) && first < 0)
+                first = i;
+        if (first < 0)
+            return;
+        placeRows(first);
+        updateScrollBar();
+    }
+}
+
+void ColumnCardList::refineSome()
+{
+    if (!layoutValid())
+        return; // the next layout starts over
+    // The first card in view stays where it is while the cards above it
+    // change height.
+    const QList<int> inView = rowsInView();
+    const int anchor = inView.isEmpty() ? -1 : inView.first();
+    // The scroll position is whole pixels: what rounding took last time is
+    // kept, so that many slices do not move the card by as many pixels.
+    const qreal offset = anchor >= 0 ? m_rows[anchor].cardTop - (verticalScrollBar()->value() + m_scrollRemainder) : 0;
+    QElapsedTimer slice;
+    slice.start();
+    qsizetype first = -1;
+    qsizetype i = m_refineFrom;
+    for (; i < m_rows.size() && slice.elapsed() < 8; ++i)
+        if (layOutStandIn(i) && first < 0)
+            first = i;
+    m_refineFrom = i;
+    if (first >= 0) {
+        placeRows(first);
+        updateScrollBar();
+        if (anchor >= 0) {
+            const qreal target = m_rows[anchor].cardTop - offset;
+            verticalScrollBar()->setValue(qRound(target));
+            m_scrollRemainder = target - verticalScrollBar()->value();
+        }
+        settleCardsInView();
+        viewport()->update();
+        notifyCardsChanged(viewport());
+    }
+    if (m_refineFrom < m_rows.size())
+        m_refineTimer.start();
+}
+
+QList<int> ColumnCardList::rowsInView() const
+{
+    const qreal top = verticalScrollBar()->value();
+    const qreal bottom = top + viewport()->height();
+    QList<int> out;
+    auto it = std::upper_bound(m_rows.begin(), m_rows.end(), top,
+                               [](qreal v, const Row& r) { return v < r.cardTop + r.height; });
+    for (; it != m_rows.end() && it->cardTop < bottom; ++it)
+        out.append(int(it - m_rows.begin()));
+    return out;
 }
 
 const TaskCardLayout& ColumnCardList::cardLayout(const Task& task)
@@ -120,14 +238,8 @@ const TaskCardLayout& ColumnCardList::cardLayout(const Task& task)
 
 QList<int> ColumnCardList::cardsInView() const
 {
-    const qreal top = verticalScrollBar()->value();
-    const qreal bottom = top + viewport()->height();
-    QList<int> out;
-    auto it = std::upper_bound(m_rows.begin(), m_rows.end(), top,
-                               [](qreal v, const Row& r) { return v < r.cardTop + r.height; });
-    for (; it != m_rows.end() && it->cardTop < bottom; ++it)
-        out.append(int(it - m_rows.begin()));
-    return out;
+    ensureLayout();
+    return rowsInView();
 }
 
 int ColumnCardList::cardIndex(const QString& taskId) const
@@ -154,6 +266,7 @@ void ColumnCardList::updateScrollBar()
 
 int ColumnCardList::cardAt(const QPoint& p) const
 {
+    ensureLayout();
     const qreal y = p.y() + verticalScrollBar()->value();
     if (p.x() < listPadding || p.x() > listPadding + cardWidth())
         return -1;
@@ -174,6 +287,7 @@ bool ColumnCardList::excludesPanAt(const QPoint& point) const
 
 QRectF ColumnCardList::cardRect(int index) const
 {
+    ensureLayout();
     if (index < 0 || index >= m_rows.size())
         return {};
     return QRectF(listPadding, m_rows[index].cardTop - verticalScrollBar()->value(), cardWidth(),
@@ -190,6 +304,7 @@ void ColumnCardList::setInsertionBar(std::optional<std::pair<int, bool>> cardAnd
 
 void ColumnCardList::paintEvent(QPaintEvent* event)
 {
+    ensureLayout();
     QPainter painter(viewport());
     const int scroll = verticalScrollBar()->value();
     const QRect clip = event->rect();
@@ -225,8 +340,8 @@ void ColumnCardList::resizeEvent(QResizeEvent* event)
 {
     QAbstractScrollArea::resizeEvent(event);
     if (viewport()->width() != m_laidOutWidth)
-        relayout();
-    else
+        invalidateLayout(viewport());
+    else if (layoutValid())
         updateScrollBar();
 }
 

@@ -7,6 +7,7 @@
 
 #include <QAbstractScrollArea>
 #include <QPointer>
+#include <QTimer>
 #include <optional>
 
 namespace zelvane {
@@ -85,8 +86,19 @@ private:
         qreal top = 0; // of the heading, or of the card without one
         qreal cardTop = 0;
         qreal height = 0; // of the card
+        bool exact = true; // laid out, not scaled from another zoom or width
     };
-    void relayout();
+    void ensureLayout() const override;
+    void layOutCards();
+    void placeRows(qsizetype from);
+    // Lays out a card that only has a stand-in height; false when it had
+    // its own.
+    bool layOutStandIn(qsizetype index);
+    // Lays out the cards in view that only have a stand-in height yet.
+    void settleCardsInView();
+    // Lays out some more of the cards out of view, for a few milliseconds.
+    void refineSome();
+    QList<int> rowsInView() const;
     void updateScrollBar();
     qreal cardWidth() const;
     void startDrag(int index);
@@ -99,6 +111,9 @@ private:
     QList<Row> m_rows;
     qreal m_contentHeight = 0;
     qreal m_laidOutWidth = -1;
+    QTimer m_refineTimer;
+    qsizetype m_refineFrom = 0;
+    qreal m_scrollRemainder = 0;
     std::optional<QString> m_selected;
     bool m_showReviewers = false;
     bool m_dragEnabled = true;

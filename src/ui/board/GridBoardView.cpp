@@ -40,14 +40,14 @@ public:
         for (const Task& t : m_tasks)
             ids.insert(t.id);
         m_cache.prune(ids);
-        relayout();
+        invalidateLayout(viewport());
     }
     void setZoom(qreal zoom)
     {
         if (qFuzzyCompare(zoom, m_style.zoom))
             return;
         m_style = TaskCardStyle::forZoom(zoom);
-        relayout();
+        invalidateLayout(viewport());
     }
     void setSelected(const std::optional<QString>& id)
     {
@@ -59,7 +59,7 @@ public:
         if (show == m_showReviewers)
             return;
         m_showReviewers = show;
-        relayout();
+        invalidateLayout(viewport());
     }
     void setReviewersAssignable(bool assignable)
     {
@@ -69,6 +69,7 @@ public:
 
     int cardAt(const QPoint& p) const override
     {
+        ensureLayout();
         const QPointF q(p.x(), p.y() + verticalScrollBar()->value());
         for (int i = 0; i < m_rects.size(); ++i)
             if (m_rects[i].contains(q))
@@ -78,6 +79,7 @@ public:
 
     QList<int> cardsInView() const override
     {
+        ensureLayout();
         const QRectF view(0, verticalScrollBar()->value(), viewport()->width(), viewport()->height());
         QList<int> out;
         for (int i = 0; i < m_rects.size(); ++i)
@@ -95,6 +97,7 @@ public:
     const Task& cardTask(int index) const override { return m_tasks[index]; }
     QRectF cardViewportRect(int index) const override
     {
+        ensureLayout();
         return m_rects.value(index).translated(0, -verticalScrollBar()->value());
     }
     const TaskCardLayout& cardLayoutAt(int index) override { return cardLayout(m_tasks[index]); }
@@ -114,6 +117,7 @@ protected:
     }
     void paintEvent(QPaintEvent* event) override
     {
+        ensureLayout();
         QPainter painter(viewport());
         const int scroll = verticalScrollBar()->value();
         const QRectF visible = QRectF(event->rect()).translated(0, scroll);
@@ -129,7 +133,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override
     {
         QAbstractScrollArea::resizeEvent(event);
-        relayout();
+        invalidateLayout(viewport());
     }
     void mousePressEvent(QMouseEvent* event) override
     {
@@ -165,8 +169,14 @@ private:
                               m_store ? m_store->members() : QList<BoardMember>{});
     }
 
-    void relayout()
+    void ensureLayout() const override
     {
+        if (!layoutValid())
+            const_cast<GridCardArea*>(this)->layOutCards();
+    }
+    void layOutCards()
+    {
+        markLaidOut();
         const qreal z = m_style.zoom;
         const qreal spacing = 8 * z;
         const qreal width = viewport()->width();

@@ -34,6 +34,21 @@ QString PaintedCardList::cardDescription(int index)
     return TaskCardPainter::accessibleDescription(cardLayoutAt(index), cardTask(index));
 }
 
+void PaintedCardList::invalidateLayout(QWidget* viewport)
+{
+    m_layoutValid = false;
+    viewport->update();
+    if (std::exchange(m_layoutPosted, true))
+        return;
+    QMetaObject::invokeMethod(
+        viewport,
+        [this] {
+            m_layoutPosted = false;
+            ensureLayout();
+        },
+        Qt::QueuedConnection);
+}
+
 void PaintedCardList::showCardToolTip(const QHelpEvent& help, QWidget* viewport)
 {
     const int index = cardAt(help.pos());

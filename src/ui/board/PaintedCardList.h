@@ -53,6 +53,15 @@ public:
     static void installAccessibility();
 
 protected:
+    // The layout of the cards is redone once, when next needed (a paint, a
+    // hit test, the event loop's next turn), however many of its inputs
+    // changed before: a zoom step changes both the zoom and the width.
+    void invalidateLayout(QWidget* viewport);
+    bool layoutValid() const { return m_layoutValid; }
+    void markLaidOut() { m_layoutValid = true; }
+    // Lays the cards out if they are not.
+    virtual void ensureLayout() const = 0;
+
     // Shows the tooltip of the card part under the pointer, or hides it.
     void showCardToolTip(const QHelpEvent& help, QWidget* viewport);
     // A left button released at `event` after a press on card `index`: a
@@ -64,6 +73,10 @@ protected:
     // the side panel, which narrows the board), so the card now under the
     // pointer can be another one. Returns false where no card was hit.
     bool doubleClicked(const QMouseEvent& event);
+
+private:
+    bool m_layoutValid = false;
+    bool m_layoutPosted = false;
 };
 
 } // namespace zelvane

@@ -28,17 +28,20 @@ QFont sized(qreal px, QFont::Weight weight = QFont::Normal)
 
 // The text broken into at most `maxLines` lines of `width`; the last line is
 // elided when the text goes on.
-QStringList wrap(const QString& text, const QFont& font, qreal width, int maxLines)
+// The lines of `text` cut to `limit` characters, the last elided when text
+// is left over; nothing when the cut turned out too short to tell.
+std::optional<QStringList> wrapCut(const QString& fullText, const QFont& font, qreal width, int maxLines,
+                                   qsizetype limit)
 {
+    const bool cut = fullText.size() > limit;
+    const QString text = cut ? fullText.left(limit) : fullText;
+    const QFontMetricsF metrics(font);
     QStringList lines;
-    if (text.isEmpty())
-        return {QString()};
     QTextLayout layout(text, font);
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout.setTextOption(option);
     layout.beginLayout();
-    const QFontMetricsF metrics(font);
     while (true) {
         QTextLine line = layout.createLine();
         if (!line.isValid())
@@ -46,13 +49,40 @@ QStringList wrap(const QString& text, const QFont& font, qreal width, int maxLin
         line.setLineWidth(qMax<qreal>(1, width));
         if (lines.size() + 1 == maxLines) {
             const QString rest = text.mid(line.textStart()).simplified();
-            lines.append(metrics.elidedText(rest, Qt::ElideRight, width));
+            const QString shown = metrics.elidedText(rest, Qt::ElideRight, width);
+            // Cut text that fits whole would hide that more follows.
+            if (cut && shown == rest)
+                return std::nullopt;
+            lines.append(shown);
             break;
         }
         lines.append(text.mid(line.textStart(), line.textLength()).trimmed());
     }
     layout.endLayout();
+    if (cut && lines.size() < maxLines)
+        return std::nullopt;
     return lines;
+}
+
+QStringList wrap(const QString& text, const QFont& font, qreal width, int maxLines)
+{
+    if (text.isEmpty())
+        return {QString()};
+    // A card shows a few lines of a text that can run to pages: only about
+    // what fits in them is shaped. The first try allows for twice the
+    // average letter count; should that be too short (narrow letters), the
+    // second allows for letters of a tenth of the face's height; only text
+    // of zero-width marks needs the whole of it.
+    const QFontMetricsF metrics(font);
+    const qreal room = qMax<qreal>(1, width);
+    const auto letters = [&](qreal letterWidth) {
+        return maxLines * (qsizetype(room / qMax<qreal>(0.5, letterWidth)) + 1) + 1;
+    };
+    if (std::optional<QStringList> lines = wrapCut(text, font, width, maxLines, letters(metrics.averageCharWidth() / 2)))
+        return *lines;
+    if (std::optional<QStringList> lines = wrapCut(text, font, width, maxLines, letters(0.1 * metrics.height())))
+        return *lines;
+    return *wrapCut(text, font, width, maxLines, text.size());
 }
 
 // A count with its symbol before it, as one item of the meta row.
@@ -509,13 +539,19 @@ QString dateText(const Task& task)
 
 // --- Cache.
 
+bool TaskCardCache::matches(const Entry& entry, const Task& task, qreal width, qreal zoom, bool reviewer,
+                            const QString& reviewerSummary)
+{
+    return entry.width == width && entry.zoom == zoom && entry.reviewer == reviewer &&
+           entry.reviewerSummary == reviewerSummary && entry.task == task;
+}
+
 const TaskCardLayout& TaskCardCache::layout(const Task& task, qreal width, const TaskCardStyle& style,
                                             bool showReviewerCapsule, const QList<BoardMember>& members)
 {
     Entry& entry = m_entries[task.id];
     const QString summary = showReviewerCapsule ? TaskCardPainter::reviewerSummary(task, members) : QString();
-    if (entry.width != width || entry.zoom != style.zoom || entry.reviewer != showReviewerCapsule ||
-        entry.reviewerSummary != summary || !(entry.task == task)) {
+    if (!matches(entry, task, width, style.zoom, showReviewerCapsule, summary)) {
         entry.task = task;
         entry.width = width;
         entry.zoom = style.zoom;
@@ -524,6 +560,24 @@ const TaskCardLayout& TaskCardCache::layout(const Task& task, qreal width, const
         entry.layout = TaskCardLayout::build(task, width, style, showReviewerCapsule, members, m_reviewersAssignable);
     }
     return entry.layout;
+}
+
+const TaskCardLayout* TaskCardCache::find(const Task& task, qreal width, const TaskCardStyle& style,
+                                          bool showReviewerCapsule, const QList<BoardMember>& members) const
+{
+    const auto it = m_entries.constFind(task.id);
+    if (it == m_entries.constEnd())
+        return nullptr;
+    const QString summary = showReviewerCapsule ? TaskCardPainter::reviewerSummary(task, members) : QString();
+    return matches(*it, task, width, style.zoom, showReviewerCapsule, summary) ? &it->layout : nullptr;
+}
+
+std::optional<qreal> TaskCardCache::estimatedHeight(const Task& task, qreal zoom) const
+{
+    const auto it = m_entries.constFind(task.id);
+    if (it == m_entries.constEnd() || it->zoom <= 0 || !(it->task == task))
+        return std::nullopt;
+    return it->layout.size.height() * zoom / it->zoom;
 }
 
 void TaskCardCache::setReviewersAssignable(bool assignable)

@@ -115,6 +115,14 @@ class TaskCardCache {
 public:
     const TaskCardLayout& layout(const Task& task, qreal width, const TaskCardStyle& style,
                                  bool showReviewerCapsule, const QList<BoardMember>& members);
+    // The layout kept for exactly these inputs; none when `layout` would
+    // have to build it.
+    const TaskCardLayout* find(const Task& task, qreal width, const TaskCardStyle& style, bool showReviewerCapsule,
+                               const QList<BoardMember>& members) const;
+    // The height of this revision of the task's card as last laid out at
+    // another width or zoom, scaled to `zoom`: a stand-in until the card is
+    // laid out again. None when the task changed since.
+    std::optional<qreal> estimatedHeight(const Task& task, qreal zoom) const;
     // Drops the layouts of tasks not in `keep`.
     void prune(const QSet<QString>& keep);
     void clear() { m_entries.clear(); }
@@ -130,6 +138,8 @@ private:
         QString reviewerSummary;
         TaskCardLayout layout;
     };
+    static bool matches(const Entry& entry, const Task& task, qreal width, qreal zoom, bool reviewer,
+                        const QString& reviewerSummary);
     QHash<QString, Entry> m_entries;
     bool m_reviewersAssignable = false;
 };

@@ -4,11 +4,16 @@
 
 #include "BoardScreenFixture.h"
 #include "core/session/AppState.h"
+#include "ui/board/BoardZoomEnvironment.h"
+#include "ui/board/ColumnCardList.h"
+#include "ui/board/TaskCardPainter.h"
 
 #include <QAbstractScrollArea>
 #include <QAccessible>
+#include <QAbstractButton>
 #include <QApplication>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QTest>
 
 using namespace zelvane;
@@ -99,6 +104,59 @@ private slots:
         QTest::mouseDClick(area->viewport(), Qt::LeftButton, {}, point);
         QVERIFY(f.app.state->fullTask());
         QCOMPARE(f.app.state->fullTask()->task.title, QStringLiteral("Second"));
+    }
+
+    // A zoom step lays out the cards in view at once and the rest while the
+    // event loop is idle; the first card in view stays where it is, and in
+    // the end every card has its exact size.
+    void zoomStepLaysOutTheCardsInViewFirst()
+    {
+        BoardScreenFixture f;
+        for (int i = 0; i < 150; ++i)
+            f.addTask(f.todo, QStringLiteral("Card %1 ").arg(i) + QStringLiteral("with more words ").repeated(i % 9));
+        BoardView* view = f.open(QSize(1100, 600));
+        auto* area = f.window->findChildren<QAbstractScrollArea*>(QStringLiteral("columnCards")).first();
+        QAccessibleInterface* cards = QAccessible::queryAccessibleInterface(area->viewport());
+        area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum() / 2);
+        QCoreApplication::processEvents();
+        const QList<Task> tasks = view->store().tasks(f.todo);
+
+        f.find<QAbstractButton>(QStringLiteral("zoomInButton"))->click();
+        // The columns take their new widths (posted layouts, no timers yet).
+        for (int i = 0; i < 4; ++i)
+            QCoreApplication::sendPostedEvents();
+        const qreal zoom = BoardZoomEnvironment::factor(area);
+        QVERIFY(zoom > 1);
+        const TaskCardStyle style = TaskCardStyle::forZoom(zoom);
+        const auto exactHeight = [&](const QString& title, qreal width) {
+            for (const Task& task : tasks)
+                if (task.title == title)
+                    return TaskCardLayout::build(task, width, style, false, {}).size.height();
+            return -1.0;
+        };
+        QVERIFY(cards->childCount() > 0);
+        for (int i = 0; i < cards->childCount(); ++i) {
+            const QRect rect = cards->child(i)->rect();
+            const qreal expected = exactHeight(cards->child(i)->text(QAccessible::Name), rect.width());
+            QVERIFY2(qAbs(rect.height() - expected) <= 2, qPrintable(QStringLiteral("%1: %2 vs %3 at %4").arg(cards->child(i)->text(QAccessible::Name)).arg(rect.height()).arg(expected).arg(rect.width())));
+        }
+        const QString anchor = cards->child(0)->text(QAccessible::Name);
+        const int anchorTop = cards->child(0)->rect().top();
+
+        // Idle: every card laid out, the first in view unmoved.
+        const qreal width = cards->child(0)->rect().width();
+        qreal content = 2 * ColumnCardList::listPadding + (tasks.size() - 1) * 8 * zoom;
+        for (const Task& task : tasks)
+            content += TaskCardLayout::build(task, width, style, false, {}).size.height();
+        QScrollBar* bar = area->verticalScrollBar();
+        QTRY_VERIFY2_WITH_TIMEOUT(qAbs(bar->maximum() + area->viewport()->height() - content) <= 2,
+                                  qPrintable(QStringLiteral("%1 vs %2")
+                                                 .arg(bar->maximum() + area->viewport()->height())
+                                                 .arg(content)),
+                                  10000);
+        QCOMPARE(cards->child(0)->text(QAccessible::Name), anchor);
+        QVERIFY2(qAbs(cards->child(0)->rect().top() - anchorTop) <= 1,
+                 qPrintable(QStringLiteral("%1 vs %2").arg(cards->child(0)->rect().top()).arg(anchorTop)));
     }
 };
 

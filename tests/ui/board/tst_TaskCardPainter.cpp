@@ -132,6 +132,51 @@ private slots:
         }
     }
 
+    // Titles and descriptions of any length fill their lines and end in an
+    // ellipsis only when some text is left over.
+    void longTexts_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("description");
+        QTest::addColumn<bool>("elided");
+        QTest::newRow("short") << "Short title" << "One line." << false;
+        QTest::newRow("words, pages long") << QString("word ").repeated(4000) << QString("text ").repeated(4000)
+                                         << true;
+        QTest::newRow("one endless word") << QString("x").repeated(50000) << QString("m").repeated(50000) << true;
+        QTest::newRow("narrow letters") << QString("i").repeated(50000) << QString("l").repeated(50000) << true;
+        QTest::newRow("narrow letters after wide ones")
+            << QString("W").repeated(30) + QString("i").repeated(50000)
+            << QString("M").repeated(40) + QString(".").repeated(50000) << true;
+        QTest::newRow("zero-width marks after a word")
+            << QString("Title ") + QString(QChar(0x200B)).repeated(5000) + QString(" end")
+            << QString("Text ") + QString(QChar(0x200B)).repeated(5000) << false;
+    }
+    void longTexts()
+    {
+        QFETCH(QString, title);
+        QFETCH(QString, description);
+        QFETCH(bool, elided);
+        Task t = task();
+        t.title = title;
+        t.description = description;
+        const TaskCardLayout l = layout(t);
+        const QChar ellipsis(0x2026);
+        QCOMPARE(l.titleLines.size(), elided ? 3 : 1);
+        QCOMPARE(l.descriptionLines.size(), elided ? 2 : 1);
+        QCOMPARE(l.titleLines.last().text.endsWith(ellipsis), elided);
+        QCOMPARE(l.descriptionLines.last().text.endsWith(ellipsis), elided);
+        const TaskCardStyle style = TaskCardStyle::forZoom(1.0);
+        for (const auto& [lines, font] : {std::pair{l.titleLines, style.title}, std::pair{l.descriptionLines, style.small}}) {
+            const QFontMetricsF metrics(font);
+            for (const TaskCardLayout::Text& line : lines) {
+                const qreal used = metrics.horizontalAdvance(line.text);
+                QVERIFY2(used <= line.rect.width() + 0.5, qPrintable(line.text.left(40)));
+                if (elided)
+                    QVERIFY2(used > 0.8 * line.rect.width(), qPrintable(line.text.left(40)));
+            }
+        }
+    }
+
     // The reviewer capsule names the one member among the reviewers and
     // counts otherwise; one reviewer's tooltip is singular.
     void reviewerSummary()
