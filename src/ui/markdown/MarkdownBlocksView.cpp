@@ -4,6 +4,7 @@
 #include "core/markdown/MarkdownInline.h"
 #include "ui/kit/Icons.h"
 #include "ui/kit/Theme.h"
+#include "ui/markdown/MarkdownCodeBlock.h"
 #include "ui/markdown/MarkdownVideo.h"
 #include "ui/markdown/MarkdownViewImage.h"
 #include "ui/markdown/MarkdownWrappingText.h"
@@ -14,8 +15,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QTextDocument>
 #include <QTextTable>
 #include <QToolButton>
@@ -142,6 +141,11 @@ bool MarkdownBlocksView::isText(const MarkdownBlock& block) const
         return true;
     case MarkdownBlock::Type::paragraph:
         return !MarkdownInline::videoURL(block.text(), resolver());
+    case MarkdownBlock::Type::quote:
+    case MarkdownBlock::Type::callout:
+        // Drawn as a panel of the text when all it holds is text too.
+        return std::all_of(block.blocks().cbegin(), block.blocks().cend(),
+                           [this](const MarkdownBlock& inner) { return isText(inner); });
     default:
         return false;
     }
@@ -154,13 +158,22 @@ QString MarkdownBlocksView::inlineHtml(const QString& text) const
 
 QWidget* MarkdownBlocksView::textRun(const QList<MarkdownBlock>& blocks)
 {
+    QList<MarkdownWrappingText::Panel> panels;
+    const QString html = runHtml(blocks, 0, QString(), panels);
+    return new MarkdownWrappingText(html, this, panels);
+}
+
+QString MarkdownBlocksView::runHtml(const QList<MarkdownBlock>& blocks, int firstTop, const QString& color,
+                                    QList<MarkdownWrappingText::Panel>& panels) const
+{
     const QFontMetrics metrics(font());
     const int markSize = MarkdownWrappingText::taskMarkSize(metrics);
     const int markerGap = 6;
     QString html;
     for (qsizetype i = 0; i < blocks.size(); ++i) {
         const MarkdownBlock& block = blocks.at(i);
-        const QString top = QStringLiteral("margin-top:%1px;margin-bottom:0;").arg(i == 0 ? 0 : blockSpacing);
+        const int topMargin = i == 0 ? firstTop : blockSpacing;
+        const QString top = QStringLiteral("margin-top:%1px;margin-bottom:0;").arg(topMargin) + color;
         switch (block.type()) {
         case MarkdownBlock::Type::heading:
             html += QStringLiteral("<p style=\"%1font-size:%2px;font-weight:600\">")
@@ -197,32 +210,54 @@ QWidget* MarkdownBlocksView::textRun(const QList<MarkdownBlock>& blocks)
             break;
         }
         case MarkdownBlock::Type::table:
-            html += tableHtml(block, top);
+            panels.append({MarkdownWrappingText::Panel::Kind::table, {}});
+            html += tableHtml(block, top, color);
             break;
+        case MarkdownBlock::Type::quote:
+            // Its text starts 10 pixels in, past the bar, in the muted colour.
+            panels.append({MarkdownWrappingText::Panel::Kind::quote, {}});
+            html += panelHtml(top, QStringLiteral("padding-left:10px")) +
+                    runHtml(block.blocks(), 0,
+                            QStringLiteral("color:%1;").arg(Theme::muted().name(QColor::HexArgb)), panels) +
+                    QStringLiteral("</td></tr></table>");
+            break;
+        case MarkdownBlock::Type::callout: {
+            const QColor accent = calloutColor(block.kind());
+            panels.append({MarkdownWrappingText::Panel::Kind::callout, accent});
+            html += panelHtml(top, QStringLiteral("padding:10px"));
+            QString title = block.kind();
+            int contentTop = 0;
+            if (!title.isEmpty()) {
+                title[0] = title[0].toUpper();
+                html += QStringLiteral("<p style=\"margin:0;font-size:%1px;font-weight:600;color:%2\">")
+                            .arg(Theme::font(Theme::TextStyle::callout).pixelSize())
+                            .arg(accent.name()) +
+                        title.toHtmlEscaped() + QStringLiteral("</p>");
+                contentTop = 4;
+            }
+            html += runHtml(block.blocks(), contentTop, color, panels) + QStringLiteral("</td></tr></table>");
+            break;
+        }
         default:
             html += QStringLiteral("<p style=\"%1\">").arg(top) + inlineHtml(block.text()) +
                     QStringLiteral("</p>");
             break;
         }
     }
-    auto* text = new MarkdownWrappingText(html, this);
-    // The line under a table's header, in the border colour (rich text
-    // draws a styled border in the text colour).
-    for (QTextFrame* frame : text->document()->rootFrame()->childFrames()) {
-        auto* table = qobject_cast<QTextTable*>(frame);
-        for (int column = 0; table && column < table->columns(); ++column) {
-            QTextTableCell cell = table->cellAt(0, column);
-            QTextTableCellFormat format = cell.format().toTableCellFormat();
-            format.setBottomBorder(1);
-            format.setBottomBorderStyle(QTextFrameFormat::BorderStyle_Solid);
-            format.setBottomBorderBrush(Theme::border(palette()));
-            cell.setFormat(format);
-        }
-    }
-    return text;
+    return html;
 }
 
-QString MarkdownBlocksView::tableHtml(const MarkdownBlock& block, const QString& top) const
+QString MarkdownBlocksView::panelHtml(const QString& top, const QString& padding)
+{
+    // A table of one cell across the width: its frame is what the text
+    // paints the quote's bar or the callout's tint behind.
+    return QStringLiteral("<table width=\"100%\" cellspacing=\"0\" cellpadding=\"0\" style=\"%1\">"
+                          "<tr><td style=\"%2\">")
+        .arg(top, padding);
+}
+
+QString MarkdownBlocksView::tableHtml(const MarkdownBlock& block, const QString& top,
+                                      const QString& color) const
 {
     // Columns 12 pixels apart, rows 6, a line under the header; the table
     // keeps to the leading edge at the width of its cells.
@@ -231,14 +266,14 @@ QString MarkdownBlocksView::tableHtml(const MarkdownBlock& block, const QString&
             .arg(top);
     const QString cell = QStringLiteral("<td style=\"padding:3px 12px 3px 0;%1\">");
     html += QStringLiteral("<tr>");
-    const QString header = QStringLiteral("font-weight:600;padding-bottom:4px");
+    const QString header = color + QStringLiteral("font-weight:600;padding-bottom:4px");
     for (const QString& text : block.header())
         html += cell.arg(header) + inlineHtml(text) + QStringLiteral("</td>");
     html += QStringLiteral("</tr>");
     for (const QStringList& cells : block.rows()) {
         html += QStringLiteral("<tr>");
         for (const QString& text : cells)
-            html += cell.arg(QString()) + inlineHtml(text) + QStringLiteral("</td>");
+            html += cell.arg(color) + inlineHtml(text) + QStringLiteral("</td>");
         html += QStringLiteral("</tr>");
     }
     return html + QStringLiteral("</table>");
@@ -334,26 +369,10 @@ QWidget* MarkdownBlocksView::callout(const MarkdownBlock& block)
 
 QWidget* MarkdownBlocksView::code(const MarkdownBlock& block)
 {
-    auto* panel = new RoundedPanel(Theme::fill(), this);
-    panel->setObjectName(QStringLiteral("code"));
-    auto* layout = new QVBoxLayout(panel);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto* scroll = new QScrollArea(panel);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    scroll->setWidgetResizable(true);
-    scroll->viewport()->setAutoFillBackground(false);
-    QLabel* text = plainLabel(block.text(), nullptr);
-    text->setWordWrap(false); // long lines scroll
-    text->setFont(monospaceFont());
-    text->setContentsMargins(10, 10, 10, 10);
-    text->setAutoFillBackground(false);
-    scroll->setWidget(text);
-    scroll->widget()->setAutoFillBackground(false);
-    scroll->setFixedHeight(text->sizeHint().height() + scroll->horizontalScrollBar()->sizeHint().height());
-    layout->addWidget(scroll);
-    return panel;
+    auto* code = new MarkdownCodeBlock(block.text(), this);
+    code->setObjectName(QStringLiteral("code"));
+    code->setFont(monospaceFont());
+    return code;
 }
 
 QWidget* MarkdownBlocksView::details(const MarkdownBlock& block)

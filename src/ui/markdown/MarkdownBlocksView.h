@@ -1,13 +1,14 @@
 #pragma once
 
 // The blocks of a markdown text, top to bottom, 8 pixels apart: runs of
-// headings, paragraphs, items and tables in one text each, and a row of its
-// own for every other block.
+// headings, paragraphs, items, tables, and quotes and callouts that hold only
+// such blocks, in one text each, and a row of its own for every other block.
 // Used by MarkdownView for the whole text and for the blocks inside quotes,
 // callouts and collapsible sections.
 
 #include "core/markdown/MarkdownBlock.h"
 #include "core/markdown/MarkdownInline.h"
+#include "ui/markdown/MarkdownWrappingText.h"
 
 #include <QColor>
 #include <QList>
@@ -37,7 +38,13 @@ private:
     MarkdownInline::MediaResolver resolver() const;
     bool isText(const MarkdownBlock& block) const;
     QString inlineHtml(const QString& text) const;
-    QString tableHtml(const MarkdownBlock& block, const QString& top) const;
+    // The rich text of a run of blocks: `firstTop` pixels above the first,
+    // `color` a style given to every block ("color:...;" or empty), and the
+    // kind of each table written appended to `panels`, in order.
+    QString runHtml(const QList<MarkdownBlock>& blocks, int firstTop, const QString& color,
+                    QList<MarkdownWrappingText::Panel>& panels) const;
+    static QString panelHtml(const QString& top, const QString& padding);
+    QString tableHtml(const MarkdownBlock& block, const QString& top, const QString& color) const;
     QWidget* textRun(const QList<MarkdownBlock>& blocks);
     QWidget* row(const MarkdownBlock& block);
     QWidget* quote(const MarkdownBlock& block);

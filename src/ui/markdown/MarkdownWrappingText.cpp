@@ -5,9 +5,12 @@
 #include "ui/kit/Icons.h"
 #include "ui/kit/Theme.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QEvent>
+#include <QPainter>
 #include <QScrollBar>
 #include <QTextDocument>
+#include <QTextTable>
 #include <QToolTip>
 #include <QWheelEvent>
 
@@ -34,7 +37,8 @@ QString MarkdownWrappingText::taskMarkURL(bool done)
     return taskMarkScheme + (done ? QStringLiteral(":done") : QStringLiteral(":open"));
 }
 
-MarkdownWrappingText::MarkdownWrappingText(const QString& html, QWidget* parent) : QTextBrowser(parent)
+MarkdownWrappingText::MarkdownWrappingText(const QString& html, QWidget* parent, const QList<Panel>& panels)
+    : QTextBrowser(parent)
 {
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -60,9 +64,74 @@ MarkdownWrappingText::MarkdownWrappingText(const QString& html, QWidget* parent)
     // layout asks how high it is at the width it will get.
     document()->setPageSize(QSizeF(0, 0));
     setHtml(html);
+    qsizetype next = 0;
+    findPanels(document()->rootFrame(), panels, next);
     QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
+}
+
+void MarkdownWrappingText::findPanels(QTextFrame* frame, const QList<Panel>& panels, qsizetype& next)
+{
+    // Child frames come in document order, each before the frames inside
+    // it: the order of the tables' opening tags.
+    for (QTextFrame* child : frame->childFrames()) {
+        auto* table = qobject_cast<QTextTable*>(child);
+        const Panel panel =
+            table ? panels.value(next++, Panel{Panel::Kind::table, {}}) : Panel{Panel::Kind::table, {}};
+        if (table && panel.kind == Panel::Kind::table) {
+            // The line under the header, in the border colour (rich text
+            // draws a styled border in the text colour).
+            for (int column = 0; column < table->columns(); ++column) {
+                QTextTableCell cell = table->cellAt(0, column);
+                QTextTableCellFormat format = cell.format().toTableCellFormat();
+                format.setBottomBorder(1);
+                format.setBottomBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+                format.setBottomBorderBrush(Theme::border(palette()));
+                cell.setFormat(format);
+            }
+        } else if (table) {
+            m_panels.append({table, panel});
+        }
+        findPanels(child, panels, next);
+    }
+}
+
+void MarkdownWrappingText::paintEvent(QPaintEvent* event)
+{
+    if (!m_panels.isEmpty()) {
+        QPainter painter(viewport());
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        const QPoint scrolled(horizontalScrollBar()->value(), verticalScrollBar()->value());
+        painter.translate(-scrolled);
+        const QRectF exposed = event->rect().translated(scrolled);
+        QAbstractTextDocumentLayout* layout = document()->documentLayout();
+        for (const PanelFrame& panel : std::as_const(m_panels)) {
+            if (!panel.frame)
+                continue;
+            // Qt places a table's box at its first cell's content and sizes
+            // it with its margins; the panel starts the cell's padding
+            // before the content and ends at the margins.
+            auto* table = static_cast<QTextTable*>(panel.frame.data());
+            const QTextTableCellFormat cell = table->cellAt(0, 0).format().toTableCellFormat();
+            const QTextTableFormat format = table->format();
+            QRectF box = layout->frameBoundingRect(table).translated(-cell.leftPadding(), -cell.topPadding());
+            box.setSize(box.size() - QSizeF(format.leftMargin() + format.rightMargin(),
+                                            format.topMargin() + format.bottomMargin()));
+            if (!box.intersects(exposed))
+                continue;
+            if (panel.panel.kind == Panel::Kind::quote) {
+                painter.fillRect(QRectF(box.left(), box.top(), 3, box.height()), Theme::border(palette()));
+            } else {
+                QColor tint = panel.panel.color;
+                tint.setAlphaF(0.1f);
+                painter.setBrush(tint);
+                painter.drawRoundedRect(box, 8, 8);
+            }
+        }
+    }
+    QTextBrowser::paintEvent(event);
 }
 
 QVariant MarkdownWrappingText::loadResource(int type, const QUrl& name)

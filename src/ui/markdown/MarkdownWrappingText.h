@@ -8,16 +8,32 @@
 // the width it is given. Short texts without such runs use a plain label,
 // which is lighter.
 
+#include <QColor>
+#include <QList>
+#include <QPointer>
 #include <QTextBrowser>
+
+class QTextFrame;
 
 namespace zelvane {
 
 class MarkdownWrappingText : public QTextBrowser {
     Q_OBJECT
 public:
+    // What a table of the text stands for: a table of cells (its header
+    // ruled off in the border colour), or the one-cell panel of a quote (a
+    // bar at its leading edge) or of a callout (a rounded tint of `color`).
+    struct Panel {
+        enum class Kind { table, quote, callout };
+        Kind kind;
+        QColor color;
+    };
+
     // `html`: rich text made by MarkdownInline, which escapes what users
-    // typed; task marks are drawn from `taskMarkURL`.
-    explicit MarkdownWrappingText(const QString& html, QWidget* parent = nullptr);
+    // typed; task marks are drawn from `taskMarkURL`. `panels`: what each
+    // table stands for, in the order of their opening tags.
+    explicit MarkdownWrappingText(const QString& html, QWidget* parent = nullptr,
+                                  const QList<Panel>& panels = {});
 
     // True when the text holds a run without a break opportunity longer
     // than a narrow panel can take.
@@ -37,6 +53,7 @@ public:
     QVariant loadResource(int type, const QUrl& name) override;
 
 protected:
+    void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
     // The text is always as high as its content: the wheel belongs to what
@@ -44,7 +61,15 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
 
 private:
+    struct PanelFrame {
+        QPointer<QTextFrame> frame;
+        Panel panel;
+    };
+
     QPixmap taskMark(bool done) const;
+    void findPanels(QTextFrame* frame, const QList<Panel>& panels, qsizetype& next);
+
+    QList<PanelFrame> m_panels; // quotes and callouts, painted behind the text
 };
 
 } // namespace zelvane

@@ -3,6 +3,7 @@
 #include "core/platform/Browser.h"
 #include "ui/kit/Theme.h"
 #include "ui/markdown/MarkdownBlocksView.h"
+#include "ui/markdown/MarkdownCodeBlock.h"
 #include "ui/markdown/MarkdownEditor.h"
 #include "ui/markdown/MarkdownVideo.h"
 #include "ui/markdown/MarkdownView.h"
@@ -11,6 +12,7 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <QClipboard>
 #include <QGridLayout>
 #include <QImage>
 #include <QLabel>
@@ -342,22 +344,116 @@ private slots:
         QFETCH(QString, title);
         QFETCH(QColor, color);
         MarkdownView view(source, nullptr, m_api.get());
-        QWidget* callout = rows(view).value(0);
-        QVERIFY(callout && callout->objectName() == QLatin1String("callout"));
-        auto* heading = callout->findChild<QLabel*>();
-        QCOMPARE(heading->text(), title);
-        QCOMPARE(heading->palette().color(QPalette::WindowText), color);
+        MarkdownWrappingText* text = textRow(view);
+        QVERIFY(text);
+        // The title leads the callout, semibold, in its colour.
+        QCOMPARE(text->toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts).value(0), title);
+        const QTextCharFormat heading = formatOf(*text, title);
+        QCOMPARE(heading.foreground().color(), color);
+        QCOMPARE(heading.fontWeight(), int(QFont::DemiBold));
         // The tint is the callout colour at a tenth of its opacity.
-        view.resize(300, 100);
-        const QImage picture = callout->grab().toImage();
+        view.resize(300, view.heightForWidth(300));
+        const QImage picture = view.grab().toImage();
         const QColor painted = picture.pixelColor(picture.width() - 3, picture.height() / 2);
         const auto blend = [](int under, int over) { return qRound(under * 0.9 + over * 0.1); };
-        const QColor expected(blend(callout->palette().color(QPalette::Window).red(), color.red()),
-                              blend(callout->palette().color(QPalette::Window).green(), color.green()),
-                              blend(callout->palette().color(QPalette::Window).blue(), color.blue()));
+        const QColor window = view.palette().color(QPalette::Window);
+        const QColor expected(blend(window.red(), color.red()), blend(window.green(), color.green()),
+                              blend(window.blue(), color.blue()));
         QVERIFY2(qAbs(painted.red() - expected.red()) <= 3 && qAbs(painted.green() - expected.green()) <= 3 &&
                      qAbs(painted.blue() - expected.blue()) <= 3,
                  qPrintable(painted.name() + " vs " + expected.name()));
+    }
+
+    // Quotes and callouts of text join the text around them (one selection
+    // runs through them); one holding a block that is not text is a panel of
+    // widgets, with the same bar.
+    void quotes()
+    {
+        MarkdownView view(QStringLiteral("before\n\n> quoted\n> > nested\n\n> [!TIP]\n> tip\n\nafter"),
+                          nullptr, m_api.get());
+        QCOMPARE(rows(view).size(), 1);
+        MarkdownWrappingText* text = textRow(view);
+        QVERIFY(text);
+        QCOMPARE(text->toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts),
+                 QStringList({"before", "quoted", "nested", "Tip", "tip", "after"}));
+        QCOMPARE(formatOf(*text, QStringLiteral("quoted")).foreground().color().rgba(),
+                 Theme::muted().rgba());
+        QCOMPARE(formatOf(*text, QStringLiteral("nested")).foreground().color().rgba(),
+                 Theme::muted().rgba());
+        QVERIFY(formatOf(*text, QStringLiteral("after")).foreground().style() == Qt::NoBrush);
+        // The bar at the quote's leading edge, in the border colour, as
+        // high as the quote: not in the space above it, not past the bar.
+        view.resize(300, view.heightForWidth(300));
+        const QImage picture = view.grab().toImage();
+        const QRect quoted = text->cursorRect(text->document()->find(QStringLiteral("quoted")));
+        const QColor window = view.palette().color(QPalette::Window);
+        QVERIFY(picture.pixelColor(1, quoted.center().y()) != window);
+        QCOMPARE(picture.pixelColor(1, quoted.top() - MarkdownBlocksView::blockSpacing / 2), window);
+        QCOMPARE(picture.pixelColor(5, quoted.center().y()), window);
+
+        MarkdownView mixed(QStringLiteral("> words\n>\n> ```\n> code\n> ```"), nullptr, m_api.get());
+        QCOMPARE(rows(mixed).size(), 1);
+        QVERIFY(!qobject_cast<MarkdownWrappingText*>(rows(mixed).value(0)));
+        QVERIFY(rows(mixed).value(0)->findChild<MarkdownCodeBlock*>(QStringLiteral("code")));
+        QCOMPARE(rows(mixed).value(0)->findChild<MarkdownWrappingText*>()->toPlainText(),
+                 QStringLiteral("words"));
+    }
+
+    // Code keeps its lines: a line wider than the panel scrolls sideways
+    // (the sideways wheel or Shift with the wheel; an upright turn is left
+    // to the panel that holds the view), and the text is selected with the
+    // mouse and copied.
+    void codeScrollsSidewaysAndCopies()
+    {
+        const QString code =
+            QStringLiteral("short\nint main() { return 0; } // a line much wider than the panel it is in");
+        MarkdownView view(QStringLiteral("```\n%1\n```").arg(code), nullptr, m_api.get());
+        auto* block = qobject_cast<MarkdownCodeBlock*>(rows(view).value(0));
+        QVERIFY(block);
+        view.resize(720, view.heightForWidth(720));
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        auto* bar = block->findChild<QScrollBar*>(QStringLiteral("codeScrollBar"));
+        QVERIFY(!bar || !bar->isVisible());
+        view.resize(200, view.heightForWidth(200));
+        QTRY_VERIFY((bar = block->findChild<QScrollBar*>(QStringLiteral("codeScrollBar"))) &&
+                    bar->isVisible());
+        QCOMPARE(block->width(), 200);
+        QVERIFY(bar->maximum() > 0);
+
+        const QPoint at = block->rect().center();
+        const auto turn = [&](QPoint delta, Qt::KeyboardModifiers modifiers) {
+            QWheelEvent wheel(at, block->mapToGlobal(at), QPoint(), delta, Qt::NoButton, modifiers,
+                              Qt::NoScrollPhase, false);
+            QApplication::sendEvent(block, &wheel);
+            return wheel.isAccepted();
+        };
+        QVERIFY(!turn(QPoint(0, -120), Qt::NoModifier));
+        QCOMPARE(bar->value(), 0);
+        QVERIFY(turn(QPoint(-120, 0), Qt::NoModifier));
+        const int sideways = bar->value();
+        QVERIFY(sideways > 0);
+        QVERIFY(turn(QPoint(0, -120), Qt::ShiftModifier));
+        QVERIFY(bar->value() > sideways);
+        bar->setValue(0);
+
+        // From the first character of the first line to the end of the
+        // second line's first word.
+        QTest::mousePress(block, Qt::LeftButton, {},
+                          QPoint(MarkdownCodeBlock::padding + 1, MarkdownCodeBlock::padding + 2));
+        QTest::mouseMove(block, QPoint(MarkdownCodeBlock::padding +
+                                           block->fontMetrics().horizontalAdvance(QStringLiteral("int")),
+                                       MarkdownCodeBlock::padding + block->fontMetrics().height() * 3 / 2));
+        QTest::mouseRelease(
+            block, Qt::LeftButton, {},
+            QPoint(MarkdownCodeBlock::padding + block->fontMetrics().horizontalAdvance(QStringLiteral("int")),
+                   MarkdownCodeBlock::padding + block->fontMetrics().height() * 3 / 2));
+        QGuiApplication::clipboard()->clear();
+        QTest::keyClick(block, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("short\nint"));
+        QTest::keyClick(block, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(block, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(), code);
     }
 
     void detailsStartCollapsed()
