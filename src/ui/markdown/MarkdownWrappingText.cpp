@@ -9,6 +9,7 @@
 #include <QEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QTextDocument>
 #include <QTextTable>
 #include <QToolTip>
@@ -155,8 +156,13 @@ int MarkdownWrappingText::heightForWidth(int width) const
     // width only to be asked for the new one is the expensive part. Asked
     // again at the same width, the document answers without a new layout.
     QTextDocument* doc = document();
-    if (doc->textWidth() != width)
+    if (doc->textWidth() != width) {
+        // The text edit underneath answers the layout's size signals by
+        // fitting its scroll bars, which lays much of the text out a second
+        // time; this text never scrolls, so they are not needed.
+        const QSignalBlocker quiet(doc->documentLayout());
         doc->setTextWidth(width);
+    }
     return qCeil(doc->size().height());
 }
 
