@@ -58,6 +58,12 @@ void ColumnCardList::setZoom(qreal zoom)
 {
     if (qFuzzyCompare(zoom, m_style.zoom))
         return;
+    // The card first in view stays first, its offset scaled with the zoom.
+    if (layoutValid() && !m_anchor && verticalScrollBar()->value() > 0) {
+        if (const QList<int> inView = rowsInView(); !inView.isEmpty())
+            m_anchor = ZoomAnchor{m_tasks.tasks[inView.first()].id,
+                                  (m_rows[inView.first()].cardTop - verticalScrollBar()->value()) / m_style.zoom};
+    }
     m_style = TaskCardStyle::forZoom(zoom);
     invalidateLayout(viewport());
 }
@@ -131,6 +137,13 @@ void ColumnCardList::layOutCards()
     m_refineFrom = 0;
     m_scrollRemainder = 0;
     updateScrollBar();
+    if (const std::optional<ZoomAnchor> anchor = std::exchange(m_anchor, std::nullopt)) {
+        if (const int index = cardIndex(anchor->taskId); index >= 0) {
+            const qreal target = m_rows[index].cardTop - anchor->offset * m_style.zoom;
+            verticalScrollBar()->setValue(qRound(target));
+            m_scrollRemainder = target - verticalScrollBar()->value();
+        }
+    }
     settleCardsInView();
     viewport()->update();
     notifyCardsChanged(viewport());

@@ -114,6 +114,13 @@ private:
     QTimer m_refineTimer;
     qsizetype m_refineFrom = 0;
     qreal m_scrollRemainder = 0;
+    // The card to keep in place through a zoom step, and its distance from
+    // the top of the view at zoom 1.
+    struct ZoomAnchor {
+        QString taskId;
+        qreal offset = 0;
+    };
+    std::optional<ZoomAnchor> m_anchor;
     std::optional<QString> m_selected;
     bool m_showReviewers = false;
     bool m_dragEnabled = true;

@@ -106,9 +106,10 @@ private slots:
         QCOMPARE(f.app.state->fullTask()->task.title, QStringLiteral("Second"));
     }
 
-    // A zoom step lays out the cards in view at once and the rest while the
-    // event loop is idle; the first card in view stays where it is, and in
-    // the end every card has its exact size.
+    // A zoom step keeps the card first in view first. It lays out the cards
+    // in view at once and the rest while the event loop is idle; the first
+    // card in view stays where it is, and in the end every card has its
+    // exact size.
     void zoomStepLaysOutTheCardsInViewFirst()
     {
         BoardScreenFixture f;
@@ -120,6 +121,7 @@ private slots:
         area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum() / 2);
         QCoreApplication::processEvents();
         const QList<Task> tasks = view->store().tasks(f.todo);
+        const QString firstInView = cards->child(0)->text(QAccessible::Name);
 
         f.find<QAbstractButton>(QStringLiteral("zoomInButton"))->click();
         // The columns take their new widths (posted layouts, no timers yet).
@@ -141,6 +143,7 @@ private slots:
             QVERIFY2(qAbs(rect.height() - expected) <= 2, qPrintable(QStringLiteral("%1: %2 vs %3 at %4").arg(cards->child(i)->text(QAccessible::Name)).arg(rect.height()).arg(expected).arg(rect.width())));
         }
         const QString anchor = cards->child(0)->text(QAccessible::Name);
+        QCOMPARE(anchor, firstInView);
         const int anchorTop = cards->child(0)->rect().top();
 
         // Idle: every card laid out, the first in view unmoved.
