@@ -153,7 +153,7 @@ void paintLabelChip(QPainter& painter, const QRectF& rect, const TaskLabel& labe
 
 TaskCardLayout TaskCardLayout::build(const Task& task, qreal width, const TaskCardStyle& s,
                                      bool showReviewerCapsule, const QList<BoardMember>& members,
-                                     bool reviewersAssignable)
+                                     bool reviewersAssignable, const QString* plainDescription)
 {
     TaskCardLayout out;
     const qreal z = s.zoom;
@@ -189,7 +189,8 @@ TaskCardLayout TaskCardLayout::build(const Task& task, qreal width, const TaskCa
     // Description: the test is on the stored text, not the converted one.
     if (task.description && !task.description->isEmpty()) {
         out.hasDescription = true;
-        const QStringList lines = wrap(MarkdownPlainText::convert(*task.description), s.small, inner, 2);
+        const QStringList lines =
+            wrap(plainDescription ? *plainDescription : MarkdownPlainText::convert(*task.description), s.small, inner, 2);
         const qreal top = nextRow(lines.size() * smallMetrics.height());
         for (int i = 0; i < lines.size(); ++i)
             out.descriptionLines.append(
@@ -552,12 +553,17 @@ const TaskCardLayout& TaskCardCache::layout(const Task& task, qreal width, const
     Entry& entry = m_entries[task.id];
     const QString summary = showReviewerCapsule ? TaskCardPainter::reviewerSummary(task, members) : QString();
     if (!matches(entry, task, width, style.zoom, showReviewerCapsule, summary)) {
+        // The plain text changes only with the task, not with the width or
+        // the zoom.
+        if (!(entry.task == task))
+            entry.plainDescription = task.description ? MarkdownPlainText::convert(*task.description) : QString();
         entry.task = task;
         entry.width = width;
         entry.zoom = style.zoom;
         entry.reviewer = showReviewerCapsule;
         entry.reviewerSummary = summary;
-        entry.layout = TaskCardLayout::build(task, width, style, showReviewerCapsule, members, m_reviewersAssignable);
+        entry.layout = TaskCardLayout::build(task, width, style, showReviewerCapsule, members, m_reviewersAssignable,
+                                             &entry.plainDescription);
     }
     return entry.layout;
 }

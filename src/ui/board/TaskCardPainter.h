@@ -78,9 +78,11 @@ struct TaskCardLayout {
 
     // `members` names the reviewer in the capsule; the capsule shows only
     // when `showReviewerCapsule`, with a chevron when `reviewersAssignable`.
+    // `plainDescription`, when given, is the description already converted
+    // to plain text.
     static TaskCardLayout build(const Task& task, qreal width, const TaskCardStyle& style,
                                 bool showReviewerCapsule, const QList<BoardMember>& members = {},
-                                bool reviewersAssignable = false);
+                                bool reviewersAssignable = false, const QString* plainDescription = nullptr);
 };
 
 // What a point of a card is over, for tooltips and clicks.
@@ -136,6 +138,7 @@ private:
         qreal zoom = 0;
         bool reviewer = false;
         QString reviewerSummary;
+        QString plainDescription; // of this revision of the task
         TaskCardLayout layout;
     };
     static bool matches(const Entry& entry, const Task& task, qreal width, qreal zoom, bool reviewer,
