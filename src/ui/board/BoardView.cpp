@@ -28,6 +28,7 @@
 #include "ui/shell/ContentViewParts.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -41,6 +42,10 @@
 namespace zelvane {
 
 namespace {
+
+// The toolbar's search field: its width, and the least it narrows to.
+constexpr int searchWidth = 200;
+constexpr int searchMinimumWidth = 110;
 
 const QString notYet = QStringLiteral("This part of Zelvane is not available in this build yet.");
 
@@ -193,8 +198,9 @@ BoardView::~BoardView()
 
 void BoardView::buildHeader()
 {
-    auto* header = new QWidget(this);
+    auto* header = m_header = new QWidget(this);
     header->setObjectName(QStringLiteral("boardHeader"));
+    header->installEventFilter(this);
     auto* row = new QHBoxLayout(header);
     row->setContentsMargins(18, 10, 14, 0);
     row->setSpacing(8);
@@ -223,11 +229,13 @@ void BoardView::buildHeader()
     m_saving->setObjectName(QStringLiteral("boardSaving"));
     m_saving->setToolTip(tr("Saving changes…"));
     m_toolbar->addWidget(m_saving);
-    auto toolButton = [header](const QString& title, const QString& symbol, const QString& name) {
+    auto toolButton = [this, header](const QString& title, const QString& symbol, const QString& name) {
         auto* b = new ZVButton(title, header);
         b->setSymbol(symbol);
         b->setControlSize(ZVControlSize::small);
         b->setObjectName(name);
+        b->setAccessibleName(title);
+        m_toolbarTitles.append({b, title});
         return b;
     };
     ZVButton* refreshButton = toolButton(tr("Refresh"), QStringLiteral("arrow.clockwise"), QStringLiteral("boardRefresh"));
@@ -246,7 +254,7 @@ void BoardView::buildHeader()
     m_search = new ZVTextField(tr("Search tasks"), header);
     m_search->setObjectName(QStringLiteral("boardSearch"));
     m_search->setClearButtonEnabled(true);
-    m_search->setFixedWidth(200);
+    m_search->setFixedWidth(searchWidth);
     connect(m_search, &ZVTextField::textChanged, this, [this](const QString& text) {
         if (text == m_filters.search)
             return;
@@ -374,6 +382,48 @@ void BoardView::updateHeader()
     m_subtitle->setText(syncSubtitle());
     m_saving->setVisible(m_store->pendingWrites() > 0);
     m_share->setVisible(m_app.shareURL(board).has_value());
+    fitHeader();
+}
+
+void BoardView::fitHeader()
+{
+    const auto* row = static_cast<QHBoxLayout*>(m_header->layout());
+    const QMargins margins = row->contentsMargins();
+    int base = margins.left() + margins.right() + row->spacing() +
+               qMax(m_title->sizeHint().width(), m_subtitle->sizeHint().width());
+    int shown = 0;
+    for (int i = 0; i < m_toolbar->count(); ++i) {
+        QWidget* item = m_toolbar->itemAt(i)->widget();
+        if (!item || item->isHidden())
+            continue;
+        ++shown;
+        const bool titled = std::any_of(m_toolbarTitles.cbegin(), m_toolbarTitles.cend(),
+                                        [item](const auto& entry) { return entry.first == item; });
+        if (item != m_search && !titled)
+            base += item->sizeHint().width();
+    }
+    base += m_toolbar->spacing() * qMax(0, shown - 1);
+    // Measured through twins, so the buttons on screen stay as they are.
+    const auto buttonsWidth = [this](bool iconOnly) {
+        int width = 0;
+        for (const auto& [button, title] : std::as_const(m_toolbarTitles)) {
+            if (button->isHidden())
+                continue;
+            ZVButton twin(iconOnly ? QString() : title);
+            twin.setSymbol(button->symbol());
+            twin.setControlSize(button->controlSize());
+            width += twin.sizeHint().width();
+        }
+        return width;
+    };
+    // The least the header needs: symbols only and the narrowest search.
+    m_header->setMinimumWidth(base + buttonsWidth(true) + searchMinimumWidth);
+    const int available = m_header->width();
+    const bool iconOnly = base + buttonsWidth(false) + searchWidth > available;
+    for (const auto& [button, title] : std::as_const(m_toolbarTitles))
+        button->setText(iconOnly ? QString() : title);
+    const int search = available - base - buttonsWidth(iconOnly);
+    m_search->setFixedWidth(std::clamp(search, searchMinimumWidth, searchWidth));
 }
 
 void BoardView::updateBanner()
@@ -862,6 +912,8 @@ bool BoardView::eventFilter(QObject* watched, QEvent* event)
     }
     if (watched == m_boardArea && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
         placeFloating();
+    if (watched == m_header && event->type() == QEvent::Resize)
+        fitHeader();
     return QWidget::eventFilter(watched, event);
 }
 

@@ -88,6 +88,9 @@ private:
     void buildHeader();
     void buildWorkspace();
     void updateHeader();
+    // Narrow windows: the toolbar's buttons show only their symbols, then
+    // the search field narrows, before anything would be squeezed or cut.
+    void fitHeader();
     void updateBanner();
     void updateBoardArea();
     // Whether the cards' reviewer capsules offer the picker (board owners).
@@ -128,6 +131,9 @@ private:
     std::optional<std::pair<bool, QString>> m_autoCreateFrom;
 
     // Widgets.
+    QWidget* m_header;
+    // The toolbar's titled buttons and their titles.
+    QList<std::pair<ZVButton*, QString>> m_toolbarTitles;
     QLabel* m_title;
     QLabel* m_subtitle;
     QHBoxLayout* m_toolbar;

@@ -74,7 +74,9 @@ void ZVButton::setText(const QString& text)
         return;
     m_text = text;
     QAbstractButton::setText(escapedMnemonics(text));
-    setAccessibleName(text);
+    // A button drawn as its symbol alone keeps its title as its name.
+    if (!text.isEmpty())
+        setAccessibleName(text);
     updateGeometry();
     update();
 }

@@ -36,7 +36,7 @@ private slots:
 
     // Narrowing steps through the densities in order; the narrowest is
     // shown even when it does not fit. Icon-only buttons keep their title
-    // as tooltip.
+    // as tooltip and name.
     void densities()
     {
         AppStateFixture f;
@@ -59,6 +59,10 @@ private slots:
         bar.resize(40, bar.sizeHint().height());
         QCOMPARE(bar.density(), BoardControlBar::Density::minimal);
         QCOMPARE(control(bar, "PNG")->toolTip(), QStringLiteral("PNG"));
+        // Drawn as symbols, every control keeps its title as its name for
+        // screen readers.
+        for (const char* title : {"Filter", "Labels", "PNG", "PDF", "Add Column", "Add Task"})
+            QCOMPARE(control(bar, title)->accessibleName(), QLatin1String(title));
     }
 
     // Filter is selected while shown or active, filled only while active;

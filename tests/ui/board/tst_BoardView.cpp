@@ -7,6 +7,7 @@
 #include "ui/board/ColumnView.h"
 
 #include "ui/board/BoardZoomControl.h"
+#include "ui/kit/ThemedControls.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>
@@ -14,6 +15,7 @@
 #include <QMenu>
 #include <QTimer>
 #include <QLabel>
+#include <QLineEdit>
 #include <QStyle>
 #include <QSignalSpy>
 #include <QTest>
@@ -243,6 +245,37 @@ private slots:
         QVERIFY(!view->store().isAutoSyncRunning());
         view->show();
         QVERIFY(view->store().isAutoSyncRunning());
+    }
+
+    // A narrow window: the toolbar's buttons keep their whole size and show
+    // only their symbols (their names stay for tooltips and readers), then
+    // the search field narrows; nothing is squeezed or cut at the edge.
+    void toolbarFitsNarrowWindows()
+    {
+        BoardScreenFixture f;
+        f.open(QSize(1200, 700));
+        auto* header = f.find<QWidget>(QStringLiteral("boardHeader"));
+        auto* refresh = f.find<ZVButton>(QStringLiteral("boardRefresh"));
+        auto* website = f.find<ZVButton>(QStringLiteral("boardWebsite"));
+        auto* search = f.find<QLineEdit>(QStringLiteral("boardSearch"));
+        QCOMPARE(refresh->text(), QStringLiteral("Refresh"));
+        QCOMPARE(search->width(), 200);
+        const int least = f.window->minimumSizeHint().width();
+        QVERIFY2(least < 600, qPrintable(QString::number(least)));
+        for (const int width : {900, 600, least}) {
+            f.window->resize(width, 700);
+            QTRY_COMPARE(header->width(), width);
+            QCOMPARE(website->accessibleName(), QStringLiteral("Open on Website"));
+            QTRY_VERIFY2(search->geometry().right() < header->width(), qPrintable(QString::number(width)));
+            QVERIFY(refresh->width() >= refresh->sizeHint().width());
+            QVERIFY(website->width() >= website->sizeHint().width());
+            QVERIFY(search->width() >= 110);
+        }
+        QCOMPARE(refresh->text(), QString());
+        QVERIFY(search->width() < 200);
+        f.window->resize(1200, 700);
+        QTRY_COMPARE(refresh->text(), QStringLiteral("Refresh"));
+        QCOMPARE(search->width(), 200);
     }
 
     // Names from the service show as typed in menus: "&" is no mnemonic.
