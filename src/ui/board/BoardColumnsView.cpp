@@ -3,6 +3,7 @@
 #include "core/board/BoardStore.h"
 #include "core/board/ColumnWidthStore.h"
 #include "ui/board/BoardPanSurface.h"
+#include "ui/board/ColumnCardList.h"
 #include "ui/board/ColumnView.h"
 #include "ui/kit/Theme.h"
 
@@ -134,8 +135,28 @@ ColumnView* BoardColumnsView::makeColumn(const Column& column)
     connect(view, &ColumnView::deleteRequested, this, [this, view] { emit deleteRequested(view->column()); });
     connect(view, &ColumnView::pullRequestNeeded, this, &BoardColumnsView::pullRequestNeeded);
     connect(view, &ColumnView::reviewerCapsuleClicked, this, &BoardColumnsView::reviewerCapsuleClicked);
+    if (auto* cards = view->findChild<ColumnCardList*>()) {
+        connect(cards, &ColumnCardList::keyboardStepOut, this, [this, view, cards](int direction, qreal y) {
+            stepKeyboardOut(view, direction, cards->viewport()->mapToGlobal(QPointF(0, y)));
+        });
+    }
     view->show();
     return view;
+}
+
+void BoardColumnsView::stepKeyboardOut(ColumnView* from, int direction, QPointF globalPoint)
+{
+    // Left and right on a card go to the card beside it in the nearest
+    // column that has cards; empty columns are stepped over.
+    const QList<ColumnView*> views = columnViews();
+    for (qsizetype i = views.indexOf(from) + direction; i >= 0 && i < views.size(); i += direction) {
+        auto* cards = views[i]->findChild<ColumnCardList*>();
+        if (!cards || cards->tasks().tasks.isEmpty())
+            continue;
+        ensureWidgetVisible(views[i], 0, 0);
+        cards->focusCardNear(cards->viewport()->mapFromGlobal(globalPoint).y());
+        return;
+    }
 }
 
 void BoardColumnsView::syncColumns()

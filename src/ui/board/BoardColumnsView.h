@@ -62,6 +62,7 @@ signals:
 private:
     void syncColumns();
     ColumnView* makeColumn(const Column& column);
+    void stepKeyboardOut(ColumnView* from, int direction, QPointF globalPoint);
 
     QPointer<BoardStore> m_store;
     BoardPanController& m_panning;

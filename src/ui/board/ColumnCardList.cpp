@@ -7,7 +7,9 @@
 #include <QContextMenuEvent>
 #include <QDrag>
 #include <QElapsedTimer>
+#include <QFocusEvent>
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
@@ -34,7 +36,8 @@ ColumnCardList::ColumnCardList(BoardStore& store, QWidget* parent) : QAbstractSc
     viewport()->setAutoFillBackground(false);
     viewport()->setMouseTracking(true);
     setAttribute(Qt::WA_TranslucentBackground);
-    setFocusPolicy(Qt::NoFocus);
+    // Tab reaches the cards; a click on one gives the list the keyboard.
+    setFocusPolicy(Qt::StrongFocus);
     installAccessibility();
     m_refineTimer.setSingleShot(true);
     m_refineTimer.setInterval(0);
@@ -339,6 +342,14 @@ void ColumnCardList::paintEvent(QPaintEvent* event)
         TaskCardPainter::paint(painter, QPointF(listPadding, it->cardTop - scroll), layout, task, m_style,
                                palette(), m_selected && *m_selected == task.id);
     }
+    if (const int current = currentCard(); current >= 0 && m_currentRingShown && hasFocus()) {
+        QColor ring = Theme::primary(palette());
+        ring.setAlphaF(0.55f);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(ring, 2));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(cardRect(current).adjusted(-2, -2, 2, 2), Theme::radiusMd + 2, Theme::radiusMd + 2);
+    }
     if (m_bar && m_bar->first >= 0 && m_bar->first < m_rows.size()) {
         const QRectF card = cardRect(m_bar->first);
         const qreal y = m_bar->second ? card.top() - 5.5 : card.bottom() + 5.5;
@@ -371,6 +382,8 @@ void ColumnCardList::mousePressEvent(QMouseEvent* event)
         return;
     }
     m_pressed = index;
+    m_current = m_tasks.tasks[index].id;
+    m_currentRingShown = false;
     m_pressPos = event->position().toPoint();
     m_doubleClicked = false;
     event->accept();
@@ -413,6 +426,13 @@ void ColumnCardList::mouseDoubleClickEvent(QMouseEvent* event)
 
 void ColumnCardList::contextMenuEvent(QContextMenuEvent* event)
 {
+    // From the keyboard (the menu key): the current card's menu, at the card.
+    if (event->reason() == QContextMenuEvent::Keyboard && currentCard() >= 0) {
+        const QRectF card = cardRect(currentCard());
+        emit contextMenuRequested(m_tasks.tasks[currentCard()],
+                                  viewport()->mapToGlobal(card.topLeft().toPoint() + QPoint(16, 16)));
+        return;
+    }
     const int index = cardAt(event->pos());
     if (index < 0) {
         event->ignore();
@@ -435,6 +455,119 @@ void ColumnCardList::changeEvent(QEvent* event)
     QAbstractScrollArea::changeEvent(event);
     if (event->type() == QEvent::PaletteChange || event->type() == QEvent::FontChange)
         viewport()->update();
+}
+
+int ColumnCardList::currentCard() const
+{
+    return m_current.isEmpty() ? -1 : cardIndex(m_current);
+}
+
+void ColumnCardList::setCurrentCard(int index)
+{
+    if (index < 0 || index >= m_rows.size())
+        return;
+    m_current = m_tasks.tasks[index].id;
+    m_currentRingShown = true;
+    // Scrolled into view, whole where it fits.
+    const QRectF card = cardRect(index);
+    QScrollBar* bar = verticalScrollBar();
+    if (card.top() < listPadding)
+        bar->setValue(bar->value() + qFloor(card.top() - listPadding));
+    else if (card.bottom() > viewport()->height() - listPadding)
+        bar->setValue(bar->value() +
+                      qCeil(qMin(card.bottom() - viewport()->height() + listPadding, card.top() - listPadding)));
+    viewport()->update();
+}
+
+void ColumnCardList::focusCardNear(qreal viewportY)
+{
+    int nearest = -1;
+    qreal best = 0;
+    for (int i = 0; i < m_rows.size(); ++i) {
+        const QRectF card = cardRect(i);
+        const qreal distance = viewportY < card.top() ? card.top() - viewportY
+                               : viewportY > card.bottom() ? viewportY - card.bottom() : 0;
+        if (nearest < 0 || distance < best) {
+            nearest = i;
+            best = distance;
+        }
+    }
+    if (nearest < 0)
+        return;
+    setFocus(Qt::OtherFocusReason);
+    setCurrentCard(nearest);
+}
+
+void ColumnCardList::keyPressEvent(QKeyEvent* event)
+{
+    const int count = int(m_rows.size());
+    int current = currentCard();
+    const bool plain = !(event->modifiers() & ~Qt::KeypadModifier);
+    if (count == 0 || !plain) {
+        QAbstractScrollArea::keyPressEvent(event);
+        return;
+    }
+    // Without a card of its own yet (focus came another way), the first key
+    // lands on the selected card, else the first in view.
+    const bool startsHere = current < 0;
+    if (current < 0) {
+        current = m_selected ? cardIndex(*m_selected) : -1;
+        if (current < 0)
+            current = cardsInView().value(0, 0);
+    }
+    switch (event->key()) {
+    case Qt::Key_Up:
+        setCurrentCard(startsHere ? current : qMax(0, current - 1));
+        break;
+    case Qt::Key_Down:
+        setCurrentCard(startsHere ? current : qMin(count - 1, current + 1));
+        break;
+    case Qt::Key_Home:
+        setCurrentCard(0);
+        break;
+    case Qt::Key_End:
+        setCurrentCard(count - 1);
+        break;
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+        setCurrentCard(current);
+        emit keyboardStepOut(event->key() == Qt::Key_Left ? -1 : 1, cardRect(current).center().y());
+        break;
+    case Qt::Key_Space:
+        // A card's press: it is chosen (and previewed).
+        setCurrentCard(current);
+        activateCard(current);
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        setCurrentCard(current);
+        openCard(current);
+        break;
+    default:
+        QAbstractScrollArea::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+}
+
+void ColumnCardList::focusInEvent(QFocusEvent* event)
+{
+    QAbstractScrollArea::focusInEvent(event);
+    const Qt::FocusReason reason = event->reason();
+    if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) {
+        // Tabbing in lands on the card the keyboard last had, else the first
+        // in view.
+        const int current = currentCard();
+        const QList<int> inView = cardsInView();
+        setCurrentCard(current >= 0 ? current : inView.value(0, -1));
+    }
+    viewport()->update();
+}
+
+void ColumnCardList::focusOutEvent(QFocusEvent* event)
+{
+    QAbstractScrollArea::focusOutEvent(event);
+    viewport()->update();
 }
 
 void ColumnCardList::startDrag(int index)

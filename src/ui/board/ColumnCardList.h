@@ -42,6 +42,10 @@ public:
     // The insertion bar above (`top`) or below a card; none hides it.
     void setInsertionBar(std::optional<std::pair<int, bool>> cardAndTop);
 
+    // Gives the list the keyboard with the card nearest `viewportY` as its
+    // current card (arrow keys coming from a neighbouring column).
+    void focusCardNear(qreal viewportY);
+
     // Presses on cards never pan the board; the gaps and the space below
     // the last card do.
     bool excludesPanAt(const QPoint& point) const override;
@@ -68,6 +72,8 @@ signals:
     void contextMenuRequested(const Task& task, const QPoint& globalPos);
     void reviewerCapsuleClicked(const Task& task, const QRect& globalRect);
     void dragStarted(const QString& taskId);
+    // Left (-1) or right (+1) was pressed on the current card at `viewportY`.
+    void keyboardStepOut(int direction, qreal viewportY);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -80,6 +86,9 @@ protected:
     bool viewportEvent(QEvent* event) override;
     void changeEvent(QEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     struct Row {
@@ -102,6 +111,8 @@ private:
     void updateScrollBar();
     qreal cardWidth() const;
     void startDrag(int index);
+    int currentCard() const;
+    void setCurrentCard(int index);
     const TaskCardLayout& cardLayout(const Task& task);
 
     QPointer<BoardStore> m_store;
@@ -125,6 +136,10 @@ private:
     bool m_showReviewers = false;
     bool m_dragEnabled = true;
     std::optional<std::pair<int, bool>> m_bar;
+    // The card the keyboard is on, kept by task id through reloads; its ring
+    // shows only while the keyboard, not the pointer, moved the focus.
+    QString m_current;
+    bool m_currentRingShown = false;
 
     // A press on a card, until it turns into a click or a drag.
     int m_pressed = -1;
