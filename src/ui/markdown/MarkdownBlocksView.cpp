@@ -92,17 +92,6 @@ QFont monospaceFont()
     return font;
 }
 
-// The rich text of a text with inline markup: white space as typed, links
-// in the theme's accent (a rich-text link takes its colour when the text is
-// read, not from the palette it is drawn with).
-QString richText(QString html)
-{
-    // Every "<a " is the reader's own: what users typed is escaped.
-    html.replace(QLatin1String("<a href="),
-                 QStringLiteral("<a style=\"color:%1\" href=").arg(Theme::accent().name()));
-    return QStringLiteral("<span style=\"white-space:pre-wrap\">") + html + QStringLiteral("</span>");
-}
-
 } // namespace
 
 MarkdownBlocksView::MarkdownBlocksView(QList<MarkdownBlock> blocks, const APIClient& api, QWidget* parent)
@@ -153,18 +142,48 @@ bool MarkdownBlocksView::isText(const MarkdownBlock& block) const
 
 QString MarkdownBlocksView::inlineHtml(const QString& text) const
 {
-    return richText(MarkdownInline::toHtml(text, resolver(), m_monospaceFamily));
+    // White space stays as typed: the text it goes into keeps it
+    // ("white-space:pre-wrap" on its body).
+    return MarkdownInline::toHtml(text, resolver(), m_monospaceFamily);
 }
+
+// Block styles become classes of one style sheet per text: a style
+// attribute on each of thousands of paragraphs and cells is parsed one by
+// one, and that was a good part of building a long text.
+struct MarkdownBlocksView::RunStyles {
+    QHash<QString, QString> classes;
+    // Links in the theme's accent: a rich-text link takes its colour when
+    // the text is read, not from the palette it is drawn with.
+    QString sheet = QStringLiteral("a{color:%1}").arg(Theme::accent().name());
+
+    // The class of `style`.
+    QString name(const QString& style)
+    {
+        QString& name = classes[style];
+        if (name.isEmpty()) {
+            name = QStringLiteral("s%1").arg(classes.size());
+            sheet += QLatin1Char('.') + name + QLatin1Char('{') + style + QLatin1Char('}');
+        }
+        return name;
+    }
+    // The opening tag of `tag` with `style`.
+    QString open(const QString& tag, const QString& style)
+    {
+        return QLatin1Char('<') + tag + QStringLiteral(" class=\"") + name(style) + QStringLiteral("\">");
+    }
+};
 
 QWidget* MarkdownBlocksView::textRun(const QList<MarkdownBlock>& blocks)
 {
     QList<MarkdownWrappingText::Panel> panels;
-    const QString html = runHtml(blocks, 0, QString(), panels);
-    return new MarkdownWrappingText(html, this, panels);
+    RunStyles styles;
+    const QString html = QStringLiteral("<body style=\"white-space:pre-wrap\">") +
+                         runHtml(blocks, 0, QString(), panels, styles) + QStringLiteral("</body>");
+    return new MarkdownWrappingText(html, this, panels, styles.sheet);
 }
 
 QString MarkdownBlocksView::runHtml(const QList<MarkdownBlock>& blocks, int firstTop, const QString& color,
-                                    QList<MarkdownWrappingText::Panel>& panels) const
+                                    QList<MarkdownWrappingText::Panel>& panels, RunStyles& styles) const
 {
     const QFontMetrics metrics(font());
     const int markSize = MarkdownWrappingText::taskMarkSize(metrics);
@@ -176,9 +195,9 @@ QString MarkdownBlocksView::runHtml(const QList<MarkdownBlock>& blocks, int firs
         const QString top = QStringLiteral("margin-top:%1px;margin-bottom:0;").arg(topMargin) + color;
         switch (block.type()) {
         case MarkdownBlock::Type::heading:
-            html += QStringLiteral("<p style=\"%1font-size:%2px;font-weight:600\">")
-                        .arg(top)
-                        .arg(headingSize(block.level())) +
+            html += styles.open(QStringLiteral("p"), QStringLiteral("%1font-size:%2px;font-weight:600")
+                                                         .arg(top)
+                                                         .arg(headingSize(block.level()))) +
                     inlineHtml(block.text()) + QStringLiteral("</p>");
             break;
         case MarkdownBlock::Type::bullet:
@@ -191,34 +210,36 @@ QString MarkdownBlocksView::runHtml(const QList<MarkdownBlock>& blocks, int firs
             QString marker;
             if (task) {
                 const QString state = block.done() ? tr("Done") : tr("Not done");
-                marker = QStringLiteral("<img src=\"%1\" width=\"%2\" height=\"%2\" title=\"%3\" "
-                                        "style=\"vertical-align:middle\">")
-                             .arg(MarkdownWrappingText::taskMarkURL(block.done()))
-                             .arg(markSize)
-                             .arg(state.toHtmlEscaped());
+                marker =
+                    QStringLiteral("<img src=\"%1\" width=\"%2\" height=\"%2\" title=\"%3\" class=\"%4\">")
+                        .arg(MarkdownWrappingText::taskMarkURL(block.done()))
+                        .arg(markSize)
+                        .arg(state.toHtmlEscaped(), styles.name(QStringLiteral("vertical-align:middle")));
             } else {
                 marker = block.marker().toHtmlEscaped();
             }
-            html += QStringLiteral("<p style=\"%1margin-left:%2px;text-indent:-%3px\">")
-                        .arg(top)
-                        .arg(indent + hang)
-                        .arg(hang) +
+            html += styles.open(QStringLiteral("p"), QStringLiteral("%1margin-left:%2px;text-indent:-%3px")
+                                                         .arg(top)
+                                                         .arg(indent + hang)
+                                                         .arg(hang)) +
                     marker +
-                    QStringLiteral("<span style=\"letter-spacing:%1px\"> </span>")
-                        .arg(markerGap - metrics.horizontalAdvance(QLatin1Char(' '))) +
-                    inlineHtml(block.text()) + QStringLiteral("</p>");
+                    styles.open(QStringLiteral("span"),
+                                QStringLiteral("letter-spacing:%1px")
+                                    .arg(markerGap - metrics.horizontalAdvance(QLatin1Char(' ')))) +
+                    QStringLiteral(" </span>") + inlineHtml(block.text()) + QStringLiteral("</p>");
             break;
         }
         case MarkdownBlock::Type::table:
             panels.append({MarkdownWrappingText::Panel::Kind::table, {}});
-            html += tableHtml(block, top, color);
+            html += tableHtml(block, top, color, styles);
             break;
         case MarkdownBlock::Type::quote:
             // Its text starts 10 pixels in, past the bar, in the muted colour.
             panels.append({MarkdownWrappingText::Panel::Kind::quote, {}});
             html += panelHtml(top, QStringLiteral("padding-left:10px")) +
                     runHtml(block.blocks(), 0,
-                            QStringLiteral("color:%1;").arg(Theme::muted().name(QColor::HexArgb)), panels) +
+                            QStringLiteral("color:%1;").arg(Theme::muted().name(QColor::HexArgb)), panels,
+                            styles) +
                     QStringLiteral("</td></tr></table>");
             break;
         case MarkdownBlock::Type::callout: {
@@ -235,12 +256,12 @@ QString MarkdownBlocksView::runHtml(const QList<MarkdownBlock>& blocks, int firs
                         title.toHtmlEscaped() + QStringLiteral("</p>");
                 contentTop = 4;
             }
-            html += runHtml(block.blocks(), contentTop, color, panels) + QStringLiteral("</td></tr></table>");
+            html += runHtml(block.blocks(), contentTop, color, panels, styles) +
+                    QStringLiteral("</td></tr></table>");
             break;
         }
         default:
-            html += QStringLiteral("<p style=\"%1\">").arg(top) + inlineHtml(block.text()) +
-                    QStringLiteral("</p>");
+            html += styles.open(QStringLiteral("p"), top) + inlineHtml(block.text()) + QStringLiteral("</p>");
             break;
         }
     }
@@ -256,24 +277,25 @@ QString MarkdownBlocksView::panelHtml(const QString& top, const QString& padding
         .arg(top, padding);
 }
 
-QString MarkdownBlocksView::tableHtml(const MarkdownBlock& block, const QString& top,
-                                      const QString& color) const
+QString MarkdownBlocksView::tableHtml(const MarkdownBlock& block, const QString& top, const QString& color,
+                                      RunStyles& styles) const
 {
     // Columns 12 pixels apart, rows 6, a line under the header; the table
     // keeps to the leading edge at the width of its cells.
     QString html =
         QStringLiteral("<table cellspacing=\"0\" cellpadding=\"0\" style=\"%1border-collapse:collapse\">")
             .arg(top);
-    const QString cell = QStringLiteral("<td style=\"padding:3px 12px 3px 0;%1\">");
+    const QString cell = styles.open(QStringLiteral("td"), QStringLiteral("padding:3px 12px 3px 0;") + color);
+    const QString header = styles.open(QStringLiteral("td"), QStringLiteral("padding:3px 12px 4px 0;") +
+                                                                 color + QStringLiteral("font-weight:600"));
     html += QStringLiteral("<tr>");
-    const QString header = color + QStringLiteral("font-weight:600;padding-bottom:4px");
     for (const QString& text : block.header())
-        html += cell.arg(header) + inlineHtml(text) + QStringLiteral("</td>");
+        html += header + inlineHtml(text) + QStringLiteral("</td>");
     html += QStringLiteral("</tr>");
     for (const QStringList& cells : block.rows()) {
         html += QStringLiteral("<tr>");
         for (const QString& text : cells)
-            html += cell.arg(color) + inlineHtml(text) + QStringLiteral("</td>");
+            html += cell + inlineHtml(text) + QStringLiteral("</td>");
         html += QStringLiteral("</tr>");
     }
     return html + QStringLiteral("</table>");

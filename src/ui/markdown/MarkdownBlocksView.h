@@ -41,10 +41,12 @@ private:
     // The rich text of a run of blocks: `firstTop` pixels above the first,
     // `color` a style given to every block ("color:...;" or empty), and the
     // kind of each table written appended to `panels`, in order.
+    struct RunStyles;
     QString runHtml(const QList<MarkdownBlock>& blocks, int firstTop, const QString& color,
-                    QList<MarkdownWrappingText::Panel>& panels) const;
+                    QList<MarkdownWrappingText::Panel>& panels, RunStyles& styles) const;
     static QString panelHtml(const QString& top, const QString& padding);
-    QString tableHtml(const MarkdownBlock& block, const QString& top, const QString& color) const;
+    QString tableHtml(const MarkdownBlock& block, const QString& top, const QString& color,
+                      RunStyles& styles) const;
     QWidget* textRun(const QList<MarkdownBlock>& blocks);
     QWidget* row(const MarkdownBlock& block);
     QWidget* quote(const MarkdownBlock& block);

@@ -38,7 +38,8 @@ QString MarkdownWrappingText::taskMarkURL(bool done)
     return taskMarkScheme + (done ? QStringLiteral(":done") : QStringLiteral(":open"));
 }
 
-MarkdownWrappingText::MarkdownWrappingText(const QString& html, QWidget* parent, const QList<Panel>& panels)
+MarkdownWrappingText::MarkdownWrappingText(const QString& html, QWidget* parent, const QList<Panel>& panels,
+                                           const QString& styleSheet)
     : QTextBrowser(parent)
 {
     setFrameShape(QFrame::NoFrame);
@@ -64,6 +65,7 @@ MarkdownWrappingText::MarkdownWrappingText(const QString& html, QWidget* parent,
     // No width yet, so no layout: the text is laid out once the view's
     // layout asks how high it is at the width it will get.
     document()->setPageSize(QSizeF(0, 0));
+    document()->setDefaultStyleSheet(styleSheet);
     setHtml(html);
     qsizetype next = 0;
     findPanels(document()->rootFrame(), panels, next);

@@ -31,9 +31,10 @@ public:
 
     // `html`: rich text made by MarkdownInline, which escapes what users
     // typed; task marks are drawn from `taskMarkURL`. `panels`: what each
-    // table stands for, in the order of their opening tags.
+    // table stands for, in the order of their opening tags. `styleSheet`:
+    // the classes the text's tags name.
     explicit MarkdownWrappingText(const QString& html, QWidget* parent = nullptr,
-                                  const QList<Panel>& panels = {});
+                                  const QList<Panel>& panels = {}, const QString& styleSheet = {});
 
     // True when the text holds a run without a break opportunity longer
     // than a narrow panel can take.

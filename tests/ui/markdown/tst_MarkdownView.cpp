@@ -185,6 +185,12 @@ private slots:
         QCOMPARE(formatOf(*text, QStringLiteral("onerror")).fontWeight(), int(QFont::Normal));
         QCOMPARE(formatOf(*text, QStringLiteral("bold")).fontWeight(), int(QFont::Bold));
         QCOMPARE(formatOf(*text, QStringLiteral("@reviewer")).fontWeight(), int(QFont::Bold));
+        // White space as typed, in items and table cells too.
+        view.setSource(QStringLiteral("two  spaces\n\n- an  item\n\n| a  b |\n|---|\n| c  d |"));
+        text = textRow(view);
+        QVERIFY(text);
+        QCOMPARE(text->toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts),
+                 QStringList({"two  spaces", QStringLiteral("\u2022 an  item"), "a  b", "c  d"}));
     }
 
     // Long addresses and words break inside themselves rather than widen
@@ -226,6 +232,7 @@ private slots:
             MarkdownView view(QStringLiteral("see [it](https://example.com/x)"), nullptr, m_api.get());
             MarkdownWrappingText* text = textRow(view);
             QVERIFY(text);
+            QCOMPARE(formatOf(*text, QStringLiteral("it")).foreground().color(), Theme::accent());
             // The text's own links are vetted when written; a forged click
             // must still not open anything else.
             emit text->anchorClicked(QUrl(link));
