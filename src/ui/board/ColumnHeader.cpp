@@ -203,7 +203,7 @@ void ColumnHeader::mouseMoveEvent(QMouseEvent* event)
     if (m_pressed && (event->buttons() & Qt::LeftButton) &&
         (event->position().toPoint() - m_pressPos).manhattanLength() >= QApplication::startDragDistance()) {
         m_pressed = false;
-        emit dragRequested();
+        emit dragRequested(m_pressPos);
     }
 }
 

@@ -29,7 +29,8 @@ signals:
     void createRequested();
     void editRequested();
     void deleteRequested();
-    void dragRequested();
+    // A drag began; `pressPos` is where the press was, in the header.
+    void dragRequested(QPoint pressPos);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

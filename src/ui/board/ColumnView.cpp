@@ -229,19 +229,32 @@ void ColumnView::showCardMenu(const Task& task, const QPoint& globalPos)
 
 // --- Drag source.
 
-void ColumnView::startColumnDrag()
+void ColumnView::startColumnDrag(QPoint pressPos)
 {
     if (!m_store)
         return;
     QMimeData* data = m_store->beginDrag(BoardDragPayload::Kind::column, m_column.id);
     const std::optional<BoardDragPayload> payload = m_store->activeDrag();
-    QPixmap image(m_header->size() * devicePixelRatioF());
-    image.setDevicePixelRatio(devicePixelRatioF());
+    // The drag image is the header on the column's own surface (on its own
+    // it would float as bare text over the cards), held where it was taken.
+    const qreal dpr = devicePixelRatioF();
+    QPixmap image(m_header->size() * dpr);
+    image.setDevicePixelRatio(dpr);
     image.fill(Qt::transparent);
-    m_header->render(&image);
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setOpacity(0.9);
+        painter.setPen(QPen(Theme::border(palette()), 1));
+        painter.setBrush(Theme::card(palette()));
+        painter.drawRoundedRect(QRectF(QPointF(0, 0), QSizeF(m_header->size())).adjusted(0.5, 0.5, -0.5, -0.5),
+                                Theme::radiusSm, Theme::radiusSm);
+    }
+    m_header->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
     auto* drag = new QDrag(this);
     drag->setMimeData(data);
     drag->setPixmap(image);
+    drag->setHotSpot(pressPos);
     QPointer<BoardStore> store = m_store;
     drag->exec(Qt::MoveAction);
     if (store && payload)

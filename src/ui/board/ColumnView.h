@@ -81,7 +81,7 @@ private:
     void rebuildTasks();
     void applyZoom();
     void showCardMenu(const Task& task, const QPoint& globalPos);
-    void startColumnDrag();
+    void startColumnDrag(QPoint pressPos);
     void clearDropFeedback();
     // The card under a point of the column; -1 for none.
     int cardAt(const QPoint& point) const;
