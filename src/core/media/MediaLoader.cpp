@@ -62,6 +62,25 @@ bool isInternalHost(const QString& host)
     return address.setAddress(host) && isInternal(address);
 }
 
+// A media request: no cookies, no cached reply, no credentials.
+QNetworkRequest mediaRequest(const QUrl& url)
+{
+    QNetworkRequest request(url);
+    request.setTransferTimeout(MediaLoader::timeoutMs);
+    request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
+    request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
+    request.setAttribute(QNetworkRequest::AuthenticationReuseAttribute, QNetworkRequest::Manual);
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+    return request;
+}
+
+bool isDowngrade(const QUrl& from, const QUrl& to)
+{
+    return from.scheme().toLower() == QLatin1String("https") &&
+           to.scheme().toLower() != QLatin1String("https");
+}
+
 } // namespace
 
 MediaLoader& MediaLoader::shared()
@@ -128,23 +147,14 @@ void MediaLoader::start(Job job)
         finish(job, {});
         return;
     }
-    QNetworkRequest request(job.url);
-    request.setTransferTimeout(timeoutMs);
+    QNetworkRequest request = mediaRequest(job.url);
     request.setMaximumRedirectsAllowed(maxRedirects);
-    request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
-    request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
-    request.setAttribute(QNetworkRequest::AuthenticationReuseAttribute, QNetworkRequest::Manual);
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-    request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
     request.setRawHeader("Accept", "image/*");
     ++m_running;
     QNetworkReply* reply = m_network->get(request);
     const QUrl origin = job.origin;
     connect(reply, &QNetworkReply::redirected, reply, [reply, origin](const QUrl& target) {
-        const QUrl from = reply->url();
-        const bool downgrade = from.scheme().toLower() == QLatin1String("https") &&
-                               target.scheme().toLower() != QLatin1String("https");
-        if (mayFetch(target, origin) && !downgrade)
+        if (mayFetch(target, origin) && !isDowngrade(reply->url(), target))
             emit reply->redirectAllowed();
         else
             reply->abort();
@@ -175,6 +185,68 @@ void MediaLoader::start(Job job)
         }
         pump();
     });
+}
+
+void MediaLoader::resolveVideo(const QUrl& url, const QUrl& serviceOrigin, QObject* context,
+                               AddressHandler done)
+{
+    // Later: the caller is never called back before this call returns.
+    QTimer::singleShot(
+        0, this,
+        [this, url, serviceOrigin, context = QPointer<QObject>(context), done = std::move(done)]() mutable {
+            resolveHop(url, serviceOrigin, context, std::move(done), 0);
+        });
+}
+
+void MediaLoader::resolveHop(const QUrl& url, const QUrl& origin, QPointer<QObject> context,
+                             AddressHandler done, int hops)
+{
+    if (!context)
+        return;
+    if (!mayFetch(url, origin)) {
+        done(std::nullopt);
+        return;
+    }
+    QNetworkRequest request = mediaRequest(url);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    request.setRawHeader("Range", "bytes=0-0");
+    QNetworkReply* reply = m_network->get(request);
+    connect(context, &QObject::destroyed, reply, &QNetworkReply::abort);
+    // The status and the redirect's target are all a hop gives: the body is
+    // never read.
+    struct Answer {
+        int status = 0;
+        QUrl target;
+    };
+    auto answer = std::make_shared<Answer>();
+    connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, answer] {
+        answer->status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        answer->target = reply->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl();
+        // Stopped once the headers are in (later: a reply that fails on its
+        // own reports its error first).
+        if (answer->status != 0)
+            QTimer::singleShot(0, reply, &QNetworkReply::abort);
+    });
+    connect(reply, &QNetworkReply::finished, this,
+            [this, reply, answer, url, origin, context, done = std::move(done), hops]() mutable {
+                reply->deleteLater();
+                if (!context)
+                    return;
+                if (answer->status >= 300 && answer->status < 400) {
+                    // A relative target is relative to this hop; the result is
+                    // checked like any address.
+                    const QUrl next = url.resolved(answer->target);
+                    if (answer->target.isEmpty() || hops >= maxRedirects || isDowngrade(url, next))
+                        done(std::nullopt);
+                    else
+                        resolveHop(next, origin, context, std::move(done), hops + 1);
+                    return;
+                }
+                if (answer->status >= 200 && answer->status < 300)
+                    done(url);
+                else
+                    done(std::nullopt);
+            });
 }
 
 void MediaLoader::finish(const Job& job, const QImage& image)

@@ -19,6 +19,7 @@
 #include <QPointer>
 #include <QUrl>
 #include <functional>
+#include <optional>
 
 class QNetworkAccessManager;
 class QNetworkReply;
@@ -35,6 +36,7 @@ public:
     static constexpr int timeoutMs = 30'000;
 
     using ImageHandler = std::function<void(const QImage&)>;
+    using AddressHandler = std::function<void(const std::optional<QUrl>&)>;
 
     // The loader every media view shares.
     static MediaLoader& shared();
@@ -47,6 +49,15 @@ public:
     // destroyed first, nothing is handed over, and a load still waiting for
     // its turn is never sent. `serviceOrigin` is the service's base address.
     void loadImage(const QUrl& url, const QUrl& serviceOrigin, QObject* context, ImageHandler done);
+
+    // The address a video's player may be given: `url` followed through its
+    // redirects here, each hop held to the same rules as a picture's, since
+    // the player would follow them unchecked. Only the headers of each hop
+    // are read. Hands `done` the address that answers with success, or
+    // nothing when a hop is refused, there are too many, or the address
+    // fails; on the GUI thread, never before this call has returned, and
+    // not at all once `context` is destroyed.
+    void resolveVideo(const QUrl& url, const QUrl& serviceOrigin, QObject* context, AddressHandler done);
 
     // Whether `url` may be fetched as media (see above).
     static bool mayFetch(const QUrl& url, const QUrl& serviceOrigin);
@@ -63,6 +74,8 @@ private:
         ImageHandler done;
     };
 
+    void resolveHop(const QUrl& url, const QUrl& origin, QPointer<QObject> context, AddressHandler done,
+                    int hops);
     void pump();
     void start(Job job);
     void finish(const Job& job, const QImage& image);

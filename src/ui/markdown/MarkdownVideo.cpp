@@ -41,31 +41,43 @@ MarkdownVideo::MarkdownVideo(const QUrl& url, const QUrl& serviceOrigin, QWidget
 
 void MarkdownVideo::togglePlay()
 {
-    if (!m_player && !MediaLoader::mayFetch(m_url, m_serviceOrigin)) {
-        m_play->setEnabled(false);
-        m_play->setText(tr("Video unavailable"));
+    if (m_player) {
+        if (m_player->playbackState() == QMediaPlayer::PlayingState)
+            m_player->pause();
+        else
+            m_player->play();
         return;
     }
-    if (!m_player) {
-        m_player = new QMediaPlayer(this);
-        m_player->setObjectName(QStringLiteral("player"));
-        m_player->setAudioOutput(new QAudioOutput(m_player));
-        m_player->setVideoOutput(m_video);
-        m_video->setVisible(true);
-        // The video takes the room; the Play button goes below it.
-        auto* box = static_cast<QVBoxLayout*>(layout());
-        box->setStretch(1, 0);
-        box->setStretch(3, 0);
-        m_player->setSource(m_url);
-        connect(m_player, &QMediaPlayer::playbackStateChanged, this,
-                [this](QMediaPlayer::PlaybackState state) {
-                    m_play->setText(state == QMediaPlayer::PlayingState ? tr("Pause") : tr("Play"));
-                });
-    }
-    if (m_player->playbackState() == QMediaPlayer::PlayingState)
-        m_player->pause();
-    else
-        m_player->play();
+    // The player follows redirects on its own, unchecked: it gets the
+    // address at the end of the checked chain instead.
+    m_play->setEnabled(false);
+    MediaLoader::shared().resolveVideo(m_url, m_serviceOrigin, this,
+                                       [this](const std::optional<QUrl>& address) {
+                                           if (!address) {
+                                               m_play->setText(tr("Video unavailable"));
+                                               return;
+                                           }
+                                           m_play->setEnabled(true);
+                                           play(*address);
+                                       });
+}
+
+void MarkdownVideo::play(const QUrl& address)
+{
+    m_player = new QMediaPlayer(this);
+    m_player->setObjectName(QStringLiteral("player"));
+    m_player->setAudioOutput(new QAudioOutput(m_player));
+    m_player->setVideoOutput(m_video);
+    m_video->setVisible(true);
+    // The video takes the room; the Play button goes below it.
+    auto* box = static_cast<QVBoxLayout*>(layout());
+    box->setStretch(1, 0);
+    box->setStretch(3, 0);
+    m_player->setSource(address);
+    connect(m_player, &QMediaPlayer::playbackStateChanged, this, [this](QMediaPlayer::PlaybackState state) {
+        m_play->setText(state == QMediaPlayer::PlayingState ? tr("Pause") : tr("Play"));
+    });
+    m_player->play();
 }
 
 void MarkdownVideo::paintEvent(QPaintEvent*)

@@ -3,7 +3,8 @@
 // A video of a markdown text: 240 pixels high, as wide as offered, with a
 // play button. The player is made and the address loaded on the first play,
 // so a text full of videos costs nothing until one is watched. The address is
-// requested alone, with no token or cookie, and streamed by the player.
+// requested alone, with no token or cookie, its redirects followed and
+// checked first, and the address they end at streamed by the player.
 
 #include <QUrl>
 #include <QWidget>
@@ -30,6 +31,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void play(const QUrl& address);
+
     QUrl m_url;
     QUrl m_serviceOrigin;
     QVideoWidget* m_video = nullptr;

@@ -174,6 +174,28 @@ private slots:
         }
     }
 
+    // Play follows the video's redirects first; a refused hop (another
+    // local server here) ends in the failure state, and no player is made.
+    void videoRedirectRefused()
+    {
+        ScriptedReply redirect = ScriptedReply::text({}, "text/plain", 302);
+        redirect.headers.append(std::pair<QByteArray, QByteArray>("Location", "http://127.0.0.2:9/clip.mp4"));
+        m_server.route("GET", QStringLiteral("/uploads/clip.mp4"), redirect);
+        MarkdownView view(QStringLiteral("/uploads/clip.mp4"), nullptr, m_api.get());
+        auto* video = qobject_cast<MarkdownVideo*>(rows(view).value(0));
+        QVERIFY(video);
+        auto* play = video->findChild<QToolButton*>();
+        QVERIFY(play);
+        view.resize(400, view.heightForWidth(400));
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QTest::mouseClick(play, Qt::LeftButton);
+        QTRY_COMPARE(play->text(), QStringLiteral("Video unavailable"));
+        QVERIFY(!play->isEnabled());
+        QVERIFY(!video->findChild<QMediaPlayer*>());
+        QCOMPARE(m_server.requests().size(), 1);
+    }
+
     void userMarkupStaysText()
     {
         MarkdownView view(QStringLiteral("<img src=\"/x\" onerror=\"y\"> **bold** @reviewer"), nullptr,
