@@ -391,9 +391,8 @@ QWidget* MarkdownBlocksView::callout(const MarkdownBlock& block)
 
 QWidget* MarkdownBlocksView::code(const MarkdownBlock& block)
 {
-    auto* code = new MarkdownCodeBlock(block.text(), this);
+    auto* code = new MarkdownCodeBlock(block.text(), monospaceFont(), this);
     code->setObjectName(QStringLiteral("code"));
-    code->setFont(monospaceFont());
     return code;
 }
 

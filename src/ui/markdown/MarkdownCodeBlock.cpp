@@ -14,18 +14,24 @@
 
 namespace zelvane {
 
-MarkdownCodeBlock::MarkdownCodeBlock(const QString& code, QWidget* parent) : QWidget(parent), m_code(code)
+MarkdownCodeBlock::MarkdownCodeBlock(const QString& code, const QFont& font, QWidget* parent)
+    : QWidget(parent), m_code(code)
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setFocusPolicy(Qt::ClickFocus);
     setCursor(Qt::IBeamCursor);
     setAccessibleName(tr("Code"));
     setAccessibleDescription(code);
-    layOut();
+    // A font that differs from the inherited one lays the lines out (as
+    // any later change of font does); the same font does not.
+    setFont(font);
+    if (!m_laidOut)
+        layOut();
 }
 
 void MarkdownCodeBlock::layOut()
 {
+    m_laidOut = true;
     // Lines end only where the code does.
     QString text = m_code;
     text.replace(QLatin1Char('\n'), QChar::LineSeparator);

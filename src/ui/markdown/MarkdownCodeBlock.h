@@ -9,6 +9,7 @@
 // these, and a scroll area with a label inside costs eight widgets each to
 // build, lay out and close.
 
+#include <QFont>
 #include <QTextLayout>
 #include <QWidget>
 
@@ -21,7 +22,8 @@ class MarkdownCodeBlock : public QWidget {
 public:
     static constexpr int padding = 10;
 
-    explicit MarkdownCodeBlock(const QString& code, QWidget* parent = nullptr);
+    // `font`: a monospace font, which code blocks share.
+    MarkdownCodeBlock(const QString& code, const QFont& font, QWidget* parent = nullptr);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -55,6 +57,7 @@ private:
     QScrollBar* m_bar = nullptr; // made when a line is wider than the panel
     int m_anchor = 0;
     int m_position = 0;
+    bool m_laidOut = false;
 };
 
 } // namespace zelvane

@@ -483,6 +483,12 @@ private slots:
         QTest::keyClick(block, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClick(block, Qt::Key_C, Qt::ControlModifier);
         QCOMPARE(QGuiApplication::clipboard()->text(), code);
+
+        // An empty block is still a line high.
+        MarkdownView empty(QStringLiteral("```\n```"), nullptr, m_api.get());
+        auto* emptyBlock = qobject_cast<MarkdownCodeBlock*>(rows(empty).value(0));
+        QVERIFY(emptyBlock);
+        QVERIFY(emptyBlock->height() >= 2 * MarkdownCodeBlock::padding + emptyBlock->fontMetrics().height());
     }
 
     void detailsStartCollapsed()
