@@ -342,14 +342,8 @@ void ColumnCardList::paintEvent(QPaintEvent* event)
         TaskCardPainter::paint(painter, QPointF(listPadding, it->cardTop - scroll), layout, task, m_style,
                                palette(), m_selected && *m_selected == task.id);
     }
-    if (const int current = currentCard(); current >= 0 && m_currentRingShown && hasFocus()) {
-        QColor ring = Theme::primary(palette());
-        ring.setAlphaF(0.55f);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(ring, 2));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(cardRect(current).adjusted(-2, -2, 2, 2), Theme::radiusMd + 2, Theme::radiusMd + 2);
-    }
+    if (const int current = currentCard(); current >= 0 && m_currentRingShown && hasFocus())
+        paintKeyboardRing(painter, cardRect(current), palette());
     if (m_bar && m_bar->first >= 0 && m_bar->first < m_rows.size()) {
         const QRectF card = cardRect(m_bar->first);
         const qreal y = m_bar->second ? card.top() - 5.5 : card.bottom() + 5.5;
@@ -468,14 +462,7 @@ void ColumnCardList::setCurrentCard(int index)
         return;
     m_current = m_tasks.tasks[index].id;
     m_currentRingShown = true;
-    // Scrolled into view, whole where it fits.
-    const QRectF card = cardRect(index);
-    QScrollBar* bar = verticalScrollBar();
-    if (card.top() < listPadding)
-        bar->setValue(bar->value() + qFloor(card.top() - listPadding));
-    else if (card.bottom() > viewport()->height() - listPadding)
-        bar->setValue(bar->value() +
-                      qCeil(qMin(card.bottom() - viewport()->height() + listPadding, card.top() - listPadding)));
+    scrollCardIntoView(verticalScrollBar(), cardRect(index), viewport()->height(), listPadding);
     viewport()->update();
 }
 
@@ -500,54 +487,27 @@ void ColumnCardList::focusCardNear(qreal viewportY)
 
 void ColumnCardList::keyPressEvent(QKeyEvent* event)
 {
+    // Up and Down within the column; Left and Right to the card beside in
+    // the next column with cards.
     const int count = int(m_rows.size());
-    int current = currentCard();
-    const bool plain = !(event->modifiers() & ~Qt::KeypadModifier);
-    if (count == 0 || !plain) {
+    const auto arrow = [this, count](int key, int from, bool fresh) {
+        switch (key) {
+        case Qt::Key_Up:
+            return fresh ? from : qMax(0, from - 1);
+        case Qt::Key_Down:
+            return fresh ? from : qMin(count - 1, from + 1);
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+            emit keyboardStepOut(key == Qt::Key_Left ? -1 : 1, cardRect(from).center().y());
+            return from;
+        default:
+            return -1;
+        }
+    };
+    if (cardKey(*event, count, currentCard(), m_selected, arrow, [this](int index) { setCurrentCard(index); }))
+        event->accept();
+    else
         QAbstractScrollArea::keyPressEvent(event);
-        return;
-    }
-    // Without a card of its own yet (focus came another way), the first key
-    // lands on the selected card, else the first in view.
-    const bool startsHere = current < 0;
-    if (current < 0) {
-        current = m_selected ? cardIndex(*m_selected) : -1;
-        if (current < 0)
-            current = cardsInView().value(0, 0);
-    }
-    switch (event->key()) {
-    case Qt::Key_Up:
-        setCurrentCard(startsHere ? current : qMax(0, current - 1));
-        break;
-    case Qt::Key_Down:
-        setCurrentCard(startsHere ? current : qMin(count - 1, current + 1));
-        break;
-    case Qt::Key_Home:
-        setCurrentCard(0);
-        break;
-    case Qt::Key_End:
-        setCurrentCard(count - 1);
-        break;
-    case Qt::Key_Left:
-    case Qt::Key_Right:
-        setCurrentCard(current);
-        emit keyboardStepOut(event->key() == Qt::Key_Left ? -1 : 1, cardRect(current).center().y());
-        break;
-    case Qt::Key_Space:
-        // A card's press: it is chosen (and previewed).
-        setCurrentCard(current);
-        activateCard(current);
-        break;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        setCurrentCard(current);
-        openCard(current);
-        break;
-    default:
-        QAbstractScrollArea::keyPressEvent(event);
-        return;
-    }
-    event->accept();
 }
 
 void ColumnCardList::focusInEvent(QFocusEvent* event)

@@ -12,6 +12,8 @@
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QFocusEvent>
+#include <QKeyEvent>
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -28,6 +30,8 @@ public:
         setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         viewport()->setAutoFillBackground(false);
         setAttribute(Qt::WA_TranslucentBackground);
+        // Tab reaches the cards; a click on one gives the grid the keyboard.
+        setFocusPolicy(Qt::StrongFocus);
         installAccessibility();
     }
 
@@ -129,6 +133,52 @@ protected:
             TaskCardPainter::paint(painter, m_rects[i].topLeft() - QPointF(0, scroll), layout, task, m_style, palette(),
                                    m_selected && *m_selected == task.id);
         }
+        if (const int current = cardIndex(m_current); current >= 0 && m_currentRingShown && hasFocus())
+            paintKeyboardRing(painter, m_rects[current].translated(0, -scroll), palette());
+    }
+    // The keyboard walks the grid: Left and Right by card, Up and Down by
+    // row (staying put where the row above or below has no card there).
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        ensureLayout();
+        const int count = int(m_rects.size());
+        const int perRow = GridBoardView::columnsFor(viewport()->width(), m_style.zoom);
+        const auto arrow = [count, perRow](int key, int from, bool fresh) {
+            const auto step = [&](int by) {
+                const int to = from + by;
+                return fresh ? from : to >= 0 && to < count ? to : from;
+            };
+            switch (key) {
+            case Qt::Key_Left:
+                return fresh ? from : qMax(0, from - 1);
+            case Qt::Key_Right:
+                return fresh ? from : qMin(count - 1, from + 1);
+            case Qt::Key_Up:
+                return step(-perRow);
+            case Qt::Key_Down:
+                return step(perRow);
+            default:
+                return -1;
+            }
+        };
+        if (cardKey(*event, count, cardIndex(m_current), m_selected, arrow, [this](int index) { setCurrentCard(index); }))
+            event->accept();
+        else
+            QAbstractScrollArea::keyPressEvent(event);
+    }
+    void focusInEvent(QFocusEvent* event) override
+    {
+        QAbstractScrollArea::focusInEvent(event);
+        if (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason) {
+            const int current = cardIndex(m_current);
+            setCurrentCard(current >= 0 ? current : cardsInView().value(0, -1));
+        }
+        viewport()->update();
+    }
+    void focusOutEvent(QFocusEvent* event) override
+    {
+        QAbstractScrollArea::focusOutEvent(event);
+        viewport()->update();
     }
     void resizeEvent(QResizeEvent* event) override
     {
@@ -137,7 +187,11 @@ protected:
     }
     void mousePressEvent(QMouseEvent* event) override
     {
-            m_pressed = event->button() == Qt::LeftButton ? cardAt(event->position().toPoint()) : -1;
+        m_pressed = event->button() == Qt::LeftButton ? cardAt(event->position().toPoint()) : -1;
+        if (m_pressed >= 0) {
+            m_current = m_tasks[m_pressed].id;
+            m_currentRingShown = false;
+        }
     }
     void mouseReleaseEvent(QMouseEvent* event) override
     {
@@ -163,6 +217,16 @@ protected:
     }
 
 private:
+    void setCurrentCard(int index)
+    {
+        if (index < 0 || index >= m_rects.size())
+            return;
+        m_current = m_tasks[index].id;
+        m_currentRingShown = true;
+        scrollCardIntoView(verticalScrollBar(), cardViewportRect(index), viewport()->height(), 0);
+        viewport()->update();
+    }
+
     const TaskCardLayout& cardLayout(const Task& task)
     {
         return m_cache.layout(task, m_cellWidth, m_style, m_showReviewers && m_store,
@@ -215,6 +279,10 @@ private:
     bool m_showReviewers = false;
     int m_pressed = -1;
     bool m_doubleClicked = false;
+    // The card the keyboard is on, by task id; its ring shows only while
+    // the keyboard, not the pointer, moved there.
+    QString m_current;
+    bool m_currentRingShown = false;
 };
 
 GridBoardView::GridBoardView(BoardStore& store, QWidget* parent) : QWidget(parent), m_store(&store)

@@ -2,10 +2,14 @@
 
 #include "ui/board/TaskCardPainter.h"
 #include "ui/kit/PlainToolTip.h"
+#include "ui/kit/Theme.h"
 
 #include <QGuiApplication>
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
 #include <QStyleHints>
 #include <QToolTip>
 #include <QWidget>
@@ -28,6 +32,63 @@ std::optional<CardClick>& lastClick()
 }
 
 } // namespace
+
+void PaintedCardList::paintKeyboardRing(QPainter& painter, const QRectF& card, const QPalette& palette)
+{
+    QColor ring = Theme::primary(palette);
+    ring.setAlphaF(0.55f);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(ring, 2));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(card.adjusted(-2, -2, 2, 2), Theme::radiusMd + 2, Theme::radiusMd + 2);
+    painter.restore();
+}
+
+void PaintedCardList::scrollCardIntoView(QScrollBar* bar, const QRectF& card, int viewportHeight, qreal padding)
+{
+    if (card.top() < padding)
+        bar->setValue(bar->value() + qFloor(card.top() - padding));
+    else if (card.bottom() > viewportHeight - padding)
+        bar->setValue(bar->value() + qCeil(qMin(card.bottom() - viewportHeight + padding, card.top() - padding)));
+}
+
+bool PaintedCardList::cardKey(const QKeyEvent& event, int count, int ownCard, const std::optional<QString>& selected,
+                              const std::function<int(int, int, bool)>& arrow, const std::function<void(int)>& moveTo)
+{
+    if (count == 0 || (event.modifiers() & ~Qt::KeypadModifier))
+        return false;
+    const bool fresh = ownCard < 0;
+    int current = ownCard;
+    if (fresh && selected)
+        current = cardIndex(*selected);
+    if (current < 0)
+        current = cardsInView().value(0, 0);
+    switch (event.key()) {
+    case Qt::Key_Home:
+        moveTo(0);
+        return true;
+    case Qt::Key_End:
+        moveTo(count - 1);
+        return true;
+    case Qt::Key_Space:
+        moveTo(current);
+        activateCard(current);
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        moveTo(current);
+        openCard(current);
+        return true;
+    default: {
+        const int to = arrow(event.key(), current, fresh);
+        if (to < 0)
+            return false;
+        moveTo(to);
+        return true;
+    }
+    }
+}
 
 QString PaintedCardList::cardDescription(int index)
 {

@@ -5,9 +5,14 @@
 #include <QList>
 #include <QRectF>
 #include <QString>
+#include <functional>
 #include <optional>
 
 class QHelpEvent;
+class QKeyEvent;
+class QPainter;
+class QPalette;
+class QScrollBar;
 class QMouseEvent;
 class QWidget;
 
@@ -53,6 +58,20 @@ public:
     static void installAccessibility();
 
 protected:
+    // The ring around the card the keyboard is on.
+    static void paintKeyboardRing(QPainter& painter, const QRectF& card, const QPalette& palette);
+    // Scrolls so that a card (viewport coordinates) shows whole where it
+    // fits, leaving `padding` at the edge it comes in from.
+    static void scrollCardIntoView(QScrollBar* bar, const QRectF& card, int viewportHeight, qreal padding);
+    // A key on a list with the keyboard. It acts on the keyboard's own card
+    // (`ownCard`), else the selected one, else the first in view: Home and
+    // End go to the first and last card, Space chooses the card (as a
+    // click), Return opens it (as a double click); `arrow` gives the card an
+    // arrow key goes to from there (`fresh`: the list had no card of its
+    // own yet), -1 for a key it does not use. `moveTo` makes a card the
+    // keyboard's. False when the key is not one of these.
+    bool cardKey(const QKeyEvent& event, int count, int ownCard, const std::optional<QString>& selected,
+                 const std::function<int(int key, int from, bool fresh)>& arrow, const std::function<void(int)>& moveTo);
     // The layout of the cards is redone once, when next needed (a paint, a
     // hit test, the event loop's next turn), however many of its inputs
     // changed before: a zoom step changes both the zoom and the width.

@@ -1,5 +1,6 @@
 #include "BoardScreenFixture.h"
 #include "ui/board/ColumnCardList.h"
+#include "ui/board/GridBoardView.h"
 
 #include <QApplication>
 #include <QMenu>
@@ -9,9 +10,9 @@
 
 using namespace zelvane;
 
-// The cards of the columns with the keyboard alone: Tab reaches a column's
-// cards, the arrows move between cards and columns, Space chooses a card,
-// Return opens it, the menu key opens its menu.
+// The cards with the keyboard alone: Tab reaches a column's cards (or the
+// grid's), the arrows move between cards and columns (or rows), Space
+// chooses a card, Return opens it, the menu key opens its menu.
 class TestCardKeyboard : public QObject {
     Q_OBJECT
 
@@ -100,6 +101,43 @@ private slots:
         QVERIFY(last.bottom() <= todo->viewport()->height());
         QTest::keyClick(todo, Qt::Key_Home);
         QCOMPARE(todo->verticalScrollBar()->value(), 0);
+    }
+
+    // The grid: Left and Right by card, Up and Down by row (three cards to
+    // a row here), Space chooses, Return opens.
+    void gridArrowsWalkCardsAndRows()
+    {
+        fx->app.service.state.board(fx->boardId)->viewMode = QStringLiteral("grid");
+        awaitTask(fx->app.state->loadBoards());
+        QStringList titles;
+        for (int i = 0; i < 7; ++i)
+            titles << QStringLiteral("Card %1").arg(i);
+        openWith(titles, QSize(1400, 700));
+        auto* grid = fx->find<GridBoardView>(QStringLiteral("gridBoard"));
+        auto* area = fx->find<QAbstractScrollArea>(QStringLiteral("gridCards"));
+        QVERIFY(grid && area);
+        QSignalSpy chosen(grid, &GridBoardView::taskSelected);
+        area->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(area->hasFocus());
+        // Choosing the first card opens its preview beside the grid, which
+        // then holds three cards to a row.
+        QTest::keyClick(area, Qt::Key_Space);
+        QCOMPARE(lastTitle(chosen), QStringLiteral("Card 0"));
+        QTRY_COMPARE(GridBoardView::columnsFor(area->viewport()->width(), 1.0), 3);
+        const auto pressThenChoose = [&](Qt::Key key, const QString& expected) {
+            QTest::keyClick(area, key);
+            QTest::keyClick(area, Qt::Key_Space);
+            QCOMPARE(lastTitle(chosen), expected);
+        };
+        pressThenChoose(Qt::Key_Right, QStringLiteral("Card 1"));
+        pressThenChoose(Qt::Key_Down, QStringLiteral("Card 4"));
+        pressThenChoose(Qt::Key_Down, QStringLiteral("Card 4")); // no card below in that place
+        pressThenChoose(Qt::Key_Left, QStringLiteral("Card 3"));
+        pressThenChoose(Qt::Key_Up, QStringLiteral("Card 0"));
+        pressThenChoose(Qt::Key_End, QStringLiteral("Card 6"));
+        QTest::keyClick(area, Qt::Key_Return);
+        QTRY_VERIFY(fx->app.state->fullTask().has_value());
+        QCOMPARE(fx->app.state->fullTask()->task.title, QStringLiteral("Card 6"));
     }
 
     void menuKeyOpensTheCurrentCardsMenu()
