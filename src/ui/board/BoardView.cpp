@@ -200,7 +200,6 @@ void BoardView::buildHeader()
 {
     auto* header = m_header = new QWidget(this);
     header->setObjectName(QStringLiteral("boardHeader"));
-    header->installEventFilter(this);
     auto* row = new QHBoxLayout(header);
     row->setContentsMargins(18, 10, 14, 0);
     row->setSpacing(8);
@@ -264,6 +263,8 @@ void BoardView::buildHeader()
     });
     m_toolbar->addWidget(m_search);
     row->addLayout(m_toolbar);
+    // Fitted to its width from now on: every part it measures exists.
+    header->installEventFilter(this);
     static_cast<QVBoxLayout*>(layout())->addWidget(header);
 
     m_controlBar = new BoardControlBar(m_app, m_board, this);
