@@ -131,10 +131,19 @@ bool MarkdownBlocksView::isText(const MarkdownBlock& block) const
     case MarkdownBlock::Type::paragraph:
         return !MarkdownInline::videoURL(block.text(), resolver());
     case MarkdownBlock::Type::quote:
-    case MarkdownBlock::Type::callout:
-        // Drawn as a panel of the text when all it holds is text too.
-        return std::all_of(block.blocks().cbegin(), block.blocks().cend(),
-                           [this](const MarkdownBlock& inner) { return isText(inner); });
+    case MarkdownBlock::Type::callout: {
+        // Drawn as a panel of the text when all it holds is text too, and
+        // it starts and ends with a line of text that its edges are
+        // measured from (a quote's first line, a callout's title).
+        const QList<MarkdownBlock>& inner = block.blocks();
+        const auto edge = [](const MarkdownBlock& end) { return end.type() != MarkdownBlock::Type::table; };
+        if (block.type() == MarkdownBlock::Type::quote && (inner.isEmpty() || !edge(inner.first())))
+            return false;
+        if (!inner.isEmpty() && !edge(inner.last()))
+            return false;
+        return std::all_of(inner.cbegin(), inner.cend(),
+                           [this](const MarkdownBlock& b) { return isText(b); });
+    }
     default:
         return false;
     }
@@ -177,28 +186,54 @@ QWidget* MarkdownBlocksView::textRun(const QList<MarkdownBlock>& blocks)
 {
     QList<MarkdownWrappingText::Panel> panels;
     RunStyles styles;
-    const QString html = QStringLiteral("<body style=\"white-space:pre-wrap\">") +
-                         runHtml(blocks, 0, QString(), panels, styles) + QStringLiteral("</body>");
-    return new MarkdownWrappingText(html, this, panels, styles.sheet);
+    const RunHtml run = runHtml(blocks, 0, 0, RunPlace(), panels, styles);
+    auto* text = new MarkdownWrappingText(QStringLiteral("<body style=\"white-space:pre-wrap\">") + run.html +
+                                              QStringLiteral("</body>"),
+                                          this, panels, styles.sheet);
+    // The last block's bottom margin is not part of the text's height: the
+    // padding of a callout that ends the text is the text's own margin.
+    QTextFrame* root = text->document()->rootFrame();
+    QTextFrameFormat format = root->frameFormat();
+    format.setBottomMargin(run.bottom);
+    root->setFrameFormat(format);
+    return text;
 }
 
-QString MarkdownBlocksView::runHtml(const QList<MarkdownBlock>& blocks, int firstTop, const QString& color,
-                                    QList<MarkdownWrappingText::Panel>& panels, RunStyles& styles) const
+MarkdownBlocksView::RunHtml MarkdownBlocksView::runHtml(const QList<MarkdownBlock>& blocks, int firstTop,
+                                                        int lastBottom, const RunPlace& place,
+                                                        QList<MarkdownWrappingText::Panel>& panels,
+                                                        RunStyles& styles) const
 {
+    using Panel = MarkdownWrappingText::Panel;
     const QFontMetrics metrics(font());
     const int markSize = MarkdownWrappingText::taskMarkSize(metrics);
     const int markerGap = 6;
-    QString html;
+    constexpr int calloutPadding = 10;
+    constexpr int quoteIndent = 10; // the text starts 10 pixels in, past the bar
+    RunHtml run;
+    // Margins of neighbouring blocks overlap (the larger one counts), so
+    // a block's margin is the whole distance to its neighbour: the spacing
+    // plus the padding of every callout that opens or closes between them.
+    // A block inside a panel carries the panel's number as its state, which
+    // is how the text finds the panel's first and last lines.
+    const QString state = place.panel > 0 ? QStringLiteral("-qt-user-state:%1;").arg(place.panel) : QString();
+    int closed = 0; // the padding of the panels that closed at the end of the block before
     for (qsizetype i = 0; i < blocks.size(); ++i) {
         const MarkdownBlock& block = blocks.at(i);
-        const int topMargin = i == 0 ? firstTop : blockSpacing;
-        const QString top = QStringLiteral("margin-top:%1px;margin-bottom:0;").arg(topMargin) + color;
+        const int topMargin = i == 0 ? firstTop : blockSpacing + closed;
+        closed = 0;
+        const int bottomMargin = i == blocks.size() - 1 ? lastBottom : 0;
+        const QString edges =
+            QStringLiteral("margin-bottom:%1px;margin-right:%2px;").arg(bottomMargin).arg(place.right) +
+            place.color + state;
+        const QString top = QStringLiteral("margin-top:%1px;").arg(topMargin) + edges;
+        const QString left = place.left > 0 ? QStringLiteral("margin-left:%1px;").arg(place.left) : QString();
         switch (block.type()) {
         case MarkdownBlock::Type::heading:
-            html += styles.open(QStringLiteral("p"), QStringLiteral("%1font-size:%2px;font-weight:600")
-                                                         .arg(top)
-                                                         .arg(headingSize(block.level()))) +
-                    inlineHtml(block.text()) + QStringLiteral("</p>");
+            run.html += styles.open(QStringLiteral("p"), QStringLiteral("%1%2font-size:%3px;font-weight:600")
+                                                             .arg(top, left)
+                                                             .arg(headingSize(block.level()))) +
+                        inlineHtml(block.text()) + QStringLiteral("</p>");
             break;
         case MarkdownBlock::Type::bullet:
         case MarkdownBlock::Type::task: {
@@ -209,72 +244,87 @@ QString MarkdownBlocksView::runHtml(const QList<MarkdownBlock>& blocks, int firs
             const int hang = markerWidth + markerGap;
             QString marker;
             if (task) {
-                const QString state = block.done() ? tr("Done") : tr("Not done");
+                const QString done = block.done() ? tr("Done") : tr("Not done");
                 marker =
                     QStringLiteral("<img src=\"%1\" width=\"%2\" height=\"%2\" title=\"%3\" class=\"%4\">")
                         .arg(MarkdownWrappingText::taskMarkURL(block.done()))
                         .arg(markSize)
-                        .arg(state.toHtmlEscaped(), styles.name(QStringLiteral("vertical-align:middle")));
+                        .arg(done.toHtmlEscaped(), styles.name(QStringLiteral("vertical-align:middle")));
             } else {
                 marker = block.marker().toHtmlEscaped();
             }
-            html += styles.open(QStringLiteral("p"), QStringLiteral("%1margin-left:%2px;text-indent:-%3px")
-                                                         .arg(top)
-                                                         .arg(indent + hang)
-                                                         .arg(hang)) +
-                    marker +
-                    styles.open(QStringLiteral("span"),
-                                QStringLiteral("letter-spacing:%1px")
-                                    .arg(markerGap - metrics.horizontalAdvance(QLatin1Char(' ')))) +
-                    QStringLiteral(" </span>") + inlineHtml(block.text()) + QStringLiteral("</p>");
+            run.html +=
+                styles.open(QStringLiteral("p"), QStringLiteral("%1margin-left:%2px;text-indent:-%3px")
+                                                     .arg(top)
+                                                     .arg(place.left + indent + hang)
+                                                     .arg(hang)) +
+                marker +
+                styles.open(QStringLiteral("span"),
+                            QStringLiteral("letter-spacing:%1px")
+                                .arg(markerGap - metrics.horizontalAdvance(QLatin1Char(' ')))) +
+                QStringLiteral(" </span>") + inlineHtml(block.text()) + QStringLiteral("</p>");
             break;
         }
         case MarkdownBlock::Type::table:
-            panels.append({MarkdownWrappingText::Panel::Kind::table, {}});
-            html += tableHtml(block, top, color, styles);
+            run.html += tableHtml(block, top + left, place.color + state, styles);
             break;
-        case MarkdownBlock::Type::quote:
-            // Its text starts 10 pixels in, past the bar, in the muted colour.
-            panels.append({MarkdownWrappingText::Panel::Kind::quote, {}});
-            html += panelHtml(top, QStringLiteral("padding-left:10px")) +
-                    runHtml(block.blocks(), 0,
-                            QStringLiteral("color:%1;").arg(Theme::muted().name(QColor::HexArgb)), panels,
-                            styles) +
-                    QStringLiteral("</td></tr></table>");
+        case MarkdownBlock::Type::quote: {
+            const int number = int(panels.size()) + 1;
+            panels.append({Panel::Kind::quote, {}, place.panel, place.left, place.right, 0, 0});
+            const RunPlace inner{place.left + quoteIndent, place.right, number,
+                                 QStringLiteral("color:%1;").arg(Theme::muted().name(QColor::HexArgb))};
+            const RunHtml content = runHtml(block.blocks(), topMargin, bottomMargin, inner, panels, styles);
+            run.html += content.html;
+            panels[number - 1].top = content.top;
+            panels[number - 1].bottom = content.bottom;
+            closed = content.bottom;
+            if (i == 0)
+                run.top = content.top;
+            if (i == blocks.size() - 1)
+                run.bottom = content.bottom;
             break;
+        }
         case MarkdownBlock::Type::callout: {
             const QColor accent = calloutColor(block.kind());
-            panels.append({MarkdownWrappingText::Panel::Kind::callout, accent});
-            html += panelHtml(top, QStringLiteral("padding:10px"));
+            const int number = int(panels.size()) + 1;
+            panels.append(
+                {Panel::Kind::callout, accent, place.panel, place.left, place.right, calloutPadding, 0});
+            const RunPlace inner{place.left + calloutPadding, place.right + calloutPadding, number,
+                                 place.color};
+            const int closing = calloutPadding + bottomMargin;
             QString title = block.kind();
-            int contentTop = 0;
-            if (!title.isEmpty()) {
+            if (!title.isEmpty())
                 title[0] = title[0].toUpper();
-                html += QStringLiteral("<p style=\"margin:0;font-size:%1px;font-weight:600;color:%2\">")
-                            .arg(Theme::font(Theme::TextStyle::callout).pixelSize())
-                            .arg(accent.name()) +
-                        title.toHtmlEscaped() + QStringLiteral("</p>");
-                contentTop = 4;
-            }
-            html += runHtml(block.blocks(), contentTop, color, panels, styles) +
-                    QStringLiteral("</td></tr></table>");
+            run.html +=
+                styles.open(QStringLiteral("p"),
+                            QStringLiteral("margin-top:%1px;margin-bottom:%2px;margin-left:%3px;"
+                                           "margin-right:%4px;font-size:%5px;font-weight:600;color:%6;"
+                                           "-qt-user-state:%7")
+                                .arg(topMargin + calloutPadding)
+                                .arg(block.blocks().isEmpty() ? closing : 0)
+                                .arg(inner.left)
+                                .arg(inner.right)
+                                .arg(Theme::font(Theme::TextStyle::callout).pixelSize())
+                                .arg(accent.name())
+                                .arg(number)) +
+                title.toHtmlEscaped() + QStringLiteral("</p>");
+            const RunHtml content = runHtml(block.blocks(), 4, closing, inner, panels, styles);
+            run.html += content.html;
+            panels[number - 1].bottom = calloutPadding + content.bottom;
+            closed = panels[number - 1].bottom;
+            if (i == 0)
+                run.top = calloutPadding;
+            if (i == blocks.size() - 1)
+                run.bottom = panels[number - 1].bottom;
             break;
         }
         default:
-            html += styles.open(QStringLiteral("p"), top) + inlineHtml(block.text()) + QStringLiteral("</p>");
+            run.html += styles.open(QStringLiteral("p"), top + left) + inlineHtml(block.text()) +
+                        QStringLiteral("</p>");
             break;
         }
     }
-    return html;
-}
-
-QString MarkdownBlocksView::panelHtml(const QString& top, const QString& padding)
-{
-    // A table of one cell across the width: its frame is what the text
-    // paints the quote's bar or the callout's tint behind.
-    return QStringLiteral("<table width=\"100%\" cellspacing=\"0\" cellpadding=\"0\" style=\"%1\">"
-                          "<tr><td style=\"%2\">")
-        .arg(top, padding);
+    return run;
 }
 
 QString MarkdownBlocksView::tableHtml(const MarkdownBlock& block, const QString& top, const QString& color,

@@ -38,13 +38,27 @@ private:
     MarkdownInline::MediaResolver resolver() const;
     bool isText(const MarkdownBlock& block) const;
     QString inlineHtml(const QString& text) const;
-    // The rich text of a run of blocks: `firstTop` pixels above the first,
-    // `color` a style given to every block ("color:...;" or empty), and the
-    // kind of each table written appended to `panels`, in order.
+    // Where a run of blocks sits: its insets from the text's edges, the
+    // number of the panel that holds it (from 1; 0: none) and a style given
+    // to each of its blocks ("color:...;" or empty).
+    struct RunPlace {
+        int left = 0;
+        int right = 0;
+        int panel = 0;
+        QString color;
+    };
+    // The rich text of a run, and the padding above its first line and
+    // below its last that belongs to panels opening or closing there.
+    struct RunHtml {
+        QString html;
+        int top = 0;
+        int bottom = 0;
+    };
     struct RunStyles;
-    QString runHtml(const QList<MarkdownBlock>& blocks, int firstTop, const QString& color,
+    // `firstTop` and `lastBottom`: the margins above the first block and
+    // below the last; the panels met are appended to `panels`.
+    RunHtml runHtml(const QList<MarkdownBlock>& blocks, int firstTop, int lastBottom, const RunPlace& place,
                     QList<MarkdownWrappingText::Panel>& panels, RunStyles& styles) const;
-    static QString panelHtml(const QString& top, const QString& padding);
     QString tableHtml(const MarkdownBlock& block, const QString& top, const QString& color,
                       RunStyles& styles) const;
     QWidget* textRun(const QList<MarkdownBlock>& blocks);

@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QTextBlock>
 #include <QTextDocument>
 #include <QTextTable>
 #include <QToolTip>
@@ -40,7 +41,7 @@ QString MarkdownWrappingText::taskMarkURL(bool done)
 
 MarkdownWrappingText::MarkdownWrappingText(const QString& html, QWidget* parent, const QList<Panel>& panels,
                                            const QString& styleSheet)
-    : QTextBrowser(parent)
+    : QTextBrowser(parent), m_panels(panels)
 {
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -67,42 +68,44 @@ MarkdownWrappingText::MarkdownWrappingText(const QString& html, QWidget* parent,
     document()->setPageSize(QSizeF(0, 0));
     document()->setDefaultStyleSheet(styleSheet);
     setHtml(html);
-    qsizetype next = 0;
-    findPanels(document()->rootFrame(), panels, next);
+    ruleTableHeaders(document()->rootFrame());
     QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
 }
 
-void MarkdownWrappingText::findPanels(QTextFrame* frame, const QList<Panel>& panels, qsizetype& next)
+void MarkdownWrappingText::ruleTableHeaders(QTextFrame* frame)
 {
-    // Child frames come in document order, each before the frames inside
-    // it: the order of the tables' opening tags.
+    // The line under a header, in the border colour (rich text draws a
+    // styled border in the text colour).
     for (QTextFrame* child : frame->childFrames()) {
         auto* table = qobject_cast<QTextTable*>(child);
-        const Panel panel =
-            table ? panels.value(next++, Panel{Panel::Kind::table, {}}) : Panel{Panel::Kind::table, {}};
-        if (table && panel.kind == Panel::Kind::table) {
-            // The line under the header, in the border colour (rich text
-            // draws a styled border in the text colour).
-            for (int column = 0; column < table->columns(); ++column) {
-                QTextTableCell cell = table->cellAt(0, column);
-                QTextTableCellFormat format = cell.format().toTableCellFormat();
-                format.setBottomBorder(1);
-                format.setBottomBorderStyle(QTextFrameFormat::BorderStyle_Solid);
-                format.setBottomBorderBrush(Theme::border(palette()));
-                cell.setFormat(format);
-            }
-        } else if (table) {
-            m_panels.append({table, panel});
+        for (int column = 0; table && column < table->columns(); ++column) {
+            QTextTableCell cell = table->cellAt(0, column);
+            QTextTableCellFormat format = cell.format().toTableCellFormat();
+            format.setBottomBorder(1);
+            format.setBottomBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+            format.setBottomBorderBrush(Theme::border(palette()));
+            cell.setFormat(format);
         }
-        findPanels(child, panels, next);
+        ruleTableHeaders(child);
     }
 }
 
 void MarkdownWrappingText::paintEvent(QPaintEvent* event)
 {
     if (!m_panels.isEmpty()) {
+        // Each panel's first and last lines, in one pass over the text.
+        QList<std::pair<QTextBlock, QTextBlock>> lines(m_panels.size());
+        for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
+            for (int number = block.userState(); number > 0 && number <= m_panels.size();
+                 number = m_panels.at(number - 1).parent) {
+                auto& [first, last] = lines[number - 1];
+                if (!first.isValid())
+                    first = block;
+                last = block;
+            }
+        }
         QPainter painter(viewport());
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
@@ -110,24 +113,21 @@ void MarkdownWrappingText::paintEvent(QPaintEvent* event)
         painter.translate(-scrolled);
         const QRectF exposed = event->rect().translated(scrolled);
         QAbstractTextDocumentLayout* layout = document()->documentLayout();
-        for (const PanelFrame& panel : std::as_const(m_panels)) {
-            if (!panel.frame)
+        const qreal width = document()->textWidth();
+        for (qsizetype i = 0; i < m_panels.size(); ++i) {
+            const Panel& panel = m_panels.at(i);
+            const auto& [first, last] = lines.at(i);
+            if (!first.isValid())
                 continue;
-            // Qt places a table's box at its first cell's content and sizes
-            // it with its margins; the panel starts the cell's padding
-            // before the content and ends at the margins.
-            auto* table = static_cast<QTextTable*>(panel.frame.data());
-            const QTextTableCellFormat cell = table->cellAt(0, 0).format().toTableCellFormat();
-            const QTextTableFormat format = table->format();
-            QRectF box = layout->frameBoundingRect(table).translated(-cell.leftPadding(), -cell.topPadding());
-            box.setSize(box.size() - QSizeF(format.leftMargin() + format.rightMargin(),
-                                            format.topMargin() + format.bottomMargin()));
+            const qreal top = layout->blockBoundingRect(first).top() - panel.top;
+            const qreal bottom = layout->blockBoundingRect(last).bottom() + panel.bottom;
+            const QRectF box(panel.left, top, width - panel.left - panel.right, bottom - top);
             if (!box.intersects(exposed))
                 continue;
-            if (panel.panel.kind == Panel::Kind::quote) {
+            if (panel.kind == Panel::Kind::quote) {
                 painter.fillRect(QRectF(box.left(), box.top(), 3, box.height()), Theme::border(palette()));
             } else {
-                QColor tint = panel.panel.color;
+                QColor tint = panel.color;
                 tint.setAlphaF(0.1f);
                 painter.setBrush(tint);
                 painter.drawRoundedRect(box, 8, 8);

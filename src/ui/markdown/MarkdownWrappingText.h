@@ -10,7 +10,6 @@
 
 #include <QColor>
 #include <QList>
-#include <QPointer>
 #include <QTextBrowser>
 
 class QTextFrame;
@@ -20,19 +19,27 @@ namespace zelvane {
 class MarkdownWrappingText : public QTextBrowser {
     Q_OBJECT
 public:
-    // What a table of the text stands for: a table of cells (its header
-    // ruled off in the border colour), or the one-cell panel of a quote (a
-    // bar at its leading edge) or of a callout (a rounded tint of `color`).
+    // A panel painted behind lines of the text: a quote's bar at its
+    // leading edge, or a callout's rounded tint of `color`. Its lines are
+    // the blocks whose state is its number (its place in the list, from 1)
+    // or that of a panel inside it; `parent` is the number of the panel
+    // that holds it (0: none). The panel spans the text's width less `left`
+    // and `right`, from `top` above its first line to `bottom` below its
+    // last.
     struct Panel {
-        enum class Kind { table, quote, callout };
+        enum class Kind { quote, callout };
         Kind kind;
         QColor color;
+        int parent;
+        int left;
+        int right;
+        int top;
+        int bottom;
     };
 
     // `html`: rich text made by MarkdownInline, which escapes what users
-    // typed; task marks are drawn from `taskMarkURL`. `panels`: what each
-    // table stands for, in the order of their opening tags. `styleSheet`:
-    // the classes the text's tags name.
+    // typed; task marks are drawn from `taskMarkURL`. `panels`: the panels
+    // the blocks' states name. `styleSheet`: the classes the tags name.
     explicit MarkdownWrappingText(const QString& html, QWidget* parent = nullptr,
                                   const QList<Panel>& panels = {}, const QString& styleSheet = {});
 
@@ -62,15 +69,10 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
 
 private:
-    struct PanelFrame {
-        QPointer<QTextFrame> frame;
-        Panel panel;
-    };
-
     QPixmap taskMark(bool done) const;
-    void findPanels(QTextFrame* frame, const QList<Panel>& panels, qsizetype& next);
+    void ruleTableHeaders(QTextFrame* frame);
 
-    QList<PanelFrame> m_panels; // quotes and callouts, painted behind the text
+    QList<Panel> m_panels; // painted behind the text, outer ones first
 };
 
 } // namespace zelvane

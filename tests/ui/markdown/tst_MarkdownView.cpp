@@ -10,6 +10,7 @@
 #include "ui/markdown/MarkdownViewImage.h"
 #include "ui/markdown/MarkdownWrappingText.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QBuffer>
 #include <QClipboard>
@@ -380,8 +381,12 @@ private slots:
         const QTextCharFormat heading = formatOf(*text, title);
         QCOMPARE(heading.foreground().color(), color);
         QCOMPARE(heading.fontWeight(), int(QFont::DemiBold));
-        // The tint is the callout colour at a tenth of its opacity.
+        // The tint is the callout colour at a tenth of its opacity, and the
+        // text keeps the padding below the callout's last line.
         view.resize(300, view.heightForWidth(300));
+        const int height = text->heightForWidth(300);
+        const QTextBlock last = text->document()->lastBlock();
+        QCOMPARE(height, qCeil(text->document()->documentLayout()->blockBoundingRect(last).bottom()) + 10);
         const QImage picture = view.grab().toImage();
         const QColor painted = picture.pixelColor(picture.width() - 3, picture.height() / 2);
         const auto blend = [](int under, int over) { return qRound(under * 0.9 + over * 0.1); };
