@@ -425,6 +425,22 @@ private slots:
         QCOMPARE(picture.pixelColor(1, quoted.top() - MarkdownBlocksView::blockSpacing / 2), window);
         QCOMPARE(picture.pixelColor(5, quoted.center().y()), window);
 
+        // Two callouts in a row: their tints are the block spacing apart.
+        MarkdownView callouts(QStringLiteral("> [!TIP]\n> a\n\n> [!NOTE]\n> b"), nullptr, m_api.get());
+        callouts.resize(300, callouts.heightForWidth(300));
+        const QImage tints = callouts.grab().toImage();
+        QStringList runs; // "tint" or "window", one per run of equal rows down the middle
+        for (int y = 0; y < tints.height(); ++y) {
+            const QString kind =
+                tints.pixelColor(150, y) == window ? QStringLiteral("window") : QStringLiteral("tint");
+            if (runs.isEmpty() || !runs.last().startsWith(kind))
+                runs.append(kind + QStringLiteral(" 0"));
+            runs.last() = kind + QLatin1Char(' ') +
+                          QString::number(runs.last().section(QLatin1Char(' '), 1).toInt() + 1);
+        }
+        QCOMPARE(runs.size(), 3);
+        QCOMPARE(runs.at(1), QStringLiteral("window %1").arg(MarkdownBlocksView::blockSpacing));
+
         MarkdownView mixed(QStringLiteral("> words\n>\n> ```\n> code\n> ```"), nullptr, m_api.get());
         QCOMPARE(rows(mixed).size(), 1);
         QVERIFY(!qobject_cast<MarkdownWrappingText*>(rows(mixed).value(0)));
