@@ -49,10 +49,7 @@ void ColumnCardList::setTasks(const ColumnTasks& tasks)
     if (tasks.tasks == m_tasks.tasks && tasks.headings == m_tasks.headings)
         return;
     m_tasks = tasks;
-    QSet<QString> ids;
-    for (const Task& t : m_tasks.tasks)
-        ids.insert(t.id);
-    m_cache.prune(ids);
+    m_cache.prune(m_tasks.tasks);
     m_bar.reset();
     invalidateLayout(viewport());
 }
@@ -116,9 +113,8 @@ void ColumnCardList::layOutCards()
     // height for now: only those in view are laid out at once, the others
     // a few at a time while the event loop is idle. A zoom step on a long
     // column then costs what the cards in view cost.
-    static const QList<BoardMember> noMembers;
     const bool reviewers = m_showReviewers && m_store;
-    const QList<BoardMember>& members = m_store ? m_store->members() : noMembers;
+    const QList<BoardMember>& members = boardMembers();
     const qreal width = cardWidth();
     bool estimated = false;
     for (qsizetype i = 0; i < m_tasks.tasks.size(); ++i) {
@@ -137,15 +133,13 @@ void ColumnCardList::layOutCards()
     }
     placeRows(0);
     m_laidOutWidth = viewport()->width();
-    m_refineFrom = 0;
+    // Every row before `m_refineFrom` has its own height.
+    m_refineFrom = estimated ? 0 : m_rows.size();
     m_scrollRemainder = 0;
     updateScrollBar();
     if (const std::optional<ZoomAnchor> anchor = std::exchange(m_anchor, std::nullopt)) {
-        if (const int index = cardIndex(anchor->taskId); index >= 0) {
-            const qreal target = m_rows[index].cardTop - anchor->offset * m_style.zoom;
-            verticalScrollBar()->setValue(qRound(target));
-            m_scrollRemainder = target - verticalScrollBar()->value();
-        }
+        if (const int index = cardIndex(anchor->taskId); index >= 0)
+            scrollTo(m_rows[index].cardTop - anchor->offset * m_style.zoom);
     }
     settleCardsInView();
     viewport()->update();
@@ -184,6 +178,8 @@ bool ColumnCardList::layOutStandIn(qsizetype index)
 
 void ColumnCardList::settleCardsInView()
 {
+    if (m_refineFrom >= m_rows.size())
+        return; // no stand-ins left: hit tests and paints cost nothing more
     // Laying out a card in view moves the ones below it, which can bring
     // another stand-in into view: repeat until the view holds none.
     for (int pass = 0; pass < 16; ++pass) {
@@ -206,8 +202,6 @@ void ColumnCardList::refineSome()
     // change height.
     const QList<int> inView = rowsInView();
     const int anchor = inView.isEmpty() ? -1 : inView.first();
-    // The scroll position is whole pixels: what rounding took last time is
-    // kept, so that many slices do not move the card by as many pixels.
     const qreal offset = anchor >= 0 ? m_rows[anchor].cardTop - (verticalScrollBar()->value() + m_scrollRemainder) : 0;
     QElapsedTimer slice;
     slice.start();
@@ -220,17 +214,22 @@ void ColumnCardList::refineSome()
     if (first >= 0) {
         placeRows(first);
         updateScrollBar();
-        if (anchor >= 0) {
-            const qreal target = m_rows[anchor].cardTop - offset;
-            verticalScrollBar()->setValue(qRound(target));
-            m_scrollRemainder = target - verticalScrollBar()->value();
-        }
+        if (anchor >= 0)
+            scrollTo(m_rows[anchor].cardTop - offset);
         settleCardsInView();
         viewport()->update();
         notifyCardsChanged(viewport());
     }
     if (m_refineFrom < m_rows.size())
         m_refineTimer.start();
+}
+
+void ColumnCardList::scrollTo(qreal position)
+{
+    // The scroll position is whole pixels: what rounding took is kept, so
+    // that many small moves do not drift the view by as many pixels.
+    verticalScrollBar()->setValue(qRound(position));
+    m_scrollRemainder = position - verticalScrollBar()->value();
 }
 
 QList<int> ColumnCardList::rowsInView() const
@@ -245,11 +244,15 @@ QList<int> ColumnCardList::rowsInView() const
     return out;
 }
 
-const TaskCardLayout& ColumnCardList::cardLayout(const Task& task)
+const QList<BoardMember>& ColumnCardList::boardMembers() const
 {
     static const QList<BoardMember> noMembers;
-    return m_cache.layout(task, cardWidth(), m_style, m_showReviewers && m_store,
-                          m_store ? m_store->members() : noMembers);
+    return m_store ? m_store->members() : noMembers;
+}
+
+const TaskCardLayout& ColumnCardList::cardLayout(const Task& task)
+{
+    return m_cache.layout(task, cardWidth(), m_style, m_showReviewers && m_store, boardMembers());
 }
 
 QList<int> ColumnCardList::cardsInView() const

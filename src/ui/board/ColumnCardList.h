@@ -108,6 +108,9 @@ private:
     // Lays out some more of the cards out of view, for a few milliseconds.
     void refineSome();
     QList<int> rowsInView() const;
+    // Scrolls to a position in fractions of a pixel.
+    void scrollTo(qreal position);
+    const QList<BoardMember>& boardMembers() const;
     void updateScrollBar();
     qreal cardWidth() const;
     void startDrag(int index);

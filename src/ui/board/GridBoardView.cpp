@@ -40,10 +40,7 @@ public:
         if (tasks == m_tasks)
             return;
         m_tasks = std::move(tasks);
-        QSet<QString> ids;
-        for (const Task& t : m_tasks)
-            ids.insert(t.id);
-        m_cache.prune(ids);
+        m_cache.prune(m_tasks);
         invalidateLayout(viewport());
     }
     void setZoom(qreal zoom)

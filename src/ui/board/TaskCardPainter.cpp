@@ -594,8 +594,11 @@ void TaskCardCache::setReviewersAssignable(bool assignable)
     m_entries.clear();
 }
 
-void TaskCardCache::prune(const QSet<QString>& keep)
+void TaskCardCache::prune(const QList<Task>& tasks)
 {
+    QSet<QString> keep;
+    for (const Task& task : tasks)
+        keep.insert(task.id);
     for (auto it = m_entries.begin(); it != m_entries.end();)
         it = keep.contains(it.key()) ? std::next(it) : m_entries.erase(it);
 }

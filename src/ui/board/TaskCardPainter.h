@@ -126,7 +126,7 @@ public:
     // laid out again. None when the task changed since.
     std::optional<qreal> estimatedHeight(const Task& task, qreal zoom) const;
     // Drops the layouts of tasks not in `keep`.
-    void prune(const QSet<QString>& keep);
+    void prune(const QList<Task>& keep);
     void clear() { m_entries.clear(); }
     // Whether the signed-in user may assign reviewers (the capsule's chevron).
     void setReviewersAssignable(bool assignable);
