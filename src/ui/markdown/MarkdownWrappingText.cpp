@@ -69,6 +69,7 @@ MarkdownWrappingText::MarkdownWrappingText(const QString& html, QWidget* parent,
     document()->setDefaultStyleSheet(styleSheet);
     setHtml(html);
     ruleTableHeaders(document()->rootFrame());
+    findPanelLines();
     QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
@@ -92,20 +93,27 @@ void MarkdownWrappingText::ruleTableHeaders(QTextFrame* frame)
     }
 }
 
+void MarkdownWrappingText::findPanelLines()
+{
+    // Each panel's first and last lines, in one pass over the text; the
+    // text is read-only, so they hold for the text's life.
+    m_panelLines = QList<std::pair<QTextBlock, QTextBlock>>(m_panels.size());
+    if (m_panels.isEmpty())
+        return;
+    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
+        for (int number = block.userState(); number > 0 && number <= m_panels.size();
+             number = m_panels.at(number - 1).parent) {
+            auto& [first, last] = m_panelLines[number - 1];
+            if (!first.isValid())
+                first = block;
+            last = block;
+        }
+    }
+}
+
 void MarkdownWrappingText::paintEvent(QPaintEvent* event)
 {
     if (!m_panels.isEmpty()) {
-        // Each panel's first and last lines, in one pass over the text.
-        QList<std::pair<QTextBlock, QTextBlock>> lines(m_panels.size());
-        for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
-            for (int number = block.userState(); number > 0 && number <= m_panels.size();
-                 number = m_panels.at(number - 1).parent) {
-                auto& [first, last] = lines[number - 1];
-                if (!first.isValid())
-                    first = block;
-                last = block;
-            }
-        }
         QPainter painter(viewport());
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
@@ -116,7 +124,7 @@ void MarkdownWrappingText::paintEvent(QPaintEvent* event)
         const qreal width = document()->textWidth();
         for (qsizetype i = 0; i < m_panels.size(); ++i) {
             const Panel& panel = m_panels.at(i);
-            const auto& [first, last] = lines.at(i);
+            const auto& [first, last] = m_panelLines.at(i);
             if (!first.isValid())
                 continue;
             const qreal top = layout->blockBoundingRect(first).top() - panel.top;

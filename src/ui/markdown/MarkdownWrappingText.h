@@ -10,6 +10,7 @@
 
 #include <QColor>
 #include <QList>
+#include <QTextBlock>
 #include <QTextBrowser>
 
 class QTextFrame;
@@ -71,8 +72,10 @@ protected:
 private:
     QPixmap taskMark(bool done) const;
     void ruleTableHeaders(QTextFrame* frame);
+    void findPanelLines();
 
     QList<Panel> m_panels; // painted behind the text, outer ones first
+    QList<std::pair<QTextBlock, QTextBlock>> m_panelLines; // each panel's first and last
 };
 
 } // namespace zelvane
