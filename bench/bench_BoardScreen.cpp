@@ -23,15 +23,15 @@
 #include "core/platform/Settings.h"
 #include "core/session/AppState.h"
 #include "core/session/TokenStore.h"
-#include "ui/account/AccountParts.h"
-#include "ui/admin/AdminParts.h"
+#include "ui/account/AccountMakers.h"
+#include "ui/admin/AdminMakers.h"
 #include "ui/board/BoardView.h"
 #include "ui/board/BoardZoomControl.h"
 #include "ui/kit/ZVTextField.h"
-#include "ui/pullrequests/PullRequestParts.h"
+#include "ui/pullrequests/PullRequestMakers.h"
 #include "ui/shell/ContentView.h"
-#include "ui/shell/ContentViewParts.h"
 #include "ui/shell/MainWindow.h"
+#include "ui/shell/ScreenMakers.h"
 #include "ui/task/TaskPanels.h"
 #include "ui/workspace/FullTaskView.h"
 
@@ -68,7 +68,8 @@ struct Service {
         // A long run keeps no request log.
         QObject::connect(&server, &TestServer::requestReceived, &server, [this] { server.clearRequests(); });
         fake.install(server);
-        const FakeService::Account user = fake.addSignedInUser(QStringLiteral("Ada"), QStringLiteral("ada@example.org"));
+        const FakeService::Account user =
+            fake.addSignedInUser(QStringLiteral("Ada"), QStringLiteral("ada@example.org"));
         for (const int tasks : {200, 2000})
             boards.insert(tasks, fake.seedLargeBoard(user.userId, tasks, columnCount));
         qputenv("ZELVANE_BASE_URL", server.baseUrl().toString().toUtf8());
@@ -222,22 +223,21 @@ qint64 residentKilobytes()
 // `openBoard`, the 2,000-task board selected and loaded.
 int measureResident(bool openBoard)
 {
-    installAccountParts(ContentViewParts::installed());
+    installAccountMakers(ScreenMakers::installed());
     installBoardScreen();
-    installTaskPanels(ContentViewParts::installed());
+    installTaskPanels(ScreenMakers::installed());
     FullTaskView::install();
-    installAdminParts(ContentViewParts::installed());
-    installPullRequestParts(ContentViewParts::installed());
+    installAdminMakers(ScreenMakers::installed());
+    installPullRequestMakers(ScreenMakers::installed());
     Service& s = service();
-    MainWindow window(*s.app, [](AppState& state, QWidget* parent) { return new ContentView(state, parent); });
+    MainWindow window(*s.app,
+                      [](AppState& state, QWidget* parent) { return new ContentView(state, parent); });
     window.resize(1400, 900);
     window.show();
     s.app->setSelectedBoardID(openBoard ? std::optional(s.boards.value(2000)) : std::nullopt);
     settleAndPaint(window);
     if (openBoard) {
-        waitUntil([&s] {
-            return s.app->activeStore() && s.app->activeStore()->lastSyncedAt().has_value();
-        });
+        waitUntil([&s] { return s.app->activeStore() && s.app->activeStore()->lastSyncedAt().has_value(); });
         settleAndPaint(window);
     }
     // Let the store's worker threads and the first paints settle.
@@ -259,9 +259,10 @@ void printResident(const QString& program)
     };
     const double none = run("none");
     const double board = run("board");
-    std::printf("Resident memory of the main window: no board open %.1f MB; the 2,000-task board open %.1f MB "
-                "(+%.1f MB)\n",
-                none, board, board - none);
+    std::printf(
+        "Resident memory of the main window: no board open %.1f MB; the 2,000-task board open %.1f MB "
+        "(+%.1f MB)\n",
+        none, board, board - none);
 }
 
 } // namespace

@@ -1,13 +1,13 @@
 #include "core/platform/AppVersion.h"
 #include "core/platform/SingleInstance.h"
-#include "ui/account/AccountParts.h"
+#include "core/session/Keychain.h"
+#include "ui/account/AccountMakers.h"
+#include "ui/admin/AdminMakers.h"
 #include "ui/board/BoardView.h"
 #include "ui/notifications/NotificationBellButton.h"
-#include "ui/admin/AdminParts.h"
-#include "ui/pullrequests/PullRequestParts.h"
-#include "ui/shell/ContentViewParts.h"
-#include "core/session/Keychain.h"
+#include "ui/pullrequests/PullRequestMakers.h"
 #include "ui/shell/MainWindow.h"
+#include "ui/shell/ScreenMakers.h"
 #include "ui/shell/ZelvaneApp.h"
 #include "ui/task/TaskPanels.h"
 #include "ui/workspace/FullTaskView.h"
@@ -33,16 +33,16 @@ int main(int argc, char* argv[])
     if (instance.start(link) == SingleInstance::Role::handedOff)
         return 0;
 
-    installAccountParts(ContentViewParts::installed());
+    installAccountMakers(ScreenMakers::installed());
     installBoardScreen();
     // The bell is the first item of the board screen's toolbar.
-    ContentViewParts::installed().notificationBell = [](AppState& state) -> QWidget* {
+    ScreenMakers::installed().notificationBell = [](AppState& state) -> QWidget* {
         return new NotificationBellButton(state);
     };
-    installTaskPanels(ContentViewParts::installed());
+    installTaskPanels(ScreenMakers::installed());
     FullTaskView::install();
-    installAdminParts(ContentViewParts::installed());
-    installPullRequestParts(ContentViewParts::installed());
+    installAdminMakers(ScreenMakers::installed());
+    installPullRequestMakers(ScreenMakers::installed());
     ZelvaneApp app;
     QObject::connect(&instance, &SingleInstance::urlReceived, &app, [&app](const QUrl& url) {
         if (!url.isEmpty())

@@ -3,7 +3,7 @@
 #include "core/board/BoardStore.h"
 #include "core/session/AppState.h"
 #include "ui/kit/ZVCloseButton.h"
-#include "ui/shell/ContentViewParts.h"
+#include "ui/shell/ScreenMakers.h"
 #include "ui/shell/UnavailableContentView.h"
 
 #include <QHBoxLayout>
@@ -12,7 +12,8 @@
 
 namespace zelvane {
 
-LabelsPopup::LabelsPopup(AppState& app, Close close, QWidget* parent) : BoardPopup(app, std::move(close), parent)
+LabelsPopup::LabelsPopup(AppState& app, Close close, QWidget* parent)
+    : BoardPopup(app, std::move(close), parent)
 {
     setObjectName(QStringLiteral("labelsPopup"));
     auto* header = new QHBoxLayout;
@@ -35,7 +36,7 @@ QString LabelsPopup::usableBoard() const
 
 QWidget* LabelsPopup::makeTool()
 {
-    const auto& make = ContentViewParts::installed().labelManagerSheet;
+    const auto& make = ScreenMakers::installed().labelManagerSheet;
     if (make)
         return make(*m_app.activeStore());
     return new UnavailableContentView(QStringLiteral("Labels"), QStringLiteral("tag"),
@@ -45,8 +46,8 @@ QWidget* LabelsPopup::makeTool()
 
 QWidget* LabelsPopup::makePlaceholder()
 {
-    return new UnavailableContentView(QStringLiteral("Select a board first"), QStringLiteral("rectangle.split.3x1"),
-                                      QString(), this);
+    return new UnavailableContentView(QStringLiteral("Select a board first"),
+                                      QStringLiteral("rectangle.split.3x1"), QString(), this);
 }
 
 } // namespace zelvane

@@ -3,7 +3,7 @@
 #include "core/board/BoardStore.h"
 #include "core/session/AppState.h"
 #include "ui/kit/ThemedControls.h"
-#include "ui/shell/ContentViewParts.h"
+#include "ui/shell/ScreenMakers.h"
 #include "ui/shell/UnavailableContentView.h"
 
 #include <QVBoxLayout>
@@ -38,12 +38,12 @@ QWidget* OpenPullRequestPopup::makeTool()
         if (candidate.id == id)
             board = candidate;
     }
-    const auto& make = ContentViewParts::installed().openPullRequestPage;
+    const auto& make = ScreenMakers::installed().openPullRequestPage;
     if (make)
         return make(m_app, *m_app.activeStore(), board, m_close);
-    auto* stand = new UnavailableContentView(QStringLiteral("Open Pull Request"),
-                                             QStringLiteral("arrow.triangle.pull"),
-                                             QStringLiteral("This page is not available in this build yet."), this);
+    auto* stand =
+        new UnavailableContentView(QStringLiteral("Open Pull Request"), QStringLiteral("arrow.triangle.pull"),
+                                   QStringLiteral("This page is not available in this build yet."), this);
     stand->setAction(QStringLiteral("Close"), m_close);
     return stand;
 }

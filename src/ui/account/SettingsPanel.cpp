@@ -11,7 +11,7 @@
 #include "ui/kit/Theme.h"
 #include "ui/kit/ThemedControls.h"
 #include "ui/kit/ZVCloseButton.h"
-#include "ui/shell/ContentViewParts.h"
+#include "ui/shell/ScreenMakers.h"
 #include "ui/shell/SettingsSelection.h"
 #include "ui/shell/UnavailableContentView.h"
 
@@ -48,9 +48,9 @@ QWidget* gitConnectStandIn(AppState& app)
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(20, 20, 20, 20);
     layout->setSpacing(14);
-    layout->addWidget(pageHeader(QStringLiteral("Git Connect"),
-                                 QStringLiteral("Connect GitHub and GitLab to link repositories and pull requests."),
-                                 nullptr, page));
+    layout->addWidget(pageHeader(
+        QStringLiteral("Git Connect"),
+        QStringLiteral("Connect GitHub and GitLab to link repositories and pull requests."), nullptr, page));
     auto* cards = new QHBoxLayout;
     cards->setSpacing(14);
     cards->addWidget(new ProviderConnectionCard(app, QStringLiteral("github"), page), 1, Qt::AlignTop);
@@ -74,9 +74,11 @@ const QList<SettingsPanel::Group>& SettingsPanel::groups()
           {BoardPane::gitConnect, QStringLiteral("github gitlab repositories connect disconnect")},
           {BoardPane::security, QStringLiteral("passkey password sign out login")}}},
         {QStringLiteral("About"),
-         {{BoardPane::legal, QStringLiteral("terms conditions privacy policy licence eula support contact")}}},
+         {{BoardPane::legal,
+           QStringLiteral("terms conditions privacy policy licence eula support contact")}}},
         {QStringLiteral("This Board"),
-         {{BoardPane::boardSettings, QStringLiteral("repository visibility merge verification auto-create delete")},
+         {{BoardPane::boardSettings,
+           QStringLiteral("repository visibility merge verification auto-create delete")},
           {BoardPane::members, QStringLiteral("invite roles owner share link")}}},
     };
     return list;
@@ -187,9 +189,9 @@ bool SettingsPanel::eventFilter(QObject* watched, QEvent* event)
 
 void SettingsPanel::rebuildSidebar()
 {
-    auto* scroll = m_sidebar->parentWidget() ? qobject_cast<QScrollArea*>(
-                                                   m_sidebar->parentWidget()->parentWidget())
-                                             : nullptr;
+    auto* scroll = m_sidebar->parentWidget()
+                       ? qobject_cast<QScrollArea*>(m_sidebar->parentWidget()->parentWidget())
+                       : nullptr;
     if (scroll)
         scroll->setFixedWidth(m_compact ? compactSidebarWidth : sidebarWidth);
     const int padding = m_compact ? 6 : 12;
@@ -292,7 +294,7 @@ void SettingsPanel::updateDetail()
 QWidget* SettingsPanel::makePage()
 {
     const BoardPane pane = *m_selection.pane();
-    const ContentViewParts& parts = ContentViewParts::installed();
+    const ScreenMakers& parts = ScreenMakers::installed();
     switch (pane.value()) {
     case BoardPane::gitConnect:
         return parts.gitConnectPage ? parts.gitConnectPage(m_app) : gitConnectStandIn(m_app);
@@ -314,14 +316,15 @@ QWidget* SettingsPanel::boardPage(BoardPane pane)
     if (!board || !store || store->boardId() != board->id)
         return new UnavailableContentView(QStringLiteral("Select a board first"),
                                           QStringLiteral("rectangle.split.3x1"), QString(), this);
-    const ContentViewParts& parts = ContentViewParts::installed();
+    const ScreenMakers& parts = ScreenMakers::installed();
     if (pane == BoardPane::members && parts.boardMembersPage)
         return parts.boardMembersPage(m_app, *store, *board);
     if (pane == BoardPane::boardSettings && parts.boardSettingsPage)
         return parts.boardSettingsPage(m_app, *store, *board);
     if (pane == BoardPane::members || pane == BoardPane::boardSettings)
         return new UnavailableContentView(pane.title(), pane.symbol(),
-                                          QStringLiteral("This page is not available in this build yet."), this);
+                                          QStringLiteral("This page is not available in this build yet."),
+                                          this);
     return new QWidget(this);
 }
 
@@ -332,10 +335,11 @@ QWidget* SettingsPanel::securityPage()
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(20, 20, 20, 20);
     layout->setSpacing(14);
-    layout->addWidget(pageHeader(QStringLiteral("Passkeys & Security"),
-                                 QStringLiteral("Sign in with a security key or your password manager instead "
-                                                "of a password."),
-                                 nullptr, page));
+    layout->addWidget(
+        pageHeader(QStringLiteral("Passkeys & Security"),
+                   QStringLiteral("Sign in with a security key or your password manager instead "
+                                  "of a password."),
+                   nullptr, page));
     layout->addWidget(new PasskeysSection(m_app, page));
     layout->addWidget(new ZVDivider(Qt::Horizontal, page));
     auto* email = new ThemedLabel(m_app.userEmail().value_or(QString()), &Theme::muted,
@@ -348,8 +352,9 @@ QWidget* SettingsPanel::securityPage()
     connect(signOut, &QAbstractButton::clicked, this, [this] {
         AppState* app = &m_app;
         closePanel(); // the panel is gone before the sign-out runs
-        runDetached(nullptr, [](AppState* state) -> QCoro::Task<void> { co_await state->signOut(); }(app),
-                    {}, lcSession());
+        runDetached(
+            nullptr, [](AppState* state) -> QCoro::Task<void> { co_await state->signOut(); }(app), {},
+            lcSession());
     });
     layout->addWidget(signOut, 0, Qt::AlignLeft);
     layout->addStretch(1);

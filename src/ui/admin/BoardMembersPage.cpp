@@ -11,7 +11,7 @@
 #include "ui/admin/ConfirmDialog.h"
 #include "ui/admin/InviteLinkBar.h"
 #include "ui/admin/MemberRow.h"
-#include "ui/admin/SheetParts.h"
+#include "ui/admin/SheetWidgets.h"
 #include "ui/kit/PageHeader.h"
 #include "ui/kit/Theme.h"
 #include "ui/kit/ThemedLabel.h"
@@ -98,7 +98,8 @@ BoardMembersPage::BoardMembersPage(AppState& app, BoardStore& store, Board board
     inputs->addWidget(m_add, 0, Qt::AlignBottom);
     formLayout->addLayout(inputs);
     auto* hint = new ThemedLabel(
-        QStringLiteral("If they do not have an account yet, send the share link so they can join after signing in."),
+        QStringLiteral(
+            "If they do not have an account yet, send the share link so they can join after signing in."),
         &Theme::muted, Theme::font(Theme::TextStyle::caption), form);
     hint->setWordWrap(true);
     formLayout->addWidget(hint);
@@ -110,7 +111,8 @@ BoardMembersPage::BoardMembersPage(AppState& app, BoardStore& store, Board board
     messageCard->setFill(Theme::fill(palette()));
     auto* messageLayout = new QVBoxLayout(messageCard);
     messageLayout->setContentsMargins(0, 0, 0, 0);
-    m_messageLabel = new ThemedLabel(QString(), &Theme::muted, Theme::font(Theme::TextStyle::callout), messageCard);
+    m_messageLabel =
+        new ThemedLabel(QString(), &Theme::muted, Theme::font(Theme::TextStyle::callout), messageCard);
     m_messageLabel->setObjectName(QStringLiteral("message"));
     m_messageLabel->setWordWrap(true);
     m_messageLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -119,9 +121,9 @@ BoardMembersPage::BoardMembersPage(AppState& app, BoardStore& store, Board board
     column->addWidget(messageCard);
 
     // The list.
-    auto* empty = new UnavailableContentView(QStringLiteral("No members yet"),
-                                             QStringLiteral("person.crop.circle.badge.plus"),
-                                             QStringLiteral("Share the board invite link to add collaborators."), this);
+    auto* empty = new UnavailableContentView(
+        QStringLiteral("No members yet"), QStringLiteral("person.crop.circle.badge.plus"),
+        QStringLiteral("Share the board invite link to add collaborators."), this);
     empty->setObjectName(QStringLiteral("noMembers"));
     empty->setMinimumHeight(180);
     m_empty = empty;
@@ -194,7 +196,8 @@ void BoardMembersPage::rebuildRows()
             const bool editable = manager && std::optional(member.id) != m_board.ownerUserId;
             auto* row = new MemberRow(member, editable, m_rowsBox);
             const QString id = member.id;
-            connect(row, &MemberRow::roleChosen, this, [this, id](const QString& role) { updateRole(id, role); });
+            connect(row, &MemberRow::roleChosen, this,
+                    [this, id](const QString& role) { updateRole(id, role); });
             connect(row, &MemberRow::removeRequested, this, [this, id] { remove(id); });
             m_rows->addWidget(row);
             m_rowById.insert(id, row);
@@ -212,7 +215,7 @@ void BoardMembersPage::updateState()
     m_inviteBar->setResetting(m_resetting);
     m_inviteForm->setVisible(manager);
     m_permission->setTitle(m_inviteRole == QLatin1String("owner") ? QStringLiteral("Owner")
-                                                                    : QStringLiteral("Member"));
+                                                                  : QStringLiteral("Member"));
     m_permission->setAccessibleName(QStringLiteral("Invite permission"));
     for (QAction* action : m_permission->menu()->actions())
         action->setChecked(action->objectName() == m_inviteRole);
@@ -275,11 +278,13 @@ void BoardMembersPage::remove(const QString& memberId)
     sendMemberWrite(m_store, this, memberId, true, QString());
 }
 
-QCoro::Task<void> BoardMembersPage::sendMemberWrite(QPointer<BoardStore> store, QPointer<BoardMembersPage> self,
-                                                    QString memberId, bool removal, QString role)
+QCoro::Task<void> BoardMembersPage::sendMemberWrite(QPointer<BoardStore> store,
+                                                    QPointer<BoardMembersPage> self, QString memberId,
+                                                    bool removal, QString role)
 {
     // (Started apart: GCC 12 mis-compiles a conditional inside a co_await.)
-    QCoro::Task<void> request = removal ? store->removeMember(memberId) : store->updateMemberRole(memberId, role);
+    QCoro::Task<void> request =
+        removal ? store->removeMember(memberId) : store->updateMemberRole(memberId, role);
     const std::optional<QString> failure = co_await failureOf(std::move(request));
     if (!self)
         co_return;
@@ -329,7 +334,8 @@ QCoro::Task<void> BoardMembersPage::sendReset(AppState& app, QPointer<BoardMembe
     if (!self)
         co_return;
     self->m_resetting = false;
-    self->setMessage(failure ? *failure : QStringLiteral("Invite link reset. Copy the new link to share it."));
+    self->setMessage(failure ? *failure
+                             : QStringLiteral("Invite link reset. Copy the new link to share it."));
 }
 
 } // namespace zelvane

@@ -8,7 +8,7 @@
 #include "ui/admin/AdminStyle.h"
 #include "ui/admin/BusyButton.h"
 #include "ui/admin/ConfirmDialog.h"
-#include "ui/admin/SheetParts.h"
+#include "ui/admin/SheetWidgets.h"
 #include "ui/kit/PageHeader.h"
 #include "ui/kit/Theme.h"
 #include "ui/kit/ThemedLabel.h"
@@ -87,8 +87,7 @@ void field(QVBoxLayout* into, const QString& label, QWidget* input, QWidget* par
 {
     auto* column = new QVBoxLayout;
     column->setSpacing(6);
-    column->addWidget(
-        new ThemedLabel(label, &Theme::muted, semibold(Theme::TextStyle::caption), parent));
+    column->addWidget(new ThemedLabel(label, &Theme::muted, semibold(Theme::TextStyle::caption), parent));
     column->addWidget(input);
     into->addLayout(column);
 }
@@ -114,9 +113,9 @@ BoardSettingsPage::BoardSettingsPage(AppState& app, BoardStore& store, Board boa
     m_subtitle = header->findChild<QLabel*>(QStringLiteral("pageHeaderSubtitle"));
     column->addWidget(header);
 
-    auto* viewOnly = new UnavailableContentView(QStringLiteral("View only"), QStringLiteral("lock.fill"),
-                                                QStringLiteral("Ask a board owner if you need settings changed."),
-                                                this);
+    auto* viewOnly =
+        new UnavailableContentView(QStringLiteral("View only"), QStringLiteral("lock.fill"),
+                                   QStringLiteral("Ask a board owner if you need settings changed."), this);
     viewOnly->setObjectName(QStringLiteral("viewOnly"));
     viewOnly->setMinimumHeight(160);
     m_viewOnly = viewOnly;
@@ -136,9 +135,9 @@ BoardSettingsPage::BoardSettingsPage(AppState& app, BoardStore& store, Board boa
     managed->addWidget(m_sections);
 
     // Board details.
-    QVBoxLayout* details = section(m_sections, sections, QStringLiteral("Board details"),
-                                   QStringLiteral("rectangle.3.group"),
-                                   QStringLiteral("Give your workspace a name and description."));
+    QVBoxLayout* details =
+        section(m_sections, sections, QStringLiteral("Board details"), QStringLiteral("rectangle.3.group"),
+                QStringLiteral("Give your workspace a name and description."));
     m_name = new ZVTextField(QStringLiteral("Board name"), m_sections);
     m_name->setObjectName(QStringLiteral("name"));
     field(details, QStringLiteral("Board name"), m_name, m_sections);
@@ -153,8 +152,9 @@ BoardSettingsPage::BoardSettingsPage(AppState& app, BoardStore& store, Board boa
     m_visibility = new ZVMenu(QString(), QString(), m_sections);
     m_visibility->setObjectName(QStringLiteral("visibility"));
     auto* visibilities = new QActionGroup(m_visibility);
-    for (const auto& [title, value] : {std::pair{"Private", "private"}, std::pair{"Semi-Private", "semi_public"},
-                                       std::pair{"Public", "public"}}) {
+    for (const auto& [title, value] :
+         {std::pair{"Private", "private"}, std::pair{"Semi-Private", "semi_public"},
+          std::pair{"Public", "public"}}) {
         QAction* action = m_visibility->menu()->addAction(QString::fromLatin1(title));
         action->setObjectName(QString::fromLatin1(value));
         action->setCheckable(true);
@@ -165,7 +165,8 @@ BoardSettingsPage::BoardSettingsPage(AppState& app, BoardStore& store, Board boa
         });
     }
     settingRow(access, QStringLiteral("Visibility"), m_visibility, m_sections);
-    m_visibilityHelp = new ThemedLabel(QString(), &Theme::muted, Theme::font(Theme::TextStyle::caption), m_sections);
+    m_visibilityHelp =
+        new ThemedLabel(QString(), &Theme::muted, Theme::font(Theme::TextStyle::caption), m_sections);
     m_visibilityHelp->setObjectName(QStringLiteral("visibilityHelp"));
     m_visibilityHelp->setWordWrap(true);
     access->addWidget(m_visibilityHelp);
@@ -181,13 +182,15 @@ BoardSettingsPage::BoardSettingsPage(AppState& app, BoardStore& store, Board boa
     m_repo->setObjectName(QStringLiteral("linkedRepository"));
     connect(m_repo->menu(), &QMenu::aboutToShow, this, &BoardSettingsPage::fillRepoMenu);
     settingRow(repository, QStringLiteral("Linked repository"), m_repo, m_sections);
-    m_repoNote = new ThemedLabel(QString(), &Theme::muted, Theme::font(Theme::TextStyle::caption), m_sections);
+    m_repoNote =
+        new ThemedLabel(QString(), &Theme::muted, Theme::font(Theme::TextStyle::caption), m_sections);
     m_repoNote->setObjectName(QStringLiteral("repoNote"));
     repository->addWidget(m_repoNote);
 
     // Automation.
-    QVBoxLayout* automation = section(m_sections, sections, QStringLiteral("Automation"), QStringLiteral("bolt"),
-                                      QStringLiteral("Control how pull requests move work forward."));
+    QVBoxLayout* automation =
+        section(m_sections, sections, QStringLiteral("Automation"), QStringLiteral("bolt"),
+                QStringLiteral("Control how pull requests move work forward."));
     m_requireMerge = new QCheckBox(QStringLiteral("Require merge verification"), m_sections);
     m_requireMerge->setObjectName(QStringLiteral("requireMergeVerification"));
     automation->addWidget(m_requireMerge);
@@ -195,8 +198,8 @@ BoardSettingsPage::BoardSettingsPage(AppState& app, BoardStore& store, Board boa
     m_autoCreate = new QCheckBox(QStringLiteral("Auto-create tasks from open PRs"), m_sections);
     m_autoCreate->setObjectName(QStringLiteral("autoCreateTasksFromPRs"));
     automation->addWidget(m_autoCreate);
-    m_gitlabNote = new ThemedLabel(QStringLiteral("Auto-create works with GitHub repositories only."), &Theme::muted,
-                                   Theme::font(Theme::TextStyle::caption), m_sections);
+    m_gitlabNote = new ThemedLabel(QStringLiteral("Auto-create works with GitHub repositories only."),
+                                   &Theme::muted, Theme::font(Theme::TextStyle::caption), m_sections);
     m_gitlabNote->setObjectName(QStringLiteral("gitlabNote"));
     automation->addWidget(m_gitlabNote);
 
@@ -234,9 +237,10 @@ BoardSettingsPage::BoardSettingsPage(AppState& app, BoardStore& store, Board boa
     deleteRow->setSpacing(16);
     auto* deleteTexts = new QVBoxLayout;
     deleteTexts->setSpacing(4);
-    deleteTexts->addWidget(
-        new ThemedLabel(QStringLiteral("Delete board"), &Theme::ink, semibold(Theme::TextStyle::body), deleteCard));
-    m_deleteNote = new ThemedLabel(QString(), &Theme::muted, Theme::font(Theme::TextStyle::caption), deleteCard);
+    deleteTexts->addWidget(new ThemedLabel(QStringLiteral("Delete board"), &Theme::ink,
+                                           semibold(Theme::TextStyle::body), deleteCard));
+    m_deleteNote =
+        new ThemedLabel(QString(), &Theme::muted, Theme::font(Theme::TextStyle::caption), deleteCard);
     m_deleteNote->setObjectName(QStringLiteral("deleteNote"));
     deleteTexts->addWidget(m_deleteNote);
     deleteRow->addLayout(deleteTexts, 1);
@@ -357,8 +361,9 @@ void BoardSettingsPage::updateState()
 {
     const bool manager = canManage();
     if (m_subtitle) {
-        m_subtitle->setText(manager ? QStringLiteral("Name, visibility, repository link, and automation for this board.")
-                                    : QStringLiteral("Only board owners can change these settings."));
+        m_subtitle->setText(
+            manager ? QStringLiteral("Name, visibility, repository link, and automation for this board.")
+                    : QStringLiteral("Only board owners can change these settings."));
     }
     m_viewOnly->setVisible(!manager);
     m_managed->setVisible(manager);
@@ -390,8 +395,9 @@ void BoardSettingsPage::updateState()
 
     m_deleteCard->setVisible(m_app.isOwner(m_board));
     const bool onlyBoard = m_app.boards().size() <= 1;
-    m_deleteNote->setText(onlyBoard ? QStringLiteral("You need to keep at least one board.")
-                                    : QStringLiteral("Permanently remove this board and its tasks for everyone."));
+    m_deleteNote->setText(onlyBoard
+                              ? QStringLiteral("You need to keep at least one board.")
+                              : QStringLiteral("Permanently remove this board and its tasks for everyone."));
     m_delete->setEnabled(!onlyBoard && !m_saving);
 }
 
@@ -406,8 +412,8 @@ void BoardSettingsPage::save()
     sendSave(m_app, this, m_board.id, m_form.fields());
 }
 
-QCoro::Task<void> BoardSettingsPage::sendSave(AppState& app, QPointer<BoardSettingsPage> self, QString boardId,
-                                              QJsonObject fields)
+QCoro::Task<void> BoardSettingsPage::sendSave(AppState& app, QPointer<BoardSettingsPage> self,
+                                              QString boardId, QJsonObject fields)
 {
     const std::optional<QString> failure = co_await failureOf(app.updateBoard(boardId, fields));
     if (!self)
@@ -427,17 +433,19 @@ void BoardSettingsPage::confirmDelete()
     if (m_app.boards().size() <= 1 || m_saving)
         return;
     const qsizetype tasks = m_store ? m_store->tasks().size() : 0;
-    const QString question = QStringLiteral("Delete ") + m_board.name + QStringLiteral("? Its columns, ") +
-                             QString::number(tasks) +
-                             QStringLiteral(" task(s), comments and labels are removed for everyone. This can't "
-                                            "be undone.");
+    const QString question =
+        QStringLiteral("Delete ") + m_board.name + QStringLiteral("? Its columns, ") +
+        QString::number(tasks) +
+        QStringLiteral(" task(s), comments and labels are removed for everyone. This can't "
+                       "be undone.");
     confirmDestructive(this, question, QString(), QStringLiteral("Delete Board"), [self = QPointer(this)] {
         if (self)
             sendDelete(self->m_app, self, self->m_board.id);
     });
 }
 
-QCoro::Task<void> BoardSettingsPage::sendDelete(AppState& app, QPointer<BoardSettingsPage> self, QString boardId)
+QCoro::Task<void> BoardSettingsPage::sendDelete(AppState& app, QPointer<BoardSettingsPage> self,
+                                                QString boardId)
 {
     const std::optional<QString> failure = co_await failureOf(app.deleteBoard(boardId));
     if (self && failure) {

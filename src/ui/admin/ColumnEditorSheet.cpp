@@ -8,7 +8,7 @@
 #include "ui/admin/AdminStyle.h"
 #include "ui/admin/BusyButton.h"
 #include "ui/admin/ColorSwatch.h"
-#include "ui/admin/SheetParts.h"
+#include "ui/admin/SheetWidgets.h"
 #include "ui/kit/OverlayHost.h"
 #include "ui/kit/Theme.h"
 #include "ui/kit/ThemedLabel.h"
@@ -155,7 +155,8 @@ void ColumnEditorSheet::save()
         QJsonObject fields;
         fields.insert(QStringLiteral("name"), name);
         fields.insert(QStringLiteral("color"), color);
-        fields.insert(QStringLiteral("columnType"), type.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(type));
+        fields.insert(QStringLiteral("columnType"),
+                      type.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(type));
         write = [id = m_column->id, fields](BoardStore& store) { return store.updateColumn(id, fields); };
     }
     send(m_store, this, std::move(write));

@@ -5,7 +5,7 @@
 #include "core/board/BoardStore.h"
 #include "ui/admin/AdminStyle.h"
 #include "ui/admin/BusyButton.h"
-#include "ui/admin/SheetParts.h"
+#include "ui/admin/SheetWidgets.h"
 #include "ui/kit/OverlayHost.h"
 #include "ui/kit/Theme.h"
 #include "ui/kit/ThemedLabel.h"
@@ -23,8 +23,8 @@ DeleteColumnSheet::DeleteColumnSheet(BoardStore& store, Column column, QWidget* 
     setObjectName(QStringLiteral("deleteColumnSheet"));
     setFixedWidth(AdminStyle::columnSheetWidth);
     QVBoxLayout* layout = sheetLayout(this, AdminStyle::sheetSpacing);
-    auto* title = new ThemedLabel(QStringLiteral("Delete ") + m_column.name + QStringLiteral("?"), &Theme::ink,
-                                  Theme::heading(AdminStyle::sheetTitleSize), this);
+    auto* title = new ThemedLabel(QStringLiteral("Delete ") + m_column.name + QStringLiteral("?"),
+                                  &Theme::ink, Theme::heading(AdminStyle::sheetTitleSize), this);
     title->setWordWrap(true);
     layout->addWidget(title);
     m_notice = new ThemedLabel(QString(), &Theme::ink, Theme::font(Theme::TextStyle::callout), this);
@@ -92,10 +92,11 @@ void DeleteColumnSheet::updateState()
     }
 
     if (n > 0) {
-        m_notice->setText(QStringLiteral("This column holds ") + QString::number(n) + QStringLiteral(" task") +
-                          (n == 1 ? QString() : QStringLiteral("s")) +
-                          QStringLiteral(". A column can only be deleted once it's empty, so choose where they "
-                                         "go. Nothing is deleted except the column."));
+        m_notice->setText(
+            QStringLiteral("This column holds ") + QString::number(n) + QStringLiteral(" task") +
+            (n == 1 ? QString() : QStringLiteral("s")) +
+            QStringLiteral(". A column can only be deleted once it's empty, so choose where they "
+                           "go. Nothing is deleted except the column."));
     } else {
         m_notice->setText(QStringLiteral(
             "The column is empty. Any arrows and automation pointing at it are removed for everyone."));

@@ -4,7 +4,7 @@
 #include "core/session/AppState.h"
 #include "ui/account/ProviderConnectionCard.h"
 #include "ui/admin/AdminStyle.h"
-#include "ui/admin/SheetParts.h"
+#include "ui/admin/SheetWidgets.h"
 #include "ui/kit/PageHeader.h"
 
 #include <QShowEvent>
@@ -16,9 +16,10 @@ GitConnectPage::GitConnectPage(AppState& app, QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("gitConnectPage"));
     QVBoxLayout* column = pageColumn(this, AdminStyle::settingsPageWidth);
-    column->addWidget(pageHeader(QStringLiteral("Git Connect"),
-                                 QStringLiteral("Connect GitHub or GitLab to sync pull requests, reviews and comments."),
-                                 nullptr, this));
+    column->addWidget(
+        pageHeader(QStringLiteral("Git Connect"),
+                   QStringLiteral("Connect GitHub or GitLab to sync pull requests, reviews and comments."),
+                   nullptr, this));
     column->addWidget(new ProviderConnectionCard(app, QStringLiteral("github"), this));
     column->addWidget(new ProviderConnectionCard(app, QStringLiteral("gitlab"), this));
     column->addStretch(1);

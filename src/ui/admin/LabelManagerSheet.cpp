@@ -7,7 +7,7 @@
 #include "ui/admin/AdminStyle.h"
 #include "ui/admin/ColorSwatch.h"
 #include "ui/admin/LabelChip.h"
-#include "ui/admin/SheetParts.h"
+#include "ui/admin/SheetWidgets.h"
 #include "ui/kit/PageHeader.h"
 #include "ui/kit/Theme.h"
 #include "ui/kit/ThemedLabel.h"
@@ -28,8 +28,9 @@ LabelManagerSheet::LabelManagerSheet(BoardStore& store, QWidget* parent)
     setObjectName(QStringLiteral("labelManager"));
     setMaximumWidth(AdminStyle::labelManagerWidth);
     QVBoxLayout* layout = sheetLayout(this, 12);
-    layout->addWidget(pageHeader(QStringLiteral("Labels"), QStringLiteral("Colour-coded tags for tasks on this board."),
-                                 nullptr, this));
+    layout->addWidget(pageHeader(QStringLiteral("Labels"),
+                                 QStringLiteral("Colour-coded tags for tasks on this board."), nullptr,
+                                 this));
 
     auto* editorRow = new QHBoxLayout;
     m_name = new ZVTextField(QStringLiteral("Label name"), this);
@@ -48,8 +49,8 @@ LabelManagerSheet::LabelManagerSheet(BoardStore& store, QWidget* parent)
     grid->setVerticalSpacing(6);
     for (int i = 0; i < LABEL_PALETTE.size(); ++i) {
         const QString entry = LABEL_PALETTE[i];
-        auto* swatch = new ColorSwatch(colorFromHex(entry).value_or(Theme::systemGray()), AdminStyle::labelSwatch,
-                                       ColorSwatch::Ring::border, this);
+        auto* swatch = new ColorSwatch(colorFromHex(entry).value_or(Theme::systemGray()),
+                                       AdminStyle::labelSwatch, ColorSwatch::Ring::border, this);
         swatch->setObjectName(QStringLiteral("swatch-") + entry);
         swatch->setAccessibleName(QStringLiteral("Colour ") + entry);
         swatch->setToolTip(entry);

@@ -4,7 +4,7 @@
 #include "core/session/AppState.h"
 #include "ui/admin/AdminStyle.h"
 #include "ui/admin/BusyButton.h"
-#include "ui/admin/SheetParts.h"
+#include "ui/admin/SheetWidgets.h"
 #include "ui/kit/OverlayHost.h"
 #include "ui/kit/Theme.h"
 #include "ui/kit/ThemedLabel.h"
@@ -25,7 +25,8 @@ struct Choice {
     const char* label;
 };
 constexpr Choice viewModes[] = {{"traditional", "Board"}, {"grid", "Grid"}};
-constexpr Choice visibilities[] = {{"private", "Private"}, {"semi_public", "Semi-Private"}, {"public", "Public"}};
+constexpr Choice visibilities[] = {
+    {"private", "Private"}, {"semi_public", "Semi-Private"}, {"public", "Public"}};
 
 template <std::size_t N>
 QComboBox* choiceBox(const Choice (&choices)[N], const QString& objectName, QWidget* parent)
@@ -122,7 +123,8 @@ void NewBoardSheet::createBoard()
 QCoro::Task<void> NewBoardSheet::send(AppState& app, QPointer<NewBoardSheet> self, QString name,
                                       QString description, QString viewMode, QString visibility)
 {
-    const std::optional<QString> failure = co_await failureOf(app.createBoard(name, description, viewMode, visibility));
+    const std::optional<QString> failure =
+        co_await failureOf(app.createBoard(name, description, viewMode, visibility));
     // A sheet closed meanwhile is gone; the board was still created.
     if (!self)
         co_return;

@@ -7,7 +7,7 @@
 #include "ui/admin/AdminStyle.h"
 #include "ui/admin/BusyButton.h"
 #include "ui/admin/ConfirmDialog.h"
-#include "ui/admin/SheetParts.h"
+#include "ui/admin/SheetWidgets.h"
 #include "ui/kit/OverlayHost.h"
 #include "ui/kit/SheetFit.h"
 #include "ui/kit/Theme.h"
@@ -59,13 +59,15 @@ ShareBoardSheet::ShareBoardSheet(AppState& app, QString boardId, QWidget* parent
     tile->setFixedSize(38, 38);
     auto* tileLayout = new QVBoxLayout(tile);
     tileLayout->setContentsMargins(0, 0, 0, 0);
-    tileLayout->addWidget(new ZVSymbol(QStringLiteral("link"), 20, &Theme::success, tile), 0, Qt::AlignCenter);
+    tileLayout->addWidget(new ZVSymbol(QStringLiteral("link"), 20, &Theme::success, tile), 0,
+                          Qt::AlignCenter);
     header->addWidget(tile);
     auto* titles = new QVBoxLayout;
     titles->setSpacing(2);
     titles->addWidget(new ThemedLabel(QStringLiteral("Share Board"), &Theme::ink,
                                       Theme::heading(AdminStyle::sheetTitleSize), m_linkState));
-    m_boardName = new ThemedLabel(QString(), &Theme::muted, Theme::font(Theme::TextStyle::callout), m_linkState);
+    m_boardName =
+        new ThemedLabel(QString(), &Theme::muted, Theme::font(Theme::TextStyle::callout), m_linkState);
     m_boardName->setObjectName(QStringLiteral("boardName"));
     titles->addWidget(m_boardName);
     header->addLayout(titles, 1);
@@ -88,7 +90,8 @@ ShareBoardSheet::ShareBoardSheet(AppState& app, QString boardId, QWidget* parent
     linkBlock->setSpacing(6);
     QFont captionFont = Theme::font(Theme::TextStyle::caption2);
     captionFont.setWeight(QFont::DemiBold);
-    linkBlock->addWidget(new ThemedLabel(QStringLiteral("INVITE LINK"), &Theme::muted, captionFont, m_linkState));
+    linkBlock->addWidget(
+        new ThemedLabel(QStringLiteral("INVITE LINK"), &Theme::muted, captionFont, m_linkState));
     auto* linkRow = new QHBoxLayout;
     linkRow->setSpacing(8);
     // The link on one line in a small card; selectable, never editable.
@@ -140,9 +143,9 @@ ShareBoardSheet::ShareBoardSheet(AppState& app, QString boardId, QWidget* parent
     linkLayout->addWidget(m_errorLabel);
     layout->addWidget(m_linkState);
 
-    m_noLink = new UnavailableContentView(QStringLiteral("No invite link"), QStringLiteral("link.slash"),
-                                          QStringLiteral("Only board owners can share an invite link for this board."),
-                                          this);
+    m_noLink = new UnavailableContentView(
+        QStringLiteral("No invite link"), QStringLiteral("link.slash"),
+        QStringLiteral("Only board owners can share an invite link for this board."), this);
     m_noLink->setObjectName(QStringLiteral("noInviteLink"));
     m_noLink->setMinimumHeight(160);
     layout->addWidget(m_noLink);
@@ -202,7 +205,8 @@ void ShareBoardSheet::refresh()
     if (!link)
         return;
     m_boardName->setText(b->name);
-    m_note->setText(QStringLiteral("Anyone with this link can join ") + b->name + QStringLiteral(" as a member."));
+    m_note->setText(QStringLiteral("Anyone with this link can join ") + b->name +
+                    QStringLiteral(" as a member."));
     const QString text = link->toString(QUrl::FullyEncoded);
     if (m_linkField->text() != text) {
         m_linkField->setText(text);
@@ -234,8 +238,8 @@ void ShareBoardSheet::copy(const QUrl& link)
 
 void ShareBoardSheet::emailLink(const Board& board, const QUrl& link)
 {
-    const QUrl mail = InviteMail::address(InviteMail::subject(board.name),
-                                          InviteMail::bodyWithJoinLine(board.name, link));
+    const QUrl mail =
+        InviteMail::address(InviteMail::subject(board.name), InviteMail::bodyWithJoinLine(board.name, link));
     if (mail.isValid())
         Browser::open(mail);
 }

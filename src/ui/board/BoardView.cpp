@@ -25,19 +25,19 @@
 #include "ui/kit/ThemedControls.h"
 #include "ui/kit/ZVCloseButton.h"
 #include "ui/shell/ContentPlaceholder.h"
-#include "ui/shell/ContentViewParts.h"
+#include "ui/shell/ScreenMakers.h"
 
 #include <QApplication>
-#include <algorithm>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QSettings>
 #include <QShortcut>
 #include <QShowEvent>
-#include <QToolButton>
 #include <QStackedWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace zelvane {
 
@@ -57,7 +57,8 @@ QWidget* placeholderPanel(const QString& title, std::function<void()> onClose)
 QWidget* placeholderSheet(const QString& title)
 {
     auto* sheet = new ContentPlaceholder(title, notYet, QStringLiteral("Close"), {});
-    QObject::connect(sheet->button(), &QAbstractButton::clicked, sheet, [sheet] { OverlayHost::dismiss(sheet); });
+    QObject::connect(sheet->button(), &QAbstractButton::clicked, sheet,
+                     [sheet] { OverlayHost::dismiss(sheet); });
     return sheet;
 }
 
@@ -73,7 +74,8 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(QPen(Theme::border(palette()), 1));
         painter.setBrush(Theme::card(palette()));
-        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), Theme::radiusSm, Theme::radiusSm);
+        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), Theme::radiusSm,
+                                Theme::radiusSm);
     }
 };
 
@@ -93,14 +95,9 @@ protected:
 } // namespace
 
 BoardView::BoardView(AppState& app, const Board& board, QWidget* parent)
-    : QWidget(parent),
-      m_app(app),
-      m_store(new BoardStore(board.id, app.api(), this)),
-      m_board(board),
-      m_panning(new BoardPanController(this)),
-      m_previewWidth(TaskPreviewWidthStore::load()),
-      m_workspaceWidth(std::numeric_limits<double>::infinity()),
-      m_zoomPercent(BoardZoom::load(board.id))
+    : QWidget(parent), m_app(app), m_store(new BoardStore(board.id, app.api(), this)), m_board(board),
+      m_panning(new BoardPanController(this)), m_previewWidth(TaskPreviewWidthStore::load()),
+      m_workspaceWidth(std::numeric_limits<double>::infinity()), m_zoomPercent(BoardZoom::load(board.id))
 {
     setObjectName(QStringLiteral("boardView"));
     setAutoFillBackground(true);
@@ -115,7 +112,8 @@ BoardView::BoardView(AppState& app, const Board& board, QWidget* parent)
     auto* bannerRow = new QHBoxLayout(m_banner);
     bannerRow->setContentsMargins(10, 10, 10, 10);
     bannerRow->setSpacing(8);
-    bannerRow->addWidget(new ZVSymbol(QStringLiteral("exclamationmark.triangle.fill"), 16, &Theme::warning, m_banner));
+    bannerRow->addWidget(
+        new ZVSymbol(QStringLiteral("exclamationmark.triangle.fill"), 16, &Theme::warning, m_banner));
     m_bannerText = new QLabel(m_banner);
     m_bannerText->setObjectName(QStringLiteral("boardErrorText"));
     m_bannerText->setTextFormat(Qt::PlainText);
@@ -166,7 +164,9 @@ BoardView::BoardView(AppState& app, const Board& board, QWidget* parent)
     connect(&m_app, &AppState::boardsChanged, this, &BoardView::updateReviewerAccess);
     connect(&m_app, &AppState::userIdChanged, this, &BoardView::updateReviewerAccess);
     connect(store, &BoardStore::membersChanged, this, &BoardView::updateReviewerAccess);
-    auto outsideEnabled = [this] { m_sidePanel->setOutsideClickEnabled(!m_app.fullTask() && !m_app.editTask()); };
+    auto outsideEnabled = [this] {
+        m_sidePanel->setOutsideClickEnabled(!m_app.fullTask() && !m_app.editTask());
+    };
     connect(&m_app, &AppState::fullTaskChanged, this, outsideEnabled);
     connect(&m_app, &AppState::editTaskChanged, this, outsideEnabled);
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
@@ -218,7 +218,7 @@ void BoardView::buildHeader()
 
     m_toolbar = new QHBoxLayout;
     m_toolbar->setSpacing(6);
-    const auto& bell = ContentViewParts::installed().notificationBell;
+    const auto& bell = ScreenMakers::installed().notificationBell;
     QWidget* bellWidget = bell ? bell(m_app) : nullptr;
     if (bellWidget) {
         bellWidget->setParent(header);
@@ -237,17 +237,19 @@ void BoardView::buildHeader()
         m_toolbarTitles.append({b, title});
         return b;
     };
-    ZVButton* refreshButton = toolButton(tr("Refresh"), QStringLiteral("arrow.clockwise"), QStringLiteral("boardRefresh"));
+    ZVButton* refreshButton =
+        toolButton(tr("Refresh"), QStringLiteral("arrow.clockwise"), QStringLiteral("boardRefresh"));
     refreshButton->setToolTip(tr("Refresh (Ctrl+R)"));
     connect(refreshButton, &ZVButton::clicked, this, &BoardView::refresh);
     m_toolbar->addWidget(refreshButton);
     m_share = toolButton(tr("Share Board"), QStringLiteral("link"), QStringLiteral("boardShare"));
     m_share->setToolTip(tr("Copy or send this board's invite link"));
-    connect(m_share, &ZVButton::clicked, this, [this] { m_app.setShareBoard(ShareBoardRequest{liveBoard().id}); });
+    connect(m_share, &ZVButton::clicked, this,
+            [this] { m_app.setShareBoard(ShareBoardRequest{liveBoard().id}); });
     m_toolbar->addWidget(m_share);
     m_website = toolButton(tr("Open on Website"), QStringLiteral("safari"), QStringLiteral("boardWebsite"));
-    m_website->setToolTip(plainToolTip(tr("Open this board on %1 (Ctrl+Shift+O)")
-                                           .arg(m_app.websiteURL(QStringLiteral("/")).host())));
+    m_website->setToolTip(plainToolTip(
+        tr("Open this board on %1 (Ctrl+Shift+O)").arg(m_app.websiteURL(QStringLiteral("/")).host())));
     connect(m_website, &ZVButton::clicked, this, [this] { m_app.openBoardOnWebsite(liveBoard().id); });
     m_toolbar->addWidget(m_website);
     m_search = new ZVTextField(tr("Search tasks"), header);
@@ -285,7 +287,7 @@ void BoardView::buildHeader()
     });
     connect(m_controlBar, &BoardControlBar::addTaskRequested, this, &BoardView::addTask);
     connect(m_controlBar, &BoardControlBar::addColumnRequested, this, [this] {
-        const auto& make = ContentViewParts::installed().columnEditorSheet;
+        const auto& make = ScreenMakers::installed().columnEditorSheet;
         presentSheet(make ? make(m_app, *m_store, std::nullopt) : placeholderSheet(tr("New Column")));
     });
     connect(m_controlBar, &BoardControlBar::exportRequested, this, &BoardView::exportBoard);
@@ -451,10 +453,11 @@ void BoardView::updateBoardArea()
             m_grid->setShowReviewers(showReviewers);
             connect(m_grid, &GridBoardView::taskSelected, this, &BoardView::selectTask);
             connect(m_grid, &GridBoardView::fullTaskRequested, this, &BoardView::openFullTask);
-            connect(m_grid, &GridBoardView::reviewerCapsuleClicked, this, [this](const Task& task, const QRect& r) {
-                if (const auto& pick = ContentViewParts::installed().cardReviewerPicker)
-                    pick(m_app, *m_store, task, this, r);
-            });
+            connect(m_grid, &GridBoardView::reviewerCapsuleClicked, this,
+                    [this](const Task& task, const QRect& r) {
+                        if (const auto& pick = ScreenMakers::installed().cardReviewerPicker)
+                            pick(m_app, *m_store, task, this, r);
+                    });
             m_boardStack->addWidget(m_grid);
         }
         wanted = m_grid;
@@ -469,28 +472,31 @@ void BoardView::updateBoardArea()
             connect(m_columns, &BoardColumnsView::taskSelected, this, &BoardView::selectTask);
             connect(m_columns, &BoardColumnsView::fullTaskRequested, this, &BoardView::openFullTask);
             connect(m_columns, &BoardColumnsView::createRequested, this, &BoardView::openNewTask);
-            connect(m_columns, &BoardColumnsView::columnResized, this, [this](const QString& id, double width) {
-                m_columnWidths.insert(id, width);
-                if (ColumnView* view = m_columns->columnView(id))
-                    view->setUnscaledWidth(width);
-            });
+            connect(m_columns, &BoardColumnsView::columnResized, this,
+                    [this](const QString& id, double width) {
+                        m_columnWidths.insert(id, width);
+                        if (ColumnView* view = m_columns->columnView(id))
+                            view->setUnscaledWidth(width);
+                    });
             connect(m_columns, &BoardColumnsView::columnResizeEnded, this, &BoardView::saveColumnWidth);
             connect(m_columns, &BoardColumnsView::editRequested, this, [this](const Column& column) {
-                const auto& make = ContentViewParts::installed().columnEditorSheet;
+                const auto& make = ScreenMakers::installed().columnEditorSheet;
                 presentSheet(make ? make(m_app, *m_store, column) : placeholderSheet(tr("Edit Column")));
             });
             connect(m_columns, &BoardColumnsView::deleteRequested, this, [this](const Column& column) {
-                const auto& make = ContentViewParts::installed().deleteColumnSheet;
+                const auto& make = ScreenMakers::installed().deleteColumnSheet;
                 presentSheet(make ? make(m_app, *m_store, column) : placeholderSheet(tr("Delete Column")));
             });
             connect(m_columns, &BoardColumnsView::pullRequestNeeded, this, [this](const Task& task) {
-                const auto& make = ContentViewParts::installed().linkPullRequestSheet;
-                presentSheet(make ? make(m_app, *m_store, liveBoard(), task) : placeholderSheet(tr("Link Pull Request")));
+                const auto& make = ScreenMakers::installed().linkPullRequestSheet;
+                presentSheet(make ? make(m_app, *m_store, liveBoard(), task)
+                                  : placeholderSheet(tr("Link Pull Request")));
             });
-            connect(m_columns, &BoardColumnsView::reviewerCapsuleClicked, this, [this](const Task& task, const QRect& r) {
-                if (const auto& pick = ContentViewParts::installed().cardReviewerPicker)
-                    pick(m_app, *m_store, task, this, r);
-            });
+            connect(m_columns, &BoardColumnsView::reviewerCapsuleClicked, this,
+                    [this](const Task& task, const QRect& r) {
+                        if (const auto& pick = ScreenMakers::installed().cardReviewerPicker)
+                            pick(m_app, *m_store, task, this, r);
+                    });
             connect(m_columns, &BoardColumnsView::backgroundClicked, this, [this] {
                 // The background closes either panel, unless it holds input.
                 if (m_sidePanel->contentHasChanges())
@@ -578,16 +584,18 @@ void BoardView::saveColumnWidth(const QString& columnId)
     const double width = m_columnWidths.value(columnId);
     QPointer<BoardView> self = this;
     QPointer<BoardStore> store = m_store;
-    runDetached(nullptr, [](QPointer<BoardView> self, QPointer<BoardStore> store, QString id, double width) -> QCoro::Task<void> {
-        co_await store->saveColumnWidth(id, width);
-        // Only an override that still holds the saved value goes: a second
-        // resize made while this one was saving stays.
-        if (!self || self->m_columnWidths.value(id, -1) != width)
-            co_return;
-        self->m_columnWidths.remove(id);
-        if (self->m_columns)
-            self->m_columns->refreshWidths();
-    }(self, store, columnId, width));
+    runDetached(nullptr,
+                [](QPointer<BoardView> self, QPointer<BoardStore> store, QString id,
+                   double width) -> QCoro::Task<void> {
+                    co_await store->saveColumnWidth(id, width);
+                    // Only an override that still holds the saved value goes: a second
+                    // resize made while this one was saving stays.
+                    if (!self || self->m_columnWidths.value(id, -1) != width)
+                        co_return;
+                    self->m_columnWidths.remove(id);
+                    if (self->m_columns)
+                        self->m_columns->refreshWidths();
+                }(self, store, columnId, width));
 }
 
 // --- Lifecycle.
@@ -665,7 +673,7 @@ void BoardView::performCommand()
         addTask();
         break;
     case BoardCommand::newColumn: {
-        const auto& make = ContentViewParts::installed().columnEditorSheet;
+        const auto& make = ScreenMakers::installed().columnEditorSheet;
         presentSheet(make ? make(m_app, *m_store, std::nullopt) : placeholderSheet(tr("New Column")));
         break;
     }
@@ -824,12 +832,13 @@ QWidget* BoardView::sidePanelContent() const
 
 void BoardView::updateSidePanel()
 {
-    const std::optional<QString> selectedId = m_selectedTask ? std::optional(m_selectedTask->id) : std::nullopt;
+    const std::optional<QString> selectedId =
+        m_selectedTask ? std::optional(m_selectedTask->id) : std::nullopt;
     if (m_columns)
         m_columns->setSelectedTaskId(m_showNewTask ? std::nullopt : selectedId);
     if (m_grid)
         m_grid->setSelectedTaskId(m_showNewTask ? std::nullopt : selectedId);
-    const ContentViewParts& parts = ContentViewParts::installed();
+    const ScreenMakers& parts = ScreenMakers::installed();
     QPointer<BoardView> self = this;
     if (m_showNewTask) {
         if (m_panelKind != PanelKind::newTask || !m_sidePanel->content()) {
@@ -839,10 +848,11 @@ void BoardView::updateSidePanel()
                 self->m_showNewTask = false;
                 self->updateSidePanel();
             };
-            QWidget* panel = parts.newTaskPanel
-                                 ? parts.newTaskPanel(m_app, *m_store, m_newTaskColumnId, liveBoard().githubRepo, close)
-                                 : placeholderPanel(tr("New Task"), close);
-            panel->setObjectName(panel->objectName().isEmpty() ? QStringLiteral("newTaskPanel") : panel->objectName());
+            QWidget* panel = parts.newTaskPanel ? parts.newTaskPanel(m_app, *m_store, m_newTaskColumnId,
+                                                                     liveBoard().githubRepo, close)
+                                                : placeholderPanel(tr("New Task"), close);
+            panel->setObjectName(panel->objectName().isEmpty() ? QStringLiteral("newTaskPanel")
+                                                               : panel->objectName());
             m_panelKind = PanelKind::newTask;
             m_previewTaskId.clear();
             m_sidePanel->setContent(panel, [this] { closePanelByUser(); });
@@ -920,7 +930,7 @@ bool BoardView::eventFilter(QObject* watched, QEvent* event)
 
 void installBoardScreen()
 {
-    ContentViewParts::installed().boardView = [](AppState& app, const Board& board) -> QWidget* {
+    ScreenMakers::installed().boardView = [](AppState& app, const Board& board) -> QWidget* {
         return new BoardView(app, board);
     };
 }

@@ -11,8 +11,8 @@
 #include "ui/kit/ZVSpinner.h"
 #include "ui/kit/ZVTextField.h"
 #include "ui/shell/ContentPlaceholder.h"
-#include "ui/shell/ContentViewParts.h"
 #include "ui/shell/GlobalBanner.h"
+#include "ui/shell/ScreenMakers.h"
 #include "ui/shell/SettingsSelection.h"
 #include "ui/shell/Tour.h"
 #include "ui/shell/UnavailableContentView.h"
@@ -330,7 +330,7 @@ void ContentView::updateDetail()
         m_detail->setCurrentWidget(m_emptyState);
         return;
     }
-    const auto& make = ContentViewParts::installed().boardView;
+    const auto& make = ScreenMakers::installed().boardView;
     QWidget* view = make ? make(m_app, *board) : boardPlaceholder(*board);
     m_boardView = view;
     m_detail->addWidget(view);
@@ -417,7 +417,7 @@ void ContentView::updatePanels()
     if (!overlay)
         return; // presented once the view is in a window
 
-    const ContentViewParts& parts = ContentViewParts::installed();
+    const ScreenMakers& parts = ScreenMakers::installed();
     const auto close = [this, want] { closePanel(want); };
     QWidget* content = nullptr;
     qreal maxWidth = LockedPanel::defaultMaxWidth;
@@ -507,7 +507,7 @@ void ContentView::updateSheets()
 {
     if (m_tearingDown)
         return;
-    const ContentViewParts& parts = ContentViewParts::installed();
+    const ScreenMakers& parts = ScreenMakers::installed();
     syncSheet(
         m_gitHubSheet, m_showGitHub, QString(), m_gitHubKey,
         [&] {

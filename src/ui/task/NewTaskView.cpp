@@ -19,7 +19,7 @@
 #include "ui/task/FlexibleChipRow.h"
 #include "ui/task/OptionalDateField.h"
 #include "ui/task/TaskChip.h"
-#include "ui/task/TaskPanelParts.h"
+#include "ui/task/TaskPanelWidgets.h"
 #include "ui/task/TaskSectionCard.h"
 
 #include <QCheckBox>
@@ -60,7 +60,7 @@ QCoro::Task<void> runCreate(QPointer<BoardStore> store, BoardStore::NewTask task
 
 QLabel* blockCaption(const QString& text, QWidget* parent)
 {
-    return TaskPanelParts::text(text, Theme::TextStyle::caption2, &Theme::muted, parent, true);
+    return TaskPanelWidgets::text(text, Theme::TextStyle::caption2, &Theme::muted, parent, true);
 }
 
 } // namespace
@@ -79,7 +79,7 @@ NewTaskView::NewTaskView(AppState& app, BoardStore& store, QString initialColumn
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(0);
     stack->addWidget(buildHeader());
-    stack->addWidget(TaskPanelParts::divider(surface));
+    stack->addWidget(TaskPanelWidgets::divider(surface));
     auto* scroll = new QScrollArea(surface);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
@@ -232,7 +232,7 @@ void NewTaskView::refresh()
     m_addButton->setEnabled(canCreate());
     m_addButton->setText(m_saving ? QString() : QStringLiteral("Add Task"));
     m_addButton->findChild<ZVSpinner*>()->setVisible(m_saving);
-    TaskPanelParts::setErrorText(m_errorLine, m_errorText);
+    TaskPanelWidgets::setErrorText(m_errorLine, m_errorText);
     const auto problem = dateRangeProblem(m_startDate, m_endDate);
     m_dateProblem->setText(problem.value_or(QString()));
     m_dateProblem->setVisible(bool(problem));
@@ -320,7 +320,7 @@ QWidget* NewTaskView::buildForm()
     auto* form = new QVBoxLayout(m_form);
     form->setContentsMargins(16, 16, 16, 16);
     form->setSpacing(16);
-    m_errorLine = TaskPanelParts::errorLine(QStringLiteral("createError"), m_form);
+    m_errorLine = TaskPanelWidgets::errorLine(QStringLiteral("createError"), m_form);
     form->addWidget(m_errorLine);
     const auto section = [this, form](const QString& title, const QString& help) {
         auto* card = new TaskSectionCard(title, TaskSectionCard::Look::compact, QString(), help, m_form);
@@ -358,7 +358,7 @@ QWidget* NewTaskView::buildForm()
     m_end = new OptionalDateField(QStringLiteral("End date"), dates);
     m_end->setObjectName(QStringLiteral("endDate"));
     OptionalDateField::alignPickers({m_start, m_end});
-    m_dateProblem = TaskPanelParts::text(QString(), Theme::TextStyle::caption, &Theme::destructive, dates);
+    m_dateProblem = TaskPanelWidgets::text(QString(), Theme::TextStyle::caption, &Theme::destructive, dates);
     m_dateProblem->setObjectName(QStringLiteral("dateProblem"));
     dates->addWidget(m_start);
     dates->addWidget(m_end);
@@ -381,7 +381,7 @@ QWidget* NewTaskView::buildForm()
     addButton->setObjectName(QStringLiteral("addFilesButton"));
     attachments->body()->addWidget(addButton, 0, Qt::AlignLeft);
     m_fileProblemLabel =
-        TaskPanelParts::text(QString(), Theme::TextStyle::caption, &Theme::destructive, attachments);
+        TaskPanelWidgets::text(QString(), Theme::TextStyle::caption, &Theme::destructive, attachments);
     m_fileProblemLabel->setObjectName(QStringLiteral("fileProblems"));
     attachments->addWidget(m_fileProblemLabel);
     connect(addButton, &QAbstractButton::clicked, this, &NewTaskView::chooseFiles);
@@ -397,7 +397,7 @@ QWidget* NewTaskView::buildForm()
     m_column = new QComboBox(controls);
     m_column->setObjectName(QStringLiteral("columnPicker"));
     m_column->setAccessibleName(QStringLiteral("Column"));
-    TaskPanelParts::scrollPastOnWheel(m_column);
+    TaskPanelWidgets::scrollPastOnWheel(m_column);
     columnBlock->addWidget(m_column);
     controls->body()->addLayout(columnBlock);
     connect(m_column, &QComboBox::activated, this, [this](int index) {
@@ -418,8 +418,8 @@ QWidget* NewTaskView::buildForm()
         layout->setContentsMargins(0, 0, 0, 0);
         layout->setSpacing(8);
         layout->addWidget(blockCaption(caption, block));
-        none = TaskPanelParts::text(QStringLiteral("No members in this board"), Theme::TextStyle::callout,
-                                    &Theme::muted, block);
+        none = TaskPanelWidgets::text(QStringLiteral("No members in this board"), Theme::TextStyle::callout,
+                                      &Theme::muted, block);
         layout->addWidget(none);
         chips = new FlexibleChipRow(block);
         layout->addWidget(chips);
@@ -433,8 +433,8 @@ QWidget* NewTaskView::buildForm()
 
     auto* labels = section(QStringLiteral("Labels"),
                            QStringLiteral("Colour-coded tags to categorise or filter tasks on the board."));
-    m_noLabels = TaskPanelParts::text(QStringLiteral("No labels available"), Theme::TextStyle::callout,
-                                      &Theme::muted, labels);
+    m_noLabels = TaskPanelWidgets::text(QStringLiteral("No labels available"), Theme::TextStyle::callout,
+                                        &Theme::muted, labels);
     m_labelChips = new FlexibleChipRow(labels);
     m_labelChips->setObjectName(QStringLiteral("labelChips"));
     labels->addWidget(m_noLabels);
@@ -544,7 +544,7 @@ void NewTaskView::rebuildFiles()
         row->setObjectName(QStringLiteral("fileRow"));
         auto* layout = new QHBoxLayout(row);
         layout->setContentsMargins(0, 0, 0, 0);
-        auto* name = TaskPanelParts::text(file.name, Theme::TextStyle::callout, &Theme::ink, row);
+        auto* name = TaskPanelWidgets::text(file.name, Theme::TextStyle::callout, &Theme::ink, row);
         name->setWordWrap(false);
         name->setMinimumWidth(1);
         name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);

@@ -1,7 +1,7 @@
 #include "ui/task/OptionalDateField.h"
 
 #include "core/task/TaskDates.h"
-#include "ui/task/TaskPanelParts.h"
+#include "ui/task/TaskPanelWidgets.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -20,7 +20,7 @@ OptionalDateField::OptionalDateField(const QString& title, QWidget* parent) : QW
     m_picker->setCalendarPopup(true);
     m_picker->setDisplayFormat(QStringLiteral("d MMM yyyy"));
     m_picker->setAccessibleName(title);
-    TaskPanelParts::scrollPastOnWheel(m_picker);
+    TaskPanelWidgets::scrollPastOnWheel(m_picker);
     layout->addWidget(m_toggle);
     layout->addWidget(m_picker);
     layout->addStretch(1);

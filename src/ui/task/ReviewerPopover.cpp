@@ -6,7 +6,7 @@
 #include "ui/kit/Icons.h"
 #include "ui/kit/LockedPanel.h"
 #include "ui/kit/Theme.h"
-#include "ui/task/TaskPanelParts.h"
+#include "ui/task/TaskPanelWidgets.h"
 
 #include <QCheckBox>
 #include <QGuiApplication>
@@ -31,9 +31,9 @@ ReviewerPopover::ReviewerPopover(BoardStore& store, Task task, Look look, QWidge
     QFont headline = Theme::font(Theme::TextStyle::body);
     headline.setWeight(QFont::DemiBold);
     layout->addWidget(
-        TaskPanelParts::text(QStringLiteral("Reviewers"), Theme::TextStyle::body, &Theme::ink, this, true));
-    m_empty = TaskPanelParts::text(QStringLiteral("No members in this board"), Theme::TextStyle::body,
-                                   look == Look::preview ? &Theme::muted : &Theme::ink, this);
+        TaskPanelWidgets::text(QStringLiteral("Reviewers"), Theme::TextStyle::body, &Theme::ink, this, true));
+    m_empty = TaskPanelWidgets::text(QStringLiteral("No members in this board"), Theme::TextStyle::body,
+                                     look == Look::preview ? &Theme::muted : &Theme::ink, this);
     layout->addWidget(m_empty);
 
     auto* rows = new QWidget;

@@ -11,7 +11,7 @@
 #include "ui/kit/ZVLinkButton.h"
 #include "ui/kit/ZVSpinner.h"
 #include "ui/kit/ZVSymbol.h"
-#include "ui/task/TaskPanelParts.h"
+#include "ui/task/TaskPanelWidgets.h"
 
 #include <QCoroTask>
 #include <QDragEnterEvent>
@@ -70,8 +70,8 @@ TaskAttachmentsView::TaskAttachmentsView(Task task, BoardStore& store, bool canE
     auto* button = new ZVButton(QStringLiteral("Add Files…"), m_addRow);
     button->setObjectName(QStringLiteral("addFilesButton"));
     add->addWidget(button);
-    add->addWidget(TaskPanelParts::text(QStringLiteral("or drop files here"), Theme::TextStyle::caption,
-                                        &Theme::muted, m_addRow));
+    add->addWidget(TaskPanelWidgets::text(QStringLiteral("or drop files here"), Theme::TextStyle::caption,
+                                          &Theme::muted, m_addRow));
     m_spinner = new ZVSpinner(ZVSpinner::Size::small, m_addRow);
     m_spinner->setObjectName(QStringLiteral("uploadSpinner"));
     m_spinner->hide();
@@ -81,11 +81,11 @@ TaskAttachmentsView::TaskAttachmentsView(Task task, BoardStore& store, bool canE
     connect(button, &QAbstractButton::clicked, this,
             [this] { uploadWhenRead(FileImportDialog::choose(window())); });
 
-    m_empty = TaskPanelParts::text(QStringLiteral("No attachments"), Theme::TextStyle::callout, &Theme::muted,
-                                   this);
+    m_empty = TaskPanelWidgets::text(QStringLiteral("No attachments"), Theme::TextStyle::callout,
+                                     &Theme::muted, this);
     m_empty->setObjectName(QStringLiteral("noAttachments"));
     layout->addWidget(m_empty);
-    m_error = TaskPanelParts::text(QString(), Theme::TextStyle::caption, &Theme::destructive, this);
+    m_error = TaskPanelWidgets::text(QString(), Theme::TextStyle::caption, &Theme::destructive, this);
     m_error->setObjectName(QStringLiteral("attachmentError"));
     m_error->hide();
     layout->addWidget(m_error);
@@ -128,7 +128,7 @@ void TaskAttachmentsView::rebuild()
         layout->addWidget(name);
         layout->addStretch(1);
         if (attachment.fileSize) {
-            auto* size = TaskPanelParts::text(
+            auto* size = TaskPanelWidgets::text(
                 QLocale().formattedDataSize(*attachment.fileSize, 1, QLocale::DataSizeSIFormat),
                 Theme::TextStyle::caption, &Theme::muted, row);
             size->setObjectName(QStringLiteral("attachmentSize"));

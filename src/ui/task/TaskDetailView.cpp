@@ -10,7 +10,7 @@
 #include "ui/kit/ZVSymbol.h"
 #include "ui/markdown/MarkdownEditor.h"
 #include "ui/pullrequests/PullRequestPicker.h"
-#include "ui/task/TaskPanelParts.h"
+#include "ui/task/TaskPanelWidgets.h"
 #include "ui/task/TaskSectionCard.h"
 #include "ui/task/TaskTitleField.h"
 
@@ -65,7 +65,7 @@ TaskDetailView::TaskDetailView(AppState& app, BoardStore& store, Task task, std:
     stack->setSpacing(0);
 
     stack->addWidget(buildHeader());
-    stack->addWidget(TaskPanelParts::divider(surface));
+    stack->addWidget(TaskPanelWidgets::divider(surface));
 
     m_scroll = new QScrollArea(surface);
     m_scroll->setObjectName(QStringLiteral("taskDetailScroll"));
@@ -94,13 +94,13 @@ TaskDetailView::TaskDetailView(AppState& app, BoardStore& store, Task task, std:
     auto* errorLayout = new QVBoxLayout(m_errorLine);
     errorLayout->setContentsMargins(contentPadding, 6, contentPadding, 6);
     errorLayout->setSpacing(2);
-    auto* errorText = TaskPanelParts::errorLine(QStringLiteral("saveErrorText"), m_errorLine);
+    auto* errorText = TaskPanelWidgets::errorLine(QStringLiteral("saveErrorText"), m_errorLine);
     errorLayout->addWidget(errorText);
-    errorLayout->addWidget(TaskPanelParts::text(
+    errorLayout->addWidget(TaskPanelWidgets::text(
         QStringLiteral("Your edits are kept in this window until they save successfully."),
         Theme::TextStyle::caption, &Theme::muted, m_errorLine));
     stack->addWidget(m_errorLine);
-    stack->addWidget(TaskPanelParts::divider(surface));
+    stack->addWidget(TaskPanelWidgets::divider(surface));
     stack->addWidget(buildFooter());
 
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this, this, &TaskDetailView::cancel);
@@ -236,8 +236,8 @@ void TaskDetailView::refresh()
     m_saveButton->setEnabled(canSave());
     m_saveButton->setText(m_saving ? QString() : QStringLiteral("Save Changes"));
     m_saveButton->findChild<ZVSpinner*>()->setVisible(m_saving);
-    TaskPanelParts::setErrorText(m_errorLine->findChild<QWidget*>(QStringLiteral("saveErrorText")),
-                                 m_errorText);
+    TaskPanelWidgets::setErrorText(m_errorLine->findChild<QWidget*>(QStringLiteral("saveErrorText")),
+                                   m_errorText);
     m_errorLine->setVisible(bool(m_errorText));
 
     const auto problem = dateRangeProblem(m_fields.startDate, m_fields.endDate);
@@ -264,8 +264,8 @@ QWidget* TaskDetailView::buildHeader()
     auto* texts = new QVBoxLayout;
     texts->setSpacing(3);
     texts->addWidget(new ThemedLabel(QStringLiteral("Edit Task"), &Theme::ink, Theme::heading(22), header));
-    texts->addWidget(TaskPanelParts::text(QStringLiteral("Update the details and keep work moving."),
-                                          Theme::TextStyle::callout, &Theme::muted, header));
+    texts->addWidget(TaskPanelWidgets::text(QStringLiteral("Update the details and keep work moving."),
+                                            Theme::TextStyle::callout, &Theme::muted, header));
     // The texts take the width left, so a wrapping label has room to stay on one line.
     row->addLayout(texts, 1);
     return header;
@@ -285,7 +285,8 @@ QWidget* TaskDetailView::buildEditor()
         head->setSpacing(6);
         if (!symbol.isEmpty())
             head->addWidget(new ZVSymbol(symbol, 14, &Theme::ink, card));
-        head->addWidget(TaskPanelParts::text(heading, Theme::TextStyle::callout, &Theme::ink, card, true), 1);
+        head->addWidget(TaskPanelWidgets::text(heading, Theme::TextStyle::callout, &Theme::ink, card, true),
+                        1);
         box->addLayout(head);
         box->addWidget(control);
         layout->addLayout(box);
@@ -346,8 +347,8 @@ QWidget* TaskDetailView::buildFooter()
     mark->setContentsMargins(0, 0, 0, 0);
     mark->setSpacing(4);
     mark->addWidget(new ZVSymbol(QStringLiteral("pencil.circle"), 13, &Theme::warning, m_unsaved));
-    mark->addWidget(TaskPanelParts::text(QStringLiteral("Unsaved changes"), Theme::TextStyle::caption,
-                                         &Theme::warning, m_unsaved));
+    mark->addWidget(TaskPanelWidgets::text(QStringLiteral("Unsaved changes"), Theme::TextStyle::caption,
+                                           &Theme::warning, m_unsaved));
     row->addWidget(m_unsaved);
     row->addStretch(1);
 

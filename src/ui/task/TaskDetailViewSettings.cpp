@@ -7,7 +7,7 @@
 #include "core/task/TaskText.h"
 #include "ui/kit/ThemedLabel.h"
 #include "ui/task/OptionalDateField.h"
-#include "ui/task/TaskPanelParts.h"
+#include "ui/task/TaskPanelWidgets.h"
 #include "ui/task/TaskSectionCard.h"
 
 #include <QCheckBox>
@@ -22,7 +22,7 @@ namespace {
 
 QLabel* caption(const QString& text, QWidget* parent)
 {
-    return TaskPanelParts::text(text, Theme::TextStyle::caption, &Theme::muted, parent);
+    return TaskPanelWidgets::text(text, Theme::TextStyle::caption, &Theme::muted, parent);
 }
 
 // A scroll area of at most `maxHeight` whose rows are laid out in the
@@ -99,13 +99,13 @@ QWidget* TaskDetailView::buildSettings()
     m_column = new QComboBox(organization);
     m_column->setObjectName(QStringLiteral("columnPicker"));
     m_column->setAccessibleName(QStringLiteral("Column"));
-    TaskPanelParts::scrollPastOnWheel(m_column);
+    TaskPanelWidgets::scrollPastOnWheel(m_column);
     pickers->addWidget(m_column);
     pickers->addWidget(caption(QStringLiteral("Status"), organization));
     m_status = new QComboBox(organization);
     m_status->setObjectName(QStringLiteral("statusPicker"));
     m_status->setAccessibleName(QStringLiteral("Status"));
-    TaskPanelParts::scrollPastOnWheel(m_status);
+    TaskPanelWidgets::scrollPastOnWheel(m_status);
     for (const QString& word : TASK_STATUSES)
         m_status->addItem(TaskText::statusTitle(word), word);
     m_status->setCurrentIndex(int(TASK_STATUSES.indexOf(m_fields.status)));
@@ -139,7 +139,8 @@ QWidget* TaskDetailView::buildSettings()
     m_end->setObjectName(QStringLiteral("endDate"));
     m_end->setValue(m_fields.endDate);
     OptionalDateField::alignPickers({m_start, m_end});
-    m_dateProblem = TaskPanelParts::text(QString(), Theme::TextStyle::caption, &Theme::destructive, schedule);
+    m_dateProblem =
+        TaskPanelWidgets::text(QString(), Theme::TextStyle::caption, &Theme::destructive, schedule);
     m_dateProblem->setObjectName(QStringLiteral("dateProblem"));
     schedule->addWidget(m_start);
     schedule->addWidget(m_end);
@@ -158,8 +159,8 @@ QWidget* TaskDetailView::buildSettings()
     auto* assignees = new TaskSectionCard(QStringLiteral("Assignees"), TaskSectionCard::Look::settings,
                                           QStringLiteral("person.2"), QString(), column);
     assignees->setObjectName(QStringLiteral("assigneesCard"));
-    m_noAssignees = TaskPanelParts::text(QStringLiteral("No members available"), Theme::TextStyle::callout,
-                                         &Theme::muted, assignees);
+    m_noAssignees = TaskPanelWidgets::text(QStringLiteral("No members available"), Theme::TextStyle::callout,
+                                           &Theme::muted, assignees);
     assignees->addWidget(m_noAssignees);
     m_assigneeRows = boundedList(assignees->body(), 110, QStringLiteral("assigneeList"), assignees);
     cards->addWidget(assignees);
@@ -167,12 +168,12 @@ QWidget* TaskDetailView::buildSettings()
     m_reviewersCard = new TaskSectionCard(QStringLiteral("Code reviewers"), TaskSectionCard::Look::settings,
                                           QStringLiteral("eye"), QString(), column);
     m_reviewersCard->setObjectName(QStringLiteral("reviewersCard"));
-    m_noReviewers = TaskPanelParts::text(QStringLiteral("No members available"), Theme::TextStyle::callout,
-                                         &Theme::muted, m_reviewersCard);
+    m_noReviewers = TaskPanelWidgets::text(QStringLiteral("No members available"), Theme::TextStyle::callout,
+                                           &Theme::muted, m_reviewersCard);
     m_reviewersCard->addWidget(m_noReviewers);
     m_reviewerRows =
         boundedList(m_reviewersCard->body(), 110, QStringLiteral("reviewerList"), m_reviewersCard);
-    m_reviewersCard->addWidget(TaskPanelParts::text(
+    m_reviewersCard->addWidget(TaskPanelWidgets::text(
         QStringLiteral("Reviewers are emailed when the task changes, the same as assignees."),
         Theme::TextStyle::caption, &Theme::muted, m_reviewersCard));
     cards->addWidget(m_reviewersCard);
@@ -181,8 +182,8 @@ QWidget* TaskDetailView::buildSettings()
     auto* labels = new TaskSectionCard(QStringLiteral("Labels"), TaskSectionCard::Look::settings,
                                        QStringLiteral("tag"), QString(), column);
     labels->setObjectName(QStringLiteral("labelsCard"));
-    m_noLabels = TaskPanelParts::text(QStringLiteral("No labels available"), Theme::TextStyle::callout,
-                                      &Theme::muted, labels);
+    m_noLabels = TaskPanelWidgets::text(QStringLiteral("No labels available"), Theme::TextStyle::callout,
+                                        &Theme::muted, labels);
     labels->addWidget(m_noLabels);
     m_labelRows = boundedList(labels->body(), 90, QStringLiteral("labelList"), labels);
     cards->addWidget(labels);

@@ -2,7 +2,7 @@
 
 #include "core/board/BoardStore.h"
 #include "ui/shell/ContentPlaceholder.h"
-#include "ui/shell/ContentViewParts.h"
+#include "ui/shell/ScreenMakers.h"
 #include "ui/task/CardReviewerPicker.h"
 #include "ui/task/NewTaskView.h"
 #include "ui/task/ReviewerPopover.h"
@@ -11,10 +11,10 @@
 
 namespace zelvane {
 
-void installTaskPanels(ContentViewParts& parts)
+void installTaskPanels(ScreenMakers& parts)
 {
     parts.taskDetail = [](AppState& app, const EditTaskRequest& request,
-                          ContentViewParts::Close onClose) -> QWidget* {
+                          ScreenMakers::Close onClose) -> QWidget* {
         if (!request.store) {
             return new ContentPlaceholder(QStringLiteral("Edit Task"),
                                           QStringLiteral("This task's board is no longer open."),
@@ -25,12 +25,12 @@ void installTaskPanels(ContentViewParts& parts)
 
     parts.newTaskPanel = [](AppState& app, BoardStore& store, const QString& initialColumnId,
                             const std::optional<QString>& githubRepo,
-                            ContentViewParts::Close onClose) -> QWidget* {
+                            ScreenMakers::Close onClose) -> QWidget* {
         return new NewTaskView(app, store, initialColumnId, githubRepo, std::move(onClose));
     };
 
     parts.taskPreviewPanel = [](AppState& app, BoardStore& store, const Task& task, const QString& boardName,
-                                ContentViewParts::Close onClose) -> QWidget* {
+                                ScreenMakers::Close onClose) -> QWidget* {
         auto* view = new TaskPreviewView(app, store, task, boardName, std::move(onClose));
         // Every reload brings the store's newer copy of the task to the panel.
         QObject::connect(&store, &BoardStore::tasksChanged, view, [view, &store, id = task.id] {

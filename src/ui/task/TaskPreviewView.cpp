@@ -15,7 +15,7 @@
 #include "ui/markdown/MarkdownView.h"
 #include "ui/task/ReviewerPopover.h"
 #include "ui/task/SignalTile.h"
-#include "ui/task/TaskPanelParts.h"
+#include "ui/task/TaskPanelWidgets.h"
 #include "ui/task/TaskSectionCard.h"
 
 #include <QFontDatabase>
@@ -135,7 +135,7 @@ void TaskPreviewView::rebuild()
     top->setContentsMargins(0, 0, 0, 0);
     top->setSpacing(0);
     top->addWidget(buildHeader());
-    top->addWidget(TaskPanelParts::divider(m_header));
+    top->addWidget(TaskPanelWidgets::divider(m_header));
     m_layout->addWidget(m_header);
     auto* scroll = new QScrollArea(this);
     scroll->setFrameShape(QFrame::NoFrame);
@@ -286,12 +286,12 @@ QWidget* TaskPreviewView::buildSections()
         layout->setContentsMargins(0, 4, 0, 0);
         layout->setSpacing(6);
         auto* line = new QHBoxLayout;
-        line->addWidget(TaskPanelParts::text(QStringLiteral("Checklist progress"), Theme::TextStyle::caption,
-                                             &Theme::muted, progress));
+        line->addWidget(TaskPanelWidgets::text(QStringLiteral("Checklist progress"),
+                                               Theme::TextStyle::caption, &Theme::muted, progress));
         line->addStretch(1);
         const int percent = checklistPercent(completed, int(checklist.size()));
-        auto* value = TaskPanelParts::text(QString::number(percent) + u'%', Theme::TextStyle::caption,
-                                           &Theme::muted, progress);
+        auto* value = TaskPanelWidgets::text(QString::number(percent) + u'%', Theme::TextStyle::caption,
+                                             &Theme::muted, progress);
         value->setObjectName(QStringLiteral("checklistPercent"));
         line->addWidget(value);
         layout->addLayout(line);
@@ -306,10 +306,10 @@ QWidget* TaskPreviewView::buildSections()
 
     if (m_task.startDate || m_task.endDate) {
         auto* dates = section(QStringLiteral("Dates"), QStringLiteral("datesSection"));
-        auto* text = TaskPanelParts::text(m_task.startDate.value_or(QStringLiteral("No start")) +
-                                              QStringLiteral(" to ") +
-                                              m_task.endDate.value_or(QStringLiteral("no end")),
-                                          Theme::TextStyle::callout, &Theme::ink, dates);
+        auto* text = TaskPanelWidgets::text(m_task.startDate.value_or(QStringLiteral("No start")) +
+                                                QStringLiteral(" to ") +
+                                                m_task.endDate.value_or(QStringLiteral("no end")),
+                                            Theme::TextStyle::callout, &Theme::ink, dates);
         text->setObjectName(QStringLiteral("datesText"));
         dates->addWidget(text);
     }
@@ -331,7 +331,7 @@ QWidget* TaskPreviewView::buildSections()
         QFont medium = Theme::font(Theme::TextStyle::callout);
         medium.setWeight(QFont::Medium);
         texts->addWidget(new ThemedLabel(QStringLiteral("Pull request linked"), &Theme::ink, medium, github));
-        auto* shown = TaskPanelParts::text(*m_task.prUrl, Theme::TextStyle::caption, &Theme::muted, github);
+        auto* shown = TaskPanelWidgets::text(*m_task.prUrl, Theme::TextStyle::caption, &Theme::muted, github);
         shown->setObjectName(QStringLiteral("prAddress"));
         shown->setMaximumHeight(2 * shown->fontMetrics().lineSpacing() + 2);
         texts->addWidget(shown);
@@ -346,22 +346,22 @@ QWidget* TaskPreviewView::buildSections()
         }
         github->body()->addLayout(row);
     } else {
-        github->addWidget(TaskPanelParts::text(QStringLiteral("No pull request linked yet."),
-                                               Theme::TextStyle::callout, &Theme::muted, github));
+        github->addWidget(TaskPanelWidgets::text(QStringLiteral("No pull request linked yet."),
+                                                 Theme::TextStyle::callout, &Theme::muted, github));
     }
 
     auto* activity = section(QStringLiteral("Recent activity"), QStringLiteral("activitySection"));
     activity->body()->setSpacing(0);
     const auto activityRow = [activity](const QString& caption, const QString& value, bool divided) {
         if (divided)
-            activity->addWidget(TaskPanelParts::divider(activity));
+            activity->addWidget(TaskPanelWidgets::divider(activity));
         auto* row = new QWidget(activity);
         row->setObjectName(QStringLiteral("activity:") + caption);
         auto* layout = new QHBoxLayout(row);
         layout->setContentsMargins(0, 6, 0, 6);
-        layout->addWidget(TaskPanelParts::text(caption, Theme::TextStyle::callout, &Theme::muted, row));
+        layout->addWidget(TaskPanelWidgets::text(caption, Theme::TextStyle::callout, &Theme::muted, row));
         layout->addStretch(1);
-        auto* shown = TaskPanelParts::text(value, Theme::TextStyle::callout, &Theme::ink, row);
+        auto* shown = TaskPanelWidgets::text(value, Theme::TextStyle::callout, &Theme::ink, row);
         shown->setObjectName(QStringLiteral("activityValue"));
         shown->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         layout->addWidget(shown);

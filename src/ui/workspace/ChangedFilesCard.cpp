@@ -3,7 +3,7 @@
 #include "core/workspace/FullTaskModel.h"
 #include "ui/kit/Theme.h"
 #include "ui/kit/ZVButton.h"
-#include "ui/workspace/FullTaskParts.h"
+#include "ui/workspace/FullTaskWidgets.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -11,7 +11,7 @@
 
 namespace zelvane {
 
-using namespace FullTaskParts;
+using namespace FullTaskWidgets;
 
 namespace {
 
@@ -67,9 +67,10 @@ void ChangedFilesCard::build()
         const QString status = file.status.value_or(QStringLiteral("modified"));
         const QColor tint = file.status == QStringLiteral("added")     ? Theme::success(pal)
                             : file.status == QStringLiteral("removed") ? Theme::destructive(pal)
-                                                                        : Theme::muted(pal);
+                                                                       : Theme::muted(pal);
         layout->addWidget(text(capitalizedWords(status), caption(QFont::DemiBold), tint, false));
-        layout->addWidget(new ElidedLabel(file.filename.value_or(QString()), monospaced(callout()), Theme::ink(pal)), 1);
+        layout->addWidget(
+            new ElidedLabel(file.filename.value_or(QString()), monospaced(callout()), Theme::ink(pal)), 1);
         if (file.additions.value_or(0) >= 1)
             layout->addWidget(text(QStringLiteral("+") + QString::number(*file.additions), caption(),
                                    Theme::success(pal), false));
@@ -79,7 +80,7 @@ void ChangedFilesCard::build()
         if (const std::optional<QUrl> url = openableURL(file.blob_url)) {
             auto* view = new ZVButton(QStringLiteral("View"));
             view->setControlSize(ZVControlSize::small);
-            connect(view, &ZVButton::clicked, this, [url] { FullTaskParts::open(*url); });
+            connect(view, &ZVButton::clicked, this, [url] { FullTaskWidgets::open(*url); });
             layout->addWidget(view);
         }
         content()->addWidget(row);

@@ -4,7 +4,7 @@
 #include "ui/kit/Theme.h"
 #include "ui/markdown/MarkdownView.h"
 #include "ui/markdown/MarkdownViewImage.h"
-#include "ui/workspace/FullTaskParts.h"
+#include "ui/workspace/FullTaskWidgets.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -12,7 +12,7 @@
 
 namespace zelvane {
 
-using namespace FullTaskParts;
+using namespace FullTaskWidgets;
 
 namespace {
 
@@ -43,7 +43,8 @@ private:
 
 } // namespace
 
-CommentRow::CommentRow(const TaskComment& comment, const APIClient& api, QWidget* parent) : InsetSurface(nullptr, parent)
+CommentRow::CommentRow(const TaskComment& comment, const APIClient& api, QWidget* parent)
+    : InsetSurface(nullptr, parent)
 {
     setObjectName(QStringLiteral("commentRow"));
     const QPalette& pal = palette();
@@ -74,7 +75,8 @@ CommentRow::CommentRow(const TaskComment& comment, const APIClient& api, QWidget
     layout->addWidget(body);
 
     if (const std::optional<QUrl> image = api.mediaURL(comment.imageUrl)) {
-        auto* picture = new MarkdownViewImage(*image, QStringLiteral("Comment image"), nullptr, api.baseURL());
+        auto* picture =
+            new MarkdownViewImage(*image, QStringLiteral("Comment image"), nullptr, api.baseURL());
         picture->setObjectName(QStringLiteral("commentImage"));
         picture->setMaxImageHeight(300);
         layout->addWidget(picture);

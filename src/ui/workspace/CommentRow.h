@@ -2,7 +2,7 @@
 
 #include "core/model/TaskComment.h"
 
-#include "ui/workspace/FullTaskParts.h"
+#include "ui/workspace/FullTaskWidgets.h"
 
 namespace zelvane {
 
@@ -11,7 +11,7 @@ class APIClient;
 // One comment: initials, author, the review actions it carried, its time,
 // its markdown text and an attached image, which loads through the shared
 // media loader (never with the session) from the address `api` resolves.
-class CommentRow : public FullTaskParts::InsetSurface {
+class CommentRow : public FullTaskWidgets::InsetSurface {
     Q_OBJECT
 
 public:

@@ -7,7 +7,7 @@
 #include "ui/kit/ZVSpinner.h"
 #include "ui/markdown/MarkdownEditor.h"
 #include "ui/workspace/CommentRow.h"
-#include "ui/workspace/FullTaskParts.h"
+#include "ui/workspace/FullTaskWidgets.h"
 #include "ui/workspace/ReviewChoiceButton.h"
 
 #include <QEvent>
@@ -18,7 +18,7 @@
 
 namespace zelvane {
 
-using namespace FullTaskParts;
+using namespace FullTaskWidgets;
 
 namespace {
 
@@ -93,7 +93,8 @@ QWidget* DiscussionCard::makeComposer()
     m_editor = new MarkdownEditor(options, nullptr, &model().app().api());
     m_editor->setObjectName(QStringLiteral("commentEditor"));
     m_editor->setText(model().draft());
-    connect(m_editor, &MarkdownEditor::textChanged, this, [this](const QString& text) { model().setDraft(text); });
+    connect(m_editor, &MarkdownEditor::textChanged, this,
+            [this](const QString& text) { model().setDraft(text); });
     connect(m_editor, &MarkdownEditor::uploadingChanged, this,
             [this](bool uploading) { model().setUploadingComment(uploading); });
     layout->addWidget(m_editor);
@@ -118,7 +119,8 @@ QWidget* DiscussionCard::makeComposer()
     m_send = new ZVButton(QStringLiteral("Comment"), ZVControlEmphasis::primary);
     m_send->setObjectName(QStringLiteral("sendComment"));
     m_send->setControlSize(ZVControlSize::large);
-    connect(m_send, &ZVButton::clicked, this, [this] { this->model().submitComment(this->model().liveTask()); });
+    connect(m_send, &ZVButton::clicked, this,
+            [this] { this->model().submitComment(this->model().liveTask()); });
     send->addWidget(m_send);
     layout->addLayout(send);
     return box;
@@ -136,10 +138,11 @@ void DiscussionCard::build()
     if (merged)
         content()->addWidget(notice(QStringLiteral("Discussion closed — PR has been merged."), pal, true));
     else if (!ws.canComment())
-        content()->addWidget(notice(ws.closedReason() == QStringLiteral("read_only")
-                                        ? QStringLiteral("This board is public, and only members can comment.")
-                                        : QStringLiteral("You don't have permission to comment on this task."),
-                                    pal, false));
+        content()->addWidget(
+            notice(ws.closedReason() == QStringLiteral("read_only")
+                       ? QStringLiteral("This board is public, and only members can comment.")
+                       : QStringLiteral("You don't have permission to comment on this task."),
+                   pal, false));
     m_composer->setVisible(!merged && ws.canComment());
     buildReviewSection();
 }
@@ -150,9 +153,9 @@ void DiscussionCard::changeEvent(QEvent* event)
     if (event->type() != QEvent::PaletteChange || !m_comments)
         return;
     const QPalette& pal = palette();
-    for (const auto& [label, color] : {std::pair{m_commentingAs, Theme::muted(pal)},
-                                       std::pair{m_result, Theme::warning(pal)},
-                                       std::pair{m_error, Theme::destructive(pal)}}) {
+    for (const auto& [label, color] :
+         {std::pair{m_commentingAs, Theme::muted(pal)}, std::pair{m_result, Theme::warning(pal)},
+          std::pair{m_error, Theme::destructive(pal)}}) {
         QPalette p = label->palette();
         p.setColor(QPalette::WindowText, color);
         label->setPalette(p);
@@ -187,13 +190,15 @@ void DiscussionCard::buildReviewSection()
     }
     m_review->parentWidget()->setVisible(true);
     if (!model().providerConnected()) {
-        m_review->addWidget(text(QStringLiteral("Connect the provider in Git Connect to review and manage this PR."),
-                                 caption(), Theme::muted(pal)));
+        m_review->addWidget(
+            text(QStringLiteral("Connect the provider in Git Connect to review and manage this PR."),
+                 caption(), Theme::muted(pal)));
         reveal(m_review);
         return;
     }
     auto* header = new QHBoxLayout;
-    header->addWidget(text(QStringLiteral("Choose what to send"), caption(QFont::DemiBold), Theme::muted(pal), false));
+    header->addWidget(
+        text(QStringLiteral("Choose what to send"), caption(QFont::DemiBold), Theme::muted(pal), false));
     header->addStretch(1);
     if (model().reviewAction()) {
         auto* only = new ZVButton(QStringLiteral("Comment only"));
@@ -240,8 +245,9 @@ void DiscussionCard::buildComments()
     }
     if (ws.comments().isEmpty()) {
         m_comments->addSpacing(24);
-        for (QLabel* label : {text(QStringLiteral("No comments yet"), callout(QFont::Medium), Theme::ink(pal)),
-                              text(QStringLiteral("Be the first to add a comment."), caption(), Theme::muted(pal))}) {
+        for (QLabel* label :
+             {text(QStringLiteral("No comments yet"), callout(QFont::Medium), Theme::ink(pal)),
+              text(QStringLiteral("Be the first to add a comment."), caption(), Theme::muted(pal))}) {
             label->setAlignment(Qt::AlignCenter);
             m_comments->addWidget(label);
         }

@@ -1,7 +1,7 @@
 #include "ui/workspace/FullTaskCard.h"
 
 #include "core/workspace/FullTaskModel.h"
-#include "ui/workspace/FullTaskParts.h"
+#include "ui/workspace/FullTaskWidgets.h"
 
 #include <QEvent>
 #include <QVBoxLayout>
@@ -35,9 +35,9 @@ void FullTaskCard::scheduleRebuild()
 void FullTaskCard::rebuild()
 {
     setUpdatesEnabled(false);
-    FullTaskParts::clear(m_content);
+    FullTaskWidgets::clear(m_content);
     build();
-    FullTaskParts::reveal(m_content);
+    FullTaskWidgets::reveal(m_content);
     setUpdatesEnabled(true);
 }
 

@@ -4,7 +4,7 @@
 #include "ui/kit/Theme.h"
 #include "ui/kit/ZVButton.h"
 #include "ui/kit/ZVMenu.h"
-#include "ui/workspace/FullTaskParts.h"
+#include "ui/workspace/FullTaskWidgets.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -21,7 +21,7 @@ FullTaskToolbar::FullTaskToolbar(FullTaskModel& model, QWidget* parent) : QWidge
     layout->addWidget(close);
     layout->addStretch(1);
 
-    m_message = FullTaskParts::text(QString(), FullTaskParts::caption(), Theme::muted(palette()), false);
+    m_message = FullTaskWidgets::text(QString(), FullTaskWidgets::caption(), Theme::muted(palette()), false);
     m_message->setObjectName(QStringLiteral("shareMessage"));
     layout->addWidget(m_message);
 
@@ -68,7 +68,8 @@ void FullTaskToolbar::fillShareMenu()
                                      [this, task] { m_model.createShareLink(task); });
     share->setEnabled(m_model.canCreateShareLink());
     if (m_model.publicLink(task))
-        menu->addAction(QStringLiteral("Copy Public Link"), this, [this, task] { m_model.copyPublicLink(task); });
+        menu->addAction(QStringLiteral("Copy Public Link"), this,
+                        [this, task] { m_model.copyPublicLink(task); });
 }
 
 } // namespace zelvane

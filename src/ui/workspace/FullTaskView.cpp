@@ -7,11 +7,11 @@
 #include "ui/kit/OverlayHost.h"
 #include "ui/kit/Theme.h"
 #include "ui/pullrequests/MergeVerificationSheet.h"
-#include "ui/shell/ContentViewParts.h"
+#include "ui/shell/ScreenMakers.h"
 #include "ui/workspace/ChangedFilesCard.h"
 #include "ui/workspace/DiscussionCard.h"
-#include "ui/workspace/FullTaskParts.h"
 #include "ui/workspace/FullTaskToolbar.h"
+#include "ui/workspace/FullTaskWidgets.h"
 #include "ui/workspace/PullRequestCard.h"
 #include "ui/workspace/TaskDetailsCard.h"
 #include "ui/workspace/TaskHeaderCard.h"
@@ -30,7 +30,7 @@
 
 namespace zelvane {
 
-using namespace FullTaskParts;
+using namespace FullTaskWidgets;
 
 namespace {
 
@@ -148,8 +148,8 @@ FullTaskView::~FullTaskView()
 
 void FullTaskView::install()
 {
-    ContentViewParts::installed().fullTaskView = [](AppState& app, const FullTaskRequest& request,
-                                                    ContentViewParts::Close onClose) -> QWidget* {
+    ScreenMakers::installed().fullTaskView = [](AppState& app, const FullTaskRequest& request,
+                                                ScreenMakers::Close onClose) -> QWidget* {
         return new FullTaskView(app, request, std::move(onClose));
     };
 }
@@ -199,8 +199,8 @@ void FullTaskView::arrange()
 {
     const int besideSummary =
         width() - m_side->minimumWidth() - 1 - m_main->verticalScrollBar()->sizeHint().width();
-    const bool stacked = width() < FullTaskMetrics::splitMinWidth ||
-                         besideSummary < m_cards->minimumSizeHint().width();
+    const bool stacked =
+        width() < FullTaskMetrics::splitMinWidth || besideSummary < m_cards->minimumSizeHint().width();
     if (stacked == m_stacked)
         return;
     m_stacked = stacked;
@@ -238,7 +238,7 @@ void FullTaskView::showEditPanel()
     if (!m_model->showEdit() || m_editPanel)
         return;
     OverlayHost* host = OverlayHost::of(this);
-    const auto& make = ContentViewParts::installed().taskDetail;
+    const auto& make = ScreenMakers::installed().taskDetail;
     if (!host || !make) {
         m_model->setShowEdit(false);
         return;
@@ -262,7 +262,7 @@ void FullTaskView::showLinkSheet()
     if (!m_model->showLink() || m_linkSheet)
         return;
     OverlayHost* host = OverlayHost::of(this);
-    const auto& make = ContentViewParts::installed().linkPullRequestSheet;
+    const auto& make = ScreenMakers::installed().linkPullRequestSheet;
     const std::optional<Board> board = m_model->liveBoard();
     if (!host || !make || !board || !m_model->store()) {
         m_model->setShowLink(false);
@@ -304,8 +304,8 @@ void FullTaskView::askDelete()
 {
     if (!m_model->confirmDelete())
         return;
-    auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Delete this task permanently?"), QString(),
-                                QMessageBox::NoButton, this);
+    auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Delete this task permanently?"),
+                                QString(), QMessageBox::NoButton, this);
     box->setObjectName(QStringLiteral("deleteConfirmation"));
     box->setText(QStringLiteral("Delete this task permanently?"));
     box->setWindowModality(Qt::WindowModal);

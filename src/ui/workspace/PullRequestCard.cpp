@@ -7,7 +7,7 @@
 #include "ui/kit/ZVSymbol.h"
 #include "ui/markdown/MarkdownView.h"
 #include "ui/pullrequests/PRChecksView.h"
-#include "ui/workspace/FullTaskParts.h"
+#include "ui/workspace/FullTaskWidgets.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -16,7 +16,7 @@
 
 namespace zelvane {
 
-using namespace FullTaskParts;
+using namespace FullTaskWidgets;
 
 namespace {
 
@@ -66,7 +66,8 @@ void PullRequestCard::build()
         auto* row = new QHBoxLayout;
         row->addStretch(1);
         row->addWidget(new ZVSpinner(ZVSpinner::Size::small));
-        row->addWidget(text(QStringLiteral("Loading pull request…"), callout(), Theme::muted(palette()), false));
+        row->addWidget(
+            text(QStringLiteral("Loading pull request…"), callout(), Theme::muted(palette()), false));
         row->addStretch(1);
         content()->addLayout(row);
     } else if (!ws.pr())
@@ -81,7 +82,8 @@ void PullRequestCard::buildNoRequest(const Task& task)
     content()->addSpacing(12);
     auto* icon = new ZVSymbol(QStringLiteral("arrow.triangle.branch"), 26, Theme::muted);
     content()->addWidget(icon, 0, Qt::AlignHCenter);
-    QLabel* none = text(QStringLiteral("No GitHub PR linked"), callout(QFont::Medium), Theme::ink(pal), false);
+    QLabel* none =
+        text(QStringLiteral("No GitHub PR linked"), callout(QFont::Medium), Theme::ink(pal), false);
     content()->addWidget(none, 0, Qt::AlignHCenter);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
@@ -108,9 +110,10 @@ void PullRequestCard::buildFailure(const Task& task)
 {
     const QPalette& pal = palette();
     content()->setSpacing(8);
-    content()->addWidget(symbolText(QStringLiteral("exclamationmark.triangle"), QStringLiteral("GitHub Pull Request"),
-                                    title3(), Theme::ink(pal)));
-    content()->addWidget(text(QStringLiteral("Unable to load PR information"), callout(QFont::Medium), Theme::ink(pal)));
+    content()->addWidget(symbolText(QStringLiteral("exclamationmark.triangle"),
+                                    QStringLiteral("GitHub Pull Request"), title3(), Theme::ink(pal)));
+    content()->addWidget(
+        text(QStringLiteral("Unable to load PR information"), callout(QFont::Medium), Theme::ink(pal)));
     QLabel* reason = text(model().workspace().prError().value_or(
                               QStringLiteral("The PR may be private or the URL may be invalid.")),
                           caption(), Theme::muted(pal));
@@ -118,7 +121,7 @@ void PullRequestCard::buildFailure(const Task& task)
     content()->addWidget(reason);
     if (const std::optional<QUrl> url = openableURL(task.prUrl)) {
         auto* open = new ZVButton(QStringLiteral("Open in Browser"));
-        connect(open, &ZVButton::clicked, this, [url] { FullTaskParts::open(*url); });
+        connect(open, &ZVButton::clicked, this, [url] { FullTaskWidgets::open(*url); });
         content()->addWidget(open, 0, Qt::AlignLeft);
     }
 }
@@ -142,7 +145,7 @@ void PullRequestCard::buildLoaded(const Task& task, const PullRequestDetails& pr
     if (const std::optional<QUrl> url = openableURL(pr.html_url ? pr.html_url : task.prUrl)) {
         auto* open = new ZVButton(QStringLiteral("Open"));
         open->setSymbol(QStringLiteral("arrow.up.right.square"));
-        connect(open, &ZVButton::clicked, this, [url] { FullTaskParts::open(*url); });
+        connect(open, &ZVButton::clicked, this, [url] { FullTaskWidgets::open(*url); });
         header->addWidget(open);
     }
     content()->addLayout(header);
@@ -153,7 +156,8 @@ void PullRequestCard::buildLoaded(const Task& task, const PullRequestDetails& pr
         title->addWidget(text(QStringLiteral("#") + QString::number(*pr.number), monospaced(callout()),
                               Theme::muted(pal), false),
                          0, Qt::AlignBaseline);
-    QLabel* name = text(pr.title.value_or(QStringLiteral("Pull request")), Theme::heading(22), Theme::ink(pal));
+    QLabel* name =
+        text(pr.title.value_or(QStringLiteral("Pull request")), Theme::heading(22), Theme::ink(pal));
     name->setObjectName(QStringLiteral("prTitle"));
     title->addWidget(name, 1);
     content()->addLayout(title);
@@ -161,9 +165,9 @@ void PullRequestCard::buildLoaded(const Task& task, const PullRequestDetails& pr
     auto* chips = new QHBoxLayout;
     chips->setSpacing(6);
     const bool merged = pr.merged.value_or(false);
-    const QString state = merged                       ? QStringLiteral("merged")
+    const QString state = merged                     ? QStringLiteral("merged")
                           : pr.draft.value_or(false) ? QStringLiteral("draft")
-                                                       : pr.state.value_or(QStringLiteral("open"));
+                                                     : pr.state.value_or(QStringLiteral("open"));
     chips->addWidget(statusChip(state, pal));
     if (!merged)
         chips->addWidget(statusChip(reviewLabel(pr), pal));
@@ -193,7 +197,8 @@ void PullRequestCard::buildLoaded(const Task& task, const PullRequestDetails& pr
     }
 
     if (pr.author && pr.author->login)
-        content()->addWidget(text(QStringLiteral("Opened by ") + *pr.author->login, callout(), Theme::muted(pal)));
+        content()->addWidget(
+            text(QStringLiteral("Opened by ") + *pr.author->login, callout(), Theme::muted(pal)));
 
     if (pr.body && !pr.body->isEmpty()) {
         auto* body = new MarkdownView(*pr.body);
@@ -208,8 +213,8 @@ void PullRequestCard::buildLoaded(const Task& task, const PullRequestDetails& pr
         list->addWidget(text(QStringLiteral("Reviews"), callout(QFont::DemiBold), Theme::ink(pal)));
         for (const PRReview& review : reviews) {
             auto* row = new QHBoxLayout;
-            row->addWidget(text(review.user && review.user->login ? *review.user->login : QString(), callout(),
-                                Theme::ink(pal), false));
+            row->addWidget(text(review.user && review.user->login ? *review.user->login : QString(),
+                                callout(), Theme::ink(pal), false));
             row->addWidget(statusChip(review.state.value_or(QString()).toLower(), pal));
             row->addStretch(1);
             list->addLayout(row);
@@ -232,7 +237,8 @@ void PullRequestCard::buildLoaded(const Task& task, const PullRequestDetails& pr
     const QList<std::tuple<QString, QString, QColor>> tiles{
         {QStringLiteral("Commits"), count(s ? s->commits : std::nullopt), Theme::ink(pal)},
         {QStringLiteral("Files"), count(s ? s->changed_files : std::nullopt), Theme::ink(pal)},
-        {QStringLiteral("Added"), QStringLiteral("+") + count(s ? s->additions : std::nullopt), Theme::success(pal)},
+        {QStringLiteral("Added"), QStringLiteral("+") + count(s ? s->additions : std::nullopt),
+         Theme::success(pal)},
         {QStringLiteral("Deleted"), QStringLiteral("-") + count(s ? s->deletions : std::nullopt),
          Theme::destructive(pal)},
     };

@@ -2,7 +2,7 @@
 
 #include "ui/kit/Icons.h"
 #include "ui/kit/Theme.h"
-#include "ui/workspace/FullTaskParts.h"
+#include "ui/workspace/FullTaskWidgets.h"
 #include "ui/workspace/ReviewActionTint.h"
 
 #include <QKeyEvent>
@@ -36,8 +36,8 @@ QRectF ReviewChoiceButton::textRect(int width) const
 
 int ReviewChoiceButton::heightForWidth(int width) const
 {
-    const QFontMetrics title(FullTaskParts::callout(QFont::DemiBold));
-    const QFontMetrics detail(FullTaskParts::caption());
+    const QFontMetrics title(FullTaskWidgets::callout(QFont::DemiBold));
+    const QFontMetrics detail(FullTaskWidgets::caption());
     const QRect wrapped = detail.boundingRect(textRect(width).toRect(), Qt::TextWordWrap, m_action.detail());
     return std::max(minHeight, 2 * padding + title.height() + 6 + wrapped.height());
 }
@@ -63,19 +63,21 @@ void ReviewChoiceButton::paintEvent(QPaintEvent*)
     p.setPen(QPen(m_selected ? tint : line, m_selected ? 2 : 1));
     p.drawRoundedRect(frame, 10, 10);
 
-    const QFont titleFont = FullTaskParts::callout(QFont::DemiBold);
+    const QFont titleFont = FullTaskWidgets::callout(QFont::DemiBold);
     const QFontMetrics title(titleFont);
-    const QFont detailFont = FullTaskParts::caption();
+    const QFont detailFont = FullTaskWidgets::caption();
     const QFontMetrics detail(detailFont);
-    const QRect wrapped = detail.boundingRect(textRect(width()).toRect(), Qt::TextWordWrap, m_action.detail());
+    const QRect wrapped =
+        detail.boundingRect(textRect(width()).toRect(), Qt::TextWordWrap, m_action.detail());
     const int block = title.height() + 6 + wrapped.height();
     const qreal top = (height() - block) / 2.0;
     const qreal symbol = title.height();
     Icons::paint(p, QRectF(padding, top, symbol, symbol), m_action.symbol(), tint);
     p.setFont(titleFont);
     p.setPen(tint);
-    p.drawText(QRectF(padding + symbol + symbolGap, top, width() - 2 * padding - symbol - symbolGap, title.height()),
-               Qt::AlignLeft | Qt::AlignVCenter, m_action.title());
+    p.drawText(
+        QRectF(padding + symbol + symbolGap, top, width() - 2 * padding - symbol - symbolGap, title.height()),
+        Qt::AlignLeft | Qt::AlignVCenter, m_action.title());
     p.setFont(detailFont);
     p.setPen(Theme::muted(pal));
     p.drawText(QRectF(padding, top + title.height() + 6, width() - 2 * padding, wrapped.height()),

@@ -6,7 +6,7 @@
 #include "ui/markdown/MarkdownView.h"
 #include "ui/task/ChecklistEditorView.h"
 #include "ui/task/TaskAttachmentsView.h"
-#include "ui/workspace/FullTaskParts.h"
+#include "ui/workspace/FullTaskWidgets.h"
 #include "ui/workspace/TaskHeaderCard.h"
 
 #include <QEvent>
@@ -16,7 +16,7 @@
 
 namespace zelvane {
 
-using namespace FullTaskParts;
+using namespace FullTaskWidgets;
 
 TaskDetailsCard::TaskDetailsCard(FullTaskModel& model, QWidget* parent) : FullTaskCard(model, 16, parent)
 {
@@ -52,7 +52,8 @@ TaskDetailsCard::TaskDetailsCard(FullTaskModel& model, QWidget* parent) : FullTa
     QBoxLayout* attachments = nullptr;
     QWidget* attachmentsBlock = insetBlock(QStringLiteral("Attachments"), pal, &attachments);
     if (BoardStore* store = model.store()) {
-        m_attachments = new TaskAttachmentsView(model.liveTask(), *store, model.canEdit(), nullptr, &model.app().api());
+        m_attachments =
+            new TaskAttachmentsView(model.liveTask(), *store, model.canEdit(), nullptr, &model.app().api());
         m_attachments->setObjectName(QStringLiteral("taskAttachments"));
         attachments->addWidget(m_attachments);
     }
@@ -88,12 +89,14 @@ void TaskDetailsCard::build()
                                                 : QStringLiteral("None");
 
     const QList<std::pair<QString, QString>> fields{
-        {QStringLiteral("Status"),
-         task.status ? QString(*task.status).replace(QLatin1Char('_'), QLatin1Char(' ')) : QStringLiteral("pending")},
+        {QStringLiteral("Status"), task.status
+                                       ? QString(*task.status).replace(QLatin1Char('_'), QLatin1Char(' '))
+                                       : QStringLiteral("pending")},
         {QStringLiteral("Column"), model().columnName()},
         {QStringLiteral("Labels"), labels},
         {QStringLiteral("Assignees"), assignees},
-        {QStringLiteral("Created by"), TaskHeaderCard::creatorName(task.createdBy).value_or(QStringLiteral("—"))},
+        {QStringLiteral("Created by"),
+         TaskHeaderCard::creatorName(task.createdBy).value_or(QStringLiteral("—"))},
         {QStringLiteral("Created"), formattedDate(task.createdAt).value_or(QStringLiteral("—"))},
     };
     auto* grid = new QGridLayout;
@@ -108,7 +111,8 @@ void TaskDetailsCard::build()
 
     if (task.startDate || task.endDate)
         content()->addWidget(detailField(QStringLiteral("Dates"),
-                                         task.startDate.value_or(QStringLiteral("No start")) + QStringLiteral(" to ") +
+                                         task.startDate.value_or(QStringLiteral("No start")) +
+                                             QStringLiteral(" to ") +
                                              task.endDate.value_or(QStringLiteral("no end")),
                                          pal));
     if (task.description && !task.description->isEmpty()) {

@@ -2,7 +2,7 @@
 
 #include "core/workspace/FullTaskModel.h"
 #include "ui/kit/Theme.h"
-#include "ui/workspace/FullTaskParts.h"
+#include "ui/workspace/FullTaskWidgets.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -10,7 +10,7 @@
 
 namespace zelvane {
 
-using namespace FullTaskParts;
+using namespace FullTaskWidgets;
 
 namespace {
 
@@ -84,8 +84,8 @@ void TaskHeaderCard::build()
     auto* meta = new QHBoxLayout;
     meta->setSpacing(12);
     if (const std::optional<QString> creator = creatorName(task.createdBy))
-        meta->addWidget(symbolText(QStringLiteral("person"), QStringLiteral("Created by ") + *creator, callout(),
-                                   Theme::muted(pal)));
+        meta->addWidget(symbolText(QStringLiteral("person"), QStringLiteral("Created by ") + *creator,
+                                   callout(), Theme::muted(pal)));
     if (const std::optional<QString> date = formattedDate(task.createdAt))
         meta->addWidget(symbolText(QStringLiteral("calendar"), *date, callout(), Theme::muted(pal)));
     meta->addStretch(1);

@@ -2,7 +2,7 @@
 
 #include "core/workspace/FullTaskModel.h"
 #include "ui/kit/Theme.h"
-#include "ui/workspace/FullTaskParts.h"
+#include "ui/workspace/FullTaskWidgets.h"
 #include "ui/workspace/TaskHeaderCard.h"
 
 #include <QEvent>
@@ -13,7 +13,7 @@
 
 namespace zelvane {
 
-using namespace FullTaskParts;
+using namespace FullTaskWidgets;
 
 namespace {
 
@@ -67,7 +67,8 @@ QLabel* heading(const QString& title, const QPalette& pal)
 
 } // namespace
 
-TaskSummarySidebar::TaskSummarySidebar(FullTaskModel& model, QWidget* parent) : QWidget(parent), m_model(model)
+TaskSummarySidebar::TaskSummarySidebar(FullTaskModel& model, QWidget* parent)
+    : QWidget(parent), m_model(model)
 {
     setObjectName(QStringLiteral("summarySidebar"));
     m_layout = new QVBoxLayout(this);
@@ -116,15 +117,17 @@ void TaskSummarySidebar::rebuild()
     auto* header = new QVBoxLayout;
     header->setSpacing(4);
     header->addWidget(text(QStringLiteral("Task Summary"), Theme::heading(18), Theme::ink(pal)));
-    header->addWidget(text(m_model.boardName().isEmpty() ? QStringLiteral("Brevant board") : m_model.boardName(),
-                           caption(), Theme::muted(pal)));
+    header->addWidget(
+        text(m_model.boardName().isEmpty() ? QStringLiteral("Brevant board") : m_model.boardName(), caption(),
+             Theme::muted(pal)));
     m_layout->addLayout(header);
 
     QVBoxLayout* status = section(QStringLiteral("Status"));
-    status->addWidget(detailField(
-        QStringLiteral("Status"),
-        task.status ? QString(*task.status).replace(QLatin1Char('_'), QLatin1Char(' ')) : QStringLiteral("pending"),
-        pal));
+    status->addWidget(detailField(QStringLiteral("Status"),
+                                  task.status
+                                      ? QString(*task.status).replace(QLatin1Char('_'), QLatin1Char(' '))
+                                      : QStringLiteral("pending"),
+                                  pal));
     status->addWidget(detailField(QStringLiteral("Column"), m_model.columnName(), pal));
 
     QVBoxLayout* people = section(QStringLiteral("People"));
@@ -139,7 +142,8 @@ void TaskSummarySidebar::rebuild()
     if (assignees.isEmpty())
         people->addWidget(text(QStringLiteral("No assignees yet."), callout(), Theme::muted(pal)));
     for (const BoardMember& m : assignees)
-        people->addWidget(text(m.name.value_or(m.email.value_or(QStringLiteral("Member"))), callout(), Theme::ink(pal)));
+        people->addWidget(
+            text(m.name.value_or(m.email.value_or(QStringLiteral("Member"))), callout(), Theme::ink(pal)));
     people->addSpacing(4);
     people->addWidget(heading(QStringLiteral("TOP PR CONTRIBUTORS"), pal));
     const QList<FullTaskModel::Contributor> top = m_model.topContributors();
@@ -152,14 +156,15 @@ void TaskSummarySidebar::rebuild()
     if (const std::optional<ContributorStats>& stats = ws.contributor()) {
         const std::optional<ContributorStats::Rating>& rating = stats->rating;
         if (rating && rating->value)
-            signals_->addWidget(text(QString::number(*rating->value) + QStringLiteral(" / ") +
-                                         QString::number(rating->max.value_or(5)),
-                                     [] {
-                                         QFont f = title2();
-                                         f.setWeight(QFont::DemiBold);
-                                         return f;
-                                     }(),
-                                     Theme::primary(pal)));
+            signals_->addWidget(text(
+                QString::number(*rating->value) + QStringLiteral(" / ") +
+                    QString::number(rating->max.value_or(5)),
+                [] {
+                    QFont f = title2();
+                    f.setWeight(QFont::DemiBold);
+                    return f;
+                }(),
+                Theme::primary(pal)));
         if (stats->contributor && stats->contributor->name) {
             signals_->addWidget(text(*stats->contributor->name, callout(QFont::Medium), Theme::ink(pal)));
             signals_->addWidget(text(rating && rating->confidence == QStringLiteral("github")
@@ -182,8 +187,10 @@ void TaskSummarySidebar::rebuild()
                                          m_model.metrics().tilePadding(), pal),
                                 i / 2, i % 2);
             signals_->addLayout(grid);
-            signals_->addWidget(detailField(QStringLiteral("Sole contributor tasks"), count(n->soleContributorTasks), pal));
-            signals_->addWidget(detailField(QStringLiteral("PRs analysed"), count(n->totalPullRequestsAnalyzed), pal));
+            signals_->addWidget(
+                detailField(QStringLiteral("Sole contributor tasks"), count(n->soleContributorTasks), pal));
+            signals_->addWidget(
+                detailField(QStringLiteral("PRs analysed"), count(n->totalPullRequestsAnalyzed), pal));
         }
         if (rating && rating->explanation)
             signals_->addWidget(text(*rating->explanation, caption(), Theme::muted(pal)));
@@ -203,7 +210,8 @@ void TaskSummarySidebar::rebuild()
     qint64 done = 0;
     for (const ChecklistItem& i : items)
         done += i.completed.value_or(false) ? 1 : 0;
-    progress->addWidget(text(QStringLiteral("Checklist %1/%2").arg(done).arg(items.size()), callout(), Theme::ink(pal)));
+    progress->addWidget(
+        text(QStringLiteral("Checklist %1/%2").arg(done).arg(items.size()), callout(), Theme::ink(pal)));
     progress->addWidget(progressBar(done, items.size(), pal));
     if (const std::optional<PullRequestDetails>& pr = ws.pr())
         progress->addWidget(detailField(QStringLiteral("PR linked"),

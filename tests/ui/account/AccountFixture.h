@@ -5,10 +5,10 @@
 
 #include "AppStateFixture.h"
 #include "core/board/BoardStore.h"
-#include "ui/account/AccountParts.h"
+#include "ui/account/AccountMakers.h"
 #include "ui/kit/OverlayHost.h"
 #include "ui/shell/ContentView.h"
-#include "ui/shell/ContentViewParts.h"
+#include "ui/shell/ScreenMakers.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>
@@ -27,14 +27,14 @@ struct AccountFixture : AppStateFixture {
     AccountFixture()
     {
         useTemporarySettings();
-        ContentViewParts::installed() = ContentViewParts();
-        installAccountParts(ContentViewParts::installed());
+        ScreenMakers::installed() = ScreenMakers();
+        installAccountMakers(ScreenMakers::installed());
     }
     ~AccountFixture()
     {
         window.reset();
         store.reset();
-        ContentViewParts::installed() = ContentViewParts();
+        ScreenMakers::installed() = ScreenMakers();
     }
 
     // Signs in (boards and providers loaded) and shows the window offscreen.

@@ -1,13 +1,13 @@
 #include "AccountFixture.h"
 #include "core/platform/AppVersion.h"
 #include "core/session/AppLinks.h"
+#include "ui/account/LegalPage.h"
+#include "ui/account/ProfileSheet.h"
 #include "ui/account/RepositoryListView.h"
+#include "ui/shell/UnavailableContentView.h"
 #include <QDate>
 #include <QJsonDocument>
 #include <QPushButton>
-#include "ui/account/LegalPage.h"
-#include "ui/account/ProfileSheet.h"
-#include "ui/shell/UnavailableContentView.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -49,8 +49,8 @@ private slots:
         QFETCH(bool, labelsTool);
         AccountFixture f;
         int pages = 0;
-        ContentViewParts::installed().openPullRequestPage = [&](AppState&, BoardStore&, const Board& board,
-                                                                ContentViewParts::Close onBack) {
+        ScreenMakers::installed().openPullRequestPage = [&](AppState&, BoardStore&, const Board& board,
+                                                            ScreenMakers::Close onBack) {
             ++pages;
             auto* page = new QWidget;
             page->setObjectName("prPage-" + board.id);
@@ -59,7 +59,7 @@ private slots:
             QObject::connect(back, &QPushButton::clicked, page, [onBack] { onBack(); });
             return page;
         };
-        ContentViewParts::installed().labelManagerSheet = [](BoardStore& store) {
+        ScreenMakers::installed().labelManagerSheet = [](BoardStore& store) {
             auto* sheet = new QWidget;
             sheet->setObjectName("labels-" + store.boardId());
             return sheet;
@@ -89,7 +89,8 @@ private slots:
         QCOMPARE(hasTool, labelsTool);
         if (!labelsTool)
             QCOMPARE(placeholderTitle(f.panel()), QStringLiteral("Select a board first"));
-        QCOMPARE(f.panel()->findChild<QWidget*>("closeLabels")->accessibleName(), QStringLiteral("Close Labels"));
+        QCOMPARE(f.panel()->findChild<QWidget*>("closeLabels")->accessibleName(),
+                 QStringLiteral("Close Labels"));
         f.panel()->setFocus();
         QTest::keyClick(f.panel(), Qt::Key_Escape);
         QCOMPARE(f.view->shownPanel(), ContentView::Panel::none);
@@ -98,7 +99,7 @@ private slots:
     void popupFollowsStore()
     {
         AccountFixture f;
-        ContentViewParts::installed().labelManagerSheet = [](BoardStore& store) {
+        ScreenMakers::installed().labelManagerSheet = [](BoardStore& store) {
             auto* sheet = new QWidget;
             sheet->setObjectName("labels-" + store.boardId());
             return sheet;
@@ -151,8 +152,8 @@ private slots:
         QTest::newRow("link") << "LINK" << true << "";
         QTest::newRow("bare token with spaces") << "  TOKEN\t" << true << "";
         QTest::newRow("blank") << " \t " << false << "";
-        QTest::newRow("link without token") << "https://zelvane.example/brevant/join?x=1" << true
-                                            << "This link has no invite token.";
+        QTest::newRow("link without token")
+            << "https://zelvane.example/brevant/join?x=1" << true << "This link has no invite token.";
         QTest::newRow("unknown token") << "nope" << true << "This invite link is invalid or has been reset";
     }
     void joinSheet()
@@ -203,7 +204,8 @@ private slots:
         f.service.replyDelayMs = 150;
         f.state->setShowJoin(true);
         QPointer<QWidget> sheet = f.host->topContent();
-        sheet->findChild<QLineEdit*>("inviteField")->setText(f.service.state.board(board)->shareToken.value_or(QString()));
+        sheet->findChild<QLineEdit*>("inviteField")
+            ->setText(f.service.state.board(board)->shareToken.value_or(QString()));
         AccountFixture::click(sheet->findChild<QWidget*>("joinButton"));
         AccountFixture::click(sheet->findChild<QWidget*>("cancelButton"));
         QVERIFY(!f.state->showJoin());
@@ -268,7 +270,8 @@ private slots:
         AccountFixture f;
         LegalPage page;
         page.resize(700, 1200);
-        const QList<QWidget*> rows = page.findChild<QWidget*>("documentCard")->findChildren<QWidget*>("documentRow");
+        const QList<QWidget*> rows =
+            page.findChild<QWidget*>("documentCard")->findChildren<QWidget*>("documentRow");
         QCOMPARE(rows.size(), 2);
         // A click on the blank space of a row opens its page.
         QTest::mouseClick(rows[1], Qt::LeftButton, {}, QPoint(rows[1]->width() - 40, 4));

@@ -16,7 +16,8 @@ class TestSettingsPanel : public QObject {
     {
         QStringList out;
         for (auto* row : panel->findChildren<SettingsSidebarRow*>()) {
-            if (row->isVisibleTo(panel) && row->parentWidget()->objectName() == QLatin1String("settingsRows") &&
+            if (row->isVisibleTo(panel) &&
+                row->parentWidget()->objectName() == QLatin1String("settingsRows") &&
                 !row->parentWidget()->isHidden())
                 out << row->pane().rawValue();
         }
@@ -130,7 +131,7 @@ private slots:
     {
         AccountFixture f;
         int built = 0;
-        ContentViewParts::installed().boardMembersPage = [&](AppState&, BoardStore& store, const Board& board) {
+        ScreenMakers::installed().boardMembersPage = [&](AppState&, BoardStore& store, const Board& board) {
             ++built;
             auto* page = new QLabel(QStringLiteral("members of ") + board.name);
             page->setObjectName(QStringLiteral("membersPage-") + store.boardId());

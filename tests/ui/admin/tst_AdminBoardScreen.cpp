@@ -3,7 +3,7 @@
 // the program installs at start-up, against the in-memory service.
 
 #include "../board/BoardScreenFixture.h"
-#include "ui/admin/AdminParts.h"
+#include "ui/admin/AdminMakers.h"
 #include "ui/board/BoardColumnsView.h"
 #include "ui/board/ColumnView.h"
 #include "ui/kit/ZVButton.h"
@@ -52,7 +52,7 @@ private slots:
     void addColumnFromTheControlBarAndTheMenuCommand()
     {
         BoardScreenFixture f;
-        installAdminParts(ContentViewParts::installed());
+        installAdminMakers(ScreenMakers::installed());
         BoardView* view = f.open();
 
         f.find<ZVButton>(QStringLiteral("bar:Add Column"))->click();
@@ -73,7 +73,7 @@ private slots:
     void editAndDeleteFromAColumnsOptions()
     {
         BoardScreenFixture f;
-        installAdminParts(ContentViewParts::installed());
+        installAdminMakers(ScreenMakers::installed());
         const QString first = f.addTask(f.todo, QStringLiteral("Write the plan"));
         const QString second = f.addTask(f.todo, QStringLiteral("Review the plan"));
         BoardView* view = f.open();

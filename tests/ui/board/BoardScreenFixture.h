@@ -8,7 +8,7 @@
 #include "core/board/BoardStore.h"
 #include "ui/board/BoardView.h"
 #include "ui/kit/OverlayHost.h"
-#include "ui/shell/ContentViewParts.h"
+#include "ui/shell/ScreenMakers.h"
 
 #include <QTest>
 #include <QVBoxLayout>
@@ -22,7 +22,7 @@ struct BoardScreenFixture {
     QString todo, doing, done;
     std::unique_ptr<QWidget> window;
     QPointer<BoardView> view;
-    ContentViewParts savedParts = ContentViewParts::installed();
+    ScreenMakers savedParts = ScreenMakers::installed();
 
     explicit BoardScreenFixture(bool withColumns = true)
     {
@@ -42,7 +42,7 @@ struct BoardScreenFixture {
     ~BoardScreenFixture()
     {
         window.reset();
-        ContentViewParts::installed() = savedParts;
+        ScreenMakers::installed() = savedParts;
         QTest::qWait(20);
     }
 
@@ -56,13 +56,15 @@ struct BoardScreenFixture {
     void seedRichTasks()
     {
         const QString bug = app.service.addLabel(boardId, QStringLiteral("bug"), QStringLiteral("#e5484d"));
-        const QString ui = app.service.addLabel(boardId, QStringLiteral("ui & ux"), QStringLiteral("#ffffff"));
+        const QString ui =
+            app.service.addLabel(boardId, QStringLiteral("ui & ux"), QStringLiteral("#ffffff"));
         const QString api = app.service.addLabel(boardId, QStringLiteral("api"), QStringLiteral("#3e63dd"));
         FakeTask rich;
         rich.boardId = boardId;
         rich.columnId = todo;
         rich.title = QStringLiteral("Sign-in fails on the second attempt after the session cookie expires");
-        rich.description = QStringLiteral("**Steps**: open the app, wait an hour, then `sign in` again. See [log](https://example.org).");
+        rich.description = QStringLiteral(
+            "**Steps**: open the app, wait an hour, then `sign in` again. See [log](https://example.org).");
         rich.labels = {bug, ui, api};
         rich.assignees = {app.userId};
         rich.reviewers = {app.userId};
@@ -122,10 +124,7 @@ struct BoardScreenFixture {
         return view;
     }
 
-    void waitLoaded()
-    {
-        QTRY_VERIFY_WITH_TIMEOUT(view->store().lastSyncedAt().has_value(), 5000);
-    }
+    void waitLoaded() { QTRY_VERIFY_WITH_TIMEOUT(view->store().lastSyncedAt().has_value(), 5000); }
 
     void reload() { awaitTask(view->store().refresh()); }
 

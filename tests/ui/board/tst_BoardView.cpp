@@ -12,13 +12,13 @@
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QContextMenuEvent>
-#include <QMenu>
-#include <QTimer>
 #include <QLabel>
 #include <QLineEdit>
-#include <QStyle>
+#include <QMenu>
 #include <QSignalSpy>
+#include <QStyle>
 #include <QTest>
+#include <QTimer>
 
 using namespace zelvane;
 
@@ -43,7 +43,8 @@ private slots:
         QCOMPARE(names, (QStringList{"To Do", "Doing", "Done"}));
         QCOMPARE(columns->columnView(f.todo)->visibleTasks().tasks.size(), 1);
         QCOMPARE(f.find<QLabel>(QStringLiteral("boardTitle"))->text(), QStringLiteral("Roadmap"));
-        QVERIFY(f.find<QLabel>(QStringLiteral("boardSubtitle"))->text().startsWith(QStringLiteral("Synced ")));
+        QVERIFY(
+            f.find<QLabel>(QStringLiteral("boardSubtitle"))->text().startsWith(QStringLiteral("Synced ")));
 
         view->hide();
         QVERIFY(!view->store().isPollRunning());
@@ -93,7 +94,6 @@ private slots:
         }
     }
 
-
     // The column of a new task: the first plain column, else the first
     // unmanaged one, else none.
     void addTaskColumn_data()
@@ -112,10 +112,12 @@ private slots:
         BoardScreenFixture f(false);
         QStringList ids;
         for (const QString& type : types)
-            ids << f.app.service.addColumn(f.boardId, QStringLiteral("C") + QString::number(ids.size()), type);
+            ids << f.app.service.addColumn(f.boardId, QStringLiteral("C") + QString::number(ids.size()),
+                                           type);
         QStringList asked;
-        ContentViewParts::installed().newTaskPanel = [&asked](AppState&, BoardStore&, const QString& column,
-                                                              const std::optional<QString>&, ContentViewParts::Close) {
+        ScreenMakers::installed().newTaskPanel = [&asked](AppState&, BoardStore&, const QString& column,
+                                                          const std::optional<QString>&,
+                                                          ScreenMakers::Close) {
             asked << column;
             return new QWidget;
         };
@@ -134,8 +136,8 @@ private slots:
         BoardScreenFixture f;
         f.addTask(f.doing, QStringLiteral("Other"));
         int made = 0;
-        ContentViewParts::installed().newTaskPanel = [&made](AppState&, BoardStore&, const QString& column,
-                                                             const std::optional<QString>&, ContentViewParts::Close) {
+        ScreenMakers::installed().newTaskPanel = [&made](AppState&, BoardStore&, const QString& column,
+                                                         const std::optional<QString>&, ScreenMakers::Close) {
             ++made;
             auto* panel = new QWidget;
             panel->setProperty("columnId", column);
@@ -167,8 +169,8 @@ private slots:
         BoardScreenFixture f;
         const QString first = f.addTask(f.todo, QStringLiteral("First"));
         QStringList previewed;
-        ContentViewParts::installed().taskPreviewPanel = [&previewed](AppState&, BoardStore&, const Task& task,
-                                                                      const QString&, ContentViewParts::Close) {
+        ScreenMakers::installed().taskPreviewPanel = [&previewed](AppState&, BoardStore&, const Task& task,
+                                                                  const QString&, ScreenMakers::Close) {
             previewed << task.title;
             return new QWidget;
         };
@@ -297,7 +299,8 @@ private slots:
             menu->close();
         });
         auto* list = column->findChild<QAbstractScrollArea*>(QStringLiteral("columnCards"));
-        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(30, 20), list->viewport()->mapToGlobal(QPoint(30, 20)));
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(30, 20),
+                                list->viewport()->mapToGlobal(QPoint(30, 20)));
         QApplication::sendEvent(list->viewport(), &event);
         Q_UNUSED(view);
     }

@@ -8,9 +8,9 @@
 #include "ui/board/ColumnCardList.h"
 #include "ui/board/TaskCardPainter.h"
 
+#include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QAccessible>
-#include <QAbstractButton>
 #include <QApplication>
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -59,8 +59,8 @@ private slots:
         f.app.service.state.board(f.boardId)->viewMode = mode;
         awaitTask(f.app.state->loadBoards());
         QStringList previewed;
-        ContentViewParts::installed().taskPreviewPanel = [&previewed](AppState&, BoardStore&, const Task& task,
-                                                                      const QString&, ContentViewParts::Close) {
+        ScreenMakers::installed().taskPreviewPanel = [&previewed](AppState&, BoardStore&, const Task& task,
+                                                                  const QString&, ScreenMakers::Close) {
             previewed << task.title;
             return new QWidget;
         };
@@ -68,8 +68,8 @@ private slots:
         auto* area = f.window->findChildren<QAbstractScrollArea*>(list).first();
 
         // A card away from the top left, so that narrowing the board moves it.
-        const QPoint point = mode == QLatin1String("grid") ? QPoint(area->viewport()->width() - 30, 150)
-                                                           : QPoint(40, 150);
+        const QPoint point =
+            mode == QLatin1String("grid") ? QPoint(area->viewport()->width() - 30, 150) : QPoint(40, 150);
         const QString clicked = titleAt(area, point);
         QVERIFY(clicked.startsWith(QLatin1String("Card ")));
         QWidget* viewport = area->viewport();
@@ -114,7 +114,8 @@ private slots:
     {
         BoardScreenFixture f;
         for (int i = 0; i < 150; ++i)
-            f.addTask(f.todo, QStringLiteral("Card %1 ").arg(i) + QStringLiteral("with more words ").repeated(i % 9));
+            f.addTask(f.todo,
+                      QStringLiteral("Card %1 ").arg(i) + QStringLiteral("with more words ").repeated(i % 9));
         BoardView* view = f.open(QSize(1100, 600));
         auto* area = f.window->findChildren<QAbstractScrollArea*>(QStringLiteral("columnCards")).first();
         QAccessibleInterface* cards = QAccessible::queryAccessibleInterface(area->viewport());
@@ -140,7 +141,12 @@ private slots:
         for (int i = 0; i < cards->childCount(); ++i) {
             const QRect rect = cards->child(i)->rect();
             const qreal expected = exactHeight(cards->child(i)->text(QAccessible::Name), rect.width());
-            QVERIFY2(qAbs(rect.height() - expected) <= 2, qPrintable(QStringLiteral("%1: %2 vs %3 at %4").arg(cards->child(i)->text(QAccessible::Name)).arg(rect.height()).arg(expected).arg(rect.width())));
+            QVERIFY2(qAbs(rect.height() - expected) <= 2,
+                     qPrintable(QStringLiteral("%1: %2 vs %3 at %4")
+                                    .arg(cards->child(i)->text(QAccessible::Name))
+                                    .arg(rect.height())
+                                    .arg(expected)
+                                    .arg(rect.width())));
         }
         const QString anchor = cards->child(0)->text(QAccessible::Name);
         QCOMPARE(anchor, firstInView);
@@ -152,11 +158,11 @@ private slots:
         for (const Task& task : tasks)
             content += TaskCardLayout::build(task, width, style, false, {}).size.height();
         QScrollBar* bar = area->verticalScrollBar();
-        QTRY_VERIFY2_WITH_TIMEOUT(qAbs(bar->maximum() + area->viewport()->height() - content) <= 2,
-                                  qPrintable(QStringLiteral("%1 vs %2")
-                                                 .arg(bar->maximum() + area->viewport()->height())
-                                                 .arg(content)),
-                                  10000);
+        QTRY_VERIFY2_WITH_TIMEOUT(
+            qAbs(bar->maximum() + area->viewport()->height() - content) <= 2,
+            qPrintable(
+                QStringLiteral("%1 vs %2").arg(bar->maximum() + area->viewport()->height()).arg(content)),
+            10000);
         QCOMPARE(cards->child(0)->text(QAccessible::Name), anchor);
         QVERIFY2(qAbs(cards->child(0)->rect().top() - anchorTop) <= 1,
                  qPrintable(QStringLiteral("%1 vs %2").arg(cards->child(0)->rect().top()).arg(anchorTop)));

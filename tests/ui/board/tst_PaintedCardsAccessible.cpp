@@ -37,8 +37,8 @@ private slots:
         for (int i = 0; i < 30; ++i)
             f.addTask(f.todo, QStringLiteral("Filler %1").arg(i));
         QStringList previewed;
-        ContentViewParts::installed().taskPreviewPanel = [&previewed](AppState&, BoardStore&, const Task& task,
-                                                                      const QString&, ContentViewParts::Close) {
+        ScreenMakers::installed().taskPreviewPanel = [&previewed](AppState&, BoardStore&, const Task& task,
+                                                                  const QString&, ScreenMakers::Close) {
             previewed << task.title;
             return new QWidget;
         };
@@ -54,8 +54,8 @@ private slots:
         QCOMPARE(rich->role(), QAccessible::ListItem);
         QCOMPARE(rich->text(QAccessible::Name), view->store().tasks(f.todo).first().title);
         const QString description = rich->text(QAccessible::Description);
-        for (const char* row : {"Checklist 3 of 5 done", "in progress", "#42", "1 assignees", "1 code reviewers",
-                                "Due 2026-12-24", "Locked", "bug, ui & ux, api"})
+        for (const char* row : {"Checklist 3 of 5 done", "in progress", "#42", "1 assignees",
+                                "1 code reviewers", "Due 2026-12-24", "Locked", "bug, ui & ux, api"})
             QVERIFY2(description.contains(QLatin1String(row)), qPrintable(description));
         const QRect viewport(area->viewport()->mapToGlobal(QPoint(0, 0)), area->viewport()->size());
         QVERIFY(viewport.contains(rich->rect().topLeft()));
@@ -101,7 +101,8 @@ private slots:
             for (const Task& task : view->store().tasks(column))
                 titles << task.title;
         QCOMPARE(names(list), titles);
-        QCOMPARE(list->child(1)->text(QAccessible::Description), QStringLiteral("changes requested; Mar 3, 2025"));
+        QCOMPARE(list->child(1)->text(QAccessible::Description),
+                 QStringLiteral("changes requested; Mar 3, 2025"));
     }
 };
 

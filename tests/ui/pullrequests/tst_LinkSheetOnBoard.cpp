@@ -4,7 +4,7 @@
 #include "../board/BoardScreenFixture.h"
 #include "ui/board/BoardColumnsView.h"
 #include "ui/board/ColumnView.h"
-#include "ui/pullrequests/PullRequestParts.h"
+#include "ui/pullrequests/PullRequestMakers.h"
 
 #include <QAbstractButton>
 #include <QDropEvent>
@@ -20,7 +20,7 @@ private slots:
     void aDropThatNeedsARequestOpensTheSheet()
     {
         BoardScreenFixture f;
-        installPullRequestParts(ContentViewParts::installed());
+        installPullRequestMakers(ScreenMakers::installed());
         f.app.service.state.column(f.doing)->requiresPr = true;
         const QString task = f.addTask(f.todo, QStringLiteral("Passkey sign-in"));
         BoardView* view = f.open();
@@ -37,7 +37,8 @@ private slots:
 
         QTRY_VERIFY(f.find<QWidget>(QStringLiteral("linkPullRequestSheet")));
         QWidget* sheet = f.find<QWidget>(QStringLiteral("linkPullRequestSheet"));
-        QCOMPARE(sheet->findChild<QLabel*>(QStringLiteral("taskTitle"))->text(), QStringLiteral("Passkey sign-in"));
+        QCOMPARE(sheet->findChild<QLabel*>(QStringLiteral("taskTitle"))->text(),
+                 QStringLiteral("Passkey sign-in"));
         QTest::keyClicks(sheet->findChild<QLineEdit*>(QStringLiteral("entry")),
                          QStringLiteral("https://gitlab.com/acme/app/-/merge_requests/7"));
         sheet->findChild<QAbstractButton*>(QStringLiteral("link"))->click();

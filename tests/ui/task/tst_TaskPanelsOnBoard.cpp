@@ -27,7 +27,7 @@ struct Screen : BoardScreenFixture {
 
     Screen()
     {
-        installTaskPanels(ContentViewParts::installed());
+        installTaskPanels(ScreenMakers::installed());
         bob = app.service.addUser(QStringLiteral("Bob"), QStringLiteral("bob@example.org"));
         carol = app.service.addUser(QStringLiteral("Carol"), QStringLiteral("carol@example.org"));
         app.service.addMember(boardId, bob);

@@ -12,8 +12,8 @@
 #include "ui/kit/ZVButton.h"
 #include "ui/markdown/MarkdownEditor.h"
 #include "ui/markdown/MarkdownViewImage.h"
-#include "ui/pullrequests/PullRequestParts.h"
-#include "ui/shell/ContentViewParts.h"
+#include "ui/pullrequests/PullRequestMakers.h"
+#include "ui/shell/ScreenMakers.h"
 #include "ui/workspace/FullTaskView.h"
 
 #include <QApplication>
@@ -31,14 +31,16 @@ using namespace zelvane;
 namespace {
 
 const QByteArray prDetails =
-    "{\"number\":42,\"title\":\"Add passkey sign-in\",\"state\":\"open\",\"html_url\":\"https://github.com/acme/app/pull/42\","
+    "{\"number\":42,\"title\":\"Add passkey "
+    "sign-in\",\"state\":\"open\",\"html_url\":\"https://github.com/acme/app/pull/42\","
     "\"body\":\"Adds **passkeys** to the sign-in page.\",\"mergeable\":false,"
     "\"author\":{\"login\":\"octo\"},\"branch\":{\"head\":\"feature/passkeys\",\"base\":\"main\"},"
     "\"stats\":{\"commits\":3,\"additions\":120,\"deletions\":8,\"changed_files\":2},"
     "\"files\":[{\"filename\":\"src/auth/Passkeys.cpp\",\"status\":\"added\",\"additions\":110,"
     "\"blob_url\":\"https://github.com/acme/app/blob/x/src/auth/Passkeys.cpp\"},"
     "{\"filename\":\"src/auth/SignIn.cpp\",\"status\":\"modified\",\"additions\":10,\"deletions\":8}],"
-    "\"reviews\":{\"all\":[{\"state\":\"APPROVED\",\"user\":{\"login\":\"grace\"},\"submitted_at\":\"2026-12-10T10:00:00Z\"}]},"
+    "\"reviews\":{\"all\":[{\"state\":\"APPROVED\",\"user\":{\"login\":\"grace\"},\"submitted_at\":\"2026-12-"
+    "10T10:00:00Z\"}]},"
     "\"ci\":{\"combined_status\":{\"state\":\"pending\"},\"check_runs\":[{\"name\":\"build & test\","
     "\"status\":\"completed\",\"conclusion\":\"success\",\"html_url\":\"https://ci.example.org/runs/7\"}]}}";
 
@@ -69,7 +71,7 @@ class TestFullTaskView : public QObject {
     // The view in a window with an overlay host, as the main window shows it.
     std::unique_ptr<QWidget> window;
     QPointer<FullTaskView> view;
-    ContentViewParts savedParts;
+    ScreenMakers savedParts;
     QString boardId;
     QString taskId;
     int closes = 0;
@@ -102,12 +104,12 @@ class TestFullTaskView : public QObject {
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     }
-    void closeView()
-    {
-        window.reset();
-    }
+    void closeView() { window.reset(); }
     // The write area of the comment editor.
-    QPlainTextEdit* commentText() const { return child<MarkdownEditor>("commentEditor")->findChild<QPlainTextEdit*>(); }
+    QPlainTextEdit* commentText() const
+    {
+        return child<MarkdownEditor>("commentEditor")->findChild<QPlainTextEdit*>();
+    }
     QWidget* sheet(const char* name) const { return window->findChild<QWidget*>(QString::fromLatin1(name)); }
     void writeComment(const QString& text)
     {
@@ -142,14 +144,15 @@ private slots:
     void init()
     {
         useTemporarySettings();
-        savedParts = ContentViewParts::installed();
-        installPullRequestParts(ContentViewParts::installed());
+        savedParts = ScreenMakers::installed();
+        installPullRequestMakers(ScreenMakers::installed());
         f = std::make_unique<AppStateFixture>();
         f->signIn();
         f->state->setGithubStatus(GitHubStatus{true});
         boardId = fake().addBoard(QStringLiteral("Roadmap"), f->userId);
         const QString column = fake().addColumn(boardId, QStringLiteral("In Review"));
-        const QString bob = fake().addUser(QStringLiteral("Grace Hopper"), QStringLiteral("grace@example.org"));
+        const QString bob =
+            fake().addUser(QStringLiteral("Grace Hopper"), QStringLiteral("grace@example.org"));
         fake().addMember(boardId, bob);
         FakeTask t;
         t.boardId = boardId;
@@ -164,11 +167,12 @@ private slots:
                        FakeChecklistItem{"c2", "Sign in with it", false, {}, {}}};
         t.prUrl = QStringLiteral("https://github.com/acme/app/pull/42");
         t.startDate = QStringLiteral("2026-12-01");
-        t.attachments = {FakeAttachment{"a1", "rollout-plan.pdf", "/uploads/rollout-plan.pdf", 2048, "application/pdf",
-                                        "2026-12-01T09:00:00Z", QByteArray(2048, 'x')}};
+        t.attachments = {FakeAttachment{"a1", "rollout-plan.pdf", "/uploads/rollout-plan.pdf", 2048,
+                                        "application/pdf", "2026-12-01T09:00:00Z", QByteArray(2048, 'x')}};
         taskId = fake().addTask(t);
-        for (const auto& [author, content] : QList<std::pair<QString, QString>>{
-                 {"Grace Hopper", "Looks good, one nit in `SignIn.cpp`."}, {"Ada Lovelace", "Fixed, thanks!"}}) {
+        for (const auto& [author, content] :
+             QList<std::pair<QString, QString>>{{"Grace Hopper", "Looks good, one nit in `SignIn.cpp`."},
+                                                {"Ada Lovelace", "Fixed, thanks!"}}) {
             FakeComment c;
             c.taskId = taskId;
             c.author = author;
@@ -183,7 +187,7 @@ private slots:
     void cleanup()
     {
         closeView();
-        ContentViewParts::installed() = savedParts;
+        ScreenMakers::installed() = savedParts;
         store.reset();
         QTest::qWait(20);
         f.reset();
@@ -243,7 +247,8 @@ private slots:
         QBuffer buffer(&png);
         buffer.open(QIODevice::WriteOnly);
         tall.save(&buffer, "PNG");
-        f->server.route("GET", QStringLiteral("/files/sketch.png"), ScriptedReply::text(png, "image/png", 200));
+        f->server.route("GET", QStringLiteral("/files/sketch.png"),
+                        ScriptedReply::text(png, "image/png", 200));
         FakeComment c;
         c.taskId = taskId;
         c.author = QStringLiteral("Grace Hopper");
@@ -276,7 +281,8 @@ private slots:
         auto* send = child<ZVButton>("sendComment");
         QVERIFY(send->isEnabled());
         child<MarkdownEditor>("commentEditor")
-            ->upload({PendingUpload::make(QStringLiteral("shot.png"), QStringLiteral("image/png"), QByteArray("png"))});
+            ->upload({PendingUpload::make(QStringLiteral("shot.png"), QStringLiteral("image/png"),
+                                          QByteArray("png"))});
         QTRY_COMPARE(held->gates.size(), 1);
         QVERIFY(view->model().uploadingComment());
         QVERIFY(!send->isEnabled());
@@ -419,7 +425,8 @@ private slots:
     void closesMidRequest()
     {
         f->server.route("GET", QStringLiteral("/api/brevant/tasks/comments"), ScriptedReply::stall());
-        auto held = holdEach(f->server, fake(), "GET", QStringLiteral("/api/brevant/tasks/") + taskId + "/contributor-stats");
+        auto held = holdEach(f->server, fake(), "GET",
+                             QStringLiteral("/api/brevant/tasks/") + taskId + "/contributor-stats");
         awaitTask(f->state->loadBoards());
         awaitTask(store->refresh());
         FullTaskRequest request{store.get(), store->tasks().first(), QStringLiteral("Roadmap"), {}};
@@ -441,13 +448,16 @@ private slots:
             for (const QSize size : {QSize(1440, 1100), QSize(640, 1400)}) {
                 open(size);
                 QTest::qWait(300);
-                const QString name = QStringLiteral("%1/fulltask-%2-%3.png")
-                                         .arg(dir, size.width() > 700 ? "wide" : "narrow", dark ? "dark" : "light");
+                const QString name =
+                    QStringLiteral("%1/fulltask-%2-%3.png")
+                        .arg(dir, size.width() > 700 ? "wide" : "narrow", dark ? "dark" : "light");
                 QVERIFY(window->grab().save(name));
                 // The whole card column and summary, beyond what one screen shows.
                 QWidget* cards = child<QWidget>("cardColumn");
                 QVERIFY(cards->grab().save(QString(name).replace(".png", "-cards.png")));
-                QVERIFY(child<QWidget>("summarySidebar")->grab().save(QString(name).replace(".png", "-summary.png")));
+                QVERIFY(child<QWidget>("summarySidebar")
+                            ->grab()
+                            .save(QString(name).replace(".png", "-summary.png")));
                 closeView();
             }
         }

@@ -2,10 +2,10 @@
 
 namespace zelvane {
 
-struct ContentViewParts;
+struct ScreenMakers;
 
 // Installs the account and settings screens into the main window's makers:
 // the settings panel, the board popups, the GitHub panel and the join sheet.
-void installAccountParts(ContentViewParts& parts);
+void installAccountMakers(ScreenMakers& parts);
 
 } // namespace zelvane

@@ -18,7 +18,7 @@ class QLayout;
 
 namespace zelvane {
 
-namespace FullTaskParts {
+namespace FullTaskWidgets {
 
 // The inset surface of the view: a rounded rectangle in the theme's fill
 // colour (or a tint at 8 %), looked up when painting so it follows the palette.
@@ -79,6 +79,6 @@ void clear(QLayout* layout);
 // rather than in a later turn of the event loop.
 void reveal(QLayout* layout);
 
-} // namespace FullTaskParts
+} // namespace FullTaskWidgets
 
 } // namespace zelvane

@@ -27,7 +27,7 @@ class SettingsSelection;
 // Panels close through the action they are given; sheets close themselves
 // with OverlayHost::dismiss. Until a part installs its maker, a placeholder
 // stands in.
-struct ContentViewParts {
+struct ScreenMakers {
     using Close = std::function<void()>;
 
     // The screen of one open board; a new one for every newly selected board.
@@ -55,7 +55,7 @@ struct ContentViewParts {
         openPullRequestPage;
     std::function<QWidget*(BoardStore& store)> labelManagerSheet;
 
-    // Parts of the board screen. Side panels close through `onClose`.
+    // Pieces of the board screen. Side panels close through `onClose`.
     // The new-task panel: it may carry a "columnId" property, which the board
     // screen sets when another column is chosen while the panel is open, and
     // a "hasChanges" property, true while it holds anything typed or picked
@@ -81,7 +81,7 @@ struct ContentViewParts {
 
     // The makers the window uses; later parts of the program set theirs here
     // at start-up. Unset makers give placeholders.
-    static ContentViewParts& installed();
+    static ScreenMakers& installed();
 };
 
 } // namespace zelvane

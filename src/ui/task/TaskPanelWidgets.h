@@ -9,7 +9,7 @@
 namespace zelvane {
 
 // Small pieces the task panels share.
-namespace TaskPanelParts {
+namespace TaskPanelWidgets {
 
 // A 1-pixel line in the border colour across the panel.
 QWidget* divider(QWidget* parent);
@@ -23,7 +23,7 @@ void setErrorText(QWidget* errorLine, const std::optional<QString>& text);
 // of changing the value under the pointer unseen.
 void scrollPastOnWheel(QWidget* control);
 
-} // namespace TaskPanelParts
+} // namespace TaskPanelWidgets
 
 // A widget that paints the panel background (the theme's window colour).
 class TaskPanelSurface : public QWidget {

@@ -1,23 +1,23 @@
-#include "ui/account/AccountParts.h"
+#include "ui/account/AccountMakers.h"
 
 #include "ui/account/GitHubPanel.h"
 #include "ui/account/JoinBoardSheet.h"
 #include "ui/account/LabelsPopup.h"
 #include "ui/account/OpenPullRequestPopup.h"
 #include "ui/account/SettingsPanel.h"
-#include "ui/shell/ContentViewParts.h"
+#include "ui/shell/ScreenMakers.h"
 
 namespace zelvane {
 
-void installAccountParts(ContentViewParts& parts)
+void installAccountMakers(ScreenMakers& parts)
 {
     parts.settingsPanel = [](AppState& app, SettingsSelection& selection) -> QWidget* {
         return new SettingsPanel(app, selection);
     };
-    parts.openPullRequestPopup = [](AppState& app, ContentViewParts::Close close) -> QWidget* {
+    parts.openPullRequestPopup = [](AppState& app, ScreenMakers::Close close) -> QWidget* {
         return new OpenPullRequestPopup(app, std::move(close));
     };
-    parts.labelsPopup = [](AppState& app, ContentViewParts::Close close) -> QWidget* {
+    parts.labelsPopup = [](AppState& app, ScreenMakers::Close close) -> QWidget* {
         return new LabelsPopup(app, std::move(close));
     };
     parts.gitHubPanel = [](AppState& app) -> QWidget* { return new GitHubPanel(app); };

@@ -1,4 +1,4 @@
-#include "ui/task/TaskPanelParts.h"
+#include "ui/task/TaskPanelWidgets.h"
 
 #include "ui/kit/ThemedLabel.h"
 #include "ui/kit/ZVSymbol.h"
@@ -29,7 +29,7 @@ protected:
 
 } // namespace
 
-void TaskPanelParts::scrollPastOnWheel(QWidget* control)
+void TaskPanelWidgets::scrollPastOnWheel(QWidget* control)
 {
     static WheelPassing* filter = new WheelPassing(qApp);
     control->installEventFilter(filter);
@@ -47,13 +47,13 @@ protected:
 
 } // namespace
 
-QWidget* TaskPanelParts::divider(QWidget* parent)
+QWidget* TaskPanelWidgets::divider(QWidget* parent)
 {
     return new Divider(parent);
 }
 
-ThemedLabel* TaskPanelParts::text(const QString& text, Theme::TextStyle style,
-                                  QColor (*role)(const QPalette&), QWidget* parent, bool semibold)
+ThemedLabel* TaskPanelWidgets::text(const QString& text, Theme::TextStyle style,
+                                    QColor (*role)(const QPalette&), QWidget* parent, bool semibold)
 {
     QFont font = Theme::font(style);
     if (semibold)
@@ -63,7 +63,7 @@ ThemedLabel* TaskPanelParts::text(const QString& text, Theme::TextStyle style,
     return label;
 }
 
-QWidget* TaskPanelParts::errorLine(const QString& objectName, QWidget* parent)
+QWidget* TaskPanelWidgets::errorLine(const QString& objectName, QWidget* parent)
 {
     auto* line = new QWidget(parent);
     line->setObjectName(objectName);
@@ -81,7 +81,7 @@ QWidget* TaskPanelParts::errorLine(const QString& objectName, QWidget* parent)
     return line;
 }
 
-void TaskPanelParts::setErrorText(QWidget* errorLine, const std::optional<QString>& text)
+void TaskPanelWidgets::setErrorText(QWidget* errorLine, const std::optional<QString>& text)
 {
     errorLine->findChild<QLabel*>(QStringLiteral("errorText"))->setText(text.value_or(QString()));
     errorLine->setVisible(bool(text));

@@ -1,4 +1,4 @@
-#include "ui/admin/AdminParts.h"
+#include "ui/admin/AdminMakers.h"
 
 #include "ui/admin/BoardMembersPage.h"
 #include "ui/admin/BoardSettingsPage.h"
@@ -8,17 +8,18 @@
 #include "ui/admin/LabelManagerSheet.h"
 #include "ui/admin/NewBoardSheet.h"
 #include "ui/admin/ShareBoardSheet.h"
-#include "ui/shell/ContentViewParts.h"
+#include "ui/shell/ScreenMakers.h"
 
 namespace zelvane {
 
-void installAdminParts(ContentViewParts& parts)
+void installAdminMakers(ScreenMakers& parts)
 {
     parts.newBoardSheet = [](AppState& app) -> QWidget* { return new NewBoardSheet(app); };
     parts.shareBoardSheet = [](AppState& app, const QString& boardId) -> QWidget* {
         return new ShareBoardSheet(app, boardId);
     };
-    parts.columnEditorSheet = [](AppState&, BoardStore& store, const std::optional<Column>& column) -> QWidget* {
+    parts.columnEditorSheet = [](AppState&, BoardStore& store,
+                                 const std::optional<Column>& column) -> QWidget* {
         return new ColumnEditorSheet(store, column);
     };
     parts.deleteColumnSheet = [](AppState&, BoardStore& store, const Column& column) -> QWidget* {

@@ -1,16 +1,16 @@
-#include "ui/pullrequests/PullRequestParts.h"
+#include "ui/pullrequests/PullRequestMakers.h"
 
 #include "core/session/AppState.h"
 #include "ui/pullrequests/LinkPullRequestSheet.h"
 #include "ui/pullrequests/OpenPullRequestPage.h"
-#include "ui/shell/ContentViewParts.h"
+#include "ui/shell/ScreenMakers.h"
 
 namespace zelvane {
 
-void installPullRequestParts(ContentViewParts& parts)
+void installPullRequestMakers(ScreenMakers& parts)
 {
     parts.openPullRequestPage = [](AppState& app, BoardStore& store, const Board& board,
-                                   ContentViewParts::Close onBack) -> QWidget* {
+                                   ScreenMakers::Close onBack) -> QWidget* {
         return new OpenPullRequestPage(app, &store, board, std::move(onBack));
     };
     parts.linkPullRequestSheet = [](AppState& app, BoardStore& store, const Board& board,

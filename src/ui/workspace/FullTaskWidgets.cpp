@@ -1,4 +1,4 @@
-#include "ui/workspace/FullTaskParts.h"
+#include "ui/workspace/FullTaskWidgets.h"
 
 #include "core/api/FlexibleDate.h"
 #include "core/platform/Browser.h"
@@ -17,7 +17,7 @@
 
 namespace zelvane {
 
-namespace FullTaskParts {
+namespace FullTaskWidgets {
 
 namespace {
 
@@ -74,7 +74,8 @@ protected:
         p.drawRoundedRect(r, 3, 3);
         if (m_fraction > 0) {
             p.setBrush(m_fill);
-            p.drawRoundedRect(QRectF(r.left(), r.top(), r.width() * std::min(1.0, m_fraction), r.height()), 3, 3);
+            p.drawRoundedRect(QRectF(r.left(), r.top(), r.width() * std::min(1.0, m_fraction), r.height()), 3,
+                              3);
         }
     }
 
@@ -86,7 +87,9 @@ private:
 
 } // namespace
 
-InsetSurface::InsetSurface(QColor (*tint)(const QPalette&), QWidget* parent) : QWidget(parent), m_tint(tint) {}
+InsetSurface::InsetSurface(QColor (*tint)(const QPalette&), QWidget* parent) : QWidget(parent), m_tint(tint)
+{
+}
 
 void InsetSurface::paintEvent(QPaintEvent*)
 {
@@ -240,7 +243,8 @@ QWidget* statTile(const QString& title, const QString& value, const QColor& tint
 
 QWidget* progressBar(qint64 done, qint64 total, const QPalette& palette)
 {
-    return new Bar(total > 0 ? double(done) / double(total) : 0.0, Theme::border(palette), Theme::primary(palette));
+    return new Bar(total > 0 ? double(done) / double(total) : 0.0, Theme::border(palette),
+                   Theme::primary(palette));
 }
 
 std::optional<QString> formattedDate(const std::optional<QString>& timestamp)
@@ -298,8 +302,7 @@ void clear(QLayout* layout)
         if (QWidget* w = item->widget()) {
             w->hide();
             w->deleteLater();
-        }
-        else if (QLayout* inner = item->layout())
+        } else if (QLayout* inner = item->layout())
             clear(inner);
         delete item;
     }
@@ -318,6 +321,6 @@ void reveal(QLayout* layout)
     }
 }
 
-} // namespace FullTaskParts
+} // namespace FullTaskWidgets
 
 } // namespace zelvane

@@ -1,8 +1,8 @@
-#include "ui/admin/SheetParts.h"
+#include "ui/admin/SheetWidgets.h"
 
 #include "ui/admin/AdminStyle.h"
-#include "ui/kit/Theme.h"
 #include "ui/kit/OverlayHost.h"
+#include "ui/kit/Theme.h"
 #include "ui/kit/ThemedLabel.h"
 #include "ui/kit/ZVButton.h"
 
@@ -57,10 +57,7 @@ public:
     using QWidget::QWidget;
 
 protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter(this).fillRect(rect(), Theme::background(palette()));
-    }
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), Theme::background(palette())); }
 };
 
 class Hairline : public QWidget {
