@@ -2,8 +2,10 @@
 
 namespace zelvane {
 
-QCoro::Task<void> Detached::run(QPointer<QObject> context, QCoro::Task<void> task,
-                                DetachedErrorHandler onError, const QLoggingCategory& category)
+namespace {
+
+QCoro::Task<void> run(QPointer<QObject> context, QCoro::Task<void> task, DetachedErrorHandler onError,
+                      const QLoggingCategory& category)
 {
     const bool bound = !context.isNull();
     std::exception_ptr failure;
@@ -23,6 +25,14 @@ QCoro::Task<void> Detached::run(QPointer<QObject> context, QCoro::Task<void> tas
         }
     }
     qCWarning(category).noquote() << "A background task failed:" << Log::describe(failure);
+}
+
+} // namespace
+
+void Detached::start(QPointer<QObject> context, QCoro::Task<void> task, DetachedErrorHandler onError,
+                     const QLoggingCategory& category)
+{
+    run(std::move(context), std::move(task), std::move(onError), category);
 }
 
 } // namespace zelvane

@@ -13,8 +13,10 @@ namespace zelvane {
 using DetachedErrorHandler = std::function<void(const std::exception_ptr&)>;
 
 namespace Detached {
-QCoro::Task<void> run(QPointer<QObject> context, QCoro::Task<void> task, DetachedErrorHandler onError,
-                      const QLoggingCategory& category);
+// Starts the task and lets it go: the one place that may drop a task
+// (scripts/check-discarded-tasks.py checks every other file).
+void start(QPointer<QObject> context, QCoro::Task<void> task, DetachedErrorHandler onError,
+           const QLoggingCategory& category);
 } // namespace Detached
 
 // Runs a task that nobody awaits (a menu action, a button's request) to its
@@ -26,7 +28,7 @@ QCoro::Task<void> run(QPointer<QObject> context, QCoro::Task<void> task, Detache
 inline void runDetached(QObject* context, QCoro::Task<void> task, DetachedErrorHandler onError = {},
                         const QLoggingCategory& category = lcUi())
 {
-    Detached::run(QPointer<QObject>(context), std::move(task), std::move(onError), category);
+    Detached::start(QPointer<QObject>(context), std::move(task), std::move(onError), category);
 }
 
 template <typename T>
