@@ -1,9 +1,15 @@
 #!/usr/bin/env bash
-# Fails when a file of the core library (src/core) includes anything from the
-# widget layer (src/ui), the executable (src/app) or a Qt Widgets header.
+# Fails when the core library (src/core) reaches the widget layer: a core file
+# that includes anything from src/ui or src/app (also through a relative path
+# such as "../../ui/kit/Theme.h") or a Qt Widgets header, or a core library
+# whose link line (in the build given as the second argument) names a widget
+# library, also one that comes in through another target.
+# usage: check-layers.sh SRC_DIR [BUILD_DIR]
 set -euo pipefail
-src=${1:-"$(dirname "$0")/../src"}
+src=$(realpath "${1:-"$(dirname "$0")/../src"}")
+build=${2:-}
 qt=$(qmake6 -query QT_INSTALL_HEADERS 2>/dev/null || echo /usr/include/x86_64-linux-gnu/qt6)
+status=0
 
 widget_headers=()
 for dir in "$qt"/QtWidgets "$qt"/QtMultimediaWidgets "$qt"/QtSvgWidgets; do
@@ -15,9 +21,46 @@ for header in "${widget_headers[@]}"; do pattern+="|${header//./\\.}[>\"]"; done
 pattern+=')'
 
 bad=$(grep -rnE "$pattern" "$src/core" || true)
+
+# Relative includes: resolved against the including file's folder and against
+# src/ (the include root), neither may land in src/ui or src/app.
+while IFS= read -r hit; do
+    [ -n "$hit" ] || continue
+    file=${hit%%:*}
+    rest=${hit#*:}
+    line=${rest%%:*}
+    target=$(sed -E 's/.*#[[:space:]]*include[[:space:]]*[<"]([^">]+)[">].*/\1/' <<<"${rest#*:}")
+    for base in "$(dirname "$file")" "$src" "$src/core"; do
+        resolved=$(realpath -m "$base/$target")
+        case "$resolved" in
+        "$src"/ui/* | "$src"/app/*)
+            bad+=$'\n'"$file:$line: $target (resolves to ${resolved#"$src"/})"
+            break
+            ;;
+        esac
+    done
+done < <(grep -rnE '#[[:space:]]*include[[:space:]]*[<"][^">]*\.\./' "$src/core" || true)
+
 if [ -n "$bad" ]; then
     echo "Core files must not include widgets or anything from src/ui or src/app:"
-    echo "$bad"
-    exit 1
+    echo "$bad" | sed '/^$/d'
+    status=1
+else
+    echo "src/core includes no widgets"
 fi
-echo "src/core includes no widgets"
+
+# The link line of the core library, as the build generated it.
+if [ -n "$build" ]; then
+    link=$(ninja -C "$build" -t commands zelvane_core 2>/dev/null | tail -n 1 || true)
+    if [ -z "$link" ]; then
+        echo "No link line for zelvane_core in $build"
+        status=1
+    elif grep -qE 'Widgets|libzelvane_ui' <<<"$link"; then
+        echo "The core library links the widget layer:"
+        tr ' ' '\n' <<<"$link" | grep -E 'Widgets|libzelvane_ui'
+        status=1
+    else
+        echo "zelvane_core links no widgets"
+    fi
+fi
+exit $status
