@@ -1,7 +1,6 @@
 #include "ui/account/GitHubPanel.h"
 
 #include "core/account/RepositoryLinks.h"
-#include "core/api/APIClient.h"
 #include "core/async/Detached.h"
 #include "core/platform/Browser.h"
 #include "core/session/AppState.h"
@@ -15,6 +14,12 @@
 
 namespace zelvane {
 
+namespace {
+
+const QString settingsPath = QStringLiteral("/settings");
+
+} // namespace
+
 GitHubPanel::GitHubPanel(AppState& app, QWidget* parent) : QWidget(parent), m_app(app)
 {
     setObjectName(QStringLiteral("gitHubPanel"));
@@ -23,7 +28,8 @@ GitHubPanel::GitHubPanel(AppState& app, QWidget* parent) : QWidget(parent), m_ap
     layout->setSpacing(14);
 
     auto* header = new QHBoxLayout;
-    header->addWidget(new ThemedLabel(QStringLiteral("GitHub Connection"), &Theme::ink, Theme::heading(22), this));
+    header->addWidget(
+        new ThemedLabel(QStringLiteral("GitHub Connection"), &Theme::ink, Theme::heading(22), this));
     header->addStretch(1);
     auto* done = new ZVButton(QStringLiteral("Done"), this);
     done->setObjectName(QStringLiteral("doneButton"));
@@ -53,9 +59,10 @@ GitHubPanel::GitHubPanel(AppState& app, QWidget* parent) : QWidget(parent), m_ap
     m_list->setMinimumHeight(120);
     m_list->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     connected->addWidget(m_list, 1);
-    auto* note = new ThemedLabel(QStringLiteral("These are the same repositories and permissions as on the website. "
-                                                "Manage the connection in website Settings."),
-                                 &Theme::muted, Theme::font(Theme::TextStyle::caption), m_connected);
+    auto* note =
+        new ThemedLabel(QStringLiteral("These are the same repositories and permissions as on the website. "
+                                       "Manage the connection in website Settings."),
+                        &Theme::muted, Theme::font(Theme::TextStyle::caption), m_connected);
     note->setWordWrap(true);
     connected->addWidget(note);
     layout->addWidget(m_connected, 1);
@@ -68,27 +75,28 @@ GitHubPanel::GitHubPanel(AppState& app, QWidget* parent) : QWidget(parent), m_ap
     auto* none = new QHBoxLayout;
     none->setSpacing(6);
     none->addWidget(new ZVSymbol(QStringLiteral("link.badge.plus"), 16, &Theme::ink, m_notConnected));
-    none->addWidget(new ThemedLabel(QStringLiteral("No GitHub account connected"), &Theme::ink, m_notConnected), 1);
+    none->addWidget(
+        new ThemedLabel(QStringLiteral("No GitHub account connected"), &Theme::ink, m_notConnected), 1);
     notConnected->addLayout(none);
-    // The host of the service address in use, so a test or staging service
-    // is named as such.
+    // The host the connect button opens, so a test or staging service is
+    // named as such.
     auto* flow = new ThemedLabel(QStringLiteral("Connecting GitHub uses the secure browser flow on ") +
-                                     m_app.api().baseURL().host() +
+                                     m_app.websiteURL(settingsPath).host() +
                                      QStringLiteral(". After authorising, come back and refresh."),
                                  &Theme::muted, Theme::font(Theme::TextStyle::callout), m_notConnected);
     flow->setObjectName(QStringLiteral("flowNote"));
     flow->setWordWrap(true);
     notConnected->addWidget(flow);
     auto* buttons = new QHBoxLayout;
-    auto* connectButton =
-        new ZVButton(QStringLiteral("Connect GitHub in Browser…"), ZVControlEmphasis::primary, m_notConnected);
+    auto* connectButton = new ZVButton(QStringLiteral("Connect GitHub in Browser…"),
+                                       ZVControlEmphasis::primary, m_notConnected);
     connectButton->setObjectName(QStringLiteral("connectButton"));
     connect(connectButton, &QAbstractButton::clicked, this,
-            [this] { Browser::open(m_app.websiteURL(QStringLiteral("/settings"))); });
+            [this] { Browser::open(m_app.websiteURL(settingsPath)); });
     auto* refreshButton = new ZVButton(QStringLiteral("I've connected — Refresh"), m_notConnected);
     refreshButton->setObjectName(QStringLiteral("refreshButton"));
     connect(refreshButton, &QAbstractButton::clicked, this,
-            [this] { [](AppState* app) -> QCoro::Task<void> { co_await app->refreshGitHub(); }(&m_app); });
+            [this] { runDetached(this, m_app.refreshGitHub()); });
     buttons->addWidget(connectButton);
     buttons->addWidget(refreshButton);
     buttons->addStretch(1);
@@ -110,7 +118,7 @@ void GitHubPanel::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     // Each showing asks again; the answer lands in the app state.
-    runDetached(this, [](AppState* app) -> QCoro::Task<void> { co_await app->refreshGitHub(); }(&m_app));
+    runDetached(this, m_app.refreshGitHub());
 }
 
 void GitHubPanel::refresh()
@@ -120,7 +128,8 @@ void GitHubPanel::refresh()
     m_connected->setVisible(connected);
     m_notConnected->setVisible(!connected);
     if (connected) {
-        m_connectedAs->setText(QStringLiteral("Connected as ") + status->username.value_or(QStringLiteral("?")));
+        m_connectedAs->setText(QStringLiteral("Connected as ") +
+                               status->username.value_or(QStringLiteral("?")));
         m_list->setRepos(RepositoryLinks::filter(m_app.repos(), m_search->text()));
     }
 }

@@ -1,7 +1,6 @@
 #include "ui/account/JoinBoardSheet.h"
 
 #include "core/account/JoinInvite.h"
-#include "core/api/APIError.h"
 #include "core/async/Detached.h"
 #include "core/session/AppState.h"
 #include "ui/kit/OverlayHost.h"
@@ -71,22 +70,19 @@ void JoinBoardSheet::join()
     }
     m_working = true;
     updateState();
-    runDetached(this, [](QPointer<JoinBoardSheet> self, AppState* app, QString link) -> QCoro::Task<void> {
-        try {
-            co_await app->joinBoard(link);
-            if (!self)
-                co_return;
-            self->m_working = false;
-            OverlayHost::dismiss(self);
-        } catch (const APIError& error) {
-            if (!self)
-                co_return;
-            self->m_error->setText(error.description());
-            self->m_error->show();
-            self->m_working = false;
-            self->updateState();
-        }
-    }(this, &m_app, m_link->text()));
+    auto send = [](QPointer<JoinBoardSheet> self, AppState* app, QString link) -> QCoro::Task<void> {
+        co_await app->joinBoard(link);
+        if (!self)
+            co_return;
+        self->m_working = false;
+        OverlayHost::dismiss(self);
+    };
+    runDetached(this, send(this, &m_app, m_link->text()), [this](const std::exception_ptr& error) {
+        m_error->setText(Log::describe(error));
+        m_error->show();
+        m_working = false;
+        updateState();
+    });
 }
 
 } // namespace zelvane

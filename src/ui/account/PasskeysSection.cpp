@@ -1,10 +1,8 @@
 #include "ui/account/PasskeysSection.h"
 
-#include "core/account/Base64Url.h"
+#include "core/account/AccountEndpoints.h"
 #include "core/account/FidoAuthenticator.h"
 #include "core/account/PasskeyRegistration.h"
-#include "core/account/RelyingParty.h"
-#include "core/api/APIClient.h"
 #include "core/async/Detached.h"
 #include "core/platform/Browser.h"
 #include "core/session/AppState.h"
@@ -24,23 +22,12 @@ namespace {
 
 // Coroutine bodies use these: GCC 12 cannot build a string literal's static
 // data inside a coroutine lambda.
-const QString passkeysPath = QStringLiteral("/api/auth/passkeys");
-const QString optionsPath = QStringLiteral("/api/auth/passkeys/register/options");
-const QString verifyPath = QStringLiteral("/api/auth/passkeys/register/verify");
 const QString addedText = QStringLiteral("Passkey added. It works on the website too.");
-const QString badChallengeText = QStringLiteral("Bad passkey challenge");
 
 QString keyFailureText(int code)
 {
     return QStringLiteral("The security key couldn't create the passkey (") + QString::number(code) +
            QStringLiteral(").");
-}
-
-APIClient::Query idQuery(const QString& id)
-{
-    APIClient::Query query;
-    query.insert(QStringLiteral("id"), id);
-    return query;
 }
 
 PasskeysSection::AuthenticatorFactory& factory()
@@ -148,9 +135,10 @@ PasskeysSection::PasskeysSection(AppState& app, QWidget* parent)
     auto* noKey = new QVBoxLayout(m_noKey);
     noKey->setContentsMargins(0, 0, 0, 0);
     noKey->setSpacing(6);
-    auto* noKeyText = new ThemedLabel(QStringLiteral("No security key found. Plug one in and press Add Passkey "
-                                                     "again, or add a passkey in the website's security settings."),
-                                      &Theme::muted, Theme::font(Theme::TextStyle::callout), m_noKey);
+    auto* noKeyText =
+        new ThemedLabel(QStringLiteral("No security key found. Plug one in and press Add Passkey "
+                                       "again, or add a passkey in the website's security settings."),
+                        &Theme::muted, Theme::font(Theme::TextStyle::callout), m_noKey);
     noKeyText->setWordWrap(true);
     noKey->addWidget(noKeyText);
     auto* website = new ZVButton(QStringLiteral("Open Security Settings"), m_noKey);
@@ -166,7 +154,8 @@ PasskeysSection::PasskeysSection(AppState& app, QWidget* parent)
     m_message->setWordWrap(true);
     m_message->hide();
     layout->addWidget(m_message);
-    m_listError = new ThemedLabel(QString(), &Theme::destructive, Theme::font(Theme::TextStyle::callout), this);
+    m_listError =
+        new ThemedLabel(QString(), &Theme::destructive, Theme::font(Theme::TextStyle::callout), this);
     m_listError->setObjectName(QStringLiteral("listError"));
     m_listError->setWordWrap(true);
     m_listError->hide();
@@ -225,18 +214,22 @@ void PasskeysSection::rebuildRows()
         QWidget* box = row(this, line);
         box->setObjectName(QStringLiteral("passkeyRow"));
         line->setSpacing(10);
-        line->addWidget(new ZVSymbol(QStringLiteral("key.fill"), 16, &Theme::primary, box), 0, Qt::AlignVCenter);
+        line->addWidget(new ZVSymbol(QStringLiteral("key.fill"), 16, &Theme::primary, box), 0,
+                        Qt::AlignVCenter);
         auto* texts = new QVBoxLayout;
         texts->setSpacing(2);
-        const QString name =
-            record.friendlyName && !record.friendlyName->isEmpty() ? *record.friendlyName : QStringLiteral("Passkey");
+        const QString name = record.friendlyName && !record.friendlyName->isEmpty()
+                                 ? *record.friendlyName
+                                 : QStringLiteral("Passkey");
         auto* title = new ThemedLabel(name, &Theme::ink, box);
         title->setObjectName(QStringLiteral("passkeyName"));
         texts->addWidget(title);
-        if (const std::optional<QDateTime> added = record.createdAt ? record.createdAt->date() : std::nullopt) {
-            auto* date = new ThemedLabel(
-                QStringLiteral("Added ") + QLocale().toString(added->toLocalTime().date(), QStringLiteral("d MMM yyyy")),
-                &Theme::muted, Theme::font(Theme::TextStyle::caption), box);
+        if (const std::optional<QDateTime> added =
+                record.createdAt ? record.createdAt->date() : std::nullopt) {
+            auto* date =
+                new ThemedLabel(QStringLiteral("Added ") + QLocale().toString(added->toLocalTime().date(),
+                                                                              QStringLiteral("d MMM yyyy")),
+                                &Theme::muted, Theme::font(Theme::TextStyle::caption), box);
             date->setObjectName(QStringLiteral("passkeyDate"));
             texts->addWidget(date);
         }
@@ -253,21 +246,18 @@ void PasskeysSection::rebuildRows()
 
 void PasskeysSection::load()
 {
-    runDetached(this, [](QPointer<PasskeysSection> self, APIClient* api) -> QCoro::Task<void> {
-        try {
-            PasskeyList list = co_await api->get<PasskeyList>(passkeysPath);
-            if (!self)
-                co_return;
-            self->m_passkeys = std::move(list.passkeys);
-            self->showListError(QString());
-            self->rebuildRows();
-        } catch (const APIError& error) {
-            // Apart from the status line, so that a passkey just added is
-            // never reported as failed by the reload after it.
-            if (self)
-                self->showListError(error.description());
-        }
-    }(this, &m_app.api()));
+    auto fetch = [](QPointer<PasskeysSection> self, AccountEndpoints account) -> QCoro::Task<void> {
+        PasskeyList list = co_await account.passkeys();
+        if (!self)
+            co_return;
+        self->m_passkeys = std::move(list.passkeys);
+        self->showListError(QString());
+        self->rebuildRows();
+    };
+    // Apart from the status line, so that a passkey just added is never
+    // reported as failed by the reload after it.
+    runDetached(this, fetch(this, AccountEndpoints(m_app.api())),
+                [this](const std::exception_ptr& error) { showListError(Log::describe(error)); });
 }
 
 void PasskeysSection::add()
@@ -281,32 +271,25 @@ void PasskeysSection::add()
         return;
     }
     setWorking(true);
-    runDetached(this, [](QPointer<PasskeysSection> self, APIClient* api) -> QCoro::Task<void> {
-        try {
-            const RegistrationOptions options = co_await api->sendJSON<RegistrationOptions>(optionsPath, "POST", QJsonObject());
-            const std::optional<QByteArray> challenge = Base64Url::decode(options.challenge);
-            if (!challenge)
-                throw APIError::decoding(badChallengeText);
-            // Refused before the key is touched.
-            if (const std::optional<QString> problem = RelyingParty::problem(options.rp.id, api->baseURL()))
-                throw APIError::decoding(*problem);
-            const QByteArray userId =
-                Base64Url::decode(options.user.id).value_or(options.user.id.toUtf8());
-            const QByteArray clientData = PasskeyRegistration::clientDataJSON(*challenge, options.rp.id);
-            if (!self)
-                co_return;
-            self->m_pending = Pending{
-                options.challenge, clientData,
-                CredentialRequest{options.rp.id, QCryptographicHash::hash(clientData, QCryptographicHash::Sha256),
-                                  options.user.name, userId}};
-            self->createAndVerify(std::nullopt);
-        } catch (const APIError& error) {
-            if (!self)
-                co_return;
-            self->setWorking(false);
-            self->showMessage(error.description(), true);
-        }
-    }(this, &m_app.api()));
+    auto begin = [](QPointer<PasskeysSection> self, AccountEndpoints account) -> QCoro::Task<void> {
+        // Refused there before the key is touched when the service names
+        // another site.
+        const AccountEndpoints::PasskeyChallenge opened = co_await account.startPasskeyRegistration();
+        const QByteArray clientData =
+            PasskeyRegistration::clientDataJSON(opened.challenge, opened.options.rp.id);
+        if (!self)
+            co_return;
+        self->m_pending =
+            Pending{opened.options.challenge, clientData,
+                    CredentialRequest{opened.options.rp.id,
+                                      QCryptographicHash::hash(clientData, QCryptographicHash::Sha256),
+                                      opened.options.user.name, opened.userId}};
+        self->createAndVerify(std::nullopt);
+    };
+    runDetached(this, begin(this, AccountEndpoints(m_app.api())), [this](const std::exception_ptr& error) {
+        setWorking(false);
+        showMessage(Log::describe(error), true);
+    });
 }
 
 void PasskeysSection::createAndVerify(std::optional<QByteArray> pin)
@@ -315,19 +298,18 @@ void PasskeysSection::createAndVerify(std::optional<QByteArray> pin)
         return;
     m_pinRow->hide();
     m_touch->show();
-    [](QPointer<PasskeysSection> self, std::shared_ptr<Authenticator> authenticator, APIClient* api,
-       Pending pending, std::optional<QByteArray> pin) -> QCoro::Task<void> {
+    auto run = [](QPointer<PasskeysSection> self, std::shared_ptr<Authenticator> authenticator,
+                  AccountEndpoints account, Pending pending,
+                  std::optional<QByteArray> pin) -> QCoro::Task<void> {
         try {
             const CreatedCredential credential = co_await authenticator->makeCredential(pending.request, pin);
             if (pin)
                 pin->fill('\0');
             // The name as it stands now: an edit made while the key waited counts.
             const QString typed = self ? self->m_name->text() : QString();
-            co_await api->sendJSON(verifyPath, "POST",
-                                   PasskeyRegistration::verifyBody(
-                                       pending.challenge, credential.credentialId, pending.clientData,
-                                       PasskeyRegistration::attestationObject(credential),
-                                       PasskeyRegistration::friendlyName(typed)));
+            co_await account.verifyPasskey(pending.challenge, credential.credentialId, pending.clientData,
+                                           PasskeyRegistration::attestationObject(credential),
+                                           PasskeyRegistration::friendlyName(typed));
             if (!self)
                 co_return;
             self->m_pending.reset();
@@ -338,8 +320,9 @@ void PasskeysSection::createAndVerify(std::optional<QByteArray> pin)
         } catch (const AuthenticatorError& error) {
             if (pin)
                 pin->fill('\0');
+            // With the section gone, runDetached logs it.
             if (!self)
-                co_return;
+                throw;
             switch (error.kind) {
             case AuthenticatorError::Kind::pinRequired:
             case AuthenticatorError::Kind::pinInvalid:
@@ -356,14 +339,14 @@ void PasskeysSection::createAndVerify(std::optional<QByteArray> pin)
             }
             self->m_pending.reset();
             self->setWorking(false);
-        } catch (const APIError& error) {
-            if (!self)
-                co_return;
-            self->m_pending.reset();
-            self->setWorking(false);
-            self->showMessage(error.description(), true);
         }
-    }(this, m_authenticator, &m_app.api(), *m_pending, std::move(pin));
+    };
+    runDetached(this, run(this, m_authenticator, AccountEndpoints(m_app.api()), *m_pending, std::move(pin)),
+                [this](const std::exception_ptr& error) {
+                    m_pending.reset();
+                    setWorking(false);
+                    showMessage(Log::describe(error), true);
+                });
 }
 
 void PasskeysSection::askForPin(bool wrong)
@@ -401,7 +384,8 @@ void PasskeysSection::confirmRemove(const PasskeyRecord& record)
 {
     if (m_confirm)
         return;
-    const QString question = QStringLiteral("Remove this passkey? You won't be able to sign in with it any more.");
+    const QString question =
+        QStringLiteral("Remove this passkey? You won't be able to sign in with it any more.");
     auto* box = new QMessageBox(QMessageBox::Warning, question, question, QMessageBox::NoButton, this);
     box->setObjectName(QStringLiteral("removeConfirmation"));
     box->setTextFormat(Qt::PlainText);
@@ -417,16 +401,14 @@ void PasskeysSection::confirmRemove(const PasskeyRecord& record)
 
 void PasskeysSection::remove(const PasskeyRecord& record)
 {
-    runDetached(this, [](QPointer<PasskeysSection> self, APIClient* api, QString id) -> QCoro::Task<void> {
-        try {
-            co_await api->deleteRequest(passkeysPath, idQuery(id));
-            if (self)
-                self->load();
-        } catch (const APIError& error) {
-            if (self)
-                self->showMessage(error.description(), true);
-        }
-    }(this, &m_app.api(), record.id));
+    auto removal = [](QPointer<PasskeysSection> self, AccountEndpoints account,
+                      QString id) -> QCoro::Task<void> {
+        co_await account.removePasskey(id);
+        if (self)
+            self->load();
+    };
+    runDetached(this, removal(this, AccountEndpoints(m_app.api()), record.id),
+                [this](const std::exception_ptr& error) { showMessage(Log::describe(error), true); });
 }
 
 } // namespace zelvane

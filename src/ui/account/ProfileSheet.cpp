@@ -1,7 +1,7 @@
 #include "ui/account/ProfileSheet.h"
 
+#include "core/account/AccountEndpoints.h"
 #include "core/account/ProfileForm.h"
-#include "core/api/APIClient.h"
 #include "core/async/Detached.h"
 #include "core/model/ProfileResponse.h"
 #include "core/session/AppState.h"
@@ -9,15 +9,12 @@
 #include "ui/kit/ThemedControls.h"
 
 #include <QHBoxLayout>
-#include <QJsonObject>
 #include <QPointer>
 #include <QVBoxLayout>
 
 namespace zelvane {
 
 namespace {
-
-const QString profilePath = QStringLiteral("/api/user/profile");
 
 ZVTextField* labelledField(const QString& label, QVBoxLayout* layout, QWidget* parent)
 {
@@ -45,8 +42,9 @@ ProfileSheet::ProfileSheet(AppState& app, QWidget* parent) : QWidget(parent), m_
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(20, 20, 20, 20);
     layout->setSpacing(12);
-    layout->addWidget(
-        pageHeader(QStringLiteral("Profile"), QStringLiteral("How your name and email appear in Zelvane."), nullptr, column));
+    layout->addWidget(pageHeader(QStringLiteral("Profile"),
+                                 QStringLiteral("How your name and email appear in Zelvane."), nullptr,
+                                 column));
 
     auto* fields = new QVBoxLayout;
     fields->setSpacing(4);
@@ -114,21 +112,18 @@ void ProfileSheet::showSaved()
 
 void ProfileSheet::load()
 {
-    runDetached(this, [](QPointer<ProfileSheet> self, APIClient* api) -> QCoro::Task<void> {
-        try {
-            const ProfileResponse profile = co_await api->get<ProfileResponse>(profilePath);
-            if (!self)
-                co_return;
-            // What the user typed since the page appeared wins over the reply.
-            if (!self->m_nameEdited)
-                self->m_name->setText(profile.name.value_or(QString()));
-            if (!self->m_emailEdited)
-                self->m_email->setText(profile.email.value_or(QString()));
-        } catch (const APIError& error) {
-            if (self)
-                self->showError(error.description());
-        }
-    }(this, &m_app.api()));
+    auto fill = [](QPointer<ProfileSheet> self, AccountEndpoints account) -> QCoro::Task<void> {
+        const ProfileResponse profile = co_await account.profile();
+        if (!self)
+            co_return;
+        // What the user typed since the page appeared wins over the reply.
+        if (!self->m_nameEdited)
+            self->m_name->setText(profile.name.value_or(QString()));
+        if (!self->m_emailEdited)
+            self->m_email->setText(profile.email.value_or(QString()));
+    };
+    runDetached(this, fill(this, AccountEndpoints(m_app.api())),
+                [this](const std::exception_ptr& error) { showError(Log::describe(error)); });
 }
 
 void ProfileSheet::save()
@@ -138,26 +133,25 @@ void ProfileSheet::save()
     m_saving = true;
     showError(QString());
     updateState();
-    const QJsonObject body{{QStringLiteral("name"), m_name->text()}, {QStringLiteral("email"), m_email->text()}};
     // The app state outlives the page; the save lands there even when the
     // page has gone.
-    runDetached(this, [](QPointer<ProfileSheet> self, AppState* app, QJsonObject body) -> QCoro::Task<void> {
-        try {
-            const ProfileResponse reply =
-                co_await app->api().sendJSON<ProfileResponse>(profilePath, "PUT", std::move(body));
-            app->setUserName(reply.name);
-            app->setUserEmail(reply.email);
-            if (!self)
-                co_return;
-            self->showSaved();
-        } catch (const APIError& error) {
-            if (!self)
-                co_return;
-            self->showError(error.description());
-        }
+    auto send = [](QPointer<ProfileSheet> self, AppState* app, QString name,
+                   QString email) -> QCoro::Task<void> {
+        const ProfileResponse reply = co_await AccountEndpoints(app->api()).saveProfile(name, email);
+        app->setUserName(reply.name);
+        app->setUserEmail(reply.email);
+        if (!self)
+            co_return;
+        self->showSaved();
         self->m_saving = false;
         self->updateState();
-    }(this, &m_app, body));
+    };
+    runDetached(this, send(this, &m_app, m_name->text(), m_email->text()),
+                [this](const std::exception_ptr& error) {
+                    showError(Log::describe(error));
+                    m_saving = false;
+                    updateState();
+                });
 }
 
 } // namespace zelvane

@@ -1,7 +1,7 @@
 #include "ui/account/ProviderConnectionCard.h"
 
+#include "core/account/AccountEndpoints.h"
 #include "core/account/RepositoryLinks.h"
-#include "core/api/APIError.h"
 #include "core/async/Detached.h"
 #include "core/platform/Browser.h"
 #include "core/session/AppState.h"
@@ -102,17 +102,17 @@ ProviderConnectionCard::ProviderConnectionCard(AppState& app, const QString& pro
     auto* notConnected = new QVBoxLayout(m_notConnectedBox);
     notConnected->setContentsMargins(0, 0, 0, 0);
     notConnected->setSpacing(10);
-    auto* note = new ThemedLabel(QStringLiteral("Connecting opens ") + m_title +
-                                     QStringLiteral(" in your browser. This page updates when you come back."),
-                                 &Theme::muted, Theme::font(Theme::TextStyle::callout), m_notConnectedBox);
+    auto* note =
+        new ThemedLabel(QStringLiteral("Connecting opens ") + m_title +
+                            QStringLiteral(" in your browser. This page updates when you come back."),
+                        &Theme::muted, Theme::font(Theme::TextStyle::callout), m_notConnectedBox);
     note->setWordWrap(true);
     notConnected->addWidget(note);
     auto* connectButton = new ZVButton(QStringLiteral("Connect ") + m_title + QStringLiteral(" in Browser…"),
                                        ZVControlEmphasis::primary, m_notConnectedBox);
     connectButton->setObjectName(QStringLiteral("connectButton"));
-    connect(connectButton, &QAbstractButton::clicked, this, [this] {
-        Browser::open(m_app.websiteURL(QStringLiteral("/api/user/") + m_provider + QStringLiteral("/start")));
-    });
+    connect(connectButton, &QAbstractButton::clicked, this,
+            [this] { Browser::open(m_app.websiteURL(AccountEndpoints::providerStartPath(m_provider))); });
     notConnected->addWidget(connectButton, 0, Qt::AlignLeft);
     stack->addWidget(m_notConnectedBox);
 
@@ -133,8 +133,7 @@ ProviderConnectionCard::ProviderConnectionCard(AppState& app, const QString& pro
 
 bool ProviderConnectionCard::connected() const
 {
-    const auto& status =
-        m_provider == QLatin1String("gitlab") ? m_app.gitlabStatus() : m_app.githubStatus();
+    const auto& status = m_provider == QLatin1String("gitlab") ? m_app.gitlabStatus() : m_app.githubStatus();
     return status && status->connected;
 }
 
@@ -184,18 +183,10 @@ void ProviderConnectionCard::disconnectProvider()
 {
     // Not tied to the card: the disconnect runs to its end even when the
     // card goes away, and only a failure comes back to it.
-    runDetached(this, [](QPointer<ProviderConnectionCard> self, AppState* app, QString provider) -> QCoro::Task<void> {
-        try {
-            co_await app->disconnect(provider);
-        } catch (const APIError& error) {
-            if (self) {
-                self->m_error->setText(error.description());
-                self->m_error->show();
-            }
-        } catch (...) {
-            qWarning("Provider disconnect failed unexpectedly");
-        }
-    }(this, &m_app, m_provider));
+    runDetached(this, m_app.disconnect(m_provider), [this](const std::exception_ptr& error) {
+        m_error->setText(Log::describe(error));
+        m_error->show();
+    });
 }
 
 } // namespace zelvane

@@ -1,7 +1,6 @@
 #include "ui/markdown/MarkdownEditor.h"
 
 #include "core/api/APIClient.h"
-#include "core/api/APIError.h"
 #include "core/async/Detached.h"
 #include "core/markdown/MarkdownSnippets.h"
 #include "core/markdown/UploadResult.h"
@@ -410,29 +409,31 @@ void MarkdownEditor::startBatch(QList<PendingUpload> files, const QStringList& r
     updateStatus();
     if (!wasUploading)
         emit uploadingChanged(true);
-    runDetached(this, runBatch(this, &m_api, std::move(files)), {}, lcMarkdown());
+    runDetached(this, runBatch(this, UploadEndpoints(m_api), std::move(files)), {}, lcMarkdown());
 }
 
-QCoro::Task<void> MarkdownEditor::runBatch(QPointer<MarkdownEditor> self, APIClient* api,
+QCoro::Task<void> MarkdownEditor::runBatch(QPointer<MarkdownEditor> self, UploadEndpoints uploads,
                                            QList<PendingUpload> files)
 {
     for (const PendingUpload& file : std::as_const(files)) {
         if (!self)
             co_return; // the editor is gone: its text has no owner to write to
+        std::exception_ptr failure;
         try {
-            const UploadResult result = co_await api->upload<UploadResult>(
-                QStringLiteral("/api/uploads"), QStringLiteral("file"), file.name, file.mimeType, file.data);
+            const UploadResult result = co_await uploads.upload(file);
             if (self) {
                 const QString& text = self->m_text;
                 const QString markdown = MarkdownSnippets::uploadMarkdown(file.name, result);
                 self->appendText(MarkdownSnippets::appendedBlock(text, markdown).mid(text.size()));
             }
-        } catch (const APIError& error) {
-            if (self)
-                self->setUploadError(file.name + QStringLiteral(": ") + error.description());
-        } catch (const std::exception& error) {
-            if (self)
-                self->setUploadError(file.name + QStringLiteral(": ") + QString::fromLocal8Bit(error.what()));
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (failure) {
+            // With the editor gone nobody sees it; the caller logs it then.
+            if (!self)
+                std::rethrow_exception(failure);
+            self->setUploadError(file.name + QStringLiteral(": ") + Log::describe(failure));
         }
     }
     if (self)

@@ -12,7 +12,7 @@
 // while the two agree. The editor never sends the text anywhere itself.
 //
 // Files reach it by the attach tool, by a drop on the write area and by
-// paste; each is uploaded to "/api/uploads", one at a time and in order, and
+// paste; each is uploaded to the service, one at a time and in order, and
 // its link appended to the end of the text. `uploading` reads true until the
 // last running batch ends, so that a panel can hold its Save or Send back.
 //
@@ -22,6 +22,7 @@
 //     connect(editor, &MarkdownEditor::uploadingChanged, save, &QWidget::setDisabled);
 
 #include "core/board/PendingUpload.h"
+#include "core/files/UploadEndpoints.h"
 #include "core/model/BoardMember.h"
 
 #include <QCoroTask>
@@ -94,7 +95,7 @@ private:
     void attach();
     void offerFiles(QList<QUrl> files);
     void startBatch(QList<PendingUpload> files, const QStringList& readErrors);
-    static QCoro::Task<void> runBatch(QPointer<MarkdownEditor> self, APIClient* api,
+    static QCoro::Task<void> runBatch(QPointer<MarkdownEditor> self, UploadEndpoints uploads,
                                       QList<PendingUpload> files);
     void finishBatch();
     void setUploadError(const QString& error);

@@ -3,6 +3,7 @@
 #include "core/api/APIClient.h"
 #include "core/async/Detached.h"
 #include "core/board/BoardStore.h"
+#include "core/files/UploadEndpoints.h"
 #include "core/model/TaskAttachment.h"
 #include "core/platform/Browser.h"
 #include "ui/kit/FileImportDialog.h"
@@ -24,31 +25,6 @@
 #include <QVBoxLayout>
 
 namespace zelvane {
-
-namespace {
-
-QString attachmentsPath(const QString& taskId)
-{
-    return QStringLiteral("/api/brevant/tasks/") + APIClient::segment(taskId) +
-           QStringLiteral("/attachments");
-}
-
-// Runs `work` and reports its failure text, or none; nothing escapes.
-template <typename Work>
-QCoro::Task<void> attempt(Work work, std::function<void(std::optional<QString>)> done)
-{
-    std::optional<QString> failure;
-    try {
-        co_await work();
-    } catch (const APIError& error) {
-        failure = error.description();
-    } catch (const std::exception& error) {
-        failure = QString::fromUtf8(error.what());
-    }
-    done(failure);
-}
-
-} // namespace
 
 TaskAttachmentsView::TaskAttachmentsView(Task task, BoardStore& store, bool canEdit, QWidget* parent,
                                          APIClient* api)
@@ -162,50 +138,45 @@ void TaskAttachmentsView::upload(const QList<PendingUpload>& files)
 void TaskAttachmentsView::startUploads()
 {
     while (m_sending < maxConcurrentUploads && !m_queue.isEmpty()) {
-        const PendingUpload file = m_queue.takeFirst();
         ++m_sending;
-        QPointer<TaskAttachmentsView> self(this);
-        QPointer<BoardStore> store = m_store;
-        APIClient* api = &m_api;
-        const QString path = attachmentsPath(m_task.id);
-        attempt(
-            [api, store, path, file]() -> QCoro::Task<void> {
-                co_await api->upload<AttachmentResponse>(path, QStringLiteral("file"), file.name,
-                                                         file.mimeType, file.data);
-                if (store)
-                    co_await store->refresh(false, false);
-            },
-            [self, file](std::optional<QString> failure) {
-                if (!self)
-                    return;
-                --self->m_sending;
-                if (failure)
-                    self->setError(file.name + QStringLiteral(": ") + *failure);
-                self->startUploads();
-            });
+        runDetached(this, send(this, m_store, UploadEndpoints(m_api), m_task.id, m_queue.takeFirst()));
     }
     updateBusy();
 }
 
+QCoro::Task<void> TaskAttachmentsView::send(QPointer<TaskAttachmentsView> self, QPointer<BoardStore> store,
+                                            UploadEndpoints files, QString taskId, PendingUpload file)
+{
+    std::exception_ptr failure;
+    try {
+        co_await files.addAttachment(taskId, file);
+        if (store)
+            co_await store->refresh(false, false);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self) {
+        // Nobody to tell: runDetached logs it.
+        if (failure)
+            std::rethrow_exception(failure);
+        co_return;
+    }
+    --self->m_sending;
+    if (failure)
+        self->setError(file.name + QStringLiteral(": ") + Log::describe(failure));
+    self->startUploads();
+}
+
 void TaskAttachmentsView::remove(const TaskAttachment& attachment)
 {
-    QPointer<TaskAttachmentsView> self(this);
-    QPointer<BoardStore> store = m_store;
-    APIClient* api = &m_api;
-    const QString path = attachmentsPath(m_task.id);
-    const QString id = attachment.id;
-    attempt(
-        [api, store, path, id]() -> QCoro::Task<void> {
-            APIClient::Query query;
-            query.insert(QStringLiteral("attachmentId"), id);
-            co_await api->deleteRequest(path, query);
-            if (store)
-                co_await store->refresh(false, false);
-        },
-        [self](std::optional<QString> failure) {
-            if (self && failure)
-                self->setError(failure);
-        });
+    auto removal = [](QPointer<BoardStore> store, UploadEndpoints files, QString taskId,
+                      QString attachmentId) -> QCoro::Task<void> {
+        co_await files.removeAttachment(taskId, attachmentId);
+        if (store)
+            co_await store->refresh(false, false);
+    };
+    runDetached(this, removal(m_store, UploadEndpoints(m_api), m_task.id, attachment.id),
+                [this](const std::exception_ptr& failure) { setError(Log::describe(failure)); });
 }
 
 void TaskAttachmentsView::updateBusy()

@@ -2,6 +2,7 @@
 
 #include "core/board/PendingUpload.h"
 #include "core/files/FileImport.h"
+#include "core/files/UploadEndpoints.h"
 #include "core/model/Task.h"
 
 #include <QList>
@@ -49,6 +50,8 @@ protected:
 private:
     void rebuild();
     void startUploads();
+    static QCoro::Task<void> send(QPointer<TaskAttachmentsView> self, QPointer<BoardStore> store,
+                                  UploadEndpoints files, QString taskId, PendingUpload file);
     // Uploads what a reading gives once it is done, and names the files it
     // could not read on the error line.
     void uploadWhenRead(QCoro::Task<FileImport::Result> reading);

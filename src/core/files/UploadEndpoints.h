@@ -1,0 +1,34 @@
+#pragma once
+
+#include "core/board/PendingUpload.h"
+#include "core/markdown/UploadResult.h"
+#include "core/model/TaskAttachment.h"
+
+#include <QCoroTask>
+#include <QString>
+
+namespace zelvane {
+
+class APIClient;
+
+// The service's file endpoints, paths and fields in one place: a file put
+// into markdown text, and the attachments of a task. A small value holding
+// the client; the calls it starts do not need it to outlive them. Every call
+// throws APIError.
+class UploadEndpoints {
+public:
+    explicit UploadEndpoints(APIClient& api) : m_api(&api) {}
+
+    // Stores a file for a link in markdown text.
+    QCoro::Task<UploadResult> upload(const PendingUpload& file) const;
+
+    QCoro::Task<AttachmentResponse> addAttachment(const QString& taskId, const PendingUpload& file) const;
+    QCoro::Task<void> removeAttachment(const QString& taskId, const QString& attachmentId) const;
+
+    static QString attachmentsPath(const QString& taskId);
+
+private:
+    APIClient* m_api;
+};
+
+} // namespace zelvane
