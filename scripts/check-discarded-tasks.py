@@ -65,7 +65,7 @@ def syntax_command(entry, qcoro_root, copy_root):
     # A compiler launcher (ccache) is not wanted for a syntax-only pass.
     if os.path.basename(out[0]) == "ccache":
         out = out[1:]
-    return out + ["-fsyntax-only", "-Wno-everything" if "clang" in out[0] else "-w", "-Wunused-result",
+    return out + ["-fsyntax-only", "-Wunused-result",
                   "-Werror=unused-result"]
 
 
@@ -102,7 +102,8 @@ def main():
         for relative, code, stderr in pool.map(check, sorted(entries, key=lambda e: e[0])):
             if code != 0:
                 failures += 1
-                print(stderr.strip())
+                lines = [l for l in stderr.splitlines() if "error" in l]
+                print("\n".join(lines) if lines else stderr.strip())
     if failures:
         print(f"check-discarded-tasks: {failures} file(s) drop a QCoro::Task; await it or pass it to runDetached")
         return 1
