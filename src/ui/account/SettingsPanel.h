@@ -48,8 +48,6 @@ public:
     // everything matches an empty search. The search is not trimmed.
     static bool matches(BoardPane pane, const QString& keywords, const QString& search);
 
-    bool isCompact() const { return m_compact; }
-
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;

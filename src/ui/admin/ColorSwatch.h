@@ -16,7 +16,7 @@ public:
 
     ColorSwatch(const QColor& color, int diameter, Ring unselectedRing, QWidget* parent = nullptr);
 
-    bool isChosen() const { return m_chosen; }
+    // The chosen swatch is checked, for assistive technology as well.
     void setChosen(bool chosen);
 
     QSize sizeHint() const override { return {m_diameter, m_diameter}; }

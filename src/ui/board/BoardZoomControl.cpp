@@ -51,13 +51,13 @@ protected:
 
 public:
     // Not QAbstractButton's text: setting that replaces the shortcut with the
-    // text's mnemonic.
+    // text's mnemonic. The text drawn is the "label" property too.
     void setLabel(const QString& label)
     {
         m_label = label;
+        setProperty("label", label);
         update();
     }
-    QString label() const { return m_label; }
 
 private:
     QString m_symbol;
@@ -130,11 +130,6 @@ void BoardZoomControl::refresh()
     // A disabled button ignores its shortcut as well.
     m_zoomOut->setEnabled(m_percent > BoardZoom::minimum);
     m_zoomIn->setEnabled(m_percent < BoardZoom::maximum);
-}
-
-QString BoardZoomControl::shownPercent() const
-{
-    return static_cast<PlainButton*>(m_reset)->label();
 }
 
 void BoardZoomControl::paintEvent(QPaintEvent*)

@@ -17,11 +17,9 @@ public:
     explicit BoardZoomControl(int percent, QWidget* parent = nullptr);
 
     int percent() const { return m_percent; }
-    // Shown as given (73 shows 73%); the buttons step from it.
+    // Shown as given (73 shows 73%, also the percentage button's "label"
+    // property); the buttons step from it.
     void setPercent(int percent);
-
-    // The text of the percentage button.
-    QString shownPercent() const;
 
 signals:
     void percentChanged(int percent);

@@ -3,6 +3,7 @@
 #include "core/board/ColumnTasks.h"
 #include "ui/board/BoardPanSurface.h"
 #include "ui/board/PaintedCardList.h"
+#include "ui/board/TaskCardCache.h"
 #include "ui/board/TaskCardPainter.h"
 
 #include <QAbstractScrollArea>

@@ -219,8 +219,12 @@ void ColumnView::showCardMenu(const Task& task, const QPoint& globalPos)
             try {
                 co_await s->deleteTask(taskId);
             } catch (const APIError& error) {
+                // The store shows the error; with the board gone, only the log can.
                 if (s)
                     s->setError(error.description());
+                else
+                    qCWarning(lcBoard)
+                        << "Deleting a task failed:" << Log::describe(std::current_exception());
             }
         }(store, id));
     });

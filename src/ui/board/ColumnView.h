@@ -34,7 +34,6 @@ public:
     const Column& column() const { return m_column; }
     void setColumn(const Column& column);
     // The unscaled width; the column is width × zoom wide on screen.
-    double unscaledWidth() const { return m_width; }
     void setUnscaledWidth(double width);
     void setFilters(const BoardFilters& filters);
     void setGrouping(TaskGrouping grouping);

@@ -3,6 +3,7 @@
 #include "core/board/BoardStore.h"
 #include "ui/board/BoardZoomEnvironment.h"
 #include "ui/board/PaintedCardsAccessible.h"
+#include "ui/board/TaskCardCache.h"
 #include "ui/board/TaskCardPainter.h"
 #include "ui/kit/Theme.h"
 #include "ui/shell/UnavailableContentView.h"

@@ -264,7 +264,7 @@ void OrganizedBoardList::showFolderEditor(const std::optional<QString>& folderID
 
 void OrganizedBoardList::confirmDeleteFolder(const SidebarFolder& folder)
 {
-    m_deletingFolder = folder;
+    setProperty("deletingFolderID", folder.id);
     if (m_deleteConfirmation)
         m_deleteConfirmation->close();
     auto* box = new QMessageBox(window());
@@ -285,7 +285,7 @@ void OrganizedBoardList::confirmDeleteFolder(const SidebarFolder& folder)
         if (box->clickedButton() == remove)
             m_model.deleteFolder(folderID);
         if (m_deleteConfirmation == box)
-            m_deletingFolder.reset();
+            setProperty("deletingFolderID", QVariant());
     });
     box->open();
 }
@@ -313,7 +313,7 @@ void OrganizedBoardList::startDrag(const QString& boardID, QPoint grabbedAt)
         drag->setHotSpot(QPoint(std::clamp(grabbedAt.x(), 0, source->width() - 1),
                                 std::clamp(grabbedAt.y(), 0, source->height() - 1)));
     }
-    m_dragging = true;
+    setDragging(true);
     if (dragRunner())
         dragRunner()(*drag);
     else
@@ -321,7 +321,7 @@ void OrganizedBoardList::startDrag(const QString& boardID, QPoint grabbedAt)
     drag->deleteLater();
     if (!self)
         return;
-    m_dragging = false;
+    setDragging(false);
     if (m_rebuildPending)
         rebuild();
     for (BoardSidebarRow* r : rows())
@@ -343,24 +343,10 @@ QList<BoardSidebarRow*> OrganizedBoardList::rows() const
     return out;
 }
 
-SidebarSectionHeader* OrganizedBoardList::header(const std::optional<QString>& folderID) const
+void OrganizedBoardList::setDragging(bool dragging)
 {
-    for (QWidget* item : m_items) {
-        auto* h = qobject_cast<SidebarSectionHeader*>(item);
-        if (h && (h->folder() ? std::optional(h->folder()->id) : std::nullopt) == folderID)
-            return h;
-    }
-    return nullptr;
-}
-
-SidebarBoardDropArea* OrganizedBoardList::dropArea(const std::optional<QString>& folderID) const
-{
-    for (QWidget* item : m_items) {
-        auto* area = qobject_cast<SidebarBoardDropArea*>(item);
-        if (area && area->property("folderID").value<std::optional<QString>>() == folderID)
-            return area;
-    }
-    return nullptr;
+    m_dragging = dragging;
+    setProperty("dragging", dragging);
 }
 
 void OrganizedBoardList::rebuild()
@@ -387,6 +373,7 @@ void OrganizedBoardList::rebuild()
     for (const SidebarSection& section : m_model.sections(m_app.boards(), m_search)) {
         const std::optional<QString> folderID = section.folderID();
         auto* header = new SidebarSectionHeader(section.folder, m_content);
+        header->setProperty("folderID", QVariant::fromValue(folderID));
         header->setReceive(
             [this, folderID](const QMimeData* data) { return receiveDrop(data, folderID, std::nullopt); });
         if (folderID) {

@@ -22,8 +22,6 @@ namespace zelvane {
 class AppState;
 class BoardSidebarRow;
 class SidebarTextButton;
-class SidebarBoardDropArea;
-class SidebarSectionHeader;
 
 // The board list of the sidebar: a "New Folder" button, the "Ungrouped"
 // section and one section per folder, each with a header, its board rows and
@@ -73,21 +71,19 @@ public:
     // The "Delete folder?" confirmation for a folder.
     void confirmDeleteFolder(const SidebarFolder& folder);
 
-    // Drags a board's row (QDrag::exec: returns when the drag ends).
+    // Drags a board's row (QDrag::exec: returns when the drag ends). While
+    // it runs the list's "dragging" property is true.
     void startDrag(const QString& boardID, QPoint grabbedAt);
-    bool isDragging() const { return m_dragging; }
 
     // Runs a started drag instead of QDrag::exec. Qt's offscreen platform
     // ends every drag at once, so tests put the drag's course here.
     using DragRunner = std::function<void(QDrag&)>;
     static DragRunner& dragRunner();
 
-    // The widgets on show, for the window and for tests.
+    // The rows on show. Each section's header and drop area carry the
+    // section's folder in their "folderID" property (none: Ungrouped).
     BoardSidebarRow* row(const QString& boardID) const;
-    SidebarSectionHeader* header(const std::optional<QString>& folderID) const;
-    SidebarBoardDropArea* dropArea(const std::optional<QString>& folderID) const;
     QList<BoardSidebarRow*> rows() const;
-    std::optional<SidebarFolder> deletingFolder() const { return m_deletingFolder; }
 
 signals:
     // After every rebuild of the rows (tests and the window's placeholder).
@@ -99,6 +95,7 @@ protected:
 
 private:
     void rebuild();
+    void setDragging(bool dragging);
     void updateSelection();
     void showContextMenu(const QString& boardID, const std::optional<QString>& folderID,
                          const QPoint& globalPos);
@@ -113,7 +110,8 @@ private:
     std::optional<QString> m_editingFolderID;
     QString m_folderName;
     QPointer<SidebarFolderEditor> m_folderEditor;
-    std::optional<SidebarFolder> m_deletingFolder;
+    // The folder the delete confirmation asks about is the list's
+    // "deletingFolderID" property while it is open.
     QPointer<QMessageBox> m_deleteConfirmation;
 
     QScrollArea* m_scroll;

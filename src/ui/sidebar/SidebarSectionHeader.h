@@ -42,8 +42,6 @@ public:
     // No folder: the Ungrouped header.
     explicit SidebarSectionHeader(const std::optional<SidebarFolder>& folder, QWidget* parent = nullptr);
 
-    const std::optional<SidebarFolder>& folder() const { return m_folder; }
-
 signals:
     void toggleRequested();
     void renameRequested();

@@ -109,19 +109,20 @@ private slots:
         f.state->setBoardPane(BoardPane::legal);
         auto* panel = qobject_cast<SettingsPanel*>(f.panel());
         QVERIFY(panel);
-        QVERIFY(!panel->isCompact());
+        // Compact shows as the sidebar's width.
+        const auto sidebarWidth = [&] { return f.find("settingsSidebar")->width(); };
+        QCOMPARE(sidebarWidth(), SettingsPanel::sidebarWidth);
         f.find<QLineEdit>("settingsSearch")->setText("git");
         QCOMPARE(rows(panel), QStringList{"gitConnect"});
         // The content row is the panel (window − 48) less its 1-pixel border
         // on each side: 689 → 639, just compact; 690 → 640, not.
         f.window->resize(689, 700);
-        QTRY_VERIFY(panel->isCompact());
+        QTRY_COMPARE(sidebarWidth(), SettingsPanel::compactSidebarWidth);
         QVERIFY(f.find("settingsSearch")->isHidden());
         QCOMPARE(rows(panel).size(), 6);
         QVERIFY(headings(panel).isEmpty());
-        QCOMPARE(f.find("settingsSidebar")->width(), SettingsPanel::compactSidebarWidth);
         f.window->resize(690, 700);
-        QTRY_VERIFY(!panel->isCompact());
+        QTRY_COMPARE(sidebarWidth(), SettingsPanel::sidebarWidth);
         QCOMPARE(f.find("settingsContent")->width(), SettingsPanel::compactBelow);
         QCOMPARE(f.find<QLineEdit>("settingsSearch")->text(), QStringLiteral("git"));
         QCOMPARE(rows(panel), QStringList{"gitConnect"});

@@ -17,6 +17,7 @@
 #include "ui/kit/Theme.h"
 #include "ui/kit/ZVTextField.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -41,6 +42,13 @@ QString errorText(const QWidget* sheet)
 {
     auto* label = sheet->findChild<QLabel*>(QStringLiteral("errorText"));
     return label && !label->isHidden() ? label->text() : QString();
+}
+
+// Whether a colour swatch is the chosen one, as assistive technology sees it.
+bool isChosen(QWidget* swatch)
+{
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(swatch);
+    return accessible && accessible->state().checked;
 }
 
 // Chooses an entry of a picker as the user would.
@@ -205,7 +213,7 @@ private slots:
         auto* add = new ColumnEditorSheet(*f.store, std::nullopt);
         f.present(add);
         QCOMPARE(button(add, "save")->text(), QStringLiteral("Add Column"));
-        QVERIFY(add->findChild<ColorSwatch*>("swatch-slate")->isChosen());
+        QVERIFY(isChosen(add->findChild<ColorSwatch*>("swatch-slate")));
         add->findChild<QLineEdit*>("columnName")->setText(" \tIdeas\t ");
         add->findChild<ColorSwatch*>("swatch-amber")->click();
         button(add, "save")->click();
@@ -222,7 +230,7 @@ private slots:
         f.present(edit);
         QCOMPARE(button(edit, "save")->text(), QStringLiteral("Update"));
         for (ColorSwatch* swatch : edit->findChildren<ColorSwatch*>())
-            QVERIFY(!swatch->isChosen());
+            QVERIFY(!isChosen(swatch));
         choose(edit->findChild<QComboBox*>("columnType"), "");
         button(edit, "save")->click();
         QTRY_VERIFY(!f.host->isPresenting(edit));
@@ -521,7 +529,7 @@ private slots:
         QCOMPARE(f.bodies("POST", "/api/brevant/labels"),
                  QList<QJsonObject>{QJsonObject({{"boardId", f.boardId}, {"name", "Ops"}, {"color", "#3b82f6"}})});
         QTRY_COMPARE(f.store->labels().size(), 2);
-        QVERIFY(sheet->findChild<ColorSwatch*>("swatch-#ef4444")->isChosen());
+        QVERIFY(isChosen(sheet->findChild<ColorSwatch*>("swatch-#ef4444")));
 
         // Edit the label without a colour: the first swatch; a refusal keeps
         // the editor as it is.
@@ -530,7 +538,7 @@ private slots:
         button(row, "edit")->click();
         QCOMPARE(name->text(), QStringLiteral("Bug"));
         QCOMPARE(commit->text(), QStringLiteral("Save"));
-        QVERIFY(sheet->findChild<ColorSwatch*>("swatch-#ef4444")->isChosen());
+        QVERIFY(isChosen(sheet->findChild<ColorSwatch*>("swatch-#ef4444")));
         f.server.route("PUT", "/api/brevant/labels",
                        [](const RecordedRequest&) { return FakeService::errorReply(409, "Name taken"); });
         name->setText("Bugs");

@@ -209,6 +209,8 @@ private slots:
         f.open();
         auto* columns = f.find<BoardColumnsView>(QStringLiteral("boardColumns"));
         ColumnView* column = columns->columnView(f.todo);
+        // The board opens at 100 %: the column is as wide on screen as its
+        // unscaled width.
         auto gate = std::make_shared<ReplyGate>();
         f.app.server.route("PUT", "/api/brevant/columns", [&f, gate](const RecordedRequest& r) {
             ScriptedReply reply = f.app.service.handle(r);
@@ -218,14 +220,14 @@ private slots:
         emit columns->columnResized(f.todo, 300.6);
         emit columns->columnResizeEnded(f.todo);
         emit columns->columnResized(f.todo, 450);
-        QCOMPARE(column->unscaledWidth(), 450.0);
+        QCOMPARE(column->width(), 450);
         gate->open();
         QTRY_COMPARE(f.app.service.state.column(f.todo)->width, std::optional<double>(301));
         QTest::qWait(50);
-        QCOMPARE(column->unscaledWidth(), 450.0);
+        QCOMPARE(column->width(), 450);
         emit columns->columnResizeEnded(f.todo);
         QTRY_COMPARE(f.app.service.state.column(f.todo)->width, std::optional<double>(450));
-        QTRY_COMPARE(column->unscaledWidth(), 450.0);
+        QTRY_COMPARE(column->width(), 450);
     }
 
     // Auto-sync runs only for a GitHub repository with the switch on, and

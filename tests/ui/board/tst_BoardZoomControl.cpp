@@ -26,6 +26,14 @@ class TestBoardZoomControl : public QObject {
         QVERIFY(QTest::qWaitForWindowActive(window.get()));
     }
 
+    // The text the percentage button draws.
+    QString shownPercent() const
+    {
+        return control->findChild<QAbstractButton*>(QStringLiteral("resetButton"))
+            ->property("label")
+            .toString();
+    }
+
     void press(const QKeySequence& keys)
     {
         QTest::keyClick(window.get(), keys[0].key(), keys[0].keyboardModifiers());
@@ -37,7 +45,7 @@ private slots:
     void layoutAndTexts()
     {
         show(100);
-        QCOMPARE(control->shownPercent(), "100%");
+        QCOMPARE(shownPercent(), "100%");
         QCOMPARE(control->findChild<QAbstractButton*>(QStringLiteral("zoomOutButton"))->size(),
                  QSize(24, 24));
         QCOMPARE(control->findChild<QAbstractButton*>(QStringLiteral("resetButton"))->size(), QSize(40, 24));
@@ -61,12 +69,12 @@ private slots:
     void clicksStepFromTheShownValue()
     {
         show(73); // shown unchanged, never snapped
-        QCOMPARE(control->shownPercent(), "73%");
+        QCOMPARE(shownPercent(), "73%");
         QSignalSpy changes(control, &BoardZoomControl::percentChanged);
         QTest::mouseClick(control->findChild<QAbstractButton*>(QStringLiteral("zoomInButton")),
                           Qt::LeftButton);
         QCOMPARE(control->percent(), 83);
-        QCOMPARE(control->shownPercent(), "83%");
+        QCOMPARE(shownPercent(), "83%");
         QCOMPARE(control->findChild<QAbstractButton*>(QStringLiteral("resetButton"))->accessibleName(),
                  "Zoom 83 percent. Reset to 100 percent");
         QTest::mouseClick(control->findChild<QAbstractButton*>(QStringLiteral("zoomOutButton")),

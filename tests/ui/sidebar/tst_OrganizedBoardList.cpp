@@ -2,6 +2,7 @@
 // drag-and-drop events, the row menu, the folder editor and confirmation.
 
 #include "SidebarFixture.h"
+#include "SidebarSections.h"
 #include "ui/kit/Theme.h"
 #include "ui/kit/ZVButton.h"
 #include "ui/kit/ZVTextField.h"
@@ -64,8 +65,8 @@ class TestOrganizedBoardList : public QObject {
         if (kind == "row")
             return list.row(id);
         if (kind == "area")
-            return list.dropArea(folder);
-        return list.header(folder);
+            return sectionDropArea(list, folder);
+        return sectionHeader(list, folder);
     }
 
 private:
@@ -97,31 +98,33 @@ private slots:
         OrganizedBoardList& list = f->list();
         QCOMPARE(list.findChild<SidebarTextButton*>(QStringLiteral("newFolderButton"))->text(),
                  QString("New Folder"));
-        QVERIFY(list.header(std::nullopt));
-        QCOMPARE(list.dropArea(std::nullopt)->text(), QString("Drop here to move to end"));
-        QCOMPARE(list.dropArea(QString("F2"))->text(), QString("Drop boards here"));
-        QCOMPARE(list.header(QString("F1"))
+        QVERIFY(sectionHeader(list, std::nullopt));
+        QCOMPARE(sectionDropArea(list, std::nullopt)->text(), QString("Drop here to move to end"));
+        QCOMPARE(sectionDropArea(list, QString("F2"))->text(), QString("Drop boards here"));
+        QCOMPARE(sectionHeader(list, QString("F1"))
                      ->findChild<SidebarFolderToggle*>(QStringLiteral("toggle"))
                      ->accessibleDescription(),
                  QString("Expanded"));
-        QCOMPARE(
-            list.header(QString("F1"))->findChild<QToolButton*>(QStringLiteral("optionsButton"))->toolTip(),
-            QString("Folder options"));
+        QCOMPARE(sectionHeader(list, QString("F1"))
+                     ->findChild<QToolButton*>(QStringLiteral("optionsButton"))
+                     ->toolTip(),
+                 QString("Folder options"));
 
         // Collapsing hides the rows but keeps the header; a search opens it
         // for as long as it lasts, without changing what is stored.
-        list.header(QString("F1"))->findChild<SidebarFolderToggle*>(QStringLiteral("toggle"))->click();
+        sectionHeader(list, QString("F1"))
+            ->findChild<SidebarFolderToggle*>(QStringLiteral("toggle"))
+            ->click();
         QVERIFY(f->list().organization().folders[0].collapsed);
         QVERIFY(!f->list().row("b3"));
-        QCOMPARE(f->list()
-                     .header(QString("F1"))
+        QCOMPARE(sectionHeader(f->list(), QString("F1"))
                      ->findChild<SidebarFolderToggle*>(QStringLiteral("toggle"))
                      ->accessibleDescription(),
                  QString("Collapsed"));
         f->view->findChild<ZVTextField*>(QStringLiteral("filterField"))->setText("gam");
         QVERIFY(f->list().row("b3"));
         QVERIFY(!f->list().row("b1"));
-        QVERIFY(f->list().header(QString("F2")));
+        QVERIFY(sectionHeader(f->list(), QString("F2")));
         QVERIFY(f->list().organization().folders[0].collapsed);
         f->view->findChild<ZVTextField*>(QStringLiteral("filterField"))->clear();
         QVERIFY(!f->list().row("b3"));
@@ -279,7 +282,7 @@ private slots:
         QPoint hotSpot;
         QSize image;
         OrganizedBoardList::dragRunner() = [&](QDrag& drag) {
-            sawDrag = f->list().isDragging();
+            sawDrag = f->list().property("dragging").toBool();
             hotSpot = drag.hotSpot();
             image = drag.pixmap().size() / drag.pixmap().devicePixelRatio();
             QCOMPARE(SidebarBoardMimeData::boardID(drag.mimeData()), OptText("b2"));
@@ -306,7 +309,7 @@ private slots:
         QCOMPARE(hotSpot, start);
         QVERIFY(sourceAlive);
         QVERIFY(dropTaken);
-        QVERIFY(!f->list().isDragging());
+        QVERIFY(!f->list().property("dragging").toBool());
         // The refresh and the move are shown once the drag has ended.
         QTRY_COMPARE(f->sections(), (QStringList{"b2 b1 b4 b5", "b3", ""}));
         QVERIFY(f->list().row("b5"));
@@ -440,8 +443,7 @@ private slots:
         QCOMPARE(f->list().organization().folders.last().name, QString("Projects"));
 
         // Rename fills in the name; Cancel changes nothing.
-        f->list()
-            .header(QString("F1"))
+        sectionHeader(f->list(), QString("F1"))
             ->findChild<QMenu*>(QStringLiteral("optionsMenu"))
             ->actions()
             .at(0)
@@ -452,8 +454,7 @@ private slots:
         editor->findChild<ZVTextField*>(QStringLiteral("nameField"))->setText("Customers");
         editor->findChild<ZVButton*>(QStringLiteral("cancelButton"))->click();
         QCOMPARE(f->list().organization().folders[0].name, QString("Clients"));
-        f->list()
-            .header(QString("F1"))
+        sectionHeader(f->list(), QString("F1"))
             ->findChild<QMenu*>(QStringLiteral("optionsMenu"))
             ->actions()
             .at(0)
@@ -482,26 +483,24 @@ private slots:
 
     void deleteFolder()
     {
-        f->list()
-            .header(QString("F1"))
+        sectionHeader(f->list(), QString("F1"))
             ->findChild<QMenu*>(QStringLiteral("optionsMenu"))
             ->actions()
             .at(1)
             ->trigger();
         QMessageBox* box = openConfirmation();
         QVERIFY(box);
-        QCOMPARE(f->list().deletingFolder()->id, QString("F1"));
+        QCOMPARE(f->list().property("deletingFolderID").toString(), QString("F1"));
         QCOMPARE(box->text(), QString("Delete folder?"));
         QCOMPARE(box->informativeText(), QString("Its boards will return to Ungrouped."));
         QAbstractButton* cancel = box->button(QMessageBox::Cancel);
         QVERIFY(cancel);
         cancel->click();
-        QVERIFY(!f->list().deletingFolder());
+        QVERIFY(!f->list().property("deletingFolderID").isValid());
         QCOMPARE(f->list().organization().folders.size(), 2);
 
         f->list().model().move("b2", QString("F1"), std::nullopt, f->app->boards());
-        f->list()
-            .header(QString("F1"))
+        sectionHeader(f->list(), QString("F1"))
             ->findChild<QMenu*>(QStringLiteral("optionsMenu"))
             ->actions()
             .at(1)
@@ -516,7 +515,7 @@ private slots:
         QCOMPARE(box->buttonRole(remove), QMessageBox::DestructiveRole);
         remove->click();
         QCOMPARE(f->sections(), (QStringList{"b1 b3 b4 b2", ""})); // places kept
-        QVERIFY(!f->list().header(QString("F1")));
+        QVERIFY(!sectionHeader(f->list(), QString("F1")));
     }
 
     void anotherUserSeesTheirOwnLayout()

@@ -7,6 +7,7 @@
 #include "AwaitTask.h"
 #include "FakeService.h"
 #include "PointerDrag.h"
+#include "SidebarSections.h"
 #include "TestServer.h"
 #include "core/api/APIClient.h"
 #include "core/platform/Settings.h"
@@ -199,7 +200,7 @@ private slots:
         QCOMPARE(list->boards(clients)[0].id, boards[2].id);
 
         // A row dropped on the end area of an empty folder becomes its only board.
-        QVERIFY(pointerDrag(centre(list->row(boards[0].id)), centre(list->dropArea(empty)),
+        QVERIFY(pointerDrag(centre(list->row(boards[0].id)), centre(sectionDropArea(*list, empty)),
                             grabInto(window, QDir(out).filePath("drag-over-area.png"))));
         QTRY_COMPARE(list->boards(empty).size(), 1);
         QCOMPARE(list->boards(empty)[0].id, boards[0].id);

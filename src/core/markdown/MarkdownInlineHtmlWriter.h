@@ -1,0 +1,46 @@
+#pragma once
+
+#include "core/markdown/MarkdownInlineNode.h"
+
+#include <QString>
+#include <QStringView>
+#include <vector>
+
+namespace zelvane {
+
+// Writes the inline reader's nodes as rich text, escaping every character the
+// user wrote. Mentions are marked here, after the inline reading and only in
+// plain text runs, so that link addresses, code spans and text that is strong
+// already stay as written.
+class MarkdownInlineHtmlWriter {
+public:
+    using Node = MarkdownInlineNode;
+
+    // `source` is the text the nodes were read from (a mention at the start of
+    // a node looks at the character before it there); `codeOpen` is the tag
+    // that opens a code span.
+    MarkdownInlineHtmlWriter(const QString& source, const QString& codeOpen)
+        : m_source(source), m_codeOpen(codeOpen)
+    {
+    }
+
+    void write(const std::vector<Node>& nodes, bool strong = false);
+
+    const QString& html() const { return m_html; }
+
+private:
+    static QString escaped(QStringView text);
+    static bool isWordCharacter(char32_t c);
+    // The character of the source just before `at`, whole even when it is
+    // outside the Basic Multilingual Plane.
+    char32_t characterBefore(qsizetype at, const QString& text, qsizetype offset) const;
+    // "@" not after a word character or a backtick, then a letter or digit,
+    // then letters, digits and hyphens.
+    void writeText(const Node& node, bool strong);
+
+    const QString& m_source;
+    const QString& m_codeOpen;
+    QString m_html;
+};
+
+} // namespace zelvane

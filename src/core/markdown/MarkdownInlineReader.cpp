@@ -1,0 +1,336 @@
+#include "core/markdown/MarkdownInlineReader.h"
+
+#include <QRegularExpression>
+#include <algorithm>
+
+namespace zelvane {
+
+bool MarkdownInlineReader::isPunctuation(QChar c)
+{
+    return c.isPunct() || c.isSymbol();
+}
+
+bool MarkdownInlineReader::isBlank(QChar c)
+{
+    return c.isSpace();
+}
+
+std::vector<MarkdownInlineNode> MarkdownInlineReader::read()
+{
+    const qsizetype size = m_text.size();
+    qsizetype i = 0;
+    while (i < size) {
+        const QChar c = m_text.at(i);
+        ++m_steps;
+        if (c == QLatin1Char('\\') && i + 1 < size && m_text.at(i + 1).unicode() < 128 &&
+            isPunctuation(m_text.at(i + 1))) {
+            appendText(QString(m_text.at(i + 1)), i + 1);
+            i += 2;
+        } else if (c == QLatin1Char('`')) {
+            i = readCode(i);
+        } else if (c == QLatin1Char('*') || c == QLatin1Char('_') || c == QLatin1Char('~')) {
+            i = readDelimiterRun(i);
+        } else if (c == QLatin1Char('!') && i + 1 < size && m_text.at(i + 1) == QLatin1Char('[')) {
+            openBracket(QStringLiteral("!["), true);
+            i += 2;
+        } else if (c == QLatin1Char('[')) {
+            openBracket(QStringLiteral("["), false);
+            i += 1;
+        } else if (c == QLatin1Char(']')) {
+            i = closeBracket(i);
+        } else if (c == QLatin1Char('<')) {
+            i = readAutolink(i);
+        } else {
+            qsizetype end = i + 1;
+            while (end < size && !QStringView(u"\\`*_~![]<").contains(m_text.at(end)))
+                ++end;
+            m_steps += end - i;
+            appendText(m_text.mid(i, end - i), i);
+            i = end;
+        }
+    }
+    processEmphasis(-1);
+    return collect(m_first, -1);
+}
+
+int MarkdownInlineReader::append(Item item)
+{
+    item.previous = m_last;
+    m_items.push_back(std::move(item));
+    const int index = int(m_items.size()) - 1;
+    if (m_last >= 0)
+        m_items[m_last].next = index;
+    else
+        m_first = index;
+    m_last = index;
+    return index;
+}
+
+void MarkdownInlineReader::appendText(const QString& text, qsizetype start)
+{
+    Item item;
+    item.node.text = text;
+    item.node.start = start;
+    append(std::move(item));
+}
+
+qsizetype MarkdownInlineReader::readCode(qsizetype start)
+{
+    const qsizetype size = m_text.size();
+    qsizetype open = start;
+    while (open < size && m_text.at(open) == QLatin1Char('`'))
+        ++open;
+    m_steps += open - start;
+    const qsizetype length = open - start;
+    // Once a search has run to the end of the text, the last run of each
+    // length is known: an opener after the last run of its length has no
+    // closer, and is told so without a search (else "`` ``` ````…"
+    // would search to the end once per run).
+    const bool noCloser = m_searchedToEnd && m_lastRunOfLength.value(length, -1) < open;
+    qsizetype search = open;
+    while (!noCloser && search < size) {
+        const qsizetype close = m_text.indexOf(QLatin1Char('`'), search);
+        if (close < 0) {
+            m_steps += size - search;
+            break;
+        }
+        qsizetype end = close;
+        while (end < size && m_text.at(end) == QLatin1Char('`'))
+            ++end;
+        m_steps += end - search;
+        m_lastRunOfLength.insert(end - close, close);
+        if (end - close == length) {
+            QString code = m_text.mid(open, close - open);
+            code.replace(QLatin1Char('\n'), QLatin1Char(' '));
+            if (code.size() >= 2 && code.startsWith(QLatin1Char(' ')) && code.endsWith(QLatin1Char(' ')) &&
+                !code.trimmed().isEmpty())
+                code = code.mid(1, code.size() - 2);
+            Item item;
+            item.node.kind = Node::Kind::code;
+            item.node.text = code;
+            append(std::move(item));
+            return end;
+        }
+        search = end;
+    }
+    if (!noCloser)
+        m_searchedToEnd = true;
+    appendText(m_text.mid(start, length), start);
+    return open;
+}
+
+qsizetype MarkdownInlineReader::readDelimiterRun(qsizetype start)
+{
+    const qsizetype size = m_text.size();
+    const QChar c = m_text.at(start);
+    qsizetype end = start;
+    while (end < size && m_text.at(end) == c)
+        ++end;
+    const int count = int(end - start);
+    const QChar before = start > 0 ? m_text.at(start - 1) : QLatin1Char(' ');
+    const QChar after = end < size ? m_text.at(end) : QLatin1Char(' ');
+    const bool leftFlanking =
+        !isBlank(after) && (!isPunctuation(after) || isBlank(before) || isPunctuation(before));
+    const bool rightFlanking =
+        !isBlank(before) && (!isPunctuation(before) || isBlank(after) || isPunctuation(after));
+    Item item;
+    item.node.text = m_text.mid(start, count);
+    item.node.start = start;
+    m_steps += count;
+    if (c == QLatin1Char('~') && count != 2) {
+        append(std::move(item)); // only "~~" strikes through
+        return end;
+    }
+    item.isDelimiter = true;
+    item.delimiter = c;
+    item.count = item.originalCount = count;
+    if (c == QLatin1Char('_')) {
+        item.canOpen = leftFlanking && (!rightFlanking || isPunctuation(before));
+        item.canClose = rightFlanking && (!leftFlanking || isPunctuation(after));
+    } else {
+        item.canOpen = leftFlanking;
+        item.canClose = rightFlanking;
+    }
+    const int index = append(std::move(item));
+    pushDelimiter(index);
+    return end;
+}
+
+void MarkdownInlineReader::openBracket(const QString& text, bool image)
+{
+    Item item;
+    item.node.text = text;
+    const int index = append(std::move(item));
+    m_brackets.push_back({index, image});
+}
+
+qsizetype MarkdownInlineReader::closeBracket(qsizetype at)
+{
+    if (m_brackets.empty()) {
+        appendText(QStringLiteral("]"), at);
+        return at + 1;
+    }
+    const Bracket bracket = m_brackets.back();
+    m_brackets.pop_back();
+    const bool active = bracket.image || qsizetype(m_brackets.size()) >= m_linkBarrier;
+    m_linkBarrier = std::min(m_linkBarrier, qsizetype(m_brackets.size()));
+    if (!active) {
+        appendText(QStringLiteral("]"), at);
+        return at + 1;
+    }
+    QString destination;
+    const qsizetype end = readDestination(at + 1, destination);
+    if (end < 0) {
+        appendText(QStringLiteral("]"), at);
+        return at + 1;
+    }
+    processEmphasis(bracket.item);
+    const int depth = depthBetween(bracket.item, -1) + 1;
+    std::vector<Node> children = collect(m_items[bracket.item].next, -1);
+    // Everything after the opener now lives in the new node.
+    m_items[bracket.item].next = -1;
+    m_last = bracket.item;
+    Node& node = m_items[bracket.item].node;
+    if (bracket.image) {
+        // An inline image shows its description and is never loaded.
+        node = Node{};
+        node.text = plainText(children);
+    } else {
+        node = Node{};
+        node.kind = Node::Kind::link;
+        node.href = MarkdownInline::linkTarget(destination, m_resolve);
+        node.children = std::move(children);
+        node.depth = depth;
+        // Links do not nest: every "[" still open loses its power to
+        // make one ("![" keeps it). A mark, not a walk over the openers.
+        m_linkBarrier = qsizetype(m_brackets.size());
+    }
+    return end;
+}
+
+qsizetype MarkdownInlineReader::readDestination(qsizetype start, QString& destination)
+{
+    const qsizetype size = m_text.size();
+    if (start >= size || m_text.at(start) != QLatin1Char('('))
+        return -1;
+    qsizetype i = start + 1;
+    auto skipBlanks = [&] {
+        while (i < size && isBlank(m_text.at(i))) {
+            ++i;
+            ++m_steps;
+        }
+    };
+    skipBlanks();
+    if (i < size && m_text.at(i) == QLatin1Char('<')) {
+        ++i;
+        while (i < size && m_text.at(i) != QLatin1Char('>')) {
+            ++m_steps;
+            if (m_text.at(i) == QLatin1Char('\n') || m_text.at(i) == QLatin1Char('<'))
+                return -1;
+            if (m_text.at(i) == QLatin1Char('\\') && i + 1 < size && isPunctuation(m_text.at(i + 1)))
+                ++i;
+            destination += m_text.at(i);
+            ++i;
+        }
+        if (i >= size)
+            return -1;
+        ++i;
+    } else {
+        int depth = 0;
+        while (i < size) {
+            ++m_steps;
+            const QChar c = m_text.at(i);
+            if (isBlank(c) || c.category() == QChar::Other_Control)
+                break;
+            if (c == QLatin1Char('\\') && i + 1 < size && isPunctuation(m_text.at(i + 1))) {
+                destination += m_text.at(i + 1);
+                i += 2;
+                continue;
+            }
+            if (c == QLatin1Char('(') && ++depth > maxParenDepth)
+                return -1;
+            if (c == QLatin1Char(')')) {
+                if (depth == 0)
+                    break;
+                --depth;
+            }
+            destination += c;
+            ++i;
+        }
+        if (depth != 0)
+            return -1;
+    }
+    skipBlanks();
+    if (i < size && QStringView(u"\"'(").contains(m_text.at(i))) {
+        const bool parenthesised = m_text.at(i) == QLatin1Char('(');
+        const QChar close = parenthesised ? QLatin1Char(')') : m_text.at(i);
+        ++i;
+        while (i < size && m_text.at(i) != close) {
+            ++m_steps;
+            // A title in parentheses holds no unescaped "(" (so one
+            // search never runs past the next link's opening).
+            if (parenthesised && m_text.at(i) == QLatin1Char('('))
+                return -1;
+            if (m_text.at(i) == QLatin1Char('\\') && i + 1 < size)
+                ++i;
+            ++i;
+        }
+        if (i >= size)
+            return -1;
+        ++i;
+        skipBlanks();
+    }
+    if (i >= size || m_text.at(i) != QLatin1Char(')'))
+        return -1;
+    return i + 1;
+}
+
+qsizetype MarkdownInlineReader::readAutolink(qsizetype start)
+{
+    static const QRegularExpression autolink(
+        QStringLiteral(R"(^<([A-Za-z][A-Za-z0-9+.-]{1,31}:[^<>\x00-\x20]*)>$)"));
+    static const QRegularExpression email(QStringLiteral(
+        R"(^<([A-Za-z0-9.!#$%&'*+/=?^_`{|}~-]+@[A-Za-z0-9](?:[A-Za-z0-9-]{0,61}[A-Za-z0-9])?(?:\.[A-Za-z0-9](?:[A-Za-z0-9-]{0,61}[A-Za-z0-9])?)*)>$)"));
+    // Neither kind holds white space or a "<": the candidate ends at the
+    // first ">" before any of them. The patterns then see that piece
+    // alone (matching in the whole text would check all of it each time).
+    const qsizetype size = m_text.size();
+    qsizetype end = start + 1;
+    while (end < size && m_text.at(end) != QLatin1Char('>') && m_text.at(end) != QLatin1Char('<') &&
+           m_text.at(end).unicode() > 0x20)
+        ++end;
+    m_steps += end - start;
+    QString target;
+    QString shown;
+    if (end < size && m_text.at(end) == QLatin1Char('>')) {
+        const QString candidate = m_text.mid(start, end + 1 - start);
+        if (const QRegularExpressionMatch match = autolink.match(candidate); match.hasMatch()) {
+            shown = target = match.captured(1);
+        } else if (const QRegularExpressionMatch mail = email.match(candidate); mail.hasMatch()) {
+            shown = mail.captured(1);
+            target = QStringLiteral("mailto:") + shown;
+        }
+    }
+    if (shown.isEmpty()) {
+        appendText(QStringLiteral("<"), start);
+        return start + 1;
+    }
+    Item item;
+    item.node.kind = Node::Kind::link;
+    item.node.href = MarkdownInline::linkTarget(target, m_resolve);
+    Node text;
+    text.text = shown;
+    item.node.children.push_back(std::move(text));
+    append(std::move(item));
+    return end + 1;
+}
+
+QString MarkdownInlineReader::plainText(const std::vector<Node>& nodes)
+{
+    QString text;
+    for (const Node& node : nodes)
+        text += node.children.empty() ? node.text : plainText(node.children);
+    return text;
+}
+
+} // namespace zelvane

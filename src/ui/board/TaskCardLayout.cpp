@@ -1,0 +1,281 @@
+#include "ui/board/TaskCardLayout.h"
+
+#include "core/markdown/MarkdownPlainText.h"
+#include "ui/board/TaskCardPainter.h"
+
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QTextLayout>
+
+namespace zelvane {
+
+namespace {
+
+// The lines of `text` cut to `limit` characters, the last elided when text
+// is left over; nothing when the cut turned out too short to tell.
+std::optional<QStringList> wrappedLinesOfCut(const QString& fullText, const QFont& font, qreal width,
+                                             int maxLines, qsizetype limit)
+{
+    const bool cut = fullText.size() > limit;
+    const QString text = cut ? fullText.left(limit) : fullText;
+    const QFontMetricsF metrics(font);
+    QStringList lines;
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    while (true) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(qMax<qreal>(1, width));
+        if (lines.size() + 1 == maxLines) {
+            const QString rest = text.mid(line.textStart()).simplified();
+            const QString shown = metrics.elidedText(rest, Qt::ElideRight, width);
+            // Cut text that fits whole would hide that more follows.
+            if (cut && shown == rest)
+                return std::nullopt;
+            lines.append(shown);
+            break;
+        }
+        lines.append(text.mid(line.textStart(), line.textLength()).trimmed());
+    }
+    layout.endLayout();
+    if (cut && lines.size() < maxLines)
+        return std::nullopt;
+    return lines;
+}
+
+// The text broken into at most `maxLines` lines of `width`; the last line is
+// elided when the text goes on.
+QStringList wrappedLines(const QString& text, const QFont& font, qreal width, int maxLines)
+{
+    if (text.isEmpty())
+        return {QString()};
+    // A card shows a few lines of a text that can run to pages: only about
+    // what fits in them is shaped. The first try allows for twice the
+    // average letter count; should that be too short (narrow letters), the
+    // second allows for letters of a tenth of the face's height; only text
+    // of zero-width marks needs the whole of it.
+    const QFontMetricsF metrics(font);
+    const qreal room = qMax<qreal>(1, width);
+    const auto letters = [&](qreal letterWidth) {
+        return maxLines * (qsizetype(room / qMax<qreal>(0.5, letterWidth)) + 1) + 1;
+    };
+    if (std::optional<QStringList> lines =
+            wrappedLinesOfCut(text, font, width, maxLines, letters(metrics.averageCharWidth() / 2)))
+        return *lines;
+    if (std::optional<QStringList> lines =
+            wrappedLinesOfCut(text, font, width, maxLines, letters(0.1 * metrics.height())))
+        return *lines;
+    return *wrappedLinesOfCut(text, font, width, maxLines, text.size());
+}
+
+// A count with its symbol before it, as one item of the meta row.
+qreal iconItemWidth(const QFontMetricsF& metrics, const QString& text)
+{
+    return metrics.height() + 2 + metrics.horizontalAdvance(text);
+}
+
+} // namespace
+
+QFont TaskCardStyle::font(qreal pixelSize, QFont::Weight weight)
+{
+    QFont f = QGuiApplication::font();
+    f.setPixelSize(qMax(1, qRound(pixelSize)));
+    f.setWeight(weight);
+    return f;
+}
+
+TaskCardStyle TaskCardStyle::forZoom(qreal zoom)
+{
+    TaskCardStyle s;
+    s.zoom = zoom;
+    s.title = font(13 * zoom, QFont::Medium);
+    s.small = font(10 * zoom);
+    s.smallBold = font(10 * zoom, QFont::DemiBold);
+    s.capsule = font(11);
+    s.padding = 10 * zoom;
+    s.rowSpacing = 6 * zoom;
+    s.itemSpacing = 6 * zoom;
+    s.titleSpacing = 4 * zoom;
+    return s;
+}
+
+TaskCardLayout TaskCardLayout::build(const Task& task, qreal width, const TaskCardStyle& s,
+                                     bool showReviewerCapsule, const QList<BoardMember>& members,
+                                     bool reviewersAssignable, const QString* plainDescription)
+{
+    TaskCardLayout out;
+    const qreal z = s.zoom;
+    const qreal left = s.padding;
+    const qreal inner = qMax<qreal>(1, width - 2 * s.padding);
+    const QFontMetricsF titleMetrics(s.title);
+    const QFontMetricsF smallMetrics(s.small);
+    const QFontMetricsF boldMetrics(s.smallBold);
+    qreal y = s.padding;
+    bool firstRow = true;
+    auto nextRow = [&](qreal height) {
+        if (!firstRow)
+            y += s.rowSpacing;
+        firstRow = false;
+        const qreal top = y;
+        y += height;
+        return top;
+    };
+
+    // Title, with the lock at the trailing edge of its first line.
+    const bool locked = task.isLocked.value_or(false);
+    const qreal lockSize = 10 * z;
+    const qreal titleWidth = locked ? inner - lockSize - s.titleSpacing : inner;
+    const QStringList titleLines = wrappedLines(task.title, s.title, titleWidth, 3);
+    const qreal titleTop = nextRow(titleLines.size() * titleMetrics.height());
+    for (int i = 0; i < titleLines.size(); ++i)
+        out.titleLines.append({titleLines[i], QRectF(left, titleTop + i * titleMetrics.height(), titleWidth,
+                                                     titleMetrics.height())});
+    if (locked)
+        out.lock = QRectF(left + inner - lockSize, titleTop + (titleMetrics.height() - lockSize) / 2,
+                          lockSize, lockSize);
+
+    // Description: the test is on the stored text, not the converted one.
+    if (task.description && !task.description->isEmpty()) {
+        out.hasDescription = true;
+        const QStringList lines =
+            wrappedLines(plainDescription ? *plainDescription : MarkdownPlainText::convert(*task.description),
+                         s.small, inner, 2);
+        const qreal top = nextRow(lines.size() * smallMetrics.height());
+        for (int i = 0; i < lines.size(); ++i)
+            out.descriptionLines.append(
+                {lines[i], QRectF(left, top + i * smallMetrics.height(), inner, smallMetrics.height())});
+    }
+
+    // Labels: the first four, then "+N".
+    if (task.labelObjects && !task.labelObjects->isEmpty()) {
+        const QList<TaskLabel>& labels = *task.labelObjects;
+        const qreal chipHeight = boldMetrics.height() + 4 * z;
+        const qreal top = nextRow(chipHeight);
+        qreal x = left;
+        for (qsizetype i = 0; i < qMin<qsizetype>(4, labels.size()); ++i) {
+            // A name too long for the room left is cut, never drawn past the
+            // card; a chip that would show no more than an ellipsis is left out.
+            const qreal room = left + inner - x;
+            if (room < 24 * z)
+                break;
+            QSizeF size = labelChipSize(labels[i], z);
+            size.setWidth(qMin(size.width(), room));
+            out.chips.append({labels[i], QRectF(QPointF(x, top), size)});
+            x += size.width() + 4 * z;
+        }
+        if (labels.size() > out.chips.size()) {
+            const QString more = QStringLiteral("+%1").arg(labels.size() - out.chips.size());
+            out.moreLabels = Text{more, QRectF(x, top, smallMetrics.horizontalAdvance(more) + 1, chipHeight)};
+        }
+    }
+
+    // Checklist progress.
+    if (task.checklist && !task.checklist->isEmpty()) {
+        out.checklistTotal = int(task.checklist->size());
+        for (const ChecklistItem& item : *task.checklist)
+            if (item.completed.value_or(false))
+                ++out.checklistDone;
+        const QString text = QStringLiteral("%1/%2").arg(out.checklistDone).arg(out.checklistTotal);
+        const qreal textWidth = smallMetrics.horizontalAdvance(text) + 1;
+        const qreal top = nextRow(smallMetrics.height());
+        const qreal barHeight = 4 * z;
+        out.checklistBar = QRectF(left, top + (smallMetrics.height() - barHeight) / 2,
+                                  qMax<qreal>(0, inner - textWidth - s.itemSpacing), barHeight);
+        out.checklistText =
+            Text{text, QRectF(left + inner - textWidth, top, textWidth, smallMetrics.height())};
+    }
+
+    // The reviewer capsule does not scale with the zoom.
+    if (showReviewerCapsule) {
+        out.reviewerSummary = TaskCardPainter::reviewerSummary(task, members);
+        out.reviewerChevron = reviewersAssignable;
+        const QFontMetricsF metrics(s.capsule);
+        const qreal height = 22;
+        const qreal capsuleWidth = qMin(inner, 8 + 14 + 5 + metrics.horizontalAdvance(out.reviewerSummary) +
+                                                   (reviewersAssignable ? 5 + 12 : 0) + 8);
+        const qreal top = nextRow(height);
+        out.reviewerCapsule = QRectF(left, top, capsuleWidth, height);
+    }
+
+    // Meta row: status, pull request, space, assignees, reviewers. When the
+    // two ends do not fit side by side, the counts go to a second line
+    // rather than over the status.
+    {
+        const qreal capsuleHeight = boldMetrics.height() + 6 * z;
+        const qreal height = qMax(capsuleHeight, smallMetrics.height());
+        const qreal top = nextRow(height);
+        qreal lineTop = top;
+        auto centred = [&](qreal h) { return lineTop + (height - h) / 2; };
+        qreal x = left;
+        if (task.status && !task.status->isEmpty()) {
+            QString text = *task.status;
+            text.replace(QLatin1Char('_'), QLatin1Char(' '));
+            const qreal w = boldMetrics.horizontalAdvance(text) + 16 * z;
+            out.statusCapsule = QRectF(x, centred(capsuleHeight), w, capsuleHeight);
+            out.status = Text{text, *out.statusCapsule};
+            x += w + s.itemSpacing;
+        }
+        if (const std::optional<QString> number = task.prNumber()) {
+            const QString text = QStringLiteral("#") + *number;
+            const qreal w = iconItemWidth(smallMetrics, text);
+            out.pullRequest = Text{text, QRectF(x, centred(smallMetrics.height()), w, smallMetrics.height())};
+            x += w;
+        }
+        const QStringList reviewerIds = task.reviewerIds();
+        const QStringList assigneeIds = task.assigneeIds();
+        qreal counts = 0;
+        if (!reviewerIds.isEmpty())
+            counts += iconItemWidth(smallMetrics, QString::number(reviewerIds.size()));
+        if (!assigneeIds.isEmpty())
+            counts += iconItemWidth(smallMetrics, QString::number(assigneeIds.size())) +
+                      (counts > 0 ? s.itemSpacing : 0);
+        if (counts > 0 && x > left && x + s.itemSpacing + counts > left + inner) {
+            y += s.rowSpacing + height;
+            lineTop = top + height + s.rowSpacing;
+        }
+        qreal right = left + inner;
+        if (!reviewerIds.isEmpty()) {
+            const QString text = QString::number(reviewerIds.size());
+            const qreal w = iconItemWidth(smallMetrics, text);
+            right -= w;
+            out.reviewers =
+                Text{text, QRectF(right, centred(smallMetrics.height()), w, smallMetrics.height())};
+            right -= s.itemSpacing;
+        }
+        if (!assigneeIds.isEmpty()) {
+            const QString text = QString::number(assigneeIds.size());
+            const qreal w = iconItemWidth(smallMetrics, text);
+            right -= w;
+            out.assignees =
+                Text{text, QRectF(right, centred(smallMetrics.height()), w, smallMetrics.height())};
+        }
+    }
+
+    // Footer: author, space, date.
+    {
+        const qreal top = nextRow(smallMetrics.height());
+        const QString date = TaskCardPainter::dateText(task);
+        qreal dateWidth = 0;
+        if (!date.isEmpty()) {
+            dateWidth = smallMetrics.horizontalAdvance(date) + 1;
+            out.date = Text{date, QRectF(left + inner - dateWidth, top, dateWidth, smallMetrics.height())};
+        }
+        QString author;
+        if (task.createdBy)
+            author = task.createdBy->name ? *task.createdBy->name : task.createdBy->email.value_or(QString());
+        if (task.createdBy && (task.createdBy->name || task.createdBy->email)) {
+            const qreal available = qMax<qreal>(0, inner - dateWidth - (dateWidth > 0 ? 8 * z : 0));
+            out.author = Text{smallMetrics.elidedText(author, Qt::ElideRight, available),
+                              QRectF(left, top, available, smallMetrics.height())};
+        }
+    }
+
+    out.size = QSizeF(width, y + s.padding);
+    return out;
+}
+
+} // namespace zelvane
