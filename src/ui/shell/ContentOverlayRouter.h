@@ -23,8 +23,9 @@ class SettingsSelection;
 // (GitHub, join, share, tour, new board) show while their request stands and
 // clear it when the user closes them.
 //
-// The view shows what is on show in two dynamic properties: "shownPanel" (a
-// Panel) and "showGitHub" (the GitHub sheet is asked for).
+// The view carries the state in two dynamic properties: "shownPanel" (the
+// Panel on show) and "showGitHub" (whether the GitHub sheet is asked for). The
+// settings pane is the "settingsSelection" child's.
 class ContentOverlayRouter : public QObject {
     Q_OBJECT
 
