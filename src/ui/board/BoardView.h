@@ -13,7 +13,6 @@
 #include <QWidget>
 #include <optional>
 
-class QHBoxLayout;
 class QLabel;
 class QStackedWidget;
 
@@ -22,15 +21,14 @@ namespace zelvane {
 class AppState;
 class BoardColumnsView;
 class BoardControlBar;
+class BoardErrorBanner;
+class BoardHeader;
 class BoardPanController;
 class BoardSidePanel;
 class BoardStore;
 class BoardZoomControl;
 class FilterBar;
 class GridBoardView;
-class ZVButton;
-class ZVSpinner;
-class ZVTextField;
 
 // The screen of one open board: title and sync subtitle, toolbar and search,
 // the control bar, the filter bar, the columns (or the grid) with the side
@@ -41,7 +39,11 @@ class ZVTextField;
 // front.
 //
 // Other parts plug into it: the side panel (showSidePanel/closeSidePanel)
-// and the toolbar (toolbarSlot, whose first item is the notification bell).
+// and the toolbar (the notification bell, through ScreenMakers).
+//
+// Its code lies in three files: BoardView.cpp (the screen, its life and the
+// menus' commands), BoardViewBoardArea.cpp (filters, the columns or the grid,
+// zoom, column widths) and BoardViewSidePanel.cpp (tasks and the side panel).
 class BoardView : public QWidget {
     Q_OBJECT
 
@@ -60,10 +62,6 @@ public:
     // click) runs `onClose`.
     void showSidePanel(QWidget* content, std::function<void()> onClose = {});
     void closeSidePanel();
-    QWidget* sidePanelContent() const;
-
-    // The toolbar's row of items, for parts that add one.
-    QHBoxLayout* toolbarSlot() const { return m_toolbar; }
 
     // --- Actions.
     void addTask();
@@ -85,12 +83,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void buildHeader();
+    void buildControlBar();
     void buildWorkspace();
     void updateHeader();
-    // Narrow windows: the toolbar's buttons show only their symbols, then
-    // the search field narrows, before anything would be squeezed or cut.
-    void fitHeader();
     void updateBanner();
     void updateBoardArea();
     // Whether the cards' reviewer capsules offer the picker (board owners).
@@ -131,16 +126,7 @@ private:
     std::optional<std::pair<bool, QString>> m_autoCreateFrom;
 
     // Widgets.
-    QWidget* m_header;
-    // The toolbar's titled buttons and their titles.
-    QList<std::pair<ZVButton*, QString>> m_toolbarTitles;
-    QLabel* m_title;
-    QLabel* m_subtitle;
-    QHBoxLayout* m_toolbar;
-    ZVSpinner* m_saving;
-    ZVButton* m_share;
-    ZVButton* m_website;
-    ZVTextField* m_search;
+    BoardHeader* m_header;
     BoardControlBar* m_controlBar;
     QWidget* m_workspace;
     QWidget* m_boardArea;
@@ -152,8 +138,7 @@ private:
     GridBoardView* m_grid = nullptr;
     BoardZoomControl* m_zoomControl;
     BoardSidePanel* m_sidePanel;
-    QWidget* m_banner;
-    QLabel* m_bannerText;
+    BoardErrorBanner* m_banner;
     // Which panel the side panel holds: the new-task panel or a preview.
     enum class PanelKind { none, newTask, preview, other };
     PanelKind m_panelKind = PanelKind::none;

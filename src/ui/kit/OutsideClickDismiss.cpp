@@ -60,6 +60,7 @@ PanelOutsideClickMonitor::PanelOutsideClickMonitor(QWidget* panel, std::function
                                                    bool enabled)
     : QObject(panel), m_panel(panel), m_onDismiss(std::move(onDismiss)), m_enabled(enabled)
 {
+    setProperty("monitoring", false);
     panel->installEventFilter(this);
     setMonitoring(panel->isVisible());
 }
@@ -74,6 +75,7 @@ void PanelOutsideClickMonitor::setMonitoring(bool on)
     if (on == m_monitoring || !qApp)
         return;
     m_monitoring = on;
+    setProperty("monitoring", on);
     if (on)
         qApp->installEventFilter(this);
     else

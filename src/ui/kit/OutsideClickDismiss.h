@@ -16,7 +16,8 @@ namespace zelvane {
 // dialog is up or while an overlay lies over the panel are delivered normally.
 //
 // The monitor is a child of the panel; it watches the whole application (an
-// application event filter) only while the panel is shown.
+// application event filter) only while the panel is shown, and its dynamic
+// property "monitoring" says whether it does.
 //
 // For sheets presented on the OverlayHost the same behaviour is the overlay's
 // `dismissOnOutsideClick` option: a press on the backdrop closes the sheet.
@@ -31,9 +32,6 @@ public:
     void setEnabled(bool enabled) { m_enabled = enabled; }
     bool isEnabled() const { return m_enabled; }
     void setOnDismiss(std::function<void()> onDismiss) { m_onDismiss = std::move(onDismiss); }
-
-    // True while the application event filter is installed.
-    bool isMonitoring() const { return m_monitoring; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -62,6 +62,7 @@ public:
     OverlayLayer(OverlayHost* host, QWidget* content, OverlayHost::Options options)
         : QWidget(host), m_host(host), m_content(content), m_options(std::move(options))
     {
+        setObjectName(QStringLiteral("overlayLayer"));
         setFocusPolicy(Qt::ClickFocus);
         setAttribute(Qt::WA_NoMousePropagation);
         if (m_options.kind == OverlayHost::Kind::panel)
@@ -74,7 +75,6 @@ public:
 
     OverlayHost* host() const { return m_host; }
     QWidget* content() const { return m_content; }
-    QWidget* card() const { return m_card; }
     const OverlayHost::Options& options() const { return m_options; }
 
     void layoutCard()
@@ -240,33 +240,9 @@ bool OverlayHost::close(QWidget* content)
     return true;
 }
 
-void OverlayHost::closeAll()
-{
-    while (!m_layers.isEmpty())
-        close(m_layers.last()->content());
-}
-
-bool OverlayHost::isPresenting(const QWidget* content) const
-{
-    for (const OverlayLayer* l : m_layers) {
-        if (l->content() == content)
-            return true;
-    }
-    return false;
-}
-
 QWidget* OverlayHost::topContent() const
 {
     return m_layers.isEmpty() ? nullptr : m_layers.last()->content();
-}
-
-QWidget* OverlayHost::cardOf(const QWidget* content) const
-{
-    for (const OverlayLayer* l : m_layers) {
-        if (l->content() == content)
-            return l->card();
-    }
-    return nullptr;
 }
 
 OverlayLayer* OverlayHost::layerOf(const QWidget* widget) const

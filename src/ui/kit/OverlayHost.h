@@ -36,7 +36,9 @@ struct OverlayOptions {
 // Escape action); a press on the backdrop closes a sheet that asks for it.
 //
 // Content is owned by the host once presented and deleted after it is closed.
-// Content closes itself with OverlayHost::dismiss(this).
+// Content closes itself with OverlayHost::dismiss(this). Each overlay is a
+// child of the host named "overlayLayer" (the backdrop); the card is the
+// layer's child that holds the content.
 class OverlayHost : public QWidget {
     Q_OBJECT
 
@@ -59,14 +61,9 @@ public:
 
     // Closes the overlay of `content`: runs its onClosed; false when not shown.
     bool close(QWidget* content);
-    // Closes every overlay, newest first.
-    void closeAll();
 
     int count() const { return int(m_layers.size()); }
-    bool isPresenting(const QWidget* content) const;
     QWidget* topContent() const;
-    // The card (LockedPanel or sheet card) that holds `content`.
-    QWidget* cardOf(const QWidget* content) const;
     // True when an overlay lies over `widget`, so it cannot be reached.
     bool coversWidget(const QWidget* widget) const;
 

@@ -1,5 +1,6 @@
 #include "ui/shell/ContentPlaceholder.h"
 
+#include "ui/kit/OverlayHost.h"
 #include "ui/kit/Theme.h"
 #include "ui/kit/ThemedLabel.h"
 #include "ui/kit/ZVButton.h"
@@ -9,6 +10,25 @@
 #include <QVBoxLayout>
 
 namespace zelvane {
+
+namespace {
+
+const QString notYet = QStringLiteral("This part of Zelvane is not available in this build yet.");
+
+} // namespace
+
+ContentPlaceholder* ContentPlaceholder::unavailableSheet(const QString& title, const QString& buttonText)
+{
+    auto* sheet = new ContentPlaceholder(title, notYet, buttonText, nullptr);
+    QObject::connect(sheet->button(), &QAbstractButton::clicked, sheet,
+                     [sheet] { OverlayHost::dismiss(sheet); });
+    return sheet;
+}
+
+ContentPlaceholder* ContentPlaceholder::unavailablePanel(const QString& title, std::function<void()> onClose)
+{
+    return new ContentPlaceholder(title, notYet, QStringLiteral("Close"), std::move(onClose));
+}
 
 ContentPlaceholder::ContentPlaceholder(const QString& title, const QString& message,
                                        const QString& buttonText, std::function<void()> onClose,

@@ -17,6 +17,14 @@ public:
     ContentPlaceholder(const QString& title, const QString& message, const QString& buttonText,
                        std::function<void()> onClose, QWidget* parent = nullptr);
 
+    // A stand-in sheet for a screen this build does not have yet: its one
+    // button dismisses it from the overlay host.
+    static ContentPlaceholder* unavailableSheet(const QString& title,
+                                                const QString& buttonText = QStringLiteral("Close"));
+    // A stand-in panel for a screen this build does not have yet: "Close"
+    // runs `onClose`.
+    static ContentPlaceholder* unavailablePanel(const QString& title, std::function<void()> onClose);
+
     QString title() const { return m_title; }
     ZVButton* button() const { return m_button; }
 

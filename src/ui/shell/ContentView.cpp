@@ -1,20 +1,14 @@
 #include "ui/shell/ContentView.h"
-#include "core/async/Detached.h"
 
+#include "core/async/Detached.h"
 #include "core/session/AppState.h"
 #include "ui/kit/Icons.h"
-#include "ui/kit/LockedPanel.h"
 #include "ui/kit/OverlayHost.h"
 #include "ui/kit/Theme.h"
-#include "ui/kit/WorkspaceBackground.h"
-#include "ui/kit/ZVButton.h"
 #include "ui/kit/ZVSpinner.h"
 #include "ui/kit/ZVTextField.h"
-#include "ui/shell/ContentPlaceholder.h"
+#include "ui/shell/ContentDetailArea.h"
 #include "ui/shell/GlobalBanner.h"
-#include "ui/shell/ScreenMakers.h"
-#include "ui/shell/SettingsSelection.h"
-#include "ui/shell/Tour.h"
 #include "ui/shell/UnavailableContentView.h"
 #include "ui/sidebar/OrganizedBoardList.h"
 #include "ui/sidebar/SidebarFooter.h"
@@ -25,7 +19,6 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QSplitter>
-#include <QStackedWidget>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -63,35 +56,11 @@ QToolButton* toolButton(const QString& symbol, const QString& tip, QWidget* pare
     return button;
 }
 
-// Text of the stand-ins for screens that later parts of the program provide.
-const QString notYet = QStringLiteral("This part of Zelvane is not available in this build yet.");
-
-QWidget* boardPlaceholder(const Board& board)
-{
-    auto* background = new WorkspaceBackground;
-    auto* layout = new QVBoxLayout(background);
-    layout->addWidget(new UnavailableContentView(
-        board.name, QStringLiteral("rectangle.split.3x1"),
-        QStringLiteral("The board screen is not available in this build yet."), background));
-    return background;
-}
-
-QWidget* sheetPlaceholder(const QString& title, const QString& button)
-{
-    auto* sheet = new ContentPlaceholder(title, notYet, button, nullptr);
-    QObject::connect(sheet->button(), &QAbstractButton::clicked, sheet,
-                     [sheet] { OverlayHost::dismiss(sheet); });
-    return sheet;
-}
-
 } // namespace
 
 ContentView::ContentView(AppState& app, QWidget* parent)
-    : QWidget(parent), m_app(app), m_settingsSelection(new SettingsSelection(this))
+    : QWidget(parent), m_app(app), m_overlays(new ContentOverlayRouter(app, *this, [this] { return host(); }))
 {
-    // A pane change inside the open settings panel keeps the panel; the
-    // panel follows the selection itself.
-    connect(m_settingsSelection, &SettingsSelection::paneChanged, this, &ContentView::updatePanels);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     m_splitter = new QSplitter(Qt::Horizontal, this);
@@ -165,20 +134,15 @@ ContentView::ContentView(AppState& app, QWidget* parent)
     connect(m_filter, &QLineEdit::textChanged, m_list, &OrganizedBoardList::setSearch);
 
     // Detail column.
-    m_detail = new QStackedWidget(m_splitter);
-    m_detail->setObjectName(QStringLiteral("detail"));
-    m_emptyState = new WorkspaceBackground(m_detail);
-    auto* empty = new QVBoxLayout(m_emptyState);
-    empty->addWidget(new UnavailableContentView(
-        QStringLiteral("Select a board"), QStringLiteral("rectangle.split.3x1"),
-        QStringLiteral("Your Zelvane boards appear in the sidebar."), m_emptyState));
-    m_detail->addWidget(m_emptyState);
+    m_detail = new ContentDetailArea(m_app, m_splitter);
     m_detailToggle = toolButton(QStringLiteral("sidebar.left"), QStringLiteral("Show Sidebar"), m_detail);
     m_detailToggle->setObjectName(QStringLiteral("detailSidebarToggle"));
     // Outside any layout: sized like its twin by hand, or it keeps a default
     // 100×30 whose empty part would swallow clicks on the board's toolbar.
     m_detailToggle->setGeometry(QRect(QPoint(8, 6), m_detailToggle->sizeHint()));
     connect(m_detailToggle, &QToolButton::clicked, this, [this] { setSidebarVisible(true); });
+    // A new board screen would lie over the toggle.
+    connect(m_detail, &ContentDetailArea::screenChanged, m_detailToggle, &QWidget::raise);
 
     m_splitter->addWidget(m_sidebar);
     m_splitter->addWidget(m_detail);
@@ -191,42 +155,30 @@ ContentView::ContentView(AppState& app, QWidget* parent)
     m_banner->setObjectName(QStringLiteral("banner"));
     m_banner->hide();
     connect(m_banner, &GlobalBanner::closeRequested, this, [this] { m_app.setGlobalBanner(std::nullopt); });
+    connect(m_overlays, &ContentOverlayRouter::presented, this, [this] {
+        if (m_banner->isVisible())
+            m_banner->raise();
+    });
 
     connect(&m_app, &AppState::windowIsNarrowChanged, this, &ContentView::updateColumns);
     connect(&m_app, &AppState::boardsChanged, this, &ContentView::updatePlaceholder);
     connect(&m_app, &AppState::isLoadingBoardsChanged, this, &ContentView::updatePlaceholder);
     connect(&m_app, &AppState::boardsErrorChanged, this, &ContentView::updatePlaceholder);
-    connect(&m_app, &AppState::boardsChanged, this, &ContentView::updateDetail);
-    connect(&m_app, &AppState::selectedBoardIDChanged, this, &ContentView::updateDetail);
-    connect(&m_app, &AppState::boardPaneChanged, this, &ContentView::routePane);
-    connect(&m_app, &AppState::editTaskChanged, this, &ContentView::updatePanels);
-    connect(&m_app, &AppState::fullTaskChanged, this, &ContentView::updatePanels);
-    connect(&m_app, &AppState::showJoinChanged, this, &ContentView::updateSheets);
-    connect(&m_app, &AppState::shareBoardChanged, this, &ContentView::updateSheets);
-    connect(&m_app, &AppState::showTourChanged, this, &ContentView::updateSheets);
-    connect(&m_app, &AppState::showNewBoardSheetChanged, this, &ContentView::updateSheets);
     connect(&m_app, &AppState::globalBannerChanged, this, &ContentView::updateBanner);
 
     updateColumns();
     updatePlaceholder();
-    updateDetail();
-    updatePanels();
-    updateSheets();
+    m_overlays->sync();
     updateBanner();
 }
 
 ContentView::~ContentView()
 {
-    m_tearingDown = true;
+    m_overlays->tearDown();
     if (m_host) {
         // The children that go after this (the board list's folder editor)
         // close overlays too; the host must not call back into a dead view.
         disconnect(m_host, nullptr, this, nullptr);
-        for (QWidget* content : {m_panelContent.data(), m_gitHubSheet.data(), m_joinSheet.data(),
-                                 m_shareSheet.data(), m_tourSheet.data(), m_newBoardSheet.data()}) {
-            if (content)
-                m_host->close(content);
-        }
         m_host->parentWidget()->removeEventFilter(this);
     }
     delete m_banner;
@@ -259,11 +211,6 @@ QColor ContentView::sidebarColor(const QPalette& palette)
                             base.blueF() * (1 - a) + tint.blueF() * a);
 }
 
-std::optional<BoardPane> ContentView::settingsPane() const
-{
-    return m_settingsSelection->pane();
-}
-
 bool ContentView::sidebarShown() const
 {
     return !m_app.windowIsNarrow() && m_sidebarVisible;
@@ -279,8 +226,7 @@ void ContentView::setSidebarVisible(bool visible)
 
 void ContentView::setShowGitHub(bool show)
 {
-    m_showGitHub = show;
-    updateSheets();
+    m_overlays->setShowGitHub(show);
 }
 
 void ContentView::updateColumns()
@@ -301,260 +247,6 @@ void ContentView::updatePlaceholder()
     m_loadError->setVisible(failed);
     if (failed)
         m_loadError->setDescription(*m_app.boardsError());
-}
-
-void ContentView::updateDetail()
-{
-    std::optional<Board> board;
-    if (const std::optional<QString>& selected = m_app.selectedBoardID()) {
-        for (const Board& candidate : m_app.boards()) {
-            if (candidate.id == *selected) {
-                board = candidate;
-                break;
-            }
-        }
-    }
-    const std::optional<QString> id = board ? std::optional(board->id) : std::nullopt;
-    if (id == m_boardViewID && (m_boardView || !id))
-        return;
-    if (m_boardView) {
-        // Leaving the screen stops its board store; it is deleted once the
-        // current event is done with it.
-        m_detail->removeWidget(m_boardView);
-        m_boardView->hide();
-        m_boardView->deleteLater();
-        m_boardView = nullptr;
-    }
-    m_boardViewID = id;
-    if (!board) {
-        m_detail->setCurrentWidget(m_emptyState);
-        return;
-    }
-    const auto& make = ScreenMakers::installed().boardView;
-    QWidget* view = make ? make(m_app, *board) : boardPlaceholder(*board);
-    m_boardView = view;
-    m_detail->addWidget(view);
-    m_detail->setCurrentWidget(view);
-    m_detailToggle->raise();
-}
-
-void ContentView::routePane()
-{
-    const BoardPane pane = m_app.boardPane();
-    if (pane == BoardPane::workspace)
-        return;
-    m_app.setBoardPane(BoardPane::workspace);
-    if (pane == BoardPane::openPR)
-        m_showOpenPR = true;
-    else if (pane == BoardPane::labels)
-        m_showLabels = true;
-    else {
-        m_settingsSelection->setPane(pane);
-        return;
-    }
-    updatePanels();
-}
-
-void ContentView::closePanel(Panel panel)
-{
-    switch (panel) {
-    case Panel::none:
-        return;
-    case Panel::settings:
-        m_settingsSelection->setPane(std::nullopt);
-        return;
-    case Panel::openPR:
-        m_showOpenPR = false;
-        break;
-    case Panel::labels:
-        m_showLabels = false;
-        break;
-    case Panel::editTask:
-        m_app.setEditTask(std::nullopt);
-        break;
-    case Panel::fullTask:
-        m_app.setFullTask(std::nullopt);
-        break;
-    }
-    updatePanels();
-}
-
-void ContentView::updatePanels()
-{
-    if (m_tearingDown)
-        return;
-    Panel want = Panel::none;
-    QString key;
-    if (m_settingsSelection->pane()) {
-        want = Panel::settings;
-        key = QStringLiteral("settings");
-    } else if (m_showOpenPR) {
-        want = Panel::openPR;
-        key = QStringLiteral("openPR");
-    } else if (m_showLabels) {
-        want = Panel::labels;
-        key = QStringLiteral("labels");
-    } else if (const auto& edit = m_app.editTask()) {
-        want = Panel::editTask;
-        key = QStringLiteral("edit:") + edit->task.id;
-    } else if (const auto& full = m_app.fullTask()) {
-        want = Panel::fullTask;
-        key = QStringLiteral("full:") + full->task.id;
-    }
-    if (key == m_panelKey && (m_panelContent || want == Panel::none))
-        return;
-    if (m_panelContent && m_host) {
-        m_closingPanel = true;
-        m_host->close(m_panelContent);
-        m_closingPanel = false;
-    }
-    m_panelContent = nullptr;
-    m_panel = want;
-    m_panelKey = key;
-    if (want == Panel::none)
-        return;
-    OverlayHost* overlay = host();
-    if (!overlay)
-        return; // presented once the view is in a window
-
-    const ScreenMakers& parts = ScreenMakers::installed();
-    const auto close = [this, want] { closePanel(want); };
-    QWidget* content = nullptr;
-    qreal maxWidth = LockedPanel::defaultMaxWidth;
-    qreal maxHeight = LockedPanel::defaultMaxHeight;
-    switch (want) {
-    case Panel::none:
-        return;
-    case Panel::settings:
-        content = parts.settingsPanel ? parts.settingsPanel(m_app, *m_settingsSelection)
-                                      : new ContentPlaceholder(QStringLiteral("Settings"), notYet,
-                                                               QStringLiteral("Close"), close);
-        break;
-    case Panel::openPR:
-        maxWidth = 820;
-        content = parts.openPullRequestPopup ? parts.openPullRequestPopup(m_app, close)
-                                             : new ContentPlaceholder(QStringLiteral("Open Pull Request"),
-                                                                      notYet, QStringLiteral("Close"), close);
-        break;
-    case Panel::labels:
-        maxWidth = 620;
-        maxHeight = 560;
-        content = parts.labelsPopup ? parts.labelsPopup(m_app, close)
-                                    : new ContentPlaceholder(QStringLiteral("Labels"), notYet,
-                                                             QStringLiteral("Close"), close);
-        break;
-    case Panel::editTask:
-        maxWidth = 860;
-        maxHeight = 720;
-        content = parts.taskDetail
-                      ? parts.taskDetail(m_app, *m_app.editTask(), close)
-                      : new ContentPlaceholder(QStringLiteral("Edit Task: ") + m_app.editTask()->task.title,
-                                               notYet, QStringLiteral("Close"), close);
-        break;
-    case Panel::fullTask:
-        maxWidth = LockedPanel::infinity;
-        maxHeight = LockedPanel::infinity;
-        content = parts.fullTaskView
-                      ? parts.fullTaskView(m_app, *m_app.fullTask(), close)
-                      : new ContentPlaceholder(m_app.fullTask()->boardName + QStringLiteral(": ") +
-                                                   m_app.fullTask()->task.title,
-                                               notYet, QStringLiteral("Close"), close);
-        break;
-    }
-    OverlayHost::Options options;
-    options.onClosed = [this, want] {
-        if (!m_closingPanel && !m_tearingDown)
-            closePanel(want);
-    };
-    overlay->presentPanel(content, maxWidth, maxHeight, options);
-    m_panelContent = content;
-    if (m_banner->isVisible())
-        m_banner->raise();
-}
-
-void ContentView::syncSheet(QPointer<QWidget>& slot, bool wanted, const QString& key, QString& shownKey,
-                            const std::function<QWidget*()>& make, const std::function<void()>& clear,
-                            bool dismissOnOutsideClick, std::function<void()> onEscape)
-{
-    if (slot && (!wanted || key != shownKey)) {
-        m_closingSheet = true;
-        if (m_host)
-            m_host->close(slot);
-        m_closingSheet = false;
-        slot = nullptr;
-    }
-    if (!wanted || slot)
-        return;
-    OverlayHost* overlay = host();
-    if (!overlay)
-        return;
-    QWidget* content = make();
-    OverlayHost::Options options;
-    options.dismissOnOutsideClick = dismissOnOutsideClick;
-    options.onEscape = std::move(onEscape);
-    options.onClosed = [this, clear] {
-        if (!m_closingSheet && !m_tearingDown)
-            clear();
-    };
-    overlay->presentSheet(content, options);
-    slot = content;
-    shownKey = key;
-    if (m_banner->isVisible())
-        m_banner->raise();
-}
-
-void ContentView::updateSheets()
-{
-    if (m_tearingDown)
-        return;
-    const ScreenMakers& parts = ScreenMakers::installed();
-    syncSheet(
-        m_gitHubSheet, m_showGitHub, QString(), m_gitHubKey,
-        [&] {
-            return parts.gitHubPanel ? parts.gitHubPanel(m_app)
-                                     : sheetPlaceholder(QStringLiteral("GitHub"), "Done");
-        },
-        [this] {
-            m_showGitHub = false;
-            updateSheets();
-        },
-        true);
-    syncSheet(
-        m_joinSheet, m_app.showJoin(), QString(), m_joinKey,
-        [&] {
-            return parts.joinBoardSheet ? parts.joinBoardSheet(m_app)
-                                        : sheetPlaceholder(QStringLiteral("Join a Board"), "Cancel");
-        },
-        [this] { m_app.setShowJoin(false); });
-    const std::optional<ShareBoardRequest>& share = m_app.shareBoard();
-    const QString shareID = share ? share->id : QString();
-    syncSheet(
-        m_shareSheet, share.has_value(), shareID, m_shareKey,
-        [&] {
-            return parts.shareBoardSheet ? parts.shareBoardSheet(m_app, shareID)
-                                         : sheetPlaceholder(QStringLiteral("Share Board"), "Done");
-        },
-        [this] { m_app.setShareBoard(std::nullopt); });
-    syncSheet(
-        m_tourSheet, m_app.showTour(), QString(), m_tourKey,
-        [] {
-            auto* tour = new GuidedTour;
-            QObject::connect(tour, &GuidedTour::finished, tour, [tour] { OverlayHost::dismiss(tour); });
-            return tour;
-        },
-        [this] { m_app.setShowTour(false); }, false,
-        [this] {
-            // Escape skips the tour, which stores the seen flag.
-            if (auto* tour = qobject_cast<GuidedTour*>(m_tourSheet.data()))
-                tour->skip();
-        });
-    syncSheet(
-        m_newBoardSheet, m_app.showNewBoardSheet(), QString(), m_newBoardKey,
-        [&] {
-            return parts.newBoardSheet ? parts.newBoardSheet(m_app)
-                                       : sheetPlaceholder(QStringLiteral("New Board"), "Cancel");
-        },
-        [this] { m_app.setShowNewBoardSheet(false); });
 }
 
 void ContentView::updateBanner()
@@ -601,8 +293,7 @@ void ContentView::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     // Requests made before the view was in its window are presented now.
-    updatePanels();
-    updateSheets();
+    m_overlays->sync();
     placeBanner();
     if (m_app.globalBanner())
         m_banner->raise();

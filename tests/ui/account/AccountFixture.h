@@ -9,6 +9,7 @@
 #include "ui/kit/OverlayHost.h"
 #include "ui/shell/ContentView.h"
 #include "ui/shell/ScreenMakers.h"
+#include "ui/shell/SettingsSelection.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>
@@ -69,6 +70,12 @@ struct AccountFixture : AppStateFixture {
     }
 
     QWidget* panel() const { return host->topContent(); }
+    // The panel the content view shows, and its settings pane.
+    ContentView::Panel shownPanel() const { return view->property("shownPanel").value<ContentView::Panel>(); }
+    std::optional<BoardPane> settingsPane() const
+    {
+        return view->findChild<SettingsSelection*>(QStringLiteral("settingsSelection"))->pane();
+    }
 
     template <typename T = QWidget> T* find(const QString& name) const
     {

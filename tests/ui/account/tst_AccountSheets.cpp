@@ -73,7 +73,7 @@ private slots:
                 f.state->setBoards({});
         }
         f.state->setBoardPane(BoardPane::openPR);
-        QCOMPARE(f.view->shownPanel(), ContentView::Panel::openPR);
+        QCOMPARE(f.shownPanel(), ContentView::Panel::openPR);
         QCOMPARE(f.panel()->findChild<QWidget*>("pageClose") != nullptr, openPRTool);
         if (openPRTool) {
             AccountFixture::click(f.panel()->findChild<QWidget*>("pageClose"));
@@ -81,10 +81,10 @@ private slots:
             QCOMPARE(placeholderTitle(f.panel()), QStringLiteral("Select a board first"));
             AccountFixture::click(f.panel()->findChild<QWidget*>("closeButton"));
         }
-        QCOMPARE(f.view->shownPanel(), ContentView::Panel::none);
+        QCOMPARE(f.shownPanel(), ContentView::Panel::none);
 
         f.state->setBoardPane(BoardPane::labels);
-        QCOMPARE(f.view->shownPanel(), ContentView::Panel::labels);
+        QCOMPARE(f.shownPanel(), ContentView::Panel::labels);
         const bool hasTool = f.store && f.panel()->findChild<QWidget*>("labels-" + f.store->boardId());
         QCOMPARE(hasTool, labelsTool);
         if (!labelsTool)
@@ -93,7 +93,7 @@ private slots:
                  QStringLiteral("Close Labels"));
         f.panel()->setFocus();
         QTest::keyClick(f.panel(), Qt::Key_Escape);
-        QCOMPARE(f.view->shownPanel(), ContentView::Panel::none);
+        QCOMPARE(f.shownPanel(), ContentView::Panel::none);
     }
 
     void popupFollowsStore()
@@ -141,7 +141,7 @@ private slots:
         sheet->findChild<QLineEdit*>("repoFilter")->setText("NOTES");
         QTRY_COMPARE(sheet->findChild<RepositoryListView*>("repoList")->count(), 1);
         QTest::keyClick(sheet->findChild<QLineEdit*>("repoFilter"), Qt::Key_Escape);
-        QVERIFY(!f.view->showGitHub());
+        QVERIFY(!f.view->property("showGitHub").toBool());
     }
 
     void joinSheet_data()

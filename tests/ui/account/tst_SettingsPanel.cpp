@@ -73,7 +73,7 @@ private slots:
         QCOMPARE(TestSettingsPanel::rows(panel), rows);
         QCOMPARE(TestSettingsPanel::headings(panel), headings);
         // The filter never changes the pane shown.
-        QCOMPARE(f.view->settingsPane(), std::optional<BoardPane>(BoardPane::profile));
+        QCOMPARE(f.settingsPane(), std::optional<BoardPane>(BoardPane::profile));
         QCOMPARE(detailPage(panel)->findChild<QWidget*>("profilePage") != nullptr, true);
     }
 
@@ -89,7 +89,7 @@ private slots:
         QVERIFY(profile);
         f.find<QLineEdit>("settingsSearch")->setText("l");
         AccountFixture::click(f.find("settingsRow-legal"));
-        QCOMPARE(f.view->settingsPane(), std::optional<BoardPane>(BoardPane::legal));
+        QCOMPARE(f.settingsPane(), std::optional<BoardPane>(BoardPane::legal));
         QCOMPARE(f.panel(), panel.data());
         QCOMPARE(f.find<QLineEdit>("settingsSearch")->text(), QStringLiteral("l"));
         QVERIFY(f.find("legalPage"));
@@ -186,8 +186,8 @@ private slots:
             QCOMPARE(f.find("closeSettings")->accessibleName(), QStringLiteral("Close Settings"));
             AccountFixture::click(f.find("closeSettings"));
         }
-        QCOMPARE(f.view->settingsPane(), std::nullopt);
-        QCOMPARE(f.view->shownPanel(), ContentView::Panel::none);
+        QCOMPARE(f.settingsPane(), std::nullopt);
+        QCOMPARE(f.shownPanel(), ContentView::Panel::none);
         QCOMPARE(f.host->count(), 0);
     }
 
@@ -198,7 +198,7 @@ private slots:
         f.state->setBoardPane(BoardPane::security);
         QCOMPARE(f.find<QLabel>("userEmail")->text(), QStringLiteral("ada@example.org"));
         AccountFixture::click(f.find("signOutButton"));
-        QCOMPARE(f.view->shownPanel(), ContentView::Panel::none);
+        QCOMPARE(f.shownPanel(), ContentView::Panel::none);
         QTRY_COMPARE(f.state->authState(), AppState::AuthState::signedOut);
         QVERIFY(!f.service.hasSession(f.token));
     }

@@ -106,7 +106,7 @@ private slots:
             choose(sheet->findChild<QComboBox*>("visibility"), visibility);
         QTest::keyClick(name, Qt::Key_Return);
 
-        QTRY_VERIFY(!f.host->isPresenting(sheet));
+        QTRY_COMPARE(f.host->count(), 0);
         QCOMPARE(f.bodies("POST", "/api/brevant/boards"),
                  QList<QJsonObject>{QJsonObject({{"name", "Launch"},
                                                  {"description", "  for the launch "},
@@ -129,7 +129,7 @@ private slots:
         auto* create = sheet->findChild<BusyButton*>("create");
         create->click();
         QTRY_COMPARE(errorText(sheet), QStringLiteral("Board names must be unique"));
-        QVERIFY(f.host->isPresenting(sheet));
+        QCOMPARE(f.host->topContent(), static_cast<QWidget*>(sheet));
         QCOMPARE(sheet->findChild<QLineEdit*>("boardName")->text(), QStringLiteral("Roadmap"));
 
         auto gate = f.hold("POST", "/api/brevant/boards");
@@ -137,7 +137,7 @@ private slots:
         QCOMPARE(errorText(sheet), QString());
         QVERIFY(create->isBusy() && !create->isEnabled());
         gate->open();
-        QTRY_VERIFY(!f.host->isPresenting(sheet));
+        QTRY_COMPARE(f.host->count(), 0);
     }
 
     // Closed while creating, then opened again: the late reply creates the
@@ -159,7 +159,7 @@ private slots:
         gate->open();
         QTRY_COMPARE(f.app->boards().first().name, QStringLiteral("Launch"));
         QTest::qWait(30);
-        QVERIFY(f.host->isPresenting(second));
+        QCOMPARE(f.host->topContent(), static_cast<QWidget*>(second));
     }
 
     // --- Column editor.
@@ -217,7 +217,7 @@ private slots:
         add->findChild<QLineEdit*>("columnName")->setText(" \tIdeas\t ");
         add->findChild<ColorSwatch*>("swatch-amber")->click();
         button(add, "save")->click();
-        QTRY_VERIFY(!f.host->isPresenting(add));
+        QTRY_COMPARE(f.host->count(), 0);
         QCOMPARE(f.bodies("POST", "/api/brevant/columns"),
                  QList<QJsonObject>{QJsonObject({{"boardId", f.boardId}, {"name", "Ideas"}, {"color", "amber"}})});
 
@@ -233,7 +233,7 @@ private slots:
             QVERIFY(!isChosen(swatch));
         choose(edit->findChild<QComboBox*>("columnType"), "");
         button(edit, "save")->click();
-        QTRY_VERIFY(!f.host->isPresenting(edit));
+        QTRY_COMPARE(f.host->count(), 0);
         QCOMPARE(f.bodies("PUT", "/api/brevant/columns"),
                  QList<QJsonObject>{QJsonObject({{"id", approvedId},
                                                  {"name", "Approved"},
@@ -256,7 +256,7 @@ private slots:
         choose(sheet->findChild<QComboBox*>("columnType"), "pr_merged");
         sheet->save();
         QTRY_COMPARE(errorText(sheet), QStringLiteral("Add a Pull Request column before adding automatic columns"));
-        QVERIFY(f.host->isPresenting(sheet));
+        QCOMPARE(f.host->topContent(), static_cast<QWidget*>(sheet));
         QVERIFY(button(sheet, "save")->isEnabled());
     }
 
@@ -312,7 +312,7 @@ private slots:
             QVERIFY(remove->isEnabled());
         }
         remove->click();
-        QTRY_VERIFY(!f.host->isPresenting(sheet));
+        QTRY_COMPARE(f.host->count(), 0);
         QCOMPARE(f.bodies("PATCH", "/api/brevant/tasks").size(), tasks);
         for (const QJsonObject& body : f.bodies("PATCH", "/api/brevant/tasks"))
             QCOMPARE(body["columnId"].toString(), done);
@@ -375,7 +375,7 @@ private slots:
         // Both tasks moved before the refusal: the sheet shows the empty column.
         QTRY_COMPARE(button(sheet, "delete")->text(), QStringLiteral("Delete Column"));
         QTRY_VERIFY(button(sheet, "delete")->isEnabled());
-        QVERIFY(f.host->isPresenting(sheet));
+        QCOMPARE(f.host->topContent(), static_cast<QWidget*>(sheet));
     }
 
     // --- Labels.

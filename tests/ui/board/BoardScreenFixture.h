@@ -6,6 +6,7 @@
 
 #include "AppStateFixture.h"
 #include "core/board/BoardStore.h"
+#include "ui/board/BoardSidePanel.h"
 #include "ui/board/BoardView.h"
 #include "ui/kit/OverlayHost.h"
 #include "ui/shell/ScreenMakers.h"
@@ -129,6 +130,12 @@ struct BoardScreenFixture {
     void reload() { awaitTask(view->store().refresh()); }
 
     template <typename T> T* find(const QString& name) const { return window->findChild<T*>(name); }
+
+    // What the board screen's side panel holds.
+    QWidget* sidePanelContent() const
+    {
+        return find<BoardSidePanel>(QStringLiteral("boardSidePanel"))->content();
+    }
 };
 
 } // namespace zelvane

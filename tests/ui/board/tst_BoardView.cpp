@@ -121,11 +121,11 @@ private slots:
             asked << column;
             return new QWidget;
         };
-        BoardView* view = f.open();
+        f.open();
         f.app.state->setBoardCommand(BoardCommand::newTask);
         QCOMPARE(f.app.state->boardCommand(), std::nullopt);
         QCOMPARE(asked, QStringList{expected < 0 ? QString() : ids[expected]});
-        QVERIFY(view->sidePanelContent());
+        QVERIFY(f.sidePanelContent());
     }
 
     // The open new-task panel is never rebuilt by another column: only its
@@ -145,21 +145,21 @@ private slots:
         };
         BoardView* view = f.open();
         view->openNewTask(f.todo);
-        QWidget* panel = view->sidePanelContent();
+        QWidget* panel = f.sidePanelContent();
         view->openNewTask(f.done);
         f.app.state->setBoardCommand(BoardCommand::newTask);
         QCOMPARE(made, 1);
-        QCOMPARE(view->sidePanelContent(), panel);
+        QCOMPARE(f.sidePanelContent(), panel);
         QCOMPARE(panel->property("columnId").toString(), f.todo);
 
         panel->setProperty("hasChanges", true);
         view->selectTask(view->store().tasks(f.doing).first());
         auto* columns = f.find<BoardColumnsView>(QStringLiteral("boardColumns"));
         emit columns->backgroundClicked();
-        QCOMPARE(view->sidePanelContent(), panel);
+        QCOMPARE(f.sidePanelContent(), panel);
         panel->setProperty("hasChanges", false);
         emit columns->backgroundClicked();
-        QVERIFY(!view->sidePanelContent() || view->sidePanelContent() != panel);
+        QVERIFY(!f.sidePanelContent() || f.sidePanelContent() != panel);
     }
 
     // A pending task opens once a reload brings it, also when the number of

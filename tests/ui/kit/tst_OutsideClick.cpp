@@ -170,12 +170,12 @@ private slots:
 
         // A panel no longer shown has no monitor: a press calls nothing.
         f.panel->hide();
-        QVERIFY(!f.monitor->isMonitoring());
+        QVERIFY(!f.monitor->property("monitoring").toBool());
         QTest::mouseClick(f.below, Qt::LeftButton, {}, QPoint(20, 20));
         QCOMPARE(f.dismissals, 0);
         QCOMPARE(f.below->presses, 1);
         f.panel->show();
-        QVERIFY(f.monitor->isMonitoring());
+        QVERIFY(f.monitor->property("monitoring").toBool());
     }
 
     void overlayOverThePanelTakesTheClicks()

@@ -35,8 +35,18 @@ class TestOverlayHost : public QObject {
             window.resize(1100, 700);
             window.show();
         }
-        QWidget* backdrop() const { return host->cardOf(host->topContent())->parentWidget(); }
+        QWidget* backdrop() const { return cardOf(host->topContent())->parentWidget(); }
     };
+
+    // The card that holds `content`: the child of its overlay layer.
+    static QWidget* cardOf(QWidget* content)
+    {
+        for (QWidget* w = content; w && w->parentWidget(); w = w->parentWidget()) {
+            if (w->parentWidget()->objectName() == QLatin1String("overlayLayer"))
+                return w;
+        }
+        return nullptr;
+    }
 
     // A sheet's content with a wanted size.
     static QWidget* sheet(int w, int h, QWidget** field = nullptr)
@@ -72,7 +82,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&w.window));
         auto* content = new QWidget;
         w.host->presentPanel(content, maxWidth, maxHeight);
-        QWidget* card = w.host->cardOf(content);
+        QWidget* card = cardOf(content);
         QVERIFY(qobject_cast<LockedPanel*>(card));
         QCOMPARE(card->size(), panel);
         QCOMPARE(card->geometry().center(), w.host->rect().center());
@@ -89,10 +99,10 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&w.window));
         QWidget* small = sheet(460, 300);
         w.host->presentSheet(small);
-        QCOMPARE(w.host->cardOf(small)->size(), QSize(462, 302)); // the content plus the 1-pixel border
+        QCOMPARE(cardOf(small)->size(), QSize(462, 302)); // the content plus the 1-pixel border
         QWidget* big = sheet(2000, 2000);
         w.host->presentSheet(big);
-        QCOMPARE(w.host->cardOf(big)->size(), QSize(1100 - 40, 700 - 40));
+        QCOMPARE(cardOf(big)->size(), QSize(1100 - 40, 700 - 40));
         QCOMPARE(w.host->count(), 2);
         QCOMPARE(w.host->topContent(), big);
     }
@@ -196,7 +206,7 @@ private slots:
         QTest::keyClick(field, Qt::Key_Escape);
         QCOMPARE(escapes, 1);
         QCOMPARE(w.host->count(), 1);
-        w.host->closeAll();
+        QVERIFY(w.host->close(w.host->topContent()));
         QCOMPARE(w.host->count(), 0);
     }
 };

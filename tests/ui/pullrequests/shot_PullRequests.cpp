@@ -67,17 +67,20 @@ int main(int argc, char** argv)
             QTest::qWait(300);
             sheet->findChild<QLineEdit*>(QStringLiteral("entry"))->setText(QStringLiteral("#4#2 & more"));
             save(&f.window, QStringLiteral("link-github"));
-            f.host->closeAll();
+            while (QWidget* top = f.host->topContent())
+                f.host->close(top);
             f.linkRepository(QStringLiteral("gitlab:") + f.gitlabRepo);
             LinkPullRequestSheet::present(f.window.centralWidget(), *f.client, *f.store, f.board(), f.task());
             save(&f.window, QStringLiteral("link-gitlab"));
-            f.host->closeAll();
+            while (QWidget* top = f.host->topContent())
+                f.host->close(top);
             f.linkRepository(std::nullopt);
             auto* plain = LinkPullRequestSheet::present(f.window.centralWidget(), *f.client, *f.store, f.board(), f.task());
             plain->findChild<QLineEdit*>(QStringLiteral("entry"))->setText(QStringLiteral("42"));
             QTest::keyClick(plain->findChild<QLineEdit*>(QStringLiteral("entry")), Qt::Key_Return);
             save(&f.window, QStringLiteral("link-norepo"));
-            f.host->closeAll();
+            while (QWidget* top = f.host->topContent())
+                f.host->close(top);
 
             f.fake.fixedMergeCode = QStringLiteral("ABCD-1234");
             auto* merge = MergeVerificationSheet::present(f.window.centralWidget(), f.task(), [] {}, *f.client);
@@ -85,7 +88,8 @@ int main(int argc, char** argv)
             merge->findChild<QLineEdit*>(QStringLiteral("code"))->setText(QStringLiteral("WXYZ-0000"));
             merge->findChild<QAbstractButton*>(QStringLiteral("verify"))->click();
             save(&f.window, QStringLiteral("merge"));
-            f.host->closeAll();
+            while (QWidget* top = f.host->topContent())
+                f.host->close(top);
         }
         {
             PullRequestScreens f;

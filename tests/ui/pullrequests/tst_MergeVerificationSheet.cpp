@@ -18,7 +18,7 @@ struct SheetTest : PullRequestScreens {
         fake.fixedMergeCode = QStringLiteral("ABCD-1234");
         sheet = MergeVerificationSheet::present(window.centralWidget(), task(), [this] {
             // The sheet is closed before the merge goes on.
-            QVERIFY(!host->isPresenting(sheet));
+            QCOMPARE(host->count(), 0);
             ++verified;
         }, *client);
     }
@@ -72,7 +72,7 @@ private slots:
         QVERIFY(t.verify()->isEnabled());
         QCOMPARE(t.code()->text(), QStringLiteral("WRONG-CODE"));
         QCOMPARE(t.verified, 0);
-        QVERIFY(t.host->isPresenting(t.sheet));
+        QCOMPARE(t.host->topContent(), static_cast<QWidget*>(t.sheet));
     }
 
     void returnOnlyWhileVerifyIsEnabled()
@@ -82,7 +82,7 @@ private slots:
         QTest::keyClick(t.code(), Qt::Key_Return);
         QTest::qWait(50);
         QCOMPARE(t.count("PUT"), 0);
-        QVERIFY(t.host->isPresenting(t.sheet));
+        QCOMPARE(t.host->topContent(), static_cast<QWidget*>(t.sheet));
     }
 
     void cancelNeverMerges_data()
@@ -110,7 +110,7 @@ private slots:
             QTest::keyClick(t.code(), Qt::Key_Escape);
         else
             t.click(t.sheet, "cancel");
-        QVERIFY(!t.host->isPresenting(t.sheet));
+        QCOMPARE(t.host->count(), 0);
         gate->open(); // the service's "accepted" reaches a sheet that was cancelled
         QTRY_COMPARE(t.count("DELETE"), 1);
         QTest::qWait(100);
@@ -123,7 +123,7 @@ private slots:
     {
         SheetTest t;
         QTest::mouseClick(t.host, Qt::LeftButton, {}, QPoint(5, 5));
-        QVERIFY(t.host->isPresenting(t.sheet));
+        QCOMPARE(t.host->topContent(), static_cast<QWidget*>(t.sheet));
     }
 };
 

@@ -14,6 +14,7 @@
 #include "core/sidebar/SidebarBoardMimeData.h"
 #include "ui/kit/OverlayHost.h"
 #include "ui/shell/ContentView.h"
+#include "ui/shell/SettingsSelection.h"
 #include "ui/sidebar/BoardSidebarRow.h"
 #include "ui/sidebar/OrganizedBoardList.h"
 #include "ui/sidebar/SidebarBoardDropArea.h"
@@ -86,6 +87,13 @@ struct SidebarFixture {
         window->resize(size);
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    }
+
+    // The panel the content view shows, and its settings pane.
+    ContentView::Panel shownPanel() const { return view->property("shownPanel").value<ContentView::Panel>(); }
+    std::optional<BoardPane> settingsPane() const
+    {
+        return view->findChild<SettingsSelection*>(QStringLiteral("settingsSelection"))->pane();
     }
 
     OrganizedBoardList& list() const

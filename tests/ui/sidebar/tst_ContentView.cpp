@@ -50,6 +50,24 @@ void pressClose(QWidget* content)
     placeholder->button()->click();
 }
 
+// The overlay card that holds `content`: the child of its overlay layer.
+QWidget* cardOf(QWidget* content)
+{
+    for (QWidget* w = content; w && w->parentWidget(); w = w->parentWidget()) {
+        if (w->parentWidget()->objectName() == QLatin1String("overlayLayer"))
+            return w;
+    }
+    return nullptr;
+}
+
+// The board whose screen the detail column shows; none for the empty state.
+std::optional<QString> detailBoardID(const QWidget* view)
+{
+    const QVariant id =
+        view->findChild<QStackedWidget*>(QStringLiteral("detail"))->currentWidget()->property("boardID");
+    return id.isValid() ? std::optional(id.toString()) : std::nullopt;
+}
+
 bool isOrInside(const QWidget* widget, const QWidget* ancestor)
 {
     for (const QWidget* w = widget; w; w = w->parentWidget()) {
@@ -103,35 +121,35 @@ private slots:
         for (int round = 0; round < 2; ++round) { // asking again opens it again
             f->app->setBoardPane(pane);
             QCOMPARE(f->app->boardPane(), BoardPane(BoardPane::workspace));
-            QCOMPARE(f->view->shownPanel(), panel);
-            QVERIFY(f->host->isPresenting(f->host->topContent()));
+            QCOMPARE(f->shownPanel(), panel);
+            QVERIFY(f->host->topContent());
             if (panel == Panel::settings)
-                QCOMPARE(f->view->settingsPane(), std::optional(pane));
+                QCOMPARE(f->settingsPane(), std::optional(pane));
             pressClose(f->host->topContent());
-            QCOMPARE(f->view->shownPanel(), Panel::none);
+            QCOMPARE(f->shownPanel(), Panel::none);
             QCOMPARE(f->host->count(), 0);
         }
         // The workspace itself opens nothing.
         f->app->setBoardPane(BoardPane::workspace);
-        QCOMPARE(f->view->shownPanel(), Panel::none);
+        QCOMPARE(f->shownPanel(), Panel::none);
     }
 
     void panelPriority()
     {
         f->app->setEditTask(EditTaskRequest{nullptr, task("t1", "Write docs")});
-        QCOMPARE(f->view->shownPanel(), Panel::editTask);
+        QCOMPARE(f->shownPanel(), Panel::editTask);
         bool deleted = false;
         f->app->setFullTask(FullTaskRequest{nullptr, task("t2", "Ship"), "Alpha", [&] { deleted = true; }});
         f->app->setBoardPane(BoardPane::profile);
         f->app->setBoardPane(BoardPane::labels);
         // Only the first requested panel shows; each one below waits its turn.
-        QCOMPARE(f->view->shownPanel(), Panel::settings);
+        QCOMPARE(f->shownPanel(), Panel::settings);
         QCOMPARE(f->host->count(), 1);
-        QCOMPARE(f->host->cardOf(f->host->topContent())->size(),
+        QCOMPARE(cardOf(f->host->topContent())->size(),
                  LockedPanel::panelSize(f->central->size(), 960, 660).toSize());
         // Another pane while the settings panel is open switches its page.
         f->app->setBoardPane(BoardPane::members);
-        QCOMPARE(f->view->settingsPane(), std::optional<BoardPane>(BoardPane::members));
+        QCOMPARE(f->settingsPane(), std::optional<BoardPane>(BoardPane::members));
         QCOMPARE(f->host->count(), 1);
         const QList<std::pair<Panel, QSizeF>> order{
             {Panel::labels, {620, 560}},
@@ -140,14 +158,14 @@ private slots:
         };
         for (const auto& [next, size] : order) {
             pressClose(f->host->topContent());
-            QCOMPARE(f->view->shownPanel(), next);
+            QCOMPARE(f->shownPanel(), next);
             QCOMPARE(f->host->count(), 1);
-            QCOMPARE(f->host->cardOf(f->host->topContent())->size(),
+            QCOMPARE(cardOf(f->host->topContent())->size(),
                      LockedPanel::panelSize(f->central->size(), size.width(), size.height()).toSize());
         }
         QVERIFY(!f->app->editTask());
         pressClose(f->host->topContent());
-        QCOMPARE(f->view->shownPanel(), Panel::none);
+        QCOMPARE(f->shownPanel(), Panel::none);
         QVERIFY(!f->app->fullTask());
         QVERIFY(!deleted);
     }
@@ -194,7 +212,7 @@ private slots:
         QTest::mouseClick(banner->findChild<QToolButton*>(QStringLiteral("closeButton")), Qt::LeftButton);
         QCOMPARE(f->app->globalBanner(), std::nullopt);
         QVERIFY(!banner->isVisible());
-        QCOMPARE(f->view->shownPanel(), Panel::settings); // the panel is untouched
+        QCOMPARE(f->shownPanel(), Panel::settings); // the panel is untouched
         QApplication::processEvents();
         QCOMPARE(f->view->findChild<QWidget*>(QStringLiteral("sidebar"))->mapTo(f->view, QPoint()).y(), 0);
     }
@@ -280,11 +298,11 @@ private slots:
                        ? view->title()
                        : QString();
         };
-        QCOMPARE(f->view->detailBoardID(), std::nullopt);
+        QCOMPARE(detailBoardID(f->view), std::nullopt);
         QCOMPARE(emptyState(), QString("Select a board"));
 
         f->app->selectBoard(QString("b1"));
-        QCOMPARE(f->view->detailBoardID(), OptText("b1"));
+        QCOMPARE(detailBoardID(f->view), OptText("b1"));
         QPointer<QWidget> first =
             f->view->findChild<QStackedWidget*>(QStringLiteral("detail"))->currentWidget();
         QCOMPARE(emptyState(), QString("Alpha"));
@@ -395,17 +413,17 @@ private slots:
                  QString("New Board"));
         QTest::mouseClick(f->view->findChild<QToolButton*>(QStringLiteral("newBoardButton")), Qt::LeftButton);
         QVERIFY(f->app->showNewBoardSheet());
-        QVERIFY(f->host->isPresenting(f->host->topContent()));
+        QVERIFY(f->host->topContent());
         pressClose(f->host->topContent());
         QVERIFY(!f->app->showNewBoardSheet());
 
         f->app->setShareBoard(ShareBoardRequest{"b1"});
-        QVERIFY(f->host->isPresenting(f->host->topContent()));
+        QVERIFY(f->host->topContent());
         pressClose(f->host->topContent());
         QCOMPARE(f->app->shareBoard(), std::nullopt);
 
         f->app->setShowJoin(true);
-        QVERIFY(f->host->isPresenting(f->host->topContent()));
+        QVERIFY(f->host->topContent());
         f->app->setShowJoin(false); // withdrawn by its owner: the sheet goes
         QCOMPARE(f->host->count(), 0);
 
@@ -443,19 +461,19 @@ private slots:
 
         // No board selected: the connection sheet, closed by a click outside it.
         row->click();
-        QVERIFY(f->view->showGitHub());
+        QVERIFY(f->view->property("showGitHub").toBool());
         QWidget* sheet = f->host->topContent();
-        QVERIFY(f->host->isPresenting(sheet));
+        QVERIFY(sheet);
         QWidget* backdrop = f->host->childAt(QPoint(3, 3));
         QVERIFY(backdrop && !isOrInside(backdrop, sheet));
         QTest::mouseClick(backdrop, Qt::LeftButton, {}, backdrop->mapFrom(f->host, QPoint(3, 3)));
-        QVERIFY(!f->view->showGitHub());
+        QVERIFY(!f->view->property("showGitHub").toBool());
         QCOMPARE(f->host->count(), 0);
         // With a board selected: the Git Connect page of the settings panel.
         f->app->selectBoard(QString("b2"));
         row->click();
-        QCOMPARE(f->view->settingsPane(), std::optional<BoardPane>(BoardPane::gitConnect));
-        QVERIFY(!f->view->showGitHub());
+        QCOMPARE(f->settingsPane(), std::optional<BoardPane>(BoardPane::gitConnect));
+        QVERIFY(!f->view->property("showGitHub").toBool());
     }
 
     void footerUser_data()
@@ -504,9 +522,9 @@ private slots:
         QVERIFY(!SidebarFooter::websiteItemTitle().contains("127.0.0.1")); // fixed words, not the override
         const auto trigger = [&](int index) { menu->actions().at(index)->trigger(); };
         trigger(0);
-        QCOMPARE(f->view->settingsPane(), std::optional<BoardPane>(BoardPane::profile));
+        QCOMPARE(f->settingsPane(), std::optional<BoardPane>(BoardPane::profile));
         trigger(5);
-        QCOMPARE(f->view->settingsPane(), std::optional<BoardPane>(BoardPane::legal));
+        QCOMPARE(f->settingsPane(), std::optional<BoardPane>(BoardPane::legal));
         trigger(1);
         QVERIFY(f->app->showJoin());
         trigger(3);

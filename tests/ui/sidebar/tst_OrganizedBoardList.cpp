@@ -398,8 +398,8 @@ private slots:
         // Invite People selects the board and opens the members page.
         run("b4", std::nullopt, "Invite People…");
         QCOMPARE(f->app->selectedBoardID(), OptText("b4"));
-        QCOMPARE(f->view->shownPanel(), ContentView::Panel::settings);
-        QCOMPARE(f->view->settingsPane(), std::optional<BoardPane>(BoardPane::members));
+        QCOMPARE(f->shownPanel(), ContentView::Panel::settings);
+        QCOMPARE(f->settingsPane(), std::optional<BoardPane>(BoardPane::members));
         QCOMPARE(f->app->boardPane(), BoardPane(BoardPane::workspace));
     }
 
@@ -429,7 +429,7 @@ private slots:
         QTest::mouseClick(f->list().findChild<SidebarTextButton*>(QStringLiteral("newFolderButton")),
                           Qt::LeftButton);
         SidebarFolderEditor* editor = qobject_cast<SidebarFolderEditor*>(f->host->topContent());
-        QVERIFY(editor && f->host->isPresenting(editor));
+        QVERIFY(editor);
         QCOMPARE(editor->title(), QString("New Folder"));
         QCOMPARE(editor->findChild<ZVTextField*>(QStringLiteral("nameField"))->placeholderText(),
                  QString("Folder name"));
@@ -439,7 +439,7 @@ private slots:
         editor->findChild<ZVTextField*>(QStringLiteral("nameField"))->setText("  Projects ");
         QVERIFY(editor->findChild<ZVButton*>(QStringLiteral("saveButton"))->isEnabled());
         editor->findChild<ZVButton*>(QStringLiteral("saveButton"))->click();
-        QVERIFY(!f->host->isPresenting(editor));
+        QCOMPARE(f->host->count(), 0);
         QCOMPARE(f->list().organization().folders.last().name, QString("Projects"));
 
         // Rename fills in the name; Cancel changes nothing.

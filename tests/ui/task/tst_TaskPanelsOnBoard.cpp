@@ -55,7 +55,7 @@ struct Screen : BoardScreenFixture {
     QWidget* panel() const
     {
         QWidget* side = find<QWidget>(QStringLiteral("boardSidePanel"));
-        return side && side->isVisible() ? view->sidePanelContent() : nullptr;
+        return side && side->isVisible() ? sidePanelContent() : nullptr;
     }
     // The reviewer capsule of a card, in the list's viewport, as the board
     // lays it out.

@@ -1,0 +1,61 @@
+#include "ui/board/BoardErrorBanner.h"
+
+#include "core/async/Detached.h"
+#include "core/board/BoardStore.h"
+#include "ui/kit/Theme.h"
+#include "ui/kit/ThemedControls.h"
+#include "ui/kit/ZVCloseButton.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+
+namespace zelvane {
+
+BoardErrorBanner::BoardErrorBanner(BoardStore& store, QWidget* parent) : QWidget(parent), m_store(&store)
+{
+    setObjectName(QStringLiteral("boardErrorBanner"));
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(10, 10, 10, 10);
+    row->setSpacing(8);
+    row->addWidget(new ZVSymbol(QStringLiteral("exclamationmark.triangle.fill"), 16, &Theme::warning, this));
+    m_text = new QLabel(this);
+    m_text->setObjectName(QStringLiteral("boardErrorText"));
+    m_text->setTextFormat(Qt::PlainText);
+    m_text->setWordWrap(true);
+    m_text->setFont(Theme::font(Theme::TextStyle::callout));
+    m_text->setMaximumHeight(QFontMetrics(m_text->font()).lineSpacing() * 2 + 2);
+    row->addWidget(m_text, 1);
+    auto* retry = new ZVButton(tr("Retry"), this);
+    retry->setObjectName(QStringLiteral("boardErrorRetry"));
+    connect(retry, &ZVButton::clicked, this, [this] {
+        if (m_store)
+            runDetached(this, m_store->refresh(false, false), {}, lcBoard());
+    });
+    row->addWidget(retry);
+    auto* close = new ZVCloseButton(tr("Close"), this);
+    close->setObjectName(QStringLiteral("boardErrorClose"));
+    connect(close, &QToolButton::clicked, this, [this] {
+        if (m_store)
+            m_store->setError(std::nullopt);
+    });
+    row->addWidget(close);
+}
+
+void BoardErrorBanner::setError(const std::optional<QString>& error)
+{
+    setVisible(error.has_value());
+    if (error)
+        m_text->setText(*error);
+}
+
+void BoardErrorBanner::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(Theme::border(palette()), 1));
+    painter.setBrush(Theme::card(palette()));
+    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), Theme::radiusSm, Theme::radiusSm);
+}
+
+} // namespace zelvane

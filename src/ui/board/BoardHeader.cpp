@@ -1,0 +1,151 @@
+#include "ui/board/BoardHeader.h"
+
+#include "core/session/AppState.h"
+#include "ui/kit/PlainToolTip.h"
+#include "ui/kit/Theme.h"
+#include "ui/kit/ThemedControls.h"
+#include "ui/shell/ScreenMakers.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace zelvane {
+
+namespace {
+
+// The search field: its width, and the least it narrows to.
+constexpr int searchWidth = 200;
+constexpr int searchMinimumWidth = 110;
+
+} // namespace
+
+BoardHeader::BoardHeader(AppState& app, const QString& boardId, QWidget* parent)
+    : QWidget(parent), m_app(app), m_boardId(boardId)
+{
+    setObjectName(QStringLiteral("boardHeader"));
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(18, 10, 14, 0);
+    row->setSpacing(8);
+    auto* titles = new QVBoxLayout;
+    titles->setSpacing(0);
+    m_title = new QLabel(this);
+    m_title->setObjectName(QStringLiteral("boardTitle"));
+    m_title->setTextFormat(Qt::PlainText);
+    m_title->setFont(Theme::display(18));
+    m_subtitle = new ThemedLabel(QString(), &Theme::muted, Theme::font(Theme::TextStyle::caption), this);
+    m_subtitle->setObjectName(QStringLiteral("boardSubtitle"));
+    m_subtitle->setTextFormat(Qt::PlainText);
+    titles->addWidget(m_title);
+    titles->addWidget(m_subtitle);
+    row->addLayout(titles, 1);
+
+    m_toolbar = new QHBoxLayout;
+    m_toolbar->setSpacing(6);
+    const auto& bell = ScreenMakers::installed().notificationBell;
+    QWidget* bellWidget = bell ? bell(m_app) : nullptr;
+    if (bellWidget) {
+        bellWidget->setParent(this);
+        m_toolbar->addWidget(bellWidget);
+    }
+    m_saving = new ZVSpinner(ZVSpinner::Size::small, this);
+    m_saving->setObjectName(QStringLiteral("boardSaving"));
+    m_saving->setToolTip(tr("Saving changes…"));
+    m_toolbar->addWidget(m_saving);
+    auto toolButton = [this](const QString& title, const QString& symbol, const QString& name) {
+        auto* b = new ZVButton(title, this);
+        b->setSymbol(symbol);
+        b->setControlSize(ZVControlSize::small);
+        b->setObjectName(name);
+        b->setAccessibleName(title);
+        m_toolbarTitles.append({b, title});
+        return b;
+    };
+    ZVButton* refreshButton =
+        toolButton(tr("Refresh"), QStringLiteral("arrow.clockwise"), QStringLiteral("boardRefresh"));
+    refreshButton->setToolTip(tr("Refresh (Ctrl+R)"));
+    connect(refreshButton, &ZVButton::clicked, this, &BoardHeader::refreshRequested);
+    m_toolbar->addWidget(refreshButton);
+    m_share = toolButton(tr("Share Board"), QStringLiteral("link"), QStringLiteral("boardShare"));
+    m_share->setToolTip(tr("Copy or send this board's invite link"));
+    connect(m_share, &ZVButton::clicked, this, [this] { m_app.setShareBoard(ShareBoardRequest{m_boardId}); });
+    m_toolbar->addWidget(m_share);
+    ZVButton* website =
+        toolButton(tr("Open on Website"), QStringLiteral("safari"), QStringLiteral("boardWebsite"));
+    website->setToolTip(plainToolTip(
+        tr("Open this board on %1 (Ctrl+Shift+O)").arg(m_app.websiteURL(QStringLiteral("/")).host())));
+    connect(website, &ZVButton::clicked, this, [this] { m_app.openBoardOnWebsite(m_boardId); });
+    m_toolbar->addWidget(website);
+    m_search = new ZVTextField(tr("Search tasks"), this);
+    m_search->setObjectName(QStringLiteral("boardSearch"));
+    m_search->setClearButtonEnabled(true);
+    m_search->setFixedWidth(searchWidth);
+    connect(m_search, &ZVTextField::textChanged, this, &BoardHeader::searchChanged);
+    m_toolbar->addWidget(m_search);
+    row->addLayout(m_toolbar);
+}
+
+void BoardHeader::setState(const QString& title, const QString& subtitle, bool saving, bool canShare)
+{
+    m_title->setText(title);
+    m_subtitle->setText(subtitle);
+    m_saving->setVisible(saving);
+    m_share->setVisible(canShare);
+    fit();
+}
+
+void BoardHeader::setSearch(const QString& text)
+{
+    if (m_search->text() != text)
+        m_search->setText(text);
+}
+
+void BoardHeader::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    fit();
+}
+
+void BoardHeader::fit()
+{
+    const auto* row = static_cast<QHBoxLayout*>(layout());
+    const QMargins margins = row->contentsMargins();
+    int base = margins.left() + margins.right() + row->spacing() +
+               qMax(m_title->sizeHint().width(), m_subtitle->sizeHint().width());
+    int shown = 0;
+    for (int i = 0; i < m_toolbar->count(); ++i) {
+        QWidget* item = m_toolbar->itemAt(i)->widget();
+        if (!item || item->isHidden())
+            continue;
+        ++shown;
+        const bool titled = std::any_of(m_toolbarTitles.cbegin(), m_toolbarTitles.cend(),
+                                        [item](const auto& entry) { return entry.first == item; });
+        if (item != m_search && !titled)
+            base += item->sizeHint().width();
+    }
+    base += m_toolbar->spacing() * qMax(0, shown - 1);
+    // Measured through twins, so the buttons on screen stay as they are.
+    const auto buttonsWidth = [this](bool iconOnly) {
+        int width = 0;
+        for (const auto& [button, title] : std::as_const(m_toolbarTitles)) {
+            if (button->isHidden())
+                continue;
+            ZVButton twin(iconOnly ? QString() : title);
+            twin.setSymbol(button->symbol());
+            twin.setControlSize(button->controlSize());
+            width += twin.sizeHint().width();
+        }
+        return width;
+    };
+    // The least the header needs: symbols only and the narrowest search.
+    setMinimumWidth(base + buttonsWidth(true) + searchMinimumWidth);
+    const int available = width();
+    const bool iconOnly = base + buttonsWidth(false) + searchWidth > available;
+    for (const auto& [button, title] : std::as_const(m_toolbarTitles))
+        button->setText(iconOnly ? QString() : title);
+    const int search = available - base - buttonsWidth(iconOnly);
+    m_search->setFixedWidth(std::clamp(search, searchMinimumWidth, searchWidth));
+}
+
+} // namespace zelvane

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QWidget>
+#include <utility>
+
+class QHBoxLayout;
+class QLabel;
+
+namespace zelvane {
+
+class AppState;
+class ZVButton;
+class ZVSpinner;
+class ZVTextField;
+
+// The top of the board screen: the board's name and its sync state, the
+// toolbar (the notification bell, a spinner while writes are saving,
+// Refresh, Share Board, Open on Website) and the task search field.
+//
+// Narrow windows: the toolbar's buttons show only their symbols, then the
+// search field narrows, before anything would be squeezed or cut.
+class BoardHeader : public QWidget {
+    Q_OBJECT
+
+public:
+    BoardHeader(AppState& app, const QString& boardId, QWidget* parent = nullptr);
+
+    // The board's name, the sync subtitle, whether writes are being saved and
+    // whether the board has an invite link to share.
+    void setState(const QString& title, const QString& subtitle, bool saving, bool canShare);
+    // Puts `text` in the search field when it holds something else.
+    void setSearch(const QString& text);
+
+signals:
+    void refreshRequested();
+    // Every edit of the search field, also one made through setSearch.
+    void searchChanged(const QString& text);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void fit();
+
+    AppState& m_app;
+    QString m_boardId;
+    // The toolbar's titled buttons and their titles.
+    QList<std::pair<ZVButton*, QString>> m_toolbarTitles;
+    QLabel* m_title;
+    QLabel* m_subtitle;
+    QHBoxLayout* m_toolbar;
+    ZVSpinner* m_saving;
+    ZVButton* m_share;
+    ZVTextField* m_search;
+};
+
+} // namespace zelvane

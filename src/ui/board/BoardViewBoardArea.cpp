@@ -1,0 +1,269 @@
+// The board screen's board area: the filter bar, the columns or the grid
+// (as the board's view mode says), the zoom, and column widths while they
+// are being resized and saved.
+
+#include "ui/board/BoardView.h"
+
+#include "core/async/Detached.h"
+#include "core/board/BoardPanController.h"
+#include "core/board/BoardStore.h"
+#include "core/board/BoardZoom.h"
+#include "core/board/ColumnWidthStore.h"
+#include "core/board/TaskPreviewWidthStore.h"
+#include "core/platform/Settings.h"
+#include "core/session/AppState.h"
+#include "core/task/ReviewerRules.h"
+#include "ui/board/BoardColumnsView.h"
+#include "ui/board/BoardControlBar.h"
+#include "ui/board/BoardHeader.h"
+#include "ui/board/BoardSidePanel.h"
+#include "ui/board/BoardZoomControl.h"
+#include "ui/board/BoardZoomEnvironment.h"
+#include "ui/board/ColumnView.h"
+#include "ui/board/FilterBar.h"
+#include "ui/board/GridBoardView.h"
+#include "ui/kit/Theme.h"
+#include "ui/kit/ThemedControls.h"
+#include "ui/shell/ContentPlaceholder.h"
+#include "ui/shell/ScreenMakers.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QSettings>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace zelvane {
+
+namespace {
+
+// The board area paints the window background behind the columns.
+class BoardArea : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), Theme::background(palette()));
+    }
+};
+
+} // namespace
+
+void BoardView::buildWorkspace()
+{
+    m_workspace = new QWidget(this);
+    m_workspace->setObjectName(QStringLiteral("boardWorkspace"));
+    m_workspace->installEventFilter(this);
+    auto* row = new QHBoxLayout(m_workspace);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+
+    m_boardArea = new BoardArea(m_workspace);
+    m_boardArea->setObjectName(QStringLiteral("boardArea"));
+    m_boardArea->installEventFilter(this);
+    auto* area = new QVBoxLayout(m_boardArea);
+    area->setContentsMargins(0, 0, 0, 0);
+    area->setSpacing(0);
+    m_filterBar = new FilterBar(*m_store, m_filters, m_boardArea);
+    m_filterBar->setObjectName(QStringLiteral("boardFilterBar"));
+    auto* filterRow = new QHBoxLayout;
+    filterRow->setContentsMargins(14, 0, 14, 6);
+    filterRow->addWidget(m_filterBar);
+    area->addLayout(filterRow);
+    connect(m_filterBar, &FilterBar::filtersChanged, this, &BoardView::setFilters);
+    connect(m_filterBar, &FilterBar::showReviewersOnCardsChanged, this, [this](bool on) {
+        if (m_columns)
+            m_columns->setShowReviewers(on);
+        if (m_grid)
+            m_grid->setShowReviewers(on);
+    });
+
+    m_boardStack = new QStackedWidget(m_boardArea);
+    m_loading = new QWidget(m_boardStack);
+    auto* loadingBox = new QVBoxLayout(m_loading);
+    loadingBox->addStretch();
+    auto* spinner = new ZVSpinner(ZVSpinner::Size::regular, m_loading);
+    loadingBox->addWidget(spinner, 0, Qt::AlignHCenter);
+    m_loadingLabel = new ThemedLabel(QString(), &Theme::muted, m_loading);
+    m_loadingLabel->setObjectName(QStringLiteral("boardLoading"));
+    m_loadingLabel->setTextFormat(Qt::PlainText);
+    loadingBox->addWidget(m_loadingLabel, 0, Qt::AlignHCenter);
+    loadingBox->addStretch();
+    m_boardStack->addWidget(m_loading);
+    area->addWidget(m_boardStack, 1);
+    BoardZoomEnvironment::set(m_boardArea, BoardZoom::factor(m_zoomPercent));
+
+    m_zoomControl = new BoardZoomControl(m_zoomPercent, m_workspace);
+    m_zoomControl->setObjectName(QStringLiteral("boardZoomControl"));
+    connect(m_zoomControl, &BoardZoomControl::percentChanged, this, &BoardView::setZoomPercent);
+
+    m_sidePanel = new BoardSidePanel(m_workspace);
+    connect(m_sidePanel, &BoardSidePanel::resizeDragged, this, [this](double translation) {
+        if (!m_previewResizeOrigin)
+            m_previewResizeOrigin = fittedPreviewWidth(m_previewWidth, m_workspaceWidth);
+        m_previewWidth = TaskPreviewWidthStore::clamped(*m_previewResizeOrigin - translation);
+        m_sidePanel->setPanelWidth(qRound(fittedPreviewWidth(m_previewWidth, m_workspaceWidth)));
+    });
+    connect(m_sidePanel, &BoardSidePanel::resizeFinished, this, [this] {
+        TaskPreviewWidthStore::save(m_previewWidth);
+        m_previewResizeOrigin.reset();
+    });
+    row->addWidget(m_boardArea, 1);
+    row->addWidget(m_sidePanel);
+    static_cast<QVBoxLayout*>(layout())->addWidget(m_workspace, 1);
+}
+
+void BoardView::updateBoardArea()
+{
+    const Board board = liveBoard();
+    m_loadingLabel->setText(tr("Loading %1…").arg(board.name));
+    QWidget* wanted = nullptr;
+    const bool showReviewers = QSettings().value(Settings::showReviewersOnCardsKey, false).toBool();
+    if (m_store->isLoading() && m_store->columns().isEmpty()) {
+        wanted = m_loading;
+    } else if (board.viewMode == QStringLiteral("grid")) {
+        if (!m_grid) {
+            m_grid = new GridBoardView(*m_store, m_boardStack);
+            m_grid->setFilters(m_filters);
+            m_grid->setShowReviewers(showReviewers);
+            connect(m_grid, &GridBoardView::taskSelected, this, &BoardView::selectTask);
+            connect(m_grid, &GridBoardView::fullTaskRequested, this, &BoardView::openFullTask);
+            connect(m_grid, &GridBoardView::reviewerCapsuleClicked, this,
+                    [this](const Task& task, const QRect& r) {
+                        if (const auto& pick = ScreenMakers::installed().cardReviewerPicker)
+                            pick(m_app, *m_store, task, this, r);
+                    });
+            m_boardStack->addWidget(m_grid);
+        }
+        wanted = m_grid;
+    } else {
+        if (!m_columns) {
+            m_columns = new BoardColumnsView(*m_store, *m_panning, m_boardStack);
+            m_columns->setWidthSource([this](const Column& column) { return columnWidth(column); });
+            m_columns->setFilters(m_filters);
+            m_columns->setGrouping(m_grouping);
+            m_columns->setShowReviewers(showReviewers);
+            m_columns->setSelectedTaskId(m_selectedTask ? std::optional(m_selectedTask->id) : std::nullopt);
+            connect(m_columns, &BoardColumnsView::taskSelected, this, &BoardView::selectTask);
+            connect(m_columns, &BoardColumnsView::fullTaskRequested, this, &BoardView::openFullTask);
+            connect(m_columns, &BoardColumnsView::createRequested, this, &BoardView::openNewTask);
+            connect(m_columns, &BoardColumnsView::columnResized, this,
+                    [this](const QString& id, double width) {
+                        m_columnWidths.insert(id, width);
+                        if (ColumnView* view = m_columns->columnView(id))
+                            view->setUnscaledWidth(width);
+                    });
+            connect(m_columns, &BoardColumnsView::columnResizeEnded, this, &BoardView::saveColumnWidth);
+            connect(m_columns, &BoardColumnsView::editRequested, this, [this](const Column& column) {
+                const auto& make = ScreenMakers::installed().columnEditorSheet;
+                presentSheet(make ? make(m_app, *m_store, column)
+                                  : ContentPlaceholder::unavailableSheet(tr("Edit Column")));
+            });
+            connect(m_columns, &BoardColumnsView::deleteRequested, this, [this](const Column& column) {
+                const auto& make = ScreenMakers::installed().deleteColumnSheet;
+                presentSheet(make ? make(m_app, *m_store, column)
+                                  : ContentPlaceholder::unavailableSheet(tr("Delete Column")));
+            });
+            connect(m_columns, &BoardColumnsView::pullRequestNeeded, this, [this](const Task& task) {
+                const auto& make = ScreenMakers::installed().linkPullRequestSheet;
+                presentSheet(make ? make(m_app, *m_store, liveBoard(), task)
+                                  : ContentPlaceholder::unavailableSheet(tr("Link Pull Request")));
+            });
+            connect(m_columns, &BoardColumnsView::reviewerCapsuleClicked, this,
+                    [this](const Task& task, const QRect& r) {
+                        if (const auto& pick = ScreenMakers::installed().cardReviewerPicker)
+                            pick(m_app, *m_store, task, this, r);
+                    });
+            connect(m_columns, &BoardColumnsView::backgroundClicked, this, [this] {
+                // The background closes either panel, unless it holds input.
+                if (m_sidePanel->contentHasChanges())
+                    return;
+                m_selectedTask.reset();
+                m_showNewTask = false;
+                updateSidePanel();
+            });
+            m_boardStack->addWidget(m_columns);
+        }
+        wanted = m_columns;
+    }
+    m_boardStack->setCurrentWidget(wanted);
+    updateReviewerAccess();
+}
+
+void BoardView::updateReviewerAccess()
+{
+    const bool assignable = ReviewerRules::canAssign(m_app.userId(), m_app.boards(), *m_store);
+    if (m_columns)
+        m_columns->setReviewersAssignable(assignable);
+    if (m_grid)
+        m_grid->setReviewersAssignable(assignable);
+}
+
+void BoardView::updateFilterBar()
+{
+    m_filterBar->setVisible(m_showFilters || m_filters.isActive());
+    m_controlBar->setFiltersShown(m_showFilters);
+    m_controlBar->setFiltersActive(m_filters.isActive());
+}
+
+void BoardView::setFilters(const BoardFilters& filters)
+{
+    if (filters == m_filters)
+        return;
+    m_filters = filters;
+    m_header->setSearch(filters.search);
+    if (!(m_filterBar->filters() == filters))
+        m_filterBar->setFilters(filters);
+    if (m_columns)
+        m_columns->setFilters(filters);
+    if (m_grid)
+        m_grid->setFilters(filters);
+    updateFilterBar();
+}
+
+void BoardView::setZoomPercent(int percent)
+{
+    if (percent == m_zoomPercent)
+        return;
+    m_zoomPercent = percent;
+    BoardZoom::save(percent, m_board.id);
+    if (m_zoomControl->percent() != percent)
+        m_zoomControl->setPercent(percent);
+    BoardZoomEnvironment::set(m_boardArea, BoardZoom::factor(percent));
+}
+
+double BoardView::columnWidth(const Column& column) const
+{
+    if (const auto it = m_columnWidths.constFind(column.id); it != m_columnWidths.constEnd())
+        return *it;
+    return column.width.value_or(ColumnWidthStore::defaultWidth);
+}
+
+void BoardView::saveColumnWidth(const QString& columnId)
+{
+    if (!m_columnWidths.contains(columnId))
+        return;
+    const double width = m_columnWidths.value(columnId);
+    QPointer<BoardView> self = this;
+    QPointer<BoardStore> store = m_store;
+    runDetached(
+        this,
+        [](QPointer<BoardView> self, QPointer<BoardStore> store, QString id,
+           double width) -> QCoro::Task<void> {
+            co_await store->saveColumnWidth(id, width);
+            // Only an override that still holds the saved value goes: a second
+            // resize made while this one was saving stays.
+            if (!self || self->m_columnWidths.value(id, -1) != width)
+                co_return;
+            self->m_columnWidths.remove(id);
+            if (self->m_columns)
+                self->m_columns->refreshWidths();
+        }(self, store, columnId, width),
+        {}, lcBoard());
+}
+
+} // namespace zelvane

@@ -1,0 +1,195 @@
+// The board screen's tasks and side panel: the new-task panel, a task's
+// preview, panels other parts show there, and the full task view.
+
+#include "ui/board/BoardView.h"
+
+#include "core/board/BoardStore.h"
+#include "core/session/AppState.h"
+#include "ui/board/BoardColumnsView.h"
+#include "ui/board/BoardSidePanel.h"
+#include "ui/board/GridBoardView.h"
+#include "ui/shell/ContentPlaceholder.h"
+#include "ui/shell/ScreenMakers.h"
+
+namespace zelvane {
+
+void BoardView::addTask()
+{
+    const QList<Column>& columns = m_store->columns();
+    QString id;
+    for (const Column& c : columns)
+        if (!c.isManaged() && !c.isPullRequest()) {
+            id = c.id;
+            break;
+        }
+    if (id.isEmpty())
+        for (const Column& c : columns)
+            if (!c.isManaged()) {
+                id = c.id;
+                break;
+            }
+    openNewTask(id);
+}
+
+void BoardView::openNewTask(const QString& columnId)
+{
+    m_app.setBoardPane(BoardPane::workspace);
+    m_newTaskColumnId = columnId;
+    // An open new-task panel only changes its column: what the user typed
+    // stays.
+    if (m_showNewTask && m_panelKind == PanelKind::newTask && m_sidePanel->content()) {
+        m_sidePanel->content()->setProperty("columnId", columnId);
+        return;
+    }
+    if (m_sidePanel->contentHasChanges())
+        return;
+    m_selectedTask.reset();
+    m_showNewTask = true;
+    updateSidePanel();
+}
+
+void BoardView::selectTask(const Task& task)
+{
+    // A panel holding unsaved input is not replaced by choosing a card.
+    if (m_sidePanel->contentHasChanges())
+        return;
+    m_showNewTask = false;
+    m_selectedTask = task;
+    updateSidePanel();
+}
+
+void BoardView::openFullTask(const Task& task)
+{
+    if (!m_sidePanel->contentHasChanges())
+        m_showNewTask = false;
+    updateSidePanel();
+    QPointer<BoardView> self = this;
+    m_app.setFullTask(FullTaskRequest{m_store, task, liveBoard().name, [self] {
+                                          if (!self)
+                                              return;
+                                          self->m_selectedTask.reset();
+                                          self->updateSidePanel();
+                                      }});
+}
+
+void BoardView::openPendingTask()
+{
+    const std::optional<QString>& pending = m_app.pendingTaskId();
+    if (!pending || !m_shown)
+        return;
+    for (const Task& task : m_store->tasks()) {
+        if (task.id != *pending)
+            continue;
+        // A panel with unsaved input stays; the request waits for it.
+        if (m_sidePanel->contentHasChanges())
+            return;
+        m_app.setPendingTaskId(std::nullopt);
+        m_showNewTask = false;
+        m_selectedTask = task;
+        updateSidePanel();
+        return;
+    }
+}
+
+void BoardView::closePanelByUser()
+{
+    if (m_sidePanel->contentHasChanges())
+        return;
+    if (m_panelKind == PanelKind::other) {
+        closeSidePanel();
+        return;
+    }
+    if (m_showNewTask)
+        m_showNewTask = false;
+    else
+        m_selectedTask.reset();
+    updateSidePanel();
+}
+
+void BoardView::showSidePanel(QWidget* content, std::function<void()> onClose)
+{
+    m_showNewTask = false;
+    m_selectedTask.reset();
+    m_panelKind = PanelKind::other;
+    m_otherPanelClose = std::move(onClose);
+    m_sidePanel->setContent(content, [this] { closePanelByUser(); });
+    m_sidePanel->setPanelWidth(qRound(fittedPreviewWidth(m_previewWidth, m_workspaceWidth)));
+    if (m_columns)
+        m_columns->setSelectedTaskId(std::nullopt);
+    if (m_grid)
+        m_grid->setSelectedTaskId(std::nullopt);
+}
+
+void BoardView::closeSidePanel()
+{
+    const std::function<void()> onClose = std::exchange(m_otherPanelClose, {});
+    m_showNewTask = false;
+    m_selectedTask.reset();
+    m_panelKind = PanelKind::none;
+    m_previewTaskId.clear();
+    m_sidePanel->clear();
+    updateSidePanel();
+    if (onClose)
+        onClose();
+}
+
+void BoardView::updateSidePanel()
+{
+    const std::optional<QString> selectedId =
+        m_selectedTask ? std::optional(m_selectedTask->id) : std::nullopt;
+    if (m_columns)
+        m_columns->setSelectedTaskId(m_showNewTask ? std::nullopt : selectedId);
+    if (m_grid)
+        m_grid->setSelectedTaskId(m_showNewTask ? std::nullopt : selectedId);
+    const ScreenMakers& parts = ScreenMakers::installed();
+    QPointer<BoardView> self = this;
+    if (m_showNewTask) {
+        if (m_panelKind != PanelKind::newTask || !m_sidePanel->content()) {
+            auto close = [self] {
+                if (!self)
+                    return;
+                self->m_showNewTask = false;
+                self->updateSidePanel();
+            };
+            QWidget* panel = parts.newTaskPanel ? parts.newTaskPanel(m_app, *m_store, m_newTaskColumnId,
+                                                                     liveBoard().githubRepo, close)
+                                                : ContentPlaceholder::unavailablePanel(tr("New Task"), close);
+            panel->setObjectName(panel->objectName().isEmpty() ? QStringLiteral("newTaskPanel")
+                                                               : panel->objectName());
+            m_panelKind = PanelKind::newTask;
+            m_previewTaskId.clear();
+            m_sidePanel->setContent(panel, [this] { closePanelByUser(); });
+        }
+    } else if (m_selectedTask) {
+        // The store's current copy of the task, else the one remembered.
+        Task task = *m_selectedTask;
+        for (const Task& candidate : m_store->tasks())
+            if (candidate.id == task.id) {
+                task = candidate;
+                break;
+            }
+        if (m_panelKind != PanelKind::preview || m_previewTaskId != task.id || !m_sidePanel->content()) {
+            auto close = [self] {
+                if (!self)
+                    return;
+                self->m_selectedTask.reset();
+                self->updateSidePanel();
+            };
+            QWidget* panel = parts.taskPreviewPanel
+                                 ? parts.taskPreviewPanel(m_app, *m_store, task, liveBoard().name, close)
+                                 : ContentPlaceholder::unavailablePanel(task.title, close);
+            if (panel->objectName().isEmpty())
+                panel->setObjectName(QStringLiteral("taskPreviewPanel"));
+            m_panelKind = PanelKind::preview;
+            m_previewTaskId = task.id;
+            m_sidePanel->setContent(panel, [this] { closePanelByUser(); });
+        }
+    } else if (m_panelKind != PanelKind::other) {
+        m_panelKind = PanelKind::none;
+        m_previewTaskId.clear();
+        m_sidePanel->clear();
+    }
+    m_sidePanel->setPanelWidth(qRound(fittedPreviewWidth(m_previewWidth, m_workspaceWidth)));
+}
+
+} // namespace zelvane

@@ -1,0 +1,295 @@
+#include "ui/shell/ContentOverlayRouter.h"
+
+#include "core/session/AppState.h"
+#include "ui/kit/LockedPanel.h"
+#include "ui/kit/OverlayHost.h"
+#include "ui/shell/ContentPlaceholder.h"
+#include "ui/shell/ScreenMakers.h"
+#include "ui/shell/SettingsSelection.h"
+#include "ui/shell/Tour.h"
+
+#include <QVariant>
+#include <QWidget>
+
+namespace zelvane {
+
+ContentOverlayRouter::ContentOverlayRouter(AppState& app, QWidget& view,
+                                           std::function<OverlayHost*()> findHost)
+    : QObject(&view), m_app(app), m_view(view), m_findHost(std::move(findHost)),
+      m_settingsSelection(new SettingsSelection(this))
+{
+    m_settingsSelection->setObjectName(QStringLiteral("settingsSelection"));
+    // A pane change inside the open settings panel keeps the panel; the
+    // panel follows the selection itself.
+    connect(m_settingsSelection, &SettingsSelection::paneChanged, this, &ContentOverlayRouter::updatePanels);
+    connect(&m_app, &AppState::boardPaneChanged, this, &ContentOverlayRouter::routePane);
+    connect(&m_app, &AppState::editTaskChanged, this, &ContentOverlayRouter::updatePanels);
+    connect(&m_app, &AppState::fullTaskChanged, this, &ContentOverlayRouter::updatePanels);
+    connect(&m_app, &AppState::showJoinChanged, this, &ContentOverlayRouter::updateSheets);
+    connect(&m_app, &AppState::shareBoardChanged, this, &ContentOverlayRouter::updateSheets);
+    connect(&m_app, &AppState::showTourChanged, this, &ContentOverlayRouter::updateSheets);
+    connect(&m_app, &AppState::showNewBoardSheetChanged, this, &ContentOverlayRouter::updateSheets);
+    m_view.setProperty("shownPanel", QVariant::fromValue(m_panel));
+    m_view.setProperty("showGitHub", m_showGitHub);
+}
+
+OverlayHost* ContentOverlayRouter::host()
+{
+    if (!m_host)
+        m_host = m_findHost();
+    return m_host;
+}
+
+void ContentOverlayRouter::setShowGitHub(bool show)
+{
+    m_showGitHub = show;
+    m_view.setProperty("showGitHub", show);
+    updateSheets();
+}
+
+void ContentOverlayRouter::sync()
+{
+    updatePanels();
+    updateSheets();
+}
+
+void ContentOverlayRouter::tearDown()
+{
+    m_tearingDown = true;
+    if (!m_host)
+        return;
+    for (QWidget* content : {m_panelContent.data(), m_gitHubSheet.data(), m_joinSheet.data(),
+                             m_shareSheet.data(), m_tourSheet.data(), m_newBoardSheet.data()}) {
+        if (content)
+            m_host->close(content);
+    }
+}
+
+void ContentOverlayRouter::setPanel(Panel panel)
+{
+    m_panel = panel;
+    m_view.setProperty("shownPanel", QVariant::fromValue(panel));
+}
+
+void ContentOverlayRouter::routePane()
+{
+    const BoardPane pane = m_app.boardPane();
+    if (pane == BoardPane::workspace)
+        return;
+    m_app.setBoardPane(BoardPane::workspace);
+    if (pane == BoardPane::openPR)
+        m_showOpenPR = true;
+    else if (pane == BoardPane::labels)
+        m_showLabels = true;
+    else {
+        m_settingsSelection->setPane(pane);
+        return;
+    }
+    updatePanels();
+}
+
+void ContentOverlayRouter::closePanel(Panel panel)
+{
+    switch (panel) {
+    case Panel::none:
+        return;
+    case Panel::settings:
+        m_settingsSelection->setPane(std::nullopt);
+        return;
+    case Panel::openPR:
+        m_showOpenPR = false;
+        break;
+    case Panel::labels:
+        m_showLabels = false;
+        break;
+    case Panel::editTask:
+        m_app.setEditTask(std::nullopt);
+        break;
+    case Panel::fullTask:
+        m_app.setFullTask(std::nullopt);
+        break;
+    }
+    updatePanels();
+}
+
+void ContentOverlayRouter::updatePanels()
+{
+    if (m_tearingDown)
+        return;
+    Panel want = Panel::none;
+    QString key;
+    if (m_settingsSelection->pane()) {
+        want = Panel::settings;
+        key = QStringLiteral("settings");
+    } else if (m_showOpenPR) {
+        want = Panel::openPR;
+        key = QStringLiteral("openPR");
+    } else if (m_showLabels) {
+        want = Panel::labels;
+        key = QStringLiteral("labels");
+    } else if (const auto& edit = m_app.editTask()) {
+        want = Panel::editTask;
+        key = QStringLiteral("edit:") + edit->task.id;
+    } else if (const auto& full = m_app.fullTask()) {
+        want = Panel::fullTask;
+        key = QStringLiteral("full:") + full->task.id;
+    }
+    if (key == m_panelKey && (m_panelContent || want == Panel::none))
+        return;
+    if (m_panelContent && m_host) {
+        m_closingPanel = true;
+        m_host->close(m_panelContent);
+        m_closingPanel = false;
+    }
+    m_panelContent = nullptr;
+    setPanel(want);
+    m_panelKey = key;
+    if (want == Panel::none)
+        return;
+    OverlayHost* overlay = host();
+    if (!overlay)
+        return; // presented once the view is in a window
+
+    const ScreenMakers& parts = ScreenMakers::installed();
+    const auto close = [this, want] { closePanel(want); };
+    QWidget* content = nullptr;
+    qreal maxWidth = LockedPanel::defaultMaxWidth;
+    qreal maxHeight = LockedPanel::defaultMaxHeight;
+    switch (want) {
+    case Panel::none:
+        return;
+    case Panel::settings:
+        content = parts.settingsPanel
+                      ? parts.settingsPanel(m_app, *m_settingsSelection)
+                      : ContentPlaceholder::unavailablePanel(QStringLiteral("Settings"), close);
+        break;
+    case Panel::openPR:
+        maxWidth = 820;
+        content = parts.openPullRequestPopup
+                      ? parts.openPullRequestPopup(m_app, close)
+                      : ContentPlaceholder::unavailablePanel(QStringLiteral("Open Pull Request"), close);
+        break;
+    case Panel::labels:
+        maxWidth = 620;
+        maxHeight = 560;
+        content = parts.labelsPopup ? parts.labelsPopup(m_app, close)
+                                    : ContentPlaceholder::unavailablePanel(QStringLiteral("Labels"), close);
+        break;
+    case Panel::editTask:
+        maxWidth = 860;
+        maxHeight = 720;
+        content = parts.taskDetail ? parts.taskDetail(m_app, *m_app.editTask(), close)
+                                   : ContentPlaceholder::unavailablePanel(
+                                         QStringLiteral("Edit Task: ") + m_app.editTask()->task.title, close);
+        break;
+    case Panel::fullTask:
+        maxWidth = LockedPanel::infinity;
+        maxHeight = LockedPanel::infinity;
+        content = parts.fullTaskView
+                      ? parts.fullTaskView(m_app, *m_app.fullTask(), close)
+                      : ContentPlaceholder::unavailablePanel(
+                            m_app.fullTask()->boardName + QStringLiteral(": ") + m_app.fullTask()->task.title,
+                            close);
+        break;
+    }
+    OverlayHost::Options options;
+    options.onClosed = [this, want] {
+        if (!m_closingPanel && !m_tearingDown)
+            closePanel(want);
+    };
+    overlay->presentPanel(content, maxWidth, maxHeight, options);
+    m_panelContent = content;
+    emit presented();
+}
+
+void ContentOverlayRouter::syncSheet(QPointer<QWidget>& slot, bool wanted, const QString& key,
+                                     QString& shownKey, const std::function<QWidget*()>& make,
+                                     const std::function<void()>& clear, bool dismissOnOutsideClick,
+                                     std::function<void()> onEscape)
+{
+    if (slot && (!wanted || key != shownKey)) {
+        m_closingSheet = true;
+        if (m_host)
+            m_host->close(slot);
+        m_closingSheet = false;
+        slot = nullptr;
+    }
+    if (!wanted || slot)
+        return;
+    OverlayHost* overlay = host();
+    if (!overlay)
+        return;
+    QWidget* content = make();
+    OverlayHost::Options options;
+    options.dismissOnOutsideClick = dismissOnOutsideClick;
+    options.onEscape = std::move(onEscape);
+    options.onClosed = [this, clear] {
+        if (!m_closingSheet && !m_tearingDown)
+            clear();
+    };
+    overlay->presentSheet(content, options);
+    slot = content;
+    shownKey = key;
+    emit presented();
+}
+
+void ContentOverlayRouter::updateSheets()
+{
+    if (m_tearingDown)
+        return;
+    const ScreenMakers& parts = ScreenMakers::installed();
+    syncSheet(
+        m_gitHubSheet, m_showGitHub, QString(), m_gitHubKey,
+        [&]() -> QWidget* {
+            return parts.gitHubPanel ? parts.gitHubPanel(m_app)
+                                     : ContentPlaceholder::unavailableSheet(QStringLiteral("GitHub"),
+                                                                            QStringLiteral("Done"));
+        },
+        [this] {
+            m_showGitHub = false;
+            m_view.setProperty("showGitHub", false);
+            updateSheets();
+        },
+        true);
+    syncSheet(
+        m_joinSheet, m_app.showJoin(), QString(), m_joinKey,
+        [&]() -> QWidget* {
+            return parts.joinBoardSheet ? parts.joinBoardSheet(m_app)
+                                        : ContentPlaceholder::unavailableSheet(QStringLiteral("Join a Board"),
+                                                                               QStringLiteral("Cancel"));
+        },
+        [this] { m_app.setShowJoin(false); });
+    const std::optional<ShareBoardRequest>& share = m_app.shareBoard();
+    const QString shareID = share ? share->id : QString();
+    syncSheet(
+        m_shareSheet, share.has_value(), shareID, m_shareKey,
+        [&]() -> QWidget* {
+            return parts.shareBoardSheet ? parts.shareBoardSheet(m_app, shareID)
+                                         : ContentPlaceholder::unavailableSheet(QStringLiteral("Share Board"),
+                                                                                QStringLiteral("Done"));
+        },
+        [this] { m_app.setShareBoard(std::nullopt); });
+    syncSheet(
+        m_tourSheet, m_app.showTour(), QString(), m_tourKey,
+        [] {
+            auto* tour = new GuidedTour;
+            QObject::connect(tour, &GuidedTour::finished, tour, [tour] { OverlayHost::dismiss(tour); });
+            return tour;
+        },
+        [this] { m_app.setShowTour(false); }, false,
+        [this] {
+            // Escape skips the tour, which stores the seen flag.
+            if (auto* tour = qobject_cast<GuidedTour*>(m_tourSheet.data()))
+                tour->skip();
+        });
+    syncSheet(
+        m_newBoardSheet, m_app.showNewBoardSheet(), QString(), m_newBoardKey,
+        [&]() -> QWidget* {
+            return parts.newBoardSheet ? parts.newBoardSheet(m_app)
+                                       : ContentPlaceholder::unavailableSheet(QStringLiteral("New Board"),
+                                                                              QStringLiteral("Cancel"));
+        },
+        [this] { m_app.setShowNewBoardSheet(false); });
+}
+
+} // namespace zelvane

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+namespace zelvane {
+
+class AppState;
+class OverlayHost;
+class SettingsSelection;
+
+// Carries out the app state's requests for panels and sheets on the window's
+// overlay host, for the signed-in content view.
+//
+// Panels (settings, open pull request, labels, edit task, full task): only the
+// first requested one shows, the others wait their turn. Pane requests are
+// carried out at once: any pane but the workspace opens its panel and the
+// request is reset to the workspace, so asking again opens it again. Sheets
+// (GitHub, join, share, tour, new board) show while their request stands and
+// clear it when the user closes them.
+//
+// The view carries the state in two dynamic properties: "shownPanel" (the
+// Panel on show) and "showGitHub" (whether the GitHub sheet is asked for). The
+// settings pane is the "settingsSelection" child's.
+class ContentOverlayRouter : public QObject {
+    Q_OBJECT
+
+public:
+    enum class Panel { none, settings, openPR, labels, editTask, fullTask };
+    Q_ENUM(Panel)
+
+    // `findHost` finds the overlay host of the view's window (null while the
+    // view is in none).
+    ContentOverlayRouter(AppState& app, QWidget& view, std::function<OverlayHost*()> findHost);
+
+    void setShowGitHub(bool show);
+
+    // Presents what was asked for before the view was in its window.
+    void sync();
+    // Closes every overlay it presented without acting on it: the view goes.
+    void tearDown();
+
+signals:
+    // A panel or sheet was presented (what lies above the overlays rises).
+    void presented();
+
+private:
+    OverlayHost* host();
+    void routePane();
+    void updatePanels();
+    void closePanel(Panel panel);
+    void updateSheets();
+    void setPanel(Panel panel);
+
+    // One sheet slot: presents or closes `slot` as `wanted` says.
+    void syncSheet(QPointer<QWidget>& slot, bool wanted, const QString& key, QString& shownKey,
+                   const std::function<QWidget*()>& make, const std::function<void()>& clear,
+                   bool dismissOnOutsideClick = false, std::function<void()> onEscape = {});
+
+    AppState& m_app;
+    QWidget& m_view;
+    std::function<OverlayHost*()> m_findHost;
+    QPointer<OverlayHost> m_host;
+
+    SettingsSelection* m_settingsSelection;
+    bool m_showOpenPR = false;
+    bool m_showLabels = false;
+    bool m_showGitHub = false;
+
+    Panel m_panel = Panel::none;
+    QString m_panelKey;
+    QPointer<QWidget> m_panelContent;
+    bool m_closingPanel = false;
+
+    QPointer<QWidget> m_gitHubSheet, m_joinSheet, m_shareSheet, m_tourSheet, m_newBoardSheet;
+    QString m_gitHubKey, m_joinKey, m_shareKey, m_tourKey, m_newBoardKey;
+    bool m_closingSheet = false;
+    bool m_tearingDown = false;
+};
+
+} // namespace zelvane
