@@ -28,12 +28,12 @@ BoardStore::BoardStore(QString boardId, APIClient& api, QObject* parent)
         timer->setTimerType(Qt::PreciseTimer);
     }
     connect(&m_pollTimer, &QTimer::timeout, this, [this] {
-        if (m_pollLoop)
-            runDetached(this, runPollPass(m_pollLoop, false), {}, lcBoard());
+        if (m_pollRunning)
+            runDetached(this, runPollPass(false), {}, lcBoard());
     });
     connect(&m_syncTimer, &QTimer::timeout, this, [this] {
-        if (m_syncLoop)
-            runDetached(this, runSyncPass(m_syncLoop), {}, lcBoard());
+        if (m_syncRunning)
+            runDetached(this, runSyncPass(), {}, lcBoard());
     });
 }
 
@@ -120,8 +120,8 @@ void BoardStore::start()
 {
     m_stopped = false;
     cancelPoll();
-    m_pollLoop = std::make_shared<LoopToken>();
-    runDetached(this, runPollPass(m_pollLoop, true), {}, lcBoard());
+    m_pollRunning = true;
+    runDetached(this, runPollPass(true), {}, lcBoard());
 }
 
 void BoardStore::stop()
@@ -136,66 +136,67 @@ void BoardStore::configureAutoCreate(bool enabled)
     cancelSync();
     if (!enabled)
         return;
-    m_syncLoop = std::make_shared<LoopToken>();
-    runDetached(this, runSyncPass(m_syncLoop), {}, lcBoard());
+    m_syncRunning = true;
+    runDetached(this, runSyncPass(), {}, lcBoard());
 }
 
 void BoardStore::cancelPoll()
 {
     m_pollTimer.stop();
-    if (m_pollLoop)
-        m_pollLoop->cancelled = true;
-    m_pollLoop.reset();
+    m_pollEra.advance();
+    m_pollRunning = false;
 }
 
 void BoardStore::cancelSync()
 {
     m_syncTimer.stop();
-    if (m_syncLoop)
-        m_syncLoop->cancelled = true;
-    m_syncLoop.reset();
+    m_syncEra.advance();
+    m_syncRunning = false;
 }
 
 // One pass of the poll loop: a reload, then the pause before the next, so the
 // pause counts from the end of a reload and reloads never overlap.
-QCoro::Task<void> BoardStore::runPollPass(Token token, bool initial)
+QCoro::Task<void> BoardStore::runPollPass(bool initial)
 {
-    QPointer<BoardStore> self(this);
+    const EpochGuard loop(this, m_pollEra);
     try {
-        co_await refreshIn(initial, false, token);
+        co_await refreshIn(initial, false, loop);
     } catch (...) {
         qCWarning(lcBoard).noquote() << "Board reload failed:" << Log::describe(std::current_exception());
     }
-    if (!self || token->cancelled)
+    if (!loop.current())
         co_return;
     m_pollTimer.start(m_intervals.poll);
 }
 
 // One pass of the pull-request sync loop. Every failure counts as nothing
 // created; only created tasks cause a reload.
-QCoro::Task<void> BoardStore::runSyncPass(Token token)
+QCoro::Task<void> BoardStore::runSyncPass()
 {
-    QPointer<BoardStore> self(this);
+    const EpochGuard loop(this, m_syncEra);
     try {
         APIClient& api = m_api;
         const QString path = boardPath(m_boardId, "/pulls/sync");
         std::optional<qint64> created;
+        std::optional<QString> failure;
         try {
             const AutoSyncResult result = co_await api.sendJSON<AutoSyncResult>(path, "POST", QJsonObject());
             created = result.created;
         } catch (...) {
             // Counts as nothing created.
-            if (self)
-                self->m_syncFailures.failed(Log::describe(std::current_exception()));
-            created.reset();
+            failure = Log::describe(std::current_exception());
         }
-        if (!self || token->cancelled)
+        if (!loop.alive())
+            co_return;
+        if (failure)
+            m_syncFailures.failed(*failure);
+        if (!loop.current())
             co_return;
         if (created)
             m_syncFailures.succeeded();
         if (created && *created > 0) {
-            co_await refreshIn(false, false, token);
-            if (!self || token->cancelled)
+            co_await refreshIn(false, false, loop);
+            if (!loop.current())
                 co_return;
         }
         m_syncTimer.start(m_intervals.autoSync);
@@ -209,10 +210,10 @@ QCoro::Task<void> BoardStore::runSyncPass(Token token)
 
 QCoro::Task<void> BoardStore::refresh(bool initial, bool syncPullRequests)
 {
-    return refreshIn(initial, syncPullRequests, nullptr);
+    return refreshIn(initial, syncPullRequests, std::nullopt);
 }
 
-QCoro::Task<void> BoardStore::refreshIn(bool initial, bool syncPullRequests, Token token)
+QCoro::Task<void> BoardStore::refreshIn(bool initial, bool syncPullRequests, std::optional<EpochGuard> loop)
 {
     // A stopped store sends nothing.
     if (m_stopped)
@@ -224,7 +225,7 @@ QCoro::Task<void> BoardStore::refreshIn(bool initial, bool syncPullRequests, Tok
     // store takes nothing; an ended loop only stops its reload from applying
     // a board load that returns afterwards.
     const auto alive = [&] { return live(self); };
-    const auto current = [&] { return alive() && !(token && token->cancelled); };
+    const auto current = [&] { return alive() && (!loop || loop->current()); };
     // Every way out ends the loading state this reload began.
     const auto endLoading = [&] {
         if (initial && self)
@@ -237,8 +238,9 @@ QCoro::Task<void> BoardStore::refreshIn(bool initial, bool syncPullRequests, Tok
         endLoading();
         co_return;
     }
-    const qint64 generation = ++m_generation;
-    const qint64 era = m_writeEra;
+    m_reloads.advance();
+    const EpochGuard reload(this, m_reloads);
+    const EpochGuard writes(this, m_writeEra);
 
     if (initial || syncPullRequests) {
         QJsonObject body;
@@ -263,6 +265,8 @@ QCoro::Task<void> BoardStore::refreshIn(bool initial, bool syncPullRequests, Tok
     } catch (const APIError& error) {
         failure = error;
     } catch (...) {
+        // Shown as a plain "unreadable" error; the log keeps what it was.
+        qCWarning(lcBoard).noquote() << "Board load failed:" << Log::describe(std::current_exception());
         failure = APIError::decoding(QStringLiteral("the board could not be read"));
     }
     if (!alive()) {
@@ -272,17 +276,16 @@ QCoro::Task<void> BoardStore::refreshIn(bool initial, bool syncPullRequests, Tok
     if (failure) {
         m_reloadFailures.failed(failure->description());
         // An expired session is the sign-out path's business, not a board error.
-        if (failure->kind() != APIError::Kind::unauthorized && generation == m_generation)
+        if (failure->kind() != APIError::Kind::unauthorized && reload.current())
             setError(failure->description());
         endLoading();
         co_return;
     }
-    if (!current() || generation != m_generation || era != m_writeEra || m_pendingWrites != 0) {
+    if (!current() || !reload.current() || !writes.current() || m_pendingWrites != 0) {
         endLoading();
         co_return;
     }
 
-    m_reloadFailures.succeeded();
     QList<Column> columns = std::move(board->columns);
     std::stable_sort(columns.begin(), columns.end(),
                      [](const Column& a, const Column& b) { return a.order < b.order; });
@@ -290,19 +293,27 @@ QCoro::Task<void> BoardStore::refreshIn(bool initial, bool syncPullRequests, Tok
     setTasks(std::move(board->tasks));
     setLabels(std::move(board->labels));
 
-    // The member list fails silently: the members keep their last value.
+    // The member list fails silently on screen: the members keep their last
+    // value, and the reload's failure streak notes it.
     std::optional<MembersResponse> members;
+    std::optional<QString> membersFailure;
     try {
         members = co_await api.get<std::optional<MembersResponse>>(boardPath(boardId, "/members"));
     } catch (...) {
-        qCInfo(lcBoard).noquote() << "Board members not refreshed:"
-                                  << Log::describe(std::current_exception());
+        membersFailure =
+            QStringLiteral("board members not refreshed: ") + Log::describe(std::current_exception());
+    }
+    if (self) {
+        if (membersFailure)
+            self->m_reloadFailures.failed(*membersFailure);
+        else
+            self->m_reloadFailures.succeeded();
     }
     if (!alive()) {
         endLoading();
         co_return;
     }
-    if (members && generation == m_generation && era == m_writeEra)
+    if (members && reload.current() && writes.current())
         setMembers(std::move(members->members));
     setLastSyncedAt(QDateTime::currentDateTime());
     setError(std::nullopt);

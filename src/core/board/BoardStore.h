@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/api/APIClient.h"
+#include "core/async/EpochGuard.h"
 #include "core/board/BoardDrag.h"
 #include "core/board/PendingUpload.h"
 #include "core/logging/FailureStreak.h"
@@ -24,7 +25,6 @@
 #include <QUuid>
 #include <chrono>
 #include <functional>
-#include <memory>
 #include <optional>
 
 class QMimeData;
@@ -94,7 +94,7 @@ public:
     const std::optional<QDateTime>& lastSyncedAt() const { return m_lastSyncedAt; }
     int pendingWrites() const { return m_pendingWrites; }
     // How many reloads got past their pending-write check.
-    qint64 generation() const { return m_generation; }
+    qint64 generation() const { return qint64(m_reloads.value()); }
 
     // --- Lifecycle and reloads.
 
@@ -107,8 +107,8 @@ public:
     // Ends the pull-request sync loop and, when enabled, starts a new one that
     // syncs at once and then each interval after the previous pass.
     void configureAutoCreate(bool enabled);
-    bool isAutoSyncRunning() const { return bool(m_syncLoop); }
-    bool isPollRunning() const { return bool(m_pollLoop); }
+    bool isAutoSyncRunning() const { return m_syncRunning; }
+    bool isPollRunning() const { return m_pollRunning; }
 
     // Reloads the board's content. Never fails: a failure ends in error() or
     // is dropped. Skipped while a write is pending; dropped when a newer
@@ -186,22 +186,20 @@ signals:
 
 private:
     friend class BoardDrag;
-    struct LoopToken {
-        bool cancelled = false;
-    };
-    using Token = std::shared_ptr<LoopToken>;
     using Operation = std::function<QCoro::Task<void>()>;
 
     // Whether a reply may still change the store: it exists and is not
     // stopped. A store started again takes the replies of work begun before.
     // Every write starts a new era when it begins and when it ends: a reload
     // that began in an earlier era applies nothing.
-    void startWriteEra() { ++m_writeEra; }
+    void startWriteEra() { m_writeEra.advance(); }
     static bool live(const QPointer<BoardStore>& self) { return self && !self->m_stopped; }
 
-    QCoro::Task<void> refreshIn(bool initial, bool syncPullRequests, Token token);
-    QCoro::Task<void> runPollPass(Token token, bool initial);
-    QCoro::Task<void> runSyncPass(Token token);
+    // `loop` is the era of the loop that runs the reload, if any: once that
+    // loop has ended, a board load that returns afterwards is not applied.
+    QCoro::Task<void> refreshIn(bool initial, bool syncPullRequests, std::optional<EpochGuard> loop);
+    QCoro::Task<void> runPollPass(bool initial);
+    QCoro::Task<void> runSyncPass();
     void cancelPoll();
     void cancelSync();
 
@@ -235,12 +233,21 @@ private:
     std::optional<BoardDragPayload> m_activeDrag;
     QSet<QUuid> m_completingDrops;
 
-    qint64 m_generation = 0;
-    qint64 m_writeEra = 0;
+    // A new era with every reload that gets past its pending-write check: a
+    // reload overtaken by a newer one applies nothing.
+    Epoch m_reloads;
+    // A new era when a write begins and when it ends: a reload begun before a
+    // write never applies.
+    Epoch m_writeEra;
     // Set by stop(), cleared by start(): while stopped, replies change nothing.
+    // Not an era: work begun before a stop applies once started again.
     bool m_stopped = false;
-    Token m_pollLoop;
-    Token m_syncLoop;
+    // Each loop's era ends when the loop is cancelled or started anew: a pass
+    // of an ended loop applies no board load and schedules no next pass.
+    Epoch m_pollEra;
+    Epoch m_syncEra;
+    bool m_pollRunning = false;
+    bool m_syncRunning = false;
     QTimer m_pollTimer;
     QTimer m_syncTimer;
     // Loops that keep failing while offline log once when they start failing

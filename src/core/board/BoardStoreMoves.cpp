@@ -154,8 +154,13 @@ QCoro::Task<void> BoardStore::moveTask(Task task, QString columnId, std::optiona
     } catch (const APIError& error) {
         failure = error;
     }
-    if (!failure || !live(self))
+    if (!failure)
         co_return;
+    if (!live(self)) {
+        // Nobody sees the board any more; its next load shows the service's order.
+        qCInfo(lcBoard).noquote() << "Task move failed after the board closed:" << failure->description();
+        co_return;
+    }
     setTasks(snapshot);
     co_await refresh();
     if (live(self))
@@ -202,8 +207,13 @@ QCoro::Task<void> BoardStore::reorderColumn(QString id, QString to, bool after)
     } catch (const APIError& error) {
         failure = error;
     }
-    if (!failure || !live(self))
+    if (!failure)
         co_return;
+    if (!live(self)) {
+        qCInfo(lcBoard).noquote() << "Column reorder failed after the board closed:"
+                                  << failure->description();
+        co_return;
+    }
     setColumns(snapshot);
     co_await refresh();
     if (live(self))

@@ -266,10 +266,17 @@ QCoro::Task<void> BoardStore::saveColumnWidth(QString id, double width)
     } catch (const APIError& error) {
         failure = error;
     } catch (...) {
+        // Shown as a plain "not saved" error; the log keeps what it was.
+        qCWarning(lcBoard).noquote() << "Column width save failed:"
+                                     << Log::describe(std::current_exception());
         failure = APIError::decoding(QStringLiteral("the width could not be saved"));
     }
-    if (!live(self))
+    if (!live(self)) {
+        if (failure)
+            qCInfo(lcBoard).noquote()
+                << "Column width not saved after the board closed:" << failure->description();
         co_return;
+    }
     startWriteEra();
     if (!failure) {
         for (qsizetype i = 0; i < m_columns.size(); ++i) {

@@ -3,6 +3,7 @@
 #include "core/api/APIError.h"
 #include "core/async/Detached.h"
 #include "core/board/BoardStore.h"
+#include "core/logging/Log.h"
 #include "core/pullrequests/PullRequestService.h"
 #include "core/session/AppState.h"
 
@@ -230,30 +231,33 @@ void OpenPullRequestState::loadBranches()
 {
     if (m_repoName.isEmpty())
         return;
-    runDetached(this, [](QPointer<OpenPullRequestState> self, APIClient& api, bool gitLab,
-              QString repo) -> QCoro::Task<void> {
-        std::optional<BranchesResponse> reply;
-        std::optional<QString> failure;
-        try {
-            PullRequestService service(api);
-            reply = co_await service.branches(gitLab, repo);
-        } catch (const APIError& error) {
-            failure = error.description();
-        }
-        // A list for a provider or repository no longer chosen is dropped.
-        if (!self || self->isGitLab() != gitLab || self->m_repoName != repo)
-            co_return;
-        if (failure) {
-            self->m_errorText = failure;
-        } else {
-            self->m_branches.clear();
-            for (const BranchName& branch : reply->branches)
-                self->m_branches.append(branch.name);
-            if (self->m_base.isEmpty())
-                self->setBase(reply->defaultBranch.value_or(QString()));
-        }
-        emit self->changed();
-    }(this, m_app.api(), isGitLab(), m_repoName));
+    runDetached(this, fetchBranches(isGitLab(), m_repoName), {}, lcService());
+}
+
+QCoro::Task<void> OpenPullRequestState::fetchBranches(bool gitLab, QString repo)
+{
+    QPointer<OpenPullRequestState> self(this);
+    std::optional<BranchesResponse> reply;
+    std::optional<QString> failure;
+    try {
+        PullRequestService service(m_app.api());
+        reply = co_await service.branches(gitLab, repo);
+    } catch (const APIError& error) {
+        failure = error.description();
+    }
+    // A list for a provider or repository no longer chosen is dropped.
+    if (!self || isGitLab() != gitLab || m_repoName != repo)
+        co_return;
+    if (failure) {
+        m_errorText = failure;
+    } else {
+        m_branches.clear();
+        for (const BranchName& branch : reply->branches)
+            m_branches.append(branch.name);
+        if (m_base.isEmpty())
+            setBase(reply->defaultBranch.value_or(QString()));
+    }
+    emit changed();
 }
 
 void OpenPullRequestState::runCompare()
@@ -261,22 +265,25 @@ void OpenPullRequestState::runCompare()
     m_compare.reset();
     if (m_head.isEmpty() || m_base.isEmpty() || m_head == m_base || m_repoName.isEmpty())
         return;
-    runDetached(this, [](QPointer<OpenPullRequestState> self, APIClient& api, bool gitLab, QString repo, QString base,
-              QString head) -> QCoro::Task<void> {
-        std::optional<CompareResponse> result;
-        try {
-            PullRequestService service(api);
-            result = co_await service.compare(gitLab, repo, base, head);
-        } catch (const APIError&) {
-            // A failed comparison is no comparison; it holds nothing back.
-        }
-        // Only for the pair and repository still chosen.
-        if (!self || self->m_base != base || self->m_head != head || self->m_repoName != repo ||
-            self->isGitLab() != gitLab)
-            co_return;
-        self->m_compare = result;
-        emit self->changed();
-    }(this, m_app.api(), isGitLab(), m_repoName, m_base, m_head));
+    runDetached(this, compareBranches(isGitLab(), m_repoName, m_base, m_head), {}, lcService());
+}
+
+QCoro::Task<void> OpenPullRequestState::compareBranches(bool gitLab, QString repo, QString base, QString head)
+{
+    QPointer<OpenPullRequestState> self(this);
+    std::optional<CompareResponse> result;
+    try {
+        PullRequestService service(m_app.api());
+        result = co_await service.compare(gitLab, repo, base, head);
+    } catch (const APIError& error) {
+        // A failed comparison is no comparison; it holds nothing back.
+        qCInfo(lcService).noquote() << "Branch comparison failed:" << error.description();
+    }
+    // Only for the pair and repository still chosen.
+    if (!self || m_base != base || m_head != head || m_repoName != repo || isGitLab() != gitLab)
+        co_return;
+    m_compare = result;
+    emit changed();
 }
 
 void OpenPullRequestState::create()
@@ -285,30 +292,33 @@ void OpenPullRequestState::create()
     m_errorText.reset();
     emit changed();
     PullRequestService::NewPull pull{m_repoName, m_base, m_head, m_title, m_bodyText, m_draft};
-    runDetached(this, [](QPointer<OpenPullRequestState> self, APIClient& api, bool gitLab,
-              PullRequestService::NewPull pull) -> QCoro::Task<void> {
-        std::optional<CreatedPull> created;
-        std::optional<QString> failure;
-        try {
-            PullRequestService service(api);
-            created = co_await service.create(gitLab, pull);
-        } catch (const APIError& error) {
-            failure = error.description();
-        }
-        if (!self)
-            co_return;
-        if (failure) {
-            self->m_errorText = failure;
-            self->m_working = false;
-            emit self->changed();
-            co_return;
-        }
-        self->m_created = created;
-        // The page stays busy while the new request is linked to the task.
-        self->m_working = false;
-        self->link(*created);
-        emit self->changed();
-    }(this, m_app.api(), isGitLab(), pull));
+    runDetached(this, sendCreate(isGitLab(), pull), {}, lcService());
+}
+
+QCoro::Task<void> OpenPullRequestState::sendCreate(bool gitLab, PullRequestService::NewPull pull)
+{
+    QPointer<OpenPullRequestState> self(this);
+    std::optional<CreatedPull> created;
+    std::optional<QString> failure;
+    try {
+        PullRequestService service(m_app.api());
+        created = co_await service.create(gitLab, pull);
+    } catch (const APIError& error) {
+        failure = error.description();
+    }
+    if (!self)
+        co_return;
+    if (failure) {
+        m_errorText = failure;
+        m_working = false;
+        emit changed();
+        co_return;
+    }
+    m_created = created;
+    // The page stays busy while the new request is linked to the task.
+    m_working = false;
+    link(*created);
+    emit changed();
 }
 
 void OpenPullRequestState::retryLink()
@@ -326,24 +336,28 @@ void OpenPullRequestState::link(const CreatedPull& created)
     emit changed();
     QJsonObject fields;
     fields.insert(QStringLiteral("prUrl"), created.url);
-    runDetached(this, [](QPointer<OpenPullRequestState> self, QPointer<BoardStore> store, QString taskId,
-              QJsonObject fields) -> QCoro::Task<void> {
-        std::optional<QString> failure;
-        try {
-            if (BoardStore* target = store.data())
-                co_await target->updateTask(taskId, fields);
-            // A second reload that also asks the service to check merged requests.
-            if (store)
-                co_await store->refresh(false, true);
-        } catch (const APIError& error) {
-            failure = error.description();
-        }
-        if (!self)
-            co_return;
-        self->m_linkFailed = failure;
-        self->m_working = false;
-        emit self->changed();
-    }(this, m_store, m_taskId, fields));
+    runDetached(this, sendLink(m_store, m_taskId, fields), {}, lcService());
+}
+
+QCoro::Task<void> OpenPullRequestState::sendLink(QPointer<BoardStore> store, QString taskId,
+                                                 QJsonObject fields)
+{
+    QPointer<OpenPullRequestState> self(this);
+    std::optional<QString> failure;
+    try {
+        if (BoardStore* target = store.data())
+            co_await target->updateTask(taskId, fields);
+        // A second reload that also asks the service to check merged requests.
+        if (store)
+            co_await store->refresh(false, true);
+    } catch (const APIError& error) {
+        failure = error.description();
+    }
+    if (!self)
+        co_return;
+    m_linkFailed = failure;
+    m_working = false;
+    emit changed();
 }
 
 void OpenPullRequestState::createAnother()

@@ -6,7 +6,10 @@
 #include "core/pullrequests/BoardRepo.h"
 #include "core/pullrequests/CompareResponse.h"
 #include "core/pullrequests/CreatedPull.h"
+#include "core/pullrequests/PullRequestService.h"
 
+#include <QCoroTask>
+#include <QJsonObject>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -104,6 +107,10 @@ private:
     void loadBranches();
     void runCompare();
     void link(const CreatedPull& created);
+    QCoro::Task<void> fetchBranches(bool gitLab, QString repo);
+    QCoro::Task<void> compareBranches(bool gitLab, QString repo, QString base, QString head);
+    QCoro::Task<void> sendCreate(bool gitLab, PullRequestService::NewPull pull);
+    QCoro::Task<void> sendLink(QPointer<BoardStore> store, QString taskId, QJsonObject fields);
     void takePendingTask();
     void applyTask();
 

@@ -1,6 +1,7 @@
 // Session restore, browser sign-in, sign-out and expiry.
 
 #include "core/api/APIClient.h"
+#include "core/logging/Log.h"
 #include "core/platform/Browser.h"
 #include "core/session/AppState.h"
 #include "core/session/TokenStore.h"
@@ -147,8 +148,9 @@ QCoro::Task<void> AppState::completeSignIn(QString token, QString email)
             setUserEmail(session.user && session.user->email ? session.user->email : std::optional(email));
             setUserId(session.userId);
         }
-    } catch (const APIError&) {
+    } catch (const APIError& error) {
         // The sign-in stands; the name and id stay unknown.
+        qCWarning(lcSession).noquote() << "Session check after sign-in failed:" << error.description();
     }
     if (!g.current())
         co_return;

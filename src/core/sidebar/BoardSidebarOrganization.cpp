@@ -1,5 +1,6 @@
 #include "core/sidebar/BoardSidebarOrganization.h"
 
+#include "core/logging/Log.h"
 #include "core/model/JsonDecoder.h"
 #include "core/platform/Settings.h"
 
@@ -132,7 +133,8 @@ QByteArray BoardSidebarOrganization::toJson() const
     return QJsonDocument(root).toJson(QJsonDocument::Compact);
 }
 
-std::optional<BoardSidebarOrganization> BoardSidebarOrganization::fromJson(const QByteArray& bytes)
+std::optional<BoardSidebarOrganization> BoardSidebarOrganization::fromJson(const QByteArray& bytes,
+                                                                           QString* whyNot)
 {
     try {
         const QJsonValue root = parseJsonValue(bytes);
@@ -150,13 +152,16 @@ std::optional<BoardSidebarOrganization> BoardSidebarOrganization::fromJson(const
             out.folders.append(folderFromJson(JsonField(element, folderField, i)));
         }
         const QJsonValue assignmentValue = o.object().value(QStringLiteral("assignments"));
+        const JsonField assignmentField(assignmentValue, field, u"assignments");
         if (!assignmentValue.isObject())
-            return std::nullopt;
+            assignmentField.failExpected("an object");
         const QJsonObject assignmentObject = assignmentValue.toObject();
         for (auto it = assignmentObject.constBegin(); it != assignmentObject.constEnd(); ++it) {
-            if (!it.value().isString())
-                return std::nullopt;
-            out.assignments.insert(it.key(), it.value().toString());
+            const QJsonValue folderID = it.value();
+            const QString boardID = it.key();
+            if (!folderID.isString())
+                JsonField(folderID, assignmentField, boardID).failExpected("a text");
+            out.assignments.insert(boardID, folderID.toString());
         }
         QSet<QString> folderIDs;
         for (const SidebarFolder& folder : out.folders)
@@ -164,7 +169,10 @@ std::optional<BoardSidebarOrganization> BoardSidebarOrganization::fromJson(const
         out.assignments.removeIf(
             [&](const QHash<QString, QString>::iterator it) { return !folderIDs.contains(it.value()); });
         return out;
-    } catch (const DecodingError&) {
+    } catch (const DecodingError& error) {
+        // The caller decides whether and how to report it.
+        if (whyNot)
+            *whyNot = error.description();
         return std::nullopt;
     }
 }
@@ -186,12 +194,36 @@ QString BoardSidebarOrganization::settingsKey(const QString& userID)
     return Settings::boardSidebarKeyPrefix + encoded;
 }
 
+QString BoardSidebarOrganization::unreadableKey(const QString& userID)
+{
+    // Beside the users' keys, not among them: no user id can name it.
+    return QStringLiteral("board-sidebar-unreadable:") +
+           settingsKey(userID).mid(Settings::boardSidebarKeyPrefix.size());
+}
+
 BoardSidebarOrganization BoardSidebarOrganization::load(const QString& userID, QSettings& settings)
 {
-    const QVariant stored = settings.value(settingsKey(userID));
-    if (stored.typeId() != QMetaType::QByteArray)
+    const QString key = settingsKey(userID);
+    const QVariant stored = settings.value(key);
+    if (!stored.isValid())
         return {};
-    return fromJson(stored.toByteArray()).value_or(BoardSidebarOrganization{});
+    QString whyNot = QStringLiteral("not stored as bytes");
+    if (stored.typeId() == QMetaType::QByteArray) {
+        if (std::optional<BoardSidebarOrganization> read = fromJson(stored.toByteArray(), &whyNot))
+            return *read;
+    }
+    // The next change overwrites the stored folders: keep a copy of what was
+    // there for whoever looks into it, and say why the sidebar starts empty.
+    const QString backupKey = unreadableKey(userID);
+    const bool copied = settings.value(backupKey) != stored;
+    if (copied)
+        settings.setValue(backupKey, stored);
+    qCWarning(lcPlatform).noquote() << QStringLiteral("Stored sidebar folders are unreadable (%1); %2 %3")
+                                           .arg(whyNot,
+                                                copied ? QStringLiteral("copied them to")
+                                                       : QStringLiteral("a copy is already under"),
+                                                backupKey);
+    return {};
 }
 
 void BoardSidebarOrganization::save(const QString& userID, QSettings& settings) const

@@ -55,17 +55,26 @@ struct BoardSidebarOrganization {
     // The stored form: a compact JSON object with "order", "folders" and
     // "assignments".
     QByteArray toJson() const;
-    // The stored form read back; nothing when it is not exactly that shape.
-    // Assignments to folders that do not exist are dropped.
-    static std::optional<BoardSidebarOrganization> fromJson(const QByteArray& bytes);
+    // The stored form read back; nothing when it is not exactly that shape,
+    // and then `whyNot`, when given, says what was wrong. Assignments to
+    // folders that do not exist are dropped.
+    static std::optional<BoardSidebarOrganization> fromJson(const QByteArray& bytes,
+                                                            QString* whyNot = nullptr);
 
     // The settings key of a user's arrangement: "board-sidebar:" followed by
     // the user id, with "%", "/" and "\" percent-encoded so that an id cannot
     // reach into another key or group. Ordinary ids are kept as they are.
     static QString settingsKey(const QString& userID);
 
+    // Where load() keeps a copy of a stored arrangement it cannot read, before
+    // a save overwrites it: "board-sidebar-unreadable:" and the user id,
+    // encoded as above. The program never reads it back.
+    static QString unreadableKey(const QString& userID);
+
     // The user's stored arrangement, or the empty one when nothing readable is
-    // stored. Never fails. Without a store, the application's settings.
+    // stored. Never fails; an unreadable value is logged and copied under
+    // unreadableKey() (once: a copy of the same value is not written again).
+    // Without a store, the application's settings.
     static BoardSidebarOrganization load(const QString& userID);
     static BoardSidebarOrganization load(const QString& userID, QSettings& settings);
     // Stores this arrangement under the user's key, as bytes.

@@ -11,7 +11,6 @@
 
 #include <QLineEdit>
 #include <QMenu>
-#include <QPointer>
 #include <QVBoxLayout>
 
 namespace zelvane {
@@ -26,14 +25,10 @@ QString menuText(QString text)
 
 } // namespace
 
-PullRequestPicker::PullRequestPicker(APIClient& api, QString boardId, std::optional<QString> linkedRepo, QString url,
-                                     QString placeholder, QWidget* parent)
-    : QWidget(parent),
-      m_api(api),
-      m_boardId(std::move(boardId)),
-      m_linkedRepo(std::move(linkedRepo)),
-      m_repo(BoardRepo::parse(m_linkedRepo)),
-      m_url(std::move(url))
+PullRequestPicker::PullRequestPicker(APIClient& api, QString boardId, std::optional<QString> linkedRepo,
+                                     QString url, QString placeholder, QWidget* parent)
+    : QWidget(parent), m_api(api), m_boardId(std::move(boardId)), m_linkedRepo(std::move(linkedRepo)),
+      m_repo(BoardRepo::parse(m_linkedRepo)), m_url(std::move(url))
 {
     setObjectName(QStringLiteral("pullRequestPicker"));
     auto* layout = new QVBoxLayout(this);
@@ -136,7 +131,7 @@ void PullRequestPicker::refresh()
 void PullRequestPicker::loadPulls()
 {
     // A new run replaces whatever an earlier one would still bring.
-    const quint64 generation = ++m_loadGeneration;
+    m_loads.advance();
     m_pulls.clear();
     m_loadError.reset();
     if (!m_repo) {
@@ -146,25 +141,28 @@ void PullRequestPicker::loadPulls()
     }
     m_loading = true;
     refresh();
-    runDetached(this, [](QPointer<PullRequestPicker> self, APIClient& api, QString boardId,
-                  quint64 generation) -> QCoro::Task<void> {
-        std::optional<PullsResponse> reply;
-        std::optional<QString> failure;
-        try {
-            PullRequestService service(api);
-            reply = co_await service.openPulls(boardId);
-        } catch (const APIError& error) {
-            failure = error.description();
-        }
-        if (!self || self->m_loadGeneration != generation)
-            co_return;
-        self->m_loading = false;
-        if (reply)
-            self->m_pulls = reply->pulls;
-        else
-            self->m_loadError = failure;
-        self->refresh();
-    }(this, m_api, m_boardId, generation));
+    runDetached(this, fetchPulls(), {}, lcService());
+}
+
+QCoro::Task<void> PullRequestPicker::fetchPulls()
+{
+    const EpochGuard load(this, m_loads);
+    std::optional<PullsResponse> reply;
+    std::optional<QString> failure;
+    try {
+        PullRequestService service(m_api);
+        reply = co_await service.openPulls(m_boardId);
+    } catch (const APIError& error) {
+        failure = error.description();
+    }
+    if (!load.current())
+        co_return;
+    m_loading = false;
+    if (reply)
+        m_pulls = reply->pulls;
+    else
+        m_loadError = failure;
+    refresh();
 }
 
 void PullRequestPicker::fillMenu(QMenu* menu)

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "core/async/EpochGuard.h"
 #include "core/pullrequests/BoardRepo.h"
 #include "core/pullrequests/PullOption.h"
 
+#include <QCoroTask>
 #include <QList>
 #include <QString>
 #include <QWidget>
@@ -57,6 +59,7 @@ protected:
 
 private:
     void loadPulls();
+    QCoro::Task<void> fetchPulls();
     void applyUrl(const QString& url);
     void refresh();
     void fillMenu(QMenu* menu);
@@ -69,7 +72,8 @@ private:
     QList<PullOption> m_pulls;
     bool m_loading = false;
     std::optional<QString> m_loadError;
-    quint64 m_loadGeneration = 0;
+    // A new era with every load: a load overtaken by a newer one applies nothing.
+    Epoch m_loads;
     bool m_shown = false;
 
     FieldSurface* m_fieldSurface;

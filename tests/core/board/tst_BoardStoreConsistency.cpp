@@ -106,9 +106,11 @@ class TestBoardStoreConsistency : public QObject {
     {
         BoardStore& store = *f->store;
         const int kind = int(rng.bounded(100));
-        // Moves wait for running writes to end, as a user's next drop would.
+        // Moves wait for running writes to end, as a user's next drop would;
+        // one still running after the wait has the move refused, which is
+        // fine too.
         if (kind < 45)
-            QTest::qWaitFor([&] { return store.pendingWrites() == 0; }, 150);
+            (void)QTest::qWaitFor([&] { return store.pendingWrites() == 0; }, 150);
         const QList<Column> columns = store.columns();
         const QList<Task> tasks = store.tasks();
         // Nothing to work on before the first load: the poll loop brings it.

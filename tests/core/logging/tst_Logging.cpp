@@ -60,19 +60,49 @@ private slots:
         QCOMPARE(captured.size(), 3);
     }
 
-    void failedSignInAndFailedWriteLogNoSecret()
+    void failedSignInLogsNoSecret()
     {
         AppStateFixture f;
+        f.service.addUser(QStringLiteral("Ada Lovelace"), QStringLiteral("ada@example.org"));
 
-        // A sign-in whose one-time code the service refuses.
-        f.opened.clear();
+        // A sign-in whose one-time code the service refuses: shown, not logged.
         f.state->beginBrowserSignIn();
         QCOMPARE(f.opened.size(), 1);
-        const QString state = QUrlQuery(f.opened.last()).queryItemValue(QStringLiteral("state"));
-        const QString code = QStringLiteral("one-time-code-4f9a1c");
-        f.state->handleDeepLink(QUrl(QStringLiteral("zelvane://auth?code=%1&state=%2").arg(code, state)));
-        QTRY_VERIFY(!f.state->waitingForBrowserSignIn());
+        const QString refusedState = QUrlQuery(f.opened.last()).queryItemValue(QStringLiteral("state"));
+        const QString refusedCode = QStringLiteral("one-time-code-4f9a1c");
+        f.state->handleDeepLink(
+            QUrl(QStringLiteral("zelvane://auth?code=%1&state=%2").arg(refusedCode, refusedState)));
+        QTRY_VERIFY(f.state->globalBanner());
         QVERIFY(!f.api->sessionToken()); // refused
+
+        // A sign-in whose code is taken but whose session check then fails:
+        // the sign-in stands, and the failure is logged.
+        f.state->beginBrowserSignIn();
+        const QUrl back = f.followHandoff(f.opened.last());
+        const QString code = QUrlQuery(back).queryItemValue(QStringLiteral("code"));
+        const QString state = QUrlQuery(back).queryItemValue(QStringLiteral("state"));
+        QVERIFY(!code.isEmpty());
+        const QString replyDetail = QStringLiteral("reply-detail-71c3");
+        f.server.route(
+            "GET", QStringLiteral("/api/auth/session"),
+            ScriptedReply::json(
+                QStringLiteral(R"({"message":"Session store down","detail":"%1"})").arg(replyDetail).toUtf8(),
+                503));
+        f.state->handleDeepLink(back);
+        QTRY_VERIFY(f.api->sessionToken());
+        const QString token = *f.api->sessionToken();
+        QCOMPARE(f.state->authState(), AppState::AuthState::signedIn);
+        QTRY_VERIFY(!f.state->isLoadingBoards());
+
+        const QStringList lines = captured.filter(QLatin1String("Session store down"));
+        QCOMPARE(lines.size(), 1);
+        QVERIFY2(lines[0].startsWith(QLatin1String("zelvane.session ")), qPrintable(lines[0]));
+        verifyNoSecret({token, code, state, refusedCode, refusedState, replyDetail});
+    }
+
+    void failedWriteLogsNoSecret()
+    {
+        AppStateFixture f;
 
         // A signed-in user whose task update the service refuses, while the
         // board's reload fails too.
@@ -97,14 +127,45 @@ private slots:
         awaitTask(store.refresh());
         QVERIFY(store.error());
 
-        const QString all = captured.join(QLatin1Char('\n'));
         // Something was logged, so the capture itself works.
-        QVERIFY2(all.contains(QLatin1String("zelvane.board")), qPrintable(all));
+        QVERIFY2(captured.join(QLatin1Char('\n')).contains(QLatin1String("zelvane.board")),
+                 qPrintable(captured.join(QLatin1Char('\n'))));
         QVERIFY(!f.token.isEmpty());
-        QVERIFY2(!all.contains(f.token), qPrintable(all));
-        QVERIFY2(!all.contains(code), qPrintable(all));
-        QVERIFY2(!all.contains(state), qPrintable(all));
-        QVERIFY2(!all.contains(secretTitle), qPrintable(all));
+        verifyNoSecret({f.token, secretTitle});
+    }
+
+    // The members of a board's reload join the reload's failure streak: a
+    // member list that keeps failing is logged once, not on every pass.
+    void boardMembersFailureLogsOncePerStreak()
+    {
+        AppStateFixture f;
+        f.signIn();
+        const QString boardId = f.service.addBoard(QStringLiteral("Roadmap"), f.userId);
+        const QString membersPath =
+            QStringLiteral("/api/brevant/boards/") + boardId + QStringLiteral("/members");
+        BoardStore store(boardId, *f.api);
+        awaitTask(store.refresh());
+        f.server.route("GET", membersPath, ScriptedReply::json(R"({"message":"Members offline"})", 503));
+        for (int pass = 0; pass < 3; ++pass)
+            awaitTask(store.refresh());
+        QVERIFY(!store.error()); // silent on screen
+        QCOMPARE(captured.filter(QLatin1String("started failing")).size(), 1);
+        QCOMPARE(captured.filter(QLatin1String("Members offline")).size(), 1);
+
+        f.server.route("GET", membersPath, ScriptedReply::json(R"({"members":[]})"));
+        awaitTask(store.refresh());
+        awaitTask(store.refresh());
+        QCOMPARE(captured.filter(QLatin1String("works again after 3 failed passes")).size(), 1);
+    }
+
+private:
+    static void verifyNoSecret(const QStringList& secrets)
+    {
+        const QString all = captured.join(QLatin1Char('\n'));
+        for (const QString& secret : secrets) {
+            QVERIFY(!secret.isEmpty());
+            QVERIFY2(!all.contains(secret), qPrintable(secret + QLatin1String(" in:\n") + all));
+        }
         QVERIFY2(!all.contains(QLatin1String("Authorization"), Qt::CaseInsensitive), qPrintable(all));
         QVERIFY2(!all.contains(QLatin1String("Cookie"), Qt::CaseInsensitive), qPrintable(all));
     }

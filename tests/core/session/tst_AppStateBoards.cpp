@@ -418,7 +418,7 @@ private slots:
 
         const QByteArray connected = R"({"connected":true,"username":"ada"})";
         const QByteArray fresh = R"({"repos":[{"fullName":"ada/new"}],"repositories":[{"name":"ignored"}]})";
-        for (const QString provider : {QStringLiteral("github"), QStringLiteral("gitlab")}) {
+        for (const QString& provider : {QStringLiteral("github"), QStringLiteral("gitlab")}) {
             const bool gh = provider == QLatin1String("github");
             const char* p = gh ? "GitHub: " : "GitLab: ";
             QTest::addRow("%sstatus fails", p)

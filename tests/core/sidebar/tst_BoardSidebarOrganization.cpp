@@ -75,7 +75,7 @@ private slots:
         QFETCH(QStringList, order);
         QFETCH(QStringList, available);
         QFETCH(QStringList, expected);
-        QCOMPARE(BoardSidebarOrganization{order}.orderedIDs(available), expected);
+        QCOMPARE((BoardSidebarOrganization{order, {}, {}}.orderedIDs(available)), expected);
     }
 
     void move_data()
@@ -223,11 +223,57 @@ private slots:
             QCOMPARE(decoded->assignments, assignments);
 
         // Through the settings: unreadable data is the empty arrangement and
-        // stays stored as it was.
+        // stays stored as it was; it is logged and a copy is kept aside.
         m_settings->setValue(BoardSidebarOrganization::settingsKey("u1"), json);
+        if (!readable)
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(R"(^Stored sidebar folders are unreadable )"
+                                                                  R"(\(.+\); copied them to )"
+                                                                  R"(board-sidebar-unreadable:u1$)"));
         const BoardSidebarOrganization loaded = BoardSidebarOrganization::load("u1", *m_settings);
         QCOMPARE(loaded, decoded.value_or(BoardSidebarOrganization{}));
         QCOMPARE(m_settings->value(BoardSidebarOrganization::settingsKey("u1")).toByteArray(), json);
+        const QVariant copy = m_settings->value(BoardSidebarOrganization::unreadableKey("u1"));
+        QCOMPARE(copy.isValid(), !readable);
+        if (!readable)
+            QCOMPARE(copy.toByteArray(), json);
+    }
+
+    // Unreadable folders vanish from the sidebar and the next change
+    // overwrites them: their text is kept once under a key of its own that
+    // the program never reads back.
+    void unreadableStoredFoldersKeptAside()
+    {
+        const QString key = BoardSidebarOrganization::settingsKey("cy");
+        const QString aside = BoardSidebarOrganization::unreadableKey("cy");
+        QCOMPARE(aside, QStringLiteral("board-sidebar-unreadable:cy"));
+        const QByteArray broken =
+            R"({"order":["b1"],"folders":[{"id":"F1","name":"Clients"}],"assignments":{}})";
+        m_settings->setValue(key, broken);
+
+        OrganizedBoardListModel model;
+        QTest::ignoreMessage(
+            QtWarningMsg,
+            QRegularExpression(R"(unreadable \(folders\[0\]\.collapsed: .+\); copied them to )" +
+                               QRegularExpression::escape(aside) + "$"));
+        model.setUserID(QString("cy"));
+        QCOMPARE(model.organization(), BoardSidebarOrganization{});
+        QCOMPARE(m_settings->value(aside).toByteArray(), broken);
+
+        // Shown again: logged again, but the copy is not written twice.
+        model.setUserID(std::nullopt);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("a copy is already under " +
+                                                              QRegularExpression::escape(aside) + "$"));
+        model.setUserID(QString("cy"));
+
+        // The next change overwrites the stored value; the copy stays, and is
+        // never read back as the user's folders.
+        model.createFolder("Fresh");
+        QCOMPARE(BoardSidebarOrganization::load("cy", *m_settings).folders.size(), 1);
+        QCOMPARE(m_settings->value(aside).toByteArray(), broken);
+        model.setUserID(std::nullopt);
+        model.setUserID(QString("cy"));
+        QCOMPARE(model.organization().folders.size(), 1);
+        QCOMPARE(model.organization().folders[0].name, QStringLiteral("Fresh"));
     }
 
     void settingsKeys_data()
@@ -254,7 +300,7 @@ private slots:
     {
         const QStringList users{"a", "a/b", "a\\b", "a%2Fb", "/", ""};
         for (qsizetype i = 0; i < users.size(); ++i)
-            BoardSidebarOrganization{{QString::number(i)}}.save(users[i], *m_settings);
+            BoardSidebarOrganization{{QString::number(i)}, {}, {}}.save(users[i], *m_settings);
         m_settings->sync();
         QCOMPARE(m_settings->childGroups(), QStringList{});
         QCOMPARE(m_settings->allKeys().size(), users.size());
@@ -264,6 +310,9 @@ private slots:
 
         // A value that is not bytes reads as nothing stored.
         m_settings->setValue(BoardSidebarOrganization::settingsKey("text"), QString(R"({"order":[]})"));
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(R"(^Stored sidebar folders are unreadable \(not )"
+                                                R"(stored as bytes\))"));
         QCOMPARE(BoardSidebarOrganization::load("text", *m_settings), BoardSidebarOrganization{});
     }
 
