@@ -1,5 +1,7 @@
 #include "core/notifications/BoardNotificationStore.h"
 
+#include "core/async/Detached.h"
+#include "core/logging/Log.h"
 #include "core/platform/Settings.h"
 
 #include <QPointer>
@@ -28,14 +30,22 @@ struct ActivityResponse {
         const QJsonArray array = value.toArray();
         ActivityResponse response;
         response.events.reserve(array.size());
+        qsizetype skipped = 0;
+        QString firstSkipped;
         for (qsizetype i = 0; i < array.size(); ++i) {
             const QJsonValue element = array.at(i);
             try {
                 response.events.append(BoardNotification::fromJson(JsonField(element, eventsField, i)));
-            } catch (const DecodingError&) {
+            } catch (const DecodingError& error) {
                 // Skipped: the rest of the feed is still worth showing.
+                if (skipped++ == 0)
+                    firstSkipped = error.description();
             }
         }
+        // Each poll meets the same odd events again: a debug line, not a warning.
+        if (skipped > 0)
+            qCDebug(lcBoard()).noquote()
+                << "Activity feed: skipped" << skipped << "unreadable events, the first:" << firstSkipped;
         return response;
     }
 };
@@ -61,8 +71,8 @@ BoardNotificationStore::BoardNotificationStore(APIClient& api, QObject* parent)
     m_pollTimer.setSingleShot(true);
     m_pollTimer.setTimerType(Qt::PreciseTimer);
     connect(&m_pollTimer, &QTimer::timeout, this, [this] {
-        if (m_loop)
-            runPass(m_loop);
+        if (m_polling)
+            runDetached(this, runPass(EpochGuard(this, m_loopEpoch)), {}, lcBoard());
     });
 }
 
@@ -117,16 +127,22 @@ QCoro::Task<void> BoardNotificationStore::load()
     QPointer<BoardNotificationStore> self(this);
     const quint64 sequence = ++m_startedLoads;
     std::optional<ActivityResponse> reply;
+    QString failure;
     try {
         const APIClient::Query query{{QStringLiteral("limit"), QStringLiteral("100")}};
         reply = co_await m_api.get<ActivityResponse>(QStringLiteral("/api/brevant/activity"), query);
     } catch (const APIError&) {
-        // Dropped: the list keeps what it had; the next pass tries again.
+        // Not shown: the list keeps what it had; the next pass tries again.
+        failure = Log::describe(std::current_exception());
     }
     if (!self)
         co_return;
-    if (reply)
+    if (reply) {
+        m_loadFailures.succeeded();
         apply(sequence, std::move(reply->events));
+    } else {
+        m_loadFailures.failed(failure);
+    }
     setLoaded();
 }
 
@@ -163,26 +179,24 @@ void BoardNotificationStore::markSeen()
 
 void BoardNotificationStore::start()
 {
-    if (m_loop)
+    if (m_polling)
         return;
-    m_loop = std::make_shared<LoopToken>();
-    runPass(m_loop);
+    m_polling = true;
+    runDetached(this, runPass(EpochGuard(this, m_loopEpoch)), {}, lcBoard());
 }
 
 void BoardNotificationStore::stop()
 {
     m_pollTimer.stop();
-    if (m_loop)
-        m_loop->cancelled = true;
-    m_loop.reset();
+    m_polling = false;
+    m_loopEpoch.advance();
 }
 
-QCoro::Task<void> BoardNotificationStore::runPass(Token token)
+QCoro::Task<void> BoardNotificationStore::runPass(EpochGuard loop)
 {
-    QPointer<BoardNotificationStore> self(this);
     co_await load();
     // The pause counts from the end of the load, so passes never overlap.
-    if (self && !token->cancelled)
+    if (loop.current())
         m_pollTimer.start(m_pollInterval);
 }
 

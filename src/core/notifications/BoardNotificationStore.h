@@ -1,6 +1,9 @@
 #pragma once
 
 #include "core/api/APIClient.h"
+#include "core/async/EpochGuard.h"
+#include "core/logging/FailureStreak.h"
+#include "core/logging/Log.h"
 #include "core/notifications/BoardNotification.h"
 #include "core/notifications/NotificationScope.h"
 
@@ -11,7 +14,6 @@
 #include <QString>
 #include <QTimer>
 #include <chrono>
-#include <memory>
 #include <optional>
 
 namespace zelvane {
@@ -56,8 +58,9 @@ public:
     // All items for `all`; for `board`, those of the board (none without one).
     QList<BoardNotification> items(NotificationScope scope, const std::optional<QString>& boardId) const;
 
-    // Fetches the feed once. Never fails: a failure keeps the items. A reply
-    // is dropped when one of a load started later was already applied.
+    // Fetches the feed once. Never fails: a failure keeps the items (and is
+    // logged once per streak of failed loads). A reply is dropped when one of
+    // a load started later was already applied.
     QCoro::Task<void> load();
     // The last look becomes now, or the newest event's time when the
     // service's clock runs ahead, so events just seen never count as new.
@@ -66,7 +69,7 @@ public:
     // interval after the previous load ended.
     void start();
     void stop();
-    bool isPolling() const { return bool(m_loop); }
+    bool isPolling() const { return m_polling; }
 
 signals:
     void itemsChanged();
@@ -75,12 +78,7 @@ signals:
     void scopeRawChanged();
 
 private:
-    struct LoopToken {
-        bool cancelled = false;
-    };
-    using Token = std::shared_ptr<LoopToken>;
-
-    QCoro::Task<void> runPass(Token token);
+    QCoro::Task<void> runPass(EpochGuard loop);
     void apply(quint64 sequence, QList<BoardNotification> events);
     void setLoaded();
 
@@ -90,9 +88,16 @@ private:
     QDateTime m_lastSeen;
     std::chrono::milliseconds m_pollInterval = defaultPollInterval;
     QTimer m_pollTimer;
-    Token m_loop;
+    bool m_polling = false;
+    // Advanced by stop(): a pass of an ended loop schedules no next one.
+    Epoch m_loopEpoch;
+    // Reply order, not an era: a load's reply applies unless one of a load
+    // started later already has.
     quint64 m_startedLoads = 0;
     quint64 m_appliedLoad = 0;
+    // Every load counts, the poll's and the bell's, so an offline feed logs
+    // once when it starts failing and once when it works again.
+    FailureStreak m_loadFailures{lcBoard(), QStringLiteral("Activity feed load")};
 };
 
 } // namespace zelvane

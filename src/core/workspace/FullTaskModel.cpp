@@ -1,11 +1,12 @@
 #include "core/workspace/FullTaskModel.h"
 
+#include "core/async/Detached.h"
 #include "core/board/BoardStore.h"
+#include "core/logging/Log.h"
 #include "core/session/AppState.h"
 
-#include <QClipboard>
-#include <QGuiApplication>
 #include <QHash>
+#include <QJsonArray>
 #include <QJsonObject>
 
 #include <algorithm>
@@ -14,45 +15,14 @@ namespace zelvane {
 
 namespace {
 
-// The reply of the share-link request.
-struct Share {
-    QString token;
-    std::optional<QString> expiresAt;
-
-    static Share fromJson(const JsonField& field)
-    {
-        const JsonObjectReader o(field);
-        return {o.required<QString>(u"token"), o.optional<QString>(u"expiresAt")};
-    }
-};
-
 const QString mergeRequestPath = QStringLiteral("/-/merge_requests/");
-
-// A page under the website's address; each segment is encoded as one path
-// segment, so text from the service cannot change which page it is.
-QUrl pageOf(QUrl site, const QStringList& segments)
-{
-    QString path = site.path(QUrl::FullyEncoded);
-    while (path.endsWith(QLatin1Char('/')))
-        path.chop(1);
-    for (const QString& segment : segments)
-        path += QLatin1Char('/') + APIClient::segment(segment);
-    site.setPath(path, QUrl::StrictMode);
-    return site;
-}
 
 } // namespace
 
 FullTaskModel::FullTaskModel(AppState& app, BoardStore* store, Task task, QString boardName, Action onDeleted,
                              Action onClose, QObject* parent)
-    : QObject(parent),
-      m_app(app),
-      m_store(store),
-      m_task(std::move(task)),
-      m_boardName(std::move(boardName)),
-      m_onDeleted(std::move(onDeleted)),
-      m_onClose(std::move(onClose)),
-      m_workspace(app.api())
+    : QObject(parent), m_app(app), m_store(store), m_task(std::move(task)), m_boardName(std::move(boardName)),
+      m_onDeleted(std::move(onDeleted)), m_onClose(std::move(onClose)), m_workspace(app.api())
 {
     const Task live = liveTask();
     m_lastChecklist = live.checklist;
@@ -64,6 +34,13 @@ FullTaskModel::FullTaskModel(AppState& app, BoardStore* store, Task task, QStrin
     connect(&m_app, &AppState::boardsChanged, this, &FullTaskModel::liveBoardChanged);
     connect(&m_app, &AppState::userIdChanged, this, &FullTaskModel::liveBoardChanged);
     connect(&m_workspace, &TaskWorkspaceStore::prChanged, this, &FullTaskModel::dropHiddenMergeChoice);
+    connect(&m_checklistSaves, &ChecklistSaveQueue::failed, this, [this](const QString& description) {
+        // The checklist shows what the service holds.
+        setChecklistError(description);
+        takeLiveChecklist();
+    });
+    connect(&m_checklistSaves, &ChecklistSaveQueue::finished, this, &FullTaskModel::checklistSavesEnded);
+    connect(&m_commentSender, &CommentSender::sent, this, &FullTaskModel::commentSent);
 }
 
 FullTaskModel::~FullTaskModel()
@@ -89,14 +66,14 @@ void FullTaskModel::onTasksChanged()
     const Task live = liveTask();
     if (live.checklist != m_lastChecklist) {
         m_lastChecklist = live.checklist;
-        if (m_savingChecklist || m_checklistEditing)
+        if (m_checklistSaves.saving() || m_checklistEditing)
             m_checklistBehind = true;
         else
             takeLiveChecklist();
     }
     if (live.prUrl != m_lastPrUrl) {
         m_lastPrUrl = live.prUrl;
-        m_workspace.refreshPR(live);
+        runDetached(this, m_workspace.refreshPR(live), {}, lcBoard());
         dropHiddenMergeChoice();
     }
     emit liveTaskChanged();
@@ -215,7 +192,7 @@ void FullTaskModel::setChecklistError(std::optional<QString> text)
 void FullTaskModel::setChecklistEditing(bool editing)
 {
     m_checklistEditing = editing;
-    if (!editing && m_checklistBehind && !m_savingChecklist)
+    if (!editing && m_checklistBehind && !m_checklistSaves.saving())
         takeLiveChecklist();
 }
 
@@ -344,7 +321,8 @@ bool FullTaskModel::isGitLabRequest() const
 
 bool FullTaskModel::providerConnected() const
 {
-    const std::optional<GitHubStatus>& status = isGitLabRequest() ? m_app.gitlabStatus() : m_app.githubStatus();
+    const std::optional<GitHubStatus>& status =
+        isGitLabRequest() ? m_app.gitlabStatus() : m_app.githubStatus();
     return status && status->connected;
 }
 
@@ -376,91 +354,6 @@ std::optional<QString> FullTaskModel::checkoutCommand() const
                              : QStringLiteral("gh pr checkout ") + number;
 }
 
-// --- Links.
-
-QUrl FullTaskModel::websitePage(const QStringList& segments) const
-{
-    return pageOf(m_app.websiteURL(QString()), segments);
-}
-
-QUrl FullTaskModel::memberLink(const Task& task) const
-{
-    return websitePage({QStringLiteral("task"), task.id});
-}
-
-QString FullTaskModel::appLink(const Task& task) const
-{
-    return QStringLiteral("zelvane://task/") + APIClient::segment(task.id);
-}
-
-bool FullTaskModel::canCreateShareLink() const
-{
-    const std::optional<Board> board = liveBoard();
-    return board && board->visibility.value_or(QStringLiteral("private")) != QLatin1String("private");
-}
-
-std::optional<QString> FullTaskModel::publicLink(const Task& task) const
-{
-    const std::optional<Board> board = liveBoard();
-    if (!board || board->visibility != QStringLiteral("public") || !board->slug)
-        return std::nullopt;
-    const QString page = websitePage({QStringLiteral("b"), *board->slug}).toString(QUrl::FullyEncoded);
-    return page + QStringLiteral("?task=") + QString::fromLatin1(QUrl::toPercentEncoding(task.id));
-}
-
-void FullTaskModel::copyMemberLink(const Task& task)
-{
-    copy(memberLink(task).toString(QUrl::FullyEncoded));
-    setShareMessage(QStringLiteral("Member link copied."));
-}
-
-void FullTaskModel::copyAppLink(const Task& task)
-{
-    copy(appLink(task));
-    setShareMessage(QStringLiteral("App link copied."));
-}
-
-void FullTaskModel::copyPublicLink(const Task& task)
-{
-    const std::optional<QString> link = publicLink(task);
-    if (!link)
-        return;
-    copy(*link);
-    setShareMessage(QStringLiteral("Public link copied."));
-}
-
-void FullTaskModel::copy(const QString& text)
-{
-    QClipboard* clipboard = QGuiApplication::clipboard();
-    clipboard->clear();
-    clipboard->setText(text);
-}
-
-void FullTaskModel::createShareLink(const Task& task)
-{
-    const QString boardId = m_store ? m_store->boardId() : task.boardId.value_or(QString());
-    runShareLink(boardId, task.id);
-}
-
-QCoro::Task<void> FullTaskModel::runShareLink(QString boardId, QString taskId)
-{
-    QPointer<FullTaskModel> self(this);
-    APIClient& api = m_app.api();
-    const QUrl site = m_app.websiteURL(QString());
-    const QString path = QStringLiteral("/api/brevant/boards/") + APIClient::segment(boardId) +
-                         QStringLiteral("/tasks/") + APIClient::segment(taskId) + QStringLiteral("/share");
-    try {
-        const Share share = co_await api.sendJSON<Share>(path, "POST", QJsonObject());
-        // Copied even when the view has closed meanwhile: the user asked for it.
-        copy(pageOf(site, {QStringLiteral("t"), share.token}).toString(QUrl::FullyEncoded));
-        if (self)
-            setShareMessage(QStringLiteral("Share link copied. It works for 7 days."));
-    } catch (const APIError& error) {
-        if (self)
-            setShareMessage(error.description());
-    }
-}
-
 // --- Checklist.
 
 void FullTaskModel::saveChecklist()
@@ -479,44 +372,11 @@ void FullTaskModel::saveChecklist()
             kept.append(item.payload());
     }
     setChecklistError(std::nullopt);
-    m_waitingChecklist = kept;
-    if (!m_savingChecklist)
-        runChecklistSaves(taskId);
+    m_checklistSaves.save(m_store, taskId, kept);
 }
 
-QCoro::Task<void> FullTaskModel::runChecklistSaves(QString taskId)
+void FullTaskModel::checklistSavesEnded()
 {
-    QPointer<FullTaskModel> self(this);
-    QPointer<BoardStore> store = m_store;
-    m_savingChecklist = true;
-    while (self && m_waitingChecklist) {
-        const QJsonArray list = *m_waitingChecklist;
-        m_waitingChecklist.reset();
-        if (!store)
-            break;
-        std::optional<QString> failure;
-        QJsonObject fields;
-        fields.insert(QStringLiteral("checklist"), list);
-        try {
-            co_await store->updateTask(taskId, fields);
-        } catch (const APIError& error) {
-            failure = error.description();
-        }
-        if (!self)
-            co_return;
-        if (failure) {
-            // What waited was built on the refused list: it goes too, and the
-            // checklist shows what the service holds.
-            m_waitingChecklist.reset();
-            m_savingChecklist = false;
-            setChecklistError(failure);
-            takeLiveChecklist();
-            co_return;
-        }
-    }
-    if (!self)
-        co_return;
-    m_savingChecklist = false;
     if (m_checklistEditing)
         m_checklistBehind = true;
     else
@@ -543,63 +403,23 @@ void FullTaskModel::submitComment(const Task& task)
 
 void FullTaskModel::sendComment(const Task& task)
 {
-    const QString content = m_draft.trimmed();
-    const std::optional<ReviewAction> action = m_reviewAction;
-    m_workspace.setPrResult(std::nullopt);
-    runSend(task, content, action);
+    m_commentSender.send(m_store, task, commenterName(), m_draft.trimmed(), m_reviewAction);
 }
 
-QCoro::Task<void> FullTaskModel::runSend(Task task, QString content, std::optional<ReviewAction> action)
+void FullTaskModel::commentSent(const QString& content, std::optional<ReviewAction> action)
 {
-    QPointer<FullTaskModel> self(this);
-    QPointer<BoardStore> store = m_store;
-    std::optional<PostedComment> posted;
-    try {
-        posted = co_await m_workspace.postComment(task, commenterName(), content, action);
-    } catch (const APIError& error) {
-        if (self)
-            m_workspace.setPostError(error.description());
-        co_return;
-    }
-    if (!self)
-        co_return;
     // Words typed while the comment was on its way stay.
     if (m_draft.trimmed() == content)
         setDraft(QString());
     if (m_reviewAction == action)
         setReviewAction(std::nullopt);
-
-    std::optional<ProviderAction> outcome;
-    if (posted) {
-        if (!action)
-            outcome = posted->githubSync;
-        else if (*action == ReviewAction::approve)
-            outcome = posted->githubApproval;
-        else if (*action == ReviewAction::requestChanges)
-            outcome = posted->githubRequestChanges;
-        else if (*action == ReviewAction::close)
-            outcome = posted->githubClosePR;
-        else
-            outcome = posted->githubMergePR;
-    }
-    if (outcome && outcome->success != true) {
-        const QString message = outcome->error.value_or(QStringLiteral("The provider refused it."));
-        m_workspace.setPrResult(
-            action ? QStringLiteral("Comment saved, but ") + action->title().toLower() +
-                         QStringLiteral(" did not happen: ") + message
-                   : QStringLiteral("Comment saved here, but it wasn't posted to the pull request: ") + message);
-    }
-    if (store)
-        co_await store->refresh(false, action.has_value());
-    if (self)
-        co_await m_workspace.refreshCanComment(task.id);
 }
 
 // --- Task.
 
 void FullTaskModel::deleteTask()
 {
-    runDelete();
+    runDetached(this, runDelete(), {}, lcBoard());
 }
 
 QCoro::Task<void> FullTaskModel::runDelete()
@@ -627,7 +447,7 @@ QCoro::Task<void> FullTaskModel::runDelete()
 
 void FullTaskModel::unlink(const Task& task)
 {
-    runUnlink(task.id);
+    runDetached(this, runUnlink(task.id), {}, lcBoard());
 }
 
 QCoro::Task<void> FullTaskModel::runUnlink(QString taskId)
@@ -640,7 +460,9 @@ QCoro::Task<void> FullTaskModel::runUnlink(QString taskId)
     try {
         co_await store->updateTask(taskId, fields);
     } catch (const APIError&) {
-        co_return; // the card keeps showing the request
+        // Not shown: the card keeps showing the request.
+        qCWarning(lcBoard()).noquote()
+            << "Unlinking the pull request failed:" << Log::describe(std::current_exception());
     }
 }
 

@@ -6,12 +6,13 @@
 #include "core/model/ChecklistItem.h"
 #include "core/model/Column.h"
 #include "core/model/Task.h"
+#include "core/workspace/ChecklistSaveQueue.h"
+#include "core/workspace/CommentSender.h"
 #include "core/workspace/FullTaskMetrics.h"
 #include "core/workspace/ReviewAction.h"
 #include "core/workspace/TaskWorkspaceStore.h"
 
 #include <QCoroTask>
-#include <QJsonArray>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -138,7 +139,7 @@ public:
     // Posts the draft with the chosen action.
     void sendComment(const Task& task);
     void deleteTask();
-    // Removes the link to the request; a refusal is silent.
+    // Removes the link to the request; a refusal is not shown, only logged.
     void unlink(const Task& task);
     // Asks the main window for the page that opens a request for the task,
     // and closes the view.
@@ -170,9 +171,9 @@ private:
     void setChecklistError(std::optional<QString> text);
     void setErrorText(std::optional<QString> text);
     void takeLiveChecklist();
+    void checklistSavesEnded();
+    void commentSent(const QString& content, std::optional<ReviewAction> action);
     QUrl websitePage(const QStringList& segments) const;
-    QCoro::Task<void> runChecklistSaves(QString taskId);
-    QCoro::Task<void> runSend(Task task, QString content, std::optional<ReviewAction> action);
     QCoro::Task<void> runShareLink(QString boardId, QString taskId);
     QCoro::Task<void> runDelete();
     QCoro::Task<void> runUnlink(QString taskId);
@@ -201,9 +202,9 @@ private:
     // What the change handlers compare against.
     std::optional<QList<ChecklistItem>> m_lastChecklist;
     std::optional<QString> m_lastPrUrl;
-    // Checklist saves: the list waiting behind the one being sent.
-    std::optional<QJsonArray> m_waitingChecklist;
-    bool m_savingChecklist = false;
+    // Declared after the workspace store, which they use, so they go first.
+    ChecklistSaveQueue m_checklistSaves;
+    CommentSender m_commentSender{m_workspace};
     bool m_checklistEditing = false;
     bool m_checklistBehind = false; // the live checklist changed while it could not be taken
 };

@@ -1,7 +1,8 @@
 #include "core/workspace/TaskWorkspaceStore.h"
 
+#include "core/async/Detached.h"
+
 #include <QJsonObject>
-#include <QPointer>
 
 namespace zelvane {
 
@@ -27,8 +28,8 @@ TaskWorkspaceStore::TaskWorkspaceStore(APIClient& api, QObject* parent) : QObjec
     m_pollTimer.setSingleShot(true);
     m_pollTimer.setTimerType(Qt::PreciseTimer);
     connect(&m_pollTimer, &QTimer::timeout, this, [this] {
-        if (m_loop)
-            runPollPass(m_loop, m_loopTaskId);
+        if (m_running)
+            runDetached(this, runPollPass(loopGuard(), m_loopTaskId), {}, lcBoard());
     });
 }
 
@@ -126,92 +127,112 @@ void TaskWorkspaceStore::addPosts(int delta)
 void TaskWorkspaceStore::start(Task task)
 {
     stop();
-    m_loop = std::make_shared<LoopToken>();
+    m_running = true;
     m_loopTaskId = task.id;
-    runFirstPass(m_loop, std::move(task));
+    runDetached(this, runFirstPass(loopGuard(), std::move(task)), {}, lcBoard());
 }
 
 void TaskWorkspaceStore::stop()
 {
     m_pollTimer.stop();
-    if (m_loop)
-        m_loop->cancelled = true;
-    m_loop.reset();
+    m_running = false;
+    m_loopEpoch.advance();
 }
 
-QCoro::Task<void> TaskWorkspaceStore::runFirstPass(Token token, Task task)
+QCoro::Task<void> TaskWorkspaceStore::runFirstPass(EpochGuard loop, Task task)
 {
-    QPointer<TaskWorkspaceStore> self(this);
-    co_await loadIn(std::move(task), token);
-    if (!self || cancelled(token))
+    const QStringList failures = co_await loadIn(std::move(task), loop);
+    if (!loop.current())
         co_return;
+    passEnded(failures);
     m_pollTimer.start(m_intervals.poll);
 }
 
 // One refresh of the loop; the pause counts from its end, so passes never
 // overlap.
-QCoro::Task<void> TaskWorkspaceStore::runPollPass(Token token, QString taskId)
+QCoro::Task<void> TaskWorkspaceStore::runPollPass(EpochGuard loop, QString taskId)
 {
-    QPointer<TaskWorkspaceStore> self(this);
-    co_await commentsIn(taskId, token);
-    if (!self || cancelled(token))
+    QStringList failures;
+    if (const Failure failure = co_await commentsIn(taskId, loop))
+        failures.append(QStringLiteral("comments: ") + *failure);
+    if (!loop.current())
         co_return;
-    co_await canCommentIn(taskId, token);
-    if (!self || cancelled(token))
+    if (const Failure failure = co_await canCommentIn(taskId, loop))
+        failures.append(QStringLiteral("may-comment check: ") + *failure);
+    if (!loop.current())
         co_return;
+    passEnded(failures);
     m_pollTimer.start(m_intervals.poll);
+}
+
+void TaskWorkspaceStore::passEnded(const QStringList& failures)
+{
+    if (failures.isEmpty())
+        m_loopFailures.succeeded();
+    else
+        m_loopFailures.failed(failures.join(QStringLiteral("; ")));
+}
+
+void TaskWorkspaceStore::logFailure(const char* load, const Failure& failure)
+{
+    if (failure)
+        qCWarning(lcBoard()).noquote() << load << "failed:" << *failure;
 }
 
 // --- Loads.
 
 QCoro::Task<void> TaskWorkspaceStore::load(Task task)
 {
-    return loadIn(std::move(task), nullptr);
+    for (const QString& failure : co_await loadIn(std::move(task), storeGuard()))
+        qCWarning(lcBoard()).noquote() << "Task workspace load:" << failure;
 }
 
-QCoro::Task<void> TaskWorkspaceStore::loadIn(Task task, Token token)
+QCoro::Task<QStringList> TaskWorkspaceStore::loadIn(Task task, EpochGuard era)
 {
-    QPointer<TaskWorkspaceStore> self(this);
     m_linkedUrl = linkOf(task);
     m_linkKnown = true;
     setCommentsLoading(true);
     // All five are on their way before the first is awaited.
-    auto comments = commentsIn(task.id, token);
-    auto details = detailsIn(linkOf(task), token);
-    auto verdict = canCommentIn(task.id, token);
-    auto members = membersIn(task.boardId, token);
-    auto stats = statsIn(task.id, token);
-    co_await comments;
-    co_await details;
-    co_await verdict;
-    co_await members;
-    co_await stats;
-    if (!self || cancelled(token))
-        co_return;
-    setCommentsLoading(false);
+    auto comments = commentsIn(task.id, era);
+    auto details = detailsIn(linkOf(task), era);
+    auto verdict = canCommentIn(task.id, era);
+    auto members = membersIn(task.boardId, era);
+    auto stats = statsIn(task.id, era);
+    QStringList failures;
+    const auto note = [&failures](const char* what, const Failure& failure) {
+        if (failure)
+            failures.append(QLatin1String(what) + QStringLiteral(": ") + *failure);
+    };
+    note("comments", co_await comments);
+    co_await details; // a failure is shown (prError)
+    note("may-comment check", co_await verdict);
+    note("members", co_await members);
+    note("statistics", co_await stats);
+    if (era.current())
+        setCommentsLoading(false);
+    co_return failures;
 }
 
 QCoro::Task<void> TaskWorkspaceStore::refreshComments(QString taskId)
 {
-    return commentsIn(std::move(taskId), nullptr);
+    logFailure("Comments load", co_await commentsIn(std::move(taskId), storeGuard()));
 }
 
-QCoro::Task<void> TaskWorkspaceStore::commentsIn(QString taskId, Token token)
+QCoro::Task<TaskWorkspaceStore::Failure> TaskWorkspaceStore::commentsIn(QString taskId, EpochGuard era)
 {
-    QPointer<TaskWorkspaceStore> self(this);
     APIClient& api = m_api;
     const quint64 request = m_commentsOrder.next();
     std::optional<CommentsResponse> reply;
-    QString failure;
+    Failure failure;
     APIClient::Query query;
     query.insert(QStringLiteral("taskId"), taskId);
     try {
         reply = co_await api.get<CommentsResponse>(commentsPath, query);
-    } catch (const APIError& error) {
-        failure = error.description();
+    } catch (const APIError&) {
+        failure = Log::describe(std::current_exception());
     }
-    if (!self || cancelled(token) || !m_commentsOrder.take(request))
-        co_return;
+    if (!era.current() || !m_commentsOrder.take(request))
+        co_return failure;
     if (reply) {
         setComments(std::move(reply->comments));
         if (m_postErrorFromLoad)
@@ -220,40 +241,42 @@ QCoro::Task<void> TaskWorkspaceStore::commentsIn(QString taskId, Token token)
         setPostError(failure);
         m_postErrorFromLoad = true;
     }
+    co_return failure;
 }
 
 QCoro::Task<void> TaskWorkspaceStore::refreshCanComment(QString taskId)
 {
-    return canCommentIn(std::move(taskId), nullptr);
+    logFailure("May-comment check", co_await canCommentIn(std::move(taskId), storeGuard()));
 }
 
-QCoro::Task<void> TaskWorkspaceStore::canCommentIn(QString taskId, Token token)
+QCoro::Task<TaskWorkspaceStore::Failure> TaskWorkspaceStore::canCommentIn(QString taskId, EpochGuard era)
 {
-    QPointer<TaskWorkspaceStore> self(this);
     APIClient& api = m_api;
     const quint64 request = m_canCommentOrder.next();
     std::optional<CanCommentResponse> reply;
-    bool failed = false;
+    Failure failure;
     try {
         reply = co_await api.get<std::optional<CanCommentResponse>>(taskPath(taskId, "/can-comment"));
     } catch (const APIError&) {
-        failed = true; // the verdict stays as it was
+        // Not shown: the verdict stays as it was.
+        failure = Log::describe(std::current_exception());
     }
-    if (!self || cancelled(token) || !m_canCommentOrder.take(request) || failed || !reply)
-        co_return;
+    if (!era.current() || !m_canCommentOrder.take(request) || failure || !reply)
+        co_return failure;
     setCanComment(reply->canComment.value_or(true), reply->reason);
+    co_return failure;
 }
 
 QCoro::Task<void> TaskWorkspaceStore::refreshPR(Task task)
 {
     m_linkedUrl = linkOf(task);
     m_linkKnown = true;
-    return detailsIn(m_linkedUrl, nullptr);
+    // A failure is shown (prError), so nothing is logged.
+    co_await detailsIn(m_linkedUrl, storeGuard());
 }
 
-QCoro::Task<void> TaskWorkspaceStore::detailsIn(QString url, Token token)
+QCoro::Task<TaskWorkspaceStore::Failure> TaskWorkspaceStore::detailsIn(QString url, EpochGuard era)
 {
-    QPointer<TaskWorkspaceStore> self(this);
     APIClient& api = m_api;
     const quint64 request = m_prOrder.next();
     if (url.isEmpty()) {
@@ -261,24 +284,25 @@ QCoro::Task<void> TaskWorkspaceStore::detailsIn(QString url, Token token)
             setPr(std::nullopt);
             setPrError(std::nullopt);
         }
-        co_return;
+        co_return std::nullopt;
     }
     addPrRequests(1);
-    const QString path = isGitLabAddress(url) ? QStringLiteral("/api/gitlab/mr") : QStringLiteral("/api/github/pr");
+    const QString path =
+        isGitLabAddress(url) ? QStringLiteral("/api/gitlab/mr") : QStringLiteral("/api/github/pr");
     std::optional<PullRequestDetails> reply;
-    std::optional<QString> failure;
+    Failure failure;
     APIClient::Query query;
     query.insert(QStringLiteral("url"), url);
     try {
         reply = co_await api.get<std::optional<PullRequestDetails>>(path, query);
-    } catch (const APIError& error) {
-        failure = error.description();
+    } catch (const APIError&) {
+        failure = Log::describe(std::current_exception());
     }
-    if (!self)
-        co_return;
+    if (!era.alive())
+        co_return failure;
     addPrRequests(-1);
-    if (cancelled(token) || url != m_linkedUrl || !m_prOrder.take(request))
-        co_return;
+    if (!era.current() || url != m_linkedUrl || !m_prOrder.take(request))
+        co_return failure;
     if (failure) {
         setPr(std::nullopt);
         setPrError(failure);
@@ -287,52 +311,59 @@ QCoro::Task<void> TaskWorkspaceStore::detailsIn(QString url, Token token)
         setPrError(std::nullopt);
         setPrResult(std::nullopt);
     }
+    co_return failure;
 }
 
 QCoro::Task<void> TaskWorkspaceStore::refreshMembers(std::optional<QString> boardId)
 {
-    return membersIn(std::move(boardId), nullptr);
+    logFailure("Members load", co_await membersIn(std::move(boardId), storeGuard()));
 }
 
-QCoro::Task<void> TaskWorkspaceStore::membersIn(std::optional<QString> boardId, Token token)
+QCoro::Task<TaskWorkspaceStore::Failure> TaskWorkspaceStore::membersIn(std::optional<QString> boardId,
+                                                                       EpochGuard era)
 {
     if (!boardId || boardId->isEmpty())
-        co_return;
-    QPointer<TaskWorkspaceStore> self(this);
+        co_return std::nullopt;
     APIClient& api = m_api;
     const quint64 request = m_membersOrder.next();
     std::optional<MembersResponse> reply;
-    bool failed = false;
+    Failure failure;
     try {
-        reply = co_await api.get<std::optional<MembersResponse>>(
-            QStringLiteral("/api/brevant/boards/") + APIClient::segment(*boardId) + QStringLiteral("/members"));
+        reply = co_await api.get<std::optional<MembersResponse>>(QStringLiteral("/api/brevant/boards/") +
+                                                                 APIClient::segment(*boardId) +
+                                                                 QStringLiteral("/members"));
     } catch (const APIError&) {
-        failed = true; // the members stay as they were
+        // Not shown: the members stay as they were.
+        failure = Log::describe(std::current_exception());
     }
-    if (!self || cancelled(token) || !m_membersOrder.take(request) || failed || !reply)
-        co_return;
+    if (!era.current() || !m_membersOrder.take(request) || failure || !reply)
+        co_return failure;
     setMembers(std::move(reply->members));
+    co_return failure;
 }
 
 QCoro::Task<void> TaskWorkspaceStore::refreshStats(QString taskId)
 {
-    return statsIn(std::move(taskId), nullptr);
+    logFailure("Contributor statistics load", co_await statsIn(std::move(taskId), storeGuard()));
 }
 
-QCoro::Task<void> TaskWorkspaceStore::statsIn(QString taskId, Token token)
+QCoro::Task<TaskWorkspaceStore::Failure> TaskWorkspaceStore::statsIn(QString taskId, EpochGuard era)
 {
-    QPointer<TaskWorkspaceStore> self(this);
     APIClient& api = m_api;
     const quint64 request = m_statsOrder.next();
     std::optional<ContributorStats> reply;
+    Failure failure;
     try {
         reply = co_await api.get<std::optional<ContributorStats>>(taskPath(taskId, "/contributor-stats"));
     } catch (const APIError&) {
-        reply.reset(); // statistics that cannot be loaded are not shown
+        // Statistics that cannot be loaded are not shown.
+        reply.reset();
+        failure = Log::describe(std::current_exception());
     }
-    if (!self || cancelled(token) || !m_statsOrder.take(request))
-        co_return;
+    if (!era.current() || !m_statsOrder.take(request))
+        co_return failure;
     setContributor(std::move(reply));
+    co_return failure;
 }
 
 // --- Posting.
@@ -341,7 +372,7 @@ QCoro::Task<std::optional<PostedComment>> TaskWorkspaceStore::postComment(Task t
                                                                           QString content,
                                                                           std::optional<ReviewAction> action)
 {
-    QPointer<TaskWorkspaceStore> self(this);
+    const EpochGuard own = storeGuard();
     APIClient& api = m_api;
     addPosts(1);
     setPostError(std::nullopt);
@@ -357,29 +388,31 @@ QCoro::Task<std::optional<PostedComment>> TaskWorkspaceStore::postComment(Task t
     try {
         reply = co_await api.sendJSON(commentsPath, "POST", body);
     } catch (const APIError&) {
-        if (self)
+        if (own.alive())
             addPosts(-1);
         throw;
     }
     std::optional<PostedComment> posted;
     try {
         posted = decodeJson<PostedComment>(reply);
-    } catch (const DecodingError&) {
-        posted.reset(); // the comment was saved; only the outcomes are unknown
+    } catch (const DecodingError& error) {
+        // The comment was saved; only the provider's outcomes are unknown.
+        qCWarning(lcBoard()).noquote()
+            << "The reply to a posted comment does not read:" << error.description();
     }
-    if (!self)
+    if (!own.alive())
         co_return posted;
     // A store not told of the task's link yet takes the post's task as it.
     if (!m_linkKnown) {
         m_linkedUrl = linkOf(task);
         m_linkKnown = true;
     }
-    co_await commentsIn(task.id, nullptr);
-    if (self)
-        co_await detailsIn(linkOf(task), nullptr);
-    if (self)
-        co_await statsIn(task.id, nullptr);
-    if (self)
+    logFailure("Comments reload", co_await commentsIn(task.id, own));
+    if (own.alive())
+        co_await detailsIn(linkOf(task), own); // a failure is shown (prError)
+    if (own.alive())
+        logFailure("Contributor statistics reload", co_await statsIn(task.id, own));
+    if (own.alive())
         addPosts(-1);
     co_return posted;
 }

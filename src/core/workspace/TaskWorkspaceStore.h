@@ -1,6 +1,9 @@
 #pragma once
 
 #include "core/api/APIClient.h"
+#include "core/async/EpochGuard.h"
+#include "core/logging/FailureStreak.h"
+#include "core/logging/Log.h"
 #include "core/model/BoardMember.h"
 #include "core/model/Task.h"
 #include "core/model/TaskComment.h"
@@ -15,7 +18,6 @@
 #include <QString>
 #include <QTimer>
 #include <chrono>
-#include <memory>
 #include <optional>
 
 namespace zelvane {
@@ -81,7 +83,7 @@ public:
     void start(Task task);
     // Ends the loop; what it still has in flight lands nowhere.
     void stop();
-    bool isRunning() const { return bool(m_loop); }
+    bool isRunning() const { return m_running; }
 
     // --- Loads. None fails: each handles its own failure.
     QCoro::Task<void> load(Task task);
@@ -114,12 +116,10 @@ signals:
     void prResultChanged();
 
 private:
-    struct LoopToken {
-        bool cancelled = false;
-    };
-    using Token = std::shared_ptr<LoopToken>;
+    // The description of a failed request; none when it was answered.
+    using Failure = std::optional<QString>;
 
-    // The order of one field's requests: a reply is taken only when it answers
+    // The order of one field's requests (not an era): a reply is taken only when it answers
     // a request sent after the one whose reply the field last took.
     struct ReplyOrder {
         quint64 sent = 0;
@@ -134,18 +134,30 @@ private:
         }
     };
 
-    static bool cancelled(const Token& token) { return token && token->cancelled; }
     // A task's linked address; empty when none.
     static QString linkOf(const Task& task) { return task.prUrl.value_or(QString()); }
+    // Logs the failure of a load the view asked for, unless it is shown.
+    static void logFailure(const char* load, const Failure& failure);
 
-    QCoro::Task<void> runFirstPass(Token token, Task task);
-    QCoro::Task<void> runPollPass(Token token, QString taskId);
-    QCoro::Task<void> loadIn(Task task, Token token);
-    QCoro::Task<void> commentsIn(QString taskId, Token token);
-    QCoro::Task<void> canCommentIn(QString taskId, Token token);
-    QCoro::Task<void> detailsIn(QString url, Token token);
-    QCoro::Task<void> membersIn(std::optional<QString> boardId, Token token);
-    QCoro::Task<void> statsIn(QString taskId, Token token);
+    // Work of the loop lands only while the loop that began it runs; work the
+    // view asks for lands while the store exists, stop() or not.
+    EpochGuard loopGuard() { return EpochGuard(this, m_loopEpoch); }
+    EpochGuard storeGuard() { return EpochGuard(this, m_storeEpoch); }
+
+    QCoro::Task<void> runFirstPass(EpochGuard loop, Task task);
+    QCoro::Task<void> runPollPass(EpochGuard loop, QString taskId);
+    // Counts a pass of the loop in its streak; `failures` names what failed.
+    void passEnded(const QStringList& failures);
+
+    // Each applies its reply while `era` is current and tells how its
+    // request went. loadIn lists the failures of its loads that are not
+    // shown (a details failure is, in prError).
+    QCoro::Task<QStringList> loadIn(Task task, EpochGuard era);
+    QCoro::Task<Failure> commentsIn(QString taskId, EpochGuard era);
+    QCoro::Task<Failure> canCommentIn(QString taskId, EpochGuard era);
+    QCoro::Task<Failure> detailsIn(QString url, EpochGuard era);
+    QCoro::Task<Failure> membersIn(std::optional<QString> boardId, EpochGuard era);
+    QCoro::Task<Failure> statsIn(QString taskId, EpochGuard era);
 
     void setComments(QList<TaskComment> comments);
     void setPr(std::optional<PullRequestDetails> pr);
@@ -185,9 +197,15 @@ private:
     ReplyOrder m_membersOrder;
     ReplyOrder m_statsOrder;
 
-    Token m_loop;
+    bool m_running = false;
     QString m_loopTaskId;
     QTimer m_pollTimer;
+    // Advanced by stop() and start(): what an ended loop still has in flight
+    // lands nowhere.
+    Epoch m_loopEpoch;
+    // Never advanced: the era of work the view asks for is the store's life.
+    Epoch m_storeEpoch;
+    FailureStreak m_loopFailures{lcBoard(), QStringLiteral("Task workspace refresh")};
 };
 
 } // namespace zelvane

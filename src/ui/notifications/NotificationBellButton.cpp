@@ -1,5 +1,7 @@
 #include "ui/notifications/NotificationBellButton.h"
 
+#include "core/async/Detached.h"
+#include "core/logging/Log.h"
 #include "core/notifications/BoardNotificationStore.h"
 #include "core/session/AppState.h"
 #include "ui/kit/Theme.h"
@@ -17,16 +19,6 @@ namespace {
 
 constexpr qreal dotSize = 8;
 constexpr qreal dotShift = 3; // right of and above the symbol's top-trailing corner
-
-// Nobody awaits these; a failure must not escape the coroutine.
-QCoro::Task<void> runDetached(QCoro::Task<void> task)
-{
-    try {
-        co_await std::move(task);
-    } catch (const std::exception&) {
-        // The tasks started here report their own failures.
-    }
-}
 
 } // namespace
 
@@ -88,7 +80,7 @@ void NotificationBellButton::openList()
     m_popover = new NotificationPopover(list, this);
     m_store->markSeen();
     m_popover->popup();
-    runDetached(m_store->load());
+    runDetached(this, m_store->load(), {}, lcBoard());
 }
 
 void NotificationBellButton::openEvent(const BoardNotification& event)
@@ -96,7 +88,7 @@ void NotificationBellButton::openEvent(const BoardNotification& event)
     if (m_popover)
         m_popover->close();
     if (event.taskId)
-        runDetached(m_app.openTask(*event.taskId));
+        runDetached(this, m_app.openTask(*event.taskId), {}, lcSession());
 }
 
 void NotificationBellButton::updateMark()

@@ -24,8 +24,6 @@ public:
     explicit NotificationBellButton(AppState& app, QWidget* parent = nullptr);
     ~NotificationBellButton() override;
 
-    bool isOpen() const { return bool(m_popover); }
-
 protected:
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;

@@ -4,6 +4,7 @@
 
 #include "AwaitTask.h"
 #include "FakeService.h"
+#include "LogCapture.h"
 #include "TestServer.h"
 #include "core/notifications/BoardNotificationStore.h"
 #include "core/platform/Settings.h"
@@ -417,6 +418,29 @@ private slots:
         QTest::qWait(50);
         QCOMPARE(feedRequests(), atStop + 1);
         store->stop();
+    }
+
+    // An offline feed logs when its loads start failing and when they work
+    // again, not on every pass; the bell's own loads count in the same streak.
+    void failingLoadsLogOncePerStreak()
+    {
+        const ScriptedReply down = ScriptedReply::json(R"({"error":"Service unavailable"})", 503);
+        scriptFeed({down, down, down, ScriptedReply::json(feed({}))});
+        LogCapture log;
+        auto store = makeStore();
+        awaitTask(store->load()); // as the bell loads on opening
+        store->setPollInterval(20ms);
+        store->start();
+        QTRY_VERIFY_WITH_TIMEOUT(feedRequests() >= 6, 2000);
+        store->stop();
+        const QStringList failing = log.containing("Activity feed load started failing");
+        QCOMPARE(failing.size(), 1);
+        QVERIFY2(failing.first().startsWith("zelvane.board ") &&
+                     failing.first().contains("Service unavailable"),
+                 qPrintable(failing.first()));
+        const QStringList recovered = log.containing("Activity feed load works again");
+        QCOMPARE(recovered.size(), 1);
+        QVERIFY2(recovered.first().contains("after 3 failed passes"), qPrintable(recovered.first()));
     }
 
     void stopDuringALoadStillAppliesItButEndsTheLoop()

@@ -3,6 +3,7 @@
 
 #include "AppStateFixture.h"
 #include "FaultScript.h"
+#include "LogCapture.h"
 #include "core/board/BoardStore.h"
 #include "core/workspace/FullTaskModel.h"
 
@@ -46,8 +47,8 @@ class TestFullTaskModel : public QObject {
             if (t.id == taskId)
                 opened = t;
         model = std::make_unique<FullTaskModel>(
-            *f->state, store.get(), opened, QStringLiteral("Roadmap"),
-            [this] { calls << "deleted"; }, [this] { calls << "closed"; });
+            *f->state, store.get(), opened, QStringLiteral("Roadmap"), [this] { calls << "deleted"; },
+            [this] { calls << "closed"; });
         f->server.clearRequests();
     }
     QList<QJsonObject> bodies(const QByteArray& method, const QString& path) const
@@ -58,7 +59,8 @@ class TestFullTaskModel : public QObject {
                 out.append(QJsonDocument::fromJson(r.body).object());
         return out;
     }
-    static ChecklistItem item(const QString& content, std::optional<QString> id = std::nullopt, bool done = false)
+    static ChecklistItem item(const QString& content, std::optional<QString> id = std::nullopt,
+                              bool done = false)
     {
         ChecklistItem i;
         i.id = std::move(id);
@@ -154,12 +156,14 @@ private slots:
 
     void topContributors()
     {
-        f->server.route("GET", QStringLiteral("/api/github/pr"), ScriptedReply::json(
-            "{\"author\": {\"login\": \" Octo \", \"avatar_url\": \"https://a/octo.png\"},"
-            " \"reviews\": {\"all\": ["
-            "{\"state\": \"COMMENTED\", \"user\": {\"login\": \"rev\"}},"
-            "{\"state\": \"APPROVED\", \"user\": {\"login\": \"rev\", \"avatar_url\": \"https://a/rev.png\"}},"
-            "{\"state\": \"APPROVED\", \"user\": {\"login\": \"  \"}}]}}"));
+        f->server.route("GET", QStringLiteral("/api/github/pr"),
+                        ScriptedReply::json(
+                            "{\"author\": {\"login\": \" Octo \", \"avatar_url\": \"https://a/octo.png\"},"
+                            " \"reviews\": {\"all\": ["
+                            "{\"state\": \"COMMENTED\", \"user\": {\"login\": \"rev\"}},"
+                            "{\"state\": \"APPROVED\", \"user\": {\"login\": \"rev\", \"avatar_url\": "
+                            "\"https://a/rev.png\"}},"
+                            "{\"state\": \"APPROVED\", \"user\": {\"login\": \"  \"}}]}}"));
         const QStringList commenters{"octo", "Rev", "b", "c", "d", "e", "f", "g"};
         for (const QString& name : commenters) {
             FakeComment c;
@@ -218,15 +222,18 @@ private slots:
         QTRY_COMPARE(model->shareMessage(), QStringLiteral("Share link copied. It works for 7 days."));
         const QString token = fake().taskShareLinks.keys().value(0);
         QCOMPARE(fake().taskShareLinks.value(token), taskId);
-        QCOMPARE(QGuiApplication::clipboard()->text(), f->server.baseUrl().toString() + QStringLiteral("/t/") + token);
-        QCOMPARE(bodies("POST", QStringLiteral("/api/brevant/boards/") + boardId + "/tasks/" + taskId + "/share"),
-                 QList<QJsonObject>{QJsonObject()});
+        QCOMPARE(QGuiApplication::clipboard()->text(),
+                 f->server.baseUrl().toString() + QStringLiteral("/t/") + token);
+        QCOMPARE(
+            bodies("POST", QStringLiteral("/api/brevant/boards/") + boardId + "/tasks/" + taskId + "/share"),
+            QList<QJsonObject>{QJsonObject()});
 
         // Refused: the service's text, the clipboard left alone.
         QGuiApplication::clipboard()->setText(QStringLiteral("before"));
         fake().state.board(boardId)->visibility = QStringLiteral("private");
         model->createShareLink(model->liveTask());
-        QTRY_COMPARE(model->shareMessage(), QStringLiteral("Share links are not available on private boards"));
+        QTRY_COMPARE(model->shareMessage(),
+                     QStringLiteral("Share links are not available on private boards"));
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
     }
 
@@ -306,18 +313,20 @@ private slots:
         QTest::addColumn<std::optional<QString>>("result");
         QTest::newRow("comment refused")
             << QString() << QByteArray(R"({"githubSync":{"success":false,"error":"PR is locked"}})")
-            << std::optional<QString>("Comment saved here, but it wasn't posted to the pull request: PR is locked");
+            << std::optional<QString>(
+                   "Comment saved here, but it wasn't posted to the pull request: PR is locked");
         QTest::newRow("approval without reason")
             << "approve" << QByteArray(R"({"githubApproval":{"success":false}})")
-            << std::optional<QString>("Comment saved, but approve pr did not happen: The provider refused it.");
+            << std::optional<QString>(
+                   "Comment saved, but approve pr did not happen: The provider refused it.");
         QTest::newRow("success absent")
             << "requestChanges" << QByteArray(R"({"githubRequestChanges":{}})")
             << std::optional<QString>(
                    "Comment saved, but request changes did not happen: The provider refused it.");
         QTest::newRow("merged") << "merge" << QByteArray(R"({"githubMergePR":{"success":true}})")
                                 << std::optional<QString>();
-        QTest::newRow("other field only") << "close" << QByteArray(R"({"githubSync":{"success":false}})")
-                                          << std::optional<QString>();
+        QTest::newRow("other field only")
+            << "close" << QByteArray(R"({"githubSync":{"success":false}})") << std::optional<QString>();
         QTest::newRow("unreadable") << "close" << QByteArray("[]") << std::optional<QString>();
     }
 
@@ -393,7 +402,8 @@ private slots:
 
     void reviewChoicesFollowTheRequest()
     {
-        f->server.route("GET", QStringLiteral("/api/github/pr"), ScriptedReply::json(R"({"number":7,"merged":true})"));
+        f->server.route("GET", QStringLiteral("/api/github/pr"),
+                        ScriptedReply::json(R"({"number":7,"merged":true})"));
         open();
         QVERIFY(model->offeredReviewActions().isEmpty()); // GitHub not connected
         f->state->setGithubStatus(GitHubStatus{true});
@@ -411,6 +421,20 @@ private slots:
         QVERIFY(model->offeredReviewActions().isEmpty());
         QCOMPARE(model->reviewAction(), std::nullopt);
         QTRY_COMPARE(model->workspace().pr(), std::nullopt);
+    }
+
+    // A refused unlink is not shown: the request stays linked, and the
+    // refusal is logged.
+    void refusedUnlinkIsLogged()
+    {
+        open();
+        failNext(f->server, fake(), "PATCH", tasksPath, 403, QStringLiteral("Not allowed"));
+        LogCapture log;
+        model->unlink(model->liveTask());
+        QTRY_COMPARE(log.containing("zelvane.board Unlinking the pull request failed: Not allowed").size(),
+                     1);
+        QVERIFY(model->hasLinkedRequest());
+        QCOMPARE(model->errorText(), std::nullopt);
     }
 
     void gitLabCheckout()

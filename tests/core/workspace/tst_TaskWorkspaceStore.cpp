@@ -4,6 +4,7 @@
 
 #include "BoardFixture.h"
 #include "FaultScript.h"
+#include "LogCapture.h"
 #include "core/workspace/TaskWorkspaceStore.h"
 
 #include <QElapsedTimer>
@@ -21,7 +22,8 @@ const QString gitlabUrl = QStringLiteral("https://gitlab.com/acme/app/-/merge_re
 
 QByteArray details(int number, const QString& title, const QString& author = QStringLiteral("octo"))
 {
-    return QJsonDocument(QJsonObject{{"number", number}, {"title", title}, {"author", QJsonObject{{"login", author}}}})
+    return QJsonDocument(
+               QJsonObject{{"number", number}, {"title", title}, {"author", QJsonObject{{"login", author}}}})
         .toJson(QJsonDocument::Compact);
 }
 
@@ -118,12 +120,14 @@ private slots:
             if (!ws->commentsLoading())
                 loaded = clock.elapsed();
         });
-        connect(&f->server, &TestServer::requestReceived, &watchers, [&] { arrivals.append(clock.elapsed()); });
+        connect(&f->server, &TestServer::requestReceived, &watchers,
+                [&] { arrivals.append(clock.elapsed()); });
         ws->start(task());
         QVERIFY(ws->commentsLoading());
         QVERIFY(f->server.waitForRequests(5));
-        QCOMPARE(paths(), (QStringList{"GET " + commentsPath, "GET /api/github/pr", "GET " + taskPath("/can-comment"),
-                                       "GET " + f->membersPath(), "GET " + taskPath("/contributor-stats")}));
+        QCOMPARE(paths(),
+                 (QStringList{"GET " + commentsPath, "GET /api/github/pr", "GET " + taskPath("/can-comment"),
+                              "GET " + f->membersPath(), "GET " + taskPath("/contributor-stats")}));
         QTRY_COMPARE(shownComments(), QStringList{"First"});
         QTRY_VERIFY(ws->pr().has_value());
         QTRY_COMPARE(ws->members().size(), 1);
@@ -193,10 +197,14 @@ private slots:
         QTest::addColumn<QString>("action");
         QTest::addColumn<QString>("flagOn");
         QTest::newRow("comment only") << QString() << QString();
-        QTest::newRow("approve") << "approve" << "approvePR";
-        QTest::newRow("request changes") << "requestChanges" << "requestChanges";
-        QTest::newRow("close") << "close" << "closePR";
-        QTest::newRow("merge") << "merge" << "mergePR";
+        QTest::newRow("approve") << "approve"
+                                 << "approvePR";
+        QTest::newRow("request changes") << "requestChanges"
+                                         << "requestChanges";
+        QTest::newRow("close") << "close"
+                               << "closePR";
+        QTest::newRow("merge") << "merge"
+                               << "mergePR";
     }
 
     void postBody()
@@ -204,11 +212,11 @@ private slots:
         QFETCH(QString, action);
         QFETCH(QString, flagOn);
         const std::optional<ReviewAction> chosen = ReviewAction::fromRawValue(action);
-        const std::optional<PostedComment> posted =
-            awaitTask(ws->postComment(task(), QStringLiteral("Ada L."), QStringLiteral("  Looks *good*\n"), chosen));
+        const std::optional<PostedComment> posted = awaitTask(
+            ws->postComment(task(), QStringLiteral("Ada L."), QStringLiteral("  Looks *good*\n"), chosen));
         const QList<QJsonObject> bodies = f->bodies("POST", commentsPath);
         QCOMPARE(bodies.size(), 1);
-        QJsonObject expected{{"taskId", taskId},     {"author", "Ada L."},        {"content", "  Looks *good*\n"},
+        QJsonObject expected{{"taskId", taskId},   {"author", "Ada L."},      {"content", "  Looks *good*\n"},
                              {"approvePR", false}, {"requestChanges", false}, {"closePR", false},
                              {"mergePR", false}};
         if (!flagOn.isEmpty())
@@ -216,16 +224,17 @@ private slots:
         QCOMPARE(bodies.first(), expected);
         // The service reports the outcome of what was asked for.
         QVERIFY(posted.has_value());
-        const std::optional<ProviderAction> outcome = !chosen ? posted->githubSync
-                                                      : *chosen == ReviewAction::approve ? posted->githubApproval
-                                                      : *chosen == ReviewAction::requestChanges
-                                                          ? posted->githubRequestChanges
-                                                      : *chosen == ReviewAction::close ? posted->githubClosePR
-                                                                                       : posted->githubMergePR;
+        const std::optional<ProviderAction> outcome =
+            !chosen                                   ? posted->githubSync
+            : *chosen == ReviewAction::approve        ? posted->githubApproval
+            : *chosen == ReviewAction::requestChanges ? posted->githubRequestChanges
+            : *chosen == ReviewAction::close          ? posted->githubClosePR
+                                                      : posted->githubMergePR;
         QVERIFY(outcome.has_value());
         // Then comments, details and statistics, one after another.
         const QStringList after = paths().mid(paths().indexOf("POST " + commentsPath) + 1);
-        QCOMPARE(after, (QStringList{"GET " + commentsPath, "GET /api/github/pr", "GET " + taskPath("/contributor-stats")}));
+        QCOMPARE(after, (QStringList{"GET " + commentsPath, "GET /api/github/pr",
+                                     "GET " + taskPath("/contributor-stats")}));
         QCOMPARE(shownComments(), QStringList{"  Looks *good*\n"});
         QVERIFY(!ws->posting());
     }
@@ -253,7 +262,8 @@ private slots:
             f->fake.handle(r);
             return ScriptedReply::json(R"({"githubSync":{"success":"yes"}})", 201);
         });
-        const auto posted = awaitTask(ws->postComment(task(), QStringLiteral("Ada"), QStringLiteral("Hi"), std::nullopt));
+        const auto posted =
+            awaitTask(ws->postComment(task(), QStringLiteral("Ada"), QStringLiteral("Hi"), std::nullopt));
         QCOMPARE(posted.has_value(), false);
         QCOMPARE(shownComments(), QStringList{"Hi"});
         QVERIFY(ws->pr().has_value());
@@ -268,8 +278,9 @@ private slots:
         auto poll = ws->refreshComments(taskId);
         QTRY_COMPARE(held->gates.size(), 1);
         bool postDone = false;
-        auto post = finish(ws->postComment(task(), QStringLiteral("Ada"), QStringLiteral("Second"), std::nullopt),
-                           &postDone);
+        auto post =
+            finish(ws->postComment(task(), QStringLiteral("Ada"), QStringLiteral("Second"), std::nullopt),
+                   &postDone);
         QTRY_COMPARE(held->gates.size(), 2);
         held->gates[1]->open();
         QTRY_VERIFY(postDone);
@@ -358,7 +369,8 @@ private slots:
         QVERIFY(ws->pr());
         QCOMPARE(ws->prResult(), std::nullopt);
         ws->setPrResult(QStringLiteral("kept"));
-        failNext(f->server, f->fake, "GET", QStringLiteral("/api/github/pr"), 404, QStringLiteral("Not found"));
+        failNext(f->server, f->fake, "GET", QStringLiteral("/api/github/pr"), 404,
+                 QStringLiteral("Not found"));
         awaitTask(ws->refreshPR(task()));
         QCOMPARE(ws->pr(), std::nullopt);
         QCOMPARE(ws->prError(), QStringLiteral("Not found"));
@@ -420,6 +432,7 @@ private slots:
 
     void membersAndStats()
     {
+        LogCapture log;
         Task t = task();
         t.boardId = std::nullopt;
         awaitTask(ws->refreshMembers(t.boardId));
@@ -429,12 +442,36 @@ private slots:
         failNext(f->server, f->fake, "GET", f->membersPath(), 500, QStringLiteral("x"));
         awaitTask(ws->refreshMembers(f->boardId));
         QCOMPARE(ws->members().size(), 1);
+        // Not shown, so logged.
+        QCOMPARE(log.containing("zelvane.board Members load failed: x").size(), 1);
 
         awaitTask(ws->refreshStats(taskId));
         QCOMPARE(ws->contributor()->contributor->name, QStringLiteral("Ada"));
         failNext(f->server, f->fake, "GET", taskPath("/contributor-stats"), 500, QStringLiteral("x"));
         awaitTask(ws->refreshStats(taskId));
         QVERIFY(!ws->contributor().has_value());
+    }
+
+    // A loop whose may-comment check keeps failing logs when its passes start
+    // failing and when they work again, not on every pass.
+    void failingPassesLogOncePerStreak()
+    {
+        failNext(f->server, f->fake, "GET", taskPath("/can-comment"), 503,
+                 QStringLiteral("Service unavailable"), 3);
+        LogCapture log;
+        ws->start(task());
+        // The first load and two polls fail; the fifth request comes after
+        // the fourth pass, which worked, has ended.
+        QTRY_VERIFY_WITH_TIMEOUT(f->server.requestsTo(taskPath("/can-comment")).size() >= 5, 3000);
+        ws->stop();
+        const QStringList failing = log.containing("Task workspace refresh started failing");
+        QCOMPARE(failing.size(), 1);
+        QVERIFY2(failing.first().startsWith("zelvane.board ") &&
+                     failing.first().contains("may-comment check: Service unavailable"),
+                 qPrintable(failing.first()));
+        const QStringList recovered = log.containing("Task workspace refresh works again");
+        QCOMPARE(recovered.size(), 1);
+        QVERIFY2(recovered.first().contains("after 3 failed passes"), qPrintable(recovered.first()));
     }
 
     void restartRunsAFreshLoad()

@@ -26,6 +26,8 @@ class TestNotificationBell : public QObject {
         return bell->findChild<BoardNotificationStore*>("notificationStore");
     }
     QWidget* popover() const { return bell->findChild<QWidget*>("notificationPopover"); }
+    // The list is open from the click that opens it until its popover is gone.
+    bool isOpen() const { return popover() != nullptr; }
     QListView* rows() const { return popover()->findChild<QListView*>("notificationRows"); }
 
     void showBell()
@@ -64,7 +66,7 @@ class TestNotificationBell : public QObject {
         QTRY_COMPARE(rows()->model()->rowCount(), 1);
         f->server.clearRequests();
         clickRow(0);
-        QTRY_VERIFY(!bell->isOpen());
+        QTRY_VERIFY(!isOpen());
     }
 
     // Red pixels in the bell's top-trailing quarter, where the dot sits.
@@ -127,7 +129,7 @@ private slots:
         const int before = f->feedRequests();
 
         clickBell();
-        QVERIFY(bell->isOpen());
+        QVERIFY(isOpen());
         QVERIFY(popover()->isVisible());
         // The mark goes out at once; the list keeps both dots.
         QVERIFY(!store()->hasUnread());
@@ -147,7 +149,7 @@ private slots:
         // Closing by the bell marks nothing; what arrives later lights it.
         const QDateTime seen = store()->lastSeen();
         clickBell();
-        QTRY_VERIFY(!bell->isOpen());
+        QTRY_VERIFY(!isOpen());
         QCOMPARE(store()->lastSeen(), seen);
         QTest::qWait(5);
         f->addEvent(f->board, "Fourth", 0);
@@ -157,7 +159,7 @@ private slots:
 
         // Opened again: a new list with the new reference time.
         clickBell();
-        QVERIFY(bell->isOpen());
+        QVERIFY(isOpen());
         QTRY_COMPARE(rows()->model()->rowCount(), 4);
         QVERIFY(rows()->model()->index(0, 0).data(Qt::UserRole + 1).toBool());
         QVERIFY(!rows()->model()->index(1, 0).data(Qt::UserRole + 1).toBool());
@@ -168,26 +170,26 @@ private slots:
         f->addEvent(f->board, "Something", 60);
         showLoadedBell();
         clickBell();
-        QVERIFY(bell->isOpen());
+        QVERIFY(isOpen());
         const QDateTime seen = store()->lastSeen();
         // The window system hands a press outside to the open popup.
         QTest::mousePress(popover(), Qt::LeftButton, {},
                           popover()->mapFromGlobal(window->mapToGlobal(QPoint(500, 350))));
-        QTRY_VERIFY(!bell->isOpen());
+        QTRY_VERIFY(!isOpen());
         QCOMPARE(store()->lastSeen(), seen);
         // A press on the bell closes the list without reopening it.
         clickBell();
-        QVERIFY(bell->isOpen());
+        QVERIFY(isOpen());
         QPointer<QWidget> open = popover();
         QTest::mousePress(open, Qt::LeftButton, {},
                           open->mapFromGlobal(bell->mapToGlobal(bell->rect().center())));
         QTRY_VERIFY(!open);
-        QVERIFY(!bell->isOpen());
+        QVERIFY(!isOpen());
 
         clickBell();
-        QVERIFY(bell->isOpen());
+        QVERIFY(isOpen());
         QTest::keyClick(popover(), Qt::Key_Escape);
-        QTRY_VERIFY(!bell->isOpen());
+        QTRY_VERIFY(!isOpen());
     }
 
     void aRowOpensItsTask()
@@ -255,7 +257,7 @@ private slots:
             QTest::qWait(50);
             QVERIFY(popover()->grab().save(folder + (dark ? "/list-dark.png" : "/list-light.png")));
             clickBell();
-            QTRY_VERIFY(!bell->isOpen());
+            QTRY_VERIFY(!isOpen());
             window.reset();
             QApplication::setPalette(saved);
         }

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QCoroTask>
+#include <QJsonArray>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <optional>
+
+namespace zelvane {
+
+class BoardStore;
+
+// Sends a task's checklist to the board store one list at a time. Every edit
+// saves the whole list; while one list is on its way only the latest edit
+// waits behind it, so saves never overtake each other and the edits made
+// during one save cost one more write, not one each.
+class ChecklistSaveQueue : public QObject {
+    Q_OBJECT
+
+public:
+    explicit ChecklistSaveQueue(QObject* parent = nullptr);
+
+    // Queues `list` as the checklist of `taskId` and starts sending unless a
+    // send runs; a list still waiting is replaced.
+    void save(BoardStore* store, const QString& taskId, QJsonArray list);
+    // A list is on its way, or waiting behind one.
+    bool saving() const { return m_saving; }
+
+signals:
+    // The service refused a list; what waited behind it was built on it and
+    // is dropped too.
+    void failed(const QString& description);
+    // The last queued list was saved (or there was no store to save it to).
+    void finished();
+
+private:
+    QCoro::Task<void> run(QPointer<BoardStore> store, QString taskId);
+
+    std::optional<QJsonArray> m_waiting;
+    bool m_saving = false;
+};
+
+} // namespace zelvane

@@ -1,0 +1,76 @@
+#include "core/workspace/CommentSender.h"
+
+#include "core/async/Detached.h"
+#include "core/board/BoardStore.h"
+#include "core/logging/Log.h"
+#include "core/workspace/TaskWorkspaceStore.h"
+
+namespace zelvane {
+
+CommentSender::CommentSender(TaskWorkspaceStore& workspace, QObject* parent)
+    : QObject(parent), m_workspace(workspace)
+{
+}
+
+void CommentSender::send(BoardStore* store, Task task, QString author, QString content,
+                         std::optional<ReviewAction> action)
+{
+    m_workspace.setPrResult(std::nullopt);
+    runDetached(
+        this,
+        run(QPointer<BoardStore>(store), std::move(task), std::move(author), std::move(content), action), {},
+        lcBoard());
+}
+
+std::optional<QString> CommentSender::resultText(const std::optional<PostedComment>& posted,
+                                                 std::optional<ReviewAction> action)
+{
+    if (!posted)
+        return std::nullopt;
+    std::optional<ProviderAction> outcome;
+    if (!action)
+        outcome = posted->githubSync;
+    else if (*action == ReviewAction::approve)
+        outcome = posted->githubApproval;
+    else if (*action == ReviewAction::requestChanges)
+        outcome = posted->githubRequestChanges;
+    else if (*action == ReviewAction::close)
+        outcome = posted->githubClosePR;
+    else
+        outcome = posted->githubMergePR;
+    if (!outcome || outcome->success == true)
+        return std::nullopt;
+    const QString message = outcome->error.value_or(QStringLiteral("The provider refused it."));
+    return action
+               ? QStringLiteral("Comment saved, but ") + action->title().toLower() +
+                     QStringLiteral(" did not happen: ") + message
+               : QStringLiteral("Comment saved here, but it wasn't posted to the pull request: ") + message;
+}
+
+QCoro::Task<void> CommentSender::run(QPointer<BoardStore> store, Task task, QString author, QString content,
+                                     std::optional<ReviewAction> action)
+{
+    QPointer<CommentSender> self(this);
+    std::optional<PostedComment> posted;
+    try {
+        posted = co_await m_workspace.postComment(task, author, content, action);
+    } catch (const APIError& error) {
+        if (self)
+            m_workspace.setPostError(error.description());
+        co_return;
+    }
+    if (!self)
+        co_return;
+    emit sent(content, action);
+    if (!self)
+        co_return;
+    // Set after the store's own reloads, whose details reload clears it.
+    if (const std::optional<QString> text = resultText(posted, action))
+        m_workspace.setPrResult(*text);
+    if (store)
+        co_await store->refresh(false, action.has_value());
+    if (self)
+        co_await m_workspace.refreshCanComment(task.id);
+}
+
+} // namespace zelvane

@@ -1,0 +1,129 @@
+// The full task view's share menu: the links it offers, copying them, and
+// the seven-day share link the service makes.
+
+#include "core/workspace/FullTaskModel.h"
+
+#include "core/async/Detached.h"
+#include "core/board/BoardStore.h"
+#include "core/logging/Log.h"
+#include "core/session/AppState.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QJsonObject>
+
+namespace zelvane {
+
+namespace {
+
+// The reply of the share-link request.
+struct Share {
+    QString token;
+    std::optional<QString> expiresAt;
+
+    static Share fromJson(const JsonField& field)
+    {
+        const JsonObjectReader o(field);
+        return {o.required<QString>(u"token"), o.optional<QString>(u"expiresAt")};
+    }
+};
+
+// A page under the website's address; each segment is encoded as one path
+// segment, so text from the service cannot change which page it is.
+QUrl pageOf(QUrl site, const QStringList& segments)
+{
+    QString path = site.path(QUrl::FullyEncoded);
+    while (path.endsWith(QLatin1Char('/')))
+        path.chop(1);
+    for (const QString& segment : segments)
+        path += QLatin1Char('/') + APIClient::segment(segment);
+    site.setPath(path, QUrl::StrictMode);
+    return site;
+}
+
+} // namespace
+
+QUrl FullTaskModel::websitePage(const QStringList& segments) const
+{
+    return pageOf(m_app.websiteURL(QString()), segments);
+}
+
+QUrl FullTaskModel::memberLink(const Task& task) const
+{
+    return websitePage({QStringLiteral("task"), task.id});
+}
+
+QString FullTaskModel::appLink(const Task& task) const
+{
+    return QStringLiteral("zelvane://task/") + APIClient::segment(task.id);
+}
+
+bool FullTaskModel::canCreateShareLink() const
+{
+    const std::optional<Board> board = liveBoard();
+    return board && board->visibility.value_or(QStringLiteral("private")) != QLatin1String("private");
+}
+
+std::optional<QString> FullTaskModel::publicLink(const Task& task) const
+{
+    const std::optional<Board> board = liveBoard();
+    if (!board || board->visibility != QStringLiteral("public") || !board->slug)
+        return std::nullopt;
+    const QString page = websitePage({QStringLiteral("b"), *board->slug}).toString(QUrl::FullyEncoded);
+    return page + QStringLiteral("?task=") + QString::fromLatin1(QUrl::toPercentEncoding(task.id));
+}
+
+void FullTaskModel::copyMemberLink(const Task& task)
+{
+    copy(memberLink(task).toString(QUrl::FullyEncoded));
+    setShareMessage(QStringLiteral("Member link copied."));
+}
+
+void FullTaskModel::copyAppLink(const Task& task)
+{
+    copy(appLink(task));
+    setShareMessage(QStringLiteral("App link copied."));
+}
+
+void FullTaskModel::copyPublicLink(const Task& task)
+{
+    const std::optional<QString> link = publicLink(task);
+    if (!link)
+        return;
+    copy(*link);
+    setShareMessage(QStringLiteral("Public link copied."));
+}
+
+void FullTaskModel::copy(const QString& text)
+{
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->clear();
+    clipboard->setText(text);
+}
+
+void FullTaskModel::createShareLink(const Task& task)
+{
+    const QString boardId = m_store ? m_store->boardId() : task.boardId.value_or(QString());
+    runDetached(this, runShareLink(boardId, task.id), {}, lcBoard());
+}
+
+QCoro::Task<void> FullTaskModel::runShareLink(QString boardId, QString taskId)
+{
+    QPointer<FullTaskModel> self(this);
+    APIClient& api = m_app.api();
+    const QUrl site = m_app.websiteURL(QString());
+    const QString path = QStringLiteral("/api/brevant/boards/") + APIClient::segment(boardId) +
+                         QStringLiteral("/tasks/") + APIClient::segment(taskId) + QStringLiteral("/share");
+    try {
+        const Share share = co_await api.sendJSON<Share>(path, "POST", QJsonObject());
+        // Copied even when the view has closed meanwhile: the user asked for it.
+        copy(pageOf(site, {QStringLiteral("t"), share.token}).toString(QUrl::FullyEncoded));
+        if (self)
+            setShareMessage(QStringLiteral("Share link copied. It works for 7 days."));
+    } catch (const APIError& error) {
+        if (self)
+            setShareMessage(error.description());
+    }
+}
+
+} // namespace zelvane
