@@ -52,6 +52,17 @@ void choose(QComboBox* box, const QString& value)
     emit box->activated(index);
 }
 
+// The program's own warnings logged while a test listens.
+QStringList g_warnings;
+QtMessageHandler g_previousHandler = nullptr;
+
+void recordWarning(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type == QtWarningMsg && QByteArray(context.category).startsWith("zelvane."))
+        g_warnings << message;
+    g_previousHandler(type, context, message);
+}
+
 // Answers the open confirmation with its destructive action.
 void confirm(QWidget* window)
 {
@@ -73,7 +84,8 @@ private slots:
         QTest::addColumn<QString>("viewMode");
         QTest::addColumn<QString>("visibility");
         QTest::newRow("pickers untouched") << QString() << QString();
-        QTest::newRow("grid, semi-private") << "grid" << "semi_public";
+        QTest::newRow("grid, semi-private") << "grid"
+                                            << "semi_public";
     }
     void newBoardSendsTheForm()
     {
@@ -99,11 +111,12 @@ private slots:
         QTest::keyClick(name, Qt::Key_Return);
 
         QTRY_VERIFY(!f.host->isPresenting(sheet));
-        QCOMPARE(f.bodies("POST", "/api/brevant/boards"),
-                 QList<QJsonObject>{QJsonObject({{"name", "Launch"},
-                                                 {"description", "  for the launch "},
-                                                 {"viewMode", viewMode.isEmpty() ? "traditional" : viewMode},
-                                                 {"visibility", visibility.isEmpty() ? "private" : visibility}})});
+        QCOMPARE(
+            f.bodies("POST", "/api/brevant/boards"),
+            QList<QJsonObject>{QJsonObject({{"name", "Launch"},
+                                            {"description", "  for the launch "},
+                                            {"viewMode", viewMode.isEmpty() ? "traditional" : viewMode},
+                                            {"visibility", visibility.isEmpty() ? "private" : visibility}})});
         QCOMPARE(f.app->boards().first().name, QStringLiteral("Launch"));
         QCOMPARE(f.app->selectedBoardID(), std::optional(f.app->boards().first().id));
     }
@@ -172,10 +185,10 @@ private slots:
                     out.append(types->itemText(i));
             return out;
         };
-        QCOMPARE(lockedTitles(), QStringList({"PR Approved Column (Requires PR Column)",
-                                              "Address Issues Column (Requires PR Column)",
-                                              "PR Closed Column (Requires PR Column)",
-                                              "PR Merged Column (Requires PR Column)"}));
+        QCOMPARE(lockedTitles(),
+                 QStringList(
+                     {"PR Approved Column (Requires PR Column)", "Address Issues Column (Requires PR Column)",
+                      "PR Closed Column (Requires PR Column)", "PR Merged Column (Requires PR Column)"}));
         QCOMPARE(types->itemText(1), QStringLiteral("Pull Request Column"));
         QCOMPARE(sheet->findChild<QLabel*>("columnTypeHelp")->text(),
                  QStringLiteral("A plain list. Tasks only move when someone drags them."));
@@ -210,8 +223,9 @@ private slots:
         add->findChild<ColorSwatch*>("swatch-amber")->click();
         button(add, "save")->click();
         QTRY_VERIFY(!f.host->isPresenting(add));
-        QCOMPARE(f.bodies("POST", "/api/brevant/columns"),
-                 QList<QJsonObject>{QJsonObject({{"boardId", f.boardId}, {"name", "Ideas"}, {"color", "amber"}})});
+        QCOMPARE(
+            f.bodies("POST", "/api/brevant/columns"),
+            QList<QJsonObject>{QJsonObject({{"boardId", f.boardId}, {"name", "Ideas"}, {"color", "amber"}})});
 
         // Editing the approved column back into a normal one sends null.
         Column column;
@@ -247,7 +261,8 @@ private slots:
         sheet->findChild<QLineEdit*>("columnName")->setText("Merged");
         choose(sheet->findChild<QComboBox*>("columnType"), "pr_merged");
         sheet->save();
-        QTRY_COMPARE(errorText(sheet), QStringLiteral("Add a Pull Request column before adding automatic columns"));
+        QTRY_COMPARE(errorText(sheet),
+                     QStringLiteral("Add a Pull Request column before adding automatic columns"));
         QVERIFY(f.host->isPresenting(sheet));
         QVERIFY(button(sheet, "save")->isEnabled());
     }
@@ -259,18 +274,21 @@ private slots:
         QTest::addColumn<int>("tasks");
         QTest::addColumn<QString>("notice");
         QTest::addColumn<QString>("action");
-        QTest::newRow("empty") << 0
-                               << "The column is empty. Any arrows and automation pointing at it are removed for "
-                                  "everyone."
-                               << "Delete Column";
-        QTest::newRow("one task") << 1
-                                  << "This column holds 1 task. A column can only be deleted once it's empty, so "
-                                     "choose where they go. Nothing is deleted except the column."
-                                  << "Move Tasks and Delete";
-        QTest::newRow("two tasks") << 2
-                                   << "This column holds 2 tasks. A column can only be deleted once it's empty, "
-                                      "so choose where they go. Nothing is deleted except the column."
-                                   << "Move Tasks and Delete";
+        QTest::newRow("empty")
+            << 0
+            << "The column is empty. Any arrows and automation pointing at it are removed for "
+               "everyone."
+            << "Delete Column";
+        QTest::newRow("one task")
+            << 1
+            << "This column holds 1 task. A column can only be deleted once it's empty, so "
+               "choose where they go. Nothing is deleted except the column."
+            << "Move Tasks and Delete";
+        QTest::newRow("two tasks")
+            << 2
+            << "This column holds 2 tasks. A column can only be deleted once it's empty, "
+               "so choose where they go. Nothing is deleted except the column."
+            << "Move Tasks and Delete";
     }
     void deleteColumnTexts()
     {
@@ -357,8 +375,9 @@ private slots:
         f.fake.addTask(f.boardId, todo, "One");
         f.fake.addTask(f.boardId, todo, "Two");
         f.signIn(f.ownerId);
-        f.server.route("DELETE", "/api/brevant/columns",
-                       [](const RecordedRequest&) { return FakeService::errorReply(500, "Column is locked"); });
+        f.server.route("DELETE", "/api/brevant/columns", [](const RecordedRequest&) {
+            return FakeService::errorReply(500, "Column is locked");
+        });
         auto* sheet = new DeleteColumnSheet(*f.store, f.store->columns().first());
         f.present(sheet);
         choose(sheet->findChild<QComboBox*>("moveTasksTo"), done);
@@ -368,6 +387,41 @@ private slots:
         QTRY_COMPARE(button(sheet, "delete")->text(), QStringLiteral("Delete Column"));
         QTRY_VERIFY(button(sheet, "delete")->isEnabled());
         QVERIFY(f.host->isPresenting(sheet));
+    }
+
+    // Closed while the service refuses the deletion: nobody is left to show
+    // the failure, so it is logged, and the board still reloads to what the
+    // service holds (the tasks moved before the refusal).
+    void deleteColumnClosedMeanwhileLogsTheFailure()
+    {
+        AdminFixture f;
+        const QString todo = f.fake.addColumn(f.boardId, "To Do");
+        const QString done = f.fake.addColumn(f.boardId, "Done");
+        f.fake.addTask(f.boardId, todo, "One");
+        f.signIn(f.ownerId);
+        auto gate = std::make_shared<ReplyGate>();
+        f.server.route("DELETE", "/api/brevant/columns", [gate](const RecordedRequest&) {
+            ScriptedReply reply = FakeService::errorReply(500, "Column is locked");
+            reply.gate = gate;
+            return reply;
+        });
+        QPointer<DeleteColumnSheet> sheet = new DeleteColumnSheet(*f.store, f.store->columns().first());
+        f.present(sheet);
+        choose(sheet->findChild<QComboBox*>("moveTasksTo"), done);
+        button(sheet, "delete")->click();
+        QTRY_COMPARE(f.sent("DELETE", "/api/brevant/columns").size(), 1);
+        OverlayHost::dismiss(sheet);
+        QTRY_VERIFY(!sheet);
+
+        g_warnings.clear();
+        g_previousHandler = qInstallMessageHandler(recordWarning);
+        gate->open();
+        QTRY_COMPARE(g_warnings.size(), 1);
+        QVERIFY2(g_warnings.first().contains(QLatin1String("Column is locked")),
+                 qPrintable(g_warnings.first()));
+        QTRY_COMPARE(f.store->tasks(done).size(), 1);
+        QCOMPARE(f.store->tasks(todo).size(), 0);
+        qInstallMessageHandler(g_previousHandler);
     }
 
     // --- Labels.
@@ -518,8 +572,9 @@ private slots:
         commit->click();
         sheet->save();
         QTRY_COMPARE(name->text(), QString());
-        QCOMPARE(f.bodies("POST", "/api/brevant/labels"),
-                 QList<QJsonObject>{QJsonObject({{"boardId", f.boardId}, {"name", "Ops"}, {"color", "#3b82f6"}})});
+        QCOMPARE(
+            f.bodies("POST", "/api/brevant/labels"),
+            QList<QJsonObject>{QJsonObject({{"boardId", f.boardId}, {"name", "Ops"}, {"color", "#3b82f6"}})});
         QTRY_COMPARE(f.store->labels().size(), 2);
         QVERIFY(sheet->findChild<ColorSwatch*>("swatch-#ef4444")->isChosen());
 
@@ -593,10 +648,11 @@ private slots:
 
         button(sheet, "email")->click();
         QCOMPARE(f.opened.size(), 1);
-        QCOMPARE(QUrlQuery(f.opened.first().query(QUrl::FullyEncoded)).queryItemValue("body", QUrl::FullyDecoded),
-                 QStringLiteral("You've been invited to join the board \"Roadmap\".\n\nClick the link below to "
-                                "join:\n") +
-                     link.toString(QUrl::FullyEncoded));
+        QCOMPARE(
+            QUrlQuery(f.opened.first().query(QUrl::FullyEncoded)).queryItemValue("body", QUrl::FullyDecoded),
+            QStringLiteral("You've been invited to join the board \"Roadmap\".\n\nClick the link below to "
+                           "join:\n") +
+                link.toString(QUrl::FullyEncoded));
         if (!owner)
             return;
 
