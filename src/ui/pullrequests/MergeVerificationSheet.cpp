@@ -87,8 +87,9 @@ MergeVerificationSheet::MergeVerificationSheet(Task task, std::function<void()> 
     update();
 }
 
-MergeVerificationSheet* MergeVerificationSheet::present(QWidget* anchor, Task task, std::function<void()> onVerified,
-                                                        APIClient& api, std::function<void()> onClosed)
+MergeVerificationSheet* MergeVerificationSheet::present(QWidget* anchor, Task task,
+                                                        std::function<void()> onVerified, APIClient& api,
+                                                        std::function<void()> onClosed)
 {
     OverlayHost* host = OverlayHost::of(anchor);
     if (!host)
@@ -109,8 +110,6 @@ QSize MergeVerificationSheet::sizeHint() const
 {
     return {420, heightForWidth(420) > 0 ? heightForWidth(420) : QWidget::sizeHint().height()};
 }
-
-
 
 void MergeVerificationSheet::appeared()
 {
@@ -140,53 +139,63 @@ void MergeVerificationSheet::send()
 {
     setWorking(true);
     setError(std::nullopt);
-    runDetached(this, [](QPointer<MergeVerificationSheet> self, APIClient& api, QString taskId,
-                  QString title) -> QCoro::Task<void> {
-        std::optional<QString> failure;
-        try {
-            PullRequestService service(api);
-            co_await service.sendMergeCode(taskId, title);
-        } catch (const APIError& error) {
-            failure = error.description();
-        }
-        if (!self || self->m_cancelled)
-            co_return;
-        if (failure)
-            self->setError(failure);
-        else
-            self->m_sent = true;
-        self->setWorking(false);
-    }(this, m_api, m_task.id, m_task.title));
+    runDetached(this,
+                [](QPointer<MergeVerificationSheet> self, APIClient& api, QString taskId,
+                   QString title) -> QCoro::Task<void> {
+                    std::optional<QString> failure;
+                    try {
+                        PullRequestService service(api);
+                        co_await service.sendMergeCode(taskId, title);
+                    } catch (const APIError& error) {
+                        failure = error.description();
+                    }
+                    if (!self || self->m_cancelled) {
+                        if (failure)
+                            qCInfo(lcService).noquote()
+                                << "Sending a merge code failed after the sheet closed:" << *failure;
+                        co_return;
+                    }
+                    if (failure)
+                        self->setError(failure);
+                    else
+                        self->m_sent = true;
+                    self->setWorking(false);
+                }(this, m_api, m_task.id, m_task.title));
 }
 
 void MergeVerificationSheet::verify()
 {
     setWorking(true);
     setError(std::nullopt);
-    runDetached(this, [](QPointer<MergeVerificationSheet> self, APIClient& api, QString taskId,
-                  QString code) -> QCoro::Task<void> {
-        std::optional<QString> failure;
-        try {
-            PullRequestService service(api);
-            co_await service.verifyMergeCode(taskId, code);
-        } catch (const APIError& error) {
-            failure = error.description();
-        }
-        // Cancelled or closed meanwhile: the user gave the merge up.
-        if (!self || self->m_cancelled)
-            co_return;
-        if (failure) {
-            self->setError(failure);
-            self->setWorking(false);
-            co_return;
-        }
-        const std::function<void()> onVerified = self->m_onVerified;
-        self->dismiss();
-        if (onVerified)
-            onVerified();
-        if (self)
-            self->setWorking(false);
-    }(this, m_api, m_task.id, m_code->text()));
+    runDetached(this,
+                [](QPointer<MergeVerificationSheet> self, APIClient& api, QString taskId,
+                   QString code) -> QCoro::Task<void> {
+                    std::optional<QString> failure;
+                    try {
+                        PullRequestService service(api);
+                        co_await service.verifyMergeCode(taskId, code);
+                    } catch (const APIError& error) {
+                        failure = error.description();
+                    }
+                    // Cancelled or closed meanwhile: the user gave the merge up.
+                    if (!self || self->m_cancelled) {
+                        if (failure)
+                            qCInfo(lcService).noquote()
+                                << "Checking a merge code failed after the sheet closed:" << *failure;
+                        co_return;
+                    }
+                    if (failure) {
+                        self->setError(failure);
+                        self->setWorking(false);
+                        co_return;
+                    }
+                    const std::function<void()> onVerified = self->m_onVerified;
+                    self->dismiss();
+                    if (onVerified)
+                        onVerified();
+                    if (self)
+                        self->setWorking(false);
+                }(this, m_api, m_task.id, m_code->text()));
 }
 
 void MergeVerificationSheet::cancel()
@@ -199,11 +208,12 @@ void MergeVerificationSheet::cancel()
             PullRequestService service(api);
             co_await service.cancelMergeVerification(taskId);
         } catch (const APIError&) {
-            // The sheet is gone already; the service lets the code expire.
+            // The sheet is gone already, and the service lets the code expire.
+            qCInfo(lcService).noquote()
+                << "Cancelling a merge verification failed:" << Log::describe(std::current_exception());
         }
     }(m_api, m_task.id));
     dismiss();
 }
-
 
 } // namespace zelvane
