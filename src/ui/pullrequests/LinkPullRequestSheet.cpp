@@ -171,30 +171,32 @@ void LinkPullRequestSheet::loadPulls()
 {
     if (!m_repo)
         return;
-    runDetached(
-        this, [](QPointer<LinkPullRequestSheet> self, APIClient& api, QString boardId) -> QCoro::Task<void> {
-            std::optional<PullsResponse> reply;
-            std::optional<QString> failure;
-            try {
-                PullRequestService service(api);
-                reply = co_await service.openPulls(boardId);
-            } catch (const APIError& error) {
-                failure = error.description();
+    auto load = [](QPointer<LinkPullRequestSheet> self, APIClient& api,
+                   QString boardId) -> QCoro::Task<void> {
+        std::optional<PullsResponse> reply;
+        std::optional<QString> failure;
+        try {
+            PullRequestService service(api);
+            reply = co_await service.openPulls(boardId);
+        } catch (const APIError& error) {
+            failure = error.description();
+        }
+        if (!self) {
+            if (failure) {
+                qCInfo(lcService).noquote()
+                    << "Loading the open pull requests failed after the sheet closed:" << *failure;
             }
-            if (!self) {
-                if (failure)
-                    qCInfo(lcService).noquote()
-                        << "Loading the open pull requests failed after the sheet closed:" << *failure;
-                co_return;
-            }
-            if (reply) {
-                self->m_pulls = reply->pulls;
-                self->rebuildList();
-            } else {
-                self->m_listError->setText(failure.value_or(QString()));
-                self->m_listError->show();
-            }
-        }(this, m_api, m_board.id));
+            co_return;
+        }
+        if (reply) {
+            self->m_pulls = reply->pulls;
+            self->rebuildList();
+        } else {
+            self->m_listError->setText(failure.value_or(QString()));
+            self->m_listError->show();
+        }
+    };
+    runDetached(this, load(this, m_api, m_board.id), {}, lcService());
 }
 
 void LinkPullRequestSheet::rebuildList()
@@ -249,31 +251,32 @@ void LinkPullRequestSheet::link()
     QJsonObject fields;
     fields.insert(QStringLiteral("prUrl"), *resolved.address);
     // The save runs on without the sheet: closing it does not stop the link.
-    runDetached(this,
-                [](QPointer<LinkPullRequestSheet> self, QPointer<BoardStore> store, QString taskId,
+    auto save = [](QPointer<LinkPullRequestSheet> self, QPointer<BoardStore> store, QString taskId,
                    QJsonObject fields) -> QCoro::Task<void> {
-                    std::optional<QString> failure;
-                    try {
-                        if (BoardStore* target = store.data())
-                            co_await target->updateTask(taskId, fields);
-                    } catch (const APIError& error) {
-                        failure = error.description();
-                    }
-                    if (!self) {
-                        if (failure)
-                            qCWarning(lcBoard).noquote()
-                                << "Linking a pull request failed after the sheet closed:" << *failure;
-                        co_return;
-                    }
-                    if (failure) {
-                        self->setError(failure);
-                        self->setSaving(false);
-                        co_return;
-                    }
-                    self->dismiss();
-                    if (self)
-                        self->setSaving(false);
-                }(this, m_store, m_task.id, fields));
+        std::optional<QString> failure;
+        try {
+            if (BoardStore* target = store.data())
+                co_await target->updateTask(taskId, fields);
+        } catch (const APIError& error) {
+            failure = error.description();
+        }
+        if (!self) {
+            if (failure) {
+                qCWarning(lcBoard).noquote()
+                    << "Linking a pull request failed after the sheet closed:" << *failure;
+            }
+            co_return;
+        }
+        if (failure) {
+            self->setError(failure);
+            self->setSaving(false);
+            co_return;
+        }
+        self->dismiss();
+        if (self)
+            self->setSaving(false);
+    };
+    runDetached(this, save(this, m_store, m_task.id, fields), {}, lcBoard());
 }
 
 } // namespace zelvane

@@ -139,63 +139,65 @@ void MergeVerificationSheet::send()
 {
     setWorking(true);
     setError(std::nullopt);
-    runDetached(this,
-                [](QPointer<MergeVerificationSheet> self, APIClient& api, QString taskId,
-                   QString title) -> QCoro::Task<void> {
-                    std::optional<QString> failure;
-                    try {
-                        PullRequestService service(api);
-                        co_await service.sendMergeCode(taskId, title);
-                    } catch (const APIError& error) {
-                        failure = error.description();
-                    }
-                    if (!self || self->m_cancelled) {
-                        if (failure)
-                            qCInfo(lcService).noquote()
-                                << "Sending a merge code failed after the sheet closed:" << *failure;
-                        co_return;
-                    }
-                    if (failure)
-                        self->setError(failure);
-                    else
-                        self->m_sent = true;
-                    self->setWorking(false);
-                }(this, m_api, m_task.id, m_task.title));
+    auto sendCode = [](QPointer<MergeVerificationSheet> self, APIClient& api, QString taskId,
+                       QString title) -> QCoro::Task<void> {
+        std::optional<QString> failure;
+        try {
+            PullRequestService service(api);
+            co_await service.sendMergeCode(taskId, title);
+        } catch (const APIError& error) {
+            failure = error.description();
+        }
+        if (!self || self->m_cancelled) {
+            if (failure) {
+                qCInfo(lcService).noquote()
+                    << "Sending a merge code failed after the sheet closed:" << *failure;
+            }
+            co_return;
+        }
+        if (failure)
+            self->setError(failure);
+        else
+            self->m_sent = true;
+        self->setWorking(false);
+    };
+    runDetached(this, sendCode(this, m_api, m_task.id, m_task.title), {}, lcService());
 }
 
 void MergeVerificationSheet::verify()
 {
     setWorking(true);
     setError(std::nullopt);
-    runDetached(this,
-                [](QPointer<MergeVerificationSheet> self, APIClient& api, QString taskId,
-                   QString code) -> QCoro::Task<void> {
-                    std::optional<QString> failure;
-                    try {
-                        PullRequestService service(api);
-                        co_await service.verifyMergeCode(taskId, code);
-                    } catch (const APIError& error) {
-                        failure = error.description();
-                    }
-                    // Cancelled or closed meanwhile: the user gave the merge up.
-                    if (!self || self->m_cancelled) {
-                        if (failure)
-                            qCInfo(lcService).noquote()
-                                << "Checking a merge code failed after the sheet closed:" << *failure;
-                        co_return;
-                    }
-                    if (failure) {
-                        self->setError(failure);
-                        self->setWorking(false);
-                        co_return;
-                    }
-                    const std::function<void()> onVerified = self->m_onVerified;
-                    self->dismiss();
-                    if (onVerified)
-                        onVerified();
-                    if (self)
-                        self->setWorking(false);
-                }(this, m_api, m_task.id, m_code->text()));
+    auto checkCode = [](QPointer<MergeVerificationSheet> self, APIClient& api, QString taskId,
+                        QString code) -> QCoro::Task<void> {
+        std::optional<QString> failure;
+        try {
+            PullRequestService service(api);
+            co_await service.verifyMergeCode(taskId, code);
+        } catch (const APIError& error) {
+            failure = error.description();
+        }
+        // Cancelled or closed meanwhile: the user gave the merge up.
+        if (!self || self->m_cancelled) {
+            if (failure) {
+                qCInfo(lcService).noquote()
+                    << "Checking a merge code failed after the sheet closed:" << *failure;
+            }
+            co_return;
+        }
+        if (failure) {
+            self->setError(failure);
+            self->setWorking(false);
+            co_return;
+        }
+        const std::function<void()> onVerified = self->m_onVerified;
+        self->dismiss();
+        if (onVerified)
+            onVerified();
+        if (self)
+            self->setWorking(false);
+    };
+    runDetached(this, checkCode(this, m_api, m_task.id, m_code->text()), {}, lcService());
 }
 
 void MergeVerificationSheet::cancel()
@@ -203,7 +205,7 @@ void MergeVerificationSheet::cancel()
     if (m_cancelled)
         return;
     m_cancelled = true;
-    runDetached(this, [](APIClient& api, QString taskId) -> QCoro::Task<void> {
+    auto cancelCode = [](APIClient& api, QString taskId) -> QCoro::Task<void> {
         try {
             PullRequestService service(api);
             co_await service.cancelMergeVerification(taskId);
@@ -212,7 +214,8 @@ void MergeVerificationSheet::cancel()
             qCInfo(lcService).noquote()
                 << "Cancelling a merge verification failed:" << Log::describe(std::current_exception());
         }
-    }(m_api, m_task.id));
+    };
+    runDetached(this, cancelCode(m_api, m_task.id), {}, lcService());
     dismiss();
 }
 
