@@ -3,6 +3,7 @@
 #include "core/admin/BoardAccess.h"
 #include "core/admin/FailureText.h"
 #include "core/admin/InviteMail.h"
+#include "core/async/Detached.h"
 #include "core/board/BoardStore.h"
 #include "core/platform/Browser.h"
 #include "core/session/AppState.h"
@@ -238,62 +239,66 @@ void BoardMembersPage::invite()
     m_inviting = true;
     m_message.reset();
     updateState();
-    sendInvite(m_store, this, email, m_inviteRole);
+    runDetached(
+        this, sendInvite(email, m_inviteRole),
+        [this](const std::exception_ptr& failure) {
+            m_inviting = false;
+            // The typed address and the role stay for another try.
+            setMessage(failureText(failure));
+        },
+        lcBoard());
 }
 
-QCoro::Task<void> BoardMembersPage::sendInvite(QPointer<BoardStore> store, QPointer<BoardMembersPage> self,
-                                               QString email, QString role)
+QCoro::Task<void> BoardMembersPage::sendInvite(QString email, QString role)
 {
-    const std::optional<QString> failure = co_await failureOf(store->inviteMember(email, role));
+    const QPointer<BoardMembersPage> self(this);
+    co_await m_store->inviteMember(email, role);
     if (!self)
         co_return;
-    self->m_inviting = false;
-    if (failure) {
-        // The typed address and the role stay for another try.
-        self->setMessage(failure);
-        co_return;
-    }
-    self->m_email->clear();
-    self->m_inviteRole = QStringLiteral("member");
-    self->setMessage(email + QStringLiteral(" now has access to this board. No email was sent."));
+    m_inviting = false;
+    m_email->clear();
+    m_inviteRole = QStringLiteral("member");
+    setMessage(email + QStringLiteral(" now has access to this board. No email was sent."));
 }
 
 void BoardMembersPage::updateRole(const QString& memberId, const QString& role)
 {
-    if (!m_store || m_busyIds.contains(memberId))
-        return;
-    m_busyIds.insert(memberId);
-    m_message.reset();
-    updateState();
-    sendMemberWrite(m_store, this, memberId, false, role);
+    writeMember(memberId, false, role);
 }
 
 void BoardMembersPage::remove(const QString& memberId)
 {
+    writeMember(memberId, true, QString());
+}
+
+void BoardMembersPage::writeMember(const QString& memberId, bool removal, const QString& role)
+{
     if (!m_store || m_busyIds.contains(memberId))
         return;
     m_busyIds.insert(memberId);
     m_message.reset();
     updateState();
-    sendMemberWrite(m_store, this, memberId, true, QString());
+    runDetached(
+        this, sendMemberWrite(memberId, removal, role),
+        [this, memberId](const std::exception_ptr& failure) {
+            m_busyIds.remove(memberId);
+            setMessage(failureText(failure));
+        },
+        lcBoard());
 }
 
-QCoro::Task<void> BoardMembersPage::sendMemberWrite(QPointer<BoardStore> store,
-                                                    QPointer<BoardMembersPage> self, QString memberId,
-                                                    bool removal, QString role)
+QCoro::Task<void> BoardMembersPage::sendMemberWrite(QString memberId, bool removal, QString role)
 {
+    const QPointer<BoardMembersPage> self(this);
     // (Started apart: GCC 12 mis-compiles a conditional inside a co_await.)
     QCoro::Task<void> request =
-        removal ? store->removeMember(memberId) : store->updateMemberRole(memberId, role);
-    const std::optional<QString> failure = co_await failureOf(std::move(request));
+        removal ? m_store->removeMember(memberId) : m_store->updateMemberRole(memberId, role);
+    co_await std::move(request);
     if (!self)
         co_return;
-    self->m_busyIds.remove(memberId);
-    if (failure)
-        self->setMessage(failure);
-    else
-        self->setMessage(removal ? QStringLiteral("Member removed from this board.")
-                                 : QStringLiteral("Member permissions updated."));
+    m_busyIds.remove(memberId);
+    setMessage(removal ? QStringLiteral("Member removed from this board.")
+                       : QStringLiteral("Member permissions updated."));
 }
 
 void BoardMembersPage::copyLink(const QUrl& link)
@@ -325,17 +330,23 @@ void BoardMembersPage::resetLink()
     m_resetting = true;
     m_message.reset();
     updateState();
-    sendReset(m_app, this, m_board.id);
+    runDetached(
+        this, sendReset(),
+        [this](const std::exception_ptr& failure) {
+            m_resetting = false;
+            setMessage(failureText(failure));
+        },
+        lcBoard());
 }
 
-QCoro::Task<void> BoardMembersPage::sendReset(AppState& app, QPointer<BoardMembersPage> self, QString boardId)
+QCoro::Task<void> BoardMembersPage::sendReset()
 {
-    const std::optional<QString> failure = co_await failureOf(app.resetShareLink(boardId));
+    const QPointer<BoardMembersPage> self(this);
+    co_await m_app.resetShareLink(m_board.id);
     if (!self)
         co_return;
-    self->m_resetting = false;
-    self->setMessage(failure ? *failure
-                             : QStringLiteral("Invite link reset. Copy the new link to share it."));
+    m_resetting = false;
+    setMessage(QStringLiteral("Invite link reset. Copy the new link to share it."));
 }
 
 } // namespace zelvane

@@ -47,11 +47,10 @@ public:
     void resetLink();
 
 private:
-    static QCoro::Task<void> sendInvite(QPointer<BoardStore> store, QPointer<BoardMembersPage> self, QString email,
-                                        QString role);
-    static QCoro::Task<void> sendMemberWrite(QPointer<BoardStore> store, QPointer<BoardMembersPage> self,
-                                             QString memberId, bool removal, QString role);
-    static QCoro::Task<void> sendReset(AppState& app, QPointer<BoardMembersPage> self, QString boardId);
+    QCoro::Task<void> sendInvite(QString email, QString role);
+    void writeMember(const QString& memberId, bool removal, const QString& role);
+    QCoro::Task<void> sendMemberWrite(QString memberId, bool removal, QString role);
+    QCoro::Task<void> sendReset();
     void followBoards();
     void setMessage(std::optional<QString> message);
     void rebuildRows();

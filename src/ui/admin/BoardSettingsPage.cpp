@@ -3,6 +3,7 @@
 #include "core/admin/BoardAccess.h"
 #include "core/admin/FailureText.h"
 #include "core/admin/ProviderRefresh.h"
+#include "core/async/Detached.h"
 #include "core/board/BoardStore.h"
 #include "core/session/AppState.h"
 #include "ui/admin/AdminStyle.h"
@@ -284,7 +285,7 @@ BoardSettingsPage::BoardSettingsPage(AppState& app, BoardStore& store, Board boa
 
     load();
     // The repository choices show the accounts' current repositories.
-    refreshProviders(m_app);
+    runDetached(this, refreshProviders(m_app), {}, lcSession());
 }
 
 bool BoardSettingsPage::canManage() const
@@ -409,23 +410,32 @@ void BoardSettingsPage::save()
     m_message.reset();
     m_errorText.reset();
     updateState();
-    sendSave(m_app, this, m_board.id, m_form.fields());
+    runDetached(
+        this, sendSave(m_form.fields()),
+        [this](const std::exception_ptr& failure) {
+            m_saving = false;
+            showFailure(failure);
+        },
+        lcBoard());
 }
 
-QCoro::Task<void> BoardSettingsPage::sendSave(AppState& app, QPointer<BoardSettingsPage> self,
-                                              QString boardId, QJsonObject fields)
+QCoro::Task<void> BoardSettingsPage::sendSave(QJsonObject fields)
 {
-    const std::optional<QString> failure = co_await failureOf(app.updateBoard(boardId, fields));
+    const QPointer<BoardSettingsPage> self(this);
+    co_await m_app.updateBoard(m_board.id, fields);
     if (!self)
         co_return;
-    self->m_saving = false;
+    m_saving = false;
     // The saved record has come back through the board list already, so a
     // renamed board's form is clean and the note still shows.
-    if (failure)
-        self->m_errorText = failure;
-    else
-        self->m_message = QStringLiteral("Settings saved.");
-    self->updateState();
+    m_message = QStringLiteral("Settings saved.");
+    updateState();
+}
+
+void BoardSettingsPage::showFailure(const std::exception_ptr& failure)
+{
+    m_errorText = failureText(failure);
+    updateState();
 }
 
 void BoardSettingsPage::confirmDelete()
@@ -440,18 +450,16 @@ void BoardSettingsPage::confirmDelete()
                        "be undone.");
     confirmDestructive(this, question, QString(), QStringLiteral("Delete Board"), [self = QPointer(this)] {
         if (self)
-            sendDelete(self->m_app, self, self->m_board.id);
+            self->deleteBoard();
     });
 }
 
-QCoro::Task<void> BoardSettingsPage::sendDelete(AppState& app, QPointer<BoardSettingsPage> self,
-                                                QString boardId)
+void BoardSettingsPage::deleteBoard()
 {
-    const std::optional<QString> failure = co_await failureOf(app.deleteBoard(boardId));
-    if (self && failure) {
-        self->m_errorText = failure;
-        self->updateState();
-    }
+    // Only a failure shows here: a deleted board leaves the list.
+    runDetached(
+        this, m_app.deleteBoard(m_board.id),
+        [this](const std::exception_ptr& failure) { showFailure(failure); }, lcBoard());
 }
 
 } // namespace zelvane

@@ -6,6 +6,7 @@
 #include <QCoroTask>
 #include <QPointer>
 #include <QWidget>
+#include <exception>
 #include <optional>
 
 class QCheckBox;
@@ -42,9 +43,9 @@ public:
     void confirmDelete();
 
 private:
-    static QCoro::Task<void> sendSave(AppState& app, QPointer<BoardSettingsPage> self, QString boardId,
-                                      QJsonObject fields);
-    static QCoro::Task<void> sendDelete(AppState& app, QPointer<BoardSettingsPage> self, QString boardId);
+    QCoro::Task<void> sendSave(QJsonObject fields);
+    void deleteBoard();
+    void showFailure(const std::exception_ptr& failure);
     void followBoards();
     void showForm();
     void updateState();

@@ -3,6 +3,7 @@
 #include "core/admin/ColumnRules.h"
 #include "core/admin/FailureText.h"
 #include "core/admin/TrimBlanks.h"
+#include "core/async/Detached.h"
 #include "core/board/BoardStore.h"
 #include "core/model/ColumnType.h"
 #include "ui/admin/AdminStyle.h"
@@ -159,20 +160,26 @@ void ColumnEditorSheet::save()
                       type.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(type));
         write = [id = m_column->id, fields](BoardStore& store) { return store.updateColumn(id, fields); };
     }
-    send(m_store, this, std::move(write));
+    runDetached(
+        this, send(std::move(write)),
+        [this](const std::exception_ptr& failure) { finish(failureText(failure)); }, lcBoard());
 }
 
-QCoro::Task<void> ColumnEditorSheet::send(QPointer<BoardStore> store, QPointer<ColumnEditorSheet> self,
-                                          Write write)
+QCoro::Task<void> ColumnEditorSheet::send(Write write)
 {
-    const std::optional<QString> failure = co_await failureOf(write(*store));
-    if (!self)
-        co_return;
-    self->m_saving = false;
-    self->m_error = failure;
-    self->updateState();
-    if (!failure)
-        OverlayHost::dismiss(self);
+    const QPointer<ColumnEditorSheet> self(this);
+    co_await write(*m_store);
+    if (self)
+        finish(std::nullopt);
+}
+
+void ColumnEditorSheet::finish(std::optional<QString> failure)
+{
+    m_saving = false;
+    m_error = std::move(failure);
+    updateState();
+    if (!m_error)
+        OverlayHost::dismiss(this);
 }
 
 } // namespace zelvane

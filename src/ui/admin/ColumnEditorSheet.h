@@ -41,7 +41,8 @@ protected:
 
 private:
     using Write = std::function<QCoro::Task<void>(BoardStore&)>;
-    static QCoro::Task<void> send(QPointer<BoardStore> store, QPointer<ColumnEditorSheet> self, Write write);
+    QCoro::Task<void> send(Write write);
+    void finish(std::optional<QString> failure);
     void chooseColor(const QString& color);
     void rebuildTypes();
     void updateState();

@@ -2,6 +2,7 @@
 
 #include "core/admin/ColumnRules.h"
 #include "core/admin/FailureText.h"
+#include "core/async/Detached.h"
 #include "core/board/BoardStore.h"
 #include "ui/admin/AdminStyle.h"
 #include "ui/admin/BusyButton.h"
@@ -115,32 +116,41 @@ void DeleteColumnSheet::confirm()
         return;
     m_working = true;
     updateState();
-    send(m_store, this, m_column.id, n > 0 ? std::optional(m_target) : std::nullopt);
+    runDetached(this, send(m_column.id, n > 0 ? std::optional(m_target) : std::nullopt), {}, lcBoard());
 }
 
-QCoro::Task<void> DeleteColumnSheet::send(QPointer<BoardStore> store, QPointer<DeleteColumnSheet> self,
-                                          QString columnId, std::optional<QString> destination)
+QCoro::Task<void> DeleteColumnSheet::send(QString columnId, std::optional<QString> destination)
 {
-    const std::optional<QString> failure = co_await failureOf(store->deleteColumn(columnId, destination));
+    const QPointer<DeleteColumnSheet> self(this);
+    const QPointer<BoardStore> store = m_store;
+    std::exception_ptr failure;
+    try {
+        co_await store->deleteColumn(columnId, destination);
+    } catch (...) {
+        failure = std::current_exception();
+    }
     if (!failure) {
         if (self) {
-            OverlayHost::dismiss(self);
+            OverlayHost::dismiss(this);
             if (self)
-                self->m_working = false;
+                m_working = false;
         }
         co_return;
     }
     if (self) {
-        self->m_error = failure;
-        self->updateState();
+        m_error = failureText(failure);
+        updateState();
+    } else {
+        qCWarning(lcBoard).noquote() << "Deleting a column failed after its sheet closed:"
+                                     << Log::describe(failure);
     }
     // Show what the service now holds: tasks moved before the failure stay
     // moved.
     if (store)
         co_await store->refresh();
     if (self) {
-        self->m_working = false;
-        self->updateState();
+        m_working = false;
+        updateState();
     }
 }
 

@@ -33,8 +33,7 @@ public:
     QSize sizeHint() const override;
 
 private:
-    static QCoro::Task<void> send(QPointer<BoardStore> store, QPointer<DeleteColumnSheet> self, QString columnId,
-                                  std::optional<QString> destination);
+    QCoro::Task<void> send(QString columnId, std::optional<QString> destination);
     void updateState();
     int count() const;
 

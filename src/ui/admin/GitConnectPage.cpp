@@ -1,6 +1,7 @@
 #include "ui/admin/GitConnectPage.h"
 
 #include "core/admin/ProviderRefresh.h"
+#include "core/async/Detached.h"
 #include "core/session/AppState.h"
 #include "ui/account/ProviderConnectionCard.h"
 #include "ui/admin/AdminStyle.h"
@@ -29,7 +30,7 @@ void GitConnectPage::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     if (!event->spontaneous())
-        refreshProviders(m_app);
+        runDetached(this, refreshProviders(m_app), {}, lcSession());
 }
 
 } // namespace zelvane

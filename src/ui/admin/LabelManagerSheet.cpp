@@ -3,6 +3,7 @@
 #include "core/admin/FailureText.h"
 #include "core/admin/LabelPalette.h"
 #include "core/admin/TrimBlanks.h"
+#include "core/async/Detached.h"
 #include "core/board/BoardStore.h"
 #include "ui/admin/AdminStyle.h"
 #include "ui/admin/ColorSwatch.h"
@@ -182,42 +183,48 @@ void LabelManagerSheet::save()
     m_error.reset();
     updateState();
     // The editor as it is now: a late success empties it only if unchanged.
-    sendSave(m_store, this, editor());
+    runDetached(
+        this, sendSave(editor()),
+        [this](const std::exception_ptr& failure) {
+            m_saving = false;
+            showFailure(failure);
+        },
+        lcBoard());
 }
 
-QCoro::Task<void> LabelManagerSheet::sendSave(QPointer<BoardStore> store, QPointer<LabelManagerSheet> self,
-                                              Editor saved)
+QCoro::Task<void> LabelManagerSheet::sendSave(Editor saved)
 {
+    const QPointer<LabelManagerSheet> self(this);
     const QString name = trimBlanks(saved.name);
     // (Started apart: GCC 12 mis-compiles a conditional inside a co_await.)
-    QCoro::Task<void> request = saved.editingId ? store->updateLabel(*saved.editingId, name, saved.color)
-                                                : store->createLabel(name, saved.color);
-    const std::optional<QString> failure = co_await failureOf(std::move(request));
+    QCoro::Task<void> request = saved.editingId ? m_store->updateLabel(*saved.editingId, name, saved.color)
+                                                : m_store->createLabel(name, saved.color);
+    co_await std::move(request);
     if (!self)
         co_return;
-    self->m_saving = false;
-    self->m_error = failure;
+    m_saving = false;
+    m_error.reset();
     // Edits made while the save ran are the user's newer work: keep them.
-    if (!failure && self->editor() == saved)
-        self->reset();
+    if (editor() == saved)
+        reset();
     else
-        self->updateState();
+        updateState();
+}
+
+void LabelManagerSheet::showFailure(const std::exception_ptr& failure)
+{
+    m_error = failureText(failure);
+    updateState();
 }
 
 void LabelManagerSheet::remove(const TaskLabel& label)
 {
-    if (m_store)
-        sendDelete(m_store, this, label.id);
-}
-
-QCoro::Task<void> LabelManagerSheet::sendDelete(QPointer<BoardStore> store, QPointer<LabelManagerSheet> self,
-                                                QString id)
-{
-    const std::optional<QString> failure = co_await failureOf(store->deleteLabel(id));
-    if (self && failure) {
-        self->m_error = failure;
-        self->updateState();
-    }
+    if (!m_store)
+        return;
+    // Deletions run on their own; a failure shows like a failed save.
+    runDetached(
+        this, m_store->deleteLabel(label.id),
+        [this](const std::exception_ptr& failure) { showFailure(failure); }, lcBoard());
 }
 
 } // namespace zelvane

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QPointer>
 #include <QWidget>
+#include <exception>
 #include <optional>
 
 class QLabel;
@@ -47,8 +48,8 @@ private:
     Editor editor() const;
     void setEditor(const Editor& editor);
 
-    static QCoro::Task<void> sendSave(QPointer<BoardStore> store, QPointer<LabelManagerSheet> self, Editor saved);
-    static QCoro::Task<void> sendDelete(QPointer<BoardStore> store, QPointer<LabelManagerSheet> self, QString id);
+    QCoro::Task<void> sendSave(Editor saved);
+    void showFailure(const std::exception_ptr& failure);
     void rebuildList();
     void updateState();
 

@@ -1,6 +1,7 @@
 #include "ui/admin/NewBoardSheet.h"
 
 #include "core/admin/FailureText.h"
+#include "core/async/Detached.h"
 #include "core/session/AppState.h"
 #include "ui/admin/AdminStyle.h"
 #include "ui/admin/BusyButton.h"
@@ -116,23 +117,29 @@ void NewBoardSheet::createBoard()
     m_error.reset();
     updateState();
     // The description goes as typed, surrounding spaces and all.
-    send(m_app, this, name, m_description->text(), m_viewMode->currentData().toString(),
-         m_visibility->currentData().toString());
+    runDetached(
+        this,
+        send(name, m_description->text(), m_viewMode->currentData().toString(),
+             m_visibility->currentData().toString()),
+        [this](const std::exception_ptr& failure) { finish(failureText(failure)); }, lcBoard());
 }
 
-QCoro::Task<void> NewBoardSheet::send(AppState& app, QPointer<NewBoardSheet> self, QString name,
-                                      QString description, QString viewMode, QString visibility)
+QCoro::Task<void> NewBoardSheet::send(QString name, QString description, QString viewMode, QString visibility)
 {
-    const std::optional<QString> failure =
-        co_await failureOf(app.createBoard(name, description, viewMode, visibility));
+    const QPointer<NewBoardSheet> self(this);
+    co_await m_app.createBoard(name, description, viewMode, visibility);
     // A sheet closed meanwhile is gone; the board was still created.
-    if (!self)
-        co_return;
-    self->m_isCreating = false;
-    self->m_error = failure;
-    self->updateState();
-    if (!failure)
-        OverlayHost::dismiss(self);
+    if (self)
+        finish(std::nullopt);
+}
+
+void NewBoardSheet::finish(std::optional<QString> failure)
+{
+    m_isCreating = false;
+    m_error = std::move(failure);
+    updateState();
+    if (!m_error)
+        OverlayHost::dismiss(this);
 }
 
 } // namespace zelvane

@@ -36,8 +36,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    static QCoro::Task<void> send(AppState& app, QPointer<NewBoardSheet> self, QString name,
-                                  QString description, QString viewMode, QString visibility);
+    QCoro::Task<void> send(QString name, QString description, QString viewMode, QString visibility);
+    void finish(std::optional<QString> failure);
     void updateState();
     QString trimmedName() const;
 

@@ -2,6 +2,7 @@
 
 #include "core/admin/FailureText.h"
 #include "core/admin/InviteMail.h"
+#include "core/async/Detached.h"
 #include "core/platform/Browser.h"
 #include "core/session/AppState.h"
 #include "ui/admin/AdminStyle.h"
@@ -264,20 +265,27 @@ void ShareBoardSheet::resetLink()
     m_message.reset();
     m_errorText.reset();
     refresh();
-    sendReset(m_app, this, m_boardId);
+    runDetached(
+        this, sendReset(), [this](const std::exception_ptr& failure) { resetEnded(failureText(failure)); },
+        lcBoard());
 }
 
-QCoro::Task<void> ShareBoardSheet::sendReset(AppState& app, QPointer<ShareBoardSheet> self, QString boardId)
+QCoro::Task<void> ShareBoardSheet::sendReset()
 {
-    const std::optional<QString> failure = co_await failureOf(app.resetShareLink(boardId));
-    if (!self)
-        co_return;
-    self->m_resetting = false;
+    const QPointer<ShareBoardSheet> self(this);
+    co_await m_app.resetShareLink(m_boardId);
+    if (self)
+        resetEnded(std::nullopt);
+}
+
+void ShareBoardSheet::resetEnded(std::optional<QString> failure)
+{
+    m_resetting = false;
     if (failure)
-        self->m_errorText = failure;
+        m_errorText = std::move(failure);
     else
-        self->m_message = QStringLiteral("Invite link reset. Copy the new link to share it.");
-    self->refresh();
+        m_message = QStringLiteral("Invite link reset. Copy the new link to share it.");
+    refresh();
 }
 
 } // namespace zelvane

@@ -40,7 +40,8 @@ public:
     QSize sizeHint() const override;
 
 private:
-    static QCoro::Task<void> sendReset(AppState& app, QPointer<ShareBoardSheet> self, QString boardId);
+    QCoro::Task<void> sendReset();
+    void resetEnded(std::optional<QString> failure);
     std::optional<Board> board() const;
     // The board's name, or "this board" once it has left the list.
     QString boardName() const;

@@ -1,5 +1,6 @@
 #include "ui/board/BoardControlBar.h"
 
+#include "core/async/Detached.h"
 #include "core/platform/Browser.h"
 #include "core/session/AppLinks.h"
 #include "core/session/AppState.h"
@@ -29,7 +30,9 @@ QCoro::Task<void> setViewMode(QPointer<AppState> app, QString id, QString mode)
         if (app)
             co_await app->updateBoard(id, fields);
     } catch (...) {
-        // Silent by design: the picker keeps showing the board's own mode.
+        // Nothing on screen: the picker keeps showing the board's own mode.
+        qCWarning(lcBoard).noquote() << "Changing the board's view mode failed:"
+                                     << Log::describe(std::current_exception());
     }
 }
 
@@ -86,9 +89,9 @@ BoardControlBar::BoardControlBar(AppState& app, const Board& board, QWidget* par
     connect(m_viewOptions, &QActionGroup::triggered, this, [this](QAction* option) {
         const QString value = option->data().toString();
         // The bar changes nothing itself: the screen follows the board list
-        // once the service has answered. A failure is silent and the option
-        // shown stays the board's.
-        setViewMode(&m_app, m_board.id, value);
+        // once the service has answered. A failure is only logged, and the
+        // option shown stays the board's.
+        runDetached(this, setViewMode(&m_app, m_board.id, value), {}, lcBoard());
         setBoard(m_board);
     });
 
@@ -100,7 +103,8 @@ BoardControlBar::BoardControlBar(AppState& app, const Board& board, QWidget* par
     connect(pdf, &ZVButton::clicked, this, [this] { emit exportRequested(BoardExportFormat::pdf); });
 
     m_trailingFrom = int(m_controls.size());
-    ZVButton* addColumn = button(QStringLiteral("Add Column"), QStringLiteral("rectangle.badge.plus"), Density::icons);
+    ZVButton* addColumn =
+        button(QStringLiteral("Add Column"), QStringLiteral("rectangle.badge.plus"), Density::icons);
     connect(addColumn, &ZVButton::clicked, this, &BoardControlBar::addColumnRequested);
     m_addTask = button(QStringLiteral("Add Task"), QStringLiteral("plus"), Density::minimal);
     m_addTask->setEmphasis(ZVControlEmphasis::primary);
@@ -123,8 +127,9 @@ BoardControlBar::BoardControlBar(AppState& app, const Board& board, QWidget* par
 void BoardControlBar::setBoard(const Board& board)
 {
     m_board = board;
-    const QString mode = board.viewMode.value_or(QString()) == QLatin1String("grid") ? QStringLiteral("grid")
-                                                                                     : QStringLiteral("traditional");
+    const QString mode = board.viewMode.value_or(QString()) == QLatin1String("grid")
+                             ? QStringLiteral("grid")
+                             : QStringLiteral("traditional");
     for (QAction* option : m_viewOptions->actions())
         option->setChecked(option->data().toString() == mode);
 }

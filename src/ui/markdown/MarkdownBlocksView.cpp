@@ -382,6 +382,12 @@ QWidget* MarkdownBlocksView::row(const MarkdownBlock& block)
         if (const std::optional<QUrl> video = MarkdownInline::videoURL(block.text(), resolver()))
             return new MarkdownVideo(*video, m_api.baseURL(), this);
         return textRun({block});
+    case MarkdownBlock::Type::heading:
+    case MarkdownBlock::Type::bullet:
+    case MarkdownBlock::Type::task:
+    case MarkdownBlock::Type::table:
+        // Text joins a run of text before it gets here; alone it is a run of its own.
+        return textRun({block});
     case MarkdownBlock::Type::quote:
         return quote(block);
     case MarkdownBlock::Type::callout:

@@ -41,20 +41,18 @@ QString trimHashes(const QString& text)
 
 LinkPullRequestSheet::LinkPullRequestSheet(APIClient& api, BoardStore& store, Board board, Task task,
                                            QWidget* parent)
-    : PullRequestSheet(parent),
-      m_api(api),
-      m_store(&store),
-      m_board(std::move(board)),
-      m_task(std::move(task)),
-      m_repo(BoardRepo::parse(m_board.githubRepo))
+    : PullRequestSheet(parent), m_api(api), m_store(&store), m_board(std::move(board)),
+      m_task(std::move(task)), m_repo(BoardRepo::parse(m_board.githubRepo))
 {
     setObjectName(QStringLiteral("linkPullRequestSheet"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(20, 20, 20, 20);
     layout->setSpacing(12);
 
-    layout->addWidget(new ThemedLabel(QStringLiteral("Link a Pull Request"), &Theme::ink, Theme::heading(20), this));
-    auto* taskTitle = new ThemedLabel(m_task.title, &Theme::muted, Theme::font(Theme::TextStyle::callout), this);
+    layout->addWidget(
+        new ThemedLabel(QStringLiteral("Link a Pull Request"), &Theme::ink, Theme::heading(20), this));
+    auto* taskTitle =
+        new ThemedLabel(m_task.title, &Theme::muted, Theme::font(Theme::TextStyle::callout), this);
     taskTitle->setObjectName(QStringLiteral("taskTitle"));
     taskTitle->setWordWrap(true);
     layout->addWidget(taskTitle);
@@ -119,8 +117,8 @@ LinkPullRequestSheet::LinkPullRequestSheet(APIClient& api, BoardStore& store, Bo
     updateLink();
 }
 
-LinkPullRequestSheet* LinkPullRequestSheet::present(QWidget* anchor, APIClient& api, BoardStore& store, Board board,
-                                                    Task task)
+LinkPullRequestSheet* LinkPullRequestSheet::present(QWidget* anchor, APIClient& api, BoardStore& store,
+                                                    Board board, Task task)
 {
     OverlayHost* host = OverlayHost::of(anchor);
     if (!host)
@@ -143,14 +141,16 @@ QList<PullOption> LinkPullRequestSheet::filtered(const QList<PullOption>& pulls,
     QList<PullOption> out;
     for (const PullOption& option : pulls) {
         const QString login = option.user ? option.user->login.value_or(QString()) : QString();
-        if (option.title.toLower().contains(q) || (QLatin1Char('#') + QString::number(option.number)).contains(q) ||
+        if (option.title.toLower().contains(q) ||
+            (QLatin1Char('#') + QString::number(option.number)).contains(q) ||
             option.headBranch.value_or(QString()).toLower().contains(q) || login.toLower().contains(q))
             out.append(option);
     }
     return out;
 }
 
-LinkPullRequestSheet::Resolved LinkPullRequestSheet::resolve(const QString& entry, const std::optional<BoardRepo>& repo)
+LinkPullRequestSheet::Resolved LinkPullRequestSheet::resolve(const QString& entry,
+                                                             const std::optional<BoardRepo>& repo)
 {
     const QString trimmed = trimSpacesAndTabs(entry);
     const QString digits = trimHashes(trimmed);
@@ -162,8 +162,6 @@ LinkPullRequestSheet::Resolved LinkPullRequestSheet::resolve(const QString& entr
     return {trimmed, std::nullopt};
 }
 
-
-
 void LinkPullRequestSheet::appeared()
 {
     loadPulls();
@@ -173,7 +171,8 @@ void LinkPullRequestSheet::loadPulls()
 {
     if (!m_repo)
         return;
-    runDetached(this, [](QPointer<LinkPullRequestSheet> self, APIClient& api, QString boardId) -> QCoro::Task<void> {
+    auto load = [](QPointer<LinkPullRequestSheet> self, APIClient& api,
+                   QString boardId) -> QCoro::Task<void> {
         std::optional<PullsResponse> reply;
         std::optional<QString> failure;
         try {
@@ -182,8 +181,13 @@ void LinkPullRequestSheet::loadPulls()
         } catch (const APIError& error) {
             failure = error.description();
         }
-        if (!self)
+        if (!self) {
+            if (failure) {
+                qCInfo(lcService).noquote()
+                    << "Loading the open pull requests failed after the sheet closed:" << *failure;
+            }
             co_return;
+        }
         if (reply) {
             self->m_pulls = reply->pulls;
             self->rebuildList();
@@ -191,7 +195,8 @@ void LinkPullRequestSheet::loadPulls()
             self->m_listError->setText(failure.value_or(QString()));
             self->m_listError->show();
         }
-    }(this, m_api, m_board.id));
+    };
+    runDetached(this, load(this, m_api, m_board.id), {}, lcService());
 }
 
 void LinkPullRequestSheet::rebuildList()
@@ -200,10 +205,10 @@ void LinkPullRequestSheet::rebuildList()
         return;
     m_list->clear();
     for (const PullOption& option : filtered(m_pulls, m_search->text())) {
-        auto* item = new QListWidgetItem(QLatin1Char('#') + QString::number(option.number) + QLatin1Char(' ') +
-                                         option.title);
-        QString subtitle =
-            option.headBranch.value_or(QString()) + QStringLiteral(" \u2192 ") + option.baseBranch.value_or(QString());
+        auto* item = new QListWidgetItem(QLatin1Char('#') + QString::number(option.number) +
+                                         QLatin1Char(' ') + option.title);
+        QString subtitle = option.headBranch.value_or(QString()) + QStringLiteral(" \u2192 ") +
+                           option.baseBranch.value_or(QString());
         if (option.isUsed == true)
             subtitle += QStringLiteral(" \u00B7 already linked");
         item->setData(PullOptionRowDelegate::SubtitleRole, subtitle);
@@ -246,8 +251,8 @@ void LinkPullRequestSheet::link()
     QJsonObject fields;
     fields.insert(QStringLiteral("prUrl"), *resolved.address);
     // The save runs on without the sheet: closing it does not stop the link.
-    runDetached(this, [](QPointer<LinkPullRequestSheet> self, QPointer<BoardStore> store, QString taskId,
-                  QJsonObject fields) -> QCoro::Task<void> {
+    auto save = [](QPointer<LinkPullRequestSheet> self, QPointer<BoardStore> store, QString taskId,
+                   QJsonObject fields) -> QCoro::Task<void> {
         std::optional<QString> failure;
         try {
             if (BoardStore* target = store.data())
@@ -255,8 +260,13 @@ void LinkPullRequestSheet::link()
         } catch (const APIError& error) {
             failure = error.description();
         }
-        if (!self)
+        if (!self) {
+            if (failure) {
+                qCWarning(lcBoard).noquote()
+                    << "Linking a pull request failed after the sheet closed:" << *failure;
+            }
             co_return;
+        }
         if (failure) {
             self->setError(failure);
             self->setSaving(false);
@@ -265,8 +275,8 @@ void LinkPullRequestSheet::link()
         self->dismiss();
         if (self)
             self->setSaving(false);
-    }(this, m_store, m_task.id, fields));
+    };
+    runDetached(this, save(this, m_store, m_task.id, fields), {}, lcBoard());
 }
-
 
 } // namespace zelvane

@@ -87,8 +87,9 @@ MergeVerificationSheet::MergeVerificationSheet(Task task, std::function<void()> 
     update();
 }
 
-MergeVerificationSheet* MergeVerificationSheet::present(QWidget* anchor, Task task, std::function<void()> onVerified,
-                                                        APIClient& api, std::function<void()> onClosed)
+MergeVerificationSheet* MergeVerificationSheet::present(QWidget* anchor, Task task,
+                                                        std::function<void()> onVerified, APIClient& api,
+                                                        std::function<void()> onClosed)
 {
     OverlayHost* host = OverlayHost::of(anchor);
     if (!host)
@@ -109,8 +110,6 @@ QSize MergeVerificationSheet::sizeHint() const
 {
     return {420, heightForWidth(420) > 0 ? heightForWidth(420) : QWidget::sizeHint().height()};
 }
-
-
 
 void MergeVerificationSheet::appeared()
 {
@@ -140,8 +139,8 @@ void MergeVerificationSheet::send()
 {
     setWorking(true);
     setError(std::nullopt);
-    runDetached(this, [](QPointer<MergeVerificationSheet> self, APIClient& api, QString taskId,
-                  QString title) -> QCoro::Task<void> {
+    auto sendCode = [](QPointer<MergeVerificationSheet> self, APIClient& api, QString taskId,
+                       QString title) -> QCoro::Task<void> {
         std::optional<QString> failure;
         try {
             PullRequestService service(api);
@@ -149,22 +148,28 @@ void MergeVerificationSheet::send()
         } catch (const APIError& error) {
             failure = error.description();
         }
-        if (!self || self->m_cancelled)
+        if (!self || self->m_cancelled) {
+            if (failure) {
+                qCInfo(lcService).noquote()
+                    << "Sending a merge code failed after the sheet closed:" << *failure;
+            }
             co_return;
+        }
         if (failure)
             self->setError(failure);
         else
             self->m_sent = true;
         self->setWorking(false);
-    }(this, m_api, m_task.id, m_task.title));
+    };
+    runDetached(this, sendCode(this, m_api, m_task.id, m_task.title), {}, lcService());
 }
 
 void MergeVerificationSheet::verify()
 {
     setWorking(true);
     setError(std::nullopt);
-    runDetached(this, [](QPointer<MergeVerificationSheet> self, APIClient& api, QString taskId,
-                  QString code) -> QCoro::Task<void> {
+    auto checkCode = [](QPointer<MergeVerificationSheet> self, APIClient& api, QString taskId,
+                        QString code) -> QCoro::Task<void> {
         std::optional<QString> failure;
         try {
             PullRequestService service(api);
@@ -173,8 +178,13 @@ void MergeVerificationSheet::verify()
             failure = error.description();
         }
         // Cancelled or closed meanwhile: the user gave the merge up.
-        if (!self || self->m_cancelled)
+        if (!self || self->m_cancelled) {
+            if (failure) {
+                qCInfo(lcService).noquote()
+                    << "Checking a merge code failed after the sheet closed:" << *failure;
+            }
             co_return;
+        }
         if (failure) {
             self->setError(failure);
             self->setWorking(false);
@@ -186,7 +196,8 @@ void MergeVerificationSheet::verify()
             onVerified();
         if (self)
             self->setWorking(false);
-    }(this, m_api, m_task.id, m_code->text()));
+    };
+    runDetached(this, checkCode(this, m_api, m_task.id, m_code->text()), {}, lcService());
 }
 
 void MergeVerificationSheet::cancel()
@@ -194,16 +205,18 @@ void MergeVerificationSheet::cancel()
     if (m_cancelled)
         return;
     m_cancelled = true;
-    runDetached(this, [](APIClient& api, QString taskId) -> QCoro::Task<void> {
+    auto cancelCode = [](APIClient& api, QString taskId) -> QCoro::Task<void> {
         try {
             PullRequestService service(api);
             co_await service.cancelMergeVerification(taskId);
         } catch (const APIError&) {
-            // The sheet is gone already; the service lets the code expire.
+            // The sheet is gone already, and the service lets the code expire.
+            qCInfo(lcService).noquote()
+                << "Cancelling a merge verification failed:" << Log::describe(std::current_exception());
         }
-    }(m_api, m_task.id));
+    };
+    runDetached(this, cancelCode(m_api, m_task.id), {}, lcService());
     dismiss();
 }
-
 
 } // namespace zelvane

@@ -184,15 +184,19 @@ void NewTaskView::create()
     task.files = m_files;
     QPointer<NewTaskView> self(this);
     QPointer<BoardStore> store = m_store;
-    runCreate(m_store, std::move(task), [self, store](Outcome outcome) {
+    auto done = [self, store](Outcome outcome) {
         if (self && !self->m_closed) {
             self->finish(outcome.failure, outcome.boardNote);
             return;
         }
         // The panel is gone or closed: only the board hears of it.
-        if (store && (outcome.failure || outcome.boardNote))
-            store->setError(outcome.failure ? outcome.failure : outcome.boardNote);
-    });
+        const std::optional<QString> note = outcome.failure ? outcome.failure : outcome.boardNote;
+        if (store && note)
+            store->setError(note);
+        else if (note)
+            qCWarning(lcBoard).noquote() << "Creating a task failed after its board closed:" << *note;
+    };
+    runDetached(this, runCreate(m_store, std::move(task), std::move(done)), {}, lcBoard());
 }
 
 void NewTaskView::finish(std::optional<QString> failure, std::optional<QString> boardNote)

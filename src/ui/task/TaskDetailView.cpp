@@ -1,5 +1,6 @@
 #include "ui/task/TaskDetailView.h"
 
+#include "core/async/Detached.h"
 #include "core/board/BoardStore.h"
 #include "core/session/AppState.h"
 #include "core/task/TaskDates.h"
@@ -44,6 +45,8 @@ QCoro::Task<void> runSave(QPointer<TaskDetailView> view, QPointer<BoardStore> st
     } else if (failure && store) {
         // Nobody is left to show it: the board's error line does.
         store->setError(failure);
+    } else if (failure) {
+        qCWarning(lcBoard).noquote() << "Saving a task failed after its board closed:" << *failure;
     }
 }
 
@@ -162,7 +165,7 @@ void TaskDetailView::save()
     m_errorText.reset();
     setSaving(true);
     QPointer<TaskDetailView> self(this);
-    runSave(self, m_store, m_task.id, m_fields.changes(m_base), [self](std::optional<QString> failure) {
+    auto finish = [self](std::optional<QString> failure) {
         if (self->m_closed) {
             if (failure && self->m_store)
                 self->m_store->setError(failure);
@@ -175,7 +178,9 @@ void TaskDetailView::save()
         } else {
             self->closeEditor();
         }
-    });
+    };
+    runDetached(this, runSave(self, m_store, m_task.id, m_fields.changes(m_base), std::move(finish)), {},
+                lcBoard());
 }
 
 void TaskDetailView::cancel()

@@ -60,6 +60,17 @@ void choose(QComboBox* box, const QString& value)
     emit box->activated(index);
 }
 
+// The program's own warnings logged while a test listens.
+QStringList g_warnings;
+QtMessageHandler g_previousHandler = nullptr;
+
+void recordWarning(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type == QtWarningMsg && QByteArray(context.category).startsWith("zelvane."))
+        g_warnings << message;
+    g_previousHandler(type, context, message);
+}
+
 // Answers the open confirmation with its destructive action.
 void confirm(QWidget* window)
 {
@@ -81,7 +92,8 @@ private slots:
         QTest::addColumn<QString>("viewMode");
         QTest::addColumn<QString>("visibility");
         QTest::newRow("pickers untouched") << QString() << QString();
-        QTest::newRow("grid, semi-private") << "grid" << "semi_public";
+        QTest::newRow("grid, semi-private") << "grid"
+                                            << "semi_public";
     }
     void newBoardSendsTheForm()
     {
@@ -180,10 +192,10 @@ private slots:
                     out.append(types->itemText(i));
             return out;
         };
-        QCOMPARE(lockedTitles(), QStringList({"PR Approved Column (Requires PR Column)",
-                                              "Address Issues Column (Requires PR Column)",
-                                              "PR Closed Column (Requires PR Column)",
-                                              "PR Merged Column (Requires PR Column)"}));
+        QCOMPARE(lockedTitles(),
+                 QStringList(
+                     {"PR Approved Column (Requires PR Column)", "Address Issues Column (Requires PR Column)",
+                      "PR Closed Column (Requires PR Column)", "PR Merged Column (Requires PR Column)"}));
         QCOMPARE(types->itemText(1), QStringLiteral("Pull Request Column"));
         QCOMPARE(sheet->findChild<QLabel*>("columnTypeHelp")->text(),
                  QStringLiteral("A plain list. Tasks only move when someone drags them."));
@@ -267,18 +279,21 @@ private slots:
         QTest::addColumn<int>("tasks");
         QTest::addColumn<QString>("notice");
         QTest::addColumn<QString>("action");
-        QTest::newRow("empty") << 0
-                               << "The column is empty. Any arrows and automation pointing at it are removed for "
-                                  "everyone."
-                               << "Delete Column";
-        QTest::newRow("one task") << 1
-                                  << "This column holds 1 task. A column can only be deleted once it's empty, so "
-                                     "choose where they go. Nothing is deleted except the column."
-                                  << "Move Tasks and Delete";
-        QTest::newRow("two tasks") << 2
-                                   << "This column holds 2 tasks. A column can only be deleted once it's empty, "
-                                      "so choose where they go. Nothing is deleted except the column."
-                                   << "Move Tasks and Delete";
+        QTest::newRow("empty")
+            << 0
+            << "The column is empty. Any arrows and automation pointing at it are removed for "
+               "everyone."
+            << "Delete Column";
+        QTest::newRow("one task")
+            << 1
+            << "This column holds 1 task. A column can only be deleted once it's empty, so "
+               "choose where they go. Nothing is deleted except the column."
+            << "Move Tasks and Delete";
+        QTest::newRow("two tasks")
+            << 2
+            << "This column holds 2 tasks. A column can only be deleted once it's empty, "
+               "so choose where they go. Nothing is deleted except the column."
+            << "Move Tasks and Delete";
     }
     void deleteColumnTexts()
     {
@@ -365,8 +380,9 @@ private slots:
         f.fake.addTask(f.boardId, todo, "One");
         f.fake.addTask(f.boardId, todo, "Two");
         f.signIn(f.ownerId);
-        f.server.route("DELETE", "/api/brevant/columns",
-                       [](const RecordedRequest&) { return FakeService::errorReply(500, "Column is locked"); });
+        f.server.route("DELETE", "/api/brevant/columns", [](const RecordedRequest&) {
+            return FakeService::errorReply(500, "Column is locked");
+        });
         auto* sheet = new DeleteColumnSheet(*f.store, f.store->columns().first());
         f.present(sheet);
         choose(sheet->findChild<QComboBox*>("moveTasksTo"), done);
@@ -376,6 +392,41 @@ private slots:
         QTRY_COMPARE(button(sheet, "delete")->text(), QStringLiteral("Delete Column"));
         QTRY_VERIFY(button(sheet, "delete")->isEnabled());
         QCOMPARE(f.host->topContent(), static_cast<QWidget*>(sheet));
+    }
+
+    // Closed while the service refuses the deletion: nobody is left to show
+    // the failure, so it is logged, and the board still reloads to what the
+    // service holds (the tasks moved before the refusal).
+    void deleteColumnClosedMeanwhileLogsTheFailure()
+    {
+        AdminFixture f;
+        const QString todo = f.fake.addColumn(f.boardId, "To Do");
+        const QString done = f.fake.addColumn(f.boardId, "Done");
+        f.fake.addTask(f.boardId, todo, "One");
+        f.signIn(f.ownerId);
+        auto gate = std::make_shared<ReplyGate>();
+        f.server.route("DELETE", "/api/brevant/columns", [gate](const RecordedRequest&) {
+            ScriptedReply reply = FakeService::errorReply(500, "Column is locked");
+            reply.gate = gate;
+            return reply;
+        });
+        QPointer<DeleteColumnSheet> sheet = new DeleteColumnSheet(*f.store, f.store->columns().first());
+        f.present(sheet);
+        choose(sheet->findChild<QComboBox*>("moveTasksTo"), done);
+        button(sheet, "delete")->click();
+        QTRY_COMPARE(f.sent("DELETE", "/api/brevant/columns").size(), 1);
+        OverlayHost::dismiss(sheet);
+        QTRY_VERIFY(!sheet);
+
+        g_warnings.clear();
+        g_previousHandler = qInstallMessageHandler(recordWarning);
+        gate->open();
+        QTRY_COMPARE(g_warnings.size(), 1);
+        QVERIFY2(g_warnings.first().contains(QLatin1String("Column is locked")),
+                 qPrintable(g_warnings.first()));
+        QTRY_COMPARE(f.store->tasks(done).size(), 1);
+        QCOMPARE(f.store->tasks(todo).size(), 0);
+        qInstallMessageHandler(g_previousHandler);
     }
 
     // --- Labels.
@@ -526,8 +577,9 @@ private slots:
         commit->click();
         sheet->save();
         QTRY_COMPARE(name->text(), QString());
-        QCOMPARE(f.bodies("POST", "/api/brevant/labels"),
-                 QList<QJsonObject>{QJsonObject({{"boardId", f.boardId}, {"name", "Ops"}, {"color", "#3b82f6"}})});
+        QCOMPARE(
+            f.bodies("POST", "/api/brevant/labels"),
+            QList<QJsonObject>{QJsonObject({{"boardId", f.boardId}, {"name", "Ops"}, {"color", "#3b82f6"}})});
         QTRY_COMPARE(f.store->labels().size(), 2);
         QVERIFY(isChosen(sheet->findChild<ColorSwatch*>("swatch-#ef4444")));
 
@@ -601,10 +653,11 @@ private slots:
 
         button(sheet, "email")->click();
         QCOMPARE(f.opened.size(), 1);
-        QCOMPARE(QUrlQuery(f.opened.first().query(QUrl::FullyEncoded)).queryItemValue("body", QUrl::FullyDecoded),
-                 QStringLiteral("You've been invited to join the board \"Roadmap\".\n\nClick the link below to "
-                                "join:\n") +
-                     link.toString(QUrl::FullyEncoded));
+        QCOMPARE(
+            QUrlQuery(f.opened.first().query(QUrl::FullyEncoded)).queryItemValue("body", QUrl::FullyDecoded),
+            QStringLiteral("You've been invited to join the board \"Roadmap\".\n\nClick the link below to "
+                           "join:\n") +
+                link.toString(QUrl::FullyEncoded));
         if (!owner)
             return;
 

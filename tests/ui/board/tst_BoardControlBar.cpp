@@ -2,6 +2,7 @@
 // Group looks, Add Task's state and the view-mode change through the service.
 
 #include "AppStateFixture.h"
+#include "FaultScript.h"
 #include "ui/board/BoardControlBar.h"
 #include "ui/kit/ZVButton.h"
 #include "ui/kit/ZVMenu.h"
@@ -10,6 +11,21 @@
 #include <QTest>
 
 using namespace zelvane;
+
+namespace {
+
+// The program's own warnings, recorded while a test listens.
+QStringList g_warnings;
+QtMessageHandler g_previousHandler = nullptr;
+
+void recordWarning(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type == QtWarningMsg && QByteArray(context.category).startsWith("zelvane."))
+        g_warnings << message;
+    g_previousHandler(type, context, message);
+}
+
+} // namespace
 
 class TestBoardControlBar : public QObject {
     Q_OBJECT
@@ -22,13 +38,22 @@ class TestBoardControlBar : public QObject {
     static QString looks(BoardControlBar& bar)
     {
         QString out;
-        for (const char* title : {"Filter", "Group", "View", "Labels", "PNG", "PDF", "Add Column", "Add Task", "Help"}) {
+        for (const char* title :
+             {"Filter", "Group", "View", "Labels", "PNG", "PDF", "Add Column", "Add Task", "Help"}) {
             ZVButton* b = control(bar, title);
             const auto* menu = qobject_cast<ZVMenu*>(b);
             const bool iconOnly = menu ? menu->isIconOnly() : b->text().isEmpty();
             out += iconOnly ? QLatin1Char('I') : QLatin1Char('T');
         }
         return out;
+    }
+    static QAction* viewOption(BoardControlBar& bar, const QString& title)
+    {
+        auto* view = static_cast<ZVMenu*>(control(bar, "View"));
+        for (QAction* a : view->menu()->actions())
+            if (a->text() == title)
+                return a;
+        return nullptr;
     }
 
 private slots:
@@ -55,7 +80,8 @@ private slots:
             QCOMPARE(bar.density(), density);
             QCOMPARE(looks(bar), expected);
         }
-        QVERIFY(bar.idealWidth(BoardControlBar::Density::full) > bar.idealWidth(BoardControlBar::Density::compact));
+        QVERIFY(bar.idealWidth(BoardControlBar::Density::full) >
+                bar.idealWidth(BoardControlBar::Density::compact));
         bar.resize(40, bar.sizeHint().height());
         QCOMPARE(bar.density(), BoardControlBar::Density::minimal);
         QCOMPARE(control(bar, "PNG")->toolTip(), QStringLiteral("PNG"));
@@ -103,16 +129,44 @@ private slots:
         awaitTask(f.state->loadBoards());
         const Board board = f.state->boards().first();
         BoardControlBar bar(*f.state, board);
-        auto* view = static_cast<ZVMenu*>(control(bar, "View"));
-        QAction* grid = nullptr;
-        for (QAction* a : view->menu()->actions())
-            if (a->text() == QStringLiteral("Grid"))
-                grid = a;
+        QAction* grid = viewOption(bar, QStringLiteral("Grid"));
         QVERIFY(grid && !grid->isChecked());
         grid->trigger();
         QVERIFY(!grid->isChecked());
         QTRY_COMPARE(f.service.state.board(id)->viewMode, QStringLiteral("grid"));
         QTRY_COMPARE(f.state->boards().first().viewMode, std::optional<QString>("grid"));
+    }
+
+    // A refused change shows nothing: no banner, no board-list error, the
+    // board keeps its mode and the picker shows it. Only the log tells.
+    void failedViewModeIsOnlyLogged()
+    {
+        AppStateFixture f;
+        f.signIn();
+        FakeBoard fake;
+        fake.name = QStringLiteral("B");
+        fake.ownerUserId = f.userId;
+        f.service.addBoard(fake);
+        awaitTask(f.state->loadBoards());
+        const Board board = f.state->boards().first();
+        failNext(f.server, f.service, "PUT", QStringLiteral("/api/brevant/boards"), 500,
+                 QStringLiteral("View mode refused"));
+        BoardControlBar bar(*f.state, board);
+        QAction* grid = viewOption(bar, QStringLiteral("Grid"));
+        QVERIFY(grid);
+
+        g_warnings.clear();
+        g_previousHandler = qInstallMessageHandler(recordWarning);
+        grid->trigger();
+        QTRY_COMPARE(g_warnings.size(), 1);
+        qInstallMessageHandler(g_previousHandler);
+        QVERIFY2(g_warnings.first().contains(QLatin1String("View mode refused")),
+                 qPrintable(g_warnings.first()));
+        QCOMPARE(f.state->globalBanner(), std::nullopt);
+        QCOMPARE(f.state->boardsError(), std::nullopt);
+        QCOMPARE(f.state->boards().first().viewMode, board.viewMode);
+        QVERIFY(!grid->isChecked());
+        QVERIFY(viewOption(bar, QStringLiteral("Board"))->isChecked());
     }
 };
 
