@@ -61,6 +61,11 @@ APIClient::APIClient(QNetworkAccessManager* manager) : m_baseURL(baseURLFromEnvi
 
 APIClient::~APIClient() = default;
 
+void APIClient::setRequestTimeout(int milliseconds)
+{
+    m_requestTimeoutMs = milliseconds;
+}
+
 APIClient& APIClient::shared()
 {
     static APIClient client;
@@ -134,7 +139,7 @@ APIClient::Built APIClient::buildRequest(const QString& path, const QByteArray& 
     request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
     request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-    request.setTransferTimeout(requestTimeoutMs);
+    request.setTransferTimeout(m_requestTimeoutMs);
     request.setRawHeader("Accept", "application/json");
     request.setRawHeader("User-Agent", "Zelvane-macOS/1.0");
     if (m_sessionToken) {

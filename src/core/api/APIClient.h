@@ -1,8 +1,8 @@
 #pragma once
 
+#include "core/api/APIError.h"
 #include "core/model/JsonDecoder.h"
 #include "core/model/SessionResponse.h"
-#include "core/api/APIError.h"
 
 #include <QByteArray>
 #include <QCoroFuture>
@@ -110,6 +110,9 @@ public:
 
     // Idle time-outs.
     static constexpr int requestTimeoutMs = 30'000;
+    // The idle time-out of ordinary requests (requestTimeoutMs unless set;
+    // tests shorten it rather than wait half a minute).
+    void setRequestTimeout(int milliseconds);
     static constexpr int uploadTimeoutMs = 300'000;
     static constexpr int signOutTimeoutMs = 5'000;
     // Replies at least this large are decoded off the GUI thread.
@@ -165,6 +168,7 @@ private:
 
     QUrl m_baseURL;
     QNetworkAccessManager* m_manager;
+    int m_requestTimeoutMs = requestTimeoutMs;
     std::unique_ptr<QNetworkAccessManager> m_ownManager;
     std::optional<QString> m_sessionToken;
     std::function<void()> m_onUnauthorized;

@@ -337,8 +337,6 @@ private slots:
         QVERIFY(e.description().startsWith(QStringLiteral("Network error: ")));
     }
 
-    // A silent service fails after the 30-second idle time-out; a slow one
-    // that keeps sending does not. Both run at once to keep the test short.
     // The token goes to the service's own origin only: a redirect elsewhere
     // (here another port of the same host) fails before anything is sent there.
     void redirectToAnotherOriginFails()
@@ -364,10 +362,16 @@ private slots:
         QCOMPARE(server.requests().size(), 1);
     }
 
+    // A silent service fails after the idle time-out; a slow one that keeps
+    // sending for longer than that does not. Both run at once.
     void idleTimeout()
     {
+        // A shorter idle time-out than the built-in 30 s, with the same rule:
+        // silence fails, a slow trickle does not.
+        constexpr int idleMs = 1'500;
+        client->setRequestTimeout(idleMs);
         server.route("GET", "/api/stall", ScriptedReply::stall());
-        server.route("GET", "/api/trickle", ScriptedReply::trickle(R"({"id":"slow"})", 2500));
+        server.route("GET", "/api/trickle", ScriptedReply::trickle(R"({"id":"slow"})", 300));
         QElapsedTimer clock;
         clock.start();
         std::optional<APIError> stallError;
@@ -390,7 +394,7 @@ private slots:
         QVERIFY(stallError.has_value());
         QCOMPARE(stallError->kind(), APIError::Kind::network);
         QVERIFY(stallError->description().startsWith(QStringLiteral("Network error: ")));
-        QVERIFY2(clock.elapsed() >= 29'000, qPrintable(QString::number(clock.elapsed())));
+        QVERIFY2(clock.elapsed() >= idleMs - 100, qPrintable(QString::number(clock.elapsed())));
         QVERIFY(trickled.has_value());
         QCOMPARE(trickled->id, QStringLiteral("slow"));
     }
