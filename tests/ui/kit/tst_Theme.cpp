@@ -5,7 +5,9 @@
 #include "ui/kit/ZVSurface.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QTest>
+#include <QXmlStreamReader>
 
 #include <algorithm>
 #include <cmath>
@@ -186,7 +188,9 @@ private slots:
     {
         const auto ratio = [](const QColor& a, const QColor& b) {
             const auto lum = [](const QColor& c) {
-                const auto ch = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+                const auto ch = [](double v) {
+                    return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+                };
                 return 0.2126 * ch(c.redF()) + 0.7152 * ch(c.greenF()) + 0.0722 * ch(c.blueF());
             };
             const double x = lum(a), y = lum(b);
@@ -228,6 +232,41 @@ private slots:
         for (const QRectF& bar : g.bars)
             QVERIFY(qFuzzyCompare(bar.bottom(), (44 + 22.88) / 2 + 1.76));
         QVERIFY(qFuzzyCompare(g.bars[0].left(), 44 - g.bars[2].right()));
+    }
+
+    // The app icon is the same mark drawn at 128: its square's corners and
+    // its three bars are where the widget puts them.
+    void appIconIsTheBrandMark()
+    {
+        QFile icon(QString::fromLocal8Bit(qgetenv("ZELVANE_APP_ICON")));
+        QVERIFY2(icon.open(QIODevice::ReadOnly), qPrintable(icon.fileName()));
+        QList<QRectF> rects;
+        QList<qreal> radii;
+        QXmlStreamReader svg(&icon);
+        while (svg.readNextStartElement() || !svg.atEnd()) {
+            if (svg.isStartElement() && svg.name() == QLatin1String("rect")) {
+                const auto a = svg.attributes();
+                rects.append(QRectF(a.value("x").toDouble(), a.value("y").toDouble(),
+                                    a.value("width").toDouble(), a.value("height").toDouble()));
+                radii.append(a.value("rx").toDouble());
+            }
+            if (svg.isEndElement() && svg.name() == QLatin1String("svg"))
+                break;
+        }
+        QVERIFY(!svg.hasError());
+        QCOMPARE(rects.size(), 4);
+        const auto g = BrandMark::geometry(128);
+        QCOMPARE(rects[0], QRectF(0, 0, 128, 128));
+        QVERIFY(qAbs(radii[0] - g.cornerRadius) < 0.01);
+        for (int i = 0; i < 3; ++i) {
+            const QRectF bar = g.bars[size_t(i)];
+            const QRectF drawn = rects[i + 1];
+            QVERIFY2(qAbs(drawn.x() - bar.x()) < 0.01 && qAbs(drawn.y() - bar.y()) < 0.01 &&
+                         qAbs(drawn.width() - bar.width()) < 0.01 &&
+                         qAbs(drawn.height() - bar.height()) < 0.01,
+                     qPrintable(QStringLiteral("bar %1").arg(i)));
+            QVERIFY(qAbs(radii[i + 1] - g.barCornerRadius) < 0.01);
+        }
     }
 
     void surfaceLooks_data()
