@@ -1,6 +1,7 @@
 #include "core/logging/Log.h"
 
 #include "core/api/APIError.h"
+#include "core/model/JsonDecoder.h"
 
 namespace zelvane {
 
@@ -19,6 +20,8 @@ QString Log::describe(const std::exception_ptr& error)
         std::rethrow_exception(error);
     } catch (const APIError& apiError) {
         return apiError.description();
+    } catch (const DecodingError& decoding) {
+        return decoding.description();
     } catch (const std::exception& other) {
         return QString::fromLocal8Bit(other.what());
     } catch (...) {

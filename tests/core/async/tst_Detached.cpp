@@ -4,11 +4,13 @@
 #include "core/api/APIError.h"
 #include "core/async/Detached.h"
 #include "core/async/EpochGuard.h"
+#include "core/model/JsonDecoder.h"
 
 #include <QCoroTimer>
 #include <QTest>
 #include <QTimer>
 #include <memory>
+#include <stdexcept>
 
 using namespace zelvane;
 
@@ -85,6 +87,18 @@ private slots:
         runDetached(&context, failLater(1, QStringLiteral("nobody listens")));
         QTRY_COMPARE(captured.size(), 1);
         QVERIFY(captured[0].contains(QLatin1String("nobody listens")));
+    }
+
+    // A log line names what failed: a reply that could not be read says where.
+    void describeNamesEachKindOfError()
+    {
+        const auto describe = [](auto error) { return Log::describe(std::make_exception_ptr(error)); };
+        QCOMPARE(describe(APIError::decoding(QStringLiteral("tasks[2].id: missing"))),
+                 APIError::decoding(QStringLiteral("tasks[2].id: missing")).description());
+        QCOMPARE(describe(DecodingError(QStringLiteral("tasks[2].id: missing"))),
+                 QStringLiteral("tasks[2].id: missing"));
+        QCOMPARE(describe(std::runtime_error("disk full")), QStringLiteral("disk full"));
+        QCOMPARE(describe(42), QStringLiteral("an unknown error"));
     }
 
     void valueTasksRunToTheirEnd()

@@ -92,6 +92,9 @@ private slots:
         QTRY_VERIFY(f.api->sessionToken());
         const QString token = *f.api->sessionToken();
         QCOMPARE(f.state->authState(), AppState::AuthState::signedIn);
+        // The session check runs after the token is in place: wait for its
+        // line, then for the board list it goes on to load.
+        QTRY_VERIFY(!captured.filter(QLatin1String("Session store down")).isEmpty());
         QTRY_VERIFY(!f.state->isLoadingBoards());
 
         const QStringList lines = captured.filter(QLatin1String("Session store down"));
