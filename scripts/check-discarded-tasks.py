@@ -52,14 +52,15 @@ def syntax_command(entry, qcoro_root, copy_root):
     args = shlex.split(entry["command"])
     out = [args[0]]
     skip = False
-    for arg in args[1:]:
+    for i, arg in enumerate(args[1:], start=1):
         if skip:
             skip = False
             continue
-        if arg == "-o":
+        # The output, and the precompiled header (made with the unmarked Task).
+        if arg == "-o" or (arg == "-include" and i + 1 < len(args) and "cmake_pch" in args[i + 1]):
             skip = True
             continue
-        if arg == "-c" or arg.startswith("-fsanitize") or arg.startswith("-Werror"):
+        if arg in ("-c", "-Winvalid-pch") or arg.startswith("-fsanitize") or arg.startswith("-Werror"):
             continue
         out.append(arg.replace(qcoro_root, copy_root))
     # A compiler launcher (ccache) is not wanted for a syntax-only pass.
@@ -80,14 +81,30 @@ def main():
     make_nodiscard_copy(qcoro_root, copy_root)
 
     entries = []
+    sources = 0
     for entry in commands:
         path = os.path.abspath(os.path.join(entry["directory"], entry["file"]))
+        if re.search(r"/Unity/unity_[0-9]+_cxx\.cxx$", path):
+            # A unity batch of a library: checked as a whole, it names the
+            # file and line of each dropped task all the same.
+            with open(path, encoding="utf-8") as f:
+                included = re.findall(r'^#include "([^"]+)"', f.read(), flags=re.M)
+            inside = [os.path.relpath(i, src_dir) for i in included if i.startswith(src_dir + os.sep)]
+            if not inside:
+                continue
+            exempt = [i for i in inside if i in EXEMPT]
+            if exempt:
+                sys.exit("check-discarded-tasks: " + ", ".join(exempt) + " must be left out of unity batches")
+            entries.append((os.path.relpath(path, build_dir), entry))
+            sources += len(inside)
+            continue
         if not path.startswith(src_dir + os.sep) or not path.endswith(".cpp"):
             continue
         relative = os.path.relpath(path, src_dir)
         if relative in EXEMPT or "_autogen" in relative:
             continue
         entries.append((relative, entry))
+        sources += 1
     if not entries:
         sys.exit("check-discarded-tasks: no source files of " + src_dir + " in the compile commands")
 
@@ -107,7 +124,7 @@ def main():
     if failures:
         print(f"check-discarded-tasks: {failures} file(s) drop a QCoro::Task; await it or pass it to runDetached")
         return 1
-    print(f"check-discarded-tasks: {len(entries)} files, no dropped task")
+    print(f"check-discarded-tasks: {sources} files, no dropped task")
     return 0
 
 

@@ -11,7 +11,7 @@ PACKAGES=(
     xvfb xauth xdotool
     libbenchmark-dev libmd4c-dev clang-14 libclang-rt-14-dev
     libicu-dev
-    desktop-file-utils appstream
+    desktop-file-utils appstream python3
     libfido2-dev libpsl-dev libssl-dev
 )
 

@@ -7,14 +7,21 @@ ROOT=$PWD
 scripts/deps.sh
 
 JOBS=$(nproc)
-# Objects are cached between runs (ccache is among the packages above).
+# Objects are cached between runs (ccache is among the packages above); the
+# precompiled headers need ccache to overlook their macros and times.
 LAUNCHER=()
 command -v ccache >/dev/null && LAUNCHER=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
 
-# 1. Tests, built with AddressSanitizer and UndefinedBehaviorSanitizer.
+# 1. Tests, built with AddressSanitizer and UndefinedBehaviorSanitizer, with
+# warnings as errors.
 cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" \
-    -DZELVANE_SANITIZE=ON -DZELVANE_TESTS=ON -DZELVANE_BENCHMARKS=OFF -DBUILD_SHARED_LIBS=ON "${LAUNCHER[@]}"
+    -DZELVANE_SANITIZE=ON -DZELVANE_WERROR=ON -DZELVANE_TESTS=ON -DZELVANE_BENCHMARKS=OFF -DBUILD_SHARED_LIBS=ON \
+    "${LAUNCHER[@]}"
 cmake --build build-test -j "$JOBS"
+
+# No coroutine's task is dropped without being awaited or detached.
+python3 scripts/check-discarded-tasks.py build-test src
 
 # A test that fails is run once more before it counts as failed: a few widget
 # and timing tests can miss a deadline on a loaded two-core machine. A fault
@@ -47,7 +54,7 @@ if [ -f fuzz/CMakeLists.txt ]; then
 fi
 
 # 3. Benchmarks, optimised, each beside its peer.
-cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DZELVANE_TESTS=OFF -DZELVANE_BENCHMARKS=ON \
+cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DZELVANE_WERROR=ON -DZELVANE_TESTS=OFF -DZELVANE_BENCHMARKS=ON \
     "${LAUNCHER[@]}" >/dev/null
 cmake --build build-bench -j "$JOBS" --target zelvane_benchmarks
 for bench in build-bench/bench/bench_*; do

@@ -9,6 +9,11 @@ bool isBlank(QChar c)
     return c == QLatin1Char('\t') || c.category() == QChar::Separator_Space;
 }
 
+bool isSpaceOrTab(QChar c)
+{
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t');
+}
+
 } // namespace
 
 QString trimEnds(const QString& text, bool (*drop)(QChar))
@@ -25,6 +30,11 @@ QString trimEnds(const QString& text, bool (*drop)(QChar))
 QString trimBlanks(const QString& text)
 {
     return trimEnds(text, isBlank);
+}
+
+QString trimSpacesAndTabs(const QString& text)
+{
+    return trimEnds(text, isSpaceOrTab);
 }
 
 } // namespace zelvane

@@ -12,4 +12,8 @@ QString trimEnds(const QString& text, bool (*drop)(QChar));
 // label manager trim names this way.
 QString trimBlanks(const QString& text);
 
+// The text without plain spaces and tabs at either end; line breaks and
+// other spaces stay. Fields whose line breaks matter trim this way.
+QString trimSpacesAndTabs(const QString& text);
+
 } // namespace zelvane

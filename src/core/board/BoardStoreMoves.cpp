@@ -1,6 +1,7 @@
 // Moves of task cards and columns: applied locally at once, then sent as one
 // write of single updates, and rolled back when the service refuses one.
 
+#include "core/board/BoardPaths.h"
 #include "core/board/BoardStore.h"
 
 #include <cmath>
@@ -8,9 +9,6 @@
 namespace zelvane {
 
 namespace {
-
-const QString kTasksPath = QStringLiteral("/api/brevant/tasks");
-const QString kColumnsPath = QStringLiteral("/api/brevant/columns");
 
 bool hasPullRequest(const Task& task)
 {
@@ -145,7 +143,7 @@ QCoro::Task<void> BoardStore::moveTask(Task task, QString columnId, std::optiona
             body.insert(QStringLiteral("order"), qint64(std::llround(update.order.value_or(0))));
             if (update.id == movedId && columnChanged)
                 body.insert(QStringLiteral("columnId"), columnId);
-            co_await api.sendJSON(kTasksPath, "PATCH", body);
+            co_await api.sendJSON(BoardPaths::tasks, "PATCH", body);
         }
     };
     std::optional<APIError> failure;
@@ -198,7 +196,7 @@ QCoro::Task<void> BoardStore::reorderColumn(QString id, QString to, bool after)
             QJsonObject body;
             body.insert(QStringLiteral("id"), column.id);
             body.insert(QStringLiteral("order"), column.order);
-            co_await api.sendJSON(kColumnsPath, "PUT", body);
+            co_await api.sendJSON(BoardPaths::columns, "PUT", body);
         }
     };
     std::optional<APIError> failure;

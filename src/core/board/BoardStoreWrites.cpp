@@ -1,5 +1,6 @@
 // The board store's writes to tasks, members, columns and labels.
 
+#include "core/board/BoardPaths.h"
 #include "core/board/BoardStore.h"
 
 #include "core/board/BoardStoreReplies.h"
@@ -14,10 +15,6 @@
 namespace zelvane {
 
 namespace {
-
-const QString kTasksPath = QStringLiteral("/api/brevant/tasks");
-const QString kColumnsPath = QStringLiteral("/api/brevant/columns");
-const QString kLabelsPath = QStringLiteral("/api/brevant/labels");
 
 QJsonArray stringArray(const QStringList& values)
 {
@@ -91,10 +88,10 @@ QCoro::Task<QString> BoardStore::createTask(NewTask task)
     QString createdId;
     const QList<PendingUpload> files = task.files;
     Operation create = [&api, body, files, &createdId]() -> QCoro::Task<void> {
-        const CreatedTaskId created = co_await api.sendJSON<CreatedTaskId>(kTasksPath, "POST", body);
+        const CreatedTaskId created = co_await api.sendJSON<CreatedTaskId>(BoardPaths::tasks, "POST", body);
         createdId = created.id;
-        const QString path =
-            kTasksPath + QLatin1Char('/') + APIClient::segment(createdId) + QStringLiteral("/attachments");
+        const QString path = BoardPaths::tasks + QLatin1Char('/') + APIClient::segment(createdId) +
+                             QStringLiteral("/attachments");
         int uploaded = 0;
         for (const PendingUpload& file : files) {
             std::optional<APIError> failure;
@@ -128,7 +125,7 @@ QCoro::Task<QString> BoardStore::createTask(NewTask task)
 QCoro::Task<void> BoardStore::updateTask(QString id, QJsonObject fields)
 {
     fields.insert(QStringLiteral("id"), id);
-    co_await writeJSON(kTasksPath, "PATCH", std::move(fields));
+    co_await writeJSON(BoardPaths::tasks, "PATCH", std::move(fields));
 }
 
 QCoro::Task<void> BoardStore::updateReviewers(QString taskId, QStringList reviewers)
@@ -138,7 +135,7 @@ QCoro::Task<void> BoardStore::updateReviewers(QString taskId, QStringList review
     body.insert(QStringLiteral("id"), taskId);
     body.insert(QStringLiteral("reviewers"), stringArray(reviewers));
     startWriteEra();
-    const SavedReviewers saved = co_await m_api.sendJSON<SavedReviewers>(kTasksPath, "PATCH", body);
+    const SavedReviewers saved = co_await m_api.sendJSON<SavedReviewers>(BoardPaths::tasks, "PATCH", body);
     if (self)
         self->startWriteEra();
 
@@ -167,7 +164,7 @@ QCoro::Task<void> BoardStore::updateReviewers(QString taskId, QStringList review
 
 QCoro::Task<void> BoardStore::deleteTask(QString id)
 {
-    co_await writeDelete(kTasksPath, queryOf(QStringLiteral("id"), id));
+    co_await writeDelete(BoardPaths::tasks, queryOf(QStringLiteral("id"), id));
 }
 
 // --- Members.
@@ -203,13 +200,13 @@ QCoro::Task<void> BoardStore::createColumn(QString name, QString color, QString 
     body.insert(QStringLiteral("color"), color);
     if (!columnType.isEmpty())
         body.insert(QStringLiteral("columnType"), columnType);
-    co_await writeJSON(kColumnsPath, "POST", std::move(body));
+    co_await writeJSON(BoardPaths::columns, "POST", std::move(body));
 }
 
 QCoro::Task<void> BoardStore::updateColumn(QString id, QJsonObject fields)
 {
     fields.insert(QStringLiteral("id"), id);
-    co_await writeJSON(kColumnsPath, "PUT", std::move(fields));
+    co_await writeJSON(BoardPaths::columns, "PUT", std::move(fields));
 }
 
 QCoro::Task<void> BoardStore::deleteColumn(QString id, std::optional<QString> moveTasksTo)
@@ -230,10 +227,10 @@ QCoro::Task<void> BoardStore::deleteColumn(QString id, std::optional<QString> mo
             QJsonObject body;
             body.insert(QStringLiteral("id"), taskId);
             body.insert(QStringLiteral("columnId"), target);
-            co_await api.sendJSON(kTasksPath, "PATCH", body);
+            co_await api.sendJSON(BoardPaths::tasks, "PATCH", body);
             ++accepted;
         }
-        co_await api.deleteRequest(kColumnsPath, query);
+        co_await api.deleteRequest(BoardPaths::columns, query);
     };
 
     std::exception_ptr failure;
@@ -262,7 +259,7 @@ QCoro::Task<void> BoardStore::saveColumnWidth(QString id, double width)
     startWriteEra();
     std::optional<APIError> failure;
     try {
-        co_await m_api.sendJSON(kColumnsPath, "PUT", body);
+        co_await m_api.sendJSON(BoardPaths::columns, "PUT", body);
     } catch (const APIError& error) {
         failure = error;
     } catch (...) {
@@ -304,7 +301,7 @@ QCoro::Task<void> BoardStore::createLabel(QString name, QString color)
     body.insert(QStringLiteral("boardId"), m_boardId);
     body.insert(QStringLiteral("name"), name);
     body.insert(QStringLiteral("color"), color);
-    co_await writeJSON(kLabelsPath, "POST", std::move(body));
+    co_await writeJSON(BoardPaths::labels, "POST", std::move(body));
 }
 
 QCoro::Task<void> BoardStore::updateLabel(QString id, QString name, QString color)
@@ -313,12 +310,12 @@ QCoro::Task<void> BoardStore::updateLabel(QString id, QString name, QString colo
     body.insert(QStringLiteral("id"), id);
     body.insert(QStringLiteral("name"), name);
     body.insert(QStringLiteral("color"), color);
-    co_await writeJSON(kLabelsPath, "PUT", std::move(body));
+    co_await writeJSON(BoardPaths::labels, "PUT", std::move(body));
 }
 
 QCoro::Task<void> BoardStore::deleteLabel(QString id)
 {
-    co_await writeDelete(kLabelsPath, queryOf(QStringLiteral("id"), id));
+    co_await writeDelete(BoardPaths::labels, queryOf(QStringLiteral("id"), id));
 }
 
 } // namespace zelvane

@@ -14,8 +14,8 @@
 namespace zelvane {
 
 namespace {
-constexpr int rowSpacing = 8;
-constexpr int iconSize = 14;
+constexpr int repoRowSpacing = 8;
+constexpr int repoIconSize = 14;
 constexpr int linkSize = 16;
 } // namespace
 
@@ -34,8 +34,8 @@ void RepositoryListView::setRepos(const QList<GitHubRepo>& repos)
     m_rows.clear();
     m_rows.reserve(repos.size());
     for (const GitHubRepo& repo : repos)
-        m_rows.append({repo.displayName(), repo.private_.value_or(false),
-                       RepositoryLinks::repoURL(m_provider, repo)});
+        m_rows.append(
+            {repo.displayName(), repo.private_.value_or(false), RepositoryLinks::repoURL(m_provider, repo)});
     updateScrollRange();
     updateGeometry();
     viewport()->update();
@@ -63,7 +63,7 @@ int RepositoryListView::rowHeight() const
 int RepositoryListView::contentHeight() const
 {
     const int rows = int(m_rows.size()) + (m_rows.isEmpty() && !m_emptyText.isEmpty() ? 1 : 0);
-    return rows == 0 ? 0 : rows * rowHeight() + (rows - 1) * rowSpacing;
+    return rows == 0 ? 0 : rows * rowHeight() + (rows - 1) * repoRowSpacing;
 }
 
 QSize RepositoryListView::sizeHint() const
@@ -96,14 +96,14 @@ QRect RepositoryListView::linkRect(int row) const
 {
     if (row < 0 || row >= m_rows.size() || !m_rows[row].url)
         return {};
-    const int top = row * (rowHeight() + rowSpacing) - verticalScrollBar()->value();
+    const int top = row * (rowHeight() + repoRowSpacing) - verticalScrollBar()->value();
     return QRect(viewport()->width() - linkSize - 2, top + (rowHeight() - linkSize) / 2, linkSize, linkSize);
 }
 
 int RepositoryListView::rowAt(const QPoint& pos) const
 {
     const int y = pos.y() + verticalScrollBar()->value();
-    const int row = y / (rowHeight() + rowSpacing);
+    const int row = y / (rowHeight() + repoRowSpacing);
     return row >= 0 && row < m_rows.size() ? row : -1;
 }
 
@@ -123,23 +123,24 @@ void RepositoryListView::paintEvent(QPaintEvent*)
         }
         return;
     }
-    const int first = qMax(0, offset / (h + rowSpacing));
+    const int first = qMax(0, offset / (h + repoRowSpacing));
     for (int i = first; i < m_rows.size(); ++i) {
-        const int top = i * (h + rowSpacing) - offset;
+        const int top = i * (h + repoRowSpacing) - offset;
         if (top > viewport()->height())
             break;
         const Row& row = m_rows[i];
-        Icons::paint(p, QRectF(0, top + (h - iconSize) / 2.0, iconSize, iconSize),
+        Icons::paint(p, QRectF(0, top + (h - repoIconSize) / 2.0, repoIconSize, repoIconSize),
                      row.isPrivate ? QStringLiteral("lock.fill") : QStringLiteral("book.closed"),
                      Theme::muted(pal));
-        const int textLeft = iconSize + 8;
+        const int textLeft = repoIconSize + 8;
         const int textRight = row.url ? width - linkSize - 10 : width;
         p.setPen(Theme::ink(pal));
         p.setFont(font());
         p.drawText(QRect(textLeft, top, textRight - textLeft, h), Qt::AlignVCenter | Qt::AlignLeft,
                    fontMetrics().elidedText(row.name, Qt::ElideMiddle, textRight - textLeft));
         if (row.url)
-            Icons::paint(p, QRectF(linkRect(i)), QStringLiteral("arrow.up.right.square"), Theme::primary(pal));
+            Icons::paint(p, QRectF(linkRect(i)), QStringLiteral("arrow.up.right.square"),
+                         Theme::primary(pal));
     }
 }
 

@@ -12,8 +12,8 @@ namespace zelvane {
 namespace {
 constexpr int paddingX = 10;
 constexpr int paddingY = 7;
-constexpr int symbolSize = 16;
-constexpr int gap = 8;
+constexpr int rowSymbolSize = 16;
+constexpr int settingsRowGap = 8;
 } // namespace
 
 SettingsSidebarRow::SettingsSidebarRow(BoardPane pane, bool compact, QWidget* parent)
@@ -34,10 +34,10 @@ SettingsSidebarRow::SettingsSidebarRow(BoardPane pane, bool compact, QWidget* pa
 
 QSize SettingsSidebarRow::sizeHint() const
 {
-    const int h = qMax(symbolSize, fontMetrics().height()) + 2 * paddingY;
+    const int h = qMax(rowSymbolSize, fontMetrics().height()) + 2 * paddingY;
     if (m_compact)
-        return {symbolSize + 2 * paddingX, h};
-    return {2 * paddingX + symbolSize + gap + fontMetrics().horizontalAdvance(text()), h};
+        return {rowSymbolSize + 2 * paddingX, h};
+    return {2 * paddingX + rowSymbolSize + settingsRowGap + fontMetrics().horizontalAdvance(text()), h};
 }
 
 bool SettingsSidebarRow::event(QEvent* event)
@@ -67,14 +67,15 @@ void SettingsSidebarRow::paintEvent(QPaintEvent*)
         p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 7, 7);
     }
     const QColor tint = isChecked() ? Theme::primary(pal) : Theme::ink(pal);
-    const qreal top = (height() - symbolSize) / 2.0;
+    const qreal top = (height() - rowSymbolSize) / 2.0;
     if (m_compact) {
-        Icons::paint(p, QRectF((width() - symbolSize) / 2.0, top, symbolSize, symbolSize), m_pane.symbol(), tint);
+        Icons::paint(p, QRectF((width() - rowSymbolSize) / 2.0, top, rowSymbolSize, rowSymbolSize),
+                     m_pane.symbol(), tint);
         return;
     }
-    Icons::paint(p, QRectF(paddingX, top, symbolSize, symbolSize), m_pane.symbol(), tint);
+    Icons::paint(p, QRectF(paddingX, top, rowSymbolSize, rowSymbolSize), m_pane.symbol(), tint);
     p.setPen(Theme::ink(pal));
-    const int left = paddingX + symbolSize + gap;
+    const int left = paddingX + rowSymbolSize + settingsRowGap;
     p.drawText(QRect(left, 0, width() - left - paddingX, height()), Qt::AlignVCenter | Qt::AlignLeft,
                fontMetrics().elidedText(text(), Qt::ElideRight, width() - left - paddingX));
 }

@@ -10,7 +10,7 @@ namespace zelvane {
 
 namespace {
 
-constexpr int spacing = 8;
+constexpr int barSpacing = 8;
 
 } // namespace
 
@@ -20,7 +20,7 @@ InviteLinkBar::InviteLinkBar(QWidget* parent) : QWidget(parent)
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(spacing);
+    row->setSpacing(barSpacing);
     row->addStretch(1);
     auto add = [&](ZVButton* button, const char* name, const QString& title, const char* symbol) {
         button->setObjectName(QString::fromLatin1(name));
@@ -37,8 +37,8 @@ InviteLinkBar::InviteLinkBar(QWidget* parent) : QWidget(parent)
     connect(add(new ZVButton(QStringLiteral("Email Link"), this), "emailLink", QStringLiteral("Email Link"),
                 "envelope"),
             &QAbstractButton::clicked, this, &InviteLinkBar::emailRequested);
-    ZVButton* share =
-        add(new ZVButton(QStringLiteral("Share"), this), "share", QStringLiteral("Share"), "square.and.arrow.up");
+    ZVButton* share = add(new ZVButton(QStringLiteral("Share"), this), "share", QStringLiteral("Share"),
+                          "square.and.arrow.up");
     connect(share, &QAbstractButton::clicked, this, &InviteLinkBar::shareRequested);
     m_reset = new BusyButton(QStringLiteral("Reset Link"), ZVControlEmphasis::secondary, this);
     add(m_reset, "resetLink", QStringLiteral("Reset Link"), "arrow.triangle.2.circlepath");
@@ -62,7 +62,7 @@ int InviteLinkBar::widthFor(bool iconOnly) const
         probe.setSymbol(action.button->symbol());
         width += probe.sizeHint().width();
     }
-    return width + spacing * int(m_actions.size() - 1);
+    return width + barSpacing * int(m_actions.size() - 1);
 }
 
 QSize InviteLinkBar::sizeHint() const
@@ -86,7 +86,8 @@ void InviteLinkBar::setIconOnly(bool iconOnly)
     m_iconOnly = iconOnly;
     static const QHash<QString, QString> tooltips{
         {QStringLiteral("Share"), QStringLiteral("Open the Share Board dialog")},
-        {QStringLiteral("Reset Link"), QStringLiteral("Issue a new invite link and stop the old one working")}};
+        {QStringLiteral("Reset Link"),
+         QStringLiteral("Issue a new invite link and stop the old one working")}};
     for (const Action& action : m_actions) {
         action.button->setText(iconOnly ? QString() : action.title);
         action.button->setAccessibleName(action.title);

@@ -21,9 +21,9 @@ namespace zelvane {
 namespace {
 
 // The letter on a tinted circle.
-class Avatar : public QWidget {
+class MemberAvatar : public QWidget {
 public:
-    Avatar(const QString& letter, QWidget* parent) : QWidget(parent), m_letter(letter)
+    MemberAvatar(const QString& letter, QWidget* parent) : QWidget(parent), m_letter(letter)
     {
         setObjectName(QStringLiteral("avatar"));
         setFixedSize(AdminStyle::avatarSize, AdminStyle::avatarSize);
@@ -60,7 +60,7 @@ MemberRow::MemberRow(const BoardMember& member, bool editable, QWidget* parent)
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(12, 12, 12, 12);
     row->setSpacing(12);
-    row->addWidget(new Avatar(MemberDisplay::avatarLetter(member), this));
+    row->addWidget(new MemberAvatar(MemberDisplay::avatarLetter(member), this));
 
     auto* names = new QVBoxLayout;
     names->setSpacing(2);
@@ -70,7 +70,8 @@ MemberRow::MemberRow(const BoardMember& member, bool editable, QWidget* parent)
     name->setObjectName(QStringLiteral("name"));
     names->addWidget(name);
     if (member.email) {
-        auto* email = new ThemedLabel(*member.email, &Theme::muted, Theme::font(Theme::TextStyle::caption), this);
+        auto* email =
+            new ThemedLabel(*member.email, &Theme::muted, Theme::font(Theme::TextStyle::caption), this);
         email->setObjectName(QStringLiteral("email"));
         names->addWidget(email);
     }

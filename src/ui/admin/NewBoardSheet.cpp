@@ -21,20 +21,20 @@ namespace zelvane {
 
 namespace {
 
-struct Choice {
+struct ModeChoice {
     const char* value;
     const char* label;
 };
-constexpr Choice viewModes[] = {{"traditional", "Board"}, {"grid", "Grid"}};
-constexpr Choice visibilities[] = {
+constexpr ModeChoice viewModes[] = {{"traditional", "Board"}, {"grid", "Grid"}};
+constexpr ModeChoice visibilities[] = {
     {"private", "Private"}, {"semi_public", "Semi-Private"}, {"public", "Public"}};
 
 template <std::size_t N>
-QComboBox* choiceBox(const Choice (&choices)[N], const QString& objectName, QWidget* parent)
+QComboBox* choiceBox(const ModeChoice (&choices)[N], const QString& objectName, QWidget* parent)
 {
     auto* box = new QComboBox(parent);
     box->setObjectName(objectName);
-    for (const Choice& choice : choices)
+    for (const ModeChoice& choice : choices)
         box->addItem(QString::fromLatin1(choice.label), QString::fromLatin1(choice.value));
     return box;
 }

@@ -23,7 +23,7 @@ namespace zelvane {
 
 namespace {
 
-constexpr qreal padding = 10;
+constexpr qreal columnViewPadding = 10;
 constexpr int handleWidth = 8;
 
 } // namespace
@@ -165,10 +165,11 @@ bool ColumnView::event(QEvent* event)
 void ColumnView::resizeEvent(QResizeEvent*)
 {
     const int headerHeight = m_header->sizeHint().height();
-    const int inner = width() - int(2 * padding);
-    m_header->setGeometry(int(padding), int(padding), inner, headerHeight);
-    const int listTop = int(padding) + headerHeight + qRound(8 * m_zoom);
-    m_list->setGeometry(int(padding), listTop, inner, qMax(0, height() - listTop - int(padding)));
+    const int inner = width() - int(2 * columnViewPadding);
+    m_header->setGeometry(int(columnViewPadding), int(columnViewPadding), inner, headerHeight);
+    const int listTop = int(columnViewPadding) + headerHeight + qRound(8 * m_zoom);
+    m_list->setGeometry(int(columnViewPadding), listTop, inner,
+                        qMax(0, height() - listTop - int(columnViewPadding)));
     m_resizeHandle->setGeometry(width() - handleWidth, 0, handleWidth, height());
 }
 
@@ -184,8 +185,8 @@ void ColumnView::paintEvent(QPaintEvent*)
     painter.drawRoundedRect(frame, Theme::radius, Theme::radius);
     painter.setBrush(Qt::NoBrush);
     painter.setPen(QPen(m_isDropTarget ? Theme::primary(pal) : Theme::border(pal), border));
-    painter.drawRoundedRect(frame.adjusted(border / 2, border / 2, -border / 2, -border / 2), Theme::radius - border / 2,
-                            Theme::radius - border / 2);
+    painter.drawRoundedRect(frame.adjusted(border / 2, border / 2, -border / 2, -border / 2),
+                            Theme::radius - border / 2, Theme::radius - border / 2);
 }
 
 // --- Context menu.
@@ -251,8 +252,9 @@ void ColumnView::startColumnDrag(QPoint pressPos)
         painter.setOpacity(0.9);
         painter.setPen(QPen(Theme::border(palette()), 1));
         painter.setBrush(Theme::card(palette()));
-        painter.drawRoundedRect(QRectF(QPointF(0, 0), QSizeF(m_header->size())).adjusted(0.5, 0.5, -0.5, -0.5),
-                                Theme::radiusSm, Theme::radiusSm);
+        painter.drawRoundedRect(
+            QRectF(QPointF(0, 0), QSizeF(m_header->size())).adjusted(0.5, 0.5, -0.5, -0.5), Theme::radiusSm,
+            Theme::radiusSm);
     }
     m_header->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
     auto* drag = new QDrag(this);
@@ -326,7 +328,8 @@ void ColumnView::dragMoveEvent(QDragMoveEvent* event)
         // Over a card the halves are measured from the card's leading edge
         // against half the column's width, as over the column itself from
         // the column's edge.
-        const qreal x = card >= 0 ? m_list->viewport()->mapFrom(this, pos).x() - m_list->cardRect(card).left() : pos.x();
+        const qreal x =
+            card >= 0 ? m_list->viewport()->mapFrom(this, pos).x() - m_list->cardRect(card).left() : pos.x();
         m_columnDropAfter = x >= scaled / 2;
         if (parentWidget())
             parentWidget()->update();
@@ -355,14 +358,16 @@ void ColumnView::dropEvent(QDropEvent* event)
         const QPoint inList = m_list->viewport()->mapFrom(this, pos);
         after = inList.x() - rect.left() >= scaled / 2;
         const QString id = m_list->tasks().tasks[card].id;
-        target = inList.y() - rect.top() < rect.height() / 2 ? std::optional(id) : m_list->tasks().nextVisibleId(id);
+        target = inList.y() - rect.top() < rect.height() / 2 ? std::optional(id)
+                                                             : m_list->tasks().nextVisibleId(id);
     }
     QPointer<ColumnView> self = this;
-    const bool taken = BoardDrag::performDrop(event->mimeData(), m_store, [self, target, after](BoardDragPayload::Kind kind) {
-        if (!self)
-            return false;
-        return kind == BoardDragPayload::Kind::column ? self->dropColumn(after) : self->dropTask(target);
-    });
+    const bool taken = BoardDrag::performDrop(
+        event->mimeData(), m_store, [self, target, after](BoardDragPayload::Kind kind) {
+            if (!self)
+                return false;
+            return kind == BoardDragPayload::Kind::column ? self->dropColumn(after) : self->dropTask(target);
+        });
     clearDropFeedback();
     if (taken)
         event->acceptProposedAction();

@@ -7,13 +7,13 @@
 
 namespace zelvane {
 
-namespace {
-
-QColor withAlpha(QColor c, qreal alpha)
+QColor Theme::withAlpha(QColor color, qreal alpha)
 {
-    c.setAlphaF(float(c.alphaF() * alpha));
-    return c;
+    color.setAlphaF(float(color.alphaF() * alpha));
+    return color;
 }
+
+namespace {
 
 // Column colour names and their fixed colours, the same in light and dark.
 struct NamedColor {
@@ -70,7 +70,9 @@ int bodyPixelSize()
 // WCAG relative luminance and contrast ratio of two opaque colours.
 double luminance(const QColor& color)
 {
-    const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    const auto channel = [](double v) {
+        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
     const QColor c = color.toRgb();
     return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
 }
@@ -164,7 +166,7 @@ QColor card(const QPalette& p)
 
 QColor fill(const QPalette& p)
 {
-    return withAlpha(p.color(QPalette::Active, QPalette::WindowText), 0.10);
+    return Theme::withAlpha(p.color(QPalette::Active, QPalette::WindowText), 0.10);
 }
 
 QColor ink(const QPalette& p)
@@ -174,12 +176,12 @@ QColor ink(const QPalette& p)
 
 QColor muted(const QPalette& p)
 {
-    return withAlpha(p.color(QPalette::Active, QPalette::WindowText), 0.55);
+    return Theme::withAlpha(p.color(QPalette::Active, QPalette::WindowText), 0.55);
 }
 
 QColor border(const QPalette& p)
 {
-    return withAlpha(p.color(QPalette::Active, QPalette::WindowText), isDark(p) ? 0.16 : 0.13);
+    return Theme::withAlpha(p.color(QPalette::Active, QPalette::WindowText), isDark(p) ? 0.16 : 0.13);
 }
 
 QColor onPrimary(const QPalette& p)

@@ -35,6 +35,9 @@ QColor onPrimary(const QPalette& palette = QGuiApplication::palette());
 // The neutral grey of "pending".
 QColor systemGray(const QPalette& palette = QGuiApplication::palette());
 
+// The colour with its opacity multiplied by `alpha`.
+QColor withAlpha(QColor color, qreal alpha);
+
 // Qt 6.4 cannot ask the desktop for its colour scheme: a palette is dark when
 // its window colour is dark.
 bool isDark(const QPalette& palette = QGuiApplication::palette());

@@ -7,16 +7,6 @@
 
 namespace zelvane {
 
-namespace {
-
-QColor withAlpha(QColor c, qreal alpha)
-{
-    c.setAlphaF(float(c.alphaF() * alpha));
-    return c;
-}
-
-} // namespace
-
 namespace ZVSurface {
 
 ZVSurfaceLook look(const ZVSurfaceState& s, const QPalette& palette)
@@ -44,13 +34,13 @@ ZVSurfaceLook look(const ZVSurfaceState& s, const QPalette& palette)
 
     if (s.emphasis == ZVControlEmphasis::primary) {
         // Hovering does not change a primary control.
-        l.fill = withAlpha(tint, !s.enabled ? 0.18 : (s.pressed ? 0.8 : 1.0));
+        l.fill = Theme::withAlpha(tint, !s.enabled ? 0.18 : (s.pressed ? 0.8 : 1.0));
     } else {
         const bool highlighted = s.selected || (s.enabled && (s.hovered || s.pressed));
         if (highlighted)
-            l.fill = withAlpha(tint, (s.pressed && s.enabled) ? 0.20 : 0.12);
+            l.fill = Theme::withAlpha(tint, (s.pressed && s.enabled) ? 0.20 : 0.12);
         else
-            l.fill = withAlpha(Theme::fill(palette), 0.5);
+            l.fill = Theme::withAlpha(Theme::fill(palette), 0.5);
     }
     l.outline = s.selected ? Theme::primary(palette) : Theme::border(palette);
     l.opacity = s.enabled ? 1.0 : 0.65;

@@ -57,7 +57,7 @@ protected:
 
 constexpr int toolIconSize = 16;
 
-QToolButton* toolButton(const QString& symbol, const QString& label, QWidget* parent)
+QToolButton* formatToolButton(const QString& symbol, const QString& label, QWidget* parent)
 {
     auto* button = new QToolButton(parent);
     button->setObjectName(label);
@@ -216,7 +216,7 @@ void MarkdownEditor::buildToolbar(QWidget* bar)
     const QList<MarkdownFormatTool>& formatTools = MarkdownSnippets::formatTools();
     for (int i = 0; i < formatTools.size(); ++i) {
         const MarkdownFormatTool& tool = formatTools[i];
-        QToolButton* button = toolButton(tool.symbol, tool.label, tools);
+        QToolButton* button = formatToolButton(tool.symbol, tool.label, tools);
         if (!tool.key.isNull())
             button->setToolTip(
                 tool.label + QStringLiteral(" (") +
@@ -225,14 +225,14 @@ void MarkdownEditor::buildToolbar(QWidget* bar)
         connect(button, &QToolButton::clicked, this, [this, i] { applyTool(i); });
         toolRow->addWidget(button);
     }
-    m_mentionButton = toolButton(QStringLiteral("at"), tr("Mention"), tools);
+    m_mentionButton = formatToolButton(QStringLiteral("at"), tr("Mention"), tools);
     m_mentionButton->setPopupMode(QToolButton::InstantPopup);
     m_mentionButton->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0; }"));
     m_mentionButton->setFixedWidth(24);
     m_mentionButton->setMenu(new QMenu(m_mentionButton));
     toolRow->addWidget(m_mentionButton);
     QToolButton* attachButton =
-        toolButton(QStringLiteral("paperclip"), tr("Attach image, video or file"), tools);
+        formatToolButton(QStringLiteral("paperclip"), tr("Attach image, video or file"), tools);
     connect(attachButton, &QToolButton::clicked, this, &MarkdownEditor::attach);
     toolRow->addWidget(attachButton);
     toolRow->addStretch(1);
@@ -268,7 +268,7 @@ void MarkdownEditor::buildToolbar(QWidget* bar)
 
     if (!m_options.inSheet) {
         QToolButton* expand =
-            toolButton(QStringLiteral("arrow.up.left.and.arrow.down.right"), tr("Expand editor"), bar);
+            formatToolButton(QStringLiteral("arrow.up.left.and.arrow.down.right"), tr("Expand editor"), bar);
         connect(expand, &QToolButton::clicked, this, &MarkdownEditor::showExpandSheet);
         row->addWidget(expand);
     }

@@ -22,9 +22,9 @@ namespace {
 using S = NotificationListStyle;
 
 // A thin line in the theme's separator colour.
-class Divider : public QWidget {
+class NotificationDivider : public QWidget {
 public:
-    explicit Divider(QWidget* parent) : QWidget(parent) { setFixedHeight(S::divider); }
+    explicit NotificationDivider(QWidget* parent) : QWidget(parent) { setFixedHeight(S::divider); }
 
 protected:
     void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), Theme::border(palette())); }
@@ -79,7 +79,7 @@ NotificationListView::NotificationListView(BoardNotificationStore& store, std::o
     m_scope->setObjectName(QStringLiteral("notificationScope"));
     header->addWidget(m_scope);
     column->addLayout(header);
-    column->addWidget(new Divider(this));
+    column->addWidget(new NotificationDivider(this));
 
     m_loading = new QWidget(this);
     m_loading->setObjectName(QStringLiteral("notificationLoading"));

@@ -11,7 +11,7 @@ namespace zelvane {
 
 namespace {
 
-constexpr int gap = 4; // between the anchor's bottom edge and the panel
+constexpr int popoverGap = 4; // between the anchor's bottom edge and the panel
 
 } // namespace
 
@@ -35,7 +35,7 @@ void NotificationPopover::popup()
     if (m_anchor) {
         const QRect anchor(m_anchor->mapToGlobal(QPoint(0, 0)), m_anchor->size());
         // Centred under the anchor, then kept inside the screen.
-        at = QPoint(anchor.center().x() - width() / 2, anchor.bottom() + 1 + gap);
+        at = QPoint(anchor.center().x() - width() / 2, anchor.bottom() + 1 + popoverGap);
         if (QScreen* screen = m_anchor->screen())
             available = screen->availableGeometry();
     }

@@ -21,17 +21,6 @@ namespace zelvane {
 
 namespace {
 
-bool isBlank(QChar c)
-{
-    return c == u' ' || c == u'\t';
-}
-
-// Spaces and tabs off both ends; line breaks stay.
-QString trimSpacesAndTabs(const QString& text)
-{
-    return trimEnds(text, isBlank);
-}
-
 QString trimHashes(const QString& text)
 {
     return trimEnds(text, [](QChar c) { return c == u'#'; });

@@ -29,7 +29,7 @@ namespace {
 
 constexpr int kCommitLines = 5;
 
-struct Choice {
+struct BranchChoice {
     QString label;
     QString value;
 };
@@ -37,16 +37,17 @@ struct Choice {
 // Fills a picker with `choices` after its empty first item, and selects
 // `current`. A value missing from the list stays visible, marked, rather than
 // being hidden behind another item.
-void setChoices(QComboBox* box, const QString& emptyLabel, const QList<Choice>& choices, const QString& current,
-                const QString& currentLabel = {})
+void setChoices(QComboBox* box, const QString& emptyLabel, const QList<BranchChoice>& choices,
+                const QString& current, const QString& currentLabel = {})
 {
-    QList<Choice> all{{emptyLabel, QString()}};
+    QList<BranchChoice> all{{emptyLabel, QString()}};
     all.append(choices);
     bool found = current.isEmpty();
-    for (const Choice& c : choices)
+    for (const BranchChoice& c : choices)
         found = found || c.value == current;
     if (!found)
-        all.append({(currentLabel.isEmpty() ? current : currentLabel) + QStringLiteral(" (not in the list)"), current});
+        all.append({(currentLabel.isEmpty() ? current : currentLabel) + QStringLiteral(" (not in the list)"),
+                    current});
 
     bool same = box->count() == all.size();
     for (int i = 0; same && i < all.size(); ++i)
@@ -54,7 +55,7 @@ void setChoices(QComboBox* box, const QString& emptyLabel, const QList<Choice>& 
     const QSignalBlocker block(box);
     if (!same) {
         box->clear();
-        for (const Choice& c : all)
+        for (const BranchChoice& c : all)
             box->addItem(c.label, c.value);
     }
     for (int i = 0; i < box->count(); ++i)
@@ -86,9 +87,7 @@ void setText(ThemedLabel* label, const QString& text)
 
 OpenPullRequestPage::OpenPullRequestPage(AppState& app, BoardStore* store, Board board,
                                          std::function<void()> onBack, QWidget* parent)
-    : QWidget(parent),
-      m_app(app),
-      m_state(new OpenPullRequestState(app, store, std::move(board), this)),
+    : QWidget(parent), m_app(app), m_state(new OpenPullRequestState(app, store, std::move(board), this)),
       m_onBack(std::move(onBack))
 {
     setObjectName(QStringLiteral("openPullRequestPage"));
@@ -153,8 +152,8 @@ void OpenPullRequestPage::buildForm(QVBoxLayout* column)
     auto* providers = new QHBoxLayout(m_providerRow);
     providers->setContentsMargins(0, 0, 0, 0);
     providers->setSpacing(0);
-    providers->addWidget(new ThemedLabel(QStringLiteral("Provider"), &Theme::ink, Theme::font(Theme::TextStyle::body),
-                                         m_providerRow));
+    providers->addWidget(new ThemedLabel(QStringLiteral("Provider"), &Theme::ink,
+                                         Theme::font(Theme::TextStyle::body), m_providerRow));
     providers->addSpacing(8);
     m_github = new ZVButton(QStringLiteral("GitHub"), m_providerRow);
     m_github->setObjectName(QStringLiteral("providerGitHub"));
@@ -165,22 +164,26 @@ void OpenPullRequestPage::buildForm(QVBoxLayout* column)
     providers->addWidget(m_gitlab);
     providers->addStretch(1);
     form->addWidget(m_providerRow);
-    connect(m_github, &QAbstractButton::clicked, this, [this] { m_state->chooseProvider(QStringLiteral("github")); });
-    connect(m_gitlab, &QAbstractButton::clicked, this, [this] { m_state->chooseProvider(QStringLiteral("gitlab")); });
+    connect(m_github, &QAbstractButton::clicked, this,
+            [this] { m_state->chooseProvider(QStringLiteral("github")); });
+    connect(m_gitlab, &QAbstractButton::clicked, this,
+            [this] { m_state->chooseProvider(QStringLiteral("gitlab")); });
 
     // 2. Not connected.
     m_notConnected = new ZVCard(m_form, Theme::radiusSm, 12);
     m_notConnected->setObjectName(QStringLiteral("notConnected"));
     auto* box = new QHBoxLayout(m_notConnected);
     box->setContentsMargins(0, 0, 0, 0);
-    m_notConnectedText = new ThemedLabel(QString(), &Theme::ink, Theme::font(Theme::TextStyle::body), m_notConnected);
+    m_notConnectedText =
+        new ThemedLabel(QString(), &Theme::ink, Theme::font(Theme::TextStyle::body), m_notConnected);
     box->addWidget(m_notConnectedText);
     box->addStretch(1);
     auto* goConnect = new ZVButton(QStringLiteral("Go to Git Connect"), m_notConnected);
     goConnect->setObjectName(QStringLiteral("goToGitConnect"));
     box->addWidget(goConnect);
     form->addWidget(m_notConnected);
-    connect(goConnect, &QAbstractButton::clicked, this, [this] { m_app.setBoardPane(BoardPane::gitConnect); });
+    connect(goConnect, &QAbstractButton::clicked, this,
+            [this] { m_app.setBoardPane(BoardPane::gitConnect); });
 
     // 3. The form itself.
     m_connected = new QWidget(m_form);
@@ -229,11 +232,13 @@ void OpenPullRequestPage::buildForm(QVBoxLayout* column)
     auto* compare = new QVBoxLayout(m_compare);
     compare->setContentsMargins(0, 0, 0, 0);
     compare->setSpacing(4);
-    m_compareLine = new ThemedLabel(QString(), &Theme::muted, Theme::font(Theme::TextStyle::callout), m_compare);
+    m_compareLine =
+        new ThemedLabel(QString(), &Theme::muted, Theme::font(Theme::TextStyle::callout), m_compare);
     m_compareLine->setObjectName(QStringLiteral("comparisonSummary"));
     compare->addWidget(m_compareLine);
     for (int i = 0; i < kCommitLines; ++i) {
-        auto* line = new ThemedLabel(QString(), &Theme::ink, Theme::font(Theme::TextStyle::caption), m_compare);
+        auto* line =
+            new ThemedLabel(QString(), &Theme::ink, Theme::font(Theme::TextStyle::caption), m_compare);
         line->setObjectName(QStringLiteral("commit"));
         line->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         compare->addWidget(line);
@@ -265,7 +270,8 @@ void OpenPullRequestPage::buildForm(QVBoxLayout* column)
     fields->addWidget(m_draft);
     connect(m_draft, &QCheckBox::toggled, m_state, &OpenPullRequestState::setDraft);
 
-    m_error = new ThemedLabel(QString(), &Theme::destructive, Theme::font(Theme::TextStyle::callout), m_connected);
+    m_error =
+        new ThemedLabel(QString(), &Theme::destructive, Theme::font(Theme::TextStyle::callout), m_connected);
     m_error->setObjectName(QStringLiteral("error"));
     m_error->setWordWrap(true);
     fields->addWidget(m_error);
@@ -298,8 +304,10 @@ void OpenPullRequestPage::buildSuccessCard(QVBoxLayout* column)
 
     auto* headline = new QHBoxLayout;
     headline->setSpacing(8);
-    headline->addWidget(new ZVSymbol(QStringLiteral("checkmark.circle.fill"), 18, &Theme::success, m_success));
-    m_successText = new ThemedLabel(QString(), &Theme::success, Theme::font(Theme::TextStyle::body), m_success);
+    headline->addWidget(
+        new ZVSymbol(QStringLiteral("checkmark.circle.fill"), 18, &Theme::success, m_success));
+    m_successText =
+        new ThemedLabel(QString(), &Theme::success, Theme::font(Theme::TextStyle::body), m_success);
     m_successText->setObjectName(QStringLiteral("createdText"));
     headline->addWidget(m_successText, 1);
     card->addLayout(headline);
@@ -393,19 +401,19 @@ void OpenPullRequestPage::sync()
     m_gitlab->setSelected(s.isGitLab());
     const bool connected = s.connected();
     m_notConnected->setVisible(!connected);
-    setText(m_notConnectedText,
-            (s.isGitLab() ? QStringLiteral("GitLab") : QStringLiteral("GitHub")) + QStringLiteral(" isn't connected."));
+    setText(m_notConnectedText, (s.isGitLab() ? QStringLiteral("GitLab") : QStringLiteral("GitHub")) +
+                                    QStringLiteral(" isn't connected."));
     m_connected->setVisible(connected);
 
     m_repoRow->setVisible(!locked);
     if (m_repoSearch->text() != s.repoSearch())
         m_repoSearch->setText(s.repoSearch());
-    QList<Choice> repos;
+    QList<BranchChoice> repos;
     for (const GitHubRepo& repo : s.repoOptions())
         repos.append({repo.displayName(), repo.displayName()});
     setChoices(m_repo, QStringLiteral("Choose a repository"), repos, s.repoName());
 
-    QList<Choice> branches;
+    QList<BranchChoice> branches;
     for (const QString& name : s.branches())
         branches.append({name, name});
     setChoices(m_head, QStringLiteral("Source branch"), branches, s.head());
@@ -413,7 +421,7 @@ void OpenPullRequestPage::sync()
 
     syncCompare();
 
-    QList<Choice> tasks;
+    QList<BranchChoice> tasks;
     for (const Task& task : s.candidates())
         tasks.append({task.title, task.id});
     setChoices(m_task, QStringLiteral("No task"), tasks, s.taskId(), s.taskTitle(s.taskId()));
@@ -446,18 +454,21 @@ void OpenPullRequestPage::syncCompare()
         setText(m_compareLine, QStringLiteral("No commits between these branches."));
     } else {
         m_compareLine->setRole(&Theme::muted);
-        setText(m_compareLine, QString::number(compare->aheadBy.value_or(0)) + QStringLiteral(" commit(s) ahead, ") +
-                                   QString::number(compare->behindBy.value_or(0)) + QStringLiteral(" behind, ") +
-                                   QString::number(compare->files ? compare->files->size() : 0) +
-                                   QStringLiteral(" file(s) changed"));
+        setText(m_compareLine,
+                QString::number(compare->aheadBy.value_or(0)) + QStringLiteral(" commit(s) ahead, ") +
+                    QString::number(compare->behindBy.value_or(0)) + QStringLiteral(" behind, ") +
+                    QString::number(compare->files ? compare->files->size() : 0) +
+                    QStringLiteral(" file(s) changed"));
     }
-    const QList<CompareResponse::Commit> commits = compare->commits.value_or(QList<CompareResponse::Commit>());
+    const QList<CompareResponse::Commit> commits =
+        compare->commits.value_or(QList<CompareResponse::Commit>());
     for (int i = 0; i < kCommitLines; ++i) {
         ThemedLabel* line = m_commitLines[i];
         line->setVisible(i < commits.size());
         if (i < commits.size()) {
             // One line, cut at its end.
-            const QString text = QStringLiteral("\u2022 ") + commits[i].message.value_or(QString()).section(u'\n', 0, 0);
+            const QString text =
+                QStringLiteral("\u2022 ") + commits[i].message.value_or(QString()).section(u'\n', 0, 0);
             line->setText(text);
             line->setToolTip(commits[i].message.value_or(QString()));
         }

@@ -1,8 +1,8 @@
 #include "ui/shell/SignInView.h"
 
-#include "core/platform/Browser.h"
 #include "core/api/APIClient.h"
 #include "core/api/APIError.h"
+#include "core/platform/Browser.h"
 #include "core/session/AppLinks.h"
 #include "core/session/AppState.h"
 #include "ui/kit/BrandMark.h"
@@ -33,9 +33,9 @@ QColor destructiveRole(const QPalette& p)
 }
 
 // A one-pixel line in the border colour.
-class Divider : public QWidget {
+class SignInDivider : public QWidget {
 public:
-    explicit Divider(QWidget* parent = nullptr) : QWidget(parent) { setFixedHeight(1); }
+    explicit SignInDivider(QWidget* parent = nullptr) : QWidget(parent) { setFixedHeight(1); }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -136,7 +136,7 @@ SignInView::SignInView(AppState& app, QWidget* parent) : QWidget(parent), m_app(
     signInButton->setControlSize(ZVControlSize::large);
     signInButton->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     signIn->addWidget(signInButton);
-    signIn->addWidget(new Divider(m_signInState));
+    signIn->addWidget(new SignInDivider(m_signInState));
     auto* createAccount =
         new ZVLinkButton(QStringLiteral("Create an account on ") + host + QChar(0x2026), m_signInState);
     auto* support = new ZVLinkButton(QStringLiteral("Support"), m_signInState);

@@ -29,7 +29,7 @@ namespace zelvane {
 namespace {
 
 // Menu texts are plain: "&" in a folder name is not a mnemonic.
-QString menuText(const QString& text)
+QString boardMenuText(const QString& text)
 {
     QString escaped = text;
     return escaped.replace(u'&', QStringLiteral("&&"));
@@ -165,7 +165,7 @@ QMenu* OrganizedBoardList::makeContextMenu(const QString& boardID, const std::op
     folders->addAction(QStringLiteral("Ungrouped"), this,
                        [this, boardID] { move(boardID, std::nullopt, std::nullopt); });
     for (const SidebarFolder& folder : m_model.organization().folders) {
-        folders->addAction(menuText(folder.name), this,
+        folders->addAction(boardMenuText(folder.name), this,
                            [this, boardID, id = folder.id] { move(boardID, id, std::nullopt); });
     }
 

@@ -10,7 +10,7 @@ namespace zelvane {
 
 namespace {
 constexpr int areaMinimumHeight = 24;
-constexpr int horizontalPadding = SidebarMetrics::inset;
+constexpr int dropAreaHorizontalPadding = SidebarMetrics::inset;
 constexpr qreal cornerRadius = 4;
 } // namespace
 
@@ -28,7 +28,7 @@ QString SidebarBoardDropArea::text() const
 QSize SidebarBoardDropArea::sizeHint() const
 {
     const QFontMetrics metrics(Theme::font(Theme::TextStyle::caption2));
-    return {metrics.horizontalAdvance(text()) + 2 * horizontalPadding,
+    return {metrics.horizontalAdvance(text()) + 2 * dropAreaHorizontalPadding,
             qMax(areaMinimumHeight, metrics.height())};
 }
 
@@ -45,7 +45,7 @@ void SidebarBoardDropArea::paintEvent(QPaintEvent*)
     }
     painter.setFont(Theme::font(Theme::TextStyle::caption2));
     painter.setPen(Theme::muted(palette()));
-    const QRect textRect = rect().adjusted(horizontalPadding, 0, -horizontalPadding, 0);
+    const QRect textRect = rect().adjusted(dropAreaHorizontalPadding, 0, -dropAreaHorizontalPadding, 0);
     painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter,
                      painter.fontMetrics().elidedText(text(), Qt::ElideRight, textRect.width()));
 }

@@ -9,8 +9,8 @@ namespace zelvane {
 
 namespace {
 constexpr int symbolSize = 15;
-constexpr int spacing = 6;
-constexpr int verticalPadding = 3;
+constexpr int textButtonSpacing = 6;
+constexpr int textButtonVerticalPadding = 3;
 } // namespace
 
 SidebarTextButton::SidebarTextButton(const QString& symbol, const QString& text, QWidget* parent)
@@ -46,13 +46,13 @@ void SidebarTextButton::setTextRole(Role role)
 QSize SidebarTextButton::sizeHint() const
 {
     const QFontMetrics metrics(font());
-    return {symbolSize + spacing + metrics.horizontalAdvance(m_text) + 2,
-            qMax(symbolSize, metrics.height()) + 2 * verticalPadding};
+    return {symbolSize + textButtonSpacing + metrics.horizontalAdvance(m_text) + 2,
+            qMax(symbolSize, metrics.height()) + 2 * textButtonVerticalPadding};
 }
 
 QSize SidebarTextButton::minimumSizeHint() const
 {
-    return {symbolSize + spacing, sizeHint().height()};
+    return {symbolSize + textButtonSpacing, sizeHint().height()};
 }
 
 void SidebarTextButton::paintEvent(QPaintEvent*)
@@ -64,7 +64,8 @@ void SidebarTextButton::paintEvent(QPaintEvent*)
                  m_symbolRole(palette()));
     painter.setPen(m_textRole(palette()));
     painter.setFont(font());
-    const QRect textRect(symbolSize + spacing, 0, width() - symbolSize - spacing, height());
+    const QRect textRect(symbolSize + textButtonSpacing, 0, width() - symbolSize - textButtonSpacing,
+                         height());
     painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter,
                      painter.fontMetrics().elidedText(m_text, Qt::ElideRight, textRect.width()));
 }

@@ -1,5 +1,7 @@
 #include "ui/task/ChecklistEditorView.h"
 
+#include "core/admin/TrimBlanks.h"
+
 #include "ui/kit/Icons.h"
 #include "ui/kit/ZVButton.h"
 #include "ui/kit/ZVTextField.h"
@@ -13,19 +15,6 @@
 namespace zelvane {
 
 namespace {
-
-// Spaces and tabs only: a line break typed into the add field is kept.
-QString trimSpacesAndTabs(const QString& text)
-{
-    const auto blank = [](QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); };
-    qsizetype start = 0;
-    qsizetype end = text.size();
-    while (start < end && blank(text[start]))
-        ++start;
-    while (end > start && blank(text[end - 1]))
-        --end;
-    return text.mid(start, end - start);
-}
 
 QToolButton* rowButton(const QString& symbol, const QString& name, const QString& objectName, QWidget* parent)
 {

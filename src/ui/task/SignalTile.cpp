@@ -9,9 +9,9 @@
 namespace zelvane {
 
 namespace {
-constexpr int padding = 14;
-constexpr int gap = 8;
-constexpr qreal cornerRadius = 16;
+constexpr int tilePadding = 14;
+constexpr int tileGap = 8;
+constexpr qreal tileCornerRadius = 16;
 } // namespace
 
 SignalTile::SignalTile(const QString& caption, const QString& value, bool interactive, QWidget* parent)
@@ -53,7 +53,7 @@ QFont SignalTile::valueFont() const
 QSize SignalTile::sizeHint() const
 {
     const int height =
-        QFontMetrics(captionFont()).height() + gap + QFontMetrics(valueFont()).height() + 2 * padding;
+        QFontMetrics(captionFont()).height() + tileGap + QFontMetrics(valueFont()).height() + 2 * tilePadding;
     return QSize(140, height);
 }
 
@@ -67,7 +67,7 @@ bool SignalTile::hitButton(const QPoint& pos) const
     if (!m_interactive)
         return false;
     QPainterPath shape;
-    shape.addRoundedRect(QRectF(rect()), cornerRadius, cornerRadius);
+    shape.addRoundedRect(QRectF(rect()), tileCornerRadius, tileCornerRadius);
     return shape.contains(pos);
 }
 
@@ -77,7 +77,7 @@ void SignalTile::paintEvent(QPaintEvent*)
     p.setRenderHint(QPainter::Antialiasing);
     const QPalette& pal = palette();
     QPainterPath shape;
-    shape.addRoundedRect(QRectF(rect()), cornerRadius, cornerRadius);
+    shape.addRoundedRect(QRectF(rect()), tileCornerRadius, tileCornerRadius);
     p.fillPath(shape, Theme::fill(pal));
     if (m_interactive && (underMouse() || hasFocus())) {
         QColor hover = Theme::ink(pal);
@@ -85,7 +85,7 @@ void SignalTile::paintEvent(QPaintEvent*)
         p.fillPath(shape, hover);
     }
     const int chevron = m_interactive ? 22 : 0;
-    const QRect inner = rect().adjusted(padding, padding, -padding - chevron, -padding);
+    const QRect inner = rect().adjusted(tilePadding, tilePadding, -tilePadding - chevron, -tilePadding);
     p.setFont(captionFont());
     p.setPen(Theme::muted(pal));
     const int captionHeight = QFontMetrics(captionFont()).height();
@@ -94,7 +94,7 @@ void SignalTile::paintEvent(QPaintEvent*)
                QFontMetrics(captionFont()).elidedText(m_caption.toUpper(), Qt::ElideRight, inner.width()));
     p.setFont(valueFont());
     p.setPen(Theme::ink(pal));
-    p.drawText(QRect(inner.left(), inner.top() + captionHeight + gap, inner.width(),
+    p.drawText(QRect(inner.left(), inner.top() + captionHeight + tileGap, inner.width(),
                      QFontMetrics(valueFont()).height()),
                Qt::AlignLeft | Qt::AlignVCenter,
                QFontMetrics(valueFont()).elidedText(m_value, Qt::ElideRight, inner.width()));

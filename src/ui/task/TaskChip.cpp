@@ -8,8 +8,8 @@
 namespace zelvane {
 
 namespace {
-constexpr int padX = 10;
-constexpr int padY = 6;
+constexpr int chipPadX = 10;
+constexpr int chipPadY = 6;
 
 QFont chipFont()
 {
@@ -33,13 +33,14 @@ TaskChip::TaskChip(const QString& text, Kind kind, std::optional<QColor> labelCo
 QSize TaskChip::sizeHint() const
 {
     const QFontMetrics metrics(font());
-    return QSize(metrics.horizontalAdvance(text()) + 2 * padX + 1, metrics.height() + 2 * padY);
+    return QSize(metrics.horizontalAdvance(text()) + 2 * chipPadX + 1, metrics.height() + 2 * chipPadY);
 }
 
 QSize TaskChip::minimumSizeHint() const
 {
     const QFontMetrics metrics(font());
-    return QSize(2 * padX + metrics.horizontalAdvance(QStringLiteral("…")), metrics.height() + 2 * padY);
+    return QSize(2 * chipPadX + metrics.horizontalAdvance(QStringLiteral("…")),
+                 metrics.height() + 2 * chipPadY);
 }
 
 void TaskChip::paintEvent(QPaintEvent*)
@@ -78,7 +79,7 @@ void TaskChip::paintEvent(QPaintEvent*)
     }
     p.setPen(ink);
     p.setFont(font());
-    const QRect textRect = rect().adjusted(padX, 0, -padX, 0);
+    const QRect textRect = rect().adjusted(chipPadX, 0, -chipPadX, 0);
     p.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft,
                QFontMetrics(font()).elidedText(text(), Qt::ElideRight, textRect.width()));
 }

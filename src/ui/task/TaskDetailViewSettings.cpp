@@ -20,7 +20,7 @@ namespace zelvane {
 
 namespace {
 
-QLabel* caption(const QString& text, QWidget* parent)
+QLabel* settingCaption(const QString& text, QWidget* parent)
 {
     return TaskPanelWidgets::text(text, Theme::TextStyle::caption, &Theme::muted, parent);
 }
@@ -95,13 +95,13 @@ QWidget* TaskDetailView::buildSettings()
                                              QStringLiteral("square.grid.2x2"), QString(), column);
     auto* pickers = new QVBoxLayout;
     pickers->setSpacing(6);
-    pickers->addWidget(caption(QStringLiteral("Column"), organization));
+    pickers->addWidget(settingCaption(QStringLiteral("Column"), organization));
     m_column = new QComboBox(organization);
     m_column->setObjectName(QStringLiteral("columnPicker"));
     m_column->setAccessibleName(QStringLiteral("Column"));
     TaskPanelWidgets::scrollPastOnWheel(m_column);
     pickers->addWidget(m_column);
-    pickers->addWidget(caption(QStringLiteral("Status"), organization));
+    pickers->addWidget(settingCaption(QStringLiteral("Status"), organization));
     m_status = new QComboBox(organization);
     m_status->setObjectName(QStringLiteral("statusPicker"));
     m_status->setAccessibleName(QStringLiteral("Status"));

@@ -37,9 +37,9 @@ void TaskPanelWidgets::scrollPastOnWheel(QWidget* control)
 
 namespace {
 
-class Divider : public QWidget {
+class PanelDivider : public QWidget {
 public:
-    explicit Divider(QWidget* parent) : QWidget(parent) { setFixedHeight(1); }
+    explicit PanelDivider(QWidget* parent) : QWidget(parent) { setFixedHeight(1); }
 
 protected:
     void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), Theme::border(palette())); }
@@ -49,7 +49,7 @@ protected:
 
 QWidget* TaskPanelWidgets::divider(QWidget* parent)
 {
-    return new Divider(parent);
+    return new PanelDivider(parent);
 }
 
 ThemedLabel* TaskPanelWidgets::text(const QString& text, Theme::TextStyle style,

@@ -17,9 +17,9 @@ using namespace FullTaskWidgets;
 namespace {
 
 // The author's initials on a tinted circle.
-class Avatar : public QWidget {
+class CommentAvatar : public QWidget {
 public:
-    explicit Avatar(const QString& letters) : m_letters(letters) { setFixedSize(26, 26); }
+    explicit CommentAvatar(const QString& letters) : m_letters(letters) { setFixedSize(26, 26); }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -54,7 +54,7 @@ CommentRow::CommentRow(const TaskComment& comment, const APIClient& api, QWidget
 
     const QString author = comment.author.value_or(QStringLiteral("User"));
     auto* header = new QHBoxLayout;
-    header->addWidget(new Avatar(initials(author)));
+    header->addWidget(new CommentAvatar(initials(author)));
     header->addWidget(text(author, callout(QFont::DemiBold), Theme::ink(pal), false));
     const QList<std::tuple<bool, QString, QColor>> badges{
         {comment.prApproved, QStringLiteral("Approved PR"), Theme::success(pal)},

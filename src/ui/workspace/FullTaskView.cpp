@@ -35,9 +35,9 @@ using namespace FullTaskWidgets;
 namespace {
 
 // A one-pixel separator line in the theme's border colour.
-class Divider : public QWidget {
+class TaskViewDivider : public QWidget {
 public:
-    explicit Divider(Qt::Orientation orientation)
+    explicit TaskViewDivider(Qt::Orientation orientation)
     {
         if (orientation == Qt::Horizontal)
             setFixedHeight(1);
@@ -80,7 +80,7 @@ FullTaskView::FullTaskView(AppState& app, const FullTaskRequest& request, std::f
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(new FullTaskToolbar(*m_model, this));
-    layout->addWidget(new Divider(Qt::Horizontal));
+    layout->addWidget(new TaskViewDivider(Qt::Horizontal));
 
     m_cards = new QWidget;
     m_cards->setObjectName(QStringLiteral("cardColumn"));
@@ -104,7 +104,7 @@ FullTaskView::FullTaskView(AppState& app, const FullTaskRequest& request, std::f
     auto* stack = new QVBoxLayout(m_stack);
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(0);
-    m_stackDivider = new Divider(Qt::Horizontal);
+    m_stackDivider = new TaskViewDivider(Qt::Horizontal);
     stack->addWidget(m_stackDivider);
 
     auto* body = new QHBoxLayout;
@@ -114,7 +114,7 @@ FullTaskView::FullTaskView(AppState& app, const FullTaskRequest& request, std::f
     m_main->setObjectName(QStringLiteral("cardScroll"));
     m_side = scrollArea();
     m_side->setObjectName(QStringLiteral("summaryScroll"));
-    m_sideDivider = new Divider(Qt::Vertical);
+    m_sideDivider = new TaskViewDivider(Qt::Vertical);
     body->addWidget(m_main, 1);
     body->addWidget(m_sideDivider);
     body->addWidget(m_side);

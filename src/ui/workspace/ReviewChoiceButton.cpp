@@ -12,7 +12,7 @@
 namespace zelvane {
 
 namespace {
-constexpr int padding = 12;
+constexpr int choicePadding = 12;
 constexpr int minHeight = 72;
 constexpr int symbolGap = 6;
 } // namespace
@@ -31,7 +31,7 @@ ReviewChoiceButton::ReviewChoiceButton(ReviewAction action, bool selected, std::
 
 QRectF ReviewChoiceButton::textRect(int width) const
 {
-    return QRectF(padding, padding, width - 2 * padding, 1e6);
+    return QRectF(choicePadding, choicePadding, width - 2 * choicePadding, 1e6);
 }
 
 int ReviewChoiceButton::heightForWidth(int width) const
@@ -39,7 +39,7 @@ int ReviewChoiceButton::heightForWidth(int width) const
     const QFontMetrics title(FullTaskWidgets::callout(QFont::DemiBold));
     const QFontMetrics detail(FullTaskWidgets::caption());
     const QRect wrapped = detail.boundingRect(textRect(width).toRect(), Qt::TextWordWrap, m_action.detail());
-    return std::max(minHeight, 2 * padding + title.height() + 6 + wrapped.height());
+    return std::max(minHeight, 2 * choicePadding + title.height() + 6 + wrapped.height());
 }
 
 QSize ReviewChoiceButton::sizeHint() const
@@ -72,15 +72,15 @@ void ReviewChoiceButton::paintEvent(QPaintEvent*)
     const int block = title.height() + 6 + wrapped.height();
     const qreal top = (height() - block) / 2.0;
     const qreal symbol = title.height();
-    Icons::paint(p, QRectF(padding, top, symbol, symbol), m_action.symbol(), tint);
+    Icons::paint(p, QRectF(choicePadding, top, symbol, symbol), m_action.symbol(), tint);
     p.setFont(titleFont);
     p.setPen(tint);
-    p.drawText(
-        QRectF(padding + symbol + symbolGap, top, width() - 2 * padding - symbol - symbolGap, title.height()),
-        Qt::AlignLeft | Qt::AlignVCenter, m_action.title());
+    p.drawText(QRectF(choicePadding + symbol + symbolGap, top,
+                      width() - 2 * choicePadding - symbol - symbolGap, title.height()),
+               Qt::AlignLeft | Qt::AlignVCenter, m_action.title());
     p.setFont(detailFont);
     p.setPen(Theme::muted(pal));
-    p.drawText(QRectF(padding, top + title.height() + 6, width() - 2 * padding, wrapped.height()),
+    p.drawText(QRectF(choicePadding, top + title.height() + 6, width() - 2 * choicePadding, wrapped.height()),
                Qt::TextWordWrap | Qt::AlignLeft, m_action.detail());
 }
 

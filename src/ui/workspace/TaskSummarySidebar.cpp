@@ -30,9 +30,9 @@ protected:
 };
 
 // A label capsule on the label's colour, white text.
-class LabelChip : public QLabel {
+class SummaryLabelChip : public QLabel {
 public:
-    LabelChip(const QString& name, QColor color) : m_color(color)
+    SummaryLabelChip(const QString& name, QColor color) : m_color(color)
     {
         setTextFormat(Qt::PlainText);
         setText(name);
@@ -201,8 +201,8 @@ void TaskSummarySidebar::rebuild()
     if (labelList.isEmpty())
         labels->addWidget(text(QStringLiteral("No labels yet."), callout(), Theme::muted(pal)));
     for (const TaskLabel& label : labelList)
-        labels->addWidget(new LabelChip(label.name.value_or(QStringLiteral("Label")),
-                                        colorFromHex(label.color).value_or(Theme::primary(pal))),
+        labels->addWidget(new SummaryLabelChip(label.name.value_or(QStringLiteral("Label")),
+                                               colorFromHex(label.color).value_or(Theme::primary(pal))),
                           0, Qt::AlignLeft);
 
     QVBoxLayout* progress = section(QStringLiteral("Progress"));

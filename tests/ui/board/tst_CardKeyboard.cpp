@@ -154,7 +154,8 @@ private slots:
                 menu->close();
             }
         });
-        QContextMenuEvent fromKeyboard(QContextMenuEvent::Keyboard, QPoint(0, 0));
+        QContextMenuEvent fromKeyboard(QContextMenuEvent::Keyboard, QPoint(0, 0),
+                                       todo->mapToGlobal(QPoint(0, 0)));
         QApplication::sendEvent(todo, &fromKeyboard);
         QCOMPARE(entries, (QStringList{QStringLiteral("Move to Doing"), QStringLiteral("Move to Done"),
                                        QStringLiteral("Delete Task")}));
