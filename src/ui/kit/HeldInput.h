@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QList>
+#include <functional>
+
+class QWidget;
+
+namespace zelvane {
+
+// Input a user typed or picked and has not saved must not vanish because
+// something else closed its screen. A panel, sheet or view that can hold such
+// input implements HeldInput; whoever is about to close or replace it from
+// outside (another panel, another board, a link, sign-out) asks first through
+// confirmDiscard. A screen's own Cancel, close button and Escape keep their
+// own rules.
+class HeldInput {
+public:
+    virtual ~HeldInput() = default;
+
+    // True while the screen holds input that closing it would lose.
+    virtual bool holdsInput() const = 0;
+
+    // Whether any of `widgets`, or anything inside them, holds input.
+    static bool anyHeld(const QList<QWidget*>& widgets);
+
+    // Runs `proceed` at once when nothing in `widgets` holds input; otherwise
+    // asks "Discard your changes?" (window-modal over `parent`, one question
+    // at a time) and runs it only after "Discard Changes". "Keep Editing"
+    // leaves everything as it is.
+    static void confirmDiscard(QWidget* parent, const QList<QWidget*>& widgets,
+                               std::function<void()> proceed);
+};
+
+} // namespace zelvane
