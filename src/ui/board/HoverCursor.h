@@ -1,38 +1,24 @@
 #pragma once
 
 #include <QCursor>
-#include <QObject>
 
 class QWidget;
 
 namespace zelvane {
 
-// Shows `cursor` while the pointer is over a view: entering pushes it onto the
-// application's override-cursor stack (which makes it current), leaving pops
-// it, so the cursor that was current before comes back.
+// Shows `cursor` while the pointer is over a view (and while a press that
+// began on it is held), and the cursor of whatever is under the pointer once
+// it leaves.
 //
-// It pops only what it pushed: a view that is hidden or destroyed under the
-// pointer gives its cursor back instead of leaving it stuck or popping someone
-// else's.
-class HoverCursor : public QObject {
-    Q_OBJECT
+// It is the view's own cursor, not a push onto the application's
+// override-cursor stack: an application-wide cursor (a busy cursor) stays on
+// top while it lasts and is never taken away by the pointer leaving, and a
+// view that is hidden or destroyed under the pointer takes only its own
+// cursor with it.
+namespace HoverCursor {
 
-public:
-    // Gives `view` the hover cursor; the returned object is a child of `view`.
-    static HoverCursor* attach(QWidget* view, const QCursor& cursor);
+void attach(QWidget* view, const QCursor& cursor);
 
-    ~HoverCursor() override;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    HoverCursor(QWidget* view, const QCursor& cursor);
-    void push();
-    void pop();
-
-    QCursor m_cursor;
-    bool m_pushed = false;
-};
+} // namespace HoverCursor
 
 } // namespace zelvane

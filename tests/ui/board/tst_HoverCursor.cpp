@@ -3,22 +3,14 @@
 #include <QApplication>
 #include <QTest>
 #include <QWidget>
+#include <QWindow>
 
 using namespace zelvane;
 
-namespace {
-
-// The shape of the application's current override cursor, or -1 for none.
-int currentOverride()
-{
-    const QCursor* cursor = QGuiApplication::overrideCursor();
-    return cursor ? int(cursor->shape()) : -1;
-}
-
-} // namespace
-
 // The pointer moves over a real window: Qt itself turns the moves into the
-// enter and leave events the views see.
+// enter and leave events the views see. What the user sees is the
+// application's override cursor while there is one (a busy cursor), else the
+// cursor of the view under the pointer.
 class TestHoverCursor : public QObject {
     Q_OBJECT
 
@@ -27,6 +19,12 @@ class TestHoverCursor : public QObject {
     QWidget* m_inner = nullptr;
 
     void moveTo(const QPoint& windowPoint) { QTest::mouseMove(m_window->windowHandle(), windowPoint); }
+    int shown() const
+    {
+        if (const QCursor* cursor = QGuiApplication::overrideCursor())
+            return int(cursor->shape());
+        return int(m_window->windowHandle()->cursor().shape());
+    }
 
 private slots:
     void init()
@@ -48,44 +46,61 @@ private slots:
             QGuiApplication::restoreOverrideCursor();
     }
 
-    void enterShowsLeaveRestores_data()
-    {
-        QTest::addColumn<int>("before");
-        QTest::newRow("no cursor before") << -1;
-        QTest::newRow("another cursor before") << int(Qt::WaitCursor);
-    }
     void enterShowsLeaveRestores()
     {
-        QFETCH(int, before);
-        if (before >= 0)
-            QGuiApplication::setOverrideCursor(Qt::CursorShape(before));
         HoverCursor::attach(m_outer, Qt::SplitHCursor);
-
+        QCOMPARE(shown(), int(Qt::ArrowCursor));
         moveTo({150, 140}); // over the outer view, clear of the inner one
-        QCOMPARE(currentOverride(), int(Qt::SplitHCursor));
+        QCOMPARE(shown(), int(Qt::SplitHCursor));
         moveTo({160, 145}); // moving within the view changes nothing
-        QCOMPARE(currentOverride(), int(Qt::SplitHCursor));
+        QCOMPARE(shown(), int(Qt::SplitHCursor));
         moveTo({5, 5});
-        QCOMPARE(currentOverride(), before);
+        QCOMPARE(shown(), int(Qt::ArrowCursor));
     }
 
-    void nestedViewsStack()
+    void nestedViews()
     {
         HoverCursor::attach(m_outer, Qt::SplitHCursor);
         HoverCursor::attach(m_inner, Qt::PointingHandCursor);
 
         moveTo({150, 140});
-        QCOMPARE(currentOverride(), int(Qt::SplitHCursor));
+        QCOMPARE(shown(), int(Qt::SplitHCursor));
         moveTo({125, 75});
-        QCOMPARE(currentOverride(), int(Qt::PointingHandCursor));
+        QCOMPARE(shown(), int(Qt::PointingHandCursor));
         moveTo({150, 140});
-        QCOMPARE(currentOverride(), int(Qt::SplitHCursor));
+        QCOMPARE(shown(), int(Qt::SplitHCursor));
         moveTo({5, 5});
-        QCOMPARE(currentOverride(), -1);
+        QCOMPARE(shown(), int(Qt::ArrowCursor));
     }
 
-    // A view that goes away under the pointer gives its cursor back once, and
-    // leaves a cursor pushed by someone else in place.
+    // A busy cursor set by the application while the pointer is over the
+    // view stays on top, and survives the pointer leaving; once it ends, the
+    // cursor of whatever is under the pointer shows.
+    void busyCursorSurvives_data()
+    {
+        QTest::addColumn<bool>("leaveFirst");
+        QTest::newRow("busy ends after leaving") << true;
+        QTest::newRow("busy ends over the view") << false;
+    }
+    void busyCursorSurvives()
+    {
+        QFETCH(bool, leaveFirst);
+        HoverCursor::attach(m_outer, Qt::SplitHCursor);
+        moveTo({150, 140});
+        QCOMPARE(shown(), int(Qt::SplitHCursor));
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        QCOMPARE(shown(), int(Qt::WaitCursor));
+        if (leaveFirst) {
+            moveTo({5, 5});
+            QCOMPARE(shown(), int(Qt::WaitCursor));
+        }
+        QGuiApplication::restoreOverrideCursor();
+        QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+        QCOMPARE(shown(), int(leaveFirst ? Qt::ArrowCursor : Qt::SplitHCursor));
+    }
+
+    // A view that goes away under the pointer takes its cursor with it and
+    // leaves a busy cursor in place.
     void viewGoneUnderPointer_data()
     {
         QTest::addColumn<bool>("destroy");
@@ -95,20 +110,21 @@ private slots:
     void viewGoneUnderPointer()
     {
         QFETCH(bool, destroy);
-        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
         HoverCursor::attach(m_outer, Qt::SplitHCursor);
         moveTo({150, 140});
-        QCOMPARE(currentOverride(), int(Qt::SplitHCursor));
+        QCOMPARE(shown(), int(Qt::SplitHCursor));
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
 
         if (destroy)
             delete m_outer;
         else
             m_outer->hide();
-        QCOMPARE(currentOverride(), int(Qt::WaitCursor));
+        QCOMPARE(shown(), int(Qt::WaitCursor));
         moveTo({5, 5});
         moveTo({150, 140});
-        moveTo({5, 5});
-        QCOMPARE(currentOverride(), int(Qt::WaitCursor));
+        QCOMPARE(shown(), int(Qt::WaitCursor));
+        QGuiApplication::restoreOverrideCursor();
+        QCOMPARE(shown(), int(Qt::ArrowCursor));
     }
 };
 
