@@ -142,13 +142,14 @@ void ExportedBoard::paint(QPainter& painter, const QPalette& palette) const
         painter.setFont(captionFont());
         const qreal countWidth = QFontMetricsF(captionFont()).horizontalAdvance(count) + 1;
         painter.setPen(Theme::muted(palette));
-        painter.drawText(QRectF(hx + inner - countWidth, hy, countWidth, header), Qt::AlignRight | Qt::AlignVCenter,
-                         count);
+        painter.drawText(QRectF(hx + inner - countWidth, hy, countWidth, header),
+                         Qt::AlignRight | Qt::AlignVCenter, count);
         const QFont nameFont = Theme::heading(15);
         painter.setFont(nameFont);
         painter.setPen(Theme::ink(palette));
         const qreal nameWidth = qMax<qreal>(0, inner - 10 - 8 - countWidth - 8);
-        painter.drawText(QRectF(hx + 18, hy, nameWidth, header), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+        painter.drawText(QRectF(hx + 18, hy, nameWidth, header),
+                         Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                          QFontMetricsF(nameFont).elidedText(column.name, Qt::ElideRight, nameWidth));
 
         qreal y = hy + header;
@@ -175,7 +176,8 @@ QString proposedFileName(const QString& boardName, BoardExportFormat format)
     QString name;
     name.reserve(boardName.size());
     for (const QChar c : boardName)
-        name.append(c == QLatin1Char('/') || c.isNull() || c.category() == QChar::Other_Control ? QChar(u'-') : c);
+        name.append(c == QLatin1Char('/') || c.isNull() || c.category() == QChar::Other_Control ? QChar(u'-')
+                                                                                                : c);
     while (name.startsWith(QLatin1Char('.')))
         name.remove(0, 1);
     if (name.trimmed().isEmpty())
@@ -191,13 +193,15 @@ QImage renderImage(const ExportedBoard& picture, const QPalette& palette)
     // null image when memory runs out): either way the export fails with a
     // reason instead of crashing.
     QImage image;
-    if (pixels.width() > 0 && pixels.height() > 0 && qint64(pixels.width()) * pixels.height() * 4 < (qint64(1) << 31))
+    if (pixels.width() > 0 && pixels.height() > 0 &&
+        qint64(pixels.width()) * pixels.height() * 4 < (qint64(1) << 31))
         image = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
     if (image.isNull())
-        throw BoardExportError(QStringLiteral("The board is too large to draw as one picture (%1 × %2 points).")
-                                   .arg(qRound(points.width()))
-                                   .arg(qRound(points.height()))
-                                   .toStdString());
+        throw BoardExportError(
+            QStringLiteral("The board is too large to draw as one picture (%1 × %2 points).")
+                .arg(qRound(points.width()))
+                .arg(qRound(points.height()))
+                .toStdString());
     image.setDevicePixelRatio(2.0);
     image.fill(Qt::transparent);
     QPainter painter(&image);
@@ -218,24 +222,34 @@ void write(const BoardStore& store, const Board& board, const BoardFilters& filt
         if (!image.save(&buffer, "PNG"))
             throw BoardExportError("The picture could not be encoded as PNG.");
     } else {
-        const QSizeF points = picture.size();
-        QBuffer buffer(&data);
-        buffer.open(QIODevice::WriteOnly);
-        {
-            QPdfWriter pdf(&buffer);
-            pdf.setResolution(72); // one unit is one point
-            pdf.setPageLayout(QPageLayout(QPageSize(points, QPageSize::Point), QPageLayout::Portrait, QMarginsF()));
-            pdf.setCreator(QStringLiteral("Zelvane"));
-            QPainter painter;
-            if (!painter.begin(&pdf))
-                throw BoardExportError("The PDF document could not be created.");
-            picture.paint(painter, palette);
-            painter.end();
-        }
-        if (data.isEmpty())
-            throw BoardExportError("The PDF document could not be created.");
+        data = pdfPage(picture.size(),
+                       [&picture, &palette](QPainter& painter) { picture.paint(painter, palette); });
     }
     writeAtomically(path, data);
+}
+
+QByteArray pdfPage(const QSizeF& points, const std::function<void(QPainter&)>& paint)
+{
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter pdf(&buffer);
+        pdf.setResolution(72); // one unit is one point
+        // Exact: a picture within a few points of a paper size would
+        // otherwise get that paper size, cropped or with a blank margin.
+        const QPageSize page(points, QPageSize::Point, QString(), QPageSize::ExactMatch);
+        pdf.setPageLayout(QPageLayout(page, QPageLayout::Portrait, QMarginsF()));
+        pdf.setCreator(QStringLiteral("Zelvane"));
+        QPainter painter;
+        if (!painter.begin(&pdf))
+            throw BoardExportError("The PDF document could not be created.");
+        paint(painter);
+        painter.end();
+    }
+    if (data.isEmpty())
+        throw BoardExportError("The PDF document could not be created.");
+    return data;
 }
 
 void exportBoard(QWidget* parent, BoardStore& store, const Board& board, const BoardFilters& filters,
@@ -255,18 +269,19 @@ void exportBoard(QWidget* parent, BoardStore& store, const Board& board, const B
     dialog->setDirectory(!pictures.isEmpty() && QDir(pictures).exists() ? pictures : QDir::homePath());
     dialog->selectFile(proposedFileName(board.name, format));
     QPointer<BoardStore> target = &store;
-    QObject::connect(dialog, &QFileDialog::fileSelected, dialog, [target, board, filters, format](const QString& path) {
-        if (!target || path.isEmpty())
-            return;
-        try {
-            write(*target, board, filters, format, withFormatExtension(path, extension(format)));
-        } catch (const BoardExportError& error) {
-            target->setError(QObject::tr("Export failed: ") + error.description());
-        } catch (const std::bad_alloc&) {
-            target->setError(QObject::tr("Export failed: ") +
-                             QObject::tr("There is not enough memory to draw the board as one picture."));
-        }
-    });
+    QObject::connect(
+        dialog, &QFileDialog::fileSelected, dialog, [target, board, filters, format](const QString& path) {
+            if (!target || path.isEmpty())
+                return;
+            try {
+                write(*target, board, filters, format, withFormatExtension(path, extension(format)));
+            } catch (const BoardExportError& error) {
+                target->setError(QObject::tr("Export failed: ") + error.description());
+            } catch (const std::bad_alloc&) {
+                target->setError(QObject::tr("Export failed: ") +
+                                 QObject::tr("There is not enough memory to draw the board as one picture."));
+            }
+        });
     dialog->open();
 }
 

@@ -10,6 +10,7 @@
 #include <QList>
 #include <QPalette>
 #include <QSizeF>
+#include <functional>
 #include <stdexcept>
 
 class QPainter;
@@ -56,6 +57,10 @@ void write(const BoardStore& store, const Board& board, const BoardFilters& filt
 // The PNG picture at scale 2; throws BoardExportError when it cannot be
 // allocated.
 QImage renderImage(const ExportedBoard& picture, const QPalette& palette);
+
+// One PDF page exactly `points` big, drawn by `paint` in points; throws
+// BoardExportError.
+QByteArray pdfPage(const QSizeF& points, const std::function<void(QPainter&)>& paint);
 
 // The board's name made safe as a file name ("/", NUL and control characters
 // replaced, leading dots dropped, "board" when nothing is left) with the

@@ -83,7 +83,8 @@ private slots:
         const QByteArray pdf = file.readAll();
         QVERIFY(pdf.startsWith("%PDF"));
         int pages = 0;
-        for (auto it = QRegularExpression(QStringLiteral("/Type\\s*/Page\\b")).globalMatch(QString::fromLatin1(pdf));
+        for (auto it = QRegularExpression(QStringLiteral("/Type\\s*/Page\\b"))
+                           .globalMatch(QString::fromLatin1(pdf));
              it.hasNext(); it.next())
             ++pages;
         QCOMPARE(pages, 1);
@@ -93,6 +94,30 @@ private slots:
         QVERIFY2(box.hasMatch(), pdf.left(2000).constData());
         QCOMPARE(box.captured(1).toDouble(), points.width());
         QCOMPARE(box.captured(2).toDouble(), points.height());
+    }
+
+    // The page is exactly the picture, also where a standard paper size is
+    // a few points away: a picture is not a letter.
+    void pdfPageIsExactlyThePicture_data()
+    {
+        QTest::addColumn<QSizeF>("points");
+        QTest::newRow("no paper size near") << QSizeF(1000, 600);
+        QTest::newRow("two points off Letter") << QSizeF(610, 790);
+        QTest::newRow("a point off A4") << QSizeF(596, 841);
+        QTest::newRow("Letter turned, a point off") << QSizeF(791, 613);
+        QTest::newRow("exactly Letter") << QSizeF(612, 792);
+    }
+    void pdfPageIsExactlyThePicture()
+    {
+        QFETCH(QSizeF, points);
+        int painted = 0;
+        const QByteArray pdf = BoardExporter::pdfPage(points, [&painted](QPainter&) { ++painted; });
+        QCOMPARE(painted, 1);
+        const QRegularExpressionMatch box =
+            QRegularExpression(QStringLiteral("/MediaBox\\s*\\[\\s*0\\s+0\\s+([0-9.]+)\\s+([0-9.]+)\\s*\\]"))
+                .match(QString::fromLatin1(pdf));
+        QVERIFY2(box.hasMatch(), pdf.left(2000).constData());
+        QCOMPARE(QSizeF(box.captured(1).toDouble(), box.captured(2).toDouble()), points);
     }
 
     // The picture follows the application palette: dark gives a dark
@@ -113,12 +138,18 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("plain") << "Sprint 12" << "Sprint 12.png";
-        QTest::newRow("slash") << "Q1/Q2 plan" << "Q1-Q2 plan.png";
-        QTest::newRow("control and NUL") << QStringLiteral("a\tb") + QChar(0) + "c" << "a-b-c.png";
-        QTest::newRow("leading dots") << "..hidden" << "hidden.png";
-        QTest::newRow("nothing left") << "..." << "board.png";
-        QTest::newRow("empty") << "" << "board.png";
+        QTest::newRow("plain") << "Sprint 12"
+                               << "Sprint 12.png";
+        QTest::newRow("slash") << "Q1/Q2 plan"
+                               << "Q1-Q2 plan.png";
+        QTest::newRow("control and NUL") << QStringLiteral("a\tb") + QChar(0) + "c"
+                                         << "a-b-c.png";
+        QTest::newRow("leading dots") << "..hidden"
+                                      << "hidden.png";
+        QTest::newRow("nothing left") << "..."
+                                      << "board.png";
+        QTest::newRow("empty") << ""
+                               << "board.png";
     }
     void fileNames()
     {
@@ -144,7 +175,8 @@ private slots:
         } catch (const BoardExportError& error) {
             failed = !error.description().isEmpty();
         }
-        QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QFile::setPermissions(dir.path(),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         if (!failed)
             QSKIP("the folder stayed writable (running as root)");
         QVERIFY(old.open(QIODevice::ReadOnly));
