@@ -129,8 +129,10 @@ void LabelManagerSheet::updateState()
     m_commit->setText(editing ? QStringLiteral("Save") : QStringLiteral("Create"));
     m_commit->setEnabled(!m_saving && !trimBlanks(m_name->text()).isEmpty());
     m_cancel->setVisible(editing);
-    for (ColorSwatch* swatch : m_swatches)
-        swatch->setChosen(swatch->objectName() == QStringLiteral("swatch-") + m_color);
+    // Colours are stored as typed ("#EF4444" is the first entry); the
+    // editor keeps the stored text and only marks its swatch.
+    for (int i = 0; i < m_swatches.size(); ++i)
+        m_swatches[i]->setChosen(LABEL_PALETTE.value(i).compare(m_color, Qt::CaseInsensitive) == 0);
     showLine(m_errorLabel, m_error.value_or(QString()));
 }
 

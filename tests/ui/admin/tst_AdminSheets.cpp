@@ -119,11 +119,12 @@ private slots:
         QTest::keyClick(name, Qt::Key_Return);
 
         QTRY_COMPARE(f.host->count(), 0);
-        QCOMPARE(f.bodies("POST", "/api/brevant/boards"),
-                 QList<QJsonObject>{QJsonObject({{"name", "Launch"},
-                                                 {"description", "  for the launch "},
-                                                 {"viewMode", viewMode.isEmpty() ? "traditional" : viewMode},
-                                                 {"visibility", visibility.isEmpty() ? "private" : visibility}})});
+        QCOMPARE(
+            f.bodies("POST", "/api/brevant/boards"),
+            QList<QJsonObject>{QJsonObject({{"name", "Launch"},
+                                            {"description", "  for the launch "},
+                                            {"viewMode", viewMode.isEmpty() ? "traditional" : viewMode},
+                                            {"visibility", visibility.isEmpty() ? "private" : visibility}})});
         QCOMPARE(f.app->boards().first().name, QStringLiteral("Launch"));
         QCOMPARE(f.app->selectedBoardID(), std::optional(f.app->boards().first().id));
     }
@@ -230,8 +231,9 @@ private slots:
         add->findChild<ColorSwatch*>("swatch-amber")->click();
         button(add, "save")->click();
         QTRY_COMPARE(f.host->count(), 0);
-        QCOMPARE(f.bodies("POST", "/api/brevant/columns"),
-                 QList<QJsonObject>{QJsonObject({{"boardId", f.boardId}, {"name", "Ideas"}, {"color", "amber"}})});
+        QCOMPARE(
+            f.bodies("POST", "/api/brevant/columns"),
+            QList<QJsonObject>{QJsonObject({{"boardId", f.boardId}, {"name", "Ideas"}, {"color", "amber"}})});
 
         // Editing the approved column back into a normal one sends null.
         Column column;
@@ -267,7 +269,8 @@ private slots:
         sheet->findChild<QLineEdit*>("columnName")->setText("Merged");
         choose(sheet->findChild<QComboBox*>("columnType"), "pr_merged");
         sheet->save();
-        QTRY_COMPARE(errorText(sheet), QStringLiteral("Add a Pull Request column before adding automatic columns"));
+        QTRY_COMPARE(errorText(sheet),
+                     QStringLiteral("Add a Pull Request column before adding automatic columns"));
         QCOMPARE(f.host->topContent(), static_cast<QWidget*>(sheet));
         QVERIFY(button(sheet, "save")->isEnabled());
     }
@@ -604,6 +607,58 @@ private slots:
         QTRY_VERIFY(!f.fake.state.label(bug));
         QCOMPARE(errorText(sheet), QStringLiteral("Name taken"));
         QCOMPARE(commit->text(), QStringLiteral("Save"));
+    }
+
+    // A stored colour is matched to its swatch without regard to case, and
+    // goes back to the service as it was stored unless a swatch is pressed.
+    void labelManagerStoredColourCase_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("swatch"); // the chosen swatch, empty for none
+        QTest::newRow("upper case") << "#3B82F6"
+                                    << "#3b82f6";
+        QTest::newRow("mixed case") << "#Ef4444"
+                                    << "#ef4444";
+        QTest::newRow("white in capitals") << "#FFFFFF"
+                                           << "#ffffff";
+        QTest::newRow("lower case") << "#22c55e"
+                                    << "#22c55e";
+        QTest::newRow("outside the palette") << "#ABCDEF"
+                                             << "";
+    }
+    void labelManagerStoredColourCase()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, swatch);
+        AdminFixture f;
+        const QString ops = f.fake.addLabel(f.boardId, "Ops", stored);
+        f.signIn(f.ownerId);
+        auto* sheet = new LabelManagerSheet(*f.store);
+        f.showPage(sheet);
+        QWidget* row = nullptr;
+        QTRY_VERIFY((row = sheet->findChild<QWidget*>("labelRow-" + ops)));
+        button(row, "edit")->click();
+        QStringList chosen;
+        for (ColorSwatch* each : sheet->findChildren<ColorSwatch*>())
+            if (isChosen(each))
+                chosen << each->objectName();
+        QCOMPARE(chosen, swatch.isEmpty() ? QStringList{} : QStringList{"swatch-" + swatch});
+
+        // Renamed only: the colour goes back as stored.
+        auto* name = sheet->findChild<QLineEdit*>("labelName");
+        name->setText("Operations");
+        button(sheet, "commit")->click();
+        QTRY_COMPARE(name->text(), QString());
+        QCOMPARE(f.bodies("PUT", "/api/brevant/labels").size(), 1);
+        QCOMPARE(f.bodies("PUT", "/api/brevant/labels").first().value("color").toString(), stored);
+
+        // A pressed swatch sends its own entry.
+        QTRY_VERIFY((row = sheet->findChild<QWidget*>("labelRow-" + ops)));
+        button(row, "edit")->click();
+        sheet->findChild<ColorSwatch*>("swatch-#6366f1")->click();
+        button(sheet, "commit")->click();
+        QTRY_COMPARE(f.bodies("PUT", "/api/brevant/labels").size(), 2);
+        QCOMPARE(f.bodies("PUT", "/api/brevant/labels").last().value("color").toString(), "#6366f1");
     }
 
     // A save that succeeds after the user moved on leaves the new entry.
