@@ -10,13 +10,14 @@
 
 #include <QAbstractScrollArea>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QFocusEvent>
-#include <QKeyEvent>
 #include <QScrollBar>
 #include <QStackedWidget>
+#include <QStandardItemModel>
 #include <QVBoxLayout>
 
 namespace zelvane {
@@ -24,7 +25,8 @@ namespace zelvane {
 // The scrolling grid of painted cards.
 class GridCardArea : public QAbstractScrollArea, public PaintedCardList {
 public:
-    GridCardArea(GridBoardView* owner, BoardStore& store) : QAbstractScrollArea(owner), m_owner(owner), m_store(&store)
+    GridCardArea(GridBoardView* owner, BoardStore& store)
+        : QAbstractScrollArea(owner), m_owner(owner), m_store(&store)
     {
         setObjectName(QStringLiteral("gridCards"));
         setFrameShape(QFrame::NoFrame);
@@ -128,8 +130,8 @@ protected:
                 continue;
             const Task& task = m_tasks[i];
             const TaskCardLayout& layout = cardLayout(task);
-            TaskCardPainter::paint(painter, m_rects[i].topLeft() - QPointF(0, scroll), layout, task, m_style, palette(),
-                                   m_selected && *m_selected == task.id);
+            TaskCardPainter::paint(painter, m_rects[i].topLeft() - QPointF(0, scroll), layout, task, m_style,
+                                   palette(), m_selected && *m_selected == task.id);
         }
         if (const int current = cardIndex(m_current); current >= 0 && m_currentRingShown && hasFocus())
             paintKeyboardRing(painter, m_rects[current].translated(0, -scroll), palette());
@@ -159,7 +161,8 @@ protected:
                 return -1;
             }
         };
-        if (cardKey(*event, count, cardIndex(m_current), m_selected, arrow, [this](int index) { setCurrentCard(index); }))
+        if (cardKey(*event, count, cardIndex(m_current), m_selected, arrow,
+                    [this](int index) { setCurrentCard(index); }))
             event->accept();
         else
             QAbstractScrollArea::keyPressEvent(event);
@@ -254,7 +257,8 @@ private:
                 rowHeight = qMax(rowHeight, cardLayout(m_tasks[i]).size.height());
             for (int i = start; i < end; ++i) {
                 const qreal h = cardLayout(m_tasks[i]).size.height();
-                m_rects.append(QRectF((i - start) * (m_cellWidth + spacing), y + (rowHeight - h) / 2, m_cellWidth, h));
+                m_rects.append(
+                    QRectF((i - start) * (m_cellWidth + spacing), y + (rowHeight - h) / 2, m_cellWidth, h));
             }
             y += rowHeight + spacing;
         }
@@ -298,15 +302,21 @@ GridBoardView::GridBoardView(BoardStore& store, QWidget* parent) : QWidget(paren
     box->addWidget(m_picker, 0, Qt::AlignLeft);
     m_stack = new QStackedWidget(this);
     m_area = new GridCardArea(this, store);
-    m_empty = new UnavailableContentView(tr("No matching tasks"), QStringLiteral("line.3.horizontal.decrease.circle"),
-                                         QString(), this);
+    m_empty = new UnavailableContentView(
+        tr("No matching tasks"), QStringLiteral("line.3.horizontal.decrease.circle"), QString(), this);
     m_empty->setObjectName(QStringLiteral("gridEmpty"));
     m_stack->addWidget(m_area);
     m_stack->addWidget(m_empty);
     box->addWidget(m_stack, 1);
 
     connect(m_picker, &QComboBox::activated, this, [this](int index) {
-        m_columnId = m_picker->itemData(index).toString();
+        const QString chosen = m_picker->itemData(index).toString();
+        if (chosen == m_columnId)
+            return;
+        m_columnId = chosen;
+        m_columnName = m_picker->itemText(index);
+        // A removed column's entry goes once another is chosen.
+        rebuildPicker();
         refresh();
     });
     connect(&store, &BoardStore::columnsChanged, this, [this] {
@@ -333,12 +343,22 @@ void GridBoardView::rebuildPicker()
     m_picker->clear();
     m_picker->addItem(tr("All Columns"), QString());
     if (m_store)
-        for (const Column& column : m_store->columns())
+        for (const Column& column : m_store->columns()) {
             m_picker->addItem(column.name, column.id);
-    // A chosen column that left the store stays chosen (and shows nothing)
-    // until another entry is picked.
-    const int index = m_picker->findData(m_columnId);
-    m_picker->setCurrentIndex(index >= 0 ? index : 0);
+            if (column.id == m_columnId)
+                m_columnName = column.name;
+        }
+    int index = m_columnId.isEmpty() ? 0 : m_picker->findData(m_columnId);
+    if (index < 0) {
+        // The chosen column left the board: it stays chosen (and shows
+        // nothing) until another entry is picked, so the face goes on naming
+        // it, as an entry that can be seen but not chosen again.
+        m_picker->addItem(m_columnName, m_columnId);
+        index = m_picker->count() - 1;
+        if (auto* model = qobject_cast<QStandardItemModel*>(m_picker->model()))
+            model->item(index)->setEnabled(false);
+    }
+    m_picker->setCurrentIndex(index);
 }
 
 QList<Task> GridBoardView::visibleTasks() const

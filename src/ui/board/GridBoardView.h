@@ -53,7 +53,10 @@ private:
 
     QPointer<BoardStore> m_store;
     BoardFilters m_filters;
+    // The column chosen in the picker (empty for all) and its last known
+    // name, which the picker shows should the column leave the board.
     QString m_columnId;
+    QString m_columnName;
     QComboBox* m_picker;
     QStackedWidget* m_stack;
     GridCardArea* m_area;
