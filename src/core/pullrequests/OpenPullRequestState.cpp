@@ -5,6 +5,7 @@
 #include "core/board/BoardStore.h"
 #include "core/logging/Log.h"
 #include "core/pullrequests/PullRequestService.h"
+#include "core/pullrequests/SaveTaskLink.h"
 #include "core/session/AppState.h"
 
 #include <QJsonObject>
@@ -298,16 +299,31 @@ void OpenPullRequestState::create()
 QCoro::Task<void> OpenPullRequestState::sendCreate(bool gitLab, PullRequestService::NewPull pull)
 {
     QPointer<OpenPullRequestState> self(this);
+    // What the link needs should the page close before the reply.
+    APIClient& api = m_app.api();
+    const QPointer<BoardStore> store = m_store;
+    const QString taskId = m_taskId;
     std::optional<CreatedPull> created;
     std::optional<QString> failure;
     try {
-        PullRequestService service(m_app.api());
+        PullRequestService service(api);
         created = co_await service.create(gitLab, pull);
     } catch (const APIError& error) {
         failure = error.description();
     }
-    if (!self)
+    if (!self) {
+        // The request exists whether or not anyone still looks: it is linked
+        // to the task the page named, as it would have been on screen.
+        if (failure) {
+            qCInfo(lcService).noquote() << "Creating a request failed after its page closed:" << *failure;
+        } else if (!taskId.isEmpty()) {
+            const std::optional<QString> linkFailure = co_await linkCreated(api, store, taskId, created->url);
+            if (linkFailure)
+                qCWarning(lcService).noquote()
+                    << "Linking a created request failed after its page closed:" << *linkFailure;
+        }
         co_return;
+    }
     if (failure) {
         m_errorText = failure;
         m_working = false;
@@ -334,30 +350,36 @@ void OpenPullRequestState::link(const CreatedPull& created)
     m_linkFailed.reset();
     m_working = true;
     emit changed();
-    QJsonObject fields;
-    fields.insert(QStringLiteral("prUrl"), created.url);
-    runDetached(this, sendLink(m_store, m_taskId, fields), {}, lcService());
+    runDetached(this, sendLink(m_taskId, created.url), {}, lcService());
 }
 
-QCoro::Task<void> OpenPullRequestState::sendLink(QPointer<BoardStore> store, QString taskId,
-                                                 QJsonObject fields)
+QCoro::Task<void> OpenPullRequestState::sendLink(QString taskId, QString address)
 {
     QPointer<OpenPullRequestState> self(this);
-    std::optional<QString> failure;
+    const std::optional<QString> failure = co_await linkCreated(m_app.api(), m_store, taskId, address);
+    if (!self) {
+        if (failure)
+            qCWarning(lcService).noquote()
+                << "Linking a created request failed after its page closed:" << *failure;
+        co_return;
+    }
+    m_linkFailed = failure;
+    m_working = false;
+    emit changed();
+}
+
+QCoro::Task<std::optional<QString>>
+OpenPullRequestState::linkCreated(APIClient& api, QPointer<BoardStore> store, QString taskId, QString address)
+{
     try {
-        if (BoardStore* target = store.data())
-            co_await target->updateTask(taskId, fields);
+        co_await saveTaskLink(api, store, taskId, address);
         // A second reload that also asks the service to check merged requests.
         if (store)
             co_await store->refresh(false, true);
     } catch (const APIError& error) {
-        failure = error.description();
+        co_return error.description();
     }
-    if (!self)
-        co_return;
-    m_linkFailed = failure;
-    m_working = false;
-    emit changed();
+    co_return std::nullopt;
 }
 
 void OpenPullRequestState::createAnother()

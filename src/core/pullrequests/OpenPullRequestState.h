@@ -18,6 +18,7 @@
 
 namespace zelvane {
 
+class APIClient;
 class AppState;
 class BoardStore;
 
@@ -29,8 +30,9 @@ class BoardStore;
 // Replies that no longer match what the page shows are dropped: a branch list
 // for a provider or repository no longer chosen, a comparison for another
 // pair or repository. Requests still running when the state goes away finish
-// on the service (a created request, a saved link, the board's reload) but
-// write nothing here.
+// with their whole service effect but write nothing here: a request created
+// after the page closed is still linked to the chosen task and the board
+// reloads.
 class OpenPullRequestState : public QObject {
     Q_OBJECT
 
@@ -110,7 +112,12 @@ private:
     QCoro::Task<void> fetchBranches(bool gitLab, QString repo);
     QCoro::Task<void> compareBranches(bool gitLab, QString repo, QString base, QString head);
     QCoro::Task<void> sendCreate(bool gitLab, PullRequestService::NewPull pull);
-    QCoro::Task<void> sendLink(QPointer<BoardStore> store, QString taskId, QJsonObject fields);
+    QCoro::Task<void> sendLink(QString taskId, QString address);
+    // Links the request and reloads the board with the merged-state check;
+    // the failure's description, or none. Touches no page state, so it also
+    // runs for a page that has closed.
+    static QCoro::Task<std::optional<QString>> linkCreated(APIClient& api, QPointer<BoardStore> store,
+                                                           QString taskId, QString address);
     void takePendingTask();
     void applyTask();
 

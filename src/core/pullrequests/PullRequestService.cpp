@@ -1,5 +1,7 @@
 #include "core/pullrequests/PullRequestService.h"
 
+#include "core/board/BoardPaths.h"
+
 #include <QJsonObject>
 
 namespace zelvane {
@@ -11,7 +13,8 @@ bool PullRequestService::isMergeRequestURL(const QString& url)
 
 QCoro::Task<PullRequestDetails> PullRequestService::details(QString url)
 {
-    const QString path = isMergeRequestURL(url) ? QStringLiteral("/api/gitlab/mr") : QStringLiteral("/api/github/pr");
+    const QString path =
+        isMergeRequestURL(url) ? QStringLiteral("/api/gitlab/mr") : QStringLiteral("/api/github/pr");
     APIClient::Query query;
     query.insert(QStringLiteral("url"), url);
     co_return co_await m_api.get<PullRequestDetails>(path, query);
@@ -25,14 +28,15 @@ QCoro::Task<PullsResponse> PullRequestService::openPulls(QString boardId)
 
 QCoro::Task<BranchesResponse> PullRequestService::branches(bool gitLab, QString repo)
 {
-    const QString path = gitLab ? QStringLiteral("/api/user/gitlab/branches") : QStringLiteral("/api/github/branches");
+    const QString path =
+        gitLab ? QStringLiteral("/api/user/gitlab/branches") : QStringLiteral("/api/github/branches");
     APIClient::Query query;
     query.insert(QStringLiteral("repo"), repo);
     co_return co_await m_api.get<BranchesResponse>(path, query);
 }
 
-QCoro::Task<std::optional<CompareResponse>> PullRequestService::compare(bool gitLab, QString repo, QString base,
-                                                                        QString head)
+QCoro::Task<std::optional<CompareResponse>> PullRequestService::compare(bool gitLab, QString repo,
+                                                                        QString base, QString head)
 {
     const QString path =
         gitLab ? QStringLiteral("/api/user/gitlab/mr/compare") : QStringLiteral("/api/github/pr/compare");
@@ -55,6 +59,14 @@ QCoro::Task<CreatedPull> PullRequestService::create(bool gitLab, NewPull pull)
     body.insert(QStringLiteral("body"), pull.body);
     body.insert(QStringLiteral("draft"), pull.draft);
     co_return co_await m_api.sendJSON<CreatedPull>(path, "POST", body);
+}
+
+QCoro::Task<void> PullRequestService::linkTask(QString taskId, QString address)
+{
+    QJsonObject body;
+    body.insert(QStringLiteral("id"), taskId);
+    body.insert(QStringLiteral("prUrl"), address);
+    co_await m_api.sendJSON(BoardPaths::tasks, "PATCH", body);
 }
 
 QCoro::Task<void> PullRequestService::sendMergeCode(QString taskId, QString taskTitle)

@@ -42,8 +42,13 @@ public:
 
     QCoro::Task<BranchesResponse> branches(bool gitLab, QString repo);
     // None when the service answers with JSON null.
-    QCoro::Task<std::optional<CompareResponse>> compare(bool gitLab, QString repo, QString base, QString head);
+    QCoro::Task<std::optional<CompareResponse>> compare(bool gitLab, QString repo, QString base,
+                                                        QString head);
     QCoro::Task<CreatedPull> create(bool gitLab, NewPull pull);
+
+    // Saves `address` as the task's linked request, outside any board store:
+    // for a task whose board is no longer open (see saveTaskLink).
+    QCoro::Task<void> linkTask(QString taskId, QString address);
 
     // Merge verification by e-mailed code: ask for a code, check one, and tell
     // the service the verification was given up.

@@ -29,6 +29,7 @@ QCoro::Task<void> ChecklistSaveQueue::run(QPointer<BoardStore> store, QString ta
         std::optional<QString> failure;
         QJsonObject fields;
         fields.insert(QStringLiteral("checklist"), list);
+        emit sending();
         try {
             co_await store->updateTask(taskId, fields);
         } catch (const APIError& error) {

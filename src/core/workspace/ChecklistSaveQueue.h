@@ -28,6 +28,8 @@ public:
     bool saving() const { return m_saving; }
 
 signals:
+    // A list is about to be sent; the board's copy from before it is older.
+    void sending();
     // The service refused a list; what waited behind it was built on it and
     // is dropped too.
     void failed(const QString& description);

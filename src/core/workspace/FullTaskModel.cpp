@@ -33,11 +33,19 @@ FullTaskModel::FullTaskModel(AppState& app, BoardStore* store, Task task, QStrin
     }
     connect(&m_app, &AppState::boardsChanged, this, &FullTaskModel::liveBoardChanged);
     connect(&m_app, &AppState::userIdChanged, this, &FullTaskModel::liveBoardChanged);
+    // The tiles follow the request's details and the provider's connection;
+    // a choice whose tile goes away goes with it.
     connect(&m_workspace, &TaskWorkspaceStore::prChanged, this, &FullTaskModel::dropHiddenMergeChoice);
+    connect(&m_app, &AppState::githubStatusChanged, this, &FullTaskModel::dropHiddenMergeChoice);
+    connect(&m_app, &AppState::gitlabStatusChanged, this, &FullTaskModel::dropHiddenMergeChoice);
     connect(&m_checklistSaves, &ChecklistSaveQueue::failed, this, [this](const QString& description) {
         // The checklist shows what the service holds.
         setChecklistError(description);
         takeLiveChecklist();
+    });
+    connect(&m_checklistSaves, &ChecklistSaveQueue::sending, this, [this] {
+        // The list on its way is newer than anything the board brought so far.
+        m_checklistBehind = false;
     });
     connect(&m_checklistSaves, &ChecklistSaveQueue::finished, this, &FullTaskModel::checklistSavesEnded);
     connect(&m_commentSender, &CommentSender::sent, this, &FullTaskModel::commentSent);
@@ -375,11 +383,13 @@ void FullTaskModel::saveChecklist()
     m_checklistSaves.save(m_store, taskId, kept);
 }
 
+// The draft holds what the service now has. Only a reload since the last list
+// went out brings a newer one; without it (a failed or skipped reload) the
+// board's copy is older than the draft, and taking it would flip the user's
+// ticks back on screen and undo them with the next save.
 void FullTaskModel::checklistSavesEnded()
 {
-    if (m_checklistEditing)
-        m_checklistBehind = true;
-    else
+    if (m_checklistBehind && !m_checklistEditing)
         takeLiveChecklist();
 }
 

@@ -206,7 +206,9 @@ private:
     ChecklistSaveQueue m_checklistSaves;
     CommentSender m_commentSender{m_workspace};
     bool m_checklistEditing = false;
-    bool m_checklistBehind = false; // the live checklist changed while it could not be taken
+    // The board brought a checklist newer than the draft while it could not be
+    // taken (a row being edited, a save on its way).
+    bool m_checklistBehind = false;
 };
 
 } // namespace zelvane

@@ -5,6 +5,7 @@
 #include "core/async/Detached.h"
 #include "core/board/BoardStore.h"
 #include "core/pullrequests/PullRequestService.h"
+#include "core/pullrequests/SaveTaskLink.h"
 #include "ui/kit/OverlayHost.h"
 #include "ui/kit/Theme.h"
 #include "ui/kit/ThemedLabel.h"
@@ -13,7 +14,6 @@
 #include "ui/pullrequests/PullOptionRowDelegate.h"
 
 #include <QHBoxLayout>
-#include <QJsonObject>
 #include <QListWidget>
 #include <QVBoxLayout>
 
@@ -233,19 +233,16 @@ void LinkPullRequestSheet::link()
         setError(resolved.error);
         return;
     }
-    if (!m_store)
-        return;
     setSaving(true);
     setError(std::nullopt);
-    QJsonObject fields;
-    fields.insert(QStringLiteral("prUrl"), *resolved.address);
     // The save runs on without the sheet: closing it does not stop the link.
-    auto save = [](QPointer<LinkPullRequestSheet> self, QPointer<BoardStore> store, QString taskId,
-                   QJsonObject fields) -> QCoro::Task<void> {
+    // Once the board's store is gone (another board opened) the link goes
+    // straight to the service.
+    auto save = [](QPointer<LinkPullRequestSheet> self, APIClient& api, QPointer<BoardStore> store,
+                   QString taskId, QString address) -> QCoro::Task<void> {
         std::optional<QString> failure;
         try {
-            if (BoardStore* target = store.data())
-                co_await target->updateTask(taskId, fields);
+            co_await saveTaskLink(api, store, taskId, address);
         } catch (const APIError& error) {
             failure = error.description();
         }
@@ -265,7 +262,7 @@ void LinkPullRequestSheet::link()
         if (self)
             self->setSaving(false);
     };
-    runDetached(this, save(this, m_store, m_task.id, fields), {}, lcBoard());
+    runDetached(this, save(this, m_api, m_store, m_task.id, *resolved.address), {}, lcBoard());
 }
 
 } // namespace zelvane

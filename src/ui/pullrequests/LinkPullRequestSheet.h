@@ -5,8 +5,8 @@
 #include "core/pullrequests/BoardRepo.h"
 #include "core/pullrequests/PullOption.h"
 
-#include <QPointer>
 #include "ui/pullrequests/PullRequestSheet.h"
+#include <QPointer>
 #include <optional>
 
 class QListWidget;
@@ -23,14 +23,16 @@ class ZVTextField;
 // by its number in the board's repository (with or without "#", in any
 // script's decimal digits), or by picking one of the repository's open
 // requests from a searchable list. "Link" saves the address as the task's
-// `prUrl` through the board's store, which reloads the board.
+// `prUrl` through the board's store, which reloads the board; once that store
+// is gone (another board was opened) the link goes straight to the service.
 //
 // Closing the sheet while the link is saved does not stop the save.
 class LinkPullRequestSheet : public PullRequestSheet {
     Q_OBJECT
 
 public:
-    LinkPullRequestSheet(APIClient& api, BoardStore& store, Board board, Task task, QWidget* parent = nullptr);
+    LinkPullRequestSheet(APIClient& api, BoardStore& store, Board board, Task task,
+                         QWidget* parent = nullptr);
 
     // Presents a new sheet on the overlay host of `anchor`'s window.
     static LinkPullRequestSheet* present(QWidget* anchor, APIClient& api, BoardStore& store, Board board,

@@ -68,6 +68,13 @@ class TestFullTaskModel : public QObject {
         i.completed = done;
         return i;
     }
+    QList<bool> draftDone() const
+    {
+        QList<bool> out;
+        for (const ChecklistItem& i : model->checklistDraft())
+            out << i.completed.value_or(false);
+        return out;
+    }
     QStringList draftLabels() const
     {
         QStringList out;
@@ -306,6 +313,69 @@ private slots:
         model->disappear();
     }
 
+    // The service took the list but the board's reload after it failed: the
+    // draft keeps the user's ticks (also when the list waited behind another
+    // whose reload worked), the next save builds on them, and a later reload
+    // brings the service's list.
+    void checklistKeptWhenTheReloadFails_data()
+    {
+        QTest::addColumn<bool>("queued");
+        QTest::newRow("one save") << false;
+        QTest::newRow("behind another save") << true;
+    }
+
+    void checklistKeptWhenTheReloadFails()
+    {
+        QFETCH(bool, queued);
+        fake().state.task(taskId)->checklist = {FakeChecklistItem{"c1", "A", false, {}, {}},
+                                                FakeChecklistItem{"c2", "B", false, {}, {}}};
+        open();
+        model->appear();
+        QCOMPARE(draftDone(), (QList<bool>{false, false}));
+        // The reload after the last save fails.
+        auto loads = std::make_shared<int>(0);
+        const int failing = queued ? 2 : 1;
+        f->server.route("GET", QStringLiteral("/api/brevant/boards/") + boardId + "/bootstrap",
+                        [this, loads, failing](const RecordedRequest& r) {
+                            return ++*loads == failing
+                                       ? FakeService::errorReply(500, QStringLiteral("Board unavailable"))
+                                       : fake().handle(r);
+                        });
+        if (queued) {
+            auto held = holdEach(f->server, fake(), "PATCH", tasksPath);
+            model->setChecklistDraft({item("A", "c1", true), item("B", "c2")});
+            model->saveChecklist();
+            QTRY_COMPARE(held->gates.size(), 1);
+            model->setChecklistDraft({item("A", "c1", true), item("B", "c2", true)});
+            model->saveChecklist();
+            held->gates[0]->open();
+            QTRY_COMPARE(held->gates.size(), 2);
+            held->gates[1]->open();
+        } else {
+            model->setChecklistDraft({item("A", "c1", true), item("B", "c2", true)});
+            model->saveChecklist();
+        }
+        QTRY_COMPARE(store->error(), QStringLiteral("Board unavailable"));
+        QTest::qWait(50);
+        QVERIFY(fake().state.task(taskId)->checklist[1].completed);
+        QCOMPARE(draftDone(), (QList<bool>{true, true}));
+        QCOMPARE(model->checklistError(), std::nullopt);
+
+        f->server.clearRoutes();
+        model->setChecklistDraft({item("A", "c1"), item("B", "c2", true)});
+        model->saveChecklist();
+        QTRY_COMPARE(store->error(), std::nullopt);
+        QTRY_VERIFY(!fake().state.task(taskId)->checklist[0].completed);
+        QVERIFY(fake().state.task(taskId)->checklist[1].completed);
+        QCOMPARE(draftDone(), (QList<bool>{false, true}));
+
+        // A reload with a newer list (a teammate's) replaces the draft.
+        fake().state.task(taskId)->checklist[1].completed = false;
+        awaitTask(store->refresh());
+        QCOMPARE(draftDone(), (QList<bool>{false, false}));
+        model->disappear();
+    }
+
     void sendResultTexts_data()
     {
         QTest::addColumn<QString>("action");
@@ -421,6 +491,52 @@ private slots:
         QVERIFY(model->offeredReviewActions().isEmpty());
         QCOMPARE(model->reviewAction(), std::nullopt);
         QTRY_COMPARE(model->workspace().pr(), std::nullopt);
+    }
+
+    // A choice whose tile goes away because the provider's connection
+    // changed is dropped, so Send posts no action the user cannot see; the
+    // other provider's status leaves it alone.
+    void reviewChoiceGoesWithTheProvider_data()
+    {
+        QTest::addColumn<bool>("gitLab");
+        QTest::addColumn<bool>("statusGone"); // else disconnected
+        QTest::newRow("GitHub disconnected") << false << false;
+        QTest::newRow("GitHub status gone") << false << true;
+        QTest::newRow("GitLab disconnected") << true << false;
+        QTest::newRow("GitLab status gone") << true << true;
+    }
+
+    void reviewChoiceGoesWithTheProvider()
+    {
+        QFETCH(bool, gitLab);
+        QFETCH(bool, statusGone);
+        if (gitLab)
+            fake().state.task(taskId)->prUrl = QStringLiteral("https://gitlab.com/a/b/-/merge_requests/12");
+        fake().state.board(boardId)->requireMergeVerification = false;
+        f->state->setGithubStatus(GitHubStatus{true});
+        f->state->setGitlabStatus(GitHubStatus{true});
+        open();
+        model->setDraft(QStringLiteral("Merging now"));
+        model->setReviewAction(ReviewAction::merge);
+        const auto setStatus = [&](bool ofGitLab, std::optional<GitHubStatus> status) {
+            if (ofGitLab)
+                f->state->setGitlabStatus(status);
+            else
+                f->state->setGithubStatus(status);
+        };
+        setStatus(!gitLab, GitHubStatus{false});
+        QCOMPARE(model->reviewAction(), ReviewAction::merge);
+        setStatus(gitLab, statusGone ? std::nullopt : std::optional<GitHubStatus>(GitHubStatus{false}));
+        QVERIFY(model->offeredReviewActions().isEmpty());
+        QCOMPARE(model->reviewAction(), std::nullopt);
+
+        model->submitComment(model->liveTask());
+        QVERIFY(!model->showMergeVerify());
+        QTRY_COMPARE(bodies("POST", commentsPath).size(), 1);
+        const QJsonObject body = bodies("POST", commentsPath).first();
+        for (const ReviewAction action : ReviewAction::allCases())
+            QCOMPARE(body.value(action.postFlag()).toBool(), false);
+        QTRY_VERIFY(model->draft().isEmpty());
     }
 
     // A refused unlink is not shown: the request stays linked, and the

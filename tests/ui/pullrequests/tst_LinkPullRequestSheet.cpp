@@ -48,19 +48,36 @@ private slots:
         QTest::addColumn<QString>("error");
         const QString gh = QStringLiteral("https://github.com/octo/planner/pull/42");
         const QString gl = QStringLiteral("https://gitlab.com/group/sub/app/-/merge_requests/42");
-        QTest::newRow("number") << "octo/planner" << "42" << gh << "";
-        QTest::newRow("hash number") << "octo/planner" << "#42" << gh << "";
-        QTest::newRow("blanks around") << "octo/planner" << " \t42 " << gh << "";
-        QTest::newRow("gitlab") << "gitlab:group/sub/app" << "#42#" << gl << "";
+        QTest::newRow("number") << "octo/planner"
+                                << "42" << gh << "";
+        QTest::newRow("hash number") << "octo/planner"
+                                     << "#42" << gh << "";
+        QTest::newRow("blanks around") << "octo/planner"
+                                       << " \t42 " << gh << "";
+        QTest::newRow("gitlab") << "gitlab:group/sub/app"
+                                << "#42#" << gl << "";
         QTest::newRow("arabic-indic digits in ascii")
             << "octo/planner" << QString::fromUtf8("\xD9\xA4\xD9\xA2") << gh << "";
-        QTest::newRow("no repository") << "" << "#42" << "" << kNoRepository;
-        QTest::newRow("unclean repository counts as none") << "octo/../x" << "42" << "" << kNoRepository;
-        QTest::newRow("inner hash is text") << "octo/planner" << "4#2" << "4#2" << "";
-        QTest::newRow("only hashes is text") << "octo/planner" << "##" << "##" << "";
-        QTest::newRow("superscript is text") << "octo/planner" << QString::fromUtf8("\xC2\xB2") << QString::fromUtf8("\xC2\xB2") << "";
-        QTest::newRow("address trimmed, case kept")
-            << "" << "  https://GitHub.com/o/r/pull/1\t" << "https://GitHub.com/o/r/pull/1" << "";
+        QTest::newRow("no repository") << ""
+                                       << "#42"
+                                       << "" << kNoRepository;
+        QTest::newRow("unclean repository counts as none") << "octo/../x"
+                                                           << "42"
+                                                           << "" << kNoRepository;
+        QTest::newRow("inner hash is text") << "octo/planner"
+                                            << "4#2"
+                                            << "4#2"
+                                            << "";
+        QTest::newRow("only hashes is text") << "octo/planner"
+                                             << "##"
+                                             << "##"
+                                             << "";
+        QTest::newRow("superscript is text")
+            << "octo/planner" << QString::fromUtf8("\xC2\xB2") << QString::fromUtf8("\xC2\xB2") << "";
+        QTest::newRow("address trimmed, case kept") << ""
+                                                    << "  https://GitHub.com/o/r/pull/1\t"
+                                                    << "https://GitHub.com/o/r/pull/1"
+                                                    << "";
     }
     void resolve()
     {
@@ -112,7 +129,8 @@ private slots:
         auto* list = t.child<QListWidget>(t.sheet, "pulls");
         QTRY_COMPARE(list->count(), 2);
         QCOMPARE(list->item(0)->text(), QStringLiteral("#1 First"));
-        QCOMPARE(list->item(0)->data(PullOptionRowDelegate::SubtitleRole).toString(), QStringLiteral("feature \u2192 main"));
+        QCOMPARE(list->item(0)->data(PullOptionRowDelegate::SubtitleRole).toString(),
+                 QStringLiteral("feature \u2192 main"));
         QCOMPARE(list->item(1)->data(PullOptionRowDelegate::SubtitleRole).toString(),
                  QStringLiteral("other \u2192 main \u00B7 already linked"));
         QVERIFY(!(list->item(1)->flags() & Qt::ItemIsEnabled));
@@ -179,6 +197,37 @@ private slots:
         QTRY_VERIFY(!t.sheet);
         gate->open();
         QTRY_COMPARE(t.store->tasks().first().prUrl, t.githubPull(1));
+    }
+
+    // Another board was opened while the sheet was up, so the board's store is
+    // gone: the link still reaches the service, and a refusal shows; the
+    // sheet never closes as linked when nothing was saved.
+    void linksWithoutTheStore_data()
+    {
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("saved") << false;
+        QTest::newRow("refused") << true;
+    }
+    void linksWithoutTheStore()
+    {
+        QFETCH(bool, refused);
+        SheetTest t;
+        t.open();
+        t.store.reset();
+        if (refused)
+            t.server.route("PATCH", QStringLiteral("/api/brevant/tasks"),
+                           ScriptedReply::json(R"({"message":"Task is locked"})", 403));
+        t.entry()->setText(QStringLiteral("#1"));
+        t.linkButton()->click();
+        if (refused) {
+            QTRY_COMPARE(t.text(t.sheet, "error"), QStringLiteral("Task is locked"));
+            QVERIFY(t.linkButton()->isEnabled());
+            QCOMPARE(t.fake.state.task(t.taskId)->prUrl, std::nullopt);
+        } else {
+            QTRY_VERIFY(!t.sheet);
+            QCOMPARE(t.fake.state.task(t.taskId)->prUrl, t.githubPull(1));
+            QCOMPARE(t.patches(), (QList<QJsonObject>{{{"id", t.taskId}, {"prUrl", t.githubPull(1)}}}));
+        }
     }
 };
 

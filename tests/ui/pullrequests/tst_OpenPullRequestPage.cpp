@@ -18,7 +18,8 @@ struct PageTest : PullRequestScreens {
     void open()
     {
         load();
-        page = new OpenPullRequestPage(app, store.get(), board(), [this] { ++backs; }, window.centralWidget());
+        page = new OpenPullRequestPage(
+            app, store.get(), board(), [this] { ++backs; }, window.centralWidget());
         page->resize(900, 700);
         page->show();
     }
@@ -62,15 +63,19 @@ private slots:
         t.settle();
         QCOMPARE(t.text(t.page, "pageHeaderTitle"), QStringLiteral("Open Merge Request"));
         QCOMPARE(t.text(t.page, "pageHeaderSubtitle"), QStringLiteral("Locked to group/sub/app."));
-        QVERIFY(!t.shown(t.page, "providerGitHub") && !t.shown(t.page, "repository") && !t.shown(t.page, "repoSearch"));
+        QVERIFY(!t.shown(t.page, "providerGitHub") && !t.shown(t.page, "repository") &&
+                !t.shown(t.page, "repoSearch"));
         // Both providers refreshed, in order, then the branches of the locked project.
         QStringList order;
         for (const RecordedRequest& r : t.server.requests())
             if (r.path.startsWith(u"/api/user/") || r.path.startsWith(u"/api/github/"))
                 order << r.path;
-        QCOMPARE(order, (QStringList{"/api/user/github/status", "/api/user/github/repos", "/api/user/gitlab/status",
-                                     "/api/user/gitlab/repos", "/api/user/gitlab/branches"}));
-        QCOMPARE(t.sent("GET", QStringLiteral("/api/user/gitlab/branches")).first().queryValue(QStringLiteral("repo")),
+        QCOMPARE(order,
+                 (QStringList{"/api/user/github/status", "/api/user/github/repos", "/api/user/gitlab/status",
+                              "/api/user/gitlab/repos", "/api/user/gitlab/branches"}));
+        QCOMPARE(t.sent("GET", QStringLiteral("/api/user/gitlab/branches"))
+                     .first()
+                     .queryValue(QStringLiteral("repo")),
                  t.gitlabRepo);
         QCOMPARE(t.s().base(), QStringLiteral("main")); // the default branch
         QCOMPARE(t.child<QAbstractButton>(t.page, "create")->isEnabled(), false);
@@ -95,7 +100,8 @@ private slots:
 
         t.fake.state.git.repo(false, t.githubRepo)->pulls.first().state = QStringLiteral("closed");
         t.pick("head", QStringLiteral("feature"));
-        QTRY_COMPARE(t.text(t.page, "comparisonSummary"), QStringLiteral("2 commit(s) ahead, 0 behind, 2 file(s) changed"));
+        QTRY_COMPARE(t.text(t.page, "comparisonSummary"),
+                     QStringLiteral("2 commit(s) ahead, 0 behind, 2 file(s) changed"));
         QCOMPARE(t.page->findChildren<QLabel*>(QStringLiteral("commit")).first()->text(),
                  QStringLiteral("\u2022 Add the banner"));
         t.child<QLineEdit>(t.page, "title")->setText(QStringLiteral(" Banner "));
@@ -110,8 +116,12 @@ private slots:
         // Busy while the link runs.
         QVERIFY(t.s().working());
         QCOMPARE(t.creations(QStringLiteral("/api/github/pr/create")),
-                 (QList<QJsonObject>{{{"repo", t.githubRepo}, {"base", "main"}, {"head", "feature"},
-                                      {"title", " Banner "}, {"body", "Banner details"}, {"draft", true}}}));
+                 (QList<QJsonObject>{{{"repo", t.githubRepo},
+                                      {"base", "main"},
+                                      {"head", "feature"},
+                                      {"title", " Banner "},
+                                      {"body", "Banner details"},
+                                      {"draft", true}}}));
         gate->open();
         QTRY_VERIFY(!t.s().working());
         QCOMPARE(t.fake.state.task(t.taskId)->prUrl, t.githubPull(3));
@@ -123,7 +133,8 @@ private slots:
 
         t.click(t.page, "createAnother");
         QVERIFY(t.shown(t.page, "form"));
-        QVERIFY(t.s().title().isEmpty() && t.s().head().isEmpty() && t.s().taskId().isEmpty() && !t.s().draft());
+        QVERIFY(t.s().title().isEmpty() && t.s().head().isEmpty() && t.s().taskId().isEmpty() &&
+                !t.s().draft());
         QCOMPARE(t.s().base(), QStringLiteral("main"));
         QCOMPARE(t.s().repoName(), t.githubRepo);
     }
@@ -148,6 +159,63 @@ private slots:
         const QList<QJsonObject> patches = t.bodies("PATCH", QStringLiteral("/api/brevant/tasks"));
         QCOMPARE(patches.size(), 2);
         QCOMPARE(patches[0], patches[1]);
+    }
+
+    // The page closed, or the board's store went away, while the request was
+    // being created: the new request is still linked to the task (with the
+    // board's reload while there is a store), and a link the service refused
+    // is never shown as made.
+    void linkOutlivesThePageAndTheStore_data()
+    {
+        QTest::addColumn<bool>("pageClosed");
+        QTest::addColumn<bool>("storeGone");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("page closed") << true << false << false;
+        QTest::newRow("store gone") << false << true << false;
+        QTest::newRow("page closed, store gone") << true << true << false;
+        QTest::newRow("store gone, link refused") << false << true << true;
+    }
+    void linkOutlivesThePageAndTheStore()
+    {
+        QFETCH(bool, pageClosed);
+        QFETCH(bool, storeGone);
+        QFETCH(bool, refused);
+        PageTest t;
+        t.open();
+        t.settle();
+        t.pick("task", t.taskId);
+        t.fake.state.git.repo(false, t.githubRepo)->pulls[1].state = QStringLiteral("closed");
+        t.pick("head", QStringLiteral("other"));
+        QTRY_VERIFY(t.s().canCreate());
+        const QString createPath = QStringLiteral("/api/github/pr/create");
+        auto gate = t.hold("POST", createPath);
+        if (refused)
+            t.server.route("PATCH", QStringLiteral("/api/brevant/tasks"),
+                           ScriptedReply::json(R"({"message":"Task is locked"})", 403));
+        t.click(t.page, "create");
+        QTRY_COMPARE(t.sent("POST", createPath).size(), 1);
+        if (pageClosed) {
+            delete t.page;
+            t.page = nullptr;
+        }
+        if (storeGone)
+            t.store.reset();
+        gate->open();
+        if (refused) {
+            QTRY_COMPARE(t.s().linkFailed(), QStringLiteral("Task is locked"));
+            QVERIFY(!t.s().working());
+            QCOMPARE(t.fake.state.task(t.taskId)->prUrl, std::nullopt);
+            return;
+        }
+        QTRY_COMPARE(t.fake.state.task(t.taskId)->prUrl, t.githubPull(3));
+        if (!storeGone) {
+            QTRY_VERIFY(!t.sent("POST", QStringLiteral("/api/brevant/tasks/check-merged")).isEmpty());
+            QTRY_COMPARE(t.store->tasks().first().prUrl, t.githubPull(3));
+        }
+        if (!pageClosed) {
+            QTRY_VERIFY(!t.s().working());
+            QCOMPARE(t.s().linkFailed(), std::nullopt);
+        }
     }
 
     void creationRefusedKeepsTheForm()
@@ -209,7 +277,8 @@ private slots:
         t.fake.state.user(t.userId)->github.repos.append({QStringLiteral("octo/fork"), false});
         FakeGitRepo& fork = t.fake.addGitRepo(false, QStringLiteral("octo/fork"));
         Q_UNUSED(fork);
-        t.fake.addGitBranch(false, QStringLiteral("octo/fork"), QStringLiteral("feature"), QStringLiteral("main"), {});
+        t.fake.addGitBranch(false, QStringLiteral("octo/fork"), QStringLiteral("feature"),
+                            QStringLiteral("main"), {});
         awaitTask(t.app.refreshGitHub());
         t.pick("repository", QStringLiteral("octo/fork"));
         QVERIFY(!t.s().compare()); // cleared at once
