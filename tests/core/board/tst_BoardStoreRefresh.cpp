@@ -25,6 +25,11 @@ QStringList ids(const auto& records)
     return out;
 }
 
+QCoro::Task<void> withoutResult(QCoro::Task<bool> task)
+{
+    co_await std::move(task);
+}
+
 } // namespace
 
 class TestBoardStoreRefresh : public QObject {
@@ -549,7 +554,7 @@ private slots:
         else if (operation == "reviewers")
             call.emplace(store->updateReviewers(a, QStringList{f->userId}));
         else if (operation == "deleteColumn")
-            call.emplace(store->deleteColumn(todo, done));
+            call.emplace(withoutResult(store->deleteColumn(todo, done)));
         else
             created.emplace(store->createTask({.title = "New",
                                                .columnId = todo,
@@ -577,9 +582,16 @@ private slots:
         QCOMPARE(f->store->pendingWrites(), 0);
         QCOMPARE(f->store->error(), std::nullopt);
         QVERIFY(!f->store->isLoading());
-        // A write's remaining requests still go out; no reload does.
-        for (qsizetype i = sent; i < f->server.requests().size(); ++i)
-            QVERIFY(f->server.requests()[i].method != "GET");
+        // A write's remaining requests still go out; no reload does. (A
+        // column deletion reads the board once before its DELETE, as part of
+        // the write.)
+        const QStringList rest = f->log().mid(sent);
+        for (const QString& request : rest) {
+            if (request.startsWith("GET "))
+                QVERIFY2(operation == "deleteColumn" && request == "GET " + f->bootstrapPath() &&
+                             rest.last() == "DELETE /api/brevant/columns",
+                         qPrintable(rest.join(", ")));
+        }
     }
 
     // A write begun before stop() whose reply arrives after the store was
