@@ -320,6 +320,37 @@ private slots:
         QCOMPARE(f->store->error(), std::nullopt);
     }
 
+    // Whether a member list has arrived tells an empty list from one that
+    // never loaded; a later reload that brings the list says so once.
+    void membersLoadedOnlyWhenAListArrives_data()
+    {
+        QTest::addColumn<ScriptedReply>("reply");
+        QTest::addColumn<bool>("loaded");
+        QTest::newRow("refused") << FakeService::errorReply(500, "down") << false;
+        QTest::newRow("null") << ScriptedReply::json("null") << false;
+        QTest::newRow("malformed") << ScriptedReply::json(R"({"members":[{"role":"owner"}]})") << false;
+        QTest::newRow("empty list") << ScriptedReply::json(R"({"members":[]})") << true;
+    }
+    void membersLoadedOnlyWhenAListArrives()
+    {
+        QFETCH(ScriptedReply, reply);
+        QFETCH(bool, loaded);
+        QSignalSpy changes(f->store.get(), &BoardStore::membersLoadedChanged);
+        QVERIFY(!f->store->membersLoaded());
+        f->server.route("GET", f->membersPath(), reply);
+        f->load();
+        QCOMPARE(f->store->membersLoaded(), loaded);
+        QVERIFY(f->store->members().isEmpty());
+        QCOMPARE(f->store->error(), std::nullopt);
+
+        f->server.clearRoutes();
+        f->load();
+        f->load();
+        QVERIFY(f->store->membersLoaded());
+        QCOMPARE(ids(f->store->members()), QStringList{f->userId});
+        QCOMPARE(changes.count(), 1);
+    }
+
     // An earlier reload whose members arrive after a later one began applies
     // no members but still marks the time and clears the error.
     void lateMembersOfAnOvertakenReload()
