@@ -38,6 +38,9 @@ public:
     // Knobs.
     int replyDelayMs = 0;      // every reply of the service waits this long
     bool echoReviewers = true; // task updates answer with the saved task (reviewers included)
+    // Column writes (create, update, width, order, delete) need the board's
+    // owner, as on a service that allows owners only; any member otherwise.
+    bool ownerOnlyColumns = false;
     QStringList newBoardColumns{QStringLiteral("To Do"), QStringLiteral("In Progress"),
                                 QStringLiteral("Done")}; // the columns a new board starts with
     QString handoffUserId; // who the browser hand-off signs in; the first user when empty

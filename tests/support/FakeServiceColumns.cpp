@@ -45,7 +45,8 @@ void checkManagedType(const FakeServiceState& state, const QString& boardId, con
 ScriptedReply FakeService::createColumn(Call& call)
 {
     const QJsonObject& body = call.body;
-    const FakeBoard& board = boardFor(call, FakeBody::text(body, QStringLiteral("boardId")), false);
+    const FakeBoard& board =
+        boardFor(call, FakeBody::text(body, QStringLiteral("boardId")), ownerOnlyColumns);
     FakeColumn column;
     column.boardId = board.id;
     column.name = FakeBody::nonBlankText(body, QStringLiteral("name"));
@@ -66,7 +67,7 @@ ScriptedReply FakeService::updateColumn(Call& call)
     FakeColumn* stored = state.column(id);
     if (!stored)
         return errorReply(404, QStringLiteral("Column not found"));
-    boardFor(call, stored->boardId, false);
+    boardFor(call, stored->boardId, ownerOnlyColumns);
     FakeColumn c = *stored;
     if (body.contains(QStringLiteral("name")))
         c.name = FakeBody::nonBlankText(body, QStringLiteral("name"));
@@ -105,7 +106,7 @@ ScriptedReply FakeService::deleteColumn(Call& call)
     const FakeColumn* column = state.column(id);
     if (!column)
         return errorReply(404, QStringLiteral("Column not found"));
-    boardFor(call, column->boardId, false);
+    boardFor(call, column->boardId, ownerOnlyColumns);
     // Tasks still in the column go with it.
     QStringList taskIds;
     for (const FakeTask& t : state.tasks)

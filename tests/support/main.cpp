@@ -35,6 +35,11 @@ int main(int argc, char** argv)
         QStringLiteral("large-board"),
         QStringLiteral("Also give the demo user a board of 2,000 tasks over 8 columns."));
     parser.addOption(largeBoardOption);
+    const QCommandLineOption ownerOnlyColumnsOption(
+        QStringLiteral("owner-only-columns"),
+        QStringLiteral(
+            "Refuse column writes (create, edit, width, order, delete) to members who are not owners."));
+    parser.addOption(ownerOnlyColumnsOption);
     parser.process(app);
 
     bool ok = false;
@@ -46,6 +51,7 @@ int main(int argc, char** argv)
     }
 
     FakeService service;
+    service.ownerOnlyColumns = parser.isSet(ownerOnlyColumnsOption);
     const FakeService::Sample sample = service.seedSample();
     if (parser.isSet(largeBoardOption))
         service.seedLargeBoard(sample.userId, 2000, 8);

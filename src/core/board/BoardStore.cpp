@@ -64,10 +64,14 @@ void BoardStore::setTasks(QList<Task> tasks)
 
 void BoardStore::setMembers(QList<BoardMember> members)
 {
-    if (m_members == members)
-        return;
-    m_members = std::move(members);
-    emit membersChanged();
+    const bool firstList = !m_membersLoaded;
+    m_membersLoaded = true;
+    if (m_members != members) {
+        m_members = std::move(members);
+        emit membersChanged();
+    }
+    if (firstList)
+        emit membersLoadedChanged();
 }
 
 void BoardStore::setLabels(QList<TaskLabel> labels)
@@ -286,12 +290,7 @@ QCoro::Task<void> BoardStore::refreshIn(bool initial, bool syncPullRequests, std
         co_return;
     }
 
-    QList<Column> columns = std::move(board->columns);
-    std::stable_sort(columns.begin(), columns.end(),
-                     [](const Column& a, const Column& b) { return a.order < b.order; });
-    setColumns(std::move(columns));
-    setTasks(std::move(board->tasks));
-    setLabels(std::move(board->labels));
+    applyBoard(std::move(*board));
 
     // The member list fails silently on screen: the members keep their last
     // value, and the reload's failure streak notes it.
@@ -318,6 +317,16 @@ QCoro::Task<void> BoardStore::refreshIn(bool initial, bool syncPullRequests, std
     setLastSyncedAt(QDateTime::currentDateTime());
     setError(std::nullopt);
     endLoading();
+}
+
+void BoardStore::applyBoard(BootstrapResponse&& board)
+{
+    QList<Column> columns = std::move(board.columns);
+    std::stable_sort(columns.begin(), columns.end(),
+                     [](const Column& a, const Column& b) { return a.order < b.order; });
+    setColumns(std::move(columns));
+    setTasks(std::move(board.tasks));
+    setLabels(std::move(board.labels));
 }
 
 // --- Write wrapper.

@@ -31,6 +31,8 @@ class QMimeData;
 
 namespace zelvane {
 
+struct BootstrapResponse;
+
 // The live state of the one open board: its columns, tasks, members and
 // labels as last loaded, kept in step by a poll loop and an optional
 // pull-request sync loop, and every change to them. Everything runs on the
@@ -46,6 +48,7 @@ class BoardStore : public QObject {
     Q_PROPERTY(QList<Column> columns READ columns NOTIFY columnsChanged)
     Q_PROPERTY(QList<Task> tasks READ tasks NOTIFY tasksChanged)
     Q_PROPERTY(QList<BoardMember> members READ members NOTIFY membersChanged)
+    Q_PROPERTY(bool membersLoaded READ membersLoaded NOTIFY membersLoadedChanged)
     Q_PROPERTY(QList<TaskLabel> labels READ labels NOTIFY labelsChanged)
     Q_PROPERTY(bool isLoading READ isLoading NOTIFY isLoadingChanged)
     Q_PROPERTY(std::optional<QString> error READ error WRITE setError NOTIFY errorChanged)
@@ -87,6 +90,9 @@ public:
     const QList<Column>& columns() const { return m_columns; }
     const QList<Task>& tasks() const { return m_tasks; }
     const QList<BoardMember>& members() const { return m_members; }
+    // Whether a member list has arrived since the store was made. The member
+    // request fails silently, so without it an empty list may be a failure.
+    bool membersLoaded() const { return m_membersLoaded; }
     const QList<TaskLabel>& labels() const { return m_labels; }
     bool isLoading() const { return m_isLoading; }
     const std::optional<QString>& error() const { return m_error; }
@@ -141,9 +147,13 @@ public:
 
     QCoro::Task<void> createColumn(QString name, QString color, QString columnType);
     QCoro::Task<void> updateColumn(QString id, QJsonObject fields);
-    // Moves the column's tasks to `moveTasksTo` first, when given. A failure
-    // after an accepted request reloads the board before it is passed on.
-    QCoro::Task<void> deleteColumn(QString id, std::optional<QString> moveTasksTo);
+    // Moves the column's tasks to `moveTasksTo` first, when given, then reads
+    // the board again and deletes the column only if it is then empty: the
+    // service deletes whatever is still in a column, and tasks may have
+    // arrived since the last reload. Returns false when tasks were found
+    // (nothing is deleted; the store then lists them). A failure after an
+    // accepted request reloads the board before it is passed on.
+    QCoro::Task<bool> deleteColumn(QString id, std::optional<QString> moveTasksTo);
     // Outside the write count; never fails: a failure shows in error().
     QCoro::Task<void> saveColumnWidth(QString id, double width);
 
@@ -177,6 +187,7 @@ signals:
     void columnsChanged();
     void tasksChanged();
     void membersChanged();
+    void membersLoadedChanged();
     void labelsChanged();
     void isLoadingChanged();
     void errorChanged();
@@ -212,6 +223,8 @@ private:
     void setColumns(QList<Column> columns);
     void setTasks(QList<Task> tasks);
     void setMembers(QList<BoardMember> members);
+    // Columns (by order), tasks and labels of a board load.
+    void applyBoard(BootstrapResponse&& board);
     void setLabels(QList<TaskLabel> labels);
     void setLoading(bool loading);
     void setLastSyncedAt(QDateTime at);
@@ -225,6 +238,7 @@ private:
     QList<Column> m_columns;
     QList<Task> m_tasks;
     QList<BoardMember> m_members;
+    bool m_membersLoaded = false;
     QList<TaskLabel> m_labels;
     bool m_isLoading = false;
     std::optional<QString> m_error;

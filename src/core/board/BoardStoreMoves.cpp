@@ -1,9 +1,12 @@
 // Moves of task cards and columns: applied locally at once, then sent as one
-// write of single updates, and rolled back when the service refuses one.
+// write of single updates, and rolled back when the service refuses one. And
+// the deletion of a column, which moves its tasks out first.
 
 #include "core/board/BoardPaths.h"
 #include "core/board/BoardStore.h"
+#include "core/model/BootstrapResponse.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace zelvane {
@@ -216,6 +219,69 @@ QCoro::Task<void> BoardStore::reorderColumn(QString id, QString to, bool after)
     co_await refresh();
     if (live(self))
         setError(QStringLiteral("Column reorder failed: ") + failure->description());
+}
+
+// --- Column deletion.
+
+QCoro::Task<bool> BoardStore::deleteColumn(QString id, std::optional<QString> moveTasksTo)
+{
+    QPointer<BoardStore> self(this);
+    APIClient& api = m_api;
+    // The column's tasks as they stand now, in display order.
+    QStringList moving;
+    if (moveTasksTo) {
+        for (const Task& task : tasks(id))
+            moving.append(task.id);
+    }
+    const QString target = moveTasksTo.value_or(QString());
+    const QString boardPath =
+        QStringLiteral("/api/brevant/boards/") + APIClient::segment(m_boardId) + QStringLiteral("/bootstrap");
+    APIClient::Query query;
+    query.insert(QStringLiteral("id"), id);
+    int accepted = 0;
+    bool deleted = false;
+    Operation remove = [&api, self, id, moving, target, boardPath, query, &accepted,
+                        &deleted]() -> QCoro::Task<void> {
+        for (const QString& taskId : moving) {
+            QJsonObject body;
+            body.insert(QStringLiteral("id"), taskId);
+            body.insert(QStringLiteral("columnId"), target);
+            co_await api.sendJSON(BoardPaths::tasks, "PATCH", body);
+            ++accepted;
+        }
+        // The service deletes whatever is still in the column, and the tasks
+        // above are those of the last reload: a teammate may have put a task
+        // in the column since. So the board is read again, and only an empty
+        // column is deleted. This narrows the race to the moment between this
+        // read and the DELETE; only the service could close it.
+        BootstrapResponse board = co_await api.get<BootstrapResponse>(boardPath);
+        const bool holdsTasks = std::any_of(board.tasks.cbegin(), board.tasks.cend(), [&](const Task& task) {
+            return task.columnId && *task.columnId == id;
+        });
+        if (holdsTasks) {
+            // Nothing is deleted; the store shows the tasks that kept the
+            // column, so that the user can choose where they go.
+            if (live(self))
+                self->applyBoard(std::move(board));
+            co_return;
+        }
+        co_await api.deleteRequest(BoardPaths::columns, query);
+        deleted = true;
+    };
+
+    std::exception_ptr failure;
+    try {
+        co_await performWrite(std::move(remove));
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        // Some tasks moved before the failure: show the service's state.
+        if (accepted > 0 && live(self))
+            co_await refresh();
+        std::rethrow_exception(failure);
+    }
+    co_return deleted;
 }
 
 } // namespace zelvane

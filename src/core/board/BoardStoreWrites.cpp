@@ -209,44 +209,6 @@ QCoro::Task<void> BoardStore::updateColumn(QString id, QJsonObject fields)
     co_await writeJSON(BoardPaths::columns, "PUT", std::move(fields));
 }
 
-QCoro::Task<void> BoardStore::deleteColumn(QString id, std::optional<QString> moveTasksTo)
-{
-    QPointer<BoardStore> self(this);
-    APIClient& api = m_api;
-    // The column's tasks as they stand now, in display order.
-    QStringList moving;
-    if (moveTasksTo) {
-        for (const Task& task : tasks(id))
-            moving.append(task.id);
-    }
-    const QString target = moveTasksTo.value_or(QString());
-    const APIClient::Query query = queryOf(QStringLiteral("id"), id);
-    int accepted = 0;
-    Operation remove = [&api, moving, target, query, &accepted]() -> QCoro::Task<void> {
-        for (const QString& taskId : moving) {
-            QJsonObject body;
-            body.insert(QStringLiteral("id"), taskId);
-            body.insert(QStringLiteral("columnId"), target);
-            co_await api.sendJSON(BoardPaths::tasks, "PATCH", body);
-            ++accepted;
-        }
-        co_await api.deleteRequest(BoardPaths::columns, query);
-    };
-
-    std::exception_ptr failure;
-    try {
-        co_await performWrite(std::move(remove));
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (failure) {
-        // Some tasks moved before the failure: show the service's state.
-        if (accepted > 0 && live(self))
-            co_await refresh();
-        std::rethrow_exception(failure);
-    }
-}
-
 QCoro::Task<void> BoardStore::saveColumnWidth(QString id, double width)
 {
     QPointer<BoardStore> self(this);

@@ -11,6 +11,7 @@
 #include "ui/admin/BusyButton.h"
 #include "ui/admin/ConfirmDialog.h"
 #include "ui/admin/InviteLinkBar.h"
+#include "ui/admin/MemberListPlaceholder.h"
 #include "ui/admin/MemberRow.h"
 #include "ui/admin/SheetWidgets.h"
 #include "ui/kit/PageHeader.h"
@@ -122,10 +123,7 @@ BoardMembersPage::BoardMembersPage(AppState& app, BoardStore& store, Board board
     column->addWidget(messageCard);
 
     // The list.
-    auto* empty = new UnavailableContentView(
-        QStringLiteral("No members yet"), QStringLiteral("person.crop.circle.badge.plus"),
-        QStringLiteral("Share the board invite link to add collaborators."), this);
-    empty->setObjectName(QStringLiteral("noMembers"));
+    auto* empty = new MemberListPlaceholder(store, this);
     empty->setMinimumHeight(180);
     m_empty = empty;
     column->addWidget(empty);

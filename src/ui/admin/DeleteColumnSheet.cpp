@@ -124,10 +124,20 @@ QCoro::Task<void> DeleteColumnSheet::send(QString columnId, std::optional<QStrin
     const QPointer<DeleteColumnSheet> self(this);
     const QPointer<BoardStore> store = m_store;
     std::exception_ptr failure;
+    bool deleted = false;
     try {
-        co_await store->deleteColumn(columnId, destination);
+        deleted = co_await store->deleteColumn(columnId, destination);
     } catch (...) {
         failure = std::current_exception();
+    }
+    if (!failure && !deleted) {
+        // Tasks the sheet had not shown were found in the column: nothing was
+        // deleted, and the store now lists them, so the sheet asks where they go.
+        if (self) {
+            m_working = false;
+            updateState();
+        }
+        co_return;
     }
     if (!failure) {
         if (self) {

@@ -20,8 +20,9 @@ class BusyButton;
 // one and then deletes the column, as one write. The count, the choices and
 // the texts follow the store's reloads while the sheet is open, and a chosen
 // destination that a reload removes from the choices is dropped, so tasks
-// never go to a column that is gone. A failure is shown and the board
-// reloaded, so the sheet shows what the service now holds.
+// never go to a column that is gone. Tasks found in the column right before
+// the deletion keep it: the sheet stays and shows them. A failure is shown and
+// the board reloaded, so the sheet shows what the service now holds.
 class DeleteColumnSheet : public QWidget {
     Q_OBJECT
 

@@ -16,16 +16,7 @@ using namespace std::chrono_literals;
 namespace {
 
 // Runs one operation to its end without anybody waiting for it.
-QCoro::Task<void> settle(QCoro::Task<void> operation, int* finished)
-{
-    try {
-        co_await std::move(operation);
-    } catch (...) {
-    }
-    ++*finished;
-}
-
-QCoro::Task<void> settle(QCoro::Task<QString> operation, int* finished)
+template <typename T> QCoro::Task<void> settle(QCoro::Task<T> operation, int* finished)
 {
     try {
         co_await std::move(operation);
@@ -91,12 +82,7 @@ class TestBoardStoreConsistency : public QObject {
 
     template <typename T> T pick(const QList<T>& list) { return list.at(rng.bounded(int(list.size()))); }
 
-    void launch(QCoro::Task<void> operation)
-    {
-        ++launched;
-        settle(std::move(operation), &finished);
-    }
-    void launch(QCoro::Task<QString> operation)
+    template <typename T> void launch(QCoro::Task<T> operation)
     {
         ++launched;
         settle(std::move(operation), &finished);

@@ -25,6 +25,11 @@ QStringList ids(const auto& records)
     return out;
 }
 
+QCoro::Task<void> withoutResult(QCoro::Task<bool> task)
+{
+    co_await std::move(task);
+}
+
 } // namespace
 
 class TestBoardStoreRefresh : public QObject {
@@ -315,6 +320,37 @@ private slots:
         QCOMPARE(f->store->error(), std::nullopt);
     }
 
+    // Whether a member list has arrived tells an empty list from one that
+    // never loaded; a later reload that brings the list says so once.
+    void membersLoadedOnlyWhenAListArrives_data()
+    {
+        QTest::addColumn<ScriptedReply>("reply");
+        QTest::addColumn<bool>("loaded");
+        QTest::newRow("refused") << FakeService::errorReply(500, "down") << false;
+        QTest::newRow("null") << ScriptedReply::json("null") << false;
+        QTest::newRow("malformed") << ScriptedReply::json(R"({"members":[{"role":"owner"}]})") << false;
+        QTest::newRow("empty list") << ScriptedReply::json(R"({"members":[]})") << true;
+    }
+    void membersLoadedOnlyWhenAListArrives()
+    {
+        QFETCH(ScriptedReply, reply);
+        QFETCH(bool, loaded);
+        QSignalSpy changes(f->store.get(), &BoardStore::membersLoadedChanged);
+        QVERIFY(!f->store->membersLoaded());
+        f->server.route("GET", f->membersPath(), reply);
+        f->load();
+        QCOMPARE(f->store->membersLoaded(), loaded);
+        QVERIFY(f->store->members().isEmpty());
+        QCOMPARE(f->store->error(), std::nullopt);
+
+        f->server.clearRoutes();
+        f->load();
+        f->load();
+        QVERIFY(f->store->membersLoaded());
+        QCOMPARE(ids(f->store->members()), QStringList{f->userId});
+        QCOMPARE(changes.count(), 1);
+    }
+
     // An earlier reload whose members arrive after a later one began applies
     // no members but still marks the time and clears the error.
     void lateMembersOfAnOvertakenReload()
@@ -549,7 +585,7 @@ private slots:
         else if (operation == "reviewers")
             call.emplace(store->updateReviewers(a, QStringList{f->userId}));
         else if (operation == "deleteColumn")
-            call.emplace(store->deleteColumn(todo, done));
+            call.emplace(withoutResult(store->deleteColumn(todo, done)));
         else
             created.emplace(store->createTask({.title = "New",
                                                .columnId = todo,
@@ -577,9 +613,16 @@ private slots:
         QCOMPARE(f->store->pendingWrites(), 0);
         QCOMPARE(f->store->error(), std::nullopt);
         QVERIFY(!f->store->isLoading());
-        // A write's remaining requests still go out; no reload does.
-        for (qsizetype i = sent; i < f->server.requests().size(); ++i)
-            QVERIFY(f->server.requests()[i].method != "GET");
+        // A write's remaining requests still go out; no reload does. (A
+        // column deletion reads the board once before its DELETE, as part of
+        // the write.)
+        const QStringList rest = f->log().mid(sent);
+        for (const QString& request : rest) {
+            if (request.startsWith("GET "))
+                QVERIFY2(operation == "deleteColumn" && request == "GET " + f->bootstrapPath() &&
+                             rest.last() == "DELETE /api/brevant/columns",
+                         qPrintable(rest.join(", ")));
+        }
     }
 
     // A write begun before stop() whose reply arrives after the store was

@@ -423,7 +423,6 @@ private slots:
         QTest::addColumn<int>("refused"); // the refused request's number from 1, or 0
         QTest::newRow("no tasks") << 0 << true << 0;
         QTest::newRow("three tasks") << 3 << true << 0;
-        QTest::newRow("no target") << 3 << false << 0;
         QTest::newRow("second move refused") << 3 << true << 2;
         QTest::newRow("first move refused") << 3 << true << 1;
     }
@@ -452,14 +451,15 @@ private slots:
         if (refused) {
             QCOMPARE(errorOf(std::move(deletion)).description(), QStringLiteral("Move refused"));
         } else {
-            awaitTask(std::move(deletion));
+            QVERIFY(awaitTask(std::move(deletion)));
         }
         QStringList expected;
         const int moves = refused ? refused : (target ? tasks : 0);
         for (int i = 0; i < moves; ++i)
             expected.append("PATCH /api/brevant/tasks");
+        // The board is read again right before the deletion.
         if (!refused)
-            expected.append("DELETE /api/brevant/columns");
+            expected << "GET " + f->bootstrapPath() << "DELETE /api/brevant/columns";
         // A failure after an accepted request reloads, so the board shows what moved.
         if (!refused || refused > 1)
             expected << "GET " + f->bootstrapPath() << "GET " + f->membersPath();
@@ -473,6 +473,62 @@ private slots:
             QCOMPARE(f->store->tasks(done).size(), refused - 1);
             QCOMPARE(f->store->columns().size(), 2);
         }
+        QCOMPARE(f->store->pendingWrites(), 0);
+    }
+
+    // The service deletes whatever is still in a column, and the store's
+    // tasks may be a poll interval old: tasks found in the column right
+    // before the deletion keep it, and the store lists them.
+    void deleteColumnKeepsTasksItHadNotSeen_data()
+    {
+        QTest::addColumn<int>("seen");         // tasks in the column at the last reload
+        QTest::addColumn<bool>("target");      // a destination is given
+        QTest::addColumn<bool>("duringMoves"); // the teammate's task arrives during the moves
+        QTest::addColumn<bool>("reloadFails"); // the reload after the write fails
+        QTest::newRow("empty column, task added since the reload") << 0 << false << false << false;
+        QTest::newRow("task moved in during the moves") << 2 << true << true << false;
+        QTest::newRow("seen tasks without a destination") << 2 << false << false << false;
+        QTest::newRow("found tasks show without the reload") << 0 << false << false << true;
+    }
+    void deleteColumnKeepsTasksItHadNotSeen()
+    {
+        QFETCH(int, seen);
+        QFETCH(bool, target);
+        QFETCH(bool, duringMoves);
+        QFETCH(bool, reloadFails);
+        QStringList seenIds;
+        for (int i = 0; i < seen; ++i)
+            seenIds.append(f->fake.addTask(f->boardId, todo, QString::number(i)));
+        f->load();
+        f->server.clearRequests();
+        QString teammates;
+        const auto teammateAdds = [&] { teammates = f->fake.addTask(f->boardId, todo, "Teammate's"); };
+        if (duringMoves) {
+            f->server.route("PATCH", "/api/brevant/tasks", [&](const RecordedRequest& r) {
+                ScriptedReply reply = f->fake.handle(r);
+                if (teammates.isEmpty())
+                    teammateAdds();
+                return reply;
+            });
+        } else {
+            teammateAdds();
+        }
+        int loads = 0;
+        f->server.route("GET", f->bootstrapPath(), [&](const RecordedRequest& r) {
+            return ++loads > 1 && reloadFails ? FakeService::errorReply(503, "Down") : f->fake.handle(r);
+        });
+
+        QVERIFY(
+            !awaitTask(f->store->deleteColumn(todo, target ? std::optional<QString>(done) : std::nullopt)));
+        QVERIFY(f->sent("DELETE", "/api/brevant/columns").isEmpty());
+        QVERIFY(f->fake.state.column(todo));
+        QVERIFY(f->fake.state.task(teammates));
+        QStringList inTodo;
+        for (const Task& t : f->store->tasks(todo))
+            inTodo.append(t.id);
+        QCOMPARE(inTodo, target ? QStringList{teammates} : seenIds + QStringList{teammates});
+        if (target)
+            QCOMPARE(f->store->tasks(done).size(), seen);
         QCOMPARE(f->store->pendingWrites(), 0);
     }
 

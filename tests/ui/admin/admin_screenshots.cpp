@@ -83,6 +83,16 @@ int main(int argc, char* argv[])
         delete members;
         f.window->resize(1000, 760);
 
+        // A member list that never loaded.
+        f.server.route("GET", f.membersPath(), FakeService::errorReply(503, "down"));
+        BoardStore unloaded(f.boardId, *f.api);
+        awaitTask(unloaded.refresh());
+        f.server.clearRoutes();
+        auto* failed = new BoardMembersPage(*f.app, unloaded, f.board());
+        f.showPage(failed);
+        save(f.window.get(), folder, "members-unavailable" + suffix);
+        delete failed;
+
         auto* settings = new BoardSettingsPage(*f.app, *f.store, f.board());
         f.showPage(settings);
         QTest::qWait(200);

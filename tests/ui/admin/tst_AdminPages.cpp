@@ -9,6 +9,7 @@
 #include "ui/admin/InviteLinkBar.h"
 #include "ui/admin/MemberRow.h"
 #include "ui/kit/ZVMenu.h"
+#include "ui/shell/UnavailableContentView.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -98,6 +99,44 @@ private slots:
         // The board owner cannot be removed: the service refuses and says so.
         page->remove(f.ownerId);
         QTRY_COMPARE(shownText(page, "message"), QStringLiteral("The board owner cannot be removed"));
+    }
+
+    // A member list that never loaded is a failure, not a board without
+    // members. The store stays silent; the list, and the controls of a
+    // manager known only by role, come with the reload that brings it.
+    void membersPageTellsAFailedListFromAnEmptyOne_data()
+    {
+        QTest::addColumn<ScriptedReply>("reply");
+        QTest::addColumn<bool>("failed");
+        QTest::newRow("refused") << FakeService::errorReply(500, "down") << true;
+        QTest::newRow("unreadable") << ScriptedReply::json(R"({"members":[{"role":"owner"}]})") << true;
+        QTest::newRow("empty list") << ScriptedReply::json(R"({"members":[]})") << false;
+    }
+    void membersPageTellsAFailedListFromAnEmptyOne()
+    {
+        QFETCH(ScriptedReply, reply);
+        QFETCH(bool, failed);
+        AdminFixture f;
+        f.fake.state.board(f.boardId)->members[1].role = "owner"; // Bo
+        f.server.route("GET", f.membersPath(), reply);
+        f.signIn(f.memberId);
+        auto* page = new BoardMembersPage(*f.app, *f.store, f.board());
+        f.showPage(page);
+        auto* unavailable = page->findChild<UnavailableContentView*>("membersUnavailable");
+        auto* empty = page->findChild<UnavailableContentView*>("noMembers");
+        QVERIFY(unavailable && empty);
+        QCOMPARE(unavailable->isVisibleTo(page), failed);
+        QCOMPARE(unavailable->title(), QStringLiteral("Couldn't load the members."));
+        QCOMPARE(empty->isVisibleTo(page), !failed);
+        QVERIFY(!page->findChild<QWidget*>("inviteForm")->isVisibleTo(page));
+        QCOMPARE(f.store->error(), std::nullopt);
+
+        f.server.clearRoutes();
+        awaitTask(f.store->refresh());
+        QVERIFY(!unavailable->isVisibleTo(page));
+        QVERIFY(!empty->isVisibleTo(page));
+        QCOMPARE(page->findChildren<MemberRow*>().size(), 2);
+        QVERIFY(page->findChild<QWidget*>("inviteForm")->isVisibleTo(page));
     }
 
     void inviteSendsTrimmedAddress()

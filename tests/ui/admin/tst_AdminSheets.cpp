@@ -397,6 +397,92 @@ private slots:
         QCOMPARE(f.host->topContent(), static_cast<QWidget*>(sheet));
     }
 
+    // A task a teammate put in the column since the last reload keeps it: no
+    // deletion, and the sheet turns into the move form showing the task.
+    void deleteColumnKeepsTasksArrivedMeanwhile()
+    {
+        AdminFixture f;
+        const QString todo = f.fake.addColumn(f.boardId, "To Do");
+        const QString done = f.fake.addColumn(f.boardId, "Done");
+        f.signIn(f.ownerId);
+        QPointer<DeleteColumnSheet> sheet = new DeleteColumnSheet(*f.store, f.store->columns().first());
+        f.present(sheet);
+        QPointer<BusyButton> remove = static_cast<BusyButton*>(button(sheet, "delete"));
+        QCOMPARE(remove->text(), QStringLiteral("Delete Column"));
+        const QString teammates = f.fake.addTask(f.boardId, todo, "Teammate's");
+
+        remove->click();
+        QTRY_VERIFY(!remove || !remove->isBusy());
+        QVERIFY2(remove && f.host->topContent() == sheet, "the sheet closed");
+        QVERIFY(f.sent("DELETE", "/api/brevant/columns").isEmpty());
+        QVERIFY(f.fake.state.task(teammates));
+        QCOMPARE(sheet->findChild<QLabel*>("notice")->text(),
+                 QStringLiteral("This column holds 1 task. A column can only be deleted once it's empty, so "
+                                "choose where they go. Nothing is deleted except the column."));
+        QCOMPARE(remove->text(), QStringLiteral("Move Tasks and Delete"));
+        QVERIFY(!remove->isEnabled());
+        QCOMPARE(errorText(sheet), QString());
+
+        choose(sheet->findChild<QComboBox*>("moveTasksTo"), done);
+        remove->click();
+        QTRY_COMPARE(f.host->count(), 0);
+        QVERIFY(!f.fake.state.column(todo));
+        QCOMPARE(f.fake.state.task(teammates)->columnId, std::optional(done));
+    }
+
+    // On a service that lets only owners write columns, a member's deletion
+    // moves the tasks and is then refused: the refusal shows, the tasks stay
+    // moved, the sheet stays open and nothing is reported as done. Pressing
+    // again moves what the store then lists and deletes the column.
+    void deleteColumnRefusedToMembers()
+    {
+        AdminFixture f;
+        f.fake.ownerOnlyColumns = true;
+        const QString todo = f.fake.addColumn(f.boardId, "To Do");
+        const QString done = f.fake.addColumn(f.boardId, "Done");
+        const QStringList moved{f.fake.addTask(f.boardId, todo, "One"),
+                                f.fake.addTask(f.boardId, todo, "Two")};
+        f.signIn(f.memberId);
+        QPointer<DeleteColumnSheet> sheet = new DeleteColumnSheet(*f.store, f.store->columns().first());
+        f.present(sheet);
+        auto* remove = static_cast<BusyButton*>(button(sheet, "delete"));
+        choose(sheet->findChild<QComboBox*>("moveTasksTo"), done);
+
+        remove->click();
+        QTRY_VERIFY(!sheet || !errorText(sheet).isEmpty());
+        QVERIFY2(sheet, "the sheet closed as if the column were deleted");
+        QCOMPARE(errorText(sheet), QStringLiteral("Only the board owner can do that"));
+        QTRY_VERIFY(!remove->isBusy());
+        QCOMPARE(f.host->topContent(), static_cast<QWidget*>(sheet));
+        QVERIFY(f.fake.state.column(todo));
+        for (const QString& id : moved)
+            QCOMPARE(f.fake.state.task(id)->columnId, std::optional(done));
+        QCOMPARE(f.store->tasks(done).size(), 2);
+        QCOMPARE(remove->text(), QStringLiteral("Delete Column"));
+
+        // The empty column is refused again; nothing else is sent.
+        f.server.clearRequests();
+        remove->click();
+        QTRY_COMPARE(f.sent("DELETE", "/api/brevant/columns").size(), 1);
+        QTRY_VERIFY(!remove->isBusy());
+        QVERIFY(f.sent("PATCH", "/api/brevant/tasks").isEmpty());
+        QCOMPARE(errorText(sheet), QStringLiteral("Only the board owner can do that"));
+        QCOMPARE(f.host->topContent(), static_cast<QWidget*>(sheet));
+        QVERIFY(f.fake.state.column(todo));
+
+        // Made an owner, with a task arrived meanwhile: it moves, then the
+        // column goes.
+        f.fake.state.board(f.boardId)->members[1].role = "owner"; // Bo
+        const QString late = f.fake.addTask(f.boardId, todo, "Late");
+        awaitTask(f.store->refresh());
+        QCOMPARE(remove->text(), QStringLiteral("Move Tasks and Delete"));
+        choose(sheet->findChild<QComboBox*>("moveTasksTo"), done);
+        remove->click();
+        QTRY_COMPARE(f.host->count(), 0);
+        QVERIFY(!f.fake.state.column(todo));
+        QCOMPARE(f.fake.state.task(late)->columnId, std::optional(done));
+    }
+
     // Closed while the service refuses the deletion: nobody is left to show
     // the failure, so it is logged, and the board still reloads to what the
     // service holds (the tasks moved before the refusal).

@@ -1,0 +1,39 @@
+#include "ui/admin/MemberListPlaceholder.h"
+
+#include "core/board/BoardStore.h"
+#include "ui/shell/UnavailableContentView.h"
+
+#include <QVBoxLayout>
+
+namespace zelvane {
+
+MemberListPlaceholder::MemberListPlaceholder(BoardStore& store, QWidget* parent)
+    : QWidget(parent), m_store(&store)
+{
+    setObjectName(QStringLiteral("memberListPlaceholder"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_empty = new UnavailableContentView(QStringLiteral("No members yet"),
+                                         QStringLiteral("person.crop.circle.badge.plus"),
+                                         QStringLiteral("Share the board invite link to add collaborators."), this);
+    m_empty->setObjectName(QStringLiteral("noMembers"));
+    layout->addWidget(m_empty);
+    m_failed = new UnavailableContentView(QStringLiteral("Couldn't load the members."),
+                                          QStringLiteral("exclamationmark.triangle"), QString(), this);
+    m_failed->setObjectName(QStringLiteral("membersUnavailable"));
+    layout->addWidget(m_failed);
+
+    connect(&store, &BoardStore::membersLoadedChanged, this, &MemberListPlaceholder::updateState);
+    connect(&store, &BoardStore::isLoadingChanged, this, &MemberListPlaceholder::updateState);
+    updateState();
+}
+
+void MemberListPlaceholder::updateState()
+{
+    // While the board's first load runs, nothing has failed yet.
+    const bool failed = m_store && !m_store->membersLoaded() && !m_store->isLoading();
+    m_empty->setVisible(!failed);
+    m_failed->setVisible(failed);
+}
+
+} // namespace zelvane
