@@ -3,6 +3,8 @@
 // value or a DecodingError (a crash, a sanitizer report, another exception) is
 // a finding.
 
+#include "core/account/PasskeyRecord.h"
+#include "core/markdown/UploadResult.h"
 #include "core/model/Board.h"
 #include "core/model/BoardMember.h"
 #include "core/model/BoardPane.h"
@@ -14,6 +16,14 @@
 #include "core/model/SessionResponse.h"
 #include "core/model/Task.h"
 #include "core/model/TaskComment.h"
+#include "core/notifications/BoardNotification.h"
+#include "core/pullrequests/BranchesResponse.h"
+#include "core/pullrequests/CompareResponse.h"
+#include "core/pullrequests/CreatedPull.h"
+#include "core/pullrequests/PostedComment.h"
+#include "core/pullrequests/PullOption.h"
+#include "core/pullrequests/PullRequestDetails.h"
+#include "core/workspace/ContributorStats.h"
 
 #include <QByteArray>
 #include <cstddef>
@@ -49,6 +59,34 @@ template <typename T, typename Use> void tryDecode(const JsonField& root, Use us
 }
 
 const auto nothing = [](const auto&) {};
+
+void touchNotification(const BoardNotification& event)
+{
+    event.date();
+    event.kind();
+    event.isChangesRequested();
+    event.headline();
+    event.detail();
+    (void)qHash(event);
+}
+
+// The activity feed's reply: each event of "events" on its own, as the feed
+// reads them (an odd event is left out, not the whole feed).
+void decodeActivity(const JsonField& root, const QJsonValue& value)
+{
+    const QJsonValue events = value.toObject().value(QLatin1String("events"));
+    if (!events.isArray())
+        return;
+    const JsonField list(events, root, u"events");
+    const QJsonArray array = events.toArray();
+    for (qsizetype i = 0; i < array.size(); ++i) {
+        try {
+            touchNotification(BoardNotification::fromJson(JsonField(array.at(i), list, i)));
+        } catch (const DecodingError& error) {
+            (void)error.description();
+        }
+    }
+}
 
 } // namespace
 
@@ -91,6 +129,36 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
     });
     tryDecode<ProfileResponse>(root, nothing);
+
+    tryDecode<std::optional<PullRequestDetails>>(root, [](const std::optional<PullRequestDetails>& details) {
+        if (details) {
+            details->latestReviews();
+            (void)qHash(*details);
+        }
+    });
+    tryDecode<PullsResponse>(root, [](const PullsResponse& reply) {
+        for (const PullOption& option : reply.pulls) {
+            option.menuTitle();
+            option.matches(option.url.toUpper());
+        }
+    });
+    tryDecode<BranchesResponse>(root, nothing);
+    tryDecode<std::optional<CompareResponse>>(root, nothing);
+    tryDecode<CreatedPull>(root, nothing);
+    tryDecode<PostedComment>(root, nothing);
+    tryDecode<std::optional<ContributorStats>>(root, nothing);
+    tryDecode<BoardNotification>(root, touchNotification);
+    decodeActivity(root, value);
+    tryDecode<PasskeyList>(root, [](const PasskeyList& list) {
+        for (const PasskeyRecord& passkey : list.passkeys) {
+            if (passkey.createdAt)
+                passkey.createdAt->date();
+            if (passkey.lastUsedAt)
+                passkey.lastUsedAt->date();
+        }
+    });
+    tryDecode<RegistrationOptions>(root, nothing);
+    tryDecode<UploadResult>(root, nothing);
     if (value.isString())
         BoardPane::fromRawValue(value.toString());
     return 0;

@@ -46,10 +46,15 @@ if [ -f fuzz/CMakeLists.txt ]; then
     cmake --build build-fuzz -j "$JOBS"
     for target in build-fuzz/fuzz_*; do
         [ -f "$target" ] && [ -x "$target" ] || continue
-        echo "== $(basename "$target")"
-        mkdir -p "build-fuzz/corpus-$(basename "$target")"
+        name=$(basename "$target")
+        echo "== $name"
+        mkdir -p "build-fuzz/corpus-$name"
+        # Seed inputs (fuzz/seeds/<target>) and a dictionary (fuzz/<target>.dict), where there are some.
+        extra=()
+        [ -d "fuzz/seeds/$name" ] && extra+=("fuzz/seeds/$name")
+        [ -f "fuzz/$name.dict" ] && extra+=("-dict=fuzz/$name.dict")
         ASAN_OPTIONS=detect_leaks=0 "$target" -max_total_time="${FUZZ_SECONDS:-30}" -timeout=10 -rss_limit_mb=4096 \
-            -print_final_stats=0 "build-fuzz/corpus-$(basename "$target")" 2>&1 | tail -n 3
+            -print_final_stats=0 "build-fuzz/corpus-$name" "${extra[@]}" 2>&1 | tail -n 3
     done
 fi
 

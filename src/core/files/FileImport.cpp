@@ -6,6 +6,7 @@
 #include <QMimeDatabase>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -20,6 +21,52 @@ namespace {
 {
     throw FileImportError(name + QStringLiteral(": ") + reason);
 }
+
+// read() that goes on after a signal.
+qsizetype fileImportRead(int fd, char* into, qsizetype room, const QString& name)
+{
+    for (;;) {
+        const ssize_t got = ::read(fd, into, size_t(room));
+        if (got >= 0)
+            return qsizetype(got);
+        if (errno != EINTR)
+            fail(name, QString::fromLocal8Bit(strerror(errno)));
+    }
+}
+
+// Reads to the end of the file, reserving only what the file's size asks for:
+// a batch of small files must not each hold the limit's worth of memory. A
+// file may still grow (or, like the files of /proc, report no size at all),
+// so the read goes on to the end of the file and stops once past the limit.
+QByteArray fileImportReadWhole(int fd, const QString& name, qsizetype size)
+{
+    QByteArray data(size, Qt::Uninitialized);
+    qsizetype filled = 0;
+    while (filled < size) {
+        const qsizetype got = fileImportRead(fd, data.data() + filled, size - filled, name);
+        if (got == 0) {
+            data.truncate(filled); // shrank since it was measured
+            data.squeeze();
+            return data;
+        }
+        filled += got;
+    }
+    std::array<char, 16 * 1024> more;
+    for (;;) {
+        const qsizetype got = fileImportRead(fd, more.data(), qsizetype(more.size()), name);
+        if (got == 0)
+            return data;
+        if (data.size() + got > FileImport::maxFileBytes)
+            fail(name, QStringLiteral("is larger than 100 MB"));
+        data.append(more.data(), got);
+    }
+}
+
+// Closes a file descriptor when the read is over, however it ends.
+struct FileImportDescriptor {
+    int fd;
+    ~FileImportDescriptor() { ::close(fd); }
+};
 
 } // namespace
 
@@ -68,18 +115,8 @@ PendingUpload FileImport::load(const QString& path)
     }
     // Back to blocking reads for a regular file.
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    QFile file;
-    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        fail(name, file.errorString());
-    }
-    // Read at most one byte past the limit: a file that grew since the check
-    // is still refused.
-    QByteArray data = file.read(maxFileBytes + 1);
-    if (file.error() != QFileDevice::NoError)
-        fail(name, file.errorString());
-    if (data.size() > maxFileBytes)
-        fail(name, QStringLiteral("is larger than 100 MB"));
+    const FileImportDescriptor closer{fd};
+    QByteArray data = fileImportReadWhole(fd, name, qsizetype(info.st_size));
     return PendingUpload::make(name, mimeType(name), std::move(data));
 }
 

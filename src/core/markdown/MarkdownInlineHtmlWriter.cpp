@@ -37,7 +37,22 @@ void MarkdownInlineHtmlWriter::write(const std::vector<Node>& nodes, bool strong
                 write(node.children, strong);
             }
             break;
+        case Node::Kind::image:
+            writePlain(node.children, strong);
+            break;
         }
+    }
+}
+
+void MarkdownInlineHtmlWriter::writePlain(const std::vector<Node>& nodes, bool strong)
+{
+    for (const Node& node : nodes) {
+        if (node.kind == Node::Kind::text)
+            writeText(node, strong);
+        else if (node.kind == Node::Kind::code)
+            m_html += escaped(node.text);
+        else
+            writePlain(node.children, strong);
     }
 }
 

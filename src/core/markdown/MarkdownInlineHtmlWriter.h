@@ -25,6 +25,9 @@ public:
     }
 
     void write(const std::vector<Node>& nodes, bool strong = false);
+    // The nodes' text without tags: an image's description. Mentions are
+    // still marked in it.
+    void writePlain(const std::vector<Node>& nodes, bool strong);
 
     const QString& html() const { return m_html; }
 

@@ -172,8 +172,10 @@ qsizetype MarkdownInlineReader::closeBracket(qsizetype at)
     }
     const Bracket bracket = m_brackets.back();
     m_brackets.pop_back();
-    const bool active = bracket.image || qsizetype(m_brackets.size()) >= m_linkBarrier;
-    m_linkBarrier = std::min(m_linkBarrier, qsizetype(m_brackets.size()));
+    const qsizetype height = qsizetype(m_brackets.size());
+    const bool active = bracket.image ? height >= m_imageBarrier : height >= m_linkBarrier;
+    m_linkBarrier = std::min(m_linkBarrier, height);
+    m_imageBarrier = std::min(m_imageBarrier, height);
     if (!active) {
         appendText(QStringLiteral("]"), at);
         return at + 1;
@@ -185,25 +187,31 @@ qsizetype MarkdownInlineReader::closeBracket(qsizetype at)
         return at + 1;
     }
     processEmphasis(bracket.item);
-    const int depth = depthBetween(bracket.item, -1) + 1;
+    const int inside = depthBetween(bracket.item, -1);
+    if (bracket.image && inside >= maxDepth) {
+        // Too deep to nest: "![", "]" and the address stay text, and every
+        // image still open around it would be too deep as well.
+        m_imageBarrier = height;
+        appendText(QStringLiteral("]"), at);
+        return at + 1;
+    }
     std::vector<Node> children = collect(m_items[bracket.item].next, -1);
     // Everything after the opener now lives in the new node.
     m_items[bracket.item].next = -1;
     m_last = bracket.item;
     Node& node = m_items[bracket.item].node;
+    node = Node{};
+    node.children = std::move(children);
+    node.depth = inside + 1;
     if (bracket.image) {
         // An inline image shows its description and is never loaded.
-        node = Node{};
-        node.text = plainText(children);
+        node.kind = Node::Kind::image;
     } else {
-        node = Node{};
         node.kind = Node::Kind::link;
         node.href = MarkdownInline::linkTarget(destination, m_resolve);
-        node.children = std::move(children);
-        node.depth = depth;
         // Links do not nest: every "[" still open loses its power to
         // make one ("![" keeps it). A mark, not a walk over the openers.
-        m_linkBarrier = qsizetype(m_brackets.size());
+        m_linkBarrier = height;
     }
     return end;
 }
@@ -323,14 +331,6 @@ qsizetype MarkdownInlineReader::readAutolink(qsizetype start)
     item.node.children.push_back(std::move(text));
     append(std::move(item));
     return end + 1;
-}
-
-QString MarkdownInlineReader::plainText(const std::vector<Node>& nodes)
-{
-    QString text;
-    for (const Node& node : nodes)
-        text += node.children.empty() ? node.text : plainText(node.children);
-    return text;
 }
 
 } // namespace zelvane

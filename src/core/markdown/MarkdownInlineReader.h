@@ -23,9 +23,9 @@ class MarkdownInlineReader {
 public:
     using Node = MarkdownInlineNode;
 
-    // Styles nest at most this deep; runs that would nest deeper stay text, so
-    // that no text can run the drawing (or the rich-text reader after it) out of
-    // stack.
+    // Styles and images nest at most this deep; runs and images that would
+    // nest deeper stay text, so that no text can run the drawing (or the
+    // rich-text reader after it) out of stack.
     static constexpr int maxDepth = 48;
 
     // Parentheses nest at most this deep in a link address; deeper, the address
@@ -66,7 +66,6 @@ private:
 
     static bool isPunctuation(QChar c);
     static bool isBlank(QChar c);
-    static QString plainText(const std::vector<Node>& nodes);
 
     // Reading the text.
     int append(Item item);
@@ -101,6 +100,9 @@ private:
     qint64 m_steps = 0;
     // Brackets below this height of the stack can no longer make links.
     qsizetype m_linkBarrier = 0;
+    // Brackets below this height can no longer make images: they would hold
+    // an image that could not nest any deeper.
+    qsizetype m_imageBarrier = 0;
     // Code spans: the last run of backticks of each length seen so far, and
     // whether a search for a closing run has reached the end of the text.
     QHash<qsizetype, qsizetype> m_lastRunOfLength;

@@ -1,6 +1,8 @@
 #include "core/markdown/MarkdownSnippets.h"
 
-#include <QUrl>
+#include <QByteArray>
+
+#include <string_view>
 
 namespace zelvane {
 
@@ -84,44 +86,84 @@ QString mentionText(const BoardMember& member)
 
 namespace {
 
-QString escapedName(const QString& name)
+// The characters that could end the link text early, start other markup
+// inside it (a code span, an autolink, an escape, a title) or end the line.
+bool snippetEndsLinkText(QChar c)
 {
-    QString escaped;
-    escaped.reserve(name.size());
-    for (const QChar c : name) {
-        if (c == QLatin1Char('\\') || c == QLatin1Char('[') || c == QLatin1Char(']'))
-            escaped += QLatin1Char('\\');
-        // A line break would end the paragraph and with it the link.
-        escaped += (c == QLatin1Char('\n') || c == QLatin1Char('\r')) ? QLatin1Char(' ') : c;
+    switch (c.unicode()) {
+    case '[':
+    case ']':
+    case '(':
+    case ')':
+    case '<':
+    case '>':
+    case '`':
+    case '\\':
+    case '"':
+        return true;
+    default:
+        break;
     }
-    return escaped;
+    const QChar::Category category = c.category();
+    return category == QChar::Other_Control || category == QChar::Separator_Line ||
+           category == QChar::Separator_Paragraph;
 }
 
-QString encodedAddress(const QString& url)
+bool snippetIsHexDigit(char c)
 {
-    QString encoded;
-    encoded.reserve(url.size());
-    for (const QChar c : url) {
-        if (c == QLatin1Char(' '))
-            encoded += QLatin1String("%20");
-        else if (c == QLatin1Char('('))
-            encoded += QLatin1String("%28");
-        else if (c == QLatin1Char(')'))
-            encoded += QLatin1String("%29");
-        else if (c.isSpace())
-            encoded += QString::fromLatin1(QUrl::toPercentEncoding(QString(c)));
-        else
-            encoded += c;
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+// Kept as they are in an address: the unreserved characters, "/", and the
+// delimiters that give an address its parts (scheme, query, fragment). None
+// of them can end a link's address or start other markup in either reader.
+bool snippetKeepsInAddress(char c)
+{
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))
+        return true;
+    return std::string_view("-._~/:?#@&=+,;").find(c) != std::string_view::npos;
+}
+
+QString snippetLinkText(const QString& name)
+{
+    QString text = name;
+    for (QChar& c : text) {
+        if (snippetEndsLinkText(c))
+            c = QLatin1Char(' ');
     }
-    return encoded;
+    return text;
+}
+
+QString snippetAddress(const QString& url)
+{
+    static constexpr char hex[] = "0123456789ABCDEF";
+    const QByteArray utf8 = url.toUtf8();
+    QByteArray encoded;
+    encoded.reserve(utf8.size());
+    for (qsizetype i = 0; i < utf8.size(); ++i) {
+        const char c = utf8.at(i);
+        // An escape the service already wrote stays: encoding its "%" again
+        // would name another file.
+        const bool escape = c == '%' && i + 2 < utf8.size() && snippetIsHexDigit(utf8.at(i + 1)) &&
+                            snippetIsHexDigit(utf8.at(i + 2));
+        if (escape || snippetKeepsInAddress(c)) {
+            encoded += c;
+        } else {
+            const auto byte = static_cast<unsigned char>(c);
+            encoded += '%';
+            encoded += hex[byte >> 4];
+            encoded += hex[byte & 0xF];
+        }
+    }
+    return QString::fromLatin1(encoded);
 }
 
 } // namespace
 
 QString uploadMarkdown(const QString& name, const UploadResult& result)
 {
-    const QString link = QLatin1Char('[') + escapedName(name) + QLatin1String("](") +
-                         encodedAddress(result.url) + QLatin1Char(')');
+    const QString link = QLatin1Char('[') + snippetLinkText(name) + QLatin1String("](") +
+                         snippetAddress(result.url) + QLatin1Char(')');
     return result.kind == QLatin1String("file") ? link : QLatin1Char('!') + link;
 }
 

@@ -44,8 +44,14 @@ QString mentionTitle(const BoardMember& member);
 QString mentionText(const BoardMember& member);
 
 // The markdown for an uploaded file: a link for kind "file", else an image.
-// The name is escaped and the address's spaces and parentheses encoded, so
-// that neither can end the link early.
+// The text is made safe for both readers of stored text, the block reader
+// (whose image line ends its alt text at the first "]", escaped or not) and
+// the inline reader: in the name, brackets, parentheses, angle brackets,
+// backticks, backslashes, double quotes and line breaks become spaces, so
+// that it stays readable; the address keeps only unreserved characters, "/",
+// the delimiters of its parts and the escapes already in it, and every other
+// byte is percent-encoded. A file's name can thus never end the link and
+// start an image of its own.
 QString uploadMarkdown(const QString& name, const UploadResult& result);
 
 // `markdown` appended to `text` on a line of its own, followed by "\n".

@@ -93,6 +93,20 @@ private slots:
         QCOMPARE(FileImport::isReadableFile(path(name)), error.isEmpty());
     }
 
+    // A file holds the memory its content needs, not the limit's worth: a
+    // batch of thirty picked files must not reserve gigabytes. A file that
+    // reports no size (as those of /proc do) is still read to its end.
+    void readsWhatTheFileHolds()
+    {
+        const PendingUpload small = FileImport::load(path(QStringLiteral("notes.txt")));
+        QCOMPARE(small.data, QByteArray("hello"));
+        QVERIFY2(small.data.capacity() < 1024, qPrintable(QString::number(small.data.capacity())));
+
+        const PendingUpload unsized = FileImport::load(QStringLiteral("/proc/self/status"));
+        QVERIFY(unsized.data.startsWith("Name:"));
+        QVERIFY(unsized.data.contains("\nPid:"));
+    }
+
     void loadAllKeepsOrderAndNamesFailures()
     {
         const FileImport::Result result = awaitTask(FileImport::loadAll(

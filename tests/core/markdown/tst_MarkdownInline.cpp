@@ -127,6 +127,9 @@ private slots:
                                     << "[a] (b)";
         QTest::newRow("inline image shows alt") << "![a *b*](https://e.org/x.png)"
                                                 << "a b";
+        QTest::newRow("images inside images show their alt")
+            << "*![a ![b **c**](x) `d` [e](https://e.org) @f](y)*"
+            << "<i>a b c d e <b>@f</b></i>";
         QTest::newRow("autolink") << "<https://e.org>"
                                   << "<a href=\"https://e.org\">https://e.org</a>";
         QTest::newRow("email autolink") << "<a@b.org>"
@@ -188,6 +191,8 @@ private slots:
         QTest::newRow("many runs") << QStringLiteral("*a ").repeated(n) + QStringLiteral("b* ").repeated(n);
         QTest::newRow("links") << QStringLiteral("[*a ").repeated(n) +
                                       QStringLiteral("b*](https://e.org)").repeated(n);
+        QTest::newRow("images") << QStringLiteral("![*a ").repeated(n) +
+                                       QStringLiteral("b*](x.png)").repeated(n);
     }
     void deepNestingIsBounded()
     {
@@ -223,6 +228,7 @@ private slots:
         QTest::newRow("autolink openers") << "<a:";
         QTest::newRow("e-mail openers") << "<a";
         QTest::newRow("images") << "![";
+        QTest::newRow("images inside images") << "![a](u)";
         QTest::newRow("escapes") << "\\[";
     }
     void readingIsLinear()
@@ -235,6 +241,12 @@ private slots:
                 for (int run = 1; built.size() < length; ++run)
                     built += QString(run, u'`') + QLatin1Char(' ');
                 return built.left(length);
+            }
+            if (unit == QLatin1String("![a](u)")) {
+                // Each image holds the next one, and each alt text is longer
+                // than the one inside it.
+                const int depth = length / int(unit.size());
+                return QStringLiteral("![a").repeated(depth) + QStringLiteral("](u)").repeated(depth);
             }
             while (built.size() < length)
                 built += unit;

@@ -378,8 +378,10 @@ private slots:
         QCOMPARE(m_fake.state.uploads.size(), 2);
         const QString image = m_fake.state.uploads[0].url;
         const QString file = m_fake.state.uploads[1].url;
-        QCOMPARE(editor.text(), QStringLiteral("Notes\n![shot \\[1\\].png](%1)\n[plan (v2).pdf](%2)\n")
-                                    .arg(image, QString(file).replace(u'(', "%28").replace(u')', "%29")));
+        // Brackets and parentheses of a name become spaces, so that no name
+        // can end the link early.
+        QCOMPARE(editor.text(),
+                 QStringLiteral("Notes\n![shot  1 .png](%1)\n[plan  v2 .pdf](%2)\n").arg(image, file));
         const QList<RecordedRequest> sent = m_server.requestsTo(QStringLiteral("/api/uploads"));
         QCOMPARE(sent.size(), 2);
         QVERIFY(sent[0].body.contains("filename=\"shot [1].png\""));
