@@ -14,13 +14,13 @@ AttachmentUploadQueue::AttachmentUploadQueue(APIClient& api, OpenBoard openBoard
 
 AttachmentUploadQueue::~AttachmentUploadQueue() = default;
 
-void AttachmentUploadQueue::add(BoardStore& store, const QString& taskId, QList<PendingUpload> files,
-                                QObject* context, Done done)
+void AttachmentUploadQueue::add(const QString& boardId, BoardStore* store, const QString& taskId,
+                                QList<PendingUpload> files, QObject* context, Done done)
 {
     if (files.isEmpty())
         return;
     for (PendingUpload& file : files)
-        m_waiting.append(Job{&store, store.boardId(), taskId, std::move(file), context, done});
+        m_waiting.append(Job{store, boardId, taskId, std::move(file), context, done});
     m_pending[taskId] += int(files.size());
     emit pendingChanged(taskId);
     startWaiting();

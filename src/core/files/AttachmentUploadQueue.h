@@ -44,10 +44,11 @@ public:
 
     APIClient& api() const { return m_api; }
 
-    // Queues `files` as attachments of task `taskId` on the board of `store`.
-    // `done` runs for each file while `context` exists.
-    void add(BoardStore& store, const QString& taskId, QList<PendingUpload> files, QObject* context,
-             Done done);
+    // Queues `files` as attachments of task `taskId` on board `boardId`, whose
+    // store (when still there) is `store`. `done` runs for each file while
+    // `context` exists.
+    void add(const QString& boardId, BoardStore* store, const QString& taskId, QList<PendingUpload> files,
+             QObject* context = nullptr, Done done = {});
 
     // Uploads of the task not finished yet (waiting or sending).
     int pending(const QString& taskId) const { return m_pending.value(taskId); }

@@ -29,7 +29,8 @@ namespace zelvane {
 
 TaskAttachmentsView::TaskAttachmentsView(Task task, BoardStore& store, bool canEdit,
                                          AttachmentUploadQueue& uploads, QWidget* parent)
-    : QWidget(parent), m_task(std::move(task)), m_store(&store), m_uploads(uploads), m_canEdit(canEdit)
+    : QWidget(parent), m_task(std::move(task)), m_store(&store), m_boardId(store.boardId()),
+      m_uploads(uploads), m_canEdit(canEdit)
 {
     setObjectName(QStringLiteral("taskAttachments"));
     setAcceptDrops(true);
@@ -137,9 +138,7 @@ void TaskAttachmentsView::rebuild()
 void TaskAttachmentsView::upload(const QList<PendingUpload>& files)
 {
     setError(std::nullopt);
-    if (!m_store)
-        return;
-    m_uploads.add(*m_store, m_task.id, files, this,
+    m_uploads.add(m_boardId, m_store, m_task.id, files, this,
                   [this](const PendingUpload& file, const std::optional<QString>& failure) {
                       if (failure)
                           setError(file.name + QStringLiteral(": ") + *failure);
@@ -219,16 +218,24 @@ void TaskAttachmentsView::dropEvent(QDropEvent* event)
 
 void TaskAttachmentsView::uploadWhenRead(QCoro::Task<FileImport::Result> reading)
 {
-    runDetached(
-        this,
-        [](QPointer<TaskAttachmentsView> self, QCoro::Task<FileImport::Result> reading) -> QCoro::Task<void> {
-            const FileImport::Result read = co_await std::move(reading);
-            if (!self)
-                co_return;
+    auto run = [](QPointer<TaskAttachmentsView> self, QCoro::Task<FileImport::Result> reading,
+                  QPointer<AttachmentUploadQueue> uploads, QString boardId, QPointer<BoardStore> store,
+                  QString taskId) -> QCoro::Task<void> {
+        const FileImport::Result read = co_await std::move(reading);
+        if (self) {
             self->upload(read.files);
             if (!read.errors.isEmpty())
                 self->setError(read.errors.join(QLatin1Char('\n')));
-        }(this, std::move(reading)));
+            co_return;
+        }
+        if (!read.errors.isEmpty())
+            qCInfo(lcBoard).noquote() << "Files not read for an attachment list that has closed:"
+                                      << read.errors.join(QStringLiteral("; "));
+        if (uploads)
+            uploads->add(boardId, store, taskId, read.files);
+    };
+    runDetached(this, run(this, std::move(reading), &m_uploads, m_boardId, m_store, m_task.id), {},
+                lcBoard());
 }
 
 void TaskAttachmentsView::paintEvent(QPaintEvent*)

@@ -47,7 +47,8 @@ protected:
 private:
     void rebuild();
     // Uploads what a reading gives once it is done, and names the files it
-    // could not read on the error line.
+    // could not read on the error line. Files the user chose are uploaded
+    // even when the list has gone meanwhile.
     void uploadWhenRead(QCoro::Task<FileImport::Result> reading);
     void setTargeted(bool targeted);
     void setError(std::optional<QString> text);
@@ -55,6 +56,7 @@ private:
 
     Task m_task;
     QPointer<BoardStore> m_store;
+    QString m_boardId;
     AttachmentUploadQueue& m_uploads;
     bool m_canEdit;
     std::optional<QString> m_errorText;

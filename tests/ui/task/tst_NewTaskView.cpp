@@ -9,10 +9,8 @@
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
-#include <QSemaphore>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QThreadPool>
 
 using namespace zelvane;
 
@@ -64,28 +62,6 @@ void pick(PickedFiles& files, Panel& panel, const QStringList& names)
     files.pick(panel.view.get(), child<QAbstractButton>(panel.view.get(), QStringLiteral("addFilesButton")),
                names);
 }
-
-// Holds the threads that read chosen files until released: the files wait
-// to be read meanwhile.
-struct ReadersHeld {
-    QSemaphore release;
-    int previousMax = FileImport::readers().maxThreadCount();
-
-    ReadersHeld()
-    {
-        FileImport::readers().setMaxThreadCount(1);
-        FileImport::readers().start([this] { release.acquire(); });
-    }
-    ~ReadersHeld() { free(); }
-    void free()
-    {
-        if (previousMax == 0)
-            return;
-        release.release();
-        FileImport::readers().setMaxThreadCount(previousMax);
-        previousMax = 0;
-    }
-};
 
 } // namespace
 

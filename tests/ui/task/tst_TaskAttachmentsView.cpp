@@ -219,6 +219,17 @@ void TestTaskAttachmentsView::startedUploadsOutliveTheList()
     QCOMPARE(f.fake.state.task(f.taskId)->attachments.size(), 5);
     QCOMPARE(f.bootstraps() - reloadsBefore, 5);
     QCOMPARE(f.task().attachments.value_or(QList<TaskAttachment>{}).size(), 5);
+
+    // A dropped file still being read when the list goes is uploaded too.
+    view = std::make_unique<TaskAttachmentsView>(f.task(), *f.store, true, f.app->attachmentUploads());
+    view->show();
+    {
+        ReadersHeld readers;
+        QVERIFY(drop(view.get(), {files.file("6.txt")}));
+        view.reset();
+    }
+    QVERIFY(TaskPanelFixture::waitFor([&] { return f.fake.state.task(f.taskId)->attachments.size() == 6; }));
+    QVERIFY(TaskPanelFixture::waitFor([&] { return pending(f) == 0; }));
 }
 
 void TestTaskAttachmentsView::failureAfterTheListIsGone_data()
