@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMimeDatabase>
+#include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <array>
@@ -151,6 +152,12 @@ FileImport::Result FileImport::loadAllBlocking(const QList<QUrl>& urls)
     return result;
 }
 
+QThreadPool& FileImport::readers()
+{
+    static QThreadPool pool;
+    return pool;
+}
+
 QCoro::Task<FileImport::Result> FileImport::loadAll(QList<QUrl> urls)
 {
     QList<QUrl> local = localFiles(urls);
@@ -158,7 +165,7 @@ QCoro::Task<FileImport::Result> FileImport::loadAll(QList<QUrl> urls)
         co_return Result{};
     // (Awaited apart from the return: GCC 12 mis-compiles temporaries in a
     // co_return co_await.)
-    QFuture<Result> reading = QtConcurrent::run(&FileImport::loadAllBlocking, std::move(local));
+    QFuture<Result> reading = QtConcurrent::run(&readers(), &FileImport::loadAllBlocking, std::move(local));
     Result result = co_await reading;
     co_return result;
 }

@@ -19,6 +19,8 @@
 #include <QUrl>
 #include <stdexcept>
 
+class QThreadPool;
+
 namespace zelvane {
 
 // A file that could not be read: `message` is "<name>: <reason>".
@@ -66,6 +68,11 @@ public:
 
     // The same, synchronously: for worker threads and tests.
     static Result loadAllBlocking(const QList<QUrl>& urls);
+
+    // The threads that read files: a pool of their own, so that a slow disk
+    // or a large file never holds up Qt's shared pool (which the raster
+    // painter waits on).
+    static QThreadPool& readers();
 };
 
 } // namespace zelvane

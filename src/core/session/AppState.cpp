@@ -1,6 +1,8 @@
 #include "core/session/AppState.h"
 
 #include "core/api/APIClient.h"
+#include "core/board/BoardStore.h"
+#include "core/files/AttachmentUploadQueue.h"
 #include "core/platform/Settings.h"
 #include "core/session/Keychain.h"
 
@@ -12,7 +14,9 @@ AppState::AppState(QObject* parent) : AppState(APIClient::shared(), *new Keychai
 }
 
 AppState::AppState(APIClient& api, TokenStore& tokens, QObject* parent)
-    : QObject(parent), m_api(api), m_tokens(tokens), m_showTour(!Settings::tourSeen())
+    : QObject(parent), m_api(api), m_attachmentUploads(new AttachmentUploadQueue(
+                                       api, [this] { return m_activeStore.data(); }, this)),
+      m_tokens(tokens), m_showTour(!Settings::tourSeen())
 {
     installExpiryCallback();
 }

@@ -24,6 +24,7 @@
 namespace zelvane {
 
 class APIClient;
+class AttachmentUploadQueue;
 class BoardStore;
 class TokenStore;
 
@@ -98,6 +99,8 @@ public:
     ~AppState() override;
 
     APIClient& api() const { return m_api; }
+    // The attachment uploads the user started, which outlive their screens.
+    AttachmentUploadQueue& attachmentUploads() const { return *m_attachmentUploads; }
     // The keyring account of the session token: "session-token", or with
     // ZELVANE_BASE_URL set (even empty) "session-token@" + the host of the
     // base address in use ("custom" without host).
@@ -258,6 +261,7 @@ private:
     static std::optional<QString> linkIdentifier(const QUrl& url);
 
     APIClient& m_api;
+    AttachmentUploadQueue* m_attachmentUploads; // a child
     std::unique_ptr<TokenStore> m_ownTokens;
     TokenStore& m_tokens;
 

@@ -8,6 +8,15 @@ namespace zelvane {
 
 QCoro::Task<FileImport::Result> FileImportDialog::choose(QWidget* parent)
 {
+    const QList<QUrl> urls = co_await pick(parent);
+    if (urls.isEmpty())
+        co_return FileImport::Result{};
+    FileImport::Result result = co_await FileImport::loadAll(urls);
+    co_return result;
+}
+
+QCoro::Task<QList<QUrl>> FileImportDialog::pick(QWidget* parent)
+{
     QPointer<QFileDialog> dialog = new QFileDialog(parent);
     dialog->setObjectName(QStringLiteral("fileImportDialog"));
     dialog->setFileMode(QFileDialog::ExistingFiles);
@@ -18,13 +27,10 @@ QCoro::Task<FileImport::Result> FileImportDialog::choose(QWidget* parent)
     const std::optional<int> code =
         co_await qCoro(dialog.data(), &QDialog::finished, std::chrono::milliseconds{-1});
     if (!dialog)
-        co_return FileImport::Result{};
-    const QList<QUrl> urls = code && *code == QDialog::Accepted ? dialog->selectedUrls() : QList<QUrl>{};
+        co_return QList<QUrl>{};
+    QList<QUrl> urls = code && *code == QDialog::Accepted ? dialog->selectedUrls() : QList<QUrl>{};
     dialog->deleteLater();
-    if (urls.isEmpty())
-        co_return FileImport::Result{};
-    FileImport::Result result = co_await FileImport::loadAll(urls);
-    co_return result;
+    co_return urls;
 }
 
 } // namespace zelvane

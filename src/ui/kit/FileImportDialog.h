@@ -18,6 +18,9 @@ public:
     // has chosen (or cancelled) and the files are read. The caller checks
     // that it still exists afterwards.
     static QCoro::Task<FileImport::Result> choose(QWidget* parent);
+    // Only the choice: the chosen addresses once the panel closes (none when
+    // cancelled), for a caller that shows that the files are being read.
+    static QCoro::Task<QList<QUrl>> pick(QWidget* parent);
 };
 
 } // namespace zelvane

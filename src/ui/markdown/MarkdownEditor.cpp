@@ -290,6 +290,16 @@ void MarkdownEditor::setText(const QString& text)
     emit textChanged(m_text);
 }
 
+void MarkdownEditor::loadText(const QString& text)
+{
+    setText(text);
+    m_writeArea->document()->clearUndoRedoStacks();
+    // The expand sheet's editor took the text through its binding.
+    for (const QPointer<MarkdownEditor>& mirror : std::as_const(m_mirrors))
+        if (mirror)
+            mirror->m_writeArea->document()->clearUndoRedoStacks();
+}
+
 void MarkdownEditor::appendText(const QString& addition)
 {
     if (addition.isEmpty())

@@ -17,7 +17,7 @@
 // last running batch ends, so that a panel can hold its Save or Send back.
 //
 //     auto* editor = new MarkdownEditor(this);
-//     editor->setText(task.description.value_or(QString()));
+//     editor->loadText(task.description.value_or(QString()));
 //     connect(editor, &MarkdownEditor::textChanged, this, &Panel::descriptionEdited);
 //     connect(editor, &MarkdownEditor::uploadingChanged, save, &QWidget::setDisabled);
 
@@ -68,7 +68,12 @@ public:
 
     QString text() const { return m_text; }
     // A change from outside; textChanged follows only when the text differs.
+    // It is one undoable step, like a tool's or an upload's change.
     void setText(const QString& text);
+    // A panel's first fill: the text as it stands when the panel opens. Undo
+    // never goes back past it, so Ctrl+Z cannot empty what was loaded and
+    // make the panel look changed.
+    void loadText(const QString& text);
 
     bool isUploading() const;
 

@@ -429,7 +429,7 @@ void OpenPullRequestPage::sync()
     if (m_title->text() != s.title())
         m_title->setText(s.title());
     if (m_body->text() != s.bodyText())
-        m_body->setText(s.bodyText());
+        m_body->loadText(s.bodyText());
     if (m_draft->isChecked() != s.draft()) {
         const QSignalBlocker block(m_draft);
         m_draft->setChecked(s.draft());

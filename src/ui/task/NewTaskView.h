@@ -3,7 +3,9 @@
 #include "core/board/PendingUpload.h"
 #include "core/files/FileImport.h"
 #include "core/model/ChecklistItem.h"
+#include "ui/kit/HeldInput.h"
 
+#include <QHash>
 #include <QPointer>
 #include <QSet>
 #include <QWidget>
@@ -30,14 +32,17 @@ class ZVButton;
 // The new-task side panel of the open board: a header with the target
 // column, the title and Add Task, over a scrolling form of the other fields.
 // Add Task creates the task with its checklist, then uploads its files in
-// order; success closes the panel. A creation that ends after the panel has
+// order; success closes the panel. Files still being read hold Add Task back,
+// so a task is never created without a file the user chose. A chosen member
+// or label that leaves the board is dropped from the form at the reload that
+// shows it, and a line names it. A creation that ends after the panel has
 // closed acts on the board only (its failure shows on the board's error
 // line), and a file that fails after the task exists still counts as done.
 //
 // For the board screen that hosts it: setting the "columnId" property is
 // setInitialColumnId, and the dynamic property "hasChanges" follows
 // holdsInput() (so that the panel is not closed under the user's input).
-class NewTaskView : public QWidget {
+class NewTaskView : public QWidget, public HeldInput {
     Q_OBJECT
     Q_PROPERTY(QString columnId READ chosenColumnId WRITE setInitialColumnId)
 
@@ -54,8 +59,9 @@ public:
     QString columnName() const;
     bool canCreate() const;
     void create();
-    // Whether anything typed or chosen would be lost by closing the panel.
-    bool holdsInput() const;
+    // Whether anything typed or chosen, or files still being read, would be
+    // lost by closing the panel.
+    bool holdsInput() const override;
 
     static void toggle(const QString& id, QSet<QString>& set);
 
@@ -63,13 +69,16 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    static QLabel* blockCaption(const QString& text, QWidget* parent);
     QWidget* buildHeader();
     QWidget* buildForm();
     void rebuildColumns();
     void rebuildChips();
+    void dropChoicesThatLeft();
     void rebuildFiles();
     void chooseFiles();
     void addFiles(const FileImport::Result& read);
+    void setReading(int change);
     void refresh();
     void setSaving(bool saving);
     void close();
@@ -97,12 +106,20 @@ private:
     bool m_closed = false;
     std::optional<QString> m_errorText;
     QStringList m_fileProblems;
+    // Picks whose files are still being read.
+    int m_reading = 0;
+    // The names of the members and labels the form offers, kept to name a
+    // chosen one after the reload that removed it.
+    QHash<QString, QString> m_choiceNames;
+    // What left the board while chosen here, for the line that says so.
+    QStringList m_droppedChoices;
 
     QLabel* m_caption = nullptr;
     QLineEdit* m_titleField = nullptr;
     ZVButton* m_addButton = nullptr;
     QWidget* m_form = nullptr;
     QWidget* m_errorLine = nullptr;
+    QLabel* m_leftBoardNote = nullptr;
     MarkdownEditor* m_descriptionField = nullptr;
     ChecklistEditorView* m_checklistEditor = nullptr;
     OptionalDateField* m_start = nullptr;
@@ -110,6 +127,7 @@ private:
     QLabel* m_dateProblem = nullptr;
     QVBoxLayout* m_fileRows = nullptr;
     QLabel* m_fileProblemLabel = nullptr;
+    QLabel* m_readingLabel = nullptr;
     QComboBox* m_column = nullptr;
     QCheckBox* m_lock = nullptr;
     QLabel* m_noAssignees = nullptr;

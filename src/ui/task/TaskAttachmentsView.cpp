@@ -3,6 +3,7 @@
 #include "core/api/APIClient.h"
 #include "core/async/Detached.h"
 #include "core/board/BoardStore.h"
+#include "core/files/AttachmentUploadQueue.h"
 #include "core/files/UploadEndpoints.h"
 #include "core/model/TaskAttachment.h"
 #include "core/platform/Browser.h"
@@ -26,10 +27,10 @@
 
 namespace zelvane {
 
-TaskAttachmentsView::TaskAttachmentsView(Task task, BoardStore& store, bool canEdit, QWidget* parent,
-                                         APIClient* api)
-    : QWidget(parent), m_task(std::move(task)), m_store(&store), m_api(api ? *api : APIClient::shared()),
-      m_canEdit(canEdit)
+TaskAttachmentsView::TaskAttachmentsView(Task task, BoardStore& store, bool canEdit,
+                                         AttachmentUploadQueue& uploads, QWidget* parent)
+    : QWidget(parent), m_task(std::move(task)), m_store(&store), m_boardId(store.boardId()),
+      m_uploads(uploads), m_canEdit(canEdit)
 {
     setObjectName(QStringLiteral("taskAttachments"));
     setAcceptDrops(true);
@@ -65,13 +66,19 @@ TaskAttachmentsView::TaskAttachmentsView(Task task, BoardStore& store, bool canE
     m_error->setObjectName(QStringLiteral("attachmentError"));
     m_error->hide();
     layout->addWidget(m_error);
+    connect(&m_uploads, &AttachmentUploadQueue::pendingChanged, this, [this](const QString& taskId) {
+        if (taskId == m_task.id)
+            updateBusy();
+    });
     rebuild();
+    updateBusy();
 }
 
 void TaskAttachmentsView::setTask(const Task& task)
 {
     m_task = task;
     rebuild();
+    updateBusy();
 }
 
 void TaskAttachmentsView::setCanEdit(bool canEdit)
@@ -98,7 +105,7 @@ void TaskAttachmentsView::rebuild()
         name->setObjectName(QStringLiteral("attachmentName"));
         const std::optional<QString> fileUrl = attachment.fileUrl;
         connect(name, &QAbstractButton::clicked, this, [this, fileUrl] {
-            if (const auto url = m_api.mediaURL(fileUrl))
+            if (const auto url = m_uploads.api().mediaURL(fileUrl))
                 Browser::open(*url);
         });
         layout->addWidget(name);
@@ -131,40 +138,11 @@ void TaskAttachmentsView::rebuild()
 void TaskAttachmentsView::upload(const QList<PendingUpload>& files)
 {
     setError(std::nullopt);
-    m_queue.append(files);
-    startUploads();
-}
-
-void TaskAttachmentsView::startUploads()
-{
-    while (m_sending < maxConcurrentUploads && !m_queue.isEmpty()) {
-        ++m_sending;
-        runDetached(this, send(this, m_store, UploadEndpoints(m_api), m_task.id, m_queue.takeFirst()));
-    }
-    updateBusy();
-}
-
-QCoro::Task<void> TaskAttachmentsView::send(QPointer<TaskAttachmentsView> self, QPointer<BoardStore> store,
-                                            UploadEndpoints files, QString taskId, PendingUpload file)
-{
-    std::exception_ptr failure;
-    try {
-        co_await files.addAttachment(taskId, file);
-        if (store)
-            co_await store->refresh(false, false);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!self) {
-        // Nobody to tell: runDetached logs it.
-        if (failure)
-            std::rethrow_exception(failure);
-        co_return;
-    }
-    --self->m_sending;
-    if (failure)
-        self->setError(file.name + QStringLiteral(": ") + Log::describe(failure));
-    self->startUploads();
+    m_uploads.add(m_boardId, m_store, m_task.id, files, this,
+                  [this](const PendingUpload& file, const std::optional<QString>& failure) {
+                      if (failure)
+                          setError(file.name + QStringLiteral(": ") + *failure);
+                  });
 }
 
 void TaskAttachmentsView::remove(const TaskAttachment& attachment)
@@ -175,13 +153,13 @@ void TaskAttachmentsView::remove(const TaskAttachment& attachment)
         if (store)
             co_await store->refresh(false, false);
     };
-    runDetached(this, removal(m_store, UploadEndpoints(m_api), m_task.id, attachment.id),
+    runDetached(this, removal(m_store, UploadEndpoints(m_uploads.api()), m_task.id, attachment.id),
                 [this](const std::exception_ptr& failure) { setError(Log::describe(failure)); });
 }
 
 void TaskAttachmentsView::updateBusy()
 {
-    m_spinner->setVisible(uploading() > 0);
+    m_spinner->setVisible(m_uploads.pending(m_task.id) > 0);
 }
 
 void TaskAttachmentsView::setError(std::optional<QString> text)
@@ -240,16 +218,24 @@ void TaskAttachmentsView::dropEvent(QDropEvent* event)
 
 void TaskAttachmentsView::uploadWhenRead(QCoro::Task<FileImport::Result> reading)
 {
-    runDetached(
-        this,
-        [](QPointer<TaskAttachmentsView> self, QCoro::Task<FileImport::Result> reading) -> QCoro::Task<void> {
-            const FileImport::Result read = co_await std::move(reading);
-            if (!self)
-                co_return;
+    auto run = [](QPointer<TaskAttachmentsView> self, QCoro::Task<FileImport::Result> reading,
+                  QPointer<AttachmentUploadQueue> uploads, QString boardId, QPointer<BoardStore> store,
+                  QString taskId) -> QCoro::Task<void> {
+        const FileImport::Result read = co_await std::move(reading);
+        if (self) {
             self->upload(read.files);
             if (!read.errors.isEmpty())
                 self->setError(read.errors.join(QLatin1Char('\n')));
-        }(this, std::move(reading)));
+            co_return;
+        }
+        if (!read.errors.isEmpty())
+            qCInfo(lcBoard).noquote() << "Files not read for an attachment list that has closed:"
+                                      << read.errors.join(QStringLiteral("; "));
+        if (uploads)
+            uploads->add(boardId, store, taskId, read.files);
+    };
+    runDetached(this, run(this, std::move(reading), &m_uploads, m_boardId, m_store, m_task.id), {},
+                lcBoard());
 }
 
 void TaskAttachmentsView::paintEvent(QPaintEvent*)

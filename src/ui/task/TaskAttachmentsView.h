@@ -2,7 +2,6 @@
 
 #include "core/board/PendingUpload.h"
 #include "core/files/FileImport.h"
-#include "core/files/UploadEndpoints.h"
 #include "core/model/Task.h"
 
 #include <QList>
@@ -15,28 +14,26 @@ class QVBoxLayout;
 
 namespace zelvane {
 
-class APIClient;
+class AttachmentUploadQueue;
 class BoardStore;
 class ZVSpinner;
 
 // The attachments of one task: each file's name opens it, its size shows
 // when known; someone who may edit the task adds files (button or drop) and
-// removes them. Uploads and removals go to the service directly, at most
-// three uploads at a time; each success reloads the board, whose new copy
-// of the task the owner hands back with setTask().
+// removes them. Uploads and removals go to the service directly; each
+// success reloads the board, whose new copy of the task the owner hands back
+// with setTask(). Uploads run in the app's queue (at most three at a time),
+// so the files a user chose are sent to their end even when the list leaves
+// the screen; the spinner shows while any upload of the task is unfinished.
 class TaskAttachmentsView : public QWidget {
     Q_OBJECT
 
 public:
-    static constexpr int maxConcurrentUploads = 3;
-
-    TaskAttachmentsView(Task task, BoardStore& store, bool canEdit, QWidget* parent = nullptr,
-                        APIClient* api = nullptr);
+    TaskAttachmentsView(Task task, BoardStore& store, bool canEdit, AttachmentUploadQueue& uploads,
+                        QWidget* parent = nullptr);
 
     void setTask(const Task& task);
     void setCanEdit(bool canEdit);
-    // Uploads not finished yet (queued or sending).
-    int uploading() const { return int(m_queue.size()) + m_sending; }
 
     void upload(const QList<PendingUpload>& files);
     void remove(const TaskAttachment& attachment);
@@ -49,11 +46,9 @@ protected:
 
 private:
     void rebuild();
-    void startUploads();
-    static QCoro::Task<void> send(QPointer<TaskAttachmentsView> self, QPointer<BoardStore> store,
-                                  UploadEndpoints files, QString taskId, PendingUpload file);
     // Uploads what a reading gives once it is done, and names the files it
-    // could not read on the error line.
+    // could not read on the error line. Files the user chose are uploaded
+    // even when the list has gone meanwhile.
     void uploadWhenRead(QCoro::Task<FileImport::Result> reading);
     void setTargeted(bool targeted);
     void setError(std::optional<QString> text);
@@ -61,10 +56,9 @@ private:
 
     Task m_task;
     QPointer<BoardStore> m_store;
-    APIClient& m_api;
+    QString m_boardId;
+    AttachmentUploadQueue& m_uploads;
     bool m_canEdit;
-    QList<PendingUpload> m_queue;
-    int m_sending = 0;
     std::optional<QString> m_errorText;
     bool m_targeted = false;
 

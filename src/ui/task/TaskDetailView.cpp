@@ -321,7 +321,7 @@ QWidget* TaskDetailView::buildEditor()
     description.members = m_store->members();
     m_description = new MarkdownEditor(description, card, &m_app.api());
     m_description->setObjectName(QStringLiteral("descriptionEditor"));
-    m_description->setText(m_fields.description);
+    m_description->loadText(m_fields.description);
     group(QStringLiteral("Description"), QString(), m_description);
     connect(m_description, &MarkdownEditor::textChanged, this, [this](const QString& text) {
         m_fields.description = text;

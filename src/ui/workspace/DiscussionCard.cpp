@@ -92,7 +92,7 @@ QWidget* DiscussionCard::makeComposer()
     options.members = model().workspace().members();
     m_editor = new MarkdownEditor(options, nullptr, &model().app().api());
     m_editor->setObjectName(QStringLiteral("commentEditor"));
-    m_editor->setText(model().draft());
+    m_editor->loadText(model().draft());
     connect(m_editor, &MarkdownEditor::textChanged, this,
             [this](const QString& text) { model().setDraft(text); });
     connect(m_editor, &MarkdownEditor::uploadingChanged, this,

@@ -255,6 +255,28 @@ private slots:
         QCOMPARE(editor.text(), QStringLiteral("from outside!\u00a0x"));
     }
 
+    // A panel's first fill cannot be undone; a later change from outside
+    // stays one undoable step.
+    void loadedTextIsWhereUndoStops()
+    {
+        MarkdownEditor editor({}, nullptr, m_api.get());
+        editor.show();
+        QPlainTextEdit* area = writeArea(editor);
+        editor.loadText(QStringLiteral("Loaded"));
+        QCOMPARE(area->toPlainText(), QStringLiteral("Loaded"));
+        QSignalSpy changed(&editor, &MarkdownEditor::textChanged);
+        area->setFocus();
+        QTest::keyClick(area, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(editor.text(), QStringLiteral("Loaded"));
+        QCOMPARE(changed.size(), 0);
+
+        editor.setText(QStringLiteral("Replaced"));
+        QTest::keyClick(area, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(editor.text(), QStringLiteral("Loaded"));
+        QTest::keyClick(area, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(editor.text(), QStringLiteral("Loaded"));
+    }
+
     void narrowToolRowScrollsWithTheWheel()
     {
         MarkdownEditor editor({}, nullptr, m_api.get());

@@ -1,13 +1,17 @@
 #pragma once
 
 // Files in a temporary folder, chosen in the real open dialog that an
-// "Add Files…" button shows.
+// "Add Files…" button shows; and a hold on the threads that read them.
+
+#include "core/files/FileImport.h"
 
 #include <QAbstractButton>
 #include <QFile>
 #include <QFileDialog>
+#include <QSemaphore>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThreadPool>
 #include <QUrl>
 
 namespace zelvane {
@@ -47,6 +51,28 @@ struct PickedFiles {
             static_cast<QDialog*>(dialog)->accept();
         }
         QTRY_VERIFY(!owner->window()->findChild<QFileDialog*>(QStringLiteral("fileImportDialog")));
+    }
+};
+
+// Holds the threads that read chosen files until released: the files wait
+// to be read meanwhile.
+struct ReadersHeld {
+    QSemaphore release;
+    int previousMax = FileImport::readers().maxThreadCount();
+
+    ReadersHeld()
+    {
+        FileImport::readers().setMaxThreadCount(1);
+        FileImport::readers().start([this] { release.acquire(); });
+    }
+    ~ReadersHeld() { free(); }
+    void free()
+    {
+        if (previousMax == 0)
+            return;
+        release.release();
+        FileImport::readers().setMaxThreadCount(previousMax);
+        previousMax = 0;
     }
 };
 

@@ -79,6 +79,9 @@ private slots:
     void fileRowsKeepOrderAndReportUnreadableFiles();
     void reviewerBlockFollowsAddressAndReviewers();
     void overviewUploadHoldsAddTaskBack();
+    void filesBeingReadHoldAddTaskBack_data();
+    void filesBeingReadHoldAddTaskBack();
+    void choicesThatLeaveTheBoardAreDropped();
 };
 
 void TestNewTaskView::createsTheTaskTrimmedWithEveryFieldThenItsFiles()
@@ -352,6 +355,95 @@ void TestNewTaskView::overviewUploadHoldsAddTaskBack()
     QTest::mouseClick(panel.add(), Qt::LeftButton);
     QVERIFY(TaskPanelFixture::waitFor([&] { return panel.closes == 1; }));
     QVERIFY(f.bodies("POST", tasksPath).first().value("description").toString().contains(u"shot.png"));
+}
+
+void TestNewTaskView::filesBeingReadHoldAddTaskBack_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<bool>("readable");
+    QTest::newRow("read, with a title") << "With a file" << true;
+    QTest::newRow("refused, with a title") << "With a file" << false;
+    QTest::newRow("read, nothing typed") << "" << true;
+    QTest::newRow("refused, nothing typed") << "" << false;
+}
+
+// While chosen files are read, Add Task waits and the panel holds input;
+// once every file is read or refused it is as the files leave it.
+void TestNewTaskView::filesBeingReadHoldAddTaskBack()
+{
+    QFETCH(QString, title);
+    QFETCH(bool, readable);
+    TaskPanelFixture f;
+    PickedFiles files;
+    Panel panel(f);
+    QTest::keyClicks(panel.title(), title);
+    if (readable)
+        files.file("notes.txt", "n");
+    else
+        files.oversized(QStringLiteral("notes.txt"));
+    QWidget* reading = panel.find(QStringLiteral("readingFiles"));
+    QVERIFY(!reading->isVisible());
+    QCOMPARE(panel.add()->isEnabled(), !title.isEmpty());
+    {
+        ReadersHeld readers;
+        pick(files, panel, {"notes.txt"});
+        QVERIFY(reading->isVisible());
+        QVERIFY(!panel.add()->isEnabled());
+        QVERIFY(HeldInput::anyHeld({panel.view.get()}));
+        QVERIFY(panel.view->property("hasChanges").toBool());
+        QTest::keyClick(panel.title(), Qt::Key_Return);
+        QTest::qWait(30);
+        QVERIFY(f.sent("POST", tasksPath).isEmpty());
+        readers.free();
+        QTRY_VERIFY(!reading->isVisible());
+    }
+    QCOMPARE(panel.fileRows(), readable ? 1 : 0);
+    QCOMPARE(panel.find(QStringLiteral("fileProblems"))->isVisible(), !readable);
+    QCOMPARE(panel.add()->isEnabled(), !title.isEmpty());
+    const bool holds = !title.isEmpty() || readable;
+    QCOMPARE(HeldInput::anyHeld({panel.view.get()}), holds);
+    QCOMPARE(panel.view->property("hasChanges").toBool(), holds);
+    if (!title.isEmpty()) {
+        QTest::mouseClick(panel.add(), Qt::LeftButton);
+        QVERIFY(TaskPanelFixture::waitFor([&] { return panel.closes == 1; }));
+        QCOMPARE(f.sent("POST", tasksPath).size(), 1);
+        QCOMPARE(f.fake.state.tasks.last().attachments.size(), readable ? 1 : 0);
+    }
+}
+
+// A member or label chosen in the form that leaves the board before Add
+// Task is taken out of the form, named in a muted line, and not sent.
+void TestNewTaskView::choicesThatLeaveTheBoardAreDropped()
+{
+    TaskPanelFixture f;
+    Panel panel(f);
+    QTest::keyClicks(panel.title(), QStringLiteral("Chosen"));
+    QTest::keyClicks(child<QLineEdit>(panel.view.get(), QStringLiteral("pullRequestUrl")),
+                     QStringLiteral("https://github.com/o/r/pull/3"));
+    panel.chip("assigneeBlock", f.bob)->click();
+    panel.chip("assigneeBlock", f.carol)->click();
+    panel.chip("reviewerBlock", f.carol)->click();
+    panel.chip("labelChips", f.bug)->click();
+    panel.chip("labelChips", f.feature)->click();
+    auto* note = child<QLabel>(panel.view.get(), QStringLiteral("leftBoardNote"));
+    f.load(); // a reload that changes nothing drops nothing
+    QVERIFY(!note->isVisible());
+
+    auto& members = f.fake.state.board(f.boardId)->members;
+    members.removeIf([&f](const FakeMember& m) { return m.userId == f.carol; });
+    f.fake.state.labels.removeIf([&f](const FakeLabel& l) { return l.id == f.bug; });
+    f.load();
+    QVERIFY(note->isVisible());
+    QCOMPARE(note->text(), QStringLiteral("No longer on the board, so no longer chosen: Bug, Carol"));
+    QVERIFY(panel.chip("assigneeBlock", f.bob)->isChecked());
+    QVERIFY(panel.chip("labelChips", f.feature)->isChecked());
+
+    QTest::mouseClick(panel.add(), Qt::LeftButton);
+    QVERIFY(TaskPanelFixture::waitFor([&] { return panel.closes == 1; }));
+    const QJsonObject sent = f.bodies("POST", tasksPath).first();
+    QCOMPARE(sent.value("assignees").toArray(), QJsonArray{f.bob});
+    QCOMPARE(sent.value("labels").toArray(), QJsonArray{f.feature});
+    QVERIFY(!sent.contains("reviewers"));
 }
 
 QTEST_MAIN(TestNewTaskView)

@@ -1,5 +1,7 @@
+#include "LogCapture.h"
 #include "PickedFiles.h"
 #include "TaskPanelFixture.h"
+#include "core/files/AttachmentUploadQueue.h"
 #include "core/platform/Browser.h"
 #include "ui/task/TaskAttachmentsView.h"
 
@@ -24,6 +26,12 @@ TaskAttachment attachment(const QString& id, const QString& name, const QString&
     return a;
 }
 
+// Uploads of the fixture's task not finished yet.
+int pending(TaskPanelFixture& f)
+{
+    return f.app->attachmentUploads().pending(f.taskId);
+}
+
 bool drop(QWidget* target, const QList<QUrl>& urls)
 {
     QMimeData data;
@@ -46,6 +54,9 @@ private slots:
     void failuresNameTheFile();
     void removesWithoutAsking();
     void dropsNeedEditRightsAndReadableFiles();
+    void startedUploadsOutliveTheList();
+    void failureAfterTheListIsGone_data();
+    void failureAfterTheListIsGone();
 };
 
 void TestTaskAttachmentsView::listsFilesAndOpensOnlyWebAddresses()
@@ -57,7 +68,7 @@ void TestTaskAttachmentsView::listsFilesAndOpensOnlyWebAddresses()
     task.attachments = QList<TaskAttachment>{attachment("a1", "plan.pdf", "/uploads/plan.pdf", 1'500'000),
                                              attachment("a2", "notes.txt", "", std::nullopt),
                                              attachment("a3", "evil", "file:///etc/passwd", 3)};
-    TaskAttachmentsView view(task, *f.store, false, nullptr, f.client.get());
+    TaskAttachmentsView view(task, *f.store, false, f.app->attachmentUploads());
     view.show();
     QCOMPARE(view.findChildren<QWidget*>(QStringLiteral("removeAttachment")).size(), 0);
     QVERIFY(!view.findChild<QWidget*>(QStringLiteral("addFilesButton"))->isVisible());
@@ -90,19 +101,19 @@ void TestTaskAttachmentsView::uploadsAtMostThreeAtOnceEachReloading()
         reply.gate = gate;
         return reply;
     });
-    TaskAttachmentsView view(f.task(), *f.store, true, nullptr, f.client.get());
+    TaskAttachmentsView view(f.task(), *f.store, true, f.app->attachmentUploads());
     view.show();
     const int reloadsBefore = f.bootstraps();
     for (const char* name : {"1.txt", "2.txt", "3.txt", "4.txt"})
         files.file(QString::fromLatin1(name));
     files.pick(&view, child<QAbstractButton>(&view, "addFilesButton"), {"1.txt", "2.txt", "3.txt", "4.txt"});
-    QTRY_COMPARE(view.uploading(), 4);
+    QTRY_COMPARE(pending(f), 4);
     QVERIFY(TaskPanelFixture::waitFor([&] { return received == 3; }));
     QTest::qWait(50);
     QCOMPARE(received, 3);
     QVERIFY(child<QWidget>(&view, "uploadSpinner")->isVisible());
     gate->open();
-    QVERIFY(TaskPanelFixture::waitFor([&] { return view.uploading() == 0; }));
+    QVERIFY(TaskPanelFixture::waitFor([&] { return pending(f) == 0; }));
     QCOMPARE(received, 4);
     QVERIFY(!child<QWidget>(&view, "uploadSpinner")->isVisible());
     QCOMPARE(f.bootstraps() - reloadsBefore, 4);
@@ -118,10 +129,10 @@ void TestTaskAttachmentsView::failuresNameTheFile()
             return ScriptedReply::json(R"({"message":"Type not allowed"})", 415);
         return f.fake.handle(r);
     });
-    TaskAttachmentsView view(f.task(), *f.store, true, nullptr, f.client.get());
+    TaskAttachmentsView view(f.task(), *f.store, true, f.app->attachmentUploads());
     view.show();
     view.upload(FileImport::loadAllBlocking({files.file("ok.txt"), files.file("bad.txt")}).files);
-    QVERIFY(TaskPanelFixture::waitFor([&] { return view.uploading() == 0; }));
+    QVERIFY(TaskPanelFixture::waitFor([&] { return pending(f) == 0; }));
     auto* error = child<QLabel>(&view, "attachmentError");
     QVERIFY(error->isVisible());
     QCOMPARE(error->text(), QStringLiteral("bad.txt: Type not allowed"));
@@ -140,7 +151,7 @@ void TestTaskAttachmentsView::removesWithoutAsking()
     stored.fileUrl = QStringLiteral("/uploads/old.txt");
     f.fake.state.task(f.taskId)->attachments.append(stored);
     f.load();
-    TaskAttachmentsView view(f.task(), *f.store, true, nullptr, f.client.get());
+    TaskAttachmentsView view(f.task(), *f.store, true, f.app->attachmentUploads());
     view.show();
     child<QAbstractButton>(child<QWidget>(&view, "attachment:att-1"), "removeAttachment")->click();
     QVERIFY(TaskPanelFixture::waitFor(
@@ -163,10 +174,10 @@ void TestTaskAttachmentsView::dropsNeedEditRightsAndReadableFiles()
 {
     TaskPanelFixture f;
     PickedFiles files;
-    TaskAttachmentsView view(f.task(), *f.store, false, nullptr, f.client.get());
+    TaskAttachmentsView view(f.task(), *f.store, false, f.app->attachmentUploads());
     view.show();
     QVERIFY(!drop(&view, {files.file("a.txt")}));
-    QCOMPARE(view.uploading(), 0);
+    QCOMPARE(pending(f), 0);
 
     view.setCanEdit(true);
     QVERIFY(QDir(files.dir.path()).mkdir(QStringLiteral("folder")));
@@ -175,8 +186,94 @@ void TestTaskAttachmentsView::dropsNeedEditRightsAndReadableFiles()
     QVERIFY(drop(&view,
                  {QUrl::fromLocalFile(files.dir.filePath(QStringLiteral("folder"))), files.file("b.txt")}));
     QVERIFY(TaskPanelFixture::waitFor([&] { return f.fake.state.task(f.taskId)->attachments.size() == 1; }));
-    QVERIFY(TaskPanelFixture::waitFor([&] { return view.uploading() == 0; }));
+    QVERIFY(TaskPanelFixture::waitFor([&] { return pending(f) == 0; }));
     QCOMPARE(f.fake.state.task(f.taskId)->attachments.first().originalFilename, QStringLiteral("b.txt"));
+}
+
+// Files waiting behind the first three are still sent, and reload the
+// board, after the list has left the screen.
+void TestTaskAttachmentsView::startedUploadsOutliveTheList()
+{
+    TaskPanelFixture f;
+    PickedFiles files;
+    auto gate = std::make_shared<ReplyGate>();
+    int received = 0;
+    f.server.routePrefix("POST", QStringLiteral("/api/brevant/tasks/"), [&](const RecordedRequest& r) {
+        ++received;
+        ScriptedReply reply = f.fake.handle(r);
+        reply.gate = gate;
+        return reply;
+    });
+    auto view = std::make_unique<TaskAttachmentsView>(f.task(), *f.store, true, f.app->attachmentUploads());
+    view->show();
+    const int reloadsBefore = f.bootstraps();
+    QList<QUrl> chosen;
+    for (const char* name : {"1.txt", "2.txt", "3.txt", "4.txt", "5.txt"})
+        chosen << files.file(QString::fromLatin1(name));
+    view->upload(FileImport::loadAllBlocking(chosen).files);
+    QVERIFY(TaskPanelFixture::waitFor([&] { return received == 3; }));
+    view.reset();
+    gate->open();
+    QVERIFY(TaskPanelFixture::waitFor([&] { return pending(f) == 0; }));
+    QCOMPARE(received, 5);
+    QCOMPARE(f.fake.state.task(f.taskId)->attachments.size(), 5);
+    QCOMPARE(f.bootstraps() - reloadsBefore, 5);
+    QCOMPARE(f.task().attachments.value_or(QList<TaskAttachment>{}).size(), 5);
+
+    // A dropped file still being read when the list goes is uploaded too.
+    view = std::make_unique<TaskAttachmentsView>(f.task(), *f.store, true, f.app->attachmentUploads());
+    view->show();
+    {
+        ReadersHeld readers;
+        QVERIFY(drop(view.get(), {files.file("6.txt")}));
+        view.reset();
+    }
+    QVERIFY(TaskPanelFixture::waitFor([&] { return f.fake.state.task(f.taskId)->attachments.size() == 6; }));
+    QVERIFY(TaskPanelFixture::waitFor([&] { return pending(f) == 0; }));
+}
+
+void TestTaskAttachmentsView::failureAfterTheListIsGone_data()
+{
+    QTest::addColumn<QString>("board");
+    QTest::newRow("board still open") << "open";
+    QTest::newRow("board left and opened again") << "reopened";
+    QTest::newRow("board left") << "closed";
+}
+
+// A failure nobody is left to show on the list goes to the board's error
+// line while that board is open, and to the log otherwise.
+void TestTaskAttachmentsView::failureAfterTheListIsGone()
+{
+    QFETCH(QString, board);
+    TaskPanelFixture f;
+    PickedFiles files;
+    LogCapture log;
+    auto gate = std::make_shared<ReplyGate>();
+    f.server.routePrefix("POST", QStringLiteral("/api/brevant/tasks/"), [gate](const RecordedRequest&) {
+        ScriptedReply reply = ScriptedReply::json(R"({"message":"Type not allowed"})", 415);
+        reply.gate = gate;
+        return reply;
+    });
+    auto view = std::make_unique<TaskAttachmentsView>(f.task(), *f.store, true, f.app->attachmentUploads());
+    view->upload(FileImport::loadAllBlocking({files.file("bad.txt")}).files);
+    QVERIFY(TaskPanelFixture::waitFor([&] { return f.server.requests().size() > 0; }));
+    view.reset();
+    std::unique_ptr<BoardStore> again;
+    if (board != u"open") {
+        f.store.reset();
+        f.app->setActiveStore(nullptr);
+    }
+    if (board == u"reopened") {
+        again = std::make_unique<BoardStore>(f.boardId, *f.client);
+        f.app->setActiveStore(again.get());
+    }
+    gate->open();
+    QVERIFY(TaskPanelFixture::waitFor([&] { return pending(f) == 0; }));
+    const QString expected = QStringLiteral("bad.txt could not be attached: Type not allowed");
+    BoardStore* shown = board == u"open" ? f.store.get() : again.get();
+    if (shown)
+        QCOMPARE(shown->error(), std::optional<QString>(expected));
+    QCOMPARE(log.containing(expected).size(), shown ? 0 : 1);
 }
 
 QTEST_MAIN(TestTaskAttachmentsView)

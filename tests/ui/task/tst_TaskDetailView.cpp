@@ -65,6 +65,7 @@ private slots:
     void columnChoicesKeepOnlyTheTasksManagedColumn();
     void reviewersCardFollowsAddressAndReviewers();
     void settingsStandBelowTheEditorWhenNarrow();
+    void undoCannotEmptyTheLoadedDescription();
 };
 
 void TestTaskDetailView::opensCleanWithTheTaskValues()
@@ -355,6 +356,27 @@ void TestTaskDetailView::settingsStandBelowTheEditorWhenNarrow()
     QTRY_VERIFY(settings->y() > editor->y());
     QCOMPARE(settings->x(), editor->x());
     QVERIFY(settings->width() > TaskDetailView::settingsWidth);
+}
+
+// Ctrl+Z right after the panel opens leaves the task's description and a
+// clean panel; typing is undone back to it.
+void TestTaskDetailView::undoCannotEmptyTheLoadedDescription()
+{
+    TaskPanelFixture f;
+    Panel panel(f);
+    auto* area = child<QPlainTextEdit>(panel.find(QStringLiteral("descriptionEditor")),
+                                       QStringLiteral("markdownWriteArea"));
+    QCOMPARE(area->toPlainText(), QStringLiteral("Collect the changes."));
+    area->setFocus();
+    QTest::keyClick(area, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(area->toPlainText(), QStringLiteral("Collect the changes."));
+    QVERIFY(!panel.view->isDirty());
+    area->moveCursor(QTextCursor::End);
+    QTest::keyClicks(area, QStringLiteral(" Soon."));
+    QVERIFY(panel.view->isDirty());
+    QTest::keyClick(area, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(area->toPlainText(), QStringLiteral("Collect the changes."));
+    QVERIFY(!panel.view->isDirty());
 }
 
 QTEST_MAIN(TestTaskDetailView)

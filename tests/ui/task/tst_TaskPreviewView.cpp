@@ -89,7 +89,8 @@ void TestTaskPreviewView::newerCopyKeepsTheScrollPosition()
     task.title = QStringLiteral("Renamed by a teammate");
     preview.view->setTask(task);
     QTRY_COMPARE(preview.view->findChild<QScrollArea*>()->verticalScrollBar()->value(), 200);
-    QCOMPARE(child<QLabel>(preview.view.get(), "previewTitle")->text(), QStringLiteral("Renamed by a teammate"));
+    QCOMPARE(child<QLabel>(preview.view.get(), "previewTitle")->text(),
+             QStringLiteral("Renamed by a teammate"));
 
     task.id = QStringLiteral("another");
     preview.view->setTask(task);
