@@ -332,8 +332,10 @@ private slots:
         if (setup == QLatin1String("wrongThrice")) {
             for (const QByteArray pin : {"0000", "1111", "2222"}) {
                 QTRY_VERIFY(!f.pinPrompt().isEmpty());
+                // Each wrong PIN asks again with fewer tries; the third ends it.
+                const QString before = f.pinPrompt();
                 f.enterPin(pin);
-                QTRY_VERIFY(f.pinPrompt().isEmpty());
+                QTRY_VERIFY(f.pinPrompt() != before && (!f.pinPrompt().isEmpty() || !f.message().isEmpty()));
             }
         }
         QTRY_VERIFY(!f.message().isEmpty());
