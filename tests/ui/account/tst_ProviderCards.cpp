@@ -56,14 +56,13 @@ private slots:
         QTest::newRow("empty") << "" << unit << QStringList{};
         QTest::newRow("move then lines") << "M1 2 3 4" << unit << QStringList{"M 1 2", "L 3 4"};
         QTest::newRow("relative move") << "m1 2 3 4" << unit << QStringList{"M 1 2", "L 4 6"};
-        QTest::newRow("relative curve")
-            << "M 10 10 c 1 1 2 2 3 3" << unit << QStringList{"M 10 10", "C 11 11 12 12 13 13"};
+        QTest::newRow("relative curve") << "M 10 10 c 1 1 2 2 3 3" << unit
+                                        << QStringList{"M 10 10", "C 11 11 12 12 13 13"};
         QTest::newRow("skipped letter") << "M 0 0 L 10 10" << unit << QStringList{"M 0 0", "L 10 10"};
-        QTest::newRow("glued numbers")
-            << "M1.5.25-.5-2.25" << unit << QStringList{"M 1.5 0.25", "L -0.5 -2.25"};
+        QTest::newRow("glued numbers") << "M1.5.25-.5-2.25" << unit << QStringList{"M 1.5 0.25", "L -0.5 -2.25"};
         QTest::newRow("no exponent") << "M1e-3" << unit << QStringList{"M 1 -3"};
-        QTest::newRow("relative after close")
-            << "M0 0 4 0 4 4zm1 1" << unit << QStringList{"M 0 0", "L 4 0", "L 4 4", "L 0 0", "M 5 5"};
+        QTest::newRow("relative after close") << "M0 0 4 0 4 4zm1 1" << unit
+                                              << QStringList{"M 0 0", "L 4 0", "L 4 4", "L 0 0", "M 5 5"};
         QTest::newRow("scale by the short side") << "M12 12" << QSizeF(48, 24) << QStringList{"M 12 12"};
         QTest::newRow("tall") << "M12 12" << QSizeF(24, 48) << QStringList{"M 12 12"};
         QTest::newRow("double") << "M12 12" << QSizeF(48, 48) << QStringList{"M 24 24"};
@@ -107,21 +106,11 @@ private slots:
         QTest::addColumn<QString>("provider");
         QTest::addColumn<QString>("status"); // none, off, on, anonymous
         QTest::addColumn<QString>("shown");  // the "Connected as" text, empty when not connected
-        QTest::newRow("no status yet") << "github"
-                                       << "none"
-                                       << "";
-        QTest::newRow("not connected, login kept") << "gitlab"
-                                                   << "off"
-                                                   << "";
-        QTest::newRow("connected") << "github"
-                                   << "on"
-                                   << "Connected as octo";
-        QTest::newRow("no username") << "gitlab"
-                                     << "anonymous"
-                                     << "Connected as GitLab";
-        QTest::newRow("other word reads GitHub") << "forge"
-                                                 << "anonymous"
-                                                 << "Connected as GitHub";
+        QTest::newRow("no status yet") << "github" << "none" << "";
+        QTest::newRow("not connected, login kept") << "gitlab" << "off" << "";
+        QTest::newRow("connected") << "github" << "on" << "Connected as octo";
+        QTest::newRow("no username") << "gitlab" << "anonymous" << "Connected as GitLab";
+        QTest::newRow("other word reads GitHub") << "forge" << "anonymous" << "Connected as GitHub";
     }
     void cardStates()
     {
@@ -246,9 +235,8 @@ private slots:
         const QString title = provider == QLatin1String("github") ? "GitHub" : "GitLab";
         QCOMPARE(box->text(), "Disconnect " + title + "? PR actions stop working until you reconnect.");
         QList<QAbstractButton*> buttons = box->buttons();
-        auto* confirm = *std::find_if(buttons.begin(), buttons.end(), [](QAbstractButton* b) {
-            return b->text() == QLatin1String("Disconnect");
-        });
+        auto* confirm = *std::find_if(buttons.begin(), buttons.end(),
+                                      [](QAbstractButton* b) { return b->text() == QLatin1String("Disconnect"); });
         confirm->click();
         if (fails) {
             auto* error = card->findChild<QLabel*>("errorText");
