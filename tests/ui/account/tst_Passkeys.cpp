@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
+#include <QThreadPool>
 
 using namespace zelvane;
 
@@ -373,6 +374,8 @@ private slots:
             QVERIFY(f.service.passkeys.list.isEmpty());
             QVERIFY(device.credentials.isEmpty());
         }
+        // The key's worker has let go of the scripted key before it goes.
+        QVERIFY(QThreadPool::globalInstance()->waitForDone(5000));
         PasskeysSection::setAuthenticatorFactory(previous);
     }
 
