@@ -86,10 +86,24 @@ ScriptedReply FakeService::passkeyOptions(Call& call)
     QRandomGenerator::global()->fillRange(reinterpret_cast<quint32*>(random.data()), 8);
     const QString challenge = base64Url(random);
     passkeys.openChallenges.insert(challenge, call.user->id);
+    // The user's credentials by their credential ids, as WebAuthn servers
+    // send them, so that a key cannot register the account twice.
+    QJsonArray excluded;
+    for (const FakePasskey& p : std::as_const(passkeys.list)) {
+        if (p.userId == call.user->id)
+            excluded.append(QJsonObject{{"type", "public-key"},
+                                        {"id", base64Url(p.credentialId)},
+                                        {"transports", QJsonArray{"usb"}}});
+    }
     return jsonReply(QJsonObject{
+        {"excludeCredentials", excluded},
+        {"authenticatorSelection", QJsonObject{{"residentKey", "required"},
+                                               {"requireResidentKey", true},
+                                               {"userVerification", passkeys.userVerification}}},
         {"challenge", challenge},
         {"rp", QJsonObject{{"id", passkeys.rpId}, {"name", "Zelvane"}}},
-        {"user", QJsonObject{{"id", base64Url(call.user->id.toUtf8())}, {"name", call.user->email},
+        {"user", QJsonObject{{"id", base64Url(call.user->id.toUtf8())},
+                             {"name", call.user->email},
                              {"displayName", call.user->name}}},
         {"pubKeyCredParams", QJsonArray{QJsonObject{{"type", "public-key"}, {"alg", -7}}}},
         {"timeout", 60000},

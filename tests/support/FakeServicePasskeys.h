@@ -20,6 +20,7 @@ struct FakePasskey {
 // The test service's passkey state.
 struct FakePasskeys {
     QString rpId = QStringLiteral("localhost");
+    QString userVerification = QStringLiteral("preferred"); // the options' preference
     QList<FakePasskey> list;
     QHash<QString, QString> openChallenges; // challenge text -> user id
 };

@@ -49,7 +49,7 @@ QByteArray sign(EVP_PKEY* key, const QByteArray& message)
 
 } // namespace
 
-CreatedCredential SoftwareAuthenticator::create(const CredentialRequest& request)
+CreatedCredential SoftwareAuthenticator::create(const CredentialRequest& request, bool userVerified)
 {
     EVP_PKEY* key = EVP_PKEY_Q_keygen(nullptr, nullptr, "EC", "P-256");
     const auto [x, y] = publicPoint(key);
@@ -63,7 +63,8 @@ CreatedCredential SoftwareAuthenticator::create(const CredentialRequest& request
     QRandomGenerator::global()->fillRange(reinterpret_cast<quint32*>(credentialId.data()), 8);
 
     QByteArray authData = QCryptographicHash::hash(request.rpId.toUtf8(), QCryptographicHash::Sha256);
-    authData.append(char(0x41)); // user present, attested credential data
+    // User present and attested credential data; user verified when it was.
+    authData.append(char(userVerified ? 0x45 : 0x41));
     authData.append(bigEndian(0, 4));
     authData.append(QByteArray(16, '\0')); // no AAGUID
     authData.append(bigEndian(quint32(credentialId.size()), 2));
@@ -100,7 +101,12 @@ QCoro::Task<CreatedCredential> SoftwareAuthenticator::makeCredential(CredentialR
     }
     if (failWith != 0)
         throw AuthenticatorError{AuthenticatorError::Kind::failed, failWith};
-    co_return create(request);
+    for (const QByteArray& id : std::as_const(request.excludeCredentials))
+        if (held.contains(id))
+            throw AuthenticatorError{AuthenticatorError::Kind::alreadyRegistered};
+    CreatedCredential made = create(request, pinGiven.has_value());
+    held.append(made.credentialId);
+    co_return made;
 }
 
 void SoftwareAuthenticator::cancel()

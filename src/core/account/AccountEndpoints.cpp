@@ -16,6 +16,7 @@ const QString passkeysPath = QStringLiteral("/api/auth/passkeys");
 const QString optionsPath = QStringLiteral("/api/auth/passkeys/register/options");
 const QString verifyPath = QStringLiteral("/api/auth/passkeys/register/verify");
 const QString badChallengeText = QStringLiteral("Bad passkey challenge");
+const QString badExcludedText = QStringLiteral("Bad excluded passkey id");
 
 } // namespace
 
@@ -51,7 +52,23 @@ QCoro::Task<AccountEndpoints::PasskeyChallenge> AccountEndpoints::openRegistrati
     if (const std::optional<QString> problem = RelyingParty::problem(options.rp.id, api.baseURL()))
         throw APIError::decoding(*problem);
     const QByteArray userId = Base64Url::decode(options.user.id).value_or(options.user.id.toUtf8());
-    co_return PasskeyChallenge{std::move(options), *challenge, userId};
+    QList<QByteArray> excluded;
+    for (const RegistrationOptions::Descriptor& credential : std::as_const(options.excludeCredentials)) {
+        if (credential.type != QLatin1String("public-key"))
+            continue; // a kind of credential no security key holds
+        const std::optional<QByteArray> id = Base64Url::decode(credential.id);
+        // Left out, the key could register the same account twice.
+        if (!id || id->isEmpty())
+            throw APIError::decoding(badExcludedText);
+        excluded.append(*id);
+    }
+    const std::optional<QString> preference =
+        options.authenticatorSelection ? options.authenticatorSelection->userVerification : std::nullopt;
+    const UserVerification verification = preference == QLatin1String("required") ? UserVerification::required
+                                          : preference == QLatin1String("discouraged")
+                                              ? UserVerification::discouraged
+                                              : UserVerification::preferred;
+    co_return PasskeyChallenge{std::move(options), *challenge, userId, std::move(excluded), verification};
 }
 
 QCoro::Task<void> AccountEndpoints::verifyPasskey(const QString& challenge, const QByteArray& credentialId,

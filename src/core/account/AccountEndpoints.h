@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/account/Authenticator.h"
 #include "core/account/PasskeyRecord.h"
 #include "core/model/ProfileResponse.h"
 
@@ -25,6 +26,12 @@ public:
         RegistrationOptions options;
         QByteArray challenge; // decoded from options.challenge
         QByteArray userId;    // decoded from options.user.id, or its text when not base64url
+        // The ids of the account's credentials the key must not hold already,
+        // decoded from options.excludeCredentials (never the passkey list:
+        // its ids are the service's own).
+        QList<QByteArray> excludeCredentials;
+        // The options' user-verification preference; "preferred" when absent.
+        UserVerification userVerification = UserVerification::preferred;
     };
 
     explicit AccountEndpoints(APIClient& api) : m_api(&api) {}
@@ -34,8 +41,9 @@ public:
     QCoro::Task<ProfileResponse> saveProfile(const QString& name, const QString& email) const;
 
     QCoro::Task<PasskeyList> passkeys() const;
-    // Fails with a decoding error when the challenge is no base64url, or when
-    // the relying party may not make passkeys for this service.
+    // Fails with a decoding error when the challenge or an excluded
+    // credential's id is no base64url, or when the relying party may not make
+    // passkeys for this service.
     QCoro::Task<PasskeyChallenge> startPasskeyRegistration() const;
     QCoro::Task<void> verifyPasskey(const QString& challenge, const QByteArray& credentialId,
                                     const QByteArray& clientData, const QByteArray& attestation,

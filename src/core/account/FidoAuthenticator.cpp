@@ -1,14 +1,19 @@
 #include "core/account/FidoAuthenticator.h"
 
 #include <QCoroFuture>
+#include <QDir>
+#include <QFile>
 #include <QMutexLocker>
 #include <QtConcurrent/QtConcurrentRun>
+#include <cerrno>
 #include <fido.h>
 #include <memory>
 
 namespace zelvane {
 
 namespace {
+
+using FidoKind = AuthenticatorError::Kind;
 
 // The path of the first key libfido2 finds; empty when there is none.
 QByteArray firstDevicePath()
@@ -25,19 +30,58 @@ QByteArray firstDevicePath()
     return path;
 }
 
-AuthenticatorError errorFor(int code)
+// Whether a HID report descriptor declares the FIDO usage page (0xF1D0), read
+// item by item as libfido2 reads it.
+bool declaresFidoUsage(const QByteArray& descriptor)
+{
+    qsizetype at = 0;
+    while (at < descriptor.size()) {
+        const quint8 tag = quint8(descriptor[at++]);
+        const quint8 item = tag & 0xfc;
+        if ((item & 0xf0) == 0xf0)
+            return false; // a long item: not a key's descriptor
+        const qsizetype size = (tag & 0x3) == 3 ? 4 : (tag & 0x3);
+        if (at + size > descriptor.size())
+            return false;
+        quint32 value = 0;
+        for (qsizetype i = 0; i < size; ++i)
+            value |= quint32(quint8(descriptor[at + i])) << (8 * i);
+        if (item == 0x04 && value == 0xf1d0)
+            return true;
+        at += size;
+    }
+    return false;
+}
+
+AuthenticatorError errorFor(int code, bool discoverable)
 {
     switch (code) {
     case FIDO_ERR_PIN_REQUIRED:
-        return {AuthenticatorError::Kind::pinRequired, code};
+        return {FidoKind::pinRequired, code};
     case FIDO_ERR_PIN_INVALID:
     case FIDO_ERR_PIN_AUTH_INVALID:
-        return {AuthenticatorError::Kind::pinInvalid, code};
+        return {FidoKind::pinInvalid, code};
+    case FIDO_ERR_PIN_BLOCKED:
+        return {FidoKind::pinBlocked, code};
+    case FIDO_ERR_PIN_AUTH_BLOCKED:
+        return {FidoKind::pinAuthBlocked, code};
+    case FIDO_ERR_PIN_NOT_SET:
+        return {FidoKind::verificationUnavailable, code};
+    case FIDO_ERR_ACTION_TIMEOUT:
+    case FIDO_ERR_USER_ACTION_TIMEOUT:
+        return {FidoKind::timedOut, code};
+    case FIDO_ERR_CREDENTIAL_EXCLUDED:
+        return {FidoKind::alreadyRegistered, code};
+    case FIDO_ERR_UNSUPPORTED_OPTION:
+        // A key that cannot keep a credential refuses the option that asks it to.
+        return {discoverable ? FidoKind::notDiscoverable : FidoKind::failed, code};
+    case FIDO_ERR_KEY_STORE_FULL:
+        return {FidoKind::storageFull, code};
     case FIDO_ERR_KEEPALIVE_CANCEL:
     case FIDO_ERR_OPERATION_DENIED:
-        return {AuthenticatorError::Kind::cancelled, code};
+        return {FidoKind::cancelled, code};
     default:
-        return {AuthenticatorError::Kind::failed, code};
+        return {FidoKind::failed, code};
     }
 }
 
@@ -58,16 +102,36 @@ FidoAuthenticator::FidoAuthenticator(const fido_dev_io_t* io, QByteArray path) :
     m_ioPath = std::move(path);
 }
 
+FidoAuthenticator::FidoAuthenticator(QString hidrawFolder) : FidoAuthenticator()
+{
+    m_hidrawFolder = std::move(hidrawFolder);
+}
+
 QByteArray FidoAuthenticator::devicePath() const
 {
     return m_io ? m_ioPath : firstDevicePath();
+}
+
+bool FidoAuthenticator::hasClosedKey() const
+{
+    if (m_io)
+        return false;
+    // The descriptors in sysfs are readable by everyone, the device nodes
+    // only by whom the device rules allow.
+    const QDir folder(m_hidrawFolder);
+    for (const QString& device : folder.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::System)) {
+        QFile descriptor(folder.filePath(device + QStringLiteral("/device/report_descriptor")));
+        if (descriptor.open(QIODevice::ReadOnly) && declaresFidoUsage(descriptor.read(4096)))
+            return true;
+    }
+    return false;
 }
 
 FidoAuthenticator::~FidoAuthenticator() = default;
 
 bool FidoAuthenticator::isAvailable()
 {
-    return !devicePath().isEmpty();
+    return !devicePath().isEmpty() || hasClosedKey();
 }
 
 void FidoAuthenticator::cancel()
@@ -83,7 +147,7 @@ std::optional<AuthenticatorError> FidoAuthenticator::run(const CredentialRequest
 {
     const QByteArray path = devicePath();
     if (path.isEmpty())
-        return AuthenticatorError{AuthenticatorError::Kind::noDevice};
+        return AuthenticatorError{hasClosedKey() ? FidoKind::noAccess : FidoKind::noDevice};
     std::unique_ptr<fido_dev_t, void (*)(fido_dev_t*)> device(fido_dev_new(), [](fido_dev_t* d) {
         fido_dev_close(d);
         fido_dev_free(&d);
@@ -92,13 +156,43 @@ std::optional<AuthenticatorError> FidoAuthenticator::run(const CredentialRequest
         fido_cred_free(&c);
     });
     if (!device || !cred)
-        return AuthenticatorError{AuthenticatorError::Kind::failed, FIDO_ERR_INTERNAL};
+        return AuthenticatorError{FidoKind::failed, FIDO_ERR_INTERNAL};
     if (m_io) {
         if (const int r = fido_dev_set_io_functions(device.get(), m_io); r != FIDO_OK)
-            return errorFor(r);
+            return errorFor(r, request.discoverable);
     }
-    if (const int r = fido_dev_open(device.get(), path.constData()); r != FIDO_OK)
-        return r == FIDO_ERR_RX ? AuthenticatorError{AuthenticatorError::Kind::noDevice} : errorFor(r);
+    errno = 0;
+    if (const int r = fido_dev_open(device.get(), path.constData()); r != FIDO_OK) {
+        // Nothing but the failed open() of the device node sets errno on the way.
+        if (errno == EACCES || errno == EPERM)
+            return AuthenticatorError{FidoKind::noAccess, r};
+        return r == FIDO_ERR_RX ? AuthenticatorError{FidoKind::noDevice} : errorFor(r, request.discoverable);
+    }
+    // A PIN error says how many tries the key has left, so the user is
+    // warned before the last ones; none left is a blocked PIN.
+    const auto withRetries = [&](AuthenticatorError error) {
+        if (error.kind == FidoKind::pinRequired || error.kind == FidoKind::pinInvalid) {
+            int retries = -1;
+            if (fido_dev_get_retry_count(device.get(), &retries) == FIDO_OK)
+                error.retriesLeft = retries;
+            if (retries == 0)
+                error.kind = FidoKind::pinBlocked;
+        }
+        return error;
+    };
+
+    // Who the user is: the key's reader when it has one, else its PIN, which
+    // is asked for before the key is touched.
+    fido_opt_t verify = FIDO_OPT_OMIT;
+    if (!pin && request.userVerification != UserVerification::discouraged) {
+        if (fido_dev_has_uv(device.get()))
+            verify = FIDO_OPT_TRUE;
+        else if (fido_dev_has_pin(device.get()))
+            return withRetries(AuthenticatorError{FidoKind::pinRequired, FIDO_ERR_PIN_REQUIRED});
+        else if (request.userVerification == UserVerification::required)
+            return AuthenticatorError{FidoKind::verificationUnavailable};
+    }
+
     const QByteArray rpId = request.rpId.toUtf8();
     const QByteArray name = request.userName.toUtf8();
     int r = fido_cred_set_type(cred.get(), COSE_ES256);
@@ -110,12 +204,21 @@ std::optional<AuthenticatorError> FidoAuthenticator::run(const CredentialRequest
     if (r == FIDO_OK)
         r = fido_cred_set_user(cred.get(), reinterpret_cast<const unsigned char*>(request.userId.constData()),
                                size_t(request.userId.size()), name.constData(), name.constData(), nullptr);
+    if (r == FIDO_OK)
+        r = fido_cred_set_rk(cred.get(), request.discoverable ? FIDO_OPT_TRUE : FIDO_OPT_OMIT);
+    if (r == FIDO_OK && verify == FIDO_OPT_TRUE)
+        r = fido_cred_set_uv(cred.get(), verify);
+    for (const QByteArray& excluded : request.excludeCredentials) {
+        if (r == FIDO_OK)
+            r = fido_cred_exclude(cred.get(), reinterpret_cast<const unsigned char*>(excluded.constData()),
+                                  size_t(excluded.size()));
+    }
     if (r != FIDO_OK)
-        return errorFor(r);
+        return errorFor(r, request.discoverable);
     {
         QMutexLocker lock(&m_mutex);
         if (m_cancelled)
-            return AuthenticatorError{AuthenticatorError::Kind::cancelled};
+            return AuthenticatorError{FidoKind::cancelled};
         m_device = device.get();
     }
     // The PIN travels as a C string for the call only.
@@ -129,7 +232,8 @@ std::optional<AuthenticatorError> FidoAuthenticator::run(const CredentialRequest
         cancelled = m_cancelled;
     }
     if (r != FIDO_OK)
-        return cancelled ? AuthenticatorError{AuthenticatorError::Kind::cancelled, r} : errorFor(r);
+        return cancelled ? AuthenticatorError{FidoKind::cancelled, r}
+                         : withRetries(errorFor(r, request.discoverable));
     const auto bytes = [](const unsigned char* data, size_t size) {
         return QByteArray(reinterpret_cast<const char*>(data), qsizetype(size));
     };

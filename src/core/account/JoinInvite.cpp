@@ -6,24 +6,69 @@
 
 namespace zelvane::JoinInvite {
 
+namespace {
+
+const QRegularExpression& inviteSchemePattern()
+{
+    // A scheme as RFC 3986 writes it, followed by something.
+    static const QRegularExpression scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.\\-]*:."));
+    return scheme;
+}
+
+// The link itself, without what prose or mail wrapped around it: leading
+// "<", "(", "[" or quotes, and trailing punctuation and closing brackets.
+// Tokens are URL-safe, so none of these can end one.
+QString inviteUnwrapped(QString link)
+{
+    static const QString opening = QStringLiteral("<([\"'");
+    static const QString closing = QStringLiteral(">)]}\"'.,;:!?");
+    while (!link.isEmpty() && opening.contains(link.front()))
+        link.remove(0, 1);
+    while (!link.isEmpty() && closing.contains(link.back()))
+        link.chop(1);
+    return link.trimmed();
+}
+
+} // namespace
+
+Reading read(const QString& text)
+{
+    Reading reading;
+    reading.trimmed = text.trimmed();
+    const QString link = inviteUnwrapped(reading.trimmed);
+    reading.isLink = inviteSchemePattern().match(link).hasMatch();
+    // Only an address has a query; a bare token is taken as it stands.
+    if (!reading.isLink && !link.contains(QLatin1Char('?')))
+        return reading;
+    const QUrl url(link, QUrl::TolerantMode);
+    if (!url.isValid())
+        return reading;
+    for (const auto& [key, value] : QUrlQuery(url).queryItems(QUrl::FullyDecoded)) {
+        if (key == QLatin1String("token")) {
+            if (!value.isNull())
+                reading.tokenItem = value.trimmed();
+            break;
+        }
+    }
+    return reading;
+}
+
 bool isBlank(const QString& text)
 {
     return text.trimmed().isEmpty();
 }
 
+QString token(const QString& text)
+{
+    const Reading reading = read(text);
+    return reading.tokenItem.value_or(reading.trimmed);
+}
+
 std::optional<QString> problem(const QString& text)
 {
-    const QString trimmed = text.trimmed();
-    // A scheme as RFC 3986 writes it, followed by something.
-    static const QRegularExpression scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.\\-]*:."));
-    if (!scheme.match(trimmed).hasMatch())
+    const Reading reading = read(text);
+    if (!reading.isLink || (reading.tokenItem && !reading.tokenItem->isEmpty()))
         return std::nullopt;
-    const QUrl url(trimmed);
-    const QUrlQuery query(url);
-    for (const auto& item : query.queryItems(QUrl::FullyDecoded)) {
-        if (item.first == QLatin1String("token") && !item.second.isEmpty())
-            return std::nullopt;
-    }
     return QStringLiteral("This link has no invite token.");
 }
 

@@ -74,6 +74,19 @@ RegistrationOptions::User RegistrationOptions::User::fromJson(const JsonField& f
     return User{.id = o.required<QString>(u"id"), .name = o.required<QString>(u"name")};
 }
 
+RegistrationOptions::Descriptor RegistrationOptions::Descriptor::fromJson(const JsonField& field)
+{
+    const JsonObjectReader o(field);
+    return Descriptor{.type = o.required<QString>(u"type"), .id = o.required<QString>(u"id")};
+}
+
+RegistrationOptions::AuthenticatorSelection
+RegistrationOptions::AuthenticatorSelection::fromJson(const JsonField& field)
+{
+    const JsonObjectReader o(field);
+    return AuthenticatorSelection{.userVerification = o.optional<QString>(u"userVerification")};
+}
+
 RegistrationOptions RegistrationOptions::fromJson(const JsonField& field)
 {
     const JsonObjectReader o(field);
@@ -81,6 +94,9 @@ RegistrationOptions RegistrationOptions::fromJson(const JsonField& field)
         .challenge = o.required<QString>(u"challenge"),
         .rp = o.required<RP>(u"rp"),
         .user = o.required<User>(u"user"),
+        .excludeCredentials =
+            o.optional<QList<Descriptor>>(u"excludeCredentials").value_or(QList<Descriptor>()),
+        .authenticatorSelection = o.optional<AuthenticatorSelection>(u"authenticatorSelection"),
     };
 }
 

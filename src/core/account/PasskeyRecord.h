@@ -60,7 +60,9 @@ struct PasskeyList {
     static PasskeyList fromJson(const JsonField& field);
 };
 
-// What the client reads of the service's WebAuthn creation options.
+// What the client reads of the service's WebAuthn creation options: the
+// challenge, the relying party and the user, and what the key is asked to
+// respect (the credentials to exclude, the user-verification preference).
 struct RegistrationOptions {
     struct RP {
         QString id;
@@ -71,9 +73,21 @@ struct RegistrationOptions {
         QString name;
         static User fromJson(const JsonField& field);
     };
+    // A credential the account already has: the key must not make another.
+    struct Descriptor {
+        QString type; // "public-key"
+        QString id;   // the credential id, base64url
+        static Descriptor fromJson(const JsonField& field);
+    };
+    struct AuthenticatorSelection {
+        std::optional<QString> userVerification{}; // "required", "preferred", "discouraged"
+        static AuthenticatorSelection fromJson(const JsonField& field);
+    };
     QString challenge; // base64url, sent back unchanged
     RP rp;
     User user;
+    QList<Descriptor> excludeCredentials{};
+    std::optional<AuthenticatorSelection> authenticatorSelection{};
 
     static RegistrationOptions fromJson(const JsonField& field);
 };

@@ -1,11 +1,12 @@
 // The board list, the selection and the board records.
 
+#include "core/account/JoinInvite.h"
 #include "core/api/APIClient.h"
 #include "core/logging/Log.h"
 #include "core/model/JsonDecoder.h"
 #include "core/session/AppState.h"
 
-#include <QUrlQuery>
+#include <QUrl>
 
 namespace zelvane {
 
@@ -233,20 +234,9 @@ bool AppState::isOwner(const Board& board) const
 QCoro::Task<QString> AppState::joinBoard(QString invite)
 {
     const EpochGuard g = guard();
-    const QString trimmed = invite.trimmed();
-    QString token = trimmed;
-    const QUrl link(trimmed, QUrl::StrictMode);
-    if (link.isValid()) {
-        for (const auto& [key, value] : QUrlQuery(link).queryItems(QUrl::FullyDecoded)) {
-            if (key == QLatin1String("token")) {
-                if (!value.isNull())
-                    token = value;
-                break;
-            }
-        }
-    }
+    // The join sheet checked this text with the same reading.
     QJsonObject body;
-    body.insert(QStringLiteral("shareToken"), token);
+    body.insert(QStringLiteral("shareToken"), JoinInvite::token(invite));
     const Joined joined =
         co_await m_api.sendJSON<Joined>(QStringLiteral("/api/brevant/boards/invite"), "POST", body);
     const QString name = joined.boardName.value_or(QStringLiteral("the board"));

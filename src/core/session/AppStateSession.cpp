@@ -163,6 +163,10 @@ QCoro::Task<void> AppState::completeSignIn(QString token, QString email)
 QCoro::Task<void> AppState::signOut()
 {
     const EpochGuard g = guard();
+    // The stored token goes first: the remote call needs only the copy in
+    // memory, and a Quit while it waits still lets the keyring delete the
+    // token before the program exits.
+    m_tokens.remove(keychainAccount());
     // Sends the token, waits at most about 5 s of silence, never fails.
     co_await m_api.signOutRemote();
     // A sign-out or sign-in that happened meanwhile has the last word.

@@ -25,7 +25,8 @@ public:
     explicit LegalPage(QWidget* parent = nullptr);
 
     static QList<Document> documents();
-    // The libraries this build uses, each row opening its licence notice.
+    // The libraries the program links (each shows in `ldd` of the built app)
+    // and the icon font it loads, each row opening its licence notice.
     static QList<Document> licences();
 };
 

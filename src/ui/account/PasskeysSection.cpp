@@ -30,6 +30,72 @@ QString keyFailureText(int code)
            QStringLiteral(").");
 }
 
+// What the PIN prompt says: after a wrong PIN, how many tries are left, and
+// a warning before the last ones (a key whose PIN is blocked must be reset,
+// which erases every passkey on it).
+QString pinPromptText(bool wrong, int retriesLeft)
+{
+    const QString left = QString::number(retriesLeft);
+    if (retriesLeft == 1)
+        return (wrong ? QStringLiteral("That PIN is not right. ") : QString()) +
+               QStringLiteral("One try is left: another wrong PIN blocks the key, and a blocked key must be "
+                              "reset, which erases its passkeys. Enter the security key's PIN.");
+    if (retriesLeft >= 2 && retriesLeft <= 3)
+        return (wrong ? QStringLiteral("That PIN is not right. ") : QString()) + QStringLiteral("Only ") +
+               left +
+               QStringLiteral(
+                   " tries are left before the key blocks its PIN, and a blocked key must be reset, "
+                   "which erases its passkeys. Enter the security key's PIN.");
+    if (!wrong)
+        return QStringLiteral("Enter the security key's PIN.");
+    if (retriesLeft > 3)
+        return QStringLiteral("That PIN is not right (") + left +
+               QStringLiteral(" tries left). Enter the security key's PIN again.");
+    return QStringLiteral("That PIN is not right. Enter the security key's PIN again.");
+}
+
+// What happened and what to do, for a key that ended the registration.
+QString keyErrorText(const AuthenticatorError& error)
+{
+    using Kind = AuthenticatorError::Kind;
+    switch (error.kind) {
+    case Kind::noAccess:
+        return QStringLiteral(
+            "A security key is plugged in, but the system doesn't let Zelvane open it. The "
+            "system's device rules for security keys grant that: make sure they are installed "
+            "(they come with udev), then unplug the key, plug it back in and press Add Passkey "
+            "again.");
+    case Kind::pinBlocked:
+        return QStringLiteral(
+            "The security key's PIN is blocked after too many wrong tries. Reset the key with "
+            "its maker's tool (this erases the passkeys on it) and set a new PIN, or add a "
+            "passkey in the website's security settings.");
+    case Kind::pinAuthBlocked:
+        return QStringLiteral(
+            "The security key stopped taking PINs after three wrong ones in a row. Unplug it, "
+            "plug it back in and press Add Passkey again.");
+    case Kind::verificationUnavailable:
+        return QStringLiteral("The service asks the key to check it's you, but this security key has no PIN. "
+                              "Set one with the key maker's tool, then press Add Passkey again.");
+    case Kind::timedOut:
+        return QStringLiteral(
+            "The security key wasn't touched in time. Press Add Passkey again and touch the "
+            "key when it blinks.");
+    case Kind::alreadyRegistered:
+        return QStringLiteral("This security key already holds a passkey for your account, so nothing was "
+                              "added. You can sign in with the one it has.");
+    case Kind::notDiscoverable:
+        return QStringLiteral("This security key can't keep a passkey of its own, which signing in on the "
+                              "website without a user name needs, so nothing was added. Try a newer key.");
+    case Kind::storageFull:
+        return QStringLiteral(
+            "This security key has no room for another passkey, so nothing was added. Remove "
+            "one you no longer use with the key maker's tool, then try again.");
+    default:
+        return keyFailureText(error.code);
+    }
+}
+
 PasskeysSection::AuthenticatorFactory& factory()
 {
     static PasskeysSection::AuthenticatorFactory make = [] { return std::make_shared<FidoAuthenticator>(); };
@@ -165,6 +231,15 @@ PasskeysSection::PasskeysSection(AppState& app, QWidget* parent)
     load();
 }
 
+PasskeysSection::~PasskeysSection()
+{
+    // Closing the page stops a key that waits for a touch, as Cancel does: a
+    // touch after that must not register a passkey without the name typed
+    // for it.
+    if (m_working)
+        m_authenticator->cancel();
+}
+
 void PasskeysSection::showMessage(const QString& text, bool failed)
 {
     m_message->setText(text);
@@ -279,11 +354,17 @@ void PasskeysSection::add()
             PasskeyRegistration::clientDataJSON(opened.challenge, opened.options.rp.id);
         if (!self)
             co_return;
-        self->m_pending =
-            Pending{opened.options.challenge, clientData,
-                    CredentialRequest{opened.options.rp.id,
-                                      QCryptographicHash::hash(clientData, QCryptographicHash::Sha256),
-                                      opened.options.user.name, opened.userId}};
+        // A discoverable credential, so that the website's sign-in without a
+        // user name finds it; never one the key already holds for the account.
+        CredentialRequest request;
+        request.rpId = opened.options.rp.id;
+        request.clientDataHash = QCryptographicHash::hash(clientData, QCryptographicHash::Sha256);
+        request.userName = opened.options.user.name;
+        request.userId = opened.userId;
+        request.discoverable = true;
+        request.excludeCredentials = opened.excludeCredentials;
+        request.userVerification = opened.userVerification;
+        self->m_pending = Pending{opened.options.challenge, clientData, std::move(request)};
         self->createAndVerify(std::nullopt);
     };
     runDetached(this, begin(this, AccountEndpoints(m_app.api())), [this](const std::exception_ptr& error) {
@@ -320,21 +401,24 @@ void PasskeysSection::createAndVerify(std::optional<QByteArray> pin)
         } catch (const AuthenticatorError& error) {
             if (pin)
                 pin->fill('\0');
-            // With the section gone, runDetached logs it.
-            if (!self)
-                throw;
+            if (!self) {
+                // The closing section stopped the key itself.
+                if (error.kind == AuthenticatorError::Kind::cancelled)
+                    co_return;
+                throw; // runDetached logs it
+            }
             switch (error.kind) {
             case AuthenticatorError::Kind::pinRequired:
             case AuthenticatorError::Kind::pinInvalid:
-                self->askForPin(error.kind == AuthenticatorError::Kind::pinInvalid);
+                self->askForPin(error.kind == AuthenticatorError::Kind::pinInvalid, error.retriesLeft);
                 co_return;
             case AuthenticatorError::Kind::cancelled:
                 break;
             case AuthenticatorError::Kind::noDevice:
                 self->showNoKey(true);
                 break;
-            case AuthenticatorError::Kind::failed:
-                self->showMessage(keyFailureText(error.code), true);
+            default:
+                self->showMessage(keyErrorText(error), true);
                 break;
             }
             self->m_pending.reset();
@@ -349,12 +433,12 @@ void PasskeysSection::createAndVerify(std::optional<QByteArray> pin)
                 });
 }
 
-void PasskeysSection::askForPin(bool wrong)
+void PasskeysSection::askForPin(bool wrong, int retriesLeft)
 {
     m_touch->hide();
-    m_pinPrompt->setText(wrong ? QStringLiteral("That PIN is not right. Enter the security key's PIN again.")
-                               : QStringLiteral("Enter the security key's PIN."));
-    m_pinPrompt->setRole(wrong ? &Theme::destructive : &Theme::ink);
+    m_pinPrompt->setText(pinPromptText(wrong, retriesLeft));
+    const bool warning = wrong || (retriesLeft >= 0 && retriesLeft <= 3);
+    m_pinPrompt->setRole(warning ? &Theme::destructive : &Theme::ink);
     m_pinRow->show();
     m_pin->setFocus();
 }

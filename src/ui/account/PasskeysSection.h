@@ -24,7 +24,8 @@ class ZVTextField;
 // section appears), adding one with a security key (options from the
 // service, a credential from the key, verification by the service) and
 // removing one after a confirmation. The key's PIN is asked for when the key
-// wants it, used for one request and wiped. A registration outlives the
+// wants it, used for one request and wiped. Closing the section stops a key
+// that waits for a touch; a registration the key has finished outlives the
 // section: the service still verifies the passkey if the page has gone.
 class PasskeysSection : public QWidget {
     Q_OBJECT
@@ -33,6 +34,7 @@ public:
     using AuthenticatorFactory = std::function<std::shared_ptr<Authenticator>()>;
 
     explicit PasskeysSection(AppState& app, QWidget* parent = nullptr);
+    ~PasskeysSection() override;
 
     // Where sections get their authenticator (a libfido2 security key by
     // default); tests put a software one in its place. Returns the previous.
@@ -54,7 +56,7 @@ private:
     void setWorking(bool working);
     void rebuildRows();
     void confirmRemove(const PasskeyRecord& record);
-    void askForPin(bool wrong);
+    void askForPin(bool wrong, int retriesLeft);
     void continueWithPin();
     void cancelKey();
     void showNoKey(bool shown);

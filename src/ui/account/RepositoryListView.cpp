@@ -3,6 +3,7 @@
 #include "core/account/RepositoryLinks.h"
 #include "core/platform/Browser.h"
 #include "ui/kit/Icons.h"
+#include "ui/kit/PlainToolTip.h"
 #include "ui/kit/Theme.h"
 
 #include <QHelpEvent>
@@ -169,7 +170,8 @@ bool RepositoryListView::viewportEvent(QEvent* event)
         auto* help = static_cast<QHelpEvent*>(event);
         const int row = rowAt(help->pos());
         if (row >= 0 && linkRect(row).contains(help->pos()))
-            QToolTip::showText(help->globalPos(), QStringLiteral("Open ") + m_rows[row].name, viewport());
+            QToolTip::showText(help->globalPos(), plainToolTip(QStringLiteral("Open ") + m_rows[row].name),
+                               viewport());
         else
             QToolTip::hideText();
         return true;

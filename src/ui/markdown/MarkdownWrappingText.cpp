@@ -3,6 +3,7 @@
 #include "core/markdown/MarkdownInline.h"
 #include "core/platform/Browser.h"
 #include "ui/kit/Icons.h"
+#include "ui/kit/PlainToolTip.h"
 #include "ui/kit/Theme.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -59,7 +60,7 @@ MarkdownWrappingText::MarkdownWrappingText(const QString& html, QWidget* parent,
             Browser::open(url);
     });
     connect(this, qOverload<const QUrl&>(&QTextBrowser::highlighted), this, [this](const QUrl& url) {
-        setToolTip(url.isEmpty() ? QString() : url.toDisplayString());
+        setToolTip(url.isEmpty() ? QString() : plainToolTip(url.toDisplayString()));
         if (!url.isEmpty())
             QToolTip::showText(QCursor::pos(), toolTip(), this);
     });

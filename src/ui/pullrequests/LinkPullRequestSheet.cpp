@@ -7,6 +7,7 @@
 #include "core/pullrequests/PullRequestService.h"
 #include "core/pullrequests/SaveTaskLink.h"
 #include "ui/kit/OverlayHost.h"
+#include "ui/kit/PlainToolTip.h"
 #include "ui/kit/Theme.h"
 #include "ui/kit/ThemedLabel.h"
 #include "ui/kit/ZVButton.h"
@@ -202,7 +203,7 @@ void LinkPullRequestSheet::rebuildList()
             subtitle += QStringLiteral(" \u00B7 already linked");
         item->setData(PullOptionRowDelegate::SubtitleRole, subtitle);
         item->setData(PullOptionRowDelegate::UrlRole, option.url);
-        item->setToolTip(option.url);
+        item->setToolTip(plainToolTip(option.url));
         if (option.isUsed == true)
             item->setFlags(Qt::NoItemFlags);
         m_list->addItem(item);

@@ -6,6 +6,7 @@
 #include "core/pullrequests/ProviderLink.h"
 #include "core/session/AppState.h"
 #include "ui/kit/PageHeader.h"
+#include "ui/kit/PlainToolTip.h"
 #include "ui/kit/Theme.h"
 #include "ui/kit/ThemedLabel.h"
 #include "ui/kit/ZVButton.h"
@@ -470,7 +471,7 @@ void OpenPullRequestPage::syncCompare()
             const QString text =
                 QStringLiteral("\u2022 ") + commits[i].message.value_or(QString()).section(u'\n', 0, 0);
             line->setText(text);
-            line->setToolTip(commits[i].message.value_or(QString()));
+            line->setToolTip(plainToolTip(commits[i].message.value_or(QString())));
         }
     }
 }

@@ -2,6 +2,7 @@
 
 #include "core/platform/Browser.h"
 #include "core/pullrequests/ProviderLink.h"
+#include "ui/kit/PlainToolTip.h"
 #include "ui/kit/Theme.h"
 #include "ui/kit/ThemedLabel.h"
 #include "ui/kit/ZVButton.h"
@@ -69,7 +70,7 @@ void PRChecksView::addRow(const QString& name, const QString& state, const std::
     auto* icon = new ZVSymbol(symbolFor(state), 14, roleFor(state), row);
     icon->setObjectName(QStringLiteral("checkState"));
     icon->setAccessibleName(state);
-    icon->setToolTip(state);
+    icon->setToolTip(plainToolTip(state));
     layout->addWidget(icon, 0, Qt::AlignVCenter);
 
     auto* label = new ThemedLabel(name, &Theme::ink, Theme::font(Theme::TextStyle::callout), row);
@@ -81,7 +82,7 @@ void PRChecksView::addRow(const QString& name, const QString& state, const std::
         auto* details = new ZVButton(QStringLiteral("Details"), row);
         details->setObjectName(QStringLiteral("checkDetails"));
         details->setControlSize(ZVControlSize::small);
-        details->setToolTip(url->toString());
+        details->setToolTip(plainToolTip(url->toString()));
         connect(details, &QAbstractButton::clicked, this, [address = *url] { Browser::open(address); });
         layout->addWidget(details, 0, Qt::AlignVCenter);
     }

@@ -1,6 +1,7 @@
 #include "ui/pullrequests/PullRequestPickerFace.h"
 
 #include "ui/kit/Icons.h"
+#include "ui/kit/PlainToolTip.h"
 #include "ui/kit/Theme.h"
 
 #include <QKeyEvent>
@@ -30,7 +31,7 @@ void PullRequestPickerFace::setTitle(const QString& title, bool placeholder)
     m_title = title;
     m_placeholder = placeholder;
     setAccessibleDescription(title);
-    setToolTip(title);
+    setToolTip(plainToolTip(title));
     QWidget::update();
 }
 

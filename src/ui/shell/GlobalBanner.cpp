@@ -1,6 +1,7 @@
 #include "ui/shell/GlobalBanner.h"
 
 #include "ui/kit/Icons.h"
+#include "ui/kit/PlainToolTip.h"
 #include "ui/kit/Theme.h"
 #include "ui/kit/ZVCloseButton.h"
 
@@ -38,7 +39,7 @@ void GlobalBanner::setText(const QString& text)
 {
     m_text->setText(text);
     // The whole text for when it is cut short; escaped, as tooltips read markup.
-    m_text->setToolTip(QStringLiteral("<p>%1</p>").arg(text.toHtmlEscaped()));
+    m_text->setToolTip(plainToolTip(text));
 }
 
 QString GlobalBanner::text() const

@@ -6,6 +6,7 @@
 #include "core/task/TaskText.h"
 #include "ui/kit/FileImportDialog.h"
 #include "ui/kit/Icons.h"
+#include "ui/kit/PlainToolTip.h"
 #include "ui/kit/ThemedLabel.h"
 #include "ui/kit/ZVButton.h"
 #include "ui/markdown/MarkdownEditor.h"
@@ -255,8 +256,8 @@ void NewTaskView::rebuildChips()
         for (const BoardMember& member : members) {
             auto* chip = new TaskChip(TaskText::memberName(member), kind);
             chip->setObjectName(QStringLiteral("chip:") + member.id);
-            chip->setToolTip(member.email ? *member.email
-                                          : member.name.value_or(QStringLiteral("Board member")));
+            chip->setToolTip(plainToolTip(
+                member.email ? *member.email : member.name.value_or(QStringLiteral("Board member"))));
             chip->setChecked((this->*set).contains(member.id));
             const QString id = member.id;
             connect(chip, &QAbstractButton::clicked, this, [this, set, id, chip] {
@@ -356,7 +357,7 @@ void NewTaskView::rebuildFiles()
         remove->setIcon(Icons::icon(QStringLiteral("xmark")));
         remove->setIconSize(QSize(11, 11));
         remove->setAccessibleName(QStringLiteral("Remove ") + file.name);
-        remove->setToolTip(QStringLiteral("Remove ") + file.name);
+        remove->setToolTip(plainToolTip(QStringLiteral("Remove ") + file.name));
         layout->addWidget(remove);
         const QUuid id = file.id;
         connect(remove, &QToolButton::clicked, this, [this, id] {

@@ -9,6 +9,7 @@
 #include "core/platform/Browser.h"
 #include "ui/kit/FileImportDialog.h"
 #include "ui/kit/Icons.h"
+#include "ui/kit/PlainToolTip.h"
 #include "ui/kit/ZVButton.h"
 #include "ui/kit/ZVLinkButton.h"
 #include "ui/kit/ZVSpinner.h"
@@ -125,7 +126,7 @@ void TaskAttachmentsView::rebuild()
             trash->setIcon(Icons::icon(QStringLiteral("trash")));
             trash->setIconSize(QSize(14, 14));
             trash->setAccessibleName(QStringLiteral("Remove ") + attachment.originalFilename);
-            trash->setToolTip(QStringLiteral("Remove ") + attachment.originalFilename);
+            trash->setToolTip(plainToolTip(QStringLiteral("Remove ") + attachment.originalFilename));
             connect(trash, &QToolButton::clicked, this, [this, attachment] { remove(attachment); });
             layout->addWidget(trash);
         }

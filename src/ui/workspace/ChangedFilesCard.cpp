@@ -1,6 +1,7 @@
 #include "ui/workspace/ChangedFilesCard.h"
 
 #include "core/workspace/FullTaskModel.h"
+#include "ui/kit/PlainToolTip.h"
 #include "ui/kit/Theme.h"
 #include "ui/kit/ZVButton.h"
 #include "ui/workspace/FullTaskWidgets.h"
@@ -25,7 +26,7 @@ public:
         QPalette p = palette();
         p.setColor(QPalette::WindowText, color);
         setPalette(p);
-        setToolTip(text);
+        setToolTip(plainToolTip(text));
         setMinimumWidth(40);
         setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     }

@@ -1,6 +1,7 @@
 #include "ui/workspace/PullRequestCard.h"
 
 #include "core/workspace/FullTaskModel.h"
+#include "ui/kit/PlainToolTip.h"
 #include "ui/kit/Theme.h"
 #include "ui/kit/ZVButton.h"
 #include "ui/kit/ZVSpinner.h"
@@ -189,7 +190,7 @@ void PullRequestCard::buildLoaded(const Task& task, const PullRequestDetails& pr
             cli->setObjectName(QStringLiteral("copyCheckout"));
             cli->setSymbol(QStringLiteral("console"));
             cli->setControlSize(ZVControlSize::small);
-            cli->setToolTip(*command);
+            cli->setToolTip(plainToolTip(*command));
             connect(cli, &ZVButton::clicked, this, [command] { FullTaskModel::copy(*command); });
             row->addWidget(cli);
         }

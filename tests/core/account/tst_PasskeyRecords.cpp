@@ -109,14 +109,37 @@ private slots:
             "{\"challenge\":\"abc\",\"rp\":{\"id\":\"zelvane.com\",\"name\":\"Z\"},\"user\":{\"id\":\"dTE\",\"name\":\"ada\"},\"timeout\":1}");
         QCOMPARE(o.rp.id, QStringLiteral("zelvane.com"));
         QCOMPARE(o.user.name, QStringLiteral("ada"));
-        const QByteArray noRpId = "{\"challenge\":\"a\",\"rp\":{},\"user\":{\"id\":\"u\",\"name\":\"n\"}}";
-        bool failed = false;
-        try {
-            decodeJson<RegistrationOptions>(noRpId);
-        } catch (const DecodingError&) {
-            failed = true;
+        QVERIFY(o.excludeCredentials.isEmpty());
+        QVERIFY(!o.authenticatorSelection);
+
+        // What the key must respect: the account's credentials and the
+        // user-verification preference.
+        const RegistrationOptions full = decodeJson<RegistrationOptions>(
+            "{\"challenge\":\"abc\",\"rp\":{\"id\":\"zelvane.com\"},\"user\":{\"id\":\"dTE\",\"name\":"
+            "\"ada\"},"
+            "\"excludeCredentials\":[{\"type\":\"public-key\",\"id\":\"AQID\",\"transports\":[\"usb\"]}],"
+            "\"authenticatorSelection\":{\"residentKey\":\"required\",\"userVerification\":\"required\"}}");
+        QCOMPARE(full.excludeCredentials.size(), 1);
+        QCOMPARE(full.excludeCredentials[0].id, QStringLiteral("AQID"));
+        QCOMPARE(full.authenticatorSelection->userVerification, QStringLiteral("required"));
+
+        for (const QByteArray& broken : {
+                 QByteArray("{\"challenge\":\"a\",\"rp\":{},\"user\":{\"id\":\"u\",\"name\":\"n\"}}"),
+                 QByteArray(
+                     "{\"challenge\":\"a\",\"rp\":{\"id\":\"z\"},\"user\":{\"id\":\"u\",\"name\":\"n\"},"
+                     "\"excludeCredentials\":[{\"type\":\"public-key\"}]}"),
+                 QByteArray(
+                     "{\"challenge\":\"a\",\"rp\":{\"id\":\"z\"},\"user\":{\"id\":\"u\",\"name\":\"n\"},"
+                     "\"authenticatorSelection\":{\"userVerification\":true}}"),
+             }) {
+            bool failed = false;
+            try {
+                decodeJson<RegistrationOptions>(broken);
+            } catch (const DecodingError&) {
+                failed = true;
+            }
+            QVERIFY2(failed, broken.constData());
         }
-        QVERIFY(failed);
     }
 
     void relyingParty_data()

@@ -301,6 +301,32 @@ private slots:
                                                  << "https://app.zelvane.com/brevant/join?x=1";
         QTest::newRow("empty token item") << "https://app.zelvane.com/brevant/join?token="
                                           << "";
+        // Links as people paste them from mail, chat and browsers.
+        QTest::newRow("space elsewhere in the query")
+            << "https://app.zelvane.com/brevant/join?token=tok-123&note=see you"
+            << "tok-123";
+        QTest::newRow("braces elsewhere in the query")
+            << "https://app.zelvane.com/brevant/join?utm_source={email}&token=tok-123"
+            << "tok-123";
+        QTest::newRow("trailing full stop") << "https://app.zelvane.com/brevant/join?token=tok-123."
+                                            << "tok-123";
+        QTest::newRow("in a sentence's brackets") << "(https://app.zelvane.com/brevant/join?token=tok-123),"
+                                                  << "tok-123";
+        QTest::newRow("mail's angle brackets") << "<https://app.zelvane.com/brevant/join?token=tok-123>"
+                                               << "tok-123";
+        QTest::newRow("quoted") << "\"https://app.zelvane.com/brevant/join?token=tok-123\""
+                                << "tok-123";
+        QTest::newRow("app link") << "zelvane://join?token=tok-123"
+                                  << "tok-123";
+        QTest::newRow("without its scheme") << "app.zelvane.com/brevant/join?token=tok-123"
+                                            << "tok-123";
+        QTest::newRow("fragment after the token") << "https://app.zelvane.com/brevant/join?token=tok-123#top"
+                                                  << "tok-123";
+        QTest::newRow("encoded space after the token")
+            << "https://app.zelvane.com/brevant/join?token=tok-123%20"
+            << "tok-123";
+        QTest::newRow("bare token keeps its punctuation") << "tok-123."
+                                                          << "tok-123.";
     }
     void joinSendsTheTokenOfALinkOrABareToken()
     {

@@ -479,6 +479,27 @@ private slots:
         QCOMPARE(s.globalBanner(), QStringLiteral("banner"));
     }
 
+    // The stored token is forgotten before the remote sign-out is even
+    // answered; a sign-in completed meanwhile keeps the last word.
+    void signInDuringTheRemoteSignOutStands()
+    {
+        f->signIn();
+        ScriptedReply hanging = ScriptedReply::json("{}");
+        hanging.gate = std::make_shared<ReplyGate>();
+        f->server.route("GET", QStringLiteral("/api/auth/signout"), hanging);
+        QCoro::Task<void> signingOut = f->state->signOut();
+        QVERIFY(f->tokens.values().isEmpty());
+        QCOMPARE(f->api->sessionToken(), f->token); // still sent with the sign-out
+
+        const QString next = f->service.issueSession(f->userId);
+        awaitTask(f->state->completeSignIn(next, QStringLiteral("ada@example.org")));
+        hanging.gate->open();
+        awaitTask(std::move(signingOut));
+        QCOMPARE(f->state->authState(), AuthState::signedIn);
+        QCOMPARE(f->tokens.values().value(f->state->keychainAccount()), next);
+        QCOMPARE(f->api->sessionToken(), next);
+    }
+
     void signOutEndsTheServiceSession()
     {
         f->signIn();

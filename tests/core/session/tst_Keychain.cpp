@@ -177,6 +177,46 @@ private slots:
         QCOMPARE(loadFresh(a), value);
     }
 
+    // Sign Out and then Quit while the service does not answer the sign-out:
+    // the program ends before the remote call does, and the token is still
+    // gone from the keyring.
+    void quitWhileTheRemoteSignOutHangs()
+    {
+        TestServer server;
+        QVERIFY(server.listen());
+        FakeService service;
+        service.install(server);
+        const QString userId = service.addUser(QStringLiteral("Ada"), QStringLiteral("ada@example.org"));
+        const QString token = QStringLiteral("secret-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+        service.state.sessions.append({token, userId, QString()});
+        ScriptedReply hanging = ScriptedReply::json("{}");
+        hanging.gate = std::make_shared<ReplyGate>();
+        server.route("GET", QStringLiteral("/api/auth/signout"), hanging);
+
+        qputenv("ZELVANE_BASE_URL", server.baseUrl().toString().toUtf8());
+        APIClient api;
+        Keychain keychain;
+        AppState state(api, keychain);
+        qunsetenv("ZELVANE_BASE_URL");
+        const QString usedAccount = state.keychainAccount();
+        m_accounts << usedAccount;
+        awaitTask(state.completeSignIn(token, QStringLiteral("ada@example.org")));
+        QVERIFY(Keychain::finishPendingWork(std::chrono::seconds(5)));
+        QCOMPARE(itemCount(usedAccount), 1);
+
+        QCoro::Task<void> signingOut = state.signOut();
+        QVERIFY(server.waitForRequests(int(server.requests().size()) + 1));
+        // What the program does once its event loop has ended.
+        QVERIFY(Keychain::finishPendingWork(std::chrono::seconds(5)));
+        QCOMPARE(itemCount(usedAccount), 0);
+        QCOMPARE(server.requests().last().path, QStringLiteral("/api/auth/signout"));
+
+        hanging.gate->open();
+        awaitTask(std::move(signingOut));
+        QCOMPARE(state.authState(), AppState::AuthState::signedOut);
+        QVERIFY(!loadFresh(usedAccount));
+    }
+
     // A whole sign-in, restore and sign-out with the real keyring: the token
     // is found again by the next run and reaches no settings file and no log.
     void sessionTokenLivesOnlyInTheKeyring()

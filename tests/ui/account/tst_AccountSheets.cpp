@@ -150,6 +150,9 @@ private slots:
         QTest::addColumn<bool>("enabled");
         QTest::addColumn<QString>("error"); // empty: joins
         QTest::newRow("link") << "LINK" << true << "";
+        QTest::newRow("link with a brace and a space in its query")
+            << "LINK&ref={mail} campaign" << true << "";
+        QTest::newRow("link in angle brackets and a sentence") << "<LINK>." << true << "";
         QTest::newRow("bare token with spaces") << "  TOKEN\t" << true << "";
         QTest::newRow("blank") << " \t " << false << "";
         QTest::newRow("link without token")

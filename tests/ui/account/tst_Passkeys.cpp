@@ -1,24 +1,40 @@
 #include "AccountFixture.h"
+#include "ScriptedFidoKey.h"
 #include "SoftwareAuthenticator.h"
+#include "core/account/Base64Url.h"
+#include "core/account/FidoAuthenticator.h"
 #include "ui/account/PasskeysSection.h"
 
+#include <QCborArray>
+#include <QCborMap>
+#include <QCborValue>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPointer>
+#include <QThreadPool>
 
 using namespace zelvane;
 
 namespace {
 
 struct PasskeyFixture : AccountFixture {
+    enum class Key { software, scripted };
+
+    // The software key, or libfido2 speaking to the scripted one.
     std::shared_ptr<SoftwareAuthenticator> key = std::make_shared<SoftwareAuthenticator>();
+    ScriptedFidoKey device;
     PasskeysSection::AuthenticatorFactory previous;
     std::unique_ptr<PasskeysSection> section;
 
-    PasskeyFixture()
+    explicit PasskeyFixture(Key kind = Key::software)
     {
-        previous = PasskeysSection::setAuthenticatorFactory([this] { return key; });
+        previous = PasskeysSection::setAuthenticatorFactory([this, kind]() -> std::shared_ptr<Authenticator> {
+            if (kind == Key::scripted)
+                return std::make_shared<FidoAuthenticator>(ScriptedFidoKey::io(), "scripted");
+            return key;
+        });
         signIn();
         section = std::make_unique<PasskeysSection>(*state);
         section->resize(600, 400);
@@ -52,6 +68,16 @@ struct PasskeyFixture : AccountFixture {
     {
         child<QLineEdit>("passkeyName")->setText(name);
         AccountFixture::click(child("addPasskey"));
+    }
+    QString pinPrompt() const
+    {
+        auto* row = child("pinRow");
+        return row->isVisible() ? child<QLabel>("pinPrompt")->text() : QString();
+    }
+    void enterPin(const QByteArray& pin)
+    {
+        child<QLineEdit>("pinField")->setText(QString::fromUtf8(pin));
+        QTest::keyClick(child("pinField"), Qt::Key_Return);
     }
 };
 
@@ -166,6 +192,191 @@ private slots:
         if (outcome == QLatin1String("challenge") || outcome == QLatin1String("rp"))
             QVERIFY(f.key->requests.isEmpty()); // refused before the key was touched
         QCOMPARE(f.child<QLineEdit>("passkeyName")->text(), QStringLiteral("Key"));
+    }
+
+    // On a security key the passkey is discoverable, so the website's sign-in
+    // without a user name finds it; the account's credentials are excluded by
+    // their credential ids, so the same key cannot register the account twice.
+    void discoverableAndNeverTwiceOnOneKey()
+    {
+        PasskeyFixture f(PasskeyFixture::Key::scripted);
+        f.add("Blue key");
+        QTRY_COMPARE(f.message(), QStringLiteral("Passkey added. It works on the website too."));
+        QCOMPARE(f.device.makeCredentialRequests.size(), 1);
+        const QCborMap first = f.device.makeCredentialRequests[0];
+        QCOMPARE(first.value(7).toMap().value(QStringLiteral("rk")), QCborValue(true));
+        QVERIFY(first.value(5).toArray().isEmpty()); // nothing registered yet
+        QCOMPARE(f.device.credentials.size(), 1);
+        QVERIFY(f.device.credentials[0].discoverable);
+        QCOMPARE(f.service.passkeys.list.size(), 1);
+        QCOMPARE(f.service.passkeys.list[0].credentialId, f.device.credentials[0].id);
+        QTRY_COMPARE(f.names(), QStringList{"Blue key"});
+
+        f.add("Blue key again");
+        QTRY_VERIFY(f.child("addPasskey")->isEnabled());
+        QTRY_COMPARE(f.message(),
+                     QStringLiteral("This security key already holds a passkey for your account, so "
+                                    "nothing was added. You can sign in with the one it has."));
+        QCOMPARE(f.device.makeCredentialRequests.size(), 2);
+        const QCborArray excluded = f.device.makeCredentialRequests[1].value(5).toArray();
+        QCOMPARE(excluded.size(), 1);
+        // The credential's own id, not the service's id of the passkey.
+        QCOMPARE(excluded[0].toMap().value(QStringLiteral("id")).toByteArray(), f.device.credentials[0].id);
+        QVERIFY(f.service.passkeys.list[0].id != Base64Url::encode(f.device.credentials[0].id));
+        QCOMPARE(f.device.credentials.size(), 1);
+        QCOMPARE(f.service.passkeys.list.size(), 1);
+        QCOMPARE(f.child<QLineEdit>("passkeyName")->text(), QStringLiteral("Blue key again"));
+    }
+
+    // The PIN prompt says how many tries are left and warns before the last
+    // ones; the right PIN then stores the passkey on the key.
+    void pinTriesLeft_data()
+    {
+        QTest::addColumn<int>("retries");
+        QTest::addColumn<QString>("asked");
+        QTest::addColumn<QString>("afterWrong");
+        QTest::newRow("plenty")
+            << 8 << "Enter the security key's PIN."
+            << "That PIN is not right (7 tries left). Enter the security key's PIN again.";
+        QTest::newRow("few")
+            << 3
+            << "Only 3 tries are left before the key blocks its PIN, and a blocked key must be "
+               "reset, which erases its passkeys. Enter the security key's PIN."
+            << "That PIN is not right. Only 2 tries are left before the key blocks its PIN, and a "
+               "blocked key must be reset, which erases its passkeys. Enter the security key's PIN.";
+        QTest::newRow("last")
+            << 2
+            << "Only 2 tries are left before the key blocks its PIN, and a blocked key must be "
+               "reset, which erases its passkeys. Enter the security key's PIN."
+            << "That PIN is not right. One try is left: another wrong PIN blocks the key, and a "
+               "blocked key must be reset, which erases its passkeys. Enter the security key's PIN.";
+    }
+    void pinTriesLeft()
+    {
+        QFETCH(int, retries);
+        PasskeyFixture f(PasskeyFixture::Key::scripted);
+        f.device.pin = "4711";
+        f.device.pinRetries = retries;
+        f.add("Work key");
+        QTRY_VERIFY(!f.pinPrompt().isEmpty());
+        QTEST(f.pinPrompt(), "asked");
+        QVERIFY(f.device.makeCredentialRequests.isEmpty()); // asked before the key was touched
+        f.enterPin("0000");
+        QTRY_VERIFY(f.pinPrompt().startsWith("That PIN"));
+        QTEST(f.pinPrompt(), "afterWrong");
+        f.enterPin("4711");
+        QTRY_COMPARE(f.message(), QStringLiteral("Passkey added. It works on the website too."));
+        QCOMPARE(f.device.credentials.size(), 1);
+        QVERIFY(f.device.credentials[0].discoverable);
+        QCOMPARE(f.service.passkeys.list.value(0).friendlyName, QStringLiteral("Work key"));
+    }
+
+    // A key that ends the registration says what happened and what to do;
+    // nothing is registered.
+    void keyRefusals_data()
+    {
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("cannot keep a passkey") << "notDiscoverable"
+                                               << "This security key can't keep a passkey of its own, which "
+                                                  "signing in on the website without a user "
+                                                  "name needs, so nothing was added. Try a newer key.";
+        QTest::newRow("no room")
+            << "full"
+            << "This security key has no room for another passkey, so nothing was added. "
+               "Remove one you no longer use with the key maker's tool, then try again.";
+        QTest::newRow("blocked PIN") << "blocked"
+                                     << "The security key's PIN is blocked after too many wrong tries. Reset "
+                                        "the key with its maker's tool "
+                                        "(this erases the passkeys on it) and set a new PIN, or add a "
+                                        "passkey in the website's security "
+                                        "settings.";
+        QTest::newRow("three wrong PINs in a row") << "wrongThrice"
+                                                   << "The security key stopped taking PINs after three "
+                                                      "wrong ones in a row. Unplug it, plug it back in "
+                                                      "and press Add Passkey again.";
+        QTest::newRow("touch never came")
+            << "noTouch"
+            << "The security key wasn't touched in time. Press Add Passkey again and "
+               "touch the key when it blinks.";
+        QTest::newRow("key the system keeps closed")
+            << "forbidden"
+            << "A security key is plugged in, but the system doesn't let Zelvane open it. The system's "
+               "device "
+               "rules for security keys grant that: make sure they are installed (they come with udev), then "
+               "unplug the key, plug it back in and press Add Passkey again.";
+        QTest::newRow("verification required, key without PIN")
+            << "uvRequired"
+            << "The service asks the key to check it's you, but this security key has no PIN. Set one with "
+               "the "
+               "key maker's tool, then press Add Passkey again.";
+    }
+    void keyRefusals()
+    {
+        QFETCH(QString, setup);
+        PasskeyFixture f(PasskeyFixture::Key::scripted);
+        if (setup == QLatin1String("notDiscoverable"))
+            f.device.discoverable = false;
+        if (setup == QLatin1String("full"))
+            f.device.capacity = 0;
+        if (setup == QLatin1String("blocked") || setup == QLatin1String("wrongThrice"))
+            f.device.pin = "4711";
+        if (setup == QLatin1String("blocked"))
+            f.device.pinRetries = 0;
+        if (setup == QLatin1String("noTouch"))
+            f.device.behaviour = ScriptedFidoKey::Behaviour::noTouch;
+        if (setup == QLatin1String("forbidden"))
+            f.device.behaviour = ScriptedFidoKey::Behaviour::forbidden;
+        if (setup == QLatin1String("uvRequired"))
+            f.service.passkeys.userVerification = QStringLiteral("required");
+        f.add("Key");
+        if (setup == QLatin1String("wrongThrice")) {
+            for (const QByteArray pin : {"0000", "1111", "2222"}) {
+                QTRY_VERIFY(!f.pinPrompt().isEmpty());
+                // Each wrong PIN asks again with fewer tries; the third ends it.
+                const QString before = f.pinPrompt();
+                f.enterPin(pin);
+                QTRY_VERIFY(f.pinPrompt() != before && (!f.pinPrompt().isEmpty() || !f.message().isEmpty()));
+            }
+        }
+        QTRY_VERIFY(!f.message().isEmpty());
+        QTEST(f.message(), "message");
+        QVERIFY(f.child("addPasskey")->isEnabled());
+        QVERIFY(f.sent(verifyPath).isEmpty());
+        QVERIFY(f.service.passkeys.list.isEmpty());
+        QVERIFY(f.device.credentials.isEmpty());
+        QCOMPARE(f.child<QLineEdit>("passkeyName")->text(), QStringLiteral("Key"));
+    }
+
+    // Closing Settings while the key waits for a touch stops the key, as
+    // Cancel does: a touch after that registers nothing.
+    void closingSettingsStopsTheKey()
+    {
+        ScriptedFidoKey device;
+        device.behaviour = ScriptedFidoKey::Behaviour::waitForTouch;
+        const auto previous = PasskeysSection::setAuthenticatorFactory(
+            [] { return std::make_shared<FidoAuthenticator>(ScriptedFidoKey::io(), "scripted"); });
+        {
+            AccountFixture f;
+            f.showSignedIn();
+            f.state->setBoardPane(BoardPane::security);
+            QTRY_VERIFY(f.find("addPasskey"));
+            f.find<QLineEdit>("passkeyName")->setText("Yubi");
+            AccountFixture::click(f.find("addPasskey"));
+            QTRY_VERIFY(device.isWaitingForTouch());
+            QPointer<QWidget> section = f.find("passkeysSection");
+            AccountFixture::click(f.find("closeSettings"));
+            QTRY_VERIFY(!section);
+            QTRY_VERIFY(!device.isWaitingForTouch());
+            device.touch();
+            QTest::qWait(100);
+            QVERIFY(f.server.requestsTo(verifyPath).isEmpty());
+            QVERIFY(f.service.passkeys.list.isEmpty());
+            QVERIFY(device.credentials.isEmpty());
+        }
+        // The key's worker has let go of the scripted key before it goes.
+        QVERIFY(QThreadPool::globalInstance()->waitForDone(5000));
+        PasskeysSection::setAuthenticatorFactory(previous);
     }
 
     // The list reload after an added passkey fails: the passkey still reads as added.

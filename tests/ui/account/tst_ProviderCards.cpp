@@ -3,10 +3,14 @@
 #include "ui/account/ProviderConnectionCard.h"
 #include "ui/account/RepositoryListView.h"
 
+#include <QApplication>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTextDocument>
 #include <QToolButton>
+#include <QToolTip>
 
 using namespace zelvane;
 
@@ -171,6 +175,31 @@ private slots:
         QCOMPARE(disclosure->text(), QStringLiteral("Repositories (1)"));
         QCOMPARE(filter->text(), QStringLiteral("zzz"));
         QVERIFY(list->isVisible());
+    }
+
+    // A repository named like markup shows its name as typed in the link's tooltip.
+    void linkToolTipShowsTheNameAsTyped()
+    {
+        AccountFixture f;
+        // (No "/" past the owner: the name is also the page's path.)
+        const QString name = QStringLiteral("acme/<b>web &amp; <img src=x>");
+        RepositoryListView list(QStringLiteral("github"));
+        list.setRepos({GitHubRepo{name, std::nullopt, std::nullopt, false}});
+        list.resize(400, 200);
+        list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        const QPoint at = list.linkRect(0).center();
+        QHelpEvent help(QEvent::ToolTip, at, list.viewport()->mapToGlobal(at));
+        QApplication::sendEvent(list.viewport(), &help);
+        QTRY_VERIFY(QToolTip::isVisible());
+        QString shown = QToolTip::text();
+        if (Qt::mightBeRichText(shown)) {
+            QTextDocument document;
+            document.setHtml(shown);
+            shown = document.toPlainText();
+        }
+        QCOMPARE(shown, QStringLiteral("Open ") + name);
+        QToolTip::hideText();
     }
 
     void disconnect_data()

@@ -1,0 +1,66 @@
+// Tooltips made from data show the text as typed: markup in a name is never
+// read as rich text.
+
+#include "ui/kit/PlainToolTip.h"
+
+#include <QApplication>
+#include <QHelpEvent>
+#include <QTest>
+#include <QTextDocument>
+#include <QToolTip>
+
+using namespace zelvane;
+
+namespace {
+
+// The text a tooltip shows, read as Qt reads it: as rich text when it looks
+// like markup.
+QString shown(const QString& tip)
+{
+    if (!Qt::mightBeRichText(tip))
+        return tip;
+    QTextDocument document;
+    document.setHtml(tip);
+    return document.toPlainText();
+}
+
+} // namespace
+
+class TestPlainToolTip : public QObject {
+    Q_OBJECT
+
+private slots:
+    void showsTheTextAsTyped_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("bold tag") << "<b>Ada</b> Lovelace";
+        QTest::newRow("image that would load") << "<img src=\"https://tracker.example/pixel.png\">notes.txt";
+        QTest::newRow("link") << "<a href=\"https://evil.example\">Open me</a>";
+        QTest::newRow("ampersand and entity") << "Tom & Jerry &amp; &lt;co&gt;";
+        QTest::newRow("line breaks stay") << "Fix the parser\nIt dropped the last line";
+        QTest::newRow("plain name") << "report-2024.pdf";
+    }
+    void showsTheTextAsTyped()
+    {
+        QFETCH(QString, text);
+        const QString tip = plainToolTip(text);
+        QCOMPARE(shown(tip), text);
+
+        // Shown by Qt's own tooltip as given.
+        QWidget widget;
+        widget.resize(200, 100);
+        widget.setToolTip(tip);
+        widget.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&widget));
+        QHelpEvent help(QEvent::ToolTip, QPoint(10, 10), widget.mapToGlobal(QPoint(10, 10)));
+        QApplication::sendEvent(&widget, &help);
+        QTRY_VERIFY(QToolTip::isVisible());
+        QCOMPARE(shown(QToolTip::text()), text);
+        QToolTip::hideText();
+    }
+
+    void emptyTextGivesNoTooltip() { QVERIFY(plainToolTip(QString()).isEmpty()); }
+};
+
+QTEST_MAIN(TestPlainToolTip)
+#include "tst_PlainToolTip.moc"
