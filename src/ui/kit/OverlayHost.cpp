@@ -245,6 +245,16 @@ QWidget* OverlayHost::topContent() const
     return m_layers.isEmpty() ? nullptr : m_layers.last()->content();
 }
 
+QList<QWidget*> OverlayHost::contents() const
+{
+    QList<QWidget*> shown;
+    for (const OverlayLayer* layer : m_layers) {
+        if (QWidget* content = layer->content())
+            shown.append(content);
+    }
+    return shown;
+}
+
 OverlayLayer* OverlayHost::layerOf(const QWidget* widget) const
 {
     for (const QWidget* w = widget; w; w = w->parentWidget()) {
