@@ -131,7 +131,8 @@ struct HeldApp {
             QTRY_VERIFY(host = find(QStringLiteral("taskDetailView")));
             field = host->findChild<QPlainTextEdit*>(QStringLiteral("titleField"));
         } else if (name == u"fullTask") {
-            state().setFullTask(FullTaskRequest{state().activeStore(), liveAlphaTask(), QStringLiteral("Alpha"), {}});
+            state().setFullTask(
+                FullTaskRequest{state().activeStore(), liveAlphaTask(), QStringLiteral("Alpha"), {}});
             QTRY_VERIFY(host = find(QStringLiteral("fullTaskView")));
             QWidget* editor = host->findChild<QWidget*>(QStringLiteral("commentEditor"));
             field = editor->findChild<QPlainTextEdit*>();
@@ -221,7 +222,8 @@ struct HeldApp {
             {QStringLiteral("settingsRow-legal"), {Panel::settings, BoardPane::legal}},
         };
         if (const auto it = panes.constFind(trigger); it != panes.cend())
-            return shownPanel() == it->first && (it->first != Panel::settings || settingsPane() == it->second);
+            return shownPanel() == it->first &&
+                   (it->first != Panel::settings || settingsPane() == it->second);
         if (trigger == u"sidebar" || trigger == u"boardLink" || trigger == u"taskLink")
             return state().selectedBoardID() == beta;
         if (trigger == u"signOut" || trigger == u"Sign Out")
