@@ -1,7 +1,8 @@
 #include "ui/kit/HeldInput.h"
 
+#include <algorithm>
+
 #include <QMessageBox>
-#include <QPointer>
 #include <QPushButton>
 #include <QVariant>
 #include <QWidget>
