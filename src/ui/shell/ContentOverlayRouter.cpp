@@ -78,10 +78,16 @@ void ContentOverlayRouter::routePane()
     if (pane == BoardPane::workspace)
         return;
     m_app.setBoardPane(BoardPane::workspace);
-    if (replacesShownPanel(pane))
-        HeldInput::confirmDiscard(&m_view, {m_panelContent.data()}, [this, pane] { openPane(pane); });
-    else
+    if (!replacesShownPanel(pane)) {
         openPane(pane);
+        return;
+    }
+    // The panel takes what it showed over itself (the full task view's edit
+    // panel) along with it.
+    QList<QWidget*> going{m_panelContent.data()};
+    if (m_host)
+        going += m_host->contents();
+    HeldInput::confirmDiscard(&m_view, going, [this, pane] { openPane(pane); });
 }
 
 bool ContentOverlayRouter::replacesShownPanel(BoardPane pane) const

@@ -137,6 +137,12 @@ struct HeldApp {
             QWidget* editor = host->findChild<QWidget*>(QStringLiteral("commentEditor"));
             field = editor->findChild<QPlainTextEdit*>();
             QTRY_VERIFY(field->isEnabled());
+        } else if (name == u"fullTaskEdit") {
+            // The edit panel the full task view shows over itself.
+            openHost(QStringLiteral("fullTask"));
+            QTest::mouseClick(host->findChild<QWidget*>(QStringLiteral("editButton")), Qt::LeftButton);
+            QTRY_VERIFY(host = find(QStringLiteral("taskDetailView")));
+            field = host->findChild<QPlainTextEdit*>(QStringLiteral("titleField"));
         } else if (name == u"createRequest") {
             state().setBoardPane(BoardPane::openPR);
             QTRY_VERIFY(host = find(QStringLiteral("openPullRequestPage")));
@@ -249,6 +255,7 @@ void hostsAndTriggers()
         row("editTask", item);
     for (const char* item : {"Settings…", "Open Pull Request…", "Manage Labels…"})
         row("fullTask", item);
+    row("fullTaskEdit", "Settings…");
     row("createRequest", "Settings…");
     row("createRequest", "Members");
     // The full task view's own ways out that drop the draft.
