@@ -18,6 +18,7 @@
 #include <QPointer>
 #include <QString>
 #include <QUrl>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -180,7 +181,17 @@ public:
 
     // --- Boards.
     QCoro::Task<void> loadBoards();
-    void selectBoard(const std::optional<QString>& id);
+    // Shows board `id` with the workspace pane; `then` runs once it is shown
+    // (at once for the board already shown). Another board is shown only
+    // when the board switch check lets it.
+    void selectBoard(const std::optional<QString>& id, std::function<void()> then = {});
+    // Asked before the open board's screen gives way to another board on the
+    // user's behalf (a board chosen, a board or task link, a joined board):
+    // it runs `proceed` at once, later, or never (the user keeps what the
+    // screen holds). Without a check, or once `context` has gone, the switch
+    // happens at once. A board that leaves the list is not asked about.
+    using BoardSwitchCheck = std::function<void(std::function<void()> proceed)>;
+    void setBoardSwitchCheck(QObject* context, BoardSwitchCheck check);
     // These throw APIError; createBoard and updateBoard throw DecodingError
     // when the service's reply is not a board (the list is reloaded then).
     QCoro::Task<Board> createBoard(QString name, QString description = {},
@@ -257,6 +268,7 @@ private:
     void startNewEpoch();
     void installExpiryCallback();
     void handleLinkNow(const QUrl& url);
+    void switchBoardAsking(std::function<void()> change);
     void setLinksReady(bool ready);
     static std::optional<QString> linkIdentifier(const QUrl& url);
 
@@ -301,6 +313,8 @@ private:
     // Board, task and join links wait for a signed-in user's board list.
     bool m_linksReady = false;
     QList<QUrl> m_waitingLinks;
+    QPointer<QObject> m_boardSwitchContext;
+    BoardSwitchCheck m_boardSwitchCheck;
 };
 
 } // namespace zelvane

@@ -129,12 +129,40 @@ QCoro::Task<void> AppState::loadBoards()
         setLinksReady(true);
 }
 
-void AppState::selectBoard(const std::optional<QString>& id)
+void AppState::selectBoard(const std::optional<QString>& id, std::function<void()> then)
 {
-    if (id == m_selectedBoardID)
+    if (id == m_selectedBoardID) {
+        if (then)
+            then();
         return;
-    setSelectedBoardID(id);
-    setBoardPane(BoardPane::workspace);
+    }
+    switchBoardAsking([this, id, then = std::move(then)] {
+        setSelectedBoardID(id);
+        setBoardPane(BoardPane::workspace);
+        if (then)
+            then();
+    });
+}
+
+void AppState::setBoardSwitchCheck(QObject* context, BoardSwitchCheck check)
+{
+    m_boardSwitchContext = context;
+    m_boardSwitchCheck = std::move(check);
+}
+
+void AppState::switchBoardAsking(std::function<void()> change)
+{
+    if (!m_boardSwitchContext || !m_boardSwitchCheck) {
+        change();
+        return;
+    }
+    // The answer may come after a sign-out: it then changes nothing.
+    const EpochGuard g = guard();
+    const BoardSwitchCheck check = m_boardSwitchCheck;
+    check([g, change = std::move(change)] {
+        if (g.current())
+            change();
+    });
 }
 
 QCoro::Task<Board> AppState::createBoard(QString name, QString description, QString viewMode,

@@ -125,8 +125,13 @@ void AppState::handleLinkNow(const QUrl& url)
 {
     const QString host = url.host();
     if (host == QLatin1String("board")) {
-        if (const auto id = linkIdentifier(url))
-            setSelectedBoardID(*id);
+        // The pane stays as it is: only the selection follows the link.
+        if (const auto id = linkIdentifier(url)) {
+            if (id == m_selectedBoardID)
+                setSelectedBoardID(*id);
+            else
+                switchBoardAsking([this, id = *id] { setSelectedBoardID(id); });
+        }
     } else if (host == QLatin1String("task")) {
         if (const auto id = linkIdentifier(url))
             runDetached(this, openTask(*id), {}, lcSession());
@@ -181,9 +186,10 @@ QCoro::Task<void> AppState::openTask(QString taskId)
         setGlobalBanner(QStringLiteral("You aren't a member of the board this task is on."));
         co_return;
     }
-    selectBoard(*task.boardId);
-    setBoardPane(BoardPane::workspace);
-    setPendingTaskId(taskId);
+    selectBoard(*task.boardId, [this, taskId] {
+        setBoardPane(BoardPane::workspace);
+        setPendingTaskId(taskId);
+    });
 }
 
 QUrl AppState::websiteURL(const QString& path) const

@@ -93,6 +93,12 @@ bool ProfileSheet::isValid() const
     return ProfileForm::isValid(m_name->text(), m_email->text());
 }
 
+bool ProfileSheet::holdsInput() const
+{
+    // A save under way lands in the app state without the page.
+    return !m_saving && (m_name->text() != m_storedName || m_email->text() != m_storedEmail);
+}
+
 void ProfileSheet::updateState()
 {
     m_save->setEnabled(isValid() && !m_saving);
@@ -116,6 +122,8 @@ void ProfileSheet::load()
         const ProfileResponse profile = co_await account.profile();
         if (!self)
             co_return;
+        self->m_storedName = profile.name.value_or(QString());
+        self->m_storedEmail = profile.email.value_or(QString());
         // What the user typed since the page appeared wins over the reply.
         if (!self->m_nameEdited)
             self->m_name->setText(profile.name.value_or(QString()));
@@ -142,6 +150,8 @@ void ProfileSheet::save()
         app->setUserEmail(reply.email);
         if (!self)
             co_return;
+        self->m_storedName = name;
+        self->m_storedEmail = email;
         self->showSaved();
         self->m_saving = false;
         self->updateState();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/kit/HeldInput.h"
+
 #include <QWidget>
 
 class QLabel;
@@ -14,14 +16,16 @@ class ZVTextField;
 // The profile page: the account's name and e-mail address, loaded from the
 // service as the page appears and saved back with "Save". A loaded value
 // fills a field only while the user has not typed in it. A save outlives the
-// page: its reply still updates the app state's name and address.
-class ProfileSheet : public QWidget {
+// page: its reply still updates the app state's name and address. Values
+// that differ from the ones last loaded or saved are held input.
+class ProfileSheet : public QWidget, public HeldInput {
     Q_OBJECT
 
 public:
     explicit ProfileSheet(AppState& app, QWidget* parent = nullptr);
 
     bool isValid() const;
+    bool holdsInput() const override;
     void save();
 
 private:
@@ -39,6 +43,9 @@ private:
     bool m_saving = false;
     bool m_nameEdited = false;
     bool m_emailEdited = false;
+    // What the service last said the fields hold.
+    QString m_storedName;
+    QString m_storedEmail;
 };
 
 } // namespace zelvane

@@ -8,6 +8,7 @@
 #include "ui/account/ProfileSheet.h"
 #include "ui/account/ProviderConnectionCard.h"
 #include "ui/account/SettingsSidebarRow.h"
+#include "ui/kit/HeldInput.h"
 #include "ui/kit/Theme.h"
 #include "ui/kit/ThemedControls.h"
 #include "ui/kit/ZVCloseButton.h"
@@ -166,6 +167,16 @@ void SettingsPanel::closePanel()
     m_selection.setPane(std::nullopt);
 }
 
+void SettingsPanel::choosePane(BoardPane pane)
+{
+    // Another pane replaces the page: what it holds unsaved is asked about.
+    if (m_selection.pane() == pane) {
+        m_selection.setPane(pane);
+        return;
+    }
+    HeldInput::confirmDiscard(this, {m_page.data()}, [this, pane] { m_selection.setPane(pane); });
+}
+
 void SettingsPanel::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
@@ -233,7 +244,7 @@ void SettingsPanel::rebuildSidebar()
         for (BoardPane pane : panes) {
             auto* button = new SettingsSidebarRow(pane, m_compact, m_rows);
             button->setChecked(selected == pane);
-            connect(button, &QAbstractButton::clicked, this, [this, pane] { m_selection.setPane(pane); });
+            connect(button, &QAbstractButton::clicked, this, [this, pane] { choosePane(pane); });
             rows->addWidget(button);
         }
     }
@@ -350,11 +361,15 @@ QWidget* SettingsPanel::securityPage()
     signOut->setObjectName(QStringLiteral("signOutButton"));
     signOut->setDestructiveRole(true);
     connect(signOut, &QAbstractButton::clicked, this, [this] {
-        AppState* app = &m_app;
-        closePanel(); // the panel is gone before the sign-out runs
-        runDetached(
-            nullptr, [](AppState* state) -> QCoro::Task<void> { co_await state->signOut(); }(app), {},
-            lcSession());
+        // Signing out closes every screen: input held anywhere in the window
+        // is asked about first.
+        HeldInput::confirmDiscard(this, {window()}, [this] {
+            AppState* app = &m_app;
+            closePanel(); // the panel is gone before the sign-out runs
+            runDetached(
+                nullptr, [](AppState* state) -> QCoro::Task<void> { co_await state->signOut(); }(app), {},
+                lcSession());
+        });
     });
     layout->addWidget(signOut, 0, Qt::AlignLeft);
     layout->addStretch(1);

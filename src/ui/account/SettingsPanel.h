@@ -21,8 +21,9 @@ class ZVTextField;
 // The settings panel, shown by the main window in a locked panel while its
 // selection holds a pane: a header with the close button, a sidebar of
 // grouped, searchable panes and the chosen pane's page. A pane change
-// rebuilds only the page; the search text and the sidebar stay. Below 640
-// wide the sidebar shrinks to symbols, without the search field.
+// rebuilds only the page; the search text and the sidebar stay. A page
+// holding unsaved input is asked about before another pane replaces it. Below
+// 640 wide the sidebar shrinks to symbols, without the search field.
 class SettingsPanel : public QWidget {
     Q_OBJECT
 
@@ -54,6 +55,7 @@ protected:
 
 private:
     void closePanel();
+    void choosePane(BoardPane pane);
     void rebuildSidebar();
     void updateDetail();
     std::optional<Board> selectedBoard() const;

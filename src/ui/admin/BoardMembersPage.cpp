@@ -288,10 +288,17 @@ void BoardMembersPage::writeMember(const QString& memberId, bool removal, const 
 QCoro::Task<void> BoardMembersPage::sendMemberWrite(QString memberId, bool removal, QString role)
 {
     const QPointer<BoardMembersPage> self(this);
+    AppState* app = &m_app;
+    const bool leaving = removal && std::optional(memberId) == m_app.userId();
     // (Started apart: GCC 12 mis-compiles a conditional inside a co_await.)
     QCoro::Task<void> request =
         removal ? m_store->removeMember(memberId) : m_store->updateMemberRole(memberId, role);
     co_await std::move(request);
+    // Whoever removes themself has no board left to manage: the list is read
+    // again, and the board leaves the sidebar with its screens, as any board
+    // that goes away.
+    if (leaving)
+        runDetached(app, app->loadBoards(), {}, lcSession());
     if (!self)
         co_return;
     m_busyIds.remove(memberId);

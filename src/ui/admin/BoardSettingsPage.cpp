@@ -293,6 +293,12 @@ bool BoardSettingsPage::canManage() const
     return m_store && BoardAccess::canManage(m_app.userId(), m_board, *m_store);
 }
 
+bool BoardSettingsPage::holdsInput() const
+{
+    // A save under way goes on without the page.
+    return !m_saving && canManage() && m_form.isDirty();
+}
+
 void BoardSettingsPage::load()
 {
     m_form.load(m_board);

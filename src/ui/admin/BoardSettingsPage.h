@@ -2,6 +2,7 @@
 
 #include "core/admin/BoardSettingsForm.h"
 #include "core/model/Board.h"
+#include "ui/kit/HeldInput.h"
 
 #include <QCoroTask>
 #include <QPointer>
@@ -29,14 +30,16 @@ class ZVTextField;
 // The form never reverts someone else's change: while it is clean it follows
 // every new record of the board; while it holds edits it keeps them and
 // moves only the untouched fields, so Save sends the user's values for what
-// they changed and the latest known values for the rest.
-class BoardSettingsPage : public QWidget {
+// they changed and the latest known values for the rest. Edits not yet
+// saved are held input.
+class BoardSettingsPage : public QWidget, public HeldInput {
     Q_OBJECT
 
 public:
     BoardSettingsPage(AppState& app, BoardStore& store, Board board, QWidget* parent = nullptr);
 
     bool canManage() const;
+    bool holdsInput() const override;
     // Refills the form from the board and clears both status lines.
     void load();
     void save();

@@ -1,10 +1,10 @@
 #include "ui/board/BoardSidePanel.h"
 
 #include "ui/board/ResizeStrip.h"
+#include "ui/kit/HeldInput.h"
 #include "ui/kit/OutsideClickDismiss.h"
 #include "ui/kit/Theme.h"
 
-#include <QEvent>
 #include <QPainter>
 
 namespace zelvane {
@@ -27,6 +27,9 @@ BoardSidePanel::BoardSidePanel(QWidget* parent) : QWidget(parent)
         if (m_onOutsideClick)
             m_onOutsideClick();
     });
+    // Asked at the press itself: a panel holding input lets the click
+    // through untouched, whenever it began to hold it.
+    m_monitor->setCondition([this] { return !contentHasChanges(); });
     hide();
     updateMonitor();
 }
@@ -41,7 +44,6 @@ void BoardSidePanel::setContent(QWidget* content, std::function<void()> onOutsid
     m_onOutsideClick = std::move(onOutsideClick);
     if (content) {
         content->setParent(this);
-        content->installEventFilter(this);
         content->show();
         m_strip->raise();
         show();
@@ -65,25 +67,17 @@ void BoardSidePanel::setOutsideClickEnabled(bool enabled)
 
 bool BoardSidePanel::contentHasChanges() const
 {
-    return m_content && m_content->property("hasChanges").toBool();
+    return m_content && HeldInput::anyHeld({m_content.data()});
 }
 
 void BoardSidePanel::updateMonitor()
 {
-    // A panel that holds unsaved input lets outside clicks through untouched.
-    m_monitor->setEnabled(m_outsideEnabled && m_content && !contentHasChanges());
+    m_monitor->setEnabled(m_outsideEnabled && m_content);
 }
 
 void BoardSidePanel::setPanelWidth(int width)
 {
     setFixedWidth(width);
-}
-
-bool BoardSidePanel::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == m_content && event->type() == QEvent::DynamicPropertyChange)
-        updateMonitor();
-    return QWidget::eventFilter(watched, event);
 }
 
 void BoardSidePanel::paintEvent(QPaintEvent*)

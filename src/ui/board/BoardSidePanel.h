@@ -12,7 +12,8 @@ class PanelOutsideClickMonitor;
 // The side panel of the board workspace: a divider, the panel's content on
 // the card colour, and an 8-point strip along its leading edge that resizes
 // it. An outside click closes it (and is consumed) while that is enabled and
-// the content holds nothing unsaved (its "hasChanges" property is not true).
+// the content holds no input (HeldInput); a panel holding input lets the
+// click through.
 class BoardSidePanel : public QWidget {
     Q_OBJECT
 
@@ -29,7 +30,7 @@ public:
     // Whether outside clicks may close the panel (not while the full task
     // view or the edit panel is open over the window).
     void setOutsideClickEnabled(bool enabled);
-    // Whether the content reports unsaved input.
+    // Whether the content holds input it would lose (HeldInput).
     bool contentHasChanges() const;
 
     // The width the panel shows, set by the board screen.
@@ -43,7 +44,6 @@ signals:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void updateMonitor();

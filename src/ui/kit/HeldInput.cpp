@@ -1,35 +1,51 @@
 #include "ui/kit/HeldInput.h"
 
+#include <algorithm>
+
 #include <QMessageBox>
-#include <QPointer>
 #include <QPushButton>
+#include <QVariant>
 #include <QWidget>
 
 namespace zelvane {
 
 namespace {
 
-bool heldBy(const QWidget* widget)
+bool heldInputOf(const QWidget* widget)
 {
-    if (const auto* held = dynamic_cast<const HeldInput*>(widget); held && held->holdsInput())
+    if (const auto* held = dynamic_cast<const HeldInput*>(widget))
+        return held->holdsInput();
+    return widget->property("hasChanges").toBool();
+}
+
+bool heldInputInside(const QWidget* widget)
+{
+    if (heldInputOf(widget))
         return true;
     const QList<QWidget*> inside = widget->findChildren<QWidget*>();
-    for (const QWidget* child : inside) {
-        if (const auto* held = dynamic_cast<const HeldInput*>(child); held && held->holdsInput())
-            return true;
+    return std::any_of(inside.cbegin(), inside.cend(),
+                       [](const QWidget* child) { return heldInputOf(child); });
+}
+
+// The question on show in `window`, if any. A box that was answered lingers
+// until its deletion, hidden: it no longer counts.
+QMessageBox* openDiscardQuestion(const QWidget* window)
+{
+    const QList<QMessageBox*> boxes =
+        window->findChildren<QMessageBox*>(QStringLiteral("discardDialog"), Qt::FindDirectChildrenOnly);
+    for (QMessageBox* box : boxes) {
+        if (box->isVisible())
+            return box;
     }
-    return false;
+    return nullptr;
 }
 
 } // namespace
 
 bool HeldInput::anyHeld(const QList<QWidget*>& widgets)
 {
-    for (const QWidget* widget : widgets) {
-        if (widget && heldBy(widget))
-            return true;
-    }
-    return false;
+    return std::any_of(widgets.cbegin(), widgets.cend(),
+                       [](const QWidget* widget) { return widget && heldInputInside(widget); });
 }
 
 void HeldInput::confirmDiscard(QWidget* parent, const QList<QWidget*>& widgets, std::function<void()> proceed)
@@ -39,15 +55,14 @@ void HeldInput::confirmDiscard(QWidget* parent, const QList<QWidget*>& widgets, 
         return;
     }
     QWidget* window = parent ? parent->window() : nullptr;
-    // One question at a time: a second trigger while it is open waits for it.
-    if (window &&
-        window->findChild<QMessageBox*>(QStringLiteral("discardDialog"), Qt::FindDirectChildrenOnly))
+    if (window && openDiscardQuestion(window))
         return;
     auto* box = new QMessageBox(QMessageBox::NoIcon, QStringLiteral("Discard your changes?"), QString(),
                                 QMessageBox::NoButton, window);
     box->setObjectName(QStringLiteral("discardDialog"));
     box->setWindowModality(Qt::WindowModal);
     box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setTextFormat(Qt::PlainText);
     box->setText(QStringLiteral("Discard your changes?"));
     QPushButton* discard = box->addButton(QStringLiteral("Discard Changes"), QMessageBox::DestructiveRole);
     discard->setObjectName(QStringLiteral("discardChanges"));
@@ -55,7 +70,12 @@ void HeldInput::confirmDiscard(QWidget* parent, const QList<QWidget*>& widgets, 
     keep->setObjectName(QStringLiteral("keepEditing"));
     box->setDefaultButton(keep);
     box->setEscapeButton(keep);
-    QObject::connect(box, &QMessageBox::buttonClicked, box,
+    // The one who asked decides what discarding does; once it has gone the
+    // question means nothing.
+    QObject* context = parent ? static_cast<QObject*>(parent) : box;
+    if (parent && parent != window)
+        QObject::connect(parent, &QObject::destroyed, box, &QWidget::close);
+    QObject::connect(box, &QMessageBox::buttonClicked, context,
                      [discard, proceed = std::move(proceed)](QAbstractButton* button) {
                          if (button == discard)
                              proceed();

@@ -20,13 +20,17 @@ public:
     // True while the screen holds input that closing it would lose.
     virtual bool holdsInput() const = 0;
 
-    // Whether any of `widgets`, or anything inside them, holds input.
+    // Whether any of `widgets`, or anything inside them, holds input. A
+    // widget that is no HeldInput but carries a true "hasChanges" property
+    // (the older way a panel said so) counts too.
     static bool anyHeld(const QList<QWidget*>& widgets);
 
     // Runs `proceed` at once when nothing in `widgets` holds input; otherwise
-    // asks "Discard your changes?" (window-modal over `parent`, one question
-    // at a time) and runs it only after "Discard Changes". "Keep Editing"
-    // leaves everything as it is.
+    // asks "Discard your changes?" (window-modal over `parent`'s window) and
+    // runs it only after "Discard Changes". "Keep Editing" leaves everything
+    // as it is. One question at a time: while one is open, another trigger is
+    // dropped. The question goes, unanswered, when `parent` goes, and
+    // `proceed` never runs after that.
     static void confirmDiscard(QWidget* parent, const QList<QWidget*>& widgets,
                                std::function<void()> proceed);
 };

@@ -121,6 +121,8 @@ bool PanelOutsideClickMonitor::handlePress(QObject* receiver, QEvent* event)
     const QPointF local = panel->mapFromGlobal(mouse->globalPosition());
     if (QRectF(panel->rect()).contains(local))
         return false;
+    if (m_condition && !m_condition())
+        return false;
     if (mouse->button() == Qt::RightButton)
         new SwallowedRightClick;
     // The action may delete the panel and this monitor with it: copy it first.

@@ -31,6 +31,8 @@ public:
     // Read at each press: switching neither installs nor removes anything.
     void setEnabled(bool enabled) { m_enabled = enabled; }
     bool isEnabled() const { return m_enabled; }
+    // Also asked at each press, while enabled: false lets the press through.
+    void setCondition(std::function<bool()> condition) { m_condition = std::move(condition); }
     void setOnDismiss(std::function<void()> onDismiss) { m_onDismiss = std::move(onDismiss); }
 
 protected:
@@ -42,6 +44,7 @@ private:
 
     QPointer<QWidget> m_panel;
     std::function<void()> m_onDismiss;
+    std::function<bool()> m_condition;
     bool m_enabled;
     bool m_monitoring = false;
 };

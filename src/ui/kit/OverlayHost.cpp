@@ -172,6 +172,13 @@ OverlayHost::~OverlayHost()
 {
     if (m_trappingFocus && qApp)
         qApp->removeEventFilter(this);
+    // The layers go while the host is whole: a content that closes another
+    // overlay as it goes (the full task view its edit panel) must not reach
+    // a host whose list is already gone. Whatever they close now is
+    // closed already.
+    m_layers.clear();
+    while (auto* layer = findChild<OverlayLayer*>(QString(), Qt::FindDirectChildrenOnly))
+        delete layer;
 }
 
 OverlayHost* OverlayHost::of(const QWidget* widget)
@@ -243,6 +250,16 @@ bool OverlayHost::close(QWidget* content)
 QWidget* OverlayHost::topContent() const
 {
     return m_layers.isEmpty() ? nullptr : m_layers.last()->content();
+}
+
+QList<QWidget*> OverlayHost::contents() const
+{
+    QList<QWidget*> shown;
+    for (const OverlayLayer* layer : m_layers) {
+        if (QWidget* content = layer->content())
+            shown.append(content);
+    }
+    return shown;
 }
 
 OverlayLayer* OverlayHost::layerOf(const QWidget* widget) const

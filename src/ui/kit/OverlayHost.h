@@ -64,6 +64,8 @@ public:
 
     int count() const { return int(m_layers.size()); }
     QWidget* topContent() const;
+    // The content of every overlay on show, the oldest first.
+    QList<QWidget*> contents() const;
     // True when an overlay lies over `widget`, so it cannot be reached.
     bool coversWidget(const QWidget* widget) const;
 

@@ -139,6 +139,29 @@ OpenPullRequestPage::OpenPullRequestPage(AppState& app, BoardStore* store, Board
 
 OpenPullRequestPage::~OpenPullRequestPage() = default;
 
+bool OpenPullRequestPage::holdsInput() const
+{
+    const OpenPullRequestState& s = *m_state;
+    // A creation under way carries the form to the service, page or not.
+    if (s.created() || s.working())
+        return false;
+    if (s.uploading())
+        return true;
+    QString taskTitle;
+    QString taskBody;
+    for (const Task& task : s.candidates()) {
+        if (task.id == s.taskId()) {
+            taskTitle = task.title;
+            taskBody = task.description.value_or(QString());
+            break;
+        }
+    }
+    const auto written = [](const QString& text, const QString& fromTask) {
+        return !text.trimmed().isEmpty() && text != fromTask;
+    };
+    return written(s.title(), taskTitle) || written(s.bodyText(), taskBody);
+}
+
 void OpenPullRequestPage::buildForm(QVBoxLayout* column)
 {
     m_form = new QWidget;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/model/Board.h"
+#include "ui/kit/HeldInput.h"
 
 #include <QWidget>
 #include <functional>
@@ -29,8 +30,10 @@ class ZVTextField;
 // passes its own close action as `onBack` (also Escape).
 //
 // Every control reads and writes OpenPullRequestState; the page keeps no
-// state of its own and redraws on the state's `changed`.
-class OpenPullRequestPage : public QWidget {
+// state of its own and redraws on the state's `changed`. A title or
+// description the user wrote (not the chosen task's own) is held input until
+// a request is created from it.
+class OpenPullRequestPage : public QWidget, public HeldInput {
     Q_OBJECT
 
 public:
@@ -41,6 +44,7 @@ public:
     ~OpenPullRequestPage() override;
 
     OpenPullRequestState& state() const { return *m_state; }
+    bool holdsInput() const override;
 
 protected:
     void showEvent(QShowEvent* event) override;

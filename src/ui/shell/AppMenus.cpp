@@ -4,6 +4,7 @@
 #include "core/platform/Browser.h"
 #include "core/session/AppLinks.h"
 #include "core/session/AppState.h"
+#include "ui/kit/HeldInput.h"
 #include "ui/shell/ZelvaneApp.h"
 
 #include <QAction>
@@ -44,8 +45,12 @@ AppMenus::AppMenus(AppState& app, QMenuBar* bar, QObject* parent) : QObject(pare
     add(appMenu, QStringLiteral("Git Connect"), QKeySequence(Qt::CTRL | Qt::Key_4), Needs::boardOpen,
         pane(BoardPane::gitConnect));
     appMenu->addSeparator();
-    add(appMenu, QStringLiteral("Sign Out"), none, Needs::signedIn,
-        [this, state] { runDetached(this, state->signOut(), {}, lcSession()); });
+    // Signing out closes every screen: input held anywhere in the window is
+    // asked about first.
+    add(appMenu, QStringLiteral("Sign Out"), none, Needs::signedIn, [this, state, bar] {
+        HeldInput::confirmDiscard(bar, {bar->window()},
+                                  [this, state] { runDetached(this, state->signOut(), {}, lcSession()); });
+    });
     appMenu->addSeparator();
     QAction* quit = add(appMenu, QStringLiteral("Quit"), QKeySequence(Qt::CTRL | Qt::Key_Q), Needs::always,
                         [] { QCoreApplication::quit(); });

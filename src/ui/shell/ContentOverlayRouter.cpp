@@ -1,6 +1,7 @@
 #include "ui/shell/ContentOverlayRouter.h"
 
 #include "core/session/AppState.h"
+#include "ui/kit/HeldInput.h"
 #include "ui/kit/LockedPanel.h"
 #include "ui/kit/OverlayHost.h"
 #include "ui/shell/ContentPlaceholder.h"
@@ -77,6 +78,52 @@ void ContentOverlayRouter::routePane()
     if (pane == BoardPane::workspace)
         return;
     m_app.setBoardPane(BoardPane::workspace);
+    if (!replacesShownPanel(pane)) {
+        openPane(pane);
+        return;
+    }
+    // The panel takes what it showed over itself (the full task view's edit
+    // panel) along with it.
+    QList<QWidget*> going{m_panelContent.data()};
+    if (m_host)
+        going += m_host->contents();
+    HeldInput::confirmDiscard(&m_view, going, [this, pane] { openPane(pane); });
+}
+
+bool ContentOverlayRouter::replacesShownPanel(BoardPane pane) const
+{
+    if (!m_panelContent)
+        return false;
+    const Panel wanted = pane == BoardPane::openPR   ? Panel::openPR
+                         : pane == BoardPane::labels ? Panel::labels
+                                                     : Panel::settings;
+    if (wanted == Panel::settings && m_panel == Panel::settings)
+        return m_settingsSelection->pane() != pane;
+    // Panels rank in the order of the enumeration: a lower one covers a
+    // higher one, which is closed until the lower one goes.
+    return wanted < m_panel;
+}
+
+QList<QWidget*> ContentOverlayRouter::boardBoundContent() const
+{
+    QList<QWidget*> bound;
+    const std::optional<BoardPane>& pane = m_settingsSelection->pane();
+    const bool boardPage = m_panel == Panel::settings && pane &&
+                           (*pane == BoardPane::members || *pane == BoardPane::boardSettings);
+    if (m_panelContent &&
+        (boardPage || m_panel == Panel::openPR || m_panel == Panel::labels || m_panel == Panel::editTask))
+        bound.append(m_panelContent);
+    if (m_host) {
+        for (QWidget* content : m_host->contents()) {
+            if (content != m_panelContent)
+                bound.append(content);
+        }
+    }
+    return bound;
+}
+
+void ContentOverlayRouter::openPane(BoardPane pane)
+{
     if (pane == BoardPane::openPR)
         m_showOpenPR = true;
     else if (pane == BoardPane::labels)

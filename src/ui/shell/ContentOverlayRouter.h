@@ -1,5 +1,8 @@
 #pragma once
 
+#include "core/model/BoardPane.h"
+
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -19,7 +22,10 @@ class SettingsSelection;
 // Panels (settings, open pull request, labels, edit task, full task): only the
 // first requested one shows, the others wait their turn. Pane requests are
 // carried out at once: any pane but the workspace opens its panel and the
-// request is reset to the workspace, so asking again opens it again. Sheets
+// request is reset to the workspace, so asking again opens it again. A pane
+// that would take a panel holding typed input off the screen (or change the
+// settings panel's page under it) asks "Discard your changes?" first, and
+// "Keep Editing" drops the request. Sheets
 // (GitHub, join, share, tour, new board) show while their request stands and
 // clear it when the user closes them.
 //
@@ -44,6 +50,12 @@ public:
     // Closes every overlay it presented without acting on it: the view goes.
     void tearDown();
 
+    // The overlays on show whose input another board would take away: the
+    // board pages of the settings panel, the board's popups, the edit-task
+    // panel and whatever other screens lie over the window. The full task
+    // view keeps its task and draft across a board switch and is left out.
+    QList<QWidget*> boardBoundContent() const;
+
 signals:
     // A panel or sheet was presented (what lies above the overlays rises).
     void presented();
@@ -51,6 +63,10 @@ signals:
 private:
     OverlayHost* host();
     void routePane();
+    void openPane(BoardPane pane);
+    // Whether opening `pane` takes the shown panel (or the settings panel's
+    // page) off the screen.
+    bool replacesShownPanel(BoardPane pane) const;
     void updatePanels();
     void closePanel(Panel panel);
     void updateSheets();

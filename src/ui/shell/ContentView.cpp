@@ -2,6 +2,7 @@
 
 #include "core/async/Detached.h"
 #include "core/session/AppState.h"
+#include "ui/kit/HeldInput.h"
 #include "ui/kit/Icons.h"
 #include "ui/kit/OverlayHost.h"
 #include "ui/kit/Theme.h"
@@ -165,6 +166,14 @@ ContentView::ContentView(AppState& app, QWidget* parent)
     connect(&m_app, &AppState::isLoadingBoardsChanged, this, &ContentView::updatePlaceholder);
     connect(&m_app, &AppState::boardsErrorChanged, this, &ContentView::updatePlaceholder);
     connect(&m_app, &AppState::globalBannerChanged, this, &ContentView::updateBanner);
+
+    // Another board replaces the board screen and every screen tied to the
+    // board: input held there is asked about first.
+    m_app.setBoardSwitchCheck(this, [this](std::function<void()> proceed) {
+        QList<QWidget*> bound = m_overlays->boardBoundContent();
+        bound.prepend(m_detail);
+        HeldInput::confirmDiscard(this, bound, std::move(proceed));
+    });
 
     updateColumns();
     updatePlaceholder();

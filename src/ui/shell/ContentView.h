@@ -27,7 +27,9 @@ class ZVTextField;
 // for through the app state; and the banner along the top, above everything.
 //
 // The panels and sheets follow the app state's requests (ContentOverlayRouter);
-// the detail column follows the selected board (ContentDetailArea). Below 750
+// the detail column follows the selected board (ContentDetailArea). Before
+// another board takes the place of the open one, input held on its screens
+// is asked about (the app state's board switch check). Below 750
 // wide the sidebar and its toggle disappear; widening brings back the sidebar
 // as the user last left it.
 class ContentView : public QWidget {

@@ -57,13 +57,13 @@ struct ScreenMakers {
 
     // Pieces of the board screen. Side panels close through `onClose`.
     // The new-task panel: it may carry a "columnId" property, which the board
-    // screen sets when another column is chosen while the panel is open, and
-    // a "hasChanges" property, true while it holds anything typed or picked
-    // (it is then closed only by its own buttons).
+    // screen sets when another column is chosen while the panel is open. While
+    // it holds anything typed or picked (HeldInput) it is closed only by its
+    // own buttons.
     std::function<QWidget*(AppState&, BoardStore&, const QString& initialColumnId,
                            const std::optional<QString>& githubRepo, Close onClose)>
         newTaskPanel;
-    // The preview of a task in the side panel ("hasChanges" as above).
+    // The preview of a task in the side panel (held input as above).
     std::function<QWidget*(AppState&, BoardStore&, const Task&, const QString& boardName, Close onClose)>
         taskPreviewPanel;
     // Sheets of the board screen: add (no column) or edit a column, delete

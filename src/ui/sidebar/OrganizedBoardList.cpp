@@ -195,8 +195,7 @@ QMenu* OrganizedBoardList::makeContextMenu(const QString& boardID, const std::op
 
     menu->addSeparator();
     menu->addAction(QStringLiteral("Invite People…"), this, [this, boardID] {
-        m_app.selectBoard(boardID);
-        m_app.setBoardPane(BoardPane::members);
+        m_app.selectBoard(boardID, [app = &m_app] { app->setBoardPane(BoardPane::members); });
     });
     if (m_app.shareURL(*board)) {
         menu->addAction(QStringLiteral("Share Board…"), this,

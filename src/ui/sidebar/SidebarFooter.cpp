@@ -5,6 +5,7 @@
 #include "core/platform/Browser.h"
 #include "core/session/AppLinks.h"
 #include "core/session/AppState.h"
+#include "ui/kit/HeldInput.h"
 #include "ui/kit/Icons.h"
 #include "ui/kit/Theme.h"
 #include "ui/sidebar/SidebarMetrics.h"
@@ -92,8 +93,10 @@ SidebarFooter::SidebarFooter(AppState& app, QWidget* parent) : QWidget(parent), 
                       [this] { Browser::open(m_app.websiteURL(QStringLiteral("/settings"))); });
     m_menu->addSeparator();
     m_menu->addAction(QStringLiteral("Sign Out"), this, [this] {
-        // Not awaited: the window goes away when the state turns signed out.
-        runDetached(this, m_app.signOut(), {}, lcSession());
+        // Input held anywhere in the window is asked about first. Not
+        // awaited: the window goes away when the state turns signed out.
+        HeldInput::confirmDiscard(this, {window()},
+                                  [this] { runDetached(this, m_app.signOut(), {}, lcSession()); });
     });
     m_account->setMenu(m_menu);
     account->addWidget(m_account, 0, Qt::AlignVCenter);

@@ -17,8 +17,6 @@
 
 #include <QBoxLayout>
 #include <QCoroTask>
-#include <QMessageBox>
-#include <QPushButton>
 #include <QScrollArea>
 #include <QShortcut>
 
@@ -139,6 +137,11 @@ bool TaskDetailView::isDirty() const
     return m_fields != m_base;
 }
 
+bool TaskDetailView::holdsInput() const
+{
+    return !m_closed && isDirty();
+}
+
 QList<Column> TaskDetailView::columnChoices() const
 {
     QList<Column> choices;
@@ -185,31 +188,7 @@ void TaskDetailView::save()
 
 void TaskDetailView::cancel()
 {
-    if (!isDirty()) {
-        closeEditor();
-        return;
-    }
-    if (m_discardDialog)
-        return;
-    auto* box = new QMessageBox(QMessageBox::NoIcon, QStringLiteral("Discard your changes?"), QString(),
-                                QMessageBox::NoButton, window());
-    box->setObjectName(QStringLiteral("discardDialog"));
-    box->setWindowModality(Qt::WindowModal);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setText(QStringLiteral("Discard your changes?"));
-    QPushButton* discard = box->addButton(QStringLiteral("Discard Changes"), QMessageBox::DestructiveRole);
-    discard->setObjectName(QStringLiteral("discardChanges"));
-    QPushButton* keep = box->addButton(QStringLiteral("Keep Editing"), QMessageBox::RejectRole);
-    keep->setObjectName(QStringLiteral("keepEditing"));
-    box->setDefaultButton(keep);
-    box->setEscapeButton(keep);
-    QPointer<TaskDetailView> self(this);
-    connect(box, &QMessageBox::buttonClicked, this, [self, discard](QAbstractButton* button) {
-        if (self && button == discard)
-            self->closeEditor();
-    });
-    m_discardDialog = box;
-    box->open();
+    HeldInput::confirmDiscard(this, {this}, [this] { closeEditor(); });
 }
 
 void TaskDetailView::closeEditor()
@@ -217,8 +196,6 @@ void TaskDetailView::closeEditor()
     if (m_closed)
         return;
     m_closed = true;
-    if (m_discardDialog)
-        m_discardDialog->close();
     if (m_onClose)
         m_onClose();
 }

@@ -3,6 +3,7 @@
 #include "core/model/Column.h"
 #include "core/model/Task.h"
 #include "core/task/TaskEditFields.h"
+#include "ui/kit/HeldInput.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -13,7 +14,6 @@ class QBoxLayout;
 class QCheckBox;
 class QComboBox;
 class QLabel;
-class QMessageBox;
 class QScrollArea;
 class QVBoxLayout;
 
@@ -33,8 +33,9 @@ class ZVButton;
 // opened (a teammate's change that arrives meanwhile is neither undone nor
 // counted as an edit). While a save runs the fields are read-only; its
 // completion acts on this panel only, and goes to the board's error line
-// when the panel has closed.
-class TaskDetailView : public QWidget {
+// when the panel has closed. Edits not yet saved are held input: Cancel and
+// Escape ask before they are dropped, as does whoever closes the panel.
+class TaskDetailView : public QWidget, public HeldInput {
     Q_OBJECT
 
 public:
@@ -43,6 +44,7 @@ public:
     ~TaskDetailView() override;
 
     bool isDirty() const;
+    bool holdsInput() const override;
     // The board's columns without the managed ones, except the task's own.
     QList<Column> columnChoices() const;
     bool canSave() const;
@@ -83,7 +85,6 @@ private:
     bool m_saving = false;
     bool m_closed = false;
     std::optional<QString> m_errorText;
-    QPointer<QMessageBox> m_discardDialog;
 
     QScrollArea* m_scroll = nullptr;
     QBoxLayout* m_arrangement = nullptr;

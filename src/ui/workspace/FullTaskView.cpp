@@ -74,7 +74,13 @@ FullTaskView::FullTaskView(AppState& app, const FullTaskRequest& request, std::f
     setFocusPolicy(Qt::ClickFocus);
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     escape->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(escape, &QShortcut::activated, m_model, &FullTaskModel::close);
+    connect(escape, &QShortcut::activated, this, [this] {
+        QPointer<FullTaskModel> model(m_model);
+        leaveAsking([model] {
+            if (model)
+                model->close();
+        });
+    });
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -144,6 +150,19 @@ FullTaskView::~FullTaskView()
     for (const QPointer<QWidget>& sheet : {m_editPanel, m_linkSheet, m_verifySheet})
         if (sheet)
             OverlayHost::dismiss(sheet);
+}
+
+bool FullTaskView::holdsInput() const
+{
+    return !m_model->draft().trimmed().isEmpty();
+}
+
+void FullTaskView::leaveAsking(std::function<void()> leave)
+{
+    HeldInput::confirmDiscard(this, {this}, [this, leave = std::move(leave)] {
+        m_model->setDraft(QString());
+        leave();
+    });
 }
 
 void FullTaskView::install()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/session/FullTaskRequest.h"
+#include "ui/kit/HeldInput.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -19,8 +20,10 @@ class TaskSummarySidebar;
 // The full workspace of one task: the top bar, then the cards (header,
 // details, pull request, changed files, discussion) beside the summary, or
 // above it when the view is narrower than 700 pixels. It owns its model and,
-// through it, a workspace store that runs while the view is shown.
-class FullTaskView : public QWidget {
+// through it, a workspace store that runs while the view is shown. A comment
+// draft is held input: Escape and "Open a PR…" ask before it is dropped, as
+// does whoever closes the view from outside; "Close" closes at once.
+class FullTaskView : public QWidget, public HeldInput {
     Q_OBJECT
 
 public:
@@ -29,6 +32,12 @@ public:
     ~FullTaskView() override;
 
     FullTaskModel& model() const { return *m_model; }
+    bool holdsInput() const override;
+
+    // Leaves the view for another screen (the model's `leave`), after asking
+    // when a draft would be lost; the draft is dropped first, so the screen
+    // that takes over does not ask again.
+    void leaveAsking(std::function<void()> leave);
 
     // The maker the main window uses for its full task panel.
     static void install();

@@ -8,12 +8,14 @@
 #include "ui/kit/ZVSymbol.h"
 #include "ui/markdown/MarkdownView.h"
 #include "ui/pullrequests/PRChecksView.h"
+#include "ui/workspace/FullTaskView.h"
 #include "ui/workspace/FullTaskWidgets.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QPointer>
 
 namespace zelvane {
 
@@ -100,7 +102,21 @@ void PullRequestCard::buildNoRequest(const Task& task)
     auto* openPR = new ZVButton(QStringLiteral("Open a PR…"));
     openPR->setObjectName(QStringLiteral("openPullRequest"));
     openPR->setEnabled(editable);
-    connect(openPR, &ZVButton::clicked, this, [this, task] { model().openPullRequestPage(task); });
+    connect(openPR, &ZVButton::clicked, this, [this, task] {
+        QPointer<FullTaskModel> model(&this->model());
+        const auto open = [model, task] {
+            if (model)
+                model->openPullRequestPage(task);
+        };
+        // The page replaces the whole view: its draft is asked about first.
+        for (QWidget* w = this; w; w = w->parentWidget()) {
+            if (auto* view = qobject_cast<FullTaskView*>(w)) {
+                view->leaveAsking(open);
+                return;
+            }
+        }
+        open();
+    });
     buttons->addWidget(openPR);
     buttons->addStretch(1);
     content()->addLayout(buttons);

@@ -144,6 +144,47 @@ private slots:
         QVERIFY(!f->state->selectedBoardID());
     }
 
+    // Another board waits for the switch check's answer; the same board and
+    // a check whose owner has gone do not ask; an answer given after a
+    // sign-out changes nothing.
+    void boardSwitchWaitsForTheCheck()
+    {
+        std::function<void()> pending;
+        int asked = 0;
+        auto owner = std::make_unique<QObject>();
+        f->state->setBoardSwitchCheck(owner.get(), [&](std::function<void()> proceed) {
+            ++asked;
+            pending = std::move(proceed);
+        });
+        f->state->setSelectedBoardID(QStringLiteral("a"));
+        bool then = false;
+        f->state->selectBoard(QStringLiteral("a"), [&then] { then = true; });
+        QVERIFY(then);
+        QCOMPARE(asked, 0);
+
+        f->state->setBoardPane(BoardPane::labels);
+        then = false;
+        f->state->selectBoard(QStringLiteral("b"), [&then] { then = true; });
+        QCOMPARE(asked, 1);
+        QCOMPARE(f->state->selectedBoardID(), QStringLiteral("a"));
+        QCOMPARE(f->state->boardPane(), BoardPane::labels);
+        QVERIFY(!then);
+        pending();
+        QCOMPARE(f->state->selectedBoardID(), QStringLiteral("b"));
+        QCOMPARE(f->state->boardPane(), BoardPane::workspace);
+        QVERIFY(then);
+
+        f->state->selectBoard(QStringLiteral("c"));
+        f->state->signOutLocally();
+        pending();
+        QVERIFY(!f->state->selectedBoardID());
+
+        owner.reset();
+        f->state->selectBoard(QStringLiteral("d"));
+        QCOMPARE(asked, 2);
+        QCOMPARE(f->state->selectedBoardID(), QStringLiteral("d"));
+    }
+
     void createInsertsFirstAndSelects()
     {
         f->service.addBoard(QStringLiteral("Existing"), f->userId);

@@ -64,6 +64,22 @@ int main(int argc, char** argv)
                 QTest::qWait(250);
                 f.window->grab().save(out + QLatin1Char('/') + pane.rawValue() + suffix + QStringLiteral(".png"));
             }
+            if (only.isEmpty() || only.contains(QStringLiteral("discard"))) {
+                // A name typed on the profile page, then another pane: the
+                // question over the panel.
+                f.state->setBoardPane(BoardPane::profile);
+                QTest::qWait(250);
+                if (auto* name = f.find<QLineEdit>("nameField"))
+                    QTest::keyClicks(name, QStringLiteral(" Byron"));
+                if (auto* legal = f.find<QAbstractButton>("settingsRow-legal"))
+                    legal->click();
+                QTest::qWait(150);
+                f.window->grab().save(out + QStringLiteral("/discard") + suffix + QStringLiteral(".png"));
+                if (auto* box = f.window->findChild<QWidget*>("discardDialog"))
+                    box->grab().save(out + QStringLiteral("/discard-question") + suffix + QStringLiteral(".png"));
+                if (auto* keep = f.window->findChild<QAbstractButton*>("keepEditing"))
+                    keep->click();
+            }
             f.state->setBoardPane(BoardPane::workspace);
         }
     }

@@ -139,6 +139,42 @@ private slots:
         QVERIFY(page->findChild<QWidget*>("inviteForm")->isVisibleTo(page));
     }
 
+    // A manager by role who steps down sees the page turn view-only; one who
+    // removes themself loses the board: the board list is read again and the
+    // board leaves it, the selection with it.
+    void managerStepsDownOrLeaves_data()
+    {
+        QTest::addColumn<bool>("leaves");
+        QTest::newRow("steps down") << false;
+        QTest::newRow("leaves") << true;
+    }
+    void managerStepsDownOrLeaves()
+    {
+        QFETCH(bool, leaves);
+        AdminFixture f;
+        f.fake.state.board(f.boardId)->members[1].role = "owner"; // Bo
+        f.signIn(f.memberId);
+        auto* page = new BoardMembersPage(*f.app, *f.store, f.board());
+        f.showPage(page);
+        QVERIFY(page->findChild<QWidget*>("inviteForm")->isVisibleTo(page));
+        const auto listed = [&f] {
+            return std::any_of(f.app->boards().cbegin(), f.app->boards().cend(),
+                               [&f](const Board& b) { return b.id == f.boardId; });
+        };
+        if (!leaves) {
+            page->updateRole(f.memberId, "member");
+            QTRY_COMPARE(shownText(page, "message"), QStringLiteral("Member permissions updated."));
+            QTRY_VERIFY(!page->findChild<QWidget*>("inviteForm")->isVisibleTo(page));
+            QVERIFY(!page->findChild<QWidget*>("inviteBar")->isVisibleTo(page));
+            QVERIFY(!page->findChild<MemberRow*>("memberRow-" + f.memberId)->findChild<ZVMenu*>("roleMenu"));
+            QVERIFY(listed());
+            return;
+        }
+        page->remove(f.memberId);
+        QTRY_VERIFY(!listed());
+        QCOMPARE(f.app->selectedBoardID(), std::optional<QString>(f.otherBoardId));
+    }
+
     void inviteSendsTrimmedAddress()
     {
         AdminFixture f;
@@ -165,7 +201,8 @@ private slots:
         // A refusal keeps what was typed.
         email->setText("bo@example.org");
         add->click();
-        QTRY_COMPARE(shownText(page, "message"), QStringLiteral("That person is already a member of this board"));
+        QTRY_COMPARE(shownText(page, "message"),
+                     QStringLiteral("That person is already a member of this board"));
         QCOMPARE(email->text(), QStringLiteral("bo@example.org"));
         QVERIFY(add->isEnabled());
     }
@@ -212,7 +249,8 @@ private slots:
         QCOMPARE(f.opened.size(), 1);
         const QUrlQuery mail(f.opened.first().query(QUrl::FullyEncoded));
         QCOMPARE(mail.queryItems().size(), 2);
-        QCOMPARE(mail.queryItemValue("subject", QUrl::FullyDecoded), QStringLiteral("Join my board: R&D = \"fun\"?"));
+        QCOMPARE(mail.queryItemValue("subject", QUrl::FullyDecoded),
+                 QStringLiteral("Join my board: R&D = \"fun\"?"));
         QCOMPARE(mail.queryItemValue("body", QUrl::FullyDecoded),
                  QStringLiteral("You've been invited to join the board \"R&D = \"fun\"?\".\n\n") +
                      link.toString(QUrl::FullyEncoded));
@@ -230,7 +268,8 @@ private slots:
         QVERIFY(f.sent("POST", "/api/brevant/boards/" + f.boardId + "/share-token").isEmpty());
         QCOMPARE(shownText(page, "message"), QStringLiteral("Invite link copied."));
         page->resetLink();
-        QTRY_COMPARE(shownText(page, "message"), QStringLiteral("Invite link reset. Copy the new link to share it."));
+        QTRY_COMPARE(shownText(page, "message"),
+                     QStringLiteral("Invite link reset. Copy the new link to share it."));
         QVERIFY(f.app->shareURL(f.board()) != link);
     }
 
@@ -258,7 +297,8 @@ private slots:
         f.signIn(f.memberId);
         auto* page = new BoardSettingsPage(*f.app, *f.store, f.board());
         f.showPage(page);
-        QCOMPARE(shownText(page, "pageHeaderSubtitle"), QStringLiteral("Only board owners can change these settings."));
+        QCOMPARE(shownText(page, "pageHeaderSubtitle"),
+                 QStringLiteral("Only board owners can change these settings."));
         QVERIFY(page->findChild<QWidget*>("viewOnly")->isVisibleTo(page));
         QVERIFY(!page->findChild<QWidget*>("settingsForm")->isVisibleTo(page));
     }
@@ -336,8 +376,8 @@ private slots:
         for (const RecordedRequest& r : f.server.requests())
             if (r.path.startsWith("/api/user/"))
                 order.append(r.path);
-        QCOMPARE(order, QStringList({"/api/user/github/status", "/api/user/github/repos", "/api/user/gitlab/status",
-                                     "/api/user/gitlab/repos"}));
+        QCOMPARE(order, QStringList({"/api/user/github/status", "/api/user/github/repos",
+                                     "/api/user/gitlab/status", "/api/user/gitlab/repos"}));
         auto* repo = page->findChild<ZVMenu*>("linkedRepository");
         QCOMPARE(repo->title(), QStringLiteral("None"));
         emit repo->menu()->aboutToShow();
@@ -369,8 +409,9 @@ private slots:
         page->confirmDelete();
         QMessageBox* box = nullptr;
         QTRY_VERIFY((box = f.window->findChild<QMessageBox*>("confirmation")));
-        QCOMPARE(box->text(), QStringLiteral("Delete Roadmap? Its columns, 1 task(s), comments and labels are "
-                                             "removed for everyone. This can't be undone."));
+        QCOMPARE(box->text(),
+                 QStringLiteral("Delete Roadmap? Its columns, 1 task(s), comments and labels are "
+                                "removed for everyone. This can't be undone."));
         box->findChild<QPushButton*>("confirmAction")->click();
         QTRY_VERIFY(!f.fake.state.board(f.boardId));
         QTRY_COMPARE(f.app->boards().size(), 1);

@@ -2,6 +2,7 @@
 #include "ui/kit/OverlayHost.h"
 
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
@@ -208,6 +209,35 @@ private slots:
         QCOMPARE(w.host->count(), 1);
         QVERIFY(w.host->close(w.host->topContent()));
         QCOMPARE(w.host->count(), 0);
+    }
+
+    // A content that closes the overlay it showed over itself as it goes (a
+    // full task view and its edit panel) may go with the window: the host
+    // it reaches is still whole.
+    void contentClosingAnotherAsTheWindowGoes()
+    {
+        struct Owner : QWidget {
+            QPointer<QWidget> shownOver;
+            ~Owner() override
+            {
+                if (shownOver)
+                    OverlayHost::dismiss(shownOver);
+            }
+        };
+        int closed = 0;
+        {
+            Window w;
+            QVERIFY(QTest::qWaitForWindowExposed(&w.window));
+            auto* owner = new Owner;
+            w.host->presentPanel(owner);
+            OverlayOptions options;
+            options.onClosed = [&closed] { ++closed; };
+            w.host->presentSheet(sheet(300, 200), options);
+            owner->shownOver = w.host->topContent();
+            // The owner's own panel is closed, its deletion still pending.
+            w.host->close(owner);
+        }
+        QCOMPARE(closed, 0);
     }
 };
 
