@@ -8,6 +8,7 @@
 // Header-only: it needs the core library, which the support library does not
 // link.
 
+#include "TestServer.h"
 #include "core/media/MediaResolver.h"
 
 #include <QHash>
@@ -17,9 +18,64 @@
 #include <QNetworkAccessManager>
 #include <QNetworkRequest>
 #include <QTcpServer>
+#include <QThread>
 #include <QTimer>
+#include <type_traits>
 
 namespace zelvane {
+
+// A TestServer on a thread of its own, for clients that hold the GUI thread
+// while they wait for an answer (a video player reading its device does):
+// a server on the GUI thread could not answer them. Everything the server is
+// asked goes through `run`, which runs on the server's thread and returns
+// what it returns.
+class ThreadedTestServer {
+public:
+    ThreadedTestServer()
+    {
+        m_thread.start();
+        m_context.moveToThread(&m_thread);
+        run([this] {
+            m_server = new TestServer;
+            m_server->listen();
+        });
+    }
+    ~ThreadedTestServer()
+    {
+        run([this] { delete m_server; });
+        m_thread.quit();
+        m_thread.wait();
+    }
+
+    template <typename F> std::invoke_result_t<F> run(F f)
+    {
+        using Result = std::invoke_result_t<F>;
+        if constexpr (std::is_void_v<Result>) {
+            QMetaObject::invokeMethod(&m_context, f, Qt::BlockingQueuedConnection);
+        } else {
+            Result result{};
+            QMetaObject::invokeMethod(
+                &m_context, [&result, &f] { result = f(); }, Qt::BlockingQueuedConnection);
+            return result;
+        }
+    }
+    // Only inside `run`.
+    TestServer& server() { return *m_server; }
+
+    QUrl baseUrl()
+    {
+        return run([this] { return m_server->baseUrl(); });
+    }
+    QList<RecordedRequest> requests()
+    {
+        return run([this] { return m_server->requests(); });
+    }
+
+private:
+    QThread m_thread;
+    QObject m_context;
+    TestServer* m_server = nullptr;
+};
 
 // Answers lookups from a table; a name may answer differently on each lookup.
 class MediaNameTable : public MediaResolver {
@@ -128,8 +184,10 @@ protected:
             if (request.peerVerifyName().isEmpty())
                 request.setPeerVerifyName(url.host());
         }
-        const QString key = m_routes.contains(routeKey(address, url.port())) ? routeKey(address, url.port())
-                                                                             : routeKey(address, -1);
+        const int requestedPort = url.port(url.scheme() == QLatin1String("https") ? 443 : 80);
+        const QString key = m_routes.contains(routeKey(address, requestedPort))
+                                ? routeKey(address, requestedPort)
+                                : routeKey(address, -1);
         if (m_routes.contains(key)) {
             url.setHost(QStringLiteral("127.0.0.1"));
             url.setPort(m_routes.value(key));

@@ -100,27 +100,6 @@ void MediaLoader::start(Job job)
     request->start();
 }
 
-void MediaLoader::resolveVideo(const QUrl& url, const QUrl& serviceOrigin, QObject* context,
-                               AddressHandler done)
-{
-    auto* request = new MediaRequest(*m_network, url, serviceOrigin, {{"Range", "bytes=0-0"}}, this);
-    QPointer<QObject> guard(context);
-    connect(context, &QObject::destroyed, request, &MediaRequest::abort);
-    connect(request, &MediaRequest::responded, request, [request, guard, done] {
-        const int status = request->reply()->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        const QUrl address = request->url();
-        request->abort();
-        if (guard)
-            done(status >= 200 && status < 300 ? std::optional<QUrl>(address) : std::nullopt);
-    });
-    connect(request, &MediaRequest::finished, request, [request, guard, done](bool) {
-        request->deleteLater();
-        if (guard && !request->reply())
-            done(std::nullopt);
-    });
-    request->start();
-}
-
 void MediaLoader::finish(const Job& job, const QImage& image)
 {
     if (job.context && job.done)

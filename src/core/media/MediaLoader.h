@@ -19,7 +19,6 @@
 #include <QPointer>
 #include <QUrl>
 #include <functional>
-#include <optional>
 
 class QNetworkAccessManager;
 
@@ -33,7 +32,6 @@ public:
     static constexpr int maxConcurrent = 4;
 
     using ImageHandler = std::function<void(const QImage&)>;
-    using AddressHandler = std::function<void(const std::optional<QUrl>&)>;
 
     // The loader every media view shares.
     static MediaLoader& shared();
@@ -48,12 +46,6 @@ public:
     // destroyed first, nothing is handed over, and a load still waiting for
     // its turn is never sent. `serviceOrigin` is the service's base address.
     void loadImage(const QUrl& url, const QUrl& serviceOrigin, QObject* context, ImageHandler done);
-
-    // The address a video's player may be given: `url` followed through its
-    // checked redirects. Hands `done` the address that answers with success,
-    // or nothing; never before this call has returned, and not at all once
-    // `context` is destroyed.
-    void resolveVideo(const QUrl& url, const QUrl& serviceOrigin, QObject* context, AddressHandler done);
 
     // Decodes picture bytes within the limits; null when they are not a
     // picture or exceed them.

@@ -31,6 +31,16 @@ bool mediaUnreachable(QNetworkReply::NetworkError error)
            error == QNetworkReply::NetworkSessionFailedError;
 }
 
+// Stops a reply nobody listens to any more. One that has failed already is
+// over: aborting it again only makes Qt complain.
+void stopReply(QNetworkReply* reply)
+{
+    QObject::disconnect(reply, nullptr, nullptr, nullptr);
+    if (!reply->isFinished() && reply->error() == QNetworkReply::NoError)
+        reply->abort();
+    reply->deleteLater();
+}
+
 } // namespace
 
 MediaRequest::MediaRequest(QNetworkAccessManager& network, const QUrl& url, const QUrl& serviceOrigin,
@@ -42,10 +52,10 @@ MediaRequest::MediaRequest(QNetworkAccessManager& network, const QUrl& url, cons
 MediaRequest::~MediaRequest()
 {
     m_done = true;
+    // The reply belongs to its manager, which may be gone first (and took
+    // the reply along).
     if (m_reply) {
-        m_reply->disconnect(this);
-        m_reply->abort();
-        delete m_reply.data();
+        stopReply(m_reply);
     }
 }
 
@@ -65,10 +75,9 @@ void MediaRequest::abort()
 {
     if (m_done)
         return;
-    if (m_reply) {
-        m_reply->disconnect(this);
-        m_reply->abort();
-    }
+    if (m_reply)
+        stopReply(m_reply);
+    m_reply.clear();
     finish(false);
 }
 
@@ -126,7 +135,6 @@ void MediaRequest::send(int addressIndex)
         request.setRawHeader(name, value);
     m_redirect.clear();
     m_reply = m_network.get(request);
-    m_reply->setParent(this);
     connect(m_reply, &QNetworkReply::metaDataChanged, this, &MediaRequest::onMetaData);
     connect(m_reply, &QNetworkReply::finished, this, &MediaRequest::onReplyFinished);
 }

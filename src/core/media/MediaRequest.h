@@ -46,7 +46,8 @@ public:
     void abort();
 
     // The final hop's reply, once `responded` has been emitted (null before):
-    // its status, headers and body. Owned by the request.
+    // its status, headers and body. It lives as long as the request, unless
+    // its network manager goes first.
     QNetworkReply* reply() const { return m_responded ? m_reply.data() : nullptr; }
     // The current hop's address as written, with its host name.
     const QUrl& url() const { return m_url; }

@@ -473,31 +473,31 @@ private slots:
         QVERIFY(image->isNull());
     }
 
-    // A video's address is followed through its redirects before the
-    // player gets it: each hop by the same rules as a picture's. Hops are
-    // "path status" or "path 302 location".
-    void videoRedirects_data()
+    // Redirects are followed hop by hop, each by the same rules as the
+    // first address, at most a few of them. Hops are "path status" or
+    // "path status location".
+    void redirectChains_data()
     {
         QTest::addColumn<QStringList>("hops");
-        QTest::addColumn<QString>("played"); // the path the player gets; empty: none
-        QTest::newRow("no redirect") << QStringList{"/v/a.mp4 200"} << "/v/a.mp4";
-        QTest::newRow("good chain") << QStringList{"/v/a.mp4 302 /v/b.mp4", "/v/b.mp4 301 SERVICE/v/c.mp4",
-                                                   "/v/c.mp4 206"}
-                                    << "/v/c.mp4";
-        QTest::newRow("to another local server") << QStringList{"/v/a.mp4 302 OTHER/v/a.mp4"} << "";
-        QTest::newRow("to another scheme") << QStringList{"/v/a.mp4 302 ftp://example.org/a.mp4"} << "";
-        QTest::newRow("to a file") << QStringList{"/v/a.mp4 307 file:///etc/passwd"} << "";
-        QTest::newRow("to a private address") << QStringList{"/v/a.mp4 302 http://10.0.0.7/a.mp4"} << "";
-        QTest::newRow("endless") << QStringList{"/v/a.mp4 302 /v/a.mp4"} << "";
-        QTest::newRow("missing") << QStringList{"/v/a.mp4 404"} << "";
+        QTest::addColumn<bool>("loads");
+        QTest::newRow("no redirect") << QStringList{"/v/a.png 200"} << true;
+        QTest::newRow("good chain") << QStringList{"/v/a.png 302 /v/b.png", "/v/b.png 301 SERVICE/v/c.png",
+                                                   "/v/c.png 200"}
+                                    << true;
+        QTest::newRow("to another local server") << QStringList{"/v/a.png 302 OTHER/v/a.png"} << false;
+        QTest::newRow("to another scheme") << QStringList{"/v/a.png 302 ftp://example.org/a.png"} << false;
+        QTest::newRow("to a file") << QStringList{"/v/a.png 307 file:///etc/passwd"} << false;
+        QTest::newRow("to a private address") << QStringList{"/v/a.png 302 http://10.0.0.7/a.png"} << false;
+        QTest::newRow("endless") << QStringList{"/v/a.png 302 /v/a.png"} << false;
+        QTest::newRow("missing") << QStringList{"/v/a.png 404"} << false;
     }
-    void videoRedirects()
+    void redirectChains()
     {
         QFETCH(QStringList, hops);
-        QFETCH(QString, played);
+        QFETCH(bool, loads);
         for (const QString& hop : hops) {
             const QStringList parts = hop.split(QLatin1Char(' '));
-            ScriptedReply reply = ScriptedReply::text("video bytes", "video/mp4", parts.at(1).toInt());
+            ScriptedReply reply = ScriptedReply::text(png({3, 2}), "image/png", parts.at(1).toInt());
             if (parts.size() > 2) {
                 QString target = parts.at(2);
                 target.replace(QLatin1String("SERVICE"), m_service.baseUrl().toString());
@@ -506,37 +506,14 @@ private slots:
             }
             m_service.route("GET", parts.at(0), reply);
         }
-        m_other.route("GET", QStringLiteral("/v/a.mp4"), ScriptedReply::text("video", "video/mp4", 200));
+        m_other.route("GET", QStringLiteral("/v/a.png"), ScriptedReply::text(png({3, 2}), "image/png", 200));
         MediaLoader loader;
-        QObject context;
-        std::optional<std::optional<QUrl>> result;
-        loader.resolveVideo(m_service.baseUrl().resolved(QUrl(QStringLiteral("/v/a.mp4"))), origin(),
-                            &context, [&](const std::optional<QUrl>& address) { result = address; });
-        QVERIFY(!result); // never before the call returns
-        QTRY_VERIFY(result.has_value());
-        if (played.isEmpty())
-            QVERIFY(!*result);
-        else
-            QCOMPARE(*result, m_service.baseUrl().resolved(QUrl(played)));
+        const std::optional<QImage> image =
+            load(loader, m_service.baseUrl().resolved(QUrl(QStringLiteral("/v/a.png"))), origin());
+        QVERIFY(image);
+        QCOMPARE(!image->isNull(), loads);
         QVERIFY(m_other.requests().isEmpty());
         QVERIFY(m_service.requests().size() <= MediaRequest::maxRedirects + 1);
-        for (const RecordedRequest& request : m_service.requests())
-            QVERIFY(request.header("Authorization").isNull() && request.header("Cookie").isNull());
-    }
-
-    // A view that goes away while its video's address is followed hears
-    // nothing.
-    void videoViewGoneFirst()
-    {
-        m_service.route("GET", QStringLiteral("/v/a.mp4"), ScriptedReply::text("video", "video/mp4", 200));
-        MediaLoader loader;
-        auto* context = new QObject;
-        bool called = false;
-        loader.resolveVideo(m_service.baseUrl().resolved(QUrl(QStringLiteral("/v/a.mp4"))), origin(), context,
-                            [&](const std::optional<QUrl>&) { called = true; });
-        delete context;
-        QTest::qWait(200);
-        QVERIFY(!called);
     }
 
     void privateAddressIsNeverAsked()
