@@ -111,7 +111,12 @@ void MarkdownVideo::play()
     box->setStretch(3, 0);
     box->setAlignment(box->itemAt(2)->layout(), {});
     connect(m_player, &QMediaPlayer::playbackStateChanged, this, [this](QMediaPlayer::PlaybackState state) {
-        m_play->setText(state == QMediaPlayer::PlayingState ? tr("Pause") : tr("Play"));
+        if (m_seekTimer->isActive() && m_resumeAfterSeek)
+            return; // paused only while a seek settles
+        const bool playing = state == QMediaPlayer::PlayingState;
+        m_play->setText(playing ? tr("Pause") : tr("Play"));
+        m_play->setIcon(Icons::icon(playing ? QStringLiteral("pause.fill") : QStringLiteral("play.fill")));
+        m_play->setAccessibleName(playing ? tr("Pause video") : tr("Play video"));
     });
     connect(m_player, &QMediaPlayer::durationChanged, this, [this](qint64 duration) {
         const int ms = int(qMin<qint64>(duration, INT_MAX));
