@@ -146,6 +146,32 @@ private slots:
         }
     }
 
+    // Reading through a long video keeps only the chunks near the reader:
+    // going back to the start fetches it again.
+    void keepsOnlyChunksNearTheReader()
+    {
+        const qint64 chunk = 4096;
+        const QByteArray file = streamNoise(int(chunk * (MediaStream::keptChunks + 20)));
+        serve(m_service, QStringLiteral("/v/long.mp4"), file);
+        MediaStream stream(at(QStringLiteral("/v/long.mp4")), m_origin);
+        stream.setChunkBytes(chunk);
+        QVERIFY(open(stream));
+        QByteArray read;
+        while (!stream.atEnd())
+            read += stream.read(10'000);
+        QCOMPARE(read, file);
+        const auto fetchesOfFirst = [this] {
+            int n = 0;
+            for (const RecordedRequest& request : m_service.requests())
+                n += rangeStart(request) == 0 ? 1 : 0;
+            return n;
+        };
+        QCOMPARE(fetchesOfFirst(), 1);
+        QVERIFY(stream.seek(0));
+        QCOMPARE(stream.read(100), file.left(100));
+        QCOMPARE(fetchesOfFirst(), 2);
+    }
+
     // The address and every redirect are checked as for pictures: names
     // resolved, local addresses refused, and nothing reaches a refused
     // server.
