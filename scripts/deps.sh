@@ -5,6 +5,10 @@ set -euo pipefail
 PACKAGES=(
     build-essential cmake ninja-build pkg-config ccache
     qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-multimedia-dev libgl-dev
+    # Video: GStreamer's demuxers and decoders for MP4/MOV (H.264, AAC) and
+    # WebM (VP8/VP9, Opus, Vorbis); the app feeds the bytes itself, so no
+    # HTTP source is needed.
+    gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav
     qcoro-qt6-dev qtkeychain-qt6-dev
     fonts-materialdesignicons-webfont
     gnome-keyring dbus dbus-x11 libsecret-tools

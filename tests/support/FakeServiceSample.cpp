@@ -2,6 +2,8 @@
 
 #include "FakeService.h"
 
+#include <QFile>
+
 namespace zelvane {
 
 namespace {
@@ -117,6 +119,26 @@ FakeService::Sample FakeService::seedSample()
     t.status = QStringLiteral("blocked");
     t.createdBy = sam;
     addTask(t);
+
+    // A short video the service streams in byte ranges.
+    QFile clip(QStringLiteral(":/sample/demo-clip.mp4"));
+    if (clip.open(QIODevice::ReadOnly)) {
+        FakeUpload video;
+        video.id = nextId("upload");
+        video.filename = QStringLiteral("onboarding-draft.mp4");
+        video.mimeType = QStringLiteral("video/mp4");
+        video.data = clip.readAll();
+        video.kind = QStringLiteral("video");
+        video.url = QStringLiteral("/files/") + video.id + QStringLiteral("/onboarding-draft.mp4");
+        state.uploads.append(video);
+        t = task(plannerId, backlog, QStringLiteral("Record the onboarding video"));
+        t.description = QStringLiteral("First cut of the clip for the welcome screen:\n\n%1\n\n"
+                                       "Eight seconds; seek to the end to check the last frame.")
+                            .arg(video.url);
+        t.labels = {design};
+        t.assignees = {sam};
+        addTask(t);
+    }
 
     t = task(plannerId, doing, QStringLiteral("Offline banner"));
     t.description = QStringLiteral("Show which host could not be reached, and keep the session.");

@@ -374,11 +374,11 @@ ScriptedReply FakeService::mediaFile(Call& call)
     const QString id = call.args.value(0);
     for (const FakeUpload& u : state.uploads)
         if (u.id == id)
-            return ScriptedReply::text(u.data, u.mimeType.toUtf8(), 200);
+            return ScriptedReply::file(u.data, u.mimeType.toUtf8(), call.request);
     for (const FakeTask& t : state.tasks)
         for (const FakeAttachment& a : t.attachments)
             if (a.id == id)
-                return ScriptedReply::text(a.data, a.mimeType.toUtf8(), 200);
+                return ScriptedReply::file(a.data, a.mimeType.toUtf8(), call.request);
     return errorReply(404, QStringLiteral("File not found"));
 }
 

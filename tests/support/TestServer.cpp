@@ -19,6 +19,8 @@ QByteArray reasonPhrase(int status)
         return "Created";
     case 204:
         return "No Content";
+    case 206:
+        return "Partial Content";
     case 302:
         return "Found";
     case 400:
@@ -35,6 +37,8 @@ QByteArray reasonPhrase(int status)
         return "Conflict";
     case 415:
         return "Unsupported Media Type";
+    case 416:
+        return "Range Not Satisfiable";
     case 500:
         return "Internal Server Error";
     case 502:
@@ -115,6 +119,40 @@ ScriptedReply ScriptedReply::empty(int status)
     ScriptedReply r;
     r.status = status;
     r.contentType.clear();
+    return r;
+}
+
+ScriptedReply ScriptedReply::file(const QByteArray& body, const QByteArray& contentType,
+                                  const RecordedRequest& request)
+{
+    ScriptedReply r = text(body, contentType, 200);
+    r.headers.append(std::pair<QByteArray, QByteArray>("Accept-Ranges", "bytes"));
+    const QByteArray range = request.header("Range").trimmed();
+    if (!range.startsWith("bytes=") || range.contains(','))
+        return r;
+    const QList<QByteArray> ends = range.mid(6).split('-');
+    bool firstOk = false;
+    const qint64 size = body.size();
+    qint64 first = ends.value(0).toLongLong(&firstOk);
+    bool lastOk = false;
+    qint64 last = ends.value(1).toLongLong(&lastOk);
+    if (!firstOk) { // "bytes=-N": the last N bytes
+        first = size - last;
+        last = size - 1;
+    } else if (!lastOk || last >= size) {
+        last = size - 1;
+    }
+    if (first < 0 || first >= size || last < first) {
+        r = text({}, contentType, 416);
+        r.headers.append(
+            std::pair<QByteArray, QByteArray>("Content-Range", "bytes */" + QByteArray::number(size)));
+        return r;
+    }
+    r.status = 206;
+    r.body = body.mid(first, last - first + 1);
+    r.headers.append(std::pair<QByteArray, QByteArray>("Content-Range", "bytes " + QByteArray::number(first) +
+                                                                            '-' + QByteArray::number(last) +
+                                                                            '/' + QByteArray::number(size)));
     return r;
 }
 

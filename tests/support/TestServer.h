@@ -65,6 +65,11 @@ struct ScriptedReply {
     static ScriptedReply json(const QByteArray& body, int status = 200);
     static ScriptedReply text(const QByteArray& body, const QByteArray& contentType, int status);
     static ScriptedReply empty(int status = 204);
+    // A file, as a server that serves byte ranges answers `request`: the
+    // whole file (200), or the range of its "Range: bytes=A-B" header (206
+    // with Content-Range; 416 when it starts past the end).
+    static ScriptedReply file(const QByteArray& body, const QByteArray& contentType,
+                              const RecordedRequest& request);
     static ScriptedReply stall();
     static ScriptedReply trickle(const QByteArray& body, int intervalMs);
 };

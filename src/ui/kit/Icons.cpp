@@ -129,6 +129,7 @@ const QHash<QString, QString>& symbolTable()
         {QStringLiteral("plus.magnifyingglass"), QStringLiteral("magnify-plus")},
         {QStringLiteral("minus.magnifyingglass"), QStringLiteral("magnify-minus")},
         {QStringLiteral("play.fill"), QStringLiteral("play")},
+        {QStringLiteral("pause.fill"), QStringLiteral("pause")},
     };
     return table;
 }

@@ -1,17 +1,29 @@
 #include "ui/markdown/MarkdownVideo.h"
 
-#include "core/media/MediaLoader.h"
+#include "core/media/MediaStream.h"
 #include "ui/kit/Icons.h"
 #include "ui/kit/Theme.h"
 
 #include <QAudioOutput>
+#include <QHBoxLayout>
 #include <QMediaPlayer>
 #include <QPainter>
+#include <QSignalBlocker>
+#include <QSlider>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QVideoWidget>
 
 namespace zelvane {
+
+namespace {
+
+constexpr int videoSeekPollMs = 40;
+constexpr int videoSeekQuietMs = 120; // without a read: the player has stopped reading
+constexpr int videoSeekMaxPolls = 50;
+
+} // namespace
 
 MarkdownVideo::MarkdownVideo(const QUrl& url, const QUrl& serviceOrigin, QWidget* parent)
     : QWidget(parent), m_url(url), m_serviceOrigin(serviceOrigin)
@@ -28,15 +40,42 @@ MarkdownVideo::MarkdownVideo(const QUrl& url, const QUrl& serviceOrigin, QWidget
     m_video->setVisible(false);
     layout->addWidget(m_video, 1);
     m_play = new QToolButton(this);
+    m_play->setObjectName(QStringLiteral("play"));
     m_play->setText(tr("Play"));
     m_play->setIcon(Icons::icon(QStringLiteral("play.fill")));
     m_play->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     m_play->setAutoRaise(true);
     m_play->setAccessibleName(tr("Play video"));
+    m_position = new QSlider(Qt::Horizontal, this);
+    m_position->setObjectName(QStringLiteral("position"));
+    m_position->setAccessibleName(tr("Video position"));
+    m_position->setVisible(false);
+    m_position->setEnabled(false);
+    auto* controls = new QHBoxLayout;
+    controls->setSpacing(8);
+    controls->addWidget(m_play);
+    controls->addWidget(m_position, 1);
     layout->addStretch(1);
-    layout->addWidget(m_play, 0, Qt::AlignCenter);
+    layout->addLayout(controls);
+    layout->setAlignment(controls, Qt::AlignHCenter);
     layout->addStretch(1);
     connect(m_play, &QToolButton::clicked, this, &MarkdownVideo::togglePlay);
+    // A click on the groove or a key moves by steps; a drag seeks where it
+    // is let go.
+    connect(m_position, &QSlider::actionTriggered, this, [this](int action) {
+        if (action != QAbstractSlider::SliderMove)
+            seekTo(m_position->sliderPosition());
+    });
+    connect(m_position, &QSlider::sliderReleased, this, [this] { seekTo(m_position->value()); });
+    m_seekTimer = new QTimer(this);
+    m_seekTimer->setInterval(videoSeekPollMs);
+    connect(m_seekTimer, &QTimer::timeout, this, &MarkdownVideo::settleSeek);
+}
+
+MarkdownVideo::~MarkdownVideo()
+{
+    // The player goes before the stream it reads.
+    delete m_player;
 }
 
 void MarkdownVideo::togglePlay()
@@ -48,36 +87,89 @@ void MarkdownVideo::togglePlay()
             m_player->play();
         return;
     }
-    // The player follows redirects on its own, unchecked: it gets the
-    // address at the end of the checked chain instead.
+    if (m_stream)
+        return; // still opening
     m_play->setEnabled(false);
-    MediaLoader::shared().resolveVideo(m_url, m_serviceOrigin, this,
-                                       [this](const std::optional<QUrl>& address) {
-                                           if (!address) {
-                                               m_play->setText(tr("Video unavailable"));
-                                               return;
-                                           }
-                                           m_play->setEnabled(true);
-                                           play(*address);
-                                       });
+    m_stream = new MediaStream(m_url, m_serviceOrigin, {}, this);
+    connect(m_stream, &MediaStream::ready, this, &MarkdownVideo::play);
+    connect(m_stream, &MediaStream::failed, this, &MarkdownVideo::unavailable);
+    m_stream->start();
 }
 
-void MarkdownVideo::play(const QUrl& address)
+void MarkdownVideo::play()
 {
+    m_play->setEnabled(true);
     m_player = new QMediaPlayer(this);
     m_player->setObjectName(QStringLiteral("player"));
     m_player->setAudioOutput(new QAudioOutput(m_player));
     m_player->setVideoOutput(m_video);
     m_video->setVisible(true);
-    // The video takes the room; the Play button goes below it.
+    m_position->setVisible(true);
+    // The video takes the room; the controls go below it, across.
     auto* box = static_cast<QVBoxLayout*>(layout());
     box->setStretch(1, 0);
     box->setStretch(3, 0);
-    m_player->setSource(address);
+    box->setAlignment(box->itemAt(2)->layout(), {});
     connect(m_player, &QMediaPlayer::playbackStateChanged, this, [this](QMediaPlayer::PlaybackState state) {
-        m_play->setText(state == QMediaPlayer::PlayingState ? tr("Pause") : tr("Play"));
+        if (m_seekTimer->isActive() && m_resumeAfterSeek)
+            return; // paused only while a seek settles
+        const bool playing = state == QMediaPlayer::PlayingState;
+        m_play->setText(playing ? tr("Pause") : tr("Play"));
+        m_play->setIcon(Icons::icon(playing ? QStringLiteral("pause.fill") : QStringLiteral("play.fill")));
+        m_play->setAccessibleName(playing ? tr("Pause video") : tr("Play video"));
     });
+    connect(m_player, &QMediaPlayer::durationChanged, this, [this](qint64 duration) {
+        const int ms = int(qMin<qint64>(duration, INT_MAX));
+        m_position->setRange(0, ms);
+        // Arrow keys move a second, page keys and clicks a tenth.
+        m_position->setSingleStep(1000);
+        m_position->setPageStep(qMax(1000, ms / 10));
+    });
+    connect(m_player, &QMediaPlayer::positionChanged, this, [this](qint64 position) {
+        if (m_position->isSliderDown())
+            return;
+        const QSignalBlocker quiet(m_position);
+        m_position->setValue(int(qMin<qint64>(position, INT_MAX)));
+    });
+    connect(m_player, &QMediaPlayer::seekableChanged, m_position, &QSlider::setEnabled);
+    connect(m_player, &QMediaPlayer::errorOccurred, this, &MarkdownVideo::unavailable);
+    // The player reads the checked stream; it has no address to request.
+    m_player->setSourceDevice(m_stream, m_url);
     m_player->play();
+}
+
+void MarkdownVideo::seekTo(qint64 position)
+{
+    if (!m_player)
+        return;
+    m_seekTarget = position;
+    if (m_seekTimer->isActive())
+        return; // already settling: the latest position wins
+    m_resumeAfterSeek = m_player->playbackState() == QMediaPlayer::PlayingState;
+    if (m_resumeAfterSeek)
+        m_player->pause();
+    m_seekWaits = 0;
+    m_seekTimer->start();
+}
+
+void MarkdownVideo::settleSeek()
+{
+    if (m_stream->idleMs() < videoSeekQuietMs && ++m_seekWaits < videoSeekMaxPolls)
+        return;
+    m_seekTimer->stop();
+    m_player->setPosition(m_seekTarget);
+    if (m_resumeAfterSeek)
+        m_player->play();
+}
+
+void MarkdownVideo::unavailable()
+{
+    m_seekTimer->stop();
+    if (m_player)
+        m_player->stop();
+    m_play->setEnabled(false);
+    m_play->setText(tr("Video unavailable"));
+    m_position->setEnabled(false);
 }
 
 void MarkdownVideo::paintEvent(QPaintEvent*)

@@ -1,14 +1,25 @@
+#include "MediaTestNetwork.h"
 #include "TestServer.h"
+#include "core/media/MediaAddress.h"
 #include "core/media/MediaLoader.h"
+#include "core/media/MediaRequest.h"
 
 #include <QBuffer>
 #include <QImage>
 #include <QImageWriter>
+#include <QScopeGuard>
 #include <QSignalSpy>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslSocket>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
 #include <memory>
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+#include <openssl/x509v3.h>
 #include <optional>
 
 using namespace zelvane;
@@ -41,6 +52,79 @@ QByteArray lyingPng(quint32 width, quint32 height)
     return bytes;
 }
 
+// A self-signed certificate for one DNS name, and its key, both PEM.
+std::pair<QByteArray, QByteArray> selfSignedCertificate(const QByteArray& name)
+{
+    EVP_PKEY* key = EVP_EC_gen("P-256");
+    X509* cert = X509_new();
+    X509_set_version(cert, 2);
+    ASN1_INTEGER_set(X509_get_serialNumber(cert), 1);
+    X509_gmtime_adj(X509_getm_notBefore(cert), -3600);
+    X509_gmtime_adj(X509_getm_notAfter(cert), 24 * 3600);
+    X509_set_pubkey(cert, key);
+    X509_NAME* subject = X509_get_subject_name(cert);
+    X509_NAME_add_entry_by_txt(subject, "CN", MBSTRING_ASC,
+                               reinterpret_cast<const unsigned char*>(name.constData()), -1, -1, 0);
+    X509_set_issuer_name(cert, subject);
+    X509V3_CTX ctx;
+    X509V3_set_ctx_nodb(&ctx);
+    X509V3_set_ctx(&ctx, cert, cert, nullptr, nullptr, 0);
+    const QByteArray san = "DNS:" + name;
+    for (const auto& [nid, value] : {std::pair<int, QByteArray>(NID_subject_alt_name, san),
+                                     std::pair<int, QByteArray>(NID_basic_constraints, "critical,CA:TRUE")}) {
+        X509_EXTENSION* extension = X509V3_EXT_conf_nid(nullptr, &ctx, nid, value.constData());
+        X509_add_ext(cert, extension, -1);
+        X509_EXTENSION_free(extension);
+    }
+    X509_sign(cert, key, EVP_sha256());
+    const auto pem = [](auto write) {
+        BIO* bio = BIO_new(BIO_s_mem());
+        write(bio);
+        char* data = nullptr;
+        const long size = BIO_get_mem_data(bio, &data);
+        QByteArray bytes(data, int(size));
+        BIO_free(bio);
+        return bytes;
+    };
+    const QByteArray certPem = pem([cert](BIO* bio) { PEM_write_bio_X509(bio, cert); });
+    const QByteArray keyPem =
+        pem([key](BIO* bio) { PEM_write_bio_PrivateKey(bio, key, nullptr, nullptr, 0, nullptr, nullptr); });
+    X509_free(cert);
+    EVP_PKEY_free(key);
+    return {certPem, keyPem};
+}
+
+// An https server on loopback that answers every request with one picture,
+// presenting a certificate for one name, and records each Host header.
+class TlsPictureServer : public QTcpServer {
+public:
+    QSslCertificate certificate;
+    QSslKey key;
+    QByteArray picture;
+    QList<QByteArray> hosts;
+
+protected:
+    void incomingConnection(qintptr descriptor) override
+    {
+        auto* socket = new QSslSocket(this);
+        socket->setSocketDescriptor(descriptor);
+        socket->setLocalCertificate(certificate);
+        socket->setPrivateKey(key);
+        connect(socket, &QSslSocket::readyRead, socket, [this, socket] {
+            const QByteArray request = socket->readAll();
+            for (const QByteArray& line : request.split('\n')) {
+                if (line.toLower().startsWith("host:"))
+                    hosts.append(line.mid(5).trimmed());
+            }
+            socket->write("HTTP/1.1 200 OK\r\nContent-Type: image/png\r\nContent-Length: " +
+                          QByteArray::number(picture.size()) + "\r\nConnection: close\r\n\r\n" + picture);
+            socket->disconnectFromHost();
+        });
+        connect(socket, &QSslSocket::disconnected, socket, &QObject::deleteLater);
+        socket->startServerEncryption();
+    }
+};
+
 // Waits for one load to finish; none when it never does.
 std::optional<QImage> load(MediaLoader& loader, const QUrl& url, const QUrl& origin,
                            QObject* context = nullptr)
@@ -60,22 +144,39 @@ class TestMediaLoader : public QObject {
 
     TestServer m_service; // the service's own origin
     TestServer m_other;   // another local server, which media must never reach
+    TestServer m_outside; // stands for a server out on the internet
+    std::shared_ptr<MediaNameTable> m_names = std::make_shared<MediaNameTable>();
 
     QUrl origin() const { return m_service.baseUrl(); }
+
+    // A loader whose requests for the addresses the test routes reach the
+    // local servers; every name resolves through the table.
+    MediaLoader* outsideLoader(QObject* parent, MediaOutsideNetwork** network = nullptr)
+    {
+        auto* outside = new MediaOutsideNetwork(*m_names);
+        if (network)
+            *network = outside;
+        return new MediaLoader(parent, outside);
+    }
 
 private slots:
     void initTestCase()
     {
         QVERIFY(m_service.listen());
         QVERIFY(m_other.listen());
+        QVERIFY(m_outside.listen());
+        MediaResolver::install(m_names);
     }
+
+    void cleanupTestCase() { MediaResolver::install(nullptr); }
 
     void init()
     {
-        m_service.clearRoutes();
-        m_service.clearRequests();
-        m_other.clearRoutes();
-        m_other.clearRequests();
+        for (TestServer* server : {&m_service, &m_other, &m_outside}) {
+            server->clearRoutes();
+            server->clearRequests();
+        }
+        m_names->clear();
     }
 
     void mayFetch_data()
@@ -107,15 +208,185 @@ private slots:
     {
         QFETCH(QString, url);
         QFETCH(bool, allowed);
-        QCOMPARE(MediaLoader::mayFetch(QUrl(url), QUrl(QStringLiteral("https://service.example"))), allowed);
+        QCOMPARE(MediaAddress::mayFetch(QUrl(url), QUrl(QStringLiteral("https://service.example"))), allowed);
     }
 
     void serviceOriginMayBeLocal()
     {
         QVERIFY(
-            MediaLoader::mayFetch(m_service.baseUrl().resolved(QUrl(QStringLiteral("/u/a.png"))), origin()));
+            MediaAddress::mayFetch(m_service.baseUrl().resolved(QUrl(QStringLiteral("/u/a.png"))), origin()));
         QVERIFY(
-            !MediaLoader::mayFetch(m_other.baseUrl().resolved(QUrl(QStringLiteral("/u/a.png"))), origin()));
+            !MediaAddress::mayFetch(m_other.baseUrl().resolved(QUrl(QStringLiteral("/u/a.png"))), origin()));
+    }
+
+    // A host name is held to the address rule through every address it
+    // resolves to, whether it is the picture's own address or a redirect's
+    // target; the request then goes to the checked address, with the name
+    // in its Host header.
+    void namesAreResolved_data()
+    {
+        QTest::addColumn<QStringList>("addresses");
+        QTest::addColumn<bool>("viaRedirect");
+        QTest::addColumn<bool>("allowed");
+        const QList<std::tuple<const char*, QStringList, bool>> names = {
+            {"loopback", {"127.0.0.1"}, false},
+            {"loopback, other", {"127.0.1.1"}, false},
+            {"IPv6 loopback", {"::1"}, false},
+            {"private 10", {"10.0.0.5"}, false},
+            {"private 172.16", {"172.16.4.4"}, false},
+            {"private 192.168", {"192.168.1.20"}, false},
+            {"link-local", {"169.254.169.254"}, false},
+            {"IPv6 link-local", {"fe80::1"}, false},
+            {"IPv6 unique local", {"fd12::7"}, false},
+            {"IPv4-mapped private", {"::ffff:10.0.0.5"}, false},
+            {"public and private", {"203.0.113.10", "10.0.0.5"}, false},
+            {"no address", {}, false},
+            {"public", {"203.0.113.10"}, true},
+            {"public IPv6", {"2001:db8::10"}, true},
+        };
+        for (const auto& [row, addresses, allowed] : names) {
+            QTest::addRow("%s, direct", row) << addresses << false << allowed;
+            QTest::addRow("%s, redirect", row) << addresses << true << allowed;
+        }
+    }
+    void namesAreResolved()
+    {
+        QFETCH(QStringList, addresses);
+        QFETCH(bool, viaRedirect);
+        QFETCH(bool, allowed);
+        m_names->set(QStringLiteral("media.example"), MediaNameTable::addresses(addresses));
+        const QUrl target(QStringLiteral("http://media.example:8080/admin/reboot?x.png"));
+        ScriptedReply redirect = ScriptedReply::text({}, "text/plain", 302);
+        redirect.headers.append({"Location", target.toEncoded()});
+        m_service.route("GET", QStringLiteral("/start.png"), redirect);
+        m_outside.route("GET", QStringLiteral("/admin/reboot"),
+                        ScriptedReply::text(png({6, 5}), "image/png", 200));
+        QObject owner;
+        MediaOutsideNetwork* network = nullptr;
+        MediaLoader* loader = outsideLoader(&owner, &network);
+        // Every address of the name leads to the one server.
+        for (const QString& address : addresses)
+            network->route(address, m_outside.port(), 8080);
+
+        const QUrl url =
+            viaRedirect ? m_service.baseUrl().resolved(QUrl(QStringLiteral("/start.png"))) : target;
+        const std::optional<QImage> image = load(*loader, url, origin());
+        QVERIFY(image);
+        if (!allowed) {
+            QVERIFY(image->isNull());
+            QVERIFY(m_outside.requests().isEmpty());
+            return;
+        }
+        QCOMPARE(image->size(), QSize(6, 5));
+        QCOMPARE(m_outside.requests().size(), 1);
+        QCOMPARE(m_outside.requests().at(0).header("Host"), QByteArray("media.example:8080"));
+        // What was asked for is the checked address itself, not the name.
+        const MediaOutsideNetwork::Sent sent = network->sent().constLast();
+        QCOMPARE(QHostAddress(sent.url.host()), QHostAddress(addresses.at(0)));
+        QCOMPARE(sent.url.port(), 8080);
+        QCOMPARE(sent.host, QByteArray("media.example:8080"));
+    }
+
+    // A name that answers with a public address when checked and with a
+    // local one a moment later: the request goes where the check looked.
+    void nameAnswersDifferentlyLater()
+    {
+        m_names->setSequence(QStringLiteral("rebind.example"), {MediaNameTable::addresses({"203.0.113.20"}),
+                                                                MediaNameTable::addresses({"127.0.0.1"})});
+        m_outside.route("GET", QStringLiteral("/a.png"), ScriptedReply::text(png({3, 3}), "image/png", 200));
+        m_other.route("GET", QStringLiteral("/a.png"), ScriptedReply::text(png({4, 4}), "image/png", 200));
+        QObject owner;
+        MediaOutsideNetwork* network = nullptr;
+        MediaLoader* loader = outsideLoader(&owner, &network);
+        network->route(QStringLiteral("203.0.113.20"), m_outside.port());
+        network->route(QStringLiteral("127.0.0.1"), m_other.port());
+        const std::optional<QImage> image =
+            load(*loader, QUrl(QStringLiteral("http://rebind.example/a.png")), origin());
+        QVERIFY(image);
+        QCOMPARE(image->size(), QSize(3, 3));
+        QVERIFY(m_other.requests().isEmpty());
+        QCOMPARE(m_names->lookups(QStringLiteral("rebind.example")), 1);
+    }
+
+    // A relative redirect on a server reached by name stays with the name.
+    void relativeRedirectKeepsTheName()
+    {
+        m_names->set(QStringLiteral("cdn.example"), MediaNameTable::addresses({"203.0.113.30"}));
+        ScriptedReply moved = ScriptedReply::text({}, "text/plain", 302);
+        moved.headers.append(std::pair<QByteArray, QByteArray>("Location", "/u/b.png"));
+        m_outside.route("GET", QStringLiteral("/u/a.png"), moved);
+        m_outside.route("GET", QStringLiteral("/u/b.png"),
+                        ScriptedReply::text(png({2, 7}), "image/png", 200));
+        QObject owner;
+        MediaOutsideNetwork* network = nullptr;
+        MediaLoader* loader = outsideLoader(&owner, &network);
+        network->route(QStringLiteral("203.0.113.30"), m_outside.port());
+        const std::optional<QImage> image =
+            load(*loader, QUrl(QStringLiteral("http://cdn.example/u/a.png")), origin());
+        QVERIFY(image);
+        QCOMPARE(image->size(), QSize(2, 7));
+        QCOMPARE(m_outside.requests().size(), 2);
+        QCOMPARE(m_outside.requests().at(1).header("Host"), QByteArray("cdn.example"));
+    }
+
+    // When the first address of a name cannot be reached, the next is tried.
+    void nextAddressWhenUnreachable()
+    {
+        m_names->set(QStringLiteral("two.example"),
+                     MediaNameTable::addresses({"203.0.113.40", "203.0.113.41"}));
+        m_outside.route("GET", QStringLiteral("/a.png"), ScriptedReply::text(png({5, 5}), "image/png", 200));
+        QObject owner;
+        MediaOutsideNetwork* network = nullptr;
+        MediaLoader* loader = outsideLoader(&owner, &network);
+        network->route(QStringLiteral("203.0.113.41"), m_outside.port());
+        const std::optional<QImage> image =
+            load(*loader, QUrl(QStringLiteral("http://two.example/a.png")), origin());
+        QVERIFY(image);
+        QCOMPARE(image->size(), QSize(5, 5));
+        QCOMPARE(network->sent().size(), 2);
+    }
+
+    // Over https the request goes to the checked address, and the server's
+    // certificate is still checked against the name in the picture's address.
+    void tlsChecksTheName_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("loads");
+        QTest::newRow("the certificate's name") << "secure.example" << true;
+        QTest::newRow("another name") << "other.example" << false;
+    }
+    void tlsChecksTheName()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, loads);
+        const auto [certPem, keyPem] = selfSignedCertificate("secure.example");
+        TlsPictureServer server;
+        server.certificate = QSslCertificate(certPem, QSsl::Pem);
+        server.key = QSslKey(keyPem, QSsl::Ec, QSsl::Pem);
+        QVERIFY(!server.certificate.isNull() && !server.key.isNull());
+        server.picture = png({9, 4});
+        QVERIFY(server.listen(QHostAddress::LocalHost));
+        // The test's certificate is trusted, as a public one would be.
+        const QSslConfiguration saved = QSslConfiguration::defaultConfiguration();
+        QSslConfiguration trusting = saved;
+        trusting.addCaCertificate(server.certificate);
+        QSslConfiguration::setDefaultConfiguration(trusting);
+        const auto restore = qScopeGuard([&saved] { QSslConfiguration::setDefaultConfiguration(saved); });
+
+        m_names->set(name, MediaNameTable::addresses({"203.0.113.50"}));
+        QObject owner;
+        MediaOutsideNetwork* network = nullptr;
+        MediaLoader* loader = outsideLoader(&owner, &network);
+        network->route(QStringLiteral("203.0.113.50"), server.serverPort());
+        const std::optional<QImage> image =
+            load(*loader, QUrl(QStringLiteral("https://%1/a.png").arg(name)), origin());
+        QVERIFY(image);
+        QCOMPARE(!image->isNull(), loads);
+        if (loads) {
+            QCOMPARE(server.hosts, QList<QByteArray>{name.toUtf8()});
+            QCOMPARE(network->sent().constLast().peerVerifyName, name);
+            QCOMPARE(network->sent().constLast().url.host(), QStringLiteral("203.0.113.50"));
+        }
     }
 
     // What reaches the service: the address alone, no token, no cookie, even
@@ -202,31 +473,31 @@ private slots:
         QVERIFY(image->isNull());
     }
 
-    // A video's address is followed through its redirects before the
-    // player gets it: each hop by the same rules as a picture's. Hops are
-    // "path status" or "path 302 location".
-    void videoRedirects_data()
+    // Redirects are followed hop by hop, each by the same rules as the
+    // first address, at most a few of them. Hops are "path status" or
+    // "path status location".
+    void redirectChains_data()
     {
         QTest::addColumn<QStringList>("hops");
-        QTest::addColumn<QString>("played"); // the path the player gets; empty: none
-        QTest::newRow("no redirect") << QStringList{"/v/a.mp4 200"} << "/v/a.mp4";
-        QTest::newRow("good chain") << QStringList{"/v/a.mp4 302 /v/b.mp4", "/v/b.mp4 301 SERVICE/v/c.mp4",
-                                                   "/v/c.mp4 206"}
-                                    << "/v/c.mp4";
-        QTest::newRow("to another local server") << QStringList{"/v/a.mp4 302 OTHER/v/a.mp4"} << "";
-        QTest::newRow("to another scheme") << QStringList{"/v/a.mp4 302 ftp://example.org/a.mp4"} << "";
-        QTest::newRow("to a file") << QStringList{"/v/a.mp4 307 file:///etc/passwd"} << "";
-        QTest::newRow("to a private address") << QStringList{"/v/a.mp4 302 http://10.0.0.7/a.mp4"} << "";
-        QTest::newRow("endless") << QStringList{"/v/a.mp4 302 /v/a.mp4"} << "";
-        QTest::newRow("missing") << QStringList{"/v/a.mp4 404"} << "";
+        QTest::addColumn<bool>("loads");
+        QTest::newRow("no redirect") << QStringList{"/v/a.png 200"} << true;
+        QTest::newRow("good chain") << QStringList{"/v/a.png 302 /v/b.png", "/v/b.png 301 SERVICE/v/c.png",
+                                                   "/v/c.png 200"}
+                                    << true;
+        QTest::newRow("to another local server") << QStringList{"/v/a.png 302 OTHER/v/a.png"} << false;
+        QTest::newRow("to another scheme") << QStringList{"/v/a.png 302 ftp://example.org/a.png"} << false;
+        QTest::newRow("to a file") << QStringList{"/v/a.png 307 file:///etc/passwd"} << false;
+        QTest::newRow("to a private address") << QStringList{"/v/a.png 302 http://10.0.0.7/a.png"} << false;
+        QTest::newRow("endless") << QStringList{"/v/a.png 302 /v/a.png"} << false;
+        QTest::newRow("missing") << QStringList{"/v/a.png 404"} << false;
     }
-    void videoRedirects()
+    void redirectChains()
     {
         QFETCH(QStringList, hops);
-        QFETCH(QString, played);
+        QFETCH(bool, loads);
         for (const QString& hop : hops) {
             const QStringList parts = hop.split(QLatin1Char(' '));
-            ScriptedReply reply = ScriptedReply::text("video bytes", "video/mp4", parts.at(1).toInt());
+            ScriptedReply reply = ScriptedReply::text(png({3, 2}), "image/png", parts.at(1).toInt());
             if (parts.size() > 2) {
                 QString target = parts.at(2);
                 target.replace(QLatin1String("SERVICE"), m_service.baseUrl().toString());
@@ -235,37 +506,14 @@ private slots:
             }
             m_service.route("GET", parts.at(0), reply);
         }
-        m_other.route("GET", QStringLiteral("/v/a.mp4"), ScriptedReply::text("video", "video/mp4", 200));
+        m_other.route("GET", QStringLiteral("/v/a.png"), ScriptedReply::text(png({3, 2}), "image/png", 200));
         MediaLoader loader;
-        QObject context;
-        std::optional<std::optional<QUrl>> result;
-        loader.resolveVideo(m_service.baseUrl().resolved(QUrl(QStringLiteral("/v/a.mp4"))), origin(),
-                            &context, [&](const std::optional<QUrl>& address) { result = address; });
-        QVERIFY(!result); // never before the call returns
-        QTRY_VERIFY(result.has_value());
-        if (played.isEmpty())
-            QVERIFY(!*result);
-        else
-            QCOMPARE(*result, m_service.baseUrl().resolved(QUrl(played)));
+        const std::optional<QImage> image =
+            load(loader, m_service.baseUrl().resolved(QUrl(QStringLiteral("/v/a.png"))), origin());
+        QVERIFY(image);
+        QCOMPARE(!image->isNull(), loads);
         QVERIFY(m_other.requests().isEmpty());
-        QVERIFY(m_service.requests().size() <= MediaLoader::maxRedirects + 1);
-        for (const RecordedRequest& request : m_service.requests())
-            QVERIFY(request.header("Authorization").isNull() && request.header("Cookie").isNull());
-    }
-
-    // A view that goes away while its video's address is followed hears
-    // nothing.
-    void videoViewGoneFirst()
-    {
-        m_service.route("GET", QStringLiteral("/v/a.mp4"), ScriptedReply::text("video", "video/mp4", 200));
-        MediaLoader loader;
-        auto* context = new QObject;
-        bool called = false;
-        loader.resolveVideo(m_service.baseUrl().resolved(QUrl(QStringLiteral("/v/a.mp4"))), origin(), context,
-                            [&](const std::optional<QUrl>&) { called = true; });
-        delete context;
-        QTest::qWait(200);
-        QVERIFY(!called);
+        QVERIFY(m_service.requests().size() <= MediaRequest::maxRedirects + 1);
     }
 
     void privateAddressIsNeverAsked()

@@ -1,5 +1,7 @@
+#include "MediaTestNetwork.h"
 #include "TestServer.h"
 #include "core/api/APIClient.h"
+#include "core/media/MediaStream.h"
 #include "core/platform/Browser.h"
 #include "ui/kit/Theme.h"
 #include "ui/markdown/MarkdownBlocksView.h"
@@ -14,6 +16,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QClipboard>
+#include <QFile>
 #include <QGridLayout>
 #include <QImage>
 #include <QLabel>
@@ -22,6 +25,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QSlider>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -195,6 +199,63 @@ private slots:
         QVERIFY(!play->isEnabled());
         QVERIFY(!video->findChild<QMediaPlayer*>());
         QCOMPARE(m_server.requests().size(), 1);
+    }
+
+    // Play streams the video through the checked media stream: the player
+    // gets a device, not an address, so it requests nothing itself; every
+    // request is a range, without the session. Seeking with the slider
+    // lands and the video plays on.
+    void videoStreamsAndSeeks()
+    {
+        QFile clip(QStringLiteral(":/sample/demo-clip.mp4"));
+        QVERIFY(clip.open(QIODevice::ReadOnly));
+        const QByteArray file = clip.readAll();
+        // The player reads on the GUI thread: the service answers from
+        // another one.
+        ThreadedTestServer service;
+        service.run([&service, file] {
+            service.server().route(
+                "GET", QStringLiteral("/uploads/clip.mp4"),
+                [file](const RecordedRequest& r) { return ScriptedReply::file(file, "video/mp4", r); });
+        });
+        const QByteArray savedBase = qgetenv("ZELVANE_BASE_URL");
+        qputenv("ZELVANE_BASE_URL", service.baseUrl().toString().toUtf8());
+        APIClient api;
+        qputenv("ZELVANE_BASE_URL", savedBase);
+        api.setSessionToken(QStringLiteral("session-secret"));
+        MarkdownView view(QStringLiteral("/uploads/clip.mp4"), nullptr, &api);
+        auto* video = qobject_cast<MarkdownVideo*>(rows(view).value(0));
+        QVERIFY(video);
+        view.resize(480, view.heightForWidth(480));
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        auto* play = video->findChild<QToolButton*>(QStringLiteral("play"));
+        auto* slider = video->findChild<QSlider*>(QStringLiteral("position"));
+        QVERIFY(play && slider);
+        QVERIFY(!slider->isVisible());
+        QTest::mouseClick(play, Qt::LeftButton);
+        QTRY_VERIFY(video->findChild<QMediaPlayer*>());
+        auto* player = video->findChild<QMediaPlayer*>();
+        QVERIFY(qobject_cast<const MediaStream*>(player->sourceDevice()));
+        QTRY_VERIFY_WITH_TIMEOUT(player->position() > 300, 10000);
+        QCOMPARE(play->text(), QStringLiteral("Pause"));
+        QVERIFY(slider->isVisible());
+        QTRY_VERIFY(slider->isEnabled());
+        QCOMPARE(slider->maximum(), 8000);
+        for (int i = 0; i < 6; ++i)
+            QTest::keyClick(slider, Qt::Key_PageUp);
+        QTRY_VERIFY_WITH_TIMEOUT(player->position() > 5000, 10000);
+        const qint64 landed = player->position();
+        QTRY_VERIFY_WITH_TIMEOUT(player->position() > landed + 300, 5000);
+        QCOMPARE(player->playbackState(), QMediaPlayer::PlayingState);
+        QVERIFY(play->isEnabled());
+        const QList<RecordedRequest> requests = service.requests();
+        QVERIFY(!requests.isEmpty());
+        for (const RecordedRequest& request : requests) {
+            QVERIFY(request.header("Range").startsWith("bytes="));
+            QCOMPARE(request.header("Accept-Encoding"), QByteArray("identity"));
+            QVERIFY(request.header("Authorization").isNull() && request.header("Cookie").isNull());
+        }
     }
 
     void userMarkupStaysText()
