@@ -81,6 +81,10 @@ QCoro::Task<void> AppState::loadBoards()
             setUserId(session.userId);
         } catch (const APIError& error) {
             if (!g.current()) {
+                // A sign-in or sign-out came meanwhile: the answer is about a
+                // session that is over, and only the log hears of it.
+                qCInfo(lcSession).noquote()
+                    << "Session check of an earlier session failed:" << error.description();
                 if (g.alive())
                     setIsLoadingBoards(false);
                 co_return;

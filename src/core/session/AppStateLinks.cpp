@@ -2,6 +2,7 @@
 
 #include "core/api/APIClient.h"
 #include "core/async/Detached.h"
+#include "core/logging/Log.h"
 #include "core/platform/Browser.h"
 #include "core/session/AppState.h"
 
@@ -19,10 +20,12 @@ QCoro::Task<void> completeCallbackReporting(QPointer<AppState> self, QUrl url)
     try {
         co_await self->completeBrowserCallback(url);
     } catch (const APIError& error) {
-        if (self) {
-            self->setWaitingForBrowserSignIn(false);
-            self->setGlobalBanner(error.description());
+        if (!self) {
+            qCInfo(lcSession).noquote() << "Sign-in failed after the app state went:" << error.description();
+            co_return;
         }
+        self->setWaitingForBrowserSignIn(false);
+        self->setGlobalBanner(error.description());
     }
 }
 
@@ -31,8 +34,12 @@ QCoro::Task<void> joinReporting(QPointer<AppState> self, QString token)
     try {
         co_await self->joinBoard(token);
     } catch (const APIError& error) {
-        if (self)
-            self->setGlobalBanner(error.description());
+        if (!self) {
+            qCInfo(lcSession).noquote()
+                << "Joining a board failed after the app state went:" << error.description();
+            co_return;
+        }
+        self->setGlobalBanner(error.description());
     }
 }
 
