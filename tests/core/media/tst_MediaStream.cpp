@@ -169,7 +169,8 @@ private slots:
         QCOMPARE(fetchesOfFirst(), 1);
         QVERIFY(stream.seek(0));
         QCOMPARE(stream.read(100), file.left(100));
-        QCOMPARE(fetchesOfFirst(), 2);
+        // The service's thread may note the request just after answering it.
+        QTRY_COMPARE(fetchesOfFirst(), 2);
     }
 
     // The address and every redirect are checked as for pictures: names
