@@ -3,6 +3,7 @@
 // share sheet.
 
 #include "AdminFixture.h"
+#include "LogCapture.h"
 #include "core/admin/LabelPalette.h"
 #include "ui/admin/BusyButton.h"
 #include "ui/admin/ColorSwatch.h"
@@ -58,17 +59,6 @@ void choose(QComboBox* box, const QString& value)
     QVERIFY2(index >= 0, qPrintable(value));
     box->setCurrentIndex(index);
     emit box->activated(index);
-}
-
-// The program's own warnings logged while a test listens.
-QStringList g_warnings;
-QtMessageHandler g_previousHandler = nullptr;
-
-void recordWarning(QtMsgType type, const QMessageLogContext& context, const QString& message)
-{
-    if (type == QtWarningMsg && QByteArray(context.category).startsWith("zelvane."))
-        g_warnings << message;
-    g_previousHandler(type, context, message);
 }
 
 // Answers the open confirmation with its destructive action.
@@ -507,15 +497,13 @@ private slots:
         OverlayHost::dismiss(sheet);
         QTRY_VERIFY(!sheet);
 
-        g_warnings.clear();
-        g_previousHandler = qInstallMessageHandler(recordWarning);
+        LogCapture log;
         gate->open();
-        QTRY_COMPARE(g_warnings.size(), 1);
-        QVERIFY2(g_warnings.first().contains(QLatin1String("Column is locked")),
-                 qPrintable(g_warnings.first()));
+        QTRY_COMPARE(log.warnings().size(), 1);
+        QVERIFY2(log.warnings().first().contains(QLatin1String("Column is locked")),
+                 qPrintable(log.warnings().first()));
         QTRY_COMPARE(f.store->tasks(done).size(), 1);
         QCOMPARE(f.store->tasks(todo).size(), 0);
-        qInstallMessageHandler(g_previousHandler);
     }
 
     // --- Labels.

@@ -3,6 +3,7 @@
 
 #include "AppStateFixture.h"
 #include "FaultScript.h"
+#include "LogCapture.h"
 #include "ui/board/BoardControlBar.h"
 #include "ui/kit/ZVButton.h"
 #include "ui/kit/ZVMenu.h"
@@ -11,21 +12,6 @@
 #include <QTest>
 
 using namespace zelvane;
-
-namespace {
-
-// The program's own warnings, recorded while a test listens.
-QStringList g_warnings;
-QtMessageHandler g_previousHandler = nullptr;
-
-void recordWarning(QtMsgType type, const QMessageLogContext& context, const QString& message)
-{
-    if (type == QtWarningMsg && QByteArray(context.category).startsWith("zelvane."))
-        g_warnings << message;
-    g_previousHandler(type, context, message);
-}
-
-} // namespace
 
 class TestBoardControlBar : public QObject {
     Q_OBJECT
@@ -155,13 +141,14 @@ private slots:
         QAction* grid = viewOption(bar, QStringLiteral("Grid"));
         QVERIFY(grid);
 
-        g_warnings.clear();
-        g_previousHandler = qInstallMessageHandler(recordWarning);
-        grid->trigger();
-        QTRY_COMPARE(g_warnings.size(), 1);
-        qInstallMessageHandler(g_previousHandler);
-        QVERIFY2(g_warnings.first().contains(QLatin1String("View mode refused")),
-                 qPrintable(g_warnings.first()));
+        QStringList warnings;
+        {
+            LogCapture log;
+            grid->trigger();
+            QTRY_COMPARE(log.warnings().size(), 1);
+            warnings = log.warnings();
+        }
+        QVERIFY2(warnings.first().contains(QLatin1String("View mode refused")), qPrintable(warnings.first()));
         QCOMPARE(f.state->globalBanner(), std::nullopt);
         QCOMPARE(f.state->boardsError(), std::nullopt);
         QCOMPARE(f.state->boards().first().viewMode, board.viewMode);
