@@ -1,0 +1,60 @@
+#include "ui/kit/AccessibleRole.h"
+
+#include <QAccessibleWidget>
+#include <QLabel>
+#include <QWidget>
+
+namespace zelvane {
+
+namespace {
+
+const char* const accessibleRoleProperty = "zelvaneAccessibleRole";
+
+class RoleAccessible : public QAccessibleWidget {
+public:
+    RoleAccessible(QWidget* widget, QAccessible::Role role) : QAccessibleWidget(widget, role) {}
+
+    QString text(QAccessible::Text t) const override
+    {
+        QString value = QAccessibleWidget::text(t);
+        if (t == QAccessible::Name && value.isEmpty()) {
+            if (auto* label = qobject_cast<QLabel*>(widget()))
+                value = label->text();
+        }
+        return value;
+    }
+};
+
+QAccessibleInterface* accessibleRoleFactory(const QString&, QObject* object)
+{
+    auto* widget = qobject_cast<QWidget*>(object);
+    if (!widget)
+        return nullptr;
+    const QVariant role = widget->property(accessibleRoleProperty);
+    if (!role.isValid())
+        return nullptr;
+    return new RoleAccessible(widget, static_cast<QAccessible::Role>(role.toInt()));
+}
+
+} // namespace
+
+void setAccessibleRole(QWidget* widget, QAccessible::Role role)
+{
+    // Qt answers for its own classes before any installed factory, so a bare
+    // QLabel would keep its role; this program's label classes are asked first.
+    Q_ASSERT(widget->metaObject() != &QLabel::staticMetaObject);
+    static const bool installed = [] {
+        QAccessible::installFactory(accessibleRoleFactory);
+        return true;
+    }();
+    Q_UNUSED(installed);
+    widget->setProperty(accessibleRoleProperty, static_cast<int>(role));
+    // A label that set its text while accessibility was active already has an
+    // interface, made while it was still being built as a QLabel: drop it so
+    // the next query makes one with the role.
+    if (QAccessibleInterface* existing = QAccessible::queryAccessibleInterface(widget);
+        existing && existing->role() != role)
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(existing));
+}
+
+} // namespace zelvane

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QAccessible>
+
+class QWidget;
+
+namespace zelvane {
+
+// Gives `widget` the accessible role a screen reader should hear where the
+// widget's class says something else: a title label that is a heading
+// (QAccessible::Heading), an in-window panel that is a dialog
+// (QAccessible::Dialog). The widget keeps its name, description and
+// children; a label keeps its text as its name. Call it before the widget is
+// first shown (accessible interfaces are made once per object). Qt answers for
+// its own classes first: give the role to a widget of this program's classes
+// (ThemedLabel, a panel's own class) or a plain QWidget, never a bare QLabel.
+void setAccessibleRole(QWidget* widget, QAccessible::Role role);
+
+} // namespace zelvane
