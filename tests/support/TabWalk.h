@@ -1,0 +1,120 @@
+#pragma once
+
+// Walks a window's keyboard focus chain the way a keyboard user does: Tab from
+// the widget that has focus, over and over, until focus comes back to where
+// it started. An editor that keeps Tab as a character (a plain-text or rich
+// text edit whose Tab does not change focus) is left with Ctrl+Tab, as users
+// are told to. Each stop records the widget and what a screen reader hears.
+
+#include <QAbstractScrollArea>
+#include <QAccessible>
+#include <QApplication>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QTest>
+#include <QTextEdit>
+#include <QWidget>
+
+namespace zelvane {
+
+struct TabStop {
+    QPointer<QWidget> widget;
+    QString name;           // the accessible name: what is heard on arrival
+    QAccessible::Role role; // the focused object's role (a list's current child when it has one)
+};
+
+namespace tabwalk {
+
+inline bool keepsTab(const QWidget* widget)
+{
+    if (auto* plain = qobject_cast<const QPlainTextEdit*>(widget))
+        return !plain->tabChangesFocus() && !plain->isReadOnly();
+    if (auto* rich = qobject_cast<const QTextEdit*>(widget))
+        return !rich->tabChangesFocus() && !rich->isReadOnly();
+    return false;
+}
+
+inline TabStop stopAt(QWidget* widget)
+{
+    TabStop stop{widget, QString(), QAccessible::NoRole};
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(widget);
+    if (!face)
+        return stop;
+    // A list or a painted card area reports the item the keyboard is on.
+    if (QAccessibleInterface* focused = face->focusChild(); focused && focused != face)
+        face = focused;
+    stop.name = face->text(QAccessible::Name);
+    stop.role = face->role();
+    return stop;
+}
+
+} // namespace tabwalk
+
+// Tabs through `window` starting at its current focus widget (give one focus
+// first). Stops when focus returns to the first stop or after `maxSteps`
+// presses; a focus that stops moving ends the walk too. The result starts with
+// the first stop.
+inline QList<TabStop> walkTabStops(QWidget* window, int maxSteps = 150)
+{
+    QList<TabStop> stops;
+    QWidget* first = window->focusWidget() ? window->focusWidget() : QApplication::focusWidget();
+    if (!first)
+        return stops;
+    stops.append(tabwalk::stopAt(first));
+    QWidget* current = first;
+    for (int step = 0; step < maxSteps; ++step) {
+        const Qt::KeyboardModifiers mods = tabwalk::keepsTab(current) ? Qt::ControlModifier : Qt::NoModifier;
+        QTest::keyClick(current, Qt::Key_Tab, mods);
+        QApplication::processEvents();
+        QWidget* next = QApplication::focusWidget();
+        if (!next || next == current)
+            break;
+        if (next == first)
+            return stops;
+        stops.append(tabwalk::stopAt(next));
+        current = next;
+    }
+    return stops;
+}
+
+// The names heard along a walk, in order: what a test compares against the
+// reading order it expects.
+inline QStringList tabStopNames(const QList<TabStop>& stops)
+{
+    QStringList names;
+    for (const TabStop& stop : stops)
+        names.append(stop.name);
+    return names;
+}
+
+// Problems a walk shows whatever the screen: a stop with no name, a widget
+// reached twice, a stop outside the window or hidden. Empty when the walk is
+// sound.
+inline QStringList tabWalkProblems(QWidget* window, const QList<TabStop>& stops)
+{
+    QStringList problems;
+    QList<QWidget*> seen;
+    const QRect area = window->rect();
+    for (const TabStop& stop : stops) {
+        QWidget* widget = stop.widget.data();
+        if (!widget) {
+            problems.append(QStringLiteral("a stop was deleted during the walk"));
+            continue;
+        }
+        const QString who = widget->objectName().isEmpty() ? QString::fromLatin1(widget->metaObject()->className())
+                                                           : widget->objectName();
+        if (stop.name.trimmed().isEmpty())
+            problems.append(who + QStringLiteral(" has no accessible name"));
+        if (seen.contains(widget))
+            problems.append(who + QStringLiteral(" is reached twice"));
+        seen.append(widget);
+        if (!widget->isVisibleTo(window))
+            problems.append(who + QStringLiteral(" is hidden"));
+        const QRect inWindow(widget->mapTo(window, QPoint(0, 0)), widget->size());
+        if (!area.intersects(inWindow))
+            problems.append(who + QStringLiteral(" lies outside the window"));
+    }
+    return problems;
+}
+
+} // namespace zelvane
