@@ -59,8 +59,8 @@ private:
 // One overlay: the backdrop over the whole host and the card in its middle.
 class OverlayLayer : public QWidget {
 public:
-    OverlayLayer(OverlayHost* host, QWidget* content, OverlayHost::Options options)
-        : QWidget(host), m_host(host), m_content(content), m_options(std::move(options))
+    OverlayLayer(OverlayHost* host, QWidget* content, OverlayHost::Options options, QWidget* cameFrom)
+        : QWidget(host), m_host(host), m_content(content), m_options(std::move(options)), m_cameFrom(cameFrom)
     {
         setObjectName(QStringLiteral("overlayLayer"));
         setFocusPolicy(Qt::ClickFocus);
@@ -76,6 +76,8 @@ public:
     OverlayHost* host() const { return m_host; }
     QWidget* content() const { return m_content; }
     const OverlayHost::Options& options() const { return m_options; }
+    // The widget that had the keyboard focus when the overlay came up.
+    QWidget* cameFrom() const { return m_cameFrom; }
 
     void layoutCard()
     {
@@ -158,6 +160,7 @@ private:
     QWidget* m_content;
     QWidget* m_card;
     OverlayHost::Options m_options;
+    QPointer<QWidget> m_cameFrom;
 };
 
 OverlayHost::OverlayHost(QWidget* covered) : QWidget(covered), m_covered(covered)
@@ -200,7 +203,10 @@ bool OverlayHost::dismiss(QWidget* widget)
 void OverlayHost::present(QWidget* content, Options options)
 {
     Q_ASSERT(content);
-    auto* layer = new OverlayLayer(this, content, std::move(options));
+    // Remembered so that closing the overlay puts a keyboard user back where
+    // they were, not on whatever comes first in the window.
+    QWidget* cameFrom = window()->focusWidget();
+    auto* layer = new OverlayLayer(this, content, std::move(options), cameFrom);
     m_layers.append(layer);
     updateVisibility();
     layer->setGeometry(rect());
@@ -234,13 +240,15 @@ bool OverlayHost::close(QWidget* content)
     }
     if (!layer)
         return false;
+    const bool wasTop = m_layers.last() == layer;
     m_layers.removeOne(layer);
     const std::function<void()> onClosed = layer->options().onClosed;
+    const QPointer<QWidget> cameFrom = layer->cameFrom();
     layer->hide();
     layer->deleteLater();
     updateVisibility();
-    if (!m_layers.isEmpty())
-        focusInto(m_layers.last());
+    if (wasTop)
+        returnFocus(cameFrom);
     emit overlaysChanged();
     if (onClosed)
         onClosed();
@@ -290,6 +298,20 @@ void OverlayHost::focusInto(OverlayLayer* layer)
         target->setFocus(Qt::OtherFocusReason);
     else
         layer->setFocus(Qt::OtherFocusReason);
+}
+
+void OverlayHost::returnFocus(QWidget* cameFrom)
+{
+    // Back to where the overlay was opened from while that is still there to
+    // take it (not deleted, shown, enabled and not under another overlay; a
+    // widget of a closed layer is hidden by now).
+    const bool usable = cameFrom && cameFrom->window() == window() && cameFrom->isVisible() &&
+                        cameFrom->isEnabled() && cameFrom->focusPolicy() != Qt::NoFocus;
+    OverlayLayer* top = m_layers.isEmpty() ? nullptr : m_layers.last();
+    if (usable && layerOf(cameFrom) == top)
+        cameFrom->setFocus(Qt::OtherFocusReason);
+    else if (top)
+        focusInto(top);
 }
 
 void OverlayHost::updateVisibility()

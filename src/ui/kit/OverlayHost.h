@@ -32,7 +32,9 @@ struct OverlayOptions {
 // LockedPanel look and size; sheets take their content's size hint, capped by
 // SheetFit. Overlays stack: the newest is on top and takes the keyboard focus
 // (the content itself when it accepts focus, else its first control); Tab
-// does not leave it. Escape closes a sheet (or runs the overlay's own
+// does not leave it. Closing the top overlay gives the focus back to the
+// widget that had it when the overlay came up, while that widget is still on
+// show and not covered; otherwise to the overlay now on top. Escape closes a sheet (or runs the overlay's own
 // Escape action); a press on the backdrop closes a sheet that asks for it.
 //
 // Content is owned by the host once presented and deleted after it is closed.
@@ -79,6 +81,7 @@ protected:
 private:
     OverlayLayer* layerOf(const QWidget* widget) const;
     void focusInto(OverlayLayer* layer);
+    void returnFocus(QWidget* cameFrom);
     void updateVisibility();
 
     QPointer<QWidget> m_covered;

@@ -1,6 +1,7 @@
 #include "ui/kit/LockedPanel.h"
 #include "ui/kit/OverlayHost.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -209,6 +210,51 @@ private slots:
         QCOMPARE(w.host->count(), 1);
         QVERIFY(w.host->close(w.host->topContent()));
         QCOMPARE(w.host->count(), 0);
+    }
+
+    // Closing an overlay gives the keyboard back to the widget it was opened
+    // from: through a sheet and a panel stacked on it, and not to a widget that
+    // went away or hid meanwhile.
+    void focusReturnsToWhereTheOverlayCameFrom_data()
+    {
+        QTest::addColumn<QString>("opener"); // what happens to the opener while the overlay is up
+        QTest::newRow("opener stays") << "stays";
+        QTest::newRow("opener hidden") << "hidden";
+        QTest::newRow("opener deleted") << "deleted";
+    }
+    void focusReturnsToWhereTheOverlayCameFrom()
+    {
+        QFETCH(QString, opener);
+        Window w;
+        QVERIFY(QTest::qWaitForWindowActive(&w.window));
+        w.belowField->setFocus();
+        QVERIFY(w.belowField->hasFocus());
+
+        QWidget* sheetField = nullptr;
+        QWidget* lower = sheet(600, 400, &sheetField);
+        w.host->presentSheet(lower);
+        QVERIFY(sheetField->hasFocus());
+        // A panel opened from inside the sheet returns to the sheet's field.
+        auto* panel = new QWidget;
+        auto* panelButton = new QPushButton("Inside", panel);
+        panelButton->setObjectName("inside");
+        w.host->presentPanel(panel);
+        QVERIFY(panelButton->hasFocus());
+        w.host->close(panel);
+        QVERIFY(sheetField->hasFocus());
+
+        QPointer<QLineEdit> field = w.belowField;
+        if (opener == "hidden")
+            w.belowField->hide();
+        else if (opener == "deleted")
+            delete w.belowField;
+        QTest::keyClick(sheetField, Qt::Key_Escape);
+        QCOMPARE(w.host->count(), 0);
+        if (opener == "stays")
+            QCOMPARE(QApplication::focusWidget(), field.data());
+        else
+            QVERIFY(!field || !field->hasFocus());
+        QVERIFY(!w.host->isVisible());
     }
 
     // A content that closes the overlay it showed over itself as it goes (a
