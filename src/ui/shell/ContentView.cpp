@@ -91,8 +91,9 @@ ContentView::ContentView(AppState& app, QWidget* parent)
     side->addLayout(bar);
 
     m_filter = new ZVTextField(QStringLiteral("Filter boards"), m_sidebar);
-
     m_filter->setObjectName(QStringLiteral("filterField"));
+    // The prompt goes once there is text: a screen reader needs a name that stays.
+    m_filter->setAccessibleName(QStringLiteral("Filter boards"));
     m_filter->setClearButtonEnabled(true);
     // Its text starts on the sidebar's one left edge, with the rows' icons.
     const int frameToText = m_filter->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) + 2;

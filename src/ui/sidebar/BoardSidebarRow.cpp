@@ -4,9 +4,12 @@
 #include "ui/kit/Theme.h"
 #include "ui/sidebar/SidebarMetrics.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QCursor>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QToolButton>
@@ -22,13 +25,74 @@ constexpr int shareSize = 18;
 constexpr int lineSpacing = 2;
 constexpr qreal selectionRadius = 6;
 constexpr int dropBarHeight = 2;
+constexpr qreal rowFocusRingWidth = 2;
+
+// What a screen reader hears of a row: a selectable item of the board list,
+// named after the board (its repository as the description), with the
+// actions a click and a right click have.
+class BoardSidebarRowAccessible : public QAccessibleWidget {
+public:
+    explicit BoardSidebarRowAccessible(BoardSidebarRow* row) : QAccessibleWidget(row, QAccessible::ListItem)
+    {
+    }
+
+    BoardSidebarRow* row() const { return static_cast<BoardSidebarRow*>(widget()); }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name)
+            return row()->board().name;
+        if (t == QAccessible::Description)
+            return row()->board().githubRepo.value_or(QString());
+        return QAccessibleWidget::text(t);
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State st = QAccessibleWidget::state();
+        st.selectable = true;
+        st.selected = row()->isSelected();
+        return st;
+    }
+
+    QStringList actionNames() const override
+    {
+        return QStringList{pressAction(), showMenuAction()} + QAccessibleWidget::actionNames();
+    }
+
+    void doAction(const QString& action) override
+    {
+        if (action == pressAction())
+            QMetaObject::invokeMethod(row(), &BoardSidebarRow::activate, Qt::QueuedConnection);
+        else if (action == showMenuAction())
+            QMetaObject::invokeMethod(row(), &BoardSidebarRow::showMenu, Qt::QueuedConnection);
+        else
+            QAccessibleWidget::doAction(action);
+    }
+};
+
+QAccessibleInterface* boardSidebarRowAccessibleFactory(const QString& className, QObject* object)
+{
+    if (className == QLatin1String(BoardSidebarRow::staticMetaObject.className())) {
+        if (auto* row = qobject_cast<BoardSidebarRow*>(object))
+            return new BoardSidebarRowAccessible(row);
+    }
+    return nullptr;
+}
+
 } // namespace
 
 BoardSidebarRow::BoardSidebarRow(const Board& board, bool canShare, QWidget* parent)
     : SidebarDropTarget(parent), m_board(board), m_canShare(canShare)
 {
+    static const bool accessibleInstalled = [] {
+        QAccessible::installFactory(boardSidebarRowAccessibleFactory);
+        return true;
+    }();
+    Q_UNUSED(accessibleInstalled);
     setAttribute(Qt::WA_Hover);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setFocusPolicy(Qt::ClickFocus);
     setAccessibleName(board.name);
     if (m_canShare) {
         m_shareButton = new QToolButton(this);
@@ -39,7 +103,9 @@ BoardSidebarRow::BoardSidebarRow(const Board& board, bool canShare, QWidget* par
         m_shareButton->setToolTip(QStringLiteral("Share board"));
         m_shareButton->setAccessibleName(QStringLiteral("Share board"));
         m_shareButton->setCursor(Qt::PointingHandCursor);
-        m_shareButton->setFocusPolicy(Qt::NoFocus);
+        // Hidden unless the row is selected or under the pointer, so Tab
+        // reaches it right after the selected row.
+        m_shareButton->setFocusPolicy(Qt::TabFocus);
         m_shareButton->setStyleSheet(
             QStringLiteral("QToolButton { border: none; background: transparent; }"));
         connect(m_shareButton, &QToolButton::clicked, this, [this] { emit shareRequested(m_board.id); });
@@ -59,6 +125,30 @@ void BoardSidebarRow::setSelected(bool selected)
     m_selected = selected;
     updateShareButton();
     update();
+    // Heard at once: the board list's choice moved here (or away).
+    QAccessible::State changed;
+    changed.selected = true;
+    QAccessibleStateChangeEvent stateEvent(this, changed);
+    QAccessible::updateAccessibility(&stateEvent);
+    if (selected) {
+        QAccessibleEvent selection(this, QAccessible::Selection);
+        QAccessible::updateAccessibility(&selection);
+    }
+}
+
+void BoardSidebarRow::setTabStop(bool tabStop)
+{
+    setFocusPolicy(tabStop ? Qt::StrongFocus : Qt::ClickFocus);
+}
+
+void BoardSidebarRow::activate()
+{
+    emit activated(m_board.id);
+}
+
+void BoardSidebarRow::showMenu()
+{
+    emit contextMenuRequested(m_board.id, mapToGlobal(rect().center()));
 }
 
 void BoardSidebarRow::setHovered(bool hovered)
@@ -139,6 +229,14 @@ void BoardSidebarRow::paintEvent(QPaintEvent*)
                          repoMetrics.elidedText(*m_board.githubRepo, Qt::ElideRight, textWidth));
     }
 
+    if (m_keyboardFocus && hasFocus()) {
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(QPen(Theme::primary(pal), rowFocusRingWidth));
+        const qreal inset = rowFocusRingWidth / 2;
+        painter.drawRoundedRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset), selectionRadius,
+                                selectionRadius);
+    }
+
     if (isTargeted()) {
         painter.setRenderHint(QPainter::Antialiasing, false);
         painter.fillRect(QRect(0, 0, width(), dropBarHeight), Theme::primary(pal));
@@ -197,6 +295,45 @@ void BoardSidebarRow::contextMenuEvent(QContextMenuEvent* event)
 {
     emit contextMenuRequested(m_board.id, event->globalPos());
     event->accept();
+}
+
+void BoardSidebarRow::keyPressEvent(QKeyEvent* event)
+{
+    if (event->modifiers() & ~Qt::KeypadModifier) {
+        SidebarDropTarget::keyPressEvent(event);
+        return;
+    }
+    switch (event->key()) {
+    case Qt::Key_Up:
+        emit stepRequested(-1);
+        break;
+    case Qt::Key_Down:
+        emit stepRequested(1);
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        activate();
+        break;
+    default:
+        SidebarDropTarget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+}
+
+void BoardSidebarRow::focusInEvent(QFocusEvent* event)
+{
+    SidebarDropTarget::focusInEvent(event);
+    m_keyboardFocus = event->reason() != Qt::MouseFocusReason;
+    update();
+}
+
+void BoardSidebarRow::focusOutEvent(QFocusEvent* event)
+{
+    SidebarDropTarget::focusOutEvent(event);
+    m_keyboardFocus = false;
+    update();
 }
 
 void BoardSidebarRow::resizeEvent(QResizeEvent* event)

@@ -16,6 +16,11 @@ namespace zelvane {
 // The row is also a drop target (a board dropped on it lands just above it)
 // and the start of a drag: pressing and moving it past the drag distance asks
 // the list to drag the board. A plain click selects it.
+//
+// From the keyboard the rows are one list: only the list's current row is a
+// Tab stop; Return and Space open it, the arrow keys ask the list for the
+// row above or below. Screen readers hear each row as a selectable list item
+// named after its board, with an action that opens it.
 class BoardSidebarRow : public SidebarDropTarget {
     Q_OBJECT
 
@@ -32,9 +37,17 @@ public:
     void setSelected(bool selected);
     // canShare and (hovered or selected).
     bool showsShare() const { return m_canShare && (m_hovered || m_selected); }
+    // Whether Tab stops on this row: true for the list's current row only.
+    void setTabStop(bool tabStop);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+
+public slots:
+    // Opens the row's board, as a click does.
+    void activate();
+    // Opens the row's menu below its middle, as a right click there does.
+    void showMenu();
 
 signals:
     void activated(const QString& boardID);
@@ -42,6 +55,8 @@ signals:
     // `grabbedAt`: where in the row the pointer took hold of it.
     void dragRequested(const QString& boardID, QPoint grabbedAt);
     void contextMenuRequested(const QString& boardID, const QPoint& globalPos);
+    // Up (-1) or Down (+1) was pressed on the row.
+    void stepRequested(int delta);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -53,6 +68,9 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     void setHovered(bool hovered);
@@ -63,6 +81,8 @@ private:
     bool m_canShare;
     bool m_hovered = false;
     bool m_selected = false;
+    // The focus came from the keyboard: the row draws a focus ring.
+    bool m_keyboardFocus = false;
     QToolButton* m_shareButton = nullptr;
     std::optional<QPoint> m_pressPos;
 };

@@ -2,6 +2,8 @@
 
 #include "core/session/AppState.h"
 #include "core/sidebar/SidebarBoardMimeData.h"
+#include "ui/kit/AccessibleRole.h"
+#include "ui/kit/ControlText.h"
 #include "ui/kit/Icons.h"
 #include "ui/kit/OverlayHost.h"
 #include "ui/kit/Theme.h"
@@ -26,25 +28,18 @@
 
 namespace zelvane {
 
-namespace {
-
-// Menu texts are plain: "&" in a folder name is not a mnemonic.
-QString boardMenuText(const QString& text)
-{
-    QString escaped = text;
-    return escaped.replace(u'&', QStringLiteral("&&"));
-}
-
-} // namespace
-
 OrganizedBoardList::OrganizedBoardList(AppState& app, QWidget* parent) : QWidget(parent), m_app(app)
 {
-    setFocusPolicy(Qt::StrongFocus);
+    // The rows take the focus, not the list: it is no Tab stop of its own.
+    setFocusPolicy(Qt::NoFocus);
+    setAccessibleRole(this, QAccessible::List);
+    setAccessibleName(QStringLiteral("Boards"));
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     m_scroll = new QScrollArea(this);
     m_scroll->setObjectName(QStringLiteral("scrollArea"));
     m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setFocusPolicy(Qt::NoFocus);
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -165,7 +160,7 @@ QMenu* OrganizedBoardList::makeContextMenu(const QString& boardID, const std::op
     folders->addAction(QStringLiteral("Ungrouped"), this,
                        [this, boardID] { move(boardID, std::nullopt, std::nullopt); });
     for (const SidebarFolder& folder : m_model.organization().folders) {
-        folders->addAction(boardMenuText(folder.name), this,
+        folders->addAction(controlText(folder.name), this,
                            [this, boardID, id = folder.id] { move(boardID, id, std::nullopt); });
     }
 
@@ -355,6 +350,11 @@ void OrganizedBoardList::rebuild()
         return;
     }
     m_rebuildPending = false;
+    // A row with the keyboard focus goes with the rebuild: its board's new
+    // row (or the new current row) takes the focus over.
+    const BoardSidebarRow* hadFocus = focusedRow();
+    if (hadFocus)
+        m_currentID = hadFocus->board().id;
     for (QWidget* item : std::as_const(m_items)) {
         m_contentLayout->removeWidget(item);
         item->hide();
@@ -367,6 +367,10 @@ void OrganizedBoardList::rebuild()
     const auto add = [&](QWidget* widget) {
         m_contentLayout->insertWidget(position++, widget);
         m_items.append(widget);
+        // Shown now rather than on the layout's next pass, so that the row
+        // the keyboard was on can take the focus over at once.
+        if (m_content->isVisible())
+            widget->show();
     };
     const std::optional<QString> selected = m_app.selectedBoardID();
     for (const SidebarSection& section : m_model.sections(m_app.boards(), m_search)) {
@@ -398,6 +402,7 @@ void OrganizedBoardList::rebuild()
             connect(row, &BoardSidebarRow::shareRequested, this,
                     [this](const QString& boardID) { m_app.setShareBoard(ShareBoardRequest{boardID}); });
             connect(row, &BoardSidebarRow::dragRequested, this, &OrganizedBoardList::startDrag);
+            connect(row, &BoardSidebarRow::stepRequested, this, &OrganizedBoardList::step);
             connect(row, &BoardSidebarRow::contextMenuRequested, this,
                     [this, folderID](const QString& boardID, const QPoint& pos) {
                         showContextMenu(boardID, folderID, pos);
@@ -411,7 +416,72 @@ void OrganizedBoardList::rebuild()
             [this, folderID](const QMimeData* data) { return receiveDrop(data, folderID, std::nullopt); });
         add(area);
     }
+    updateCurrent();
+    orderTabChain();
+    if (hadFocus && m_currentID) {
+        if (BoardSidebarRow* r = row(*m_currentID))
+            r->setFocus(Qt::OtherFocusReason);
+    }
     emit rebuilt();
+}
+
+BoardSidebarRow* OrganizedBoardList::focusedRow() const
+{
+    auto* focused = qobject_cast<BoardSidebarRow*>(QApplication::focusWidget());
+    return focused && m_rows.value(focused->board().id) == focused ? focused : nullptr;
+}
+
+void OrganizedBoardList::updateCurrent()
+{
+    const std::optional<QString> selected = m_app.selectedBoardID();
+    if (selected && row(*selected))
+        m_currentID = selected;
+    else if (!m_currentID || !row(*m_currentID))
+        m_currentID = rows().isEmpty() ? std::nullopt : std::optional(rows().first()->board().id);
+    for (auto it = m_rows.cbegin(); it != m_rows.cend(); ++it)
+        it.value()->setTabStop(m_currentID == it.key());
+}
+
+void OrganizedBoardList::orderTabChain()
+{
+    QWidget* previous = m_newFolder;
+    for (QWidget* item : std::as_const(m_items)) {
+        QList<QWidget*> focusable;
+        if (item->focusPolicy() != Qt::NoFocus)
+            focusable.append(item);
+        for (QWidget* child : item->findChildren<QWidget*>()) {
+            if (child->focusPolicy() != Qt::NoFocus)
+                focusable.append(child);
+        }
+        for (QWidget* w : std::as_const(focusable)) {
+            QWidget::setTabOrder(previous, w);
+            previous = w;
+        }
+    }
+}
+
+void OrganizedBoardList::step(int delta)
+{
+    const QList<BoardSidebarRow*> visible = rows();
+    if (visible.isEmpty())
+        return;
+    qsizetype index = -1;
+    for (qsizetype i = 0; i < visible.size(); ++i) {
+        if (m_currentID == visible[i]->board().id)
+            index = i;
+    }
+    if (index < 0)
+        index = delta < 0 ? visible.size() : -1;
+    BoardSidebarRow* target = visible[std::clamp<qsizetype>(index + delta, 0, visible.size() - 1)];
+    const bool hadFocus = focusedRow() != nullptr;
+    m_currentID = target->board().id;
+    for (BoardSidebarRow* r : visible)
+        r->setTabStop(r == target);
+    if (hadFocus) {
+        target->setFocus(Qt::OtherFocusReason);
+        m_scroll->ensureWidgetVisible(target, 0, 8);
+    }
+    m_app.selectBoard(target->board().id);
 }
 
 void OrganizedBoardList::updateSelection()
@@ -423,27 +493,22 @@ void OrganizedBoardList::updateSelection()
         if (BoardSidebarRow* r = row(*selected))
             m_scroll->ensureWidgetVisible(r, 0, 8);
     }
+    // The keyboard stays on the selected board's row, however it was chosen.
+    const bool rowHadFocus = focusedRow() != nullptr;
+    updateCurrent();
+    if (rowHadFocus && m_currentID) {
+        if (BoardSidebarRow* r = row(*m_currentID); r && !r->hasFocus())
+            r->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void OrganizedBoardList::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() != Qt::Key_Up && event->key() != Qt::Key_Down) {
-        QWidget::keyPressEvent(event);
+    if (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down) {
+        step(event->key() == Qt::Key_Up ? -1 : 1);
         return;
     }
-    const QList<BoardSidebarRow*> visible = rows();
-    if (visible.isEmpty())
-        return;
-    qsizetype index = -1;
-    for (qsizetype i = 0; i < visible.size(); ++i) {
-        if (visible[i]->isSelected())
-            index = i;
-    }
-    if (event->key() == Qt::Key_Up)
-        index = index < 0 ? visible.size() - 1 : qMax<qsizetype>(0, index - 1);
-    else
-        index = index < 0 ? 0 : qMin(visible.size() - 1, index + 1);
-    m_app.selectBoard(visible[index]->board().id);
+    QWidget::keyPressEvent(event);
 }
 
 } // namespace zelvane

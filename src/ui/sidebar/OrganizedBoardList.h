@@ -30,6 +30,12 @@ class SidebarTextButton;
 // arrangement (OrganizedBoardListModel) and offers the folder actions, the
 // row menu and drag and drop of rows.
 //
+// From the keyboard the board rows are one Tab stop, the current row (the
+// selected board's, else the last row the keyboard was on, else the first):
+// Up and Down move to the row above or below and open its board, Return and
+// Space open the current row's board. Tab follows the sidebar's reading
+// order through the folder headers and the rows after every rebuild.
+//
 // While a row is being dragged the list is not rebuilt: a refresh of the
 // board list during the drag is applied once the drag has ended, so the row
 // that started it stays alive.
@@ -97,6 +103,14 @@ private:
     void rebuild();
     void setDragging(bool dragging);
     void updateSelection();
+    // Picks the current row and makes it the rows' one Tab stop.
+    void updateCurrent();
+    void step(int delta);
+    // Puts the list's controls into the window's Tab order as they stand on
+    // screen: rebuilt rows and headers would otherwise come after everything
+    // else in the window.
+    void orderTabChain();
+    BoardSidebarRow* focusedRow() const;
     void showContextMenu(const QString& boardID, const std::optional<QString>& folderID,
                          const QPoint& globalPos);
     void copyInviteLink(const Board& board);
@@ -120,6 +134,7 @@ private:
     SidebarTextButton* m_newFolder;
     QList<QWidget*> m_items;
     QHash<QString, BoardSidebarRow*> m_rows;
+    std::optional<QString> m_currentID;
     bool m_dragging = false;
     bool m_rebuildPending = false;
 };

@@ -9,6 +9,7 @@
 #include "ui/sidebar/SidebarFolderEditor.h"
 #include "ui/sidebar/SidebarTextButton.h"
 
+#include <QAccessible>
 #include <QClipboard>
 #include <QCursor>
 #include <QDrag>
@@ -401,6 +402,71 @@ private slots:
         QCOMPARE(f->shownPanel(), ContentView::Panel::settings);
         QCOMPARE(f->settingsPane(), std::optional<BoardPane>(BoardPane::members));
         QCOMPARE(f->app->boardPane(), BoardPane(BoardPane::workspace));
+    }
+
+    // The rows from the keyboard and as a screen reader hears them: one Tab
+    // stop on the selected board's row, arrows that move focus and selection,
+    // Return and the accessible press that open a board, the share button
+    // right after the selected row.
+    void keyboardAndScreenReader()
+    {
+        QVERIFY(QTest::qWaitForWindowActive(f->window.get()));
+        QAccessibleInterface* list = QAccessible::queryAccessibleInterface(&f->list());
+        QCOMPARE(list->role(), QAccessible::List);
+        QCOMPARE(list->text(QAccessible::Name), QString("Boards"));
+
+        f->app->selectBoard(QString("b2"));
+        auto* newFolder = f->list().findChild<SidebarTextButton*>(QStringLiteral("newFolderButton"));
+        newFolder->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(newFolder, Qt::Key_Tab);
+        BoardSidebarRow* beta = f->list().row("b2");
+        QCOMPARE(QApplication::focusWidget(), beta);
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(beta);
+        QCOMPARE(face->role(), QAccessible::ListItem);
+        QCOMPARE(face->text(QAccessible::Name), QString("Beta"));
+        QVERIFY(face->state().selectable);
+        QVERIFY(face->state().selected);
+        QVERIFY(face->state().focused);
+        QVERIFY(face->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+
+        // Down: the next row on show (Gamma sits in a folder below) takes the
+        // focus and the selection.
+        QTest::keyClick(beta, Qt::Key_Down);
+        BoardSidebarRow* delta = f->list().row("b4");
+        QCOMPARE(f->app->selectedBoardID(), OptText("b4"));
+        QCOMPARE(QApplication::focusWidget(), delta);
+        QVERIFY(QAccessible::queryAccessibleInterface(delta)->state().focused);
+        QVERIFY(QAccessible::queryAccessibleInterface(delta)->state().selected);
+        QVERIFY(!QAccessible::queryAccessibleInterface(beta)->state().selected);
+
+        // Tab leaves the rows for the next folder's header, Shift+Tab comes
+        // back to the current row.
+        QTest::keyClick(delta, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget()->objectName(), QString("toggle"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), delta);
+
+        // Return opens the current row's board when another one is open.
+        f->app->selectBoard(std::nullopt);
+        QTest::keyClick(delta, Qt::Key_Return);
+        QCOMPARE(f->app->selectedBoardID(), OptText("b4"));
+        // The accessible press opens a row's board, as a click does.
+        QAccessible::queryAccessibleInterface(f->list().row("b3"))
+            ->actionInterface()
+            ->doAction(QAccessibleActionInterface::pressAction());
+        QTRY_COMPARE(f->app->selectedBoardID(), OptText("b3"));
+
+        // The selected shareable board's share button is the stop after it.
+        f->app->selectBoard(QString("b1"));
+        BoardSidebarRow* alpha = f->list().row("b1");
+        QCOMPARE(QApplication::focusWidget(), alpha);
+        QTest::keyClick(alpha, Qt::Key_Tab);
+        auto* share = alpha->findChild<QToolButton*>(QStringLiteral("shareButton"));
+        QCOMPARE(QApplication::focusWidget(), share);
+        QCOMPARE(QAccessible::queryAccessibleInterface(share)->text(QAccessible::Name),
+                 QString("Share board"));
+        QTest::keyClick(share, Qt::Key_Space);
+        QCOMPARE(f->app->shareBoard(), std::optional(ShareBoardRequest{"b1"}));
     }
 
     void shareButton()
