@@ -20,7 +20,7 @@ NotificationPopover::NotificationPopover(QWidget* content, QWidget* anchor)
 {
     setObjectName(QStringLiteral("notificationPopover"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setFocusPolicy(Qt::StrongFocus);
+    setAccessibleName(QStringLiteral("Notifications"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(1, 1, 1, 1); // the outline
     layout->setSizeConstraint(QLayout::SetFixedSize);
@@ -46,6 +46,15 @@ void NotificationPopover::popup()
     }
     move(at);
     show();
+    // The keyboard starts on the first control, as in any dialog; the panel
+    // itself is no Tab stop. With none yet (still loading) keys reach the
+    // panel, so Escape closes it all the same.
+    for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(this) && w->isEnabled() && isAncestorOf(w)) {
+            w->setFocus(Qt::PopupFocusReason);
+            return;
+        }
+    }
     setFocus(Qt::PopupFocusReason);
 }
 

@@ -1,0 +1,92 @@
+#pragma once
+
+// The whole program as the executable builds it (every screen installed), on
+// the real client and the in-memory service: signed out, or signed in with a
+// board open whose columns hold a few tasks.
+
+#include "AppStateFixture.h"
+#include "core/board/BoardStore.h"
+#include "ui/account/AccountMakers.h"
+#include "ui/admin/AdminMakers.h"
+#include "ui/board/BoardView.h"
+#include "ui/notifications/NotificationBellButton.h"
+#include "ui/pullrequests/PullRequestMakers.h"
+#include "ui/shell/MainWindow.h"
+#include "ui/shell/ScreenMakers.h"
+#include "ui/shell/ZelvaneApp.h"
+#include "ui/task/TaskPanels.h"
+#include "ui/workspace/FullTaskView.h"
+
+#include <QTest>
+#include <memory>
+
+namespace zelvane {
+
+struct WholeAppFixture {
+    AppStateFixture f;
+    ScreenMakers saved = ScreenMakers::installed();
+    std::unique_ptr<ZelvaneApp> app;
+    QString board, column, firstTask, secondTask;
+
+    WholeAppFixture()
+    {
+        ScreenMakers& parts = ScreenMakers::installed();
+        parts = ScreenMakers();
+        installAccountMakers(parts);
+        installBoardScreen();
+        parts.notificationBell = [](AppState& state) -> QWidget* {
+            return new NotificationBellButton(state);
+        };
+        installTaskPanels(parts);
+        FullTaskView::install();
+        installAdminMakers(parts);
+        installPullRequestMakers(parts);
+    }
+    ~WholeAppFixture()
+    {
+        app.reset();
+        ScreenMakers::installed() = saved;
+    }
+
+    AppState& state() const { return *f.state; }
+    MainWindow* window() const { return app->window(); }
+
+    // Shows the window at `size`, signed out.
+    void showSignedOut(QSize size = {1100, 700})
+    {
+        app = std::make_unique<ZelvaneApp>(*f.state);
+        window()->resize(size);
+        app->show();
+        QVERIFY(QTest::qWaitForWindowActive(window()));
+        QTRY_VERIFY(state().authState() == AppState::AuthState::signedOut);
+    }
+
+    // Signs in with one board, "Launch", of one column, "To Do", holding two
+    // tasks, and opens it.
+    void showBoard(QSize size = {1100, 700})
+    {
+        f.storeSession();
+        board = f.service.addBoard(QStringLiteral("Launch"), f.userId);
+        column = f.service.addColumn(board, QStringLiteral("To Do"));
+        firstTask = f.service.addTask(board, column, QStringLiteral("Write the plan"));
+        secondTask = f.service.addTask(board, column, QStringLiteral("Book the room"));
+        app = std::make_unique<ZelvaneApp>(*f.state);
+        window()->resize(size);
+        app->show();
+        QVERIFY(QTest::qWaitForWindowActive(window()));
+        QTRY_VERIFY(state().authState() == AppState::AuthState::signedIn);
+        QTRY_VERIFY(!state().isLoadingBoards() && state().boards().size() == 1);
+        state().setShowTour(false);
+        state().selectBoard(board);
+        QTRY_VERIFY(state().activeStore() && state().activeStore()->boardId() == board &&
+                    state().activeStore()->tasks().size() == 2);
+        QTest::qWait(50); // the board screen lays out its cards
+    }
+
+    template <typename T = QWidget> T* find(const QString& name) const
+    {
+        return window()->findChild<T*>(name);
+    }
+};
+
+} // namespace zelvane

@@ -1,0 +1,51 @@
+// The shell walked with Tab alone: the sign-in screen, and the main window
+// around an open board (sidebar, board header with its bell).
+
+#include "../shell/WholeAppFixture.h"
+#include "TabWalk.h"
+
+#include <QAccessible>
+
+using namespace zelvane;
+
+class TestWalkShell : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { useTemporarySettings(); }
+
+    void signInScreen()
+    {
+        WholeAppFixture w;
+        w.showSignedOut();
+        w.find(QStringLiteral("signInButton"))->setFocus(Qt::TabFocusReason);
+        const QList<TabStop> stops = walkTabStops(w.window());
+        QCOMPARE(tabWalkProblems(w.window(), stops), QStringList());
+        QCOMPARE(tabStopNames(stops), QStringList({"Continue with GitHub or browser sign-in",
+                                                   "Create an account on app.zelvane.com…", "Support",
+                                                   "Terms and Conditions", "Privacy Policy"}));
+    }
+
+    void mainWindowAroundABoard()
+    {
+        WholeAppFixture w;
+        w.showBoard();
+        w.find(QStringLiteral("sidebarToggle"))->setFocus(Qt::TabFocusReason);
+        const QList<TabStop> stops = walkTabStops(w.window());
+        // The sidebar top to bottom (the board list is one stop, the open
+        // board's row, followed by its share button), then the board's
+        // header from its bell on; the board's own controls follow.
+        const QStringList shell{"Hide Sidebar",   "New Board",   "Filter boards",
+                                "New Folder",     "Launch",      "Share board",
+                                "Connect GitHub", "Account",     "Board notifications",
+                                "Refresh",        "Share Board", "Open on Website"};
+        QVERIFY(stops.size() > shell.size());
+        const QList<TabStop> around = stops.first(shell.size());
+        QCOMPARE(tabStopNames(around), shell);
+        QCOMPARE(tabWalkProblems(w.window(), around), QStringList());
+        QCOMPARE(around[4].role, QAccessible::ListItem);
+    }
+};
+
+QTEST_MAIN(TestWalkShell)
+#include "tst_WalkShell.moc"
