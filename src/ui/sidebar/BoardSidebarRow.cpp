@@ -2,6 +2,7 @@
 
 #include "ui/kit/Icons.h"
 #include "ui/kit/Theme.h"
+#include "ui/sidebar/SidebarFocusRing.h"
 #include "ui/sidebar/SidebarMetrics.h"
 
 #include <QAccessible>
@@ -25,7 +26,6 @@ constexpr int shareSize = 18;
 constexpr int lineSpacing = 2;
 constexpr qreal selectionRadius = 6;
 constexpr int dropBarHeight = 2;
-constexpr qreal rowFocusRingWidth = 2;
 
 // What a screen reader hears of a row: a selectable item of the board list,
 // named after the board (its repository as the description), with the
@@ -95,7 +95,7 @@ BoardSidebarRow::BoardSidebarRow(const Board& board, bool canShare, QWidget* par
     setFocusPolicy(Qt::ClickFocus);
     setAccessibleName(board.name);
     if (m_canShare) {
-        m_shareButton = new QToolButton(this);
+        m_shareButton = new SidebarIconButton(this);
         m_shareButton->setObjectName(QStringLiteral("shareButton"));
         m_shareButton->setAutoRaise(true);
         m_shareButton->setFixedSize(shareSize, shareSize);
@@ -229,13 +229,8 @@ void BoardSidebarRow::paintEvent(QPaintEvent*)
                          repoMetrics.elidedText(*m_board.githubRepo, Qt::ElideRight, textWidth));
     }
 
-    if (m_keyboardFocus && hasFocus()) {
-        painter.setBrush(Qt::NoBrush);
-        painter.setPen(QPen(Theme::primary(pal), rowFocusRingWidth));
-        const qreal inset = rowFocusRingWidth / 2;
-        painter.drawRoundedRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset), selectionRadius,
-                                selectionRadius);
-    }
+    if (m_keyboardFocus && hasFocus())
+        paintSidebarFocusRing(painter, QRectF(rect()), pal, selectionRadius);
 
     if (isTargeted()) {
         painter.setRenderHint(QPainter::Antialiasing, false);

@@ -8,6 +8,7 @@
 #include "ui/kit/HeldInput.h"
 #include "ui/kit/Icons.h"
 #include "ui/kit/Theme.h"
+#include "ui/sidebar/SidebarFocusRing.h"
 #include "ui/sidebar/SidebarMetrics.h"
 #include "ui/sidebar/SidebarTextButton.h"
 
@@ -66,7 +67,7 @@ SidebarFooter::SidebarFooter(AppState& app, QWidget* parent) : QWidget(parent), 
     user->addWidget(m_email);
     account->addLayout(user, 1);
 
-    m_account = new QToolButton(this);
+    m_account = new SidebarIconButton(this);
 
     m_account->setObjectName(QStringLiteral("accountButton"));
     m_account->setFixedWidth(30);

@@ -3,6 +3,7 @@
 #include "ui/kit/Icons.h"
 #include "ui/kit/Theme.h"
 #include "ui/kit/ThemedLabel.h"
+#include "ui/sidebar/SidebarFocusRing.h"
 #include "ui/sidebar/SidebarMetrics.h"
 
 #include <QHBoxLayout>
@@ -59,6 +60,8 @@ void SidebarFolderToggle::paintEvent(QPaintEvent*)
     const QRect textRect(chevronSize + chevronSpacing, 0, width() - chevronSize - chevronSpacing, height());
     painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter,
                      painter.fontMetrics().elidedText(m_name, Qt::ElideRight, textRect.width()));
+    if (hasFocus())
+        paintSidebarFocusRing(painter, QRectF(rect()), palette());
 }
 
 SidebarSectionHeader::SidebarSectionHeader(const std::optional<SidebarFolder>& folder, QWidget* parent)
@@ -79,7 +82,7 @@ SidebarSectionHeader::SidebarSectionHeader(const std::optional<SidebarFolder>& f
     connect(m_toggle, &QAbstractButton::clicked, this, &SidebarSectionHeader::toggleRequested);
     layout->addWidget(m_toggle, 1);
 
-    m_options = new QToolButton(this);
+    m_options = new SidebarIconButton(this);
 
     m_options->setObjectName(QStringLiteral("optionsButton"));
     m_options->setAutoRaise(true);

@@ -2,6 +2,7 @@
 
 #include "ui/kit/Icons.h"
 #include "ui/kit/Theme.h"
+#include "ui/sidebar/SidebarFocusRing.h"
 
 #include <QPainter>
 
@@ -68,6 +69,8 @@ void SidebarTextButton::paintEvent(QPaintEvent*)
                          height());
     painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter,
                      painter.fontMetrics().elidedText(m_text, Qt::ElideRight, textRect.width()));
+    if (hasFocus())
+        paintSidebarFocusRing(painter, QRectF(rect()), palette());
 }
 
 } // namespace zelvane

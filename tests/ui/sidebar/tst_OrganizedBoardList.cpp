@@ -469,6 +469,31 @@ private slots:
         QCOMPARE(f->app->shareBoard(), std::optional(ShareBoardRequest{"b1"}));
     }
 
+    // Every sidebar control shows where the keyboard is.
+    void focusIsDrawn_data()
+    {
+        QTest::addColumn<QString>("control");
+        for (const char* name :
+             {"newFolderButton", "toggle", "optionsButton", "shareButton", "githubButton", "accountButton"})
+            QTest::newRow(name) << QString(name);
+    }
+    void focusIsDrawn()
+    {
+        QFETCH(QString, control);
+        QVERIFY(QTest::qWaitForWindowActive(f->window.get()));
+        f->app->selectBoard(QString("b1")); // its share button shows
+        QWidget* widget = nullptr;
+        for (QWidget* w : f->view->findChildren<QWidget*>(control)) // rows rebuilt earlier linger hidden
+            if (w->isVisible())
+                widget = w;
+        QVERIFY(widget);
+        f->view->findChild<ZVTextField*>(QStringLiteral("filterField"))->setFocus();
+        const QImage before = widget->grab().toImage();
+        widget->setFocus(Qt::TabFocusReason);
+        QVERIFY(widget->hasFocus());
+        QVERIFY(widget->grab().toImage() != before);
+    }
+
     void shareButton()
     {
         BoardSidebarRow* alpha = f->list().row("b1");
