@@ -1,6 +1,7 @@
 #include "ui/shell/Tour.h"
 
 #include "core/platform/Settings.h"
+#include "ui/kit/AccessibleRole.h"
 #include "ui/kit/OverlayHost.h"
 #include "ui/kit/Theme.h"
 #include "ui/kit/ThemedLabel.h"
@@ -50,6 +51,8 @@ GuidedTour::GuidedTour(QWidget* parent) : QWidget(parent)
     setObjectName(QStringLiteral("guidedTour"));
     // The tour keeps the focus, so Return and Escape reach it whatever is pressed.
     setFocusPolicy(Qt::StrongFocus);
+    // Heard as a dialog named after its step, the step's text as its description.
+    setAccessibleRole(this, QAccessible::Dialog);
     setFixedWidth(460);
 
     auto* column = new QVBoxLayout(this);
@@ -106,6 +109,8 @@ void GuidedTour::showStep()
     m_title->setText(s.title);
     m_text->setText(s.text);
     m_counter->setText(counterText());
+    setAccessibleName(s.title);
+    setAccessibleDescription(s.text + QLatin1Char(' ') + counterText());
     m_back->setVisible(m_step > 0);
     m_forward->setText(m_step == steps().size() - 1 ? QStringLiteral("Done") : QStringLiteral("Next"));
 }

@@ -1,5 +1,6 @@
 #include "ui/sidebar/SidebarFolderEditor.h"
 
+#include "ui/kit/AccessibleRole.h"
 #include "ui/kit/OverlayHost.h"
 #include "ui/kit/Theme.h"
 #include "ui/kit/ZVButton.h"
@@ -15,6 +16,8 @@ SidebarFolderEditor::SidebarFolderEditor(const std::optional<QString>& editingFo
                                          std::function<void(const QString&)> onSave, QWidget* parent)
     : QWidget(parent), m_editingFolderID(editingFolderID), m_onSave(std::move(onSave))
 {
+    setAccessibleRole(this, QAccessible::Dialog);
+    setAccessibleName(title());
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(20, 18, 20, 16);
     layout->setSpacing(12);
@@ -27,6 +30,7 @@ SidebarFolderEditor::SidebarFolderEditor(const std::optional<QString>& editingFo
     m_field = new ZVTextField(QStringLiteral("Folder name"), this);
 
     m_field->setObjectName(QStringLiteral("nameField"));
+    m_field->setAccessibleName(QStringLiteral("Folder name"));
     m_field->setText(name);
     layout->addWidget(m_field);
 

@@ -5,6 +5,7 @@
 #include "TabWalk.h"
 
 #include <QAccessible>
+#include <QApplication>
 
 using namespace zelvane;
 
@@ -44,6 +45,30 @@ private slots:
         QCOMPARE(tabStopNames(around), shell);
         QCOMPARE(tabWalkProblems(w.window(), around), QStringList());
         QCOMPARE(around[4].role, QAccessible::ListItem);
+    }
+
+    // The shell's own sheets: the folder editor and the guided tour.
+    void sheets()
+    {
+        WholeAppFixture w;
+        w.showBoard();
+        QWidget* newFolder = w.find(QStringLiteral("newFolderButton"));
+        newFolder->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(newFolder, Qt::Key_Space);
+        QTRY_VERIFY(QApplication::focusWidget() && QApplication::focusWidget()->objectName() == "nameField");
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Clients"));
+        QList<TabStop> stops = walkTabStops(w.window());
+        QCOMPARE(tabWalkProblems(w.window(), stops), QStringList());
+        QCOMPARE(tabStopNames(stops), QStringList({"Folder name", "Cancel", "Save"}));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QTRY_COMPARE(QApplication::focusWidget(), newFolder);
+
+        w.state().setShowTour(true);
+        QTRY_VERIFY(w.find(QStringLiteral("guidedTour")) && w.find(QStringLiteral("guidedTour"))->hasFocus());
+        stops = walkTabStops(w.window());
+        QCOMPARE(tabWalkProblems(w.window(), stops), QStringList());
+        QCOMPARE(tabStopNames(stops), QStringList({"Your board", "Skip", "Next"}));
+        QCOMPARE(stops[0].role, QAccessible::Dialog);
     }
 };
 
