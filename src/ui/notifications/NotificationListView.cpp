@@ -1,6 +1,7 @@
 #include "ui/notifications/NotificationListView.h"
 
 #include "core/notifications/BoardNotificationStore.h"
+#include "ui/kit/AccessibleRole.h"
 #include "ui/kit/Theme.h"
 #include "ui/kit/ThemedLabel.h"
 #include "ui/kit/ZVSegmentedControl.h"
@@ -70,6 +71,7 @@ NotificationListView::NotificationListView(BoardNotificationStore& store, std::o
     header->setContentsMargins(S::headerInset, S::headerInset, S::headerInset, S::headerInset);
     auto* title = new ThemedLabel(QStringLiteral("Notifications"), &Theme::ink, S::titleFont(), this);
     title->setObjectName(QStringLiteral("notificationTitle"));
+    setAccessibleRole(title, QAccessible::Heading);
     header->addWidget(title);
     header->addStretch(1);
     QStringList labels;

@@ -1,5 +1,6 @@
 #include "ui/shell/ContentPlaceholder.h"
 
+#include "ui/kit/AccessibleRole.h"
 #include "ui/kit/OverlayHost.h"
 #include "ui/kit/Theme.h"
 #include "ui/kit/ThemedLabel.h"
@@ -39,9 +40,8 @@ ContentPlaceholder::ContentPlaceholder(const QString& title, const QString& mess
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 22, 24, 20);
     layout->setSpacing(10);
-    auto* heading = new QLabel(title, this);
-    heading->setTextFormat(Qt::PlainText);
-    heading->setFont(Theme::heading(17));
+    auto* heading = new ThemedLabel(title, &Theme::ink, Theme::heading(17), this);
+    setAccessibleRole(heading, QAccessible::Heading);
     layout->addWidget(heading);
     auto* text = new ThemedLabel(message, &Theme::muted, this);
     text->setWordWrap(true);

@@ -5,6 +5,7 @@
 #include "core/platform/Browser.h"
 #include "core/session/AppLinks.h"
 #include "core/session/AppState.h"
+#include "ui/kit/AccessibleRole.h"
 #include "ui/kit/BrandMark.h"
 #include "ui/kit/Theme.h"
 #include "ui/kit/ThemedControls.h"
@@ -100,6 +101,7 @@ SignInView::SignInView(AppState& app, QWidget* parent) : QWidget(parent), m_app(
     header->addWidget(new BrandMark(52, page), 0, Qt::AlignHCenter);
     auto* name = new ThemedLabel(QStringLiteral("Zelvane"), inkRole, Theme::display(34), page);
     name->setAlignment(Qt::AlignCenter);
+    setAccessibleRole(name, QAccessible::Heading);
     auto* motto =
         new ThemedLabel(QStringLiteral("Plan the work. Review the PR."), inkRole, Theme::heading(20), page);
     motto->setAlignment(Qt::AlignCenter);
@@ -124,8 +126,10 @@ SignInView::SignInView(AppState& app, QWidget* parent) : QWidget(parent), m_app(
     auto* signIn = new QVBoxLayout(m_signInState);
     signIn->setContentsMargins(0, 0, 0, 0);
     signIn->setSpacing(14);
-    signIn->addWidget(wrapped(QStringLiteral("Sign in with your existing Zelvane account"), inkRole,
-                              Theme::heading(16), cardContentWidth, m_signInState));
+    ThemedLabel* signInTitle = wrapped(QStringLiteral("Sign in with your existing Zelvane account"), inkRole,
+                                       Theme::heading(16), cardContentWidth, m_signInState);
+    setAccessibleRole(signInTitle, QAccessible::Heading);
+    signIn->addWidget(signInTitle);
     signIn->addWidget(
         wrapped(QStringLiteral("This opens ") + host +
                     QStringLiteral(" in your browser. After you sign in, your browser returns you to "
@@ -150,8 +154,10 @@ SignInView::SignInView(AppState& app, QWidget* parent) : QWidget(parent), m_app(
     auto* waiting = new QVBoxLayout(m_waitingState);
     waiting->setContentsMargins(0, 0, 0, 0);
     waiting->setSpacing(14);
-    waiting->addWidget(wrapped(QStringLiteral("Finish signing in in your browser"), inkRole,
-                               Theme::heading(16), cardContentWidth, m_waitingState));
+    ThemedLabel* waitingTitle = wrapped(QStringLiteral("Finish signing in in your browser"), inkRole,
+                                        Theme::heading(16), cardContentWidth, m_waitingState);
+    setAccessibleRole(waitingTitle, QAccessible::Heading);
+    waiting->addWidget(waitingTitle);
     waiting->addWidget(
         wrapped(QStringLiteral("Complete GitHub or email sign-in on ") + host +
                     QStringLiteral(", then click Open Zelvane if you are asked. This window will "

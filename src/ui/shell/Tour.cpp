@@ -61,9 +61,8 @@ GuidedTour::GuidedTour(QWidget* parent) : QWidget(parent)
 
     m_symbol = new ZVSymbol(
         QString(), 40, [](const QPalette& p) { return Theme::primary(p); }, this);
-    m_title = new QLabel(this);
-    m_title->setTextFormat(Qt::PlainText);
-    m_title->setFont(Theme::heading(22));
+    m_title = new ThemedLabel(QString(), &Theme::ink, Theme::heading(22), this);
+    setAccessibleRole(m_title, QAccessible::Heading);
     m_title->setAlignment(Qt::AlignCenter);
     m_text = new ThemedLabel(
         QString(), [](const QPalette& p) { return Theme::muted(p); }, this);

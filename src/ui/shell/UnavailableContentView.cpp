@@ -1,5 +1,6 @@
 #include "ui/shell/UnavailableContentView.h"
 
+#include "ui/kit/AccessibleRole.h"
 #include "ui/kit/Theme.h"
 #include "ui/kit/ThemedLabel.h"
 #include "ui/kit/ZVButton.h"
@@ -21,9 +22,8 @@ UnavailableContentView::UnavailableContentView(const QString& title, const QStri
     auto* icon = new ZVSymbol(symbol, 40, &Theme::muted, this);
     layout->addWidget(icon, 0, Qt::AlignHCenter);
     layout->addSpacing(6);
-    m_title = new QLabel(title, this);
-    m_title->setTextFormat(Qt::PlainText);
-    m_title->setFont(Theme::heading(17));
+    m_title = new ThemedLabel(title, &Theme::ink, Theme::heading(17), this);
+    setAccessibleRole(m_title, QAccessible::Heading);
     m_title->setAlignment(Qt::AlignHCenter);
     m_title->setWordWrap(true);
     layout->addWidget(m_title);

@@ -3,6 +3,7 @@
 #include "ui/kit/AccessibleRole.h"
 #include "ui/kit/OverlayHost.h"
 #include "ui/kit/Theme.h"
+#include "ui/kit/ThemedLabel.h"
 #include "ui/kit/ZVButton.h"
 #include "ui/kit/ZVTextField.h"
 
@@ -22,9 +23,8 @@ SidebarFolderEditor::SidebarFolderEditor(const std::optional<QString>& editingFo
     layout->setContentsMargins(20, 18, 20, 16);
     layout->setSpacing(12);
 
-    m_title = new QLabel(title(), this);
-    m_title->setTextFormat(Qt::PlainText);
-    m_title->setFont(Theme::heading(15));
+    m_title = new ThemedLabel(title(), &Theme::ink, Theme::heading(15), this);
+    setAccessibleRole(m_title, QAccessible::Heading);
     layout->addWidget(m_title);
 
     m_field = new ZVTextField(QStringLiteral("Folder name"), this);

@@ -1,5 +1,6 @@
 #include "ui/sidebar/SidebarSectionHeader.h"
 
+#include "ui/kit/AccessibleRole.h"
 #include "ui/kit/Icons.h"
 #include "ui/kit/Theme.h"
 #include "ui/kit/ThemedLabel.h"
@@ -74,6 +75,7 @@ SidebarSectionHeader::SidebarSectionHeader(const std::optional<SidebarFolder>& f
     if (!m_folder) {
         auto* label = new ThemedLabel(QStringLiteral("Ungrouped"), &Theme::muted, headerFont(), this);
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAccessibleRole(label, QAccessible::Heading);
         layout->addWidget(label, 1);
         return;
     }

@@ -9,6 +9,22 @@
 
 using namespace zelvane;
 
+namespace {
+
+// The headings a screen reader finds among the shown widgets of `root`.
+QStringList headings(QWidget* root)
+{
+    QStringList found;
+    for (QWidget* w : root->findChildren<QWidget*>()) {
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(w);
+        if (w->isVisible() && face && face->role() == QAccessible::Heading)
+            found.append(face->text(QAccessible::Name));
+    }
+    return found;
+}
+
+} // namespace
+
 class TestWalkShell : public QObject {
     Q_OBJECT
 
@@ -45,6 +61,7 @@ private slots:
         QCOMPARE(tabStopNames(around), shell);
         QCOMPARE(tabWalkProblems(w.window(), around), QStringList());
         QCOMPARE(around[4].role, QAccessible::ListItem);
+        QVERIFY(headings(w.find(QStringLiteral("sidebar"))).contains("Ungrouped"));
     }
 
     // The shell's own sheets: the folder editor and the guided tour.
@@ -60,6 +77,7 @@ private slots:
         QList<TabStop> stops = walkTabStops(w.window());
         QCOMPARE(tabWalkProblems(w.window(), stops), QStringList());
         QCOMPARE(tabStopNames(stops), QStringList({"Folder name", "Cancel", "Save"}));
+        QVERIFY(headings(w.window()).contains("New Folder"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         QTRY_COMPARE(QApplication::focusWidget(), newFolder);
 
@@ -69,6 +87,7 @@ private slots:
         QCOMPARE(tabWalkProblems(w.window(), stops), QStringList());
         QCOMPARE(tabStopNames(stops), QStringList({"Your board", "Skip", "Next"}));
         QCOMPARE(stops[0].role, QAccessible::Dialog);
+        QVERIFY(headings(w.window()).contains("Your board"));
     }
 };
 
