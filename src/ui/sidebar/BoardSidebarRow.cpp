@@ -288,7 +288,11 @@ void BoardSidebarRow::mouseReleaseEvent(QMouseEvent* event)
 
 void BoardSidebarRow::contextMenuEvent(QContextMenuEvent* event)
 {
-    emit contextMenuRequested(m_board.id, event->globalPos());
+    // From the menu key the menu opens on the row, wherever the pointer is.
+    if (event->reason() == QContextMenuEvent::Keyboard)
+        showMenu();
+    else
+        emit contextMenuRequested(m_board.id, event->globalPos());
     event->accept();
 }
 

@@ -352,9 +352,13 @@ void OrganizedBoardList::rebuild()
     m_rebuildPending = false;
     // A row with the keyboard focus goes with the rebuild: its board's new
     // row (or the new current row) takes the focus over.
-    const BoardSidebarRow* hadFocus = focusedRow();
-    if (hadFocus)
+    BoardSidebarRow* hadFocus = focusedRow();
+    if (hadFocus) {
         m_currentID = hadFocus->board().id;
+        // Let go quietly, or hiding the row would hand the focus (and a
+        // screen reader's announcement) to the next control for a moment.
+        hadFocus->clearFocus();
+    }
     for (QWidget* item : std::as_const(m_items)) {
         m_contentLayout->removeWidget(item);
         item->hide();

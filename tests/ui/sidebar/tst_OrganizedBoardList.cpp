@@ -439,6 +439,15 @@ private slots:
         QVERIFY(QAccessible::queryAccessibleInterface(delta)->state().selected);
         QVERIFY(!QAccessible::queryAccessibleInterface(beta)->state().selected);
 
+        // A reload of the board list rebuilds the rows: the keyboard stays on
+        // the same board.
+        QList<Board> renamed = f->app->boards();
+        renamed[1].name = QStringLiteral("Beta, renamed");
+        f->app->setBoards(renamed);
+        QVERIFY(f->list().row("b4") != delta);
+        delta = f->list().row("b4");
+        QCOMPARE(QApplication::focusWidget(), delta);
+
         // Tab leaves the rows for the next folder's header, Shift+Tab comes
         // back to the current row.
         QTest::keyClick(delta, Qt::Key_Tab);
