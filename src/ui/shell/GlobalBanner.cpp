@@ -1,10 +1,12 @@
 #include "ui/shell/GlobalBanner.h"
 
+#include "ui/kit/AccessibleRole.h"
 #include "ui/kit/Icons.h"
 #include "ui/kit/PlainToolTip.h"
 #include "ui/kit/Theme.h"
 #include "ui/kit/ZVCloseButton.h"
 
+#include <QAccessible>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -16,6 +18,8 @@ namespace zelvane {
 GlobalBanner::GlobalBanner(QWidget* parent) : QWidget(parent)
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    // A message that appears by itself: screen readers read it out as it comes.
+    setAccessibleRole(this, QAccessible::AlertMessage);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(10, 10, 10, 10);
     layout->setSpacing(8);
@@ -40,6 +44,9 @@ void GlobalBanner::setText(const QString& text)
     m_text->setText(text);
     // The whole text for when it is cut short; escaped, as tooltips read markup.
     m_text->setToolTip(plainToolTip(text));
+    setAccessibleName(text);
+    QAccessibleEvent alert(this, QAccessible::Alert);
+    QAccessible::updateAccessibility(&alert);
 }
 
 QString GlobalBanner::text() const

@@ -18,6 +18,7 @@
 #include "ui/sidebar/SidebarFooter.h"
 #include "ui/sidebar/SidebarTextButton.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QMenu>
@@ -177,6 +178,9 @@ private slots:
         f->app->setGlobalBanner(QString("Offline: cannot reach the service."));
         QVERIFY(banner->isVisible());
         QCOMPARE(banner->text(), QString("Offline: cannot reach the service."));
+        QAccessibleInterface* heard = QAccessible::queryAccessibleInterface(banner);
+        QCOMPARE(heard->role(), QAccessible::AlertMessage);
+        QCOMPARE(heard->text(QAccessible::Name), QString("Offline: cannot reach the service."));
         // Over the top edge, 20 in from each side and 4 down.
         const QRect area(f->view->mapTo(banner->parentWidget(), QPoint()), f->view->size());
         QCOMPARE(banner->geometry().topLeft(), area.topLeft() + QPoint(20, 4));
@@ -382,7 +386,8 @@ private slots:
             return w->mapTo(f->view, QPoint()).x();
         };
         const int edge = leftOf("newFolderButton");
-        QVERIFY2(qAbs(filterText - edge) <= 2, qPrintable(QString("filter text at %1, edge at %2").arg(filterText).arg(edge)));
+        QVERIFY2(qAbs(filterText - edge) <= 2,
+                 qPrintable(QString("filter text at %1, edge at %2").arg(filterText).arg(edge)));
         QCOMPARE(leftOf("githubButton"), edge);
         QCOMPARE(leftOf("nameLabel"), edge);
     }
