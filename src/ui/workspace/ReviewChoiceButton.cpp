@@ -82,6 +82,16 @@ void ReviewChoiceButton::paintEvent(QPaintEvent*)
     p.setPen(Theme::muted(pal));
     p.drawText(QRectF(choicePadding, top + title.height() + 6, width() - 2 * choicePadding, wrapped.height()),
                Qt::TextWordWrap | Qt::AlignLeft, m_action.detail());
+
+    // The tile takes focus only from the keyboard (a click chooses without
+    // it), so focus always shows: the ring the themed buttons draw.
+    if (hasFocus()) {
+        QColor ring = Theme::primary(pal);
+        ring.setAlphaF(0.55f);
+        p.setPen(QPen(ring, 2));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 9, 9);
+    }
 }
 
 void ReviewChoiceButton::mousePressEvent(QMouseEvent* event)

@@ -60,9 +60,9 @@ private:
     QColor m_color;
 };
 
-QLabel* heading(const QString& title, const QPalette& pal)
+QLabel* summarySubheading(const QString& title)
 {
-    return text(title, caption2(QFont::DemiBold), Theme::muted(pal));
+    return FullTaskWidgets::heading(title, caption2(QFont::DemiBold), &Theme::muted);
 }
 
 } // namespace
@@ -101,7 +101,7 @@ QVBoxLayout* TaskSummarySidebar::section(const QString& title)
     layout->setContentsMargins(14, 14, 14, 14);
     layout->setSpacing(10);
     QFont subheadline = callout(QFont::DemiBold);
-    layout->addWidget(text(title, subheadline, Theme::ink(palette())));
+    layout->addWidget(FullTaskWidgets::heading(title, subheadline, &Theme::ink));
     m_layout->addWidget(box);
     return layout;
 }
@@ -116,7 +116,8 @@ void TaskSummarySidebar::rebuild()
 
     auto* header = new QVBoxLayout;
     header->setSpacing(4);
-    header->addWidget(text(QStringLiteral("Task Summary"), Theme::heading(18), Theme::ink(pal)));
+    header->addWidget(
+        FullTaskWidgets::heading(QStringLiteral("Task Summary"), Theme::heading(18), &Theme::ink));
     header->addWidget(
         text(m_model.boardName().isEmpty() ? QStringLiteral("Brevant board") : m_model.boardName(), caption(),
              Theme::muted(pal)));
@@ -137,7 +138,7 @@ void TaskSummarySidebar::rebuild()
         tertiary.setAlphaF(0.7f);
         people->addWidget(text(QStringLiteral("Task owner"), caption2(), tertiary));
     }
-    people->addWidget(heading(QStringLiteral("ANYONE ASSIGNED TO TASK"), pal));
+    people->addWidget(summarySubheading(QStringLiteral("ANYONE ASSIGNED TO TASK")));
     const QList<BoardMember> assignees = m_model.assignees();
     if (assignees.isEmpty())
         people->addWidget(text(QStringLiteral("No assignees yet."), callout(), Theme::muted(pal)));
@@ -145,7 +146,7 @@ void TaskSummarySidebar::rebuild()
         people->addWidget(
             text(m.name.value_or(m.email.value_or(QStringLiteral("Member"))), callout(), Theme::ink(pal)));
     people->addSpacing(4);
-    people->addWidget(heading(QStringLiteral("TOP PR CONTRIBUTORS"), pal));
+    people->addWidget(summarySubheading(QStringLiteral("TOP PR CONTRIBUTORS")));
     const QList<FullTaskModel::Contributor> top = m_model.topContributors();
     if (top.isEmpty())
         people->addWidget(text(QStringLiteral("No interactions yet."), callout(), Theme::muted(pal)));
