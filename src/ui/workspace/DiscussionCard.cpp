@@ -137,9 +137,9 @@ void DiscussionCard::build()
     const QPalette& pal = palette();
     const Task task = model().liveTask();
     const TaskWorkspaceStore& ws = model().workspace();
-    content()->addWidget(symbolText(QStringLiteral("text.bubble"),
-                                    QStringLiteral("Discussion (%1)").arg(ws.comments().size()), title3(),
-                                    Theme::ink(pal), true));
+    content()->addWidget(symbolHeading(QStringLiteral("text.bubble"),
+                                       QStringLiteral("Discussion (%1)").arg(ws.comments().size()),
+                                       title3()));
     const bool merged = task.status == QStringLiteral("merged");
     if (merged)
         content()->addWidget(notice(QStringLiteral("Discussion closed — PR has been merged."), pal, true));

@@ -235,8 +235,9 @@ QLabel* heading(const QString& content, const QFont& font, QColor (*role)(const 
     return label;
 }
 
-QWidget* symbolText(const QString& symbol, const QString& content, const QFont& font, const QColor& color,
-                    bool asHeading)
+namespace {
+
+QWidget* fullTaskSymbolRow(const QString& symbol, const QFont& font, const QColor& color, QWidget* label)
 {
     auto* row = new QWidget;
     auto* layout = new QHBoxLayout(row);
@@ -247,11 +248,23 @@ QWidget* symbolText(const QString& symbol, const QString& content, const QFont& 
     icon->setPixmap(Icons::pixmap(symbol, size, color, row->devicePixelRatioF()));
     icon->setFixedSize(size, size);
     layout->addWidget(icon);
-    auto* label = new ElidedLabel(content, font, color);
-    if (asHeading)
-        setAccessibleRole(label, QAccessible::Heading);
     layout->addWidget(label, 1);
     return row;
+}
+
+} // namespace
+
+QWidget* symbolText(const QString& symbol, const QString& content, const QFont& font, const QColor& color,
+                    bool wrap)
+{
+    return fullTaskSymbolRow(symbol, font, color,
+                             wrap ? static_cast<QLabel*>(text(content, font, color))
+                                  : new ElidedLabel(content, font, color));
+}
+
+QWidget* symbolHeading(const QString& symbol, const QString& content, const QFont& font)
+{
+    return fullTaskSymbolRow(symbol, font, Theme::ink(), heading(content, font, &Theme::ink));
 }
 
 QString capitalizedWords(const QString& word)

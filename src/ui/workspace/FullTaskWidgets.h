@@ -64,9 +64,11 @@ QLabel* text(const QString& text, const QFont& font, const QColor& color, bool w
 // follows the palette; wraps.
 QLabel* heading(const QString& text, const QFont& font, QColor (*role)(const QPalette&));
 // A label with a symbol before it, on one line that elides rather than
-// widening the card; a heading when `asHeading` is set.
+// widening the card, or wrapped when `wrap` is set.
 QWidget* symbolText(const QString& symbol, const QString& text, const QFont& font, const QColor& color,
-                    bool asHeading = false);
+                    bool wrap = false);
+// A heading with a symbol before it, in the ink colour; wraps when narrow.
+QWidget* symbolHeading(const QString& symbol, const QString& text, const QFont& font);
 // The status word in a chip: "_" as spaces, each word capitalised, in the
 // word's status colour.
 QWidget* statusChip(const QString& word, const QPalette& palette);

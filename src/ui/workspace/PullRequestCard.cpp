@@ -127,8 +127,8 @@ void PullRequestCard::buildFailure(const Task& task)
 {
     const QPalette& pal = palette();
     content()->setSpacing(8);
-    content()->addWidget(symbolText(QStringLiteral("exclamationmark.triangle"),
-                                    QStringLiteral("GitHub Pull Request"), title3(), Theme::ink(pal), true));
+    content()->addWidget(symbolHeading(QStringLiteral("exclamationmark.triangle"),
+                                       QStringLiteral("GitHub Pull Request"), title3()));
     content()->addWidget(
         text(QStringLiteral("Unable to load PR information"), callout(QFont::Medium), Theme::ink(pal)));
     QLabel* reason = text(model().workspace().prError().value_or(
@@ -149,10 +149,11 @@ void PullRequestCard::buildLoaded(const Task& task, const PullRequestDetails& pr
     content()->setSpacing(16);
 
     auto* header = new QHBoxLayout;
-    header->addWidget(symbolText(QStringLiteral("arrow.triangle.branch"),
-                                 model().isGitLabRequest() ? QStringLiteral("GitLab Merge Request")
-                                                           : QStringLiteral("GitHub Pull Request"),
-                                 Theme::heading(18), Theme::ink(pal), true));
+    header->addWidget(symbolHeading(QStringLiteral("arrow.triangle.branch"),
+                                    model().isGitLabRequest() ? QStringLiteral("GitLab Merge Request")
+                                                              : QStringLiteral("GitHub Pull Request"),
+                                    Theme::heading(18)),
+                      1);
     header->addStretch(1);
     auto* unlink = new ZVButton(QStringLiteral("Unlink"));
     unlink->setObjectName(QStringLiteral("unlinkPullRequest"));
@@ -203,7 +204,10 @@ void PullRequestCard::buildLoaded(const Task& task, const PullRequestDetails& pr
         head->setObjectName(QStringLiteral("headBranch"));
         row->addWidget(head);
         row->addWidget(text(QStringLiteral("→"), caption(), Theme::muted(pal), false));
-        row->addWidget(new ElidedLabel(*pr.branch->base, monospaced(caption()), Theme::ink(pal)));
+        // The base is short as a rule ("main"): the head gives way first.
+        auto* base = new ElidedLabel(*pr.branch->base, monospaced(caption()), Theme::ink(pal));
+        base->setMinimumWidth(qMin(base->sizeHint().width(), 120));
+        row->addWidget(base);
         row->addStretch(1);
         if (const std::optional<QString> command = model().checkoutCommand()) {
             auto* cli = new ZVButton(QStringLiteral("CLI"));
@@ -250,7 +254,7 @@ void PullRequestCard::buildLoaded(const Task& task, const PullRequestDetails& pr
     if (pr.mergeable == false)
         content()->addWidget(symbolText(QStringLiteral("exclamationmark.triangle"),
                                         QStringLiteral("This pull request has conflicts."), callout(),
-                                        Theme::warning(pal)));
+                                        Theme::warning(pal), true));
 
     auto* stats = new QGridLayout;
     stats->setSpacing(10);

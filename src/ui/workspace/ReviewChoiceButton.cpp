@@ -34,12 +34,21 @@ QRectF ReviewChoiceButton::textRect(int width) const
     return QRectF(choicePadding, choicePadding, width - 2 * choicePadding, 1e6);
 }
 
-int ReviewChoiceButton::heightForWidth(int width) const
+// The title beside its symbol, wrapped when the tile is narrow.
+QRect ReviewChoiceButton::titleRect(int width) const
 {
     const QFontMetrics title(FullTaskWidgets::callout(QFont::DemiBold));
+    const int symbol = title.height();
+    const QRect room(choicePadding + symbol + symbolGap, 0, width - 2 * choicePadding - symbol - symbolGap,
+                     1000000);
+    return title.boundingRect(room, Qt::TextWordWrap, m_action.title());
+}
+
+int ReviewChoiceButton::heightForWidth(int width) const
+{
     const QFontMetrics detail(FullTaskWidgets::caption());
     const QRect wrapped = detail.boundingRect(textRect(width).toRect(), Qt::TextWordWrap, m_action.detail());
-    return std::max(minHeight, 2 * choicePadding + title.height() + 6 + wrapped.height());
+    return std::max(minHeight, 2 * choicePadding + titleRect(width).height() + 6 + wrapped.height());
 }
 
 QSize ReviewChoiceButton::sizeHint() const
@@ -69,18 +78,19 @@ void ReviewChoiceButton::paintEvent(QPaintEvent*)
     const QFontMetrics detail(detailFont);
     const QRect wrapped =
         detail.boundingRect(textRect(width()).toRect(), Qt::TextWordWrap, m_action.detail());
-    const int block = title.height() + 6 + wrapped.height();
+    const int titleHeight = std::max(title.height(), titleRect(width()).height());
+    const int block = titleHeight + 6 + wrapped.height();
     const qreal top = (height() - block) / 2.0;
     const qreal symbol = title.height();
     Icons::paint(p, QRectF(choicePadding, top, symbol, symbol), m_action.symbol(), tint);
     p.setFont(titleFont);
     p.setPen(tint);
     p.drawText(QRectF(choicePadding + symbol + symbolGap, top,
-                      width() - 2 * choicePadding - symbol - symbolGap, title.height()),
-               Qt::AlignLeft | Qt::AlignVCenter, m_action.title());
+                      width() - 2 * choicePadding - symbol - symbolGap, titleHeight),
+               Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, m_action.title());
     p.setFont(detailFont);
     p.setPen(Theme::muted(pal));
-    p.drawText(QRectF(choicePadding, top + title.height() + 6, width() - 2 * choicePadding, wrapped.height()),
+    p.drawText(QRectF(choicePadding, top + titleHeight + 6, width() - 2 * choicePadding, wrapped.height()),
                Qt::TextWordWrap | Qt::AlignLeft, m_action.detail());
 
     // The tile takes focus only from the keyboard (a click chooses without

@@ -29,6 +29,7 @@ protected:
 
 private:
     QRectF textRect(int width) const;
+    QRect titleRect(int width) const;
 
     ReviewAction m_action;
     bool m_selected;

@@ -660,14 +660,15 @@ private slots:
         if (dir.isEmpty())
             QSKIP("ZELVANE_SCREENSHOT_DIR is not set");
         QDir().mkpath(dir);
+        useLongNames();
         for (const bool dark : {false, true}) {
             QApplication::setPalette(dark ? darkPalette() : QPalette());
-            for (const QSize size : {QSize(1440, 1100), QSize(640, 1400)}) {
+            for (const QSize size :
+                 {QSize(640, 1400), QSize(700, 1000), QSize(1000, 1000), QSize(1400, 1100)}) {
                 open(size);
                 QTest::qWait(300);
-                const QString name =
-                    QStringLiteral("%1/fulltask-%2-%3.png")
-                        .arg(dir, size.width() > 700 ? "wide" : "narrow", dark ? "dark" : "light");
+                const QString name = QStringLiteral("%1/fulltask-%2-%3.png")
+                                         .arg(dir, QString::number(size.width()), dark ? "dark" : "light");
                 QVERIFY(window->grab().save(name));
                 // The whole card column and summary, beyond what one screen shows.
                 QWidget* cards = child<QWidget>("cardColumn");
