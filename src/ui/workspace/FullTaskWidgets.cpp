@@ -338,8 +338,11 @@ QWidget* statTile(const QString& title, const QString& value, const QColor& tint
 
 QWidget* progressBar(qint64 done, qint64 total, const QPalette& palette)
 {
-    return new Bar(total > 0 ? double(done) / double(total) : 0.0, Theme::border(palette),
-                   Theme::primary(palette));
+    auto* bar = new Bar(total > 0 ? double(done) / double(total) : 0.0, Theme::border(palette),
+                        Theme::primary(palette));
+    setAccessibleRole(bar, QAccessible::ProgressBar);
+    bar->setAccessibleName(QStringLiteral("Checklist progress: %1 of %2 done").arg(done).arg(total));
+    return bar;
 }
 
 std::optional<QString> formattedDate(const std::optional<QString>& timestamp)

@@ -5,6 +5,7 @@
 #include "ui/workspace/FullTaskWidgets.h"
 #include "ui/workspace/ReviewActionTint.h"
 
+#include <QAccessibleWidget>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -15,6 +16,36 @@ namespace {
 constexpr int choicePadding = 12;
 constexpr int minHeight = 72;
 constexpr int symbolGap = 6;
+// A tile is heard as a toggle button, pressed while its action is chosen,
+// that a screen reader can press.
+class ReviewChoiceAccessible : public QAccessibleWidget {
+public:
+    explicit ReviewChoiceAccessible(QWidget* widget) : QAccessibleWidget(widget, QAccessible::Button) {}
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.checkable = true;
+        s.checked = widget()->property("chosen").toBool();
+        return s;
+    }
+
+    QStringList actionNames() const override { return {pressAction(), toggleAction()}; }
+
+    void doAction(const QString& name) override
+    {
+        if (name == pressAction() || name == toggleAction())
+            static_cast<ReviewChoiceButton*>(widget())->choose();
+    }
+};
+
+QAccessibleInterface* reviewChoiceAccessibleFactory(const QString& className, QObject* object)
+{
+    if (className == QLatin1String("zelvane::ReviewChoiceButton") && object && object->isWidgetType())
+        return new ReviewChoiceAccessible(static_cast<QWidget*>(object));
+    return nullptr;
+}
+
 } // namespace
 
 ReviewChoiceButton::ReviewChoiceButton(ReviewAction action, bool selected, std::function<void()> onSelect,
@@ -26,6 +57,12 @@ ReviewChoiceButton::ReviewChoiceButton(ReviewAction action, bool selected, std::
     setFocusPolicy(Qt::TabFocus);
     setAccessibleName(action.title());
     setAccessibleDescription(action.detail());
+    setProperty("chosen", selected);
+    static const bool accessibleInstalled = [] {
+        QAccessible::installFactory(reviewChoiceAccessibleFactory);
+        return true;
+    }();
+    Q_UNUSED(accessibleInstalled);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
 }
 
@@ -112,18 +149,23 @@ void ReviewChoiceButton::mousePressEvent(QMouseEvent* event)
     // Ends typing in the editor, as a click elsewhere would.
     if (QWidget* focused = window()->focusWidget())
         focused->clearFocus();
-    if (rect().contains(event->position().toPoint()) && m_onSelect)
-        m_onSelect();
+    if (rect().contains(event->position().toPoint()))
+        choose();
 }
 
 void ReviewChoiceButton::keyPressEvent(QKeyEvent* event)
 {
-    if ((event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
-        m_onSelect) {
-        m_onSelect();
+    if (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        choose();
         return;
     }
     QWidget::keyPressEvent(event);
+}
+
+void ReviewChoiceButton::choose()
+{
+    if (m_onSelect)
+        m_onSelect();
 }
 
 } // namespace zelvane

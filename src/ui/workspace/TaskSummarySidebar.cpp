@@ -29,18 +29,14 @@ protected:
     }
 };
 
-// A label capsule on the label's colour, white text.
-class SummaryLabelChip : public QLabel {
+// A label capsule on the label's colour, white text; a long name ends in
+// "…" inside the sidebar.
+class SummaryLabelChip : public ElidedLabel {
 public:
-    SummaryLabelChip(const QString& name, QColor color) : m_color(color)
+    SummaryLabelChip(const QString& name, QColor color)
+        : ElidedLabel(name, caption(QFont::DemiBold), Qt::white), m_color(color)
     {
-        setTextFormat(Qt::PlainText);
-        setText(name);
-        setFont(caption(QFont::DemiBold));
         setContentsMargins(8, 3, 8, 3);
-        QPalette p = palette();
-        p.setColor(QPalette::WindowText, Qt::white);
-        setPalette(p);
         setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     }
 
@@ -53,7 +49,7 @@ protected:
         p.setBrush(m_color);
         p.drawRoundedRect(QRectF(rect()), height() / 2.0, height() / 2.0);
         p.end();
-        QLabel::paintEvent(event);
+        ElidedLabel::paintEvent(event);
     }
 
 private:

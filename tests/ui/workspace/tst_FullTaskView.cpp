@@ -151,6 +151,9 @@ class TestFullTaskView : public QObject {
         c.author = QStringLiteral("Bartholomew Maximilian Featherstonehaugh-Cholmondeley-Worthington III");
         c.content = QStringLiteral("Long names must not push the buttons away.");
         fake().addComment(c);
+        fake().state.task(taskId)->labels << fake().addLabel(
+            boardId, QStringLiteral("Needs-sign-off-from-security-compliance-and-the-platform-team"),
+            QStringLiteral("#c0392b"));
         f->server.route(
             "GET", QStringLiteral("/api/github/pr"),
             ScriptedReply::json(QByteArray(prDetails).replace(
@@ -545,6 +548,10 @@ private slots:
             QVERIFY(longest->mapTo(viewport, QPoint(longest->width(), 0)).x() <= viewport->width());
         }
         QCOMPARE(cutTexts(view), QStringList());
+        // The summary keeps to its column too (below 700 it stands under
+        // the cards).
+        if (auto* summary = child<QScrollArea>("summaryScroll"); summary->isVisible())
+            QVERIFY(summary->widget()->width() <= summary->viewport()->width());
     }
 
     // A view closed in the side-by-side layout leaves none of its widgets
@@ -637,6 +644,26 @@ private slots:
         QVERIFY(!headings.contains(QStringLiteral("Looks good, one nit in `SignIn.cpp`.")));
         QCOMPARE(QAccessible::queryAccessibleInterface(commentText())->text(QAccessible::Name),
                  QStringLiteral("Write a comment"));
+        QAccessibleInterface* progress = nullptr;
+        for (QWidget* w : child<QWidget>("detailsCard")->findChildren<QWidget*>())
+            if (QAccessibleInterface* i = QAccessible::queryAccessibleInterface(w);
+                w->isVisible() && i && i->role() == QAccessible::ProgressBar)
+                progress = i;
+        QVERIFY(progress);
+        QCOMPARE(progress->text(QAccessible::Name), QStringLiteral("Checklist progress: 1 of 2 done"));
+
+        // A review tile is a toggle button a screen reader can press.
+        QAccessibleInterface* tile =
+            QAccessible::queryAccessibleInterface(child<QWidget>("reviewChoice_approve"));
+        QCOMPARE(tile->role(), QAccessible::Button);
+        QCOMPARE(tile->text(QAccessible::Name), QStringLiteral("Approve PR"));
+        QVERIFY(tile->state().checkable);
+        QVERIFY(!tile->state().checked);
+        QVERIFY(tile->actionInterface());
+        tile->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QTRY_COMPARE(child<ZVButton>("sendComment")->text(), QStringLiteral("Send Approval"));
+        QTRY_VERIFY(
+            QAccessible::queryAccessibleInterface(child<QWidget>("reviewChoice_approve"))->state().checked);
     }
 
     void closesMidRequest()
