@@ -154,7 +154,6 @@ void PullRequestCard::buildLoaded(const Task& task, const PullRequestDetails& pr
                                                               : QStringLiteral("GitHub Pull Request"),
                                     Theme::heading(18)),
                       1);
-    header->addStretch(1);
     auto* unlink = new ZVButton(QStringLiteral("Unlink"));
     unlink->setObjectName(QStringLiteral("unlinkPullRequest"));
     unlink->setEnabled(model().canEdit());
