@@ -234,7 +234,7 @@ void PullRequestCard::buildLoaded(const Task& task, const PullRequestDetails& pr
     if (!reviews.isEmpty()) {
         auto* list = new QVBoxLayout;
         list->setSpacing(4);
-        list->addWidget(text(QStringLiteral("Reviews"), callout(QFont::DemiBold), Theme::ink(pal)));
+        list->addWidget(heading(QStringLiteral("Reviews"), callout(QFont::DemiBold), &Theme::ink));
         for (const PRReview& review : reviews) {
             auto* row = new QHBoxLayout;
             row->addWidget(

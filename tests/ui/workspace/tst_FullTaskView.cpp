@@ -626,17 +626,10 @@ private slots:
             if (heard && heard->role() == QAccessible::Heading)
                 headings << heard->text(QAccessible::Name);
         }
-        const QStringList expected{"Passkey sign-in",
-                                   "Task Details",
-                                   "DESCRIPTION",
-                                   "CHECKLIST",
-                                   "ATTACHMENTS",
-                                   "GitHub Pull Request",
-                                   "Changed Files (2)",
-                                   "Discussion (2)",
-                                   "Task Summary",
-                                   "Status",
-                                   "People",
+        const QStringList expected{"Passkey sign-in",   "Task Details",   "DESCRIPTION",
+                                   "CHECKLIST",         "ATTACHMENTS",    "GitHub Pull Request",
+                                   "Changed Files (2)", "Discussion (2)", "Reviews",
+                                   "Task Summary",      "Status",         "People",
                                    "Progress"};
         for (const QString& title : expected)
             QVERIFY2(headings.contains(title),
