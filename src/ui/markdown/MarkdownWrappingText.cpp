@@ -21,6 +21,8 @@ namespace zelvane {
 
 namespace {
 constexpr int longestUnbrokenRun = 20;
+// A screen reader's name for a text with links: its start, not a whole page.
+constexpr int wrappingTextNameLength = 200;
 const QString taskMarkScheme = QStringLiteral("zelvane-task");
 } // namespace
 
@@ -71,6 +73,16 @@ MarkdownWrappingText::MarkdownWrappingText(const QString& html, QWidget* parent,
     setHtml(html);
     ruleTableHeaders(document()->rootFrame());
     findPanelLines();
+    // As with the plain labels of a text: selectable with a click, and a Tab
+    // stop only where there are links to follow, heard by what it says.
+    bool hasLinks = false;
+    for (QTextBlock block = document()->begin(); block.isValid() && !hasLinks; block = block.next())
+        for (auto it = block.begin(); !it.atEnd() && !hasLinks; ++it)
+            hasLinks = it.fragment().charFormat().isAnchor();
+    if (hasLinks)
+        setAccessibleName(document()->toPlainText().simplified().left(wrappingTextNameLength));
+    else
+        setFocusPolicy(Qt::ClickFocus);
     QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);

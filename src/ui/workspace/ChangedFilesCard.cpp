@@ -1,7 +1,6 @@
 #include "ui/workspace/ChangedFilesCard.h"
 
 #include "core/workspace/FullTaskModel.h"
-#include "ui/kit/PlainToolTip.h"
 #include "ui/kit/Theme.h"
 #include "ui/kit/ZVButton.h"
 #include "ui/workspace/FullTaskWidgets.h"
@@ -13,36 +12,6 @@
 namespace zelvane {
 
 using namespace FullTaskWidgets;
-
-namespace {
-
-// A label that keeps to one line and cuts a long text at its end.
-class ElidedLabel : public QLabel {
-public:
-    ElidedLabel(const QString& text, const QFont& font, const QColor& color) : m_full(text)
-    {
-        setTextFormat(Qt::PlainText);
-        setFont(font);
-        QPalette p = palette();
-        p.setColor(QPalette::WindowText, color);
-        setPalette(p);
-        setToolTip(plainToolTip(text));
-        setMinimumWidth(40);
-        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    }
-
-protected:
-    void resizeEvent(QResizeEvent* event) override
-    {
-        QLabel::resizeEvent(event);
-        setText(fontMetrics().elidedText(m_full, Qt::ElideRight, width()));
-    }
-
-private:
-    QString m_full;
-};
-
-} // namespace
 
 ChangedFilesCard::ChangedFilesCard(FullTaskModel& model, QWidget* parent) : FullTaskCard(model, 12, parent)
 {
@@ -60,7 +29,7 @@ void ChangedFilesCard::build()
     if (files.isEmpty())
         return;
     content()->addWidget(
-        text(QStringLiteral("Changed Files (%1)").arg(files.size()), title3(), Theme::ink(pal), false));
+        heading(QStringLiteral("Changed Files (%1)").arg(files.size()), title3(), &Theme::ink));
     for (const PRFile& file : files) {
         auto* row = new InsetSurface;
         auto* layout = new QHBoxLayout(row);
@@ -70,8 +39,11 @@ void ChangedFilesCard::build()
                             : file.status == QStringLiteral("removed") ? Theme::destructive(pal)
                                                                        : Theme::muted(pal);
         layout->addWidget(text(capitalizedWords(status), caption(QFont::DemiBold), tint, false));
-        layout->addWidget(
-            new ElidedLabel(file.filename.value_or(QString()), monospaced(callout()), Theme::ink(pal)), 1);
+        auto* name =
+            new ElidedLabel(file.filename.value_or(QString()), monospaced(callout()), Theme::ink(pal));
+        name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        name->setMinimumWidth(40);
+        layout->addWidget(name, 1);
         if (file.additions.value_or(0) >= 1)
             layout->addWidget(text(QStringLiteral("+") + QString::number(*file.additions), caption(),
                                    Theme::success(pal), false));
@@ -80,6 +52,8 @@ void ChangedFilesCard::build()
                                    Theme::destructive(pal), false));
         if (const std::optional<QUrl> url = openableURL(file.blob_url)) {
             auto* view = new ZVButton(QStringLiteral("View"));
+            view->setObjectName(QStringLiteral("viewFile"));
+            view->setAccessibleName(QStringLiteral("View ") + file.filename.value_or(QString()));
             view->setControlSize(ZVControlSize::small);
             connect(view, &ZVButton::clicked, this, [url] { FullTaskWidgets::open(*url); });
             layout->addWidget(view);

@@ -55,7 +55,11 @@ CommentRow::CommentRow(const TaskComment& comment, const APIClient& api, QWidget
     const QString author = comment.author.value_or(QStringLiteral("User"));
     auto* header = new QHBoxLayout;
     header->addWidget(new CommentAvatar(initials(author)));
-    header->addWidget(text(author, callout(QFont::DemiBold), Theme::ink(pal), false));
+    // A long name gives way to the badges and the date rather than widening
+    // the card column.
+    auto* name = new ElidedLabel(author, callout(QFont::DemiBold), Theme::ink(pal));
+    name->setObjectName(QStringLiteral("commentAuthor"));
+    header->addWidget(name);
     const QList<std::tuple<bool, QString, QColor>> badges{
         {comment.prApproved, QStringLiteral("Approved PR"), Theme::success(pal)},
         {comment.prChangesRequested, QStringLiteral("Requested Changes"), Theme::accent(pal)},

@@ -10,11 +10,13 @@
 #include "ui/workspace/FullTaskWidgets.h"
 #include "ui/workspace/ReviewChoiceButton.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QPlainTextEdit>
 
 namespace zelvane {
 
@@ -92,6 +94,10 @@ QWidget* DiscussionCard::makeComposer()
     options.members = model().workspace().members();
     m_editor = new MarkdownEditor(options, nullptr, &model().app().api());
     m_editor->setObjectName(QStringLiteral("commentEditor"));
+    // The text area is what the keyboard lands in: name it for what is
+    // written there.
+    if (auto* area = m_editor->findChild<QPlainTextEdit*>())
+        area->setAccessibleName(QStringLiteral("Write a comment"));
     m_editor->loadText(model().draft());
     connect(m_editor, &MarkdownEditor::textChanged, this,
             [this](const QString& text) { model().setDraft(text); });
@@ -131,9 +137,9 @@ void DiscussionCard::build()
     const QPalette& pal = palette();
     const Task task = model().liveTask();
     const TaskWorkspaceStore& ws = model().workspace();
-    content()->addWidget(symbolText(QStringLiteral("text.bubble"),
-                                    QStringLiteral("Discussion (%1)").arg(ws.comments().size()), title3(),
-                                    Theme::ink(pal)));
+    content()->addWidget(symbolHeading(QStringLiteral("text.bubble"),
+                                       QStringLiteral("Discussion (%1)").arg(ws.comments().size()),
+                                       title3()));
     const bool merged = task.status == QStringLiteral("merged");
     if (merged)
         content()->addWidget(notice(QStringLiteral("Discussion closed — PR has been merged."), pal, true));
@@ -182,6 +188,13 @@ void DiscussionCard::updateComposer()
 void DiscussionCard::buildReviewSection()
 {
     const QPalette& pal = palette();
+    // Choosing a tile from the keyboard builds the tiles again: the focus
+    // stays on the tile of the same action.
+    QString focusedTile;
+    if (QWidget* focused = QApplication::focusWidget(); focused &&
+                                                        qobject_cast<ReviewChoiceButton*>(focused) &&
+                                                        m_review->parentWidget()->isAncestorOf(focused))
+        focusedTile = focused->objectName();
     clear(m_review);
     // An empty address links no request: nothing to review.
     if (!model().hasLinkedRequest()) {
@@ -221,6 +234,10 @@ void DiscussionCard::buildReviewSection()
     grid->setColumnStretch(1, 1);
     m_review->addLayout(grid);
     reveal(m_review);
+    if (!focusedTile.isEmpty())
+        for (auto* tile : m_review->parentWidget()->findChildren<ReviewChoiceButton*>(focusedTile))
+            if (!tile->isHidden())
+                tile->setFocus(Qt::TabFocusReason);
 }
 
 void DiscussionCard::buildComments()

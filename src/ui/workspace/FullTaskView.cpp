@@ -3,6 +3,7 @@
 #include "core/board/BoardStore.h"
 #include "core/session/AppState.h"
 #include "core/workspace/FullTaskModel.h"
+#include "ui/kit/AccessibleRole.h"
 #include "ui/kit/LockedPanel.h"
 #include "ui/kit/OverlayHost.h"
 #include "ui/kit/Theme.h"
@@ -69,6 +70,12 @@ FullTaskView::FullTaskView(AppState& app, const FullTaskRequest& request, std::f
     setObjectName(QStringLiteral("fullTaskView"));
     m_model = new FullTaskModel(app, request.store.data(), request.task, request.boardName, request.onDeleted,
                                 std::move(onClose), this);
+    // It covers the window while open: a screen reader hears a dialog named
+    // after the task.
+    setAccessibleRole(this, QAccessible::Dialog);
+    setAccessibleName(m_model->liveTask().title);
+    connect(m_model, &FullTaskModel::liveTaskChanged, this,
+            [this] { setAccessibleName(m_model->liveTask().title); });
 
     // The view holds the focus when it opens, so Escape reaches "Close".
     setFocusPolicy(Qt::ClickFocus);
@@ -106,7 +113,9 @@ FullTaskView::FullTaskView(AppState& app, const FullTaskRequest& request, std::f
     auto* holder = new QVBoxLayout(m_sidebarHolder);
     holder->addWidget(new TaskSummarySidebar(*m_model));
 
-    m_stack = new QWidget;
+    // Kept (hidden) by the view while the two columns stand side by side.
+    m_stack = new QWidget(this);
+    m_stack->hide();
     auto* stack = new QVBoxLayout(m_stack);
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(0);
@@ -128,6 +137,9 @@ FullTaskView::FullTaskView(AppState& app, const FullTaskRequest& request, std::f
 
     m_main->setWidget(m_cards);
     m_side->setWidget(m_sidebarHolder);
+    // The controls inside take the keyboard; the columns scroll to them.
+    m_main->setFocusPolicy(Qt::NoFocus);
+    m_side->setFocusPolicy(Qt::NoFocus);
     applyMetrics();
     // Cards grow wider as their content arrives.
     m_cards->installEventFilter(this);
@@ -203,7 +215,12 @@ void FullTaskView::resizeEvent(QResizeEvent* event)
 bool FullTaskView::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_cards && event->type() == QEvent::LayoutRequest)
-        QTimer::singleShot(0, this, &FullTaskView::arrange);
+        QTimer::singleShot(0, this, [this] {
+            arrange();
+            // Cards built again add their controls at the end of the focus
+            // chain: Tab follows the layout instead.
+            orderTabStops(this);
+        });
     return QWidget::eventFilter(watched, event);
 }
 
@@ -233,7 +250,8 @@ void FullTaskView::arrange()
     } else {
         stack->removeWidget(m_cards);
         stack->removeWidget(m_sidebarHolder);
-        m_stack->setParent(nullptr);
+        m_stack->setParent(this);
+        m_stack->hide();
         m_main->setWidget(m_cards);
         m_side->setWidget(m_sidebarHolder);
     }

@@ -2,8 +2,11 @@
 
 #include "core/api/FlexibleDate.h"
 #include "core/platform/Browser.h"
+#include "ui/kit/AccessibleRole.h"
 #include "ui/kit/Icons.h"
+#include "ui/kit/PlainToolTip.h"
 #include "ui/kit/Theme.h"
+#include "ui/kit/ThemedLabel.h"
 #include "ui/kit/ZVChip.h"
 
 #include <QBoxLayout>
@@ -85,7 +88,74 @@ private:
     QColor m_fill;
 };
 
+void collectTabStops(QWidget* widget, QList<QWidget*>& stops);
+
+void collectLaidOutStops(QLayout* layout, QList<QWidget*>& stops, QList<QWidget*>& visited)
+{
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayoutItem* item = layout->itemAt(i);
+        if (QWidget* w = item->widget()) {
+            visited.append(w);
+            collectTabStops(w, stops);
+        } else if (QLayout* inner = item->layout()) {
+            collectLaidOutStops(inner, stops, visited);
+        }
+    }
+}
+
+void collectTabStops(QWidget* widget, QList<QWidget*>& stops)
+{
+    if (!widget->focusProxy() && (widget->focusPolicy() & Qt::TabFocus))
+        stops.append(widget);
+    QList<QWidget*> visited;
+    if (QLayout* layout = widget->layout())
+        collectLaidOutStops(layout, stops, visited);
+    for (QObject* child : widget->children()) {
+        auto* w = qobject_cast<QWidget*>(child);
+        if (w && !w->isWindow() && !visited.contains(w))
+            collectTabStops(w, stops);
+    }
+}
+
 } // namespace
+
+ElidedLabel::ElidedLabel(const QString& content, const QFont& font, const QColor& color, QWidget* parent)
+    : QLabel(parent)
+{
+    setTextFormat(Qt::PlainText);
+    setText(content);
+    setFont(font);
+    QPalette p = palette();
+    p.setColor(QPalette::WindowText, color);
+    p.setColor(QPalette::Text, color);
+    setPalette(p);
+    setToolTip(plainToolTip(content));
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+}
+
+QSize ElidedLabel::sizeHint() const
+{
+    const QFontMetrics fm = fontMetrics();
+    const QMargins m = contentsMargins();
+    return QSize(fm.horizontalAdvance(text()) + m.left() + m.right() + 1, fm.height() + m.top() + m.bottom());
+}
+
+QSize ElidedLabel::minimumSizeHint() const
+{
+    // A few characters and the ellipsis, never more than the whole text.
+    const QFontMetrics fm = fontMetrics();
+    const QSize whole = sizeHint();
+    return QSize(qMin(whole.width(), fm.horizontalAdvance(QStringLiteral("Mmm…"))), whole.height());
+}
+
+void ElidedLabel::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    const QRect area = contentsRect();
+    p.setPen(palette().color(foregroundRole()));
+    p.drawText(area, int(alignment()) | Qt::TextSingleLine,
+               fontMetrics().elidedText(text(), Qt::ElideRight, area.width()));
+}
 
 InsetSurface::InsetSurface(QColor (*tint)(const QPalette&), QWidget* parent) : QWidget(parent), m_tint(tint)
 {
@@ -157,7 +227,17 @@ QLabel* text(const QString& content, const QFont& font, const QColor& color, boo
     return label;
 }
 
-QWidget* symbolText(const QString& symbol, const QString& content, const QFont& font, const QColor& color)
+QLabel* heading(const QString& content, const QFont& font, QColor (*role)(const QPalette&))
+{
+    auto* label = new ThemedLabel(content, role, font);
+    label->setWordWrap(true);
+    setAccessibleRole(label, QAccessible::Heading);
+    return label;
+}
+
+namespace {
+
+QWidget* fullTaskSymbolRow(const QString& symbol, const QFont& font, const QColor& color, QWidget* label)
 {
     auto* row = new QWidget;
     auto* layout = new QHBoxLayout(row);
@@ -168,8 +248,23 @@ QWidget* symbolText(const QString& symbol, const QString& content, const QFont& 
     icon->setPixmap(Icons::pixmap(symbol, size, color, row->devicePixelRatioF()));
     icon->setFixedSize(size, size);
     layout->addWidget(icon);
-    layout->addWidget(text(content, font, color, false), 1);
+    layout->addWidget(label, 1);
     return row;
+}
+
+} // namespace
+
+QWidget* symbolText(const QString& symbol, const QString& content, const QFont& font, const QColor& color,
+                    bool wrap)
+{
+    return fullTaskSymbolRow(symbol, font, color,
+                             wrap ? static_cast<QLabel*>(text(content, font, color))
+                                  : new ElidedLabel(content, font, color));
+}
+
+QWidget* symbolHeading(const QString& symbol, const QString& content, const QFont& font)
+{
+    return fullTaskSymbolRow(symbol, font, Theme::ink(), heading(content, font, &Theme::ink));
 }
 
 QString capitalizedWords(const QString& word)
@@ -217,7 +312,7 @@ QWidget* insetBlock(const QString& title, const QPalette& palette, QBoxLayout** 
     auto* layout = new QVBoxLayout(box);
     layout->setContentsMargins(14, 14, 14, 14);
     layout->setSpacing(8);
-    layout->addWidget(text(title.toUpper(), caption2(QFont::DemiBold), Theme::muted(palette)));
+    layout->addWidget(heading(title.toUpper(), caption2(QFont::DemiBold), &Theme::muted));
     *content = layout;
     return box;
 }
@@ -243,8 +338,11 @@ QWidget* statTile(const QString& title, const QString& value, const QColor& tint
 
 QWidget* progressBar(qint64 done, qint64 total, const QPalette& palette)
 {
-    return new Bar(total > 0 ? double(done) / double(total) : 0.0, Theme::border(palette),
-                   Theme::primary(palette));
+    auto* bar = new Bar(total > 0 ? double(done) / double(total) : 0.0, Theme::border(palette),
+                        Theme::primary(palette));
+    setAccessibleRole(bar, QAccessible::ProgressBar);
+    bar->setAccessibleName(QStringLiteral("Checklist progress: %1 of %2 done").arg(done).arg(total));
+    return bar;
 }
 
 std::optional<QString> formattedDate(const std::optional<QString>& timestamp)
@@ -294,6 +392,31 @@ void open(const QUrl& url)
 {
     if (openableURL(url.toString(QUrl::FullyEncoded)))
         Browser::open(url);
+}
+
+void orderTabStops(QWidget* root)
+{
+    QList<QWidget*> stops;
+    QList<QWidget*> visited;
+    if (QLayout* layout = root->layout())
+        collectLaidOutStops(layout, stops, visited);
+    for (QObject* child : root->children()) {
+        auto* w = qobject_cast<QWidget*>(child);
+        if (w && !w->isWindow() && !visited.contains(w))
+            collectTabStops(w, stops);
+    }
+    // Most calls find the order already right: leave the chain alone then.
+    bool inOrder = true;
+    for (qsizetype i = 1; i < stops.size() && inOrder; ++i) {
+        QWidget* next = stops[i - 1]->nextInFocusChain();
+        while (next != stops[i] && next->focusPolicy() == Qt::NoFocus && root->isAncestorOf(next))
+            next = next->nextInFocusChain();
+        inOrder = next == stops[i];
+    }
+    if (inOrder)
+        return;
+    for (qsizetype i = 1; i < stops.size(); ++i)
+        QWidget::setTabOrder(stops[i - 1], stops[i]);
 }
 
 void clear(QLayout* layout)

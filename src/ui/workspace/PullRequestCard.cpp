@@ -127,8 +127,8 @@ void PullRequestCard::buildFailure(const Task& task)
 {
     const QPalette& pal = palette();
     content()->setSpacing(8);
-    content()->addWidget(symbolText(QStringLiteral("exclamationmark.triangle"),
-                                    QStringLiteral("GitHub Pull Request"), title3(), Theme::ink(pal)));
+    content()->addWidget(symbolHeading(QStringLiteral("exclamationmark.triangle"),
+                                       QStringLiteral("GitHub Pull Request"), title3()));
     content()->addWidget(
         text(QStringLiteral("Unable to load PR information"), callout(QFont::Medium), Theme::ink(pal)));
     QLabel* reason = text(model().workspace().prError().value_or(
@@ -149,11 +149,11 @@ void PullRequestCard::buildLoaded(const Task& task, const PullRequestDetails& pr
     content()->setSpacing(16);
 
     auto* header = new QHBoxLayout;
-    header->addWidget(symbolText(QStringLiteral("arrow.triangle.branch"),
-                                 model().isGitLabRequest() ? QStringLiteral("GitLab Merge Request")
-                                                           : QStringLiteral("GitHub Pull Request"),
-                                 Theme::heading(18), Theme::ink(pal)));
-    header->addStretch(1);
+    header->addWidget(symbolHeading(QStringLiteral("arrow.triangle.branch"),
+                                    model().isGitLabRequest() ? QStringLiteral("GitLab Merge Request")
+                                                              : QStringLiteral("GitHub Pull Request"),
+                                    Theme::heading(18)),
+                      1);
     auto* unlink = new ZVButton(QStringLiteral("Unlink"));
     unlink->setObjectName(QStringLiteral("unlinkPullRequest"));
     unlink->setEnabled(model().canEdit());
@@ -161,6 +161,7 @@ void PullRequestCard::buildLoaded(const Task& task, const PullRequestDetails& pr
     header->addWidget(unlink);
     if (const std::optional<QUrl> url = openableURL(pr.html_url ? pr.html_url : task.prUrl)) {
         auto* open = new ZVButton(QStringLiteral("Open"));
+        open->setObjectName(QStringLiteral("openRequestPage"));
         open->setSymbol(QStringLiteral("arrow.up.right.square"));
         connect(open, &ZVButton::clicked, this, [url] { FullTaskWidgets::open(*url); });
         header->addWidget(open);
@@ -197,9 +198,15 @@ void PullRequestCard::buildLoaded(const Task& task, const PullRequestDetails& pr
         row->setContentsMargins(10, 10, 10, 10);
         row->setSpacing(6);
         row->addWidget(new ZVSymbol(QStringLiteral("arrow.triangle.branch"), 14, Theme::muted));
-        row->addWidget(text(*pr.branch->head, monospaced(caption()), Theme::ink(pal), false));
+        // Branch names give way (ending in "…") before the copy button does.
+        auto* head = new ElidedLabel(*pr.branch->head, monospaced(caption()), Theme::ink(pal));
+        head->setObjectName(QStringLiteral("headBranch"));
+        row->addWidget(head);
         row->addWidget(text(QStringLiteral("→"), caption(), Theme::muted(pal), false));
-        row->addWidget(text(*pr.branch->base, monospaced(caption()), Theme::ink(pal), false));
+        // The base is short as a rule ("main"): the head gives way first.
+        auto* base = new ElidedLabel(*pr.branch->base, monospaced(caption()), Theme::ink(pal));
+        base->setMinimumWidth(qMin(base->sizeHint().width(), 120));
+        row->addWidget(base);
         row->addStretch(1);
         if (const std::optional<QString> command = model().checkoutCommand()) {
             auto* cli = new ZVButton(QStringLiteral("CLI"));
@@ -227,11 +234,12 @@ void PullRequestCard::buildLoaded(const Task& task, const PullRequestDetails& pr
     if (!reviews.isEmpty()) {
         auto* list = new QVBoxLayout;
         list->setSpacing(4);
-        list->addWidget(text(QStringLiteral("Reviews"), callout(QFont::DemiBold), Theme::ink(pal)));
+        list->addWidget(heading(QStringLiteral("Reviews"), callout(QFont::DemiBold), &Theme::ink));
         for (const PRReview& review : reviews) {
             auto* row = new QHBoxLayout;
-            row->addWidget(text(review.user && review.user->login ? *review.user->login : QString(),
-                                callout(), Theme::ink(pal), false));
+            row->addWidget(
+                new ElidedLabel(review.user && review.user->login ? *review.user->login : QString(),
+                                callout(), Theme::ink(pal)));
             row->addWidget(statusChip(review.state.value_or(QString()).toLower(), pal));
             row->addStretch(1);
             list->addLayout(row);
@@ -245,7 +253,7 @@ void PullRequestCard::buildLoaded(const Task& task, const PullRequestDetails& pr
     if (pr.mergeable == false)
         content()->addWidget(symbolText(QStringLiteral("exclamationmark.triangle"),
                                         QStringLiteral("This pull request has conflicts."), callout(),
-                                        Theme::warning(pal)));
+                                        Theme::warning(pal), true));
 
     auto* stats = new QGridLayout;
     stats->setSpacing(10);

@@ -5,6 +5,7 @@
 #include "ui/workspace/FullTaskWidgets.h"
 #include "ui/workspace/ReviewActionTint.h"
 
+#include <QAccessibleWidget>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -15,6 +16,36 @@ namespace {
 constexpr int choicePadding = 12;
 constexpr int minHeight = 72;
 constexpr int symbolGap = 6;
+// A tile is heard as a toggle button, pressed while its action is chosen,
+// that a screen reader can press.
+class ReviewChoiceAccessible : public QAccessibleWidget {
+public:
+    explicit ReviewChoiceAccessible(QWidget* widget) : QAccessibleWidget(widget, QAccessible::Button) {}
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.checkable = true;
+        s.checked = widget()->property("chosen").toBool();
+        return s;
+    }
+
+    QStringList actionNames() const override { return {pressAction(), toggleAction()}; }
+
+    void doAction(const QString& name) override
+    {
+        if (name == pressAction() || name == toggleAction())
+            static_cast<ReviewChoiceButton*>(widget())->choose();
+    }
+};
+
+QAccessibleInterface* reviewChoiceAccessibleFactory(const QString& className, QObject* object)
+{
+    if (className == QLatin1String("zelvane::ReviewChoiceButton") && object && object->isWidgetType())
+        return new ReviewChoiceAccessible(static_cast<QWidget*>(object));
+    return nullptr;
+}
+
 } // namespace
 
 ReviewChoiceButton::ReviewChoiceButton(ReviewAction action, bool selected, std::function<void()> onSelect,
@@ -26,6 +57,12 @@ ReviewChoiceButton::ReviewChoiceButton(ReviewAction action, bool selected, std::
     setFocusPolicy(Qt::TabFocus);
     setAccessibleName(action.title());
     setAccessibleDescription(action.detail());
+    setProperty("chosen", selected);
+    static const bool accessibleInstalled = [] {
+        QAccessible::installFactory(reviewChoiceAccessibleFactory);
+        return true;
+    }();
+    Q_UNUSED(accessibleInstalled);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
 }
 
@@ -34,12 +71,21 @@ QRectF ReviewChoiceButton::textRect(int width) const
     return QRectF(choicePadding, choicePadding, width - 2 * choicePadding, 1e6);
 }
 
-int ReviewChoiceButton::heightForWidth(int width) const
+// The title beside its symbol, wrapped when the tile is narrow.
+QRect ReviewChoiceButton::titleRect(int width) const
 {
     const QFontMetrics title(FullTaskWidgets::callout(QFont::DemiBold));
+    const int symbol = title.height();
+    const QRect room(choicePadding + symbol + symbolGap, 0, width - 2 * choicePadding - symbol - symbolGap,
+                     1000000);
+    return title.boundingRect(room, Qt::TextWordWrap, m_action.title());
+}
+
+int ReviewChoiceButton::heightForWidth(int width) const
+{
     const QFontMetrics detail(FullTaskWidgets::caption());
     const QRect wrapped = detail.boundingRect(textRect(width).toRect(), Qt::TextWordWrap, m_action.detail());
-    return std::max(minHeight, 2 * choicePadding + title.height() + 6 + wrapped.height());
+    return std::max(minHeight, 2 * choicePadding + titleRect(width).height() + 6 + wrapped.height());
 }
 
 QSize ReviewChoiceButton::sizeHint() const
@@ -69,19 +115,30 @@ void ReviewChoiceButton::paintEvent(QPaintEvent*)
     const QFontMetrics detail(detailFont);
     const QRect wrapped =
         detail.boundingRect(textRect(width()).toRect(), Qt::TextWordWrap, m_action.detail());
-    const int block = title.height() + 6 + wrapped.height();
+    const int titleHeight = std::max(title.height(), titleRect(width()).height());
+    const int block = titleHeight + 6 + wrapped.height();
     const qreal top = (height() - block) / 2.0;
     const qreal symbol = title.height();
     Icons::paint(p, QRectF(choicePadding, top, symbol, symbol), m_action.symbol(), tint);
     p.setFont(titleFont);
     p.setPen(tint);
     p.drawText(QRectF(choicePadding + symbol + symbolGap, top,
-                      width() - 2 * choicePadding - symbol - symbolGap, title.height()),
-               Qt::AlignLeft | Qt::AlignVCenter, m_action.title());
+                      width() - 2 * choicePadding - symbol - symbolGap, titleHeight),
+               Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, m_action.title());
     p.setFont(detailFont);
     p.setPen(Theme::muted(pal));
-    p.drawText(QRectF(choicePadding, top + title.height() + 6, width() - 2 * choicePadding, wrapped.height()),
+    p.drawText(QRectF(choicePadding, top + titleHeight + 6, width() - 2 * choicePadding, wrapped.height()),
                Qt::TextWordWrap | Qt::AlignLeft, m_action.detail());
+
+    // The tile takes focus only from the keyboard (a click chooses without
+    // it), so focus always shows: the ring the themed buttons draw.
+    if (hasFocus()) {
+        QColor ring = Theme::primary(pal);
+        ring.setAlphaF(0.55f);
+        p.setPen(QPen(ring, 2));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 9, 9);
+    }
 }
 
 void ReviewChoiceButton::mousePressEvent(QMouseEvent* event)
@@ -92,18 +149,23 @@ void ReviewChoiceButton::mousePressEvent(QMouseEvent* event)
     // Ends typing in the editor, as a click elsewhere would.
     if (QWidget* focused = window()->focusWidget())
         focused->clearFocus();
-    if (rect().contains(event->position().toPoint()) && m_onSelect)
-        m_onSelect();
+    if (rect().contains(event->position().toPoint()))
+        choose();
 }
 
 void ReviewChoiceButton::keyPressEvent(QKeyEvent* event)
 {
-    if ((event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
-        m_onSelect) {
-        m_onSelect();
+    if (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        choose();
         return;
     }
     QWidget::keyPressEvent(event);
+}
+
+void ReviewChoiceButton::choose()
+{
+    if (m_onSelect)
+        m_onSelect();
 }
 
 } // namespace zelvane

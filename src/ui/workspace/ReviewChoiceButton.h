@@ -18,6 +18,9 @@ public:
     ReviewChoiceButton(ReviewAction action, bool selected, std::function<void()> onSelect,
                        QWidget* parent = nullptr);
 
+    // Chooses the action (or drops it when chosen), as a click does.
+    void choose();
+
     QSize sizeHint() const override;
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
@@ -29,6 +32,7 @@ protected:
 
 private:
     QRectF textRect(int width) const;
+    QRect titleRect(int width) const;
 
     ReviewAction m_action;
     bool m_selected;

@@ -70,7 +70,7 @@ void TaskDetailsCard::build()
 {
     const QPalette& pal = palette();
     const Task task = model().liveTask();
-    content()->addWidget(text(QStringLiteral("Task Details"), Theme::heading(18), Theme::ink(pal)));
+    content()->addWidget(heading(QStringLiteral("Task Details"), Theme::heading(18), &Theme::ink));
 
     QStringList labelNames;
     for (const TaskLabel& label : task.labelObjects.value_or(QList<TaskLabel>()))
@@ -102,9 +102,11 @@ void TaskDetailsCard::build()
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(20);
     grid->setVerticalSpacing(16);
+    // Each field takes its column's whole width, so a long value wraps
+    // within it and the row grows to the wrapped height.
     for (qsizetype i = 0; i < fields.size(); ++i)
         grid->addWidget(detailField(fields[i].first, fields[i].second, pal), int(i / 2), int(i % 2),
-                        Qt::AlignLeft | Qt::AlignTop);
+                        Qt::AlignTop);
     grid->setColumnStretch(0, 1);
     grid->setColumnStretch(1, 1);
     content()->addLayout(grid);

@@ -72,11 +72,10 @@ void TaskHeaderCard::build()
     chips->addWidget(new NumberChip(task.id));
     if (task.status && !task.status->isEmpty())
         chips->addWidget(statusChip(*task.status, pal));
-    chips->addWidget(text(model().columnName(), caption(QFont::Medium), Theme::muted(pal), false));
-    chips->addStretch(1);
+    chips->addWidget(new ElidedLabel(model().columnName(), caption(QFont::Medium), Theme::muted(pal)), 1);
     content()->addLayout(chips);
 
-    QLabel* title = text(task.title, Theme::heading(28), Theme::ink(pal));
+    QLabel* title = heading(task.title, Theme::heading(28), &Theme::ink);
     title->setObjectName(QStringLiteral("taskTitle"));
     title->setTextInteractionFlags(Qt::TextSelectableByMouse);
     content()->addWidget(title);

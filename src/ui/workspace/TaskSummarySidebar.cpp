@@ -29,18 +29,14 @@ protected:
     }
 };
 
-// A label capsule on the label's colour, white text.
-class SummaryLabelChip : public QLabel {
+// A label capsule on the label's colour, white text; a long name ends in
+// "…" inside the sidebar.
+class SummaryLabelChip : public ElidedLabel {
 public:
-    SummaryLabelChip(const QString& name, QColor color) : m_color(color)
+    SummaryLabelChip(const QString& name, QColor color)
+        : ElidedLabel(name, caption(QFont::DemiBold), Qt::white), m_color(color)
     {
-        setTextFormat(Qt::PlainText);
-        setText(name);
-        setFont(caption(QFont::DemiBold));
         setContentsMargins(8, 3, 8, 3);
-        QPalette p = palette();
-        p.setColor(QPalette::WindowText, Qt::white);
-        setPalette(p);
         setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     }
 
@@ -53,16 +49,16 @@ protected:
         p.setBrush(m_color);
         p.drawRoundedRect(QRectF(rect()), height() / 2.0, height() / 2.0);
         p.end();
-        QLabel::paintEvent(event);
+        ElidedLabel::paintEvent(event);
     }
 
 private:
     QColor m_color;
 };
 
-QLabel* heading(const QString& title, const QPalette& pal)
+QLabel* summarySubheading(const QString& title)
 {
-    return text(title, caption2(QFont::DemiBold), Theme::muted(pal));
+    return FullTaskWidgets::heading(title, caption2(QFont::DemiBold), &Theme::muted);
 }
 
 } // namespace
@@ -101,7 +97,7 @@ QVBoxLayout* TaskSummarySidebar::section(const QString& title)
     layout->setContentsMargins(14, 14, 14, 14);
     layout->setSpacing(10);
     QFont subheadline = callout(QFont::DemiBold);
-    layout->addWidget(text(title, subheadline, Theme::ink(palette())));
+    layout->addWidget(FullTaskWidgets::heading(title, subheadline, &Theme::ink));
     m_layout->addWidget(box);
     return layout;
 }
@@ -116,7 +112,8 @@ void TaskSummarySidebar::rebuild()
 
     auto* header = new QVBoxLayout;
     header->setSpacing(4);
-    header->addWidget(text(QStringLiteral("Task Summary"), Theme::heading(18), Theme::ink(pal)));
+    header->addWidget(
+        FullTaskWidgets::heading(QStringLiteral("Task Summary"), Theme::heading(18), &Theme::ink));
     header->addWidget(
         text(m_model.boardName().isEmpty() ? QStringLiteral("Brevant board") : m_model.boardName(), caption(),
              Theme::muted(pal)));
@@ -137,7 +134,7 @@ void TaskSummarySidebar::rebuild()
         tertiary.setAlphaF(0.7f);
         people->addWidget(text(QStringLiteral("Task owner"), caption2(), tertiary));
     }
-    people->addWidget(heading(QStringLiteral("ANYONE ASSIGNED TO TASK"), pal));
+    people->addWidget(summarySubheading(QStringLiteral("ANYONE ASSIGNED TO TASK")));
     const QList<BoardMember> assignees = m_model.assignees();
     if (assignees.isEmpty())
         people->addWidget(text(QStringLiteral("No assignees yet."), callout(), Theme::muted(pal)));
@@ -145,7 +142,7 @@ void TaskSummarySidebar::rebuild()
         people->addWidget(
             text(m.name.value_or(m.email.value_or(QStringLiteral("Member"))), callout(), Theme::ink(pal)));
     people->addSpacing(4);
-    people->addWidget(heading(QStringLiteral("TOP PR CONTRIBUTORS"), pal));
+    people->addWidget(summarySubheading(QStringLiteral("TOP PR CONTRIBUTORS")));
     const QList<FullTaskModel::Contributor> top = m_model.topContributors();
     if (top.isEmpty())
         people->addWidget(text(QStringLiteral("No interactions yet."), callout(), Theme::muted(pal)));

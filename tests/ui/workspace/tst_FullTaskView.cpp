@@ -16,6 +16,7 @@
 #include "ui/shell/ScreenMakers.h"
 #include "ui/workspace/FullTaskView.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QBuffer>
 #include <QCheckBox>
@@ -24,6 +25,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 using namespace zelvane;
@@ -138,6 +141,48 @@ class TestFullTaskView : public QObject {
         for (QWidget* w : view->findChildren<QWidget*>(name))
             n += w->isVisible() ? 1 : 0;
         return n;
+    }
+
+    // Names and branches far longer than the cards are wide.
+    void useLongNames()
+    {
+        FakeComment c;
+        c.taskId = taskId;
+        c.author = QStringLiteral("Bartholomew Maximilian Featherstonehaugh-Cholmondeley-Worthington III");
+        c.content = QStringLiteral("Long names must not push the buttons away.");
+        fake().addComment(c);
+        fake().state.task(taskId)->labels << fake().addLabel(
+            boardId, QStringLiteral("Needs-sign-off-from-security-compliance-and-the-platform-team"),
+            QStringLiteral("#c0392b"));
+        f->server.route(
+            "GET", QStringLiteral("/api/github/pr"),
+            ScriptedReply::json(QByteArray(prDetails).replace(
+                "feature/passkeys",
+                "feature/passkey-sign-in-with-hardware-security-keys-and-a-fallback-for-phones")));
+    }
+    // Wrapped texts under `root` that do not get the height their width
+    // needs, or that stick out of what holds them.
+    static QStringList cutTexts(QWidget* root)
+    {
+        QStringList cut;
+        for (QLabel* label : root->findChildren<QLabel*>()) {
+            if (!label->isVisible() || !label->wordWrap() || label->text().isEmpty())
+                continue;
+            if (label->height() < label->heightForWidth(label->width()))
+                cut << label->text() + QStringLiteral(": %1 high, needs %2")
+                                           .arg(label->height())
+                                           .arg(label->heightForWidth(label->width()));
+            else if (!label->parentWidget()->rect().contains(label->geometry()))
+                cut << label->text() + QStringLiteral(": outside its box");
+        }
+        return cut;
+    }
+    // The request's controls, built once its details are in.
+    void awaitRequest()
+    {
+        QTRY_COMPARE(textOf("prTitle"), QStringLiteral("Add passkey sign-in"));
+        QTRY_VERIFY(child<QWidget>("viewFile"));
+        QTest::qWait(50);
     }
 
 private slots:
@@ -422,6 +467,198 @@ private slots:
         QVERIFY(child<QWidget>("summarySidebar")->isVisible());
     }
 
+    // Each field of the details card shows its whole value, wrapped to its
+    // column, at any width.
+    void detailsShowWholeValues_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("700") << 700;
+        QTest::newRow("760") << 760;
+        QTest::newRow("1400") << 1400;
+    }
+    void detailsShowWholeValues()
+    {
+        QFETCH(int, width);
+        FakeTask* task = fake().state.task(taskId);
+        task->assignees.clear();
+        for (const QString& name : {QStringLiteral("Dana Demo"), QStringLiteral("Sam Rivera")}) {
+            const QString id = fake().addUser(name, name.split(' ').first().toLower() + "@example.org");
+            fake().addMember(boardId, id);
+            task->assignees << id;
+        }
+        open(QSize(width, 900));
+        QWidget* details = child<QWidget>("detailsCard");
+        QTRY_VERIFY(!details->findChildren<QLabel*>().isEmpty());
+        QLabel* assignees = nullptr;
+        QTRY_VERIFY([&] {
+            for (QLabel* label : details->findChildren<QLabel*>())
+                if (label->isVisible() && label->text() == QStringLiteral("Dana Demo, Sam Rivera"))
+                    assignees = label;
+            return assignees != nullptr;
+        }());
+        QTest::qWait(50);
+        QCOMPARE(cutTexts(details), QStringList());
+        // The label's box holds its last line.
+        QVERIFY(assignees->height() >= assignees->heightForWidth(assignees->width()));
+    }
+
+    // Every control of the view stays inside the window with long names, at
+    // each width: long names wrap or end in "…" instead of widening a card.
+    void controlsStayInside_data()
+    {
+        QTest::addColumn<int>("width");
+        for (const int width : {700, 760, 1000, 1400})
+            QTest::newRow(qPrintable(QString::number(width))) << width;
+    }
+    void controlsStayInside()
+    {
+        QFETCH(int, width);
+        useLongNames();
+        open(QSize(width, 900));
+        awaitRequest();
+        QTRY_COMPARE(visibleCount("commentRow"), 3);
+        auto* scroll = child<QScrollArea>("cardScroll");
+        QWidget* viewport = scroll->viewport();
+        QVERIFY(scroll->widget()->width() <= viewport->width());
+        QCOMPARE(scroll->horizontalScrollBar()->maximum(), 0);
+        const QStringList controls{"unlinkPullRequest", "openRequestPage", "copyCheckout", "viewFile",
+                                   "sendComment",       "Write",           "Preview",      "formatTools"};
+        for (const QString& name : controls) {
+            QWidget* control = child<QWidget>(name);
+            QVERIFY2(control, qPrintable(name));
+            const QRect inViewport(control->mapTo(viewport, QPoint(0, 0)), control->size());
+            QVERIFY2(inViewport.left() >= 0 && inViewport.right() < viewport->width(),
+                     qPrintable(QStringLiteral("%1 at %2..%3 in a viewport %4 wide")
+                                    .arg(name)
+                                    .arg(inViewport.left())
+                                    .arg(inViewport.right())
+                                    .arg(viewport->width())));
+        }
+        // (The format tools scroll sideways within their strip when the
+        // composer is narrow.)
+        // The long texts give way: the author's name and the branch end in
+        // "…" but keep their whole text for the tooltip and screen readers.
+        for (const QString& name : {QStringLiteral("commentAuthor"), QStringLiteral("headBranch")}) {
+            QLabel* longest = nullptr;
+            for (QLabel* label : view->findChildren<QLabel*>(name))
+                if (label->isVisible() && (!longest || label->text().size() > longest->text().size()))
+                    longest = label;
+            QVERIFY2(longest, qPrintable(name));
+            QVERIFY(longest->text().size() > 60);
+            QVERIFY(longest->mapTo(viewport, QPoint(longest->width(), 0)).x() <= viewport->width());
+        }
+        QCOMPARE(cutTexts(view), QStringList());
+        // The summary keeps to its column too (below 700 it stands under
+        // the cards).
+        if (auto* summary = child<QScrollArea>("summaryScroll"); summary->isVisible())
+            QVERIFY(summary->widget()->width() <= summary->viewport()->width());
+    }
+
+    // A view closed in the side-by-side layout leaves none of its widgets
+    // behind.
+    void closedViewLeavesNoWidgets()
+    {
+        open();
+        closeView();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        const QWidgetList before = QApplication::allWidgets();
+        open();
+        QVERIFY(!child<QWidget>("summaryScroll")->isHidden());
+        closeView();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QStringList left;
+        for (QWidget* w : QApplication::allWidgets())
+            if (!before.contains(w))
+                left << QString::fromLatin1(w->metaObject()->className()) + QLatin1Char(' ') +
+                            w->objectName();
+        QCOMPARE(left, QStringList());
+    }
+
+    // A review tile reached with the keyboard shows that it has the focus
+    // (light and dark), and choosing it with Space keeps the focus on it.
+    void reviewTileTakesTheKeyboard_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light") << false;
+        QTest::newRow("dark") << true;
+    }
+    void reviewTileTakesTheKeyboard()
+    {
+        QFETCH(bool, dark);
+        QApplication::setPalette(dark ? darkPalette() : QPalette());
+        open();
+        awaitRequest();
+        QWidget* tile = child<QWidget>("reviewChoice_approve");
+        QVERIFY(tile);
+        child<QScrollArea>("cardScroll")->ensureWidgetVisible(tile);
+        const QImage unfocused = tile->grab().toImage();
+        tile->setFocus(Qt::TabFocusReason);
+        QVERIFY(tile->hasFocus());
+        const QImage focused = tile->grab().toImage();
+        QVERIFY(focused != unfocused);
+        // The ring is in the theme's accent, where the plain tile has its
+        // outline.
+        const QColor edge = focused.pixelColor(focused.width() / 2, 1);
+        QVERIFY(edge != unfocused.pixelColor(unfocused.width() / 2, 1));
+
+        QTest::keyClick(tile, Qt::Key_Space);
+        QTRY_COMPARE(child<ZVButton>("sendComment")->text(), QStringLiteral("Send Approval"));
+        QTRY_VERIFY(QApplication::focusWidget() &&
+                    QApplication::focusWidget()->objectName() == QStringLiteral("reviewChoice_approve") &&
+                    QApplication::focusWidget()->isVisible());
+    }
+
+    // What a screen reader hears: the view is a dialog named after the task,
+    // card and section titles are headings, the comment box says what it is
+    // for.
+    void screenReaderNames()
+    {
+        open();
+        awaitRequest();
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(view.data());
+        QCOMPARE(face->role(), QAccessible::Dialog);
+        QCOMPARE(face->text(QAccessible::Name), QStringLiteral("Passkey sign-in"));
+        QStringList headings;
+        for (QLabel* label : view->findChildren<QLabel*>()) {
+            if (!label->isVisible())
+                continue;
+            QAccessibleInterface* heard = QAccessible::queryAccessibleInterface(label);
+            if (heard && heard->role() == QAccessible::Heading)
+                headings << heard->text(QAccessible::Name);
+        }
+        const QStringList expected{"Passkey sign-in",   "Task Details",   "DESCRIPTION",
+                                   "CHECKLIST",         "ATTACHMENTS",    "GitHub Pull Request",
+                                   "Changed Files (2)", "Discussion (2)", "Reviews",
+                                   "Task Summary",      "Status",         "People",
+                                   "Progress"};
+        for (const QString& title : expected)
+            QVERIFY2(headings.contains(title),
+                     qPrintable(title + QStringLiteral(" in ") + headings.join(", ")));
+        QVERIFY(!headings.contains(QStringLiteral("Looks good, one nit in `SignIn.cpp`.")));
+        QCOMPARE(QAccessible::queryAccessibleInterface(commentText())->text(QAccessible::Name),
+                 QStringLiteral("Write a comment"));
+        QAccessibleInterface* progress = nullptr;
+        for (QWidget* w : child<QWidget>("detailsCard")->findChildren<QWidget*>())
+            if (QAccessibleInterface* i = QAccessible::queryAccessibleInterface(w);
+                w->isVisible() && i && i->role() == QAccessible::ProgressBar)
+                progress = i;
+        QVERIFY(progress);
+        QCOMPARE(progress->text(QAccessible::Name), QStringLiteral("Checklist progress: 1 of 2 done"));
+
+        // A review tile is a toggle button a screen reader can press.
+        QAccessibleInterface* tile =
+            QAccessible::queryAccessibleInterface(child<QWidget>("reviewChoice_approve"));
+        QCOMPARE(tile->role(), QAccessible::Button);
+        QCOMPARE(tile->text(QAccessible::Name), QStringLiteral("Approve PR"));
+        QVERIFY(tile->state().checkable);
+        QVERIFY(!tile->state().checked);
+        QVERIFY(tile->actionInterface());
+        tile->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QTRY_COMPARE(child<ZVButton>("sendComment")->text(), QStringLiteral("Send Approval"));
+        QTRY_VERIFY(
+            QAccessible::queryAccessibleInterface(child<QWidget>("reviewChoice_approve"))->state().checked);
+    }
+
     void closesMidRequest()
     {
         f->server.route("GET", QStringLiteral("/api/brevant/tasks/comments"), ScriptedReply::stall());
@@ -443,14 +680,15 @@ private slots:
         if (dir.isEmpty())
             QSKIP("ZELVANE_SCREENSHOT_DIR is not set");
         QDir().mkpath(dir);
+        useLongNames();
         for (const bool dark : {false, true}) {
             QApplication::setPalette(dark ? darkPalette() : QPalette());
-            for (const QSize size : {QSize(1440, 1100), QSize(640, 1400)}) {
+            for (const QSize size :
+                 {QSize(640, 1400), QSize(700, 1000), QSize(1000, 1000), QSize(1400, 1100)}) {
                 open(size);
                 QTest::qWait(300);
-                const QString name =
-                    QStringLiteral("%1/fulltask-%2-%3.png")
-                        .arg(dir, size.width() > 700 ? "wide" : "narrow", dark ? "dark" : "light");
+                const QString name = QStringLiteral("%1/fulltask-%2-%3.png")
+                                         .arg(dir, QString::number(size.width()), dark ? "dark" : "light");
                 QVERIFY(window->grab().save(name));
                 // The whole card column and summary, beyond what one screen shows.
                 QWidget* cards = child<QWidget>("cardColumn");
