@@ -76,9 +76,20 @@ LinkPullRequestSheet::LinkPullRequestSheet(APIClient& api, BoardStore& store, Bo
         layout->addWidget(m_list, 1);
 
         connect(m_search, &QLineEdit::textChanged, this, &LinkPullRequestSheet::rebuildList);
-        connect(m_list, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
-            if (item->flags() & Qt::ItemIsEnabled)
+        // A click, an arrow onto a row and Return on a row all take that
+        // row's address; Return then goes on to the sheet's "Link". Only a
+        // selection counts, so tabbing through the list leaves a typed entry
+        // as it is.
+        const auto take = [this](QListWidgetItem* item) {
+            if (item && (item->flags() & Qt::ItemIsEnabled))
                 m_entry->setText(item->data(PullOptionRowDelegate::UrlRole).toString());
+        };
+        connect(m_list, &QListWidget::itemClicked, this, take);
+        connect(m_list, &QListWidget::itemActivated, this, take);
+        connect(m_list, &QListWidget::itemSelectionChanged, this, [this, take] {
+            const QList<QListWidgetItem*> selected = m_list->selectedItems();
+            if (!selected.isEmpty())
+                take(selected.first());
         });
     }
 
