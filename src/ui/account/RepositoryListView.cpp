@@ -31,8 +31,9 @@ RepositoryListView::RepositoryListView(const QString& provider, QWidget* parent)
     viewport()->setAutoFillBackground(false);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     setFocusPolicy(Qt::NoFocus);
-    setAccessibleName(QStringLiteral("Repositories"));
+    // Installed before the name is set: setting it makes the interface.
     RepositoryListAccessible::install();
+    setAccessibleName(QStringLiteral("Repositories"));
 }
 
 void RepositoryListView::setRepos(const QList<GitHubRepo>& repos)

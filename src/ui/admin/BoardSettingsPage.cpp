@@ -10,6 +10,7 @@
 #include "ui/admin/BusyButton.h"
 #include "ui/admin/ConfirmDialog.h"
 #include "ui/admin/SheetWidgets.h"
+#include "ui/kit/ControlText.h"
 #include "ui/kit/PageHeader.h"
 #include "ui/kit/Theme.h"
 #include "ui/kit/ThemedLabel.h"
@@ -353,7 +354,7 @@ void BoardSettingsPage::fillRepoMenu()
     QStringList values{QString()};
     values += BoardSettingsForm::repoOptions(current, repoChoices());
     for (const QString& value : values) {
-        QAction* action = menu->addAction(value.isEmpty() ? QStringLiteral("None") : value);
+        QAction* action = menu->addAction(value.isEmpty() ? QStringLiteral("None") : controlText(value));
         action->setCheckable(true);
         action->setChecked(value == current);
         group->addAction(action);

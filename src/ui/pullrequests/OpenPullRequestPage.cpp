@@ -7,6 +7,7 @@
 #include "core/pullrequests/OpenPullRequestState.h"
 #include "core/pullrequests/ProviderLink.h"
 #include "core/session/AppState.h"
+#include "ui/kit/AccessibleRole.h"
 #include "ui/kit/PageHeader.h"
 #include "ui/kit/PlainToolTip.h"
 #include "ui/kit/Theme.h"
@@ -95,12 +96,15 @@ OpenPullRequestPage::OpenPullRequestPage(AppState& app, BoardStore* store, Board
       m_onBack(std::move(onBack))
 {
     setObjectName(QStringLiteral("openPullRequestPage"));
+    // Shown only in its modal popup; named after its title in sync().
+    setAccessibleRole(this, QAccessible::Dialog);
     setAutoFillBackground(true);
     setBackgroundRole(QPalette::Window);
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     auto* scroll = new QScrollArea(this);
+    scroll->setFocusPolicy(Qt::NoFocus); // the form's controls take the keyboard
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -226,6 +230,7 @@ void OpenPullRequestPage::buildForm(QVBoxLayout* column)
     repoRow->setSpacing(16);
     m_repoSearch = new ZVTextField(QStringLiteral("Search repositories"), m_repoRow);
     m_repoSearch->setObjectName(QStringLiteral("repoSearch"));
+    m_repoSearch->setAccessibleName(m_repoSearch->placeholderText());
     repoRow->addWidget(m_repoSearch);
     m_repo = new QComboBox;
     m_repo->setObjectName(QStringLiteral("repository"));
@@ -280,6 +285,7 @@ void OpenPullRequestPage::buildForm(QVBoxLayout* column)
 
     m_title = new ZVTextField(QStringLiteral("Title"), m_connected);
     m_title->setObjectName(QStringLiteral("title"));
+    m_title->setAccessibleName(m_title->placeholderText());
     fields->addWidget(m_title);
     connect(m_title, &QLineEdit::textEdited, m_state, &OpenPullRequestState::setTitle);
 
@@ -400,6 +406,7 @@ void OpenPullRequestPage::sync()
     const QString noun = s.noun();
     if (m_headerTitle)
         m_headerTitle->setText(QStringLiteral("Open ") + noun);
+    setAccessibleName(QStringLiteral("Open ") + noun);
     if (m_headerSubtitle)
         m_headerSubtitle->setText(locked ? QStringLiteral("Locked to ") + locked->path + QLatin1Char('.')
                                          : QStringLiteral("In any repository you can access."));
