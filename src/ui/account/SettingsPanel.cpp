@@ -98,8 +98,8 @@ SettingsPanel::SettingsPanel(AppState& app, SettingsSelection& selection, QWidge
     : QWidget(parent), m_app(app), m_selection(selection)
 {
     setObjectName(QStringLiteral("settingsPanel"));
-    // Focus for its Escape, but no Tab stop of its own.
-    setFocusPolicy(Qt::ClickFocus);
+    // No focus of its own: its first control takes the keyboard when it
+    // opens, and Escape reaches the panel from any of them.
     setAccessibleRole(this, QAccessible::Dialog);
     setAccessibleName(QStringLiteral("Settings"));
     auto* layout = new QVBoxLayout(this);
@@ -140,6 +140,7 @@ SettingsPanel::SettingsPanel(AppState& app, SettingsSelection& selection, QWidge
     m_sidebarLayout->setSpacing(4);
     m_search = new ZVTextField(QStringLiteral("Search"), m_sidebar);
     m_search->setObjectName(QStringLiteral("settingsSearch"));
+    m_search->setAccessibleName(QStringLiteral("Search settings"));
     m_search->setClearButtonEnabled(true);
     m_sidebarLayout->addWidget(m_search);
     m_sidebarLayout->addSpacing(8);
