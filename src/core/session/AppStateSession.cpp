@@ -157,7 +157,12 @@ QCoro::Task<void> AppState::completeSignIn(QString token, QString email)
     co_await loadBoards();
     if (!g.current())
         co_return;
+    // Both providers, as on restore: a linked GitLab merge request offers its
+    // review actions only once the GitLab connection is known.
     co_await refreshGitHub();
+    if (!g.current())
+        co_return;
+    co_await refreshGitLab();
 }
 
 QCoro::Task<void> AppState::signOut()

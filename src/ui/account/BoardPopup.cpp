@@ -10,7 +10,8 @@ namespace zelvane {
 BoardPopup::BoardPopup(AppState& app, Close close, QWidget* parent)
     : QWidget(parent), m_app(app), m_close(std::move(close))
 {
-    setFocusPolicy(Qt::StrongFocus);
+    // No focus of its own: the tool inside takes the keyboard, and Escape
+    // reaches the popup from any of its controls.
     m_body = new QVBoxLayout(this);
     m_body->setContentsMargins(0, 0, 0, 0);
     m_body->setSpacing(0);

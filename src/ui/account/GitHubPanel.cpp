@@ -5,6 +5,7 @@
 #include "core/platform/Browser.h"
 #include "core/session/AppState.h"
 #include "ui/account/RepositoryListView.h"
+#include "ui/kit/AccessibleRole.h"
 #include "ui/kit/OverlayHost.h"
 #include "ui/kit/Theme.h"
 #include "ui/kit/ThemedControls.h"
@@ -28,8 +29,11 @@ GitHubPanel::GitHubPanel(AppState& app, QWidget* parent) : QWidget(parent), m_ap
     layout->setSpacing(14);
 
     auto* header = new QHBoxLayout;
-    header->addWidget(
-        new ThemedLabel(QStringLiteral("GitHub Connection"), &Theme::ink, Theme::heading(22), this));
+    auto* title = new ThemedLabel(QStringLiteral("GitHub Connection"), &Theme::ink, Theme::heading(22), this);
+    setAccessibleRole(title, QAccessible::Heading);
+    setAccessibleRole(this, QAccessible::Dialog);
+    setAccessibleName(title->text());
+    header->addWidget(title);
     header->addStretch(1);
     auto* done = new ZVButton(QStringLiteral("Done"), this);
     done->setObjectName(QStringLiteral("doneButton"));
@@ -51,11 +55,13 @@ GitHubPanel::GitHubPanel(AppState& app, QWidget* parent) : QWidget(parent), m_ap
     connected->addLayout(status);
     m_search = new ZVTextField(QStringLiteral("Filter repositories"), m_connected);
     m_search->setObjectName(QStringLiteral("repoFilter"));
+    m_search->setAccessibleName(m_search->placeholderText());
     m_search->setClearButtonEnabled(true);
     connect(m_search, &QLineEdit::textChanged, this, &GitHubPanel::refresh);
     connected->addWidget(m_search);
     m_list = new RepositoryListView(QStringLiteral("github"), m_connected);
     m_list->setObjectName(QStringLiteral("repoList"));
+    m_list->setAccessibleName(QStringLiteral("GitHub repositories"));
     m_list->setMinimumHeight(120);
     m_list->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     connected->addWidget(m_list, 1);

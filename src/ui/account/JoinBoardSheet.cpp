@@ -3,6 +3,7 @@
 #include "core/account/JoinInvite.h"
 #include "core/async/Detached.h"
 #include "core/session/AppState.h"
+#include "ui/kit/AccessibleRole.h"
 #include "ui/kit/OverlayHost.h"
 #include "ui/kit/Theme.h"
 #include "ui/kit/ThemedControls.h"
@@ -19,7 +20,11 @@ JoinBoardSheet::JoinBoardSheet(AppState& app, QWidget* parent) : QWidget(parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(20, 20, 20, 20);
     layout->setSpacing(12);
-    layout->addWidget(new ThemedLabel(QStringLiteral("Join a Board"), &Theme::ink, Theme::heading(20), this));
+    auto* title = new ThemedLabel(QStringLiteral("Join a Board"), &Theme::ink, Theme::heading(20), this);
+    setAccessibleRole(title, QAccessible::Heading);
+    setAccessibleRole(this, QAccessible::Dialog);
+    setAccessibleName(title->text());
+    layout->addWidget(title);
     m_link = new ZVTextField(QStringLiteral("Paste an invite link"), this);
     m_link->setObjectName(QStringLiteral("inviteField"));
     m_link->setAccessibleName(QStringLiteral("Paste an invite link"));

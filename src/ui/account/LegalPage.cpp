@@ -3,6 +3,7 @@
 #include "core/platform/AppVersion.h"
 #include "core/platform/Browser.h"
 #include "core/session/AppLinks.h"
+#include "ui/kit/AccessibleRole.h"
 #include "ui/kit/Icons.h"
 #include "ui/kit/Theme.h"
 #include "ui/kit/ThemedControls.h"
@@ -37,6 +38,7 @@ public:
         setObjectName(QStringLiteral("documentRow"));
         setCursor(Qt::PointingHandCursor);
         setFocusPolicy(Qt::TabFocus);
+        setAccessibleRole(this, QAccessible::Link);
         setAccessibleName(document.title);
         setAccessibleDescription(QStringLiteral("Opens in your browser"));
         auto* row = new QHBoxLayout(this);
@@ -167,6 +169,7 @@ LegalPage::LegalPage(QWidget* parent) : QWidget(parent)
 
     auto* licencesTitle =
         new ThemedLabel(QStringLiteral("Open-Source Licences"), &Theme::ink, Theme::heading(16), column);
+    setAccessibleRole(licencesTitle, QAccessible::Heading);
     layout->addWidget(licencesTitle);
     layout->addWidget(documentCard(licences(), QStringLiteral("licenceCard"), column));
 
@@ -175,8 +178,10 @@ LegalPage::LegalPage(QWidget* parent) : QWidget(parent)
     auto* supportLayout = new QVBoxLayout(support);
     supportLayout->setContentsMargins(0, 0, 0, 0);
     supportLayout->setSpacing(10);
-    supportLayout->addWidget(
-        new ThemedLabel(QStringLiteral("Questions or a problem?"), &Theme::ink, Theme::heading(16), support));
+    auto* supportTitle =
+        new ThemedLabel(QStringLiteral("Questions or a problem?"), &Theme::ink, Theme::heading(16), support);
+    setAccessibleRole(supportTitle, QAccessible::Heading);
+    supportLayout->addWidget(supportTitle);
     auto* supportNote = new ThemedLabel(QStringLiteral("The support form opens with Zelvane already selected, so "
                                                        "your message reaches the right place."),
                                         &Theme::muted, Theme::font(Theme::TextStyle::callout), support);

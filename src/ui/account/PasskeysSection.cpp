@@ -138,6 +138,7 @@ PasskeysSection::PasskeysSection(AppState& app, QWidget* parent)
     layout->addWidget(row(this, input));
     m_name = new ZVTextField(QStringLiteral("Name, such as My Security Key"), this);
     m_name->setObjectName(QStringLiteral("passkeyName"));
+    m_name->setAccessibleName(QStringLiteral("Passkey name"));
     m_name->setMaximumWidth(320);
     input->addWidget(m_name, 1);
     m_add = new ZVButton(QStringLiteral("Add Passkey"), ZVControlEmphasis::primary, this);

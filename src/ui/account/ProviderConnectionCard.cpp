@@ -7,6 +7,7 @@
 #include "core/session/AppState.h"
 #include "ui/account/ProviderLogo.h"
 #include "ui/account/RepositoryListView.h"
+#include "ui/kit/AccessibleRole.h"
 #include "ui/kit/Icons.h"
 #include "ui/kit/Theme.h"
 #include "ui/kit/ThemedControls.h"
@@ -34,8 +35,9 @@ ProviderConnectionCard::ProviderConnectionCard(AppState& app, const QString& pro
     auto* logo = new ProviderLogo(provider, this);
     logo->setFixedSize(16, 16);
     labelRow->addWidget(logo);
-    auto* title = new QLabel(m_title, this);
+    auto* title = new ThemedLabel(m_title, &Theme::ink, this);
     title->setTextFormat(Qt::PlainText);
+    setAccessibleRole(title, QAccessible::Heading);
     QFont titleFont = title->font();
     titleFont.setWeight(QFont::DemiBold);
     title->setFont(titleFont);
@@ -85,10 +87,12 @@ ProviderConnectionCard::ProviderConnectionCard(AppState& app, const QString& pro
     reposLayout->setSpacing(8);
     m_search = new ZVTextField(QStringLiteral("Filter repositories"), m_reposBox);
     m_search->setObjectName(QStringLiteral("repoFilter"));
+    m_search->setAccessibleName(m_search->placeholderText());
     m_search->setClearButtonEnabled(true);
     reposLayout->addWidget(m_search);
     m_list = new RepositoryListView(provider, m_reposBox);
     m_list->setObjectName(QStringLiteral("repoList"));
+    m_list->setAccessibleName(m_title + QStringLiteral(" repositories"));
     m_list->setEmptyText(QStringLiteral("No repositories found"));
     m_list->setMaximumContentHeight(240);
     m_list->setMaximumHeight(240);

@@ -2,11 +2,13 @@
 
 #include "core/account/RepositoryLinks.h"
 #include "core/platform/Browser.h"
+#include "ui/account/RepositoryListAccessible.h"
 #include "ui/kit/Icons.h"
 #include "ui/kit/PlainToolTip.h"
 #include "ui/kit/Theme.h"
 
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -28,18 +30,33 @@ RepositoryListView::RepositoryListView(const QString& provider, QWidget* parent)
     viewport()->setMouseTracking(true);
     viewport()->setAutoFillBackground(false);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    setFocusPolicy(Qt::NoFocus);
+    // Installed before the name is set: setting it makes the interface.
+    RepositoryListAccessible::install();
+    setAccessibleName(QStringLiteral("Repositories"));
 }
 
 void RepositoryListView::setRepos(const QList<GitHubRepo>& repos)
 {
+    const QString currentName = m_current >= 0 ? m_rows[m_current].name : QString();
     m_rows.clear();
     m_rows.reserve(repos.size());
     for (const GitHubRepo& repo : repos)
         m_rows.append(
             {repo.displayName(), repo.private_.value_or(false), RepositoryLinks::repoURL(m_provider, repo)});
+    // The keyboard stays on the same repository when a filter or a refresh
+    // keeps it, else goes to the first link.
+    int current = -1;
+    for (int i = 0; i < m_rows.size() && !currentName.isEmpty(); ++i)
+        if (m_rows[i].url && m_rows[i].name == currentName)
+            current = i;
+    m_current = current >= 0 ? current : linkRowFrom(-1, 1);
+    // Only a list with a link to open takes a Tab stop.
+    setFocusPolicy(m_current >= 0 ? Qt::StrongFocus : Qt::NoFocus);
     updateScrollRange();
     updateGeometry();
     viewport()->update();
+    RepositoryListAccessible::rowsChanged(this);
 }
 
 void RepositoryListView::setEmptyText(const QString& text)
@@ -101,6 +118,45 @@ QRect RepositoryListView::linkRect(int row) const
     return QRect(viewport()->width() - linkSize - 2, top + (rowHeight() - linkSize) / 2, linkSize, linkSize);
 }
 
+QRect RepositoryListView::rowRect(int row) const
+{
+    const int top = row * (rowHeight() + repoRowSpacing) - verticalScrollBar()->value();
+    return QRect(0, top, viewport()->width(), rowHeight());
+}
+
+int RepositoryListView::linkRowFrom(int row, int step) const
+{
+    for (int i = row + step; i >= 0 && i < m_rows.size(); i += step)
+        if (m_rows[i].url)
+            return i;
+    return -1;
+}
+
+void RepositoryListView::setCurrent(int row)
+{
+    if (row < 0)
+        return;
+    if (row != m_current) {
+        m_current = row;
+        viewport()->update();
+    }
+    // Bring the link into view.
+    const QRect r = rowRect(row);
+    QScrollBar* bar = verticalScrollBar();
+    if (r.top() < 0)
+        bar->setValue(bar->value() + r.top());
+    else if (r.bottom() > viewport()->height())
+        bar->setValue(bar->value() + r.bottom() - viewport()->height() + 1);
+    if (hasFocus())
+        RepositoryListAccessible::focusMoved(this, row);
+}
+
+void RepositoryListView::openRow(int row)
+{
+    if (row >= 0 && row < m_rows.size() && m_rows[row].url)
+        Browser::open(*m_rows[row].url);
+}
+
 int RepositoryListView::rowAt(const QPoint& pos) const
 {
     const int y = pos.y() + verticalScrollBar()->value();
@@ -142,7 +198,65 @@ void RepositoryListView::paintEvent(QPaintEvent*)
         if (row.url)
             Icons::paint(p, QRectF(linkRect(i)), QStringLiteral("arrow.up.right.square"),
                          Theme::primary(pal));
+        if (i == m_current && hasFocus() && m_focusRingShown) {
+            QColor ring = Theme::primary(pal);
+            ring.setAlphaF(0.55f);
+            p.setPen(QPen(ring, 2));
+            p.setBrush(Qt::NoBrush);
+            p.drawRoundedRect(QRectF(linkRect(i)).adjusted(-2, -2, 2, 2), 4, 4);
+        }
     }
+}
+
+void RepositoryListView::keyPressEvent(QKeyEvent* event)
+{
+    int target = -1;
+    switch (event->key()) {
+    case Qt::Key_Up:
+        target = linkRowFrom(m_current, -1);
+        break;
+    case Qt::Key_Down:
+        target = linkRowFrom(m_current, 1);
+        break;
+    case Qt::Key_Home:
+        target = linkRowFrom(-1, 1);
+        break;
+    case Qt::Key_End:
+        target = linkRowFrom(int(m_rows.size()), -1);
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        if (event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier) {
+            openRow(m_current);
+            return;
+        }
+        QAbstractScrollArea::keyPressEvent(event);
+        return;
+    default:
+        QAbstractScrollArea::keyPressEvent(event);
+        return;
+    }
+    m_focusRingShown = true;
+    setCurrent(target);
+}
+
+void RepositoryListView::focusInEvent(QFocusEvent* event)
+{
+    const Qt::FocusReason reason = event->reason();
+    if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+        m_focusRingShown = reason != Qt::MouseFocusReason;
+    QAbstractScrollArea::focusInEvent(event);
+    if (m_current < 0)
+        m_current = linkRowFrom(-1, 1);
+    setCurrent(m_current);
+    viewport()->update();
+}
+
+void RepositoryListView::focusOutEvent(QFocusEvent* event)
+{
+    QAbstractScrollArea::focusOutEvent(event);
+    viewport()->update();
 }
 
 void RepositoryListView::mouseMoveEvent(QMouseEvent* event)
@@ -158,7 +272,8 @@ void RepositoryListView::mouseReleaseEvent(QMouseEvent* event)
     const QPoint pos = event->position().toPoint();
     const int row = rowAt(pos);
     if (event->button() == Qt::LeftButton && row >= 0 && linkRect(row).contains(pos)) {
-        Browser::open(*m_rows[row].url);
+        setCurrent(row);
+        openRow(row);
         return;
     }
     QAbstractScrollArea::mouseReleaseEvent(event);

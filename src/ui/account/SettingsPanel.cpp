@@ -8,6 +8,7 @@
 #include "ui/account/ProfileSheet.h"
 #include "ui/account/ProviderConnectionCard.h"
 #include "ui/account/SettingsSidebarRow.h"
+#include "ui/kit/AccessibleRole.h"
 #include "ui/kit/HeldInput.h"
 #include "ui/kit/Theme.h"
 #include "ui/kit/ThemedControls.h"
@@ -31,6 +32,7 @@ namespace {
 QScrollArea* scrolling(QWidget* page, QWidget* parent)
 {
     auto* scroll = new QScrollArea(parent);
+    scroll->setFocusPolicy(Qt::NoFocus); // the page's controls take the keyboard
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -96,7 +98,10 @@ SettingsPanel::SettingsPanel(AppState& app, SettingsSelection& selection, QWidge
     : QWidget(parent), m_app(app), m_selection(selection)
 {
     setObjectName(QStringLiteral("settingsPanel"));
-    setFocusPolicy(Qt::StrongFocus);
+    // No focus of its own: its first control takes the keyboard when it
+    // opens, and Escape reaches the panel from any of them.
+    setAccessibleRole(this, QAccessible::Dialog);
+    setAccessibleName(QStringLiteral("Settings"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -104,6 +109,7 @@ SettingsPanel::SettingsPanel(AppState& app, SettingsSelection& selection, QWidge
     auto* header = new QHBoxLayout;
     header->setContentsMargins(14, 14, 14, 14);
     auto* title = new ThemedLabel(QStringLiteral("Settings"), &Theme::ink, Theme::heading(18), this);
+    setAccessibleRole(title, QAccessible::Heading);
     header->addWidget(title);
     header->addStretch(1);
     auto* closeButton = new ZVCloseButton(QStringLiteral("Close Settings"), this);
@@ -123,6 +129,7 @@ SettingsPanel::SettingsPanel(AppState& app, SettingsSelection& selection, QWidge
 
     auto* sidebarScroll = new QScrollArea(m_contentRow);
     sidebarScroll->setObjectName(QStringLiteral("settingsSidebar"));
+    sidebarScroll->setFocusPolicy(Qt::NoFocus);
     sidebarScroll->setFrameShape(QFrame::NoFrame);
     sidebarScroll->setWidgetResizable(true);
     sidebarScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -133,6 +140,7 @@ SettingsPanel::SettingsPanel(AppState& app, SettingsSelection& selection, QWidge
     m_sidebarLayout->setSpacing(4);
     m_search = new ZVTextField(QStringLiteral("Search"), m_sidebar);
     m_search->setObjectName(QStringLiteral("settingsSearch"));
+    m_search->setAccessibleName(QStringLiteral("Search settings"));
     m_search->setClearButtonEnabled(true);
     m_sidebarLayout->addWidget(m_search);
     m_sidebarLayout->addSpacing(8);

@@ -4,6 +4,7 @@
 #include "ui/kit/Theme.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -24,12 +25,69 @@ SettingsSidebarRow::SettingsSidebarRow(BoardPane pane, bool compact, QWidget* pa
     setText(pane.title());
     setAccessibleName(pane.title());
     setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::TabFocus);
+    setFocusPolicy(Qt::StrongFocus);
     if (compact)
         setToolTip(pane.title());
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     // The selection only changes through the panel's selection.
-    connect(this, &QAbstractButton::toggled, this, [this] { update(); });
+    connect(this, &QAbstractButton::toggled, this, [this] {
+        update();
+        updateTabStop();
+    });
+}
+
+QList<SettingsSidebarRow*> SettingsSidebarRow::sidebarRows() const
+{
+    QList<SettingsSidebarRow*> rows;
+    if (!parentWidget())
+        return rows;
+    for (SettingsSidebarRow* row :
+         parentWidget()->findChildren<SettingsSidebarRow*>(Qt::FindDirectChildrenOnly))
+        if (!row->isHidden())
+            rows.append(row);
+    return rows;
+}
+
+void SettingsSidebarRow::updateTabStop()
+{
+    const QList<SettingsSidebarRow*> rows = sidebarRows();
+    SettingsSidebarRow* stop = rows.isEmpty() ? nullptr : rows.first();
+    for (SettingsSidebarRow* row : rows) {
+        if (row->isChecked()) {
+            stop = row;
+            break;
+        }
+    }
+    for (SettingsSidebarRow* row : rows)
+        row->setFocusPolicy(row == stop ? Qt::StrongFocus : Qt::ClickFocus);
+}
+
+void SettingsSidebarRow::showEvent(QShowEvent* event)
+{
+    QAbstractButton::showEvent(event);
+    updateTabStop();
+}
+
+void SettingsSidebarRow::keyPressEvent(QKeyEvent* event)
+{
+    const bool plain = event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier;
+    if (plain && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+        click();
+        return;
+    }
+    int step = 0;
+    if (plain && event->key() == Qt::Key_Up)
+        step = -1;
+    else if (plain && event->key() == Qt::Key_Down)
+        step = 1;
+    if (step == 0) {
+        QAbstractButton::keyPressEvent(event);
+        return;
+    }
+    const QList<SettingsSidebarRow*> rows = sidebarRows();
+    const qsizetype next = rows.indexOf(this) + step;
+    if (next >= 0 && next < rows.size())
+        rows[next]->setFocus(Qt::TabFocusReason);
 }
 
 QSize SettingsSidebarRow::sizeHint() const

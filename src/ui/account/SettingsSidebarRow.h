@@ -9,6 +9,9 @@ namespace zelvane {
 // One pane of the settings sidebar: its symbol and title (only the symbol,
 // centred, with the title as hover help, when compact), on a rounded fill
 // while it is the selected pane (the checked state).
+//
+// The rows of one sidebar are one Tab stop, on the selected pane (else the
+// first row): Up and Down move between them, Return or Space opens one.
 class SettingsSidebarRow : public QAbstractButton {
     Q_OBJECT
 
@@ -22,8 +25,13 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
+    QList<SettingsSidebarRow*> sidebarRows() const;
+    void updateTabStop();
+
     BoardPane m_pane;
     bool m_compact;
     bool m_hovered = false;

@@ -78,6 +78,7 @@ BoardMembersPage::BoardMembersPage(AppState& app, BoardStore& store, Board board
     inputs->setSpacing(10);
     m_email = new ZVTextField(QStringLiteral("teammate@example.com"), nullptr);
     m_email->setObjectName(QStringLiteral("inviteEmail"));
+    m_email->setAccessibleName(QStringLiteral("Invite by email"));
     inputs->addWidget(captioned(QStringLiteral("EMAIL"), m_email, form), 1, Qt::AlignBottom);
     m_permission = new ZVMenu(QStringLiteral("Member"), QString(), nullptr);
     m_permission->setObjectName(QStringLiteral("invitePermission"));

@@ -10,6 +10,8 @@
 #include "ui/admin/BusyButton.h"
 #include "ui/admin/ConfirmDialog.h"
 #include "ui/admin/SheetWidgets.h"
+#include "ui/kit/AccessibleRole.h"
+#include "ui/kit/ControlText.h"
 #include "ui/kit/PageHeader.h"
 #include "ui/kit/Theme.h"
 #include "ui/kit/ThemedLabel.h"
@@ -73,7 +75,9 @@ QVBoxLayout* section(QWidget* parent, QVBoxLayout* into, const QString& title, c
     head->addWidget(new ZVSymbol(symbol, 20, &Theme::primary, card), 0, Qt::AlignTop);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(4);
-    texts->addWidget(new ThemedLabel(title, &Theme::ink, Theme::heading(14), card));
+    auto* heading = new ThemedLabel(title, &Theme::ink, Theme::heading(14), card);
+    setAccessibleRole(heading, QAccessible::Heading);
+    texts->addWidget(heading);
     auto* sub = new ThemedLabel(subtitle, &Theme::muted, Theme::font(Theme::TextStyle::caption), card);
     sub->setWordWrap(true);
     texts->addWidget(sub);
@@ -141,9 +145,11 @@ BoardSettingsPage::BoardSettingsPage(AppState& app, BoardStore& store, Board boa
                 QStringLiteral("Give your workspace a name and description."));
     m_name = new ZVTextField(QStringLiteral("Board name"), m_sections);
     m_name->setObjectName(QStringLiteral("name"));
+    m_name->setAccessibleName(QStringLiteral("Board name"));
     field(details, QStringLiteral("Board name"), m_name, m_sections);
     m_description = new GrowingTextEdit(m_sections);
     m_description->setObjectName(QStringLiteral("description"));
+    m_description->setAccessibleName(QStringLiteral("Description"));
     m_description->setPlaceholderText(QStringLiteral("What is this board for?"));
     field(details, QStringLiteral("Description"), m_description, m_sections);
 
@@ -178,6 +184,7 @@ BoardSettingsPage::BoardSettingsPage(AppState& app, BoardStore& store, Board boa
                                       QStringLiteral("Link a repository from GitHub or GitLab."));
     m_repoSearch = new ZVTextField(QStringLiteral("Search GitHub and GitLab"), m_sections);
     m_repoSearch->setObjectName(QStringLiteral("repoSearch"));
+    m_repoSearch->setAccessibleName(m_repoSearch->placeholderText());
     field(repository, QStringLiteral("Search repositories"), m_repoSearch, m_sections);
     m_repo = new ZVMenu(QString(), QString(), m_sections);
     m_repo->setObjectName(QStringLiteral("linkedRepository"));
@@ -353,7 +360,7 @@ void BoardSettingsPage::fillRepoMenu()
     QStringList values{QString()};
     values += BoardSettingsForm::repoOptions(current, repoChoices());
     for (const QString& value : values) {
-        QAction* action = menu->addAction(value.isEmpty() ? QStringLiteral("None") : value);
+        QAction* action = menu->addAction(value.isEmpty() ? QStringLiteral("None") : controlText(value));
         action->setCheckable(true);
         action->setChecked(value == current);
         group->addAction(action);

@@ -2,6 +2,7 @@
 
 #include "ui/kit/Theme.h"
 
+#include <QKeyEvent>
 #include <QPainter>
 
 namespace zelvane {
@@ -11,7 +12,7 @@ ColorSwatch::ColorSwatch(const QColor& color, int diameter, Ring unselectedRing,
 {
     setFixedSize(diameter, diameter);
     setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::TabFocus);
+    setFocusPolicy(Qt::StrongFocus);
     // Checked marks the chosen swatch for assistive technology; only the
     // owner changes it.
     setCheckable(true);
@@ -24,6 +25,59 @@ void ColorSwatch::setChosen(bool chosen)
     m_chosen = chosen;
     setChecked(chosen);
     update();
+    updateTabStop();
+}
+
+QList<ColorSwatch*> ColorSwatch::group() const
+{
+    if (!parentWidget())
+        return {const_cast<ColorSwatch*>(this)};
+    return parentWidget()->findChildren<ColorSwatch*>(Qt::FindDirectChildrenOnly);
+}
+
+void ColorSwatch::updateTabStop()
+{
+    const QList<ColorSwatch*> swatches = group();
+    ColorSwatch* stop = swatches.isEmpty() ? nullptr : swatches.first();
+    for (ColorSwatch* swatch : swatches) {
+        if (swatch->m_chosen) {
+            stop = swatch;
+            break;
+        }
+    }
+    for (ColorSwatch* swatch : swatches)
+        swatch->setFocusPolicy(swatch == stop ? Qt::StrongFocus : Qt::ClickFocus);
+}
+
+void ColorSwatch::showEvent(QShowEvent* event)
+{
+    QAbstractButton::showEvent(event);
+    updateTabStop();
+}
+
+void ColorSwatch::keyPressEvent(QKeyEvent* event)
+{
+    int step = 0;
+    switch (event->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Up:
+        step = -1;
+        break;
+    case Qt::Key_Right:
+    case Qt::Key_Down:
+        step = 1;
+        break;
+    default:
+        QAbstractButton::keyPressEvent(event);
+        return;
+    }
+    const QList<ColorSwatch*> swatches = group();
+    const qsizetype next = swatches.indexOf(this) + step;
+    if (next < 0 || next >= swatches.size())
+        return;
+    ColorSwatch* target = swatches[next];
+    target->setFocus(Qt::TabFocusReason);
+    target->click();
 }
 
 void ColorSwatch::paintEvent(QPaintEvent*)

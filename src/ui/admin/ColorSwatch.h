@@ -8,6 +8,10 @@ namespace zelvane {
 // A round colour swatch that picks its colour when pressed. The chosen swatch
 // wears a 2-pixel ring in the ink colour; the others a 1-pixel ring in the
 // border colour, or none.
+//
+// The swatches of one parent are one group for the keyboard, as radio
+// buttons are: one Tab stop (the chosen swatch, else the first), and the
+// arrow keys move to the neighbouring swatch and choose it.
 class ColorSwatch : public QAbstractButton {
     Q_OBJECT
 
@@ -24,8 +28,13 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void nextCheckState() override {}
+    void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
+    QList<ColorSwatch*> group() const;
+    void updateTabStop();
+
     QColor m_color;
     int m_diameter;
     Ring m_unselectedRing;

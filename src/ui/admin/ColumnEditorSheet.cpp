@@ -10,6 +10,7 @@
 #include "ui/admin/BusyButton.h"
 #include "ui/admin/ColorSwatch.h"
 #include "ui/admin/SheetWidgets.h"
+#include "ui/kit/AccessibleRole.h"
 #include "ui/kit/OverlayHost.h"
 #include "ui/kit/Theme.h"
 #include "ui/kit/ThemedLabel.h"
@@ -34,10 +35,15 @@ ColumnEditorSheet::ColumnEditorSheet(BoardStore& store, std::optional<Column> co
     m_type = m_column ? m_column->columnType.value_or(QString()) : QString();
 
     QVBoxLayout* layout = sheetLayout(this, AdminStyle::sheetSpacing);
-    layout->addWidget(new ThemedLabel(adding ? QStringLiteral("Add Column") : QStringLiteral("Edit Column"),
-                                      &Theme::ink, Theme::heading(AdminStyle::sheetTitleSize), this));
+    auto* title = new ThemedLabel(adding ? QStringLiteral("Add Column") : QStringLiteral("Edit Column"),
+                                  &Theme::ink, Theme::heading(AdminStyle::sheetTitleSize), this);
+    setAccessibleRole(title, QAccessible::Heading);
+    setAccessibleRole(this, QAccessible::Dialog);
+    setAccessibleName(title->text());
+    layout->addWidget(title);
     m_name = new ZVTextField(QStringLiteral("Column name"), this);
     m_name->setObjectName(QStringLiteral("columnName"));
+    m_name->setAccessibleName(m_name->placeholderText());
     m_name->setText(m_column ? m_column->name : QString());
     layout->addWidget(m_name);
 

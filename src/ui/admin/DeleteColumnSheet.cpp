@@ -7,6 +7,7 @@
 #include "ui/admin/AdminStyle.h"
 #include "ui/admin/BusyButton.h"
 #include "ui/admin/SheetWidgets.h"
+#include "ui/kit/AccessibleRole.h"
 #include "ui/kit/OverlayHost.h"
 #include "ui/kit/Theme.h"
 #include "ui/kit/ThemedLabel.h"
@@ -27,6 +28,9 @@ DeleteColumnSheet::DeleteColumnSheet(BoardStore& store, Column column, QWidget* 
     auto* title = new ThemedLabel(QStringLiteral("Delete ") + m_column.name + QStringLiteral("?"),
                                   &Theme::ink, Theme::heading(AdminStyle::sheetTitleSize), this);
     title->setWordWrap(true);
+    setAccessibleRole(title, QAccessible::Heading);
+    setAccessibleRole(this, QAccessible::Dialog);
+    setAccessibleName(title->text());
     layout->addWidget(title);
     m_notice = new ThemedLabel(QString(), &Theme::ink, Theme::font(Theme::TextStyle::callout), this);
     m_notice->setObjectName(QStringLiteral("notice"));

@@ -9,6 +9,7 @@
 #include "ui/admin/ColorSwatch.h"
 #include "ui/admin/LabelChip.h"
 #include "ui/admin/SheetWidgets.h"
+#include "ui/kit/AccessibleRole.h"
 #include "ui/kit/PageHeader.h"
 #include "ui/kit/Theme.h"
 #include "ui/kit/ThemedLabel.h"
@@ -29,6 +30,8 @@ LabelManagerSheet::LabelManagerSheet(BoardStore& store, QWidget* parent)
     setObjectName(QStringLiteral("labelManager"));
     setMaximumWidth(AdminStyle::labelManagerWidth);
     QVBoxLayout* layout = sheetLayout(this, 12);
+    setAccessibleRole(this, QAccessible::Dialog);
+    setAccessibleName(QStringLiteral("Labels"));
     layout->addWidget(pageHeader(QStringLiteral("Labels"),
                                  QStringLiteral("Colour-coded tags for tasks on this board."), nullptr,
                                  this));
@@ -36,6 +39,7 @@ LabelManagerSheet::LabelManagerSheet(BoardStore& store, QWidget* parent)
     auto* editorRow = new QHBoxLayout;
     m_name = new ZVTextField(QStringLiteral("Label name"), this);
     m_name->setObjectName(QStringLiteral("labelName"));
+    m_name->setAccessibleName(m_name->placeholderText());
     m_commit = new ZVButton(QStringLiteral("Create"), ZVControlEmphasis::primary, this);
     m_commit->setObjectName(QStringLiteral("commit"));
     m_cancel = new ZVButton(QStringLiteral("Cancel"), this);
@@ -74,6 +78,7 @@ LabelManagerSheet::LabelManagerSheet(BoardStore& store, QWidget* parent)
     layout->addWidget(divider(this));
 
     auto* scroll = new QScrollArea(this);
+    scroll->setFocusPolicy(Qt::NoFocus); // its rows' buttons take the keyboard
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setMinimumHeight(80);
@@ -162,10 +167,12 @@ void LabelManagerSheet::rebuildList()
         auto* editButton = new ZVButton(QStringLiteral("Edit"), row);
         editButton->setObjectName(QStringLiteral("edit"));
         editButton->setControlSize(ZVControlSize::small);
+        editButton->setAccessibleName(QStringLiteral("Edit ") + label.name.value_or(QString()));
         auto* deleteButton = new ZVButton(QStringLiteral("Delete"), row);
         deleteButton->setObjectName(QStringLiteral("delete"));
         deleteButton->setControlSize(ZVControlSize::small);
         deleteButton->setDestructiveRole(true);
+        deleteButton->setAccessibleName(QStringLiteral("Delete ") + label.name.value_or(QString()));
         rowLayout->addWidget(editButton);
         rowLayout->addWidget(deleteButton);
         connect(editButton, &QAbstractButton::clicked, this, [this, label] { edit(label); });

@@ -6,6 +6,7 @@
 #include "ui/admin/AdminStyle.h"
 #include "ui/admin/BusyButton.h"
 #include "ui/admin/SheetWidgets.h"
+#include "ui/kit/AccessibleRole.h"
 #include "ui/kit/OverlayHost.h"
 #include "ui/kit/Theme.h"
 #include "ui/kit/ThemedLabel.h"
@@ -47,13 +48,19 @@ NewBoardSheet::NewBoardSheet(AppState& app, QWidget* parent) : QWidget(parent), 
     setFixedSize(AdminStyle::newBoardWidth, AdminStyle::newBoardHeight);
     QVBoxLayout* layout = sheetLayout(this, AdminStyle::sheetSpacing);
 
-    layout->addWidget(new ThemedLabel(QStringLiteral("New Board"), &Theme::ink,
-                                      Theme::heading(AdminStyle::newBoardTitleSize), this));
+    auto* title = new ThemedLabel(QStringLiteral("New Board"), &Theme::ink,
+                                  Theme::heading(AdminStyle::newBoardTitleSize), this);
+    setAccessibleRole(title, QAccessible::Heading);
+    setAccessibleRole(this, QAccessible::Dialog);
+    setAccessibleName(title->text());
+    layout->addWidget(title);
     m_name = new ZVTextField(QStringLiteral("Board name"), this);
     m_name->setObjectName(QStringLiteral("boardName"));
+    m_name->setAccessibleName(m_name->placeholderText());
     layout->addWidget(m_name);
     m_description = new ZVTextField(QStringLiteral("Description (optional)"), this);
     m_description->setObjectName(QStringLiteral("boardDescription"));
+    m_description->setAccessibleName(QStringLiteral("Description"));
     layout->addWidget(m_description);
 
     // The two pickers with their labels in one column, so they line up.
@@ -62,9 +69,13 @@ NewBoardSheet::NewBoardSheet(AppState& app, QWidget* parent) : QWidget(parent), 
     pickers->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
     pickers->setLabelAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_viewMode = choiceBox(viewModes, QStringLiteral("viewMode"), this);
-    pickers->addRow(new ThemedLabel(QStringLiteral("View"), &Theme::ink, this), m_viewMode);
+    auto* viewLabel = new ThemedLabel(QStringLiteral("View"), &Theme::ink, this);
+    viewLabel->setBuddy(m_viewMode);
+    pickers->addRow(viewLabel, m_viewMode);
     m_visibility = choiceBox(visibilities, QStringLiteral("visibility"), this);
-    pickers->addRow(new ThemedLabel(QStringLiteral("Visibility"), &Theme::ink, this), m_visibility);
+    auto* visibilityLabel = new ThemedLabel(QStringLiteral("Visibility"), &Theme::ink, this);
+    visibilityLabel->setBuddy(m_visibility);
+    pickers->addRow(visibilityLabel, m_visibility);
     layout->addLayout(pickers);
 
     m_errorLabel = errorLine(this);

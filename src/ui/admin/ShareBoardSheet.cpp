@@ -9,6 +9,7 @@
 #include "ui/admin/BusyButton.h"
 #include "ui/admin/ConfirmDialog.h"
 #include "ui/admin/SheetWidgets.h"
+#include "ui/kit/AccessibleRole.h"
 #include "ui/kit/OverlayHost.h"
 #include "ui/kit/SheetFit.h"
 #include "ui/kit/Theme.h"
@@ -65,8 +66,12 @@ ShareBoardSheet::ShareBoardSheet(AppState& app, QString boardId, QWidget* parent
     header->addWidget(tile);
     auto* titles = new QVBoxLayout;
     titles->setSpacing(2);
-    titles->addWidget(new ThemedLabel(QStringLiteral("Share Board"), &Theme::ink,
-                                      Theme::heading(AdminStyle::sheetTitleSize), m_linkState));
+    auto* title = new ThemedLabel(QStringLiteral("Share Board"), &Theme::ink,
+                                  Theme::heading(AdminStyle::sheetTitleSize), m_linkState);
+    setAccessibleRole(title, QAccessible::Heading);
+    setAccessibleRole(this, QAccessible::Dialog);
+    setAccessibleName(title->text());
+    titles->addWidget(title);
     m_boardName =
         new ThemedLabel(QString(), &Theme::muted, Theme::font(Theme::TextStyle::callout), m_linkState);
     m_boardName->setObjectName(QStringLiteral("boardName"));

@@ -79,6 +79,8 @@ QHBoxLayout* sheetButtons(QWidget* sheet, QWidget* action)
     QObject::connect(cancel, &QAbstractButton::clicked, sheet, [sheet] { OverlayHost::dismiss(sheet); });
     row->addWidget(cancel);
     row->addWidget(action);
+    // Tab follows the row's order (the action was made before Cancel).
+    QWidget::setTabOrder(cancel, action);
     return row;
 }
 
@@ -88,6 +90,8 @@ QVBoxLayout* pageColumn(QWidget* page, int maxWidth)
     outer->setContentsMargins(0, 0, 0, 0);
     auto* scroll = new QScrollArea(page);
     scroll->setObjectName(QStringLiteral("pageScroll"));
+    // The page's controls take the keyboard; the scroller is no Tab stop.
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -1,5 +1,6 @@
 #include "ui/kit/PageHeader.h"
 
+#include "ui/kit/AccessibleRole.h"
 #include "ui/kit/Theme.h"
 #include "ui/kit/ThemedLabel.h"
 
@@ -23,6 +24,7 @@ QWidget* pageHeader(const QString& title, const QString& subtitle, QWidget* trai
         title, [](const QPalette& p) { return Theme::ink(p); }, header);
     titleLabel->setObjectName(QStringLiteral("pageHeaderTitle"));
     titleLabel->setFont(Theme::heading(24));
+    setAccessibleRole(titleLabel, QAccessible::Heading);
     auto* subtitleLabel = new ThemedLabel(
         subtitle, [](const QPalette& p) { return Theme::muted(p); }, header);
     subtitleLabel->setObjectName(QStringLiteral("pageHeaderSubtitle"));

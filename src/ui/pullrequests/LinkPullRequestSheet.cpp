@@ -6,6 +6,7 @@
 #include "core/board/BoardStore.h"
 #include "core/pullrequests/PullRequestService.h"
 #include "core/pullrequests/SaveTaskLink.h"
+#include "ui/kit/AccessibleRole.h"
 #include "ui/kit/OverlayHost.h"
 #include "ui/kit/PlainToolTip.h"
 #include "ui/kit/Theme.h"
@@ -39,8 +40,12 @@ LinkPullRequestSheet::LinkPullRequestSheet(APIClient& api, BoardStore& store, Bo
     layout->setContentsMargins(20, 20, 20, 20);
     layout->setSpacing(12);
 
-    layout->addWidget(
-        new ThemedLabel(QStringLiteral("Link a Pull Request"), &Theme::ink, Theme::heading(20), this));
+    auto* title =
+        new ThemedLabel(QStringLiteral("Link a Pull Request"), &Theme::ink, Theme::heading(20), this);
+    setAccessibleRole(title, QAccessible::Heading);
+    setAccessibleRole(this, QAccessible::Dialog);
+    setAccessibleName(title->text());
+    layout->addWidget(title);
     auto* taskTitle =
         new ThemedLabel(m_task.title, &Theme::muted, Theme::font(Theme::TextStyle::callout), this);
     taskTitle->setObjectName(QStringLiteral("taskTitle"));
@@ -51,11 +56,13 @@ LinkPullRequestSheet::LinkPullRequestSheet(APIClient& api, BoardStore& store, Bo
                                      : QStringLiteral("Pull request URL"),
                               this);
     m_entry->setObjectName(QStringLiteral("entry"));
+    m_entry->setAccessibleName(m_entry->placeholderText());
     layout->addWidget(m_entry);
 
     if (m_repo) {
         m_search = new ZVTextField(QStringLiteral("Search open PRs by title, number or branch"), this);
         m_search->setObjectName(QStringLiteral("search"));
+        m_search->setAccessibleName(m_search->placeholderText());
         layout->addWidget(m_search);
 
         m_listError = new ThemedLabel(QString(), &Theme::muted, Theme::font(Theme::TextStyle::caption), this);
@@ -66,6 +73,7 @@ LinkPullRequestSheet::LinkPullRequestSheet(APIClient& api, BoardStore& store, Bo
 
         m_list = new QListWidget(this);
         m_list->setObjectName(QStringLiteral("pulls"));
+        m_list->setAccessibleName(QStringLiteral("Open requests"));
         m_list->setItemDelegate(new PullOptionRowDelegate(m_list));
         m_list->setMinimumHeight(180);
         m_list->setFrameShape(QFrame::NoFrame);
@@ -76,9 +84,20 @@ LinkPullRequestSheet::LinkPullRequestSheet(APIClient& api, BoardStore& store, Bo
         layout->addWidget(m_list, 1);
 
         connect(m_search, &QLineEdit::textChanged, this, &LinkPullRequestSheet::rebuildList);
-        connect(m_list, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
-            if (item->flags() & Qt::ItemIsEnabled)
+        // A click, an arrow onto a row and Return on a row all take that
+        // row's address; Return then goes on to the sheet's "Link". Only a
+        // selection counts, so tabbing through the list leaves a typed entry
+        // as it is.
+        const auto take = [this](QListWidgetItem* item) {
+            if (item && (item->flags() & Qt::ItemIsEnabled))
                 m_entry->setText(item->data(PullOptionRowDelegate::UrlRole).toString());
+        };
+        connect(m_list, &QListWidget::itemClicked, this, take);
+        connect(m_list, &QListWidget::itemActivated, this, take);
+        connect(m_list, &QListWidget::itemSelectionChanged, this, [this, take] {
+            const QList<QListWidgetItem*> selected = m_list->selectedItems();
+            if (!selected.isEmpty())
+                take(selected.first());
         });
     }
 

@@ -3,6 +3,7 @@
 #include "core/api/APIError.h"
 #include "core/async/Detached.h"
 #include "core/pullrequests/PullRequestService.h"
+#include "ui/kit/AccessibleRole.h"
 #include "ui/kit/OverlayHost.h"
 #include "ui/kit/Theme.h"
 #include "ui/kit/ThemedLabel.h"
@@ -42,6 +43,9 @@ MergeVerificationSheet::MergeVerificationSheet(Task task, std::function<void()> 
     layout->setSpacing(12);
 
     auto* title = new ThemedLabel(QStringLiteral("Confirm the merge"), &Theme::ink, Theme::heading(20), this);
+    setAccessibleRole(title, QAccessible::Heading);
+    setAccessibleRole(this, QAccessible::Dialog);
+    setAccessibleName(title->text());
     layout->addWidget(title);
 
     m_instruction = new ThemedLabel(kSending, &Theme::muted, Theme::font(Theme::TextStyle::callout), this);

@@ -1,10 +1,13 @@
 #include "ui/pullrequests/OpenPullRequestPage.h"
 
+#include "ui/pullrequests/ElidedTextLabel.h"
+
 #include "core/board/BoardStore.h"
 #include "core/platform/Browser.h"
 #include "core/pullrequests/OpenPullRequestState.h"
 #include "core/pullrequests/ProviderLink.h"
 #include "core/session/AppState.h"
+#include "ui/kit/AccessibleRole.h"
 #include "ui/kit/PageHeader.h"
 #include "ui/kit/PlainToolTip.h"
 #include "ui/kit/Theme.h"
@@ -15,6 +18,7 @@
 #include "ui/kit/ZVSymbol.h"
 #include "ui/kit/ZVTextField.h"
 #include "ui/markdown/MarkdownEditor.h"
+#include "ui/pullrequests/ElidedTextLabel.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -92,12 +96,15 @@ OpenPullRequestPage::OpenPullRequestPage(AppState& app, BoardStore* store, Board
       m_onBack(std::move(onBack))
 {
     setObjectName(QStringLiteral("openPullRequestPage"));
+    // Shown only in its modal popup; named after its title in sync().
+    setAccessibleRole(this, QAccessible::Dialog);
     setAutoFillBackground(true);
     setBackgroundRole(QPalette::Window);
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     auto* scroll = new QScrollArea(this);
+    scroll->setFocusPolicy(Qt::NoFocus); // the form's controls take the keyboard
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -223,6 +230,7 @@ void OpenPullRequestPage::buildForm(QVBoxLayout* column)
     repoRow->setSpacing(16);
     m_repoSearch = new ZVTextField(QStringLiteral("Search repositories"), m_repoRow);
     m_repoSearch->setObjectName(QStringLiteral("repoSearch"));
+    m_repoSearch->setAccessibleName(m_repoSearch->placeholderText());
     repoRow->addWidget(m_repoSearch);
     m_repo = new QComboBox;
     m_repo->setObjectName(QStringLiteral("repository"));
@@ -259,12 +267,11 @@ void OpenPullRequestPage::buildForm(QVBoxLayout* column)
     m_compareLine =
         new ThemedLabel(QString(), &Theme::muted, Theme::font(Theme::TextStyle::callout), m_compare);
     m_compareLine->setObjectName(QStringLiteral("comparisonSummary"));
+    m_compareLine->setMinimumHeight(m_compareLine->fontMetrics().height());
     compare->addWidget(m_compareLine);
     for (int i = 0; i < kCommitLines; ++i) {
-        auto* line =
-            new ThemedLabel(QString(), &Theme::ink, Theme::font(Theme::TextStyle::caption), m_compare);
+        auto* line = new ElidedTextLabel(&Theme::ink, Theme::font(Theme::TextStyle::caption), m_compare);
         line->setObjectName(QStringLiteral("commit"));
-        line->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         compare->addWidget(line);
         m_commitLines.append(line);
     }
@@ -278,6 +285,7 @@ void OpenPullRequestPage::buildForm(QVBoxLayout* column)
 
     m_title = new ZVTextField(QStringLiteral("Title"), m_connected);
     m_title->setObjectName(QStringLiteral("title"));
+    m_title->setAccessibleName(m_title->placeholderText());
     fields->addWidget(m_title);
     connect(m_title, &QLineEdit::textEdited, m_state, &OpenPullRequestState::setTitle);
 
@@ -398,6 +406,7 @@ void OpenPullRequestPage::sync()
     const QString noun = s.noun();
     if (m_headerTitle)
         m_headerTitle->setText(QStringLiteral("Open ") + noun);
+    setAccessibleName(QStringLiteral("Open ") + noun);
     if (m_headerSubtitle)
         m_headerSubtitle->setText(locked ? QStringLiteral("Locked to ") + locked->path + QLatin1Char('.')
                                          : QStringLiteral("In any repository you can access."));
@@ -469,10 +478,22 @@ void OpenPullRequestPage::sync()
 
 void OpenPullRequestPage::syncCompare()
 {
-    const std::optional<CompareResponse>& compare = m_state->compare();
-    m_compare->setVisible(bool(compare));
-    if (!compare)
+    const OpenPullRequestState& s = *m_state;
+    const std::optional<CompareResponse>& compare = s.compare();
+    // The summary's whole height is held from the moment a comparison is
+    // asked for, so its reply moves nothing below it: a click aimed at the
+    // task picker or the title still lands there.
+    const bool asked =
+        !s.head().isEmpty() && !s.base().isEmpty() && s.head() != s.base() && !s.repoName().isEmpty();
+    m_compare->setVisible(asked || compare);
+    if (!compare) {
+        m_compareLine->clear();
+        for (ElidedTextLabel* line : std::as_const(m_commitLines)) {
+            line->setFullText(QString());
+            line->setToolTip(QString());
+        }
         return;
+    }
     if (compare->aheadBy == 0) {
         m_compareLine->setRole(&Theme::warning);
         setText(m_compareLine, QStringLiteral("No commits between these branches."));
@@ -487,14 +508,16 @@ void OpenPullRequestPage::syncCompare()
     const QList<CompareResponse::Commit> commits =
         compare->commits.value_or(QList<CompareResponse::Commit>());
     for (int i = 0; i < kCommitLines; ++i) {
-        ThemedLabel* line = m_commitLines[i];
-        line->setVisible(i < commits.size());
+        ElidedTextLabel* line = m_commitLines[i];
+        // Lines without a commit stay as empty room rather than closing up.
         if (i < commits.size()) {
-            // One line, cut at its end.
-            const QString text =
-                QStringLiteral("\u2022 ") + commits[i].message.value_or(QString()).section(u'\n', 0, 0);
-            line->setText(text);
+            // One line, cut at its end with "…".
+            line->setFullText(QStringLiteral("\u2022 ") +
+                              commits[i].message.value_or(QString()).section(u'\n', 0, 0));
             line->setToolTip(plainToolTip(commits[i].message.value_or(QString())));
+        } else {
+            line->setFullText(QString());
+            line->setToolTip(QString());
         }
     }
 }

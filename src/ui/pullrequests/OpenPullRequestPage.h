@@ -16,6 +16,7 @@ namespace zelvane {
 class AppState;
 class MarkdownEditor;
 class BoardStore;
+class ElidedTextLabel;
 class OpenPullRequestState;
 class ThemedLabel;
 class ZVButton;
@@ -77,7 +78,7 @@ private:
     QComboBox* m_base = nullptr;
     QWidget* m_compare = nullptr;
     ThemedLabel* m_compareLine = nullptr;
-    QList<ThemedLabel*> m_commitLines;
+    QList<ElidedTextLabel*> m_commitLines;
     QComboBox* m_task = nullptr;
     ZVTextField* m_title = nullptr;
     MarkdownEditor* m_body = nullptr;

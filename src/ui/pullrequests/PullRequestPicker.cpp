@@ -3,6 +3,7 @@
 #include "core/api/APIError.h"
 #include "core/async/Detached.h"
 #include "core/pullrequests/PullRequestService.h"
+#include "ui/kit/ControlText.h"
 #include "ui/kit/Icons.h"
 #include "ui/kit/Theme.h"
 #include "ui/kit/ThemedLabel.h"
@@ -14,16 +15,6 @@
 #include <QVBoxLayout>
 
 namespace zelvane {
-
-namespace {
-
-// Menu entries are plain text: "&" is no mnemonic.
-QString menuText(QString text)
-{
-    return text.replace(QLatin1Char('&'), QStringLiteral("&&"));
-}
-
-} // namespace
 
 PullRequestPicker::PullRequestPicker(APIClient& api, QString boardId, std::optional<QString> linkedRepo,
                                      QString url, QString placeholder, QWidget* parent)
@@ -169,7 +160,7 @@ void PullRequestPicker::fillMenu(QMenu* menu)
 {
     const QString noun = this->noun();
     if (!m_url.isEmpty()) {
-        QAction* none = menu->addAction(menuText(QStringLiteral("No ") + noun));
+        QAction* none = menu->addAction(controlText(QStringLiteral("No ") + noun));
         none->setObjectName(QStringLiteral("noPullRequest"));
         connect(none, &QAction::triggered, this, [this] { applyUrl(QString()); });
         menu->addSeparator();
@@ -183,7 +174,7 @@ void PullRequestPicker::fillMenu(QMenu* menu)
         QString title = option.menuTitle();
         if (!selected && option.isUsed == true)
             title += QStringLiteral(" \u00B7 already linked");
-        QAction* action = menu->addAction(menuText(title));
+        QAction* action = menu->addAction(controlText(title));
         action->setData(option.number);
         if (selected)
             action->setIcon(Icons::icon(QStringLiteral("checkmark")));

@@ -308,6 +308,8 @@ private slots:
         const QString userId =
             f->service.addUser(QStringLiteral("Grace"), QStringLiteral("grace@example.org"));
         f->service.state.user(userId)->github.connected = true;
+        f->service.state.user(userId)->gitlab.connected = true;
+        f->service.state.user(userId)->gitlab.repos = {{QStringLiteral("grace/notes")}};
         const QString boardId = f->service.addBoard(QStringLiteral("Compiler"), userId);
         awaitTask(f->state->restoreSession()); // no token: signed out
         f->state->setGlobalBanner(QStringLiteral("Your session expired. Please sign in again."));
@@ -324,9 +326,11 @@ private slots:
         QVERIFY(!f->state->waitingForBrowserSignIn());
         QVERIFY(f->server.requests().isEmpty());
 
-        QTRY_COMPARE(f->server.requests().size(), 5);
+        QTRY_COMPARE(f->server.requests().size(), 7);
         AppStateFixture::settle();
         QVERIFY(f->state->githubStatus().has_value());
+        QVERIFY(f->state->gitlabStatus().has_value() && f->state->gitlabStatus()->connected);
+        QCOMPARE(f->state->gitlabRepos().size(), 1);
         QCOMPARE(f->state->authState(), AuthState::signedIn);
         QVERIFY(!f->state->waitingForBrowserSignIn());
         QVERIFY(!f->state->globalBanner());
@@ -338,10 +342,11 @@ private slots:
         const QString token = f->tokens.values().value(AppStateFixture::account());
         QVERIFY(f->service.hasSession(token));
         QCOMPARE(f->api->sessionToken(), token);
-        // The exchange, the session, the boards and GitHub; not GitLab.
+        // The exchange, the session, the boards, then both providers as on restore.
         QCOMPARE(f->requestPaths(), (QStringList{"POST /api/auth/desktop/exchange", "GET /api/auth/session",
                                                  "GET /api/brevant/boards", "GET /api/user/github/status",
-                                                 "GET /api/user/github/repos"}));
+                                                 "GET /api/user/github/repos", "GET /api/user/gitlab/status",
+                                                 "GET /api/user/gitlab/repos"}));
         // The one-time code went to the service as sent.
         QCOMPARE(QJsonDocument::fromJson(f->server.requests().first().body).object().value("code").toString(),
                  QUrlQuery(back).queryItemValue(QStringLiteral("code")));

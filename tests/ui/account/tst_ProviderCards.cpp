@@ -3,6 +3,7 @@
 #include "ui/account/ProviderConnectionCard.h"
 #include "ui/account/RepositoryListView.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QHelpEvent>
 #include <QLabel>
@@ -56,13 +57,14 @@ private slots:
         QTest::newRow("empty") << "" << unit << QStringList{};
         QTest::newRow("move then lines") << "M1 2 3 4" << unit << QStringList{"M 1 2", "L 3 4"};
         QTest::newRow("relative move") << "m1 2 3 4" << unit << QStringList{"M 1 2", "L 4 6"};
-        QTest::newRow("relative curve") << "M 10 10 c 1 1 2 2 3 3" << unit
-                                        << QStringList{"M 10 10", "C 11 11 12 12 13 13"};
+        QTest::newRow("relative curve")
+            << "M 10 10 c 1 1 2 2 3 3" << unit << QStringList{"M 10 10", "C 11 11 12 12 13 13"};
         QTest::newRow("skipped letter") << "M 0 0 L 10 10" << unit << QStringList{"M 0 0", "L 10 10"};
-        QTest::newRow("glued numbers") << "M1.5.25-.5-2.25" << unit << QStringList{"M 1.5 0.25", "L -0.5 -2.25"};
+        QTest::newRow("glued numbers")
+            << "M1.5.25-.5-2.25" << unit << QStringList{"M 1.5 0.25", "L -0.5 -2.25"};
         QTest::newRow("no exponent") << "M1e-3" << unit << QStringList{"M 1 -3"};
-        QTest::newRow("relative after close") << "M0 0 4 0 4 4zm1 1" << unit
-                                              << QStringList{"M 0 0", "L 4 0", "L 4 4", "L 0 0", "M 5 5"};
+        QTest::newRow("relative after close")
+            << "M0 0 4 0 4 4zm1 1" << unit << QStringList{"M 0 0", "L 4 0", "L 4 4", "L 0 0", "M 5 5"};
         QTest::newRow("scale by the short side") << "M12 12" << QSizeF(48, 24) << QStringList{"M 12 12"};
         QTest::newRow("tall") << "M12 12" << QSizeF(24, 48) << QStringList{"M 12 12"};
         QTest::newRow("double") << "M12 12" << QSizeF(48, 48) << QStringList{"M 24 24"};
@@ -106,11 +108,21 @@ private slots:
         QTest::addColumn<QString>("provider");
         QTest::addColumn<QString>("status"); // none, off, on, anonymous
         QTest::addColumn<QString>("shown");  // the "Connected as" text, empty when not connected
-        QTest::newRow("no status yet") << "github" << "none" << "";
-        QTest::newRow("not connected, login kept") << "gitlab" << "off" << "";
-        QTest::newRow("connected") << "github" << "on" << "Connected as octo";
-        QTest::newRow("no username") << "gitlab" << "anonymous" << "Connected as GitLab";
-        QTest::newRow("other word reads GitHub") << "forge" << "anonymous" << "Connected as GitHub";
+        QTest::newRow("no status yet") << "github"
+                                       << "none"
+                                       << "";
+        QTest::newRow("not connected, login kept") << "gitlab"
+                                                   << "off"
+                                                   << "";
+        QTest::newRow("connected") << "github"
+                                   << "on"
+                                   << "Connected as octo";
+        QTest::newRow("no username") << "gitlab"
+                                     << "anonymous"
+                                     << "Connected as GitLab";
+        QTest::newRow("other word reads GitHub") << "forge"
+                                                 << "anonymous"
+                                                 << "Connected as GitHub";
     }
     void cardStates()
     {
@@ -177,6 +189,56 @@ private slots:
         QVERIFY(list->isVisible());
     }
 
+    // The links are one Tab stop: the arrows move between them, Return and
+    // Space open the one the keyboard is on, and a reader hears it as a
+    // focused link named "Open " + the name, with a press action.
+    void repositoryLinksFromTheKeyboard()
+    {
+        AccountFixture f;
+        f.state->setGithubStatus(GitHubStatus{true, QStringLiteral("octo"), std::nullopt});
+        f.state->setRepos({GitHubRepo{QStringLiteral("acme/api"), std::nullopt, std::nullopt, true},
+                           GitHubRepo{}, // no name, no page: skipped by the keyboard
+                           GitHubRepo{QStringLiteral("acme/web"), std::nullopt, std::nullopt, false}});
+        ProviderConnectionCard card(*f.state, QStringLiteral("github"));
+        card.resize(420, 500);
+        card.show();
+        QVERIFY(QTest::qWaitForWindowActive(&card));
+        card.findChild<QToolButton*>("reposDisclosure")->click();
+        auto* filter = card.findChild<QLineEdit*>("repoFilter");
+        auto* list = card.findChild<RepositoryListView*>("repoList");
+        filter->setFocus();
+        QTest::keyClick(filter, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), list);
+
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(list);
+        QCOMPARE(face->role(), QAccessible::List);
+        QCOMPARE(face->childCount(), 3);
+        const auto focused = [&] {
+            QAccessibleInterface* row = face->focusChild();
+            return row && row->state().focused ? row->text(QAccessible::Name) : QString();
+        };
+        QCOMPARE(focused(), QStringLiteral("Open acme/api"));
+        QCOMPARE(face->focusChild()->role(), QAccessible::Link);
+        QCOMPARE(face->child(1)->text(QAccessible::Name), QStringLiteral("unknown"));
+        QVERIFY(!face->child(1)->state().focusable);
+
+        QTest::keyClick(list, Qt::Key_Down);
+        QCOMPARE(focused(), QStringLiteral("Open acme/web"));
+        QTest::keyClick(list, Qt::Key_Down); // the last link stays
+        QTest::keyClick(list, Qt::Key_Return);
+        QTest::keyClick(list, Qt::Key_Up);
+        QTest::keyClick(list, Qt::Key_Space);
+        QCOMPARE(f.opened,
+                 (QList<QUrl>{QUrl("https://github.com/acme/web"), QUrl("https://github.com/acme/api")}));
+        face->child(2)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(f.opened.size(), 3);
+        QCOMPARE(f.opened.last(), QUrl("https://github.com/acme/web"));
+
+        // A list without a link to open is no Tab stop.
+        filter->setText(QStringLiteral("unknown"));
+        QCOMPARE(list->focusPolicy(), Qt::NoFocus);
+    }
+
     // A repository named like markup shows its name as typed in the link's tooltip.
     void linkToolTipShowsTheNameAsTyped()
     {
@@ -235,8 +297,9 @@ private slots:
         const QString title = provider == QLatin1String("github") ? "GitHub" : "GitLab";
         QCOMPARE(box->text(), "Disconnect " + title + "? PR actions stop working until you reconnect.");
         QList<QAbstractButton*> buttons = box->buttons();
-        auto* confirm = *std::find_if(buttons.begin(), buttons.end(),
-                                      [](QAbstractButton* b) { return b->text() == QLatin1String("Disconnect"); });
+        auto* confirm = *std::find_if(buttons.begin(), buttons.end(), [](QAbstractButton* b) {
+            return b->text() == QLatin1String("Disconnect");
+        });
         confirm->click();
         if (fails) {
             auto* error = card->findChild<QLabel*>("errorText");

@@ -365,7 +365,7 @@ private slots:
     {
         AdminFixture f;
         FakeUser* ada = f.fake.state.user(f.ownerId);
-        ada->github = {true, "ada", "2026-01-01T00:00:00Z", {{"acme/app"}, {"acme/web"}}};
+        ada->github = {true, "ada", "2026-01-01T00:00:00Z", {{"acme/app"}, {"acme/r&d"}}};
         ada->gitlab = {true, "ada", "2026-01-01T00:00:00Z", {{"group/tool"}}};
         f.signIn(f.ownerId);
         auto* page = new BoardSettingsPage(*f.app, *f.store, f.board());
@@ -383,8 +383,8 @@ private slots:
         emit repo->menu()->aboutToShow();
         QStringList entries;
         for (QAction* a : repo->menu()->actions())
-            entries.append(a->text());
-        QCOMPARE(entries, QStringList({"None", "acme/app", "acme/web", "gitlab:group/tool"}));
+            entries.append(a->iconText()); // as shown: an "&" is no mnemonic
+        QCOMPARE(entries, QStringList({"None", "acme/app", "acme/r&d", "gitlab:group/tool"}));
         triggerMenu(repo, "gitlab:group/tool");
         auto* autoCreate = page->findChild<QCheckBox*>("autoCreateTasksFromPRs");
         QVERIFY(!autoCreate->isEnabled());

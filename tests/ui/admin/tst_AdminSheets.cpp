@@ -246,6 +246,37 @@ private slots:
         Q_UNUSED(review);
     }
 
+    // The colours are one Tab stop, on the chosen colour; the arrows move
+    // the choice as in a radio group.
+    void columnColoursFromTheKeyboard()
+    {
+        AdminFixture f;
+        f.signIn(f.ownerId);
+        auto* add = new ColumnEditorSheet(*f.store, std::nullopt);
+        f.present(add);
+        auto* name = add->findChild<QLineEdit*>("columnName");
+        name->setFocus();
+        QTest::keyClicks(name, "Ideas");
+        QTest::keyClick(name, Qt::Key_Tab);
+        auto* slate = add->findChild<ColorSwatch*>("swatch-slate");
+        QCOMPARE(QApplication::focusWidget(), slate);
+        QTest::keyClick(slate, Qt::Key_Left); // nothing before the first
+        QCOMPARE(QApplication::focusWidget(), slate);
+        QTest::keyClick(slate, Qt::Key_Right);
+        auto* blue = add->findChild<ColorSwatch*>("swatch-blue");
+        QCOMPARE(QApplication::focusWidget(), blue);
+        QVERIFY(isChosen(blue) && !isChosen(slate));
+        QTest::keyClick(blue, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), add->findChild<QComboBox*>("columnType"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), blue); // back on the chosen colour
+        button(add, "save")->click();
+        QTRY_COMPARE(f.host->count(), 0);
+        QCOMPARE(
+            f.bodies("POST", "/api/brevant/columns"),
+            QList<QJsonObject>{QJsonObject({{"boardId", f.boardId}, {"name", "Ideas"}, {"color", "blue"}})});
+    }
+
     // The lock is a courtesy: a pull-request column deleted elsewhere before
     // the reload leaves the choice open, and the service's refusal shows.
     void serviceRefusesAManagedColumnWithoutAPullRequestColumn()

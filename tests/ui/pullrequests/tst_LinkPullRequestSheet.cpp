@@ -2,6 +2,7 @@
 #include "ui/pullrequests/LinkPullRequestSheet.h"
 #include "ui/pullrequests/PullOptionRowDelegate.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QListWidget>
 
@@ -146,6 +147,35 @@ private slots:
         QTRY_VERIFY(!t.sheet);
         QCOMPARE(t.patches(), (QList<QJsonObject>{{{"id", t.taskId}, {"prUrl", t.githubPull(1)}}}));
         QTRY_COMPARE(t.store->tasks().first().prUrl, t.githubPull(1)); // the board reloaded
+    }
+
+    // The list works from the keyboard as a click does: tabbing through it
+    // keeps what was typed, an arrow onto a row takes its address, Return
+    // links the row the keyboard is on.
+    void linkFromTheListByKeyboard()
+    {
+        SheetTest t;
+        t.fake.state.task(t.taskId)->prUrl = std::nullopt;
+        t.open();
+        auto* list = t.child<QListWidget>(t.sheet, "pulls");
+        QTRY_COMPARE(list->count(), 2);
+        t.entry()->setFocus();
+        QTest::keyClicks(t.entry(), QStringLiteral("typed"));
+        QTest::keyClick(t.entry(), Qt::Key_Tab);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), list);
+        QCOMPARE(t.entry()->text(), QStringLiteral("typed"));
+
+        QTest::keyClick(list, Qt::Key_Down);
+        QCOMPARE(list->currentRow(), 1);
+        QCOMPARE(t.entry()->text(), t.githubPull(2));
+        QTest::keyClick(list, Qt::Key_Up);
+        QCOMPARE(t.entry()->text(), t.githubPull(1));
+        t.entry()->setText(QStringLiteral("typed again"));
+        QVERIFY(t.patches().isEmpty());
+        QTest::keyClick(list, Qt::Key_Return);
+        QTRY_VERIFY(!t.sheet);
+        QCOMPARE(t.patches(), (QList<QJsonObject>{{{"id", t.taskId}, {"prUrl", t.githubPull(1)}}}));
     }
 
     void withoutRepository()

@@ -2,6 +2,7 @@
 #include "core/pullrequests/OpenPullRequestState.h"
 #include "ui/pullrequests/OpenPullRequestPage.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -79,6 +80,43 @@ private slots:
                  t.gitlabRepo);
         QCOMPARE(t.s().base(), QStringLiteral("main")); // the default branch
         QCOMPARE(t.child<QAbstractButton>(t.page, "create")->isEnabled(), false);
+    }
+
+    // The comparison's reply moves nothing below it, and a commit line too
+    // long for the page ends in "…" while a reader hears it whole.
+    void comparisonHoldsItsPlaceAndCutsLongCommits()
+    {
+        PageTest t;
+        const QString longLine = QStringLiteral("Rework the banner ") + QString(40, u'x') +
+                                 QStringLiteral(" so that it fits every screen we know of");
+        t.fake.addGitBranch(false, t.githubRepo, QStringLiteral("long"), QStringLiteral("main"),
+                            {{{},
+                              longLine + QStringLiteral("\nsecond line"),
+                              QStringLiteral("sam"),
+                              {{QStringLiteral("src/Banner.cpp"), QStringLiteral("modified"), 1, 1}}}});
+        t.open();
+        t.page->resize(420, 700);
+        t.settle();
+        QWidget* task = t.combo("task");
+        auto gate = t.hold("GET", QStringLiteral("/api/github/pr/compare"));
+        t.pick("head", QStringLiteral("long"));
+        QTRY_VERIFY(!t.sent("GET", QStringLiteral("/api/github/pr/compare")).isEmpty());
+        QCoreApplication::processEvents();
+        const QPoint before = task->mapTo(t.page, QPoint(0, 0));
+        gate->open();
+        QTRY_VERIFY(t.s().compare());
+        QCoreApplication::processEvents();
+        QCOMPARE(task->mapTo(t.page, QPoint(0, 0)), before);
+
+        QLabel* line = t.page->findChildren<QLabel*>(QStringLiteral("commit")).first();
+        QVERIFY(line->text().endsWith(QChar(0x2026)));
+        QVERIFY(line->text().size() < longLine.size());
+        QVERIFY(line->fontMetrics().horizontalAdvance(line->text()) <= line->contentsRect().width());
+        QCOMPARE(QAccessible::queryAccessibleInterface(line)->text(QAccessible::Name),
+                 QStringLiteral("\u2022 ") + longLine);
+        // A wider page shows it whole.
+        t.page->resize(1400, 700);
+        QTRY_COMPARE(line->text(), QStringLiteral("\u2022 ") + longLine);
     }
 
     void createAndLinkOnGitHub()

@@ -1,0 +1,213 @@
+#include "ui/account/RepositoryListAccessible.h"
+
+#include "ui/account/RepositoryListView.h"
+
+#include <QPointer>
+#include <QWindow>
+
+namespace zelvane {
+
+namespace {
+
+// One painted row, looked up by its index each time it is asked, so it
+// follows filtering and refreshes of the list.
+class RepositoryRowAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
+public:
+    RepositoryRowAccessible(RepositoryListView* list, int row) : m_list(list), m_row(row) {}
+
+    bool isValid() const override { return m_list && RepositoryListAccessible::hasRow(m_list, m_row); }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return m_list ? m_list->window()->windowHandle() : nullptr; }
+    QAccessibleInterface* parent() const override
+    {
+        return m_list ? QAccessible::queryAccessibleInterface(m_list) : nullptr;
+    }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface* focusChild() const override { return nullptr; }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (!isValid() || t != QAccessible::Name)
+            return {};
+        const QString name = RepositoryListAccessible::rowName(m_list, m_row);
+        return hasLink() ? QStringLiteral("Open ") + name : name;
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override
+    {
+        return isValid() ? RepositoryListAccessible::rowRect(m_list, m_row) : QRect();
+    }
+    QAccessible::Role role() const override
+    {
+        return hasLink() ? QAccessible::Link : QAccessible::StaticText;
+    }
+    QAccessible::State state() const override
+    {
+        QAccessible::State s;
+        if (!isValid()) {
+            s.invalid = true;
+            return s;
+        }
+        if (hasLink()) {
+            s.focusable = true;
+            s.linked = true;
+            s.focused = m_list->hasFocus() && RepositoryListAccessible::isCurrent(m_list, m_row);
+        }
+        const QRect shown(m_list->viewport()->mapToGlobal(QPoint(0, 0)), m_list->viewport()->size());
+        s.offscreen = !shown.intersects(rect());
+        s.invisible = !m_list->isVisible();
+        return s;
+    }
+
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this)
+                                                    : nullptr;
+    }
+    QStringList actionNames() const override
+    {
+        return hasLink() ? QStringList{pressAction()} : QStringList();
+    }
+    void doAction(const QString& name) override
+    {
+        if (name == pressAction() && hasLink())
+            RepositoryListAccessible::open(m_list, m_row);
+    }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+private:
+    bool hasLink() const { return m_list && RepositoryListAccessible::hasLink(m_list, m_row); }
+
+    QPointer<RepositoryListView> m_list;
+    int m_row;
+};
+
+QAccessibleInterface* repositoryListFactory(const QString&, QObject* object)
+{
+    if (auto* list = qobject_cast<RepositoryListView*>(object))
+        return new RepositoryListAccessible(list);
+    return nullptr;
+}
+
+} // namespace
+
+RepositoryListAccessible::RepositoryListAccessible(RepositoryListView* list)
+    : QAccessibleWidget(list, QAccessible::List)
+{
+}
+
+RepositoryListAccessible::~RepositoryListAccessible()
+{
+    for (const QAccessible::Id id : std::as_const(m_rows))
+        QAccessible::deleteAccessibleInterface(id);
+}
+
+void RepositoryListAccessible::install()
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(repositoryListFactory);
+        return true;
+    }();
+    Q_UNUSED(installed);
+}
+
+void RepositoryListAccessible::rowsChanged(RepositoryListView* list)
+{
+    if (!QAccessible::isActive())
+        return;
+    QAccessibleEvent event(list, QAccessible::ObjectReorder);
+    QAccessible::updateAccessibility(&event);
+}
+
+void RepositoryListAccessible::focusMoved(RepositoryListView* list, int row)
+{
+    if (!QAccessible::isActive())
+        return;
+    QAccessibleEvent event(list, QAccessible::Focus);
+    event.setChild(row);
+    QAccessible::updateAccessibility(&event);
+}
+
+bool RepositoryListAccessible::hasRow(const RepositoryListView* list, int row)
+{
+    return row >= 0 && row < list->m_rows.size();
+}
+
+bool RepositoryListAccessible::hasLink(const RepositoryListView* list, int row)
+{
+    return hasRow(list, row) && list->m_rows[row].url.has_value();
+}
+
+QString RepositoryListAccessible::rowName(const RepositoryListView* list, int row)
+{
+    return hasRow(list, row) ? list->m_rows[row].name : QString();
+}
+
+QRect RepositoryListAccessible::rowRect(const RepositoryListView* list, int row)
+{
+    const QRect local = hasLink(list, row) ? list->linkRect(row) : list->rowRect(row);
+    return QRect(list->viewport()->mapToGlobal(local.topLeft()), local.size());
+}
+
+bool RepositoryListAccessible::isCurrent(const RepositoryListView* list, int row)
+{
+    return list->m_current == row;
+}
+
+void RepositoryListAccessible::open(RepositoryListView* list, int row)
+{
+    list->openRow(row);
+}
+
+RepositoryListView* RepositoryListAccessible::list() const
+{
+    return static_cast<RepositoryListView*>(widget());
+}
+
+int RepositoryListAccessible::childCount() const
+{
+    return list()->count();
+}
+
+QAccessibleInterface* RepositoryListAccessible::rowInterface(int row) const
+{
+    if (!hasRow(list(), row))
+        return nullptr;
+    if (const auto it = m_rows.constFind(row); it != m_rows.constEnd())
+        return QAccessible::accessibleInterface(*it);
+    auto* face = new RepositoryRowAccessible(list(), row);
+    m_rows.insert(row, QAccessible::registerAccessibleInterface(face));
+    return face;
+}
+
+QAccessibleInterface* RepositoryListAccessible::child(int index) const
+{
+    return rowInterface(index);
+}
+
+int RepositoryListAccessible::indexOfChild(const QAccessibleInterface* child) const
+{
+    for (auto it = m_rows.constBegin(); it != m_rows.constEnd(); ++it)
+        if (QAccessible::accessibleInterface(it.value()) == child)
+            return hasRow(list(), it.key()) ? it.key() : -1;
+    return -1;
+}
+
+QAccessibleInterface* RepositoryListAccessible::childAt(int x, int y) const
+{
+    const QPoint local = list()->viewport()->mapFromGlobal(QPoint(x, y));
+    const int row = list()->rowAt(local);
+    return row >= 0 ? rowInterface(row) : nullptr;
+}
+
+QAccessibleInterface* RepositoryListAccessible::focusChild() const
+{
+    if (!list()->hasFocus())
+        return nullptr;
+    return rowInterface(list()->m_current);
+}
+
+} // namespace zelvane

@@ -1,0 +1,126 @@
+// The settings panel on each of its pages, tabbed through from its first
+// control: every stop is reached once, in reading order, with a name.
+
+#include "../account/AccountFixture.h"
+#include "TabWalk.h"
+#include "ui/admin/AdminMakers.h"
+#include "ui/pullrequests/PullRequestMakers.h"
+
+#include <QAccessible>
+#include <QApplication>
+
+using namespace zelvane;
+
+namespace {
+
+QWidget* firstStop(QWidget* root)
+{
+    for (QWidget* w = root->nextInFocusChain(); w && w != root; w = w->nextInFocusChain()) {
+        if (root->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isEnabled() &&
+            w->isVisibleTo(root))
+            return w;
+    }
+    return nullptr;
+}
+
+// A signed-in window with a board open and every screen maker installed.
+struct SettingsWalk : AccountFixture {
+    SettingsWalk()
+    {
+        installAdminMakers(ScreenMakers::installed());
+        installPullRequestMakers(ScreenMakers::installed());
+        // Tall enough that the longest page fits: the walk checks where each
+        // stop is once it has ended, after any scrolling along the way.
+        showSignedIn({1200, 1000});
+        openBoard();
+    }
+};
+
+} // namespace
+
+class TestWalkSettings : public QObject {
+    Q_OBJECT
+private slots:
+    // The header, the sidebar (one stop, on the open page) and the page.
+    void walk_data()
+    {
+        QTest::addColumn<QString>("pane");
+        QTest::addColumn<QStringList>("page");
+        QTest::newRow("profile") << "profile" << QStringList{"Profile", "Name", "Email", "Save"};
+        QTest::newRow("gitConnect") << "gitConnect"
+                                    << QStringList{"Git Connect", "Connect GitHub in Browser\u2026",
+                                                   "Connect GitLab in Browser\u2026"};
+        QTest::newRow("security") << "security"
+                                  << QStringList{"Passkeys & Security", "Passkey name", "Add Passkey",
+                                                 "Sign Out"};
+        QTest::newRow("legal") << "legal"
+                               << QStringList{"Legal & Privacy",
+                                              "Terms and Conditions",
+                                              "Privacy Policy",
+                                              QStringLiteral("Qt ") + QString::fromLatin1(qVersion()),
+                                              "QCoro",
+                                              "QtKeychain",
+                                              "libfido2",
+                                              "OpenSSL",
+                                              "ICU",
+                                              "libpsl",
+                                              "Material Design Icons",
+                                              "Contact Support\u2026",
+                                              "Documentation"};
+        QTest::newRow("boardSettings") << "boardSettings"
+                                       << QStringList{"Board Settings",
+                                                      "Board name",
+                                                      "Description",
+                                                      "Board visibility",
+                                                      "Search GitHub and GitLab",
+                                                      "Linked repository",
+                                                      "Require merge verification",
+                                                      "Auto-create tasks from open PRs"};
+        QTest::newRow("members") << "members"
+                                 << QStringList{"Members",    "Copy Link",       "Email Link",       "Share",
+                                                "Reset Link", "Invite by email", "Invite permission"};
+    }
+    void walk()
+    {
+        QFETCH(QString, pane);
+        QFETCH(QStringList, page);
+        SettingsWalk f;
+        f.state->setBoardPane(*BoardPane::fromRawValue(pane));
+        QTest::qWait(200); // the page's replies are in
+        QWidget* panel = f.panel();
+        QVERIFY(panel);
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(panel);
+        QCOMPARE(face->role(), QAccessible::Dialog);
+        QCOMPARE(face->text(QAccessible::Name), QStringLiteral("Settings"));
+
+        QWidget* first = firstStop(panel);
+        QVERIFY(first);
+        first->setFocus(Qt::TabFocusReason);
+        const QList<TabStop> walked = walkTabStops(f.window.get());
+        QCOMPARE(tabWalkProblems(f.window.get(), walked), QStringList());
+        QCOMPARE(tabStopNames(walked), QStringList({"Close Settings", "Search settings"}) + page);
+    }
+
+    // The sidebar's rows: Up and Down move between them, Return opens one.
+    void sidebarFromTheKeyboard()
+    {
+        SettingsWalk f;
+        f.state->setBoardPane(BoardPane::profile);
+        QWidget* panel = f.panel();
+        QVERIFY(panel);
+        QWidget* profile = panel->findChild<QWidget*>(QStringLiteral("settingsRow-profile"));
+        profile->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(profile, Qt::Key_Up); // nothing above the first
+        QCOMPARE(QApplication::focusWidget(), profile);
+        QTest::keyClick(profile, Qt::Key_Down);
+        QWidget* git = QApplication::focusWidget();
+        QCOMPARE(git->objectName(), QStringLiteral("settingsRow-gitConnect"));
+        QCOMPARE(f.settingsPane(), BoardPane(BoardPane::profile)); // moving opens nothing
+        QTest::keyClick(git, Qt::Key_Return);
+        QCOMPARE(f.settingsPane(), BoardPane(BoardPane::gitConnect));
+        QTRY_VERIFY(f.find(QStringLiteral("gitConnectPage")));
+    }
+};
+
+QTEST_MAIN(TestWalkSettings)
+#include "tst_WalkSettings.moc"

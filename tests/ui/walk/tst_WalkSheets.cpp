@@ -1,0 +1,212 @@
+// Each sheet tabbed through from its first control: every stop is reached
+// once, in reading order, with a name; the sheet is a named dialog and its
+// title a heading.
+
+#include "../pullrequests/PullRequestScreens.h"
+#include "TabWalk.h"
+#include "core/board/BoardStore.h"
+#include "ui/account/GitHubPanel.h"
+#include "ui/account/JoinBoardSheet.h"
+#include "ui/account/OpenPullRequestPopup.h"
+#include "ui/admin/ColumnEditorSheet.h"
+#include "ui/admin/DeleteColumnSheet.h"
+#include "ui/admin/LabelManagerSheet.h"
+#include "ui/admin/NewBoardSheet.h"
+#include "ui/admin/ShareBoardSheet.h"
+#include "ui/pullrequests/LinkPullRequestSheet.h"
+#include "ui/pullrequests/MergeVerificationSheet.h"
+#include "ui/pullrequests/PullRequestMakers.h"
+#include "ui/shell/ScreenMakers.h"
+
+#include <QAccessible>
+#include <QApplication>
+
+using namespace zelvane;
+
+namespace {
+
+struct SheetWalk : PullRequestScreens {
+    SheetWalk()
+    {
+        ScreenMakers::installed() = ScreenMakers();
+        installPullRequestMakers(ScreenMakers::installed());
+        fake.addLabel(boardId, QStringLiteral("Bug"), QStringLiteral("#E11D48"));
+        app.setUserId(userId);
+        app.setAuthState(AppState::AuthState::signedIn);
+        awaitTask(app.loadBoards());
+        app.setSelectedBoardID(boardId);
+        load();
+        app.setActiveStore(store.get());
+    }
+
+    QWidget* make(const QString& sheet)
+    {
+        const Column column = store->columns().first();
+        if (sheet == u"new board")
+            return new NewBoardSheet(app);
+        if (sheet == u"share board")
+            return new ShareBoardSheet(app, boardId);
+        if (sheet == u"column editor")
+            return new ColumnEditorSheet(*store, column);
+        if (sheet == u"delete column")
+            return new DeleteColumnSheet(*store, column);
+        if (sheet == u"label manager")
+            return new LabelManagerSheet(*store);
+        if (sheet == u"join board")
+            return new JoinBoardSheet(app);
+        if (sheet == u"GitHub")
+            return new GitHubPanel(app);
+        if (sheet == u"link request")
+            return new LinkPullRequestSheet(*client, *store, board(), task());
+        if (sheet == u"open request")
+            return new OpenPullRequestPopup(app, [] {});
+        if (sheet == u"merge verification")
+            return new MergeVerificationSheet(
+                task(), [] {}, *client);
+        qFatal("no such sheet");
+    }
+    ~SheetWalk() { ScreenMakers::installed() = ScreenMakers(); }
+};
+
+// The accessible name of the first visible heading inside `root`.
+QString headingIn(QWidget* root)
+{
+    for (QWidget* w : root->findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(root))
+            continue;
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(w);
+        if (face && face->role() == QAccessible::Heading)
+            return face->text(QAccessible::Name);
+    }
+    return {};
+}
+
+// The nearest container at or inside `root` that a reader hears as a dialog.
+QWidget* dialogIn(QWidget* root)
+{
+    QList<QWidget*> candidates{root};
+    candidates += root->findChildren<QWidget*>();
+    for (QWidget* w : candidates) {
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(w);
+        if (face && face->role() == QAccessible::Dialog)
+            return w;
+    }
+    return nullptr;
+}
+
+// The first control of `root` that Tab reaches.
+QWidget* firstStop(QWidget* root)
+{
+    for (QWidget* w = root->nextInFocusChain(); w && w != root; w = w->nextInFocusChain()) {
+        if (root->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isEnabled() &&
+            w->isVisibleTo(root))
+            return w;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+class TestWalkSheets : public QObject {
+    Q_OBJECT
+private slots:
+    // Each sheet with some text typed into its first field (so its action is
+    // enabled), walked from that field.
+    void walk_data()
+    {
+        QTest::addColumn<QString>("sheet");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QStringList>("stops");
+        QTest::newRow("new board") << "new board"
+                                   << "Plans"
+                                   << "New Board" << QStringList{"Board name", "Description", "Board",
+                                                                 "Private",    "Cancel",      "Create"};
+        QTest::newRow("share board") << "share board"
+                                     << ""
+                                     << "Share Board"
+                                     << QStringList{"Copy", "Share via Email", "Reset Link", "Done"};
+        // The colours are one stop, on the chosen colour.
+        QTest::newRow("column editor")
+            << "column editor"
+            << ""
+            << "Edit Column"
+            << QStringList{"Column name", "slate colour", "Normal Column", "Cancel", "Update"};
+        QTest::newRow("delete column") << "delete column"
+                                       << ""
+                                       << "Delete To Do?" << QStringList{"Choose a column", "Cancel"};
+        QTest::newRow("label manager")
+            << "label manager"
+            << "Ops"
+            << "Labels" << QStringList{"Label name", "Create", "Colour #ef4444", "Edit Bug", "Delete Bug"};
+        QTest::newRow("join board") << "join board"
+                                    << ""
+                                    << "Join a Board" << QStringList{"Paste an invite link", "Cancel"};
+        QTest::newRow("GitHub") << "GitHub"
+                                << ""
+                                << "GitHub Connection"
+                                << QStringList{"Done", "Filter repositories", "Open octo/planner"};
+        QTest::newRow("link request")
+            << "link request"
+            << "7"
+            << "Link a Pull Request"
+            << QStringList{"URL or number in octo/planner", "Search open PRs by title, number or branch",
+                           "#1 First", "Cancel", "Link"};
+        QTest::newRow("merge verification")
+            << "merge verification"
+            << "123456"
+            << "Confirm the merge"
+            << QStringList{"Verification code", "Resend Code", "Cancel", "Verify and Merge"};
+    }
+    void walk()
+    {
+        QFETCH(QString, sheet);
+        QFETCH(QString, typed);
+        QFETCH(QString, title);
+        QFETCH(QStringList, stops);
+        SheetWalk t;
+        QWidget* content = t.make(sheet);
+        t.host->presentSheet(content);
+        QTest::qWait(200); // replies that fill the sheet (lists, repositories) are in
+
+        QWidget* dialog = dialogIn(content);
+        QVERIFY(dialog);
+        QCOMPARE(QAccessible::queryAccessibleInterface(dialog)->text(QAccessible::Name), title);
+        QCOMPARE(headingIn(dialog), title);
+
+        QWidget* first = firstStop(content);
+        QVERIFY(first);
+        first->setFocus(Qt::TabFocusReason);
+        if (!typed.isEmpty())
+            QTest::keyClicks(first, typed);
+        const QList<TabStop> walked = walkTabStops(&t.window);
+        QCOMPARE(tabWalkProblems(&t.window, walked), QStringList());
+        QCOMPARE(tabStopNames(walked), stops);
+    }
+
+    // The create-request page: its form up to the description editor, whose
+    // own controls belong to the editor.
+    void openRequest()
+    {
+        SheetWalk t;
+        QWidget* content = t.make(QStringLiteral("open request"));
+        t.host->presentSheet(content);
+        QTest::qWait(200);
+        QWidget* dialog = dialogIn(content);
+        QVERIFY(dialog);
+        QCOMPARE(QAccessible::queryAccessibleInterface(dialog)->text(QAccessible::Name),
+                 QStringLiteral("Open Pull Request"));
+        QCOMPARE(headingIn(dialog), QStringLiteral("Open Pull Request"));
+
+        QWidget* first = firstStop(content);
+        QVERIFY(first);
+        first->setFocus(Qt::TabFocusReason);
+        const QList<TabStop> walked = walkTabStops(&t.window);
+        QCOMPARE(tabWalkProblems(&t.window, walked), QStringList());
+        const QStringList form{"Close", "Source branch", "main", "No task", "Title"};
+        QCOMPARE(tabStopNames(walked).mid(0, form.size()), form);
+    }
+};
+
+QTEST_MAIN(TestWalkSheets)
+#include "tst_WalkSheets.moc"
