@@ -289,6 +289,7 @@ void NewTaskView::rebuildChips()
     }
     m_labelChips->setChips(labelChips);
     m_noLabels->setVisible(m_store->labels().isEmpty());
+    TaskPanelWidgets::orderTabStops(this);
 }
 
 void NewTaskView::chooseFiles()
@@ -367,6 +368,7 @@ void NewTaskView::rebuildFiles()
         });
         m_fileRows->addWidget(row);
     }
+    TaskPanelWidgets::orderTabStops(this);
 }
 
 } // namespace zelvane
