@@ -18,6 +18,7 @@
 
 #include <QBoxLayout>
 #include <QCoroTask>
+#include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QShortcut>
 
@@ -116,6 +117,7 @@ TaskDetailView::TaskDetailView(AppState& app, BoardStore& store, Task task, std:
             save();
     });
     saveKey->setContext(Qt::WidgetWithChildrenShortcut);
+    TaskPanelWidgets::leaveEditorsWithCtrlTab(this);
 
     connect(&store, &BoardStore::columnsChanged, this, &TaskDetailView::rebuildColumns);
     connect(&store, &BoardStore::membersChanged, this, &TaskDetailView::rebuildMembers);
@@ -306,6 +308,9 @@ QWidget* TaskDetailView::buildEditor()
     description.members = m_store->members();
     m_description = new MarkdownEditor(description, card, &m_app.api());
     m_description->setObjectName(QStringLiteral("descriptionEditor"));
+    // Heard as what it holds, not as the editor's kind.
+    if (auto* text = m_description->findChild<QPlainTextEdit*>())
+        text->setAccessibleName(QStringLiteral("Description"));
     m_description->loadText(m_fields.description);
     group(QStringLiteral("Description"), QString(), m_description);
     connect(m_description, &MarkdownEditor::textChanged, this, [this](const QString& text) {

@@ -7,7 +7,10 @@
 #include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QPainter>
+#include <QSet>
+#include <QShortcut>
 #include <algorithm>
 
 namespace zelvane {
@@ -162,6 +165,16 @@ void TaskPanelWidgets::orderTabStops(QWidget* root)
         keyed.append({tabOrderKey(root, w), w});
     std::stable_sort(keyed.begin(), keyed.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
+    // Only stops out of place move: a move puts a stop right after another,
+    // and would leave behind what lay between (a compound control's own
+    // widget before its inner fields), so stops already in order stay.
+    const QSet<QWidget*> isStop(stops.cbegin(), stops.cend());
+    const auto nextStop = [&isStop, window](QWidget* from) -> QWidget* {
+        for (QWidget* w = from->nextInFocusChain(); w && w != window; w = w->nextInFocusChain())
+            if (isStop.contains(w))
+                return w;
+        return nullptr;
+    };
     // The first stop in reading order takes the place of the first one in
     // the chain, and the others follow it.
     QWidget* first = keyed.first().second;
@@ -169,8 +182,33 @@ void TaskPanelWidgets::orderTabStops(QWidget* root)
         QWidget::setTabOrder(stops.first(), first);
         QWidget::setTabOrder(first, stops.first());
     }
-    for (int i = 1; i < keyed.size(); ++i)
-        QWidget::setTabOrder(keyed[i - 1].second, keyed[i].second);
+    for (int i = 1; i < keyed.size(); ++i) {
+        if (nextStop(keyed[i - 1].second) != keyed[i].second)
+            QWidget::setTabOrder(keyed[i - 1].second, keyed[i].second);
+    }
+}
+
+void TaskPanelWidgets::leaveEditorsWithCtrlTab(QWidget* panel)
+{
+    const auto move = [](bool forward) {
+        QWidget* focused = QApplication::focusWidget();
+        if (!focused || !focused->parentWidget())
+            return;
+        // The Tab goes to the editor's parent, which moves focus as Tab does
+        // anywhere (and a scroll area on the way brings the next stop into view).
+        QKeyEvent tab(QEvent::KeyPress, forward ? Qt::Key_Tab : Qt::Key_Backtab, Qt::NoModifier);
+        QApplication::sendEvent(focused->parentWidget(), &tab);
+    };
+    const QList<QPair<QKeySequence, bool>> keys = {
+        {QKeySequence(Qt::CTRL | Qt::Key_Tab), true},
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab), false},
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), false}};
+    for (const auto& [key, forward] : keys) {
+        auto* shortcut = new QShortcut(key, panel);
+        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        QObject::connect(shortcut, &QShortcut::activated, panel,
+                         [move, forward = forward] { move(forward); });
+    }
 }
 
 void TaskPanelSurface::paintEvent(QPaintEvent*)

@@ -26,6 +26,7 @@
 #include <QProgressBar>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTextBrowser>
 #include <QTimer>
 #include <QToolButton>
 #include <QUrl>
@@ -242,6 +243,12 @@ QWidget* TaskPreviewView::buildSections()
         auto* view = new MarkdownView(*m_task.description, overview);
         view->setFont(Theme::font(Theme::TextStyle::callout));
         overview->addWidget(view);
+        // The description's text blocks take focus to be read and copied:
+        // each is heard as the overview it belongs to.
+        view->setAccessibleName(QStringLiteral("Overview"));
+        for (QTextBrowser* text : view->findChildren<QTextBrowser*>())
+            if (text->accessibleName().isEmpty())
+                text->setAccessibleName(QStringLiteral("Overview"));
     }
 
     const QList<ChecklistItem> checklist = m_task.checklist.value_or(QList<ChecklistItem>{});
