@@ -356,12 +356,21 @@ void TestTaskPreviewView::reviewerRowsStayAcrossReloads()
     QVERIFY(bobRow->isChecked());
     QCOMPARE(popover->focusWidget(), bobRow.data());
 
+    // Space on the focused row saves; the rows wait meanwhile and the
+    // keyboard is back on the same row when they return.
+    QTest::keyClick(bobRow, Qt::Key_Space);
+    QVERIFY(
+        TaskPanelFixture::waitFor([&] { return f.task().reviewerIds().isEmpty() && bobRow->isEnabled(); }));
+    QVERIFY(bobRow);
+    QVERIFY(!bobRow->isChecked());
+    QCOMPARE(popover->focusWidget(), bobRow.data());
+
     // A new member needs a row of their own.
     const QString dana = f.fake.addUser(QStringLiteral("Dana"), QStringLiteral("dana@example.org"));
     f.fake.addMember(f.boardId, dana);
     f.load();
     QVERIFY(popover->findChild<QAbstractButton*>(QStringLiteral("reviewer:") + dana));
-    QVERIFY(child<QAbstractButton>(popover, QStringLiteral("reviewer:") + f.bob)->isChecked());
+    QVERIFY(!child<QAbstractButton>(popover, QStringLiteral("reviewer:") + f.bob)->isChecked());
     popover->close();
 }
 
