@@ -1,6 +1,7 @@
 #include "ui/board/BoardSidePanel.h"
 
 #include "ui/board/ResizeStrip.h"
+#include "ui/kit/AccessibleRole.h"
 #include "ui/kit/HeldInput.h"
 #include "ui/kit/OutsideClickDismiss.h"
 #include "ui/kit/Theme.h"
@@ -18,6 +19,9 @@ constexpr int stripWidth = 8;
 BoardSidePanel::BoardSidePanel(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("boardSidePanel"));
+    // Beside the board, not over it: a named group, not a dialog.
+    setAccessibleRole(this, QAccessible::Grouping);
+    setAccessibleName(tr("Side panel"));
     auto* strip = new ResizeStrip(tr("Drag to resize the side panel"), this);
     strip->setObjectName(QStringLiteral("sidePanelResizeHandle"));
     connect(strip, &ResizeStrip::dragged, this, &BoardSidePanel::resizeDragged);
@@ -43,6 +47,8 @@ void BoardSidePanel::setContent(QWidget* content, std::function<void()> onOutsid
     m_content = content;
     m_onOutsideClick = std::move(onOutsideClick);
     if (content) {
+        // Heard as what it holds ("Task preview", "New task").
+        setAccessibleName(content->accessibleName().isEmpty() ? tr("Side panel") : content->accessibleName());
         content->setParent(this);
         content->show();
         m_strip->raise();

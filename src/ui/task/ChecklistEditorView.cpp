@@ -5,6 +5,7 @@
 #include "ui/kit/Icons.h"
 #include "ui/kit/ZVButton.h"
 #include "ui/kit/ZVTextField.h"
+#include "ui/task/TaskPanelWidgets.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -28,6 +29,13 @@ QToolButton* rowButton(const QString& symbol, const QString& name, const QString
     return button;
 }
 
+// An item's text field is named after the item; an emptied one still says
+// what it is.
+QString checklistFieldName(const QString& label)
+{
+    return label.trimmed().isEmpty() ? QStringLiteral("Item") : label;
+}
+
 } // namespace
 
 ChecklistEditorView::ChecklistEditorView(QWidget* parent) : QWidget(parent)
@@ -43,6 +51,7 @@ ChecklistEditorView::ChecklistEditorView(QWidget* parent) : QWidget(parent)
     auto* addRow = new QHBoxLayout;
     m_newItem = new ZVTextField(QStringLiteral("Add an item"), this);
     m_newItem->setObjectName(QStringLiteral("newChecklistItem"));
+    m_newItem->setAccessibleName(QStringLiteral("Add an item"));
     m_add = new ZVButton(QStringLiteral("Add"), this);
     m_add->setObjectName(QStringLiteral("addChecklistItem"));
     addRow->addWidget(m_newItem, 1);
@@ -73,6 +82,7 @@ void ChecklistEditorView::setItems(const QList<ChecklistItem>& items)
         const QSignalBlocker blockText(text);
         check->setChecked(m_items[i].completed.value_or(false));
         check->setAccessibleName(QStringLiteral("Complete ") + m_items[i].label());
+        text->setAccessibleName(checklistFieldName(m_items[i].label()));
         // What the user is typing wins over a copy that arrives meanwhile.
         if (!text->hasFocus() && text->text() != m_items[i].label())
             text->setText(m_items[i].label());
@@ -107,6 +117,9 @@ void ChecklistEditorView::rebuildRows()
         text->setObjectName(QStringLiteral("checklistText"));
         text->setFrame(false);
         text->setPlaceholderText(QStringLiteral("Item"));
+        // Named after the item, as its box is, so each row's field says
+        // which item it edits.
+        text->setAccessibleName(checklistFieldName(m_items[i].label()));
         text->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; }"));
         auto* up =
             rowButton(QStringLiteral("chevron.up"), QStringLiteral("Move up"), QStringLiteral("moveUp"), row);
@@ -129,11 +142,12 @@ void ChecklistEditorView::rebuildRows()
             m_items[i].completed = on;
             changed(true);
         });
-        connect(text, &QLineEdit::textEdited, this, [this, i, check](const QString& value) {
+        connect(text, &QLineEdit::textEdited, this, [this, i, check, text](const QString& value) {
             if (i >= m_items.size())
                 return;
             m_items[i].content = value;
             check->setAccessibleName(QStringLiteral("Complete ") + value);
+            text->setAccessibleName(checklistFieldName(value));
             m_uncommittedRow = i;
             changed(false);
         });
@@ -158,6 +172,8 @@ void ChecklistEditorView::rebuildRows()
             changed(true);
         });
     }
+    // New rows come before the field that adds one, as they stand.
+    TaskPanelWidgets::orderTabStops(this);
 }
 
 void ChecklistEditorView::move(int index, int offset)

@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QShortcut>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -56,6 +57,7 @@ NewTaskView::NewTaskView(AppState& app, BoardStore& store, QString initialColumn
       m_githubRepo(std::move(githubRepo)), m_onClose(std::move(onClose))
 {
     setObjectName(QStringLiteral("newTaskView"));
+    setAccessibleName(QStringLiteral("New task"));
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);
     auto* surface = new TaskPanelSurface(this);
@@ -65,16 +67,20 @@ NewTaskView::NewTaskView(AppState& app, BoardStore& store, QString initialColumn
     stack->setSpacing(0);
     stack->addWidget(buildHeader());
     stack->addWidget(TaskPanelWidgets::divider(surface));
-    auto* scroll = new QScrollArea(surface);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->viewport()->setAutoFillBackground(false);
-    scroll->setWidget(buildForm());
-    stack->addWidget(scroll, 1);
+    m_scroll = new QScrollArea(surface);
+    m_scroll->setObjectName(QStringLiteral("newTaskScroll"));
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Tab goes from field to field (each brought into view), not to the area.
+    m_scroll->setFocusPolicy(Qt::NoFocus);
+    m_scroll->viewport()->setAutoFillBackground(false);
+    m_scroll->setWidget(buildForm());
+    stack->addWidget(m_scroll, 1);
 
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this, this, &NewTaskView::close);
     escape->setContext(Qt::WidgetWithChildrenShortcut);
+    TaskPanelWidgets::leaveEditorsWithCtrlTab(this);
 
     connect(&store, &BoardStore::columnsChanged, this, &NewTaskView::rebuildColumns);
     connect(&store, &BoardStore::membersChanged, this, &NewTaskView::rebuildChips);
@@ -191,6 +197,13 @@ void NewTaskView::finish(std::optional<QString> failure, std::optional<QString> 
     if (failure) {
         m_errorText = failure;
         refresh();
+        // The line stands at the top of the form: a user who scrolled down
+        // to the last fields would not see why nothing happened.
+        QPointer<NewTaskView> self(this);
+        QTimer::singleShot(0, this, [self] {
+            if (self && self->m_errorLine->isVisible())
+                self->m_scroll->ensureWidgetVisible(self->m_errorLine, 0, 16);
+        });
         return;
     }
     if (boardNote && m_store)

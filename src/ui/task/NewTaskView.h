@@ -16,6 +16,7 @@ class QComboBox;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
+class QScrollArea;
 class QVBoxLayout;
 
 namespace zelvane {
@@ -117,6 +118,7 @@ private:
     QLabel* m_caption = nullptr;
     QLineEdit* m_titleField = nullptr;
     ZVButton* m_addButton = nullptr;
+    QScrollArea* m_scroll = nullptr;
     QWidget* m_form = nullptr;
     QWidget* m_errorLine = nullptr;
     QLabel* m_leftBoardNote = nullptr;

@@ -22,6 +22,7 @@
 #include <QComboBox>
 #include <QCoroTask>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -62,6 +63,9 @@ QWidget* NewTaskView::buildForm()
     description.members = m_store->members();
     m_descriptionField = new MarkdownEditor(description, overview, &m_app.api());
     m_descriptionField->setObjectName(QStringLiteral("descriptionEditor"));
+    // Heard as what it holds, not as the editor's kind.
+    if (auto* text = m_descriptionField->findChild<QPlainTextEdit*>())
+        text->setAccessibleName(QStringLiteral("Overview"));
     overview->addWidget(m_descriptionField);
     connect(m_descriptionField, &MarkdownEditor::textChanged, this, [this](const QString& text) {
         m_description = text;
@@ -289,6 +293,7 @@ void NewTaskView::rebuildChips()
     }
     m_labelChips->setChips(labelChips);
     m_noLabels->setVisible(m_store->labels().isEmpty());
+    TaskPanelWidgets::orderTabStops(this);
 }
 
 void NewTaskView::chooseFiles()
@@ -367,6 +372,7 @@ void NewTaskView::rebuildFiles()
         });
         m_fileRows->addWidget(row);
     }
+    TaskPanelWidgets::orderTabStops(this);
 }
 
 } // namespace zelvane

@@ -9,13 +9,27 @@
 
 namespace zelvane {
 
+namespace {
+
+// Tab leaves the date for the next control, as everywhere in the panel; the
+// arrows move between day, month and year.
+class OptionalDatePicker : public QDateEdit {
+public:
+    using QDateEdit::QDateEdit;
+
+protected:
+    bool focusNextPrevChild(bool next) override { return QWidget::focusNextPrevChild(next); }
+};
+
+} // namespace
+
 OptionalDateField::OptionalDateField(const QString& title, QWidget* parent) : QWidget(parent)
 {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     m_toggle = new QCheckBox(title, this);
     m_toggle->setObjectName(QStringLiteral("dateToggle"));
-    m_picker = new QDateEdit(this);
+    m_picker = new OptionalDatePicker(this);
     m_picker->setObjectName(QStringLiteral("datePicker"));
     m_picker->setCalendarPopup(true);
     m_picker->setDisplayFormat(QStringLiteral("d MMM yyyy"));

@@ -3,11 +3,14 @@
 #include "core/board/BoardStore.h"
 #include "core/task/ReviewerRules.h"
 #include "core/task/TaskText.h"
+#include "ui/kit/AccessibleRole.h"
+#include "ui/kit/ControlText.h"
 #include "ui/kit/Icons.h"
 #include "ui/kit/LockedPanel.h"
 #include "ui/kit/Theme.h"
 #include "ui/task/TaskPanelWidgets.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QGuiApplication>
 #include <QPainter>
@@ -30,8 +33,10 @@ ReviewerPopover::ReviewerPopover(BoardStore& store, Task task, Look look, QWidge
     layout->setSpacing(8);
     QFont headline = Theme::font(Theme::TextStyle::body);
     headline.setWeight(QFont::DemiBold);
-    layout->addWidget(
-        TaskPanelWidgets::text(QStringLiteral("Reviewers"), Theme::TextStyle::body, &Theme::ink, this, true));
+    auto* heading =
+        TaskPanelWidgets::text(QStringLiteral("Reviewers"), Theme::TextStyle::body, &Theme::ink, this, true);
+    setAccessibleRole(heading, QAccessible::Heading);
+    layout->addWidget(heading);
     m_empty = TaskPanelWidgets::text(QStringLiteral("No members in this board"), Theme::TextStyle::body,
                                      look == Look::preview ? &Theme::muted : &Theme::ink, this);
     layout->addWidget(m_empty);
@@ -47,22 +52,45 @@ ReviewerPopover::ReviewerPopover(BoardStore& store, Task task, Look look, QWidge
         scroll->setWidgetResizable(true);
         scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         scroll->setMaximumHeight(240);
+        scroll->setFocusPolicy(Qt::NoFocus);
         scroll->viewport()->setAutoFillBackground(false);
         scroll->setWidget(rows);
+        // (setWidget fills the rows with the window colour: they sit on the card.)
+        rows->setAutoFillBackground(false);
         layout->addWidget(scroll);
     } else {
         rows->setParent(this);
         layout->addWidget(rows);
     }
-    connect(&store, &BoardStore::tasksChanged, this, &ReviewerPopover::rebuild);
-    connect(&store, &BoardStore::membersChanged, this, &ReviewerPopover::rebuild);
-    rebuild();
+    connect(&store, &BoardStore::tasksChanged, this, &ReviewerPopover::followStore);
+    connect(&store, &BoardStore::membersChanged, this, &ReviewerPopover::followStore);
+    followStore();
 }
 
 void ReviewerPopover::setBusy(bool busy)
 {
+    if (busy == m_busy)
+        return;
     m_busy = busy;
-    rebuild();
+    // A toggle shows the stored list, never the click's guess at it.
+    updateRows();
+    setRowsEnabled(!busy);
+}
+
+void ReviewerPopover::followStore()
+{
+    if (!m_store)
+        return;
+    QList<QPair<QString, QString>> members;
+    for (const BoardMember& member : m_store->members())
+        members.append({member.id, m_look == Look::preview ? TaskText::memberName(member)
+                                                           : TaskText::memberStoredName(member)});
+    if (members != m_shownMembers) {
+        m_shownMembers = members;
+        rebuild();
+        return;
+    }
+    updateRows();
 }
 
 void ReviewerPopover::rebuild()
@@ -76,38 +104,68 @@ void ReviewerPopover::rebuild()
         }
         delete item;
     }
-    if (!m_store)
-        return;
-    const QStringList reviewers = ReviewerRules::liveTask(*m_store, m_task).reviewerIds();
-    const QList<BoardMember>& members = m_store->members();
-    m_empty->setVisible(members.isEmpty());
-    for (const BoardMember& member : members) {
-        const bool on = reviewers.contains(member.id);
-        const QString id = member.id;
+    m_empty->setVisible(m_shownMembers.isEmpty());
+    for (const auto& [id, name] : std::as_const(m_shownMembers)) {
         QAbstractButton* row = nullptr;
         if (m_look == Look::preview) {
             auto* button = new QToolButton(m_rows->parentWidget());
             button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
             button->setAutoRaise(true);
-            button->setText(TaskText::memberName(member));
-            button->setIcon(
-                Icons::icon(on ? QStringLiteral("checkmark.square.fill") : QStringLiteral("square")));
             button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-            connect(button, &QToolButton::clicked, this, [this, id, on] { emit memberSwitched(id, !on); });
+            // The mark shown when clicked says which way the click goes.
+            connect(button, &QToolButton::clicked, this,
+                    [this, id] { emit memberSwitched(id, !m_shownReviewers.contains(id)); });
             row = button;
         } else {
-            auto* box = new QCheckBox(TaskText::memberStoredName(member), m_rows->parentWidget());
-            box->setChecked(on);
+            auto* box = new QCheckBox(m_rows->parentWidget());
             connect(box, &QCheckBox::clicked, this,
                     [this, id](bool checked) { emit memberSwitched(id, checked); });
             row = box;
         }
+        row->setText(controlText(name));
         row->setObjectName(QStringLiteral("reviewer:") + id);
-        row->setAccessibleName(row->text());
+        row->setAccessibleName(name);
         row->setEnabled(!m_busy);
         m_rows->addWidget(row);
     }
+    updateRows();
     adjustSize();
+}
+
+void ReviewerPopover::updateRows()
+{
+    if (!m_store)
+        return;
+    const QStringList reviewers = ReviewerRules::liveTask(*m_store, m_task).reviewerIds();
+    m_shownReviewers = reviewers;
+    for (const auto& member : std::as_const(m_shownMembers)) {
+        auto* row = findChild<QAbstractButton*>(QStringLiteral("reviewer:") + member.first);
+        if (!row)
+            continue;
+        const bool on = reviewers.contains(member.first);
+        if (m_look == Look::preview) {
+            row->setIcon(
+                Icons::icon(on ? QStringLiteral("checkmark.square.fill") : QStringLiteral("square")));
+        } else if (row->isChecked() != on) {
+            const QSignalBlocker quiet(row);
+            row->setChecked(on);
+        }
+    }
+}
+
+void ReviewerPopover::setRowsEnabled(bool enabled)
+{
+    QWidget* focused = QApplication::focusWidget();
+    if (!enabled && focused && isAncestorOf(focused))
+        m_focusBeforeBusy = focused;
+    for (int i = 0; i < m_rows->count(); ++i) {
+        if (QWidget* row = m_rows->itemAt(i)->widget())
+            row->setEnabled(enabled);
+    }
+    if (enabled && m_focusBeforeBusy && isVisible()) {
+        m_focusBeforeBusy->setFocus(Qt::OtherFocusReason);
+        m_focusBeforeBusy.clear();
+    }
 }
 
 void ReviewerPopover::popup(const QRect& anchor)

@@ -39,7 +39,13 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // Rows are rebuilt only when the members change; a reload that leaves
+    // them alone (a teammate's change to any task) updates marks in place,
+    // so the row under the keyboard or a press keeps its place.
+    void followStore();
     void rebuild();
+    void updateRows();
+    void setRowsEnabled(bool enabled);
 
     QPointer<BoardStore> m_store;
     Task m_task;
@@ -47,6 +53,12 @@ private:
     bool m_busy = false;
     QWidget* m_empty;
     QVBoxLayout* m_rows;
+    // What the rows were built from: member ids and labels, in order.
+    QList<QPair<QString, QString>> m_shownMembers;
+    QStringList m_shownReviewers;
+    // The row that had focus when a save disabled the rows, given it back
+    // once they are enabled again.
+    QPointer<QWidget> m_focusBeforeBusy;
 };
 
 } // namespace zelvane

@@ -30,7 +30,9 @@ void SignalTile::setValue(const QString& value)
 void SignalTile::setInteractive(bool interactive)
 {
     m_interactive = interactive;
-    setFocusPolicy(interactive ? Qt::StrongFocus : Qt::NoFocus);
+    // A plain tile is still a Tab stop, so that a keyboard and screen-reader
+    // user reads the signals too; only a click does nothing.
+    setFocusPolicy(interactive ? Qt::StrongFocus : Qt::TabFocus);
     setCursor(interactive ? Qt::PointingHandCursor : Qt::ArrowCursor);
     update();
 }
@@ -83,6 +85,13 @@ void SignalTile::paintEvent(QPaintEvent*)
         QColor hover = Theme::ink(pal);
         hover.setAlphaF(0.04);
         p.fillPath(shape, hover);
+    }
+    if (hasFocus()) {
+        QColor ring = Theme::accent(pal);
+        ring.setAlphaF(0.6);
+        p.setPen(QPen(ring, 1.5));
+        p.drawPath(shape);
+        p.setPen(Qt::NoPen);
     }
     const int chevron = m_interactive ? 22 : 0;
     const QRect inner = rect().adjusted(tilePadding, tilePadding, -tilePadding - chevron, -tilePadding);

@@ -1,5 +1,6 @@
 #include "ui/task/TaskChip.h"
 
+#include "ui/kit/ControlText.h"
 #include "ui/kit/Theme.h"
 
 #include <QPainter>
@@ -20,9 +21,9 @@ QFont chipFont()
 } // namespace
 
 TaskChip::TaskChip(const QString& text, Kind kind, std::optional<QColor> labelColor, QWidget* parent)
-    : QAbstractButton(parent), m_kind(kind), m_labelColor(std::move(labelColor))
+    : QAbstractButton(parent), m_label(text), m_kind(kind), m_labelColor(std::move(labelColor))
 {
-    setText(text);
+    setText(controlText(text));
     setCheckable(true);
     setCursor(Qt::PointingHandCursor);
     setFont(chipFont());
@@ -33,7 +34,7 @@ TaskChip::TaskChip(const QString& text, Kind kind, std::optional<QColor> labelCo
 QSize TaskChip::sizeHint() const
 {
     const QFontMetrics metrics(font());
-    return QSize(metrics.horizontalAdvance(text()) + 2 * chipPadX + 1, metrics.height() + 2 * chipPadY);
+    return QSize(metrics.horizontalAdvance(m_label) + 2 * chipPadX + 1, metrics.height() + 2 * chipPadY);
 }
 
 QSize TaskChip::minimumSizeHint() const
@@ -81,7 +82,7 @@ void TaskChip::paintEvent(QPaintEvent*)
     p.setFont(font());
     const QRect textRect = rect().adjusted(chipPadX, 0, -chipPadX, 0);
     p.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft,
-               QFontMetrics(font()).elidedText(text(), Qt::ElideRight, textRect.width()));
+               QFontMetrics(font()).elidedText(m_label, Qt::ElideRight, textRect.width()));
 }
 
 } // namespace zelvane

@@ -7,7 +7,8 @@
 namespace zelvane {
 
 // A toggling capsule of the new-task panel: a member chosen as assignee or
-// reviewer, or a label. Checked means chosen. Its text is plain text.
+// reviewer, or a label. Checked means chosen. Its text is plain text: an "&"
+// in a name shows as it stands and gives the chip no keyboard shortcut.
 class TaskChip : public QAbstractButton {
     Q_OBJECT
 
@@ -26,6 +27,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    QString m_label;
     Kind m_kind;
     std::optional<QColor> m_labelColor;
 };

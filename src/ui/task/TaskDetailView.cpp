@@ -4,6 +4,7 @@
 #include "core/board/BoardStore.h"
 #include "core/session/AppState.h"
 #include "core/task/TaskDates.h"
+#include "ui/kit/AccessibleRole.h"
 #include "ui/kit/ThemedLabel.h"
 #include "ui/kit/ZVButton.h"
 #include "ui/kit/ZVCard.h"
@@ -17,6 +18,7 @@
 
 #include <QBoxLayout>
 #include <QCoroTask>
+#include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QShortcut>
 
@@ -56,6 +58,9 @@ TaskDetailView::TaskDetailView(AppState& app, BoardStore& store, Task task, std:
       m_base(TaskEditFields::of(m_task)), m_fields(m_base), m_onClose(std::move(onClose))
 {
     setObjectName(QStringLiteral("taskDetailView"));
+    // Shown over the window, which it keeps to itself until it closes.
+    setAccessibleRole(this, QAccessible::Dialog);
+    setAccessibleName(QStringLiteral("Edit Task"));
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);
     root->setSpacing(0);
@@ -73,6 +78,7 @@ TaskDetailView::TaskDetailView(AppState& app, BoardStore& store, Task task, std:
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setFocusPolicy(Qt::NoFocus);
     auto* content = new QWidget;
     content->setAutoFillBackground(false);
     m_scroll->viewport()->setAutoFillBackground(false);
@@ -111,6 +117,7 @@ TaskDetailView::TaskDetailView(AppState& app, BoardStore& store, Task task, std:
             save();
     });
     saveKey->setContext(Qt::WidgetWithChildrenShortcut);
+    TaskPanelWidgets::leaveEditorsWithCtrlTab(this);
 
     connect(&store, &BoardStore::columnsChanged, this, &TaskDetailView::rebuildColumns);
     connect(&store, &BoardStore::membersChanged, this, &TaskDetailView::rebuildMembers);
@@ -245,7 +252,9 @@ QWidget* TaskDetailView::buildHeader()
     row->addWidget(tile);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(3);
-    texts->addWidget(new ThemedLabel(QStringLiteral("Edit Task"), &Theme::ink, Theme::heading(22), header));
+    auto* heading = new ThemedLabel(QStringLiteral("Edit Task"), &Theme::ink, Theme::heading(22), header);
+    setAccessibleRole(heading, QAccessible::Heading);
+    texts->addWidget(heading);
     texts->addWidget(TaskPanelWidgets::text(QStringLiteral("Update the details and keep work moving."),
                                             Theme::TextStyle::callout, &Theme::muted, header));
     // The texts take the width left, so a wrapping label has room to stay on one line.
@@ -267,8 +276,9 @@ QWidget* TaskDetailView::buildEditor()
         head->setSpacing(6);
         if (!symbol.isEmpty())
             head->addWidget(new ZVSymbol(symbol, 14, &Theme::ink, card));
-        head->addWidget(TaskPanelWidgets::text(heading, Theme::TextStyle::callout, &Theme::ink, card, true),
-                        1);
+        auto* title = TaskPanelWidgets::text(heading, Theme::TextStyle::callout, &Theme::ink, card, true);
+        setAccessibleRole(title, QAccessible::Heading);
+        head->addWidget(title, 1);
         box->addLayout(head);
         box->addWidget(control);
         layout->addLayout(box);
@@ -298,6 +308,9 @@ QWidget* TaskDetailView::buildEditor()
     description.members = m_store->members();
     m_description = new MarkdownEditor(description, card, &m_app.api());
     m_description->setObjectName(QStringLiteral("descriptionEditor"));
+    // Heard as what it holds, not as the editor's kind.
+    if (auto* text = m_description->findChild<QPlainTextEdit*>())
+        text->setAccessibleName(QStringLiteral("Description"));
     m_description->loadText(m_fields.description);
     group(QStringLiteral("Description"), QString(), m_description);
     connect(m_description, &MarkdownEditor::textChanged, this, [this](const QString& text) {

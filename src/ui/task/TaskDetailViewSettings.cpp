@@ -5,6 +5,7 @@
 #include "core/board/BoardStore.h"
 #include "core/task/TaskDates.h"
 #include "core/task/TaskText.h"
+#include "ui/kit/ControlText.h"
 #include "ui/kit/ThemedLabel.h"
 #include "ui/task/OptionalDateField.h"
 #include "ui/task/TaskPanelWidgets.h"
@@ -35,14 +36,19 @@ QVBoxLayout* boundedList(QVBoxLayout* into, int maxHeight, const QString& object
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setMaximumHeight(maxHeight);
+    // The rows are the Tab stops; the list itself is none (an empty one
+    // would be a stop that says nothing).
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->viewport()->setAutoFillBackground(false);
     auto* inner = new QWidget;
-    inner->setAutoFillBackground(false);
     auto* rows = new QVBoxLayout(inner);
     rows->setContentsMargins(0, 0, 0, 0);
     rows->setSpacing(8);
     rows->addStretch(1);
     scroll->setWidget(inner);
+    // (setWidget fills the content with the window colour: the rows sit on
+    // the card.)
+    inner->setAutoFillBackground(false);
     into->addWidget(scroll);
     return rows;
 }
@@ -206,8 +212,10 @@ void TaskDetailView::rebuildMembers()
         clearRows(rows);
         none->setVisible(members.isEmpty());
         for (const BoardMember& member : members) {
-            auto* box = new QCheckBox(TaskText::memberStoredName(member), rows->parentWidget());
+            const QString name = TaskText::memberStoredName(member);
+            auto* box = new QCheckBox(controlText(name), rows->parentWidget());
             box->setObjectName(QStringLiteral("member:") + member.id);
+            box->setAccessibleName(name);
             box->setChecked((m_fields.*set).contains(member.id));
             const QString id = member.id;
             connect(box, &QCheckBox::toggled, this, [this, set, id](bool on) {
@@ -223,6 +231,7 @@ void TaskDetailView::rebuildMembers()
     };
     fill(m_assigneeRows, m_noAssignees, &TaskEditFields::assignees);
     fill(m_reviewerRows, m_noReviewers, &TaskEditFields::reviewers);
+    TaskPanelWidgets::orderTabStops(this);
 }
 
 void TaskDetailView::rebuildLabels()
@@ -231,8 +240,10 @@ void TaskDetailView::rebuildLabels()
     clearRows(m_labelRows);
     m_noLabels->setVisible(labels.isEmpty());
     for (const TaskLabel& label : labels) {
-        auto* box = new QCheckBox(label.name.value_or(QStringLiteral("Label")), m_labelRows->parentWidget());
+        const QString name = label.name.value_or(QStringLiteral("Label"));
+        auto* box = new QCheckBox(controlText(name), m_labelRows->parentWidget());
         box->setObjectName(QStringLiteral("label:") + label.id);
+        box->setAccessibleName(name);
         box->setIcon(dot(colorFromHex(label.color).value_or(Theme::primary(palette()))));
         box->setChecked(m_fields.labelIds.contains(label.id));
         const QString id = label.id;
@@ -246,6 +257,7 @@ void TaskDetailView::rebuildLabels()
         m_labelRows->insertWidget(m_labelRows->count() - 1, box);
     }
     fitList(m_labelRows);
+    TaskPanelWidgets::orderTabStops(this);
 }
 
 } // namespace zelvane

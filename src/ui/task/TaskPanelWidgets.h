@@ -22,6 +22,16 @@ void setErrorText(QWidget* errorLine, const std::optional<QString>& text);
 // The wheel over a value control (a menu, a date) scrolls the panel instead
 // of changing the value under the pointer unseen.
 void scrollPastOnWheel(QWidget* control);
+// Puts the Tab stops inside `root` in reading order: the order of its
+// layouts, depth first (children outside any layout, such as chips placed
+// by hand, follow their creation order). Rows built after the panel
+// (members, labels, chips, checklist items) would otherwise come last, after
+// the buttons at the bottom. A control that is a compound of its own (an
+// editor, a picker) keeps the order within it. Call it after each rebuild.
+void orderTabStops(QWidget* root);
+// Ctrl+Tab and Ctrl+Shift+Tab leave a text editor that keeps Tab as a
+// character (the description) for the next or previous control in `panel`.
+void leaveEditorsWithCtrlTab(QWidget* panel);
 
 } // namespace TaskPanelWidgets
 

@@ -7,6 +7,7 @@
 #include "core/task/ReviewerRules.h"
 #include "core/task/ReviewerSaveQueue.h"
 #include "core/task/TaskText.h"
+#include "ui/kit/AccessibleRole.h"
 #include "ui/kit/ThemedLabel.h"
 #include "ui/kit/ZVButton.h"
 #include "ui/kit/ZVChip.h"
@@ -25,6 +26,7 @@
 #include <QProgressBar>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTextBrowser>
 #include <QTimer>
 #include <QToolButton>
 #include <QUrl>
@@ -70,6 +72,7 @@ TaskPreviewView::TaskPreviewView(AppState& app, BoardStore& store, Task task, QS
       m_boardName(std::move(boardName)), m_onClose(std::move(onClose))
 {
     setObjectName(QStringLiteral("taskPreview"));
+    setAccessibleName(QStringLiteral("Task preview"));
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);
     auto* surface = new TaskPanelSurface(this);
@@ -141,11 +144,13 @@ void TaskPreviewView::rebuild()
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->viewport()->setAutoFillBackground(false);
     scroll->setWidget(buildSections());
     m_body = scroll;
     m_layout->addWidget(scroll, 1);
     refreshReviewerTile();
+    TaskPanelWidgets::orderTabStops(this);
 }
 
 QWidget* TaskPreviewView::buildHeader()
@@ -188,6 +193,7 @@ QWidget* TaskPreviewView::buildHeader()
 
     auto* title = selectable(new ThemedLabel(m_task.title, &Theme::ink, Theme::heading(20), header));
     title->setObjectName(QStringLiteral("previewTitle"));
+    setAccessibleRole(title, QAccessible::Heading);
     title->setWordWrap(true);
     rows->addWidget(title);
     QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
@@ -237,6 +243,12 @@ QWidget* TaskPreviewView::buildSections()
         auto* view = new MarkdownView(*m_task.description, overview);
         view->setFont(Theme::font(Theme::TextStyle::callout));
         overview->addWidget(view);
+        // The description's text blocks take focus to be read and copied:
+        // each is heard as the overview it belongs to.
+        view->setAccessibleName(QStringLiteral("Overview"));
+        for (QTextBrowser* text : view->findChildren<QTextBrowser*>())
+            if (text->accessibleName().isEmpty())
+                text->setAccessibleName(QStringLiteral("Overview"));
     }
 
     const QList<ChecklistItem> checklist = m_task.checklist.value_or(QList<ChecklistItem>{});
@@ -259,6 +271,8 @@ QWidget* TaskPreviewView::buildSections()
         auto* t = new SignalTile(caption, value, false, signalsCard);
         t->setObjectName(name);
         t->setAccessibleName(caption + QStringLiteral(": ") + value);
+        // Read, not pressed: a screen reader hears a text, not a button.
+        setAccessibleRole(t, QAccessible::StaticText);
         return t;
     };
     grid->addWidget(
@@ -299,6 +313,8 @@ QWidget* TaskPreviewView::buildSections()
         bar->setRange(0, 1000);
         bar->setValue(int(std::lround(double(completed) / double(checklist.size()) * 1000.0)));
         bar->setTextVisible(false);
+        bar->setObjectName(QStringLiteral("checklistProgressBar"));
+        bar->setAccessibleName(QStringLiteral("Checklist progress"));
         bar->setFixedHeight(6);
         layout->addWidget(bar);
         signalsCard->addWidget(progress);

@@ -1,5 +1,6 @@
 #include "ui/task/TaskSectionCard.h"
 
+#include "ui/kit/AccessibleRole.h"
 #include "ui/kit/Theme.h"
 #include "ui/kit/ThemedLabel.h"
 #include "ui/kit/ZVSymbol.h"
@@ -27,6 +28,7 @@ TaskSectionCard::TaskSectionCard(const QString& title, Look look, const QString&
     auto* titleLabel = new ThemedLabel(title, &Theme::ink, font, this);
     titleLabel->setObjectName(QStringLiteral("sectionTitle"));
     titleLabel->setToolTip(help);
+    setAccessibleRole(titleLabel, QAccessible::Heading);
     header->addWidget(titleLabel);
     header->addStretch(1);
     layout->addLayout(header);

@@ -3,12 +3,15 @@
 #include "ui/markdown/MarkdownEditor.h"
 #include "ui/task/NewTaskView.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -82,6 +85,8 @@ private slots:
     void filesBeingReadHoldAddTaskBack_data();
     void filesBeingReadHoldAddTaskBack();
     void choicesThatLeaveTheBoardAreDropped();
+    void chipNamesWithAmpersandsStayPlain();
+    void failureIsBroughtIntoView();
 };
 
 void TestNewTaskView::createsTheTaskTrimmedWithEveryFieldThenItsFiles()
@@ -444,6 +449,52 @@ void TestNewTaskView::choicesThatLeaveTheBoardAreDropped()
     QCOMPARE(sent.value("assignees").toArray(), QJsonArray{f.bob});
     QCOMPARE(sent.value("labels").toArray(), QJsonArray{f.feature});
     QVERIFY(!sent.contains("reviewers"));
+}
+
+void TestNewTaskView::chipNamesWithAmpersandsStayPlain()
+{
+    TaskPanelFixture f;
+    const QString rd = f.fake.addUser(QStringLiteral("R&D"), QStringLiteral("rd@example.org"));
+    f.fake.addMember(f.boardId, rd);
+    const QString qa = f.fake.addLabel(f.boardId, QStringLiteral("Q&A"), QStringLiteral("#22c55e"));
+    f.load();
+    Panel panel(f);
+    panel.view->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(panel.view.get()));
+    QAbstractButton* member = panel.chip("assigneeBlock", rd);
+    QAbstractButton* label = panel.chip("labelChips", qa);
+    member->setFocus();
+    QTest::keyClick(member, Qt::Key_D, Qt::AltModifier);
+    QTest::keyClick(member, Qt::Key_A, Qt::AltModifier);
+    QTest::qWait(250); // a mnemonic presses its button with a short animation
+    QVERIFY(!member->isChecked());
+    QVERIFY(!label->isChecked());
+    QVERIFY(!panel.view->holdsInput());
+    QCOMPARE(QAccessible::queryAccessibleInterface(member)->text(QAccessible::Name), QStringLiteral("R&D"));
+    QCOMPARE(QAccessible::queryAccessibleInterface(label)->text(QAccessible::Name), QStringLiteral("Q&A"));
+    // Drawn whole: the chip is as wide as the name with its "&".
+    QCOMPARE(member->sizeHint().width() - panel.chip("assigneeBlock", f.bob)->sizeHint().width(),
+             member->fontMetrics().horizontalAdvance(QStringLiteral("R&D")) -
+                 member->fontMetrics().horizontalAdvance(QStringLiteral("Bob")));
+}
+
+// The error line stands at the top of the form: a user who scrolled down to
+// Add Task's neighbours (the last fields) is taken to it.
+void TestNewTaskView::failureIsBroughtIntoView()
+{
+    TaskPanelFixture f;
+    f.server.route("POST", tasksPath, ScriptedReply::json(R"({"message":"Column is full"})", 400));
+    Panel panel(f);
+    panel.view->resize(420, 420);
+    auto* scroll = child<QScrollArea>(panel.view.get(), QStringLiteral("newTaskScroll"));
+    QTRY_VERIFY(scroll->verticalScrollBar()->maximum() > 0);
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    QTest::keyClicks(panel.title(), QStringLiteral("Title"));
+    QTest::mouseClick(panel.add(), Qt::LeftButton);
+    QWidget* error = panel.find(QStringLiteral("createError"));
+    QVERIFY(TaskPanelFixture::waitFor([&] { return error->isVisible(); }));
+    QTRY_VERIFY(scroll->viewport()->rect().contains(
+        QRect(error->mapTo(scroll->viewport(), QPoint(0, 0)), error->size())));
 }
 
 QTEST_MAIN(TestNewTaskView)

@@ -1,12 +1,14 @@
 #include "TaskPanelFixture.h"
 #include "ui/task/TaskDetailView.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScrollArea>
 #include <QTest>
 
 using namespace zelvane;
@@ -66,6 +68,10 @@ private slots:
     void reviewersCardFollowsAddressAndReviewers();
     void settingsStandBelowTheEditorWhenNarrow();
     void undoCannotEmptyTheLoadedDescription();
+    void namesWithAmpersandsStayPlain();
+    void listsSitOnTheCardColour_data();
+    void listsSitOnTheCardColour();
+    void readsAsADialogWithHeadings();
 };
 
 void TestTaskDetailView::opensCleanWithTheTaskValues()
@@ -377,6 +383,103 @@ void TestTaskDetailView::undoCannotEmptyTheLoadedDescription()
     QTest::keyClick(area, Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(area->toPlainText(), QStringLiteral("Collect the changes."));
     QVERIFY(!panel.view->isDirty());
+}
+
+void TestTaskDetailView::namesWithAmpersandsStayPlain()
+{
+    TaskPanelFixture f;
+    const QString rd = f.fake.addUser(QStringLiteral("R&D"), QStringLiteral("rd@example.org"));
+    f.fake.addMember(f.boardId, rd);
+    const QString label = f.fake.addLabel(f.boardId, QStringLiteral("Q&A"), QStringLiteral("#22c55e"));
+    f.load();
+    Panel panel(f);
+    QCheckBox* member = panel.member("assigneesCard", rd);
+    auto* labelBox =
+        child<QCheckBox>(panel.find(QStringLiteral("labelsCard")), QStringLiteral("label:") + label);
+    QCOMPARE(QAccessible::queryAccessibleInterface(member)->text(QAccessible::Name), QStringLiteral("R&D"));
+    QCOMPARE(QAccessible::queryAccessibleInterface(labelBox)->text(QAccessible::Name), QStringLiteral("Q&A"));
+    panel.view->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(panel.view.get()));
+    member->setFocus();
+    QTest::keyClick(member, Qt::Key_D, Qt::AltModifier);
+    QTest::keyClick(member, Qt::Key_A, Qt::AltModifier);
+    QTest::qWait(250); // a mnemonic presses its button with a short animation
+    QVERIFY(!member->isChecked());
+    QVERIFY(!labelBox->isChecked());
+    QVERIFY(!panel.view->isDirty());
+    QCOMPARE(member->text(), QStringLiteral("R&&D")); // drawn as "R&D", no underlined letter
+    QCOMPARE(labelBox->text(), QStringLiteral("Q&&A"));
+}
+
+namespace {
+
+QPalette darkTaskPalette()
+{
+    QPalette p;
+    const QColor window(0x1E1E1E), text(0xE8E8E8), base(0x262626), button(0x2E2E2E);
+    p.setColor(QPalette::Window, window);
+    p.setColor(QPalette::WindowText, text);
+    p.setColor(QPalette::Base, base);
+    p.setColor(QPalette::AlternateBase, button);
+    p.setColor(QPalette::Text, text);
+    p.setColor(QPalette::Button, button);
+    p.setColor(QPalette::ButtonText, text);
+    return p;
+}
+
+} // namespace
+
+void TestTaskDetailView::listsSitOnTheCardColour_data()
+{
+    QTest::addColumn<bool>("dark");
+    QTest::newRow("light") << false;
+    QTest::newRow("dark") << true;
+}
+
+// The member and label rows are drawn on their card, not on a band of the
+// window colour: beside the last row the list shows what the card's own
+// padding shows.
+void TestTaskDetailView::listsSitOnTheCardColour()
+{
+    QFETCH(bool, dark);
+    const QPalette before = QApplication::palette();
+    QApplication::setPalette(dark ? darkTaskPalette() : QPalette());
+    {
+        TaskPanelFixture f;
+        Panel panel(f);
+        for (const char* name : {"assigneesCard", "labelsCard"}) {
+            QWidget* card = panel.find(QString::fromLatin1(name));
+            auto* list = card->findChild<QScrollArea*>();
+            QVERIFY(list && list->height() > 0);
+            const QImage shot = card->grab().toImage();
+            const qreal ratio = shot.devicePixelRatio();
+            const auto at = [&](QPoint p) {
+                return shot.pixelColor(QPoint(int(p.x() * ratio), int(p.y() * ratio)));
+            };
+            const QPoint beside = list->mapTo(card, QPoint(list->width() - 3, list->height() / 2));
+            const QColor padding = at(QPoint(card->width() / 2, card->height() - 5));
+            QCOMPARE(at(beside).name(), padding.name());
+            QVERIFY(padding != QApplication::palette().color(QPalette::Window));
+        }
+    }
+    QApplication::setPalette(before);
+}
+
+void TestTaskDetailView::readsAsADialogWithHeadings()
+{
+    TaskPanelFixture f;
+    Panel panel(f);
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(panel.view.get());
+    QCOMPARE(face->role(), QAccessible::Dialog);
+    QCOMPARE(face->text(QAccessible::Name), QStringLiteral("Edit Task"));
+    QStringList headings;
+    for (QLabel* label : panel.view->findChildren<QLabel*>()) {
+        if (QAccessibleInterface* l = QAccessible::queryAccessibleInterface(label);
+            l->role() == QAccessible::Heading)
+            headings << l->text(QAccessible::Name);
+    }
+    for (const char* title : {"Edit Task", "Title", "Description", "Organization", "Assignees", "Labels"})
+        QVERIFY2(headings.contains(QString::fromLatin1(title)), title);
 }
 
 QTEST_MAIN(TestTaskDetailView)

@@ -1,3 +1,4 @@
+#include "TabWalk.h"
 #include "ui/task/ChecklistEditorView.h"
 #include "ui/task/OptionalDateField.h"
 
@@ -54,6 +55,7 @@ private slots:
     void typingCommitsOnlyOnReturnOrLeaving();
     void toggleMoveAndDeleteEachCommit();
     void disabledEditorLocksEveryControl();
+    void checklistReadsInRowOrderWithNames();
     void dateFieldSwitchesTodayOnAndOff();
     void dateFieldKeepsAnUnreadableTextUntilPicked();
     void wheelOverADateScrollsTheFormInstead();
@@ -147,6 +149,30 @@ void TestTaskFieldEditors::toggleMoveAndDeleteEachCommit()
     QTRY_COMPARE(rows(view).size(), 1);
     QVERIFY(!in<QAbstractButton>(rows(view)[0], "moveUp")->isEnabled());
     QVERIFY(!in<QAbstractButton>(rows(view)[0], "moveDown")->isEnabled());
+}
+
+// Rows made after the editor (each add rebuilds them) are reached before the
+// field that adds one, and every field says which item it holds.
+void TestTaskFieldEditors::checklistReadsInRowOrderWithNames()
+{
+    ChecklistEditorView view;
+    view.setItems({item("one"), item("two")});
+    view.resize(400, 300);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    auto* adder = view.findChild<QLineEdit*>(QStringLiteral("newChecklistItem"));
+    QTest::keyClicks(adder, QStringLiteral("three"));
+    QTest::keyClick(adder, Qt::Key_Return);
+    QTRY_COMPARE(rows(view).size(), 3);
+    QLineEdit* first = in<QLineEdit>(rows(view)[0], "checklistText");
+    QTest::keyClicks(first, QStringLiteral("!"));
+    in<QCheckBox>(rows(view)[0], "checklistDone")->setFocus(Qt::TabFocusReason);
+    const QList<TabStop> stops = walkTabStops(&view);
+    QVERIFY2(tabWalkProblems(&view, stops).isEmpty(), qPrintable(tabWalkProblems(&view, stops).join('\n')));
+    QCOMPARE(tabStopNames(stops),
+             (QStringList{"Complete one!", "one!", "Move down", "Delete item", "Complete two", "two",
+                          "Move up", "Move down", "Delete item", "Complete three", "three", "Move up",
+                          "Delete item", "Add an item"}));
 }
 
 void TestTaskFieldEditors::disabledEditorLocksEveryControl()

@@ -13,6 +13,7 @@
 #include "ui/task/ReviewerPopover.h"
 #include "ui/task/TaskPanels.h"
 
+#include <QAccessible>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSettings>
@@ -52,6 +53,13 @@ struct Screen : BoardScreenFixture {
         QTest::mouseClick(column(columnId)->findChild<QAbstractButton*>(QStringLiteral("columnAddButton")),
                           Qt::LeftButton);
     }
+    // What a screen reader hears of the side panel: its role and name.
+    QPair<QAccessible::Role, QString> sideHeard() const
+    {
+        QAccessibleInterface* face =
+            QAccessible::queryAccessibleInterface(find<QWidget>(QStringLiteral("boardSidePanel")));
+        return {face->role(), face->text(QAccessible::Name)};
+    }
     QWidget* panel() const
     {
         QWidget* side = find<QWidget>(QStringLiteral("boardSidePanel"));
@@ -89,6 +97,7 @@ private slots:
         QWidget* panel = f.panel();
         QVERIFY(panel);
         QCOMPARE(panel->objectName(), QStringLiteral("newTaskView"));
+        QCOMPARE(f.sideHeard(), qMakePair(QAccessible::Grouping, QStringLiteral("New task")));
         auto* caption = child<QLabel>(panel, QStringLiteral("columnCaption"));
         QCOMPARE(caption->text(), QStringLiteral("ADD TASK TO TO DO"));
         auto* title = child<QLineEdit>(panel, QStringLiteral("titleField"));
@@ -129,6 +138,7 @@ private slots:
         QWidget* preview = f.panel();
         QVERIFY(preview);
         QCOMPARE(preview->objectName(), QStringLiteral("taskPreview"));
+        QCOMPARE(f.sideHeard(), qMakePair(QAccessible::Grouping, QStringLiteral("Task preview")));
         QCOMPARE(child<QLabel>(preview, QStringLiteral("previewTitle"))->text(),
                  QStringLiteral("First words"));
 

@@ -5,6 +5,7 @@
 #include "ui/task/SignalTile.h"
 #include "ui/task/TaskPreviewView.h"
 
+#include <QAccessible>
 #include <QJsonArray>
 #include <QLabel>
 #include <QScrollArea>
@@ -72,6 +73,9 @@ private slots:
     void previewSavesEachClickAndShowsTheRefusal();
     void savesOfOneTaskRunOneAfterAnother();
     void cardPickerClosesOnFailure();
+    void reviewerRowsStayAcrossReloads();
+    void memberNamesWithAmpersandsStayPlain();
+    void readsOutToScreenReaders();
 };
 
 // A reload that brings a newer copy of the task does not throw the reader
@@ -322,6 +326,104 @@ void TestTaskPreviewView::cardPickerClosesOnFailure()
     QVERIFY(!popover || !popover->isVisible());
     QCOMPARE(f.task().reviewerIds(), QStringList{});
     box->close();
+}
+
+void TestTaskPreviewView::reviewerRowsStayAcrossReloads()
+{
+    TaskPanelFixture f;
+    QWidget anchor;
+    anchor.resize(200, 100);
+    anchor.show();
+    CardReviewerPicker* card =
+        CardReviewerPicker::open(*f.app, *f.store, f.task(), &anchor, QRect(0, 0, 80, 20));
+    ReviewerPopover* popover = card->popover();
+    QPointer<QAbstractButton> bobRow = child<QAbstractButton>(popover, QStringLiteral("reviewer:") + f.bob);
+    bobRow->setFocus(Qt::TabFocusReason);
+    QCOMPARE(popover->focusWidget(), bobRow.data());
+
+    // A teammate changes another task: the rows stay, focus with them.
+    f.fake.addTask(f.boardId, f.doing, QStringLiteral("Someone else's task"));
+    f.load();
+    QVERIFY(bobRow);
+    QCOMPARE(popover->focusWidget(), bobRow.data());
+
+    // This task's reviewers change elsewhere: the same row shows it.
+    for (FakeTask& task : f.fake.state.tasks)
+        if (task.id == f.taskId)
+            task.reviewers = {f.bob};
+    f.load();
+    QVERIFY(bobRow);
+    QVERIFY(bobRow->isChecked());
+    QCOMPARE(popover->focusWidget(), bobRow.data());
+
+    // Space on the focused row saves; the rows wait meanwhile and the
+    // keyboard is back on the same row when they return.
+    QTest::keyClick(bobRow, Qt::Key_Space);
+    QVERIFY(
+        TaskPanelFixture::waitFor([&] { return f.task().reviewerIds().isEmpty() && bobRow->isEnabled(); }));
+    QVERIFY(bobRow);
+    QVERIFY(!bobRow->isChecked());
+    QCOMPARE(popover->focusWidget(), bobRow.data());
+
+    // A new member needs a row of their own.
+    const QString dana = f.fake.addUser(QStringLiteral("Dana"), QStringLiteral("dana@example.org"));
+    f.fake.addMember(f.boardId, dana);
+    f.load();
+    QVERIFY(popover->findChild<QAbstractButton*>(QStringLiteral("reviewer:") + dana));
+    QVERIFY(!child<QAbstractButton>(popover, QStringLiteral("reviewer:") + f.bob)->isChecked());
+    popover->close();
+}
+
+void TestTaskPreviewView::memberNamesWithAmpersandsStayPlain()
+{
+    TaskPanelFixture f;
+    const QString rd = f.fake.addUser(QStringLiteral("R&D"), QStringLiteral("rd@example.org"));
+    f.fake.addMember(f.boardId, rd);
+    f.load();
+    // Alt+D must not press the row: nothing is saved.
+    const auto check = [&](ReviewerPopover* popover) {
+        auto* row = child<QAbstractButton>(popover, QStringLiteral("reviewer:") + rd);
+        QCOMPARE(QAccessible::queryAccessibleInterface(row)->text(QAccessible::Name), QStringLiteral("R&D"));
+        row->setFocus();
+        QTest::keyClick(row, Qt::Key_D, Qt::AltModifier);
+        QTest::qWait(250); // a mnemonic presses its button with a short animation
+        QVERIFY(f.patches().isEmpty());
+        QCOMPARE(row->text(), QStringLiteral("R&&D")); // drawn as "R&D", no underlined letter
+        popover->close();
+    };
+    Preview preview(f, f.task());
+    QTest::mouseClick(preview.tile("reviewersTile"), Qt::LeftButton);
+    check(preview.popover());
+    QWidget anchor;
+    anchor.resize(200, 100);
+    anchor.show();
+    check(CardReviewerPicker::open(*f.app, *f.store, f.task(), &anchor, QRect(0, 0, 80, 20))->popover());
+}
+
+void TestTaskPreviewView::readsOutToScreenReaders()
+{
+    TaskPanelFixture f;
+    Task task = f.task();
+    task.checklist = QList<ChecklistItem>{item(true), item(false)};
+    Preview preview(f, task);
+    const auto face = [](QWidget* widget) { return QAccessible::queryAccessibleInterface(widget); };
+    QCOMPARE(face(preview.view.get())->text(QAccessible::Name), QStringLiteral("Task preview"));
+    // The signals are Tab stops that read as texts; the reviewers tile is a button.
+    for (const char* name : {"assigneesTile", "labelsTile", "checklistTile", "prTile"}) {
+        QVERIFY2(preview.tile(name)->focusPolicy() & Qt::TabFocus, name);
+        QCOMPARE(face(preview.tile(name))->role(), QAccessible::StaticText);
+    }
+    QCOMPARE(face(preview.tile("checklistTile"))->text(QAccessible::Name), QStringLiteral("Checklist: 1/2"));
+    QCOMPARE(face(preview.tile("reviewersTile"))->role(), QAccessible::Button);
+    QCOMPARE(face(child<QWidget>(preview.view.get(), QStringLiteral("checklistProgressBar")))
+                 ->text(QAccessible::Name),
+             QStringLiteral("Checklist progress"));
+    // The title and each section's title are headings.
+    QCOMPARE(face(child<QWidget>(preview.view.get(), QStringLiteral("previewTitle")))->role(),
+             QAccessible::Heading);
+    QWidget* signalTitle = child<QWidget>(preview.section("signalsSection"), QStringLiteral("sectionTitle"));
+    QCOMPARE(face(signalTitle)->role(), QAccessible::Heading);
+    QCOMPARE(face(signalTitle)->text(QAccessible::Name), QStringLiteral("Task signals"));
 }
 
 QTEST_MAIN(TestTaskPreviewView)

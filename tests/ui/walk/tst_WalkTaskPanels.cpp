@@ -1,0 +1,122 @@
+// Keyboard walks of the task panels: the edit panel, the new-task panel and
+// the preview, each tabbed through from its first control. Rows built after
+// the panel (members, labels, chips) are reached where they stand, before
+// the buttons below them.
+
+#include "../task/TaskPanelFixture.h"
+#include "TabWalk.h"
+#include "ui/task/NewTaskView.h"
+#include "ui/task/TaskDetailView.h"
+#include "ui/task/TaskPreviewView.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTest>
+
+using namespace zelvane;
+
+namespace {
+
+// Shows `panel` as a window, gives `first` focus and walks from there.
+QList<TabStop> walk(QWidget* panel, const QSize& size, QWidget* first)
+{
+    panel->resize(size);
+    panel->show();
+    if (!QTest::qWaitForWindowExposed(panel))
+        return {};
+    panel->activateWindow();
+    first->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    return walkTabStops(panel);
+}
+
+#define CHECK_WALK(panel, stops, expected)                                                                   \
+    do {                                                                                                     \
+        const QStringList problems = tabWalkProblems(panel, stops);                                          \
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));                          \
+        QCOMPARE(tabStopNames(stops), expected);                                                             \
+    } while (false)
+
+} // namespace
+
+class TestWalkTaskPanels : public QObject {
+    Q_OBJECT
+
+private slots:
+    void editPanel();
+    void newTaskPanel();
+    void previewPanel();
+};
+
+void TestWalkTaskPanels::editPanel()
+{
+    TaskPanelFixture f;
+    TaskDetailView view(*f.app, *f.store, f.task(), [] {});
+    auto* title = child<QPlainTextEdit>(&view, QStringLiteral("titleField"));
+    title->setPlainText(QStringLiteral("Write the release notes today")); // so that Save is offered
+    const QList<TabStop> stops = walk(&view, QSize(900, 700), title);
+    const QStringList expected = {QStringLiteral("Title"),
+                                  QStringLiteral("Description"),
+                                  QStringLiteral("Pull or merge request URL"),
+                                  QStringLiteral("To Do"),
+                                  QStringLiteral("Pending"),
+                                  QStringLiteral("Lock task"),
+                                  QStringLiteral("Start date"),
+                                  QStringLiteral("Start date"),
+                                  QStringLiteral("End date"),
+                                  QStringLiteral("Ada"),
+                                  QStringLiteral("Bob"),
+                                  QStringLiteral("Carol"),
+                                  QStringLiteral("Bug"),
+                                  QStringLiteral("Feature"),
+                                  QStringLiteral("Cancel"),
+                                  QStringLiteral("Save Changes")};
+    CHECK_WALK(&view, stops, expected);
+}
+
+void TestWalkTaskPanels::newTaskPanel()
+{
+    TaskPanelFixture f;
+    NewTaskView view(*f.app, *f.store, f.todo);
+    auto* title = child<QLineEdit>(&view, QStringLiteral("titleField"));
+    title->setText(QStringLiteral("Draft the announcement")); // so that Add Task is offered
+    const QList<TabStop> stops = walk(&view, QSize(420, 800), title);
+    const QStringList expected = {QStringLiteral("Task title"),
+                                  QStringLiteral("Close"),
+                                  QStringLiteral("Add Task"),
+                                  QStringLiteral("Cancel"),
+                                  QStringLiteral("Overview"),
+                                  QStringLiteral("Add an item"),
+                                  QStringLiteral("Start date"),
+                                  QStringLiteral("End date"),
+                                  QStringLiteral("Add Files…"),
+                                  QStringLiteral("To Do"),
+                                  QStringLiteral("Lock task"),
+                                  QStringLiteral("Ada"),
+                                  QStringLiteral("Bob"),
+                                  QStringLiteral("Carol"),
+                                  QStringLiteral("Bug"),
+                                  QStringLiteral("Feature"),
+                                  QStringLiteral("Pull or merge request URL")};
+    CHECK_WALK(&view, stops, expected);
+}
+
+void TestWalkTaskPanels::previewPanel()
+{
+    TaskPanelFixture f;
+    Task task = f.task();
+    task.prUrl = QStringLiteral("https://github.com/acme/app/pull/7");
+    TaskPreviewView view(*f.app, *f.store, task);
+    const QList<TabStop> stops =
+        walk(&view, QSize(420, 900), child<QWidget>(&view, QStringLiteral("closePreview")));
+    const QStringList expected = {
+        QStringLiteral("Close preview"),  QStringLiteral("Open full task"),
+        QStringLiteral("Edit"),           QStringLiteral("Overview"),
+        QStringLiteral("Assignees: 1"),   QStringLiteral("Assign reviewers, 0 selected"),
+        QStringLiteral("Labels: 1"),      QStringLiteral("Checklist: 0/0"),
+        QStringLiteral("PR linked: Yes"), QStringLiteral("Open")};
+    CHECK_WALK(&view, stops, expected);
+}
+
+QTEST_MAIN(TestWalkTaskPanels)
+#include "tst_WalkTaskPanels.moc"
