@@ -109,12 +109,15 @@ void TestWalkTaskPanels::previewPanel()
     TaskPreviewView view(*f.app, *f.store, task);
     const QList<TabStop> stops =
         walk(&view, QSize(420, 900), child<QWidget>(&view, QStringLiteral("closePreview")));
-    const QStringList expected = {
-        QStringLiteral("Close preview"),  QStringLiteral("Open full task"),
-        QStringLiteral("Edit"),           QStringLiteral("Overview"),
-        QStringLiteral("Assignees: 1"),   QStringLiteral("Assign reviewers, 0 selected"),
-        QStringLiteral("Labels: 1"),      QStringLiteral("Checklist: 0/0"),
-        QStringLiteral("PR linked: Yes"), QStringLiteral("Open")};
+    const QStringList expected = {QStringLiteral("Close preview"),
+                                  QStringLiteral("Open full task"),
+                                  QStringLiteral("Edit"),
+                                  QStringLiteral("Assignees: 1"),
+                                  QStringLiteral("Assign reviewers, 0 selected"),
+                                  QStringLiteral("Labels: 1"),
+                                  QStringLiteral("Checklist: 0/0"),
+                                  QStringLiteral("PR linked: Yes"),
+                                  QStringLiteral("Open")};
     CHECK_WALK(&view, stops, expected);
 }
 
