@@ -1,13 +1,12 @@
 #include "ui/pullrequests/OpenPullRequestPage.h"
 
-#include "ui/pullrequests/ElidedTextLabel.h"
-
 #include "core/board/BoardStore.h"
 #include "core/platform/Browser.h"
 #include "core/pullrequests/OpenPullRequestState.h"
 #include "core/pullrequests/ProviderLink.h"
 #include "core/session/AppState.h"
 #include "ui/kit/AccessibleRole.h"
+#include "ui/kit/ElidedLabel.h"
 #include "ui/kit/PageHeader.h"
 #include "ui/kit/PlainToolTip.h"
 #include "ui/kit/Theme.h"
@@ -18,7 +17,6 @@
 #include "ui/kit/ZVSymbol.h"
 #include "ui/kit/ZVTextField.h"
 #include "ui/markdown/MarkdownEditor.h"
-#include "ui/pullrequests/ElidedTextLabel.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -270,7 +268,10 @@ void OpenPullRequestPage::buildForm(QVBoxLayout* column)
     m_compareLine->setMinimumHeight(m_compareLine->fontMetrics().height());
     compare->addWidget(m_compareLine);
     for (int i = 0; i < kCommitLines; ++i) {
-        auto* line = new ElidedTextLabel(&Theme::ink, Theme::font(Theme::TextStyle::caption), m_compare);
+        auto* line =
+            new ElidedLabel(QString(), &Theme::ink, Theme::font(Theme::TextStyle::caption), m_compare);
+        // Asks for no width of its own: a long line never widens the page.
+        line->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
         line->setObjectName(QStringLiteral("commit"));
         compare->addWidget(line);
         m_commitLines.append(line);
@@ -488,7 +489,7 @@ void OpenPullRequestPage::syncCompare()
     m_compare->setVisible(asked || compare);
     if (!compare) {
         m_compareLine->clear();
-        for (ElidedTextLabel* line : std::as_const(m_commitLines)) {
+        for (ElidedLabel* line : std::as_const(m_commitLines)) {
             line->setFullText(QString());
             line->setToolTip(QString());
         }
@@ -508,7 +509,7 @@ void OpenPullRequestPage::syncCompare()
     const QList<CompareResponse::Commit> commits =
         compare->commits.value_or(QList<CompareResponse::Commit>());
     for (int i = 0; i < kCommitLines; ++i) {
-        ElidedTextLabel* line = m_commitLines[i];
+        ElidedLabel* line = m_commitLines[i];
         // Lines without a commit stay as empty room rather than closing up.
         if (i < commits.size()) {
             // One line, cut at its end with "…".

@@ -16,7 +16,7 @@ namespace zelvane {
 class AppState;
 class MarkdownEditor;
 class BoardStore;
-class ElidedTextLabel;
+class ElidedLabel;
 class OpenPullRequestState;
 class ThemedLabel;
 class ZVButton;
@@ -78,7 +78,7 @@ private:
     QComboBox* m_base = nullptr;
     QWidget* m_compare = nullptr;
     ThemedLabel* m_compareLine = nullptr;
-    QList<ElidedTextLabel*> m_commitLines;
+    QList<ElidedLabel*> m_commitLines;
     QComboBox* m_task = nullptr;
     ZVTextField* m_title = nullptr;
     MarkdownEditor* m_body = nullptr;

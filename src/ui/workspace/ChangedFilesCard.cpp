@@ -1,6 +1,7 @@
 #include "ui/workspace/ChangedFilesCard.h"
 
 #include "core/workspace/FullTaskModel.h"
+#include "ui/kit/ElidedLabel.h"
 #include "ui/kit/Theme.h"
 #include "ui/kit/ZVButton.h"
 #include "ui/workspace/FullTaskWidgets.h"
@@ -39,8 +40,7 @@ void ChangedFilesCard::build()
                             : file.status == QStringLiteral("removed") ? Theme::destructive(pal)
                                                                        : Theme::muted(pal);
         layout->addWidget(text(capitalizedWords(status), caption(QFont::DemiBold), tint, false));
-        auto* name =
-            new ElidedLabel(file.filename.value_or(QString()), monospaced(callout()), Theme::ink(pal));
+        auto* name = new ElidedLabel(file.filename.value_or(QString()), &Theme::ink, monospaced(callout()));
         name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         name->setMinimumWidth(40);
         layout->addWidget(name, 1);

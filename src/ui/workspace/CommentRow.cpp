@@ -1,6 +1,7 @@
 #include "ui/workspace/CommentRow.h"
 
 #include "core/api/APIClient.h"
+#include "ui/kit/ElidedLabel.h"
 #include "ui/kit/Theme.h"
 #include "ui/markdown/MarkdownView.h"
 #include "ui/markdown/MarkdownViewImage.h"
@@ -57,7 +58,7 @@ CommentRow::CommentRow(const TaskComment& comment, const APIClient& api, QWidget
     header->addWidget(new CommentAvatar(initials(author)));
     // A long name gives way to the badges and the date rather than widening
     // the card column.
-    auto* name = new ElidedLabel(author, callout(QFont::DemiBold), Theme::ink(pal));
+    auto* name = new ElidedLabel(author, &Theme::ink, callout(QFont::DemiBold));
     name->setObjectName(QStringLiteral("commentAuthor"));
     header->addWidget(name);
     const QList<std::tuple<bool, QString, QColor>> badges{

@@ -6,6 +6,7 @@
 #include "ui/kit/AccessibleRole.h"
 #include "ui/kit/LockedPanel.h"
 #include "ui/kit/OverlayHost.h"
+#include "ui/kit/TabOrder.h"
 #include "ui/kit/Theme.h"
 #include "ui/pullrequests/MergeVerificationSheet.h"
 #include "ui/shell/ScreenMakers.h"
@@ -219,7 +220,7 @@ bool FullTaskView::eventFilter(QObject* watched, QEvent* event)
             arrange();
             // Cards built again add their controls at the end of the focus
             // chain: Tab follows the layout instead.
-            orderTabStops(this);
+            orderTabStopsInReadingOrder(this);
         });
     return QWidget::eventFilter(watched, event);
 }

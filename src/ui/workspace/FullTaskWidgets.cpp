@@ -1,5 +1,7 @@
 #include "ui/workspace/FullTaskWidgets.h"
 
+#include "ui/kit/ElidedLabel.h"
+
 #include "core/api/FlexibleDate.h"
 #include "core/platform/Browser.h"
 #include "ui/kit/AccessibleRole.h"
@@ -88,74 +90,7 @@ private:
     QColor m_fill;
 };
 
-void collectTabStops(QWidget* widget, QList<QWidget*>& stops);
-
-void collectLaidOutStops(QLayout* layout, QList<QWidget*>& stops, QList<QWidget*>& visited)
-{
-    for (int i = 0; i < layout->count(); ++i) {
-        QLayoutItem* item = layout->itemAt(i);
-        if (QWidget* w = item->widget()) {
-            visited.append(w);
-            collectTabStops(w, stops);
-        } else if (QLayout* inner = item->layout()) {
-            collectLaidOutStops(inner, stops, visited);
-        }
-    }
-}
-
-void collectTabStops(QWidget* widget, QList<QWidget*>& stops)
-{
-    if (!widget->focusProxy() && (widget->focusPolicy() & Qt::TabFocus))
-        stops.append(widget);
-    QList<QWidget*> visited;
-    if (QLayout* layout = widget->layout())
-        collectLaidOutStops(layout, stops, visited);
-    for (QObject* child : widget->children()) {
-        auto* w = qobject_cast<QWidget*>(child);
-        if (w && !w->isWindow() && !visited.contains(w))
-            collectTabStops(w, stops);
-    }
-}
-
 } // namespace
-
-ElidedLabel::ElidedLabel(const QString& content, const QFont& font, const QColor& color, QWidget* parent)
-    : QLabel(parent)
-{
-    setTextFormat(Qt::PlainText);
-    setText(content);
-    setFont(font);
-    QPalette p = palette();
-    p.setColor(QPalette::WindowText, color);
-    p.setColor(QPalette::Text, color);
-    setPalette(p);
-    setToolTip(plainToolTip(content));
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-}
-
-QSize ElidedLabel::sizeHint() const
-{
-    const QFontMetrics fm = fontMetrics();
-    const QMargins m = contentsMargins();
-    return QSize(fm.horizontalAdvance(text()) + m.left() + m.right() + 1, fm.height() + m.top() + m.bottom());
-}
-
-QSize ElidedLabel::minimumSizeHint() const
-{
-    // A few characters and the ellipsis, never more than the whole text.
-    const QFontMetrics fm = fontMetrics();
-    const QSize whole = sizeHint();
-    return QSize(qMin(whole.width(), fm.horizontalAdvance(QStringLiteral("Mmm…"))), whole.height());
-}
-
-void ElidedLabel::paintEvent(QPaintEvent*)
-{
-    QPainter p(this);
-    const QRect area = contentsRect();
-    p.setPen(palette().color(foregroundRole()));
-    p.drawText(area, int(alignment()) | Qt::TextSingleLine,
-               fontMetrics().elidedText(text(), Qt::ElideRight, area.width()));
-}
 
 InsetSurface::InsetSurface(QColor (*tint)(const QPalette&), QWidget* parent) : QWidget(parent), m_tint(tint)
 {
@@ -254,12 +189,13 @@ QWidget* fullTaskSymbolRow(const QString& symbol, const QFont& font, const QColo
 
 } // namespace
 
-QWidget* symbolText(const QString& symbol, const QString& content, const QFont& font, const QColor& color,
-                    bool wrap)
+QWidget* symbolText(const QString& symbol, const QString& content, const QFont& font,
+                    QColor (*role)(const QPalette&), bool wrap)
 {
+    const QColor color = role(QGuiApplication::palette());
     return fullTaskSymbolRow(symbol, font, color,
                              wrap ? static_cast<QLabel*>(text(content, font, color))
-                                  : new ElidedLabel(content, font, color));
+                                  : new ElidedLabel(content, role, font));
 }
 
 QWidget* symbolHeading(const QString& symbol, const QString& content, const QFont& font)
@@ -392,31 +328,6 @@ void open(const QUrl& url)
 {
     if (openableURL(url.toString(QUrl::FullyEncoded)))
         Browser::open(url);
-}
-
-void orderTabStops(QWidget* root)
-{
-    QList<QWidget*> stops;
-    QList<QWidget*> visited;
-    if (QLayout* layout = root->layout())
-        collectLaidOutStops(layout, stops, visited);
-    for (QObject* child : root->children()) {
-        auto* w = qobject_cast<QWidget*>(child);
-        if (w && !w->isWindow() && !visited.contains(w))
-            collectTabStops(w, stops);
-    }
-    // Most calls find the order already right: leave the chain alone then.
-    bool inOrder = true;
-    for (qsizetype i = 1; i < stops.size() && inOrder; ++i) {
-        QWidget* next = stops[i - 1]->nextInFocusChain();
-        while (next != stops[i] && next->focusPolicy() == Qt::NoFocus && root->isAncestorOf(next))
-            next = next->nextInFocusChain();
-        inOrder = next == stops[i];
-    }
-    if (inOrder)
-        return;
-    for (qsizetype i = 1; i < stops.size(); ++i)
-        QWidget::setTabOrder(stops[i - 1], stops[i]);
 }
 
 void clear(QLayout* layout)

@@ -33,23 +33,6 @@ private:
     QColor (*m_tint)(const QPalette&);
 };
 
-// One line of plain text that never widens what holds it: it asks for its
-// whole text's width but gives way down to a few characters, and then ends in
-// "…". The label's text and accessible name stay whole, and so does its
-// tooltip.
-class ElidedLabel : public QLabel {
-    Q_OBJECT
-
-public:
-    ElidedLabel(const QString& text, const QFont& font, const QColor& color, QWidget* parent = nullptr);
-
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override;
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-};
-
 // Fonts of the view's text styles.
 QFont title3();
 QFont title2();
@@ -65,8 +48,8 @@ QLabel* text(const QString& text, const QFont& font, const QColor& color, bool w
 QLabel* heading(const QString& text, const QFont& font, QColor (*role)(const QPalette&));
 // A label with a symbol before it, on one line that elides rather than
 // widening the card, or wrapped when `wrap` is set.
-QWidget* symbolText(const QString& symbol, const QString& text, const QFont& font, const QColor& color,
-                    bool wrap = false);
+QWidget* symbolText(const QString& symbol, const QString& text, const QFont& font,
+                    QColor (*role)(const QPalette&), bool wrap = false);
 // A heading with a symbol before it, in the ink colour; wraps when narrow.
 QWidget* symbolHeading(const QString& symbol, const QString& text, const QFont& font);
 // The status word in a chip: "_" as spaces, each word capitalised, in the
@@ -96,11 +79,6 @@ QString initials(const QString& name);
 // An address that may be opened: absolute http or https with a host.
 std::optional<QUrl> openableURL(const std::optional<QString>& text);
 void open(const QUrl& url);
-
-// Puts the keyboard stops under `root` into the order they are laid out in
-// (layouts first, then other children, depth first), so Tab reads the view
-// from top to bottom however often its cards have been built again.
-void orderTabStops(QWidget* root);
 
 // Deletes everything a layout holds.
 void clear(QLayout* layout);

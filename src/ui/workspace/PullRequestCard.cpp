@@ -1,6 +1,7 @@
 #include "ui/workspace/PullRequestCard.h"
 
 #include "core/workspace/FullTaskModel.h"
+#include "ui/kit/ElidedLabel.h"
 #include "ui/kit/PlainToolTip.h"
 #include "ui/kit/Theme.h"
 #include "ui/kit/ZVButton.h"
@@ -199,12 +200,12 @@ void PullRequestCard::buildLoaded(const Task& task, const PullRequestDetails& pr
         row->setSpacing(6);
         row->addWidget(new ZVSymbol(QStringLiteral("arrow.triangle.branch"), 14, Theme::muted));
         // Branch names give way (ending in "…") before the copy button does.
-        auto* head = new ElidedLabel(*pr.branch->head, monospaced(caption()), Theme::ink(pal));
+        auto* head = new ElidedLabel(*pr.branch->head, &Theme::ink, monospaced(caption()));
         head->setObjectName(QStringLiteral("headBranch"));
         row->addWidget(head);
         row->addWidget(text(QStringLiteral("→"), caption(), Theme::muted(pal), false));
         // The base is short as a rule ("main"): the head gives way first.
-        auto* base = new ElidedLabel(*pr.branch->base, monospaced(caption()), Theme::ink(pal));
+        auto* base = new ElidedLabel(*pr.branch->base, &Theme::ink, monospaced(caption()));
         base->setMinimumWidth(qMin(base->sizeHint().width(), 120));
         row->addWidget(base);
         row->addStretch(1);
@@ -237,9 +238,8 @@ void PullRequestCard::buildLoaded(const Task& task, const PullRequestDetails& pr
         list->addWidget(heading(QStringLiteral("Reviews"), callout(QFont::DemiBold), &Theme::ink));
         for (const PRReview& review : reviews) {
             auto* row = new QHBoxLayout;
-            row->addWidget(
-                new ElidedLabel(review.user && review.user->login ? *review.user->login : QString(),
-                                callout(), Theme::ink(pal)));
+            row->addWidget(new ElidedLabel(
+                review.user && review.user->login ? *review.user->login : QString(), &Theme::ink, callout()));
             row->addWidget(statusChip(review.state.value_or(QString()).toLower(), pal));
             row->addStretch(1);
             list->addLayout(row);
@@ -253,7 +253,7 @@ void PullRequestCard::buildLoaded(const Task& task, const PullRequestDetails& pr
     if (pr.mergeable == false)
         content()->addWidget(symbolText(QStringLiteral("exclamationmark.triangle"),
                                         QStringLiteral("This pull request has conflicts."), callout(),
-                                        Theme::warning(pal), true));
+                                        &Theme::warning, true));
 
     auto* stats = new QGridLayout;
     stats->setSpacing(10);

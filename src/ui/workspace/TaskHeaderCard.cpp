@@ -1,6 +1,7 @@
 #include "ui/workspace/TaskHeaderCard.h"
 
 #include "core/workspace/FullTaskModel.h"
+#include "ui/kit/ElidedLabel.h"
 #include "ui/kit/Theme.h"
 #include "ui/workspace/FullTaskWidgets.h"
 
@@ -72,7 +73,7 @@ void TaskHeaderCard::build()
     chips->addWidget(new NumberChip(task.id));
     if (task.status && !task.status->isEmpty())
         chips->addWidget(statusChip(*task.status, pal));
-    chips->addWidget(new ElidedLabel(model().columnName(), caption(QFont::Medium), Theme::muted(pal)), 1);
+    chips->addWidget(new ElidedLabel(model().columnName(), &Theme::muted, caption(QFont::Medium)), 1);
     content()->addLayout(chips);
 
     QLabel* title = heading(task.title, Theme::heading(28), &Theme::ink);
@@ -84,9 +85,9 @@ void TaskHeaderCard::build()
     meta->setSpacing(12);
     if (const std::optional<QString> creator = creatorName(task.createdBy))
         meta->addWidget(symbolText(QStringLiteral("person"), QStringLiteral("Created by ") + *creator,
-                                   callout(), Theme::muted(pal)));
+                                   callout(), &Theme::muted));
     if (const std::optional<QString> date = formattedDate(task.createdAt))
-        meta->addWidget(symbolText(QStringLiteral("calendar"), *date, callout(), Theme::muted(pal)));
+        meta->addWidget(symbolText(QStringLiteral("calendar"), *date, callout(), &Theme::muted));
     meta->addStretch(1);
     content()->addLayout(meta);
 }

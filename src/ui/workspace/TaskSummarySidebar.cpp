@@ -1,6 +1,7 @@
 #include "ui/workspace/TaskSummarySidebar.h"
 
 #include "core/workspace/FullTaskModel.h"
+#include "ui/kit/ElidedLabel.h"
 #include "ui/kit/Theme.h"
 #include "ui/workspace/FullTaskWidgets.h"
 #include "ui/workspace/TaskHeaderCard.h"
@@ -34,7 +35,9 @@ protected:
 class SummaryLabelChip : public ElidedLabel {
 public:
     SummaryLabelChip(const QString& name, QColor color)
-        : ElidedLabel(name, caption(QFont::DemiBold), Qt::white), m_color(color)
+        : ElidedLabel(
+              name, [](const QPalette&) { return QColor(Qt::white); }, caption(QFont::DemiBold)),
+          m_color(color)
     {
         setContentsMargins(8, 3, 8, 3);
         setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);

@@ -539,12 +539,16 @@ private slots:
         // The long texts give way: the author's name and the branch end in
         // "…" but keep their whole text for the tooltip and screen readers.
         for (const QString& name : {QStringLiteral("commentAuthor"), QStringLiteral("headBranch")}) {
+            const auto heard = [](QLabel* label) {
+                return QAccessible::queryAccessibleInterface(label)->text(QAccessible::Name);
+            };
             QLabel* longest = nullptr;
             for (QLabel* label : view->findChildren<QLabel*>(name))
-                if (label->isVisible() && (!longest || label->text().size() > longest->text().size()))
+                if (label->isVisible() && (!longest || heard(label).size() > heard(longest).size()))
                     longest = label;
             QVERIFY2(longest, qPrintable(name));
-            QVERIFY(longest->text().size() > 60);
+            QVERIFY(heard(longest).size() > 60);
+            QVERIFY(longest->fontMetrics().horizontalAdvance(longest->text()) <= longest->contentsRect().width());
             QVERIFY(longest->mapTo(viewport, QPoint(longest->width(), 0)).x() <= viewport->width());
         }
         QCOMPARE(cutTexts(view), QStringList());

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <functional>
+
+class QWidget;
+
+namespace zelvane {
+
+// Whether the order inside a widget is the caller's to set (a plain container,
+// a card, a scroll area), or the widget arranges its own children (an editor,
+// a picker). An empty function opens every widget up.
+using TabOrderOpensUp = std::function<bool(const QWidget*)>;
+
+// Puts the Tab stops inside `root` in reading order: the order of its
+// layouts, depth first (children outside any layout, placed by hand, follow
+// their creation order). Rows and cards built after the screen would
+// otherwise come last in the focus chain, after the buttons below them.
+// Stops already in order stay where they are. Call it after each rebuild.
+void orderTabStopsInReadingOrder(QWidget* root, const TabOrderOpensUp& opensUp = {});
+
+} // namespace zelvane
