@@ -11,11 +11,13 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QGuiApplication>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollArea>
+#include <QToolTip>
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -406,6 +408,37 @@ void PRCheckRows::resizeEvent(QResizeEvent* event)
     QWidget::resizeEvent(event);
     m_sized = true;
     placeButton();
+}
+
+bool PRCheckRows::event(QEvent* event)
+{
+    if (event->type() != QEvent::ToolTip)
+        return QWidget::event(event);
+    // The state word over the icon and the address over a drawn button, as
+    // the row's own widgets would tell.
+    auto* help = static_cast<QHelpEvent*>(event);
+    const int index = rowAt(help->pos().y());
+    QString tip;
+    QRect area;
+    if (index >= 0) {
+        const QRect row = rowRect(index);
+        const QRect icon(0, row.top() + (row.height() - checkIconSize) / 2, checkIconSize, checkIconSize);
+        const QRect button(QPoint(row.right() + 1 - m_buttonSize.width(),
+                                  row.top() + (row.height() - m_buttonSize.height()) / 2),
+                           m_buttonSize);
+        if (icon.contains(help->pos())) {
+            tip = plainToolTip(m_rows[index].state);
+            area = icon;
+        } else if (m_rows[index].link && button.contains(help->pos())) {
+            tip = plainToolTip(m_rows[index].link->toString());
+            area = button;
+        }
+    }
+    if (tip.isEmpty())
+        QToolTip::hideText();
+    else
+        QToolTip::showText(help->globalPos(), tip, this, area);
+    return true;
 }
 
 void PRCheckRows::mouseMoveEvent(QMouseEvent* event)

@@ -1,13 +1,16 @@
 #include "core/model/JsonDecoder.h"
 #include "core/platform/Browser.h"
+#include "ui/kit/PlainToolTip.h"
 #include "ui/kit/Theme.h"
 #include "ui/pullrequests/PRChecksView.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QTest>
+#include <QToolTip>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -154,6 +157,34 @@ private slots:
         items[0]->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
         QCOMPARE(opened, QList<QUrl>{a});
         Browser::setOpener({});
+    }
+
+    // The icon tells its state word and a drawn button its address.
+    void tipsTellStateAndAddress()
+    {
+        QWidget window;
+        auto* box = new QVBoxLayout(&window);
+        auto* view = new PRChecksView(checksFrom("{'check_runs':[{'name':'a','conclusion':'failure'},"
+                                                 "{'name':'b','html_url':'https://ci.example.com/b'},"
+                                                 "{'name':'c','html_url':'https://ci.example.com/c'}]}"));
+        box->addWidget(view);
+        box->addStretch(1);
+        window.resize(500, 300);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto* list = view->findChild<QWidget*>(QStringLiteral("checkRows"));
+        const QList<QAccessibleInterface*> items = rowItems(*view);
+        const auto tipAt = [list](QPoint global) {
+            QHelpEvent help(QEvent::ToolTip, list->mapFromGlobal(global), global);
+            QApplication::sendEvent(list, &help);
+            return QToolTip::text();
+        };
+        QCOMPARE(tipAt(items[0]->rect().topLeft() + QPoint(7, items[0]->rect().height() / 2)),
+                 plainToolTip(QStringLiteral("failure")));
+        // Row c's button is drawn; the real one sits on b.
+        QCOMPARE(tipAt(items[2]->rect().topRight() + QPoint(-10, items[2]->rect().height() / 2)),
+                 plainToolTip(QStringLiteral("https://ci.example.com/c")));
+        QToolTip::hideText();
     }
 
     // Names wrap to the width as a word-wrapped label would, and a resize
