@@ -129,8 +129,14 @@ private slots:
         QTextCursor selection(comment->document());
         selection.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor, 10);
         comment->setTextCursor(selection);
-        QPointer<QLabel> title = shown(QStringLiteral("taskTitle"));
-        QPointer<QLabel> checks = shown(QStringLiteral("checksHeader"));
+        // Every text the view shows, to tell whether anything was built again
+        // (on a resize, of the cards: the summary follows the width).
+        QWidget* scope = change == u"resize" ? view->findChild<QWidget*>(QStringLiteral("cardColumn"))
+                                             : static_cast<QWidget*>(view);
+        QList<QPointer<QLabel>> labels;
+        for (QLabel* label : scope->findChildren<QLabel*>())
+            if (label->isVisible())
+                labels << label;
         auto* editor =
             view->findChild<MarkdownEditor*>(QStringLiteral("commentEditor"))->findChild<QPlainTextEdit*>();
         editor->setFocus();
@@ -151,9 +157,8 @@ private slots:
 
         QVERIFY(comment);
         QCOMPARE(comment->textCursor().selectedText(), QStringLiteral("Looks good"));
-        QVERIFY(title);
-        QVERIFY(!title->isHidden());
-        QVERIFY2(checks && !checks->isHidden(), "the request card was built again");
+        for (const QPointer<QLabel>& label : std::as_const(labels))
+            QVERIFY2(label && label->isVisible(), "a part of the view was built again");
         QCOMPARE(QApplication::focusWidget(), editor);
     }
 
