@@ -12,9 +12,9 @@ ContributorStats::Person ContributorStats::Person::fromJson(const JsonField& fie
 ContributorStats::Numbers ContributorStats::Numbers::fromJson(const JsonField& field)
 {
     const JsonObjectReader o(field);
-    return {o.optional<qint64>(u"pullRequestsApproved"),        o.optional<qint64>(u"pullRequestsMerged"),
-            o.optional<qint64>(u"pullRequestsClosed"),          o.optional<qint64>(u"pullRequestsInAddressIssues"),
-            o.optional<qint64>(u"soleContributorTasks"),        o.optional<qint64>(u"totalPullRequestsAnalyzed")};
+    return {o.optional<qint64>(u"pullRequestsApproved"), o.optional<qint64>(u"pullRequestsMerged"),
+            o.optional<qint64>(u"pullRequestsClosed"),   o.optional<qint64>(u"pullRequestsInAddressIssues"),
+            o.optional<qint64>(u"soleContributorTasks"), o.optional<qint64>(u"totalPullRequestsAnalyzed")};
 }
 
 ContributorStats::Rating ContributorStats::Rating::fromJson(const JsonField& field)

@@ -17,6 +17,7 @@ struct ContributorStats {
         std::optional<QString> avatarUrl{};
 
         static Person fromJson(const JsonField& field);
+        friend bool operator==(const Person&, const Person&) = default;
     };
     struct Numbers {
         std::optional<qint64> pullRequestsApproved{};
@@ -27,6 +28,7 @@ struct ContributorStats {
         std::optional<qint64> totalPullRequestsAnalyzed{};
 
         static Numbers fromJson(const JsonField& field);
+        friend bool operator==(const Numbers&, const Numbers&) = default;
     };
     struct Rating {
         std::optional<qint64> value{};
@@ -36,6 +38,7 @@ struct ContributorStats {
         std::optional<QString> explanation{};
 
         static Rating fromJson(const JsonField& field);
+        friend bool operator==(const Rating&, const Rating&) = default;
     };
 
     std::optional<Person> contributor{};
@@ -43,6 +46,7 @@ struct ContributorStats {
     std::optional<Rating> rating{};
 
     static ContributorStats fromJson(const JsonField& field);
+    friend bool operator==(const ContributorStats&, const ContributorStats&) = default;
 };
 
 } // namespace zelvane

@@ -27,11 +27,14 @@ FullTaskModel::FullTaskModel(AppState& app, BoardStore* store, Task task, QStrin
     const Task live = liveTask();
     m_lastChecklist = live.checklist;
     m_lastPrUrl = live.prUrl;
+    m_shownTask = live;
+    m_shownColumn = column();
+    m_shownBoard = liveBoard();
     if (m_store) {
         connect(m_store, &BoardStore::tasksChanged, this, &FullTaskModel::onTasksChanged);
-        connect(m_store, &BoardStore::columnsChanged, this, &FullTaskModel::liveTaskChanged);
+        connect(m_store, &BoardStore::columnsChanged, this, &FullTaskModel::onColumnsChanged);
     }
-    connect(&m_app, &AppState::boardsChanged, this, &FullTaskModel::liveBoardChanged);
+    connect(&m_app, &AppState::boardsChanged, this, &FullTaskModel::onBoardsChanged);
     connect(&m_app, &AppState::userIdChanged, this, &FullTaskModel::liveBoardChanged);
     // The tiles follow the request's details and the provider's connection;
     // a choice whose tile goes away goes with it.
@@ -84,7 +87,32 @@ void FullTaskModel::onTasksChanged()
         runDetached(this, m_workspace.refreshPR(live), {}, lcBoard());
         dropHiddenMergeChoice();
     }
+    // A refresh brings every task of the board; the view is redrawn only for
+    // its own, so a teammate's edit elsewhere keeps a selection in a comment
+    // and the focus where they are.
+    if (live == m_shownTask)
+        return;
+    m_shownTask = live;
+    m_shownColumn = column();
     emit liveTaskChanged();
+}
+
+void FullTaskModel::onColumnsChanged()
+{
+    std::optional<Column> now = column();
+    if (now == m_shownColumn)
+        return;
+    m_shownColumn = std::move(now);
+    emit liveTaskChanged();
+}
+
+void FullTaskModel::onBoardsChanged()
+{
+    std::optional<Board> now = liveBoard();
+    if (now == m_shownBoard)
+        return;
+    m_shownBoard = std::move(now);
+    emit liveBoardChanged();
 }
 
 void FullTaskModel::takeLiveChecklist()

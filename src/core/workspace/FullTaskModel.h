@@ -166,6 +166,8 @@ signals:
 
 private:
     void onTasksChanged();
+    void onColumnsChanged();
+    void onBoardsChanged();
     void dropHiddenMergeChoice();
     void setShareMessage(std::optional<QString> text);
     void setChecklistError(std::optional<QString> text);
@@ -199,6 +201,11 @@ private:
     std::optional<QString> m_shareMessage;
     std::optional<QString> m_checklistError;
 
+    // What the view last drew from: the board's signals cover every task,
+    // column and board, and only a change to these redraws the view.
+    Task m_shownTask;
+    std::optional<Column> m_shownColumn;
+    std::optional<Board> m_shownBoard;
     // What the change handlers compare against.
     std::optional<QList<ChecklistItem>> m_lastChecklist;
     std::optional<QString> m_lastPrUrl;

@@ -42,12 +42,16 @@ TaskWorkspaceStore::~TaskWorkspaceStore()
 
 void TaskWorkspaceStore::setComments(QList<TaskComment> comments)
 {
+    if (m_comments == comments)
+        return;
     m_comments = std::move(comments);
     emit commentsChanged();
 }
 
 void TaskWorkspaceStore::setPr(std::optional<PullRequestDetails> pr)
 {
+    if (m_pr == pr)
+        return;
     m_pr = std::move(pr);
     emit prChanged();
 }
@@ -79,12 +83,16 @@ void TaskWorkspaceStore::setCanComment(bool canComment, std::optional<QString> r
 
 void TaskWorkspaceStore::setMembers(QList<BoardMember> members)
 {
+    if (m_members == members)
+        return;
     m_members = std::move(members);
     emit membersChanged();
 }
 
 void TaskWorkspaceStore::setContributor(std::optional<ContributorStats> contributor)
 {
+    if (m_contributor == contributor)
+        return;
     m_contributor = std::move(contributor);
     emit contributorChanged();
 }

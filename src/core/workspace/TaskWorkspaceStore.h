@@ -103,6 +103,9 @@ public:
                                                           std::optional<ReviewAction> action);
 
 signals:
+    // Each fires only when its value changed: the poll brings the same
+    // comments most of the time, and a redraw would drop what the user has
+    // selected in them.
     void commentsChanged();
     void prChanged();
     void prErrorChanged();

@@ -1,30 +1,13 @@
 #include "ui/pullrequests/PRChecksView.h"
 
-#include "core/platform/Browser.h"
 #include "core/pullrequests/ProviderLink.h"
-#include "ui/kit/PlainToolTip.h"
 #include "ui/kit/Theme.h"
 #include "ui/kit/ThemedLabel.h"
-#include "ui/kit/ZVButton.h"
-#include "ui/kit/ZVSymbol.h"
+#include "ui/pullrequests/PRCheckRows.h"
 
-#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 namespace zelvane {
-
-namespace {
-
-ZVSymbol::Role roleFor(const QString& state)
-{
-    if (state == u"success" || state == u"completed")
-        return &Theme::success;
-    if (state == u"failure" || state == u"error" || state == u"cancelled")
-        return &Theme::destructive;
-    return &Theme::muted;
-}
-
-} // namespace
 
 QString PRChecksView::symbolFor(const QString& state)
 {
@@ -49,44 +32,22 @@ PRChecksView::PRChecksView(PRChecks ci, QWidget* parent) : QWidget(parent), m_ci
     header->setObjectName(QStringLiteral("checksHeader"));
     layout->addWidget(header);
 
-    for (const PRCheckRun& run : m_ci.check_runs.value_or(QList<PRCheckRun>()))
-        addRow(run.name.value_or(QStringLiteral("Check")),
-               run.conclusion.value_or(run.status.value_or(QStringLiteral("pending"))), run.html_url);
-    if (m_ci.combined_status) {
-        for (const PRStatusItem& status : m_ci.combined_status->statuses.value_or(QList<PRStatusItem>()))
-            addRow(status.context.value_or(QStringLiteral("Status")), status.state.value_or(QStringLiteral("pending")),
-                   status.target_url);
-    }
-}
-
-void PRChecksView::addRow(const QString& name, const QString& state, const std::optional<QString>& link)
-{
-    auto* row = new QWidget(this);
-    row->setObjectName(QStringLiteral("checkRow"));
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(8);
-
-    auto* icon = new ZVSymbol(symbolFor(state), 14, roleFor(state), row);
-    icon->setObjectName(QStringLiteral("checkState"));
-    icon->setAccessibleName(state);
-    icon->setToolTip(plainToolTip(state));
-    layout->addWidget(icon, 0, Qt::AlignVCenter);
-
-    auto* label = new ThemedLabel(name, &Theme::ink, Theme::font(Theme::TextStyle::callout), row);
-    label->setObjectName(QStringLiteral("checkName"));
-    label->setWordWrap(true);
-    layout->addWidget(label, 1, Qt::AlignVCenter);
-
-    if (const std::optional<QUrl> url = ProviderLink::webAddress(link)) {
-        auto* details = new ZVButton(QStringLiteral("Details"), row);
-        details->setObjectName(QStringLiteral("checkDetails"));
-        details->setControlSize(ZVControlSize::small);
-        details->setToolTip(plainToolTip(url->toString()));
-        connect(details, &QAbstractButton::clicked, this, [address = *url] { Browser::open(address); });
-        layout->addWidget(details, 0, Qt::AlignVCenter);
-    }
-    static_cast<QVBoxLayout*>(QWidget::layout())->addWidget(row);
+    QList<PRCheckRows::Row> rows;
+    const QList<PRCheckRun> runs = m_ci.check_runs.value_or(QList<PRCheckRun>());
+    const QList<PRStatusItem> statuses = m_ci.combined_status
+                                             ? m_ci.combined_status->statuses.value_or(QList<PRStatusItem>())
+                                             : QList<PRStatusItem>();
+    rows.reserve(runs.size() + statuses.size());
+    for (const PRCheckRun& run : runs)
+        rows.append({run.name.value_or(QStringLiteral("Check")),
+                     run.conclusion.value_or(run.status.value_or(QStringLiteral("pending"))),
+                     ProviderLink::webAddress(run.html_url)});
+    for (const PRStatusItem& status : statuses)
+        rows.append({status.context.value_or(QStringLiteral("Status")),
+                     status.state.value_or(QStringLiteral("pending")),
+                     ProviderLink::webAddress(status.target_url)});
+    if (!rows.isEmpty())
+        layout->addWidget(new PRCheckRows(std::move(rows), this));
 }
 
 } // namespace zelvane

@@ -9,8 +9,9 @@ namespace zelvane {
 // The CI state of a linked request: "Checks: " + the combined state, then one
 // row per check run and one per commit status, in the order received. A row
 // shows a state icon, the check's name and, for a usable web address, a
-// "Details" button that opens it in the browser. It holds no state of its own
-// beyond the value it was given.
+// "Details" button that opens it in the browser (the rows are painted by
+// PRCheckRows, so thousands of checks build at once). It holds no state of
+// its own beyond the value it was given.
 class PRChecksView : public QWidget {
     Q_OBJECT
 
@@ -25,8 +26,6 @@ public:
     static QString symbolFor(const QString& state);
 
 private:
-    void addRow(const QString& name, const QString& state, const std::optional<QString>& link);
-
     PRChecks m_ci;
 };
 

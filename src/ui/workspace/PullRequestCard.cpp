@@ -38,9 +38,14 @@ PullRequestCard::PullRequestCard(FullTaskModel& model, QWidget* parent) : FullTa
     for (auto signal : {&TaskWorkspaceStore::prChanged, &TaskWorkspaceStore::prErrorChanged,
                         &TaskWorkspaceStore::prLoadingChanged})
         connect(&ws, signal, this, &FullTaskCard::scheduleRebuild);
-    for (auto signal : {&FullTaskModel::liveTaskChanged, &FullTaskModel::liveBoardChanged,
-                        &FullTaskModel::canvasSizeChanged})
+    for (auto signal : {&FullTaskModel::liveTaskChanged, &FullTaskModel::liveBoardChanged})
         connect(&model, signal, this, &FullTaskCard::scheduleRebuild);
+    // A resize only lays the card out again; the tiles are built anew only
+    // when their padding steps between the narrow and wide measures.
+    connect(&model, &FullTaskModel::canvasSizeChanged, this, [this] {
+        if (this->model().metrics().tilePadding() != m_tilePadding)
+            scheduleRebuild();
+    });
 }
 
 QString PullRequestCard::reviewLabel(const PullRequestDetails& pr)
@@ -258,6 +263,7 @@ void PullRequestCard::buildLoaded(const Task& task, const PullRequestDetails& pr
     auto* stats = new QGridLayout;
     stats->setSpacing(10);
     const qreal tile = model().metrics().tilePadding();
+    m_tilePadding = tile;
     const std::optional<PRStats> s = pr.stats;
     const QList<std::tuple<QString, QString, QColor>> tiles{
         {QStringLiteral("Commits"), count(s ? s->commits : std::nullopt), Theme::ink(pal)},

@@ -28,6 +28,8 @@ private:
     void buildNoRequest(const Task& task);
     void buildFailure(const Task& task);
     void buildLoaded(const Task& task, const PullRequestDetails& pr);
+
+    qreal m_tilePadding = -1; // of the tiles last built
 };
 
 } // namespace zelvane

@@ -252,7 +252,10 @@ private slots:
         QCOMPARE(visibleCount("reviewChoice_merge"), 1);
         // The request's checks, and the task's files in the attachments list.
         QTRY_COMPARE(textOf("checksHeader"), QStringLiteral("Checks: pending"));
-        QCOMPARE(child<QLabel>("checkName")->text(), QStringLiteral("build & test"));
+        QCOMPARE(QAccessible::queryAccessibleInterface(child<QWidget>("checkRows"))
+                     ->child(0)
+                     ->text(QAccessible::Name),
+                 QStringLiteral("build & test"));
         QCOMPARE(child<QAbstractButton>("attachmentName")->text(), QStringLiteral("rollout-plan.pdf"));
         QVERIFY(child<QWidget>("removeAttachment"));
     }

@@ -1,0 +1,182 @@
+// The full task view redraws only for what it shows: board refreshes that
+// change another task, a comments poll that brings the same comments and a
+// resize within one layout band keep its widgets (a selection in a comment,
+// the focus), while a change to its own task or comments still shows.
+
+#include "AppStateFixture.h"
+#include "core/board/BoardStore.h"
+#include "core/workspace/FullTaskModel.h"
+#include "ui/kit/OverlayHost.h"
+#include "ui/markdown/MarkdownEditor.h"
+#include "ui/workspace/FullTaskView.h"
+
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QTextBrowser>
+#include <QVBoxLayout>
+
+using namespace zelvane;
+
+namespace {
+
+const QByteArray refreshPrDetails =
+    "{\"number\":42,\"title\":\"Add passkey sign-in\",\"state\":\"open\","
+    "\"html_url\":\"https://github.com/acme/app/pull/42\",\"stats\":{\"commits\":3},"
+    "\"ci\":{\"combined_status\":{\"state\":\"pending\"},\"check_runs\":[{\"name\":\"build & test\","
+    "\"conclusion\":\"success\",\"html_url\":\"https://ci.example.org/runs/7\"}]}}";
+
+// The text of a comment, inside its row.
+QTextBrowser* commentText(QWidget* view, const QString& words)
+{
+    for (QWidget* row : view->findChildren<QWidget*>(QStringLiteral("commentRow")))
+        for (QTextBrowser* text : row->findChildren<QTextBrowser*>())
+            if (text->toPlainText().contains(words))
+                return text;
+    return nullptr;
+}
+
+} // namespace
+
+class TestFullTaskViewRefresh : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<AppStateFixture> f;
+    std::unique_ptr<BoardStore> store;
+    std::unique_ptr<QWidget> window;
+    QPointer<FullTaskView> view;
+    QString taskId;
+    QString otherTaskId;
+
+    FakeService& fake() { return f->service; }
+
+    QLabel* shown(const QString& name) const
+    {
+        for (QLabel* label : view->findChildren<QLabel*>(name))
+            if (!label->isHidden())
+                return label;
+        return nullptr;
+    }
+
+private slots:
+    void init()
+    {
+        useTemporarySettings();
+        f = std::make_unique<AppStateFixture>();
+        f->signIn();
+        f->state->setGithubStatus(GitHubStatus{true});
+        const QString boardId = fake().addBoard(QStringLiteral("Roadmap"), f->userId);
+        const QString column = fake().addColumn(boardId, QStringLiteral("In Review"));
+        FakeTask t;
+        t.boardId = boardId;
+        t.columnId = column;
+        t.title = QStringLiteral("Passkey sign-in");
+        t.createdBy = f->userId;
+        t.prUrl = QStringLiteral("https://github.com/acme/app/pull/42");
+        taskId = fake().addTask(t);
+        otherTaskId = fake().addTask(boardId, column, QStringLiteral("Another task"));
+        FakeComment c;
+        c.taskId = taskId;
+        c.author = QStringLiteral("Grace Hopper");
+        c.content = QStringLiteral("Looks good to me, ship it.");
+        fake().addComment(c);
+        f->server.route("GET", QStringLiteral("/api/github/pr"), ScriptedReply::json(refreshPrDetails));
+
+        store = std::make_unique<BoardStore>(boardId, *f->api);
+        awaitTask(f->state->loadBoards());
+        awaitTask(store->refresh());
+        FullTaskRequest request;
+        request.store = store.get();
+        for (const Task& task : store->tasks())
+            if (task.id == taskId)
+                request.task = task;
+        request.boardName = QStringLiteral("Roadmap");
+        window = std::make_unique<QWidget>();
+        window->resize(1300, 900);
+        auto* box = new QVBoxLayout(window.get());
+        box->setContentsMargins(0, 0, 0, 0);
+        view = new FullTaskView(*f->state, request, [] {});
+        box->addWidget(view);
+        new OverlayHost(window.get());
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QTRY_VERIFY(view->model().workspace().pr().has_value());
+        QTRY_VERIFY(commentText(view, QStringLiteral("ship it")));
+        QTRY_VERIFY(shown(QStringLiteral("checksHeader")));
+        QTest::qWait(20);
+    }
+
+    void cleanup()
+    {
+        window.reset();
+        store.reset();
+        QTest::qWait(20);
+        f.reset();
+    }
+
+    void keepsWhatIsOnScreen_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("another task changed") << "other task";
+        QTest::newRow("another task added") << "task added";
+        QTest::newRow("the same comments polled") << "poll";
+        QTest::newRow("resized within the narrow measures") << "resize";
+    }
+    void keepsWhatIsOnScreen()
+    {
+        QFETCH(QString, change);
+        QPointer<QTextBrowser> comment = commentText(view, QStringLiteral("ship it"));
+        QTextCursor selection(comment->document());
+        selection.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor, 10);
+        comment->setTextCursor(selection);
+        // Every text the view shows, to tell whether anything was built again
+        // (on a resize, of the cards: the summary follows the width).
+        QWidget* scope = change == u"resize" ? view->findChild<QWidget*>(QStringLiteral("cardColumn"))
+                                             : static_cast<QWidget*>(view);
+        QList<QPointer<QLabel>> labels;
+        for (QLabel* label : scope->findChildren<QLabel*>())
+            if (label->isVisible())
+                labels << label;
+        auto* editor =
+            view->findChild<MarkdownEditor*>(QStringLiteral("commentEditor"))->findChild<QPlainTextEdit*>();
+        editor->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), editor);
+
+        if (change == u"other task") {
+            fake().state.task(otherTaskId)->title = QStringLiteral("Renamed by a teammate");
+            awaitTask(store->refresh());
+        } else if (change == u"task added") {
+            fake().addTask(store->boardId(), *store->tasks().first().columnId, QStringLiteral("New one"));
+            awaitTask(store->refresh());
+        } else if (change == u"poll") {
+            awaitTask(view->model().workspace().refreshComments(taskId));
+        } else {
+            window->resize(1250, 880);
+        }
+        QTest::qWait(50);
+
+        QVERIFY(comment);
+        QCOMPARE(comment->textCursor().selectedText(), QStringLiteral("Looks good"));
+        for (const QPointer<QLabel>& label : std::as_const(labels))
+            QVERIFY2(label && label->isVisible(), "a part of the view was built again");
+        QCOMPARE(QApplication::focusWidget(), editor);
+    }
+
+    void showsItsOwnChanges()
+    {
+        fake().state.task(taskId)->title = QStringLiteral("Passkey sign-in, take two");
+        awaitTask(store->refresh());
+        QTRY_COMPARE(shown(QStringLiteral("taskTitle"))->text(), QStringLiteral("Passkey sign-in, take two"));
+
+        FakeComment c;
+        c.taskId = taskId;
+        c.author = QStringLiteral("Ada");
+        c.content = QStringLiteral("Merged after the review.");
+        fake().addComment(c);
+        awaitTask(view->model().workspace().refreshComments(taskId));
+        QTRY_VERIFY(commentText(view, QStringLiteral("Merged after the review.")));
+    }
+};
+
+QTEST_MAIN(TestFullTaskViewRefresh)
+#include "tst_FullTaskViewRefresh.moc"
