@@ -82,6 +82,9 @@ BoardColumnsView::BoardColumnsView(BoardStore& store, BoardPanController& pannin
 {
     setObjectName(QStringLiteral("boardColumns"));
     setFrameShape(QFrame::NoFrame);
+    // The canvas is no Tab stop of its own: its columns and cards are, and
+    // stepping between them scrolls it.
+    setFocusPolicy(Qt::NoFocus);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setWidgetResizable(true);

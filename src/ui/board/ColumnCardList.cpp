@@ -37,8 +37,9 @@ ColumnCardList::ColumnCardList(BoardStore& store, QWidget* parent)
     viewport()->setAutoFillBackground(false);
     viewport()->setMouseTracking(true);
     setAttribute(Qt::WA_TranslucentBackground);
-    // Tab reaches the cards; a click on one gives the list the keyboard.
-    setFocusPolicy(Qt::StrongFocus);
+    // Tab reaches the cards once there are some; a click on one gives the
+    // list the keyboard.
+    setFocusPolicy(Qt::NoFocus);
     installAccessibility();
     m_refineTimer.setSingleShot(true);
     m_refineTimer.setInterval(0);
@@ -51,6 +52,8 @@ void ColumnCardList::setTasks(const ColumnTasks& tasks)
         return;
     m_tasks = tasks;
     indexCards(m_tasks.tasks);
+    // An empty list is no Tab stop: there is nothing in it to reach.
+    setFocusPolicy(m_tasks.tasks.isEmpty() ? Qt::NoFocus : Qt::StrongFocus);
     m_cache.prune(m_tasks.tasks);
     m_bar.reset();
     invalidateLayout(viewport());
