@@ -2,6 +2,7 @@
 // service, real widgets on the offscreen platform.
 
 #include "BoardScreenFixture.h"
+#include "core/board/BoardZoom.h"
 #include "core/session/AppState.h"
 #include "ui/board/BoardColumnsView.h"
 #include "ui/board/ColumnView.h"
@@ -352,6 +353,24 @@ private slots:
         awaitTask(view->store().reorderColumn(f.done, f.todo));
         QTRY_COMPARE(view->store().columns().first().id, f.done);
         QCOMPARE(columnOrder(), (QStringList{"Done", "To Do", "Doing"}));
+    }
+
+    // On a long board too, quick zoom shortcuts each step once.
+    void quickZoomShortcutsOnALongBoard()
+    {
+        BoardScreenFixture f;
+        for (int i = 0; i < 400; ++i)
+            f.addTask(i % 2 ? f.todo : f.doing, QStringLiteral("Card %1").arg(i));
+        BoardZoom::save(50, f.boardId);
+        f.open(QSize(1200, 700));
+        QApplication::setActiveWindow(f.window.get());
+        for (int i = 0; i < 10; ++i)
+            QTest::keyClick(f.window.get(), Qt::Key_Equal, Qt::ControlModifier);
+        QCOMPARE(BoardZoom::load(f.boardId), 150);
+        for (int i = 0; i < 5; ++i)
+            QTest::keyClick(f.window.get(), Qt::Key_Equal, Qt::ControlModifier);
+        QCOMPARE(BoardZoom::load(f.boardId), 200);
+        QCOMPARE(f.find<BoardZoomControl>(QStringLiteral("boardZoomControl"))->percent(), 200);
     }
 };
 
