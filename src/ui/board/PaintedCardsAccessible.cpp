@@ -101,13 +101,10 @@ public:
     }
     QStringList keyBindingsForAction(const QString&) const override { return {}; }
 
-private:
-    static QString openAction() { return QObject::tr("Open full task"); }
-
-public:
     const QString& taskId() const { return m_taskId; }
 
 private:
+    static QString openAction() { return QObject::tr("Open full task"); }
     int index() const { return m_viewport ? m_list->cardIndex(m_taskId) : -1; }
 
     QPointer<QWidget> m_viewport;

@@ -216,6 +216,7 @@ private slots:
             for (const Task& task : view->store().tasks(column))
                 titles << task.title;
         QCOMPARE(names(list), titles);
+        QCOMPARE(list->text(QAccessible::Name), QStringLiteral("All Columns, %1 tasks").arg(titles.size()));
         QCOMPARE(list->child(1)->text(QAccessible::Description),
                  QStringLiteral("changes requested; Mar 3, 2025"));
     }
