@@ -82,6 +82,9 @@ BoardColumnsView::BoardColumnsView(BoardStore& store, BoardPanController& pannin
 {
     setObjectName(QStringLiteral("boardColumns"));
     setFrameShape(QFrame::NoFrame);
+    // The canvas is no Tab stop of its own: its columns and cards are, and
+    // stepping between them scrolls it.
+    setFocusPolicy(Qt::NoFocus);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setWidgetResizable(true);
@@ -184,6 +187,22 @@ void BoardColumnsView::syncColumns()
     }
     static_cast<ColumnsRow*>(m_row)->layoutColumns();
     m_row->update();
+    orderTabStops();
+}
+
+void BoardColumnsView::orderTabStops()
+{
+    // A column keeps its place in the focus chain when it moves, and a new
+    // one joins at the chain's end: the stops are chained again in the order
+    // the columns show. Each stop is chained on its own (Qt moves only the
+    // widget named, not its children), so every stop follows the first.
+    QList<QWidget*> stops;
+    for (ColumnView* view : columnViews())
+        for (QWidget* child : view->findChildren<QWidget*>())
+            if (child->focusPolicy() & Qt::TabFocus)
+                stops.append(child);
+    for (qsizetype i = 1; i < stops.size(); ++i)
+        QWidget::setTabOrder(stops[i - 1], stops[i]);
 }
 
 void BoardColumnsView::setFilters(const BoardFilters& filters)

@@ -61,6 +61,7 @@ signals:
 
 private:
     void syncColumns();
+    void orderTabStops();
     ColumnView* makeColumn(const Column& column);
     void stepKeyboardOut(ColumnView* from, int direction, QPointF globalPoint);
 

@@ -79,6 +79,8 @@ BoardHeader::BoardHeader(AppState& app, const QString& boardId, QWidget* parent)
     m_toolbar->addWidget(website);
     m_search = new ZVTextField(tr("Search tasks"), this);
     m_search->setObjectName(QStringLiteral("boardSearch"));
+    // The placeholder goes once the user types: the name stays.
+    m_search->setAccessibleName(tr("Search tasks"));
     m_search->setClearButtonEnabled(true);
     m_search->setFixedWidth(searchWidth);
     connect(m_search, &ZVTextField::textChanged, this, &BoardHeader::searchChanged);

@@ -88,6 +88,7 @@ private:
     void updateHeader();
     void updateBanner();
     void updateBoardArea();
+    void orderZoomStops();
     // Whether the cards' reviewer capsules offer the picker (board owners).
     void updateReviewerAccess();
     void updateFilterBar();

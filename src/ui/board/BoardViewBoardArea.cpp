@@ -188,12 +188,34 @@ void BoardView::updateBoardArea()
                 m_showNewTask = false;
                 updateSidePanel();
             });
+            // After the columns' own update: new columns join the focus
+            // chain at its end.
+            connect(m_store, &BoardStore::columnsChanged, this, &BoardView::orderZoomStops);
             m_boardStack->addWidget(m_columns);
         }
         wanted = m_columns;
     }
     m_boardStack->setCurrentWidget(wanted);
     updateReviewerAccess();
+    orderZoomStops();
+}
+
+void BoardView::orderZoomStops()
+{
+    // The zoom control floats over the board's bottom corner: Tab reaches
+    // it after the board's last stop, whenever the board's widgets came.
+    QWidget* last = nullptr;
+    for (QWidget* w = m_filterBar->nextInFocusChain(); w != m_filterBar; w = w->nextInFocusChain())
+        if ((w->focusPolicy() & Qt::TabFocus) && m_boardStack->isAncestorOf(w))
+            last = w;
+    if (!last)
+        return;
+    QWidget* previous = last;
+    for (QWidget* button : m_zoomControl->findChildren<QWidget*>())
+        if (button->focusPolicy() & Qt::TabFocus) {
+            QWidget::setTabOrder(previous, button);
+            previous = button;
+        }
 }
 
 void BoardView::updateReviewerAccess()

@@ -7,8 +7,10 @@
 #include <QAbstractButton>
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QShortcut>
 
 namespace zelvane {
 
@@ -23,7 +25,8 @@ public:
     {
         setFixedSize(frame);
         setCursor(Qt::ArrowCursor);
-        setFocusPolicy(Qt::NoFocus);
+        // Tab reaches each button; a click leaves the keyboard where it was.
+        setFocusPolicy(Qt::TabFocus);
         // Qt 6.4 cannot ask for tabular figures; the fixed frame keeps the
         // row from shifting as the digits change.
         if (m_symbol.isEmpty())
@@ -47,11 +50,26 @@ protected:
         } else {
             Icons::paint(painter, QRectF(frame.center() - QPointF(7, 7), QSizeF(14, 14)), m_symbol, ink);
         }
+        if (hasFocus()) {
+            painter.setPen(QPen(Theme::primary(palette()), 2));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRoundedRect(frame.adjusted(1, 1, -1, -1), 6, 6);
+        }
+    }
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        // Return presses the button as Space does.
+        if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+            event->modifiers() == Qt::NoModifier) {
+            click();
+            return;
+        }
+        QAbstractButton::keyPressEvent(event);
     }
 
 public:
-    // Not QAbstractButton's text: setting that replaces the shortcut with the
-    // text's mnemonic. The text drawn is the "label" property too.
+    // Not QAbstractButton's text, which would read "&" as a mnemonic. The
+    // text drawn is the "label" property too.
     void setLabel(const QString& label)
     {
         m_label = label;
@@ -75,21 +93,18 @@ BoardZoomControl::BoardZoomControl(int percent, QWidget* parent) : QWidget(paren
     m_zoomOut = new PlainButton(QSize(24, 24), QStringLiteral("minus"), this);
 
     m_zoomOut->setObjectName(QStringLiteral("zoomOutButton"));
-    m_zoomOut->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Minus));
     m_zoomOut->setToolTip(tr("Zoom out (Ctrl -)"));
     m_zoomOut->setAccessibleName(tr("Zoom out"));
 
     m_reset = new PlainButton(QSize(40, 24), QString(), this);
 
     m_reset->setObjectName(QStringLiteral("resetButton"));
-    m_reset->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
     m_reset->setToolTip(tr("Reset to 100% (Ctrl 0)"));
 
     // "=" without Shift, although the help text names the plus key. Help texts
     // name the keys as they are on this platform (Ctrl).
     m_zoomIn = new PlainButton(QSize(24, 24), QStringLiteral("plus"), this);
     m_zoomIn->setObjectName(QStringLiteral("zoomInButton"));
-    m_zoomIn->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Equal));
     m_zoomIn->setToolTip(tr("Zoom in (Ctrl +)"));
     m_zoomIn->setAccessibleName(tr("Zoom in"));
 
@@ -102,6 +117,18 @@ BoardZoomControl::BoardZoomControl(int percent, QWidget* parent) : QWidget(paren
     connect(m_reset, &QAbstractButton::clicked, this, [this] { setPercent(BoardZoom::standard); });
     connect(m_zoomIn, &QAbstractButton::clicked, this,
             [this] { setPercent(BoardZoom::zoomedIn(m_percent)); });
+
+    // The shortcuts step at once, each press on its own. A button's own
+    // shortcut animates a click and folds the presses that come during the
+    // animation into one, so quick presses would be lost.
+    const auto shortcut = [this](QKeySequence keys, QAbstractButton* button) {
+        auto* s = new QShortcut(keys, this);
+        connect(s, &QShortcut::activated, button, &QAbstractButton::click);
+        m_shortcuts.append({s, button});
+    };
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_Minus), m_zoomOut);
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_0), m_reset);
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_Equal), m_zoomIn);
 
     auto* shadow = new QGraphicsDropShadowEffect(this);
     shadow->setColor(QColor(0, 0, 0, 64));
@@ -130,6 +157,8 @@ void BoardZoomControl::refresh()
     // A disabled button ignores its shortcut as well.
     m_zoomOut->setEnabled(m_percent > BoardZoom::minimum);
     m_zoomIn->setEnabled(m_percent < BoardZoom::maximum);
+    for (const auto& [shortcut, button] : std::as_const(m_shortcuts))
+        shortcut->setEnabled(button->isEnabled());
 }
 
 void BoardZoomControl::paintEvent(QPaintEvent*)

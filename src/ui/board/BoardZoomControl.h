@@ -3,6 +3,7 @@
 #include <QWidget>
 
 class QAbstractButton;
+class QShortcut;
 
 namespace zelvane {
 
@@ -34,6 +35,7 @@ private:
     QAbstractButton* m_zoomOut;
     QAbstractButton* m_reset;
     QAbstractButton* m_zoomIn;
+    QList<std::pair<QShortcut*, QAbstractButton*>> m_shortcuts;
 };
 
 } // namespace zelvane

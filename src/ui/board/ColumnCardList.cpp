@@ -28,7 +28,8 @@ QFont headingFont()
 
 } // namespace
 
-ColumnCardList::ColumnCardList(BoardStore& store, QWidget* parent) : QAbstractScrollArea(parent), m_store(&store)
+ColumnCardList::ColumnCardList(BoardStore& store, QWidget* parent)
+    : QAbstractScrollArea(parent), m_store(&store)
 {
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -36,8 +37,9 @@ ColumnCardList::ColumnCardList(BoardStore& store, QWidget* parent) : QAbstractSc
     viewport()->setAutoFillBackground(false);
     viewport()->setMouseTracking(true);
     setAttribute(Qt::WA_TranslucentBackground);
-    // Tab reaches the cards; a click on one gives the list the keyboard.
-    setFocusPolicy(Qt::StrongFocus);
+    // Tab reaches the cards once there are some; a click on one gives the
+    // list the keyboard.
+    setFocusPolicy(Qt::NoFocus);
     installAccessibility();
     m_refineTimer.setSingleShot(true);
     m_refineTimer.setInterval(0);
@@ -49,6 +51,9 @@ void ColumnCardList::setTasks(const ColumnTasks& tasks)
     if (tasks.tasks == m_tasks.tasks && tasks.headings == m_tasks.headings)
         return;
     m_tasks = tasks;
+    indexCards(m_tasks.tasks);
+    // An empty list is no Tab stop: there is nothing in it to reach.
+    setFocusPolicy(m_tasks.tasks.isEmpty() ? Qt::NoFocus : Qt::StrongFocus);
     m_cache.prune(m_tasks.tasks);
     m_bar.reset();
     invalidateLayout(viewport());
@@ -61,8 +66,9 @@ void ColumnCardList::setZoom(qreal zoom)
     // The card first in view stays first, its offset scaled with the zoom.
     if (layoutValid() && !m_anchor && verticalScrollBar()->value() > 0) {
         if (const QList<int> inView = rowsInView(); !inView.isEmpty())
-            m_anchor = ZoomAnchor{m_tasks.tasks[inView.first()].id,
-                                  (m_rows[inView.first()].cardTop - verticalScrollBar()->value()) / m_style.zoom};
+            m_anchor =
+                ZoomAnchor{m_tasks.tasks[inView.first()].id,
+                           (m_rows[inView.first()].cardTop - verticalScrollBar()->value()) / m_style.zoom};
     }
     m_style = TaskCardStyle::forZoom(zoom);
     invalidateLayout(viewport());
@@ -202,7 +208,8 @@ void ColumnCardList::refineSome()
     // change height.
     const QList<int> inView = rowsInView();
     const int anchor = inView.isEmpty() ? -1 : inView.first();
-    const qreal offset = anchor >= 0 ? m_rows[anchor].cardTop - (verticalScrollBar()->value() + m_scrollRemainder) : 0;
+    const qreal offset =
+        anchor >= 0 ? m_rows[anchor].cardTop - (verticalScrollBar()->value() + m_scrollRemainder) : 0;
     QElapsedTimer slice;
     slice.start();
     qsizetype first = -1;
@@ -261,14 +268,6 @@ QList<int> ColumnCardList::cardsInView() const
     return rowsInView();
 }
 
-int ColumnCardList::cardIndex(const QString& taskId) const
-{
-    for (qsizetype i = 0; i < m_tasks.tasks.size(); ++i)
-        if (m_tasks.tasks[i].id == taskId)
-            return int(i);
-    return -1;
-}
-
 void ColumnCardList::scrollContentsBy(int dx, int dy)
 {
     QAbstractScrollArea::scrollContentsBy(dx, dy);
@@ -290,7 +289,8 @@ int ColumnCardList::cardAt(const QPoint& p) const
     if (p.x() < listPadding || p.x() > listPadding + cardWidth())
         return -1;
     // Binary search over the card tops.
-    auto it = std::upper_bound(m_rows.begin(), m_rows.end(), y, [](qreal v, const Row& r) { return v < r.cardTop; });
+    auto it = std::upper_bound(m_rows.begin(), m_rows.end(), y,
+                               [](qreal v, const Row& r) { return v < r.cardTop; });
     if (it == m_rows.begin())
         return -1;
     --it;
@@ -459,7 +459,7 @@ int ColumnCardList::currentCard() const
     return m_current.isEmpty() ? -1 : cardIndex(m_current);
 }
 
-void ColumnCardList::setCurrentCard(int index)
+void ColumnCardList::setCurrentCard(int index, bool announce)
 {
     if (index < 0 || index >= m_rows.size())
         return;
@@ -467,6 +467,8 @@ void ColumnCardList::setCurrentCard(int index)
     m_currentRingShown = true;
     scrollCardIntoView(verticalScrollBar(), cardRect(index), viewport()->height(), listPadding);
     viewport()->update();
+    if (announce)
+        announceKeyboardCard();
 }
 
 void ColumnCardList::focusCardNear(qreal viewportY)
@@ -475,8 +477,9 @@ void ColumnCardList::focusCardNear(qreal viewportY)
     qreal best = 0;
     for (int i = 0; i < m_rows.size(); ++i) {
         const QRectF card = cardRect(i);
-        const qreal distance = viewportY < card.top() ? card.top() - viewportY
-                               : viewportY > card.bottom() ? viewportY - card.bottom() : 0;
+        const qreal distance = viewportY < card.top()      ? card.top() - viewportY
+                               : viewportY > card.bottom() ? viewportY - card.bottom()
+                                                           : 0;
         if (nearest < 0 || distance < best) {
             nearest = i;
             best = distance;
@@ -507,7 +510,8 @@ void ColumnCardList::keyPressEvent(QKeyEvent* event)
             return -1;
         }
     };
-    if (cardKey(*event, count, currentCard(), m_selected, arrow, [this](int index) { setCurrentCard(index); }))
+    if (cardKey(*event, count, currentCard(), m_selected, arrow,
+                [this](int index) { setCurrentCard(index); }))
         event->accept();
     else
         QAbstractScrollArea::keyPressEvent(event);
@@ -522,8 +526,9 @@ void ColumnCardList::focusInEvent(QFocusEvent* event)
         // in view.
         const int current = currentCard();
         const QList<int> inView = cardsInView();
-        setCurrentCard(current >= 0 ? current : inView.value(0, -1));
+        setCurrentCard(current >= 0 ? current : inView.value(0, -1), false);
     }
+    announceKeyboardCard(true);
     viewport()->update();
 }
 

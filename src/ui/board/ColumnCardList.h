@@ -52,11 +52,15 @@ public:
     bool excludesPanAt(const QPoint& point) const override;
 
     QList<int> cardsInView() const override;
-    int cardIndex(const QString& taskId) const override;
     const Task& cardTask(int index) const override { return m_tasks.tasks[index]; }
     QRectF cardViewportRect(int index) const override { return cardRect(index); }
     const TaskCardLayout& cardLayoutAt(int index) override { return cardLayout(m_tasks.tasks[index]); }
-    bool isCardSelected(int index) const override { return m_selected && *m_selected == m_tasks.tasks[index].id; }
+    bool isCardSelected(int index) const override
+    {
+        return m_selected && *m_selected == m_tasks.tasks[index].id;
+    }
+    int keyboardCard() const override { return currentCard(); }
+    QWidget* cardViewport() const override { return viewport(); }
     void activateCard(int index) override { emit taskClicked(m_tasks.tasks[index]); }
     void openTask(const Task& task) override { emit taskDoubleClicked(task); }
     void pressReviewerCapsule(int index, const QRect& globalRect) override
@@ -95,7 +99,7 @@ private:
     struct Row {
         qreal top = 0; // of the heading, or of the card without one
         qreal cardTop = 0;
-        qreal height = 0; // of the card
+        qreal height = 0;  // of the card
         bool exact = true; // laid out, not scaled from another zoom or width
     };
     void ensureLayout() const override;
@@ -116,7 +120,7 @@ private:
     qreal cardWidth() const;
     void startDrag(int index);
     int currentCard() const;
-    void setCurrentCard(int index);
+    void setCurrentCard(int index, bool announce = true);
     const TaskCardLayout& cardLayout(const Task& task);
 
     QPointer<BoardStore> m_store;

@@ -52,7 +52,6 @@ ColumnHeader::ColumnHeader(QWidget* parent) : QWidget(parent)
 
     m_options = borderless(QStringLiteral("ellipsis"), this);
     m_options->setObjectName(QStringLiteral("columnOptionsButton"));
-    m_options->setAccessibleName(tr("Column options"));
     m_options->setPopupMode(QToolButton::InstantPopup);
     m_options->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0; }"));
     auto* menu = new QMenu(m_options);
@@ -69,6 +68,8 @@ void ColumnHeader::setColumn(const Column& column)
     // Names are the service's text: shown as typed, "&" included.
     m_add->setToolTip(plainToolTip(tr("New task in %1").arg(column.name)));
     m_add->setAccessibleName(tr("New task in %1").arg(column.name));
+    // Every column has one: the name says which column's options it opens.
+    m_options->setAccessibleName(tr("Column options, %1").arg(column.name));
     setAccessibleName(column.name);
     placeButtons();
     update();
@@ -168,7 +169,9 @@ void ColumnHeader::paintEvent(QPaintEvent*)
     painter.drawEllipse(g.dot);
     Icons::paint(painter, g.handle, QStringLiteral("line.3.horizontal"), Theme::ink(pal));
     if (badge())
-        Icons::paint(painter, g.badge, m_column.isManaged() ? QStringLiteral("bolt.fill") : QStringLiteral("arrow.triangle.pull"),
+        Icons::paint(painter, g.badge,
+                     m_column.isManaged() ? QStringLiteral("bolt.fill")
+                                          : QStringLiteral("arrow.triangle.pull"),
                      Theme::accent(pal));
     const QFont name = Theme::heading(15 * m_zoom);
     painter.setFont(name);

@@ -9,6 +9,7 @@
 #include "ui/board/ColumnCardList.h"
 #include "ui/board/ColumnHeader.h"
 #include "ui/board/ResizeStrip.h"
+#include "ui/kit/ControlText.h"
 #include "ui/kit/Theme.h"
 
 #include <QDrag>
@@ -93,6 +94,7 @@ void ColumnView::setColumn(const Column& column)
         return;
     m_column = column;
     m_header->setColumn(column);
+    m_list->setAccessibleName(PaintedCardList::listName(m_column.name, m_tasks.tasks.size()));
     update();
 }
 
@@ -142,6 +144,7 @@ void ColumnView::rebuildTasks()
     m_tasks = ColumnTasks::build(*m_store, m_column.id, m_filters, m_grouping);
     m_list->setTasks(m_tasks);
     m_header->setCount(m_tasks.tasks.size());
+    m_list->setAccessibleName(PaintedCardList::listName(m_column.name, m_tasks.tasks.size()));
 }
 
 void ColumnView::applyZoom()
@@ -200,9 +203,7 @@ void ColumnView::showCardMenu(const Task& task, const QPoint& globalPos)
     for (const Column& target : m_store->columns()) {
         if (target.id == m_column.id)
             continue;
-        // The column's name as the service gave it: "&" is not a mnemonic.
-        QString title = tr("Move to %1").arg(target.name);
-        QAction* move = menu.addAction(title.replace(QLatin1Char('&'), QStringLiteral("&&")));
+        QAction* move = menu.addAction(tr("Move to %1").arg(controlText(target.name)));
         move->setEnabled(m_store->pendingWrites() == 0 && !m_store->moveRestriction(task, target));
         const QString targetId = target.id;
         connect(move, &QAction::triggered, this, [store, task, targetId] {

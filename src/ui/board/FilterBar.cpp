@@ -164,9 +164,8 @@ void FilterBar::rebuildMembersMenu()
     if (m_store->members().isEmpty())
         menu->addAction(tr("No members"))->setEnabled(false);
     for (const BoardMember& member : m_store->members()) {
-        // Names from the service are shown verbatim; "&" is no mnemonic.
-        QString title = member.name.value_or(member.email.value_or(tr("Member")));
-        QAction* item = menu->addAction(title.replace(u'&', QStringLiteral("&&")));
+        QAction* item =
+            menu->addAction(controlText(member.name.value_or(member.email.value_or(tr("Member")))));
         item->setCheckable(true);
         item->setData(member.id);
         connect(item, &QAction::triggered, this,
@@ -184,8 +183,7 @@ void FilterBar::rebuildLabelsMenu()
     if (m_store->labels().isEmpty())
         menu->addAction(tr("No labels"))->setEnabled(false);
     for (const TaskLabel& label : m_store->labels()) {
-        QString title = label.name.value_or(tr("Label"));
-        QAction* item = menu->addAction(title.replace(u'&', QStringLiteral("&&")));
+        QAction* item = menu->addAction(controlText(label.name.value_or(tr("Label"))));
         item->setCheckable(true);
         item->setData(label.id);
         connect(item, &QAction::triggered, this,

@@ -43,6 +43,7 @@ public:
         if (tasks == m_tasks)
             return;
         m_tasks = std::move(tasks);
+        indexCards(m_tasks);
         m_cache.prune(m_tasks);
         invalidateLayout(viewport());
     }
@@ -75,7 +76,7 @@ public:
     {
         ensureLayout();
         const QPointF q(p.x(), p.y() + verticalScrollBar()->value());
-        for (int i = 0; i < m_rects.size(); ++i)
+        for (const int i : cardsIn(QRectF(q - QPointF(1, 1), QSizeF(2, 2))))
             if (m_rects[i].contains(q))
                 return i;
         return -1;
@@ -84,19 +85,7 @@ public:
     QList<int> cardsInView() const override
     {
         ensureLayout();
-        const QRectF view(0, verticalScrollBar()->value(), viewport()->width(), viewport()->height());
-        QList<int> out;
-        for (int i = 0; i < m_rects.size(); ++i)
-            if (m_rects[i].intersects(view))
-                out.append(i);
-        return out;
-    }
-    int cardIndex(const QString& taskId) const override
-    {
-        for (int i = 0; i < m_tasks.size(); ++i)
-            if (m_tasks[i].id == taskId)
-                return i;
-        return -1;
+        return cardsIn(QRectF(0, verticalScrollBar()->value(), viewport()->width(), viewport()->height()));
     }
     const Task& cardTask(int index) const override { return m_tasks[index]; }
     QRectF cardViewportRect(int index) const override
@@ -106,6 +95,8 @@ public:
     }
     const TaskCardLayout& cardLayoutAt(int index) override { return cardLayout(m_tasks[index]); }
     bool isCardSelected(int index) const override { return m_selected && *m_selected == m_tasks[index].id; }
+    int keyboardCard() const override { return cardIndex(m_current); }
+    QWidget* cardViewport() const override { return viewport(); }
     void activateCard(int index) override { emit m_owner->taskSelected(m_tasks[index]); }
     void openTask(const Task& task) override { emit m_owner->fullTaskRequested(task); }
     void pressReviewerCapsule(int index, const QRect& globalRect) override
@@ -172,8 +163,9 @@ protected:
         QAbstractScrollArea::focusInEvent(event);
         if (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason) {
             const int current = cardIndex(m_current);
-            setCurrentCard(current >= 0 ? current : cardsInView().value(0, -1));
+            setCurrentCard(current >= 0 ? current : cardsInView().value(0, -1), false);
         }
+        announceKeyboardCard(true);
         viewport()->update();
     }
     void focusOutEvent(QFocusEvent* event) override
@@ -218,7 +210,7 @@ protected:
     }
 
 private:
-    void setCurrentCard(int index)
+    void setCurrentCard(int index, bool announce = true)
     {
         if (index < 0 || index >= m_rects.size())
             return;
@@ -226,6 +218,22 @@ private:
         m_currentRingShown = true;
         scrollCardIntoView(verticalScrollBar(), cardViewportRect(index), viewport()->height(), 0);
         viewport()->update();
+        if (announce)
+            announceKeyboardCard();
+    }
+
+    // The cards meeting `area` (content coordinates), first to last: only
+    // the rows the area crosses are looked at.
+    QList<int> cardsIn(const QRectF& area) const
+    {
+        QList<int> out;
+        const auto below = std::upper_bound(m_rowBottoms.begin(), m_rowBottoms.end(), area.top());
+        for (qsizetype row = below - m_rowBottoms.begin();
+             row < m_rowTops.size() && m_rowTops[row] <= area.bottom(); ++row)
+            for (qsizetype i = row * m_perRow; i < qMin((row + 1) * m_perRow, m_rects.size()); ++i)
+                if (m_rects[i].intersects(area))
+                    out.append(int(i));
+        return out;
     }
 
     const TaskCardLayout& cardLayout(const Task& task)
@@ -247,8 +255,11 @@ private:
         const qreal width = viewport()->width();
         const int n = GridBoardView::columnsFor(width, z);
         m_cellWidth = qMax<qreal>(1, (width - (n - 1) * spacing) / n);
+        m_perRow = n;
         m_rects.clear();
         m_rects.reserve(m_tasks.size());
+        m_rowTops.clear();
+        m_rowBottoms.clear();
         qreal y = 0;
         for (int start = 0; start < m_tasks.size(); start += n) {
             qreal rowHeight = 0;
@@ -260,6 +271,8 @@ private:
                 m_rects.append(
                     QRectF((i - start) * (m_cellWidth + spacing), y + (rowHeight - h) / 2, m_cellWidth, h));
             }
+            m_rowTops.append(y);
+            m_rowBottoms.append(y + rowHeight);
             y += rowHeight + spacing;
         }
         const int content = qCeil(qMax<qreal>(0, y - spacing));
@@ -274,6 +287,10 @@ private:
     QPointer<BoardStore> m_store;
     QList<Task> m_tasks;
     QList<QRectF> m_rects;
+    // Each row's band, top to bottom, of `m_perRow` cards.
+    QList<qreal> m_rowTops;
+    QList<qreal> m_rowBottoms;
+    int m_perRow = 1;
     TaskCardCache m_cache;
     TaskCardStyle m_style = TaskCardStyle::forZoom(1.0);
     qreal m_cellWidth = 260;
@@ -381,6 +398,7 @@ void GridBoardView::refresh()
 {
     const QList<Task> tasks = visibleTasks();
     m_area->setTasks(tasks);
+    m_area->setAccessibleName(PaintedCardList::listName(m_picker->currentText(), tasks.size()));
     m_stack->setCurrentWidget(tasks.isEmpty() ? static_cast<QWidget*>(m_empty) : m_area);
 }
 

@@ -45,16 +45,20 @@ void PaintedCardList::paintKeyboardRing(QPainter& painter, const QRectF& card, c
     painter.restore();
 }
 
-void PaintedCardList::scrollCardIntoView(QScrollBar* bar, const QRectF& card, int viewportHeight, qreal padding)
+void PaintedCardList::scrollCardIntoView(QScrollBar* bar, const QRectF& card, int viewportHeight,
+                                         qreal padding)
 {
     if (card.top() < padding)
         bar->setValue(bar->value() + qFloor(card.top() - padding));
     else if (card.bottom() > viewportHeight - padding)
-        bar->setValue(bar->value() + qCeil(qMin(card.bottom() - viewportHeight + padding, card.top() - padding)));
+        bar->setValue(bar->value() +
+                      qCeil(qMin(card.bottom() - viewportHeight + padding, card.top() - padding)));
 }
 
-bool PaintedCardList::cardKey(const QKeyEvent& event, int count, int ownCard, const std::optional<QString>& selected,
-                              const std::function<int(int, int, bool)>& arrow, const std::function<void(int)>& moveTo)
+bool PaintedCardList::cardKey(const QKeyEvent& event, int count, int ownCard,
+                              const std::optional<QString>& selected,
+                              const std::function<int(int, int, bool)>& arrow,
+                              const std::function<void(int)>& moveTo)
 {
     if (count == 0 || (event.modifiers() & ~Qt::KeypadModifier))
         return false;
@@ -88,6 +92,20 @@ bool PaintedCardList::cardKey(const QKeyEvent& event, int count, int ownCard, co
         return true;
     }
     }
+}
+
+void PaintedCardList::indexCards(const QList<Task>& tasks)
+{
+    m_cardIndex.clear();
+    m_cardIndex.reserve(tasks.size());
+    for (qsizetype i = 0; i < tasks.size(); ++i)
+        m_cardIndex.insert(tasks[i].id, int(i));
+}
+
+QString PaintedCardList::listName(const QString& title, qsizetype count)
+{
+    const QString cards = count == 1 ? QObject::tr("1 task") : QObject::tr("%1 tasks").arg(count);
+    return title.isEmpty() ? cards : title + QStringLiteral(", ") + cards;
 }
 
 QString PaintedCardList::cardDescription(int index)
@@ -133,8 +151,8 @@ void PaintedCardList::released(int index, const QMouseEvent& event, QWidget* vie
     const TaskCardLayout& layout = cardLayoutAt(index);
     if (TaskCardPainter::partAt(layout, event.position() - card.topLeft()) == TaskCardPart::reviewerCapsule) {
         const QRectF capsule = layout.reviewerCapsule->translated(card.topLeft());
-        pressReviewerCapsule(index,
-                             QRect(viewport->mapToGlobal(capsule.topLeft().toPoint()), capsule.size().toSize()));
+        pressReviewerCapsule(
+            index, QRect(viewport->mapToGlobal(capsule.topLeft().toPoint()), capsule.size().toSize()));
         return;
     }
     lastClick() = CardClick{cardTask(index), event.globalPosition(), event.timestamp()};

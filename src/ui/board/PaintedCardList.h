@@ -2,12 +2,14 @@
 
 #include "core/model/Task.h"
 
+#include <QHash>
 #include <QList>
 #include <QRectF>
 #include <QString>
 #include <functional>
 #include <optional>
 
+class QAccessibleEvent;
 class QHelpEvent;
 class QKeyEvent;
 class QPainter;
@@ -34,7 +36,7 @@ public:
     // The index of the card at a viewport point; -1 for none (gaps included).
     virtual int cardAt(const QPoint& viewportPoint) const = 0;
     // The index of a task's card; -1 when the list no longer shows it.
-    virtual int cardIndex(const QString& taskId) const = 0;
+    int cardIndex(const QString& taskId) const { return m_cardIndex.value(taskId, -1); }
     virtual const Task& cardTask(int index) const = 0;
     // In viewport coordinates.
     virtual QRectF cardViewportRect(int index) const = 0;
@@ -42,6 +44,10 @@ public:
     // The card's visible rows as text.
     virtual QString cardDescription(int index);
     virtual bool isCardSelected(int index) const = 0;
+    // The card the keyboard is on; -1 for none.
+    virtual int keyboardCard() const = 0;
+    // Where the cards are painted.
+    virtual QWidget* cardViewport() const = 0;
     // What a click on the card does (select it), a double click (open the
     // full task) and a click on its reviewer capsule (open the picker under
     // `globalRect`).
@@ -56,8 +62,21 @@ public:
     // Makes the viewports of painted card lists report their cards; once
     // per process, from the lists' constructors.
     static void installAccessibility();
+    // What a screen reader calls a list of cards: its title and how many
+    // cards it holds ("Backlog, 3 tasks").
+    static QString listName(const QString& title, qsizetype count);
+    // Announcements go to the platform's accessibility bridge, which only
+    // runs while a screen reader listens (and not at all on the offscreen
+    // platform); a listener set here hears each one as well. Empty: none.
+    static void setAnnouncementListener(std::function<void(QAccessibleEvent*)> listener);
 
 protected:
+    // Remembers where each task's card is, for `cardIndex`.
+    void indexCards(const QList<Task>& tasks);
+    // Screen readers learn that the keyboard is on another card: it becomes
+    // the focused, selected child of the list. `later` waits for the event
+    // loop's next turn, so that the list's own focus comes first.
+    void announceKeyboardCard(bool later = false);
     // The ring around the card the keyboard is on.
     static void paintKeyboardRing(QPainter& painter, const QRectF& card, const QPalette& palette);
     // Scrolls so that a card (viewport coordinates) shows whole where it
@@ -71,7 +90,8 @@ protected:
     // own yet), -1 for a key it does not use. `moveTo` makes a card the
     // keyboard's. False when the key is not one of these.
     bool cardKey(const QKeyEvent& event, int count, int ownCard, const std::optional<QString>& selected,
-                 const std::function<int(int key, int from, bool fresh)>& arrow, const std::function<void(int)>& moveTo);
+                 const std::function<int(int key, int from, bool fresh)>& arrow,
+                 const std::function<void(int)>& moveTo);
     // The layout of the cards is redone once, when next needed (a paint, a
     // hit test, the event loop's next turn), however many of its inputs
     // changed before: a zoom step changes both the zoom and the width.
@@ -94,6 +114,7 @@ protected:
     bool doubleClicked(const QMouseEvent& event);
 
 private:
+    QHash<QString, int> m_cardIndex;
     bool m_layoutValid = false;
     bool m_layoutPosted = false;
 };

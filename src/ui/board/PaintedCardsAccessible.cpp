@@ -20,10 +20,7 @@ public:
 
     bool isValid() const override { return index() >= 0; }
     QObject* object() const override { return nullptr; }
-    QWindow* window() const override
-    {
-        return m_viewport ? m_viewport->window()->windowHandle() : nullptr;
-    }
+    QWindow* window() const override { return m_viewport ? m_viewport->window()->windowHandle() : nullptr; }
     QAccessibleInterface* parent() const override
     {
         return m_viewport ? QAccessible::queryAccessibleInterface(m_viewport) : nullptr;
@@ -67,15 +64,25 @@ public:
             s.invalid = true;
             return s;
         }
+        // The card the keyboard is on is the list's focused, selected
+        // child; without one, the task the side panel shows is selected.
+        const int keyboard = m_list->keyboardCard();
+        s.focusable = true;
+        s.focused = i == keyboard && m_viewport->parentWidget()->hasFocus();
         s.selectable = true;
-        s.selected = m_list->isCardSelected(i);
-        s.offscreen = !m_list->cardViewportRect(i).intersects(QRectF(m_viewport->rect()));
+        s.selected = keyboard >= 0 ? i == keyboard : m_list->isCardSelected(i);
+        // Showing only where the window shows it: a column panned out of
+        // the window, or a list hidden, hides its cards too.
+        const QRect card = m_list->cardViewportRect(i).toAlignedRect();
+        s.invisible = !m_viewport->isVisible();
+        s.offscreen = s.invisible || !m_viewport->visibleRegion().intersects(card);
         return s;
     }
 
     void* interface_cast(QAccessible::InterfaceType type) override
     {
-        return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this) : nullptr;
+        return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this)
+                                                    : nullptr;
     }
     QStringList actionNames() const override { return {pressAction(), openAction()}; }
     void doAction(const QString& name) override
@@ -93,6 +100,8 @@ public:
         return name == openAction() ? name : QAccessibleActionInterface::localizedActionDescription(name);
     }
     QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+    const QString& taskId() const { return m_taskId; }
 
 private:
     static QString openAction() { return QObject::tr("Open full task"); }
@@ -116,6 +125,43 @@ QAccessibleInterface* factory(const QString&, QObject* object)
     return nullptr;
 }
 
+// The card list widget itself, which holds the keyboard: its focused child
+// is the card the keyboard is on, so that whoever asks the focused widget
+// for what has focus hears the card.
+class PaintedCardAreaAccessible : public QAccessibleWidget {
+public:
+    explicit PaintedCardAreaAccessible(QAbstractScrollArea* area)
+        : QAccessibleWidget(area, QAccessible::Client)
+    {
+    }
+
+    QAccessibleInterface* focusChild() const override
+    {
+        auto* area = static_cast<QAbstractScrollArea*>(widget());
+        if (!area->hasFocus())
+            return QAccessibleWidget::focusChild();
+        QAccessibleInterface* cards = QAccessible::queryAccessibleInterface(area->viewport());
+        QAccessibleInterface* card = cards ? cards->focusChild() : nullptr;
+        return card ? card : QAccessible::queryAccessibleInterface(area);
+    }
+};
+
+QAccessibleInterface* paintedCardsFactory(const QString&, QObject* object)
+{
+    auto* widget = qobject_cast<QWidget*>(object);
+    if (!widget)
+        return nullptr;
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(widget); area && dynamic_cast<PaintedCardList*>(area))
+        return new PaintedCardAreaAccessible(area);
+    return factory(QString(), object);
+}
+
+std::function<void(QAccessibleEvent*)>& announcementListener()
+{
+    static std::function<void(QAccessibleEvent*)> listener;
+    return listener;
+}
+
 } // namespace
 
 void PaintedCardList::notifyCardsChanged(QWidget* viewport)
@@ -129,10 +175,38 @@ void PaintedCardList::notifyCardsChanged(QWidget* viewport)
 void PaintedCardList::installAccessibility()
 {
     static const bool installed = [] {
-        QAccessible::installFactory(factory);
+        QAccessible::installFactory(paintedCardsFactory);
         return true;
     }();
     Q_UNUSED(installed);
+}
+
+void PaintedCardList::setAnnouncementListener(std::function<void(QAccessibleEvent*)> listener)
+{
+    announcementListener() = std::move(listener);
+}
+
+void PaintedCardList::announceKeyboardCard(bool later)
+{
+    QWidget* viewport = cardViewport();
+    if (later) {
+        QMetaObject::invokeMethod(
+            viewport, [this] { announceKeyboardCard(false); }, Qt::QueuedConnection);
+        return;
+    }
+    const int card = keyboardCard();
+    if (card < 0 || !viewport->parentWidget()->hasFocus())
+        return;
+    const int child = int(cardsInView().indexOf(card));
+    if (child < 0)
+        return;
+    for (const QAccessible::Event type : {QAccessible::Focus, QAccessible::Selection}) {
+        QAccessibleEvent event(viewport, type);
+        event.setChild(child);
+        QAccessible::updateAccessibility(&event);
+        if (announcementListener())
+            announcementListener()(&event);
+    }
 }
 
 PaintedCardsAccessible::PaintedCardsAccessible(QWidget* viewport, PaintedCardList* list)
@@ -146,6 +220,22 @@ PaintedCardsAccessible::~PaintedCardsAccessible()
         QAccessible::deleteAccessibleInterface(id);
 }
 
+QString PaintedCardsAccessible::text(QAccessible::Text t) const
+{
+    // The list is named where its widget is ("Backlog, 3 tasks").
+    if (t == QAccessible::Name)
+        return widget()->parentWidget()->accessibleName();
+    return QAccessibleWidget::text(t);
+}
+
+QAccessibleInterface* PaintedCardsAccessible::focusChild() const
+{
+    const int card = m_list->keyboardCard();
+    if (card < 0 || !widget()->parentWidget()->hasFocus())
+        return nullptr;
+    return cardInterface(m_list->cardTask(card).id);
+}
+
 int PaintedCardsAccessible::childCount() const
 {
     return int(m_list->cardsInView().size());
@@ -156,18 +246,16 @@ QAccessibleInterface* PaintedCardsAccessible::child(int index) const
     const QList<int> cards = m_list->cardsInView();
     if (index < 0 || index >= cards.size())
         return nullptr;
+    pruneCards(cards);
     return cardInterface(m_list->cardTask(cards[index]).id);
 }
 
 int PaintedCardsAccessible::indexOfChild(const QAccessibleInterface* child) const
 {
-    const QList<int> cards = m_list->cardsInView();
-    for (int i = 0; i < cards.size(); ++i) {
-        const auto it = m_cards.constFind(m_list->cardTask(cards[i]).id);
-        if (it != m_cards.constEnd() && QAccessible::accessibleInterface(*it) == child)
-            return i;
-    }
-    return -1;
+    if (!child || child->role() != QAccessible::ListItem || child->parent() != this)
+        return -1;
+    const int card = m_list->cardIndex(static_cast<const PaintedCardAccessible*>(child)->taskId());
+    return card < 0 ? -1 : int(m_list->cardsInView().indexOf(card));
 }
 
 QAccessibleInterface* PaintedCardsAccessible::childAt(int x, int y) const
@@ -179,17 +267,27 @@ QAccessibleInterface* PaintedCardsAccessible::childAt(int x, int y) const
     return nullptr;
 }
 
+void PaintedCardsAccessible::pruneCards(const QList<int>& inView) const
+{
+    // Cards that left the view (or the list) are forgotten, a batch at a
+    // time: what a lookup costs stays the same however long a list was
+    // walked. The card the keyboard is on is kept.
+    if (m_cards.size() <= 2 * inView.size() + 16)
+        return;
+    const int keyboard = m_list->keyboardCard();
+    for (auto it = m_cards.begin(); it != m_cards.end();) {
+        const int card = m_list->cardIndex(it.key());
+        if (card >= 0 && (card == keyboard || inView.contains(card))) {
+            ++it;
+            continue;
+        }
+        QAccessible::deleteAccessibleInterface(it.value());
+        it = m_cards.erase(it);
+    }
+}
+
 QAccessibleInterface* PaintedCardsAccessible::cardInterface(const QString& taskId) const
 {
-    // Forget the cards whose tasks left the list.
-    for (auto it = m_cards.begin(); it != m_cards.end();) {
-        if (m_list->cardIndex(it.key()) < 0) {
-            QAccessible::deleteAccessibleInterface(it.value());
-            it = m_cards.erase(it);
-        } else {
-            ++it;
-        }
-    }
     if (const auto it = m_cards.constFind(taskId); it != m_cards.constEnd())
         return QAccessible::accessibleInterface(*it);
     auto* card = new PaintedCardAccessible(widget(), m_list, taskId);

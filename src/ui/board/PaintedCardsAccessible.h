@@ -16,6 +16,8 @@ public:
     PaintedCardsAccessible(QWidget* viewport, PaintedCardList* list);
     ~PaintedCardsAccessible() override;
 
+    QString text(QAccessible::Text t) const override;
+    QAccessibleInterface* focusChild() const override;
     int childCount() const override;
     QAccessibleInterface* child(int index) const override;
     int indexOfChild(const QAccessibleInterface* child) const override;
@@ -23,10 +25,11 @@ public:
 
 private:
     QAccessibleInterface* cardInterface(const QString& taskId) const;
+    void pruneCards(const QList<int>& inView) const;
 
     PaintedCardList* m_list;
-    // One registered interface per card that a reader has asked for,
-    // dropped once its task leaves the list.
+    // One registered interface per card that a reader has asked for, by
+    // task id, dropped once the card has left the view.
     mutable QHash<QString, QAccessible::Id> m_cards;
 };
 

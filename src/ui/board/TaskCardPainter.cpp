@@ -1,6 +1,7 @@
 #include "ui/board/TaskCardPainter.h"
 
 #include "core/api/FlexibleDate.h"
+#include "core/markdown/MarkdownPlainText.h"
 #include "core/task/ReviewerRules.h"
 #include "ui/kit/Icons.h"
 #include "ui/kit/Theme.h"
@@ -59,6 +60,37 @@ void paintLabelChip(QPainter& painter, const QRectF& rect, const TaskLabel& labe
 namespace TaskCardPainter {
 
 namespace {
+
+// The wrapped lines of a card's description read as the text they came
+// from: lines are joined by a space only where the text had one, so a word
+// the wrap broke after its hyphen ("one-" / "page") reads whole.
+QString joinedDescriptionLines(const QList<TaskCardLayout::Text>& lines, const QString& source)
+{
+    QString out;
+    qsizetype at = 0;
+    bool spaceBefore = false;
+    for (const TaskCardLayout::Text& line : lines) {
+        if (line.text.isEmpty())
+            continue;
+        if (!out.isEmpty() && spaceBefore)
+            out += QLatin1Char(' ');
+        out += line.text;
+        const qsizetype found = source.indexOf(line.text, at);
+        if (found < 0) {
+            spaceBefore = true; // an elided or respaced line: no trace to follow
+            continue;
+        }
+        at = found + line.text.size();
+        spaceBefore = at >= source.size() || source.at(at).isSpace();
+    }
+    return out;
+}
+
+// "1 assignee", "2 assignees": the card's count items spoken in words.
+QString countText(const QString& count, const QString& one, const QString& many)
+{
+    return count == QLatin1String("1") ? one : many.arg(count);
+}
 
 void drawCardText(QPainter& painter, const TaskCardLayout::Text& text, const QPointF& origin,
                   Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter)
@@ -229,9 +261,12 @@ QString toolTip(const TaskCardLayout& layout, const Task& task, TaskCardPart par
 QString accessibleDescription(const TaskCardLayout& layout, const Task& task)
 {
     QStringList parts;
-    for (const auto& line : layout.descriptionLines)
-        if (!line.text.isEmpty())
-            parts.append(line.text);
+    if (!layout.descriptionLines.isEmpty() && task.description) {
+        const QString text =
+            joinedDescriptionLines(layout.descriptionLines, MarkdownPlainText::convert(*task.description));
+        if (!text.isEmpty())
+            parts.append(text);
+    }
     if (layout.lock)
         parts.append(QObject::tr("Locked"));
     QStringList labels;
@@ -251,9 +286,11 @@ QString accessibleDescription(const TaskCardLayout& layout, const Task& task)
     if (layout.pullRequest)
         parts.append(layout.pullRequest->text);
     if (layout.assignees)
-        parts.append(QObject::tr("%1 assignees").arg(layout.assignees->text));
+        parts.append(
+            countText(layout.assignees->text, QObject::tr("1 assignee"), QObject::tr("%1 assignees")));
     if (layout.reviewers)
-        parts.append(QObject::tr("%1 code reviewers").arg(layout.reviewers->text));
+        parts.append(countText(layout.reviewers->text, QObject::tr("1 code reviewer"),
+                               QObject::tr("%1 code reviewers")));
     if (layout.author)
         parts.append(task.createdBy->name ? *task.createdBy->name
                                           : task.createdBy->email.value_or(QString()));

@@ -2,6 +2,7 @@
 // service, real widgets on the offscreen platform.
 
 #include "BoardScreenFixture.h"
+#include "core/board/BoardZoom.h"
 #include "core/session/AppState.h"
 #include "ui/board/BoardColumnsView.h"
 #include "ui/board/ColumnView.h"
@@ -321,6 +322,55 @@ private slots:
         QCOMPARE(tasks.count(), 0);
         QCOMPARE(columns.count(), 0);
         QCOMPARE(synced.count(), 1);
+    }
+
+    // Tab goes through the columns in the order they are shown, also after
+    // one was moved.
+    void tabFollowsMovedColumns()
+    {
+        BoardScreenFixture f;
+        for (const QString& column : {f.todo, f.doing, f.done})
+            f.addTask(column, QStringLiteral("Card"));
+        BoardView* view = f.open(QSize(1400, 700));
+        QApplication::setActiveWindow(f.window.get());
+        // The card lists met in one round of Tab from the search field.
+        const auto columnOrder = [&] {
+            QStringList order;
+            QWidget* start = f.find<QWidget>(QStringLiteral("boardSearch"));
+            start->setFocus(Qt::TabFocusReason);
+            QWidget* at = start;
+            for (int i = 0; i < 60; ++i) {
+                QTest::keyClick(at, Qt::Key_Tab);
+                at = QApplication::focusWidget();
+                if (!at || at == start)
+                    break;
+                if (at->objectName() == QLatin1String("columnCards"))
+                    order << at->accessibleName().section(QLatin1Char(','), 0, 0);
+            }
+            return order;
+        };
+        QCOMPARE(columnOrder(), (QStringList{"To Do", "Doing", "Done"}));
+        awaitTask(view->store().reorderColumn(f.done, f.todo));
+        QTRY_COMPARE(view->store().columns().first().id, f.done);
+        QCOMPARE(columnOrder(), (QStringList{"Done", "To Do", "Doing"}));
+    }
+
+    // On a long board too, quick zoom shortcuts each step once.
+    void quickZoomShortcutsOnALongBoard()
+    {
+        BoardScreenFixture f;
+        for (int i = 0; i < 400; ++i)
+            f.addTask(i % 2 ? f.todo : f.doing, QStringLiteral("Card %1").arg(i));
+        BoardZoom::save(50, f.boardId);
+        f.open(QSize(1200, 700));
+        QApplication::setActiveWindow(f.window.get());
+        for (int i = 0; i < 10; ++i)
+            QTest::keyClick(f.window.get(), Qt::Key_Equal, Qt::ControlModifier);
+        QCOMPARE(BoardZoom::load(f.boardId), 150);
+        for (int i = 0; i < 5; ++i)
+            QTest::keyClick(f.window.get(), Qt::Key_Equal, Qt::ControlModifier);
+        QCOMPARE(BoardZoom::load(f.boardId), 200);
+        QCOMPARE(f.find<BoardZoomControl>(QStringLiteral("boardZoomControl"))->percent(), 200);
     }
 };
 

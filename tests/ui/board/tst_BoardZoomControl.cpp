@@ -5,6 +5,7 @@
 #include "ui/board/BoardZoomControl.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -112,6 +113,50 @@ private slots:
         press(keys);
         // A shortcut clicks its button as a short animation.
         QTRY_COMPARE(control->percent(), to);
+    }
+
+    // Presses in quick succession each count, however fast they come.
+    void quickPressesEachCount_data()
+    {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("presses");
+        QTest::addColumn<int>("to");
+        QTest::newRow("ten in from 50") << 50 << int(Qt::Key_Equal) << 10 << 150;
+        QTest::newRow("fifteen in from 50 end at the top") << 50 << int(Qt::Key_Equal) << 15 << 200;
+        QTest::newRow("three out from 200") << 200 << int(Qt::Key_Minus) << 3 << 170;
+    }
+    void quickPressesEachCount()
+    {
+        QFETCH(int, from);
+        QFETCH(int, key);
+        QFETCH(int, presses);
+        QFETCH(int, to);
+        show(from);
+        QSignalSpy changes(control, &BoardZoomControl::percentChanged);
+        for (int i = 0; i < presses; ++i)
+            QTest::keyClick(window.get(), Qt::Key(key), Qt::ControlModifier);
+        QCOMPARE(control->percent(), to);
+        QCOMPARE(changes.size(), qAbs(to - from) / BoardZoom::step);
+    }
+
+    // The buttons are Tab stops, pressed with Space or Return.
+    void keyboardReachesTheButtons()
+    {
+        show(100);
+        auto* zoomOut = control->findChild<QAbstractButton*>(QStringLiteral("zoomOutButton"));
+        zoomOut->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(zoomOut, Qt::Key_Space);
+        QCOMPARE(control->percent(), 90);
+        QTest::keyClick(zoomOut, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(),
+                 control->findChild<QAbstractButton*>(QStringLiteral("resetButton")));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("zoomInButton"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(control->percent(), 100);
+        // A click leaves the keyboard where it was.
+        QVERIFY(!(zoomOut->focusPolicy() & Qt::ClickFocus));
     }
 
     // At a limit the button and its shortcut do nothing; reset always works.

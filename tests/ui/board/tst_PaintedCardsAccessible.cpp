@@ -5,9 +5,11 @@
 
 #include "BoardScreenFixture.h"
 #include "core/session/AppState.h"
+#include "ui/board/PaintedCardList.h"
 
 #include <QAbstractScrollArea>
 #include <QAccessible>
+#include <QApplication>
 #include <QScrollBar>
 #include <QTest>
 
@@ -29,7 +31,120 @@ class TestPaintedCardsAccessible : public QObject {
         return out;
     }
 
+    struct Heard {
+        QAccessible::Event type;
+        QString name;
+    };
+    static QList<Heard>& heard()
+    {
+        static QList<Heard> events;
+        return events;
+    }
+    static void listen(QAccessibleEvent* event)
+    {
+        if (event->type() != QAccessible::Focus && event->type() != QAccessible::Selection)
+            return;
+        QAccessibleInterface* face = event->accessibleInterface();
+        heard().append({event->type(), face ? face->text(QAccessible::Name) : QString()});
+    }
+    static QStringList heardFocus()
+    {
+        QStringList out;
+        for (const Heard& h : heard())
+            out << (h.type == QAccessible::Focus ? "focus " : "selection ") + h.name;
+        return out;
+    }
+
 private slots:
+    void cleanup() { PaintedCardList::setAnnouncementListener({}); }
+
+    // Each list is named after its column with its count, each options
+    // button after its column.
+    void listNames()
+    {
+        BoardScreenFixture f;
+        for (const char* title : {"One", "Two", "Three"})
+            f.addTask(f.todo, QString::fromLatin1(title));
+        f.addTask(f.doing, QStringLiteral("Alone"));
+        f.open();
+        QStringList names, options;
+        for (auto* area : f.window->findChildren<QAbstractScrollArea*>(QStringLiteral("columnCards")))
+            names << cardsOf(area)->text(QAccessible::Name);
+        for (auto* button : f.window->findChildren<QWidget*>(QStringLiteral("columnOptionsButton")))
+            options << button->accessibleName();
+        names.sort();
+        options.sort();
+        QCOMPARE(names, (QStringList{"Doing, 1 task", "Done, 0 tasks", "To Do, 3 tasks"}));
+        QCOMPARE(options,
+                 (QStringList{"Column options, Doing", "Column options, Done", "Column options, To Do"}));
+        // A filter changes the count heard.
+        auto* search = f.find<QWidget>(QStringLiteral("boardSearch"));
+        QCOMPARE(search->accessibleName(), QStringLiteral("Search tasks"));
+        QTest::keyClicks(search, QStringLiteral("Tw"));
+        auto* todo = f.find<QWidget>(QStringLiteral("column:") + f.todo)->findChild<QAbstractScrollArea*>();
+        QTRY_COMPARE(cardsOf(todo)->text(QAccessible::Name), QStringLiteral("To Do, 1 task"));
+    }
+
+    // The card the keyboard is on is the focused, selected child of its
+    // list, and each move is announced on that child.
+    void keyboardCardIsFocusedAndAnnounced()
+    {
+        BoardScreenFixture f;
+        for (const char* title : {"First", "Second", "Third"})
+            f.addTask(f.todo, QString::fromLatin1(title));
+        f.open();
+        auto* area = f.find<QWidget>(QStringLiteral("column:") + f.todo)->findChild<QAbstractScrollArea*>();
+        QAccessibleInterface* list = cardsOf(area);
+        QApplication::setActiveWindow(f.window.get());
+        heard().clear();
+        PaintedCardList::setAnnouncementListener(listen);
+
+        area->setFocus(Qt::TabFocusReason);
+        // Once the list's own focus is out, the card it lands on.
+        QVERIFY(heardFocus().isEmpty());
+        QTRY_COMPARE(heardFocus(), (QStringList{"focus First", "selection First"}));
+        QAccessibleInterface* first = list->child(0);
+        QVERIFY(first->state().focusable);
+        QVERIFY(first->state().focused);
+        QVERIFY(first->state().selected);
+        // Whoever asks the focused widget hears the card.
+        QCOMPARE(QAccessible::queryAccessibleInterface(area)->focusChild(), first);
+        QCOMPARE(list->focusChild(), first);
+
+        heard().clear();
+        QTest::keyClick(area, Qt::Key_Down);
+        QCOMPARE(heardFocus(), (QStringList{"focus Second", "selection Second"}));
+        QVERIFY(!first->state().focused);
+        QVERIFY(!first->state().selected);
+        QVERIFY(list->child(1)->state().focused);
+        QVERIFY(list->child(1)->state().selected);
+
+        // Away from the list, no card has focus.
+        f.find<QWidget>(QStringLiteral("boardSearch"))->setFocus();
+        QVERIFY(!list->child(1)->state().focused);
+        QCOMPARE(list->focusChild(), nullptr);
+    }
+
+    // A card in a column panned out of the window is not showing.
+    void cardOutOfTheWindowIsOffscreen()
+    {
+        BoardScreenFixture f;
+        f.addTask(f.todo, QStringLiteral("Near"));
+        f.addTask(f.done, QStringLiteral("Far"));
+        f.open(QSize(600, 600));
+        const auto card = [&](const QString& column) {
+            auto* area =
+                f.find<QWidget>(QStringLiteral("column:") + column)->findChild<QAbstractScrollArea*>();
+            return cardsOf(area)->child(0);
+        };
+        QVERIFY(!card(f.todo)->state().offscreen);
+        QVERIFY(card(f.done)->state().offscreen);
+        auto* columns = f.find<QAbstractScrollArea>(QStringLiteral("boardColumns"));
+        columns->horizontalScrollBar()->setValue(columns->horizontalScrollBar()->maximum());
+        QTRY_VERIFY(!card(f.done)->state().offscreen);
+        QVERIFY(card(f.todo)->state().offscreen);
+    }
+
     void columnCards()
     {
         BoardScreenFixture f;
@@ -54,8 +169,8 @@ private slots:
         QCOMPARE(rich->role(), QAccessible::ListItem);
         QCOMPARE(rich->text(QAccessible::Name), view->store().tasks(f.todo).first().title);
         const QString description = rich->text(QAccessible::Description);
-        for (const char* row : {"Checklist 3 of 5 done", "in progress", "#42", "1 assignees",
-                                "1 code reviewers", "Due 2026-12-24", "Locked", "bug, ui & ux, api"})
+        for (const char* row : {"Checklist 3 of 5 done", "in progress", "#42", "1 assignee;",
+                                "1 code reviewer;", "Due 2026-12-24", "Locked", "bug, ui & ux, api"})
             QVERIFY2(description.contains(QLatin1String(row)), qPrintable(description));
         const QRect viewport(area->viewport()->mapToGlobal(QPoint(0, 0)), area->viewport()->size());
         QVERIFY(viewport.contains(rich->rect().topLeft()));
@@ -101,6 +216,7 @@ private slots:
             for (const Task& task : view->store().tasks(column))
                 titles << task.title;
         QCOMPARE(names(list), titles);
+        QCOMPARE(list->text(QAccessible::Name), QStringLiteral("All Columns, %1 tasks").arg(titles.size()));
         QCOMPARE(list->child(1)->text(QAccessible::Description),
                  QStringLiteral("changes requested; Mar 3, 2025"));
     }

@@ -22,7 +22,8 @@ Task task(const QString& title = QStringLiteral("Title"))
     return t;
 }
 
-TaskLabel label(const QString& id, const std::optional<QString>& name = {}, const std::optional<QString>& color = {})
+TaskLabel label(const QString& id, const std::optional<QString>& name = {},
+                const std::optional<QString>& color = {})
 {
     TaskLabel l;
     l.id = id;
@@ -49,7 +50,8 @@ private slots:
         const TaskCardLayout l = layout(task());
         QCOMPARE(l.titleLines.size(), 1);
         QVERIFY(!l.hasDescription && l.chips.isEmpty() && !l.checklistBar && !l.reviewerCapsule);
-        QVERIFY(!l.status && !l.pullRequest && !l.assignees && !l.reviewers && !l.author && !l.date && !l.lock);
+        QVERIFY(!l.status && !l.pullRequest && !l.assignees && !l.reviewers && !l.author && !l.date &&
+                !l.lock);
     }
 
     void rows_data()
@@ -114,7 +116,8 @@ private slots:
             QCOMPARE(got, value);
         } else if (kind == "checklist") {
             QCOMPARE(l.checklistText->text, value);
-            QCOMPARE(TaskCardPainter::accessibleDescription(l, task), QStringLiteral("Checklist 3 of 5 done"));
+            QCOMPARE(TaskCardPainter::accessibleDescription(l, task),
+                     QStringLiteral("Checklist 3 of 5 done"));
         } else if (kind == "status") {
             QCOMPARE(l.status->text, value);
         } else if (kind == "pr") {
@@ -123,13 +126,64 @@ private slots:
                 QCOMPARE(TaskCardPainter::toolTip(l, task, TaskCardPart::pullRequest), *task.prUrl);
         } else if (kind == "people") {
             QCOMPARE(l.assignees->text + QLatin1Char('/') + l.reviewers->text, value);
-            QCOMPARE(TaskCardPainter::toolTip(l, task, TaskCardPart::reviewers), QStringLiteral("2 code reviewers"));
+            QCOMPARE(TaskCardPainter::toolTip(l, task, TaskCardPart::reviewers),
+                     QStringLiteral("2 code reviewers"));
         } else if (kind == "date") {
             QCOMPARE(l.date ? l.date->text : QString(), value);
         } else if (kind == "author") {
             QCOMPARE(l.author->text, value);
             QVERIFY(l.author->rect.left() < 20);
         }
+    }
+
+    // What a screen reader hears of a card: the description's wrapped lines
+    // read as the words they came from, counts in words.
+    void spokenDescription_data()
+    {
+        QTest::addColumn<QString>("description");
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QString>("assignees");
+        QTest::addColumn<QString>("reviewers");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("wrapped after a hyphen") << "Export the board as a one-page PDF"
+                                                << QStringList{"Export the board as a one-", "page PDF"} << ""
+                                                << ""
+                                                << "Export the board as a one-page PDF";
+        QTest::newRow("wrapped at a space") << "Export the board" << QStringList{"Export the", "board"} << ""
+                                            << ""
+                                            << "Export the board";
+        QTest::newRow("long word broken anywhere")
+            << "see https://example.org/a/very/long/path"
+            << QStringList{"see https://example.org/a/", "very/long/path"} << ""
+            << ""
+            << "see https://example.org/a/very/long/path";
+        QTest::newRow("last line elided")
+            << "One two three four five six" << QStringList{"One two", QStringLiteral("three four…")} << ""
+            << "" << QStringLiteral("One two three four…");
+        QTest::newRow("one of each") << "" << QStringList{} << "1"
+                                     << "1"
+                                     << "1 assignee; 1 code reviewer";
+        QTest::newRow("several") << "" << QStringList{} << "2"
+                                 << "12"
+                                 << "2 assignees; 12 code reviewers";
+    }
+    void spokenDescription()
+    {
+        QFETCH(QString, description);
+        QFETCH(QStringList, lines);
+        QFETCH(QString, assignees);
+        QFETCH(QString, reviewers);
+        QFETCH(QString, expected);
+        Task t = task();
+        t.description = description;
+        TaskCardLayout l;
+        for (const QString& line : lines)
+            l.descriptionLines.append({line, QRectF()});
+        if (!assignees.isEmpty())
+            l.assignees = TaskCardLayout::Text{assignees, QRectF()};
+        if (!reviewers.isEmpty())
+            l.reviewers = TaskCardLayout::Text{reviewers, QRectF()};
+        QCOMPARE(TaskCardPainter::accessibleDescription(l, t), expected);
     }
 
     // Titles and descriptions of any length fill their lines and end in an
@@ -139,11 +193,14 @@ private slots:
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("description");
         QTest::addColumn<bool>("elided");
-        QTest::newRow("short") << "Short title" << "One line." << false;
-        QTest::newRow("words, pages long") << QString("word ").repeated(4000) << QString("text ").repeated(4000)
-                                         << true;
-        QTest::newRow("one endless word") << QString("x").repeated(50000) << QString("m").repeated(50000) << true;
-        QTest::newRow("narrow letters") << QString("i").repeated(50000) << QString("l").repeated(50000) << true;
+        QTest::newRow("short") << "Short title"
+                               << "One line." << false;
+        QTest::newRow("words, pages long")
+            << QString("word ").repeated(4000) << QString("text ").repeated(4000) << true;
+        QTest::newRow("one endless word")
+            << QString("x").repeated(50000) << QString("m").repeated(50000) << true;
+        QTest::newRow("narrow letters")
+            << QString("i").repeated(50000) << QString("l").repeated(50000) << true;
         QTest::newRow("narrow letters after wide ones")
             << QString("W").repeated(30) + QString("i").repeated(50000)
             << QString("M").repeated(40) + QString(".").repeated(50000) << true;
@@ -166,7 +223,8 @@ private slots:
         QCOMPARE(l.titleLines.last().text.endsWith(ellipsis), elided);
         QCOMPARE(l.descriptionLines.last().text.endsWith(ellipsis), elided);
         const TaskCardStyle style = TaskCardStyle::forZoom(1.0);
-        for (const auto& [lines, font] : {std::pair{l.titleLines, style.title}, std::pair{l.descriptionLines, style.small}}) {
+        for (const auto& [lines, font] :
+             {std::pair{l.titleLines, style.title}, std::pair{l.descriptionLines, style.small}}) {
             const QFontMetricsF metrics(font);
             for (const TaskCardLayout::Text& line : lines) {
                 const qreal used = metrics.horizontalAdvance(line.text);
@@ -240,7 +298,8 @@ private slots:
                     found = QColor(image.pixel(x, y)) == text;
             QVERIFY2(found, qPrintable(color));
         }
-        QVERIFY(labelChipSize(label("x"), 1.0).width() > labelChipSize(label("x", QStringLiteral("")), 1.0).width() - 1);
+        QVERIFY(labelChipSize(label("x"), 1.0).width() >
+                labelChipSize(label("x", QStringLiteral("")), 1.0).width() - 1);
     }
 
     void gridColumns_data()
