@@ -115,7 +115,8 @@ QSize MarkdownViewImage::sizeHint() const
     if (m_phase == Phase::loaded) {
         const QSizeF natural = m_image.deviceIndependentSize();
         return natural
-            .scaled(QSizeF(natural.width(), qMin<qreal>(natural.height(), m_maxImageHeight)), Qt::KeepAspectRatio)
+            .scaled(QSizeF(natural.width(), qMin<qreal>(natural.height(), m_maxImageHeight)),
+                    Qt::KeepAspectRatio)
             .toSize();
     }
     if (m_failure)

@@ -74,7 +74,7 @@ private:
     void ruleTableHeaders(QTextFrame* frame);
     void findPanelLines();
 
-    QList<Panel> m_panels; // painted behind the text, outer ones first
+    QList<Panel> m_panels;                                 // painted behind the text, outer ones first
     QList<std::pair<QTextBlock, QTextBlock>> m_panelLines; // each panel's first and last
 };
 
