@@ -13,6 +13,7 @@
 #include "ui/kit/ZVButton.h"
 #include "ui/markdown/MarkdownEditorPreview.h"
 #include "ui/markdown/MarkdownModeTabs.h"
+#include "ui/markdown/MarkdownThemeColor.h"
 #include "ui/markdown/MarkdownToolRow.h"
 #include "ui/markdown/MarkdownWriteArea.h"
 
@@ -73,13 +74,6 @@ QToolButton* formatToolButton(const QString& symbol, const QString& label, QWidg
     // keyboard reaches the tools as one row.
     button->setFocusPolicy(Qt::NoFocus);
     return button;
-}
-
-void setColor(QWidget* widget, const QColor& color)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, color);
-    widget->setPalette(palette);
 }
 
 // The text of the write area as the user typed it: paragraph separators back
@@ -172,7 +166,7 @@ MarkdownEditor::MarkdownEditor(Options options, QWidget* parent, APIClient* api)
     uploadingLayout->addWidget(uploadingSymbol);
     auto* uploadingText = new QLabel(tr("Uploading…"), m_uploadingRow);
     uploadingText->setFont(caption);
-    setColor(uploadingText, Theme::muted());
+    followThemeColor(uploadingText, [](const QPalette& palette) { return Theme::muted(palette); });
     uploadingLayout->addWidget(uploadingText);
     uploadingLayout->addStretch(1);
     column->addWidget(m_uploadingRow);
@@ -183,7 +177,7 @@ MarkdownEditor::MarkdownEditor(Options options, QWidget* parent, APIClient* api)
     m_errorLabel->setWordWrap(true);
     m_errorLabel->setFont(caption);
     m_errorLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    setColor(m_errorLabel, Theme::destructive());
+    followThemeColor(m_errorLabel, [](const QPalette& palette) { return Theme::destructive(palette); });
     column->addWidget(m_errorLabel);
 
     // The shortcuts act while the focus is anywhere in this editor.

@@ -5,6 +5,7 @@
 #include "ui/kit/Icons.h"
 #include "ui/kit/PlainToolTip.h"
 #include "ui/kit/Theme.h"
+#include "ui/markdown/MarkdownBlocksView.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QEvent>
@@ -71,6 +72,9 @@ MarkdownWrappingText::MarkdownWrappingText(const QString& html, QWidget* parent,
     setHtml(html);
     ruleTableHeaders(document()->rootFrame());
     findPanelLines();
+    if (html.contains(QLatin1String("href=")))
+        findLinks();
+    applyColors();
     QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
@@ -112,6 +116,54 @@ void MarkdownWrappingText::findPanelLines()
     }
 }
 
+void MarkdownWrappingText::findLinks()
+{
+    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (!fragment.charFormat().anchorHref().isEmpty()) {
+                const int start = fragment.position();
+                const int end = start + fragment.length();
+                // One link may span several fragments (emphasis inside it).
+                if (!m_links.isEmpty() && m_links.last().second == start)
+                    m_links.last().second = end;
+                else
+                    m_links.append({start, end});
+            }
+        }
+    }
+}
+
+void MarkdownWrappingText::applyColors()
+{
+    const QPalette palette = this->palette();
+    QList<QTextEdit::ExtraSelection> colors;
+    const auto color = [&](int start, int end, const QColor& foreground) {
+        QTextCursor cursor(document());
+        cursor.setPosition(start);
+        cursor.setPosition(end, QTextCursor::KeepAnchor);
+        QTextCharFormat format;
+        format.setForeground(foreground);
+        colors.append({cursor, format});
+    };
+    // Later colours win: a callout's title inside a quote, a link anywhere.
+    for (qsizetype i = 0; i < m_panels.size(); ++i) {
+        const auto& [first, last] = m_panelLines.at(i);
+        if (first.isValid() && m_panels.at(i).kind == Panel::Kind::quote)
+            color(first.position(), last.position() + last.length() - 1, Theme::muted(palette));
+    }
+    for (qsizetype i = 0; i < m_panels.size(); ++i) {
+        const QTextBlock title = m_panelLines.at(i).first;
+        if (title.isValid() && m_panels.at(i).kind == Panel::Kind::callout)
+            color(title.position(), title.position() + title.length() - 1,
+                  MarkdownBlocksView::calloutColor(m_panels.at(i).calloutKind, palette));
+    }
+    const QColor link = Theme::accent(palette);
+    for (const auto& [start, end] : std::as_const(m_links))
+        color(start, end, link);
+    setExtraSelections(colors);
+}
+
 void MarkdownWrappingText::paintEvent(QPaintEvent* event)
 {
     if (!m_panels.isEmpty()) {
@@ -136,7 +188,7 @@ void MarkdownWrappingText::paintEvent(QPaintEvent* event)
             if (panel.kind == Panel::Kind::quote) {
                 painter.fillRect(QRectF(box.left(), box.top(), 3, box.height()), Theme::border(palette()));
             } else {
-                QColor tint = panel.color;
+                QColor tint = MarkdownBlocksView::calloutColor(panel.calloutKind, palette());
                 tint.setAlphaF(0.1f);
                 painter.setBrush(tint);
                 painter.drawRoundedRect(box, 8, 8);
@@ -218,6 +270,10 @@ void MarkdownWrappingText::changeEvent(QEvent* event)
         // Task marks are drawn at the text's height, in the palette's colours.
         for (const bool done : {true, false})
             document()->addResource(QTextDocument::ImageResource, QUrl(taskMarkURL(done)), taskMark(done));
+        if (event->type() == QEvent::PaletteChange) {
+            ruleTableHeaders(document()->rootFrame());
+            applyColors();
+        }
         document()->markContentsDirty(0, document()->characterCount());
     }
 }
