@@ -84,17 +84,23 @@ void MarkdownWrappingText::ruleTableHeaders(QTextFrame* frame)
 {
     // The line under a header, in the border colour (rich text draws a
     // styled border in the text colour).
+    // Every header cell is read before any is changed: a table works out
+    // where its cells are again after each change, when it is next asked.
+    QList<std::pair<QTextTableCell, QTextTableCellFormat>> headers;
     for (QTextFrame* child : frame->childFrames()) {
         auto* table = qobject_cast<QTextTable*>(child);
         for (int column = 0; table && column < table->columns(); ++column) {
-            QTextTableCell cell = table->cellAt(0, column);
-            QTextTableCellFormat format = cell.format().toTableCellFormat();
-            format.setBottomBorder(1);
-            format.setBottomBorderStyle(QTextFrameFormat::BorderStyle_Solid);
-            format.setBottomBorderBrush(Theme::border(palette()));
-            cell.setFormat(format);
+            const QTextTableCell cell = table->cellAt(0, column);
+            headers.append({cell, cell.format().toTableCellFormat()});
         }
         ruleTableHeaders(child);
+    }
+    const QBrush border = Theme::border(palette());
+    for (auto& [cell, format] : headers) {
+        format.setBottomBorder(1);
+        format.setBottomBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+        format.setBottomBorderBrush(border);
+        cell.setFormat(format);
     }
 }
 
