@@ -14,19 +14,19 @@ namespace {
 // Lines gathered for one block. Most blocks have a few, kept on the stack:
 // a long text has thousands of blocks, and their allocations were a good
 // part of parsing it.
-using LineList = QVarLengthArray<QStringView, 16>;
+using ParserLineList = QVarLengthArray<QStringView, 16>;
 
 // The text being parsed, while it is.
-thread_local const QString* parsedText = nullptr;
+thread_local const QString* parserSource = nullptr;
 
 // The characters of `part`. When they lie in the text being parsed, the
 // string shares that text's storage instead of copying them: most block
 // texts are a part of it as it stands, and a long text has thousands of
 // them. (Shared storage is released with the last string that uses it.)
-QString textOf(QStringView part)
+QString parserTextOf(QStringView part)
 {
-    if (parsedText && !part.isEmpty()) {
-        const QString::DataPointer& whole = parsedText->data_ptr();
+    if (parserSource && !part.isEmpty()) {
+        const QString::DataPointer& whole = parserSource->data_ptr();
         const char16_t* begin = whole.ptr;
         const auto* first = reinterpret_cast<const char16_t*>(part.utf16());
         if (whole.isMutable() && first >= begin && first + part.size() <= begin + whole.size) {
@@ -39,7 +39,7 @@ QString textOf(QStringView part)
     return part.toString();
 }
 
-QString joined(const LineList& lines)
+QString joined(const ParserLineList& lines)
 {
     if (lines.isEmpty())
         return QString();
@@ -54,7 +54,7 @@ QString joined(const LineList& lines)
     if (adjacent) {
         const QStringView first = lines.front();
         const QStringView last = lines.back();
-        return textOf(QStringView(first.utf16(), last.utf16() + last.size()));
+        return parserTextOf(QStringView(first.utf16(), last.utf16() + last.size()));
     }
     qsizetype size = lines.size() - 1;
     for (const QStringView line : lines)
@@ -84,7 +84,7 @@ public:
 
 private:
     QList<MarkdownBlock>& m_out;
-    LineList m_lines;
+    ParserLineList m_lines;
 };
 
 // An ordered item's marker ("3."): the common ones are made once and shared.
@@ -148,9 +148,9 @@ QList<MarkdownBlock> MarkdownParser::parse(const QString& text)
     }
     all.append(view.sliced(start));
     Lines lines(all.constData(), all.size());
-    const QString* outer = std::exchange(parsedText, &text);
+    const QString* outer = std::exchange(parserSource, &text);
     QList<MarkdownBlock> parsed = blocks(lines, 0);
-    parsedText = outer;
+    parserSource = outer;
     return parsed;
 }
 
@@ -177,7 +177,7 @@ QList<MarkdownBlock> MarkdownParser::blocks(Lines& lines, int nesting)
             (startsWithCharacters(line, u"```") || startsWithCharacters(line, u"~~~"))) {
             flush();
             const QStringView fence = line.first(3);
-            LineList code;
+            ParserLineList code;
             while (!lines.empty()) {
                 const QStringView next = takeFirst(lines);
                 if (startsWithCharacters(trimmed(next), fence))
@@ -195,7 +195,7 @@ QList<MarkdownBlock> MarkdownParser::blocks(Lines& lines, int nesting)
             flush();
             QString summaryText = QStringLiteral("Details");
             int depth = 1;
-            LineList body;
+            ParserLineList body;
             while (!lines.empty()) {
                 const QStringView next = takeFirst(lines);
                 const QStringView tag = trimmed(next);
@@ -204,7 +204,7 @@ QList<MarkdownBlock> MarkdownParser::blocks(Lines& lines, int nesting)
                 if (startsWithCharactersIgnoringCase(tag, u"</details") && --depth == 0)
                     break;
                 if (const auto text = summary(next))
-                    summaryText = textOf(*text);
+                    summaryText = parserTextOf(*text);
                 else
                     body.append(next);
             }
@@ -216,7 +216,7 @@ QList<MarkdownBlock> MarkdownParser::blocks(Lines& lines, int nesting)
         if (first == u'#') {
             if (const auto match = heading(line)) {
                 flush();
-                out.append(MarkdownBlock::heading(match->level, textOf(match->text)));
+                out.append(MarkdownBlock::heading(match->level, parserTextOf(match->text)));
                 continue;
             }
         }
@@ -231,7 +231,7 @@ QList<MarkdownBlock> MarkdownParser::blocks(Lines& lines, int nesting)
         // its mark. Inner marks stay, so "> > text" nests.
         if (first == u'>' && startsWithCharacters(line, u">")) {
             flush();
-            LineList quoted{trimmed(line.sliced(1))};
+            ParserLineList quoted{trimmed(line.sliced(1))};
             while (!lines.empty()) {
                 const QStringView next = trimmed(lines.front());
                 if (!startsWithCharacters(next, u">"))
@@ -252,26 +252,26 @@ QList<MarkdownBlock> MarkdownParser::blocks(Lines& lines, int nesting)
         // Items read the raw line: their indentation counts.
         if (const auto match = taskItem(raw)) {
             flush();
-            out.append(MarkdownBlock::task(itemIndent(*match), match->done, textOf(match->text)));
+            out.append(MarkdownBlock::task(itemIndent(*match), match->done, parserTextOf(match->text)));
             continue;
         }
         if (const auto match = bulletItem(raw)) {
             flush();
             static const QString bulletMarker = QStringLiteral("•");
-            out.append(MarkdownBlock::bullet(itemIndent(*match), bulletMarker, textOf(match->text)));
+            out.append(MarkdownBlock::bullet(itemIndent(*match), bulletMarker, parserTextOf(match->text)));
             continue;
         }
         if (const auto match = orderedItem(raw)) {
             flush();
-            out.append(
-                MarkdownBlock::bullet(itemIndent(*match), orderedMarker(match->number), textOf(match->text)));
+            out.append(MarkdownBlock::bullet(itemIndent(*match), orderedMarker(match->number),
+                                             parserTextOf(match->text)));
             continue;
         }
 
         if (first == u'!') {
             if (const auto match = imageLine(line)) {
                 flush();
-                out.append(MarkdownBlock::image(textOf(match->alt), textOf(match->url)));
+                out.append(MarkdownBlock::image(parserTextOf(match->alt), parserTextOf(match->url)));
                 continue;
             }
         }
@@ -325,7 +325,7 @@ QStringList MarkdownParser::cells(QStringView line)
     qsizetype start = 0;
     for (;;) {
         const qsizetype pipe = indexOf(text, u'|', start);
-        cells.append(textOf(trimmed(text.sliced(start, (pipe < 0 ? text.size() : pipe) - start))));
+        cells.append(parserTextOf(trimmed(text.sliced(start, (pipe < 0 ? text.size() : pipe) - start))));
         if (pipe < 0)
             return cells;
         start = pipe + 1;
