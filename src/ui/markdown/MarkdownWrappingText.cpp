@@ -17,6 +17,7 @@
 #include <QTextTable>
 #include <QToolTip>
 #include <QWheelEvent>
+#include <functional>
 
 namespace zelvane {
 
@@ -70,7 +71,7 @@ MarkdownWrappingText::MarkdownWrappingText(const QString& html, QWidget* parent,
     document()->setPageSize(QSizeF(0, 0));
     document()->setDefaultStyleSheet(styleSheet);
     setHtml(html);
-    ruleTableHeaders(document()->rootFrame());
+    ruleTableHeaders();
     findPanelLines();
     if (html.contains(QLatin1String("href=")))
         findLinks();
@@ -80,20 +81,30 @@ MarkdownWrappingText::MarkdownWrappingText(const QString& html, QWidget* parent,
     setSizePolicy(policy);
 }
 
-void MarkdownWrappingText::ruleTableHeaders(QTextFrame* frame)
+void MarkdownWrappingText::ruleTableHeaders()
 {
     // The line under a header, in the border colour (rich text draws a
-    // styled border in the text colour).
-    // Every header cell is read before any is changed: a table works out
-    // where its cells are again after each change, when it is next asked.
-    QList<std::pair<QTextTableCell, QTextTableCellFormat>> headers;
-    for (QTextFrame* child : frame->childFrames()) {
-        auto* table = qobject_cast<QTextTable*>(child);
-        for (int column = 0; table && column < table->columns(); ++column) {
-            const QTextTableCell cell = table->cellAt(0, column);
-            headers.append({cell, cell.format().toTableCellFormat()});
+    // styled border in the text colour). Header cells are read from the
+    // document's formats: asking a cell for its format works out its row
+    // and column, a good part of building a text with many tables.
+    QList<QTextTable*> tables;
+    const std::function<void(QTextFrame*)> collect = [&](QTextFrame* frame) {
+        for (QTextFrame* child : frame->childFrames()) {
+            if (auto* table = qobject_cast<QTextTable*>(child))
+                tables.append(table);
+            collect(child);
         }
-        ruleTableHeaders(child);
+    };
+    collect(document()->rootFrame());
+    if (tables.isEmpty())
+        return;
+    const QList<QTextFormat> formats = document()->allFormats();
+    QList<std::pair<QTextTableCell, QTextTableCellFormat>> headers;
+    for (QTextTable* table : std::as_const(tables)) {
+        for (int column = 0; column < table->columns(); ++column) {
+            const QTextTableCell cell = table->cellAt(0, column);
+            headers.append({cell, formats.value(cell.tableCellFormatIndex()).toTableCellFormat()});
+        }
     }
     const QBrush border = Theme::border(palette());
     for (auto& [cell, format] : headers) {
@@ -277,7 +288,7 @@ void MarkdownWrappingText::changeEvent(QEvent* event)
         for (const bool done : {true, false})
             document()->addResource(QTextDocument::ImageResource, QUrl(taskMarkURL(done)), taskMark(done));
         if (event->type() == QEvent::PaletteChange) {
-            ruleTableHeaders(document()->rootFrame());
+            ruleTableHeaders();
             applyColors();
         }
         document()->markContentsDirty(0, document()->characterCount());

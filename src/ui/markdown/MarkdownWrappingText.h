@@ -73,7 +73,7 @@ protected:
 
 private:
     QPixmap taskMark(bool done) const;
-    void ruleTableHeaders(QTextFrame* frame);
+    void ruleTableHeaders();
     void findPanelLines();
     void findLinks();
     // Paints the text's colours from the palette: they are not part of the
