@@ -356,6 +356,9 @@ private slots:
         QCOMPARE(focusName(), QStringLiteral("Attach image, video or file"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
         QCOMPARE(focusName(), QStringLiteral("Mention"));
+        // For looking at the focused tool: ZELVANE_SCREENSHOT_DIR=/some/folder.
+        if (const QString folder = qEnvironmentVariable("ZELVANE_SCREENSHOT_DIR"); !folder.isEmpty())
+            QVERIFY(window.grab().save(folder + QStringLiteral("/markdown-editor-tool-focus.png")));
         // The row is left and found again at the tool last used.
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), write);
