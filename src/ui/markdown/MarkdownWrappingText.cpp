@@ -8,6 +8,7 @@
 #include "ui/markdown/MarkdownBlocksView.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QCache>
 #include <QEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -224,9 +225,19 @@ QVariant MarkdownWrappingText::loadResource(int type, const QUrl& name)
 
 QPixmap MarkdownWrappingText::taskMark(bool done) const
 {
-    const QString symbol = done ? QStringLiteral("checkmark.square.fill") : QStringLiteral("square");
     const QColor color = done ? Theme::success(palette()) : Theme::muted(palette());
-    return Icons::pixmap(symbol, taskMarkSize(fontMetrics()), color, devicePixelRatioF());
+    const int size = taskMarkSize(fontMetrics());
+    const qreal ratio = devicePixelRatioF();
+    // Every text of a long description draws the same two marks: each is
+    // drawn once for each colour, size and pixel ratio in use.
+    static QCache<QString, QPixmap> drawn(32);
+    const QString key = QStringLiteral("%1 %2 %3 %4").arg(done).arg(color.rgba()).arg(size).arg(ratio);
+    if (const QPixmap* mark = drawn.object(key))
+        return *mark;
+    const QString symbol = done ? QStringLiteral("checkmark.square.fill") : QStringLiteral("square");
+    const QPixmap mark = Icons::pixmap(symbol, size, color, ratio);
+    drawn.insert(key, new QPixmap(mark));
+    return mark;
 }
 
 int MarkdownWrappingText::heightForWidth(int width) const
