@@ -61,6 +61,16 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // What the process sets up once for any text (the font database, the
+    // regular, bold, italic and fixed fonts and their shaping) is done before
+    // either benchmark runs, so that the first build of each counts its own
+    // work and not the other's share of starting the process.
+    {
+        QTextDocument warmUp;
+        warmUp.setMarkdown(QStringLiteral("# a\n\n**b** _c_ `d`\n\n```\ne\n```"));
+        warmUp.setTextWidth(width);
+        benchmark::DoNotOptimize(warmUp.size());
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

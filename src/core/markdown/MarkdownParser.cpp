@@ -2,16 +2,60 @@
 
 #include "core/markdown/MarkdownParserRules.h"
 
+#include <QVarLengthArray>
+#include <array>
+
 namespace zelvane {
 
 using namespace MarkdownParserRules;
 
 namespace {
 
-QString joined(const QList<QStringView>& lines)
+// Lines gathered for one block. Most blocks have a few, kept on the stack:
+// a long text has thousands of blocks, and their allocations were a good
+// part of parsing it.
+using ParserLineList = QVarLengthArray<QStringView, 16>;
+
+// The text being parsed, while it is.
+thread_local const QString* parserSource = nullptr;
+
+// The characters of `part`. When they lie in the text being parsed, the
+// string shares that text's storage instead of copying them: most block
+// texts are a part of it as it stands, and a long text has thousands of
+// them. (Shared storage is released with the last string that uses it.)
+QString parserTextOf(QStringView part)
+{
+    if (parserSource && !part.isEmpty()) {
+        const QString::DataPointer& whole = parserSource->data_ptr();
+        const char16_t* begin = whole.ptr;
+        const auto* first = reinterpret_cast<const char16_t*>(part.utf16());
+        if (whole.isMutable() && first >= begin && first + part.size() <= begin + whole.size) {
+            QString::DataPointer shared(whole);
+            shared.ptr = const_cast<char16_t*>(first);
+            shared.size = part.size();
+            return QString(std::move(shared));
+        }
+    }
+    return part.toString();
+}
+
+QString joined(const ParserLineList& lines)
 {
     if (lines.isEmpty())
         return QString();
+    // Lines that follow each other in the text, a line feed apart, are that
+    // part of the text.
+    bool adjacent = true;
+    for (qsizetype i = 1; adjacent && i < lines.size(); ++i) {
+        const QStringView before = lines[i - 1];
+        adjacent =
+            before.utf16() + before.size() + 1 == lines[i].utf16() && before.data()[before.size()] == u'\n';
+    }
+    if (adjacent) {
+        const QStringView first = lines.front();
+        const QStringView last = lines.back();
+        return parserTextOf(QStringView(first.utf16(), last.utf16() + last.size()));
+    }
     qsizetype size = lines.size() - 1;
     for (const QStringView line : lines)
         size += line.size();
@@ -40,8 +84,40 @@ public:
 
 private:
     QList<MarkdownBlock>& m_out;
-    QList<QStringView> m_lines;
+    ParserLineList m_lines;
 };
+
+// An ordered item's marker ("3."): the common ones are made once and shared.
+QString orderedMarker(QStringView number)
+{
+    static const std::array<QString, 100> common = [] {
+        std::array<QString, 100> markers;
+        for (int i = 0; i < 100; ++i)
+            markers[size_t(i)] = QString::number(i) + u'.';
+        return markers;
+    }();
+    if (number.size() <= 2 &&
+        std::all_of(number.begin(), number.end(), [](QChar c) { return c >= u'0' && c <= u'9'; })) {
+        const int value = number.size() == 1 ? number[0].unicode() - u'0'
+                                             : (number[0].unicode() - u'0') * 10 + number[1].unicode() - u'0';
+        if (number.size() == 1 || number[0] != u'0')
+            return common[size_t(value)];
+    }
+    return number.toString() + u'.';
+}
+
+// A callout's kind in lower case, shared.
+QString calloutKindName(QStringView kind)
+{
+    static const std::array<QString, 5> kinds = {QStringLiteral("note"), QStringLiteral("tip"),
+                                                 QStringLiteral("important"), QStringLiteral("warning"),
+                                                 QStringLiteral("caution")};
+    const bool ascii = std::all_of(kind.begin(), kind.end(), [](QChar c) { return c.unicode() < 0x80; });
+    for (const QString& name : kinds)
+        if (ascii && kind.compare(name, Qt::CaseInsensitive) == 0)
+            return name;
+    return kind.toString().toLower();
+}
 
 qsizetype itemIndent(const Item& item)
 {
@@ -63,14 +139,19 @@ QList<MarkdownBlock> MarkdownParser::parse(const QString& text)
     // every CR LF pair were a LF). Any other CR stays in its line.
     const QStringView view(text);
     QList<QStringView> all;
+    // Room for lines of forty characters; longer lines are the usual case.
+    all.reserve(view.size() / 40 + 1);
     qsizetype start = 0;
-    for (qsizetype end; (end = indexOf(view, u'\n', start)) >= 0; start = end + 1) {
+    for (qsizetype end; (end = view.indexOf(u'\n', start)) >= 0; start = end + 1) {
         const qsizetype stop = end > start && view[end - 1] == u'\r' ? end - 1 : end;
         all.append(view.sliced(start, stop - start));
     }
     all.append(view.sliced(start));
     Lines lines(all.constData(), all.size());
-    return blocks(lines, 0);
+    const QString* outer = std::exchange(parserSource, &text);
+    QList<MarkdownBlock> parsed = blocks(lines, 0);
+    parserSource = outer;
+    return parsed;
 }
 
 QList<MarkdownBlock> MarkdownParser::blocks(Lines& lines, int nesting)
@@ -96,7 +177,7 @@ QList<MarkdownBlock> MarkdownParser::blocks(Lines& lines, int nesting)
             (startsWithCharacters(line, u"```") || startsWithCharacters(line, u"~~~"))) {
             flush();
             const QStringView fence = line.first(3);
-            QList<QStringView> code;
+            ParserLineList code;
             while (!lines.empty()) {
                 const QStringView next = takeFirst(lines);
                 if (startsWithCharacters(trimmed(next), fence))
@@ -114,7 +195,7 @@ QList<MarkdownBlock> MarkdownParser::blocks(Lines& lines, int nesting)
             flush();
             QString summaryText = QStringLiteral("Details");
             int depth = 1;
-            QList<QStringView> body;
+            ParserLineList body;
             while (!lines.empty()) {
                 const QStringView next = takeFirst(lines);
                 const QStringView tag = trimmed(next);
@@ -123,7 +204,7 @@ QList<MarkdownBlock> MarkdownParser::blocks(Lines& lines, int nesting)
                 if (startsWithCharactersIgnoringCase(tag, u"</details") && --depth == 0)
                     break;
                 if (const auto text = summary(next))
-                    summaryText = text->toString();
+                    summaryText = parserTextOf(*text);
                 else
                     body.append(next);
             }
@@ -135,7 +216,7 @@ QList<MarkdownBlock> MarkdownParser::blocks(Lines& lines, int nesting)
         if (first == u'#') {
             if (const auto match = heading(line)) {
                 flush();
-                out.append(MarkdownBlock::heading(match->level, match->text.toString()));
+                out.append(MarkdownBlock::heading(match->level, parserTextOf(match->text)));
                 continue;
             }
         }
@@ -150,7 +231,7 @@ QList<MarkdownBlock> MarkdownParser::blocks(Lines& lines, int nesting)
         // its mark. Inner marks stay, so "> > text" nests.
         if (first == u'>' && startsWithCharacters(line, u">")) {
             flush();
-            QList<QStringView> quoted{trimmed(line.sliced(1))};
+            ParserLineList quoted{trimmed(line.sliced(1))};
             while (!lines.empty()) {
                 const QStringView next = trimmed(lines.front());
                 if (!startsWithCharacters(next, u">"))
@@ -161,7 +242,7 @@ QList<MarkdownBlock> MarkdownParser::blocks(Lines& lines, int nesting)
             Lines inner(quoted.constData(), quoted.size());
             if (const auto kind = calloutKind(quoted.front())) {
                 inner = inner.subspan(1);
-                out.append(MarkdownBlock::callout(kind->toString().toLower(), blocks(inner, nesting + 1)));
+                out.append(MarkdownBlock::callout(calloutKindName(*kind), blocks(inner, nesting + 1)));
             } else {
                 out.append(MarkdownBlock::quote(blocks(inner, nesting + 1)));
             }
@@ -171,26 +252,26 @@ QList<MarkdownBlock> MarkdownParser::blocks(Lines& lines, int nesting)
         // Items read the raw line: their indentation counts.
         if (const auto match = taskItem(raw)) {
             flush();
-            out.append(MarkdownBlock::task(itemIndent(*match), match->done, match->text.toString()));
+            out.append(MarkdownBlock::task(itemIndent(*match), match->done, parserTextOf(match->text)));
             continue;
         }
         if (const auto match = bulletItem(raw)) {
             flush();
             static const QString bulletMarker = QStringLiteral("•");
-            out.append(MarkdownBlock::bullet(itemIndent(*match), bulletMarker, match->text.toString()));
+            out.append(MarkdownBlock::bullet(itemIndent(*match), bulletMarker, parserTextOf(match->text)));
             continue;
         }
         if (const auto match = orderedItem(raw)) {
             flush();
-            out.append(MarkdownBlock::bullet(itemIndent(*match), match->number.toString() + u'.',
-                                             match->text.toString()));
+            out.append(MarkdownBlock::bullet(itemIndent(*match), orderedMarker(match->number),
+                                             parserTextOf(match->text)));
             continue;
         }
 
         if (first == u'!') {
             if (const auto match = imageLine(line)) {
                 flush();
-                out.append(MarkdownBlock::image(match->alt.toString(), match->url.toString()));
+                out.append(MarkdownBlock::image(parserTextOf(match->alt), parserTextOf(match->url)));
                 continue;
             }
         }
@@ -244,7 +325,7 @@ QStringList MarkdownParser::cells(QStringView line)
     qsizetype start = 0;
     for (;;) {
         const qsizetype pipe = indexOf(text, u'|', start);
-        cells.append(trimmed(text.sliced(start, (pipe < 0 ? text.size() : pipe) - start)).toString());
+        cells.append(parserTextOf(trimmed(text.sliced(start, (pipe < 0 ? text.size() : pipe) - start))));
         if (pipe < 0)
             return cells;
         start = pipe + 1;

@@ -5,6 +5,7 @@
 #include "ui/kit/Icons.h"
 #include "ui/kit/Theme.h"
 #include "ui/markdown/MarkdownCodeBlock.h"
+#include "ui/markdown/MarkdownThemeColor.h"
 #include "ui/markdown/MarkdownVideo.h"
 #include "ui/markdown/MarkdownViewImage.h"
 #include "ui/markdown/MarkdownWrappingText.h"
@@ -24,11 +25,11 @@ namespace zelvane {
 
 namespace {
 
-// A panel that paints a rounded, filled rectangle behind its children.
+// A callout's panel: a rounded rectangle behind its children, filled with
+// the callout's colour at a tenth of its opacity.
 class RoundedPanel : public QWidget {
 public:
-    RoundedPanel(QColor fill, QWidget* parent) : QWidget(parent), m_fill(fill) {}
-    QColor fill() const { return m_fill; }
+    RoundedPanel(QString kind, QWidget* parent) : QWidget(parent), m_kind(std::move(kind)) {}
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -36,12 +37,14 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(m_fill);
+        QColor tint = MarkdownBlocksView::calloutColor(m_kind, palette());
+        tint.setAlphaF(0.1f);
+        painter.setBrush(tint);
         painter.drawRoundedRect(QRectF(rect()), 8, 8);
     }
 
 private:
-    QColor m_fill;
+    QString m_kind;
 };
 
 // The bar beside a quote.
@@ -56,14 +59,6 @@ protected:
         painter.fillRect(rect(), Theme::border(palette()));
     }
 };
-
-void setTextColor(QWidget* widget, const QColor& color)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, color);
-    palette.setColor(QPalette::Text, color);
-    widget->setPalette(palette);
-}
 
 QLabel* plainLabel(const QString& text, QWidget* parent)
 {
@@ -161,9 +156,9 @@ QString MarkdownBlocksView::inlineHtml(const QString& text) const
 // one, and that was a good part of building a long text.
 struct MarkdownBlocksView::RunStyles {
     QHash<QString, QString> classes;
-    // Links in the theme's accent: a rich-text link takes its colour when
-    // the text is read, not from the palette it is drawn with.
-    QString sheet = QStringLiteral("a{color:%1}").arg(Theme::accent().name());
+    // No colours: the text paints them from its palette (links, quotes,
+    // callout titles), so that they follow a switch between light and dark.
+    QString sheet;
 
     // The class of `style`.
     QString name(const QString& style)
@@ -225,7 +220,7 @@ MarkdownBlocksView::RunHtml MarkdownBlocksView::runHtml(const QList<MarkdownBloc
         const int bottomMargin = i == blocks.size() - 1 ? lastBottom : 0;
         const QString edges =
             QStringLiteral("margin-bottom:%1px;margin-right:%2px;").arg(bottomMargin).arg(place.right) +
-            place.color + state;
+            state;
         const QString top = QStringLiteral("margin-top:%1px;").arg(topMargin) + edges;
         const QString left = place.left > 0 ? QStringLiteral("margin-left:%1px;").arg(place.left) : QString();
         switch (block.type()) {
@@ -266,13 +261,12 @@ MarkdownBlocksView::RunHtml MarkdownBlocksView::runHtml(const QList<MarkdownBloc
             break;
         }
         case MarkdownBlock::Type::table:
-            run.html += tableHtml(block, top + left, place.color + state, styles);
+            run.html += tableHtml(block, top + left, state, styles);
             break;
         case MarkdownBlock::Type::quote: {
             const int number = int(panels.size()) + 1;
             panels.append({Panel::Kind::quote, {}, place.panel, place.left, place.right, 0, 0});
-            const RunPlace inner{place.left + quoteIndent, place.right, number,
-                                 QStringLiteral("color:%1;").arg(Theme::muted().name(QColor::HexArgb))};
+            const RunPlace inner{place.left + quoteIndent, place.right, number};
             const RunHtml content = runHtml(block.blocks(), topMargin, bottomMargin, inner, panels, styles);
             run.html += content.html;
             panels[number - 1].top = content.top;
@@ -285,29 +279,25 @@ MarkdownBlocksView::RunHtml MarkdownBlocksView::runHtml(const QList<MarkdownBloc
             break;
         }
         case MarkdownBlock::Type::callout: {
-            const QColor accent = calloutColor(block.kind());
             const int number = int(panels.size()) + 1;
-            panels.append(
-                {Panel::Kind::callout, accent, place.panel, place.left, place.right, calloutPadding, 0});
-            const RunPlace inner{place.left + calloutPadding, place.right + calloutPadding, number,
-                                 place.color};
+            panels.append({Panel::Kind::callout, block.kind(), place.panel, place.left, place.right,
+                           calloutPadding, 0});
+            const RunPlace inner{place.left + calloutPadding, place.right + calloutPadding, number};
             const int closing = calloutPadding + bottomMargin;
             QString title = block.kind();
             if (!title.isEmpty())
                 title[0] = title[0].toUpper();
-            run.html +=
-                styles.open(QStringLiteral("p"),
-                            QStringLiteral("margin-top:%1px;margin-bottom:%2px;margin-left:%3px;"
-                                           "margin-right:%4px;font-size:%5px;font-weight:600;color:%6;"
-                                           "-qt-user-state:%7")
-                                .arg(topMargin + calloutPadding)
-                                .arg(block.blocks().isEmpty() ? closing : 0)
-                                .arg(inner.left)
-                                .arg(inner.right)
-                                .arg(Theme::font(Theme::TextStyle::callout).pixelSize())
-                                .arg(accent.name())
-                                .arg(number)) +
-                title.toHtmlEscaped() + QStringLiteral("</p>");
+            run.html += styles.open(QStringLiteral("p"),
+                                    QStringLiteral("margin-top:%1px;margin-bottom:%2px;margin-left:%3px;"
+                                                   "margin-right:%4px;font-size:%5px;font-weight:600;"
+                                                   "-qt-user-state:%6")
+                                        .arg(topMargin + calloutPadding)
+                                        .arg(block.blocks().isEmpty() ? closing : 0)
+                                        .arg(inner.left)
+                                        .arg(inner.right)
+                                        .arg(Theme::font(Theme::TextStyle::callout).pixelSize())
+                                        .arg(number)) +
+                        title.toHtmlEscaped() + QStringLiteral("</p>");
             const RunHtml content = runHtml(block.blocks(), 4, closing, inner, panels, styles);
             run.html += content.html;
             panels[number - 1].bottom = calloutPadding + content.bottom;
@@ -327,7 +317,7 @@ MarkdownBlocksView::RunHtml MarkdownBlocksView::runHtml(const QList<MarkdownBloc
     return run;
 }
 
-QString MarkdownBlocksView::tableHtml(const MarkdownBlock& block, const QString& top, const QString& color,
+QString MarkdownBlocksView::tableHtml(const MarkdownBlock& block, const QString& top, const QString& state,
                                       RunStyles& styles) const
 {
     // Columns 12 pixels apart, rows 6, a line under the header; the table
@@ -335,9 +325,9 @@ QString MarkdownBlocksView::tableHtml(const MarkdownBlock& block, const QString&
     QString html =
         QStringLiteral("<table cellspacing=\"0\" cellpadding=\"0\" style=\"%1border-collapse:collapse\">")
             .arg(top);
-    const QString cell = styles.open(QStringLiteral("td"), QStringLiteral("padding:3px 12px 3px 0;") + color);
+    const QString cell = styles.open(QStringLiteral("td"), QStringLiteral("padding:3px 12px 3px 0;") + state);
     const QString header = styles.open(QStringLiteral("td"), QStringLiteral("padding:3px 12px 4px 0;") +
-                                                                 color + QStringLiteral("font-weight:600"));
+                                                                 state + QStringLiteral("font-weight:600"));
     html += QStringLiteral("<tr>");
     for (const QString& text : block.header())
         html += header + inlineHtml(text) + QStringLiteral("</td>");
@@ -356,17 +346,17 @@ MarkdownInline::MediaResolver MarkdownBlocksView::resolver() const
     return [api = &m_api](const QString& reference) { return api->mediaURL(reference); };
 }
 
-QColor MarkdownBlocksView::calloutColor(const QString& kind)
+QColor MarkdownBlocksView::calloutColor(const QString& kind, const QPalette& palette)
 {
     if (kind == QLatin1String("tip"))
-        return Theme::success();
+        return Theme::success(palette);
     if (kind == QLatin1String("important"))
-        return Theme::merged();
+        return Theme::merged(palette);
     if (kind == QLatin1String("warning"))
-        return Theme::warning();
+        return Theme::warning(palette);
     if (kind == QLatin1String("caution"))
-        return Theme::destructive();
-    return Theme::accent();
+        return Theme::destructive(palette);
+    return Theme::accent(palette);
 }
 
 qreal MarkdownBlocksView::headingSize(qint64 level)
@@ -402,7 +392,7 @@ QWidget* MarkdownBlocksView::row(const MarkdownBlock& block)
         auto* line = new QFrame(this);
         line->setFrameShape(QFrame::HLine);
         line->setFrameShadow(QFrame::Plain);
-        setTextColor(line, Theme::border());
+        followThemeColor(line, [](const QPalette& palette) { return Theme::border(palette); });
         return line;
     }
     }
@@ -417,17 +407,14 @@ QWidget* MarkdownBlocksView::quote(const MarkdownBlock& block)
     layout->setSpacing(7); // the content starts 10 pixels in, past the bar
     layout->addWidget(new QuoteBar(widget));
     auto* nested = new MarkdownBlocksView(block.blocks(), m_api, widget);
-    setTextColor(nested, Theme::muted());
+    followThemeColor(nested, [](const QPalette& palette) { return Theme::muted(palette); });
     layout->addWidget(nested, 1);
     return widget;
 }
 
 QWidget* MarkdownBlocksView::callout(const MarkdownBlock& block)
 {
-    const QColor color = calloutColor(block.kind());
-    QColor tint = color;
-    tint.setAlphaF(0.1f);
-    auto* panel = new RoundedPanel(tint, this);
+    auto* panel = new RoundedPanel(block.kind(), this);
     panel->setObjectName(QStringLiteral("callout"));
     auto* layout = new QVBoxLayout(panel);
     layout->setContentsMargins(10, 10, 10, 10);
@@ -439,7 +426,8 @@ QWidget* MarkdownBlocksView::callout(const MarkdownBlock& block)
     QFont font = Theme::font(Theme::TextStyle::callout);
     font.setWeight(QFont::DemiBold);
     heading->setFont(font);
-    setTextColor(heading, color);
+    followThemeColor(heading,
+                     [kind = block.kind()](const QPalette& palette) { return calloutColor(kind, palette); });
     layout->addWidget(heading);
     layout->addWidget(new MarkdownBlocksView(block.blocks(), m_api, panel));
     return panel;
@@ -487,7 +475,7 @@ QWidget* MarkdownBlocksView::image(const MarkdownBlock& block)
     const std::optional<QUrl> url = m_api.mediaURL(block.url());
     if (!url) {
         QWidget* label = plainText(block.alt().isEmpty() ? block.url() : block.alt(), this);
-        setTextColor(label, Theme::muted());
+        followThemeColor(label, [](const QPalette& palette) { return Theme::muted(palette); });
         return label;
     }
     if (MarkdownInline::isVideo(block.url()))

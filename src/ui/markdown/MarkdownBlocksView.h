@@ -11,7 +11,9 @@
 #include "ui/markdown/MarkdownWrappingText.h"
 
 #include <QColor>
+#include <QGuiApplication>
 #include <QList>
+#include <QPalette>
 #include <QWidget>
 
 namespace zelvane {
@@ -29,7 +31,7 @@ public:
 
     // The accent of a callout kind: tip, important, warning, caution; any
     // other kind takes the accent colour.
-    static QColor calloutColor(const QString& kind);
+    static QColor calloutColor(const QString& kind, const QPalette& palette = QGuiApplication::palette());
 
     // Heading sizes in pixels for levels 1 to 6; deeper levels take the last.
     static qreal headingSize(qint64 level);
@@ -39,13 +41,11 @@ private:
     bool isText(const MarkdownBlock& block) const;
     QString inlineHtml(const QString& text) const;
     // Where a run of blocks sits: its insets from the text's edges, the
-    // number of the panel that holds it (from 1; 0: none) and a style given
-    // to each of its blocks ("color:...;" or empty).
+    // number of the panel that holds it (from 1; 0: none).
     struct RunPlace {
         int left = 0;
         int right = 0;
         int panel = 0;
-        QString color;
     };
     // The rich text of a run, and the padding above its first line and
     // below its last that belongs to panels opening or closing there.
@@ -59,7 +59,7 @@ private:
     // below the last; the panels met are appended to `panels`.
     RunHtml runHtml(const QList<MarkdownBlock>& blocks, int firstTop, int lastBottom, const RunPlace& place,
                     QList<MarkdownWrappingText::Panel>& panels, RunStyles& styles) const;
-    QString tableHtml(const MarkdownBlock& block, const QString& top, const QString& color,
+    QString tableHtml(const MarkdownBlock& block, const QString& top, const QString& state,
                       RunStyles& styles) const;
     QWidget* textRun(const QList<MarkdownBlock>& blocks);
     QWidget* row(const MarkdownBlock& block);

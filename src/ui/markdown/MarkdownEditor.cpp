@@ -4,6 +4,7 @@
 #include "core/async/Detached.h"
 #include "core/markdown/MarkdownSnippets.h"
 #include "core/markdown/UploadResult.h"
+#include "ui/kit/AccessibleRole.h"
 #include "ui/kit/FileImportDialog.h"
 #include "ui/kit/Icons.h"
 #include "ui/kit/OverlayHost.h"
@@ -11,10 +12,13 @@
 #include "ui/kit/Theme.h"
 #include "ui/kit/ZVButton.h"
 #include "ui/markdown/MarkdownEditorPreview.h"
+#include "ui/markdown/MarkdownModeTabs.h"
+#include "ui/markdown/MarkdownThemeColor.h"
+#include "ui/markdown/MarkdownToolRow.h"
 #include "ui/markdown/MarkdownWriteArea.h"
 
+#include <QAbstractButton>
 #include <QApplication>
-#include <QButtonGroup>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -66,16 +70,10 @@ QToolButton* formatToolButton(const QString& symbol, const QString& label, QWidg
     button->setIconSize(QSize(toolIconSize, toolIconSize));
     button->setToolTip(label);
     button->setAccessibleName(label);
-    // Clicking a tool leaves the focus (and the selection) in the text.
+    // Clicking a tool leaves the focus (and the selection) in the text; the
+    // keyboard reaches the tools as one row.
     button->setFocusPolicy(Qt::NoFocus);
     return button;
-}
-
-void setColor(QWidget* widget, const QColor& color)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, color);
-    widget->setPalette(palette);
 }
 
 // The text of the write area as the user typed it: paragraph separators back
@@ -100,6 +98,7 @@ public:
         layout->setContentsMargins(16, 16, 16, 16);
         MarkdownEditor::Options options;
         options.placeholder = outer->m_options.placeholder;
+        options.textName = outer->m_options.textName;
         options.members = outer->m_options.members;
         options.minHeight = int(qMin<qreal>(420, SheetFit::height(560) - 140));
         options.inSheet = true;
@@ -141,6 +140,7 @@ MarkdownEditor::MarkdownEditor(Options options, QWidget* parent, APIClient* api)
     m_preview = new MarkdownEditorPreview(m_api, m_stack);
     m_preview->setMinHeight(m_options.minHeight);
     m_stack->addWidget(m_preview);
+    updateTextName();
     column->addWidget(m_stack, 1);
     connect(m_writeArea, &QPlainTextEdit::textChanged, this, [this] {
         const QString typed = plainText(m_writeArea);
@@ -166,7 +166,7 @@ MarkdownEditor::MarkdownEditor(Options options, QWidget* parent, APIClient* api)
     uploadingLayout->addWidget(uploadingSymbol);
     auto* uploadingText = new QLabel(tr("Uploading…"), m_uploadingRow);
     uploadingText->setFont(caption);
-    setColor(uploadingText, Theme::muted());
+    followThemeColor(uploadingText, [](const QPalette& palette) { return Theme::muted(palette); });
     uploadingLayout->addWidget(uploadingText);
     uploadingLayout->addStretch(1);
     column->addWidget(m_uploadingRow);
@@ -177,7 +177,7 @@ MarkdownEditor::MarkdownEditor(Options options, QWidget* parent, APIClient* api)
     m_errorLabel->setWordWrap(true);
     m_errorLabel->setFont(caption);
     m_errorLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    setColor(m_errorLabel, Theme::destructive());
+    followThemeColor(m_errorLabel, [](const QPalette& palette) { return Theme::destructive(palette); });
     column->addWidget(m_errorLabel);
 
     // The shortcuts act while the focus is anywhere in this editor.
@@ -189,7 +189,8 @@ MarkdownEditor::MarkdownEditor(Options options, QWidget* parent, APIClient* api)
         shortcut->setContext(Qt::WidgetWithChildrenShortcut);
         connect(shortcut, &QShortcut::activated, this, [this, i] { applyTool(i); });
     }
-    setFocusProxy(m_writeArea);
+    // No focus proxy: Tab would jump from before the editor straight into its
+    // text, past the tool row and the tabs above it.
     updateStatus();
 }
 
@@ -207,9 +208,12 @@ void MarkdownEditor::buildToolbar(QWidget* bar)
     strip->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     strip->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     strip->setWidgetResizable(true);
+    strip->setFocusPolicy(Qt::NoFocus);
     strip->viewport()->setAutoFillBackground(false);
     auto* tools = new QWidget;
     tools->setAutoFillBackground(false);
+    tools->setAccessibleName(tr("Formatting"));
+    setAccessibleRole(tools, QAccessible::ToolBar);
     auto* toolRow = new QHBoxLayout(tools);
     toolRow->setContentsMargins(0, 0, 0, 0);
     toolRow->setSpacing(2);
@@ -239,36 +243,19 @@ void MarkdownEditor::buildToolbar(QWidget* bar)
     strip->setWidget(tools);
     strip->setFixedHeight(tools->sizeHint().height());
     row->addWidget(strip, 1);
+    m_toolRow =
+        new MarkdownToolRow(tools->findChildren<QAbstractButton*>(Qt::FindDirectChildrenOnly), strip, this);
     updateMentionMenu();
 
-    auto* modes = new QWidget(bar);
-    modes->setObjectName(QStringLiteral("modePicker"));
-    modes->setFixedWidth(120);
-    auto* modeRow = new QHBoxLayout(modes);
-    modeRow->setContentsMargins(0, 0, 0, 0);
-    modeRow->setSpacing(0);
-    auto* group = new QButtonGroup(modes);
-    m_writeButton = new QToolButton(modes);
-    m_writeButton->setObjectName(QStringLiteral("Write"));
-    m_writeButton->setText(tr("Write"));
-    m_previewButton = new QToolButton(modes);
-    m_previewButton->setObjectName(QStringLiteral("Preview"));
-    m_previewButton->setText(tr("Preview"));
-    for (QToolButton* button : {m_writeButton, m_previewButton}) {
-        button->setCheckable(true);
-        button->setAutoRaise(true);
-        button->setFocusPolicy(Qt::TabFocus);
-        button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        group->addButton(button);
-        modeRow->addWidget(button);
-    }
-    m_writeButton->setChecked(true);
-    connect(m_previewButton, &QToolButton::toggled, this, &MarkdownEditor::setPreview);
-    row->addWidget(modes);
+    m_modes = new MarkdownModeTabs(bar);
+    m_modes->setFixedWidth(120);
+    connect(m_modes, &MarkdownModeTabs::previewChanged, this, &MarkdownEditor::setPreview);
+    row->addWidget(m_modes);
 
     if (!m_options.inSheet) {
         QToolButton* expand =
             formatToolButton(QStringLiteral("arrow.up.left.and.arrow.down.right"), tr("Expand editor"), bar);
+        expand->setFocusPolicy(Qt::TabFocus);
         connect(expand, &QToolButton::clicked, this, &MarkdownEditor::showExpandSheet);
         row->addWidget(expand);
     }
@@ -321,8 +308,12 @@ void MarkdownEditor::appendText(const QString& addition)
 void MarkdownEditor::applyTool(int index)
 {
     const MarkdownFormatTool& tool = MarkdownSnippets::formatTools().at(index);
+    // A tool pressed from the keyboard acts on the text as a click does: the
+    // text keeps its selection while the tool row has the focus.
+    const QWidget* focus = QApplication::focusWidget();
+    const bool onText = focus == m_writeArea || (focus && m_toolRow && m_toolRow->holds(focus));
     if (tool.action == MarkdownFormatTool::Action::wrap && m_stack->currentWidget() == m_writeArea &&
-        QApplication::focusWidget() == m_writeArea && m_writeArea->textCursor().hasSelection()) {
+        onText && m_writeArea->textCursor().hasSelection()) {
         QTextCursor cursor = m_writeArea->textCursor();
         QString selected = cursor.selectedText();
         selected.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
@@ -339,8 +330,7 @@ void MarkdownEditor::setPreview(bool preview)
     if (preview)
         m_preview->setMarkdown(m_text);
     m_stack->setCurrentWidget(preview ? static_cast<QWidget*>(m_preview) : m_writeArea);
-    m_writeButton->setChecked(!preview);
-    m_previewButton->setChecked(preview);
+    m_modes->setPreview(preview);
     // The stack takes the height of what it shows.
     m_preview->setSizePolicy(QSizePolicy::Preferred, preview ? QSizePolicy::Fixed : QSizePolicy::Ignored);
     m_writeArea->setSizePolicy(QSizePolicy::Expanding,
@@ -501,12 +491,37 @@ void MarkdownEditor::updateMentionMenu()
                 [this, text = MarkdownSnippets::mentionText(member)] { appendText(text); });
     }
     m_mentionButton->setVisible(!m_options.members.isEmpty());
+    if (m_toolRow)
+        m_toolRow->refresh();
 }
 
 void MarkdownEditor::setPlaceholder(const QString& placeholder)
 {
     m_options.placeholder = placeholder;
     m_writeArea->setPlaceholderText(placeholder);
+    updateTextName();
+}
+
+void MarkdownEditor::setTextName(const QString& name)
+{
+    m_options.textName = name;
+    updateTextName();
+}
+
+void MarkdownEditor::updateTextName()
+{
+    // A screen reader names the text by what it is for. A placeholder of the
+    // owner's own says that ("Leave a comment"); the general one does not.
+    QString name = m_options.textName;
+    if (name.isEmpty() && m_options.placeholder != defaultPlaceholder()) {
+        name = m_options.placeholder.trimmed();
+        if (name.endsWith(QChar(0x2026)))
+            name.chop(1);
+    }
+    if (name.isEmpty())
+        name = tr("Description");
+    m_writeArea->setAccessibleName(name);
+    m_preview->setAccessibleName(tr("Preview of %1").arg(name));
 }
 
 void MarkdownEditor::setMinHeight(int minHeight)

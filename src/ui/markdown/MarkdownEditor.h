@@ -41,6 +41,8 @@ namespace zelvane {
 
 class APIClient;
 class MarkdownEditorPreview;
+class MarkdownModeTabs;
+class MarkdownToolRow;
 class MarkdownWriteArea;
 
 class MarkdownEditor : public QWidget {
@@ -57,6 +59,9 @@ public:
         QList<BoardMember> members{};
         // The editor inside its own expand sheet: it has no expand tool.
         bool inSheet = false;
+        // What the text is for, as a screen reader names it ("Comment");
+        // empty: the owner's placeholder, or "Description".
+        QString textName{};
     };
 
     static QString defaultPlaceholder();
@@ -79,6 +84,7 @@ public:
 
     void setMembers(const QList<BoardMember>& members);
     void setPlaceholder(const QString& placeholder);
+    void setTextName(const QString& name);
     void setMinHeight(int minHeight);
 
     // Uploads the files one after another and appends a link for each; an
@@ -106,6 +112,7 @@ private:
     void setUploadError(const QString& error);
     void updateStatus();
     void updateMentionMenu();
+    void updateTextName();
     void bindTo(MarkdownEditor* outer);
 
     Options m_options;
@@ -122,8 +129,8 @@ private:
     QStackedWidget* m_stack = nullptr;
     MarkdownWriteArea* m_writeArea = nullptr;
     MarkdownEditorPreview* m_preview = nullptr;
-    QToolButton* m_writeButton = nullptr;
-    QToolButton* m_previewButton = nullptr;
+    MarkdownModeTabs* m_modes = nullptr;
+    MarkdownToolRow* m_toolRow = nullptr;
     QToolButton* m_mentionButton = nullptr;
     QWidget* m_uploadingRow = nullptr;
     QLabel* m_errorLabel = nullptr;

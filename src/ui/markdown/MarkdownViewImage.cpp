@@ -4,6 +4,7 @@
 #include "core/media/MediaLoader.h"
 #include "ui/kit/Icons.h"
 #include "ui/kit/Theme.h"
+#include "ui/markdown/MarkdownThemeColor.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -51,9 +52,7 @@ void MarkdownViewImage::finish(const QImage& image)
         text->setObjectName(QStringLiteral("imageFailure"));
         text->setTextFormat(Qt::PlainText);
         text->setWordWrap(true);
-        QPalette textPalette = text->palette();
-        textPalette.setColor(QPalette::WindowText, muted);
-        text->setPalette(textPalette);
+        followThemeColor(text, [](const QPalette& palette) { return Theme::muted(palette); });
         row->addWidget(symbol, 0, Qt::AlignTop);
         row->addWidget(text, 1);
         m_failure->show();
@@ -115,7 +114,8 @@ QSize MarkdownViewImage::sizeHint() const
     if (m_phase == Phase::loaded) {
         const QSizeF natural = m_image.deviceIndependentSize();
         return natural
-            .scaled(QSizeF(natural.width(), qMin<qreal>(natural.height(), m_maxImageHeight)), Qt::KeepAspectRatio)
+            .scaled(QSizeF(natural.width(), qMin<qreal>(natural.height(), m_maxImageHeight)),
+                    Qt::KeepAspectRatio)
             .toSize();
     }
     if (m_failure)

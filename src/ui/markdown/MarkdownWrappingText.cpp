@@ -5,8 +5,10 @@
 #include "ui/kit/Icons.h"
 #include "ui/kit/PlainToolTip.h"
 #include "ui/kit/Theme.h"
+#include "ui/markdown/MarkdownBlocksView.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QCache>
 #include <QEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -16,6 +18,7 @@
 #include <QTextTable>
 #include <QToolTip>
 #include <QWheelEvent>
+#include <functional>
 
 namespace zelvane {
 
@@ -71,15 +74,14 @@ MarkdownWrappingText::MarkdownWrappingText(const QString& html, QWidget* parent,
     document()->setPageSize(QSizeF(0, 0));
     document()->setDefaultStyleSheet(styleSheet);
     setHtml(html);
-    ruleTableHeaders(document()->rootFrame());
+    ruleTableHeaders();
     findPanelLines();
+    if (html.contains(QLatin1String("href=")))
+        findLinks();
+    applyColors();
     // As with the plain labels of a text: selectable with a click, and a Tab
     // stop only where there are links to follow, heard by what it says.
-    bool hasLinks = false;
-    for (QTextBlock block = document()->begin(); block.isValid() && !hasLinks; block = block.next())
-        for (auto it = block.begin(); !it.atEnd() && !hasLinks; ++it)
-            hasLinks = it.fragment().charFormat().isAnchor();
-    if (hasLinks)
+    if (!m_links.isEmpty())
         setAccessibleName(document()->toPlainText().simplified().left(wrappingTextNameLength));
     else
         setFocusPolicy(Qt::ClickFocus);
@@ -88,21 +90,37 @@ MarkdownWrappingText::MarkdownWrappingText(const QString& html, QWidget* parent,
     setSizePolicy(policy);
 }
 
-void MarkdownWrappingText::ruleTableHeaders(QTextFrame* frame)
+void MarkdownWrappingText::ruleTableHeaders()
 {
     // The line under a header, in the border colour (rich text draws a
-    // styled border in the text colour).
-    for (QTextFrame* child : frame->childFrames()) {
-        auto* table = qobject_cast<QTextTable*>(child);
-        for (int column = 0; table && column < table->columns(); ++column) {
-            QTextTableCell cell = table->cellAt(0, column);
-            QTextTableCellFormat format = cell.format().toTableCellFormat();
-            format.setBottomBorder(1);
-            format.setBottomBorderStyle(QTextFrameFormat::BorderStyle_Solid);
-            format.setBottomBorderBrush(Theme::border(palette()));
-            cell.setFormat(format);
+    // styled border in the text colour). Header cells are read from the
+    // document's formats: asking a cell for its format works out its row
+    // and column, a good part of building a text with many tables.
+    QList<QTextTable*> tables;
+    const std::function<void(QTextFrame*)> collect = [&](QTextFrame* frame) {
+        for (QTextFrame* child : frame->childFrames()) {
+            if (auto* table = qobject_cast<QTextTable*>(child))
+                tables.append(table);
+            collect(child);
         }
-        ruleTableHeaders(child);
+    };
+    collect(document()->rootFrame());
+    if (tables.isEmpty())
+        return;
+    const QList<QTextFormat> formats = document()->allFormats();
+    QList<std::pair<QTextTableCell, QTextTableCellFormat>> headers;
+    for (QTextTable* table : std::as_const(tables)) {
+        for (int column = 0; column < table->columns(); ++column) {
+            const QTextTableCell cell = table->cellAt(0, column);
+            headers.append({cell, formats.value(cell.tableCellFormatIndex()).toTableCellFormat()});
+        }
+    }
+    const QBrush border = Theme::border(palette());
+    for (auto& [cell, format] : headers) {
+        format.setBottomBorder(1);
+        format.setBottomBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+        format.setBottomBorderBrush(border);
+        cell.setFormat(format);
     }
 }
 
@@ -122,6 +140,54 @@ void MarkdownWrappingText::findPanelLines()
             last = block;
         }
     }
+}
+
+void MarkdownWrappingText::findLinks()
+{
+    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (!fragment.charFormat().anchorHref().isEmpty()) {
+                const int start = fragment.position();
+                const int end = start + fragment.length();
+                // One link may span several fragments (emphasis inside it).
+                if (!m_links.isEmpty() && m_links.last().second == start)
+                    m_links.last().second = end;
+                else
+                    m_links.append({start, end});
+            }
+        }
+    }
+}
+
+void MarkdownWrappingText::applyColors()
+{
+    const QPalette palette = this->palette();
+    QList<QTextEdit::ExtraSelection> colors;
+    const auto color = [&](int start, int end, const QColor& foreground) {
+        QTextCursor cursor(document());
+        cursor.setPosition(start);
+        cursor.setPosition(end, QTextCursor::KeepAnchor);
+        QTextCharFormat format;
+        format.setForeground(foreground);
+        colors.append({cursor, format});
+    };
+    // Later colours win: a callout's title inside a quote, a link anywhere.
+    for (qsizetype i = 0; i < m_panels.size(); ++i) {
+        const auto& [first, last] = m_panelLines.at(i);
+        if (first.isValid() && m_panels.at(i).kind == Panel::Kind::quote)
+            color(first.position(), last.position() + last.length() - 1, Theme::muted(palette));
+    }
+    for (qsizetype i = 0; i < m_panels.size(); ++i) {
+        const QTextBlock title = m_panelLines.at(i).first;
+        if (title.isValid() && m_panels.at(i).kind == Panel::Kind::callout)
+            color(title.position(), title.position() + title.length() - 1,
+                  MarkdownBlocksView::calloutColor(m_panels.at(i).calloutKind, palette));
+    }
+    const QColor link = Theme::accent(palette);
+    for (const auto& [start, end] : std::as_const(m_links))
+        color(start, end, link);
+    setExtraSelections(colors);
 }
 
 void MarkdownWrappingText::paintEvent(QPaintEvent* event)
@@ -148,7 +214,7 @@ void MarkdownWrappingText::paintEvent(QPaintEvent* event)
             if (panel.kind == Panel::Kind::quote) {
                 painter.fillRect(QRectF(box.left(), box.top(), 3, box.height()), Theme::border(palette()));
             } else {
-                QColor tint = panel.color;
+                QColor tint = MarkdownBlocksView::calloutColor(panel.calloutKind, palette());
                 tint.setAlphaF(0.1f);
                 painter.setBrush(tint);
                 painter.drawRoundedRect(box, 8, 8);
@@ -167,9 +233,19 @@ QVariant MarkdownWrappingText::loadResource(int type, const QUrl& name)
 
 QPixmap MarkdownWrappingText::taskMark(bool done) const
 {
-    const QString symbol = done ? QStringLiteral("checkmark.square.fill") : QStringLiteral("square");
     const QColor color = done ? Theme::success(palette()) : Theme::muted(palette());
-    return Icons::pixmap(symbol, taskMarkSize(fontMetrics()), color, devicePixelRatioF());
+    const int size = taskMarkSize(fontMetrics());
+    const qreal ratio = devicePixelRatioF();
+    // Every text of a long description draws the same two marks: each is
+    // drawn once for each colour, size and pixel ratio in use.
+    static QCache<QString, QPixmap> drawn(32);
+    const QString key = QStringLiteral("%1 %2 %3 %4").arg(done).arg(color.rgba()).arg(size).arg(ratio);
+    if (const QPixmap* mark = drawn.object(key))
+        return *mark;
+    const QString symbol = done ? QStringLiteral("checkmark.square.fill") : QStringLiteral("square");
+    const QPixmap mark = Icons::pixmap(symbol, size, color, ratio);
+    drawn.insert(key, new QPixmap(mark));
+    return mark;
 }
 
 int MarkdownWrappingText::heightForWidth(int width) const
@@ -230,6 +306,10 @@ void MarkdownWrappingText::changeEvent(QEvent* event)
         // Task marks are drawn at the text's height, in the palette's colours.
         for (const bool done : {true, false})
             document()->addResource(QTextDocument::ImageResource, QUrl(taskMarkURL(done)), taskMark(done));
+        if (event->type() == QEvent::PaletteChange) {
+            ruleTableHeaders();
+            applyColors();
+        }
         document()->markContentsDirty(0, document()->characterCount());
     }
 }

@@ -21,7 +21,9 @@ class MarkdownWrappingText : public QTextBrowser {
     Q_OBJECT
 public:
     // A panel painted behind lines of the text: a quote's bar at its
-    // leading edge, or a callout's rounded tint of `color`. Its lines are
+    // leading edge, or a callout's rounded tint of the colour of its `kind`.
+    // A quote's text is muted, a callout's first line (its title) takes the
+    // callout's colour. Its lines are
     // the blocks whose state is its number (its place in the list, from 1)
     // or that of a panel inside it; `parent` is the number of the panel
     // that holds it (0: none). The panel spans the text's width less `left`
@@ -30,7 +32,7 @@ public:
     struct Panel {
         enum class Kind { quote, callout };
         Kind kind;
-        QColor color;
+        QString calloutKind;
         int parent;
         int left;
         int right;
@@ -71,11 +73,16 @@ protected:
 
 private:
     QPixmap taskMark(bool done) const;
-    void ruleTableHeaders(QTextFrame* frame);
+    void ruleTableHeaders();
     void findPanelLines();
+    void findLinks();
+    // Paints the text's colours from the palette: they are not part of the
+    // text, so that a switch between light and dark changes them.
+    void applyColors();
 
-    QList<Panel> m_panels; // painted behind the text, outer ones first
+    QList<Panel> m_panels;                                 // painted behind the text, outer ones first
     QList<std::pair<QTextBlock, QTextBlock>> m_panelLines; // each panel's first and last
+    QList<std::pair<int, int>> m_links;                    // where each link starts and ends
 };
 
 } // namespace zelvane

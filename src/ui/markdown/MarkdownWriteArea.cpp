@@ -24,7 +24,6 @@ QList<QUrl> localFiles(const QMimeData* source)
 MarkdownWriteArea::MarkdownWriteArea(QWidget* parent) : QPlainTextEdit(parent)
 {
     setObjectName(QStringLiteral("markdownWriteArea"));
-    setAccessibleName(tr("Markdown text"));
     setFrameShape(QFrame::NoFrame);
     // The border is drawn one pixel in; the text sits 4 pixels in from the
     // sides and 8 from the top and bottom.

@@ -209,6 +209,42 @@ private slots:
         QCOMPARE(found, innermost);
     }
 
+    // Block texts are parts of the parsed text that share its storage: each
+    // stays as it was parsed when the text changes or goes, and changing one
+    // leaves the others and the text alone.
+    void textsStandOnTheirOwn()
+    {
+        QString source =
+            QStringLiteral("# Title\n\nfirst line\nsecond line\n\n- item\n| a | b |\n|---|---|\n| c | d |");
+        const QString original = source;
+        QList<MarkdownBlock> blocks = MarkdownParser::parse(source);
+        QCOMPARE(blocks.size(), 4);
+        source[2] = u'X';
+        source.append(QStringLiteral(" more"));
+        QCOMPARE(blocks[0].text(), QStringLiteral("Title"));
+        QCOMPARE(blocks[1].text(), QStringLiteral("first line\nsecond line"));
+        source.clear();
+        QString title = blocks[0].text();
+        title.append(QStringLiteral(" grown past its end"));
+        title[0] = u't';
+        QCOMPARE(title, QStringLiteral("title grown past its end"));
+        QCOMPARE(blocks[0].text(), QStringLiteral("Title"));
+        QCOMPARE(blocks[1].text(), QStringLiteral("first line\nsecond line"));
+        QCOMPARE(blocks[2].text(), QStringLiteral("item"));
+        QCOMPARE(blocks[3].header(), QStringList({"a", "b"}));
+        // The last holder of the storage may grow its text in place.
+        QString cell = blocks[3].rows().value(0).value(0);
+        blocks.clear();
+        cell.append(QStringLiteral("ell"));
+        QCOMPARE(cell, QStringLiteral("cell"));
+        QCOMPARE(
+            original,
+            QStringLiteral("# Title\n\nfirst line\nsecond line\n\n- item\n| a | b |\n|---|---|\n| c | d |"));
+        // A text without storage of its own (a literal) is copied.
+        const QList<MarkdownBlock> literal = MarkdownParser::parse(QStringLiteral("plain"));
+        QCOMPARE(literal.value(0).text(), QStringLiteral("plain"));
+    }
+
     void equalityAndHashing()
     {
         const Blocks blocks{para("x"),

@@ -1,4 +1,5 @@
 #include "FakeService.h"
+#include "TabWalk.h"
 #include "TestServer.h"
 #include "core/api/APIClient.h"
 #include "core/files/FileImport.h"
@@ -7,6 +8,7 @@
 #include "ui/markdown/MarkdownEditorPreview.h"
 #include "ui/markdown/MarkdownView.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QDropEvent>
@@ -302,6 +304,106 @@ private slots:
         QVERIFY(!wheel(-120));
         QVERIFY(wheel(120));
         QVERIFY(bar->value() < bar->maximum());
+    }
+
+    // From the keyboard the editor is three stops before its text: the
+    // format tools as one row (arrows inside it), the Write/Preview tab
+    // pair, and the expand tool. A screen reader hears a tool bar, a tab
+    // list of two tabs, and a text named for what it holds.
+    void keyboardAndScreenReader()
+    {
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* title = new QLineEdit(&window);
+        title->setAccessibleName(QStringLiteral("Title"));
+        layout->addWidget(title);
+        MarkdownEditor::Options options;
+        options.members = {BoardMember{.id = QStringLiteral("u1"), .name = QStringLiteral("Ada")}};
+        auto* editor = new MarkdownEditor(options, &window, m_api.get());
+        layout->addWidget(editor);
+        window.resize(700, 400);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        title->setFocus();
+
+        const QList<TabStop> stops = walkTabStops(&window);
+        QCOMPARE(tabWalkProblems(&window, stops), QStringList());
+        QCOMPARE(tabStopNames(stops),
+                 QStringList({"Title", "Bold", "Write", "Expand editor", "Description"}));
+
+        QToolButton* bold = tool(*editor, QStringLiteral("Bold"));
+        QAccessibleInterface* row = QAccessible::queryAccessibleInterface(bold)->parent();
+        QCOMPARE(row->role(), QAccessible::ToolBar);
+        QCOMPARE(row->text(QAccessible::Name), QStringLiteral("Formatting"));
+        QToolButton* write = tool(*editor, QStringLiteral("Write"));
+        QToolButton* preview = tool(*editor, QStringLiteral("Preview"));
+        QAccessibleInterface* writeTab = QAccessible::queryAccessibleInterface(write);
+        QAccessibleInterface* previewTab = QAccessible::queryAccessibleInterface(preview);
+        QCOMPARE(writeTab->role(), QAccessible::PageTab);
+        QCOMPARE(writeTab->parent()->role(), QAccessible::PageTabList);
+        QCOMPARE(previewTab->text(QAccessible::Name), QStringLiteral("Preview"));
+        QVERIFY(writeTab->state().selected);
+        QVERIFY(!previewTab->state().selected);
+
+        // Arrows walk the tools, passing over none and leaving the row never.
+        bold->setFocus();
+        const auto focusName = [] { return QApplication::focusWidget()->accessibleName(); };
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+        QCOMPARE(focusName(), QStringLiteral("Italic"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+        QCOMPARE(focusName(), QStringLiteral("Attach image, video or file"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+        QCOMPARE(focusName(), QStringLiteral("Attach image, video or file"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
+        QCOMPARE(focusName(), QStringLiteral("Mention"));
+        // For looking at the focused tool: ZELVANE_SCREENSHOT_DIR=/some/folder.
+        if (const QString folder = qEnvironmentVariable("ZELVANE_SCREENSHOT_DIR"); !folder.isEmpty())
+            QVERIFY(window.grab().save(folder + QStringLiteral("/markdown-editor-tool-focus.png")));
+        // The row is left and found again at the tool last used.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), write);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+        QCOMPARE(focusName(), QStringLiteral("Mention"));
+
+        // The tab pair: arrows select the other tab and show its mode.
+        write->setFocus();
+        QTest::keyClick(write, Qt::Key_Right);
+        QCOMPARE(QApplication::focusWidget(), preview);
+        QVERIFY(previewTab->state().selected);
+        QVERIFY(!writeTab->state().selected);
+        QVERIFY(editor->findChild<MarkdownEditorPreview*>()->isVisible());
+        QVERIFY(!writeArea(*editor)->isVisible());
+        QTest::keyClick(preview, Qt::Key_Left);
+        QCOMPARE(QApplication::focusWidget(), write);
+        QVERIFY(writeArea(*editor)->isVisible());
+
+        // A tool pressed from the keyboard formats the selection, as a click does.
+        editor->setText(QStringLiteral("make this strong"));
+        QTextCursor cursor = writeArea(*editor)->textCursor();
+        cursor.setPosition(5);
+        cursor.setPosition(9, QTextCursor::KeepAnchor);
+        writeArea(*editor)->setTextCursor(cursor);
+        bold->setFocus();
+        QTest::keyClick(bold, Qt::Key_Space);
+        QCOMPARE(editor->text(), QStringLiteral("make **this** strong"));
+        // Return presses it too; with nothing selected now, it appends its sample.
+        QTest::keyClick(bold, Qt::Key_Return);
+        QCOMPARE(editor->text(), QStringLiteral("make **this** strong**text**"));
+    }
+
+    void textIsNamedForWhatItHolds()
+    {
+        MarkdownEditor plain({}, nullptr, m_api.get());
+        QCOMPARE(writeArea(plain)->accessibleName(), QStringLiteral("Description"));
+        MarkdownEditor::Options options;
+        options.placeholder = QStringLiteral("Leave a comment…");
+        MarkdownEditor comment(options, nullptr, m_api.get());
+        QCOMPARE(writeArea(comment)->accessibleName(), QStringLiteral("Leave a comment"));
+        comment.setTextName(QStringLiteral("Comment"));
+        QCOMPARE(QAccessible::queryAccessibleInterface(writeArea(comment))->text(QAccessible::Name),
+                 QStringLiteral("Comment"));
+        QCOMPARE(comment.findChild<MarkdownEditorPreview*>()->accessibleName(),
+                 QStringLiteral("Preview of Comment"));
     }
 
     void placeholderAndPreview()

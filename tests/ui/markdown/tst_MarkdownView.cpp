@@ -60,6 +60,22 @@ QTextCharFormat formatOf(const MarkdownWrappingText& text, const QString& word)
     return text.document()->find(word).charFormat();
 }
 
+// The colour `word`'s first appearance is painted in: the text's painted
+// colours over the characters' own, over the palette's text colour.
+QColor shownColor(const MarkdownWrappingText& text, const QString& word)
+{
+    const QTextCursor found = text.document()->find(word);
+    QColor color = text.palette().color(QPalette::Text);
+    if (const QTextCharFormat own = found.charFormat(); own.foreground().style() != Qt::NoBrush)
+        color = own.foreground().color();
+    for (const QTextEdit::ExtraSelection& painted : text.extraSelections())
+        if (painted.cursor.selectionStart() <= found.selectionStart() &&
+            painted.cursor.selectionEnd() >= found.selectionEnd() &&
+            painted.format.hasProperty(QTextFormat::ForegroundBrush))
+            color = painted.format.foreground().color();
+    return color;
+}
+
 QByteArray pngBytes(QSize size)
 {
     QImage image(size, QImage::Format_RGB32);
@@ -316,7 +332,7 @@ private slots:
             MarkdownView view(QStringLiteral("see [it](https://example.com/x)"), nullptr, m_api.get());
             MarkdownWrappingText* text = textRow(view);
             QVERIFY(text);
-            QCOMPARE(formatOf(*text, QStringLiteral("it")).foreground().color(), Theme::accent());
+            QCOMPARE(shownColor(*text, QStringLiteral("it")), Theme::accent());
             // The text's own links are vetted when written; a forged click
             // must still not open anything else.
             emit text->anchorClicked(QUrl(link));
@@ -440,7 +456,7 @@ private slots:
         // The title leads the callout, semibold, in its colour.
         QCOMPARE(text->toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts).value(0), title);
         const QTextCharFormat heading = formatOf(*text, title);
-        QCOMPARE(heading.foreground().color(), color);
+        QCOMPARE(shownColor(*text, title), color);
         QCOMPARE(heading.fontWeight(), int(QFont::DemiBold));
         // The tint is the callout colour at a tenth of its opacity, and the
         // text keeps the padding below the callout's last line.
@@ -471,11 +487,9 @@ private slots:
         QVERIFY(text);
         QCOMPARE(text->toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts),
                  QStringList({"before", "quoted", "nested", "Tip", "tip", "after"}));
-        QCOMPARE(formatOf(*text, QStringLiteral("quoted")).foreground().color().rgba(),
-                 Theme::muted().rgba());
-        QCOMPARE(formatOf(*text, QStringLiteral("nested")).foreground().color().rgba(),
-                 Theme::muted().rgba());
-        QVERIFY(formatOf(*text, QStringLiteral("after")).foreground().style() == Qt::NoBrush);
+        QCOMPARE(shownColor(*text, QStringLiteral("quoted")).rgba(), Theme::muted().rgba());
+        QCOMPARE(shownColor(*text, QStringLiteral("nested")).rgba(), Theme::muted().rgba());
+        QCOMPARE(shownColor(*text, QStringLiteral("after")), text->palette().color(QPalette::Text));
         // The bar at the quote's leading edge, in the border colour, as
         // high as the quote: not in the space above it, not past the bar.
         view.resize(300, view.heightForWidth(300));
@@ -508,6 +522,73 @@ private slots:
         QVERIFY(rows(mixed).value(0)->findChild<MarkdownCodeBlock*>(QStringLiteral("code")));
         QCOMPARE(rows(mixed).value(0)->findChild<MarkdownWrappingText*>()->toPlainText(),
                  QStringLiteral("words"));
+    }
+
+    // The colours of a text are the palette's: a switch from light to dark
+    // while the text shows repaints quotes, links, callout titles and tints,
+    // and the muted text of blocks drawn as widgets, in the dark colours.
+    void colorsFollowThePalette()
+    {
+        const QPalette light = QApplication::palette();
+        QPalette dark = light;
+        dark.setColor(QPalette::Window, QColor(0x1E1E1E));
+        dark.setColor(QPalette::WindowText, QColor(0xE8E8E8));
+        dark.setColor(QPalette::Base, QColor(0x262626));
+        dark.setColor(QPalette::Text, QColor(0xE8E8E8));
+        QVERIFY(Theme::isDark(dark) && !Theme::isDark(light));
+        QVERIFY(Theme::muted(dark) != Theme::muted(light));
+
+        QWidget frame;
+        auto* layout = new QVBoxLayout(&frame);
+        auto* view = new MarkdownView(
+            QStringLiteral(
+                "plain [link](https://e.org)\n\n> quoted [inner](https://e.org/i)\n\n"
+                "> [!WARNING]\n> careful\n\n> words\n>\n> ```\n> code\n> ```\n\n![](unresolvable:x)"),
+            &frame, m_api.get());
+        layout->addWidget(view);
+        frame.resize(400, 400);
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        MarkdownWrappingText* text = textRow(*view);
+        QVERIFY(text);
+        const QList<QLabel*> labels = view->findChildren<QLabel*>();
+        const auto alt = std::find_if(labels.cbegin(), labels.cend(), [](const QLabel* label) {
+            return label->text() == QLatin1String("unresolvable:x");
+        });
+        QVERIFY(alt != labels.cend());
+        auto* quotePanel = rows(*view).value(1)->findChild<MarkdownWrappingText*>();
+        QVERIFY(quotePanel);
+
+        for (const QPalette& palette : {dark, light}) {
+            QApplication::setPalette(palette);
+            QApplication::processEvents(); // the change reaches widgets as posted events
+            QCOMPARE(shownColor(*text, QStringLiteral("link")), Theme::accent(palette));
+            QCOMPARE(shownColor(*text, QStringLiteral("quoted")).rgba(), Theme::muted(palette).rgba());
+            QCOMPARE(shownColor(*text, QStringLiteral("inner")), Theme::accent(palette));
+            QCOMPARE(shownColor(*text, QStringLiteral("Warning")), Theme::warning(palette));
+            QCOMPARE(shownColor(*text, QStringLiteral("plain")), palette.color(QPalette::Text));
+            QCOMPARE(shownColor(*quotePanel, QStringLiteral("words")).rgba(), Theme::muted(palette).rgba());
+            QCOMPARE((*alt)->palette().color(QPalette::WindowText).rgba(), Theme::muted(palette).rgba());
+            // What shows: the quote's words in the muted colour over the
+            // window, not in the full text colour of the light or dark palette.
+            view->resize(view->width(), view->heightForWidth(view->width()));
+            const QImage picture = frame.grab().toImage();
+            const QRect quoted = text->cursorRect(text->document()->find(QStringLiteral("quoted")));
+            const QPoint origin = text->viewport()->mapTo(&frame, QPoint(0, 0));
+            const bool dark = Theme::isDark(palette);
+            int extreme = dark ? 0 : 255; // the lightest glyph pixel in dark, the darkest in light
+            for (int x = quoted.left() - 50; x <= quoted.right(); ++x)
+                for (int y = quoted.top(); y <= quoted.bottom(); ++y) {
+                    const int gray = qGray(picture.pixel(origin + QPoint(qMax(0, x), y)));
+                    extreme = dark ? qMax(extreme, gray) : qMin(extreme, gray);
+                }
+            const QColor muted = Theme::muted(palette);
+            const int window = qGray(palette.color(QPalette::Window).rgb());
+            const int expected = qRound(window + (qGray(muted.rgb()) - window) * muted.alphaF());
+            QVERIFY2(qAbs(extreme - expected) <= 24,
+                     qPrintable(QStringLiteral("%1 vs %2").arg(extreme).arg(expected)));
+        }
+        QApplication::setPalette(light);
     }
 
     // Code keeps its lines: a line wider than the panel scrolls sideways

@@ -1,0 +1,141 @@
+#include "ui/markdown/MarkdownModeTabs.h"
+
+#include "ui/kit/AccessibleRole.h"
+
+#include <QAccessibleWidget>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+
+namespace zelvane {
+
+namespace {
+
+// A tab: named by its text, selectable, selected while it is the shown mode,
+// pressed to show it.
+class ModeTabAccessible : public QAccessibleWidget {
+public:
+    explicit ModeTabAccessible(MarkdownModeTab* tab) : QAccessibleWidget(tab, QAccessible::PageTab)
+    {
+        addControllingSignal(QStringLiteral("toggled(bool)"));
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name)
+            return tab()->text();
+        return QAccessibleWidget::text(t);
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.selectable = true;
+        state.selected = tab()->isChecked();
+        return state;
+    }
+
+    QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString& name) override
+    {
+        if (name == pressAction())
+            tab()->click();
+    }
+
+private:
+    MarkdownModeTab* tab() const { return static_cast<MarkdownModeTab*>(widget()); }
+};
+
+QAccessibleInterface* modeTabAccessibleFactory(const QString& className, QObject* object)
+{
+    if (className == QLatin1String("zelvane::MarkdownModeTab"))
+        if (auto* tab = qobject_cast<MarkdownModeTab*>(object))
+            return new ModeTabAccessible(tab);
+    return nullptr;
+}
+
+} // namespace
+
+MarkdownModeTab::MarkdownModeTab(const QString& text, QWidget* parent) : QToolButton(parent)
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(modeTabAccessibleFactory);
+        return true;
+    }();
+    Q_UNUSED(installed);
+    setText(text);
+    setCheckable(true);
+    setAutoRaise(true);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+MarkdownModeTabs::MarkdownModeTabs(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("modePicker"));
+    setAccessibleName(tr("Editor mode"));
+    setAccessibleRole(this, QAccessible::PageTabList);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    m_write = new MarkdownModeTab(tr("Write"), this);
+    m_write->setObjectName(QStringLiteral("Write"));
+    m_previewTab = new MarkdownModeTab(tr("Preview"), this);
+    m_previewTab->setObjectName(QStringLiteral("Preview"));
+    for (MarkdownModeTab* tab : {m_write, m_previewTab}) {
+        row->addWidget(tab);
+        tab->installEventFilter(this);
+        // A click on the tab that is already shown keeps it shown.
+        connect(tab, &QToolButton::clicked, this, [this, tab] { setPreview(tab == m_previewTab); });
+    }
+    m_write->setChecked(true);
+    m_write->setFocusPolicy(Qt::TabFocus);
+    m_previewTab->setFocusPolicy(Qt::NoFocus);
+}
+
+void MarkdownModeTabs::setPreview(bool preview)
+{
+    MarkdownModeTab* shown = preview ? m_previewTab : m_write;
+    MarkdownModeTab* other = preview ? m_write : m_previewTab;
+    shown->setChecked(true);
+    other->setChecked(false);
+    // The pair is one Tab stop: the shown tab.
+    const bool hadFocus = other->hasFocus();
+    shown->setFocusPolicy(Qt::TabFocus);
+    other->setFocusPolicy(Qt::NoFocus);
+    if (hadFocus)
+        shown->setFocus(Qt::OtherFocusReason);
+    if (preview == m_preview)
+        return;
+    m_preview = preview;
+    for (MarkdownModeTab* tab : {m_write, m_previewTab}) {
+        QAccessible::State changed;
+        changed.selected = true;
+        QAccessibleStateChangeEvent event(tab, changed);
+        QAccessible::updateAccessibility(&event);
+    }
+    emit previewChanged(preview);
+}
+
+bool MarkdownModeTabs::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const bool plain = !(key->modifiers() & ~Qt::KeypadModifier);
+        switch (plain ? key->key() : 0) {
+        case Qt::Key_Left:
+        case Qt::Key_Up:
+        case Qt::Key_Home:
+            setPreview(false);
+            return true;
+        case Qt::Key_Right:
+        case Qt::Key_Down:
+        case Qt::Key_End:
+            setPreview(true);
+            return true;
+        default:
+            break;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace zelvane

@@ -1,0 +1,41 @@
+#pragma once
+
+// Keyboard use of a row of tool buttons, as toolbars have it: the row is one
+// Tab stop (the tool last used, the first at the start), the arrow keys move
+// between its tools, Home and End go to either end, and Space or Return
+// presses the tool. Hidden and disabled tools are passed over. A click does
+// not move the focus: the tools act on a text that keeps it.
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+
+class QAbstractButton;
+class QScrollArea;
+
+namespace zelvane {
+
+class MarkdownToolRow : public QObject {
+    Q_OBJECT
+public:
+    // `strip`, when given, scrolls to show the tool the keyboard is on.
+    MarkdownToolRow(QList<QAbstractButton*> tools, QScrollArea* strip, QObject* parent);
+
+    // After a tool is shown or hidden: the Tab stop moves off a hidden one.
+    void refresh();
+    // Whether `widget` is one of the row's tools.
+    bool holds(const QWidget* widget) const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    bool usable(int index) const;
+    void moveTo(int index);
+
+    QList<QAbstractButton*> m_tools;
+    QPointer<QScrollArea> m_strip;
+    int m_current = 0;
+};
+
+} // namespace zelvane
