@@ -21,6 +21,8 @@ struct TabStop {
     QPointer<QWidget> widget;
     QString name;           // the accessible name: what is heard on arrival
     QAccessible::Role role; // the focused object's role (a list's current child when it has one)
+    QRect inWindow;         // where it stood in the window when it had focus
+    bool shown = false;     // whether it was visible when it had focus
 };
 
 namespace tabwalk {
@@ -36,7 +38,10 @@ inline bool keepsTab(const QWidget* widget)
 
 inline TabStop stopAt(QWidget* widget)
 {
-    TabStop stop{widget, QString(), QAccessible::NoRole};
+    // Where it stands now: a scroll area brings a stop that takes focus into
+    // view, so a long page walked to its end still has every stop inside.
+    TabStop stop{widget, QString(), QAccessible::NoRole,
+                 QRect(widget->mapTo(widget->window(), QPoint(0, 0)), widget->size()), widget->isVisible()};
     QAccessibleInterface* face = QAccessible::queryAccessibleInterface(widget);
     if (!face)
         return stop;
@@ -101,16 +106,17 @@ inline QStringList tabWalkProblems(QWidget* window, const QList<TabStop>& stops)
             problems.append(QStringLiteral("a stop was deleted during the walk"));
             continue;
         }
-        const QString who = widget->objectName().isEmpty() ? QString::fromLatin1(widget->metaObject()->className())
-                                                           : widget->objectName();
+        const QString who = widget->objectName().isEmpty()
+                                ? QString::fromLatin1(widget->metaObject()->className())
+                                : widget->objectName();
         if (stop.name.trimmed().isEmpty())
             problems.append(who + QStringLiteral(" has no accessible name"));
         if (seen.contains(widget))
             problems.append(who + QStringLiteral(" is reached twice"));
         seen.append(widget);
-        if (!widget->isVisibleTo(window))
+        if (!stop.shown)
             problems.append(who + QStringLiteral(" is hidden"));
-        const QRect inWindow(widget->mapTo(window, QPoint(0, 0)), widget->size());
+        const QRect inWindow = stop.inWindow.translated(-window->mapTo(window->window(), QPoint(0, 0)));
         if (!area.intersects(inWindow))
             problems.append(who + QStringLiteral(" lies outside the window"));
     }

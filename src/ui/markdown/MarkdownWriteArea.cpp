@@ -49,6 +49,18 @@ bool MarkdownWriteArea::event(QEvent* event)
         painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
         return true;
     }
+    if (event->type() == QEvent::KeyPress) {
+        // Tab is a character here; Ctrl+Tab and Ctrl+Shift+Tab leave the
+        // text for the next or previous control, as in any editor that keeps
+        // Tab (the scroll areas on the way bring that control into view).
+        auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->modifiers() & Qt::ControlModifier) &&
+            (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)) {
+            const bool forward = key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier);
+            QWidget::focusNextPrevChild(forward);
+            return true;
+        }
+    }
     if (event->type() == QEvent::ShortcutOverride) {
         // Ctrl+K would delete to the end of the line here; the editor's
         // format shortcuts come first.

@@ -80,7 +80,6 @@ NewTaskView::NewTaskView(AppState& app, BoardStore& store, QString initialColumn
 
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this, this, &NewTaskView::close);
     escape->setContext(Qt::WidgetWithChildrenShortcut);
-    TaskPanelWidgets::leaveEditorsWithCtrlTab(this);
 
     connect(&store, &BoardStore::columnsChanged, this, &NewTaskView::rebuildColumns);
     connect(&store, &BoardStore::membersChanged, this, &NewTaskView::rebuildChips);

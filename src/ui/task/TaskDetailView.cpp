@@ -117,7 +117,6 @@ TaskDetailView::TaskDetailView(AppState& app, BoardStore& store, Task task, std:
             save();
     });
     saveKey->setContext(Qt::WidgetWithChildrenShortcut);
-    TaskPanelWidgets::leaveEditorsWithCtrlTab(this);
 
     connect(&store, &BoardStore::columnsChanged, this, &TaskDetailView::rebuildColumns);
     connect(&store, &BoardStore::membersChanged, this, &TaskDetailView::rebuildMembers);

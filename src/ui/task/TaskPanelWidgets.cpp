@@ -8,10 +8,8 @@
 #include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QPainter>
 #include <QSet>
-#include <QShortcut>
 #include <algorithm>
 
 namespace zelvane {
@@ -109,29 +107,6 @@ void TaskPanelWidgets::setErrorText(QWidget* errorLine, const std::optional<QStr
 void TaskPanelWidgets::orderTabStops(QWidget* root)
 {
     orderTabStopsInReadingOrder(root, tabOrderOpensUp);
-}
-
-void TaskPanelWidgets::leaveEditorsWithCtrlTab(QWidget* panel)
-{
-    const auto move = [](bool forward) {
-        QWidget* focused = QApplication::focusWidget();
-        if (!focused || !focused->parentWidget())
-            return;
-        // The Tab goes to the editor's parent, which moves focus as Tab does
-        // anywhere (and a scroll area on the way brings the next stop into view).
-        QKeyEvent tab(QEvent::KeyPress, forward ? Qt::Key_Tab : Qt::Key_Backtab, Qt::NoModifier);
-        QApplication::sendEvent(focused->parentWidget(), &tab);
-    };
-    const QList<QPair<QKeySequence, bool>> keys = {
-        {QKeySequence(Qt::CTRL | Qt::Key_Tab), true},
-        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab), false},
-        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), false}};
-    for (const auto& [key, forward] : keys) {
-        auto* shortcut = new QShortcut(key, panel);
-        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
-        QObject::connect(shortcut, &QShortcut::activated, panel,
-                         [move, forward = forward] { move(forward); });
-    }
 }
 
 void TaskPanelSurface::paintEvent(QPaintEvent*)

@@ -29,9 +29,6 @@ void scrollPastOnWheel(QWidget* control);
 // the buttons at the bottom. A control that is a compound of its own (an
 // editor, a picker) keeps the order within it. Call it after each rebuild.
 void orderTabStops(QWidget* root);
-// Ctrl+Tab and Ctrl+Shift+Tab leave a text editor that keeps Tab as a
-// character (the description) for the next or previous control in `panel`.
-void leaveEditorsWithCtrlTab(QWidget* panel);
 
 } // namespace TaskPanelWidgets
 

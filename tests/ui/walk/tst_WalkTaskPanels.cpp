@@ -34,6 +34,8 @@ QList<TabStop> walk(QWidget* panel, const QSize& size, QWidget* first)
     do {                                                                                                     \
         const QStringList problems = tabWalkProblems(panel, stops);                                          \
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));                          \
+        if (tabStopNames(stops) != expected)                                                                 \
+            qWarning().noquote() << "heard:" << tabStopNames(stops).join(QStringLiteral(" | "));             \
         QCOMPARE(tabStopNames(stops), expected);                                                             \
     } while (false)
 
@@ -55,21 +57,17 @@ void TestWalkTaskPanels::editPanel()
     auto* title = child<QPlainTextEdit>(&view, QStringLiteral("titleField"));
     title->setPlainText(QStringLiteral("Write the release notes today")); // so that Save is offered
     const QList<TabStop> stops = walk(&view, QSize(900, 700), title);
-    const QStringList expected = {QStringLiteral("Title"),
-                                  QStringLiteral("Description"),
-                                  QStringLiteral("Pull or merge request URL"),
-                                  QStringLiteral("To Do"),
-                                  QStringLiteral("Pending"),
-                                  QStringLiteral("Lock task"),
-                                  QStringLiteral("Start date"),
-                                  QStringLiteral("Start date"),
-                                  QStringLiteral("End date"),
-                                  QStringLiteral("Ada"),
-                                  QStringLiteral("Bob"),
-                                  QStringLiteral("Carol"),
-                                  QStringLiteral("Bug"),
-                                  QStringLiteral("Feature"),
-                                  QStringLiteral("Cancel"),
+    // The description's editor: its formatting tools (one stop, heard by
+    // the tool the keyboard is on), the Write/Preview tabs, then the text.
+    const QStringList expected = {QStringLiteral("Title"),       QStringLiteral("Bold"),
+                                  QStringLiteral("Write"),       QStringLiteral("Expand editor"),
+                                  QStringLiteral("Description"), QStringLiteral("Pull or merge request URL"),
+                                  QStringLiteral("To Do"),       QStringLiteral("Pending"),
+                                  QStringLiteral("Lock task"),   QStringLiteral("Start date"),
+                                  QStringLiteral("Start date"),  QStringLiteral("End date"),
+                                  QStringLiteral("Ada"),         QStringLiteral("Bob"),
+                                  QStringLiteral("Carol"),       QStringLiteral("Bug"),
+                                  QStringLiteral("Feature"),     QStringLiteral("Cancel"),
                                   QStringLiteral("Save Changes")};
     CHECK_WALK(&view, stops, expected);
 }
@@ -81,23 +79,17 @@ void TestWalkTaskPanels::newTaskPanel()
     auto* title = child<QLineEdit>(&view, QStringLiteral("titleField"));
     title->setText(QStringLiteral("Draft the announcement")); // so that Add Task is offered
     const QList<TabStop> stops = walk(&view, QSize(420, 800), title);
-    const QStringList expected = {QStringLiteral("Task title"),
-                                  QStringLiteral("Close"),
-                                  QStringLiteral("Add Task"),
-                                  QStringLiteral("Cancel"),
-                                  QStringLiteral("Overview"),
-                                  QStringLiteral("Add an item"),
-                                  QStringLiteral("Start date"),
-                                  QStringLiteral("End date"),
-                                  QStringLiteral("Add Files…"),
-                                  QStringLiteral("To Do"),
-                                  QStringLiteral("Lock task"),
-                                  QStringLiteral("Ada"),
-                                  QStringLiteral("Bob"),
-                                  QStringLiteral("Carol"),
-                                  QStringLiteral("Bug"),
-                                  QStringLiteral("Feature"),
-                                  QStringLiteral("Pull or merge request URL")};
+    const QStringList expected = {
+        QStringLiteral("Task title"),    QStringLiteral("Close"),
+        QStringLiteral("Add Task"),      QStringLiteral("Cancel"),
+        QStringLiteral("Bold"),          QStringLiteral("Write"),
+        QStringLiteral("Expand editor"), QStringLiteral("Overview"),
+        QStringLiteral("Add an item"),   QStringLiteral("Start date"),
+        QStringLiteral("End date"),      QStringLiteral("Add Files…"),
+        QStringLiteral("To Do"),         QStringLiteral("Lock task"),
+        QStringLiteral("Ada"),           QStringLiteral("Bob"),
+        QStringLiteral("Carol"),         QStringLiteral("Bug"),
+        QStringLiteral("Feature"),       QStringLiteral("Pull or merge request URL")};
     CHECK_WALK(&view, stops, expected);
 }
 
