@@ -1,3 +1,4 @@
+#include "StartupProbe.h"
 #include "core/platform/AppVersion.h"
 #include "core/platform/SingleInstance.h"
 #include "core/session/Keychain.h"
@@ -53,6 +54,7 @@ int main(int argc, char* argv[])
         window->raise();
         window->activateWindow();
     });
+    StartupProbe::watch(app.window());
     app.show();
     // Handed over at once, also while the session is still being restored.
     if (!link.isEmpty())

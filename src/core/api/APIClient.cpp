@@ -1,11 +1,19 @@
 #include "core/api/APIClient.h"
 
+#include <QCoreApplication>
 #include <QCoroNetworkReply>
 #include <QHostAddress>
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QThreadPool>
+#include <QTimer>
 #include <QUuid>
+#include <atomic>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace zelvane {
 
@@ -275,6 +283,28 @@ QCoro::Task<void> APIClient::signOutRemote()
     QNetworkReply* reply = m_manager->get(built.request);
     co_await reply;
     reply->deleteLater();
+}
+
+void APIClient::returnFreedMemory()
+{
+#ifdef __GLIBC__
+    // A moment later, once the caller has taken the new records in and let
+    // the ones they replace go; one pending trim covers replies that come
+    // close together. The trim runs on the pool, away from the GUI thread.
+    static std::atomic_bool pending = false;
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || pending.exchange(true))
+        return;
+    QMetaObject::invokeMethod(
+        app,
+        [app] {
+            QTimer::singleShot(returnFreedMemoryDelayMs, app, [] {
+                pending = false;
+                QThreadPool::globalInstance()->start([] { malloc_trim(0); });
+            });
+        },
+        Qt::QueuedConnection);
+#endif
 }
 
 } // namespace zelvane

@@ -151,13 +151,23 @@ private:
     template <typename T> static QFuture<DecodeOutcome<T>> decodeInBackground(const QByteArray& body)
     {
         return QtConcurrent::run([body]() -> DecodeOutcome<T> {
+            DecodeOutcome<T> outcome;
             try {
-                return {decodeJson<T>(body), QString()};
+                outcome = {decodeJson<T>(body), QString()};
             } catch (const DecodingError& error) {
-                return {std::nullopt, error.description()};
+                outcome = {std::nullopt, error.description()};
             }
+            returnFreedMemory();
+            return outcome;
         });
     }
+
+    // A large reply's parse tree is gone once its records are built; the
+    // allocator keeps the pages it held (spread among the records' memory)
+    // unless asked to give them back, and a board reloaded every few seconds
+    // would keep its high-water mark for good.
+    static void returnFreedMemory();
+    static constexpr int returnFreedMemoryDelayMs = 2000;
 
     template <typename T> static T unwrap(DecodeOutcome<T>&& outcome)
     {

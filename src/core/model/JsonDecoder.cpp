@@ -9,9 +9,9 @@ namespace zelvane {
 
 namespace {
 
-QString typeName(const QJsonValue& v)
+QString typeName(QJsonValue::Type type)
 {
-    switch (v.type()) {
+    switch (type) {
     case QJsonValue::Null:
         return QStringLiteral("null");
     case QJsonValue::Bool:
@@ -33,26 +33,83 @@ QString typeName(const QJsonValue& v)
 // The whole number a JSON number holds, or nothing for a fraction, an infinity
 // or a value outside the 64-bit range. QJsonValue keeps integers exactly, so
 // this never goes through a lossy (or, at 2^63, undefined) double conversion.
-std::optional<qint64> wholeNumber(const QJsonValue& v)
+std::optional<qint64> wholeNumber(const JsonField& v)
 {
-    const qint64 i = v.toInteger(0);
+    const qint64 i = v.toInteger();
     if (i == 0 && v.toDouble() != 0)
         return std::nullopt;
     return i;
 }
 
+// Keys of the service's replies are plain ASCII, which Qt keeps as Latin-1:
+// looking them up as Latin-1 compares bytes instead of converting each key.
+constexpr qsizetype jsonLatinKeyLength = 40;
+
 template <typename Int> Int decodeInteger(const JsonField& f)
 {
-    const QJsonValue& v = f.value();
-    if (!v.isDouble())
+    if (f.type() != QJsonValue::Double)
         f.failExpected("an integer");
-    const std::optional<qint64> i = wholeNumber(v);
+    const std::optional<qint64> i = wholeNumber(f);
     if (!i || *i < std::numeric_limits<Int>::min() || *i > std::numeric_limits<Int>::max())
         f.failExpected("an integer");
     return Int(*i);
 }
 
+thread_local JsonRepeatedTexts* jsonOpenRepeatedTexts = nullptr;
+
+// Ids, dates, statuses, names and colours are short; titles and descriptions
+// are longer and rarely repeat, so hashing them would cost more than it saves.
+constexpr qsizetype jsonRepeatedTextLength = 40;
+constexpr qsizetype jsonRepeatedSlotCount = 1024;
+
 } // namespace
+
+JsonRepeatedTexts::JsonRepeatedTexts() : m_slots(jsonRepeatedSlotCount), m_outer(jsonOpenRepeatedTexts)
+{
+    jsonOpenRepeatedTexts = this;
+}
+
+JsonRepeatedTexts::~JsonRepeatedTexts()
+{
+    jsonOpenRepeatedTexts = m_outer;
+}
+
+QString JsonRepeatedTexts::text(const JsonField& field)
+{
+    QString text = field.toString();
+    JsonRepeatedTexts* open = jsonOpenRepeatedTexts;
+    if (!open || text.isEmpty() || text.size() > jsonRepeatedTextLength)
+        return text;
+    // FNV-1a over the UTF-16 units: plenty for a table this small, and far
+    // cheaper than a keyed hash.
+    quint32 hash = 2166136261u;
+    for (const QChar c : std::as_const(text))
+        hash = (hash ^ c.unicode()) * 16777619u;
+    QString& slot = open->m_slots[hash % jsonRepeatedSlotCount];
+    if (slot == text)
+        return slot;
+    slot = text;
+    return text;
+}
+
+QJsonValue JsonField::value() const
+{
+    if (m_value)
+        return *m_value;
+    if (m_ref)
+        return QJsonValue(*m_ref);
+    return QJsonValue(QJsonValue::Undefined);
+}
+
+QJsonObject JsonField::toObject() const
+{
+    return m_value ? m_value->toObject() : m_ref ? m_ref->toObject() : QJsonObject();
+}
+
+QJsonArray JsonField::toArray() const
+{
+    return m_value ? m_value->toArray() : m_ref ? m_ref->toArray() : QJsonArray();
+}
 
 QString JsonField::path() const
 {
@@ -76,7 +133,7 @@ void JsonField::fail(const QString& message) const
 
 void JsonField::failExpected(const char* what) const
 {
-    fail(QStringLiteral("expected %1, found %2").arg(QLatin1String(what), typeName(m_value)));
+    fail(QStringLiteral("expected %1, found %2").arg(QLatin1String(what), typeName(type())));
 }
 
 qint64 JsonDecode<qint64>::decode(const JsonField& f)
@@ -91,14 +148,32 @@ int JsonDecode<int>::decode(const JsonField& f)
 
 JsonObjectReader::JsonObjectReader(const JsonField& field) : m_field(field)
 {
-    if (!field.value().isObject())
+    if (field.type() != QJsonValue::Object)
         field.failExpected("an object");
-    m_object = field.value().toObject();
+    m_object = field.toObject();
+}
+
+JsonField JsonObjectReader::member(QStringView key) const
+{
+    QJsonObject::const_iterator it;
+    char latin[jsonLatinKeyLength];
+    bool ascii = key.size() <= jsonLatinKeyLength;
+    for (qsizetype i = 0; ascii && i < key.size(); ++i) {
+        ascii = key[i].unicode() < 0x80;
+        latin[i] = char(key[i].unicode());
+    }
+    if (ascii)
+        it = m_object.constFind(QLatin1StringView(latin, key.size()));
+    else
+        it = m_object.constFind(key);
+    if (it == m_object.constEnd())
+        return JsonField::missing(m_field, key);
+    return JsonField(*it, m_field, key);
 }
 
 bool JsonObjectReader::flexibleBool(QStringView key) const
 {
-    const QJsonValue v = m_object.value(key);
+    const JsonField v = member(key);
     switch (v.type()) {
     case QJsonValue::Bool:
         return v.toBool();

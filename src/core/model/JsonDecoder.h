@@ -34,27 +34,58 @@ private:
 
 // One JSON value together with where it sits in the reply. The path is only
 // spelled out when decoding fails, so a successful decode pays nothing for it.
+// A member or element is read in place in its object or list (no copy of the
+// value), which keeps a large reply's decode close to the cost of parsing it.
 class JsonField {
 public:
-    explicit JsonField(const QJsonValue& value) : m_value(value) {}
+    explicit JsonField(const QJsonValue& value) : m_value(&value), m_type(value.type()) {}
     JsonField(const QJsonValue& value, const JsonField& parent, QStringView key)
-        : m_value(value), m_parent(&parent), m_key(key)
+        : m_value(&value), m_type(value.type()), m_parent(&parent), m_key(key)
     {
     }
     JsonField(const QJsonValue& value, const JsonField& parent, qsizetype index)
-        : m_value(value), m_parent(&parent), m_index(index)
+        : m_value(&value), m_type(value.type()), m_parent(&parent), m_index(index)
     {
     }
+    JsonField(QJsonValueConstRef value, const JsonField& parent, QStringView key)
+        : m_ref(value), m_type(value.type()), m_parent(&parent), m_key(key)
+    {
+    }
+    JsonField(QJsonValueConstRef value, const JsonField& parent, qsizetype index)
+        : m_ref(value), m_type(value.type()), m_parent(&parent), m_index(index)
+    {
+    }
+    // A member the object does not have.
+    static JsonField missing(const JsonField& parent, QStringView key) { return JsonField(parent, key); }
 
-    const QJsonValue& value() const { return m_value; }
-    bool isAbsent() const { return m_value.isUndefined() || m_value.isNull(); }
+    // A copy of the value; the typed readers below avoid it.
+    QJsonValue value() const;
+    QJsonValue::Type type() const { return m_type; }
+    bool isAbsent() const
+    {
+        const QJsonValue::Type t = type();
+        return t == QJsonValue::Undefined || t == QJsonValue::Null;
+    }
+    QString toString() const { return m_value ? m_value->toString() : m_ref ? m_ref->toString() : QString(); }
+    bool toBool() const { return m_value ? m_value->toBool() : m_ref && m_ref->toBool(); }
+    double toDouble() const { return m_value ? m_value->toDouble() : m_ref ? m_ref->toDouble() : 0; }
+    qint64 toInteger() const { return m_value ? m_value->toInteger() : m_ref ? m_ref->toInteger() : 0; }
+    QJsonObject toObject() const;
+    QJsonArray toArray() const;
+
+    // The member's name as the record asked for it (empty for a list element).
+    QStringView key() const { return m_key; }
 
     QString path() const;
     [[noreturn]] void fail(const QString& message) const;
     [[noreturn]] void failExpected(const char* what) const;
 
 private:
-    const QJsonValue& m_value;
+    JsonField(const JsonField& parent, QStringView key) : m_parent(&parent), m_key(key) {}
+
+    const QJsonValue* m_value = nullptr;
+    std::optional<QJsonValueConstRef> m_ref;
+    QJsonValue::Type m_type = QJsonValue::Undefined;
     const JsonField* m_parent = nullptr;
     QStringView m_key;
     qsizetype m_index = -1;
@@ -74,30 +105,52 @@ template <JsonRecord T> struct JsonDecode<T> {
     static T decode(const JsonField& f) { return T::fromJson(f); }
 };
 
+// While a reply is decoded, a short text equal to one met shortly before is
+// shared with it: a board's tasks repeat their board, column, status, dates,
+// people and labels over and over, and sharing them saves an allocation (and
+// the memory) per copy for the price of a small hash and one comparison.
+class JsonRepeatedTexts {
+public:
+    JsonRepeatedTexts();
+    ~JsonRepeatedTexts();
+    JsonRepeatedTexts(const JsonRepeatedTexts&) = delete;
+    JsonRepeatedTexts& operator=(const JsonRepeatedTexts&) = delete;
+
+    // The field's text, shared with an equal text decoded before where one
+    // is still remembered.
+    static QString text(const JsonField& field);
+
+private:
+    // Direct-mapped: a text takes its slot from the one there before, so the
+    // table never grows or rehashes.
+    QList<QString> m_slots;
+    JsonRepeatedTexts* m_outer;
+};
+
 template <> struct JsonDecode<QString> {
     static QString decode(const JsonField& f)
     {
-        if (!f.value().isString())
+        if (f.type() != QJsonValue::String)
             f.failExpected("a text");
-        return f.value().toString();
+        return JsonRepeatedTexts::text(f);
     }
 };
 
 template <> struct JsonDecode<bool> {
     static bool decode(const JsonField& f)
     {
-        if (!f.value().isBool())
+        if (f.type() != QJsonValue::Bool)
             f.failExpected("a boolean");
-        return f.value().toBool();
+        return f.toBool();
     }
 };
 
 template <> struct JsonDecode<double> {
     static double decode(const JsonField& f)
     {
-        if (!f.value().isDouble())
+        if (f.type() != QJsonValue::Double)
             f.failExpected("a number");
-        return f.value().toDouble();
+        return f.toDouble();
     }
 };
 
@@ -125,15 +178,14 @@ template <typename T> struct JsonDecode<std::optional<T>> {
 template <typename T> struct JsonDecode<QList<T>> {
     static QList<T> decode(const JsonField& f)
     {
-        if (!f.value().isArray())
+        if (f.type() != QJsonValue::Array)
             f.failExpected("a list");
-        const QJsonArray array = f.value().toArray();
+        const QJsonArray array = f.toArray();
         QList<T> out;
         out.reserve(array.size());
-        for (qsizetype i = 0; i < array.size(); ++i) {
-            const QJsonValue element = array.at(i);
-            out.append(JsonDecode<T>::decode(JsonField(element, f, i)));
-        }
+        qsizetype i = 0;
+        for (auto it = array.constBegin(), end = array.constEnd(); it != end; ++it, ++i)
+            out.emplace_back(JsonDecode<T>::decode(JsonField(*it, f, i)));
         return out;
     }
 };
@@ -151,11 +203,11 @@ public:
     // Present, not null, and of T's JSON type.
     template <typename T> T required(QStringView key) const
     {
-        const QJsonValue v = m_object.value(key);
-        const JsonField f(v, m_field, key);
-        if (v.isUndefined())
+        const JsonField f = member(key);
+        const QJsonValue::Type type = f.type();
+        if (type == QJsonValue::Undefined)
             f.fail(QStringLiteral("required member is missing"));
-        if (v.isNull())
+        if (type == QJsonValue::Null)
             f.fail(QStringLiteral("required member is null"));
         return JsonDecode<T>::decode(f);
     }
@@ -163,18 +215,17 @@ public:
     // Missing or null gives no value; any other type than T's fails.
     template <typename T> std::optional<T> optional(QStringView key) const
     {
-        const QJsonValue v = m_object.value(key);
-        return JsonDecode<std::optional<T>>::decode(JsonField(v, m_field, key));
+        return JsonDecode<std::optional<T>>::decode(member(key));
     }
 
     // Missing, null or a value of another type gives no value; a value of the
     // right type that fails inside (a bad list element) still fails.
     std::optional<QString> lenientString(QStringView key) const
     {
-        const QJsonValue v = m_object.value(key);
-        if (!v.isString())
+        const JsonField f = member(key);
+        if (f.type() != QJsonValue::String)
             return std::nullopt;
-        return v.toString();
+        return JsonRepeatedTexts::text(f);
     }
 
     // A switch some services send loosely: JSON true and false as they are; a
@@ -183,6 +234,9 @@ public:
     bool flexibleBool(QStringView key) const;
 
 private:
+    // The member in place, or a missing one.
+    JsonField member(QStringView key) const;
+
     const JsonField& m_field;
     QJsonObject m_object;
 };
@@ -195,6 +249,7 @@ QJsonValue parseJsonValue(const QByteArray& body);
 template <typename T> T decodeJson(const QByteArray& body)
 {
     const QJsonValue root = parseJsonValue(body);
+    const JsonRepeatedTexts repeated;
     return JsonDecode<T>::decode(JsonField(root));
 }
 

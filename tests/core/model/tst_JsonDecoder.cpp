@@ -76,6 +76,24 @@ private slots:
         QCOMPARE(decodeJson<qint64>("9007199254740993"), Q_INT64_C(9007199254740993));
     }
 
+    // A member's text equal to the one in the record before is shared with
+    // it; texts that differ, also only in their last character, keep their
+    // own value.
+    void repeatedTextsKeepTheirValues()
+    {
+        const auto h = decodeJson<Holder>(
+            R"({"count":5,"items":[{"name":"same"},{"name":"same"},{"name":"samf"},{"name":"same"},)"
+            R"({"name":"n\u00e4me"},{"name":"n\u00e4me"}]})");
+        QStringList names;
+        for (const Item& item : h.items)
+            names.append(item.name);
+        QCOMPARE(names, (QStringList{"same", "same", "samf", "same", QStringLiteral(u"n\u00e4me"),
+                                     QStringLiteral(u"n\u00e4me")}));
+        QCOMPARE(h.items[1].name.constData(), h.items[0].name.constData());
+        QCOMPARE(h.items[5].name.constData(), h.items[4].name.constData());
+        QVERIFY(h.items[2].name.constData() != h.items[1].name.constData());
+    }
+
     void integerEdges_data()
     {
         QTest::addColumn<QByteArray>("number");

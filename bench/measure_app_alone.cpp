@@ -1,0 +1,269 @@
+// The app alone, against a service in another process (scripts/measure-app-alone.sh
+// starts the standalone test service with its large board and runs this):
+// - resident memory with the board open, and where it goes (heap in use and
+//   free, the largest mappings);
+// - the app left alone on the board for a while with its loops running (board
+//   refresh, pull-request sync, activity feed), then as long again with the
+//   loops stopped: CPU time, wake-ups (context switches of all threads),
+//   requests sent, and every timer that fired, by the object it fired on.
+// Only the loops' own requests should tell the two idle phases apart.
+//
+//     ZELVANE_BASE_URL=http://127.0.0.1:47321 measure_app_alone [--seconds 60] [--board "Large Board"]
+
+#include "core/api/APIClient.h"
+#include "core/board/BoardStore.h"
+#include "core/notifications/BoardNotificationStore.h"
+#include "core/platform/Browser.h"
+#include "core/platform/Settings.h"
+#include "core/session/AppState.h"
+#include "core/session/TokenStore.h"
+#include "ui/account/AccountMakers.h"
+#include "ui/admin/AdminMakers.h"
+#include "ui/board/BoardView.h"
+#include "ui/notifications/NotificationBellButton.h"
+#include "ui/pullrequests/PullRequestMakers.h"
+#include "ui/shell/MainWindow.h"
+#include "ui/shell/ScreenMakers.h"
+#include "ui/shell/ZelvaneApp.h"
+#include "ui/task/TaskPanels.h"
+#include "ui/workspace/FullTaskView.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMap>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QTimerEvent>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <malloc.h>
+#include <sys/resource.h>
+
+using namespace zelvane;
+
+namespace {
+
+void waitUntil(const std::function<bool()>& done, const char* what)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > 120'000)
+            qFatal("timed out waiting for %s", what);
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+}
+
+// The event loop as the app runs it, for `ms` milliseconds.
+void runFor(qint64 ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(std::chrono::milliseconds(ms), Qt::PreciseTimer, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// Counts timer events delivered on the GUI thread, by receiver.
+class TimerCount : public QObject {
+public:
+    QMap<QString, int> byReceiver;
+    int total = 0;
+
+    bool eventFilter(QObject* receiver, QEvent* event) override
+    {
+        if (event->type() == QEvent::Timer) {
+            QString name = QString::fromLatin1(receiver->metaObject()->className());
+            if (!receiver->objectName().isEmpty())
+                name += QLatin1Char('#') + receiver->objectName();
+            else if (receiver->parent())
+                name += QStringLiteral(" in ") +
+                        QString::fromLatin1(receiver->parent()->metaObject()->className());
+            ++byReceiver[name];
+            ++total;
+        }
+        return false;
+    }
+};
+
+double cpuMilliseconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto ms = [](const timeval& t) { return double(t.tv_sec) * 1000 + double(t.tv_usec) / 1000; };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
+// Context switches of every thread of the process, ended ones included:
+// each is a wake-up.
+qint64 contextSwitches()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return qint64(usage.ru_nvcsw) + qint64(usage.ru_nivcsw);
+}
+
+void printMemory()
+{
+    // Resident memory by mapping: the heap, anonymous memory, and each file.
+    QFile smaps(QStringLiteral("/proc/self/smaps"));
+    QMap<QString, qint64> rssByName;
+    qint64 total = 0, anonymous = 0;
+    if (smaps.open(QIODevice::ReadOnly)) {
+        QString current;
+        for (const QByteArray& line : smaps.readAll().split('\n')) {
+            const QList<QByteArray> parts = line.simplified().split(' ');
+            if (parts.size() >= 5 && parts[0].contains('-') && !line.endsWith(':')) {
+                current = parts.size() >= 6 ? QString::fromUtf8(parts[5]) : QStringLiteral("[anonymous]");
+                current = current.section(QLatin1Char('/'), -1);
+            } else if (line.startsWith("Rss:")) {
+                const qint64 kb = parts.value(1).toLongLong();
+                rssByName[current] += kb;
+                total += kb;
+            } else if (line.startsWith("Anonymous:")) {
+                anonymous += parts.value(1).toLongLong();
+            }
+        }
+    }
+    const struct mallinfo2 heap = mallinfo2();
+    std::printf("Resident memory: %.1f MB (anonymous %.1f MB, files %.1f MB)\n", total / 1024.0,
+                anonymous / 1024.0, (total - anonymous) / 1024.0);
+    std::printf("  malloc: %.1f MB in use, %.1f MB free in the heap, %.1f MB in mmapped blocks\n",
+                double(heap.uordblks) / 1048576.0, double(heap.fordblks) / 1048576.0,
+                double(heap.hblkhd) / 1048576.0);
+    QList<std::pair<qint64, QString>> largest;
+    for (auto it = rssByName.cbegin(); it != rssByName.cend(); ++it)
+        largest.append({it.value(), it.key()});
+    std::sort(largest.begin(), largest.end(), std::greater<>());
+    std::printf("  largest mappings:");
+    for (qsizetype i = 0; i < std::min<qsizetype>(10, largest.size()); ++i)
+        std::printf("%s %s %.1f MB", i ? "," : "", qPrintable(largest[i].second), largest[i].first / 1024.0);
+    std::printf("\n");
+}
+
+struct Phase {
+    double cpu = 0;
+    qint64 wakeups = 0;
+    int requests = 0;
+    int timers = 0;
+    QMap<QString, int> timersByReceiver;
+};
+
+Phase idle(qint64 ms, TimerCount& timers, const int& requests)
+{
+    timers.byReceiver.clear();
+    timers.total = 0;
+    const int requestsBefore = requests;
+    const double cpuBefore = cpuMilliseconds();
+    const qint64 switchesBefore = contextSwitches();
+    runFor(ms);
+    return {cpuMilliseconds() - cpuBefore, contextSwitches() - switchesBefore, requests - requestsBefore,
+            timers.total, timers.byReceiver};
+}
+
+void printPhase(const char* name, const Phase& p, double seconds)
+{
+    std::printf("%s: CPU %.0f ms (%.2f %%), %lld wake-ups, %d requests, %d timer events\n", name, p.cpu,
+                p.cpu / (seconds * 10), static_cast<long long>(p.wakeups), p.requests, p.timers);
+    for (auto it = p.timersByReceiver.cbegin(); it != p.timersByReceiver.cend(); ++it)
+        std::printf("    %5d  %s\n", it.value(), qPrintable(it.key()));
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication application(argc, argv);
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    const QCommandLineOption secondsOption(QStringLiteral("seconds"),
+                                           QStringLiteral("Length of each idle phase (default 60)."),
+                                           QStringLiteral("seconds"), QStringLiteral("60"));
+    const QCommandLineOption boardOption(
+        QStringLiteral("board"), QStringLiteral("Name of the board to open (default \"Large Board\")."),
+        QStringLiteral("name"), QStringLiteral("Large Board"));
+    parser.addOption(secondsOption);
+    parser.addOption(boardOption);
+    parser.process(application);
+    if (qEnvironmentVariableIsEmpty("ZELVANE_BASE_URL"))
+        qFatal("set ZELVANE_BASE_URL to the service's address");
+    const double seconds = parser.value(secondsOption).toDouble();
+
+    // The user's own settings stay untouched.
+    QTemporaryDir settings;
+    Settings::useFolder(settings.path());
+
+    installAccountMakers(ScreenMakers::installed());
+    installBoardScreen();
+    ScreenMakers::installed().notificationBell = [](AppState& state) -> QWidget* {
+        return new NotificationBellButton(state);
+    };
+    installTaskPanels(ScreenMakers::installed());
+    FullTaskView::install();
+    installAdminMakers(ScreenMakers::installed());
+    installPullRequestMakers(ScreenMakers::installed());
+
+    QNetworkAccessManager network;
+    int requests = 0;
+    QObject::connect(&network, &QNetworkAccessManager::finished, &network, [&requests] { ++requests; });
+    APIClient api(&network);
+    MemoryTokenStore tokens;
+    AppState state(api, tokens);
+    state.setShowTour(false);
+
+    // Signs in as a user would: the service's hand-off page answers with the
+    // app's own address, which the browser would hand back.
+    QNetworkAccessManager browser;
+    Browser::setOpener([&browser, &state](const QUrl& url) {
+        QNetworkRequest request(url);
+        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+        QNetworkReply* reply = browser.get(request);
+        QObject::connect(reply, &QNetworkReply::finished, reply, [reply, &state] {
+            reply->deleteLater();
+            const QUrl back(QString::fromUtf8(reply->rawHeader("Location")));
+            if (back.scheme() != QLatin1String("zelvane"))
+                qFatal("the service's hand-off page did not send the user back");
+            state.handleDeepLink(back);
+        });
+    });
+
+    ZelvaneApp app(state);
+    app.window()->resize(1400, 900);
+    app.show();
+    waitUntil([&state] { return state.authState() != AppState::AuthState::checking; }, "the session check");
+    state.beginBrowserSignIn();
+    waitUntil(
+        [&state] { return state.authState() == AppState::AuthState::signedIn && !state.boards().isEmpty(); },
+        "the sign-in");
+    std::optional<QString> boardID;
+    for (const Board& board : state.boards())
+        if (board.name == parser.value(boardOption))
+            boardID = board.id;
+    if (!boardID)
+        qFatal("no board named %s", qPrintable(parser.value(boardOption)));
+    state.setSelectedBoardID(boardID);
+    waitUntil([&state] { return state.activeStore() && state.activeStore()->lastSyncedAt().has_value(); },
+              "the board");
+    std::printf("Board \"%s\": %lld tasks\n", qPrintable(parser.value(boardOption)),
+                static_cast<long long>(state.activeStore()->tasks().size()));
+    // Idle layout and the first paints settle.
+    runFor(3000);
+    printMemory();
+
+    TimerCount timers;
+    application.installEventFilter(&timers);
+    const Phase running = idle(qint64(seconds * 1000), timers, requests);
+    printPhase("Left alone, loops running", running, seconds);
+
+    state.activeStore()->stop();
+    for (BoardNotificationStore* feed : app.window()->findChildren<BoardNotificationStore*>())
+        feed->stop();
+    const Phase stopped = idle(qint64(seconds * 1000), timers, requests);
+    printPhase("Left alone, loops stopped", stopped, seconds);
+    printMemory();
+    std::fflush(stdout);
+    return 0;
+}

@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Measures the app alone against the standalone test service in another
+# process, with the service's 2,000-task board open: resident memory and where
+# it goes, then the app left alone for a while (60 s by default) with its
+# loops running and as long again with them stopped: CPU time, wake-ups,
+# requests and the timers that fired. Takes about two minutes; not run in CI.
+#     scripts/measure-app-alone.sh [--seconds 60] [--board "Large Board"]
+# With HEAPTRACK=1 the app runs under heaptrack (apt-get install heaptrack)
+# and the heap's largest allocators are printed after.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+LAUNCHER=()
+command -v ccache >/dev/null && LAUNCHER=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DZELVANE_TESTS=OFF -DZELVANE_BENCHMARKS=ON \
+    "${LAUNCHER[@]}" >/dev/null
+cmake --build build-bench -j "$(nproc)" --target measure_app_alone zelvane-testservice >/dev/null
+
+PORT=${ZELVANE_TEST_PORT:-47399}
+build-bench/bench/testsupport/zelvane-testservice --port "$PORT" --large-board >/dev/null &
+SERVICE=$!
+trap 'kill $SERVICE 2>/dev/null || true' EXIT
+for _ in $(seq 100); do
+    (exec 3<>"/dev/tcp/127.0.0.1/$PORT") 2>/dev/null && break
+    sleep 0.1
+done
+export ZELVANE_BASE_URL="http://127.0.0.1:$PORT"
+export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
+if [ "${HEAPTRACK:-0}" = 1 ]; then
+    OUT=$(mktemp -d)
+    heaptrack -o "$OUT/app" build-bench/bench/measure_app_alone "$@"
+    heaptrack_print -f "$OUT"/app.* --print-peaks 1 --peak-limit 15 --print-allocators 0 \
+        --print-temporary 0 --print-leaks 0 | sed -n '/PEAK MEMORY CONSUMERS/,$p' | grep -E '^[0-9.]+[KMG]?B? |^  [a-zA-Z]|peak' | head -60
+else
+    build-bench/bench/measure_app_alone "$@"
+fi
