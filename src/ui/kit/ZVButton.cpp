@@ -207,6 +207,13 @@ void ZVButton::paintEvent(QPaintEvent*)
         p.setBrush(Qt::NoBrush);
         p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), ZVSurface::cornerRadius - 1,
                           ZVSurface::cornerRadius - 1);
+        // On a filled button (primary, destructive) that ring melts into the
+        // fill: a second ring inside it, in the text's colour, shows focus.
+        if (look.fill.alpha() > 128 && look.fill.hslSaturationF() > 0.3f) {
+            p.setPen(QPen(look.text, 1.5));
+            p.drawRoundedRect(QRectF(rect()).adjusted(3, 3, -3, -3), ZVSurface::cornerRadius - 3,
+                              ZVSurface::cornerRadius - 3);
+        }
     }
 }
 

@@ -138,11 +138,32 @@ private slots:
     }
 
     // A window that becomes active hands focus to its first control; a
-    // ring shows only for focus the keyboard moved there.
+    // ring shows only for focus the keyboard moved there, and it stands out
+    // on every kind of button, filled ones too.
+    void focusRingOnlyForKeyboardFocus_data()
+    {
+        QTest::addColumn<ZVControlEmphasis>("emphasis");
+        QTest::newRow("secondary") << ZVControlEmphasis::secondary;
+        QTest::newRow("primary") << ZVControlEmphasis::primary;
+        QTest::newRow("destructive") << ZVControlEmphasis::destructive;
+    }
     void focusRingOnlyForKeyboardFocus()
     {
+        QFETCH(ZVControlEmphasis, emphasis);
+        // The largest difference of one channel between two pictures: a
+        // ring a user can see changes some pixel by a good deal.
+        const auto strongest = [](const QImage& a, const QImage& b) {
+            int most = 0;
+            for (int y = 0; y < a.height(); ++y)
+                for (int x = 0; x < a.width(); ++x) {
+                    const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+                    most = std::max({most, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                                     std::abs(qBlue(p) - qBlue(q))});
+                }
+            return most;
+        };
         QWidget window;
-        auto* first = new ZVButton("Refresh", &window);
+        auto* first = new ZVButton("Refresh", emphasis, &window);
         auto* second = new ZVButton("Share", &window);
         first->move(10, 10);
         second->move(10, 60);
@@ -157,7 +178,7 @@ private slots:
         second->setFocus(Qt::TabFocusReason);
         first->setFocus(Qt::BacktabFocusReason);
         QTRY_VERIFY(first->hasFocus());
-        QVERIFY(first->grab().toImage() != resting);
+        QVERIFY2(strongest(first->grab().toImage(), resting) > 80, "the focus ring is hard to see");
         second->setFocus(Qt::TabFocusReason);
         QTRY_VERIFY(!first->hasFocus());
         QCOMPARE(first->grab().toImage(), resting);
