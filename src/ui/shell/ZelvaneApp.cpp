@@ -2,7 +2,10 @@
 
 #include "core/session/AppState.h"
 #include "ui/kit/HideAppScrollBars.h"
+#include "ui/kit/ReturnPressesButtons.h"
 #include "ui/shell/MainWindow.h"
+
+#include <QApplication>
 
 namespace zelvane {
 
@@ -36,6 +39,7 @@ ZelvaneApp::~ZelvaneApp()
 
 void ZelvaneApp::init(RootView::MainScreenFactory mainScreen)
 {
+    installReturnPressesButtons(qApp);
     m_window = std::make_unique<MainWindow>(*m_app, std::move(mainScreen));
 }
 

@@ -1,4 +1,5 @@
 #include "ui/kit/PageHeader.h"
+#include "ui/kit/ReturnPressesButtons.h"
 #include "ui/kit/Theme.h"
 #include "ui/kit/ThemedControls.h"
 
@@ -6,7 +7,10 @@
 #include <QCursor>
 #include <QLabel>
 #include <QMenu>
+#include <QShortcut>
+#include <QSignalSpy>
 #include <QTest>
+#include <QToolButton>
 
 using namespace zelvane;
 
@@ -182,6 +186,41 @@ private slots:
         second->setFocus(Qt::TabFocusReason);
         QTRY_VERIFY(!first->hasFocus());
         QCOMPARE(first->grab().toImage(), resting);
+    }
+
+    // Return presses the button the keyboard is on, as Space does, before
+    // any Return shortcut of its window; a toggle keeps Space alone.
+    void returnPressesTheFocusedButton()
+    {
+        installReturnPressesButtons(qApp);
+        QWidget window;
+        auto* save = new ZVButton("Save", ZVControlEmphasis::primary, &window);
+        auto* tool = new QToolButton(&window);
+        tool->setText("Open");
+        auto* toggle = new ZVButton("Bold", &window);
+        toggle->setCheckable(true);
+        tool->move(0, 50);
+        toggle->move(0, 100);
+        int shortcutPresses = 0;
+        auto* shortcut = new QShortcut(QKeySequence(Qt::Key_Return), &window);
+        connect(shortcut, &QShortcut::activated, &window, [&] { ++shortcutPresses; });
+        window.resize(200, 160);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        for (QAbstractButton* button :
+             {static_cast<QAbstractButton*>(save), static_cast<QAbstractButton*>(tool)}) {
+            QSignalSpy clicked(button, &QAbstractButton::clicked);
+            button->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(button, Qt::Key_Return);
+            QTRY_COMPARE(clicked.size(), 1);
+            QTest::keyClick(button, Qt::Key_Enter, Qt::KeypadModifier);
+            QTRY_COMPARE(clicked.size(), 2);
+        }
+        QCOMPARE(shortcutPresses, 0);
+        toggle->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(toggle, Qt::Key_Return);
+        QVERIFY(!toggle->isChecked());
+        QCOMPARE(shortcutPresses, 1);
     }
 
     void pageHeaderParts()
