@@ -1,9 +1,11 @@
 #include "ui/board/BoardHeader.h"
 
 #include "core/session/AppState.h"
+#include "ui/kit/AccessibleRole.h"
 #include "ui/kit/PlainToolTip.h"
 #include "ui/kit/Theme.h"
 #include "ui/kit/ThemedControls.h"
+#include "ui/kit/ThemedLabel.h"
 #include "ui/shell/ScreenMakers.h"
 
 #include <QHBoxLayout>
@@ -30,7 +32,9 @@ BoardHeader::BoardHeader(AppState& app, const QString& boardId, QWidget* parent)
     row->setSpacing(8);
     auto* titles = new QVBoxLayout;
     titles->setSpacing(0);
-    m_title = new QLabel(this);
+    m_title = new ThemedLabel(
+        QString(), [](const QPalette& p) { return p.color(QPalette::WindowText); }, this);
+    setAccessibleRole(m_title, QAccessible::Heading);
     m_title->setObjectName(QStringLiteral("boardTitle"));
     m_title->setTextFormat(Qt::PlainText);
     m_title->setFont(Theme::display(18));

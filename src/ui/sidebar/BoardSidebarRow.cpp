@@ -101,7 +101,8 @@ BoardSidebarRow::BoardSidebarRow(const Board& board, bool canShare, QWidget* par
         m_shareButton->setFixedSize(shareSize, shareSize);
         m_shareButton->setIconSize(QSize(shareSize - 4, shareSize - 4));
         m_shareButton->setToolTip(QStringLiteral("Share board"));
-        m_shareButton->setAccessibleName(QStringLiteral("Share board"));
+        // Every row has one: the name says which board it shares.
+        m_shareButton->setAccessibleName(QStringLiteral("Share board, ") + board.name);
         m_shareButton->setCursor(Qt::PointingHandCursor);
         // Hidden unless the row is selected or under the pointer, so Tab
         // reaches it right after the selected row.

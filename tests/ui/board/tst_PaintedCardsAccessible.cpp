@@ -77,6 +77,11 @@ private slots:
         QCOMPARE(names, (QStringList{"Doing, 1 task", "Done, 0 tasks", "To Do, 3 tasks"}));
         QCOMPARE(options,
                  (QStringList{"Column options, Doing", "Column options, Done", "Column options, To Do"}));
+        // The board's title is heard as the heading of the screen.
+        QAccessibleInterface* title =
+            QAccessible::queryAccessibleInterface(f.find<QWidget>(QStringLiteral("boardTitle")));
+        QCOMPARE(title->role(), QAccessible::Heading);
+        QVERIFY(!title->text(QAccessible::Name).isEmpty());
         // A filter changes the count heard.
         auto* search = f.find<QWidget>(QStringLiteral("boardSearch"));
         QCOMPARE(search->accessibleName(), QStringLiteral("Search tasks"));

@@ -473,7 +473,7 @@ private slots:
         auto* share = alpha->findChild<QToolButton*>(QStringLiteral("shareButton"));
         QCOMPARE(QApplication::focusWidget(), share);
         QCOMPARE(QAccessible::queryAccessibleInterface(share)->text(QAccessible::Name),
-                 QString("Share board"));
+                 QString("Share board, Alpha"));
         QTest::keyClick(share, Qt::Key_Space);
         QCOMPARE(f->app->shareBoard(), std::optional(ShareBoardRequest{"b1"}));
     }

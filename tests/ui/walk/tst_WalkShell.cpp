@@ -53,7 +53,7 @@ private slots:
         // board's row, followed by its share button), then the board's
         // header from its bell on; the board's own controls follow.
         const QStringList shell{"Hide Sidebar",   "New Board",   "Filter boards",
-                                "New Folder",     "Launch",      "Share board",
+                                "New Folder",     "Launch",      "Share board, Launch",
                                 "Connect GitHub", "Account",     "Board notifications",
                                 "Refresh",        "Share Board", "Open on Website"};
         QVERIFY(stops.size() > shell.size());
