@@ -3,6 +3,7 @@
 // title a heading.
 
 #include "../pullrequests/PullRequestScreens.h"
+#include "DarkPalette.h"
 #include "TabWalk.h"
 #include "core/board/BoardStore.h"
 #include "ui/account/GitHubPanel.h"
@@ -20,6 +21,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QDir>
 
 using namespace zelvane;
 
@@ -182,6 +184,25 @@ private slots:
         const QList<TabStop> walked = walkTabStops(&t.window);
         QCOMPARE(tabWalkProblems(&t.window, walked), QStringList());
         QCOMPARE(tabStopNames(walked), stops);
+
+        // With ZELVANE_SCREENSHOT_DIR set: pictures of the sheet in windows
+        // 700, 1000 and 1400 wide, light and dark.
+        const QString dir = qEnvironmentVariable("ZELVANE_SCREENSHOT_DIR");
+        if (dir.isEmpty())
+            return;
+        QDir().mkpath(dir);
+        for (const bool dark : {false, true}) {
+            QApplication::setPalette(dark ? darkPalette() : QPalette());
+            for (const int width : {700, 1000, 1400}) {
+                t.window.resize(width, 800);
+                QTest::qWait(150);
+                const QString name = QStringLiteral("%1/sheet-%2-%3-%4.png")
+                                         .arg(dir, QString(sheet).replace(u' ', u'-'), QString::number(width),
+                                              dark ? QStringLiteral("dark") : QStringLiteral("light"));
+                QVERIFY(t.window.grab().save(name));
+            }
+        }
+        QApplication::setPalette(QPalette());
     }
 
     // The create-request page: its form up to the description editor, whose

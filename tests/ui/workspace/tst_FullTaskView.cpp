@@ -5,6 +5,7 @@
 // and wide, light and dark.
 
 #include "AppStateFixture.h"
+#include "DarkPalette.h"
 #include "FaultScript.h"
 #include "core/board/BoardStore.h"
 #include "core/workspace/FullTaskModel.h"
@@ -46,23 +47,6 @@ const QByteArray prDetails =
     "10T10:00:00Z\"}]},"
     "\"ci\":{\"combined_status\":{\"state\":\"pending\"},\"check_runs\":[{\"name\":\"build & test\","
     "\"status\":\"completed\",\"conclusion\":\"success\",\"html_url\":\"https://ci.example.org/runs/7\"}]}}";
-
-QPalette darkPalette()
-{
-    QPalette p;
-    const QColor window(0x1E1E1E), text(0xE8E8E8), base(0x262626), button(0x2E2E2E);
-    p.setColor(QPalette::Window, window);
-    p.setColor(QPalette::WindowText, text);
-    p.setColor(QPalette::Base, base);
-    p.setColor(QPalette::AlternateBase, button);
-    p.setColor(QPalette::Text, text);
-    p.setColor(QPalette::Button, button);
-    p.setColor(QPalette::ButtonText, text);
-    p.setColor(QPalette::Highlight, QColor(0x0A84FF));
-    p.setColor(QPalette::HighlightedText, Qt::white);
-    p.setColor(QPalette::PlaceholderText, QColor(0x8E8E93));
-    return p;
-}
 
 } // namespace
 
@@ -551,7 +535,8 @@ private slots:
                     longest = label;
             QVERIFY2(longest, qPrintable(name));
             QVERIFY(heard(longest).size() > 60);
-            QVERIFY(longest->fontMetrics().horizontalAdvance(longest->text()) <= longest->contentsRect().width());
+            QVERIFY(longest->fontMetrics().horizontalAdvance(longest->text()) <=
+                    longest->contentsRect().width());
             QVERIFY(longest->mapTo(viewport, QPoint(longest->width(), 0)).x() <= viewport->width());
         }
         QCOMPARE(cutTexts(view), QStringList());
