@@ -164,6 +164,7 @@ Phase idle(qint64 ms, TimerCount& timers, const int& requests)
             timers.total, timers.byReceiver};
 }
 
+// One timer event of each phase is the phase's own end (a QSingleShotTimer).
 void printPhase(const char* name, const Phase& p, double seconds)
 {
     std::printf("%s: CPU %.0f ms (%.2f %%), %lld wake-ups, %d requests, %d timer events\n", name, p.cpu,
