@@ -177,6 +177,8 @@ void printPhase(const char* name, const Phase& p, double seconds)
 
 int main(int argc, char** argv)
 {
+    // As the app's own main does, before any thread starts.
+    mallopt(M_ARENA_MAX, 2);
     QApplication application(argc, argv);
     QCommandLineParser parser;
     parser.addHelpOption();
