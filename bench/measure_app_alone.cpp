@@ -164,6 +164,7 @@ Phase idle(qint64 ms, TimerCount& timers, const int& requests)
             timers.total, timers.byReceiver};
 }
 
+// One timer event of each phase is the phase's own end (a QSingleShotTimer).
 void printPhase(const char* name, const Phase& p, double seconds)
 {
     std::printf("%s: CPU %.0f ms (%.2f %%), %lld wake-ups, %d requests, %d timer events\n", name, p.cpu,
@@ -176,6 +177,8 @@ void printPhase(const char* name, const Phase& p, double seconds)
 
 int main(int argc, char** argv)
 {
+    // As the app's own main does, before any thread starts.
+    mallopt(M_ARENA_MAX, 2);
     QApplication application(argc, argv);
     QCommandLineParser parser;
     parser.addHelpOption();

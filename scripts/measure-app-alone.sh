@@ -15,21 +15,28 @@ cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DZELVANE_TESTS=OF
     "${LAUNCHER[@]}" >/dev/null
 cmake --build build-bench -j "$(nproc)" --target measure_app_alone zelvane-testservice >/dev/null
 
-PORT=${ZELVANE_TEST_PORT:-47399}
-build-bench/bench/testsupport/zelvane-testservice --port "$PORT" --large-board >/dev/null &
+# The service takes a free port and names it on its first line.
+LOG=$(mktemp)
+build-bench/bench/testsupport/zelvane-testservice --port "${ZELVANE_TEST_PORT:-0}" --large-board >"$LOG" &
 SERVICE=$!
-trap 'kill $SERVICE 2>/dev/null || true' EXIT
+trap 'kill $SERVICE 2>/dev/null || true; rm -f "$LOG"' EXIT
+URL=
 for _ in $(seq 100); do
-    (exec 3<>"/dev/tcp/127.0.0.1/$PORT") 2>/dev/null && break
+    URL=$(sed -n 's/^Zelvane test service on \(http[^ ]*\).*/\1/p' "$LOG")
+    [ -n "$URL" ] && break
+    kill -0 $SERVICE 2>/dev/null || break
     sleep 0.1
 done
-export ZELVANE_BASE_URL="http://127.0.0.1:$PORT"
+[ -n "$URL" ] || { echo "the test service did not start" >&2; exit 1; }
+export ZELVANE_BASE_URL="${URL%/}"
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 if [ "${HEAPTRACK:-0}" = 1 ]; then
     OUT=$(mktemp -d)
     heaptrack -o "$OUT/app" build-bench/bench/measure_app_alone "$@"
-    heaptrack_print -f "$OUT"/app.* --print-peaks 1 --peak-limit 15 --print-allocators 0 \
-        --print-temporary 0 --print-leaks 0 | sed -n '/PEAK MEMORY CONSUMERS/,$p' | grep -E '^[0-9.]+[KMG]?B? |^  [a-zA-Z]|peak' | head -60
+    heaptrack_print -f "$OUT"/app.* --print-peaks 1 --peak-limit 10 --print-allocators 0 \
+        --print-temporary 0 --print-leaks 0 --print-histogram 0 --print-flamegraph 0 \
+        | sed -n '/PEAK MEMORY CONSUMERS/,$p' | grep -v '^ *at \|^ *in /' | head -120
+    rm -rf "$OUT"
 else
     build-bench/bench/measure_app_alone "$@"
 fi

@@ -16,10 +16,21 @@
 #include <QApplication>
 #include <QIcon>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 using namespace zelvane;
 
 int main(int argc, char* argv[])
 {
+#ifdef __GLIBC__
+    // Each worker thread would otherwise get an allocation arena of its own,
+    // and a board decoded on one keeps its pages there long after: two arenas
+    // (the GUI thread's and one the workers share) hold the same data in less
+    // memory. Set before any thread starts.
+    mallopt(M_ARENA_MAX, 2);
+#endif
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Zelvane"));
     QApplication::setOrganizationName(QStringLiteral("Zelvane"));

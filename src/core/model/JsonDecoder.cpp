@@ -3,6 +3,7 @@
 #include <QJsonDocument>
 #include <QJsonParseError>
 #include <QStringList>
+#include <cstring>
 #include <limits>
 
 namespace zelvane {
@@ -62,6 +63,29 @@ thread_local JsonRepeatedTexts* jsonOpenRepeatedTexts = nullptr;
 constexpr qsizetype jsonRepeatedTextLength = 40;
 constexpr qsizetype jsonRepeatedSlotCount = 1024;
 
+// A cheap hash of a short text: its length and three words of it (start,
+// middle, end), where ids, dates and names differ from their neighbours. A
+// collision only costs a missed share.
+size_t jsonTextSlot(const QString& text)
+{
+    const qsizetype n = text.size();
+    const char16_t* units = reinterpret_cast<const char16_t*>(text.constData());
+    quint64 hash = quint64(n) * 0x9E3779B97F4A7C15ull;
+    if (n < 4) {
+        for (qsizetype i = 0; i < n; ++i)
+            hash = (hash ^ units[i]) * 0x100000001B3ull;
+    } else {
+        quint64 start, middle, end;
+        std::memcpy(&start, units, sizeof start);
+        std::memcpy(&middle, units + n / 2 - 2, sizeof middle);
+        std::memcpy(&end, units + n - 4, sizeof end);
+        hash ^= start * 0xC2B2AE3D27D4EB4Full;
+        hash ^= middle * 0x165667B19E3779F9ull;
+        hash ^= end * 0x27D4EB2F165667C5ull;
+    }
+    return size_t(hash ^ (hash >> 29));
+}
+
 } // namespace
 
 JsonRepeatedTexts::JsonRepeatedTexts() : m_slots(jsonRepeatedSlotCount), m_outer(jsonOpenRepeatedTexts)
@@ -80,12 +104,7 @@ QString JsonRepeatedTexts::text(const JsonField& field)
     JsonRepeatedTexts* open = jsonOpenRepeatedTexts;
     if (!open || text.isEmpty() || text.size() > jsonRepeatedTextLength)
         return text;
-    // FNV-1a over the UTF-16 units: plenty for a table this small, and far
-    // cheaper than a keyed hash.
-    quint32 hash = 2166136261u;
-    for (const QChar c : std::as_const(text))
-        hash = (hash ^ c.unicode()) * 16777619u;
-    QString& slot = open->m_slots[hash % jsonRepeatedSlotCount];
+    QString& slot = open->m_slots[jsonTextSlot(text) % jsonRepeatedSlotCount];
     if (slot == text)
         return slot;
     slot = text;

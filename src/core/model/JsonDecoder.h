@@ -73,9 +73,6 @@ public:
     QJsonObject toObject() const;
     QJsonArray toArray() const;
 
-    // The member's name as the record asked for it (empty for a list element).
-    QStringView key() const { return m_key; }
-
     QString path() const;
     [[noreturn]] void fail(const QString& message) const;
     [[noreturn]] void failExpected(const char* what) const;
