@@ -1,3 +1,4 @@
+#include "DarkPalette.h"
 #include "TaskPanelFixture.h"
 #include "ui/task/TaskDetailView.h"
 
@@ -411,24 +412,6 @@ void TestTaskDetailView::namesWithAmpersandsStayPlain()
     QCOMPARE(labelBox->text(), QStringLiteral("Q&&A"));
 }
 
-namespace {
-
-QPalette darkTaskPalette()
-{
-    QPalette p;
-    const QColor window(0x1E1E1E), text(0xE8E8E8), base(0x262626), button(0x2E2E2E);
-    p.setColor(QPalette::Window, window);
-    p.setColor(QPalette::WindowText, text);
-    p.setColor(QPalette::Base, base);
-    p.setColor(QPalette::AlternateBase, button);
-    p.setColor(QPalette::Text, text);
-    p.setColor(QPalette::Button, button);
-    p.setColor(QPalette::ButtonText, text);
-    return p;
-}
-
-} // namespace
-
 void TestTaskDetailView::listsSitOnTheCardColour_data()
 {
     QTest::addColumn<bool>("dark");
@@ -443,7 +426,7 @@ void TestTaskDetailView::listsSitOnTheCardColour()
 {
     QFETCH(bool, dark);
     const QPalette before = QApplication::palette();
-    QApplication::setPalette(dark ? darkTaskPalette() : QPalette());
+    QApplication::setPalette(dark ? darkPalette() : QPalette());
     {
         TaskPanelFixture f;
         Panel panel(f);
