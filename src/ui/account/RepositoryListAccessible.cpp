@@ -1,6 +1,7 @@
 #include "ui/account/RepositoryListAccessible.h"
 
 #include "ui/account/RepositoryListView.h"
+#include "ui/kit/PaintedItemAccessible.h"
 
 #include <QPointer>
 #include <QWindow>
@@ -11,22 +12,14 @@ namespace {
 
 // One painted row, looked up by its index each time it is asked, so it
 // follows filtering and refreshes of the list.
-class RepositoryRowAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
+class RepositoryRowAccessible : public PaintedItemAccessible, public QAccessibleActionInterface {
 public:
-    RepositoryRowAccessible(RepositoryListView* list, int row) : m_list(list), m_row(row) {}
+    RepositoryRowAccessible(RepositoryListView* list, int row)
+        : PaintedItemAccessible(list), m_list(list), m_row(row)
+    {
+    }
 
     bool isValid() const override { return m_list && RepositoryListAccessible::hasRow(m_list, m_row); }
-    QObject* object() const override { return nullptr; }
-    QWindow* window() const override { return m_list ? m_list->window()->windowHandle() : nullptr; }
-    QAccessibleInterface* parent() const override
-    {
-        return m_list ? QAccessible::queryAccessibleInterface(m_list) : nullptr;
-    }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-    QAccessibleInterface* focusChild() const override { return nullptr; }
 
     QString text(QAccessible::Text t) const override
     {
@@ -35,7 +28,6 @@ public:
         const QString name = RepositoryListAccessible::rowName(m_list, m_row);
         return hasLink() ? QStringLiteral("Open ") + name : name;
     }
-    void setText(QAccessible::Text, const QString&) override {}
     QRect rect() const override
     {
         return isValid() ? RepositoryListAccessible::rowRect(m_list, m_row) : QRect();

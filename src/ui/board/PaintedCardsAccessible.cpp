@@ -1,5 +1,7 @@
 #include "ui/board/PaintedCardsAccessible.h"
 
+#include "ui/kit/PaintedItemAccessible.h"
+
 #include <QAbstractScrollArea>
 #include <QPointer>
 #include <QWindow>
@@ -11,25 +13,14 @@ namespace {
 // One painted card, found again by its task's id each time it is asked, so
 // it follows the card through scrolling and reloads and turns invalid when
 // the task leaves the list.
-class PaintedCardAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
+class PaintedCardAccessible : public PaintedItemAccessible, public QAccessibleActionInterface {
 public:
     PaintedCardAccessible(QWidget* viewport, PaintedCardList* list, QString taskId)
-        : m_viewport(viewport), m_list(list), m_taskId(std::move(taskId))
+        : PaintedItemAccessible(viewport), m_list(list), m_taskId(std::move(taskId))
     {
     }
 
     bool isValid() const override { return index() >= 0; }
-    QObject* object() const override { return nullptr; }
-    QWindow* window() const override { return m_viewport ? m_viewport->window()->windowHandle() : nullptr; }
-    QAccessibleInterface* parent() const override
-    {
-        return m_viewport ? QAccessible::queryAccessibleInterface(m_viewport) : nullptr;
-    }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-    QAccessibleInterface* focusChild() const override { return nullptr; }
 
     QString text(QAccessible::Text t) const override
     {
@@ -45,7 +36,6 @@ public:
             return {};
         }
     }
-    void setText(QAccessible::Text, const QString&) override {}
 
     QRect rect() const override
     {
@@ -53,7 +43,7 @@ public:
         if (i < 0)
             return {};
         const QRect local = m_list->cardViewportRect(i).toAlignedRect();
-        return QRect(m_viewport->mapToGlobal(local.topLeft()), local.size());
+        return QRect(host()->mapToGlobal(local.topLeft()), local.size());
     }
     QAccessible::Role role() const override { return QAccessible::ListItem; }
     QAccessible::State state() const override
@@ -68,14 +58,14 @@ public:
         // child; without one, the task the side panel shows is selected.
         const int keyboard = m_list->keyboardCard();
         s.focusable = true;
-        s.focused = i == keyboard && m_viewport->parentWidget()->hasFocus();
+        s.focused = i == keyboard && host()->parentWidget()->hasFocus();
         s.selectable = true;
         s.selected = keyboard >= 0 ? i == keyboard : m_list->isCardSelected(i);
         // Showing only where the window shows it: a column panned out of
         // the window, or a list hidden, hides its cards too.
         const QRect card = m_list->cardViewportRect(i).toAlignedRect();
-        s.invisible = !m_viewport->isVisible();
-        s.offscreen = s.invisible || !m_viewport->visibleRegion().intersects(card);
+        s.invisible = !host()->isVisible();
+        s.offscreen = s.invisible || !host()->visibleRegion().intersects(card);
         return s;
     }
 
@@ -105,10 +95,9 @@ public:
 
 private:
     static QString openAction() { return QObject::tr("Open full task"); }
-    int index() const { return m_viewport ? m_list->cardIndex(m_taskId) : -1; }
+    int index() const { return host() ? m_list->cardIndex(m_taskId) : -1; }
 
-    QPointer<QWidget> m_viewport;
-    PaintedCardList* m_list; // owns m_viewport: alive while it is
+    PaintedCardList* m_list; // owns the viewport: alive while it is
     QString m_taskId;
 };
 

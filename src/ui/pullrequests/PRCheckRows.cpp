@@ -2,6 +2,7 @@
 
 #include "core/platform/Browser.h"
 #include "ui/kit/Icons.h"
+#include "ui/kit/PaintedItemAccessible.h"
 #include "ui/kit/PlainToolTip.h"
 #include "ui/kit/Theme.h"
 #include "ui/kit/ZVButton.h"
@@ -62,20 +63,14 @@ int checkWidthBound(const QString& name, const std::array<qreal, checkLatinEnd>&
 
 // One row of the list, for screen readers: its name, its state word and,
 // with a page, a press action that opens it.
-class CheckRowAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
+class CheckRowAccessible : public PaintedItemAccessible, public QAccessibleActionInterface {
 public:
-    CheckRowAccessible(PRCheckRows* rows, int index) : m_rows(rows), m_index(index) {}
+    CheckRowAccessible(PRCheckRows* rows, int index)
+        : PaintedItemAccessible(rows), m_rows(rows), m_index(index)
+    {
+    }
 
     bool isValid() const override { return m_rows && m_index < m_rows->count(); }
-    QObject* object() const override { return nullptr; }
-    QWindow* window() const override { return m_rows ? m_rows->window()->windowHandle() : nullptr; }
-    QAccessibleInterface* focusChild() const override { return nullptr; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(m_rows); }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    void setText(QAccessible::Text, const QString&) override {}
     QAccessible::Role role() const override { return QAccessible::ListItem; }
 
     QString text(QAccessible::Text t) const override
