@@ -54,7 +54,12 @@ void ColumnCardList::setTasks(const ColumnTasks& tasks)
     indexCards(m_tasks.tasks);
     // An empty list is no Tab stop: there is nothing in it to reach.
     setFocusPolicy(m_tasks.tasks.isEmpty() ? Qt::NoFocus : Qt::StrongFocus);
-    m_cache.prune(m_tasks.tasks);
+    // Cards a filter hides keep their heights for when it lets them back;
+    // only tasks that left the board are forgotten.
+    if (!m_store)
+        m_cache.prune(m_tasks.tasks);
+    else if (m_cache.size() > m_store->tasks().size())
+        m_cache.prune(m_store->tasks());
     m_bar.reset();
     invalidateLayout(viewport());
 }
@@ -116,9 +121,10 @@ void ColumnCardList::layOutCards()
     m_refineTimer.stop();
     m_rows.resize(m_tasks.tasks.size());
     // Cards laid out before at another width or zoom keep their scaled
-    // height for now: only those in view are laid out at once, the others
-    // a few at a time while the event loop is idle. A zoom step on a long
-    // column then costs what the cards in view cost.
+    // height for now, and cards never laid out take a height guessed from
+    // their rows: only those in view are laid out at once, the others a few
+    // at a time while the event loop is idle. Opening a long column, or a
+    // zoom step on one, then costs what the cards in view cost.
     const bool reviewers = m_showReviewers && m_store;
     const QList<BoardMember>& members = boardMembers();
     const qreal width = cardWidth();
@@ -127,14 +133,13 @@ void ColumnCardList::layOutCards()
         const Task& task = m_tasks.tasks[i];
         Row& row = m_rows[i];
         row.exact = true;
-        if (const TaskCardLayout* kept = m_cache.find(task, width, m_style, reviewers, members)) {
-            row.height = kept->size.height();
-        } else if (const std::optional<qreal> estimate = m_cache.estimatedHeight(task, m_style.zoom)) {
-            row.height = *estimate;
+        if (const std::optional<qreal> kept = m_cache.exactHeight(task, width, m_style, reviewers, members)) {
+            row.height = *kept;
+        } else {
+            const std::optional<qreal> scaled = m_cache.estimatedHeight(task, m_style.zoom);
+            row.height = scaled ? *scaled : TaskCardLayout::estimatedHeight(task, width, m_style, reviewers);
             row.exact = false;
             estimated = true;
-        } else {
-            row.height = cardLayout(task).size.height();
         }
     }
     placeRows(0);
@@ -148,6 +153,7 @@ void ColumnCardList::layOutCards()
             scrollTo(m_rows[index].cardTop - anchor->offset * m_style.zoom);
     }
     settleCardsInView();
+    trimLayouts();
     viewport()->update();
     notifyCardsChanged(viewport());
     if (estimated)
@@ -172,14 +178,33 @@ void ColumnCardList::placeRows(qsizetype from)
     m_contentHeight = y + listPadding;
 }
 
-bool ColumnCardList::layOutStandIn(qsizetype index)
+bool ColumnCardList::layOutStandIn(qsizetype index, bool keepLayout)
 {
     Row& row = m_rows[index];
     if (row.exact)
         return false;
-    row.height = cardLayout(m_tasks.tasks[index]).size.height();
+    row.height = keepLayout ? cardLayout(m_tasks.tasks[index]).size.height()
+                            : m_cache.measure(m_tasks.tasks[index], cardWidth(), m_style,
+                                              m_showReviewers && m_store, boardMembers());
     row.exact = true;
     return true;
+}
+
+void ColumnCardList::trimLayouts()
+{
+    // The lines of text of a card are only needed to paint it or hit-test
+    // it; a long column keeps them for the cards in view and a view's
+    // height either side.
+    const qreal reach = viewport()->height();
+    const qreal top = verticalScrollBar()->value() - reach;
+    const qreal bottom = verticalScrollBar()->value() + 2 * reach;
+    auto it = std::upper_bound(m_rows.begin(), m_rows.end(), top,
+                               [](qreal v, const Row& r) { return v < r.cardTop + r.height; });
+    QSet<QString> keep;
+    for (; it != m_rows.end() && it->cardTop < bottom; ++it)
+        keep.insert(m_tasks.tasks[it - m_rows.begin()].id);
+    if (m_cache.layoutsKept() > 2 * keep.size() + 16)
+        m_cache.dropLayoutsExcept(keep);
 }
 
 void ColumnCardList::settleCardsInView()
@@ -191,7 +216,7 @@ void ColumnCardList::settleCardsInView()
     for (int pass = 0; pass < 16; ++pass) {
         qsizetype first = -1;
         for (const int i : rowsInView())
-            if (layOutStandIn(i) && first < 0)
+            if (layOutStandIn(i, true) && first < 0)
                 first = i;
         if (first < 0)
             return;
@@ -215,7 +240,7 @@ void ColumnCardList::refineSome()
     qsizetype first = -1;
     qsizetype i = m_refineFrom;
     for (; i < m_rows.size() && slice.elapsed() < 8; ++i)
-        if (layOutStandIn(i) && first < 0)
+        if (layOutStandIn(i, false) && first < 0)
             first = i;
     m_refineFrom = i;
     if (first >= 0) {
@@ -271,6 +296,7 @@ QList<int> ColumnCardList::cardsInView() const
 void ColumnCardList::scrollContentsBy(int dx, int dy)
 {
     QAbstractScrollArea::scrollContentsBy(dx, dy);
+    trimLayouts();
     notifyCardsChanged(viewport());
 }
 
@@ -465,7 +491,14 @@ void ColumnCardList::setCurrentCard(int index, bool announce)
         return;
     m_current = m_tasks.tasks[index].id;
     m_currentRingShown = true;
-    scrollCardIntoView(verticalScrollBar(), cardRect(index), viewport()->height(), listPadding);
+    // A card far off (End) may still have a guessed height, and so may the
+    // cards that come into view with it: lay them out, then scroll again.
+    if (layOutStandIn(index, true)) {
+        placeRows(index);
+        updateScrollBar();
+    }
+    for (int pass = 0; pass < 3; ++pass)
+        scrollCardIntoView(verticalScrollBar(), cardRect(index), viewport()->height(), listPadding);
     viewport()->update();
     if (announce)
         announceKeyboardCard();

@@ -121,9 +121,12 @@ void PaintedCardList::invalidateLayout(QWidget* viewport)
         return;
     QMetaObject::invokeMethod(
         viewport,
-        [this] {
+        [this, viewport] {
             m_layoutPosted = false;
-            ensureLayout();
+            // A hidden list lays its cards out when it is next painted or
+            // asked, at the size it has by then.
+            if (viewport->isVisible())
+                ensureLayout();
         },
         Qt::QueuedConnection);
 }
