@@ -5,8 +5,9 @@
 // - opening: the screen built, the board loaded from the service and the
 //   window painted once;
 // - a search keystroke: from the search field's text change to the end of
-//   the repaint;
-// - a zoom step: from the zoom button's click to the end of the repaint;
+//   the repaint, once the opened board's idle layout has finished;
+// - a zoom step: from the zoom button's click to the end of the repaint
+//   (what is in view laid out; the rest follows while idle);
 // - widgets: how many widgets the screen holds (the aim: the same for both);
 // - an unchanged reload of the 2,000-task board with the screen open beside
 //   the same reload of a store with no screen ("CPU" is the GUI thread's
@@ -120,6 +121,16 @@ void settleAndPaint(QWidget& window)
     window.repaint();
 }
 
+// The event loop left to run for a while with no input: the cards out of
+// view get laid out, as they would before a user's next keystroke.
+void letIdleLayoutFinish()
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 1500)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
 // A window with the board screen of the board of `tasks` tasks, loaded and
 // painted.
 struct OpenScreen {
@@ -157,6 +168,7 @@ void searchKeystroke(benchmark::State& state)
 {
     OpenScreen screen(int(state.range(0)));
     auto* search = screen.window->findChild<ZVTextField*>(QStringLiteral("boardSearch"));
+    letIdleLayoutFinish();
     // Typing one more letter and taking it back: "fi" matches many tasks,
     // "fix" fewer.
     int i = 0;
@@ -171,6 +183,7 @@ void zoomStep(benchmark::State& state)
     OpenScreen screen(int(state.range(0)));
     auto* in = screen.window->findChild<QAbstractButton*>(QStringLiteral("zoomInButton"));
     auto* out = screen.window->findChild<QAbstractButton*>(QStringLiteral("zoomOutButton"));
+    letIdleLayoutFinish();
     int i = 0;
     for (auto _ : state) {
         (++i % 2 ? in : out)->click();

@@ -41,9 +41,16 @@ ColumnCardList::ColumnCardList(BoardStore& store, QWidget* parent)
     // list the keyboard.
     setFocusPolicy(Qt::NoFocus);
     installAccessibility();
+    // Idle layout runs in slices of a few milliseconds a frame apart, so
+    // that input, paints and replies from the service keep their turn.
     m_refineTimer.setSingleShot(true);
-    m_refineTimer.setInterval(0);
+    m_refineTimer.setInterval(16);
     connect(&m_refineTimer, &QTimer::timeout, this, &ColumnCardList::refineSome);
+    // While the board loads, the thread has its replies to take in first.
+    connect(&store, &BoardStore::isLoadingChanged, this, [this] {
+        if (m_store && !m_store->isLoading() && layoutValid() && m_refineFrom < m_rows.size())
+            m_refineTimer.start();
+    });
 }
 
 void ColumnCardList::setTasks(const ColumnTasks& tasks)
@@ -227,8 +234,8 @@ void ColumnCardList::settleCardsInView()
 
 void ColumnCardList::refineSome()
 {
-    if (!layoutValid())
-        return; // the next layout starts over
+    if (!layoutValid() || (m_store && m_store->isLoading()))
+        return; // the next layout starts over, or the load's end resumes
     // The first card in view stays where it is while the cards above it
     // change height.
     const QList<int> inView = rowsInView();
