@@ -6,7 +6,6 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDrag>
-#include <QElapsedTimer>
 #include <QFocusEvent>
 #include <QHelpEvent>
 #include <QKeyEvent>
@@ -242,22 +241,24 @@ void ColumnCardList::refineSome()
     const int anchor = inView.isEmpty() ? -1 : inView.first();
     const qreal offset =
         anchor >= 0 ? m_rows[anchor].cardTop - (verticalScrollBar()->value() + m_scrollRemainder) : 0;
-    QElapsedTimer slice;
-    slice.start();
     qsizetype first = -1;
     qsizetype i = m_refineFrom;
-    for (; i < m_rows.size() && slice.elapsed() < 8; ++i)
+    for (; i < m_rows.size() && idleLayoutAllowed(); ++i)
         if (layOutStandIn(i, false) && first < 0)
             first = i;
     m_refineFrom = i;
     if (first >= 0) {
         placeRows(first);
         updateScrollBar();
-        if (anchor >= 0)
-            scrollTo(m_rows[anchor].cardTop - offset);
-        settleCardsInView();
-        viewport()->update();
-        notifyCardsChanged(viewport());
+        // Cards laid out below the view change only the scroll range: the
+        // view shows what it showed.
+        if (inView.isEmpty() || first <= inView.last()) {
+            if (anchor >= 0)
+                scrollTo(m_rows[anchor].cardTop - offset);
+            settleCardsInView();
+            viewport()->update();
+            notifyCardsChanged(viewport());
+        }
     }
     if (m_refineFrom < m_rows.size())
         m_refineTimer.start();
