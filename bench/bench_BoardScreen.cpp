@@ -3,7 +3,7 @@
 // against the in-process test service over loopback HTTP, on the offscreen
 // platform:
 // - opening: the screen built, the board loaded from the service and the
-//   window painted once;
+//   window painted once, in a fresh window and in a window that stays open;
 // - a search keystroke: from the search field's text change to the end of
 //   the repaint, once the opened board's idle layout has finished;
 // - a zoom step: from the zoom button's click to the end of the repaint
@@ -164,6 +164,38 @@ void openBoardScreen(benchmark::State& state)
     }
 }
 
+// The app builds the board screen inside its main window, which stays open
+// and active. A fresh top-level window per opening (above) also makes the
+// application inactive and active again, and the screen reloads the board
+// on the app's return, as it does when the user comes back to it: that
+// second board load counts there, not here.
+std::unique_ptr<QWidget> theHost;
+
+void openBoardScreenInWindow(benchmark::State& state)
+{
+    const int tasks = int(state.range(0));
+    service();
+    if (!theHost) {
+        theHost = std::make_unique<QWidget>();
+        theHost->resize(1400, 900);
+        auto* box = new QVBoxLayout(theHost.get());
+        box->setContentsMargins(0, 0, 0, 0);
+        theHost->show();
+        QApplication::setActiveWindow(theHost.get());
+        QCoreApplication::processEvents();
+    }
+    for (auto _ : state) {
+        auto* view = new BoardView(*service().app, service().board(tasks), theHost.get());
+        theHost->layout()->addWidget(view);
+        waitUntil([view] { return view->store().lastSyncedAt().has_value(); });
+        settleAndPaint(*theHost);
+        state.PauseTiming();
+        delete view;
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+
 void searchKeystroke(benchmark::State& state)
 {
     OpenScreen screen(int(state.range(0)));
@@ -281,6 +313,7 @@ void printResident(const QString& program)
 } // namespace
 
 BENCHMARK(openBoardScreen)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(openBoardScreenInWindow)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(searchKeystroke)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(zoomStep)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(widgetsOnScreen)->Arg(200)->Arg(2000)->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -307,6 +340,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    theHost.reset();
     theService.reset();
     printResident(QCoreApplication::applicationFilePath());
     return 0;
