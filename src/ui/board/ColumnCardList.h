@@ -96,6 +96,7 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
+    static QFont headingFont();
     struct Row {
         qreal top = 0; // of the heading, or of the card without one
         qreal cardTop = 0;
