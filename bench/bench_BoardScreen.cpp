@@ -3,10 +3,11 @@
 // against the in-process test service over loopback HTTP, on the offscreen
 // platform:
 // - opening: the screen built, the board loaded from the service and the
-//   window painted once;
+//   window painted once, in a fresh window and in a window that stays open;
 // - a search keystroke: from the search field's text change to the end of
-//   the repaint;
-// - a zoom step: from the zoom button's click to the end of the repaint;
+//   the repaint, once the opened board's idle layout has finished;
+// - a zoom step: from the zoom button's click to the end of the repaint
+//   (what is in view laid out; the rest follows while idle);
 // - widgets: how many widgets the screen holds (the aim: the same for both);
 // - an unchanged reload of the 2,000-task board with the screen open beside
 //   the same reload of a store with no screen ("CPU" is the GUI thread's
@@ -120,6 +121,16 @@ void settleAndPaint(QWidget& window)
     window.repaint();
 }
 
+// The event loop left to run for a while with no input: the cards out of
+// view get laid out, as they would before a user's next keystroke.
+void letIdleLayoutFinish()
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 1500)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
 // A window with the board screen of the board of `tasks` tasks, loaded and
 // painted.
 struct OpenScreen {
@@ -153,10 +164,43 @@ void openBoardScreen(benchmark::State& state)
     }
 }
 
+// The app builds the board screen inside its main window, which stays open
+// and active. A fresh top-level window per opening (above) also makes the
+// application inactive and active again, and the screen reloads the board
+// on the app's return, as it does when the user comes back to it: that
+// second board load counts there, not here.
+std::unique_ptr<QWidget> theHost;
+
+void openBoardScreenInWindow(benchmark::State& state)
+{
+    const int tasks = int(state.range(0));
+    service();
+    if (!theHost) {
+        theHost = std::make_unique<QWidget>();
+        theHost->resize(1400, 900);
+        auto* box = new QVBoxLayout(theHost.get());
+        box->setContentsMargins(0, 0, 0, 0);
+        theHost->show();
+        QApplication::setActiveWindow(theHost.get());
+        QCoreApplication::processEvents();
+    }
+    for (auto _ : state) {
+        auto* view = new BoardView(*service().app, service().board(tasks), theHost.get());
+        theHost->layout()->addWidget(view);
+        waitUntil([view] { return view->store().lastSyncedAt().has_value(); });
+        settleAndPaint(*theHost);
+        state.PauseTiming();
+        delete view;
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+
 void searchKeystroke(benchmark::State& state)
 {
     OpenScreen screen(int(state.range(0)));
     auto* search = screen.window->findChild<ZVTextField*>(QStringLiteral("boardSearch"));
+    letIdleLayoutFinish();
     // Typing one more letter and taking it back: "fi" matches many tasks,
     // "fix" fewer.
     int i = 0;
@@ -171,6 +215,7 @@ void zoomStep(benchmark::State& state)
     OpenScreen screen(int(state.range(0)));
     auto* in = screen.window->findChild<QAbstractButton*>(QStringLiteral("zoomInButton"));
     auto* out = screen.window->findChild<QAbstractButton*>(QStringLiteral("zoomOutButton"));
+    letIdleLayoutFinish();
     int i = 0;
     for (auto _ : state) {
         (++i % 2 ? in : out)->click();
@@ -268,6 +313,7 @@ void printResident(const QString& program)
 } // namespace
 
 BENCHMARK(openBoardScreen)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(openBoardScreenInWindow)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(searchKeystroke)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(zoomStep)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(widgetsOnScreen)->Arg(200)->Arg(2000)->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -294,6 +340,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    theHost.reset();
     theService.reset();
     printResident(QCoreApplication::applicationFilePath());
     return 0;

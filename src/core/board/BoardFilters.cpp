@@ -1,5 +1,7 @@
 #include "core/board/BoardFilters.h"
 
+#include <QStringView>
+
 namespace zelvane {
 
 namespace {
@@ -28,6 +30,17 @@ QString trimmedNumber(const QString& typed)
     return typed.mid(begin, end - begin);
 }
 
+// Whether `text`, lowercased, contains `lowered`. Plain ASCII needs no
+// lowercased copy: there, a case-insensitive search compares the same
+// letters. Other text can change length or meet ASCII when lowercased
+// (the Kelvin sign is a "k"), so it is lowercased as a whole.
+bool lowercasedContains(const QString& text, const QString& lowered, bool loweredIsAscii)
+{
+    if (loweredIsAscii && QtPrivate::isAscii(QStringView(text)))
+        return text.contains(lowered, Qt::CaseInsensitive);
+    return text.toLower().contains(lowered);
+}
+
 } // namespace
 
 bool BoardFilters::isActive() const
@@ -40,8 +53,9 @@ bool BoardFilters::matches(const Task& task) const
 {
     if (!search.isEmpty()) {
         const QString query = search.toLower();
-        if (!task.title.toLower().contains(query) &&
-            !task.description.value_or(QString()).toLower().contains(query))
+        const bool ascii = QtPrivate::isAscii(QStringView(query));
+        if (!lowercasedContains(task.title, query, ascii) &&
+            !(task.description && lowercasedContains(*task.description, query, ascii)))
             return false;
     }
     if (!labels.isEmpty() && !containsAny(task.labels, labels))

@@ -1,7 +1,7 @@
 #include "core/board/ColumnTasks.h"
 
-#include "core/board/BoardStore.h"
 #include "core/async/Detached.h"
+#include "core/board/BoardStore.h"
 
 #include <algorithm>
 
@@ -11,12 +11,20 @@ ColumnTasks ColumnTasks::build(const BoardStore& store, const QString& columnId,
                                TaskGrouping grouping)
 {
     ColumnTasks out;
-    const QList<Task> all = store.tasks(columnId);
+    // The tasks are picked and ordered as pointers and only those shown are
+    // copied: a keystroke in the search field filters the whole board.
     const bool filtering = filters.isActive();
-    out.tasks.reserve(all.size());
-    for (const Task& task : all)
-        if (!filtering || filters.matches(task))
-            out.tasks.append(task);
+    QList<const Task*> picked;
+    for (const Task& task : store.tasks())
+        if (task.columnId && *task.columnId == columnId && (!filtering || filters.matches(task)))
+            picked.append(&task);
+    // By order value, ties in the store's order (as `BoardStore::tasks`).
+    std::stable_sort(picked.begin(), picked.end(), [](const Task* a, const Task* b) {
+        return a->order.value_or(0) < b->order.value_or(0);
+    });
+    out.tasks.reserve(picked.size());
+    for (const Task* task : std::as_const(picked))
+        out.tasks.append(*task);
     out.headings.resize(out.tasks.size());
     if (grouping == TaskGrouping::none)
         return out;

@@ -6,7 +6,6 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDrag>
-#include <QElapsedTimer>
 #include <QFocusEvent>
 #include <QHelpEvent>
 #include <QKeyEvent>
@@ -17,16 +16,12 @@
 
 namespace zelvane {
 
-namespace {
-
-QFont headingFont()
+QFont ColumnCardList::headingFont()
 {
     QFont f = Theme::font(Theme::TextStyle::caption);
     f.setWeight(QFont::DemiBold);
     return f;
 }
-
-} // namespace
 
 ColumnCardList::ColumnCardList(BoardStore& store, QWidget* parent)
     : QAbstractScrollArea(parent), m_store(&store)
@@ -41,9 +36,16 @@ ColumnCardList::ColumnCardList(BoardStore& store, QWidget* parent)
     // list the keyboard.
     setFocusPolicy(Qt::NoFocus);
     installAccessibility();
+    // Idle layout runs in slices of a few milliseconds a frame apart, so
+    // that input, paints and replies from the service keep their turn.
     m_refineTimer.setSingleShot(true);
-    m_refineTimer.setInterval(0);
+    m_refineTimer.setInterval(16);
     connect(&m_refineTimer, &QTimer::timeout, this, &ColumnCardList::refineSome);
+    // While the board loads, the thread has its replies to take in first.
+    connect(&store, &BoardStore::isLoadingChanged, this, [this] {
+        if (m_store && !m_store->isLoading() && layoutValid() && m_refineFrom < m_rows.size())
+            m_refineTimer.start();
+    });
 }
 
 void ColumnCardList::setTasks(const ColumnTasks& tasks)
@@ -54,7 +56,12 @@ void ColumnCardList::setTasks(const ColumnTasks& tasks)
     indexCards(m_tasks.tasks);
     // An empty list is no Tab stop: there is nothing in it to reach.
     setFocusPolicy(m_tasks.tasks.isEmpty() ? Qt::NoFocus : Qt::StrongFocus);
-    m_cache.prune(m_tasks.tasks);
+    // Cards a filter hides keep their heights for when it lets them back;
+    // only tasks that left the board are forgotten.
+    if (!m_store)
+        m_cache.prune(m_tasks.tasks);
+    else if (m_cache.size() > m_store->tasks().size())
+        m_cache.prune(m_store->tasks());
     m_bar.reset();
     invalidateLayout(viewport());
 }
@@ -101,156 +108,6 @@ qreal ColumnCardList::cardWidth() const
     return qMax<qreal>(40, viewport()->width() - 2 * listPadding);
 }
 
-void ColumnCardList::ensureLayout() const
-{
-    auto* self = const_cast<ColumnCardList*>(this);
-    if (!layoutValid())
-        self->layOutCards();
-    else
-        self->settleCardsInView();
-}
-
-void ColumnCardList::layOutCards()
-{
-    markLaidOut();
-    m_refineTimer.stop();
-    m_rows.resize(m_tasks.tasks.size());
-    // Cards laid out before at another width or zoom keep their scaled
-    // height for now: only those in view are laid out at once, the others
-    // a few at a time while the event loop is idle. A zoom step on a long
-    // column then costs what the cards in view cost.
-    const bool reviewers = m_showReviewers && m_store;
-    const QList<BoardMember>& members = boardMembers();
-    const qreal width = cardWidth();
-    bool estimated = false;
-    for (qsizetype i = 0; i < m_tasks.tasks.size(); ++i) {
-        const Task& task = m_tasks.tasks[i];
-        Row& row = m_rows[i];
-        row.exact = true;
-        if (const TaskCardLayout* kept = m_cache.find(task, width, m_style, reviewers, members)) {
-            row.height = kept->size.height();
-        } else if (const std::optional<qreal> estimate = m_cache.estimatedHeight(task, m_style.zoom)) {
-            row.height = *estimate;
-            row.exact = false;
-            estimated = true;
-        } else {
-            row.height = cardLayout(task).size.height();
-        }
-    }
-    placeRows(0);
-    m_laidOutWidth = viewport()->width();
-    // Every row before `m_refineFrom` has its own height.
-    m_refineFrom = estimated ? 0 : m_rows.size();
-    m_scrollRemainder = 0;
-    updateScrollBar();
-    if (const std::optional<ZoomAnchor> anchor = std::exchange(m_anchor, std::nullopt)) {
-        if (const int index = cardIndex(anchor->taskId); index >= 0)
-            scrollTo(m_rows[index].cardTop - anchor->offset * m_style.zoom);
-    }
-    settleCardsInView();
-    viewport()->update();
-    notifyCardsChanged(viewport());
-    if (estimated)
-        m_refineTimer.start();
-}
-
-void ColumnCardList::placeRows(qsizetype from)
-{
-    const qreal spacing = 8 * m_style.zoom;
-    const qreal headingHeight = QFontMetricsF(headingFont()).height() + 4 * m_style.zoom;
-    qreal y = from == 0 ? listPadding : m_rows[from - 1].cardTop + m_rows[from - 1].height;
-    for (qsizetype i = from; i < m_rows.size(); ++i) {
-        if (i > 0)
-            y += spacing;
-        Row& row = m_rows[i];
-        row.top = y;
-        if (m_tasks.headings[i])
-            y += headingHeight;
-        row.cardTop = y;
-        y += row.height;
-    }
-    m_contentHeight = y + listPadding;
-}
-
-bool ColumnCardList::layOutStandIn(qsizetype index)
-{
-    Row& row = m_rows[index];
-    if (row.exact)
-        return false;
-    row.height = cardLayout(m_tasks.tasks[index]).size.height();
-    row.exact = true;
-    return true;
-}
-
-void ColumnCardList::settleCardsInView()
-{
-    if (m_refineFrom >= m_rows.size())
-        return; // no stand-ins left: hit tests and paints cost nothing more
-    // Laying out a card in view moves the ones below it, which can bring
-    // another stand-in into view: repeat until the view holds none.
-    for (int pass = 0; pass < 16; ++pass) {
-        qsizetype first = -1;
-        for (const int i : rowsInView())
-            if (layOutStandIn(i) && first < 0)
-                first = i;
-        if (first < 0)
-            return;
-        placeRows(first);
-        updateScrollBar();
-    }
-}
-
-void ColumnCardList::refineSome()
-{
-    if (!layoutValid())
-        return; // the next layout starts over
-    // The first card in view stays where it is while the cards above it
-    // change height.
-    const QList<int> inView = rowsInView();
-    const int anchor = inView.isEmpty() ? -1 : inView.first();
-    const qreal offset =
-        anchor >= 0 ? m_rows[anchor].cardTop - (verticalScrollBar()->value() + m_scrollRemainder) : 0;
-    QElapsedTimer slice;
-    slice.start();
-    qsizetype first = -1;
-    qsizetype i = m_refineFrom;
-    for (; i < m_rows.size() && slice.elapsed() < 8; ++i)
-        if (layOutStandIn(i) && first < 0)
-            first = i;
-    m_refineFrom = i;
-    if (first >= 0) {
-        placeRows(first);
-        updateScrollBar();
-        if (anchor >= 0)
-            scrollTo(m_rows[anchor].cardTop - offset);
-        settleCardsInView();
-        viewport()->update();
-        notifyCardsChanged(viewport());
-    }
-    if (m_refineFrom < m_rows.size())
-        m_refineTimer.start();
-}
-
-void ColumnCardList::scrollTo(qreal position)
-{
-    // The scroll position is whole pixels: what rounding took is kept, so
-    // that many small moves do not drift the view by as many pixels.
-    verticalScrollBar()->setValue(qRound(position));
-    m_scrollRemainder = position - verticalScrollBar()->value();
-}
-
-QList<int> ColumnCardList::rowsInView() const
-{
-    const qreal top = verticalScrollBar()->value();
-    const qreal bottom = top + viewport()->height();
-    QList<int> out;
-    auto it = std::upper_bound(m_rows.begin(), m_rows.end(), top,
-                               [](qreal v, const Row& r) { return v < r.cardTop + r.height; });
-    for (; it != m_rows.end() && it->cardTop < bottom; ++it)
-        out.append(int(it - m_rows.begin()));
-    return out;
-}
-
 const QList<BoardMember>& ColumnCardList::boardMembers() const
 {
     static const QList<BoardMember> noMembers;
@@ -271,6 +128,7 @@ QList<int> ColumnCardList::cardsInView() const
 void ColumnCardList::scrollContentsBy(int dx, int dy)
 {
     QAbstractScrollArea::scrollContentsBy(dx, dy);
+    trimLayouts();
     notifyCardsChanged(viewport());
 }
 
@@ -465,7 +323,14 @@ void ColumnCardList::setCurrentCard(int index, bool announce)
         return;
     m_current = m_tasks.tasks[index].id;
     m_currentRingShown = true;
-    scrollCardIntoView(verticalScrollBar(), cardRect(index), viewport()->height(), listPadding);
+    // A card far off (End) may still have a guessed height, and so may the
+    // cards that come into view with it: lay them out, then scroll again.
+    if (layOutStandIn(index, true)) {
+        placeRows(index);
+        updateScrollBar();
+    }
+    for (int pass = 0; pass < 3; ++pass)
+        scrollCardIntoView(verticalScrollBar(), cardRect(index), viewport()->height(), listPadding);
     viewport()->update();
     if (announce)
         announceKeyboardCard();

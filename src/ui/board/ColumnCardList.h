@@ -96,6 +96,7 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
+    static QFont headingFont();
     struct Row {
         qreal top = 0; // of the heading, or of the card without one
         qreal cardTop = 0;
@@ -106,8 +107,10 @@ private:
     void layOutCards();
     void placeRows(qsizetype from);
     // Lays out a card that only has a stand-in height; false when it had
-    // its own.
-    bool layOutStandIn(qsizetype index);
+    // its own. Without `keepLayout` only its height is kept.
+    bool layOutStandIn(qsizetype index, bool keepLayout);
+    // Forgets the layouts of cards far from the view.
+    void trimLayouts();
     // Lays out the cards in view that only have a stand-in height yet.
     void settleCardsInView();
     // Lays out some more of the cards out of view, for a few milliseconds.

@@ -44,7 +44,12 @@ public:
             return;
         m_tasks = std::move(tasks);
         indexCards(m_tasks);
-        m_cache.prune(m_tasks);
+        // Cards a filter hides keep their heights for when it lets them
+        // back; only tasks that left the board are forgotten.
+        if (!m_store)
+            m_cache.prune(m_tasks);
+        else if (m_cache.size() > m_store->tasks().size())
+            m_cache.prune(m_store->tasks());
         invalidateLayout(viewport());
     }
     void setZoom(qreal zoom)
@@ -108,6 +113,7 @@ protected:
     void scrollContentsBy(int dx, int dy) override
     {
         QAbstractScrollArea::scrollContentsBy(dx, dy);
+        trimLayouts();
         notifyCardsChanged(viewport());
     }
     void paintEvent(QPaintEvent* event) override
@@ -236,6 +242,26 @@ private:
         return out;
     }
 
+    // The height of a card; its lines are kept only once it is painted or
+    // hit-tested.
+    qreal cardHeight(const Task& task)
+    {
+        return m_cache.measure(task, m_cellWidth, m_style, m_showReviewers && m_store,
+                               m_store ? m_store->members() : QList<BoardMember>{});
+    }
+    // Forgets the layouts of cards far from the view (a view's height
+    // either side).
+    void trimLayouts()
+    {
+        const qreal reach = viewport()->height();
+        QSet<QString> keep;
+        for (const int i :
+             cardsIn(QRectF(0, verticalScrollBar()->value() - reach, viewport()->width(), 3 * reach)))
+            keep.insert(m_tasks[i].id);
+        if (m_cache.layoutsKept() > 2 * keep.size() + 16)
+            m_cache.dropLayoutsExcept(keep);
+    }
+
     const TaskCardLayout& cardLayout(const Task& task)
     {
         return m_cache.layout(task, m_cellWidth, m_style, m_showReviewers && m_store,
@@ -265,9 +291,9 @@ private:
             qreal rowHeight = 0;
             const int end = qMin<int>(start + n, int(m_tasks.size()));
             for (int i = start; i < end; ++i)
-                rowHeight = qMax(rowHeight, cardLayout(m_tasks[i]).size.height());
+                rowHeight = qMax(rowHeight, cardHeight(m_tasks[i]));
             for (int i = start; i < end; ++i) {
-                const qreal h = cardLayout(m_tasks[i]).size.height();
+                const qreal h = cardHeight(m_tasks[i]);
                 m_rects.append(
                     QRectF((i - start) * (m_cellWidth + spacing), y + (rowHeight - h) / 2, m_cellWidth, h));
             }
@@ -279,6 +305,7 @@ private:
         verticalScrollBar()->setPageStep(viewport()->height());
         verticalScrollBar()->setSingleStep(40);
         verticalScrollBar()->setRange(0, qMax(0, content - viewport()->height()));
+        trimLayouts();
         viewport()->update();
         notifyCardsChanged(viewport());
     }

@@ -4,6 +4,7 @@
 #include "ui/kit/PlainToolTip.h"
 #include "ui/kit/Theme.h"
 
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QHelpEvent>
 #include <QKeyEvent>
@@ -121,11 +122,28 @@ void PaintedCardList::invalidateLayout(QWidget* viewport)
         return;
     QMetaObject::invokeMethod(
         viewport,
-        [this] {
+        [this, viewport] {
             m_layoutPosted = false;
-            ensureLayout();
+            // A hidden list lays its cards out when it is next painted or
+            // asked, at the size it has by then.
+            if (viewport->isVisible())
+                ensureLayout();
         },
         Qt::QueuedConnection);
+}
+
+bool PaintedCardList::idleLayoutAllowed()
+{
+    constexpr qint64 frame = 16;
+    constexpr qint64 share = 8;
+    static QElapsedTimer clock;
+    static qint64 frameStart = -frame;
+    if (!clock.isValid())
+        clock.start();
+    const qint64 now = clock.elapsed();
+    if (now - frameStart >= frame)
+        frameStart = now;
+    return now - frameStart < share;
 }
 
 void PaintedCardList::showCardToolTip(const QHelpEvent& help, QWidget* viewport)

@@ -100,6 +100,11 @@ protected:
     void markLaidOut() { m_layoutValid = true; }
     // Lays the cards out if they are not.
     virtual void ensureLayout() const = 0;
+    // Whether layout left for idle time may go on now. All lists share one
+    // budget, the first half of every frame (16 ms), so that however many
+    // lists have cards left to lay out, input, paints and replies keep the
+    // other half.
+    static bool idleLayoutAllowed();
 
     // Shows the tooltip of the card part under the pointer, or hides it.
     void showCardToolTip(const QHelpEvent& help, QWidget* viewport);

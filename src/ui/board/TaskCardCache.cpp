@@ -3,8 +3,6 @@
 #include "core/markdown/MarkdownPlainText.h"
 #include "ui/board/TaskCardPainter.h"
 
-#include <QSet>
-
 namespace zelvane {
 
 bool TaskCardCache::matches(const Entry& entry, const Task& task, qreal width, qreal zoom, bool reviewer,
@@ -14,36 +12,56 @@ bool TaskCardCache::matches(const Entry& entry, const Task& task, qreal width, q
            entry.reviewerSummary == reviewerSummary && entry.task == task;
 }
 
-const TaskCardLayout& TaskCardCache::layout(const Task& task, qreal width, const TaskCardStyle& style,
-                                            bool showReviewerCapsule, const QList<BoardMember>& members)
+TaskCardCache::Entry& TaskCardCache::build(const Task& task, qreal width, const TaskCardStyle& style,
+                                           bool showReviewerCapsule, const QList<BoardMember>& members)
 {
     Entry& entry = m_entries[task.id];
     const QString summary = showReviewerCapsule ? TaskCardPainter::reviewerSummary(task, members) : QString();
-    if (!matches(entry, task, width, style.zoom, showReviewerCapsule, summary)) {
-        // The plain text changes only with the task, not with the width or
-        // the zoom.
-        if (!(entry.task == task))
-            entry.plainDescription =
-                task.description ? MarkdownPlainText::convert(*task.description) : QString();
-        entry.task = task;
-        entry.width = width;
-        entry.zoom = style.zoom;
-        entry.reviewer = showReviewerCapsule;
-        entry.reviewerSummary = summary;
-        entry.layout = TaskCardLayout::build(task, width, style, showReviewerCapsule, members,
-                                             m_reviewersAssignable, &entry.plainDescription);
-    }
-    return entry.layout;
+    if (entry.layout && matches(entry, task, width, style.zoom, showReviewerCapsule, summary))
+        return entry;
+    if (!entry.layout)
+        ++m_layoutsKept;
+    entry.task = task;
+    entry.width = width;
+    entry.zoom = style.zoom;
+    entry.reviewer = showReviewerCapsule;
+    entry.reviewerSummary = summary;
+    // The plain text is only needed while the lines are broken.
+    const QString plain = task.description ? MarkdownPlainText::convert(*task.description) : QString();
+    entry.layout = TaskCardLayout::build(task, width, style, showReviewerCapsule, members,
+                                         m_reviewersAssignable, &plain);
+    entry.height = entry.layout->size.height();
+    return entry;
 }
 
-const TaskCardLayout* TaskCardCache::find(const Task& task, qreal width, const TaskCardStyle& style,
-                                          bool showReviewerCapsule, const QList<BoardMember>& members) const
+const TaskCardLayout& TaskCardCache::layout(const Task& task, qreal width, const TaskCardStyle& style,
+                                            bool showReviewerCapsule, const QList<BoardMember>& members)
+{
+    return *build(task, width, style, showReviewerCapsule, members).layout;
+}
+
+qreal TaskCardCache::measure(const Task& task, qreal width, const TaskCardStyle& style,
+                             bool showReviewerCapsule, const QList<BoardMember>& members)
+{
+    if (const std::optional<qreal> known = exactHeight(task, width, style, showReviewerCapsule, members))
+        return *known;
+    Entry& entry = build(task, width, style, showReviewerCapsule, members);
+    entry.layout.reset();
+    --m_layoutsKept;
+    return entry.height;
+}
+
+std::optional<qreal> TaskCardCache::exactHeight(const Task& task, qreal width, const TaskCardStyle& style,
+                                                bool showReviewerCapsule,
+                                                const QList<BoardMember>& members) const
 {
     const auto it = m_entries.constFind(task.id);
-    if (it == m_entries.constEnd())
-        return nullptr;
+    if (it == m_entries.constEnd() || it->zoom <= 0)
+        return std::nullopt;
     const QString summary = showReviewerCapsule ? TaskCardPainter::reviewerSummary(task, members) : QString();
-    return matches(*it, task, width, style.zoom, showReviewerCapsule, summary) ? &it->layout : nullptr;
+    if (!matches(*it, task, width, style.zoom, showReviewerCapsule, summary))
+        return std::nullopt;
+    return it->height;
 }
 
 std::optional<qreal> TaskCardCache::estimatedHeight(const Task& task, qreal zoom) const
@@ -51,7 +69,7 @@ std::optional<qreal> TaskCardCache::estimatedHeight(const Task& task, qreal zoom
     const auto it = m_entries.constFind(task.id);
     if (it == m_entries.constEnd() || it->zoom <= 0 || !(it->task == task))
         return std::nullopt;
-    return it->layout.size.height() * zoom / it->zoom;
+    return it->height * zoom / it->zoom;
 }
 
 void TaskCardCache::setReviewersAssignable(bool assignable)
@@ -59,16 +77,33 @@ void TaskCardCache::setReviewersAssignable(bool assignable)
     if (assignable == m_reviewersAssignable)
         return;
     m_reviewersAssignable = assignable;
-    m_entries.clear();
+    clear();
 }
 
 void TaskCardCache::prune(const QList<Task>& tasks)
 {
     QSet<QString> keep;
+    keep.reserve(tasks.size());
     for (const Task& task : tasks)
         keep.insert(task.id);
-    for (auto it = m_entries.begin(); it != m_entries.end();)
-        it = keep.contains(it.key()) ? std::next(it) : m_entries.erase(it);
+    for (auto it = m_entries.begin(); it != m_entries.end();) {
+        if (keep.contains(it.key())) {
+            ++it;
+            continue;
+        }
+        if (it->layout)
+            --m_layoutsKept;
+        it = m_entries.erase(it);
+    }
+}
+
+void TaskCardCache::dropLayoutsExcept(const QSet<QString>& keep)
+{
+    for (auto it = m_entries.begin(); it != m_entries.end(); ++it)
+        if (it->layout && !keep.contains(it.key())) {
+            it->layout.reset();
+            --m_layoutsKept;
+        }
 }
 
 } // namespace zelvane

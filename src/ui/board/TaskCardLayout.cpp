@@ -6,6 +6,7 @@
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QTextLayout>
+#include <cmath>
 
 namespace zelvane {
 
@@ -276,6 +277,39 @@ TaskCardLayout TaskCardLayout::build(const Task& task, qreal width, const TaskCa
 
     out.size = QSizeF(width, y + s.padding);
     return out;
+}
+
+qreal TaskCardLayout::estimatedHeight(const Task& task, qreal width, const TaskCardStyle& s,
+                                      bool showReviewerCapsule)
+{
+    const qreal z = s.zoom;
+    const qreal inner = qMax<qreal>(1, width - 2 * s.padding);
+    const QFontMetricsF titleMetrics(s.title);
+    const QFontMetricsF smallMetrics(s.small);
+    const QFontMetricsF boldMetrics(s.smallBold);
+    // Lines of a text wrapped at word boundaries run a little short of the
+    // room, hence the allowance.
+    const auto lines = [](qsizetype letters, qreal letterWidth, qreal room, int maxLines) {
+        const qreal perLine = qMax<qreal>(1, room * 0.9 / qMax<qreal>(0.5, letterWidth));
+        return qBound(1, int(std::ceil(qreal(letters) / perLine)), maxLines);
+    };
+    qreal y = s.padding;
+    int rows = 0;
+    const auto row = [&](qreal height) { y += (rows++ > 0 ? s.rowSpacing : 0) + height; };
+    const qreal titleWidth = task.isLocked.value_or(false) ? inner - 10 * z - s.titleSpacing : inner;
+    row(lines(task.title.size(), titleMetrics.averageCharWidth(), titleWidth, 3) * titleMetrics.height());
+    if (task.description && !task.description->isEmpty())
+        row(lines(task.description->size(), smallMetrics.averageCharWidth(), inner, 2) *
+            smallMetrics.height());
+    if (task.labelObjects && !task.labelObjects->isEmpty())
+        row(boldMetrics.height() + 4 * z);
+    if (task.checklist && !task.checklist->isEmpty())
+        row(smallMetrics.height());
+    if (showReviewerCapsule)
+        row(22);
+    row(qMax(boldMetrics.height() + 6 * z, smallMetrics.height()));
+    row(smallMetrics.height());
+    return y + s.padding;
 }
 
 } // namespace zelvane

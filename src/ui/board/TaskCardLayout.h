@@ -71,6 +71,11 @@ struct TaskCardLayout {
     static TaskCardLayout build(const Task& task, qreal width, const TaskCardStyle& style,
                                 bool showReviewerCapsule, const QList<BoardMember>& members = {},
                                 bool reviewersAssignable = false, const QString* plainDescription = nullptr);
+    // A guess at the height `build` gives, from the task's rows and the
+    // length of its texts, without shaping any of them: a stand-in for
+    // cards out of view until they are laid out.
+    static qreal estimatedHeight(const Task& task, qreal width, const TaskCardStyle& style,
+                                 bool showReviewerCapsule);
 };
 
 } // namespace zelvane

@@ -116,6 +116,15 @@ private slots:
         QTest::newRow("not trimmed") << searchFor(" login") << task("login page") << false;
         QTest::newRow("full Unicode lower case")
             << searchFor(QStringLiteral("ÄRGER")) << task("ärger im büro") << true;
+        // Plain letters in text that is not plain ASCII: the text is still
+        // lower-cased as a whole (the Kelvin sign becomes a "k"; a long s
+        // stays itself, though a case-insensitive compare would take it for
+        // an "s").
+        QTest::newRow("Kelvin sign lower-cases to k")
+            << searchFor("5k") << task(QStringLiteral("5\u212A resistor")) << true;
+        QTest::newRow("ASCII query in accented text")
+            << searchFor("MENU") << task(QStringLiteral("Café menu")) << true;
+        QTest::newRow("long s is no s") << searchFor("s") << task(QStringLiteral("\u017F")) << false;
         Task assignedOnly = withAssignees(QStringList{u1});
         QTest::newRow("other fields not searched") << searchFor(u1) << assignedOnly << false;
 
