@@ -16,9 +16,7 @@
 // The parts follow the board's size where the times at 2,000 are ten times
 // those at 200; the screen's cost follows what is in view where they are not.
 
-#include "AwaitTask.h"
-#include "FakeService.h"
-#include "TestServer.h"
+#include "BenchService.h"
 #include "core/api/APIClient.h"
 #include "core/board/BoardFilters.h"
 #include "core/board/BoardStore.h"
@@ -26,8 +24,6 @@
 #include "core/board/TaskGrouping.h"
 #include "core/model/BootstrapResponse.h"
 #include "core/platform/Settings.h"
-#include "core/session/AppState.h"
-#include "core/session/TokenStore.h"
 #include "ui/board/BoardView.h"
 #include "ui/board/TaskCardLayout.h"
 
@@ -49,36 +45,15 @@ constexpr int openPartsColumns = 8;
 // A column's card width at zoom 1 (its default width less its padding).
 constexpr qreal openPartsCardWidth = 296;
 
-struct OpenPartsService {
-    TestServer server;
-    FakeService fake;
-    QString token;
-    std::unique_ptr<APIClient> api;
-    MemoryTokenStore tokens;
-    std::unique_ptr<AppState> app;
+struct OpenPartsService : bench::BenchService {
     QHash<int, QString> boards; // by task count
     QHash<int, QByteArray> replies;
 
     OpenPartsService()
     {
-        if (!server.listen())
-            qFatal("the test service cannot listen");
-        QObject::connect(&server, &TestServer::requestReceived, &server, [this] { server.clearRequests(); });
-        fake.install(server);
-        const FakeService::Account user =
-            fake.addSignedInUser(QStringLiteral("Ada"), QStringLiteral("ada@example.org"));
-        token = user.token;
         for (const int tasks : {200, 2000})
             boards.insert(tasks, fake.seedLargeBoard(user.userId, tasks, openPartsColumns));
-        qputenv("ZELVANE_BASE_URL", server.baseUrl().toString().toUtf8());
-        api = std::make_unique<APIClient>();
-        api->setSessionToken(token);
-        app = std::make_unique<AppState>(*api, tokens);
-        app->setShowTour(false);
-        tokens.save(user.token, app->keychainAccount());
-        awaitTask(app->restoreSession());
-        if (app->authState() != AppState::AuthState::signedIn)
-            qFatal("not signed in");
+        signIn();
         for (const int tasks : {200, 2000})
             replies.insert(tasks, fetchBootstrap(tasks));
     }
@@ -89,7 +64,7 @@ struct OpenPartsService {
         QNetworkRequest request(api->url(QStringLiteral("/api/brevant/boards/") +
                                          APIClient::segment(boards.value(tasks)) +
                                          QStringLiteral("/bootstrap")));
-        request.setRawHeader("Authorization", "Bearer " + token.toUtf8());
+        request.setRawHeader("Authorization", "Bearer " + user.token.toUtf8());
         QNetworkReply* reply = network.get(request);
         QEventLoop loop;
         QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
@@ -117,17 +92,6 @@ OpenPartsService& openPartsService()
     if (!theOpenPartsService)
         theOpenPartsService = std::make_unique<OpenPartsService>();
     return *theOpenPartsService;
-}
-
-void openPartsWait(const std::function<bool()>& done)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > 60'000)
-            qFatal("timed out");
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
 }
 
 // A store of the board, loaded.
@@ -218,7 +182,7 @@ void firstPaint(benchmark::State& state)
         box->addWidget(view);
         window->show();
         state.PauseTiming();
-        openPartsWait([view] { return view->store().lastSyncedAt().has_value(); });
+        bench::waitUntil([view] { return view->store().lastSyncedAt().has_value(); });
         untilLoaded += double(clock.nsecsElapsed()) / 1e6;
         state.ResumeTiming();
         QCoreApplication::sendPostedEvents();

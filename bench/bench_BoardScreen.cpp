@@ -16,14 +16,9 @@
 //   beside the same window with no board open, each in a fresh process,
 //   printed after the table.
 
-#include "AwaitTask.h"
-#include "FakeService.h"
-#include "TestServer.h"
-#include "core/api/APIClient.h"
+#include "BenchService.h"
 #include "core/board/BoardStore.h"
 #include "core/platform/Settings.h"
-#include "core/session/AppState.h"
-#include "core/session/TokenStore.h"
 #include "ui/account/AccountMakers.h"
 #include "ui/admin/AdminMakers.h"
 #include "ui/board/BoardView.h"
@@ -54,33 +49,14 @@ namespace {
 constexpr int columnCount = 8;
 
 // The service, a signed-in app state, and the two boards.
-struct Service {
-    TestServer server;
-    FakeService fake;
-    std::unique_ptr<APIClient> api;
-    MemoryTokenStore tokens;
-    std::unique_ptr<AppState> app;
+struct Service : bench::BenchService {
     QHash<int, QString> boards; // by task count
 
     Service()
     {
-        if (!server.listen())
-            qFatal("the test service cannot listen");
-        // A long run keeps no request log.
-        QObject::connect(&server, &TestServer::requestReceived, &server, [this] { server.clearRequests(); });
-        fake.install(server);
-        const FakeService::Account user =
-            fake.addSignedInUser(QStringLiteral("Ada"), QStringLiteral("ada@example.org"));
         for (const int tasks : {200, 2000})
             boards.insert(tasks, fake.seedLargeBoard(user.userId, tasks, columnCount));
-        qputenv("ZELVANE_BASE_URL", server.baseUrl().toString().toUtf8());
-        api = std::make_unique<APIClient>();
-        app = std::make_unique<AppState>(*api, tokens);
-        app->setShowTour(false);
-        tokens.save(user.token, app->keychainAccount());
-        awaitTask(app->restoreSession());
-        if (app->authState() != AppState::AuthState::signedIn)
-            qFatal("not signed in");
+        signIn();
     }
 
     Board board(int tasks) const
@@ -102,24 +78,8 @@ Service& service()
     return *theService;
 }
 
-void waitUntil(const std::function<bool()>& done)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > 60'000)
-            qFatal("timed out");
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-}
-
-// Everything queued runs, then the window paints at once.
-void settleAndPaint(QWidget& window)
-{
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents();
-    window.repaint();
-}
+using bench::settleAndPaint;
+using bench::waitUntil;
 
 // The event loop left to run for a while with no input: the cards out of
 // view get laid out, as they would before a user's next keystroke.

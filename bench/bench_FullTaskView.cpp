@@ -10,14 +10,10 @@
 //   loopback, so both include its time; the difference is the view's.
 // Runs on the offscreen platform.
 
-#include "AwaitTask.h"
-#include "FakeService.h"
-#include "TestServer.h"
+#include "BenchService.h"
 #include "core/api/APIClient.h"
 #include "core/board/BoardStore.h"
 #include "core/model/JsonDecoder.h"
-#include "core/session/AppState.h"
-#include "core/session/TokenStore.h"
 #include "core/workspace/FullTaskModel.h"
 #include "ui/kit/OverlayHost.h"
 #include "ui/pullrequests/PRChecksView.h"
@@ -79,13 +75,7 @@ const PRChecks& checks()
     return value;
 }
 
-// Everything queued runs, then the window paints at once.
-void settleAndPaint(QWidget& window)
-{
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents();
-    window.repaint();
-}
+using bench::settleAndPaint;
 
 // A window the width of a full task view's card column.
 std::unique_ptr<QWidget> cardWindow()
@@ -163,24 +153,13 @@ void resizeListWidget(benchmark::State& state)
 
 // --- A board refresh with the full task view open.
 
-struct Workspace {
-    TestServer server;
-    FakeService fake;
-    std::unique_ptr<APIClient> api;
-    MemoryTokenStore tokens;
-    std::unique_ptr<AppState> app;
+struct Workspace : bench::BenchService {
     QString boardId;
     QString openTaskId;
     QString otherTaskId;
 
     Workspace()
     {
-        if (!server.listen())
-            qFatal("the test service cannot listen");
-        QObject::connect(&server, &TestServer::requestReceived, &server, [this] { server.clearRequests(); });
-        fake.install(server);
-        const FakeService::Account user =
-            fake.addSignedInUser(QStringLiteral("Ada"), QStringLiteral("ada@example.org"));
         boardId = fake.seedLargeBoard(user.userId, 200, 8);
         const QString column = fake.addColumn(boardId, QStringLiteral("In Review"));
         FakeTask task;
@@ -211,14 +190,7 @@ struct Workspace {
         details.insert(QStringLiteral("ci"), checksJson(300));
         server.route("GET", QStringLiteral("/api/github/pr"),
                      ScriptedReply::json(QJsonDocument(details).toJson(QJsonDocument::Compact)));
-        qputenv("ZELVANE_BASE_URL", server.baseUrl().toString().toUtf8());
-        api = std::make_unique<APIClient>();
-        app = std::make_unique<AppState>(*api, tokens);
-        app->setShowTour(false);
-        tokens.save(user.token, app->keychainAccount());
-        awaitTask(app->restoreSession());
-        if (app->authState() != AppState::AuthState::signedIn)
-            qFatal("not signed in");
+        signIn();
     }
 };
 
@@ -229,12 +201,6 @@ Workspace& workspace()
     if (!theWorkspace)
         theWorkspace = std::make_unique<Workspace>();
     return *theWorkspace;
-}
-
-void waitFor(const std::function<bool()>& done)
-{
-    while (!done())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 
 // Each pass renames the other task, reloads the board and lets the window
@@ -259,7 +225,7 @@ void refreshLoop(benchmark::State& state, bool withView)
         box->addWidget(view);
         new OverlayHost(window.get());
         window->show();
-        waitFor([view] {
+        bench::waitUntil([view] {
             const TaskWorkspaceStore& ws = view->model().workspace();
             return !ws.commentsLoading() && ws.pr().has_value();
         });

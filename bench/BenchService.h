@@ -1,0 +1,74 @@
+#pragma once
+
+// What the screen benchmarks share: the in-process test service over
+// loopback HTTP with a signed-in user, an app state signed in to it once the
+// benchmark has seeded what it needs, and the waits between steps.
+
+#include "AwaitTask.h"
+#include "FakeService.h"
+#include "TestServer.h"
+#include "core/api/APIClient.h"
+#include "core/session/AppState.h"
+#include "core/session/TokenStore.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+namespace zelvane::bench {
+
+struct BenchService {
+    TestServer server;
+    FakeService fake;
+    FakeService::Account user;
+    std::unique_ptr<APIClient> api;
+    MemoryTokenStore tokens;
+    std::unique_ptr<AppState> app;
+
+    BenchService()
+    {
+        if (!server.listen())
+            qFatal("the test service cannot listen");
+        // A long run keeps no request log.
+        QObject::connect(&server, &TestServer::requestReceived, &server, [this] { server.clearRequests(); });
+        fake.install(server);
+        user = fake.addSignedInUser(QStringLiteral("Ada"), QStringLiteral("ada@example.org"));
+    }
+
+    // After seeding: the app restores the user's session and loads its boards.
+    void signIn()
+    {
+        qputenv("ZELVANE_BASE_URL", server.baseUrl().toString().toUtf8());
+        api = std::make_unique<APIClient>();
+        app = std::make_unique<AppState>(*api, tokens);
+        app->setShowTour(false);
+        tokens.save(user.token, app->keychainAccount());
+        awaitTask(app->restoreSession());
+        if (app->authState() != AppState::AuthState::signedIn)
+            qFatal("not signed in");
+    }
+};
+
+// Runs the event loop until `done`; a benchmark that waits a minute has failed.
+inline void waitUntil(const std::function<bool()>& done)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > 60'000)
+            qFatal("timed out");
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+}
+
+// Everything queued runs, then the window paints at once.
+inline void settleAndPaint(QWidget& window)
+{
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    window.repaint();
+}
+
+} // namespace zelvane::bench
