@@ -198,13 +198,8 @@ void RepositoryListView::paintEvent(QPaintEvent*)
         if (row.url)
             Icons::paint(p, QRectF(linkRect(i)), QStringLiteral("arrow.up.right.square"),
                          Theme::primary(pal));
-        if (i == m_current && hasFocus() && m_focusRingShown) {
-            QColor ring = Theme::primary(pal);
-            ring.setAlphaF(0.55f);
-            p.setPen(QPen(ring, 2));
-            p.setBrush(Qt::NoBrush);
-            p.drawRoundedRect(QRectF(linkRect(i)).adjusted(-2, -2, 2, 2), 4, 4);
-        }
+        if (i == m_current && hasFocus() && m_focusRingShown)
+            Theme::paintFocusRing(p, QRectF(linkRect(i)).adjusted(-3, -3, 3, 3), 5, pal);
     }
 }
 

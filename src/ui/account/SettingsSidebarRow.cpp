@@ -120,10 +120,8 @@ void SettingsSidebarRow::paintEvent(QPaintEvent*)
         shape.addRoundedRect(QRectF(rect()), 8, 8);
         p.fillPath(shape, fill);
     }
-    if (hasFocus()) {
-        p.setPen(QPen(Theme::primary(pal), 1.5));
-        p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 7, 7);
-    }
+    if (hasFocus())
+        Theme::paintFocusRing(p, QRectF(rect()), 8, pal);
     const QColor tint = isChecked() ? Theme::primary(pal) : Theme::ink(pal);
     const qreal top = (height() - rowSymbolSize) / 2.0;
     if (m_compact) {

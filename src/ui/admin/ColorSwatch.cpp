@@ -103,11 +103,8 @@ void ColorSwatch::paintEvent(QPaintEvent*)
         p.setBrush(Qt::NoBrush);
         p.drawEllipse(circle.adjusted(ring / 2, ring / 2, -ring / 2, -ring / 2));
     }
-    if (hasFocus()) {
-        p.setPen(QPen(Theme::primary(palette()), 1, Qt::DotLine));
-        p.setBrush(Qt::NoBrush);
-        p.drawEllipse(circle.adjusted(0.5, 0.5, -0.5, -0.5));
-    }
+    if (hasFocus())
+        Theme::paintFocusRing(p, circle, circle.width() / 2, palette());
 }
 
 } // namespace zelvane

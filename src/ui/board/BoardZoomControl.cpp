@@ -50,11 +50,8 @@ protected:
         } else {
             Icons::paint(painter, QRectF(frame.center() - QPointF(7, 7), QSizeF(14, 14)), m_symbol, ink);
         }
-        if (hasFocus()) {
-            painter.setPen(QPen(Theme::primary(palette()), 2));
-            painter.setBrush(Qt::NoBrush);
-            painter.drawRoundedRect(frame.adjusted(1, 1, -1, -1), 6, 6);
-        }
+        if (hasFocus())
+            Theme::paintFocusRing(painter, frame, 7, palette());
     }
     void keyPressEvent(QKeyEvent* event) override
     {

@@ -36,14 +36,8 @@ std::optional<CardClick>& lastClick()
 
 void PaintedCardList::paintKeyboardRing(QPainter& painter, const QRectF& card, const QPalette& palette)
 {
-    QColor ring = Theme::primary(palette);
-    ring.setAlphaF(0.55f);
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(ring, 2));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRoundedRect(card.adjusted(-2, -2, 2, 2), Theme::radiusMd + 2, Theme::radiusMd + 2);
-    painter.restore();
+    // Around the card, clear of its own border.
+    Theme::paintFocusRing(painter, card.adjusted(-3, -3, 3, 3), Theme::radiusMd + 3, palette);
 }
 
 void PaintedCardList::scrollCardIntoView(QScrollBar* bar, const QRectF& card, int viewportHeight,

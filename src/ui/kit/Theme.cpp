@@ -1,6 +1,7 @@
 #include "ui/kit/Theme.h"
 
 #include <QFontInfo>
+#include <QPainter>
 
 #include <algorithm>
 #include <cmath>
@@ -262,6 +263,21 @@ QColor column(const std::optional<QString>& name, const QPalette& p)
     if (const auto hex = colorFromHex(name))
         return *hex;
     return muted(p);
+}
+
+void paintFocusRing(QPainter& painter, const QRectF& outline, qreal radius, const QPalette& palette)
+{
+    constexpr qreal ringWidth = 2;
+    QColor ring = primary(palette);
+    ring.setAlphaF(0.55f);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setOpacity(1.0);
+    painter.setPen(QPen(ring, ringWidth));
+    painter.setBrush(Qt::NoBrush);
+    const qreal inset = ringWidth / 2;
+    painter.drawRoundedRect(outline.adjusted(inset, inset, -inset, -inset), radius - inset, radius - inset);
+    painter.restore();
 }
 
 } // namespace Theme

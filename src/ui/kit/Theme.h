@@ -7,6 +7,9 @@
 #include <QString>
 #include <optional>
 
+class QPainter;
+class QRectF;
+
 namespace zelvane {
 
 // The one place that fixes the application's look: the palette, corner radii,
@@ -46,6 +49,13 @@ bool isDark(const QPalette& palette = QGuiApplication::palette());
 inline constexpr qreal radius = 14;
 inline constexpr qreal radiusMd = 12;
 inline constexpr qreal radiusSm = 10;
+
+// The ring that shows which control the keyboard is on, alike on every
+// control: 2 px in the primary colour at 55 %, just inside `outline` (the
+// control's rounded outline with corner `radius`; a circle when the radius is
+// half its side).
+void paintFocusRing(QPainter& painter, const QRectF& outline, qreal radius,
+                    const QPalette& palette = QGuiApplication::palette());
 
 // Bold (display) and semibold (heading) system font at `size` pixels, unscaled.
 QFont display(qreal size);

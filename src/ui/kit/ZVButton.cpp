@@ -199,14 +199,9 @@ void ZVButton::paintEvent(QPaintEvent*)
                    shown);
     }
     if (hasFocus() && m_focusRingShown) {
+        Theme::paintFocusRing(p, QRectF(rect()), ZVSurface::cornerRadius, palette());
         p.setRenderHint(QPainter::Antialiasing);
         p.setOpacity(1.0);
-        QColor ring = Theme::primary(palette());
-        ring.setAlphaF(0.55f);
-        p.setPen(QPen(ring, 2));
-        p.setBrush(Qt::NoBrush);
-        p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), ZVSurface::cornerRadius - 1,
-                          ZVSurface::cornerRadius - 1);
         // On a filled button (primary, destructive) that ring melts into the
         // fill: a second ring inside it, in the text's colour, shows focus.
         if (look.fill.alpha() > 128 && look.fill.hslSaturationF() > 0.3f) {

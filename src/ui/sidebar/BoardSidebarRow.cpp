@@ -2,7 +2,7 @@
 
 #include "ui/kit/Icons.h"
 #include "ui/kit/Theme.h"
-#include "ui/sidebar/SidebarFocusRing.h"
+#include "ui/sidebar/SidebarIconButton.h"
 #include "ui/sidebar/SidebarMetrics.h"
 
 #include <QAccessible>
@@ -231,7 +231,7 @@ void BoardSidebarRow::paintEvent(QPaintEvent*)
     }
 
     if (m_keyboardFocus && hasFocus())
-        paintSidebarFocusRing(painter, QRectF(rect()), pal, selectionRadius);
+        Theme::paintFocusRing(painter, QRectF(rect()), selectionRadius + 1, pal);
 
     if (isTargeted()) {
         painter.setRenderHint(QPainter::Antialiasing, false);

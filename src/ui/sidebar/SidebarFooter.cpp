@@ -8,7 +8,7 @@
 #include "ui/kit/HeldInput.h"
 #include "ui/kit/Icons.h"
 #include "ui/kit/Theme.h"
-#include "ui/sidebar/SidebarFocusRing.h"
+#include "ui/sidebar/SidebarIconButton.h"
 #include "ui/sidebar/SidebarMetrics.h"
 #include "ui/sidebar/SidebarTextButton.h"
 

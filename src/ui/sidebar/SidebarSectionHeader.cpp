@@ -4,7 +4,6 @@
 #include "ui/kit/Icons.h"
 #include "ui/kit/Theme.h"
 #include "ui/kit/ThemedLabel.h"
-#include "ui/sidebar/SidebarFocusRing.h"
 #include "ui/sidebar/SidebarMetrics.h"
 
 #include <QHBoxLayout>
@@ -62,7 +61,7 @@ void SidebarFolderToggle::paintEvent(QPaintEvent*)
     painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter,
                      painter.fontMetrics().elidedText(m_name, Qt::ElideRight, textRect.width()));
     if (hasFocus())
-        paintSidebarFocusRing(painter, QRectF(rect()), palette());
+        Theme::paintFocusRing(painter, QRectF(rect()), 5, palette());
 }
 
 SidebarSectionHeader::SidebarSectionHeader(const std::optional<SidebarFolder>& folder, QWidget* parent)

@@ -2,7 +2,6 @@
 
 #include "ui/kit/Icons.h"
 #include "ui/kit/Theme.h"
-#include "ui/sidebar/SidebarFocusRing.h"
 
 #include <QPainter>
 
@@ -70,7 +69,7 @@ void SidebarTextButton::paintEvent(QPaintEvent*)
     painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter,
                      painter.fontMetrics().elidedText(m_text, Qt::ElideRight, textRect.width()));
     if (hasFocus())
-        paintSidebarFocusRing(painter, QRectF(rect()), palette());
+        Theme::paintFocusRing(painter, QRectF(rect()), 5, palette());
 }
 
 } // namespace zelvane

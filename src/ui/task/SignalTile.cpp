@@ -86,13 +86,8 @@ void SignalTile::paintEvent(QPaintEvent*)
         hover.setAlphaF(0.04);
         p.fillPath(shape, hover);
     }
-    if (hasFocus()) {
-        QColor ring = Theme::accent(pal);
-        ring.setAlphaF(0.6);
-        p.setPen(QPen(ring, 1.5));
-        p.drawPath(shape);
-        p.setPen(Qt::NoPen);
-    }
+    if (hasFocus())
+        Theme::paintFocusRing(p, QRectF(rect()), tileCornerRadius, pal);
     const int chevron = m_interactive ? 22 : 0;
     const QRect inner = rect().adjusted(tilePadding, tilePadding, -tilePadding - chevron, -tilePadding);
     p.setFont(captionFont());

@@ -132,13 +132,8 @@ void ReviewChoiceButton::paintEvent(QPaintEvent*)
 
     // The tile takes focus only from the keyboard (a click chooses without
     // it), so focus always shows: the ring the themed buttons draw.
-    if (hasFocus()) {
-        QColor ring = Theme::primary(pal);
-        ring.setAlphaF(0.55f);
-        p.setPen(QPen(ring, 2));
-        p.setBrush(Qt::NoBrush);
-        p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 9, 9);
-    }
+    if (hasFocus())
+        Theme::paintFocusRing(p, QRectF(rect()), 10, pal);
 }
 
 void ReviewChoiceButton::mousePressEvent(QMouseEvent* event)
