@@ -28,27 +28,12 @@ const QByteArray walkRequestDetails =
     "\"files\":[{\"filename\":\"src/auth/Passkeys.cpp\",\"status\":\"added\",\"additions\":110,"
     "\"blob_url\":\"https://github.com/acme/app/blob/x/src/auth/Passkeys.cpp\"}]}";
 
-// Tabs through the view from `first` until focus comes back to it. The
-// comment box keeps Tab for the text; where Ctrl+Tab does not take the focus
-// out of it, Tab pressed on the editor around it does (what moving on from
-// the box means), and the walk goes on from there.
+// Tabs through the view from `first` until focus comes back to it (the
+// comment box keeps Tab for the text and is left with Ctrl+Tab).
 QList<TabStop> walkView(QWidget& window, QWidget* first)
 {
     first->setFocus(Qt::TabFocusReason);
-    QList<TabStop> stops = walkTabStops(&window);
-    QWidget* last = stops.isEmpty() ? nullptr : stops.last().widget.data();
-    if (!last || last->objectName() != QStringLiteral("markdownWriteArea") ||
-        QApplication::focusWidget() != last)
-        return stops;
-    QTest::keyClick(last->parentWidget(), Qt::Key_Tab);
-    if (QApplication::focusWidget() == last)
-        return stops;
-    for (const TabStop& stop : walkTabStops(&window)) {
-        if (stop.widget == first)
-            break;
-        stops << stop;
-    }
-    return stops;
+    return walkTabStops(&window);
 }
 
 } // namespace
