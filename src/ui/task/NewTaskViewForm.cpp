@@ -22,7 +22,6 @@
 #include <QComboBox>
 #include <QCoroTask>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -61,11 +60,9 @@ QWidget* NewTaskView::buildForm()
                                "context, or any notes teammates should know."));
     MarkdownEditor::Options description;
     description.members = m_store->members();
+    description.textName = QStringLiteral("Overview");
     m_descriptionField = new MarkdownEditor(description, overview, &m_app.api());
     m_descriptionField->setObjectName(QStringLiteral("descriptionEditor"));
-    // Heard as what it holds, not as the editor's kind.
-    if (auto* text = m_descriptionField->findChild<QPlainTextEdit*>())
-        text->setAccessibleName(QStringLiteral("Overview"));
     overview->addWidget(m_descriptionField);
     connect(m_descriptionField, &MarkdownEditor::textChanged, this, [this](const QString& text) {
         m_description = text;

@@ -305,11 +305,9 @@ QWidget* TaskDetailView::buildEditor()
     MarkdownEditor::Options description;
     description.minHeight = 240;
     description.members = m_store->members();
+    description.textName = QStringLiteral("Description");
     m_description = new MarkdownEditor(description, card, &m_app.api());
     m_description->setObjectName(QStringLiteral("descriptionEditor"));
-    // Heard as what it holds, not as the editor's kind.
-    if (auto* text = m_description->findChild<QPlainTextEdit*>())
-        text->setAccessibleName(QStringLiteral("Description"));
     m_description->loadText(m_fields.description);
     group(QStringLiteral("Description"), QString(), m_description);
     connect(m_description, &MarkdownEditor::textChanged, this, [this](const QString& text) {

@@ -16,7 +16,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QPlainTextEdit>
 
 namespace zelvane {
 
@@ -92,12 +91,9 @@ QWidget* DiscussionCard::makeComposer()
     options.placeholder = QStringLiteral("Leave a comment");
     options.minHeight = qRound(model().metrics().commentMinHeight());
     options.members = model().workspace().members();
+    options.textName = QStringLiteral("Write a comment");
     m_editor = new MarkdownEditor(options, nullptr, &model().app().api());
     m_editor->setObjectName(QStringLiteral("commentEditor"));
-    // The text area is what the keyboard lands in: name it for what is
-    // written there.
-    if (auto* area = m_editor->findChild<QPlainTextEdit*>())
-        area->setAccessibleName(QStringLiteral("Write a comment"));
     m_editor->loadText(model().draft());
     connect(m_editor, &MarkdownEditor::textChanged, this,
             [this](const QString& text) { model().setDraft(text); });
