@@ -7,7 +7,6 @@
 #include <QAbstractButton>
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QShortcut>
@@ -52,16 +51,6 @@ protected:
         }
         if (hasFocus())
             Theme::paintFocusRing(painter, frame, 7, palette());
-    }
-    void keyPressEvent(QKeyEvent* event) override
-    {
-        // Return presses the button as Space does.
-        if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
-            event->modifiers() == Qt::NoModifier) {
-            click();
-            return;
-        }
-        QAbstractButton::keyPressEvent(event);
     }
 
 public:

@@ -31,8 +31,9 @@ protected:
             event->accept();
             return false;
         }
+        // At once, so presses in quick succession each count.
         if (!key->isAutoRepeat())
-            button->animateClick();
+            button->click();
         return true;
     }
 };

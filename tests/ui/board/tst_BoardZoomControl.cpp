@@ -3,6 +3,7 @@
 
 #include "core/board/BoardZoom.h"
 #include "ui/board/BoardZoomControl.h"
+#include "ui/kit/ReturnPressesButtons.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -41,6 +42,9 @@ class TestBoardZoomControl : public QObject {
     }
 
 private slots:
+    // Return presses a focused button in the app's windows.
+    void initTestCase() { installReturnPressesButtons(qApp); }
+
     void cleanup() { window.reset(); }
 
     void layoutAndTexts()
