@@ -12,7 +12,8 @@ PACKAGES=(
     qcoro-qt6-dev qtkeychain-qt6-dev
     fonts-materialdesignicons-webfont
     gnome-keyring dbus dbus-x11 libsecret-tools
-    xvfb xauth xdotool
+    xvfb xauth xdotool xdg-utils
+    qt6-wayland weston
     libbenchmark-dev libmd4c-dev clang-14 libclang-rt-14-dev
     libicu-dev
     desktop-file-utils appstream python3

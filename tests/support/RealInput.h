@@ -1,0 +1,87 @@
+#pragma once
+
+// Real input under an X server (xdotool): the pointer moves, presses and
+// releases, and keys go to whichever window has the X input focus, exactly as
+// a person's hands would. Unlike QTest's synthesized events nothing is sent
+// to a chosen widget: Qt finds the receiver itself, so focus changes, popups,
+// event filters and outside-click handlers all take part.
+//
+// Each call runs xdotool while the event loop goes on, then waits until the
+// window has handled what arrived. True when xdotool ran through.
+
+#include <QElapsedTimer>
+#include <QPoint>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QTest>
+#include <QWidget>
+
+namespace zelvane::realinput {
+
+// Runs `xdotool args…` and keeps the event loop going until it ends.
+inline bool xdotool(const QStringList& args)
+{
+    QProcess process;
+    process.start(QStringLiteral("xdotool"), args);
+    QElapsedTimer clock;
+    clock.start();
+    while (process.state() != QProcess::NotRunning && clock.elapsed() < 15000)
+        QTest::qWait(10);
+    if (process.state() != QProcess::NotRunning) {
+        process.kill();
+        process.waitForFinished();
+        return false;
+    }
+    // Let the X server's events reach the window and be handled.
+    QTest::qWait(120);
+    return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+}
+
+inline QStringList pointAt(QPoint global)
+{
+    return {QStringLiteral("mousemove"), QString::number(global.x()), QString::number(global.y())};
+}
+
+// A point of `widget` (its own coordinates) on the screen.
+inline QPoint onScreen(const QWidget* widget, QPoint local) { return widget->mapToGlobal(local); }
+inline QPoint centreOf(const QWidget* widget) { return widget->mapToGlobal(widget->rect().center()); }
+
+inline bool moveTo(QPoint global) { return xdotool(pointAt(global)); }
+
+inline bool click(QPoint global, int button = 1)
+{
+    return xdotool(pointAt(global) + QStringList{QStringLiteral("sleep"), QStringLiteral("0.05"), QStringLiteral("click"),
+                                                 QString::number(button)});
+}
+
+inline bool doubleClick(QPoint global)
+{
+    return xdotool(pointAt(global) + QStringList{QStringLiteral("sleep"), QStringLiteral("0.05"), QStringLiteral("click"),
+                                                 QStringLiteral("--repeat"), QStringLiteral("2"), QStringLiteral("--delay"),
+                                                 QStringLiteral("80"), QStringLiteral("1")});
+}
+
+// Presses at `from`, drags to `to` and releases, in small steps.
+inline bool dragSelect(QPoint from, QPoint to)
+{
+    return xdotool(pointAt(from) + QStringList{QStringLiteral("mousedown"), QStringLiteral("1"), QStringLiteral("sleep"),
+                                               QStringLiteral("0.1")} +
+                   pointAt((from + to) / 2) + QStringList{QStringLiteral("sleep"), QStringLiteral("0.1")} + pointAt(to) +
+                   QStringList{QStringLiteral("sleep"), QStringLiteral("0.1"), QStringLiteral("mouseup"), QStringLiteral("1")});
+}
+
+// Types `text` into the focused window, one key at a time.
+inline bool type(const QString& text)
+{
+    return xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), text});
+}
+
+// Presses keys by their X names: "ctrl+f", "Escape", "Return", "alt+f".
+inline bool keys(const QStringList& combos)
+{
+    return xdotool(QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("60")} + combos);
+}
+inline bool key(const QString& combo) { return keys({combo}); }
+
+} // namespace zelvane::realinput
