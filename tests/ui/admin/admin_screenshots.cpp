@@ -11,7 +11,7 @@
 #include "ui/admin/LabelManagerSheet.h"
 #include "ui/admin/NewBoardSheet.h"
 #include "ui/admin/ShareBoardSheet.h"
-#include "ui/kit/HideAppScrollBars.h"
+#include "ui/kit/AppStyle.h"
 
 #include <QApplication>
 #include <QDir>
