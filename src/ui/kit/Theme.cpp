@@ -104,7 +104,8 @@ QColor inkStandingOut(const QPalette& p, qreal from)
     QColor color;
     for (qreal alpha = from; alpha < 1.0; alpha += 0.05) {
         color = Theme::withAlpha(ink, alpha);
-        if (contrastRatio(over(color, window), window) >= 3.0 && contrastRatio(over(color, base), base) >= 3.0)
+        if (contrastRatio(over(color, window), window) >= 3.0 &&
+            contrastRatio(over(color, base), base) >= 3.0)
             return color;
     }
     return ink;

@@ -282,13 +282,18 @@ private slots:
         AppStyle::install();
         const QPalette light = QApplication::palette();
         QPalette dark = light; // a desktop theme that sets the main roles only
-        for (auto [role, rgb] : {std::pair{QPalette::Window, 0x1E1E20}, {QPalette::WindowText, 0xEEEEEE},
-                                 {QPalette::Base, 0x28282B}, {QPalette::Text, 0xEEEEEE},
-                                 {QPalette::Button, 0x2E2E31}, {QPalette::ButtonText, 0xEEEEEE}})
+        for (auto [role, rgb] : {std::pair{QPalette::Window, 0x1E1E20},
+                                 {QPalette::WindowText, 0xEEEEEE},
+                                 {QPalette::Base, 0x28282B},
+                                 {QPalette::Text, 0xEEEEEE},
+                                 {QPalette::Button, 0x2E2E31},
+                                 {QPalette::ButtonText, 0xEEEEEE}})
             dark.setColor(role, QColor::fromRgb(QRgb(rgb)));
         QPalette deep = dark; // fields darker than the window
-        for (auto [role, rgb] : {std::pair{QPalette::Window, 0x353535}, {QPalette::WindowText, 0xFFFFFF},
-                                 {QPalette::Base, 0x232323}, {QPalette::Text, 0xFFFFFF}})
+        for (auto [role, rgb] : {std::pair{QPalette::Window, 0x353535},
+                                 {QPalette::WindowText, 0xFFFFFF},
+                                 {QPalette::Base, 0x232323},
+                                 {QPalette::Text, 0xFFFFFF}})
             deep.setColor(role, QColor::fromRgb(QRgb(rgb)));
 
         QWidget window;
@@ -331,16 +336,17 @@ private slots:
             // the field colour inside it.
             QStyleOptionButton option;
             option.initFrom(box);
-            const QRect indicator =
-                box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box).translated(box->pos());
+            const QRect indicator = box->style()
+                                        ->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box)
+                                        .translated(box->pos());
             const int y = indicator.center().y();
             const QRgb outside = shot.pixel(indicator.left() - 3, y);
             const QRgb inside = shot.pixel(indicator.center());
             const QRgb edge = strongest(shot, QRect(indicator.left(), y, 2, 1), inside);
             QVERIFY2(contrast(edge, outside) >= 3.0 && contrast(edge, inside) >= 3.0,
-                     qPrintable(QStringLiteral("%1: box %2 in %3 on %4")
-                                    .arg(name, QColor(edge).name(), QColor(inside).name(),
-                                         QColor(outside).name())));
+                     qPrintable(
+                         QStringLiteral("%1: box %2 in %3 on %4")
+                             .arg(name, QColor(edge).name(), QColor(inside).name(), QColor(outside).name())));
         }
         QApplication::setPalette(light);
     }
