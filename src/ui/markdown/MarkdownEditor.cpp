@@ -19,6 +19,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -70,8 +71,8 @@ QToolButton* formatToolButton(const QString& symbol, const QString& label, QWidg
     button->setIconSize(QSize(toolIconSize, toolIconSize));
     button->setToolTip(label);
     button->setAccessibleName(label);
-    // Clicking a tool leaves the focus (and the selection) in the text; the
-    // keyboard reaches the tools as one row.
+    // The keyboard reaches the tools as one row; a click gives the tool no
+    // focus (the toolbar keeps it in the text, see keepFocusInText).
     button->setFocusPolicy(Qt::NoFocus);
     return button;
 }
@@ -128,9 +129,9 @@ MarkdownEditor::MarkdownEditor(Options options, QWidget* parent, APIClient* api)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
 
-    auto* bar = new QWidget(this);
-    buildToolbar(bar);
-    column->addWidget(bar);
+    m_toolbar = new QWidget(this);
+    buildToolbar(m_toolbar);
+    column->addWidget(m_toolbar);
 
     m_stack = new QStackedWidget(this);
     m_writeArea = new MarkdownWriteArea(m_stack);
@@ -142,6 +143,7 @@ MarkdownEditor::MarkdownEditor(Options options, QWidget* parent, APIClient* api)
     m_stack->addWidget(m_preview);
     updateTextName();
     column->addWidget(m_stack, 1);
+    keepFocusInText();
     connect(m_writeArea, &QPlainTextEdit::textChanged, this, [this] {
         const QString typed = plainText(m_writeArea);
         if (typed == m_text)
@@ -187,7 +189,10 @@ MarkdownEditor::MarkdownEditor(Options options, QWidget* parent, APIClient* api)
             continue;
         auto* shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key(tools[i].key.unicode())), this);
         shortcut->setContext(Qt::WidgetWithChildrenShortcut);
-        connect(shortcut, &QShortcut::activated, this, [this, i] { applyTool(i); });
+        connect(shortcut, &QShortcut::activated, this, [this, i] {
+            applyTool(i);
+            leaveToolRow();
+        });
     }
     // No focus proxy: Tab would jump from before the editor straight into its
     // text, past the tool row and the tabs above it.
@@ -226,7 +231,10 @@ void MarkdownEditor::buildToolbar(QWidget* bar)
                 tool.label + QStringLiteral(" (") +
                 QKeySequence(Qt::CTRL | Qt::Key(tool.key.unicode())).toString(QKeySequence::NativeText) +
                 QLatin1Char(')'));
-        connect(button, &QToolButton::clicked, this, [this, i] { applyTool(i); });
+        connect(button, &QToolButton::clicked, this, [this, i] {
+            applyTool(i);
+            leaveToolRow();
+        });
         toolRow->addWidget(button);
     }
     m_mentionButton = formatToolButton(QStringLiteral("at"), tr("Mention"), tools);
@@ -325,6 +333,47 @@ void MarkdownEditor::applyTool(int index)
     appendText(result.mid(m_text.size()));
 }
 
+void MarkdownEditor::keepFocusInText()
+{
+    // A press on a widget that takes no focus gives it to the nearest
+    // ancestor that takes it by click: without this the overlay layer or the
+    // view holding the editor, so a click on a tool took the focus from the
+    // text and what was typed next went nowhere (and `wrap` found no
+    // selection). The toolbar takes click focus for the page on show: while
+    // that page has the focus the toolbar stands for it (the press changes
+    // nothing, so the cursor and the selection stay); otherwise it hands the
+    // focus on to it. It stands for the page only while the page has the
+    // focus, since a widget standing for another is also a Tab stop.
+    m_toolbar->setFocusPolicy(Qt::ClickFocus);
+    m_toolbar->installEventFilter(this);
+    m_writeArea->installEventFilter(this);
+    m_preview->installEventFilter(this);
+}
+
+bool MarkdownEditor::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if (type != QEvent::FocusIn && type != QEvent::FocusOut)
+        return QWidget::eventFilter(watched, event);
+    if (watched == m_toolbar) {
+        if (type == QEvent::FocusIn)
+            m_stack->currentWidget()->setFocus(static_cast<QFocusEvent*>(event)->reason());
+    } else if (type == QEvent::FocusIn) {
+        m_toolbar->setFocusProxy(static_cast<QWidget*>(watched));
+    } else if (m_toolbar->focusProxy() == watched) {
+        m_toolbar->setFocusProxy(nullptr);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void MarkdownEditor::leaveToolRow()
+{
+    // After a tool pressed from the keyboard the user goes on typing: the
+    // focus goes back to the text (the row stays one Tab stop, at that tool).
+    if (m_stack->currentWidget() == m_writeArea && m_toolRow && m_toolRow->holds(QApplication::focusWidget()))
+        m_writeArea->setFocus(Qt::OtherFocusReason);
+}
+
 void MarkdownEditor::setPreview(bool preview)
 {
     if (preview)
@@ -364,8 +413,10 @@ void MarkdownEditor::attach()
 {
     auto choose = [](QPointer<MarkdownEditor> self) -> QCoro::Task<void> {
         FileImport::Result chosen = co_await FileImportDialog::choose(self);
-        if (self)
-            self->startBatch(std::move(chosen.files), chosen.errors);
+        if (!self)
+            co_return;
+        self->leaveToolRow();
+        self->startBatch(std::move(chosen.files), chosen.errors);
     };
     runDetached(this, choose(this), {}, lcMarkdown());
 }
@@ -487,8 +538,10 @@ void MarkdownEditor::updateMentionMenu()
         QAction* action = menu->addAction(
             MarkdownSnippets::mentionTitle(member).replace(QLatin1Char('&'), QLatin1String("&&")));
         action->setData(member.id);
-        connect(action, &QAction::triggered, this,
-                [this, text = MarkdownSnippets::mentionText(member)] { appendText(text); });
+        connect(action, &QAction::triggered, this, [this, text = MarkdownSnippets::mentionText(member)] {
+            appendText(text);
+            leaveToolRow();
+        });
     }
     m_mentionButton->setVisible(!m_options.members.isEmpty());
     if (m_toolRow)

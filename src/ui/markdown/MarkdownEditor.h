@@ -95,11 +95,16 @@ signals:
     void textChanged(const QString& text);
     void uploadingChanged(bool uploading);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     friend class MarkdownEditorSheet;
 
     void buildToolbar(QWidget* bar);
     void applyTool(int index);
+    void keepFocusInText();
+    void leaveToolRow();
     void appendText(const QString& addition);
     void setPreview(bool preview);
     void showExpandSheet();
@@ -126,6 +131,7 @@ private:
     QPointer<MarkdownEditor> m_outer;
     QList<QPointer<MarkdownEditor>> m_mirrors;
 
+    QWidget* m_toolbar = nullptr;
     QStackedWidget* m_stack = nullptr;
     MarkdownWriteArea* m_writeArea = nullptr;
     MarkdownEditorPreview* m_preview = nullptr;
