@@ -321,7 +321,8 @@ void PasskeysSection::load()
 {
     // Apart from the status line, so that a passkey just added is never
     // reported as failed by the reload after it.
-    m_requests.start(fetch(), [this](const std::exception_ptr& error) { showListError(Log::describe(error)); });
+    m_requests.start(fetch(),
+                     [this](const std::exception_ptr& error) { showListError(Log::describe(error)); });
 }
 
 QCoro::Task<void> PasskeysSection::fetch()
@@ -422,9 +423,10 @@ QCoro::Task<void> PasskeysSection::runKey(Pending pending, std::optional<QByteAr
 // The key's part and the service's verification, to their end whether or not
 // the section is still open: a credential the key has made is always
 // verified. The PIN is wiped once the key is done with it.
-QCoro::Task<void> PasskeysSection::registerCredential(std::shared_ptr<Authenticator> authenticator, APIClient& api,
-                                                      Pending pending, std::optional<QByteArray> pin,
-                                                      Requests::Ticket section, std::function<QString()> typedName)
+QCoro::Task<void> PasskeysSection::registerCredential(std::shared_ptr<Authenticator> authenticator,
+                                                      APIClient& api, Pending pending,
+                                                      std::optional<QByteArray> pin, Requests::Ticket section,
+                                                      std::function<QString()> typedName)
 {
     std::optional<CreatedCredential> credential;
     std::optional<AuthenticatorError> keyError;
@@ -439,14 +441,15 @@ QCoro::Task<void> PasskeysSection::registerCredential(std::shared_ptr<Authentica
         // A closing section stops the key itself; any other failure that
         // nobody is left to see is logged.
         if (!section.current() && keyError->kind != AuthenticatorError::Kind::cancelled)
-            qCWarning(lcUi).noquote() << "The security key failed after the page closed:" << keyErrorText(*keyError);
+            qCWarning(lcUi).noquote()
+                << "The security key failed after the page closed:" << keyErrorText(*keyError);
         throw *keyError;
     }
     // The name as it stands now: an edit made while the key waited counts.
     const QString typed = section.current() ? typedName() : QString();
-    co_await AccountEndpoints(api).verifyPasskey(pending.challenge, credential->credentialId, pending.clientData,
-                                                 PasskeyRegistration::attestationObject(*credential),
-                                                 PasskeyRegistration::friendlyName(typed));
+    co_await AccountEndpoints(api).verifyPasskey(
+        pending.challenge, credential->credentialId, pending.clientData,
+        PasskeyRegistration::attestationObject(*credential), PasskeyRegistration::friendlyName(typed));
 }
 
 void PasskeysSection::askForPin(bool wrong, int retriesLeft)

@@ -267,10 +267,11 @@ void BoardMembersPage::writeMember(const QString& memberId, bool removal, const 
     m_busyIds.insert(memberId);
     m_message.reset();
     updateState();
-    m_requests.start(sendMemberWrite(memberId, removal, role), [this, memberId](const std::exception_ptr& failure) {
-        m_busyIds.remove(memberId);
-        setMessage(failureText(failure));
-    });
+    m_requests.start(sendMemberWrite(memberId, removal, role),
+                     [this, memberId](const std::exception_ptr& failure) {
+                         m_busyIds.remove(memberId);
+                         setMessage(failureText(failure));
+                     });
 }
 
 QCoro::Task<void> BoardMembersPage::sendMemberWrite(QString memberId, bool removal, QString role)
@@ -283,12 +284,13 @@ QCoro::Task<void> BoardMembersPage::sendMemberWrite(QString memberId, bool remov
 
 // The write and what follows it, to their end whether or not the page is
 // still open.
-QCoro::Task<void> BoardMembersPage::memberWrite(BoardStoreRef store, AppState& app, QString memberId, bool removal,
-                                                QString role)
+QCoro::Task<void> BoardMembersPage::memberWrite(BoardStoreRef store, AppState& app, QString memberId,
+                                                bool removal, QString role)
 {
     const bool leaving = removal && std::optional(memberId) == app.userId();
     // (Started apart: GCC 12 mis-compiles a conditional inside a co_await.)
-    QCoro::Task<void> request = removal ? store->removeMember(memberId) : store->updateMemberRole(memberId, role);
+    QCoro::Task<void> request =
+        removal ? store->removeMember(memberId) : store->updateMemberRole(memberId, role);
     co_await std::move(request);
     // Whoever removes themself has no board left to manage: the list is read
     // again, and the board leaves the sidebar with its screens, as any board

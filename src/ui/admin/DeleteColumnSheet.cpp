@@ -142,8 +142,8 @@ QCoro::Task<void> DeleteColumnSheet::send(QString columnId, std::optional<QStrin
 // now holds (tasks moved before the failure stay moved), run to their end
 // whether or not the sheet is still open; a failure nobody is left to see is
 // logged.
-QCoro::Task<bool> DeleteColumnSheet::deleteOrReload(BoardStoreRef store, Requests::Ticket sheet, QString columnId,
-                                                    std::optional<QString> destination)
+QCoro::Task<bool> DeleteColumnSheet::deleteOrReload(BoardStoreRef store, Requests::Ticket sheet,
+                                                    QString columnId, std::optional<QString> destination)
 {
     std::exception_ptr failure;
     bool deleted = false;

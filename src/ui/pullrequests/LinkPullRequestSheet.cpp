@@ -185,7 +185,8 @@ QCoro::Task<void> LinkPullRequestSheet::fetchPulls()
 {
     std::optional<QString> failure;
     try {
-        const PullsResponse reply = co_await m_requests.settle(PullRequestService(m_api).openPulls(m_board.id));
+        const PullsResponse reply =
+            co_await m_requests.settle(PullRequestService(m_api).openPulls(m_board.id));
         m_pulls = reply.pulls;
     } catch (const APIError& error) {
         failure = error.description();

@@ -200,7 +200,8 @@ void MergeVerificationSheet::cancel()
     runDetached(
         nullptr, PullRequestService(m_api).cancelMergeVerification(m_task.id),
         [](const std::exception_ptr& failure) {
-            qCInfo(lcService).noquote() << "Cancelling a merge verification failed:" << Log::describe(failure);
+            qCInfo(lcService).noquote()
+                << "Cancelling a merge verification failed:" << Log::describe(failure);
         },
         lcService());
     dismiss();

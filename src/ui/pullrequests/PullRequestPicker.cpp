@@ -138,7 +138,8 @@ QCoro::Task<void> PullRequestPicker::fetchPulls()
 {
     std::optional<QString> failure;
     try {
-        const PullsResponse reply = co_await m_requests.settle(PullRequestService(m_api).openPulls(m_boardId));
+        const PullsResponse reply =
+            co_await m_requests.settle(PullRequestService(m_api).openPulls(m_boardId));
         m_pulls = reply.pulls;
     } catch (const APIError& error) {
         failure = error.description();

@@ -12,8 +12,8 @@
 
 #include <QComboBox>
 #include <QJsonDocument>
-#include <QLabel>
 #include <QJsonObject>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QToolButton>
@@ -25,7 +25,8 @@ namespace {
 // Chooses an entry of a column's options menu.
 template <typename Fixture> void chooseColumnOption(Fixture& f, const QString& columnId, const QString& entry)
 {
-    ColumnView* column = f.template find<BoardColumnsView>(QStringLiteral("boardColumns"))->columnView(columnId);
+    ColumnView* column =
+        f.template find<BoardColumnsView>(QStringLiteral("boardColumns"))->columnView(columnId);
     QVERIFY(column);
     auto* options = column->findChild<QToolButton*>(QStringLiteral("columnOptionsButton"));
     QVERIFY(options && options->menu());
@@ -167,7 +168,8 @@ private slots:
             name->setText(QStringLiteral("Ideas"));
 
         // The teammate, an owner too, deletes the board from their own client.
-        const QString teammate = w.f.service.addUser(QStringLiteral("Grace"), QStringLiteral("grace@example.org"));
+        const QString teammate =
+            w.f.service.addUser(QStringLiteral("Grace"), QStringLiteral("grace@example.org"));
         w.f.service.addMember(w.board, teammate, QStringLiteral("owner"));
         std::unique_ptr<APIClient> theirs;
         {

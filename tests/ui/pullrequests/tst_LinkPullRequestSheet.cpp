@@ -247,7 +247,8 @@ private slots:
         std::optional<BoardStoreRef> screen = BoardStore::create(t.boardId, *t.client);
         QPointer<BoardStore> store = screen->get();
         awaitTask(store->refresh());
-        t.sheet = LinkPullRequestSheet::present(t.window.centralWidget(), *t.client, *store, t.board(), t.task());
+        t.sheet =
+            LinkPullRequestSheet::present(t.window.centralWidget(), *t.client, *store, t.board(), t.task());
         store->stop();
         screen.reset();
         QTest::qWait(0);
