@@ -23,6 +23,7 @@
 #include <QActionGroup>
 #include <QCheckBox>
 #include <QHBoxLayout>
+#include <QPointer>
 #include <QPlainTextEdit>
 #include <QShortcut>
 #include <QSignalBlocker>
