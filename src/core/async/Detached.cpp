@@ -11,6 +11,8 @@ QCoro::Task<void> run(QPointer<QObject> context, QCoro::Task<void> task, Detache
     std::exception_ptr failure;
     try {
         co_await std::move(task);
+    } catch (const RequestDropped&) {
+        co_return;
     } catch (...) {
         failure = std::current_exception();
     }

@@ -10,6 +10,10 @@
 
 namespace zelvane {
 
+// Ends a coroutine whose owner is gone or has begun a new era before it
+// resumes into it (see Requests). Not an error: runners take it quietly.
+struct RequestDropped {};
+
 using DetachedErrorHandler = std::function<void(const std::exception_ptr&)>;
 
 namespace Detached {

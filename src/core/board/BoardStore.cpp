@@ -37,6 +37,34 @@ BoardStore::BoardStore(QString boardId, APIClient& api, QObject* parent)
     });
 }
 
+BoardStoreRef BoardStore::create(QString boardId, APIClient& api)
+{
+    auto* store = new BoardStore(std::move(boardId), api);
+    store->m_shared = true;
+    return BoardStoreRef(*store);
+}
+
+void BoardStore::release()
+{
+    if (--m_references > 0 || !m_shared)
+        return;
+    stop();
+    deleteWhenIdle();
+}
+
+void BoardStore::deleteWhenIdle()
+{
+    if (m_references > 0)
+        return;
+    if (m_pendingWrites == 0) {
+        deleteLater();
+        return;
+    }
+    // A write still sending finishes first, so its rollback or reload has a
+    // store to land in and nobody's change is cut in half.
+    connect(this, &BoardStore::pendingWritesChanged, this, &BoardStore::deleteWhenIdle, Qt::UniqueConnection);
+}
+
 BoardStore::~BoardStore()
 {
     cancelPoll();

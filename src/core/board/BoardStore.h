@@ -3,6 +3,7 @@
 #include "core/api/APIClient.h"
 #include "core/async/EpochGuard.h"
 #include "core/board/BoardDrag.h"
+#include "core/board/BoardStoreRef.h"
 #include "core/board/PendingUpload.h"
 #include "core/logging/FailureStreak.h"
 #include "core/logging/Log.h"
@@ -38,10 +39,12 @@ struct BootstrapResponse;
 // pull-request sync loop, and every change to them. Everything runs on the
 // GUI thread.
 //
-// Lifetime: the owner calls stop() before giving the store up. Replies that
-// arrive while it is stopped or after it is gone change nothing; requests a
-// write has already started still finish (the client outlives the store), so
-// the service never sees half of a user's change because a screen closed.
+// Lifetime: a store made by `create` is shared (BoardStoreRef) by whatever
+// writes through it, and deletes itself once the last reference is gone and
+// its writes have ended, so a write begun from a panel or a drag always has
+// its store. The last reference also stops the loops. Replies that arrive
+// while it is stopped change nothing; requests a write has already started
+// still finish, so the service never sees half of a user's change.
 class BoardStore : public QObject {
     Q_OBJECT
     Q_PROPERTY(QString boardId READ boardId CONSTANT)
@@ -103,6 +106,11 @@ public:
     qint64 generation() const { return qint64(m_reloads.value()); }
 
     // --- Lifecycle and reloads.
+
+    // A store shared by references: see the class comment. (A store made
+    // with `new` or on the stack belongs to its parent or scope, and
+    // references to it only read.)
+    static BoardStoreRef create(QString boardId, APIClient& api);
 
     // Starts (or restarts) the poll loop: a reload at once that shows as
     // loading, then one reload each poll interval after the previous ended.
@@ -197,6 +205,12 @@ signals:
 
 private:
     friend class BoardDrag;
+    friend class BoardStoreRef;
+
+    void retain() { ++m_references; }
+    void release();
+    // Deletes a shared store with no references once no write is pending.
+    void deleteWhenIdle();
     using Operation = std::function<QCoro::Task<void>()>;
 
     // Whether a reply may still change the store: it exists and is not
@@ -256,6 +270,8 @@ private:
     // Set by stop(), cleared by start(): while stopped, replies change nothing.
     // Not an era: work begun before a stop applies once started again.
     bool m_stopped = false;
+    bool m_shared = false;
+    int m_references = 0;
     // Each loop's era ends when the loop is cancelled or started anew: a pass
     // of an ended loop applies no board load and schedules no next pass.
     Epoch m_pollEra;

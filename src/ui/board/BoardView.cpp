@@ -29,7 +29,7 @@
 namespace zelvane {
 
 BoardView::BoardView(AppState& app, const Board& board, QWidget* parent)
-    : QWidget(parent), m_app(app), m_store(new BoardStore(board.id, app.api(), this)), m_board(board),
+    : QWidget(parent), m_app(app), m_store(BoardStore::create(board.id, app.api())), m_board(board),
       m_panning(new BoardPanController(this)), m_previewWidth(TaskPreviewWidthStore::load()),
       m_workspaceWidth(std::numeric_limits<double>::infinity()), m_zoomPercent(BoardZoom::load(board.id))
 {
@@ -53,7 +53,7 @@ BoardView::BoardView(AppState& app, const Board& board, QWidget* parent)
 
     m_banner = new BoardErrorBanner(*m_store, this);
 
-    BoardStore* store = m_store;
+    BoardStore* store = m_store.get();
     connect(store, &BoardStore::errorChanged, this, [this] {
         updateBanner();
         updateHeader();
@@ -107,8 +107,9 @@ BoardView::BoardView(AppState& app, const Board& board, QWidget* parent)
 
 BoardView::~BoardView()
 {
-    if (m_store)
-        m_store->stop();
+    // A panel or the full task view may still hold the store for its writes;
+    // with the board screen gone nothing polls it any more.
+    m_store->stop();
 }
 
 // --- Building.
@@ -199,7 +200,7 @@ void BoardView::showEvent(QShowEvent* event)
     m_columnWidths = ColumnWidthStore::load(m_board.id);
     if (m_columns)
         m_columns->refreshWidths();
-    m_app.setActiveStore(m_store);
+    m_app.setActiveStore(m_store.get());
     m_store->start();
     configureAutoCreate();
     openPendingTask();
@@ -236,7 +237,7 @@ void BoardView::refresh()
                 co_await store->refresh(false, true);
             if (app)
                 co_await app->loadBoards();
-        }(m_store, app),
+        }(m_store.get(), app),
         {}, lcBoard());
 }
 
@@ -254,7 +255,7 @@ void BoardView::refreshAfterReturn()
                 co_await app->refreshGitHub();
             if (app)
                 co_await app->refreshGitLab();
-        }(m_store, app),
+        }(m_store.get(), app),
         {}, lcBoard());
 }
 

@@ -107,7 +107,7 @@ private:
     void presentSheet(QWidget* sheet);
 
     AppState& m_app;
-    QPointer<BoardStore> m_store;
+    BoardStoreRef m_store;
     Board m_board;
     BoardPanController* m_panning;
 

@@ -195,7 +195,7 @@ void BoardView::updateBoardArea()
             });
             // After the columns' own update: new columns join the focus
             // chain at its end.
-            connect(m_store, &BoardStore::columnsChanged, this, &BoardView::orderZoomStops);
+            connect(m_store.get(), &BoardStore::columnsChanged, this, &BoardView::orderZoomStops);
             m_boardStack->addWidget(m_columns);
         }
         wanted = m_columns;
@@ -278,7 +278,7 @@ void BoardView::saveColumnWidth(const QString& columnId)
         return;
     const double width = m_columnWidths.value(columnId);
     QPointer<BoardView> self = this;
-    QPointer<BoardStore> store = m_store;
+    QPointer<BoardStore> store = m_store.get();
     runDetached(
         this,
         [](QPointer<BoardView> self, QPointer<BoardStore> store, QString id,
