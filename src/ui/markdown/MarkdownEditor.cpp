@@ -1,7 +1,6 @@
 #include "ui/markdown/MarkdownEditor.h"
 
 #include "core/api/APIClient.h"
-#include "core/async/Detached.h"
 #include "core/markdown/MarkdownSnippets.h"
 #include "core/markdown/UploadResult.h"
 #include "ui/kit/AccessibleRole.h"
@@ -411,24 +410,25 @@ void MarkdownEditor::bindTo(MarkdownEditor* outer)
 
 void MarkdownEditor::attach()
 {
-    auto choose = [](QPointer<MarkdownEditor> self) -> QCoro::Task<void> {
-        FileImport::Result chosen = co_await FileImportDialog::choose(self);
-        if (!self)
-            co_return;
-        self->leaveToolRow();
-        self->startBatch(std::move(chosen.files), chosen.errors);
-    };
-    runDetached(this, choose(this), {}, lcMarkdown());
+    m_requests.start(chooseFiles());
+}
+
+QCoro::Task<void> MarkdownEditor::chooseFiles()
+{
+    FileImport::Result chosen = co_await m_requests.settle(FileImportDialog::choose(this));
+    leaveToolRow();
+    startBatch(std::move(chosen.files), chosen.errors);
 }
 
 void MarkdownEditor::offerFiles(QList<QUrl> files)
 {
-    auto load = [](QPointer<MarkdownEditor> self, QList<QUrl> files) -> QCoro::Task<void> {
-        FileImport::Result read = co_await FileImport::loadAll(std::move(files));
-        if (self)
-            self->startBatch(std::move(read.files), read.errors);
-    };
-    runDetached(this, load(this, std::move(files)), {}, lcMarkdown());
+    m_requests.start(readFiles(std::move(files)));
+}
+
+QCoro::Task<void> MarkdownEditor::readFiles(QList<QUrl> files)
+{
+    FileImport::Result read = co_await m_requests.settle(FileImport::loadAll(std::move(files)));
+    startBatch(std::move(read.files), read.errors);
 }
 
 bool MarkdownEditor::isUploading() const
@@ -460,35 +460,24 @@ void MarkdownEditor::startBatch(QList<PendingUpload> files, const QStringList& r
     updateStatus();
     if (!wasUploading)
         emit uploadingChanged(true);
-    runDetached(this, runBatch(this, UploadEndpoints(m_api), std::move(files)), {}, lcMarkdown());
+    m_requests.start(runBatch(std::move(files)));
 }
 
-QCoro::Task<void> MarkdownEditor::runBatch(QPointer<MarkdownEditor> self, UploadEndpoints uploads,
-                                           QList<PendingUpload> files)
+// Once the editor is gone its text has no owner to write to: the upload
+// under way ends, and the files after it are not sent.
+QCoro::Task<void> MarkdownEditor::runBatch(QList<PendingUpload> files)
 {
+    const UploadEndpoints uploads(m_api);
     for (const PendingUpload& file : std::as_const(files)) {
-        if (!self)
-            co_return; // the editor is gone: its text has no owner to write to
-        std::exception_ptr failure;
         try {
-            const UploadResult result = co_await uploads.upload(file);
-            if (self) {
-                const QString& text = self->m_text;
-                const QString markdown = MarkdownSnippets::uploadMarkdown(file.name, result);
-                self->appendText(MarkdownSnippets::appendedBlock(text, markdown).mid(text.size()));
-            }
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        if (failure) {
-            // With the editor gone nobody sees it; the caller logs it then.
-            if (!self)
-                std::rethrow_exception(failure);
-            self->setUploadError(file.name + QStringLiteral(": ") + Log::describe(failure));
+            const UploadResult result = co_await m_requests.settle(uploads.upload(file));
+            const QString markdown = MarkdownSnippets::uploadMarkdown(file.name, result);
+            appendText(MarkdownSnippets::appendedBlock(m_text, markdown).mid(m_text.size()));
+        } catch (const std::exception&) {
+            setUploadError(file.name + QStringLiteral(": ") + Log::describe(std::current_exception()));
         }
     }
-    if (self)
-        self->finishBatch();
+    finishBatch();
 }
 
 void MarkdownEditor::finishBatch()

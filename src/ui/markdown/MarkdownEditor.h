@@ -21,6 +21,7 @@
 //     connect(editor, &MarkdownEditor::textChanged, this, &Panel::descriptionEdited);
 //     connect(editor, &MarkdownEditor::uploadingChanged, save, &QWidget::setDisabled);
 
+#include "core/async/Requests.h"
 #include "core/board/PendingUpload.h"
 #include "core/files/UploadEndpoints.h"
 #include "core/model/BoardMember.h"
@@ -110,9 +111,10 @@ private:
     void showExpandSheet();
     void attach();
     void offerFiles(QList<QUrl> files);
+    QCoro::Task<void> chooseFiles();
+    QCoro::Task<void> readFiles(QList<QUrl> files);
     void startBatch(QList<PendingUpload> files, const QStringList& readErrors);
-    static QCoro::Task<void> runBatch(QPointer<MarkdownEditor> self, UploadEndpoints uploads,
-                                      QList<PendingUpload> files);
+    QCoro::Task<void> runBatch(QList<PendingUpload> files);
     void finishBatch();
     void setUploadError(const QString& error);
     void updateStatus();
@@ -139,6 +141,7 @@ private:
     MarkdownToolRow* m_toolRow = nullptr;
     QToolButton* m_mentionButton = nullptr;
     QWidget* m_uploadingRow = nullptr;
+    Requests m_requests{this, lcMarkdown()};
     QLabel* m_errorLabel = nullptr;
 };
 
