@@ -57,6 +57,8 @@ struct WholeAppFixture {
         app = std::make_unique<ZelvaneApp>(*f.state);
         window()->resize(size);
         app->show();
+        // Under an X server without a window manager nothing else activates it.
+        window()->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(window()));
         QTRY_VERIFY(state().authState() == AppState::AuthState::signedOut);
     }
@@ -73,6 +75,8 @@ struct WholeAppFixture {
         app = std::make_unique<ZelvaneApp>(*f.state);
         window()->resize(size);
         app->show();
+        // Under an X server without a window manager nothing else activates it.
+        window()->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(window()));
         QTRY_VERIFY(state().authState() == AppState::AuthState::signedIn);
         QTRY_VERIFY(!state().isLoadingBoards() && state().boards().size() == 1);
