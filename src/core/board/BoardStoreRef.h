@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QObject>
+#include <QPointer>
 #include <utility>
 
 namespace zelvane {
@@ -12,14 +14,20 @@ class BoardStore;
 // `BoardStore::create` is deleted once the last reference is gone and no
 // write is under way (see BoardStore::retain/release). A reference is never
 // empty once made, so no screen needs to ask whether its store still exists.
+// (A store made with `new` or on the stack belongs to its owner, and a
+// reference only reads it: one that outlives such a store leaves it alone.)
 class BoardStoreRef {
 public:
     explicit BoardStoreRef(BoardStore& store);
     BoardStoreRef(const BoardStoreRef& other);
-    BoardStoreRef(BoardStoreRef&& other) noexcept : m_store(std::exchange(other.m_store, nullptr)) {}
+    BoardStoreRef(BoardStoreRef&& other) noexcept
+        : m_store(std::exchange(other.m_store, nullptr)), m_alive(std::move(other.m_alive))
+    {
+    }
     BoardStoreRef& operator=(BoardStoreRef other) noexcept
     {
         std::swap(m_store, other.m_store);
+        m_alive.swap(other.m_alive);
         return *this;
     }
     ~BoardStoreRef();
@@ -31,6 +39,8 @@ public:
 
 private:
     BoardStore* m_store;
+    // Only for the release: a shared store lives while referenced.
+    QPointer<QObject> m_alive;
 };
 
 } // namespace zelvane

@@ -66,6 +66,18 @@ private slots:
         }
         QTRY_VERIFY(!watch);
     }
+
+    // A store made with `new` belongs to its owner: a reference that a
+    // request still holds when the owner deletes it leaves it alone.
+    void referenceOutlivingAnOwnedStore()
+    {
+        BoardFixture f;
+        auto* owned = new BoardStore(f.boardId, *f.client);
+        std::optional<BoardStoreRef> held(std::in_place, *owned);
+        const BoardStoreRef copy = *held;
+        delete owned;
+        held.reset();
+    }
 };
 
 QTEST_GUILESS_MAIN(TestBoardStoreLifetime)
