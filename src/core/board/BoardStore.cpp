@@ -29,11 +29,11 @@ BoardStore::BoardStore(QString boardId, APIClient& api, QObject* parent)
     }
     connect(&m_pollTimer, &QTimer::timeout, this, [this] {
         if (m_pollRunning)
-            runDetached(this, runPollPass(false), {}, lcBoard());
+            m_pollLoop.start(runPollPass(false));
     });
     connect(&m_syncTimer, &QTimer::timeout, this, [this] {
         if (m_syncRunning)
-            runDetached(this, runSyncPass(), {}, lcBoard());
+            m_syncLoop.start(runSyncPass());
     });
 }
 
@@ -153,7 +153,7 @@ void BoardStore::start()
     m_stopped = false;
     cancelPoll();
     m_pollRunning = true;
-    runDetached(this, runPollPass(true), {}, lcBoard());
+    m_pollLoop.start(runPollPass(true));
 }
 
 void BoardStore::stop()
@@ -169,35 +169,34 @@ void BoardStore::configureAutoCreate(bool enabled)
     if (!enabled)
         return;
     m_syncRunning = true;
-    runDetached(this, runSyncPass(), {}, lcBoard());
+    m_syncLoop.start(runSyncPass());
 }
 
 void BoardStore::cancelPoll()
 {
     m_pollTimer.stop();
-    m_pollEra.advance();
+    m_pollLoop.restart();
     m_pollRunning = false;
 }
 
 void BoardStore::cancelSync()
 {
     m_syncTimer.stop();
-    m_syncEra.advance();
+    m_syncLoop.restart();
     m_syncRunning = false;
 }
 
 // One pass of the poll loop: a reload, then the pause before the next, so the
-// pause counts from the end of a reload and reloads never overlap.
+// pause counts from the end of a reload and reloads never overlap. A pass of
+// an ended loop ends at its await.
 QCoro::Task<void> BoardStore::runPollPass(bool initial)
 {
-    const EpochGuard loop(this, m_pollEra);
+    const Requests::Ticket loop = m_pollLoop.ticket();
     try {
-        co_await refreshIn(initial, false, loop);
-    } catch (...) {
+        co_await Requests::settleWith(loop, refreshIn(initial, false, loop));
+    } catch (const std::exception&) {
         qCWarning(lcBoard).noquote() << "Board reload failed:" << Log::describe(std::current_exception());
     }
-    if (!loop.current())
-        co_return;
     m_pollTimer.start(m_intervals.poll);
 }
 
@@ -205,34 +204,29 @@ QCoro::Task<void> BoardStore::runPollPass(bool initial)
 // created; only created tasks cause a reload.
 QCoro::Task<void> BoardStore::runSyncPass()
 {
-    const EpochGuard loop(this, m_syncEra);
+    const Requests::Ticket loop = m_syncLoop.ticket();
     try {
-        APIClient& api = m_api;
         const QString path = boardPath(m_boardId, "/pulls/sync");
         std::optional<qint64> created;
         std::optional<QString> failure;
         try {
-            const AutoSyncResult result = co_await api.sendJSON<AutoSyncResult>(path, "POST", QJsonObject());
+            const AutoSyncResult result =
+                co_await m_requests.settle(m_api.sendJSON<AutoSyncResult>(path, "POST", QJsonObject()));
             created = result.created;
-        } catch (...) {
+        } catch (const std::exception&) {
             // Counts as nothing created.
             failure = Log::describe(std::current_exception());
         }
-        if (!loop.alive())
-            co_return;
+        // The failure streak hears of it even when the loop ended meanwhile.
         if (failure)
             m_syncFailures.failed(*failure);
-        if (!loop.current())
-            co_return;
+        loop.check();
         if (created)
             m_syncFailures.succeeded();
-        if (created && *created > 0) {
-            co_await refreshIn(false, false, loop);
-            if (!loop.current())
-                co_return;
-        }
+        if (created && *created > 0)
+            co_await Requests::settleWith(loop, refreshIn(false, false, loop));
         m_syncTimer.start(m_intervals.autoSync);
-    } catch (...) {
+    } catch (const std::exception&) {
         qCWarning(lcBoard).noquote() << "Pull-request sync pass failed:"
                                      << Log::describe(std::current_exception());
     }
@@ -242,26 +236,32 @@ QCoro::Task<void> BoardStore::runSyncPass()
 
 QCoro::Task<void> BoardStore::refresh(bool initial, bool syncPullRequests)
 {
-    return refreshIn(initial, syncPullRequests, std::nullopt);
+    try {
+        co_await refreshIn(initial, syncPullRequests, std::nullopt);
+    } catch (const RequestDropped&) {
+        // The store went while the reload waited. The reload is the store's
+        // own business: its caller is told of no failure, and nothing is
+        // left to apply.
+        co_return;
+    }
 }
 
-QCoro::Task<void> BoardStore::refreshIn(bool initial, bool syncPullRequests, std::optional<EpochGuard> loop)
+QCoro::Task<void> BoardStore::refreshIn(bool initial, bool syncPullRequests,
+                                        std::optional<Requests::Ticket> loop)
 {
     // A stopped store sends nothing.
     if (m_stopped)
         co_return;
-    QPointer<BoardStore> self(this);
-    APIClient& api = m_api;
-    const QString boardId = m_boardId;
-    // Whether this reload may still change anything. A stopped or destroyed
+    // Every await below settles on the store's life, so past each one the
+    // store exists. Whether this reload may still change anything: a stopped
     // store takes nothing; an ended loop only stops its reload from applying
     // a board load that returns afterwards.
-    const auto alive = [&] { return live(self); };
-    const auto current = [&] { return alive() && (!loop || loop->current()); };
-    // Every way out ends the loading state this reload began.
+    const auto current = [&] { return !m_stopped && (!loop || loop->current()); };
+    // Every way out while the store exists ends the loading state this
+    // reload began.
     const auto endLoading = [&] {
-        if (initial && self)
-            self->setLoading(false);
+        if (initial)
+            setLoading(false);
     };
 
     if (initial)
@@ -270,16 +270,18 @@ QCoro::Task<void> BoardStore::refreshIn(bool initial, bool syncPullRequests, std
         endLoading();
         co_return;
     }
-    m_reloads.advance();
-    const EpochGuard reload(this, m_reloads);
-    const EpochGuard writes(this, m_writeEra);
+    m_reloads.restart();
+    ++m_reloadCount;
+    const Requests::Ticket reload = m_reloads.ticket();
+    const Requests::Ticket writes = m_writes.ticket();
 
     if (initial || syncPullRequests) {
+        const QString path = QStringLiteral("/api/brevant/tasks/check-merged");
         QJsonObject body;
-        body.insert(QStringLiteral("boardId"), boardId);
+        body.insert(QStringLiteral("boardId"), m_boardId);
         try {
-            co_await api.sendJSON(QStringLiteral("/api/brevant/tasks/check-merged"), "POST", body);
-        } catch (...) {
+            co_await m_requests.settle(m_api.sendJSON(path, "POST", body));
+        } catch (const std::exception&) {
             // The merged-state check is a courtesy: the board loads without it.
             qCInfo(lcBoard).noquote()
                 << "Merged-state check failed:" << Log::describe(std::current_exception());
@@ -293,15 +295,16 @@ QCoro::Task<void> BoardStore::refreshIn(bool initial, bool syncPullRequests, std
     std::optional<BootstrapResponse> board;
     std::optional<APIError> failure;
     try {
-        board = co_await api.get<BootstrapResponse>(boardPath(boardId, "/bootstrap"));
+        const QString path = boardPath(m_boardId, "/bootstrap");
+        board = co_await m_requests.settle(m_api.get<BootstrapResponse>(path));
     } catch (const APIError& error) {
         failure = error;
-    } catch (...) {
+    } catch (const std::exception&) {
         // Shown as a plain "unreadable" error; the log keeps what it was.
         qCWarning(lcBoard).noquote() << "Board load failed:" << Log::describe(std::current_exception());
         failure = APIError::decoding(QStringLiteral("the board could not be read"));
     }
-    if (!alive()) {
+    if (m_stopped) {
         endLoading();
         co_return;
     }
@@ -325,18 +328,17 @@ QCoro::Task<void> BoardStore::refreshIn(bool initial, bool syncPullRequests, std
     std::optional<MembersResponse> members;
     std::optional<QString> membersFailure;
     try {
-        members = co_await api.get<std::optional<MembersResponse>>(boardPath(boardId, "/members"));
-    } catch (...) {
+        const QString path = boardPath(m_boardId, "/members");
+        members = co_await m_requests.settle(m_api.get<std::optional<MembersResponse>>(path));
+    } catch (const std::exception&) {
         membersFailure =
             QStringLiteral("board members not refreshed: ") + Log::describe(std::current_exception());
     }
-    if (self) {
-        if (membersFailure)
-            self->m_reloadFailures.failed(*membersFailure);
-        else
-            self->m_reloadFailures.succeeded();
-    }
-    if (!alive()) {
+    if (membersFailure)
+        m_reloadFailures.failed(*membersFailure);
+    else
+        m_reloadFailures.succeeded();
+    if (m_stopped) {
         endLoading();
         co_return;
     }
@@ -361,26 +363,29 @@ void BoardStore::applyBoard(BootstrapResponse&& board)
 
 QCoro::Task<void> BoardStore::performWrite(Operation operation)
 {
-    QPointer<BoardStore> self(this);
+    const Requests::Ticket life = m_requests.ticket();
     // A reload begun before or during the write may hold the board as it
     // was before it: neither may apply, whatever the write's outcome.
     startWriteEra();
     setPendingWrites(m_pendingWrites + 1);
     std::exception_ptr failure;
     try {
+        // Not settled: the write's requests are the user's change, sent to
+        // their end, and their outcome reaches the caller whatever becomes
+        // of the store meanwhile.
         co_await operation();
     } catch (...) {
         failure = std::current_exception();
     }
     // The count is bookkeeping, kept right even after stop(); a store that
     // is gone has nothing left to count.
-    if (self) {
-        self->startWriteEra();
-        self->setPendingWrites(self->m_pendingWrites - 1);
+    if (life.current()) {
+        startWriteEra();
+        setPendingWrites(m_pendingWrites - 1);
     }
     if (failure)
         std::rethrow_exception(failure);
-    if (live(self))
+    if (live(life, this))
         co_await refresh();
 }
 

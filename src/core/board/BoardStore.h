@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/api/APIClient.h"
-#include "core/async/EpochGuard.h"
+#include "core/async/Requests.h"
 #include "core/board/BoardDrag.h"
 #include "core/board/BoardStoreRef.h"
 #include "core/board/PendingUpload.h"
@@ -103,7 +103,7 @@ public:
     const std::optional<QDateTime>& lastSyncedAt() const { return m_lastSyncedAt; }
     int pendingWrites() const { return m_pendingWrites; }
     // How many reloads got past their pending-write check.
-    qint64 generation() const { return qint64(m_reloads.value()); }
+    qint64 generation() const { return qint64(m_reloadCount); }
 
     // --- Lifecycle and reloads.
 
@@ -213,16 +213,22 @@ private:
     void deleteWhenIdle();
     using Operation = std::function<QCoro::Task<void>()>;
 
-    // Whether a reply may still change the store: it exists and is not
-    // stopped. A store started again takes the replies of work begun before.
+    // Whether work begun under `life` (a ticket of m_requests) may still
+    // change the store: the store exists and is not stopped. A store started
+    // again takes the replies of work begun before. Static, as the store may
+    // be gone: `store` is read only once the ticket says it still exists.
+    static bool live(const Requests::Ticket& life, const BoardStore* store)
+    {
+        return life.current() && !store->m_stopped;
+    }
     // Every write starts a new era when it begins and when it ends: a reload
     // that began in an earlier era applies nothing.
-    void startWriteEra() { m_writeEra.advance(); }
-    static bool live(const QPointer<BoardStore>& self) { return self && !self->m_stopped; }
+    void startWriteEra() { m_writes.restart(); }
 
     // `loop` is the era of the loop that runs the reload, if any: once that
     // loop has ended, a board load that returns afterwards is not applied.
-    QCoro::Task<void> refreshIn(bool initial, bool syncPullRequests, std::optional<EpochGuard> loop);
+    // Ends with RequestDropped when the store goes while it waits.
+    QCoro::Task<void> refreshIn(bool initial, bool syncPullRequests, std::optional<Requests::Ticket> loop);
     QCoro::Task<void> runPollPass(bool initial);
     QCoro::Task<void> runSyncPass();
     void cancelPoll();
@@ -261,12 +267,16 @@ private:
     std::optional<BoardDragPayload> m_activeDrag;
     QSet<QUuid> m_completingDrops;
 
+    // The store's own requests. Never restarted: its tickets say only whether
+    // the store still exists, and a reload's awaits settle on it.
+    Requests m_requests{this, lcBoard()};
     // A new era with every reload that gets past its pending-write check: a
     // reload overtaken by a newer one applies nothing.
-    Epoch m_reloads;
+    Requests m_reloads{this, lcBoard()};
+    quint64 m_reloadCount = 0;
     // A new era when a write begins and when it ends: a reload begun before a
     // write never applies.
-    Epoch m_writeEra;
+    Requests m_writes{this, lcBoard()};
     // Set by stop(), cleared by start(): while stopped, replies change nothing.
     // Not an era: work begun before a stop applies once started again.
     bool m_stopped = false;
@@ -274,8 +284,8 @@ private:
     int m_references = 0;
     // Each loop's era ends when the loop is cancelled or started anew: a pass
     // of an ended loop applies no board load and schedules no next pass.
-    Epoch m_pollEra;
-    Epoch m_syncEra;
+    Requests m_pollLoop{this, lcBoard()};
+    Requests m_syncLoop{this, lcBoard()};
     bool m_pollRunning = false;
     bool m_syncRunning = false;
     QTimer m_pollTimer;

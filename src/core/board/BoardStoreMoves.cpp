@@ -136,7 +136,7 @@ QCoro::Task<void> BoardStore::moveTask(Task task, QString columnId, std::optiona
     }
     setTasks(std::move(local));
 
-    QPointer<BoardStore> self(this);
+    const Requests::Ticket life = m_requests.ticket();
     APIClient& api = m_api;
     const QString movedId = moving.id;
     Operation send = [&api, changed, movedId, columnId, columnChanged]() -> QCoro::Task<void> {
@@ -157,14 +157,14 @@ QCoro::Task<void> BoardStore::moveTask(Task task, QString columnId, std::optiona
     }
     if (!failure)
         co_return;
-    if (!live(self)) {
+    if (!live(life, this)) {
         // Nobody sees the board any more; its next load shows the service's order.
         qCInfo(lcBoard).noquote() << "Task move failed after the board closed:" << failure->description();
         co_return;
     }
     setTasks(snapshot);
     co_await refresh();
-    if (live(self))
+    if (live(life, this))
         setError(QStringLiteral("Task reorder failed: ") + failure->description());
 }
 
@@ -192,7 +192,7 @@ QCoro::Task<void> BoardStore::reorderColumn(QString id, QString to, bool after)
         reordered[i].order = i;
     setColumns(reordered);
 
-    QPointer<BoardStore> self(this);
+    const Requests::Ticket life = m_requests.ticket();
     APIClient& api = m_api;
     Operation send = [&api, reordered]() -> QCoro::Task<void> {
         for (const Column& column : reordered) {
@@ -210,14 +210,14 @@ QCoro::Task<void> BoardStore::reorderColumn(QString id, QString to, bool after)
     }
     if (!failure)
         co_return;
-    if (!live(self)) {
+    if (!live(life, this)) {
         qCInfo(lcBoard).noquote() << "Column reorder failed after the board closed:"
                                   << failure->description();
         co_return;
     }
     setColumns(snapshot);
     co_await refresh();
-    if (live(self))
+    if (live(life, this))
         setError(QStringLiteral("Column reorder failed: ") + failure->description());
 }
 
@@ -225,7 +225,7 @@ QCoro::Task<void> BoardStore::reorderColumn(QString id, QString to, bool after)
 
 QCoro::Task<bool> BoardStore::deleteColumn(QString id, std::optional<QString> moveTasksTo)
 {
-    QPointer<BoardStore> self(this);
+    const Requests::Ticket life = m_requests.ticket();
     APIClient& api = m_api;
     // The column's tasks as they stand now, in display order.
     QStringList moving;
@@ -240,7 +240,7 @@ QCoro::Task<bool> BoardStore::deleteColumn(QString id, std::optional<QString> mo
     query.insert(QStringLiteral("id"), id);
     int accepted = 0;
     bool deleted = false;
-    Operation remove = [&api, self, id, moving, target, boardPath, query, &accepted,
+    Operation remove = [this, &api, life, id, moving, target, boardPath, query, &accepted,
                         &deleted]() -> QCoro::Task<void> {
         for (const QString& taskId : moving) {
             QJsonObject body;
@@ -261,8 +261,8 @@ QCoro::Task<bool> BoardStore::deleteColumn(QString id, std::optional<QString> mo
         if (holdsTasks) {
             // Nothing is deleted; the store shows the tasks that kept the
             // column, so that the user can choose where they go.
-            if (live(self))
-                self->applyBoard(std::move(board));
+            if (live(life, this))
+                applyBoard(std::move(board));
             co_return;
         }
         co_await api.deleteRequest(BoardPaths::columns, query);
@@ -277,7 +277,7 @@ QCoro::Task<bool> BoardStore::deleteColumn(QString id, std::optional<QString> mo
     }
     if (failure) {
         // Some tasks moved before the failure: show the service's state.
-        if (accepted > 0 && live(self))
+        if (accepted > 0 && live(life, this))
             co_await refresh();
         std::rethrow_exception(failure);
     }

@@ -11,13 +11,13 @@ BoardStoreRef::BoardStoreRef(BoardStore& store) : m_store(&store), m_alive(&stor
 
 BoardStoreRef::BoardStoreRef(const BoardStoreRef& other) : m_store(other.m_store), m_alive(other.m_alive)
 {
-    if (m_alive)
+    if (m_store && m_alive)
         m_store->retain();
 }
 
 BoardStoreRef::~BoardStoreRef()
 {
-    if (m_alive)
+    if (m_store && m_alive)
         m_store->release();
 }
 

@@ -2,7 +2,6 @@
 
 #include <QObject>
 #include <QPointer>
-
 #include <utility>
 
 namespace zelvane {
@@ -15,8 +14,8 @@ class BoardStore;
 // `BoardStore::create` is deleted once the last reference is gone and no
 // write is under way (see BoardStore::retain/release). A reference is never
 // empty once made, so no screen needs to ask whether its store still exists.
-// (A store owned by a parent or a scope, as in tests, may still go first:
-// its references then only forget it.)
+// (A store made with `new` or on the stack belongs to its owner, and a
+// reference only reads it: one that outlives such a store leaves it alone.)
 class BoardStoreRef {
 public:
     explicit BoardStoreRef(BoardStore& store);
@@ -24,12 +23,11 @@ public:
     BoardStoreRef(BoardStoreRef&& other) noexcept
         : m_store(std::exchange(other.m_store, nullptr)), m_alive(std::move(other.m_alive))
     {
-        other.m_alive.clear();
     }
     BoardStoreRef& operator=(BoardStoreRef other) noexcept
     {
         std::swap(m_store, other.m_store);
-        std::swap(m_alive, other.m_alive);
+        m_alive.swap(other.m_alive);
         return *this;
     }
     ~BoardStoreRef();
@@ -41,6 +39,7 @@ public:
 
 private:
     BoardStore* m_store;
+    // Only for the release: a shared store lives while referenced.
     QPointer<QObject> m_alive;
 };
 

@@ -56,7 +56,7 @@ QCoro::Task<void> BoardStore::writeDelete(QString path, APIClient::Query query)
 
 QCoro::Task<QString> BoardStore::createTask(NewTask task)
 {
-    QPointer<BoardStore> self(this);
+    const Requests::Ticket life = m_requests.ticket();
     APIClient& api = m_api;
 
     QJsonObject body;
@@ -115,7 +115,7 @@ QCoro::Task<QString> BoardStore::createTask(NewTask task)
     }
     if (uploadFailure) {
         // The task exists: show it, so that nobody creates it a second time.
-        if (live(self))
+        if (live(life, this))
             co_await refresh();
         std::rethrow_exception(uploadFailure);
     }
@@ -130,14 +130,16 @@ QCoro::Task<void> BoardStore::updateTask(QString id, QJsonObject fields)
 
 QCoro::Task<void> BoardStore::updateReviewers(QString taskId, QStringList reviewers)
 {
-    QPointer<BoardStore> self(this);
+    const Requests::Ticket life = m_requests.ticket();
     QJsonObject body;
     body.insert(QStringLiteral("id"), taskId);
     body.insert(QStringLiteral("reviewers"), stringArray(reviewers));
     startWriteEra();
+    // Not settled: the caller hears whether the service kept the list,
+    // whatever becomes of the store meanwhile.
     const SavedReviewers saved = co_await m_api.sendJSON<SavedReviewers>(BoardPaths::tasks, "PATCH", body);
-    if (self)
-        self->startWriteEra();
+    if (life.current())
+        startWriteEra();
 
     const QSet<QString> wanted(reviewers.cbegin(), reviewers.cend());
     if (!saved.reviewers || QSet<QString>(saved.reviewers->cbegin(), saved.reviewers->cend()) != wanted) {
@@ -145,10 +147,10 @@ QCoro::Task<void> BoardStore::updateReviewers(QString taskId, QStringList review
                                                    "needs to be deployed on the website before this app can "
                                                    "save selections."));
     }
-    if (!live(self))
+    if (!live(life, this))
         co_return;
     co_await refresh();
-    if (!live(self))
+    if (!live(life, this))
         co_return;
     // The reload may have been skipped for a pending write: the saved list
     // shows at once all the same.
@@ -211,7 +213,7 @@ QCoro::Task<void> BoardStore::updateColumn(QString id, QJsonObject fields)
 
 QCoro::Task<void> BoardStore::saveColumnWidth(QString id, double width)
 {
-    QPointer<BoardStore> self(this);
+    const Requests::Ticket life = m_requests.ticket();
     // Halves away from zero: 240.5 gives 241.
     const qint64 rounded = std::llround(width);
     QJsonObject body;
@@ -230,7 +232,7 @@ QCoro::Task<void> BoardStore::saveColumnWidth(QString id, double width)
                                      << Log::describe(std::current_exception());
         failure = APIError::decoding(QStringLiteral("the width could not be saved"));
     }
-    if (!live(self)) {
+    if (!live(life, this)) {
         if (failure)
             qCInfo(lcBoard).noquote()
                 << "Column width not saved after the board closed:" << failure->description();
@@ -251,7 +253,7 @@ QCoro::Task<void> BoardStore::saveColumnWidth(QString id, double width)
     // The reload brings back the width the service holds; the message is set
     // after it, so that a successful reload does not wipe it at once.
     co_await refresh();
-    if (live(self))
+    if (live(life, this))
         setError(QStringLiteral("Column width wasn't saved: ") + failure->description());
 }
 

@@ -71,11 +71,28 @@ bool ColumnTasks::startsGroup(const QString& taskId) const
 
 namespace ColumnDrop {
 
-ColumnDropOutcome dropTask(BoardStore& store, const Column& column, const std::optional<QString>& beforeId,
+namespace {
+
+// The column as the store holds it now; a teammate may have deleted or
+// changed it since the screen that took the drop last drew it.
+const Column* storedColumn(const BoardStore& store, const QString& id)
+{
+    const auto it = std::find_if(store.columns().begin(), store.columns().end(),
+                                 [&](const Column& c) { return c.id == id; });
+    return it == store.columns().end() ? nullptr : &*it;
+}
+
+} // namespace
+
+ColumnDropOutcome dropTask(BoardStore& store, const Column& target, const std::optional<QString>& beforeId,
                            Task* needsPullRequest)
 {
     if (store.pendingWrites() != 0)
         return ColumnDropOutcome::refused;
+    const Column* stored = storedColumn(store, target.id);
+    if (!stored)
+        return ColumnDropOutcome::refused;
+    const Column column = *stored;
     const std::optional<QString> dragged = store.draggingTaskId();
     if (!dragged)
         return ColumnDropOutcome::refused;
@@ -105,7 +122,8 @@ ColumnDropOutcome dropColumn(BoardStore& store, const Column& column, bool after
     if (store.pendingWrites() != 0)
         return ColumnDropOutcome::refused;
     const std::optional<QString> dragged = store.draggingColumnId();
-    if (!dragged || *dragged == column.id)
+    if (!dragged || *dragged == column.id || !storedColumn(store, column.id) ||
+        !storedColumn(store, *dragged))
         return ColumnDropOutcome::refused;
     runDetached(nullptr, store.reorderColumn(*dragged, column.id, after));
     return ColumnDropOutcome::started;

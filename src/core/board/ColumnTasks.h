@@ -37,8 +37,9 @@ struct ColumnTasks {
 enum class ColumnDropOutcome { refused, needsPullRequest, started };
 
 // The rules that complete drops on a column. They decide from the store's
-// state at the moment the drop's payload arrives; a started move runs on its
-// own and reports through the store.
+// state at the moment the drop's payload arrives, by ids: a column the store
+// no longer holds (a teammate deleted it during the drag) takes no drop. A
+// started move runs on its own and reports through the store.
 namespace ColumnDrop {
 
 // A task drop before `beforeId` (none: the end of the column). A task

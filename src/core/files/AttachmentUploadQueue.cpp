@@ -1,7 +1,6 @@
 #include "core/files/AttachmentUploadQueue.h"
 
 #include "core/api/APIClient.h"
-#include "core/async/Detached.h"
 #include "core/board/BoardStore.h"
 #include "core/logging/Log.h"
 
@@ -30,20 +29,22 @@ void AttachmentUploadQueue::startWaiting()
 {
     while (m_sending < maxConcurrentUploads && !m_waiting.isEmpty()) {
         ++m_sending;
-        runDetached(this, send(this, UploadEndpoints(m_api), m_waiting.takeFirst()), {}, lcBoard());
+        m_requests.start(send(UploadEndpoints(m_api), m_waiting.takeFirst()));
     }
 }
 
-QCoro::Task<void> AttachmentUploadQueue::send(QPointer<AttachmentUploadQueue> self, UploadEndpoints files,
-                                              Job job)
+QCoro::Task<void> AttachmentUploadQueue::send(UploadEndpoints files, Job job)
 {
+    const Requests::Ticket life = m_requests.ticket();
     std::optional<QString> failure;
     try {
+        // Not settled: the file is sent to its end, and a failure is logged
+        // even when nobody is left to show it.
         co_await files.addAttachment(job.taskId, job.file);
     } catch (...) {
         failure = Log::describe(std::current_exception());
     }
-    if (!self) {
+    if (!life.current()) {
         // The app is closing: nobody is left to show it.
         if (failure)
             qCWarning(lcBoard).noquote() << "Attaching" << job.file.name << "failed:" << *failure;
@@ -51,11 +52,10 @@ QCoro::Task<void> AttachmentUploadQueue::send(QPointer<AttachmentUploadQueue> se
     }
     // The upload counts as finished once the board shows it.
     if (!failure) {
-        if (BoardStore* board = self->boardOf(job))
-            co_await board->refresh(false, false);
+        if (BoardStore* board = boardOf(job))
+            co_await m_requests.settle(board->refresh(false, false));
     }
-    if (self)
-        self->finish(job, std::move(failure));
+    finish(job, std::move(failure));
 }
 
 void AttachmentUploadQueue::finish(const Job& job, std::optional<QString> failure)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/async/Requests.h"
 #include "core/board/PendingUpload.h"
 #include "core/files/UploadEndpoints.h"
 
@@ -69,7 +70,7 @@ private:
     };
 
     void startWaiting();
-    static QCoro::Task<void> send(QPointer<AttachmentUploadQueue> self, UploadEndpoints files, Job job);
+    QCoro::Task<void> send(UploadEndpoints files, Job job);
     void finish(const Job& job, std::optional<QString> failure);
     BoardStore* boardOf(const Job& job) const;
 
@@ -78,6 +79,7 @@ private:
     QList<Job> m_waiting;
     int m_sending = 0;
     QHash<QString, int> m_pending;
+    Requests m_requests{this, lcBoard()};
 };
 
 } // namespace zelvane

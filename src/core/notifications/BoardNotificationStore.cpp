@@ -1,10 +1,8 @@
 #include "core/notifications/BoardNotificationStore.h"
 
-#include "core/async/Detached.h"
 #include "core/logging/Log.h"
 #include "core/platform/Settings.h"
 
-#include <QPointer>
 #include <QSettings>
 #include <QTimeZone>
 
@@ -72,7 +70,7 @@ BoardNotificationStore::BoardNotificationStore(APIClient& api, QObject* parent)
     m_pollTimer.setTimerType(Qt::PreciseTimer);
     connect(&m_pollTimer, &QTimer::timeout, this, [this] {
         if (m_polling)
-            runDetached(this, runPass(EpochGuard(this, m_loopEpoch)), {}, lcBoard());
+            m_loop.start(runPass());
     });
 }
 
@@ -124,19 +122,17 @@ QList<BoardNotification> BoardNotificationStore::items(NotificationScope scope,
 
 QCoro::Task<void> BoardNotificationStore::load()
 {
-    QPointer<BoardNotificationStore> self(this);
     const quint64 sequence = ++m_startedLoads;
     std::optional<ActivityResponse> reply;
     QString failure;
     try {
         const APIClient::Query query{{QStringLiteral("limit"), QStringLiteral("100")}};
-        reply = co_await m_api.get<ActivityResponse>(QStringLiteral("/api/brevant/activity"), query);
+        const QString path = QStringLiteral("/api/brevant/activity");
+        reply = co_await m_requests.settle(m_api.get<ActivityResponse>(path, query));
     } catch (const APIError&) {
         // Not shown: the list keeps what it had; the next pass tries again.
         failure = Log::describe(std::current_exception());
     }
-    if (!self)
-        co_return;
     if (reply) {
         m_loadFailures.succeeded();
         apply(sequence, std::move(reply->events));
@@ -182,22 +178,23 @@ void BoardNotificationStore::start()
     if (m_polling)
         return;
     m_polling = true;
-    runDetached(this, runPass(EpochGuard(this, m_loopEpoch)), {}, lcBoard());
+    m_loop.start(runPass());
 }
 
 void BoardNotificationStore::stop()
 {
     m_pollTimer.stop();
     m_polling = false;
-    m_loopEpoch.advance();
+    m_loop.restart();
 }
 
-QCoro::Task<void> BoardNotificationStore::runPass(EpochGuard loop)
+QCoro::Task<void> BoardNotificationStore::runPass()
 {
-    co_await load();
+    // A pass of a loop that stopped meanwhile ends here.
+    const Requests::Ticket loop = m_loop.ticket();
+    co_await Requests::settleWith(loop, load());
     // The pause counts from the end of the load, so passes never overlap.
-    if (loop.current())
-        m_pollTimer.start(m_pollInterval);
+    m_pollTimer.start(m_pollInterval);
 }
 
 } // namespace zelvane

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/api/APIClient.h"
-#include "core/async/EpochGuard.h"
+#include "core/async/Requests.h"
 #include "core/logging/FailureStreak.h"
 #include "core/logging/Log.h"
 #include "core/notifications/BoardNotification.h"
@@ -78,7 +78,7 @@ signals:
     void scopeRawChanged();
 
 private:
-    QCoro::Task<void> runPass(EpochGuard loop);
+    QCoro::Task<void> runPass();
     void apply(quint64 sequence, QList<BoardNotification> events);
     void setLoaded();
 
@@ -89,8 +89,11 @@ private:
     std::chrono::milliseconds m_pollInterval = defaultPollInterval;
     QTimer m_pollTimer;
     bool m_polling = false;
-    // Advanced by stop(): a pass of an ended loop schedules no next one.
-    Epoch m_loopEpoch;
+    // The store's own requests; never restarted, so past a settled await
+    // the store exists.
+    Requests m_requests{this, lcBoard()};
+    // Restarted by stop(): a pass of an ended loop schedules no next one.
+    Requests m_loop{this, lcBoard()};
     // Reply order, not an era: a load's reply applies unless one of a load
     // started later already has.
     quint64 m_startedLoads = 0;

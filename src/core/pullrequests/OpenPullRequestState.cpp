@@ -1,11 +1,9 @@
 #include "core/pullrequests/OpenPullRequestState.h"
 
 #include "core/api/APIError.h"
-#include "core/async/Detached.h"
 #include "core/board/BoardStore.h"
 #include "core/logging/Log.h"
 #include "core/pullrequests/PullRequestService.h"
-#include "core/pullrequests/SaveTaskLink.h"
 #include "core/session/AppState.h"
 
 #include <QJsonObject>
@@ -24,7 +22,7 @@ bool blankTitle(const QString& text)
 
 } // namespace
 
-OpenPullRequestState::OpenPullRequestState(AppState& app, BoardStore* store, Board board, QObject* parent)
+OpenPullRequestState::OpenPullRequestState(AppState& app, BoardStore& store, Board board, QObject* parent)
     : QObject(parent), m_app(app), m_store(store), m_board(std::move(board))
 {
     connect(&m_app, &AppState::pendingOpenPRTaskIdChanged, this, &OpenPullRequestState::takePendingTask);
@@ -32,8 +30,7 @@ OpenPullRequestState::OpenPullRequestState(AppState& app, BoardStore* store, Boa
     connect(&m_app, &AppState::gitlabStatusChanged, this, &OpenPullRequestState::changed);
     connect(&m_app, &AppState::reposChanged, this, &OpenPullRequestState::changed);
     connect(&m_app, &AppState::gitlabReposChanged, this, &OpenPullRequestState::changed);
-    if (m_store)
-        connect(m_store, &BoardStore::tasksChanged, this, &OpenPullRequestState::changed);
+    connect(m_store.get(), &BoardStore::tasksChanged, this, &OpenPullRequestState::changed);
 }
 
 OpenPullRequestState::~OpenPullRequestState() = default;
@@ -65,8 +62,6 @@ QList<GitHubRepo> OpenPullRequestState::repoOptions() const
 QList<Task> OpenPullRequestState::candidates() const
 {
     QList<Task> out;
-    if (!m_store)
-        return out;
     for (const Task& task : m_store->tasks())
         if (!task.prUrl || task.prUrl->isEmpty())
             out.append(task);
@@ -75,10 +70,9 @@ QList<Task> OpenPullRequestState::candidates() const
 
 QString OpenPullRequestState::taskTitle(const QString& taskId) const
 {
-    if (m_store)
-        for (const Task& task : m_store->tasks())
-            if (task.id == taskId)
-                return task.title;
+    for (const Task& task : m_store->tasks())
+        if (task.id == taskId)
+            return task.title;
     return {};
 }
 
@@ -101,15 +95,16 @@ void OpenPullRequestState::prepare()
     }
     takePendingTask();
     emit changed();
-    runDetached(this, [](QPointer<OpenPullRequestState> self, AppState* app) -> QCoro::Task<void> {
-        QPointer<AppState> guard(app);
-        co_await app->refreshGitHub();
-        if (!guard)
-            co_return;
-        co_await app->refreshGitLab();
-        if (self && !self->m_repoName.isEmpty())
-            self->loadBranches();
-    }(this, &m_app));
+    m_requests.start(refreshProviders());
+}
+
+QCoro::Task<void> OpenPullRequestState::refreshProviders()
+{
+    // The providers are refreshed to their end even when the page closes
+    // meanwhile; only the branches are the page's own.
+    co_await m_requests.settle(m_app.refreshProviders());
+    if (!m_repoName.isEmpty())
+        loadBranches();
 }
 
 void OpenPullRequestState::takePendingTask()
@@ -214,8 +209,6 @@ void OpenPullRequestState::setUploading(bool uploading)
 
 void OpenPullRequestState::applyTask()
 {
-    if (!m_store)
-        return;
     for (const Task& task : m_store->tasks()) {
         if (task.id != m_taskId)
             continue;
@@ -232,22 +225,21 @@ void OpenPullRequestState::loadBranches()
 {
     if (m_repoName.isEmpty())
         return;
-    runDetached(this, fetchBranches(isGitLab(), m_repoName), {}, lcService());
+    m_requests.start(fetchBranches(isGitLab(), m_repoName));
 }
 
 QCoro::Task<void> OpenPullRequestState::fetchBranches(bool gitLab, QString repo)
 {
-    QPointer<OpenPullRequestState> self(this);
     std::optional<BranchesResponse> reply;
     std::optional<QString> failure;
     try {
         PullRequestService service(m_app.api());
-        reply = co_await service.branches(gitLab, repo);
+        reply = co_await m_requests.settle(service.branches(gitLab, repo));
     } catch (const APIError& error) {
         failure = error.description();
     }
     // A list for a provider or repository no longer chosen is dropped.
-    if (!self || isGitLab() != gitLab || m_repoName != repo)
+    if (isGitLab() != gitLab || m_repoName != repo)
         co_return;
     if (failure) {
         m_errorText = failure;
@@ -266,22 +258,21 @@ void OpenPullRequestState::runCompare()
     m_compare.reset();
     if (m_head.isEmpty() || m_base.isEmpty() || m_head == m_base || m_repoName.isEmpty())
         return;
-    runDetached(this, compareBranches(isGitLab(), m_repoName, m_base, m_head), {}, lcService());
+    m_requests.start(compareBranches(isGitLab(), m_repoName, m_base, m_head));
 }
 
 QCoro::Task<void> OpenPullRequestState::compareBranches(bool gitLab, QString repo, QString base, QString head)
 {
-    QPointer<OpenPullRequestState> self(this);
     std::optional<CompareResponse> result;
     try {
         PullRequestService service(m_app.api());
-        result = co_await service.compare(gitLab, repo, base, head);
+        result = co_await m_requests.settle(service.compare(gitLab, repo, base, head));
     } catch (const APIError& error) {
         // A failed comparison is no comparison; it holds nothing back.
         qCInfo(lcService).noquote() << "Branch comparison failed:" << error.description();
     }
     // Only for the pair and repository still chosen.
-    if (!self || m_base != base || m_head != head || m_repoName != repo || isGitLab() != gitLab)
+    if (m_base != base || m_head != head || m_repoName != repo || isGitLab() != gitLab)
         co_return;
     m_compare = result;
     emit changed();
@@ -293,31 +284,32 @@ void OpenPullRequestState::create()
     m_errorText.reset();
     emit changed();
     PullRequestService::NewPull pull{m_repoName, m_base, m_head, m_title, m_bodyText, m_draft};
-    runDetached(this, sendCreate(isGitLab(), pull), {}, lcService());
+    m_requests.start(sendCreate(isGitLab(), pull));
 }
 
 QCoro::Task<void> OpenPullRequestState::sendCreate(bool gitLab, PullRequestService::NewPull pull)
 {
-    QPointer<OpenPullRequestState> self(this);
+    const Requests::Ticket page = m_requests.ticket();
     // What the link needs should the page close before the reply.
     APIClient& api = m_app.api();
-    const QPointer<BoardStore> store = m_store;
+    const BoardStoreRef store = m_store;
     const QString taskId = m_taskId;
     std::optional<CreatedPull> created;
     std::optional<QString> failure;
     try {
+        // Not settled: the request exists whether or not anyone still looks.
         PullRequestService service(api);
         created = co_await service.create(gitLab, pull);
     } catch (const APIError& error) {
         failure = error.description();
     }
-    if (!self) {
-        // The request exists whether or not anyone still looks: it is linked
-        // to the task the page named, as it would have been on screen.
+    if (!page.current()) {
+        // It is linked to the task the page named, as it would have been on
+        // screen.
         if (failure) {
             qCInfo(lcService).noquote() << "Creating a request failed after its page closed:" << *failure;
         } else if (!taskId.isEmpty()) {
-            const std::optional<QString> linkFailure = co_await linkCreated(api, store, taskId, created->url);
+            const std::optional<QString> linkFailure = co_await linkCreated(store, taskId, created->url);
             if (linkFailure)
                 qCWarning(lcService).noquote()
                     << "Linking a created request failed after its page closed:" << *linkFailure;
@@ -350,14 +342,15 @@ void OpenPullRequestState::link(const CreatedPull& created)
     m_linkFailed.reset();
     m_working = true;
     emit changed();
-    runDetached(this, sendLink(m_taskId, created.url), {}, lcService());
+    m_requests.start(sendLink(m_taskId, created.url));
 }
 
 QCoro::Task<void> OpenPullRequestState::sendLink(QString taskId, QString address)
 {
-    QPointer<OpenPullRequestState> self(this);
-    const std::optional<QString> failure = co_await linkCreated(m_app.api(), m_store, taskId, address);
-    if (!self) {
+    // Not settled: a failure nobody is left to see is logged.
+    const Requests::Ticket page = m_requests.ticket();
+    const std::optional<QString> failure = co_await linkCreated(m_store, taskId, address);
+    if (!page.current()) {
         if (failure)
             qCWarning(lcService).noquote()
                 << "Linking a created request failed after its page closed:" << *failure;
@@ -368,14 +361,15 @@ QCoro::Task<void> OpenPullRequestState::sendLink(QString taskId, QString address
     emit changed();
 }
 
-QCoro::Task<std::optional<QString>>
-OpenPullRequestState::linkCreated(APIClient& api, QPointer<BoardStore> store, QString taskId, QString address)
+QCoro::Task<std::optional<QString>> OpenPullRequestState::linkCreated(BoardStoreRef store, QString taskId,
+                                                                      QString address)
 {
     try {
-        co_await saveTaskLink(api, store, taskId, address);
+        QJsonObject fields;
+        fields.insert(QStringLiteral("prUrl"), address);
+        co_await store->updateTask(taskId, fields);
         // A second reload that also asks the service to check merged requests.
-        if (store)
-            co_await store->refresh(false, true);
+        co_await store->refresh(false, true);
     } catch (const APIError& error) {
         co_return error.description();
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/async/Requests.h"
+#include "core/board/BoardStoreRef.h"
 #include "core/model/Board.h"
 #include "core/model/GitHubRepo.h"
 #include "core/model/Task.h"
@@ -11,7 +13,6 @@
 #include <QCoroTask>
 #include <QJsonObject>
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -32,12 +33,13 @@ class BoardStore;
 // pair or repository. Requests still running when the state goes away finish
 // with their whole service effect but write nothing here: a request created
 // after the page closed is still linked to the chosen task and the board
-// reloads.
+// reloads. The state holds the board's store, so the link always goes
+// through it, whatever board is on screen by then.
 class OpenPullRequestState : public QObject {
     Q_OBJECT
 
 public:
-    OpenPullRequestState(AppState& app, BoardStore* store, Board board, QObject* parent = nullptr);
+    OpenPullRequestState(AppState& app, BoardStore& store, Board board, QObject* parent = nullptr);
     ~OpenPullRequestState() override;
 
     // --- Fields.
@@ -108,6 +110,7 @@ signals:
 private:
     void loadBranches();
     void runCompare();
+    QCoro::Task<void> refreshProviders();
     void link(const CreatedPull& created);
     QCoro::Task<void> fetchBranches(bool gitLab, QString repo);
     QCoro::Task<void> compareBranches(bool gitLab, QString repo, QString base, QString head);
@@ -116,13 +119,13 @@ private:
     // Links the request and reloads the board with the merged-state check;
     // the failure's description, or none. Touches no page state, so it also
     // runs for a page that has closed.
-    static QCoro::Task<std::optional<QString>> linkCreated(APIClient& api, QPointer<BoardStore> store,
-                                                           QString taskId, QString address);
+    static QCoro::Task<std::optional<QString>> linkCreated(BoardStoreRef store, QString taskId,
+                                                           QString address);
     void takePendingTask();
     void applyTask();
 
     AppState& m_app;
-    QPointer<BoardStore> m_store;
+    BoardStoreRef m_store;
     Board m_board;
 
     QString m_provider = QStringLiteral("github");
@@ -141,6 +144,7 @@ private:
     std::optional<QString> m_errorText;
     std::optional<CreatedPull> m_created;
     std::optional<QString> m_linkFailed;
+    Requests m_requests{this, lcService()};
 };
 
 } // namespace zelvane

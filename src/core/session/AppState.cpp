@@ -31,9 +31,9 @@ QString AppState::keychainAccount() const
     return QStringLiteral("session-token@") + (host.isEmpty() ? QStringLiteral("custom") : host);
 }
 
-void AppState::startNewEpoch()
+void AppState::startNewSession()
 {
-    m_epoch.advance();
+    m_session.restart();
     setLinksReady(false);
 }
 
@@ -41,16 +41,16 @@ void AppState::installExpiryCallback()
 {
     // The client runs this while it handles a 401 of the current session; the
     // sign-out itself runs a moment later, after the failing caller has seen
-    // its error, and only if no sign-in or sign-out happened in between.
-    QPointer<AppState> self(this);
-    m_api.setOnUnauthorized([self] {
-        if (!self)
+    // its error, and only if no sign-in or sign-out happened in between. The
+    // client may outlive this state: the ticket says whether it still exists.
+    m_api.setOnUnauthorized([this, life = m_requests.ticket()] {
+        if (!life.current())
             return;
         QMetaObject::invokeMethod(
-            self,
-            [self, g = self->guard()] {
-                if (g.current())
-                    self->handleSessionExpired();
+            this,
+            [this, session = m_session.ticket()] {
+                if (session.current())
+                    handleSessionExpired();
             },
             Qt::QueuedConnection);
     });

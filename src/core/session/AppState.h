@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/async/EpochGuard.h"
+#include "core/async/Requests.h"
 
 #include "core/model/Board.h"
 #include "core/model/BoardPane.h"
@@ -40,8 +40,11 @@ class TokenStore;
 // boardCommand and boardPane rely on every write being delivered.
 //
 // Sessions: signing out and completing a sign-in each start a new session
-// epoch; every operation that waits for the service drops its results when
-// the epoch changed meanwhile, so nothing of a signed-out user comes back.
+// era; every operation that waits for the service drops its results when
+// the session changed meanwhile, so nothing of a signed-out user comes back.
+// The operations are awaited by screens, and each still ends for its caller
+// as it would have (with its value or its error): a new session only keeps
+// it from changing this state.
 class AppState : public QObject {
     Q_OBJECT
     Q_PROPERTY(AuthState authState READ authState WRITE setAuthState NOTIFY authStateChanged)
@@ -208,6 +211,8 @@ public:
     // --- Git providers. The refreshes never fail; disconnect throws APIError.
     QCoro::Task<void> refreshGitHub();
     QCoro::Task<void> refreshGitLab();
+    // GitHub, then GitLab once GitHub has finished; never in parallel.
+    QCoro::Task<void> refreshProviders();
     // Named as the service names the action; QObject's own overloads stay
     // usable beside it.
     QCoro::Task<void> disconnect(QString provider);
@@ -262,10 +267,8 @@ signals:
     void activationRequested();
 
 private:
-    // Taken before an operation waits; tells afterwards whether the state
-    // still exists and is still in the same session epoch.
-    EpochGuard guard() const { return EpochGuard(const_cast<AppState*>(this), m_epoch); }
-    void startNewEpoch();
+    // A new session era, and links wait for the new user's board list.
+    void startNewSession();
     void installExpiryCallback();
     void handleLinkNow(const QUrl& url);
     void switchBoardAsking(std::function<void()> change);
@@ -306,7 +309,12 @@ private:
     std::optional<QString> m_joinLinkToken;
 
     std::optional<QString> m_pendingAuthState;
-    Epoch m_epoch;
+    // The state's own requests, and the one every await settles on. Never
+    // restarted: past a settled await the state exists.
+    Requests m_requests{this, lcSession()};
+    // The session's era: a new one at every sign-in and sign-out. Its
+    // tickets tell whether an operation's results still belong here.
+    Requests m_session{this, lcSession()};
     // The session check failed at start for another reason than an expired
     // session; the next board-list load checks it first.
     bool m_sessionUnchecked = false;

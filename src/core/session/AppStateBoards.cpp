@@ -56,7 +56,7 @@ qsizetype indexOfBoard(const QList<Board>& boards, const QString& id)
 
 QCoro::Task<void> AppState::loadBoards()
 {
-    const EpochGuard g = guard();
+    const Requests::Ticket session = m_session.ticket();
     setIsLoadingBoards(true);
     setBoardsError(std::nullopt);
 
@@ -64,29 +64,27 @@ QCoro::Task<void> AppState::loadBoards()
         // The session could not be checked at start: do it now, before the
         // list, so the user fields are filled or an ended session signs out.
         try {
-            const SessionResponse session = co_await m_api.fetchSession();
-            if (!g.current()) {
-                if (g.alive())
-                    setIsLoadingBoards(false);
+            const SessionResponse checked = co_await m_requests.settle(m_api.fetchSession());
+            if (!session.current()) {
+                setIsLoadingBoards(false);
                 co_return;
             }
-            if (!session.user || !session.user->email) {
+            if (!checked.user || !checked.user->email) {
                 setIsLoadingBoards(false);
                 signOutLocally();
                 co_return;
             }
             m_sessionUnchecked = false;
-            setUserEmail(session.user->email);
-            setUserName(session.user->name);
-            setUserId(session.userId);
+            setUserEmail(checked.user->email);
+            setUserName(checked.user->name);
+            setUserId(checked.userId);
         } catch (const APIError& error) {
-            if (!g.current()) {
+            if (!session.current()) {
                 // A sign-in or sign-out came meanwhile: the answer is about a
                 // session that is over, and only the log hears of it.
                 qCInfo(lcSession).noquote()
                     << "Session check of an earlier session failed:" << error.description();
-                if (g.alive())
-                    setIsLoadingBoards(false);
+                setIsLoadingBoards(false);
                 co_return;
             }
             // A session the service no longer knows has expired: the user is
@@ -105,15 +103,13 @@ QCoro::Task<void> AppState::loadBoards()
     }
 
     std::optional<APIError> failure;
-    BoardsResponse reply;
+    std::optional<BoardsResponse> reply;
     try {
-        reply = co_await m_api.get<BoardsResponse>(BOARDS_PATH);
+        reply = co_await m_requests.settle(m_api.get<BoardsResponse>(BOARDS_PATH));
     } catch (const APIError& error) {
         failure = error;
     }
-    if (!g.alive())
-        co_return;
-    if (!g.current()) {
+    if (!session.current()) {
         setIsLoadingBoards(false);
         co_return;
     }
@@ -122,7 +118,7 @@ QCoro::Task<void> AppState::loadBoards()
         if (failure->kind() != APIError::Kind::unauthorized)
             setBoardsError(failure->description());
     } else {
-        setBoards(reply.boards);
+        setBoards(reply->boards);
         if (!m_selectedBoardID || indexOfBoard(m_boards, *m_selectedBoardID) < 0) {
             setSelectedBoardID(m_boards.isEmpty() ? std::nullopt : std::optional(m_boards.first().id));
             setBoardPane(BoardPane::workspace);
@@ -161,10 +157,9 @@ void AppState::switchBoardAsking(std::function<void()> change)
         return;
     }
     // The answer may come after a sign-out: it then changes nothing.
-    const EpochGuard g = guard();
     const BoardSwitchCheck check = m_boardSwitchCheck;
-    check([g, change = std::move(change)] {
-        if (g.current())
+    check([session = m_session.ticket(), change = std::move(change)] {
+        if (session.current())
             change();
     });
 }
@@ -172,13 +167,13 @@ void AppState::switchBoardAsking(std::function<void()> change)
 QCoro::Task<Board> AppState::createBoard(QString name, QString description, QString viewMode,
                                          QString visibility)
 {
-    const EpochGuard g = guard();
+    const Requests::Ticket session = m_session.ticket();
     QJsonObject body;
     body.insert(QStringLiteral("name"), name);
     body.insert(QStringLiteral("description"), description);
     body.insert(QStringLiteral("viewMode"), viewMode);
     body.insert(QStringLiteral("visibility"), visibility);
-    const QByteArray bytes = co_await m_api.sendJSON(BOARDS_PATH, "POST", body);
+    const QByteArray bytes = co_await m_requests.settle(m_api.sendJSON(BOARDS_PATH, "POST", body));
 
     std::optional<DecodingError> undecodable;
     Board board;
@@ -190,11 +185,11 @@ QCoro::Task<Board> AppState::createBoard(QString name, QString description, QStr
     if (undecodable) {
         // The service did create the board: show it by reloading the list, so
         // a retry after the error does not create a second one.
-        if (g.current())
-            co_await loadBoards();
+        if (session.current())
+            co_await m_requests.settle(loadBoards());
         throw *undecodable;
     }
-    if (g.current()) {
+    if (session.current()) {
         QList<Board> boards = m_boards;
         boards.prepend(board);
         setBoards(std::move(boards));
@@ -206,9 +201,9 @@ QCoro::Task<Board> AppState::createBoard(QString name, QString description, QStr
 
 QCoro::Task<Board> AppState::updateBoard(QString id, QJsonObject fields)
 {
-    const EpochGuard g = guard();
+    const Requests::Ticket session = m_session.ticket();
     fields.insert(QStringLiteral("id"), id);
-    const QByteArray bytes = co_await m_api.sendJSON(BOARDS_PATH, "PUT", fields);
+    const QByteArray bytes = co_await m_requests.settle(m_api.sendJSON(BOARDS_PATH, "PUT", fields));
 
     std::optional<DecodingError> undecodable;
     Board board;
@@ -219,11 +214,11 @@ QCoro::Task<Board> AppState::updateBoard(QString id, QJsonObject fields)
     }
     if (undecodable) {
         // The change was made; the reloaded list shows it.
-        if (g.current())
-            co_await loadBoards();
+        if (session.current())
+            co_await m_requests.settle(loadBoards());
         throw *undecodable;
     }
-    if (!g.current())
+    if (!session.current())
         co_return board;
     const qsizetype index = indexOfBoard(m_boards, id);
     if (index < 0)
@@ -241,11 +236,11 @@ QCoro::Task<Board> AppState::updateBoard(QString id, QJsonObject fields)
 
 QCoro::Task<void> AppState::deleteBoard(QString id)
 {
-    const EpochGuard g = guard();
+    const Requests::Ticket session = m_session.ticket();
     APIClient::Query query; // (built apart: GCC 12 mis-compiles braced lists in co_await expressions)
     query.insert(QStringLiteral("id"), id);
-    co_await m_api.deleteRequest(BOARDS_PATH, query);
-    if (!g.current())
+    co_await m_requests.settle(m_api.deleteRequest(BOARDS_PATH, query));
+    if (!session.current())
         co_return;
     QList<Board> boards = m_boards;
     boards.removeIf([&](const Board& board) { return board.id == id; });
@@ -265,17 +260,17 @@ bool AppState::isOwner(const Board& board) const
 
 QCoro::Task<QString> AppState::joinBoard(QString invite)
 {
-    const EpochGuard g = guard();
+    const Requests::Ticket session = m_session.ticket();
     // The join sheet checked this text with the same reading.
     QJsonObject body;
     body.insert(QStringLiteral("shareToken"), JoinInvite::token(invite));
-    const Joined joined =
-        co_await m_api.sendJSON<Joined>(QStringLiteral("/api/brevant/boards/invite"), "POST", body);
+    const QString path = QStringLiteral("/api/brevant/boards/invite");
+    const Joined joined = co_await m_requests.settle(m_api.sendJSON<Joined>(path, "POST", body));
     const QString name = joined.boardName.value_or(QStringLiteral("the board"));
-    if (!g.current())
+    if (!session.current())
         co_return name;
-    co_await loadBoards();
-    if (!g.current())
+    co_await m_requests.settle(loadBoards());
+    if (!session.current())
         co_return name;
     selectBoard(joined.boardId);
     co_return name;
@@ -283,11 +278,11 @@ QCoro::Task<QString> AppState::joinBoard(QString invite)
 
 QCoro::Task<std::optional<QUrl>> AppState::resetShareLink(QString boardId)
 {
-    const EpochGuard g = guard();
-    const Rotated rotated = co_await m_api.sendJSON<Rotated>(
-        QStringLiteral("/api/brevant/boards/") + APIClient::segment(boardId) + QStringLiteral("/share-token"),
-        "POST", QJsonObject());
-    if (!g.current())
+    const Requests::Ticket session = m_session.ticket();
+    const QString path =
+        QStringLiteral("/api/brevant/boards/") + APIClient::segment(boardId) + QStringLiteral("/share-token");
+    const Rotated rotated = co_await m_requests.settle(m_api.sendJSON<Rotated>(path, "POST", QJsonObject()));
+    if (!session.current())
         co_return std::nullopt;
     const qsizetype index = indexOfBoard(m_boards, boardId);
     if (index < 0)

@@ -1,7 +1,6 @@
 // Links of the app's own "zelvane:" scheme, task opening and website pages.
 
 #include "core/api/APIClient.h"
-#include "core/async/Detached.h"
 #include "core/logging/Log.h"
 #include "core/platform/Browser.h"
 #include "core/session/AppState.h"
@@ -14,34 +13,6 @@ namespace {
 
 constexpr qsizetype MAX_LINK_IDENTIFIER_LENGTH = 128;
 constexpr qsizetype MAX_WAITING_LINKS = 8;
-
-QCoro::Task<void> completeCallbackReporting(QPointer<AppState> self, QUrl url)
-{
-    try {
-        co_await self->completeBrowserCallback(url);
-    } catch (const APIError& error) {
-        if (!self) {
-            qCInfo(lcSession).noquote() << "Sign-in failed after the app state went:" << error.description();
-            co_return;
-        }
-        self->setWaitingForBrowserSignIn(false);
-        self->setGlobalBanner(error.description());
-    }
-}
-
-QCoro::Task<void> joinReporting(QPointer<AppState> self, QString token)
-{
-    try {
-        co_await self->joinBoard(token);
-    } catch (const APIError& error) {
-        if (!self) {
-            qCInfo(lcSession).noquote()
-                << "Joining a board failed after the app state went:" << error.description();
-            co_return;
-        }
-        self->setGlobalBanner(error.description());
-    }
-}
 
 // The value of the first "token" query item; none without one or when it has
 // no "=" part.
@@ -105,7 +76,10 @@ void AppState::handleDeepLink(const QUrl& url)
     const QString host = url.host();
     if (host == QLatin1String("auth")) {
         setWaitingForBrowserSignIn(true);
-        runDetached(this, completeCallbackReporting(this, url), {}, lcSession());
+        m_requests.start(completeBrowserCallback(url), [this](const std::exception_ptr& failure) {
+            setWaitingForBrowserSignIn(false);
+            setGlobalBanner(Log::describe(failure));
+        });
         return;
     }
     const bool wellFormed = (host == QLatin1String("board") || host == QLatin1String("task"))
@@ -141,7 +115,7 @@ void AppState::handleLinkNow(const QUrl& url)
         }
     } else if (host == QLatin1String("task")) {
         if (const auto id = linkIdentifier(url))
-            runDetached(this, openTask(*id), {}, lcSession());
+            m_requests.start(openTask(*id));
     } else if (host == QLatin1String("join")) {
         // Any web page can open a join link: it only asks; the user confirms.
         if (const auto token = joinToken(url))
@@ -167,33 +141,35 @@ void AppState::confirmJoinLink()
     setJoinLinkToken(std::nullopt);
     if (m_authState != AuthState::signedIn)
         return;
-    runDetached(this, joinReporting(this, token), {}, lcSession());
+    m_requests.start(joinBoard(token),
+                     [this](const std::exception_ptr& failure) { setGlobalBanner(Log::describe(failure)); });
 }
 
 QCoro::Task<void> AppState::openTask(QString taskId)
 {
-    const EpochGuard g = guard();
+    const Requests::Ticket session = m_session.ticket();
     std::optional<APIError> failure;
-    Task task;
+    std::optional<Task> task;
     try {
-        task = co_await m_api.get<Task>(QStringLiteral("/api/brevant/tasks/") + APIClient::segment(taskId));
+        const QString path = QStringLiteral("/api/brevant/tasks/") + APIClient::segment(taskId);
+        task = co_await m_requests.settle(m_api.get<Task>(path));
     } catch (const APIError& error) {
         failure = error;
     }
-    if (!g.current())
+    if (!session.current())
         co_return;
     if (failure) {
         setGlobalBanner(failure->description());
         co_return;
     }
     const bool onListedBoard =
-        task.boardId && std::any_of(m_boards.cbegin(), m_boards.cend(),
-                                    [&](const Board& b) { return b.id == *task.boardId; });
+        task->boardId && std::any_of(m_boards.cbegin(), m_boards.cend(),
+                                     [&](const Board& b) { return b.id == *task->boardId; });
     if (!onListedBoard) {
         setGlobalBanner(QStringLiteral("You aren't a member of the board this task is on."));
         co_return;
     }
-    selectBoard(*task.boardId, [this, taskId] {
+    selectBoard(*task->boardId, [this, taskId] {
         setBoardPane(BoardPane::workspace);
         setPendingTaskId(taskId);
     });

@@ -18,17 +18,18 @@ bool isConnected(const std::optional<GitHubStatus>& status)
 
 QCoro::Task<void> AppState::refreshGitHub()
 {
-    const EpochGuard g = guard();
+    const Requests::Ticket session = m_session.ticket();
     std::optional<GitHubStatus> status;
     try {
-        status = co_await m_api.get<std::optional<GitHubStatus>>(QStringLiteral("/api/user/github/status"));
-    } catch (...) {
+        const QString path = QStringLiteral("/api/user/github/status");
+        status = co_await m_requests.settle(m_api.get<std::optional<GitHubStatus>>(path));
+    } catch (const std::exception&) {
         // Keeps the last known status; the next refresh tries again.
         qCInfo(lcSession).noquote() << "GitHub status not refreshed:"
                                     << Log::describe(std::current_exception());
         co_return;
     }
-    if (!g.current())
+    if (!session.current())
         co_return;
     setGithubStatus(status);
     if (!isConnected(status)) {
@@ -37,30 +38,31 @@ QCoro::Task<void> AppState::refreshGitHub()
     }
     QList<GitHubRepo> repos;
     try {
-        const ReposResponse reply =
-            co_await m_api.get<ReposResponse>(QStringLiteral("/api/user/github/repos"));
+        const QString path = QStringLiteral("/api/user/github/repos");
+        const ReposResponse reply = co_await m_requests.settle(m_api.get<ReposResponse>(path));
         repos = reply.all();
-    } catch (...) {
+    } catch (const std::exception&) {
         qCInfo(lcSession).noquote() << "GitHub repositories not refreshed:"
                                     << Log::describe(std::current_exception());
         co_return;
     }
-    if (g.current())
+    if (session.current())
         setRepos(std::move(repos));
 }
 
 QCoro::Task<void> AppState::refreshGitLab()
 {
-    const EpochGuard g = guard();
+    const Requests::Ticket session = m_session.ticket();
     std::optional<GitHubStatus> status;
     try {
-        status = co_await m_api.get<std::optional<GitHubStatus>>(QStringLiteral("/api/user/gitlab/status"));
-    } catch (...) {
+        const QString path = QStringLiteral("/api/user/gitlab/status");
+        status = co_await m_requests.settle(m_api.get<std::optional<GitHubStatus>>(path));
+    } catch (const std::exception&) {
         // GitLab counts as not connected when its status cannot be read.
         qCInfo(lcSession).noquote() << "GitLab status not read:" << Log::describe(std::current_exception());
         status.reset();
     }
-    if (!g.current())
+    if (!session.current())
         co_return;
     setGitlabStatus(status);
     if (!isConnected(status)) {
@@ -69,33 +71,40 @@ QCoro::Task<void> AppState::refreshGitLab()
     }
     QList<GitHubRepo> repos;
     try {
+        const QString path = QStringLiteral("/api/user/gitlab/repos");
         const std::optional<ReposResponse> reply =
-            co_await m_api.get<std::optional<ReposResponse>>(QStringLiteral("/api/user/gitlab/repos"));
+            co_await m_requests.settle(m_api.get<std::optional<ReposResponse>>(path));
         if (reply)
             repos = reply->all();
-    } catch (...) {
+    } catch (const std::exception&) {
         qCInfo(lcSession).noquote() << "GitLab repositories not read:"
                                     << Log::describe(std::current_exception());
         repos.clear();
     }
-    if (g.current())
+    if (session.current())
         setGitlabRepos(std::move(repos));
+}
+
+QCoro::Task<void> AppState::refreshProviders()
+{
+    co_await m_requests.settle(refreshGitHub());
+    co_await m_requests.settle(refreshGitLab());
 }
 
 QCoro::Task<void> AppState::disconnect(QString provider)
 {
-    const EpochGuard g = guard();
-    co_await m_api.sendJSON(QStringLiteral("/api/user/") + APIClient::segment(provider) +
-                                QStringLiteral("/disconnect"),
-                            "POST", QJsonObject());
-    if (!g.current())
+    const Requests::Ticket session = m_session.ticket();
+    const QString path =
+        QStringLiteral("/api/user/") + APIClient::segment(provider) + QStringLiteral("/disconnect");
+    co_await m_requests.settle(m_api.sendJSON(path, "POST", QJsonObject()));
+    if (!session.current())
         co_return;
     if (provider == QLatin1String("github")) {
         setGithubStatus(std::nullopt);
         setRepos({});
-        co_await refreshGitHub();
+        co_await m_requests.settle(refreshGitHub());
     } else {
-        co_await refreshGitLab();
+        co_await m_requests.settle(refreshGitLab());
     }
 }
 

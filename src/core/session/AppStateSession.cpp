@@ -34,9 +34,9 @@ bool hasEmail(const SessionResponse& session)
 
 QCoro::Task<void> AppState::restoreSession()
 {
-    const EpochGuard g = guard();
-    const std::optional<QString> token = co_await m_tokens.load(keychainAccount());
-    if (!g.current())
+    const Requests::Ticket session = m_session.ticket();
+    const std::optional<QString> token = co_await m_requests.settle(m_tokens.load(keychainAccount()));
+    if (!session.current())
         co_return;
     if (!token) {
         setAuthState(AuthState::signedOut);
@@ -44,11 +44,11 @@ QCoro::Task<void> AppState::restoreSession()
     }
     m_api.setSessionToken(*token);
 
-    SessionResponse session;
+    std::optional<SessionResponse> reply;
     try {
-        session = co_await m_api.fetchSession();
+        reply = co_await m_requests.settle(m_api.fetchSession());
     } catch (const APIError& error) {
-        if (!g.current())
+        if (!session.current())
             co_return;
         if (error.kind() == APIError::Kind::unauthorized) {
             signOutLocally();
@@ -63,24 +63,24 @@ QCoro::Task<void> AppState::restoreSession()
         setBoardsError(error.description());
         co_return;
     }
-    if (!g.current())
+    if (!session.current())
         co_return;
-    if (!hasEmail(session)) {
+    if (!hasEmail(*reply)) {
         signOutLocally();
         co_return;
     }
-    setUserEmail(session.user->email);
-    setUserName(session.user->name);
-    setUserId(session.userId);
+    setUserEmail(reply->user->email);
+    setUserName(reply->user->name);
+    setUserId(reply->userId);
     setAuthState(AuthState::signedIn);
 
-    co_await loadBoards();
-    if (!g.current())
+    co_await m_requests.settle(loadBoards());
+    if (!session.current())
         co_return;
-    co_await refreshGitHub();
-    if (!g.current())
+    co_await m_requests.settle(refreshGitHub());
+    if (!session.current())
         co_return;
-    co_await refreshGitLab();
+    co_await m_requests.settle(refreshGitLab());
 }
 
 void AppState::beginBrowserSignIn()
@@ -123,16 +123,16 @@ QCoro::Task<void> AppState::completeBrowserCallback(QUrl url)
     setWaitingForBrowserSignIn(false);
     emit activationRequested();
 
-    const EpochGuard g = guard();
-    const APIClient::DesktopExchangeResult exchange = co_await m_api.exchangeDesktopCode(*code);
-    if (!g.alive())
-        co_return;
-    co_await completeSignIn(exchange.sessionToken, exchange.email.value_or(QString()));
+    const APIClient::DesktopExchangeResult exchange =
+        co_await m_requests.settle(m_api.exchangeDesktopCode(*code));
+    // The user asked for this sign-in: it completes even when a sign-out
+    // came meanwhile.
+    co_await m_requests.settle(completeSignIn(exchange.sessionToken, exchange.email.value_or(QString())));
 }
 
 QCoro::Task<void> AppState::completeSignIn(QString token, QString email)
 {
-    startNewEpoch();
+    startNewSession();
     m_sessionUnchecked = false;
     m_tokens.save(token, keychainAccount());
     m_api.setSessionToken(token);
@@ -140,42 +140,42 @@ QCoro::Task<void> AppState::completeSignIn(QString token, QString email)
     setAuthState(AuthState::signedIn);
     setGlobalBanner(std::nullopt);
 
-    const EpochGuard g = guard();
+    const Requests::Ticket session = m_session.ticket();
     try {
-        const SessionResponse session = co_await m_api.fetchSession();
-        if (g.current()) {
-            setUserName(session.user ? session.user->name : std::nullopt);
-            setUserEmail(session.user && session.user->email ? session.user->email : std::optional(email));
-            setUserId(session.userId);
+        const SessionResponse reply = co_await m_requests.settle(m_api.fetchSession());
+        if (session.current()) {
+            setUserName(reply.user ? reply.user->name : std::nullopt);
+            setUserEmail(reply.user && reply.user->email ? reply.user->email : std::optional(email));
+            setUserId(reply.userId);
         }
     } catch (const APIError& error) {
         // The sign-in stands; the name and id stay unknown.
         qCWarning(lcSession).noquote() << "Session check after sign-in failed:" << error.description();
     }
-    if (!g.current())
+    if (!session.current())
         co_return;
-    co_await loadBoards();
-    if (!g.current())
+    co_await m_requests.settle(loadBoards());
+    if (!session.current())
         co_return;
     // Both providers, as on restore: a linked GitLab merge request offers its
     // review actions only once the GitLab connection is known.
-    co_await refreshGitHub();
-    if (!g.current())
+    co_await m_requests.settle(refreshGitHub());
+    if (!session.current())
         co_return;
-    co_await refreshGitLab();
+    co_await m_requests.settle(refreshGitLab());
 }
 
 QCoro::Task<void> AppState::signOut()
 {
-    const EpochGuard g = guard();
+    const Requests::Ticket session = m_session.ticket();
     // The stored token goes first: the remote call needs only the copy in
     // memory, and a Quit while it waits still lets the keyring delete the
     // token before the program exits.
     m_tokens.remove(keychainAccount());
     // Sends the token, waits at most about 5 s of silence, never fails.
-    co_await m_api.signOutRemote();
+    co_await m_requests.settle(m_api.signOutRemote());
     // A sign-out or sign-in that happened meanwhile has the last word.
-    if (g.current())
+    if (session.current())
         signOutLocally();
 }
 
@@ -185,7 +185,7 @@ void AppState::signOutLocally()
     // next user who signs in.
     if (m_authState == AuthState::signedIn)
         m_waitingLinks.clear();
-    startNewEpoch();
+    startNewSession();
     m_sessionUnchecked = false;
     m_tokens.remove(keychainAccount());
     m_api.setSessionToken(std::nullopt);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/api/APIError.h"
+#include "core/async/Requests.h"
 #include "core/model/Task.h"
 
 #include <QHash>
@@ -47,10 +48,12 @@ private:
     };
 
     explicit ReviewerSaveQueue(BoardStore& store);
-    void run(QString taskId);
+    // Runs the task's saves until none is left.
+    QCoro::Task<void> run(QString taskId);
 
     BoardStore& m_store;
     QHash<QString, QList<Job>> m_jobs;
+    Requests m_requests{this, lcBoard()};
 };
 
 } // namespace zelvane

@@ -90,7 +90,7 @@ void setText(ThemedLabel* label, const QString& text)
 
 OpenPullRequestPage::OpenPullRequestPage(AppState& app, BoardStore* store, Board board,
                                          std::function<void()> onBack, QWidget* parent)
-    : QWidget(parent), m_app(app), m_state(new OpenPullRequestState(app, store, std::move(board), this)),
+    : QWidget(parent), m_app(app), m_state(new OpenPullRequestState(app, *store, std::move(board), this)),
       m_onBack(std::move(onBack))
 {
     setObjectName(QStringLiteral("openPullRequestPage"));

@@ -67,15 +67,16 @@ private slots:
         QTRY_VERIFY(!watch);
     }
 
-    // A store that belongs to its scope (not made by create) may go before
-    // a reference to it, which then only forgets it.
-    void aScopedStoreMayGoFirst()
+    // A store made with `new` belongs to its owner: a reference that a
+    // request still holds when the owner deletes it leaves it alone.
+    void referenceOutlivingAnOwnedStore()
     {
         BoardFixture f;
-        std::optional<BoardStoreRef> ref;
-        ref.emplace(*f.store);
-        f.store.reset();
-        ref.reset();
+        auto* owned = new BoardStore(f.boardId, *f.client);
+        std::optional<BoardStoreRef> held(std::in_place, *owned);
+        const BoardStoreRef copy = *held;
+        delete owned;
+        held.reset();
     }
 };
 

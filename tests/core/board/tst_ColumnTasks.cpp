@@ -188,6 +188,66 @@ private slots:
         QCOMPARE(service, order);
     }
 
+    // A teammate deletes a column during a drag. A drop on a column that is
+    // gone, judged by the column the screen still shows, is refused and sends
+    // nothing (no pull-request prompt for it); a card whose own column went
+    // still lands where it is dropped.
+    void dropsAfterAColumnWent_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("dragged");
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QString>("deleted");
+        QTest::addColumn<bool>("lands");
+        const int task = int(BoardDragPayload::Kind::task);
+        const int column = int(BoardDragPayload::Kind::column);
+        QTest::newRow("task onto a deleted column") << task << "a0"
+                                                    << "B"
+                                                    << "B" << false;
+        QTest::newRow("task onto a deleted pull-request column") << task << "a0"
+                                                                 << "PR"
+                                                                 << "PR" << false;
+        QTest::newRow("column onto a deleted column") << column << "A"
+                                                      << "B"
+                                                      << "B" << false;
+        QTest::newRow("deleted column onto another") << column << "B"
+                                                     << "A"
+                                                     << "B" << false;
+        QTest::newRow("task out of a deleted column") << task << "b0"
+                                                      << "A"
+                                                      << "B" << true;
+    }
+    void dropsAfterAColumnWent()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, dragged);
+        QFETCH(QString, target);
+        QFETCH(QString, deleted);
+        QFETCH(bool, lands);
+        const Column shown = column(target);
+        drag(BoardDragPayload::Kind(kind), dragged);
+        f->fake.state.columns.removeIf([&](const FakeColumn& c) { return c.id == deleted; });
+        f->load();
+        f->server.clearRequests();
+        Task prompted;
+        const ColumnDropOutcome outcome =
+            kind == int(BoardDragPayload::Kind::task)
+                ? ColumnDrop::dropTask(*f->store, shown, std::nullopt, &prompted)
+                : ColumnDrop::dropColumn(*f->store, shown, true);
+        QVERIFY(prompted.id.isEmpty());
+        QVERIFY(!f->store->error());
+        if (lands) {
+            QCOMPARE(outcome, ColumnDropOutcome::started);
+            settle();
+            QCOMPARE(columnOrder(target).last(), dragged);
+            QCOMPARE(f->fake.state.task(dragged)->columnId, std::optional<QString>(target));
+            return;
+        }
+        QCOMPARE(outcome, ColumnDropOutcome::refused);
+        QTest::qWait(30);
+        QVERIFY2(f->server.requests().isEmpty(), qPrintable(f->log().join(", ")));
+    }
+
     // An unchanged reload announces no change of tasks, columns, labels or
     // members, and still marks the sync time.
     void unchangedReloadIsQuiet()

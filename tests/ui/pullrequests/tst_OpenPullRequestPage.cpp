@@ -199,24 +199,25 @@ private slots:
         QCOMPARE(patches[0], patches[1]);
     }
 
-    // The page closed, or the board's store went away, while the request was
-    // being created: the new request is still linked to the task (with the
-    // board's reload while there is a store), and a link the service refused
-    // is never shown as made.
+    // The page closed, or the board's screen went away (its store stopped,
+    // the page still holding it), while the request was being created: the
+    // new request is still linked to the task through the board's store
+    // (with the board's reload while the store runs), and a link the service
+    // refused is never shown as made.
     void linkOutlivesThePageAndTheStore_data()
     {
         QTest::addColumn<bool>("pageClosed");
-        QTest::addColumn<bool>("storeGone");
+        QTest::addColumn<bool>("boardClosed");
         QTest::addColumn<bool>("refused");
         QTest::newRow("page closed") << true << false << false;
-        QTest::newRow("store gone") << false << true << false;
-        QTest::newRow("page closed, store gone") << true << true << false;
-        QTest::newRow("store gone, link refused") << false << true << true;
+        QTest::newRow("board closed") << false << true << false;
+        QTest::newRow("page closed, board closed") << true << true << false;
+        QTest::newRow("board closed, link refused") << false << true << true;
     }
     void linkOutlivesThePageAndTheStore()
     {
         QFETCH(bool, pageClosed);
-        QFETCH(bool, storeGone);
+        QFETCH(bool, boardClosed);
         QFETCH(bool, refused);
         PageTest t;
         t.open();
@@ -236,8 +237,8 @@ private slots:
             delete t.page;
             t.page = nullptr;
         }
-        if (storeGone)
-            t.store.reset();
+        if (boardClosed)
+            t.store->stop();
         gate->open();
         if (refused) {
             QTRY_COMPARE(t.s().linkFailed(), QStringLiteral("Task is locked"));
@@ -246,7 +247,7 @@ private slots:
             return;
         }
         QTRY_COMPARE(t.fake.state.task(t.taskId)->prUrl, t.githubPull(3));
-        if (!storeGone) {
+        if (!boardClosed) {
             QTRY_VERIFY(!t.sent("POST", QStringLiteral("/api/brevant/tasks/check-merged")).isEmpty());
             QTRY_COMPARE(t.store->tasks().first().prUrl, t.githubPull(3));
         }
