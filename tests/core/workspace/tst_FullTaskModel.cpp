@@ -47,7 +47,7 @@ class TestFullTaskModel : public QObject {
             if (t.id == taskId)
                 opened = t;
         model = std::make_unique<FullTaskModel>(
-            *f->state, store.get(), opened, QStringLiteral("Roadmap"), [this] { calls << "deleted"; },
+            *f->state, BoardStoreRef(*store), opened, QStringLiteral("Roadmap"), [this] { calls << "deleted"; },
             [this] { calls << "closed"; });
         f->server.clearRequests();
     }

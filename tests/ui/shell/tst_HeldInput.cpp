@@ -135,7 +135,7 @@ struct HeldApp {
             field = host->findChild<QPlainTextEdit*>(QStringLiteral("titleField"));
         } else if (name == u"fullTask") {
             state().setFullTask(
-                FullTaskRequest{state().activeStore(), liveAlphaTask(), QStringLiteral("Alpha"), {}});
+                FullTaskRequest{BoardStoreRef(*state().activeStore()), liveAlphaTask(), QStringLiteral("Alpha"), {}});
             QTRY_VERIFY(host = find(QStringLiteral("fullTaskView")));
             QWidget* editor = host->findChild<QWidget*>(QStringLiteral("commentEditor"));
             field = editor->findChild<QPlainTextEdit*>();
