@@ -48,13 +48,14 @@ public:
 
     private:
         friend class Requests;
-        Ticket(QObject* owner, std::shared_ptr<const quint64> era)
-            : m_owner(owner), m_era(std::move(era)), m_value(m_era ? *m_era : 0)
+        Ticket(QObject* owner, std::shared_ptr<const quint64> era, const QLoggingCategory* category)
+            : m_owner(owner), m_era(std::move(era)), m_value(m_era ? *m_era : 0), m_category(category)
         {
         }
         QPointer<QObject> m_owner;
         std::shared_ptr<const quint64> m_era;
         quint64 m_value = 0;
+        const QLoggingCategory* m_category = nullptr;
     };
 
     explicit Requests(QObject* owner, const QLoggingCategory& category = lcUi())
@@ -74,11 +75,12 @@ public:
     // A new era: work begun before no longer resumes into the owner.
     void restart() { ++*m_era; }
 
-    Ticket ticket() const { return Ticket(m_owner, m_era); }
+    Ticket ticket() const { return Ticket(m_owner, m_era, m_category); }
 
     // Awaits `task` to its end, then goes on only while the ticket taken
     // now is still current (an error of the task too: it reaches the
-    // coroutine only while there is someone to show it).
+    // coroutine only while there is someone to show it, and is logged
+    // otherwise, as nobody is left to see it).
     template <typename T> QCoro::Task<T> settle(QCoro::Task<T> task) const
     {
         return settleWith(ticket(), std::move(task));
@@ -93,7 +95,7 @@ public:
             } catch (...) {
                 failure = std::current_exception();
             }
-            ticket.check();
+            dropUnlessCurrent(ticket, failure);
             if (failure)
                 std::rethrow_exception(failure);
         } else {
@@ -103,7 +105,7 @@ public:
             } catch (...) {
                 failure = std::current_exception();
             }
-            ticket.check();
+            dropUnlessCurrent(ticket, failure);
             if (failure)
                 std::rethrow_exception(failure);
             co_return std::move(*value);
@@ -111,6 +113,16 @@ public:
     }
 
 private:
+    static void dropUnlessCurrent(const Ticket& ticket, const std::exception_ptr& failure)
+    {
+        if (ticket.current())
+            return;
+        if (failure && ticket.m_category)
+            qCWarning(*ticket.m_category).noquote()
+                << "A request failed after its screen moved on:" << Log::describe(failure);
+        throw RequestDropped();
+    }
+
     QObject* m_owner;
     const QLoggingCategory* m_category;
     std::shared_ptr<quint64> m_era = std::make_shared<quint64>(0);

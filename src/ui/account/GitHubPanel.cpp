@@ -1,7 +1,6 @@
 #include "ui/account/GitHubPanel.h"
 
 #include "core/account/RepositoryLinks.h"
-#include "core/async/Detached.h"
 #include "core/platform/Browser.h"
 #include "core/session/AppState.h"
 #include "ui/account/RepositoryListView.h"
@@ -102,7 +101,7 @@ GitHubPanel::GitHubPanel(AppState& app, QWidget* parent) : QWidget(parent), m_ap
     auto* refreshButton = new ZVButton(QStringLiteral("I've connected — Refresh"), m_notConnected);
     refreshButton->setObjectName(QStringLiteral("refreshButton"));
     connect(refreshButton, &QAbstractButton::clicked, this,
-            [this] { runDetached(this, m_app.refreshGitHub()); });
+            [this] { m_requests.start(m_app.refreshGitHub()); });
     buttons->addWidget(connectButton);
     buttons->addWidget(refreshButton);
     buttons->addStretch(1);
@@ -124,7 +123,7 @@ void GitHubPanel::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     // Each showing asks again; the answer lands in the app state.
-    runDetached(this, m_app.refreshGitHub());
+    m_requests.start(m_app.refreshGitHub());
 }
 
 void GitHubPanel::refresh()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/async/Requests.h"
+
 #include <QWidget>
 
 class QLabel;
@@ -30,6 +32,7 @@ private:
     void refresh();
 
     AppState& m_app;
+    Requests m_requests{this, lcSession()};
     QWidget* m_connected;
     QWidget* m_notConnected;
     QLabel* m_connectedAs;

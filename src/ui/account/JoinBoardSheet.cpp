@@ -1,7 +1,6 @@
 #include "ui/account/JoinBoardSheet.h"
 
 #include "core/account/JoinInvite.h"
-#include "core/async/Detached.h"
 #include "core/session/AppState.h"
 #include "ui/kit/AccessibleRole.h"
 #include "ui/kit/OverlayHost.h"
@@ -9,7 +8,6 @@
 #include "ui/kit/ThemedControls.h"
 
 #include <QHBoxLayout>
-#include <QPointer>
 #include <QVBoxLayout>
 
 namespace zelvane {
@@ -75,19 +73,20 @@ void JoinBoardSheet::join()
     }
     m_working = true;
     updateState();
-    auto send = [](QPointer<JoinBoardSheet> self, AppState* app, QString link) -> QCoro::Task<void> {
-        co_await app->joinBoard(link);
-        if (!self)
-            co_return;
-        self->m_working = false;
-        OverlayHost::dismiss(self);
-    };
-    runDetached(this, send(this, &m_app, m_link->text()), [this](const std::exception_ptr& error) {
+    m_requests.start(send(m_link->text()), [this](const std::exception_ptr& error) {
         m_error->setText(Log::describe(error));
         m_error->show();
         m_working = false;
         updateState();
     });
+}
+
+QCoro::Task<void> JoinBoardSheet::send(QString link)
+{
+    // The app state joins and selects the board even once the sheet is gone.
+    co_await m_requests.settle(m_app.joinBoard(link));
+    m_working = false;
+    OverlayHost::dismiss(this);
 }
 
 } // namespace zelvane

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "core/async/Requests.h"
+
+#include <QCoroTask>
 #include <QWidget>
 
 namespace zelvane {
@@ -22,9 +25,11 @@ public:
 
 private:
     void join();
+    QCoro::Task<void> send(QString link);
     void updateState();
 
     AppState& m_app;
+    Requests m_requests{this, lcSession()};
     ZVTextField* m_link;
     ThemedLabel* m_error;
     ZVButton* m_join;

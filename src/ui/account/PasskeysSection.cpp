@@ -3,7 +3,6 @@
 #include "core/account/AccountEndpoints.h"
 #include "core/account/FidoAuthenticator.h"
 #include "core/account/PasskeyRegistration.h"
-#include "core/async/Detached.h"
 #include "core/platform/Browser.h"
 #include "core/session/AppState.h"
 #include "ui/kit/Theme.h"
@@ -20,8 +19,6 @@ namespace zelvane {
 
 namespace {
 
-// Coroutine bodies use these: GCC 12 cannot build a string literal's static
-// data inside a coroutine lambda.
 const QString addedText = QStringLiteral("Passkey added. It works on the website too.");
 
 QString keyFailureText(int code)
@@ -322,18 +319,18 @@ void PasskeysSection::rebuildRows()
 
 void PasskeysSection::load()
 {
-    auto fetch = [](QPointer<PasskeysSection> self, AccountEndpoints account) -> QCoro::Task<void> {
-        PasskeyList list = co_await account.passkeys();
-        if (!self)
-            co_return;
-        self->m_passkeys = std::move(list.passkeys);
-        self->showListError(QString());
-        self->rebuildRows();
-    };
     // Apart from the status line, so that a passkey just added is never
     // reported as failed by the reload after it.
-    runDetached(this, fetch(this, AccountEndpoints(m_app.api())),
-                [this](const std::exception_ptr& error) { showListError(Log::describe(error)); });
+    m_requests.start(fetch(),
+                     [this](const std::exception_ptr& error) { showListError(Log::describe(error)); });
+}
+
+QCoro::Task<void> PasskeysSection::fetch()
+{
+    PasskeyList list = co_await m_requests.settle(AccountEndpoints(m_app.api()).passkeys());
+    m_passkeys = std::move(list.passkeys);
+    showListError(QString());
+    rebuildRows();
 }
 
 void PasskeysSection::add()
@@ -347,31 +344,31 @@ void PasskeysSection::add()
         return;
     }
     setWorking(true);
-    auto begin = [](QPointer<PasskeysSection> self, AccountEndpoints account) -> QCoro::Task<void> {
-        // Refused there before the key is touched when the service names
-        // another site.
-        const AccountEndpoints::PasskeyChallenge opened = co_await account.startPasskeyRegistration();
-        const QByteArray clientData =
-            PasskeyRegistration::clientDataJSON(opened.challenge, opened.options.rp.id);
-        if (!self)
-            co_return;
-        // A discoverable credential, so that the website's sign-in without a
-        // user name finds it; never one the key already holds for the account.
-        CredentialRequest request;
-        request.rpId = opened.options.rp.id;
-        request.clientDataHash = QCryptographicHash::hash(clientData, QCryptographicHash::Sha256);
-        request.userName = opened.options.user.name;
-        request.userId = opened.userId;
-        request.discoverable = true;
-        request.excludeCredentials = opened.excludeCredentials;
-        request.userVerification = opened.userVerification;
-        self->m_pending = Pending{opened.options.challenge, clientData, std::move(request)};
-        self->createAndVerify(std::nullopt);
-    };
-    runDetached(this, begin(this, AccountEndpoints(m_app.api())), [this](const std::exception_ptr& error) {
+    m_requests.start(begin(), [this](const std::exception_ptr& error) {
         setWorking(false);
         showMessage(Log::describe(error), true);
     });
+}
+
+QCoro::Task<void> PasskeysSection::begin()
+{
+    // Refused there before the key is touched when the service names
+    // another site.
+    const AccountEndpoints::PasskeyChallenge opened =
+        co_await m_requests.settle(AccountEndpoints(m_app.api()).startPasskeyRegistration());
+    const QByteArray clientData = PasskeyRegistration::clientDataJSON(opened.challenge, opened.options.rp.id);
+    // A discoverable credential, so that the website's sign-in without a
+    // user name finds it; never one the key already holds for the account.
+    CredentialRequest request;
+    request.rpId = opened.options.rp.id;
+    request.clientDataHash = QCryptographicHash::hash(clientData, QCryptographicHash::Sha256);
+    request.userName = opened.options.user.name;
+    request.userId = opened.userId;
+    request.discoverable = true;
+    request.excludeCredentials = opened.excludeCredentials;
+    request.userVerification = opened.userVerification;
+    m_pending = Pending{opened.options.challenge, clientData, std::move(request)};
+    createAndVerify(std::nullopt);
 }
 
 void PasskeysSection::createAndVerify(std::optional<QByteArray> pin)
@@ -380,58 +377,79 @@ void PasskeysSection::createAndVerify(std::optional<QByteArray> pin)
         return;
     m_pinRow->hide();
     m_touch->show();
-    auto run = [](QPointer<PasskeysSection> self, std::shared_ptr<Authenticator> authenticator,
-                  AccountEndpoints account, Pending pending,
-                  std::optional<QByteArray> pin) -> QCoro::Task<void> {
-        try {
-            const CreatedCredential credential = co_await authenticator->makeCredential(pending.request, pin);
-            if (pin)
-                pin->fill('\0');
-            // The name as it stands now: an edit made while the key waited counts.
-            const QString typed = self ? self->m_name->text() : QString();
-            co_await account.verifyPasskey(pending.challenge, credential.credentialId, pending.clientData,
-                                           PasskeyRegistration::attestationObject(credential),
-                                           PasskeyRegistration::friendlyName(typed));
-            if (!self)
-                co_return;
-            self->m_pending.reset();
-            self->setWorking(false);
-            self->m_name->clear();
-            self->showMessage(addedText, false);
-            self->load();
-        } catch (const AuthenticatorError& error) {
-            if (pin)
-                pin->fill('\0');
-            if (!self) {
-                // The closing section stopped the key itself.
-                if (error.kind == AuthenticatorError::Kind::cancelled)
-                    co_return;
-                throw; // runDetached logs it
-            }
-            switch (error.kind) {
-            case AuthenticatorError::Kind::pinRequired:
-            case AuthenticatorError::Kind::pinInvalid:
-                self->askForPin(error.kind == AuthenticatorError::Kind::pinInvalid, error.retriesLeft);
-                co_return;
-            case AuthenticatorError::Kind::cancelled:
-                break;
-            case AuthenticatorError::Kind::noDevice:
-                self->showNoKey(true);
-                break;
-            default:
-                self->showMessage(keyErrorText(error), true);
-                break;
-            }
-            self->m_pending.reset();
-            self->setWorking(false);
-        }
-    };
-    runDetached(this, run(this, m_authenticator, AccountEndpoints(m_app.api()), *m_pending, std::move(pin)),
-                [this](const std::exception_ptr& error) {
-                    m_pending.reset();
-                    setWorking(false);
-                    showMessage(Log::describe(error), true);
-                });
+    m_requests.start(runKey(*m_pending, std::move(pin)), [this](const std::exception_ptr& error) {
+        m_pending.reset();
+        setWorking(false);
+        showMessage(Log::describe(error), true);
+    });
+}
+
+QCoro::Task<void> PasskeysSection::runKey(Pending pending, std::optional<QByteArray> pin)
+{
+    std::optional<AuthenticatorError> keyError;
+    try {
+        co_await m_requests.settle(registerCredential(m_authenticator, m_app.api(), std::move(pending),
+                                                      std::move(pin), m_requests.ticket(),
+                                                      [this] { return m_name->text(); }));
+    } catch (const AuthenticatorError& error) {
+        keyError = error;
+    }
+    if (!keyError) {
+        m_pending.reset();
+        setWorking(false);
+        m_name->clear();
+        showMessage(addedText, false);
+        load();
+        co_return;
+    }
+    switch (keyError->kind) {
+    case AuthenticatorError::Kind::pinRequired:
+    case AuthenticatorError::Kind::pinInvalid:
+        askForPin(keyError->kind == AuthenticatorError::Kind::pinInvalid, keyError->retriesLeft);
+        co_return;
+    case AuthenticatorError::Kind::cancelled:
+        break;
+    case AuthenticatorError::Kind::noDevice:
+        showNoKey(true);
+        break;
+    default:
+        showMessage(keyErrorText(*keyError), true);
+        break;
+    }
+    m_pending.reset();
+    setWorking(false);
+}
+
+// The key's part and the service's verification, to their end whether or not
+// the section is still open: a credential the key has made is always
+// verified. The PIN is wiped once the key is done with it.
+QCoro::Task<void> PasskeysSection::registerCredential(std::shared_ptr<Authenticator> authenticator,
+                                                      APIClient& api, Pending pending,
+                                                      std::optional<QByteArray> pin, Requests::Ticket section,
+                                                      std::function<QString()> typedName)
+{
+    std::optional<CreatedCredential> credential;
+    std::optional<AuthenticatorError> keyError;
+    try {
+        credential.emplace(co_await authenticator->makeCredential(pending.request, pin));
+    } catch (const AuthenticatorError& error) {
+        keyError = error;
+    }
+    if (pin)
+        pin->fill('\0');
+    if (keyError) {
+        // A closing section stops the key itself; any other failure that
+        // nobody is left to see is logged.
+        if (!section.current() && keyError->kind != AuthenticatorError::Kind::cancelled)
+            qCWarning(lcUi).noquote()
+                << "The security key failed after the page closed:" << keyErrorText(*keyError);
+        throw *keyError;
+    }
+    // The name as it stands now: an edit made while the key waited counts.
+    const QString typed = section.current() ? typedName() : QString();
+    co_await AccountEndpoints(api).verifyPasskey(
+        pending.challenge, credential->credentialId, pending.clientData,
+        PasskeyRegistration::attestationObject(*credential), PasskeyRegistration::friendlyName(typed));
 }
 
 void PasskeysSection::askForPin(bool wrong, int retriesLeft)
@@ -486,14 +504,14 @@ void PasskeysSection::confirmRemove(const PasskeyRecord& record)
 
 void PasskeysSection::remove(const PasskeyRecord& record)
 {
-    auto removal = [](QPointer<PasskeysSection> self, AccountEndpoints account,
-                      QString id) -> QCoro::Task<void> {
-        co_await account.removePasskey(id);
-        if (self)
-            self->load();
-    };
-    runDetached(this, removal(this, AccountEndpoints(m_app.api()), record.id),
-                [this](const std::exception_ptr& error) { showMessage(Log::describe(error), true); });
+    m_requests.start(sendRemoval(record.id),
+                     [this](const std::exception_ptr& error) { showMessage(Log::describe(error), true); });
+}
+
+QCoro::Task<void> PasskeysSection::sendRemoval(QString id)
+{
+    co_await m_requests.settle(AccountEndpoints(m_app.api()).removePasskey(id));
+    load();
 }
 
 } // namespace zelvane

@@ -2,7 +2,9 @@
 
 #include "core/account/Authenticator.h"
 #include "core/account/PasskeyRecord.h"
+#include "core/async/Requests.h"
 
+#include <QCoroTask>
 #include <QList>
 #include <QPointer>
 #include <QWidget>
@@ -15,6 +17,7 @@ class QVBoxLayout;
 
 namespace zelvane {
 
+class APIClient;
 class AppState;
 class ThemedLabel;
 class ZVButton;
@@ -62,8 +65,16 @@ private:
     void showNoKey(bool shown);
     // Runs the key and the verification for the pending registration.
     void createAndVerify(std::optional<QByteArray> pin);
+    QCoro::Task<void> fetch();
+    QCoro::Task<void> begin();
+    QCoro::Task<void> runKey(Pending pending, std::optional<QByteArray> pin);
+    QCoro::Task<void> sendRemoval(QString id);
+    static QCoro::Task<void> registerCredential(std::shared_ptr<Authenticator> authenticator, APIClient& api,
+                                                Pending pending, std::optional<QByteArray> pin,
+                                                Requests::Ticket section, std::function<QString()> typedName);
 
     AppState& m_app;
+    Requests m_requests{this};
     std::shared_ptr<Authenticator> m_authenticator;
     QList<PasskeyRecord> m_passkeys;
     std::optional<Pending> m_pending;

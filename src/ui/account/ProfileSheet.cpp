@@ -2,14 +2,12 @@
 
 #include "core/account/AccountEndpoints.h"
 #include "core/account/ProfileForm.h"
-#include "core/async/Detached.h"
 #include "core/model/ProfileResponse.h"
 #include "core/session/AppState.h"
 #include "ui/kit/Theme.h"
 #include "ui/kit/ThemedControls.h"
 
 #include <QHBoxLayout>
-#include <QPointer>
 #include <QVBoxLayout>
 
 namespace zelvane {
@@ -118,20 +116,19 @@ void ProfileSheet::showSaved()
 
 void ProfileSheet::load()
 {
-    auto fill = [](QPointer<ProfileSheet> self, AccountEndpoints account) -> QCoro::Task<void> {
-        const ProfileResponse profile = co_await account.profile();
-        if (!self)
-            co_return;
-        self->m_storedName = profile.name.value_or(QString());
-        self->m_storedEmail = profile.email.value_or(QString());
-        // What the user typed since the page appeared wins over the reply.
-        if (!self->m_nameEdited)
-            self->m_name->setText(profile.name.value_or(QString()));
-        if (!self->m_emailEdited)
-            self->m_email->setText(profile.email.value_or(QString()));
-    };
-    runDetached(this, fill(this, AccountEndpoints(m_app.api())),
-                [this](const std::exception_ptr& error) { showError(Log::describe(error)); });
+    m_requests.start(fill(), [this](const std::exception_ptr& error) { showError(Log::describe(error)); });
+}
+
+QCoro::Task<void> ProfileSheet::fill()
+{
+    const ProfileResponse profile = co_await m_requests.settle(AccountEndpoints(m_app.api()).profile());
+    m_storedName = profile.name.value_or(QString());
+    m_storedEmail = profile.email.value_or(QString());
+    // What the user typed since the page appeared wins over the reply.
+    if (!m_nameEdited)
+        m_name->setText(profile.name.value_or(QString()));
+    if (!m_emailEdited)
+        m_email->setText(profile.email.value_or(QString()));
 }
 
 void ProfileSheet::save()
@@ -141,27 +138,30 @@ void ProfileSheet::save()
     m_saving = true;
     showError(QString());
     updateState();
-    // The app state outlives the page; the save lands there even when the
-    // page has gone.
-    auto send = [](QPointer<ProfileSheet> self, AppState* app, QString name,
-                   QString email) -> QCoro::Task<void> {
-        const ProfileResponse reply = co_await AccountEndpoints(app->api()).saveProfile(name, email);
-        app->setUserName(reply.name);
-        app->setUserEmail(reply.email);
-        if (!self)
-            co_return;
-        self->m_storedName = name;
-        self->m_storedEmail = email;
-        self->showSaved();
-        self->m_saving = false;
-        self->updateState();
-    };
-    runDetached(this, send(this, &m_app, m_name->text(), m_email->text()),
-                [this](const std::exception_ptr& error) {
-                    showError(Log::describe(error));
-                    m_saving = false;
-                    updateState();
-                });
+    m_requests.start(send(m_name->text(), m_email->text()), [this](const std::exception_ptr& error) {
+        showError(Log::describe(error));
+        m_saving = false;
+        updateState();
+    });
+}
+
+QCoro::Task<void> ProfileSheet::send(QString name, QString email)
+{
+    co_await m_requests.settle(saveProfile(m_app, name, email));
+    m_storedName = name;
+    m_storedEmail = email;
+    showSaved();
+    m_saving = false;
+    updateState();
+}
+
+// The save and the app state's new name and address, whether or not the page
+// is still open: the app state outlives it.
+QCoro::Task<void> ProfileSheet::saveProfile(AppState& app, QString name, QString email)
+{
+    const ProfileResponse reply = co_await AccountEndpoints(app.api()).saveProfile(name, email);
+    app.setUserName(reply.name);
+    app.setUserEmail(reply.email);
 }
 
 } // namespace zelvane

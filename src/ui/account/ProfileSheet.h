@@ -1,7 +1,9 @@
 #pragma once
 
+#include "core/async/Requests.h"
 #include "ui/kit/HeldInput.h"
 
+#include <QCoroTask>
 #include <QWidget>
 
 class QLabel;
@@ -30,11 +32,15 @@ public:
 
 private:
     void load();
+    QCoro::Task<void> fill();
+    QCoro::Task<void> send(QString name, QString email);
+    static QCoro::Task<void> saveProfile(AppState& app, QString name, QString email);
     void updateState();
     void showError(const QString& text);
     void showSaved();
 
     AppState& m_app;
+    Requests m_requests{this, lcSession()};
     ZVTextField* m_name;
     ZVTextField* m_email;
     ThemedLabel* m_error;

@@ -2,7 +2,6 @@
 
 #include "core/account/AccountEndpoints.h"
 #include "core/account/RepositoryLinks.h"
-#include "core/async/Detached.h"
 #include "core/platform/Browser.h"
 #include "core/session/AppState.h"
 #include "ui/account/ProviderLogo.h"
@@ -187,7 +186,7 @@ void ProviderConnectionCard::disconnectProvider()
 {
     // Not tied to the card: the disconnect runs to its end even when the
     // card goes away, and only a failure comes back to it.
-    runDetached(this, m_app.disconnect(m_provider), [this](const std::exception_ptr& error) {
+    m_requests.start(m_app.disconnect(m_provider), [this](const std::exception_ptr& error) {
         m_error->setText(Log::describe(error));
         m_error->show();
     });

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/async/Requests.h"
+
 #include <QPointer>
 #include <QWidget>
 #include <optional>
@@ -35,6 +37,7 @@ private:
     void disconnectProvider();
 
     AppState& m_app;
+    Requests m_requests{this, lcSession()};
     QString m_provider;
     QString m_title;
     bool m_showRepos = false;

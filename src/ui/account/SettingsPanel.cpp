@@ -1,5 +1,6 @@
 #include "ui/account/SettingsPanel.h"
 
+#include "core/admin/ProviderRefresh.h"
 #include "core/async/Detached.h"
 #include "core/board/BoardStore.h"
 #include "core/session/AppState.h"
@@ -60,10 +61,7 @@ QWidget* gitConnectStandIn(AppState& app)
     cards->addWidget(new ProviderConnectionCard(app, QStringLiteral("gitlab"), page), 1, Qt::AlignTop);
     layout->addLayout(cards);
     layout->addStretch(1);
-    runDetached(page, [](AppState* state) -> QCoro::Task<void> {
-        co_await state->refreshGitHub();
-        co_await state->refreshGitLab();
-    }(&app));
+    runDetached(page, refreshProviders(app), {}, lcSession());
     return page;
 }
 
@@ -374,9 +372,7 @@ QWidget* SettingsPanel::securityPage()
         HeldInput::confirmDiscard(this, {window()}, [this] {
             AppState* app = &m_app;
             closePanel(); // the panel is gone before the sign-out runs
-            runDetached(
-                nullptr, [](AppState* state) -> QCoro::Task<void> { co_await state->signOut(); }(app), {},
-                lcSession());
+            runDetached(app, app->signOut(), {}, lcSession());
         });
     });
     layout->addWidget(signOut, 0, Qt::AlignLeft);

@@ -3,7 +3,6 @@
 #include "core/admin/BoardAccess.h"
 #include "core/admin/FailureText.h"
 #include "core/admin/InviteMail.h"
-#include "core/async/Detached.h"
 #include "core/board/BoardStore.h"
 #include "core/platform/Browser.h"
 #include "core/session/AppState.h"
@@ -26,6 +25,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QPointer>
 #include <QVBoxLayout>
 
 namespace zelvane {
@@ -54,7 +54,7 @@ QWidget* captioned(const QString& caption, QWidget* control, QWidget* parent)
 } // namespace
 
 BoardMembersPage::BoardMembersPage(AppState& app, BoardStore& store, Board board, QWidget* parent)
-    : QWidget(parent), m_app(app), m_store(&store), m_board(std::move(board))
+    : QWidget(parent), m_app(app), m_store(store), m_board(std::move(board))
 {
     setObjectName(QStringLiteral("boardMembersPage"));
     QVBoxLayout* column = pageColumn(this, AdminStyle::membersPageWidth);
@@ -156,7 +156,7 @@ BoardMembersPage::BoardMembersPage(AppState& app, BoardStore& store, Board board
 
 bool BoardMembersPage::canManage() const
 {
-    return m_store && BoardAccess::canManage(m_app.userId(), m_board, *m_store);
+    return BoardAccess::canManage(m_app.userId(), m_board, *m_store);
 }
 
 std::optional<QUrl> BoardMembersPage::link() const
@@ -190,18 +190,15 @@ void BoardMembersPage::rebuildRows()
         delete item;
     }
     m_rowById.clear();
-    if (m_store) {
-        const bool manager = canManage();
-        for (const BoardMember& member : m_store->members()) {
-            const bool editable = manager && std::optional(member.id) != m_board.ownerUserId;
-            auto* row = new MemberRow(member, editable, m_rowsBox);
-            const QString id = member.id;
-            connect(row, &MemberRow::roleChosen, this,
-                    [this, id](const QString& role) { updateRole(id, role); });
-            connect(row, &MemberRow::removeRequested, this, [this, id] { remove(id); });
-            m_rows->addWidget(row);
-            m_rowById.insert(id, row);
-        }
+    const bool manager = canManage();
+    for (const BoardMember& member : m_store->members()) {
+        const bool editable = manager && std::optional(member.id) != m_board.ownerUserId;
+        auto* row = new MemberRow(member, editable, m_rowsBox);
+        const QString id = member.id;
+        connect(row, &MemberRow::roleChosen, this, [this, id](const QString& role) { updateRole(id, role); });
+        connect(row, &MemberRow::removeRequested, this, [this, id] { remove(id); });
+        m_rows->addWidget(row);
+        m_rowById.insert(id, row);
     }
     updateState();
 }
@@ -223,7 +220,7 @@ void BoardMembersPage::updateState()
     m_add->setEnabled(!m_inviting && !m_email->text().trimmed().isEmpty());
     m_messageLabel->setText(m_message.value_or(QString()));
     m_messageCard->setVisible(m_message.has_value());
-    const bool hasMembers = m_store && !m_store->members().isEmpty();
+    const bool hasMembers = !m_store->members().isEmpty();
     m_empty->setVisible(!hasMembers);
     m_rowsBox->setVisible(hasMembers);
     for (auto it = m_rowById.cbegin(); it != m_rowById.cend(); ++it)
@@ -233,27 +230,21 @@ void BoardMembersPage::updateState()
 void BoardMembersPage::invite()
 {
     const QString email = m_email->text().trimmed();
-    if (email.isEmpty() || m_inviting || !m_store)
+    if (email.isEmpty() || m_inviting)
         return;
     m_inviting = true;
     m_message.reset();
     updateState();
-    runDetached(
-        this, sendInvite(email, m_inviteRole),
-        [this](const std::exception_ptr& failure) {
-            m_inviting = false;
-            // The typed address and the role stay for another try.
-            setMessage(failureText(failure));
-        },
-        lcBoard());
+    m_requests.start(sendInvite(email, m_inviteRole), [this](const std::exception_ptr& failure) {
+        m_inviting = false;
+        // The typed address and the role stay for another try.
+        setMessage(failureText(failure));
+    });
 }
 
 QCoro::Task<void> BoardMembersPage::sendInvite(QString email, QString role)
 {
-    const QPointer<BoardMembersPage> self(this);
-    co_await m_store->inviteMember(email, role);
-    if (!self)
-        co_return;
+    co_await m_requests.settle(m_store->inviteMember(email, role));
     m_inviting = false;
     m_email->clear();
     m_inviteRole = QStringLiteral("member");
@@ -272,39 +263,41 @@ void BoardMembersPage::remove(const QString& memberId)
 
 void BoardMembersPage::writeMember(const QString& memberId, bool removal, const QString& role)
 {
-    if (!m_store || m_busyIds.contains(memberId))
+    if (m_busyIds.contains(memberId))
         return;
     m_busyIds.insert(memberId);
     m_message.reset();
     updateState();
-    runDetached(
-        this, sendMemberWrite(memberId, removal, role),
-        [this, memberId](const std::exception_ptr& failure) {
-            m_busyIds.remove(memberId);
-            setMessage(failureText(failure));
-        },
-        lcBoard());
+    m_requests.start(sendMemberWrite(memberId, removal, role),
+                     [this, memberId](const std::exception_ptr& failure) {
+                         m_busyIds.remove(memberId);
+                         setMessage(failureText(failure));
+                     });
 }
 
 QCoro::Task<void> BoardMembersPage::sendMemberWrite(QString memberId, bool removal, QString role)
 {
-    const QPointer<BoardMembersPage> self(this);
-    AppState* app = &m_app;
-    const bool leaving = removal && std::optional(memberId) == m_app.userId();
+    co_await m_requests.settle(memberWrite(m_store, m_app, memberId, removal, role));
+    m_busyIds.remove(memberId);
+    setMessage(removal ? QStringLiteral("Member removed from this board.")
+                       : QStringLiteral("Member permissions updated."));
+}
+
+// The write and what follows it, to their end whether or not the page is
+// still open.
+QCoro::Task<void> BoardMembersPage::memberWrite(BoardStoreRef store, AppState& app, QString memberId,
+                                                bool removal, QString role)
+{
+    const bool leaving = removal && std::optional(memberId) == app.userId();
     // (Started apart: GCC 12 mis-compiles a conditional inside a co_await.)
     QCoro::Task<void> request =
-        removal ? m_store->removeMember(memberId) : m_store->updateMemberRole(memberId, role);
+        removal ? store->removeMember(memberId) : store->updateMemberRole(memberId, role);
     co_await std::move(request);
     // Whoever removes themself has no board left to manage: the list is read
     // again, and the board leaves the sidebar with its screens, as any board
     // that goes away.
     if (leaving)
-        runDetached(app, app->loadBoards(), {}, lcSession());
-    if (!self)
-        co_return;
-    m_busyIds.remove(memberId);
-    setMessage(removal ? QStringLiteral("Member removed from this board.")
-                       : QStringLiteral("Member permissions updated."));
+        runDetached(&app, app.loadBoards(), {}, lcSession());
 }
 
 void BoardMembersPage::copyLink(const QUrl& link)
@@ -336,21 +329,15 @@ void BoardMembersPage::resetLink()
     m_resetting = true;
     m_message.reset();
     updateState();
-    runDetached(
-        this, sendReset(),
-        [this](const std::exception_ptr& failure) {
-            m_resetting = false;
-            setMessage(failureText(failure));
-        },
-        lcBoard());
+    m_requests.start(sendReset(), [this](const std::exception_ptr& failure) {
+        m_resetting = false;
+        setMessage(failureText(failure));
+    });
 }
 
 QCoro::Task<void> BoardMembersPage::sendReset()
 {
-    const QPointer<BoardMembersPage> self(this);
-    co_await m_app.resetShareLink(m_board.id);
-    if (!self)
-        co_return;
+    co_await m_requests.settle(m_app.resetShareLink(m_board.id));
     m_resetting = false;
     setMessage(QStringLiteral("Invite link reset. Copy the new link to share it."));
 }

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "core/async/Requests.h"
+#include "core/board/BoardStoreRef.h"
 #include "core/model/Board.h"
 
 #include <QCoroTask>
 #include <QHash>
-#include <QPointer>
 #include <QSet>
 #include <QUrl>
 #include <QWidget>
@@ -50,6 +51,8 @@ private:
     QCoro::Task<void> sendInvite(QString email, QString role);
     void writeMember(const QString& memberId, bool removal, const QString& role);
     QCoro::Task<void> sendMemberWrite(QString memberId, bool removal, QString role);
+    static QCoro::Task<void> memberWrite(BoardStoreRef store, AppState& app, QString memberId, bool removal,
+                                         QString role);
     QCoro::Task<void> sendReset();
     void followBoards();
     void setMessage(std::optional<QString> message);
@@ -58,7 +61,8 @@ private:
     std::optional<QUrl> link() const;
 
     AppState& m_app;
-    QPointer<BoardStore> m_store;
+    BoardStoreRef m_store;
+    Requests m_requests{this, lcBoard()};
     Board m_board;
     QString m_inviteRole = QStringLiteral("member");
     QSet<QString> m_busyIds;

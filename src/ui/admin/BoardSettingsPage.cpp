@@ -3,7 +3,6 @@
 #include "core/admin/BoardAccess.h"
 #include "core/admin/FailureText.h"
 #include "core/admin/ProviderRefresh.h"
-#include "core/async/Detached.h"
 #include "core/board/BoardStore.h"
 #include "core/session/AppState.h"
 #include "ui/admin/AdminStyle.h"
@@ -24,6 +23,7 @@
 #include <QActionGroup>
 #include <QCheckBox>
 #include <QHBoxLayout>
+#include <QPointer>
 #include <QPlainTextEdit>
 #include <QShortcut>
 #include <QSignalBlocker>
@@ -110,7 +110,7 @@ void settingRow(QVBoxLayout* into, const QString& label, QWidget* control, QWidg
 } // namespace
 
 BoardSettingsPage::BoardSettingsPage(AppState& app, BoardStore& store, Board board, QWidget* parent)
-    : QWidget(parent), m_app(app), m_store(&store), m_board(std::move(board))
+    : QWidget(parent), m_app(app), m_store(store), m_board(std::move(board))
 {
     setObjectName(QStringLiteral("boardSettingsPage"));
     QVBoxLayout* column = pageColumn(this, AdminStyle::settingsPageWidth);
@@ -292,12 +292,12 @@ BoardSettingsPage::BoardSettingsPage(AppState& app, BoardStore& store, Board boa
 
     load();
     // The repository choices show the accounts' current repositories.
-    runDetached(this, refreshProviders(m_app), {}, lcSession());
+    m_requests.start(refreshProviders(m_app));
 }
 
 bool BoardSettingsPage::canManage() const
 {
-    return m_store && BoardAccess::canManage(m_app.userId(), m_board, *m_store);
+    return BoardAccess::canManage(m_app.userId(), m_board, *m_store);
 }
 
 bool BoardSettingsPage::holdsInput() const
@@ -423,21 +423,15 @@ void BoardSettingsPage::save()
     m_message.reset();
     m_errorText.reset();
     updateState();
-    runDetached(
-        this, sendSave(m_form.fields()),
-        [this](const std::exception_ptr& failure) {
-            m_saving = false;
-            showFailure(failure);
-        },
-        lcBoard());
+    m_requests.start(sendSave(m_form.fields()), [this](const std::exception_ptr& failure) {
+        m_saving = false;
+        showFailure(failure);
+    });
 }
 
 QCoro::Task<void> BoardSettingsPage::sendSave(QJsonObject fields)
 {
-    const QPointer<BoardSettingsPage> self(this);
-    co_await m_app.updateBoard(m_board.id, fields);
-    if (!self)
-        co_return;
+    co_await m_requests.settle(m_app.updateBoard(m_board.id, fields));
     m_saving = false;
     // The saved record has come back through the board list already, so a
     // renamed board's form is clean and the note still shows.
@@ -455,7 +449,7 @@ void BoardSettingsPage::confirmDelete()
 {
     if (m_app.boards().size() <= 1 || m_saving)
         return;
-    const qsizetype tasks = m_store ? m_store->tasks().size() : 0;
+    const qsizetype tasks = m_store->tasks().size();
     const QString question =
         QStringLiteral("Delete ") + m_board.name + QStringLiteral("? Its columns, ") +
         QString::number(tasks) +
@@ -470,9 +464,8 @@ void BoardSettingsPage::confirmDelete()
 void BoardSettingsPage::deleteBoard()
 {
     // Only a failure shows here: a deleted board leaves the list.
-    runDetached(
-        this, m_app.deleteBoard(m_board.id),
-        [this](const std::exception_ptr& failure) { showFailure(failure); }, lcBoard());
+    m_requests.start(m_app.deleteBoard(m_board.id),
+                     [this](const std::exception_ptr& failure) { showFailure(failure); });
 }
 
 } // namespace zelvane

@@ -1,11 +1,12 @@
 #pragma once
 
 #include "core/admin/BoardSettingsForm.h"
+#include "core/async/Requests.h"
+#include "core/board/BoardStoreRef.h"
 #include "core/model/Board.h"
 #include "ui/kit/HeldInput.h"
 
 #include <QCoroTask>
-#include <QPointer>
 #include <QWidget>
 #include <exception>
 #include <optional>
@@ -56,7 +57,8 @@ private:
     QStringList repoChoices() const;
 
     AppState& m_app;
-    QPointer<BoardStore> m_store;
+    BoardStoreRef m_store;
+    Requests m_requests{this, lcBoard()};
     Board m_board;
     BoardSettingsForm m_form;
     bool m_saving = false;

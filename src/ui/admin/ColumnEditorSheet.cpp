@@ -3,7 +3,6 @@
 #include "core/admin/ColumnRules.h"
 #include "core/admin/FailureText.h"
 #include "core/admin/TrimBlanks.h"
-#include "core/async/Detached.h"
 #include "core/board/BoardStore.h"
 #include "core/model/ColumnType.h"
 #include "ui/admin/AdminStyle.h"
@@ -25,7 +24,7 @@
 namespace zelvane {
 
 ColumnEditorSheet::ColumnEditorSheet(BoardStore& store, std::optional<Column> column, QWidget* parent)
-    : QWidget(parent), m_store(&store), m_column(std::move(column))
+    : QWidget(parent), m_store(store), m_column(std::move(column))
 {
     setObjectName(QStringLiteral("columnEditorSheet"));
     setFixedWidth(AdminStyle::columnSheetWidth);
@@ -87,7 +86,6 @@ ColumnEditorSheet::ColumnEditorSheet(BoardStore& store, std::optional<Column> co
         updateState();
     });
     connect(&store, &BoardStore::columnsChanged, this, &ColumnEditorSheet::rebuildTypes);
-    connect(&store, &QObject::destroyed, this, [this] { OverlayHost::dismiss(this); });
     rebuildTypes();
 }
 
@@ -113,8 +111,6 @@ void ColumnEditorSheet::chooseColor(const QString& color)
 
 void ColumnEditorSheet::rebuildTypes()
 {
-    if (!m_store)
-        return;
     const std::optional<QString> editedId = m_column ? std::optional(m_column->id) : std::nullopt;
     const bool hasPR = ColumnRules::hasPRColumn(m_store->columns(), editedId);
     const std::optional<QString> current = m_column ? m_column->columnType : std::nullopt;
@@ -147,7 +143,7 @@ void ColumnEditorSheet::updateState()
 
 void ColumnEditorSheet::save()
 {
-    if (!m_store || m_saving || trimBlanks(m_name->text()).isEmpty())
+    if (m_saving || trimBlanks(m_name->text()).isEmpty())
         return;
     m_saving = true;
     m_error.reset();
@@ -166,17 +162,14 @@ void ColumnEditorSheet::save()
                       type.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(type));
         write = [id = m_column->id, fields](BoardStore& store) { return store.updateColumn(id, fields); };
     }
-    runDetached(
-        this, send(std::move(write)),
-        [this](const std::exception_ptr& failure) { finish(failureText(failure)); }, lcBoard());
+    m_requests.start(send(std::move(write)),
+                     [this](const std::exception_ptr& failure) { finish(failureText(failure)); });
 }
 
 QCoro::Task<void> ColumnEditorSheet::send(Write write)
 {
-    const QPointer<ColumnEditorSheet> self(this);
-    co_await write(*m_store);
-    if (self)
-        finish(std::nullopt);
+    co_await m_requests.settle(write(*m_store));
+    finish(std::nullopt);
 }
 
 void ColumnEditorSheet::finish(std::optional<QString> failure)

@@ -1,11 +1,12 @@
 #pragma once
 
+#include "core/async/Requests.h"
+#include "core/board/BoardStoreRef.h"
 #include "core/model/Column.h"
 
 #include <QCoroTask>
 #include <QJsonObject>
 #include <QList>
-#include <QPointer>
 #include <QWidget>
 #include <optional>
 
@@ -24,8 +25,10 @@ class ZVTextField;
 // name, colour and column type. The types the service fills by itself are
 // offered only on a board with another pull-request column; the lock follows
 // the store's columns while the sheet is open. Closes after a successful
-// write; a failure is shown and every entry kept. A store that goes away
-// closes the sheet.
+// write; a failure is shown and every entry kept. The sheet holds its board's
+// store: once the board screen has closed (the board deleted elsewhere,
+// another board opened) the sheet stays with what was typed, and its write
+// still goes to its own board, or its refusal shows in the error line.
 class ColumnEditorSheet : public QWidget {
     Q_OBJECT
 
@@ -47,7 +50,8 @@ private:
     void rebuildTypes();
     void updateState();
 
-    QPointer<BoardStore> m_store;
+    BoardStoreRef m_store;
+    Requests m_requests{this, lcBoard()};
     std::optional<Column> m_column;
     QString m_color;
     QString m_type;

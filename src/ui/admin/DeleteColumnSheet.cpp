@@ -2,7 +2,6 @@
 
 #include "core/admin/ColumnRules.h"
 #include "core/admin/FailureText.h"
-#include "core/async/Detached.h"
 #include "core/board/BoardStore.h"
 #include "ui/admin/AdminStyle.h"
 #include "ui/admin/BusyButton.h"
@@ -20,7 +19,7 @@
 namespace zelvane {
 
 DeleteColumnSheet::DeleteColumnSheet(BoardStore& store, Column column, QWidget* parent)
-    : QWidget(parent), m_store(&store), m_column(std::move(column))
+    : QWidget(parent), m_store(store), m_column(std::move(column))
 {
     setObjectName(QStringLiteral("deleteColumnSheet"));
     setFixedWidth(AdminStyle::columnSheetWidth);
@@ -60,7 +59,6 @@ DeleteColumnSheet::DeleteColumnSheet(BoardStore& store, Column column, QWidget* 
     });
     connect(&store, &BoardStore::columnsChanged, this, &DeleteColumnSheet::updateState);
     connect(&store, &BoardStore::tasksChanged, this, &DeleteColumnSheet::updateState);
-    connect(&store, &QObject::destroyed, this, [this] { OverlayHost::dismiss(this); });
     updateState();
 }
 
@@ -71,13 +69,11 @@ QSize DeleteColumnSheet::sizeHint() const
 
 int DeleteColumnSheet::count() const
 {
-    return m_store ? int(m_store->tasks(m_column.id).size()) : 0;
+    return int(m_store->tasks(m_column.id).size());
 }
 
 void DeleteColumnSheet::updateState()
 {
-    if (!m_store)
-        return;
     const int n = count();
     const QList<Column> targets = ColumnRules::deletionTargets(m_store->columns(), m_column.id);
     // A destination that left the choices (deleted elsewhere, or now managed
@@ -116,56 +112,53 @@ void DeleteColumnSheet::updateState()
 void DeleteColumnSheet::confirm()
 {
     const int n = count();
-    if (!m_store || m_working || (n > 0 && m_target.isEmpty()))
+    if (m_working || (n > 0 && m_target.isEmpty()))
         return;
     m_working = true;
     updateState();
-    runDetached(this, send(m_column.id, n > 0 ? std::optional(m_target) : std::nullopt), {}, lcBoard());
+    m_requests.start(send(m_column.id, n > 0 ? std::optional(m_target) : std::nullopt),
+                     [this](const std::exception_ptr& failure) {
+                         m_error = failureText(failure);
+                         m_working = false;
+                         updateState();
+                     });
 }
 
 QCoro::Task<void> DeleteColumnSheet::send(QString columnId, std::optional<QString> destination)
 {
-    const QPointer<DeleteColumnSheet> self(this);
-    const QPointer<BoardStore> store = m_store;
+    const bool deleted =
+        co_await m_requests.settle(deleteOrReload(m_store, m_requests.ticket(), columnId, destination));
+    m_working = false;
+    if (deleted) {
+        OverlayHost::dismiss(this);
+        co_return;
+    }
+    // Tasks the sheet had not shown were found in the column: nothing was
+    // deleted, and the store now lists them, so the sheet asks where they go.
+    updateState();
+}
+
+// The deletion, and after a failure the reload that shows what the service
+// now holds (tasks moved before the failure stay moved), run to their end
+// whether or not the sheet is still open; a failure nobody is left to see is
+// logged.
+QCoro::Task<bool> DeleteColumnSheet::deleteOrReload(BoardStoreRef store, Requests::Ticket sheet,
+                                                    QString columnId, std::optional<QString> destination)
+{
     std::exception_ptr failure;
     bool deleted = false;
     try {
         deleted = co_await store->deleteColumn(columnId, destination);
-    } catch (...) {
+    } catch (const std::exception&) {
         failure = std::current_exception();
     }
-    if (!failure && !deleted) {
-        // Tasks the sheet had not shown were found in the column: nothing was
-        // deleted, and the store now lists them, so the sheet asks where they go.
-        if (self) {
-            m_working = false;
-            updateState();
-        }
-        co_return;
-    }
-    if (!failure) {
-        if (self) {
-            OverlayHost::dismiss(this);
-            if (self)
-                m_working = false;
-        }
-        co_return;
-    }
-    if (self) {
-        m_error = failureText(failure);
-        updateState();
-    } else {
+    if (!failure)
+        co_return deleted;
+    if (!sheet.current())
         qCWarning(lcBoard).noquote() << "Deleting a column failed after its sheet closed:"
                                      << Log::describe(failure);
-    }
-    // Show what the service now holds: tasks moved before the failure stay
-    // moved.
-    if (store)
-        co_await store->refresh();
-    if (self) {
-        m_working = false;
-        updateState();
-    }
+    co_await store->refresh();
+    std::rethrow_exception(failure);
 }
 
 } // namespace zelvane

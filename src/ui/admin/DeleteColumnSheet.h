@@ -1,9 +1,10 @@
 #pragma once
 
+#include "core/async/Requests.h"
+#include "core/board/BoardStoreRef.h"
 #include "core/model/Column.h"
 
 #include <QCoroTask>
-#include <QPointer>
 #include <QWidget>
 #include <optional>
 
@@ -22,7 +23,9 @@ class BusyButton;
 // destination that a reload removes from the choices is dropped, so tasks
 // never go to a column that is gone. Tasks found in the column right before
 // the deletion keep it: the sheet stays and shows them. A failure is shown and
-// the board reloaded, so the sheet shows what the service now holds.
+// the board reloaded, so the sheet shows what the service now holds. The
+// sheet holds its board's store, so a deletion confirmed after the board
+// screen closed is still sent, and its refusal shows here.
 class DeleteColumnSheet : public QWidget {
     Q_OBJECT
 
@@ -35,10 +38,13 @@ public:
 
 private:
     QCoro::Task<void> send(QString columnId, std::optional<QString> destination);
+    static QCoro::Task<bool> deleteOrReload(BoardStoreRef store, Requests::Ticket sheet, QString columnId,
+                                            std::optional<QString> destination);
     void updateState();
     int count() const;
 
-    QPointer<BoardStore> m_store;
+    BoardStoreRef m_store;
+    Requests m_requests{this, lcBoard()};
     Column m_column;
     QString m_target;
     bool m_working = false;

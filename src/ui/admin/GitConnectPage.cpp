@@ -1,7 +1,6 @@
 #include "ui/admin/GitConnectPage.h"
 
 #include "core/admin/ProviderRefresh.h"
-#include "core/async/Detached.h"
 #include "core/session/AppState.h"
 #include "ui/account/ProviderConnectionCard.h"
 #include "ui/admin/AdminStyle.h"
@@ -30,7 +29,7 @@ void GitConnectPage::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     if (!event->spontaneous())
-        runDetached(this, refreshProviders(m_app), {}, lcSession());
+        m_requests.start(refreshProviders(m_app));
 }
 
 } // namespace zelvane

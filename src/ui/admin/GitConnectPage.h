@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/async/Requests.h"
+
 #include <QWidget>
 
 namespace zelvane {
@@ -20,6 +22,7 @@ protected:
 
 private:
     AppState& m_app;
+    Requests m_requests{this, lcSession()};
 };
 
 } // namespace zelvane

@@ -3,7 +3,6 @@
 #include "core/admin/FailureText.h"
 #include "core/admin/LabelPalette.h"
 #include "core/admin/TrimBlanks.h"
-#include "core/async/Detached.h"
 #include "core/board/BoardStore.h"
 #include "ui/admin/AdminStyle.h"
 #include "ui/admin/ColorSwatch.h"
@@ -25,7 +24,7 @@
 namespace zelvane {
 
 LabelManagerSheet::LabelManagerSheet(BoardStore& store, QWidget* parent)
-    : QWidget(parent), m_store(&store), m_color(LABEL_PALETTE.first())
+    : QWidget(parent), m_store(store), m_color(LABEL_PALETTE.first())
 {
     setObjectName(QStringLiteral("labelManager"));
     setMaximumWidth(AdminStyle::labelManagerWidth);
@@ -148,8 +147,6 @@ void LabelManagerSheet::rebuildList()
             widget->deleteLater();
         delete item;
     }
-    if (!m_store)
-        return;
     const QList<TaskLabel>& labels = m_store->labels();
     if (labels.isEmpty()) {
         auto* empty = new ThemedLabel(QStringLiteral("No labels yet"), &Theme::muted, m_list);
@@ -184,7 +181,7 @@ void LabelManagerSheet::rebuildList()
 
 void LabelManagerSheet::save()
 {
-    if (!m_store || m_saving)
+    if (m_saving)
         return;
     if (trimBlanks(m_name->text()).isEmpty())
         return;
@@ -192,25 +189,19 @@ void LabelManagerSheet::save()
     m_error.reset();
     updateState();
     // The editor as it is now: a late success empties it only if unchanged.
-    runDetached(
-        this, sendSave(editor()),
-        [this](const std::exception_ptr& failure) {
-            m_saving = false;
-            showFailure(failure);
-        },
-        lcBoard());
+    m_requests.start(sendSave(editor()), [this](const std::exception_ptr& failure) {
+        m_saving = false;
+        showFailure(failure);
+    });
 }
 
 QCoro::Task<void> LabelManagerSheet::sendSave(Editor saved)
 {
-    const QPointer<LabelManagerSheet> self(this);
     const QString name = trimBlanks(saved.name);
     // (Started apart: GCC 12 mis-compiles a conditional inside a co_await.)
     QCoro::Task<void> request = saved.editingId ? m_store->updateLabel(*saved.editingId, name, saved.color)
                                                 : m_store->createLabel(name, saved.color);
-    co_await std::move(request);
-    if (!self)
-        co_return;
+    co_await m_requests.settle(std::move(request));
     m_saving = false;
     m_error.reset();
     // Edits made while the save ran are the user's newer work: keep them.
@@ -228,12 +219,9 @@ void LabelManagerSheet::showFailure(const std::exception_ptr& failure)
 
 void LabelManagerSheet::remove(const TaskLabel& label)
 {
-    if (!m_store)
-        return;
     // Deletions run on their own; a failure shows like a failed save.
-    runDetached(
-        this, m_store->deleteLabel(label.id),
-        [this](const std::exception_ptr& failure) { showFailure(failure); }, lcBoard());
+    m_requests.start(m_store->deleteLabel(label.id),
+                     [this](const std::exception_ptr& failure) { showFailure(failure); });
 }
 
 } // namespace zelvane

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "core/async/Requests.h"
+#include "core/board/BoardStoreRef.h"
 #include "core/model/TaskLabel.h"
 
 #include <QCoroTask>
 #include <QList>
-#include <QPointer>
 #include <QWidget>
 #include <exception>
 #include <optional>
@@ -21,7 +22,8 @@ class ZVTextField;
 
 // The labels of the open board: listed as chips, created, renamed or
 // recoloured in the editor row, and deleted. Every change goes through the
-// store, which reloads the board; the list follows the store's labels.
+// store, which reloads the board; the list follows the store's labels. The
+// sheet holds the store, so every change is sent or its failure shown here.
 //
 // One save runs at a time (a double click creates one label). A save that
 // succeeds empties the editor only while the editor still shows what was
@@ -53,7 +55,8 @@ private:
     void rebuildList();
     void updateState();
 
-    QPointer<BoardStore> m_store;
+    BoardStoreRef m_store;
+    Requests m_requests{this, lcBoard()};
     std::optional<QString> m_editingId;
     QString m_color;
     bool m_saving = false;

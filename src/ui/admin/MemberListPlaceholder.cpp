@@ -8,7 +8,7 @@
 namespace zelvane {
 
 MemberListPlaceholder::MemberListPlaceholder(BoardStore& store, QWidget* parent)
-    : QWidget(parent), m_store(&store)
+    : QWidget(parent), m_store(store)
 {
     setObjectName(QStringLiteral("memberListPlaceholder"));
     auto* layout = new QVBoxLayout(this);
@@ -31,7 +31,7 @@ MemberListPlaceholder::MemberListPlaceholder(BoardStore& store, QWidget* parent)
 void MemberListPlaceholder::updateState()
 {
     // While the board's first load runs, nothing has failed yet.
-    const bool failed = m_store && !m_store->membersLoaded() && !m_store->isLoading();
+    const bool failed = !m_store->membersLoaded() && !m_store->isLoading();
     m_empty->setVisible(!failed);
     m_failed->setVisible(failed);
 }

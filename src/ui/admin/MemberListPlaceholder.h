@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QPointer>
+#include "core/board/BoardStoreRef.h"
+
 #include <QWidget>
 
 namespace zelvane {
@@ -22,7 +23,7 @@ public:
 private:
     void updateState();
 
-    QPointer<BoardStore> m_store;
+    BoardStoreRef m_store;
     UnavailableContentView* m_empty;
     UnavailableContentView* m_failed;
 };

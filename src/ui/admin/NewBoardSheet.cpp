@@ -1,7 +1,6 @@
 #include "ui/admin/NewBoardSheet.h"
 
 #include "core/admin/FailureText.h"
-#include "core/async/Detached.h"
 #include "core/session/AppState.h"
 #include "ui/admin/AdminStyle.h"
 #include "ui/admin/BusyButton.h"
@@ -128,20 +127,16 @@ void NewBoardSheet::createBoard()
     m_error.reset();
     updateState();
     // The description goes as typed, surrounding spaces and all.
-    runDetached(
-        this,
-        send(name, m_description->text(), m_viewMode->currentData().toString(),
-             m_visibility->currentData().toString()),
-        [this](const std::exception_ptr& failure) { finish(failureText(failure)); }, lcBoard());
+    m_requests.start(send(name, m_description->text(), m_viewMode->currentData().toString(),
+                          m_visibility->currentData().toString()),
+                     [this](const std::exception_ptr& failure) { finish(failureText(failure)); });
 }
 
 QCoro::Task<void> NewBoardSheet::send(QString name, QString description, QString viewMode, QString visibility)
 {
-    const QPointer<NewBoardSheet> self(this);
-    co_await m_app.createBoard(name, description, viewMode, visibility);
-    // A sheet closed meanwhile is gone; the board was still created.
-    if (self)
-        finish(std::nullopt);
+    // A sheet closed meanwhile is gone; the board is still created.
+    co_await m_requests.settle(m_app.createBoard(name, description, viewMode, visibility));
+    finish(std::nullopt);
 }
 
 void NewBoardSheet::finish(std::optional<QString> failure)

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "core/async/Requests.h"
+
 #include <QCoroTask>
-#include <QPointer>
 #include <QString>
 #include <QWidget>
 #include <optional>
@@ -42,6 +43,7 @@ private:
     QString trimmedName() const;
 
     AppState& m_app;
+    Requests m_requests{this, lcBoard()};
     bool m_isCreating = false;
     std::optional<QString> m_error;
 

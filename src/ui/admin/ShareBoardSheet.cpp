@@ -2,7 +2,6 @@
 
 #include "core/admin/FailureText.h"
 #include "core/admin/InviteMail.h"
-#include "core/async/Detached.h"
 #include "core/platform/Browser.h"
 #include "core/session/AppState.h"
 #include "ui/admin/AdminStyle.h"
@@ -270,17 +269,14 @@ void ShareBoardSheet::resetLink()
     m_message.reset();
     m_errorText.reset();
     refresh();
-    runDetached(
-        this, sendReset(), [this](const std::exception_ptr& failure) { resetEnded(failureText(failure)); },
-        lcBoard());
+    m_requests.start(sendReset(),
+                     [this](const std::exception_ptr& failure) { resetEnded(failureText(failure)); });
 }
 
 QCoro::Task<void> ShareBoardSheet::sendReset()
 {
-    const QPointer<ShareBoardSheet> self(this);
-    co_await m_app.resetShareLink(m_boardId);
-    if (self)
-        resetEnded(std::nullopt);
+    co_await m_requests.settle(m_app.resetShareLink(m_boardId));
+    resetEnded(std::nullopt);
 }
 
 void ShareBoardSheet::resetEnded(std::optional<QString> failure)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/async/Requests.h"
 #include "core/model/Board.h"
 
 #include <QCoroTask>
@@ -48,6 +49,7 @@ private:
     void refresh();
 
     AppState& m_app;
+    Requests m_requests{this, lcBoard()};
     QString m_boardId;
     bool m_copied = false;
     std::optional<QString> m_message;

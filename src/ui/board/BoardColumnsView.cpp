@@ -78,7 +78,7 @@ private:
 } // namespace
 
 BoardColumnsView::BoardColumnsView(BoardStore& store, BoardPanController& panning, QWidget* parent)
-    : QScrollArea(parent), m_store(&store), m_panning(panning)
+    : QScrollArea(parent), m_store(store), m_panning(panning)
 {
     setObjectName(QStringLiteral("boardColumns"));
     setFrameShape(QFrame::NoFrame);
@@ -112,8 +112,6 @@ void BoardColumnsView::refreshWidths()
 QList<ColumnView*> BoardColumnsView::columnViews() const
 {
     QList<ColumnView*> out;
-    if (!m_store)
-        return out;
     for (const Column& column : m_store->columns())
         if (ColumnView* view = m_views.value(column.id))
             out.append(view);
@@ -137,6 +135,7 @@ ColumnView* BoardColumnsView::makeColumn(const Column& column)
     connect(view, &ColumnView::editRequested, this, [this, view] { emit editRequested(view->column()); });
     connect(view, &ColumnView::deleteRequested, this, [this, view] { emit deleteRequested(view->column()); });
     connect(view, &ColumnView::pullRequestNeeded, this, &BoardColumnsView::pullRequestNeeded);
+    connect(view, &ColumnView::deleteTaskRequested, this, &BoardColumnsView::deleteTaskRequested);
     connect(view, &ColumnView::reviewerCapsuleClicked, this, &BoardColumnsView::reviewerCapsuleClicked);
     if (auto* cards = view->findChild<ColumnCardList*>()) {
         connect(cards, &ColumnCardList::keyboardStepOut, this, [this, view, cards](int direction, qreal y) {
@@ -164,8 +163,6 @@ void BoardColumnsView::stepKeyboardOut(ColumnView* from, int direction, QPointF 
 
 void BoardColumnsView::syncColumns()
 {
-    if (!m_store)
-        return;
     QSet<QString> ids;
     for (const Column& column : m_store->columns()) {
         ids.insert(column.id);

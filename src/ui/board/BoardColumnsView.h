@@ -1,12 +1,12 @@
 #pragma once
 
 #include "core/board/BoardFilters.h"
+#include "core/board/BoardStoreRef.h"
 #include "core/board/TaskGrouping.h"
 #include "core/model/Column.h"
 #include "core/model/Task.h"
 
 #include <QHash>
-#include <QPointer>
 #include <QScrollArea>
 #include <optional>
 
@@ -55,6 +55,7 @@ signals:
     void editRequested(const Column& column);
     void deleteRequested(const Column& column);
     void pullRequestNeeded(const Task& task);
+    void deleteTaskRequested(const QString& taskId);
     void reviewerCapsuleClicked(const Task& task, const QRect& globalRect);
     // A click on the empty board, outside every column.
     void backgroundClicked();
@@ -65,7 +66,7 @@ private:
     ColumnView* makeColumn(const Column& column);
     void stepKeyboardOut(ColumnView* from, int direction, QPointF globalPoint);
 
-    QPointer<BoardStore> m_store;
+    BoardStoreRef m_store;
     BoardPanController& m_panning;
     QWidget* m_row;
     BoardPanSurface* m_surface;

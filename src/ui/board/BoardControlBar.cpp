@@ -1,6 +1,5 @@
 #include "ui/board/BoardControlBar.h"
 
-#include "core/async/Detached.h"
 #include "core/platform/Browser.h"
 #include "core/session/AppLinks.h"
 #include "core/session/AppState.h"
@@ -19,22 +18,6 @@ constexpr int padX = 10;
 constexpr int padY = 7;
 constexpr int gap = 6;
 constexpr int minSpace = 8;
-
-// Asks the service to change the board's view mode; the outcome shows only
-// through the board list.
-QCoro::Task<void> setViewMode(QPointer<AppState> app, QString id, QString mode)
-{
-    QJsonObject fields;
-    fields.insert(QLatin1String("viewMode"), mode);
-    try {
-        if (app)
-            co_await app->updateBoard(id, fields);
-    } catch (...) {
-        // Nothing on screen: the picker keeps showing the board's own mode.
-        qCWarning(lcBoard).noquote() << "Changing the board's view mode failed:"
-                                     << Log::describe(std::current_exception());
-    }
-}
 
 } // namespace
 
@@ -91,7 +74,9 @@ BoardControlBar::BoardControlBar(AppState& app, const Board& board, QWidget* par
         // The bar changes nothing itself: the screen follows the board list
         // once the service has answered. A failure is only logged, and the
         // option shown stays the board's.
-        runDetached(this, setViewMode(&m_app, m_board.id, value), {}, lcBoard());
+        m_requests.start(setViewMode(value), [](const std::exception_ptr& error) {
+            qCWarning(lcBoard).noquote() << "Changing the board's view mode failed:" << Log::describe(error);
+        });
         setBoard(m_board);
     });
 
@@ -122,6 +107,15 @@ BoardControlBar::BoardControlBar(AppState& app, const Board& board, QWidget* par
     setBoard(board);
     refreshFilter();
     applyDensity(Density::full);
+}
+
+// Asks the service to change the board's view mode; the outcome shows only
+// through the board list.
+QCoro::Task<void> BoardControlBar::setViewMode(QString mode)
+{
+    QJsonObject fields;
+    fields.insert(QLatin1String("viewMode"), mode);
+    co_await m_requests.settle(m_app.updateBoard(m_board.id, fields));
 }
 
 void BoardControlBar::setBoard(const Board& board)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/async/Requests.h"
 #include "core/board/TaskGrouping.h"
 #include "core/model/Board.h"
 #include "ui/board/BoardExportFormat.h"
@@ -64,6 +65,7 @@ private:
     void chooseDensity();
     void place();
     void refreshFilter();
+    QCoro::Task<void> setViewMode(QString mode);
 
     AppState& m_app;
     Board m_board;
@@ -79,6 +81,7 @@ private:
     ZVButton* m_addTask;
     QActionGroup* m_groupOptions;
     QActionGroup* m_viewOptions;
+    Requests m_requests{this, lcBoard()};
 };
 
 } // namespace zelvane

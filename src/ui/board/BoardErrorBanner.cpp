@@ -1,6 +1,5 @@
 #include "ui/board/BoardErrorBanner.h"
 
-#include "core/async/Detached.h"
 #include "core/board/BoardStore.h"
 #include "ui/kit/Theme.h"
 #include "ui/kit/ThemedControls.h"
@@ -12,7 +11,7 @@
 
 namespace zelvane {
 
-BoardErrorBanner::BoardErrorBanner(BoardStore& store, QWidget* parent) : QWidget(parent), m_store(&store)
+BoardErrorBanner::BoardErrorBanner(BoardStore& store, QWidget* parent) : QWidget(parent), m_store(store)
 {
     setObjectName(QStringLiteral("boardErrorBanner"));
     auto* row = new QHBoxLayout(this);
@@ -28,17 +27,11 @@ BoardErrorBanner::BoardErrorBanner(BoardStore& store, QWidget* parent) : QWidget
     row->addWidget(m_text, 1);
     auto* retry = new ZVButton(tr("Retry"), this);
     retry->setObjectName(QStringLiteral("boardErrorRetry"));
-    connect(retry, &ZVButton::clicked, this, [this] {
-        if (m_store)
-            runDetached(this, m_store->refresh(false, false), {}, lcBoard());
-    });
+    connect(retry, &ZVButton::clicked, this, [this] { m_requests.start(m_store->refresh(false, false)); });
     row->addWidget(retry);
     auto* close = new ZVCloseButton(tr("Close"), this);
     close->setObjectName(QStringLiteral("boardErrorClose"));
-    connect(close, &QToolButton::clicked, this, [this] {
-        if (m_store)
-            m_store->setError(std::nullopt);
-    });
+    connect(close, &QToolButton::clicked, this, [this] { m_store->setError(std::nullopt); });
     row->addWidget(close);
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
-#include <QPointer>
+#include "core/async/Requests.h"
+#include "core/board/BoardStoreRef.h"
+
 #include <QString>
 #include <QWidget>
 #include <optional>
@@ -26,7 +28,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QPointer<BoardStore> m_store;
+    BoardStoreRef m_store;
+    Requests m_requests{this, lcBoard()};
     QLabel* m_text;
 };
 

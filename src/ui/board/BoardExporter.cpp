@@ -268,10 +268,12 @@ void exportBoard(QWidget* parent, BoardStore& store, const Board& board, const B
     const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
     dialog->setDirectory(!pictures.isEmpty() && QDir(pictures).exists() ? pictures : QDir::homePath());
     dialog->selectFile(proposedFileName(board.name, format));
-    QPointer<BoardStore> target = &store;
+    // The dialog keeps the board's store: its answer is drawn from the board
+    // as it is then, whatever became of the screen meanwhile.
     QObject::connect(
-        dialog, &QFileDialog::fileSelected, dialog, [target, board, filters, format](const QString& path) {
-            if (!target || path.isEmpty())
+        dialog, &QFileDialog::fileSelected, dialog,
+        [target = BoardStoreRef(store), board, filters, format](const QString& path) {
+            if (path.isEmpty())
                 return;
             try {
                 write(*target, board, filters, format, withFormatExtension(path, extension(format)));

@@ -1,6 +1,5 @@
 #include "ui/board/BoardView.h"
 
-#include "core/async/Detached.h"
 #include "core/board/BoardPanController.h"
 #include "core/board/BoardStore.h"
 #include "core/board/BoardZoom.h"
@@ -229,34 +228,29 @@ void BoardView::configureAutoCreate()
 
 void BoardView::refresh()
 {
-    QPointer<AppState> app = &m_app;
-    runDetached(
-        this,
-        [](QPointer<BoardStore> store, QPointer<AppState> app) -> QCoro::Task<void> {
-            if (store)
-                co_await store->refresh(false, true);
-            if (app)
-                co_await app->loadBoards();
-        }(m_store.get(), app),
-        {}, lcBoard());
+    m_requests.start(reload(true, false));
 }
 
 void BoardView::refreshAfterReturn()
 {
-    QPointer<AppState> app = &m_app;
-    runDetached(
-        this,
-        [](QPointer<BoardStore> store, QPointer<AppState> app) -> QCoro::Task<void> {
-            if (store)
-                co_await store->refresh(false, false);
-            if (app)
-                co_await app->loadBoards();
-            if (app)
-                co_await app->refreshGitHub();
-            if (app)
-                co_await app->refreshGitLab();
-        }(m_store.get(), app),
-        {}, lcBoard());
+    m_requests.start(reload(false, true));
+}
+
+QCoro::Task<void> BoardView::reload(bool syncPullRequests, bool withProviders)
+{
+    // Failures are only logged: the board's own reload shows its errors.
+    co_await m_requests.settle(m_store->refresh(false, syncPullRequests));
+    co_await m_requests.settle(m_app.loadBoards());
+    if (!withProviders)
+        co_return;
+    co_await m_requests.settle(m_app.refreshGitHub());
+    co_await m_requests.settle(m_app.refreshGitLab());
+}
+
+void BoardView::deleteTask(const QString& taskId)
+{
+    m_requests.start(m_store->deleteTask(taskId),
+                     [this](const std::exception_ptr& error) { m_store->setError(Log::describe(error)); });
 }
 
 void BoardView::performCommand()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/async/Requests.h"
 #include "core/board/BoardFilters.h"
 #include "core/board/BoardStore.h"
 #include "core/board/TaskGrouping.h"
@@ -70,6 +71,8 @@ public:
     void openFullTask(const Task& task);
     void refresh();
     void refreshAfterReturn();
+    // Deletes the task; a failure shows in the board's error.
+    void deleteTask(const QString& taskId);
     void exportBoard(BoardExportFormat format);
 
     // The side panel's width: the preferred width, leaving at least 200 points
@@ -104,10 +107,13 @@ private:
     void openFullTaskByDoubleClick(const Task& task);
     double columnWidth(const Column& column) const;
     void saveColumnWidth(const QString& columnId);
+    QCoro::Task<void> reload(bool syncPullRequests, bool withProviders);
+    QCoro::Task<void> sendColumnWidth(QString columnId, double width);
     void presentSheet(QWidget* sheet);
 
     AppState& m_app;
     BoardStoreRef m_store;
+    Requests m_requests{this, lcBoard()};
     Board m_board;
     BoardPanController* m_panning;
 

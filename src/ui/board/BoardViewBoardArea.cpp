@@ -4,7 +4,6 @@
 
 #include "ui/board/BoardView.h"
 
-#include "core/async/Detached.h"
 #include "core/board/BoardPanController.h"
 #include "core/board/BoardStore.h"
 #include "core/board/BoardZoom.h"
@@ -175,6 +174,7 @@ void BoardView::updateBoardArea()
                 presentSheet(make ? make(m_app, *m_store, column)
                                   : ContentPlaceholder::unavailableSheet(tr("Delete Column")));
             });
+            connect(m_columns, &BoardColumnsView::deleteTaskRequested, this, &BoardView::deleteTask);
             connect(m_columns, &BoardColumnsView::pullRequestNeeded, this, [this](const Task& task) {
                 const auto& make = ScreenMakers::installed().linkPullRequestSheet;
                 presentSheet(make ? make(m_app, *m_store, liveBoard(), task)
@@ -276,23 +276,19 @@ void BoardView::saveColumnWidth(const QString& columnId)
 {
     if (!m_columnWidths.contains(columnId))
         return;
-    const double width = m_columnWidths.value(columnId);
-    QPointer<BoardView> self = this;
-    QPointer<BoardStore> store = m_store.get();
-    runDetached(
-        this,
-        [](QPointer<BoardView> self, QPointer<BoardStore> store, QString id,
-           double width) -> QCoro::Task<void> {
-            co_await store->saveColumnWidth(id, width);
-            // Only an override that still holds the saved value goes: a second
-            // resize made while this one was saving stays.
-            if (!self || self->m_columnWidths.value(id, -1) != width)
-                co_return;
-            self->m_columnWidths.remove(id);
-            if (self->m_columns)
-                self->m_columns->refreshWidths();
-        }(self, store, columnId, width),
-        {}, lcBoard());
+    m_requests.start(sendColumnWidth(columnId, m_columnWidths.value(columnId)));
+}
+
+QCoro::Task<void> BoardView::sendColumnWidth(QString columnId, double width)
+{
+    co_await m_requests.settle(m_store->saveColumnWidth(columnId, width));
+    // Only an override that still holds the saved value goes: a second
+    // resize made while this one was saving stays.
+    if (m_columnWidths.value(columnId, -1) != width)
+        co_return;
+    m_columnWidths.remove(columnId);
+    if (m_columns)
+        m_columns->refreshWidths();
 }
 
 } // namespace zelvane

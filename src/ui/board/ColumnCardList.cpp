@@ -1,15 +1,14 @@
 #include "ui/board/ColumnCardList.h"
 
 #include "core/board/BoardStore.h"
+#include "ui/board/BoardDragSource.h"
 #include "ui/kit/Theme.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
-#include <QDrag>
 #include <QFocusEvent>
 #include <QHelpEvent>
 #include <QKeyEvent>
-#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -24,7 +23,7 @@ QFont ColumnCardList::headingFont()
 }
 
 ColumnCardList::ColumnCardList(BoardStore& store, QWidget* parent)
-    : QAbstractScrollArea(parent), m_store(&store)
+    : QAbstractScrollArea(parent), m_store(store)
 {
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -43,7 +42,7 @@ ColumnCardList::ColumnCardList(BoardStore& store, QWidget* parent)
     connect(&m_refineTimer, &QTimer::timeout, this, &ColumnCardList::refineSome);
     // While the board loads, the thread has its replies to take in first.
     connect(&store, &BoardStore::isLoadingChanged, this, [this] {
-        if (m_store && !m_store->isLoading() && layoutValid() && m_refineFrom < m_rows.size())
+        if (!m_store->isLoading() && layoutValid() && m_refineFrom < m_rows.size())
             m_refineTimer.start();
     });
 }
@@ -58,9 +57,7 @@ void ColumnCardList::setTasks(const ColumnTasks& tasks)
     setFocusPolicy(m_tasks.tasks.isEmpty() ? Qt::NoFocus : Qt::StrongFocus);
     // Cards a filter hides keep their heights for when it lets them back;
     // only tasks that left the board are forgotten.
-    if (!m_store)
-        m_cache.prune(m_tasks.tasks);
-    else if (m_cache.size() > m_store->tasks().size())
+    if (m_cache.size() > m_store->tasks().size())
         m_cache.prune(m_store->tasks());
     m_bar.reset();
     invalidateLayout(viewport());
@@ -110,13 +107,12 @@ qreal ColumnCardList::cardWidth() const
 
 const QList<BoardMember>& ColumnCardList::boardMembers() const
 {
-    static const QList<BoardMember> noMembers;
-    return m_store ? m_store->members() : noMembers;
+    return m_store->members();
 }
 
 const TaskCardLayout& ColumnCardList::cardLayout(const Task& task)
 {
-    return m_cache.layout(task, cardWidth(), m_style, m_showReviewers && m_store, boardMembers());
+    return m_cache.layout(task, cardWidth(), m_style, m_showReviewers, boardMembers());
 }
 
 QList<int> ColumnCardList::cardsInView() const
@@ -405,12 +401,9 @@ void ColumnCardList::focusOutEvent(QFocusEvent* event)
 
 void ColumnCardList::startDrag(int index)
 {
-    if (!m_store || index < 0 || index >= m_tasks.tasks.size())
+    if (index < 0 || index >= m_tasks.tasks.size())
         return;
     const Task task = m_tasks.tasks[index];
-    QMimeData* data = m_store->beginDrag(BoardDragPayload::Kind::task, task.id);
-    const std::optional<BoardDragPayload> payload = m_store->activeDrag();
-    emit dragStarted(task.id);
 
     // The drag image is the card itself.
     const QRectF card = cardRect(index);
@@ -424,14 +417,9 @@ void ColumnCardList::startDrag(int index)
         const TaskCardLayout& layout = cardLayout(task);
         TaskCardPainter::paint(painter, QPointF(0, 0), layout, task, m_style, palette(), false);
     }
-    auto* drag = new QDrag(viewport());
-    drag->setMimeData(data);
-    drag->setPixmap(image);
-    drag->setHotSpot((QPointF(m_pressPos) - card.topLeft()).toPoint());
-    QPointer<BoardStore> store = m_store;
-    drag->exec(Qt::MoveAction);
-    if (store && payload)
-        store->finishDrag(*payload);
+    BoardDragSource::start(*m_store, BoardDragPayload::Kind::task, task.id, image,
+                           (QPointF(m_pressPos) - card.topLeft()).toPoint());
+    emit dragStarted(task.id);
 }
 
 } // namespace zelvane

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/board/BoardStoreRef.h"
 #include "core/board/ColumnTasks.h"
 #include "ui/board/BoardPanSurface.h"
 #include "ui/board/PaintedCardList.h"
@@ -7,7 +8,6 @@
 #include "ui/board/TaskCardPainter.h"
 
 #include <QAbstractScrollArea>
-#include <QPointer>
 #include <QTimer>
 #include <optional>
 
@@ -126,7 +126,7 @@ private:
     void setCurrentCard(int index, bool announce = true);
     const TaskCardLayout& cardLayout(const Task& task);
 
-    QPointer<BoardStore> m_store;
+    BoardStoreRef m_store;
     ColumnTasks m_tasks;
     TaskCardCache m_cache;
     TaskCardStyle m_style = TaskCardStyle::forZoom(1.0);

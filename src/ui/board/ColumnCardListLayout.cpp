@@ -31,7 +31,7 @@ void ColumnCardList::layOutCards()
     // their rows: only those in view are laid out at once, the others a few
     // at a time while the event loop is idle. Opening a long column, or a
     // zoom step on one, then costs what the cards in view cost.
-    const bool reviewers = m_showReviewers && m_store;
+    const bool reviewers = m_showReviewers;
     const QList<BoardMember>& members = boardMembers();
     const qreal width = cardWidth();
     bool estimated = false;
@@ -90,8 +90,8 @@ bool ColumnCardList::layOutStandIn(qsizetype index, bool keepLayout)
     if (row.exact)
         return false;
     row.height = keepLayout ? cardLayout(m_tasks.tasks[index]).size.height()
-                            : m_cache.measure(m_tasks.tasks[index], cardWidth(), m_style,
-                                              m_showReviewers && m_store, boardMembers());
+                            : m_cache.measure(m_tasks.tasks[index], cardWidth(), m_style, m_showReviewers,
+                                              boardMembers());
     row.exact = true;
     return true;
 }
@@ -133,7 +133,7 @@ void ColumnCardList::settleCardsInView()
 
 void ColumnCardList::refineSome()
 {
-    if (!layoutValid() || (m_store && m_store->isLoading()))
+    if (!layoutValid() || m_store->isLoading())
         return; // the next layout starts over, or the load's end resumes
     // The first card in view stays where it is while the cards above it
     // change height.

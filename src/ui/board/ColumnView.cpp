@@ -1,9 +1,9 @@
 #include "ui/board/ColumnView.h"
 
-#include "core/async/Detached.h"
 #include "core/board/BoardDrag.h"
 #include "core/board/BoardPanController.h"
 #include "core/board/BoardStore.h"
+#include "ui/board/BoardDragSource.h"
 #include "ui/board/BoardPanSurface.h"
 #include "ui/board/BoardZoomEnvironment.h"
 #include "ui/board/ColumnCardList.h"
@@ -12,13 +12,12 @@
 #include "ui/kit/ControlText.h"
 #include "ui/kit/Theme.h"
 
-#include <QDrag>
 #include <QDragMoveEvent>
 #include <QMenu>
-#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <algorithm>
 
 namespace zelvane {
 
@@ -30,7 +29,7 @@ constexpr int handleWidth = 8;
 } // namespace
 
 ColumnView::ColumnView(BoardStore& store, const Column& column, BoardPanController* panning, QWidget* parent)
-    : QWidget(parent), m_store(&store), m_column(column), m_width(336)
+    : QWidget(parent), m_store(store), m_column(column), m_width(336)
 {
     setObjectName(QStringLiteral("column:") + column.id);
     setAcceptDrops(true);
@@ -139,8 +138,6 @@ void ColumnView::setReviewersAssignable(bool assignable)
 
 void ColumnView::rebuildTasks()
 {
-    if (!m_store)
-        return;
     m_tasks = ColumnTasks::build(*m_store, m_column.id, m_filters, m_grouping);
     m_list->setTasks(m_tasks);
     m_header->setCount(m_tasks.tasks.size());
@@ -196,51 +193,33 @@ void ColumnView::paintEvent(QPaintEvent*)
 
 void ColumnView::showCardMenu(const Task& task, const QPoint& globalPos)
 {
-    if (!m_store)
-        return;
-    QMenu menu(this);
-    QPointer<BoardStore> store = m_store;
+    // Not run in a loop of its own: a reload while it is open may delete
+    // this column, and the menu with it, while the event that opened it is
+    // still being handled.
+    auto* menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
     for (const Column& target : m_store->columns()) {
         if (target.id == m_column.id)
             continue;
-        QAction* move = menu.addAction(tr("Move to %1").arg(controlText(target.name)));
+        QAction* move = menu->addAction(tr("Move to %1").arg(controlText(target.name)));
         move->setEnabled(m_store->pendingWrites() == 0 && !m_store->moveRestriction(task, target));
         const QString targetId = target.id;
-        connect(move, &QAction::triggered, this, [store, task, targetId] {
-            if (store)
-                runDetached(nullptr, store->moveTask(task, targetId, std::nullopt));
+        // A move never fails: its outcome shows in the board and its error.
+        connect(move, &QAction::triggered, this, [this, task, targetId] {
+            m_requests.start(m_store->moveTask(task, targetId, std::nullopt));
         });
     }
-    menu.addSeparator();
-    QAction* remove = menu.addAction(tr("Delete Task"));
+    menu->addSeparator();
+    QAction* remove = menu->addAction(tr("Delete Task"));
     remove->setObjectName(QStringLiteral("deleteTask"));
-    connect(remove, &QAction::triggered, this, [store, id = task.id] {
-        if (!store)
-            return;
-        runDetached(store, [](QPointer<BoardStore> s, QString taskId) -> QCoro::Task<void> {
-            try {
-                co_await s->deleteTask(taskId);
-            } catch (const APIError& error) {
-                // The store shows the error; with the board gone, only the log can.
-                if (s)
-                    s->setError(error.description());
-                else
-                    qCWarning(lcBoard)
-                        << "Deleting a task failed:" << Log::describe(std::current_exception());
-            }
-        }(store, id));
-    });
-    menu.exec(globalPos);
+    connect(remove, &QAction::triggered, this, [this, id = task.id] { emit deleteTaskRequested(id); });
+    menu->popup(globalPos);
 }
 
 // --- Drag source.
 
 void ColumnView::startColumnDrag(QPoint pressPos)
 {
-    if (!m_store)
-        return;
-    QMimeData* data = m_store->beginDrag(BoardDragPayload::Kind::column, m_column.id);
-    const std::optional<BoardDragPayload> payload = m_store->activeDrag();
     // The drag image is the header on the column's own surface (on its own
     // it would float as bare text over the cards), held where it was taken.
     const qreal dpr = devicePixelRatioF();
@@ -258,14 +237,7 @@ void ColumnView::startColumnDrag(QPoint pressPos)
             Theme::radiusSm);
     }
     m_header->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
-    auto* drag = new QDrag(this);
-    drag->setMimeData(data);
-    drag->setPixmap(image);
-    drag->setHotSpot(pressPos);
-    QPointer<BoardStore> store = m_store;
-    drag->exec(Qt::MoveAction);
-    if (store && payload)
-        store->finishDrag(*payload);
+    BoardDragSource::start(*m_store, BoardDragPayload::Kind::column, m_column.id, image, pressPos);
 }
 
 // --- Drop targets.
@@ -287,7 +259,7 @@ void ColumnView::clearDropFeedback()
 
 std::optional<bool> ColumnView::columnInsertion() const
 {
-    if (!m_columnDropAfter || !m_store)
+    if (!m_columnDropAfter)
         return std::nullopt;
     const std::optional<QString> dragged = m_store->draggingColumnId();
     if (!dragged || *dragged == m_column.id)
@@ -297,7 +269,7 @@ std::optional<bool> ColumnView::columnInsertion() const
 
 void ColumnView::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (!m_store || !BoardDrag::accepts(event->mimeData(), m_store)) {
+    if (!BoardDrag::accepts(event->mimeData(), m_store.get())) {
         event->ignore();
         return;
     }
@@ -309,7 +281,7 @@ void ColumnView::dragEnterEvent(QDragEnterEvent* event)
 
 void ColumnView::dragMoveEvent(QDragMoveEvent* event)
 {
-    if (!m_store || !BoardDrag::accepts(event->mimeData(), m_store)) {
+    if (!BoardDrag::accepts(event->mimeData(), m_store.get())) {
         clearDropFeedback();
         event->ignore();
         return;
@@ -345,7 +317,11 @@ void ColumnView::dragLeaveEvent(QDragLeaveEvent*)
 
 void ColumnView::dropEvent(QDropEvent* event)
 {
-    if (!m_store) {
+    // The drag may still name this column after the board stopped showing
+    // it (the grid replaced the columns while the drag hovered here): what
+    // the user sees under the pointer takes no drop.
+    if (!isVisible()) {
+        clearDropFeedback();
         event->ignore();
         return;
     }
@@ -362,13 +338,14 @@ void ColumnView::dropEvent(QDropEvent* event)
         target = inList.y() - rect.top() < rect.height() / 2 ? std::optional(id)
                                                              : m_list->tasks().nextVisibleId(id);
     }
-    QPointer<ColumnView> self = this;
-    const bool taken = BoardDrag::performDrop(
-        event->mimeData(), m_store, [self, target, after](BoardDragPayload::Kind kind) {
-            if (!self)
-                return false;
-            return kind == BoardDragPayload::Kind::column ? self->dropColumn(after) : self->dropTask(target);
-        });
+    // Completed a moment later, by ids against the board as it is then:
+    // this view may be gone by then, and the column with it.
+    const bool taken =
+        BoardDrag::performDrop(event->mimeData(), m_store.get(),
+                               [store = m_store, view = QPointer<ColumnView>(this), columnId = m_column.id,
+                                target, after](BoardDragPayload::Kind kind) {
+                                   return completeDrop(*store, view, columnId, kind, target, after);
+                               });
     clearDropFeedback();
     if (taken)
         event->acceptProposedAction();
@@ -376,20 +353,24 @@ void ColumnView::dropEvent(QDropEvent* event)
         event->ignore();
 }
 
-bool ColumnView::dropTask(const std::optional<QString>& beforeId)
+bool ColumnView::completeDrop(BoardStore& store, const QPointer<ColumnView>& view, const QString& columnId,
+                              BoardDragPayload::Kind kind, const std::optional<QString>& beforeId, bool after)
 {
-    if (!m_store)
+    // A column deleted since the drop began takes nothing; the dragged task
+    // or column is looked up by the drop rules themselves.
+    const auto column = std::find_if(store.columns().begin(), store.columns().end(),
+                                     [&](const Column& c) { return c.id == columnId; });
+    if (column == store.columns().end())
         return false;
+    if (kind == BoardDragPayload::Kind::column)
+        return ColumnDrop::dropColumn(store, *column, after) == ColumnDropOutcome::started;
     Task needsLink;
-    const ColumnDropOutcome outcome = ColumnDrop::dropTask(*m_store, m_column, beforeId, &needsLink);
-    if (outcome == ColumnDropOutcome::needsPullRequest)
-        emit pullRequestNeeded(needsLink);
+    const ColumnDropOutcome outcome = ColumnDrop::dropTask(store, *column, beforeId, &needsLink);
+    // The link sheet opens from the column; with the column's view gone the
+    // drop ends there, and nothing was sent.
+    if (outcome == ColumnDropOutcome::needsPullRequest && view)
+        emit view->pullRequestNeeded(needsLink);
     return outcome == ColumnDropOutcome::started;
-}
-
-bool ColumnView::dropColumn(bool after)
-{
-    return m_store && ColumnDrop::dropColumn(*m_store, m_column, after) == ColumnDropOutcome::started;
 }
 
 } // namespace zelvane

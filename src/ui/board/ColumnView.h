@@ -1,6 +1,9 @@
 #pragma once
 
+#include "core/async/Requests.h"
+#include "core/board/BoardDrag.h"
 #include "core/board/BoardFilters.h"
+#include "core/board/BoardStoreRef.h"
 #include "core/board/ColumnTasks.h"
 #include "core/board/TaskGrouping.h"
 #include "core/model/Column.h"
@@ -65,6 +68,9 @@ signals:
     void editRequested();
     void deleteRequested();
     void pullRequestNeeded(const Task& task);
+    // "Delete Task" in a card's menu: the board screen sends it and shows
+    // its failure, whatever becomes of this column meanwhile.
+    void deleteTaskRequested(const QString& taskId);
     void reviewerCapsuleClicked(const Task& task, const QRect& globalRect);
 
 protected:
@@ -84,10 +90,11 @@ private:
     void clearDropFeedback();
     // The card under a point of the column; -1 for none.
     int cardAt(const QPoint& point) const;
-    bool dropTask(const std::optional<QString>& beforeId);
-    bool dropColumn(bool after);
+    static bool completeDrop(BoardStore& store, const QPointer<ColumnView>& view, const QString& columnId,
+                             BoardDragPayload::Kind kind, const std::optional<QString>& beforeId, bool after);
 
-    QPointer<BoardStore> m_store;
+    BoardStoreRef m_store;
+    Requests m_requests{this, lcBoard()};
     Column m_column;
     double m_width;
     qreal m_zoom = 1.0;

@@ -28,7 +28,7 @@ std::optional<bool> stateOf(const QVariant& data)
 } // namespace
 
 FilterBar::FilterBar(BoardStore& store, const BoardFilters& filters, QWidget* parent)
-    : QWidget(parent), m_store(&store), m_filters(filters)
+    : QWidget(parent), m_store(store), m_filters(filters)
 {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
@@ -160,8 +160,6 @@ void FilterBar::rebuildMembersMenu()
 {
     QMenu* menu = m_members->menu();
     menu->clear();
-    if (!m_store)
-        return;
     if (m_store->members().isEmpty())
         menu->addAction(tr("No members"))->setEnabled(false);
     for (const BoardMember& member : m_store->members()) {
@@ -179,8 +177,6 @@ void FilterBar::rebuildLabelsMenu()
 {
     QMenu* menu = m_labels->menu();
     menu->clear();
-    if (!m_store)
-        return;
     if (m_store->labels().isEmpty())
         menu->addAction(tr("No labels"))->setEnabled(false);
     for (const TaskLabel& label : m_store->labels()) {

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/board/BoardFilters.h"
+#include "core/board/BoardStoreRef.h"
 
-#include <QPointer>
 #include <QWidget>
 
 class QActionGroup;
@@ -52,7 +52,7 @@ private:
     void rebuildLabelsMenu();
     void refresh();
 
-    QPointer<BoardStore> m_store;
+    BoardStoreRef m_store;
     BoardFilters m_filters;
     QCheckBox* m_reviewers;
     ZVMenu* m_members;

@@ -26,7 +26,7 @@ namespace zelvane {
 class GridCardArea : public QAbstractScrollArea, public PaintedCardList {
 public:
     GridCardArea(GridBoardView* owner, BoardStore& store)
-        : QAbstractScrollArea(owner), m_owner(owner), m_store(&store)
+        : QAbstractScrollArea(owner), m_owner(owner), m_store(store)
     {
         setObjectName(QStringLiteral("gridCards"));
         setFrameShape(QFrame::NoFrame);
@@ -46,9 +46,7 @@ public:
         indexCards(m_tasks);
         // Cards a filter hides keep their heights for when it lets them
         // back; only tasks that left the board are forgotten.
-        if (!m_store)
-            m_cache.prune(m_tasks);
-        else if (m_cache.size() > m_store->tasks().size())
+        if (m_cache.size() > m_store->tasks().size())
             m_cache.prune(m_store->tasks());
         invalidateLayout(viewport());
     }
@@ -246,8 +244,7 @@ private:
     // hit-tested.
     qreal cardHeight(const Task& task)
     {
-        return m_cache.measure(task, m_cellWidth, m_style, m_showReviewers && m_store,
-                               m_store ? m_store->members() : QList<BoardMember>{});
+        return m_cache.measure(task, m_cellWidth, m_style, m_showReviewers, m_store->members());
     }
     // Forgets the layouts of cards far from the view (a view's height
     // either side).
@@ -264,8 +261,7 @@ private:
 
     const TaskCardLayout& cardLayout(const Task& task)
     {
-        return m_cache.layout(task, m_cellWidth, m_style, m_showReviewers && m_store,
-                              m_store ? m_store->members() : QList<BoardMember>{});
+        return m_cache.layout(task, m_cellWidth, m_style, m_showReviewers, m_store->members());
     }
 
     void ensureLayout() const override
@@ -311,7 +307,7 @@ private:
     }
 
     GridBoardView* m_owner;
-    QPointer<BoardStore> m_store;
+    BoardStoreRef m_store;
     QList<Task> m_tasks;
     QList<QRectF> m_rects;
     // Each row's band, top to bottom, of `m_perRow` cards.
@@ -331,7 +327,7 @@ private:
     bool m_currentRingShown = false;
 };
 
-GridBoardView::GridBoardView(BoardStore& store, QWidget* parent) : QWidget(parent), m_store(&store)
+GridBoardView::GridBoardView(BoardStore& store, QWidget* parent) : QWidget(parent), m_store(store)
 {
     setObjectName(QStringLiteral("gridBoard"));
     auto* box = new QVBoxLayout(this);
@@ -386,12 +382,11 @@ void GridBoardView::rebuildPicker()
 {
     m_picker->clear();
     m_picker->addItem(tr("All Columns"), QString());
-    if (m_store)
-        for (const Column& column : m_store->columns()) {
-            m_picker->addItem(column.name, column.id);
-            if (column.id == m_columnId)
-                m_columnName = column.name;
-        }
+    for (const Column& column : m_store->columns()) {
+        m_picker->addItem(column.name, column.id);
+        if (column.id == m_columnId)
+            m_columnName = column.name;
+    }
     int index = m_columnId.isEmpty() ? 0 : m_picker->findData(m_columnId);
     if (index < 0) {
         // The chosen column left the board: it stays chosen (and shows
@@ -408,8 +403,6 @@ void GridBoardView::rebuildPicker()
 QList<Task> GridBoardView::visibleTasks() const
 {
     QList<Task> out;
-    if (!m_store)
-        return out;
     const bool filtering = m_filters.isActive();
     for (const Column& column : m_store->columns()) {
         if (!m_columnId.isEmpty() && column.id != m_columnId)

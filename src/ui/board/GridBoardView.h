@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/board/BoardFilters.h"
+#include "core/board/BoardStoreRef.h"
 #include "core/model/Task.h"
 
-#include <QPointer>
 #include <QWidget>
 #include <optional>
 
@@ -51,7 +51,7 @@ private:
     void rebuildPicker();
     void refresh();
 
-    QPointer<BoardStore> m_store;
+    BoardStoreRef m_store;
     BoardFilters m_filters;
     // The column chosen in the picker (empty for all) and its last known
     // name, which the picker shows should the column leave the board.

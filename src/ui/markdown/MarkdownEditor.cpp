@@ -1,7 +1,6 @@
 #include "ui/markdown/MarkdownEditor.h"
 
 #include "core/api/APIClient.h"
-#include "core/async/Detached.h"
 #include "core/markdown/MarkdownSnippets.h"
 #include "core/markdown/UploadResult.h"
 #include "ui/kit/AccessibleRole.h"
@@ -19,6 +18,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -70,8 +70,8 @@ QToolButton* formatToolButton(const QString& symbol, const QString& label, QWidg
     button->setIconSize(QSize(toolIconSize, toolIconSize));
     button->setToolTip(label);
     button->setAccessibleName(label);
-    // Clicking a tool leaves the focus (and the selection) in the text; the
-    // keyboard reaches the tools as one row.
+    // The keyboard reaches the tools as one row; a click gives the tool no
+    // focus (the toolbar keeps it in the text, see keepFocusInText).
     button->setFocusPolicy(Qt::NoFocus);
     return button;
 }
@@ -128,9 +128,9 @@ MarkdownEditor::MarkdownEditor(Options options, QWidget* parent, APIClient* api)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
 
-    auto* bar = new QWidget(this);
-    buildToolbar(bar);
-    column->addWidget(bar);
+    m_toolbar = new QWidget(this);
+    buildToolbar(m_toolbar);
+    column->addWidget(m_toolbar);
 
     m_stack = new QStackedWidget(this);
     m_writeArea = new MarkdownWriteArea(m_stack);
@@ -142,6 +142,7 @@ MarkdownEditor::MarkdownEditor(Options options, QWidget* parent, APIClient* api)
     m_stack->addWidget(m_preview);
     updateTextName();
     column->addWidget(m_stack, 1);
+    keepFocusInText();
     connect(m_writeArea, &QPlainTextEdit::textChanged, this, [this] {
         const QString typed = plainText(m_writeArea);
         if (typed == m_text)
@@ -187,7 +188,10 @@ MarkdownEditor::MarkdownEditor(Options options, QWidget* parent, APIClient* api)
             continue;
         auto* shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key(tools[i].key.unicode())), this);
         shortcut->setContext(Qt::WidgetWithChildrenShortcut);
-        connect(shortcut, &QShortcut::activated, this, [this, i] { applyTool(i); });
+        connect(shortcut, &QShortcut::activated, this, [this, i] {
+            applyTool(i);
+            leaveToolRow();
+        });
     }
     // No focus proxy: Tab would jump from before the editor straight into its
     // text, past the tool row and the tabs above it.
@@ -226,7 +230,10 @@ void MarkdownEditor::buildToolbar(QWidget* bar)
                 tool.label + QStringLiteral(" (") +
                 QKeySequence(Qt::CTRL | Qt::Key(tool.key.unicode())).toString(QKeySequence::NativeText) +
                 QLatin1Char(')'));
-        connect(button, &QToolButton::clicked, this, [this, i] { applyTool(i); });
+        connect(button, &QToolButton::clicked, this, [this, i] {
+            applyTool(i);
+            leaveToolRow();
+        });
         toolRow->addWidget(button);
     }
     m_mentionButton = formatToolButton(QStringLiteral("at"), tr("Mention"), tools);
@@ -325,6 +332,47 @@ void MarkdownEditor::applyTool(int index)
     appendText(result.mid(m_text.size()));
 }
 
+void MarkdownEditor::keepFocusInText()
+{
+    // A press on a widget that takes no focus gives it to the nearest
+    // ancestor that takes it by click: without this the overlay layer or the
+    // view holding the editor, so a click on a tool took the focus from the
+    // text and what was typed next went nowhere (and `wrap` found no
+    // selection). The toolbar takes click focus for the page on show: while
+    // that page has the focus the toolbar stands for it (the press changes
+    // nothing, so the cursor and the selection stay); otherwise it hands the
+    // focus on to it. It stands for the page only while the page has the
+    // focus, since a widget standing for another is also a Tab stop.
+    m_toolbar->setFocusPolicy(Qt::ClickFocus);
+    m_toolbar->installEventFilter(this);
+    m_writeArea->installEventFilter(this);
+    m_preview->installEventFilter(this);
+}
+
+bool MarkdownEditor::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if (type != QEvent::FocusIn && type != QEvent::FocusOut)
+        return QWidget::eventFilter(watched, event);
+    if (watched == m_toolbar) {
+        if (type == QEvent::FocusIn)
+            m_stack->currentWidget()->setFocus(static_cast<QFocusEvent*>(event)->reason());
+    } else if (type == QEvent::FocusIn) {
+        m_toolbar->setFocusProxy(static_cast<QWidget*>(watched));
+    } else if (m_toolbar->focusProxy() == watched) {
+        m_toolbar->setFocusProxy(nullptr);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void MarkdownEditor::leaveToolRow()
+{
+    // After a tool pressed from the keyboard the user goes on typing: the
+    // focus goes back to the text (the row stays one Tab stop, at that tool).
+    if (m_stack->currentWidget() == m_writeArea && m_toolRow && m_toolRow->holds(QApplication::focusWidget()))
+        m_writeArea->setFocus(Qt::OtherFocusReason);
+}
+
 void MarkdownEditor::setPreview(bool preview)
 {
     if (preview)
@@ -362,22 +410,25 @@ void MarkdownEditor::bindTo(MarkdownEditor* outer)
 
 void MarkdownEditor::attach()
 {
-    auto choose = [](QPointer<MarkdownEditor> self) -> QCoro::Task<void> {
-        FileImport::Result chosen = co_await FileImportDialog::choose(self);
-        if (self)
-            self->startBatch(std::move(chosen.files), chosen.errors);
-    };
-    runDetached(this, choose(this), {}, lcMarkdown());
+    m_requests.start(chooseFiles());
+}
+
+QCoro::Task<void> MarkdownEditor::chooseFiles()
+{
+    FileImport::Result chosen = co_await m_requests.settle(FileImportDialog::choose(this));
+    leaveToolRow();
+    startBatch(std::move(chosen.files), chosen.errors);
 }
 
 void MarkdownEditor::offerFiles(QList<QUrl> files)
 {
-    auto load = [](QPointer<MarkdownEditor> self, QList<QUrl> files) -> QCoro::Task<void> {
-        FileImport::Result read = co_await FileImport::loadAll(std::move(files));
-        if (self)
-            self->startBatch(std::move(read.files), read.errors);
-    };
-    runDetached(this, load(this, std::move(files)), {}, lcMarkdown());
+    m_requests.start(readFiles(std::move(files)));
+}
+
+QCoro::Task<void> MarkdownEditor::readFiles(QList<QUrl> files)
+{
+    FileImport::Result read = co_await m_requests.settle(FileImport::loadAll(std::move(files)));
+    startBatch(std::move(read.files), read.errors);
 }
 
 bool MarkdownEditor::isUploading() const
@@ -409,35 +460,24 @@ void MarkdownEditor::startBatch(QList<PendingUpload> files, const QStringList& r
     updateStatus();
     if (!wasUploading)
         emit uploadingChanged(true);
-    runDetached(this, runBatch(this, UploadEndpoints(m_api), std::move(files)), {}, lcMarkdown());
+    m_requests.start(runBatch(std::move(files)));
 }
 
-QCoro::Task<void> MarkdownEditor::runBatch(QPointer<MarkdownEditor> self, UploadEndpoints uploads,
-                                           QList<PendingUpload> files)
+// Once the editor is gone its text has no owner to write to: the upload
+// under way ends, and the files after it are not sent.
+QCoro::Task<void> MarkdownEditor::runBatch(QList<PendingUpload> files)
 {
+    const UploadEndpoints uploads(m_api);
     for (const PendingUpload& file : std::as_const(files)) {
-        if (!self)
-            co_return; // the editor is gone: its text has no owner to write to
-        std::exception_ptr failure;
         try {
-            const UploadResult result = co_await uploads.upload(file);
-            if (self) {
-                const QString& text = self->m_text;
-                const QString markdown = MarkdownSnippets::uploadMarkdown(file.name, result);
-                self->appendText(MarkdownSnippets::appendedBlock(text, markdown).mid(text.size()));
-            }
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        if (failure) {
-            // With the editor gone nobody sees it; the caller logs it then.
-            if (!self)
-                std::rethrow_exception(failure);
-            self->setUploadError(file.name + QStringLiteral(": ") + Log::describe(failure));
+            const UploadResult result = co_await m_requests.settle(uploads.upload(file));
+            const QString markdown = MarkdownSnippets::uploadMarkdown(file.name, result);
+            appendText(MarkdownSnippets::appendedBlock(m_text, markdown).mid(m_text.size()));
+        } catch (const std::exception&) {
+            setUploadError(file.name + QStringLiteral(": ") + Log::describe(std::current_exception()));
         }
     }
-    if (self)
-        self->finishBatch();
+    finishBatch();
 }
 
 void MarkdownEditor::finishBatch()
@@ -487,8 +527,10 @@ void MarkdownEditor::updateMentionMenu()
         QAction* action = menu->addAction(
             MarkdownSnippets::mentionTitle(member).replace(QLatin1Char('&'), QLatin1String("&&")));
         action->setData(member.id);
-        connect(action, &QAction::triggered, this,
-                [this, text = MarkdownSnippets::mentionText(member)] { appendText(text); });
+        connect(action, &QAction::triggered, this, [this, text = MarkdownSnippets::mentionText(member)] {
+            appendText(text);
+            leaveToolRow();
+        });
     }
     m_mentionButton->setVisible(!m_options.members.isEmpty());
     if (m_toolRow)

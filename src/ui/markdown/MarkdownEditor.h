@@ -21,6 +21,7 @@
 //     connect(editor, &MarkdownEditor::textChanged, this, &Panel::descriptionEdited);
 //     connect(editor, &MarkdownEditor::uploadingChanged, save, &QWidget::setDisabled);
 
+#include "core/async/Requests.h"
 #include "core/board/PendingUpload.h"
 #include "core/files/UploadEndpoints.h"
 #include "core/model/BoardMember.h"
@@ -95,19 +96,25 @@ signals:
     void textChanged(const QString& text);
     void uploadingChanged(bool uploading);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     friend class MarkdownEditorSheet;
 
     void buildToolbar(QWidget* bar);
     void applyTool(int index);
+    void keepFocusInText();
+    void leaveToolRow();
     void appendText(const QString& addition);
     void setPreview(bool preview);
     void showExpandSheet();
     void attach();
     void offerFiles(QList<QUrl> files);
+    QCoro::Task<void> chooseFiles();
+    QCoro::Task<void> readFiles(QList<QUrl> files);
     void startBatch(QList<PendingUpload> files, const QStringList& readErrors);
-    static QCoro::Task<void> runBatch(QPointer<MarkdownEditor> self, UploadEndpoints uploads,
-                                      QList<PendingUpload> files);
+    QCoro::Task<void> runBatch(QList<PendingUpload> files);
     void finishBatch();
     void setUploadError(const QString& error);
     void updateStatus();
@@ -126,6 +133,7 @@ private:
     QPointer<MarkdownEditor> m_outer;
     QList<QPointer<MarkdownEditor>> m_mirrors;
 
+    QWidget* m_toolbar = nullptr;
     QStackedWidget* m_stack = nullptr;
     MarkdownWriteArea* m_writeArea = nullptr;
     MarkdownEditorPreview* m_preview = nullptr;
@@ -133,6 +141,7 @@ private:
     MarkdownToolRow* m_toolRow = nullptr;
     QToolButton* m_mentionButton = nullptr;
     QWidget* m_uploadingRow = nullptr;
+    Requests m_requests{this, lcMarkdown()};
     QLabel* m_errorLabel = nullptr;
 };
 

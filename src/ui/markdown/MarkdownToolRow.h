@@ -3,8 +3,9 @@
 // Keyboard use of a row of tool buttons, as toolbars have it: the row is one
 // Tab stop (the tool last used, the first at the start), the arrow keys move
 // between its tools, Home and End go to either end, and Space or Return
-// presses the tool. Hidden and disabled tools are passed over. A click does
-// not move the focus: the tools act on a text that keeps it.
+// presses the tool. Hidden and disabled tools are passed over. The tools take
+// no focus from a click: the text they act on keeps it (the editor sees to
+// that, and sends the focus back to the text after a tool pressed here).
 
 #include <QList>
 #include <QObject>

@@ -1,6 +1,5 @@
 #include "ui/notifications/NotificationBellButton.h"
 
-#include "core/async/Detached.h"
 #include "core/logging/Log.h"
 #include "core/notifications/BoardNotificationStore.h"
 #include "core/session/AppState.h"
@@ -80,15 +79,17 @@ void NotificationBellButton::openList()
     m_popover = new NotificationPopover(list, this);
     m_store->markSeen();
     m_popover->popup();
-    runDetached(this, m_store->load(), {}, lcBoard());
+    m_requests.start(m_store->load());
 }
 
 void NotificationBellButton::openEvent(const BoardNotification& event)
 {
     if (m_popover)
         m_popover->close();
+    // Opening the task may switch boards and so take this bell away: the
+    // app state shows its failures itself.
     if (event.taskId)
-        runDetached(this, m_app.openTask(*event.taskId), {}, lcSession());
+        m_requests.start(m_app.openTask(*event.taskId));
 }
 
 void NotificationBellButton::updateMark()

@@ -2,6 +2,7 @@
 
 #include "ui/notifications/NotificationPopover.h"
 
+#include "core/async/Requests.h"
 #include "ui/kit/ZVButton.h"
 
 #include <QPointer>
@@ -38,6 +39,7 @@ private:
     AppState& m_app;
     BoardNotificationStore* m_store;
     QPointer<NotificationPopover> m_popover;
+    Requests m_requests{this, lcBoard()};
 };
 
 } // namespace zelvane

@@ -2,10 +2,8 @@
 
 #include "core/admin/TrimBlanks.h"
 #include "core/api/APIError.h"
-#include "core/async/Detached.h"
 #include "core/board/BoardStore.h"
 #include "core/pullrequests/PullRequestService.h"
-#include "core/pullrequests/SaveTaskLink.h"
 #include "ui/kit/AccessibleRole.h"
 #include "ui/kit/OverlayHost.h"
 #include "ui/kit/PlainToolTip.h"
@@ -32,7 +30,7 @@ QString trimHashes(const QString& text)
 
 LinkPullRequestSheet::LinkPullRequestSheet(APIClient& api, BoardStore& store, Board board, Task task,
                                            QWidget* parent)
-    : PullRequestSheet(parent), m_api(api), m_store(&store), m_board(std::move(board)),
+    : PullRequestSheet(parent), m_api(api), m_store(store), m_board(std::move(board)),
       m_task(std::move(task)), m_repo(BoardRepo::parse(m_board.githubRepo))
 {
     setObjectName(QStringLiteral("linkPullRequestSheet"));
@@ -180,32 +178,25 @@ void LinkPullRequestSheet::loadPulls()
 {
     if (!m_repo)
         return;
-    auto load = [](QPointer<LinkPullRequestSheet> self, APIClient& api,
-                   QString boardId) -> QCoro::Task<void> {
-        std::optional<PullsResponse> reply;
-        std::optional<QString> failure;
-        try {
-            PullRequestService service(api);
-            reply = co_await service.openPulls(boardId);
-        } catch (const APIError& error) {
-            failure = error.description();
-        }
-        if (!self) {
-            if (failure) {
-                qCInfo(lcService).noquote()
-                    << "Loading the open pull requests failed after the sheet closed:" << *failure;
-            }
-            co_return;
-        }
-        if (reply) {
-            self->m_pulls = reply->pulls;
-            self->rebuildList();
-        } else {
-            self->m_listError->setText(failure.value_or(QString()));
-            self->m_listError->show();
-        }
-    };
-    runDetached(this, load(this, m_api, m_board.id), {}, lcService());
+    m_requests.start(fetchPulls());
+}
+
+QCoro::Task<void> LinkPullRequestSheet::fetchPulls()
+{
+    std::optional<QString> failure;
+    try {
+        const PullsResponse reply =
+            co_await m_requests.settle(PullRequestService(m_api).openPulls(m_board.id));
+        m_pulls = reply.pulls;
+    } catch (const APIError& error) {
+        failure = error.description();
+    }
+    if (failure) {
+        m_listError->setText(*failure);
+        m_listError->show();
+        co_return;
+    }
+    rebuildList();
 }
 
 void LinkPullRequestSheet::rebuildList()
@@ -256,33 +247,25 @@ void LinkPullRequestSheet::link()
     setSaving(true);
     setError(std::nullopt);
     // The save runs on without the sheet: closing it does not stop the link.
-    // Once the board's store is gone (another board opened) the link goes
-    // straight to the service.
-    auto save = [](QPointer<LinkPullRequestSheet> self, APIClient& api, QPointer<BoardStore> store,
-                   QString taskId, QString address) -> QCoro::Task<void> {
-        std::optional<QString> failure;
-        try {
-            co_await saveTaskLink(api, store, taskId, address);
-        } catch (const APIError& error) {
-            failure = error.description();
-        }
-        if (!self) {
-            if (failure) {
-                qCWarning(lcBoard).noquote()
-                    << "Linking a pull request failed after the sheet closed:" << *failure;
-            }
-            co_return;
-        }
-        if (failure) {
-            self->setError(failure);
-            self->setSaving(false);
-            co_return;
-        }
-        self->dismiss();
-        if (self)
-            self->setSaving(false);
-    };
-    runDetached(this, save(this, m_api, m_store, m_task.id, *resolved.address), {}, lcBoard());
+    m_requests.start(saveLink(*resolved.address));
+}
+
+QCoro::Task<void> LinkPullRequestSheet::saveLink(QString address)
+{
+    QJsonObject fields;
+    fields.insert(QStringLiteral("prUrl"), address);
+    std::optional<QString> failure;
+    try {
+        co_await m_requests.settle(m_store->updateTask(m_task.id, fields));
+    } catch (const APIError& error) {
+        failure = error.description();
+    }
+    setSaving(false);
+    if (failure) {
+        setError(failure);
+        co_return;
+    }
+    dismiss();
 }
 
 } // namespace zelvane

@@ -1,12 +1,14 @@
 #pragma once
 
+#include "core/async/Requests.h"
+#include "core/board/BoardStoreRef.h"
 #include "core/model/Board.h"
 #include "core/model/Task.h"
 #include "core/pullrequests/BoardRepo.h"
 #include "core/pullrequests/PullOption.h"
 
 #include "ui/pullrequests/PullRequestSheet.h"
-#include <QPointer>
+#include <QCoroTask>
 #include <optional>
 
 class QListWidget;
@@ -23,8 +25,9 @@ class ZVTextField;
 // by its number in the board's repository (with or without "#", in any
 // script's decimal digits), or by picking one of the repository's open
 // requests from a searchable list. "Link" saves the address as the task's
-// `prUrl` through the board's store, which reloads the board; once that store
-// is gone (another board was opened) the link goes straight to the service.
+// `prUrl` through the board's store, which reloads the board. The sheet holds
+// that store, so the link is saved to the task's own board even once another
+// board has been opened.
 //
 // Closing the sheet while the link is saved does not stop the save.
 class LinkPullRequestSheet : public PullRequestSheet {
@@ -60,14 +63,17 @@ protected:
 
 private:
     void loadPulls();
+    QCoro::Task<void> fetchPulls();
     void rebuildList();
     void link();
+    QCoro::Task<void> saveLink(QString address);
     void setSaving(bool saving);
     void setError(const std::optional<QString>& error);
     void updateLink();
 
     APIClient& m_api;
-    QPointer<BoardStore> m_store;
+    BoardStoreRef m_store;
+    Requests m_requests{this, lcService()};
     Board m_board;
     Task m_task;
     std::optional<BoardRepo> m_repo;

@@ -1,7 +1,6 @@
 #include "ui/pullrequests/MergeVerificationSheet.h"
 
 #include "core/api/APIError.h"
-#include "core/async/Detached.h"
 #include "core/pullrequests/PullRequestService.h"
 #include "ui/kit/AccessibleRole.h"
 #include "ui/kit/OverlayHost.h"
@@ -143,65 +142,50 @@ void MergeVerificationSheet::send()
 {
     setWorking(true);
     setError(std::nullopt);
-    auto sendCode = [](QPointer<MergeVerificationSheet> self, APIClient& api, QString taskId,
-                       QString title) -> QCoro::Task<void> {
-        std::optional<QString> failure;
-        try {
-            PullRequestService service(api);
-            co_await service.sendMergeCode(taskId, title);
-        } catch (const APIError& error) {
-            failure = error.description();
-        }
-        if (!self || self->m_cancelled) {
-            if (failure) {
-                qCInfo(lcService).noquote()
-                    << "Sending a merge code failed after the sheet closed:" << *failure;
-            }
-            co_return;
-        }
-        if (failure)
-            self->setError(failure);
-        else
-            self->m_sent = true;
-        self->setWorking(false);
-    };
-    runDetached(this, sendCode(this, m_api, m_task.id, m_task.title), {}, lcService());
+    m_requests.start(sendCode());
+}
+
+QCoro::Task<void> MergeVerificationSheet::sendCode()
+{
+    std::optional<QString> failure;
+    try {
+        co_await m_requests.settle(PullRequestService(m_api).sendMergeCode(m_task.id, m_task.title));
+    } catch (const APIError& error) {
+        failure = error.description();
+    }
+    if (failure)
+        setError(failure);
+    else
+        m_sent = true;
+    setWorking(false);
 }
 
 void MergeVerificationSheet::verify()
 {
     setWorking(true);
     setError(std::nullopt);
-    auto checkCode = [](QPointer<MergeVerificationSheet> self, APIClient& api, QString taskId,
-                        QString code) -> QCoro::Task<void> {
-        std::optional<QString> failure;
-        try {
-            PullRequestService service(api);
-            co_await service.verifyMergeCode(taskId, code);
-        } catch (const APIError& error) {
-            failure = error.description();
-        }
-        // Cancelled or closed meanwhile: the user gave the merge up.
-        if (!self || self->m_cancelled) {
-            if (failure) {
-                qCInfo(lcService).noquote()
-                    << "Checking a merge code failed after the sheet closed:" << *failure;
-            }
-            co_return;
-        }
-        if (failure) {
-            self->setError(failure);
-            self->setWorking(false);
-            co_return;
-        }
-        const std::function<void()> onVerified = self->m_onVerified;
-        self->dismiss();
-        if (onVerified)
-            onVerified();
-        if (self)
-            self->setWorking(false);
-    };
-    runDetached(this, checkCode(this, m_api, m_task.id, m_code->text()), {}, lcService());
+    m_requests.start(checkCode(m_code->text()));
+}
+
+QCoro::Task<void> MergeVerificationSheet::checkCode(QString code)
+{
+    std::optional<QString> failure;
+    try {
+        co_await m_requests.settle(PullRequestService(m_api).verifyMergeCode(m_task.id, code));
+    } catch (const APIError& error) {
+        failure = error.description();
+    }
+    if (failure) {
+        setError(failure);
+        setWorking(false);
+        co_return;
+    }
+    // The sheet closes before the merge goes on, and takes no part in it.
+    const std::function<void()> onVerified = m_onVerified;
+    setWorking(false);
+    dismiss();
+    if (onVerified)
+        onVerified();
 }
 
 void MergeVerificationSheet::cancel()
@@ -209,17 +193,18 @@ void MergeVerificationSheet::cancel()
     if (m_cancelled)
         return;
     m_cancelled = true;
-    auto cancelCode = [](APIClient& api, QString taskId) -> QCoro::Task<void> {
-        try {
-            PullRequestService service(api);
-            co_await service.cancelMergeVerification(taskId);
-        } catch (const APIError&) {
-            // The sheet is gone already, and the service lets the code expire.
+    // The user gave the merge up: a code sent or accepted from now on runs
+    // nothing.
+    m_requests.restart();
+    // The sheet closes at once; the service is told once, and only the log
+    // hears of a failure (the service lets the code expire).
+    runDetached(
+        nullptr, PullRequestService(m_api).cancelMergeVerification(m_task.id),
+        [](const std::exception_ptr& failure) {
             qCInfo(lcService).noquote()
-                << "Cancelling a merge verification failed:" << Log::describe(std::current_exception());
-        }
-    };
-    runDetached(this, cancelCode(m_api, m_task.id), {}, lcService());
+                << "Cancelling a merge verification failed:" << Log::describe(failure);
+        },
+        lcService());
     dismiss();
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "core/async/Requests.h"
 #include "core/model/Task.h"
 
 #include "ui/pullrequests/PullRequestSheet.h"
+#include <QCoroTask>
 #include <functional>
 
 namespace zelvane {
@@ -39,7 +41,9 @@ protected:
 
 private:
     void send();
+    QCoro::Task<void> sendCode();
     void verify();
+    QCoro::Task<void> checkCode(QString code);
     void cancel();
     void setWorking(bool working);
     void setError(const std::optional<QString>& error);
@@ -48,6 +52,8 @@ private:
     Task m_task;
     std::function<void()> m_onVerified;
     APIClient& m_api;
+    // Cancelling begins a new era: a send or check still running lands nowhere.
+    Requests m_requests{this, lcService()};
     bool m_sent = false;
     bool m_working = false;
     bool m_cancelled = false;

@@ -1,7 +1,6 @@
 #include "ui/pullrequests/PullRequestPicker.h"
 
 #include "core/api/APIError.h"
-#include "core/async/Detached.h"
 #include "core/pullrequests/PullRequestService.h"
 #include "ui/kit/ControlText.h"
 #include "ui/kit/Icons.h"
@@ -122,7 +121,7 @@ void PullRequestPicker::refresh()
 void PullRequestPicker::loadPulls()
 {
     // A new run replaces whatever an earlier one would still bring.
-    m_loads.advance();
+    m_requests.restart();
     m_pulls.clear();
     m_loadError.reset();
     if (!m_repo) {
@@ -132,27 +131,21 @@ void PullRequestPicker::loadPulls()
     }
     m_loading = true;
     refresh();
-    runDetached(this, fetchPulls(), {}, lcService());
+    m_requests.start(fetchPulls());
 }
 
 QCoro::Task<void> PullRequestPicker::fetchPulls()
 {
-    const EpochGuard load(this, m_loads);
-    std::optional<PullsResponse> reply;
     std::optional<QString> failure;
     try {
-        PullRequestService service(m_api);
-        reply = co_await service.openPulls(m_boardId);
+        const PullsResponse reply =
+            co_await m_requests.settle(PullRequestService(m_api).openPulls(m_boardId));
+        m_pulls = reply.pulls;
     } catch (const APIError& error) {
         failure = error.description();
     }
-    if (!load.current())
-        co_return;
     m_loading = false;
-    if (reply)
-        m_pulls = reply->pulls;
-    else
-        m_loadError = failure;
+    m_loadError = failure;
     refresh();
 }
 

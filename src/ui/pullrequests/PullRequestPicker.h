@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/async/EpochGuard.h"
+#include "core/async/Requests.h"
 #include "core/pullrequests/BoardRepo.h"
 #include "core/pullrequests/PullOption.h"
 
@@ -73,7 +73,7 @@ private:
     bool m_loading = false;
     std::optional<QString> m_loadError;
     // A new era with every load: a load overtaken by a newer one applies nothing.
-    Epoch m_loads;
+    Requests m_requests{this, lcService()};
     bool m_shown = false;
 
     FieldSurface* m_fieldSurface;

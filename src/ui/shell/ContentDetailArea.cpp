@@ -1,6 +1,7 @@
 #include "ui/shell/ContentDetailArea.h"
 
 #include "core/session/AppState.h"
+#include "ui/kit/HeldInput.h"
 #include "ui/kit/WorkspaceBackground.h"
 #include "ui/shell/ScreenMakers.h"
 #include "ui/shell/UnavailableContentView.h"
@@ -20,6 +21,25 @@ QWidget* boardPlaceholder(const Board& board)
         board.name, QStringLiteral("rectangle.split.3x1"),
         QStringLiteral("The board screen is not available in this build yet."), background));
     return background;
+}
+
+// The widgets in `screen` that hold input, leaving out any that lies inside
+// another of them.
+QList<QWidget*> panelsHoldingInput(QWidget* screen)
+{
+    QList<QWidget*> held;
+    for (QWidget* widget : screen->findChildren<QWidget*>()) {
+        const auto* input = dynamic_cast<const HeldInput*>(widget);
+        if (!input || !input->holdsInput())
+            continue;
+        const bool inside = std::any_of(held.cbegin(), held.cend(),
+                                        [widget](const QWidget* outer) { return outer->isAncestorOf(widget); });
+        if (inside)
+            continue;
+        held.removeIf([widget](const QWidget* inner) { return widget->isAncestorOf(inner); });
+        held.append(widget);
+    }
+    return held;
 }
 
 } // namespace
@@ -53,6 +73,15 @@ void ContentDetailArea::updateScreen()
     if (id == m_boardViewID && (m_boardView || !id))
         return;
     if (m_boardView) {
+        // A board taken off the list under the user keeps the input typed
+        // on its screen (a sign-out clears the user before the list).
+        const bool boardLeft = m_boardViewID && !listed(*m_boardViewID) &&
+                               m_app.authState() == AppState::AuthState::signedIn && m_app.userId();
+        if (boardLeft) {
+            const QList<QWidget*> held = panelsHoldingInput(m_boardView);
+            if (!held.isEmpty())
+                emit heldPanelsLeft(held);
+        }
         // Leaving the screen stops its board store; it is deleted once the
         // current event is done with it.
         removeWidget(m_boardView);
@@ -73,6 +102,12 @@ void ContentDetailArea::updateScreen()
     addWidget(view);
     setCurrentWidget(view);
     emit screenChanged();
+}
+
+bool ContentDetailArea::listed(const QString& id) const
+{
+    const QList<Board>& boards = m_app.boards();
+    return std::any_of(boards.cbegin(), boards.cend(), [&id](const Board& board) { return board.id == id; });
 }
 
 } // namespace zelvane

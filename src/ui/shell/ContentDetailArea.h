@@ -13,7 +13,10 @@ class AppState;
 // "Select a board" while no listed board is selected. A board's screen is made
 // when its board is selected and kept while the board list changes; another
 // selection replaces it. A board's screen carries its board's id in the
-// dynamic property "boardID".
+// dynamic property "boardID". When the shown board leaves the board list
+// (deleted, or the user is no longer a member), its screen goes too, but the
+// panels in it that hold input are handed out first (heldPanelsLeft) so
+// that the user can still copy what they typed.
 class ContentDetailArea : public QStackedWidget {
     Q_OBJECT
 
@@ -23,9 +26,16 @@ public:
 signals:
     // Another screen came to the front.
     void screenChanged();
+    // The board of the screen that goes has left the board list: these
+    // panels of it (HeldInput widgets that hold input, the outermost ones)
+    // are no longer its own and must be given a place before the event loop
+    // runs again, or they go with it.
+    void heldPanelsLeft(const QList<QWidget*>& panels);
 
 private:
     void updateScreen();
+    // Whether `id` names a board of the signed-in user's list.
+    bool listed(const QString& id) const;
 
     AppState& m_app;
     QWidget* m_emptyState;

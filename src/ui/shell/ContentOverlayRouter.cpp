@@ -1,5 +1,6 @@
 #include "ui/shell/ContentOverlayRouter.h"
 
+#include "core/board/BoardStore.h"
 #include "core/session/AppState.h"
 #include "ui/kit/HeldInput.h"
 #include "ui/kit/LockedPanel.h"
@@ -14,6 +15,14 @@
 
 namespace zelvane {
 
+namespace {
+
+// A new-task panel kept from a board that has gone, in a panel of its own.
+constexpr qreal keptPanelWidth = 560;
+constexpr qreal keptPanelHeight = 760;
+
+} // namespace
+
 ContentOverlayRouter::ContentOverlayRouter(AppState& app, QWidget& view,
                                            std::function<OverlayHost*()> findHost)
     : QObject(&view), m_app(app), m_view(view), m_findHost(std::move(findHost)),
@@ -25,6 +34,7 @@ ContentOverlayRouter::ContentOverlayRouter(AppState& app, QWidget& view,
     connect(m_settingsSelection, &SettingsSelection::paneChanged, this, &ContentOverlayRouter::updatePanels);
     connect(&m_app, &AppState::boardPaneChanged, this, &ContentOverlayRouter::routePane);
     connect(&m_app, &AppState::editTaskChanged, this, &ContentOverlayRouter::updatePanels);
+    connect(&m_app, &AppState::boardsChanged, this, &ContentOverlayRouter::followBoardList);
     connect(&m_app, &AppState::fullTaskChanged, this, &ContentOverlayRouter::updatePanels);
     connect(&m_app, &AppState::showJoinChanged, this, &ContentOverlayRouter::updateSheets);
     connect(&m_app, &AppState::shareBoardChanged, this, &ContentOverlayRouter::updateSheets);
@@ -59,11 +69,46 @@ void ContentOverlayRouter::tearDown()
     m_tearingDown = true;
     if (!m_host)
         return;
-    for (QWidget* content : {m_panelContent.data(), m_gitHubSheet.data(), m_joinSheet.data(),
-                             m_shareSheet.data(), m_tourSheet.data(), m_newBoardSheet.data()}) {
+    QList<QWidget*> presented{m_panelContent.data(), m_gitHubSheet.data(), m_joinSheet.data(),
+                              m_shareSheet.data(),   m_tourSheet.data(),   m_newBoardSheet.data()};
+    for (const QPointer<QWidget>& kept : std::as_const(m_keptPanels))
+        presented.append(kept.data());
+    for (QWidget* content : presented) {
         if (content)
             m_host->close(content);
     }
+}
+
+void ContentOverlayRouter::keepPanels(const QList<QWidget*>& panels)
+{
+    OverlayHost* overlay = host();
+    if (!overlay)
+        return;
+    for (QWidget* panel : panels) {
+        panel->setProperty("boardDeleted", true);
+        m_keptPanels.append(panel);
+        OverlayHost::Options options;
+        options.onClosed = [this, kept = QPointer<QWidget>(panel)] { m_keptPanels.removeAll(kept); };
+        overlay->presentPanel(panel, keptPanelWidth, keptPanelHeight, options);
+    }
+    emit presented();
+}
+
+void ContentOverlayRouter::followBoardList()
+{
+    const std::optional<EditTaskRequest>& edit = m_app.editTask();
+    // A sign-out clears the user before the list, and every panel after it.
+    if (!edit || m_app.authState() != AppState::AuthState::signedIn || !m_app.userId())
+        return;
+    const std::optional<QString> boardId = edit->store ? std::optional(edit->store->boardId()) : edit->task.boardId;
+    const QList<Board>& boards = m_app.boards();
+    if (boardId && std::any_of(boards.cbegin(), boards.cend(), [&](const Board& b) { return b.id == *boardId; }))
+        return;
+    if (m_panel == Panel::editTask && HeldInput::anyHeld({m_panelContent.data()})) {
+        m_panelContent->setProperty("boardDeleted", true);
+        return;
+    }
+    closePanel(Panel::editTask);
 }
 
 void ContentOverlayRouter::setPanel(Panel panel)
@@ -115,7 +160,7 @@ QList<QWidget*> ContentOverlayRouter::boardBoundContent() const
         bound.append(m_panelContent);
     if (m_host) {
         for (QWidget* content : m_host->contents()) {
-            if (content != m_panelContent)
+            if (content != m_panelContent && !m_keptPanels.contains(content))
                 bound.append(content);
         }
     }

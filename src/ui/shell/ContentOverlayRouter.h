@@ -29,6 +29,12 @@ class SettingsSelection;
 // (GitHub, join, share, tour, new board) show while their request stands and
 // clear it when the user closes them.
 //
+// When a board leaves the board list, the panels of it that hold input stay
+// open to be copied from, told by their "boardDeleted" property: the edit
+// panel of a task of that board, and the panels the board screen hands over
+// as it goes (keepPanels), each in an overlay of its own that it closes
+// itself. An edit panel that holds nothing closes with its board.
+//
 // The view carries the state in two dynamic properties: "shownPanel" (the
 // Panel on show) and "showGitHub" (whether the GitHub sheet is asked for). The
 // settings pane is the "settingsSelection" child's.
@@ -49,11 +55,15 @@ public:
     void sync();
     // Closes every overlay it presented without acting on it: the view goes.
     void tearDown();
+    // Shows `panels`, taken from the screen of a board that has left the
+    // board list, over whatever replaces that screen.
+    void keepPanels(const QList<QWidget*>& panels);
 
     // The overlays on show whose input another board would take away: the
     // board pages of the settings panel, the board's popups, the edit-task
     // panel and whatever other screens lie over the window. The full task
-    // view keeps its task and draft across a board switch and is left out.
+    // view keeps its task and draft across a board switch and is left out,
+    // as are panels kept from a board that has gone (they belong to none).
     QList<QWidget*> boardBoundContent() const;
 
 signals:
@@ -69,6 +79,8 @@ private:
     bool replacesShownPanel(BoardPane pane) const;
     void updatePanels();
     void closePanel(Panel panel);
+    // Closes or keeps the edit panel of a board that has left the list.
+    void followBoardList();
     void updateSheets();
     void setPanel(Panel panel);
 
@@ -91,6 +103,7 @@ private:
     QString m_panelKey;
     QPointer<QWidget> m_panelContent;
     bool m_closingPanel = false;
+    QList<QPointer<QWidget>> m_keptPanels;
 
     QPointer<QWidget> m_gitHubSheet, m_joinSheet, m_shareSheet, m_tourSheet, m_newBoardSheet;
     QString m_gitHubKey, m_joinKey, m_shareKey, m_tourKey, m_newBoardKey;

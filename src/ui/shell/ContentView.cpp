@@ -137,6 +137,7 @@ ContentView::ContentView(AppState& app, QWidget* parent)
 
     // Detail column.
     m_detail = new ContentDetailArea(m_app, m_splitter);
+    connect(m_detail, &ContentDetailArea::heldPanelsLeft, m_overlays, &ContentOverlayRouter::keepPanels);
     m_detailToggle = toolButton(QStringLiteral("sidebar.left"), QStringLiteral("Show Sidebar"), m_detail);
     m_detailToggle->setObjectName(QStringLiteral("detailSidebarToggle"));
     // Outside any layout: sized like its twin by hand, or it keeps a default

@@ -32,7 +32,7 @@ CardReviewerPicker* CardReviewerPicker::open(AppState& app, BoardStore& store, c
 }
 
 CardReviewerPicker::CardReviewerPicker(BoardStore& store, const Task& task, QWidget* anchor)
-    : QObject(anchor), m_store(&store), m_task(task), m_anchor(anchor)
+    : QObject(anchor), m_store(store), m_task(task), m_anchor(anchor)
 {
     m_popover = new ReviewerPopover(store, task, ReviewerPopover::Look::card, anchor);
     m_popover->setAttribute(Qt::WA_DeleteOnClose);
@@ -42,33 +42,29 @@ CardReviewerPicker::CardReviewerPicker(BoardStore& store, const Task& task, QWid
 
 void CardReviewerPicker::switchMember(const QString& memberId, bool on)
 {
-    if (!m_store)
-        return;
     ++m_saving;
     m_popover->setBusy(true);
-    QPointer<CardReviewerPicker> self(this);
-    ReviewerSaveQueue::of(*m_store).enqueue(
-        m_task, memberId, on, this, [self](std::optional<APIError> failure) {
-            --self->m_saving;
-            if (self->m_popover)
-                self->m_popover->setBusy(self->m_saving > 0);
-            if (failure) {
-                if (self->m_popover)
-                    self->m_popover->close();
-                if (self->m_anchor) {
-                    auto* box =
-                        new QMessageBox(QMessageBox::Warning, QStringLiteral("Could not save reviewers"),
-                                        QStringLiteral("Could not save reviewers"), QMessageBox::Ok,
-                                        self->m_anchor->window());
-                    box->setObjectName(QStringLiteral("reviewerErrorAlert"));
-                    box->setInformativeText(failure->description());
-                    box->setWindowModality(Qt::WindowModal);
-                    box->setAttribute(Qt::WA_DeleteOnClose);
-                    box->open();
-                }
+    // (The queue runs the answer only while the picker lives.)
+    ReviewerSaveQueue::of(*m_store).enqueue(m_task, memberId, on, this, [this](std::optional<APIError> failure) {
+        --m_saving;
+        if (m_popover)
+            m_popover->setBusy(m_saving > 0);
+        if (failure) {
+            if (m_popover)
+                m_popover->close();
+            if (m_anchor) {
+                auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Could not save reviewers"),
+                                            QStringLiteral("Could not save reviewers"), QMessageBox::Ok,
+                                            m_anchor->window());
+                box->setObjectName(QStringLiteral("reviewerErrorAlert"));
+                box->setInformativeText(failure->description());
+                box->setWindowModality(Qt::WindowModal);
+                box->setAttribute(Qt::WA_DeleteOnClose);
+                box->open();
             }
-            self->finishIfIdle();
-        });
+        }
+        finishIfIdle();
+    });
 }
 
 void CardReviewerPicker::finishIfIdle()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/board/BoardStoreRef.h"
 #include "core/model/Task.h"
 
 #include <QObject>
@@ -42,7 +43,7 @@ private:
     void switchMember(const QString& memberId, bool on);
     void finishIfIdle();
 
-    QPointer<BoardStore> m_store;
+    BoardStoreRef m_store;
     Task m_task;
     QPointer<QWidget> m_anchor;
     QPointer<ReviewerPopover> m_popover;

@@ -1,11 +1,11 @@
 #include "ui/task/NewTaskView.h"
 
-#include "core/async/Detached.h"
 #include "core/board/BoardStore.h"
 #include "core/board/TaskAttachmentUploadError.h"
 #include "core/session/AppState.h"
 #include "core/task/TaskDates.h"
 #include "core/task/TaskText.h"
+#include "ui/kit/OverlayHost.h"
 #include "ui/kit/ThemedLabel.h"
 #include "ui/kit/ZVButton.h"
 #include "ui/kit/ZVCard.h"
@@ -24,36 +24,9 @@
 
 namespace zelvane {
 
-namespace {
-
-struct Outcome {
-    std::optional<QString> failure;   // for the panel's error line
-    std::optional<QString> boardNote; // for the board's error line
-};
-
-QCoro::Task<void> runCreate(QPointer<BoardStore> store, BoardStore::NewTask task,
-                            std::function<void(Outcome)> done)
-{
-    Outcome outcome;
-    try {
-        co_await store->createTask(std::move(task));
-    } catch (const TaskAttachmentUploadError& error) {
-        // The task exists and the board shows it: creating is done.
-        outcome.boardNote = QStringLiteral("Task created, but ") + error.failedUpload().name +
-                            QStringLiteral(" could not be attached: ") + error.description();
-    } catch (const APIError& error) {
-        outcome.failure = error.description();
-    } catch (const std::exception& error) {
-        outcome.failure = QString::fromUtf8(error.what());
-    }
-    done(std::move(outcome));
-}
-
-} // namespace
-
 NewTaskView::NewTaskView(AppState& app, BoardStore& store, QString initialColumnId,
                          std::optional<QString> githubRepo, std::function<void()> onClose, QWidget* parent)
-    : QWidget(parent), m_app(app), m_store(&store), m_initialColumnId(std::move(initialColumnId)),
+    : QWidget(parent), m_app(app), m_store(store), m_initialColumnId(std::move(initialColumnId)),
       m_githubRepo(std::move(githubRepo)), m_onClose(std::move(onClose))
 {
     setObjectName(QStringLiteral("newTaskView"));
@@ -97,19 +70,17 @@ void NewTaskView::toggle(const QString& id, QSet<QString>& set)
 
 QString NewTaskView::columnName() const
 {
-    if (m_store) {
-        for (const Column& column : m_store->columns())
-            if (column.id == m_columnId)
-                return column.name;
-    }
+    for (const Column& column : m_store->columns())
+        if (column.id == m_columnId)
+            return column.name;
     return QStringLiteral("column");
 }
 
 bool NewTaskView::canCreate() const
 {
-    return !m_saving && !m_descriptionField->isUploading() && m_reading == 0 &&
+    return !m_saving && !m_descriptionField->isUploading() && !m_picking && m_reading == 0 &&
            !m_title.trimmed().isEmpty() && !m_columnId.isEmpty() &&
-           !dateRangeProblem(m_startDate, m_endDate) && m_store;
+           !dateRangeProblem(m_startDate, m_endDate) && !m_boardDeleted;
 }
 
 bool NewTaskView::holdsInput() const
@@ -133,7 +104,7 @@ void NewTaskView::setInitialColumnId(const QString& columnId)
 void NewTaskView::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (m_columnId.isEmpty() && m_store) {
+    if (m_columnId.isEmpty()) {
         if (!m_initialColumnId.isEmpty()) {
             m_columnId = m_initialColumnId;
         } else {
@@ -173,21 +144,42 @@ void NewTaskView::create()
     task.endDate = m_endDate;
     task.checklist = m_checklist;
     task.files = m_files;
-    QPointer<NewTaskView> self(this);
-    QPointer<BoardStore> store = m_store;
-    auto done = [self, store](Outcome outcome) {
-        if (self && !self->m_closed) {
-            self->finish(outcome.failure, outcome.boardNote);
-            return;
-        }
-        // The panel is gone or closed: only the board hears of it.
-        const std::optional<QString> note = outcome.failure ? outcome.failure : outcome.boardNote;
-        if (store && note)
-            store->setError(note);
-        else if (note)
-            qCWarning(lcBoard).noquote() << "Creating a task failed after its board closed:" << *note;
-    };
-    runDetached(this, runCreate(m_store, std::move(task), std::move(done)), {}, lcBoard());
+    m_requests.start(runCreate(std::move(task)));
+}
+
+// The creation runs to its end whatever happens to the panel meanwhile (the
+// write keeps the board's store for it). Its outcome goes to the panel while
+// the panel is there and open, and to the board's error line otherwise: so
+// the await is not settled, and the ticket says whether the panel may be
+// touched.
+QCoro::Task<void> NewTaskView::runCreate(BoardStore::NewTask task)
+{
+    // (Not a reference: a store that nobody shows any more has no error
+    // line to speak of.)
+    const QPointer<BoardStore> store = m_store.get();
+    const Requests::Ticket panel = m_requests.ticket();
+    std::optional<QString> failure;   // for the panel's error line
+    std::optional<QString> boardNote; // for the board's error line
+    try {
+        co_await store->createTask(std::move(task));
+    } catch (const TaskAttachmentUploadError& error) {
+        // The task exists and the board shows it: creating is done.
+        boardNote = QStringLiteral("Task created, but ") + error.failedUpload().name +
+                    QStringLiteral(" could not be attached: ") + error.description();
+    } catch (const APIError& error) {
+        failure = error.description();
+    } catch (const std::exception& error) {
+        failure = QString::fromUtf8(error.what());
+    }
+    if (panel.current() && !m_closed) {
+        finish(failure, boardNote);
+        co_return;
+    }
+    const std::optional<QString> note = failure ? failure : boardNote;
+    if (note && store)
+        store->setError(note);
+    else if (note)
+        qCWarning(lcBoard).noquote() << "Creating a task failed after its board closed:" << *note;
 }
 
 void NewTaskView::finish(std::optional<QString> failure, std::optional<QString> boardNote)
@@ -198,14 +190,13 @@ void NewTaskView::finish(std::optional<QString> failure, std::optional<QString> 
         refresh();
         // The line stands at the top of the form: a user who scrolled down
         // to the last fields would not see why nothing happened.
-        QPointer<NewTaskView> self(this);
-        QTimer::singleShot(0, this, [self] {
-            if (self && self->m_errorLine->isVisible())
-                self->m_scroll->ensureWidgetVisible(self->m_errorLine, 0, 16);
+        QTimer::singleShot(0, this, [this] {
+            if (m_errorLine->isVisible())
+                m_scroll->ensureWidgetVisible(m_errorLine, 0, 16);
         });
         return;
     }
-    if (boardNote && m_store)
+    if (boardNote)
         m_store->setError(boardNote);
     close();
 }
@@ -217,6 +208,20 @@ void NewTaskView::close()
     m_closed = true;
     if (m_onClose)
         m_onClose();
+    // Kept open after its board screen went, the panel lies in an overlay.
+    if (m_boardDeleted)
+        OverlayHost::dismiss(this);
+}
+
+void NewTaskView::setBoardDeleted(bool deleted)
+{
+    if (deleted == m_boardDeleted)
+        return;
+    m_boardDeleted = deleted;
+    // The board screen that would hide the panel has gone with its board.
+    if (deleted)
+        m_onClose = {};
+    refresh();
 }
 
 void NewTaskView::setSaving(bool saving)
@@ -234,7 +239,8 @@ void NewTaskView::refresh()
     m_addButton->setEnabled(canCreate());
     m_addButton->setText(m_saving ? QString() : QStringLiteral("Add Task"));
     m_addButton->findChild<ZVSpinner*>()->setVisible(m_saving);
-    TaskPanelWidgets::setErrorText(m_errorLine, m_errorText);
+    TaskPanelWidgets::setErrorText(
+        m_errorLine, m_boardDeleted ? std::optional(QStringLiteral("This board was deleted.")) : m_errorText);
     const auto problem = dateRangeProblem(m_startDate, m_endDate);
     m_dateProblem->setText(problem.value_or(QString()));
     m_dateProblem->setVisible(bool(problem));

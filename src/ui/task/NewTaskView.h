@@ -1,12 +1,14 @@
 #pragma once
 
+#include "core/async/Requests.h"
+#include "core/board/BoardStore.h"
+#include "core/board/BoardStoreRef.h"
 #include "core/board/PendingUpload.h"
 #include "core/files/FileImport.h"
 #include "core/model/ChecklistItem.h"
 #include "ui/kit/HeldInput.h"
 
 #include <QHash>
-#include <QPointer>
 #include <QSet>
 #include <QWidget>
 #include <functional>
@@ -22,7 +24,6 @@ class QVBoxLayout;
 namespace zelvane {
 
 class AppState;
-class BoardStore;
 class ChecklistEditorView;
 class FlexibleChipRow;
 class OptionalDateField;
@@ -33,8 +34,9 @@ class ZVButton;
 // The new-task side panel of the open board: a header with the target
 // column, the title and Add Task, over a scrolling form of the other fields.
 // Add Task creates the task with its checklist, then uploads its files in
-// order; success closes the panel. Files still being read hold Add Task back,
-// so a task is never created without a file the user chose. A chosen member
+// order; success closes the panel. Files still being read hold Add Task back
+// from the moment their open dialog is answered, so a task is never created
+// without a file the user chose. A chosen member
 // or label that leaves the board is dropped from the form at the reload that
 // shows it, and a line names it. A creation that ends after the panel has
 // closed acts on the board only (its failure shows on the board's error
@@ -43,9 +45,14 @@ class ZVButton;
 // For the board screen that hosts it: setting the "columnId" property is
 // setInitialColumnId, and the dynamic property "hasChanges" follows
 // holdsInput() (so that the panel is not closed under the user's input).
+// For the window that keeps it open once its board has left the board list:
+// setting "boardDeleted" says so on the error line and holds Add Task back,
+// while the typed text stays to be copied; closing the panel then closes the
+// overlay that holds it.
 class NewTaskView : public QWidget, public HeldInput {
     Q_OBJECT
     Q_PROPERTY(QString columnId READ chosenColumnId WRITE setInitialColumnId)
+    Q_PROPERTY(bool boardDeleted READ boardDeleted WRITE setBoardDeleted)
 
 public:
     NewTaskView(AppState& app, BoardStore& store, QString initialColumnId = {},
@@ -55,6 +62,8 @@ public:
     // A later column from the board: only the column changes, and only to a
     // non-empty one.
     void setInitialColumnId(const QString& columnId);
+    bool boardDeleted() const { return m_boardDeleted; }
+    void setBoardDeleted(bool deleted);
 
     QString chosenColumnId() const { return m_columnId; }
     QString columnName() const;
@@ -78,6 +87,8 @@ private:
     void dropChoicesThatLeft();
     void rebuildFiles();
     void chooseFiles();
+    QCoro::Task<void> pickFiles();
+    QCoro::Task<void> runCreate(BoardStore::NewTask task);
     void addFiles(const FileImport::Result& read);
     void setReading(int change);
     void refresh();
@@ -86,7 +97,8 @@ private:
     void finish(std::optional<QString> failure, std::optional<QString> boardNote);
 
     AppState& m_app;
-    QPointer<BoardStore> m_store;
+    BoardStoreRef m_store;
+    Requests m_requests{this, lcBoard()};
     QString m_initialColumnId;
     std::optional<QString> m_githubRepo;
     std::function<void()> m_onClose;
@@ -105,10 +117,13 @@ private:
     QList<PendingUpload> m_files;
     bool m_saving = false;
     bool m_closed = false;
+    bool m_boardDeleted = false;
     std::optional<QString> m_errorText;
     QStringList m_fileProblems;
-    // Picks whose files are still being read.
+    // Picks whose files are still being read, and whether the open dialog of
+    // a pick is on show (its answer counts as reading at once).
     int m_reading = 0;
+    bool m_picking = false;
     // The names of the members and labels the form offers, kept to name a
     // chosen one after the reload that removed it.
     QHash<QString, QString> m_choiceNames;

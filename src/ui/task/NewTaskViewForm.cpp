@@ -1,6 +1,5 @@
 #include "ui/task/NewTaskView.h"
 
-#include "core/async/Detached.h"
 #include "core/board/BoardStore.h"
 #include "core/session/AppState.h"
 #include "core/task/TaskText.h"
@@ -190,8 +189,6 @@ QWidget* NewTaskView::buildForm()
 
 void NewTaskView::rebuildColumns()
 {
-    if (!m_store)
-        return;
     m_column->clear();
     for (const Column& column : m_store->columns()) {
         if (!column.isManaged())
@@ -206,8 +203,6 @@ void NewTaskView::rebuildColumns()
 // and a line says so.
 void NewTaskView::dropChoicesThatLeft()
 {
-    if (!m_store)
-        return;
     QHash<QString, QString> offered;
     for (const BoardMember& member : m_store->members())
         offered.insert(member.id, TaskText::memberName(member));
@@ -247,8 +242,6 @@ void NewTaskView::dropChoicesThatLeft()
 
 void NewTaskView::rebuildChips()
 {
-    if (!m_store)
-        return;
     dropChoicesThatLeft();
     const QList<BoardMember> members = m_store->members();
     const auto people = [this, &members](FlexibleChipRow* row, QLabel* none, QSet<QString> NewTaskView::*set,
@@ -295,31 +288,35 @@ void NewTaskView::rebuildChips()
 
 void NewTaskView::chooseFiles()
 {
-    // The panel counts the reading from the moment the dialog closes, so Add
-    // Task waits for every chosen file.
-    runDetached(
-        this,
-        [](QPointer<NewTaskView> self) -> QCoro::Task<void> {
-            const QList<QUrl> chosen = co_await FileImportDialog::pick(self);
-            if (!self)
-                co_return;
-            if (chosen.isEmpty()) {
-                self->addFiles({});
-                co_return;
-            }
-            self->setReading(+1);
-            FileImport::Result read;
-            try {
-                read = co_await FileImport::loadAll(chosen);
-            } catch (...) {
-                read.errors.append(Log::describe(std::current_exception()));
-            }
-            if (!self)
-                co_return;
-            self->setReading(-1);
-            self->addFiles(read);
-        }(this),
-        {}, lcUi());
+    // The pick holds Add Task back from now on: the dialog's answer resumes
+    // the pick only an event later, and a press in between would create the
+    // task without the chosen files.
+    m_picking = true;
+    refresh();
+    m_requests.start(pickFiles(), [this](const std::exception_ptr& failure) {
+        m_picking = false;
+        m_fileProblems = {Log::describe(failure)};
+        refresh();
+    });
+}
+
+QCoro::Task<void> NewTaskView::pickFiles()
+{
+    const QList<QUrl> chosen = co_await m_requests.settle(FileImportDialog::pick(this));
+    m_picking = false;
+    if (chosen.isEmpty()) {
+        addFiles({});
+        co_return;
+    }
+    setReading(+1);
+    FileImport::Result read;
+    try {
+        read = co_await m_requests.settle(FileImport::loadAll(chosen));
+    } catch (const std::exception& error) {
+        read.errors.append(QString::fromUtf8(error.what()));
+    }
+    setReading(-1);
+    addFiles(read);
 }
 
 void NewTaskView::setReading(int change)

@@ -23,7 +23,7 @@
 namespace zelvane {
 
 ReviewerPopover::ReviewerPopover(BoardStore& store, Task task, Look look, QWidget* parent)
-    : QFrame(parent, Qt::Popup), m_store(&store), m_task(std::move(task)), m_look(look)
+    : QFrame(parent, Qt::Popup), m_store(store), m_task(std::move(task)), m_look(look)
 {
     setObjectName(QStringLiteral("reviewerPopover"));
     setAttribute(Qt::WA_TranslucentBackground);
@@ -79,8 +79,6 @@ void ReviewerPopover::setBusy(bool busy)
 
 void ReviewerPopover::followStore()
 {
-    if (!m_store)
-        return;
     QList<QPair<QString, QString>> members;
     for (const BoardMember& member : m_store->members())
         members.append({member.id, m_look == Look::preview ? TaskText::memberName(member)
@@ -134,8 +132,6 @@ void ReviewerPopover::rebuild()
 
 void ReviewerPopover::updateRows()
 {
-    if (!m_store)
-        return;
     const QStringList reviewers = ReviewerRules::liveTask(*m_store, m_task).reviewerIds();
     m_shownReviewers = reviewers;
     for (const auto& member : std::as_const(m_shownMembers)) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/board/BoardStoreRef.h"
 #include "core/model/Task.h"
 
 #include <QFrame>
@@ -47,7 +48,7 @@ private:
     void updateRows();
     void setRowsEnabled(bool enabled);
 
-    QPointer<BoardStore> m_store;
+    BoardStoreRef m_store;
     Task m_task;
     Look m_look;
     bool m_busy = false;

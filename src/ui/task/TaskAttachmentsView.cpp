@@ -1,7 +1,6 @@
 #include "ui/task/TaskAttachmentsView.h"
 
 #include "core/api/APIClient.h"
-#include "core/async/Detached.h"
 #include "core/board/BoardStore.h"
 #include "core/files/AttachmentUploadQueue.h"
 #include "core/files/UploadEndpoints.h"
@@ -23,6 +22,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -30,7 +30,7 @@ namespace zelvane {
 
 TaskAttachmentsView::TaskAttachmentsView(Task task, BoardStore& store, bool canEdit,
                                          AttachmentUploadQueue& uploads, QWidget* parent)
-    : QWidget(parent), m_task(std::move(task)), m_store(&store), m_boardId(store.boardId()),
+    : QWidget(parent), m_task(std::move(task)), m_store(store), m_boardId(store.boardId()),
       m_uploads(uploads), m_canEdit(canEdit)
 {
     setObjectName(QStringLiteral("taskAttachments"));
@@ -139,7 +139,7 @@ void TaskAttachmentsView::rebuild()
 void TaskAttachmentsView::upload(const QList<PendingUpload>& files)
 {
     setError(std::nullopt);
-    m_uploads.add(m_boardId, m_store, m_task.id, files, this,
+    m_uploads.add(m_boardId, m_store.get(), m_task.id, files, this,
                   [this](const PendingUpload& file, const std::optional<QString>& failure) {
                       if (failure)
                           setError(file.name + QStringLiteral(": ") + *failure);
@@ -148,14 +148,16 @@ void TaskAttachmentsView::upload(const QList<PendingUpload>& files)
 
 void TaskAttachmentsView::remove(const TaskAttachment& attachment)
 {
-    auto removal = [](QPointer<BoardStore> store, UploadEndpoints files, QString taskId,
-                      QString attachmentId) -> QCoro::Task<void> {
-        co_await files.removeAttachment(taskId, attachmentId);
-        if (store)
-            co_await store->refresh(false, false);
-    };
-    runDetached(this, removal(m_store, UploadEndpoints(m_uploads.api()), m_task.id, attachment.id),
-                [this](const std::exception_ptr& failure) { setError(Log::describe(failure)); });
+    m_requests.start(removeThenReload(m_store.get(), UploadEndpoints(m_uploads.api()), m_task.id, attachment.id),
+                     [this](const std::exception_ptr& failure) { setError(Log::describe(failure)); });
+}
+
+QCoro::Task<void> TaskAttachmentsView::removeThenReload(QPointer<BoardStore> store, UploadEndpoints files,
+                                                        QString taskId, QString attachmentId)
+{
+    co_await files.removeAttachment(taskId, attachmentId);
+    if (store)
+        co_await store->refresh(false, false);
 }
 
 void TaskAttachmentsView::updateBusy()
@@ -219,24 +221,33 @@ void TaskAttachmentsView::dropEvent(QDropEvent* event)
 
 void TaskAttachmentsView::uploadWhenRead(QCoro::Task<FileImport::Result> reading)
 {
-    auto run = [](QPointer<TaskAttachmentsView> self, QCoro::Task<FileImport::Result> reading,
-                  QPointer<AttachmentUploadQueue> uploads, QString boardId, QPointer<BoardStore> store,
-                  QString taskId) -> QCoro::Task<void> {
-        const FileImport::Result read = co_await std::move(reading);
-        if (self) {
-            self->upload(read.files);
-            if (!read.errors.isEmpty())
-                self->setError(read.errors.join(QLatin1Char('\n')));
-            co_return;
-        }
+    m_requests.start(readThenUpload(std::move(reading)));
+}
+
+// The reading is not settled: files the user chose go to the app's upload
+// queue even when the list has gone by the time they are read, and the
+// ticket says whether the list may still be touched.
+QCoro::Task<void> TaskAttachmentsView::readThenUpload(QCoro::Task<FileImport::Result> reading)
+{
+    const Requests::Ticket list = m_requests.ticket();
+    // The queue belongs to the app state, which a test may end first; the
+    // queue takes the store only while it is there.
+    const QPointer<AttachmentUploadQueue> uploads = &m_uploads;
+    const QPointer<BoardStore> store = m_store.get();
+    const QString boardId = m_boardId;
+    const QString taskId = m_task.id;
+    const FileImport::Result read = co_await std::move(reading);
+    if (list.current()) {
+        upload(read.files);
         if (!read.errors.isEmpty())
-            qCInfo(lcBoard).noquote() << "Files not read for an attachment list that has closed:"
-                                      << read.errors.join(QStringLiteral("; "));
-        if (uploads)
-            uploads->add(boardId, store, taskId, read.files);
-    };
-    runDetached(this, run(this, std::move(reading), &m_uploads, m_boardId, m_store, m_task.id), {},
-                lcBoard());
+            setError(read.errors.join(QLatin1Char('\n')));
+        co_return;
+    }
+    if (!read.errors.isEmpty())
+        qCInfo(lcBoard).noquote() << "Files not read for an attachment list that has closed:"
+                                  << read.errors.join(QStringLiteral("; "));
+    if (uploads)
+        uploads->add(boardId, store, taskId, read.files);
 }
 
 void TaskAttachmentsView::paintEvent(QPaintEvent*)

@@ -1,11 +1,12 @@
 #pragma once
 
+#include "core/async/Requests.h"
+#include "core/board/BoardStoreRef.h"
 #include "core/board/PendingUpload.h"
 #include "core/files/FileImport.h"
 #include "core/model/Task.h"
 
 #include <QList>
-#include <QPointer>
 #include <QWidget>
 #include <optional>
 
@@ -16,6 +17,7 @@ namespace zelvane {
 
 class AttachmentUploadQueue;
 class BoardStore;
+class UploadEndpoints;
 class ZVSpinner;
 
 // The attachments of one task: each file's name opens it, its size shows
@@ -50,12 +52,17 @@ private:
     // could not read on the error line. Files the user chose are uploaded
     // even when the list has gone meanwhile.
     void uploadWhenRead(QCoro::Task<FileImport::Result> reading);
+    QCoro::Task<void> readThenUpload(QCoro::Task<FileImport::Result> reading);
+    // The removal, then a reload of the board while its store is still
+    // there: both run to their end whatever happens to the list.
+    static QCoro::Task<void> removeThenReload(QPointer<BoardStore> store, UploadEndpoints files,
+                                              QString taskId, QString attachmentId);
     void setTargeted(bool targeted);
     void setError(std::optional<QString> text);
     void updateBusy();
 
     Task m_task;
-    QPointer<BoardStore> m_store;
+    BoardStoreRef m_store;
     QString m_boardId;
     AttachmentUploadQueue& m_uploads;
     bool m_canEdit;
@@ -67,6 +74,7 @@ private:
     ZVSpinner* m_spinner;
     QLabel* m_empty;
     QLabel* m_error;
+    Requests m_requests{this, lcBoard()};
 };
 
 } // namespace zelvane

@@ -1,6 +1,5 @@
 #include "ui/task/TaskDetailView.h"
 
-#include "core/async/Detached.h"
 #include "core/board/BoardStore.h"
 #include "core/session/AppState.h"
 #include "core/task/TaskDates.h"
@@ -29,32 +28,11 @@ namespace {
 constexpr int contentPadding = 20;
 constexpr int arrangementSpacing = 16;
 
-QCoro::Task<void> runSave(QPointer<TaskDetailView> view, QPointer<BoardStore> store, QString id,
-                          QJsonObject fields, std::function<void(std::optional<QString>)> finish)
-{
-    std::optional<QString> failure;
-    try {
-        co_await store->updateTask(id, fields);
-    } catch (const APIError& error) {
-        failure = error.description();
-    } catch (const std::exception& error) {
-        failure = QString::fromUtf8(error.what());
-    }
-    if (view) {
-        finish(failure);
-    } else if (failure && store) {
-        // Nobody is left to show it: the board's error line does.
-        store->setError(failure);
-    } else if (failure) {
-        qCWarning(lcBoard).noquote() << "Saving a task failed after its board closed:" << *failure;
-    }
-}
-
 } // namespace
 
 TaskDetailView::TaskDetailView(AppState& app, BoardStore& store, Task task, std::function<void()> onClose,
                                QWidget* parent)
-    : QWidget(parent), m_app(app), m_store(&store), m_task(std::move(task)),
+    : QWidget(parent), m_app(app), m_store(store), m_task(std::move(task)),
       m_base(TaskEditFields::of(m_task)), m_fields(m_base), m_onClose(std::move(onClose))
 {
     setObjectName(QStringLiteral("taskDetailView"));
@@ -103,9 +81,10 @@ TaskDetailView::TaskDetailView(AppState& app, BoardStore& store, Task task, std:
     errorLayout->setSpacing(2);
     auto* errorText = TaskPanelWidgets::errorLine(QStringLiteral("saveErrorText"), m_errorLine);
     errorLayout->addWidget(errorText);
-    errorLayout->addWidget(TaskPanelWidgets::text(
+    m_keptNote = TaskPanelWidgets::text(
         QStringLiteral("Your edits are kept in this window until they save successfully."),
-        Theme::TextStyle::caption, &Theme::muted, m_errorLine));
+        Theme::TextStyle::caption, &Theme::muted, m_errorLine);
+    errorLayout->addWidget(m_keptNote);
     stack->addWidget(m_errorLine);
     stack->addWidget(TaskPanelWidgets::divider(surface));
     stack->addWidget(buildFooter());
@@ -151,8 +130,6 @@ bool TaskDetailView::holdsInput() const
 QList<Column> TaskDetailView::columnChoices() const
 {
     QList<Column> choices;
-    if (!m_store)
-        return choices;
     for (const Column& column : m_store->columns()) {
         if (!column.isManaged() || (m_task.columnId && column.id == *m_task.columnId))
             choices.append(column);
@@ -164,32 +141,57 @@ bool TaskDetailView::canSave() const
 {
     // A title of white space alone (line breaks included) cannot be saved.
     return isDirty() && !m_saving && !m_description->isUploading() && !m_fields.title.trimmed().isEmpty() &&
-           !dateRangeProblem(m_fields.startDate, m_fields.endDate) && m_store;
+           !dateRangeProblem(m_fields.startDate, m_fields.endDate) && !m_boardDeleted;
 }
 
 void TaskDetailView::save()
 {
-    if (!m_store)
-        return;
     m_errorText.reset();
     setSaving(true);
-    QPointer<TaskDetailView> self(this);
-    auto finish = [self](std::optional<QString> failure) {
-        if (self->m_closed) {
-            if (failure && self->m_store)
-                self->m_store->setError(failure);
-            return;
-        }
-        self->setSaving(false);
-        if (failure) {
-            self->m_errorText = failure;
-            self->refresh();
-        } else {
-            self->closeEditor();
-        }
-    };
-    runDetached(this, runSave(self, m_store, m_task.id, m_fields.changes(m_base), std::move(finish)), {},
-                lcBoard());
+    m_requests.start(runSave(m_fields.changes(m_base)));
+}
+
+// The save runs to its end whatever happens to the panel meanwhile (the
+// write keeps the board's store for it). Its outcome goes to the panel while
+// the panel is there and open, and a failure to the board's error line
+// otherwise: so the await is not settled, and the ticket says whether the
+// panel may be touched.
+QCoro::Task<void> TaskDetailView::runSave(QJsonObject fields)
+{
+    // (Not a reference: a store that nobody shows any more has no error
+    // line to speak of.)
+    const QPointer<BoardStore> store = m_store.get();
+    const Requests::Ticket panel = m_requests.ticket();
+    std::optional<QString> failure;
+    try {
+        co_await store->updateTask(m_task.id, std::move(fields));
+    } catch (const APIError& error) {
+        failure = error.description();
+    } catch (const std::exception& error) {
+        failure = QString::fromUtf8(error.what());
+    }
+    if (!panel.current() || m_closed) {
+        if (failure && store)
+            store->setError(failure);
+        else if (failure)
+            qCWarning(lcBoard).noquote() << "Saving a task failed after its board closed:" << *failure;
+        co_return;
+    }
+    setSaving(false);
+    if (failure) {
+        m_errorText = failure;
+        refresh();
+    } else {
+        closeEditor();
+    }
+}
+
+void TaskDetailView::setBoardDeleted(bool deleted)
+{
+    if (deleted == m_boardDeleted)
+        return;
+    m_boardDeleted = deleted;
+    refresh();
 }
 
 void TaskDetailView::cancel()
@@ -224,9 +226,12 @@ void TaskDetailView::refresh()
     m_saveButton->setEnabled(canSave());
     m_saveButton->setText(m_saving ? QString() : QStringLiteral("Save Changes"));
     m_saveButton->findChild<ZVSpinner*>()->setVisible(m_saving);
-    TaskPanelWidgets::setErrorText(m_errorLine->findChild<QWidget*>(QStringLiteral("saveErrorText")),
-                                   m_errorText);
-    m_errorLine->setVisible(bool(m_errorText));
+    const std::optional<QString> error =
+        m_boardDeleted ? std::optional(QStringLiteral("This board was deleted.")) : m_errorText;
+    TaskPanelWidgets::setErrorText(m_errorLine->findChild<QWidget*>(QStringLiteral("saveErrorText")), error);
+    // Edits for a board that is gone are kept only to be copied.
+    m_keptNote->setVisible(!m_boardDeleted);
+    m_errorLine->setVisible(bool(error));
 
     const auto problem = dateRangeProblem(m_fields.startDate, m_fields.endDate);
     m_dateProblem->setText(problem.value_or(QString()));
@@ -369,13 +374,12 @@ void TaskDetailView::updateLinkedRepo()
 {
     std::optional<QString> repo;
     for (const Board& board : m_app.boards()) {
-        if (m_store && board.id == m_store->boardId()) {
+        if (board.id == m_store->boardId()) {
             repo = board.githubRepo;
             break;
         }
     }
-    if (m_store)
-        m_prUrl->setBoard(m_store->boardId(), repo);
+    m_prUrl->setBoard(m_store->boardId(), repo);
 }
 
 bool TaskDetailView::eventFilter(QObject* watched, QEvent* event)

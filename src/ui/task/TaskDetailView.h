@@ -1,11 +1,13 @@
 #pragma once
 
+#include "core/async/Requests.h"
+#include "core/board/BoardStoreRef.h"
 #include "core/model/Column.h"
 #include "core/model/Task.h"
 #include "core/task/TaskEditFields.h"
 #include "ui/kit/HeldInput.h"
 
-#include <QPointer>
+#include <QJsonObject>
 #include <QWidget>
 #include <functional>
 #include <optional>
@@ -35,8 +37,13 @@ class ZVButton;
 // completion acts on this panel only, and goes to the board's error line
 // when the panel has closed. Edits not yet saved are held input: Cancel and
 // Escape ask before they are dropped, as does whoever closes the panel.
+//
+// For the window that keeps it open once its board has left the board list:
+// setting the "boardDeleted" property says so on the error line and holds
+// Save back, while the edits stay in the fields to be copied.
 class TaskDetailView : public QWidget, public HeldInput {
     Q_OBJECT
+    Q_PROPERTY(bool boardDeleted READ boardDeleted WRITE setBoardDeleted)
 
 public:
     TaskDetailView(AppState& app, BoardStore& store, Task task, std::function<void()> onClose,
@@ -51,6 +58,8 @@ public:
     void save();
     void cancel();
     void closeEditor();
+    bool boardDeleted() const { return m_boardDeleted; }
+    void setBoardDeleted(bool deleted);
 
     QSize sizeHint() const override { return QSize(800, 620); }
     QSize minimumSizeHint() const override { return QSize(320, 300); }
@@ -75,15 +84,18 @@ private:
     // Brings every derived part (mark, Save, messages, reviewers card) up to date.
     void refresh();
     void setSaving(bool saving);
+    QCoro::Task<void> runSave(QJsonObject fields);
 
     AppState& m_app;
-    QPointer<BoardStore> m_store;
+    BoardStoreRef m_store;
+    Requests m_requests{this, lcBoard()};
     const Task m_task;
     const TaskEditFields m_base;
     TaskEditFields m_fields;
     std::function<void()> m_onClose;
     bool m_saving = false;
     bool m_closed = false;
+    bool m_boardDeleted = false;
     std::optional<QString> m_errorText;
 
     QScrollArea* m_scroll = nullptr;
@@ -107,6 +119,7 @@ private:
     QVBoxLayout* m_labelRows = nullptr;
     QLabel* m_noLabels = nullptr;
     QWidget* m_errorLine = nullptr;
+    QWidget* m_keptNote = nullptr;
     QWidget* m_unsaved = nullptr;
     ZVButton* m_saveButton = nullptr;
 };

@@ -207,7 +207,7 @@ void TaskDetailView::rebuildColumns()
 
 void TaskDetailView::rebuildMembers()
 {
-    const QList<BoardMember> members = m_store ? m_store->members() : QList<BoardMember>{};
+    const QList<BoardMember> members = m_store->members();
     const auto fill = [this, &members](QVBoxLayout* rows, QLabel* none, QSet<QString> TaskEditFields::*set) {
         clearRows(rows);
         none->setVisible(members.isEmpty());
@@ -236,7 +236,7 @@ void TaskDetailView::rebuildMembers()
 
 void TaskDetailView::rebuildLabels()
 {
-    const QList<TaskLabel> labels = m_store ? m_store->labels() : QList<TaskLabel>{};
+    const QList<TaskLabel> labels = m_store->labels();
     clearRows(m_labelRows);
     m_noLabels->setVisible(labels.isEmpty());
     for (const TaskLabel& label : labels) {

@@ -68,7 +68,7 @@ QWidget* labelChips(const QList<TaskLabel>& labels, QWidget* parent)
 
 TaskPreviewView::TaskPreviewView(AppState& app, BoardStore& store, Task task, QString boardName,
                                  std::function<void()> onClose, QWidget* parent)
-    : QWidget(parent), m_app(app), m_store(&store), m_task(std::move(task)),
+    : QWidget(parent), m_app(app), m_store(store), m_task(std::move(task)),
       m_boardName(std::move(boardName)), m_onClose(std::move(onClose))
 {
     setObjectName(QStringLiteral("taskPreview"));
@@ -169,7 +169,7 @@ QWidget* TaskPreviewView::buildHeader()
         chips->addWidget(status);
     }
     QString columnName;
-    if (m_store && m_task.columnId) {
+    if (m_task.columnId) {
         for (const Column& column : m_store->columns())
             if (column.id == *m_task.columnId) {
                 columnName = column.name;
@@ -216,10 +216,10 @@ QWidget* TaskPreviewView::buildHeader()
     buttons->addStretch(1);
     rows->addLayout(buttons);
     connect(full, &QAbstractButton::clicked, this, [this] {
-        m_app.setFullTask(FullTaskRequest{BoardStoreRef(*m_store), m_task, m_boardName, m_onClose});
+        m_app.setFullTask(FullTaskRequest{m_store, m_task, m_boardName, m_onClose});
     });
     connect(edit, &QAbstractButton::clicked, this, [this] {
-        m_app.setEditTask(EditTaskRequest{m_store, m_task});
+        m_app.setEditTask(EditTaskRequest{m_store.get(), m_task});
     });
     return header;
 }
@@ -395,7 +395,7 @@ QWidget* TaskPreviewView::buildSections()
 
 void TaskPreviewView::refreshReviewerTile()
 {
-    if (!m_reviewerTile || !m_store)
+    if (!m_reviewerTile)
         return;
     const int count = int(ReviewerRules::liveTask(*m_store, m_task).reviewerIds().size());
     const bool owner = ReviewerRules::canAssign(m_app.userId(), m_app.boards(), *m_store);
@@ -414,8 +414,6 @@ void TaskPreviewView::toggleReviewers()
         m_popover->hide();
         return;
     }
-    if (!m_store)
-        return;
     if (!m_popover) {
         m_popover = new ReviewerPopover(*m_store, m_task, ReviewerPopover::Look::preview, this);
         connect(m_popover, &ReviewerPopover::memberSwitched, this, &TaskPreviewView::switchReviewer);
@@ -428,22 +426,19 @@ void TaskPreviewView::toggleReviewers()
 
 void TaskPreviewView::switchReviewer(const QString& memberId, bool on)
 {
-    if (!m_store)
-        return;
     ++m_savingReviewers;
     if (m_popover)
         m_popover->setBusy(true);
-    QPointer<TaskPreviewView> self(this);
-    ReviewerSaveQueue::of(*m_store).enqueue(m_task, memberId, on, this,
-                                            [self](std::optional<APIError> failure) {
-                                                --self->m_savingReviewers;
-                                                if (self->m_popover)
-                                                    self->m_popover->setBusy(self->m_savingReviewers > 0);
-                                                if (failure) {
-                                                    self->m_reviewerError = failure->description();
-                                                    self->showReviewerError();
-                                                }
-                                            });
+    // (The queue runs the answer only while the panel lives.)
+    ReviewerSaveQueue::of(*m_store).enqueue(m_task, memberId, on, this, [this](std::optional<APIError> failure) {
+        --m_savingReviewers;
+        if (m_popover)
+            m_popover->setBusy(m_savingReviewers > 0);
+        if (failure) {
+            m_reviewerError = failure->description();
+            showReviewerError();
+        }
+    });
 }
 
 void TaskPreviewView::showReviewerError()
@@ -455,11 +450,7 @@ void TaskPreviewView::showReviewerError()
     box->setInformativeText(m_reviewerError.value_or(QString()));
     box->setWindowModality(Qt::WindowModal);
     box->setAttribute(Qt::WA_DeleteOnClose);
-    QPointer<TaskPreviewView> self(this);
-    connect(box, &QMessageBox::finished, this, [self] {
-        if (self)
-            self->m_reviewerError.reset();
-    });
+    connect(box, &QMessageBox::finished, this, [this] { m_reviewerError.reset(); });
     box->open();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/board/BoardStoreRef.h"
 #include "core/model/Task.h"
 
 #include <QPointer>
@@ -45,7 +46,7 @@ private:
     void showReviewerError();
 
     AppState& m_app;
-    QPointer<BoardStore> m_store;
+    BoardStoreRef m_store;
     Task m_task;
     QString m_boardName;
     std::function<void()> m_onClose;

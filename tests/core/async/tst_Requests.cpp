@@ -88,8 +88,9 @@ private slots:
     }
 
     // The owner goes, or begins a new era, while the work is under way: the
-    // work still ends, its result or error lands nowhere, nothing is logged.
-    void dropsQuietlyWhenTheOwnerGoesOrRestarts_data()
+    // work still ends and its result lands nowhere; a failure is logged once,
+    // as nobody is left to see it.
+    void dropsWhenTheOwnerGoesOrRestarts_data()
     {
         QTest::addColumn<bool>("fail");
         QTest::addColumn<bool>("deleteOwner");
@@ -98,7 +99,7 @@ private slots:
         QTest::newRow("result, new era") << false << false;
         QTest::newRow("error, new era") << true << false;
     }
-    void dropsQuietlyWhenTheOwnerGoesOrRestarts()
+    void dropsWhenTheOwnerGoesOrRestarts()
     {
         QFETCH(bool, fail);
         QFETCH(bool, deleteOwner);
@@ -118,7 +119,12 @@ private slots:
             QVERIFY(watch->error.isEmpty());
             delete watch.data();
         }
-        QVERIFY2(captured.isEmpty(), qPrintable(captured.join(QLatin1Char('\n'))));
+        if (fail) {
+            QCOMPARE(captured.size(), 1);
+            QVERIFY(captured.first().contains(QStringLiteral("broken")));
+        } else {
+            QVERIFY2(captured.isEmpty(), qPrintable(captured.join(QLatin1Char('\n'))));
+        }
     }
 
     // A ticket taken now is current until the owner restarts or goes.

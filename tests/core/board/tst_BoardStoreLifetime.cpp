@@ -66,6 +66,17 @@ private slots:
         }
         QTRY_VERIFY(!watch);
     }
+
+    // A store that belongs to its scope (not made by create) may go before
+    // a reference to it, which then only forgets it.
+    void aScopedStoreMayGoFirst()
+    {
+        BoardFixture f;
+        std::optional<BoardStoreRef> ref;
+        ref.emplace(*f.store);
+        f.store.reset();
+        ref.reset();
+    }
 };
 
 QTEST_GUILESS_MAIN(TestBoardStoreLifetime)

@@ -1,8 +1,10 @@
 // The column sheets as the board screen opens them: the control bar's "Add
 // Column", the menu command, and each column's options menu, with the makers
-// the program installs at start-up, against the in-memory service.
+// the program installs at start-up, against the in-memory service; and, in
+// the whole program, a sheet whose board a teammate deletes meanwhile.
 
 #include "../board/BoardScreenFixture.h"
+#include "../shell/WholeAppFixture.h"
 #include "ui/admin/AdminMakers.h"
 #include "ui/board/BoardColumnsView.h"
 #include "ui/board/ColumnView.h"
@@ -11,6 +13,7 @@
 #include <QComboBox>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QToolButton>
@@ -20,9 +23,10 @@ using namespace zelvane;
 namespace {
 
 // Chooses an entry of a column's options menu.
-void chooseColumnOption(BoardScreenFixture& f, const QString& columnId, const QString& entry)
+template <typename Fixture> void chooseColumnOption(Fixture& f, const QString& columnId, const QString& entry)
 {
-    ColumnView* column = f.find<BoardColumnsView>(QStringLiteral("boardColumns"))->columnView(columnId);
+    ColumnView* column =
+        f.template find<BoardColumnsView>(QStringLiteral("boardColumns"))->columnView(columnId);
     QVERIFY(column);
     auto* options = column->findChild<QToolButton*>(QStringLiteral("columnOptionsButton"));
     QVERIFY(options && options->menu());
@@ -41,6 +45,12 @@ QList<QJsonObject> bodies(const BoardScreenFixture& f, const QByteArray& method,
         if (r.method == method)
             out.append(QJsonDocument::fromJson(r.body).object());
     return out;
+}
+
+QString errorText(const QWidget* sheet)
+{
+    auto* label = sheet->findChild<QLabel*>(QStringLiteral("errorText"));
+    return label && !label->isHidden() ? label->text() : QString();
 }
 
 } // namespace
@@ -105,6 +115,91 @@ private slots:
         QCOMPARE(f.app.service.state.task(first)->columnId, std::optional(f.done));
         QCOMPARE(f.app.service.state.task(second)->columnId, std::optional(f.done));
         QVERIFY(!f.app.service.state.column(f.todo));
+    }
+
+    // A teammate deletes the board while one of its column sheets is open:
+    // the board screen closes, and the sheet stays with what was typed. Its
+    // write still goes to that board, and the service's refusal shows in
+    // the sheet. Once the sheet is closed, the board's store goes too.
+    void columnSheetOutlivesItsDeletedBoard_data()
+    {
+        QTest::addColumn<QString>("open");
+        QTest::addColumn<QString>("sheetName");
+        // The request the press sends first, and the refusal it gets.
+        QTest::addColumn<QString>("sent");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("add column") << "bar:Add Column"
+                                    << "columnEditorSheet"
+                                    << "POST /api/brevant/columns"
+                                    << "Board not found";
+        QTest::newRow("edit column") << "Edit Column…"
+                                     << "columnEditorSheet"
+                                     << "PUT /api/brevant/columns"
+                                     << "Column not found";
+        // The deletion reads the board before it deletes the column.
+        QTest::newRow("delete column") << "Delete Column…"
+                                       << "deleteColumnSheet"
+                                       << "GET /api/brevant/boards/%1/bootstrap"
+                                       << "Board not found";
+    }
+    void columnSheetOutlivesItsDeletedBoard()
+    {
+        QFETCH(QString, open);
+        QFETCH(QString, sheetName);
+        QFETCH(QString, sent);
+        QFETCH(QString, error);
+        WholeAppFixture w;
+        w.showBoard();
+        // An empty column, which can be deleted at once.
+        const QString later = w.f.service.addColumn(w.board, QStringLiteral("Later"));
+        QPointer<BoardStore> store = w.state().activeStore();
+        awaitTask(store->refresh());
+        QPointer<BoardView> screen = w.window()->findChild<BoardView*>();
+        QVERIFY(screen);
+
+        if (open.startsWith(QLatin1String("bar:")))
+            w.find<ZVButton>(open)->click();
+        else
+            chooseColumnOption(w, later, open);
+        QPointer<QWidget> sheet = w.find<QWidget>(sheetName);
+        QVERIFY(sheet && sheet->isVisible());
+        auto* name = sheet->findChild<QLineEdit*>(QStringLiteral("columnName"));
+        if (name)
+            name->setText(QStringLiteral("Ideas"));
+
+        // The teammate, an owner too, deletes the board from their own client.
+        const QString teammate =
+            w.f.service.addUser(QStringLiteral("Grace"), QStringLiteral("grace@example.org"));
+        w.f.service.addMember(w.board, teammate, QStringLiteral("owner"));
+        std::unique_ptr<APIClient> theirs;
+        {
+            ScopedBaseURL base(w.f.server.baseUrl().toString().toUtf8());
+            theirs = std::make_unique<APIClient>();
+        }
+        theirs->setSessionToken(w.f.service.issueSession(teammate));
+        APIClient::Query query;
+        query.insert(QStringLiteral("id"), w.board);
+        awaitTask(theirs->deleteRequest(QStringLiteral("/api/brevant/boards"), query));
+        awaitTask(w.state().loadBoards());
+        QTRY_VERIFY(!screen);
+
+        QVERIFY2(sheet && sheet->isVisible(), "the sheet closed with the board screen");
+        if (name)
+            QCOMPARE(name->text(), QStringLiteral("Ideas"));
+        w.f.server.clearRequests();
+        auto* action = sheet->findChild<ZVButton*>(sheetName == QLatin1String("deleteColumnSheet")
+                                                       ? QStringLiteral("delete")
+                                                       : QStringLiteral("save"));
+        QVERIFY(action->isEnabled());
+        action->click();
+        QTRY_COMPARE(errorText(sheet), error);
+        const QStringList paths = w.f.requestPaths();
+        QVERIFY2(paths.count(sent.arg(w.board)) == 1, qPrintable(paths.join(QLatin1Char('\n'))));
+        QVERIFY(sheet->isVisible());
+
+        OverlayHost::dismiss(sheet);
+        QTRY_VERIFY(!sheet);
+        QTRY_VERIFY(!store);
     }
 };
 

@@ -292,19 +292,17 @@ private slots:
         BoardView* view = f.open();
         auto* columns = f.find<BoardColumnsView>(QStringLiteral("boardColumns"));
         ColumnView* column = columns->columnView(f.todo);
-        QTimer::singleShot(50, [] {
-            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-            QVERIFY(menu);
-            QStringList texts;
-            for (QAction* a : menu->actions())
-                texts << a->text();
-            QVERIFY2(texts.contains(QStringLiteral("Move to R&&D")), qPrintable(texts.join(",")));
-            menu->close();
-        });
         auto* list = column->findChild<QAbstractScrollArea*>(QStringLiteral("columnCards"));
         QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(30, 20),
                                 list->viewport()->mapToGlobal(QPoint(30, 20)));
         QApplication::sendEvent(list->viewport(), &event);
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QVERIFY(menu);
+        QStringList texts;
+        for (QAction* a : menu->actions())
+            texts << a->text();
+        QVERIFY2(texts.contains(QStringLiteral("Move to R&&D")), qPrintable(texts.join(",")));
+        menu->close();
         Q_UNUSED(view);
     }
 
@@ -353,6 +351,89 @@ private slots:
         awaitTask(view->store().reorderColumn(f.done, f.todo));
         QTRY_COMPARE(view->store().columns().first().id, f.done);
         QCOMPARE(columnOrder(), (QStringList{"Done", "To Do", "Doing"}));
+    }
+
+    // "Delete Task" in a card's menu deletes the task; when a teammate got
+    // there first, the service's refusal shows in the board's banner.
+    void cardMenuDeletesTheTask_data()
+    {
+        QTest::addColumn<bool>("deletedElsewhere");
+        QTest::newRow("deleted") << false;
+        QTest::newRow("already deleted by a teammate") << true;
+    }
+    void cardMenuDeletesTheTask()
+    {
+        QFETCH(bool, deletedElsewhere);
+        BoardScreenFixture f;
+        const QString id = f.addTask(f.todo, QStringLiteral("A"));
+        f.open();
+        auto* columns = f.find<BoardColumnsView>(QStringLiteral("boardColumns"));
+        auto* list =
+            columns->columnView(f.todo)->findChild<QAbstractScrollArea*>(QStringLiteral("columnCards"));
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(30, 20),
+                                list->viewport()->mapToGlobal(QPoint(30, 20)));
+        QApplication::sendEvent(list->viewport(), &event);
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QVERIFY(menu);
+        if (deletedElsewhere)
+            f.app.service.state.tasks.clear();
+        menu->findChild<QAction*>(QStringLiteral("deleteTask"))->trigger();
+        menu->close();
+        if (!deletedElsewhere) {
+            QTRY_VERIFY(!f.app.service.state.task(id));
+            return;
+        }
+        auto* banner = f.find<QLabel>(QStringLiteral("boardErrorText"));
+        QTRY_VERIFY(banner->isVisible());
+        QVERIFY2(banner->text().contains(QStringLiteral("not found"), Qt::CaseInsensitive),
+                 qPrintable(banner->text()));
+    }
+
+    // A teammate deletes a column while one of its menus is open: the menu
+    // goes with the column, the app goes on, and nothing is sent.
+    void menuOfADeletedColumn_data()
+    {
+        QTest::addColumn<bool>("cardMenu");
+        QTest::newRow("a card's menu") << true;
+        QTest::newRow("the column's options") << false;
+    }
+    void menuOfADeletedColumn()
+    {
+        QFETCH(bool, cardMenu);
+        BoardScreenFixture f;
+        f.addTask(f.todo, QStringLiteral("A"));
+        BoardView* view = f.open();
+        auto* columns = f.find<BoardColumnsView>(QStringLiteral("boardColumns"));
+        QPointer<ColumnView> column = columns->columnView(f.todo);
+        bool shown = false;
+        QTimer::singleShot(50, [&] {
+            QPointer<QMenu> menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            shown = menu;
+            f.app.service.state.tasks.clear();
+            f.app.service.state.columns.removeIf([&](const FakeColumn& c) { return c.id == f.todo; });
+            f.reload();
+            QTRY_VERIFY(!column);
+            if (menu)
+                menu->close();
+        });
+        f.app.server.clearRequests();
+        if (cardMenu) {
+            auto* list = column->findChild<QAbstractScrollArea*>(QStringLiteral("columnCards"));
+            QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(30, 20),
+                                    list->viewport()->mapToGlobal(QPoint(30, 20)));
+            QApplication::sendEvent(list->viewport(), &event);
+        } else {
+            // As a press on the button does, without a test's release sent
+            // after it to a button that is gone by then.
+            QMetaObject::invokeMethod(column->findChild<QWidget*>(QStringLiteral("columnOptionsButton")),
+                                      "showMenu");
+        }
+        QTRY_VERIFY(!column);
+        QVERIFY(shown);
+        QCOMPARE(columns->columnViews().size(), 2);
+        for (const RecordedRequest& r : f.app.server.requests())
+            QCOMPARE(r.method, QByteArray("GET"));
+        Q_UNUSED(view);
     }
 
     // On a long board too, quick zoom shortcuts each step once.

@@ -6,7 +6,6 @@
 #include <QMenu>
 #include <QScrollBar>
 #include <QSignalSpy>
-#include <QTimer>
 
 using namespace zelvane;
 
@@ -145,18 +144,16 @@ private slots:
         ColumnCardList* todo = openWith({QStringLiteral("First")});
         todo->setFocus(Qt::TabFocusReason);
         QTRY_VERIFY(todo->hasFocus());
-        QStringList entries;
-        QTimer::singleShot(200, this, [&entries] {
-            if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
-                for (QAction* a : menu->actions())
-                    if (!a->isSeparator())
-                        entries << a->text();
-                menu->close();
-            }
-        });
         QContextMenuEvent fromKeyboard(QContextMenuEvent::Keyboard, QPoint(0, 0),
                                        todo->mapToGlobal(QPoint(0, 0)));
         QApplication::sendEvent(todo, &fromKeyboard);
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QVERIFY(menu);
+        QStringList entries;
+        for (QAction* a : menu->actions())
+            if (!a->isSeparator())
+                entries << a->text();
+        menu->close();
         QCOMPARE(entries, (QStringList{QStringLiteral("Move to Doing"), QStringLiteral("Move to Done"),
                                        QStringLiteral("Delete Task")}));
     }

@@ -386,9 +386,61 @@ private slots:
         bold->setFocus();
         QTest::keyClick(bold, Qt::Key_Space);
         QCOMPARE(editor->text(), QStringLiteral("make **this** strong"));
+        // The tool has acted: the typing goes on in the text, after the word.
+        QCOMPARE(QApplication::focusWidget(), writeArea(*editor));
+        QCOMPARE(writeArea(*editor)->textCursor().position(), 13);
         // Return presses it too; with nothing selected now, it appends its sample.
+        bold->setFocus();
         QTest::keyClick(bold, Qt::Key_Return);
         QCOMPARE(editor->text(), QStringLiteral("make **this** strong**text**"));
+        QCOMPARE(QApplication::focusWidget(), writeArea(*editor));
+    }
+
+    // A click on a tool or a mode tab leaves the focus, the cursor and the
+    // selection in the text, also inside a view that takes the focus by
+    // click (as the panels' overlay layer does) and would take it from a
+    // tool that does not.
+    void clicksLeaveTheFocusInTheText()
+    {
+        QWidget window;
+        window.setFocusPolicy(Qt::StrongFocus);
+        auto* layout = new QVBoxLayout(&window);
+        auto* editor = new MarkdownEditor({}, &window, m_api.get());
+        layout->addWidget(editor);
+        window.resize(700, 400);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        editor->setText(QStringLiteral("one two three"));
+        QPlainTextEdit* area = writeArea(*editor);
+        area->setFocus();
+        QTextCursor cursor = area->textCursor();
+        cursor.setPosition(4);
+        cursor.setPosition(7, QTextCursor::KeepAnchor);
+        area->setTextCursor(cursor);
+
+        QTest::mouseClick(tool(*editor, QStringLiteral("Bold")), Qt::LeftButton);
+        QCOMPARE(editor->text(), QStringLiteral("one **two** three"));
+        QCOMPARE(QApplication::focusWidget(), area);
+        QCOMPARE(area->textCursor().position(), 11);
+        cursor.setPosition(0);
+        cursor.setPosition(3, QTextCursor::KeepAnchor);
+        area->setTextCursor(cursor);
+        for (const char* name : {"Quote", "Preview", "Write"}) {
+            QTest::mouseClick(tool(*editor, QString::fromLatin1(name)), Qt::LeftButton);
+            if (QLatin1String(name) == QLatin1String("Preview")) {
+                QVERIFY(!area->isVisible());
+                continue;
+            }
+            QVERIFY(area->isVisible());
+            QCOMPARE(QApplication::focusWidget(), area);
+            QCOMPARE(area->textCursor().selectedText(), QStringLiteral("one"));
+        }
+        QCOMPARE(editor->text(), QStringLiteral("one **two** three\n> "));
+        // A text not yet focused takes the focus from a click on its tools.
+        window.setFocus();
+        QTest::mouseClick(tool(*editor, QStringLiteral("Italic")), Qt::LeftButton);
+        QCOMPARE(QApplication::focusWidget(), area);
+        QCOMPARE(editor->text(), QStringLiteral("_one_ **two** three\n> "));
     }
 
     void textIsNamedForWhatItHolds()

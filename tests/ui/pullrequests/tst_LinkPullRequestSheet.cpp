@@ -229,21 +229,30 @@ private slots:
         QTRY_COMPARE(t.store->tasks().first().prUrl, t.githubPull(1));
     }
 
-    // Another board was opened while the sheet was up, so the board's store is
-    // gone: the link still reaches the service, and a refusal shows; the
-    // sheet never closes as linked when nothing was saved.
-    void linksWithoutTheStore_data()
+    // Another board was opened while the sheet was up, so the board screen
+    // stopped its store and let it go: the sheet still holds it, the link
+    // reaches the service through it, and a refusal shows; the sheet never
+    // closes as linked when nothing was saved. Once the sheet is gone, so is
+    // the store.
+    void linksAfterTheBoardScreenLetGo_data()
     {
         QTest::addColumn<bool>("refused");
         QTest::newRow("saved") << false;
         QTest::newRow("refused") << true;
     }
-    void linksWithoutTheStore()
+    void linksAfterTheBoardScreenLetGo()
     {
         QFETCH(bool, refused);
         SheetTest t;
-        t.open();
-        t.store.reset();
+        std::optional<BoardStoreRef> screen = BoardStore::create(t.boardId, *t.client);
+        QPointer<BoardStore> store = screen->get();
+        awaitTask(store->refresh());
+        t.sheet =
+            LinkPullRequestSheet::present(t.window.centralWidget(), *t.client, *store, t.board(), t.task());
+        store->stop();
+        screen.reset();
+        QTest::qWait(0);
+        QVERIFY(store);
         if (refused)
             t.server.route("PATCH", QStringLiteral("/api/brevant/tasks"),
                            ScriptedReply::json(R"({"message":"Task is locked"})", 403));
@@ -253,11 +262,13 @@ private slots:
             QTRY_COMPARE(t.text(t.sheet, "error"), QStringLiteral("Task is locked"));
             QVERIFY(t.linkButton()->isEnabled());
             QCOMPARE(t.fake.state.task(t.taskId)->prUrl, std::nullopt);
+            t.click(t.sheet, "cancel");
         } else {
             QTRY_VERIFY(!t.sheet);
             QCOMPARE(t.fake.state.task(t.taskId)->prUrl, t.githubPull(1));
             QCOMPARE(t.patches(), (QList<QJsonObject>{{{"id", t.taskId}, {"prUrl", t.githubPull(1)}}}));
         }
+        QTRY_VERIFY(!store);
     }
 };
 

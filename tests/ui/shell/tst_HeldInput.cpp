@@ -430,6 +430,7 @@ private slots:
     }
 
     // A board that leaves the list takes its screen with it: nothing to ask.
+    // (The panel holding input stays, for its text to be copied.)
     void aBoardThatGoesIsNotAskedAbout()
     {
         HeldApp a;
@@ -439,7 +440,9 @@ private slots:
         a.f.service.state.board(a.alpha)->ownerUserId = QStringLiteral("someone-else");
         awaitTask(a.state().loadBoards());
         QCOMPARE(a.state().selectedBoardID(), std::optional<QString>(a.beta));
-        QTRY_VERIFY(!a.host);
+        QTest::qWait(50);
+        QVERIFY(a.host && a.host->isVisible());
+        QCOMPARE(a.fieldText(), typed);
         QVERIFY(!a.question());
     }
 };

@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QThreadPool>
 #include <QUrl>
+#include <functional>
 
 namespace zelvane {
 
@@ -38,7 +39,9 @@ struct PickedFiles {
 
     // Clicks `button`, then chooses the named files of the folder in the
     // dialog it opens over `owner`'s window; no names cancel the dialog.
-    void pick(QWidget* owner, QAbstractButton* button, const QStringList& names)
+    // `answered` runs right after the choice, before any event is handled.
+    void pick(QWidget* owner, QAbstractButton* button, const QStringList& names,
+              const std::function<void()>& answered = {})
     {
         button->click();
         QFileDialog* dialog = nullptr;
@@ -50,6 +53,8 @@ struct PickedFiles {
             dialog->selectFile(QStringLiteral("\"") + names.join(QStringLiteral("\" \"")) + u'"');
             static_cast<QDialog*>(dialog)->accept();
         }
+        if (answered)
+            answered();
         QTRY_VERIFY(!owner->window()->findChild<QFileDialog*>(QStringLiteral("fileImportDialog")));
     }
 };

@@ -84,6 +84,7 @@ private slots:
     void overviewUploadHoldsAddTaskBack();
     void filesBeingReadHoldAddTaskBack_data();
     void filesBeingReadHoldAddTaskBack();
+    void chosenFilesHoldAddTaskBackAtOnce();
     void choicesThatLeaveTheBoardAreDropped();
     void chipNamesWithAmpersandsStayPlain();
     void failureIsBroughtIntoView();
@@ -414,6 +415,31 @@ void TestNewTaskView::filesBeingReadHoldAddTaskBack()
         QCOMPARE(f.sent("POST", tasksPath).size(), 1);
         QCOMPARE(f.fake.state.tasks.last().attachments.size(), readable ? 1 : 0);
     }
+}
+
+// The dialog's answer reaches the panel only an event later: a press of Add
+// Task in between does not create the task without the chosen file.
+void TestNewTaskView::chosenFilesHoldAddTaskBackAtOnce()
+{
+    TaskPanelFixture f;
+    PickedFiles files;
+    Panel panel(f);
+    QTest::keyClicks(panel.title(), QStringLiteral("With a file"));
+    files.file("notes.txt", "n");
+    bool enabledAtAnswer = true;
+    files.pick(panel.view.get(), child<QAbstractButton>(panel.view.get(), QStringLiteral("addFilesButton")),
+               {"notes.txt"}, [&] {
+                   enabledAtAnswer = panel.add()->isEnabled();
+                   QTest::mouseClick(panel.add(), Qt::LeftButton);
+               });
+    QVERIFY(!enabledAtAnswer);
+    QTRY_COMPARE(panel.fileRows(), 1);
+    QTRY_VERIFY(panel.add()->isEnabled());
+    QVERIFY(f.sent("POST", tasksPath).isEmpty());
+    QTest::mouseClick(panel.add(), Qt::LeftButton);
+    QVERIFY(TaskPanelFixture::waitFor([&] { return panel.closes == 1; }));
+    QCOMPARE(f.sent("POST", tasksPath).size(), 1);
+    QCOMPARE(f.fake.state.tasks.last().attachments.size(), 1);
 }
 
 // A member or label chosen in the form that leaves the board before Add
