@@ -18,10 +18,11 @@ const QString mergeRequestPath = QStringLiteral("/-/merge_requests/");
 
 } // namespace
 
-FullTaskModel::FullTaskModel(AppState& app, BoardStoreRef store, Task task, QString boardName, Action onDeleted,
-                             Action onClose, QObject* parent)
-    : QObject(parent), m_app(app), m_store(std::move(store)), m_task(std::move(task)), m_boardName(std::move(boardName)),
-      m_onDeleted(std::move(onDeleted)), m_onClose(std::move(onClose)), m_workspace(app.api())
+FullTaskModel::FullTaskModel(AppState& app, BoardStoreRef store, Task task, QString boardName,
+                             Action onDeleted, Action onClose, QObject* parent)
+    : QObject(parent), m_app(app), m_store(std::move(store)), m_task(std::move(task)),
+      m_boardName(std::move(boardName)), m_onDeleted(std::move(onDeleted)), m_onClose(std::move(onClose)),
+      m_workspace(app.api())
 {
     const Task live = liveTask();
     m_lastChecklist = live.checklist;

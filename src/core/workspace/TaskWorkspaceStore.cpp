@@ -337,7 +337,8 @@ QCoro::Task<TaskWorkspaceStore::Failure> TaskWorkspaceStore::membersIn(std::opti
     Failure failure;
     try {
         reply = co_await m_requests.settle(api.get<std::optional<MembersResponse>>(
-            QStringLiteral("/api/brevant/boards/") + APIClient::segment(*boardId) + QStringLiteral("/members")));
+            QStringLiteral("/api/brevant/boards/") + APIClient::segment(*boardId) +
+            QStringLiteral("/members")));
     } catch (const APIError&) {
         // Not shown: the members stay as they were.
         failure = Log::describe(std::current_exception());

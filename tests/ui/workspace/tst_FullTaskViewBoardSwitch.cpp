@@ -20,7 +20,8 @@ class TestFullTaskViewBoardSwitch : public QObject {
     Q_OBJECT
 
     // The requests of one method to one path, in the order sent.
-    static QList<RecordedRequest> sent(const WholeAppFixture& w, const QByteArray& method, const QString& path)
+    static QList<RecordedRequest> sent(const WholeAppFixture& w, const QByteArray& method,
+                                       const QString& path)
     {
         QList<RecordedRequest> out;
         for (const RecordedRequest& r : w.f.server.requests())
@@ -70,7 +71,8 @@ private slots:
         for (const QString& id : {w.firstTask, w.secondTask}) {
             FakeTask* task = w.f.service.state.task(id);
             task->createdBy = w.f.userId;
-            task->checklist = {FakeChecklistItem{QStringLiteral("c1"), QStringLiteral("Book a room"), false, {}, {}}};
+            task->checklist = {
+                FakeChecklistItem{QStringLiteral("c1"), QStringLiteral("Book a room"), false, {}, {}}};
         }
         const QString elsewhere = w.f.service.addBoard(QStringLiteral("Elsewhere"), w.f.userId);
         awaitTask(w.state().loadBoards());
@@ -108,9 +110,11 @@ private slots:
         shown<QCheckBox>(view, QStringLiteral("checklistDone"))->click();
         QTRY_COMPARE(sent(w, "PATCH", QStringLiteral("/api/brevant/tasks")).size(), 1);
         const QJsonObject body =
-            QJsonDocument::fromJson(sent(w, "PATCH", QStringLiteral("/api/brevant/tasks")).first().body).object();
+            QJsonDocument::fromJson(sent(w, "PATCH", QStringLiteral("/api/brevant/tasks")).first().body)
+                .object();
         QCOMPARE(body.value(QStringLiteral("id")).toString(), taskId);
-        QCOMPARE(body.value(QStringLiteral("checklist")).toArray().first().toObject().value("completed"), true);
+        QCOMPARE(body.value(QStringLiteral("checklist")).toArray().first().toObject().value("completed"),
+                 true);
         if (boardDeleted) {
             QTRY_COMPARE(shownText(view, QStringLiteral("checklistError")), QStringLiteral("Task not found"));
             QTRY_VERIFY(!shown<QCheckBox>(view, QStringLiteral("checklistDone"))->isChecked());
@@ -135,8 +139,9 @@ private slots:
         QVERIFY(remove);
         remove->click();
         QTRY_COMPARE(sent(w, "DELETE", QStringLiteral("/api/brevant/tasks")).size(), 1);
-        QCOMPARE(sent(w, "DELETE", QStringLiteral("/api/brevant/tasks")).first().queryValue(QStringLiteral("id")),
-                 taskId);
+        QCOMPARE(
+            sent(w, "DELETE", QStringLiteral("/api/brevant/tasks")).first().queryValue(QStringLiteral("id")),
+            taskId);
         if (boardDeleted) {
             QTRY_COMPARE(shownText(view, QStringLiteral("errorText")), QStringLiteral("Task not found"));
             QVERIFY(openView && openView->isVisible());
