@@ -69,12 +69,10 @@ class TestFullTaskView : public QObject {
     {
         awaitTask(f->state->loadBoards());
         awaitTask(store->refresh());
-        FullTaskRequest request;
-        request.store = store.get();
+        FullTaskRequest request{BoardStoreRef(*store), {}, QStringLiteral("Roadmap"), {}};
         for (const Task& t : store->tasks())
             if (t.id == taskId)
                 request.task = t;
-        request.boardName = QStringLiteral("Roadmap");
         show(request, size);
         QTRY_VERIFY(!view->model().workspace().commentsLoading());
         QTest::qWait(20);
@@ -658,7 +656,7 @@ private slots:
                              QStringLiteral("/api/brevant/tasks/") + taskId + "/contributor-stats");
         awaitTask(f->state->loadBoards());
         awaitTask(store->refresh());
-        FullTaskRequest request{store.get(), store->tasks().first(), QStringLiteral("Roadmap"), {}};
+        FullTaskRequest request{BoardStoreRef(*store), store->tasks().first(), QStringLiteral("Roadmap"), {}};
         show(request);
         QTRY_COMPARE(held->gates.size(), 1);
         closeView();
