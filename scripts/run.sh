@@ -7,13 +7,25 @@ scripts/deps.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZELVANE_TESTS=ON -DZELVANE_BENCHMARKS=OFF >/dev/null
 cmake --build build -j "$(nproc)" --target zelvane zelvane-testservice
 
-# Register the zelvane:// handler for this user.
-APPS="${XDG_DATA_HOME:-$HOME/.local/share}/applications"
+# Register the zelvane:// handler for this user: the browser's sign-in comes
+# back through it, so a run without it could never sign in. A failure stops
+# here, saying what went wrong.
+fail() {
+    echo "run.sh: $*" >&2
+    exit 1
+}
+DATA="${XDG_DATA_HOME:-$HOME/.local/share}"
+APPS="$DATA/applications"
 mkdir -p "$APPS"
 sed "s|^Exec=zelvane|Exec=$PWD/build/src/app/zelvane|" data/zelvane.desktop > "$APPS/zelvane.desktop"
-ICONS="${XDG_DATA_HOME:-$HOME/.local/share}/icons/hicolor/scalable/apps"
+ICONS="$DATA/icons/hicolor/scalable/apps"
 mkdir -p "$ICONS" && cp data/icons/zelvane.svg "$ICONS/zelvane.svg"
-command -v xdg-mime >/dev/null && xdg-mime default zelvane.desktop x-scheme-handler/zelvane || true
+command -v xdg-mime >/dev/null || fail "xdg-mime is missing (Debian package xdg-utils): cannot register the zelvane:// handler"
+update-desktop-database "$APPS" || fail "update-desktop-database failed on $APPS"
+xdg-mime default zelvane.desktop x-scheme-handler/zelvane ||
+    fail "xdg-mime could not make zelvane.desktop the zelvane:// handler"
+[ "$(xdg-mime query default x-scheme-handler/zelvane)" = zelvane.desktop ] ||
+    fail "zelvane:// is still handled by '$(xdg-mime query default x-scheme-handler/zelvane)', not zelvane.desktop"
 
 if [ -z "${ZELVANE_BASE_URL:-}" ]; then
     PORT=${ZELVANE_TEST_PORT:-47321}

@@ -2,6 +2,7 @@
 
 #include "core/session/AppState.h"
 #include "ui/kit/AccessibleRole.h"
+#include "ui/kit/OverlayHost.h"
 #include "ui/kit/PlainToolTip.h"
 #include "ui/kit/Theme.h"
 #include "ui/kit/ThemedControls.h"
@@ -105,6 +106,14 @@ void BoardHeader::setSearch(const QString& text)
 {
     if (m_search->text() != text)
         m_search->setText(text);
+}
+
+void BoardHeader::focusSearch()
+{
+    if (const OverlayHost* host = OverlayHost::of(this); host && host->coversWidget(m_search))
+        return;
+    m_search->setFocus(Qt::ShortcutFocusReason);
+    m_search->selectAll();
 }
 
 void BoardHeader::resizeEvent(QResizeEvent* event)

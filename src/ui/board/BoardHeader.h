@@ -32,6 +32,9 @@ public:
     void setState(const QString& title, const QString& subtitle, bool saving, bool canShare);
     // Puts `text` in the search field when it holds something else.
     void setSearch(const QString& text);
+    // Puts the keyboard in the search field with its text selected, so that
+    // typing replaces the search; not while an overlay lies over the board.
+    void focusSearch();
 
 signals:
     void refreshRequested();

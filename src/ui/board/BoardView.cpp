@@ -285,6 +285,9 @@ void BoardView::performCommand()
         m_showFilters = !m_showFilters;
         updateFilterBar();
         break;
+    case BoardCommand::find:
+        m_header->focusSearch();
+        break;
     }
 }
 

@@ -101,6 +101,7 @@ private:
     void configureAutoCreate();
     void onBoardsChanged();
     void closePanelByUser();
+    void openFullTaskByDoubleClick(const Task& task);
     double columnWidth(const Column& column) const;
     void saveColumnWidth(const QString& columnId);
     void presentSheet(QWidget* sheet);
@@ -115,6 +116,8 @@ private:
     bool m_showFilters = false;
     TaskGrouping m_grouping;
     std::optional<Task> m_selectedTask;
+    // The selection when the latest click on a card began.
+    std::optional<Task> m_selectionBeforeClick;
     bool m_showNewTask = false;
     QString m_newTaskColumnId;
     QHash<QString, double> m_columnWidths;

@@ -19,6 +19,7 @@
 #include "ui/board/BoardSidePanel.h"
 #include "ui/board/BoardZoomControl.h"
 #include "ui/board/BoardZoomEnvironment.h"
+#include "ui/board/CardDoubleClicks.h"
 #include "ui/board/ColumnView.h"
 #include "ui/board/FilterBar.h"
 #include "ui/board/GridBoardView.h"
@@ -95,6 +96,10 @@ void BoardView::buildWorkspace()
     loadingBox->addStretch();
     m_boardStack->addWidget(m_loading);
     area->addWidget(m_boardStack, 1);
+    auto* doubleClicks = new CardDoubleClicks(m_boardStack, this);
+    connect(doubleClicks, &CardDoubleClicks::cardPressed, this,
+            [this] { m_selectionBeforeClick = m_selectedTask; });
+    connect(doubleClicks, &CardDoubleClicks::cardDoubleClicked, this, &BoardView::openFullTaskByDoubleClick);
     BoardZoomEnvironment::set(m_boardArea, BoardZoom::factor(m_zoomPercent));
 
     m_zoomControl = new BoardZoomControl(m_zoomPercent, m_workspace);

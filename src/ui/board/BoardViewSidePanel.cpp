@@ -72,6 +72,16 @@ void BoardView::openFullTask(const Task& task)
                                       }});
 }
 
+void BoardView::openFullTaskByDoubleClick(const Task& task)
+{
+    // The first click of the two chose the card, or closed the panel when
+    // it was open: the double click leaves the selection as it was before.
+    std::optional<Task> before = std::exchange(m_selectionBeforeClick, std::nullopt);
+    if (!m_sidePanel->contentHasChanges())
+        m_selectedTask = std::move(before);
+    openFullTask(task);
+}
+
 void BoardView::openPendingTask()
 {
     const std::optional<QString>& pending = m_app.pendingTaskId();

@@ -2,6 +2,7 @@
 
 #include "core/board/BoardStore.h"
 #include "core/platform/Settings.h"
+#include "ui/kit/ControlText.h"
 #include "ui/kit/ThemedControls.h"
 
 #include <QActionGroup>

@@ -5,34 +5,15 @@
 #include "ui/kit/Theme.h"
 
 #include <QElapsedTimer>
-#include <QGuiApplication>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
-#include <QStyleHints>
 #include <QToolTip>
 #include <QWidget>
 
 namespace zelvane {
-
-namespace {
-
-// The last click on a card in any list: a double click may land in another
-// column once the first click has moved the cards.
-struct CardClick {
-    Task task;
-    QPointF globalPos;
-    quint64 timestamp = 0;
-};
-std::optional<CardClick>& lastClick()
-{
-    static std::optional<CardClick> click;
-    return click;
-}
-
-} // namespace
 
 void PaintedCardList::paintKeyboardRing(QPainter& painter, const QRectF& card, const QPalette& palette)
 {
@@ -155,33 +136,35 @@ void PaintedCardList::showCardToolTip(const QHelpEvent& help, QWidget* viewport)
         QToolTip::showText(help.globalPos(), plainToolTip(tip), viewport);
 }
 
+int PaintedCardList::cardClickAt(const QPoint& viewportPoint)
+{
+    const int index = cardAt(viewportPoint);
+    if (index < 0)
+        return -1;
+    const QRectF card = cardViewportRect(index);
+    const TaskCardLayout& layout = cardLayoutAt(index);
+    if (TaskCardPainter::partAt(layout, QPointF(viewportPoint) - card.topLeft()) ==
+        TaskCardPart::reviewerCapsule)
+        return -1;
+    return index;
+}
+
 void PaintedCardList::released(int index, const QMouseEvent& event, QWidget* viewport)
 {
     if (index < 0 || cardAt(event.position().toPoint()) != index)
         return;
-    const QRectF card = cardViewportRect(index);
-    const TaskCardLayout& layout = cardLayoutAt(index);
-    if (TaskCardPainter::partAt(layout, event.position() - card.topLeft()) == TaskCardPart::reviewerCapsule) {
-        const QRectF capsule = layout.reviewerCapsule->translated(card.topLeft());
-        pressReviewerCapsule(
-            index, QRect(viewport->mapToGlobal(capsule.topLeft().toPoint()), capsule.size().toSize()));
+    if (cardClickAt(event.position().toPoint()) == index) {
+        activateCard(index);
         return;
     }
-    lastClick() = CardClick{cardTask(index), event.globalPosition(), event.timestamp()};
-    activateCard(index);
+    const QRectF capsule = cardLayoutAt(index).reviewerCapsule->translated(cardViewportRect(index).topLeft());
+    pressReviewerCapsule(index,
+                         QRect(viewport->mapToGlobal(capsule.topLeft().toPoint()), capsule.size().toSize()));
 }
 
 bool PaintedCardList::doubleClicked(const QMouseEvent& event)
 {
-    const QStyleHints* hints = QGuiApplication::styleHints();
-    const std::optional<CardClick> click = std::exchange(lastClick(), std::nullopt);
-    if (click && event.timestamp() >= click->timestamp &&
-        event.timestamp() - click->timestamp <= quint64(hints->mouseDoubleClickInterval()) &&
-        (event.globalPosition() - click->globalPos).manhattanLength() <= hints->mouseDoubleClickDistance()) {
-        openTask(click->task);
-        return true;
-    }
-    const int index = cardAt(event.position().toPoint());
+    const int index = cardClickAt(event.position().toPoint());
     if (index < 0)
         return false;
     openCard(index);

@@ -35,6 +35,10 @@ public:
     virtual QList<int> cardsInView() const = 0;
     // The index of the card at a viewport point; -1 for none (gaps included).
     virtual int cardAt(const QPoint& viewportPoint) const = 0;
+    // The card that a click at a viewport point chooses (and a double click
+    // opens): -1 for none, and on a card's reviewer capsule, which has a
+    // click of its own.
+    int cardClickAt(const QPoint& viewportPoint);
     // The index of a task's card; -1 when the list no longer shows it.
     int cardIndex(const QString& taskId) const { return m_cardIndex.value(taskId, -1); }
     virtual const Task& cardTask(int index) const = 0;
@@ -112,10 +116,10 @@ protected:
     // click on the card or on its reviewer capsule, unless the pointer left
     // the card.
     void released(int index, const QMouseEvent& event, QWidget* viewport);
-    // A double click (it comes after the second press): opens the card the
-    // first click landed on. That click may have moved the cards (it opens
-    // the side panel, which narrows the board), so the card now under the
-    // pointer can be another one. Returns false where no card was hit.
+    // A double click that reached the list itself: opens the card under
+    // the pointer. (The board screen takes a real double click on a card
+    // before the list does, at the card its first press landed on.)
+    // Returns false where no card was hit.
     bool doubleClicked(const QMouseEvent& event);
 
 private:

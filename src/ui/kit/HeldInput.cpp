@@ -1,15 +1,34 @@
 #include "ui/kit/HeldInput.h"
 
+#include "ui/kit/AccessibleRole.h"
+#include "ui/kit/OverlayHost.h"
+#include "ui/kit/Theme.h"
+#include "ui/kit/ThemedLabel.h"
+#include "ui/kit/ZVButton.h"
+
 #include <algorithm>
 
-#include <QMessageBox>
-#include <QPushButton>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QVBoxLayout>
 #include <QVariant>
 #include <QWidget>
 
 namespace zelvane {
 
 namespace {
+
+const QString discardQuestionName = QStringLiteral("discardDialog");
+
+// The measures of the question's card.
+struct DiscardQuestionStyle {
+    static constexpr int padding = 22;
+    static constexpr int titleSize = 17;
+    static constexpr int titleToButtons = 22;
+    static constexpr int buttonSpacing = 10;
+    static constexpr int minWidth = 340;
+};
 
 bool heldInputOf(const QWidget* widget)
 {
@@ -18,26 +37,100 @@ bool heldInputOf(const QWidget* widget)
     return widget->property("hasChanges").toBool();
 }
 
-bool heldInputInside(const QWidget* widget)
+// The screens in or under `widget` that hold input, outermost first.
+QList<QWidget*> holdersIn(QWidget* widget)
 {
+    QList<QWidget*> holders;
     if (heldInputOf(widget))
-        return true;
+        holders.append(widget);
     const QList<QWidget*> inside = widget->findChildren<QWidget*>();
-    return std::any_of(inside.cbegin(), inside.cend(),
-                       [](const QWidget* child) { return heldInputOf(child); });
+    std::copy_if(inside.cbegin(), inside.cend(), std::back_inserter(holders),
+                 [](const QWidget* child) { return heldInputOf(child); });
+    return holders;
 }
 
-// The question on show in `window`, if any. A box that was answered lingers
-// until its deletion, hidden: it no longer counts.
-QMessageBox* openDiscardQuestion(const QWidget* window)
+// The screen the question is about, so that it stands over it: one the user
+// can see (no overlay over it) before one under another overlay.
+QWidget* screenAskedAbout(const QList<QWidget*>& widgets, const OverlayHost* host)
 {
-    const QList<QMessageBox*> boxes =
-        window->findChildren<QMessageBox*>(QStringLiteral("discardDialog"), Qt::FindDirectChildrenOnly);
-    for (QMessageBox* box : boxes) {
-        if (box->isVisible())
-            return box;
+    QWidget* first = nullptr;
+    for (QWidget* widget : widgets) {
+        if (!widget)
+            continue;
+        for (QWidget* holder : holdersIn(widget)) {
+            if (holder->isVisible() && (!host || !host->coversWidget(holder)))
+                return holder;
+            if (!first)
+                first = holder;
+        }
     }
-    return nullptr;
+    return first;
+}
+
+// The question on show in `host`, if any.
+QWidget* openDiscardQuestion(const OverlayHost* host)
+{
+    const QList<QWidget*> shown = host->contents();
+    const auto it = std::find_if(shown.cbegin(), shown.cend(),
+                                 [](const QWidget* w) { return w->objectName() == discardQuestionName; });
+    return it == shown.cend() ? nullptr : *it;
+}
+
+// Escape belongs to the question while it is up: no shortcut of the screen
+// below (its own Escape, say, when the question stands inside it) takes the
+// key first. Unhandled here, the key goes on to the overlay, which closes the
+// question as "Keep Editing" does.
+class DiscardQuestion : public QWidget {
+protected:
+    bool event(QEvent* event) override
+    {
+        if (event->type() == QEvent::ShortcutOverride) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier) {
+                event->accept();
+                return true;
+            }
+        }
+        return QWidget::event(event);
+    }
+};
+
+// The question's card: its title, then "Discard Changes" and "Keep Editing"
+// at the trailing edge, the one to keep as the keyboard's default.
+QWidget* makeDiscardQuestion(ZVButton*& discard, ZVButton*& keep)
+{
+    using Style = DiscardQuestionStyle;
+    const QString title = QStringLiteral("Discard your changes?");
+    auto* question = new DiscardQuestion;
+    question->setObjectName(discardQuestionName);
+    // Modal over the screen it asks about: a screen reader hears a dialog.
+    setAccessibleRole(question, QAccessible::Dialog);
+    question->setAccessibleName(title);
+    question->setMinimumWidth(Style::minWidth);
+    auto* layout = new QVBoxLayout(question);
+    layout->setContentsMargins(Style::padding, Style::padding, Style::padding, Style::padding);
+    layout->setSpacing(Style::titleToButtons);
+
+    auto* heading = new ThemedLabel(title, &Theme::ink, Theme::heading(Style::titleSize), question);
+    heading->setObjectName(QStringLiteral("discardTitle"));
+    setAccessibleRole(heading, QAccessible::Heading);
+    layout->addWidget(heading);
+
+    // "Keep Editing" is made first: the overlay hands the keyboard to the
+    // first control, whenever it has to take it back, so the default is
+    // never the button that throws the input away.
+    keep = new ZVButton(QStringLiteral("Keep Editing"), ZVControlEmphasis::primary, question);
+    keep->setObjectName(QStringLiteral("keepEditing"));
+    discard = new ZVButton(QStringLiteral("Discard Changes"), question);
+    discard->setObjectName(QStringLiteral("discardChanges"));
+    discard->setDestructiveRole(true);
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(Style::buttonSpacing);
+    buttons->addStretch(1);
+    buttons->addWidget(discard);
+    buttons->addWidget(keep);
+    layout->addLayout(buttons);
+    return question;
 }
 
 } // namespace
@@ -45,7 +138,7 @@ QMessageBox* openDiscardQuestion(const QWidget* window)
 bool HeldInput::anyHeld(const QList<QWidget*>& widgets)
 {
     return std::any_of(widgets.cbegin(), widgets.cend(),
-                       [](const QWidget* widget) { return widget && heldInputInside(widget); });
+                       [](QWidget* widget) { return widget && !holdersIn(widget).isEmpty(); });
 }
 
 void HeldInput::confirmDiscard(QWidget* parent, const QList<QWidget*>& widgets, std::function<void()> proceed)
@@ -54,33 +147,41 @@ void HeldInput::confirmDiscard(QWidget* parent, const QList<QWidget*>& widgets, 
         proceed();
         return;
     }
-    QWidget* window = parent ? parent->window() : nullptr;
-    if (window && openDiscardQuestion(window))
+    QWidget* asking = parent ? parent : screenAskedAbout(widgets, nullptr);
+    if (!asking)
         return;
-    auto* box = new QMessageBox(QMessageBox::NoIcon, QStringLiteral("Discard your changes?"), QString(),
-                                QMessageBox::NoButton, window);
-    box->setObjectName(QStringLiteral("discardDialog"));
-    box->setWindowModality(Qt::WindowModal);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setTextFormat(Qt::PlainText);
-    box->setText(QStringLiteral("Discard your changes?"));
-    QPushButton* discard = box->addButton(QStringLiteral("Discard Changes"), QMessageBox::DestructiveRole);
-    discard->setObjectName(QStringLiteral("discardChanges"));
-    QPushButton* keep = box->addButton(QStringLiteral("Keep Editing"), QMessageBox::RejectRole);
-    keep->setObjectName(QStringLiteral("keepEditing"));
-    box->setDefaultButton(keep);
-    box->setEscapeButton(keep);
+    QWidget* window = asking->window();
+    OverlayHost* host = OverlayHost::of(window);
+    // A screen shown in a window of its own (no overlays there yet) gets
+    // the window's host now.
+    if (!host)
+        host = new OverlayHost(window);
+    if (openDiscardQuestion(host))
+        return;
+
+    ZVButton* discard = nullptr;
+    ZVButton* keep = nullptr;
+    QWidget* question = makeDiscardQuestion(discard, keep);
+    OverlayHost::Options options;
+    options.centreOn = screenAskedAbout(widgets, host);
+    const QPointer<OverlayHost> shownIn(host);
+    const QPointer<QWidget> shown(question);
+    const auto answer = [shownIn, shown] {
+        if (shownIn && shown)
+            shownIn->close(shown);
+    };
     // The one who asked decides what discarding does; once it has gone the
-    // question means nothing.
-    QObject* context = parent ? static_cast<QObject*>(parent) : box;
+    // question means nothing. The question is gone before discarding acts,
+    // so whatever opens next is not under it.
+    QObject* context = parent ? static_cast<QObject*>(parent) : question;
+    QObject::connect(keep, &ZVButton::clicked, question, answer);
+    QObject::connect(discard, &ZVButton::clicked, context, [answer, proceed = std::move(proceed)] {
+        answer();
+        proceed();
+    });
     if (parent && parent != window)
-        QObject::connect(parent, &QObject::destroyed, box, &QWidget::close);
-    QObject::connect(box, &QMessageBox::buttonClicked, context,
-                     [discard, proceed = std::move(proceed)](QAbstractButton* button) {
-                         if (button == discard)
-                             proceed();
-                     });
-    box->open();
+        QObject::connect(parent, &QObject::destroyed, question, answer);
+    host->presentSheet(question, options);
 }
 
 } // namespace zelvane

@@ -26,9 +26,11 @@ public:
     static bool anyHeld(const QList<QWidget*>& widgets);
 
     // Runs `proceed` at once when nothing in `widgets` holds input; otherwise
-    // asks "Discard your changes?" (window-modal over `parent`'s window) and
-    // runs it only after "Discard Changes". "Keep Editing" leaves everything
-    // as it is. One question at a time: while one is open, another trigger is
+    // asks "Discard your changes?" and runs it only after "Discard Changes".
+    // "Keep Editing" (the keyboard's default, also Escape) leaves everything
+    // as it is. The question is a sheet on the overlay host of `parent`'s
+    // window, dimming the window and centred on the screen that holds the
+    // input. One question at a time: while one is open, another trigger is
     // dropped. The question goes, unanswered, when `parent` goes, and
     // `proceed` never runs after that.
     static void confirmDiscard(QWidget* parent, const QList<QWidget*>& widgets,

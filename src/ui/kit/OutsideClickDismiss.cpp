@@ -91,7 +91,12 @@ bool PanelOutsideClickMonitor::eventFilter(QObject* watched, QEvent* event)
             setMonitoring(false);
         return false;
     }
-    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)
+    // Only a first press: the second press of a double click comes as a
+    // double click, and belongs to the click its first press began. That
+    // press was judged already: it closed the panel, or it was let through
+    // (inside the panel, or before the panel opened, say by that very
+    // click), and the double click goes the same way.
+    if (event->type() == QEvent::MouseButtonPress)
         return handlePress(watched, event);
     return false;
 }

@@ -13,7 +13,9 @@ namespace zelvane {
 // swallowed, so the control under the pointer never sees it (nor opens its
 // context menu for a right press). Presses inside the
 // panel, in other windows, with other buttons, while disabled, while a modal
-// dialog is up or while an overlay lies over the panel are delivered normally.
+// dialog is up or while an overlay lies over the panel are delivered normally,
+// and so is the second press of a double click (Qt's double-click event): a
+// click that opened the panel is not taken for one outside it.
 //
 // The monitor is a child of the panel; it watches the whole application (an
 // application event filter) only while the panel is shown, and its dynamic

@@ -63,13 +63,20 @@ public:
         : QWidget(host), m_host(host), m_content(content), m_options(std::move(options)), m_cameFrom(cameFrom)
     {
         setObjectName(QStringLiteral("overlayLayer"));
-        setFocusPolicy(Qt::ClickFocus);
+        // A press on the backdrop, or on a part of the content that takes no
+        // focus (a page's background, a button that takes focus only from
+        // Tab), leaves the keyboard where it was inside the content. Were the
+        // layer to take it, the content's own keys (Escape above all) would
+        // no longer reach it.
+        setFocusPolicy(Qt::NoFocus);
         setAttribute(Qt::WA_NoMousePropagation);
         if (m_options.kind == OverlayHost::Kind::panel)
             m_card = new LockedPanel(content, m_options.maxWidth, m_options.maxHeight, this);
         else
             m_card = new SheetCard(content, this);
         content->installEventFilter(this);
+        if (m_options.centreOn)
+            m_options.centreOn->installEventFilter(this);
         setGeometry(host->rect());
     }
 
@@ -94,7 +101,10 @@ public:
             cardSize = QSizeF(w, h);
         }
         const QSize s = cardSize.toSize();
-        m_card->setGeometry(QRect(QPoint((width() - s.width()) / 2, (height() - s.height()) / 2), s));
+        QRect card(QPoint((width() - s.width()) / 2, (height() - s.height()) / 2), s);
+        if (m_options.kind == OverlayHost::Kind::sheet)
+            card = centredOnAnchor(card);
+        m_card->setGeometry(card);
         update();
     }
 
@@ -102,6 +112,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (watched == m_content && event->type() == QEvent::LayoutRequest)
+            QTimer::singleShot(0, this, [this] { layoutCard(); });
+        if (watched == m_options.centreOn &&
+            (event->type() == QEvent::Move || event->type() == QEvent::Resize))
             QTimer::singleShot(0, this, [this] { layoutCard(); });
         return false;
     }
@@ -144,23 +157,56 @@ protected:
 
     void keyPressEvent(QKeyEvent* event) override
     {
-        if (event->key() != Qt::Key_Escape || event->modifiers() != Qt::NoModifier) {
-            event->accept(); // keys never reach the content below
+        event->accept(); // keys never reach the content below
+        if (event->key() != Qt::Key_Escape || event->modifiers() != Qt::NoModifier || m_forwarding)
             return;
-        }
-        event->accept();
-        if (m_options.onEscape)
+        if (m_options.onEscape) {
             m_options.onEscape();
-        else if (m_options.kind == OverlayHost::Kind::sheet)
+        } else if (m_options.kind == OverlayHost::Kind::sheet) {
             m_host->close(m_content);
+        } else if (!focusInsideContent()) {
+            // A panel's content decides what Escape does. Coming from inside
+            // the content, the key has passed it by already; with the focus
+            // on no control of the content (the layer itself holds it when
+            // the content has none), the content gets it now.
+            QKeyEvent forwarded(event->type(), event->key(), event->modifiers(), event->text());
+            m_forwarding = true;
+            QCoreApplication::sendEvent(m_content, &forwarded);
+            m_forwarding = false;
+        }
     }
 
 private:
+    bool focusInsideContent() const
+    {
+        const QWidget* focus = QApplication::focusWidget();
+        return focus && (focus == m_content || m_content->isAncestorOf(focus));
+    }
+
+    // `card` moved so that its middle is the middle of the anchor's visible
+    // part, kept inside the layer.
+    QRect centredOnAnchor(QRect card) const
+    {
+        const QWidget* anchor = m_options.centreOn;
+        if (!anchor || !anchor->isVisible() || anchor->window() != window())
+            return card;
+        const QRect area =
+            QRect(anchor->mapTo(window(), QPoint(0, 0)) - mapTo(window(), QPoint(0, 0)), anchor->size()) &
+            rect();
+        if (area.isEmpty())
+            return card;
+        card.moveCenter(area.center());
+        card.moveLeft(qBound(0, card.left(), qMax(0, width() - card.width())));
+        card.moveTop(qBound(0, card.top(), qMax(0, height() - card.height())));
+        return card;
+    }
+
     OverlayHost* m_host;
     QWidget* m_content;
     QWidget* m_card;
     OverlayHost::Options m_options;
     QPointer<QWidget> m_cameFrom;
+    bool m_forwarding = false;
 };
 
 OverlayHost::OverlayHost(QWidget* covered) : QWidget(covered), m_covered(covered)

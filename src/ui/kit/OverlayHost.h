@@ -19,8 +19,12 @@ struct OverlayOptions {
     qreal maxHeight = 660;
     // Sheets: a left or right press on the backdrop closes the sheet.
     bool dismissOnOutsideClick = false;
-    // Escape with the focus in the overlay. Without an action a sheet closes
-    // and a panel ignores it (its content decides).
+    // Sheets: the card stands in the middle of this widget (kept inside the
+    // host) while it is there, so a question sits over the screen it is
+    // about; otherwise in the middle of the host.
+    QPointer<QWidget> centreOn;
+    // Escape with the focus anywhere in the overlay. Without an action a sheet
+    // closes and a panel hands the key to its content, which decides.
     std::function<void()> onEscape;
     // Runs once the overlay is gone, however it was closed.
     std::function<void()> onClosed;
@@ -34,8 +38,10 @@ struct OverlayOptions {
 // (the content itself when it accepts focus, else its first control); Tab
 // does not leave it. Closing the top overlay gives the focus back to the
 // widget that had it when the overlay came up, while that widget is still on
-// show and not covered; otherwise to the overlay now on top. Escape closes a sheet (or runs the overlay's own
-// Escape action); a press on the backdrop closes a sheet that asks for it.
+// show and not covered; otherwise to the overlay now on top. A press on the
+// backdrop or on a part of the card that takes no focus leaves the focus
+// where it was. Escape closes a sheet (or runs the overlay's own Escape
+// action); a press on the backdrop closes a sheet that asks for it.
 //
 // Content is owned by the host once presented and deleted after it is closed.
 // Content closes itself with OverlayHost::dismiss(this). Each overlay is a

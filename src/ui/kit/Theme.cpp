@@ -84,6 +84,33 @@ double contrastRatio(const QColor& a, const QColor& b)
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
+// `color` painted over the opaque `backdrop`, rounded to what a pixel holds.
+QColor over(const QColor& color, const QColor& backdrop)
+{
+    const QColor c = color.toRgb(), b = backdrop.toRgb();
+    const double a = c.alphaF();
+    const auto mix = [a](int top, int bottom) { return qRound(top * a + bottom * (1 - a)); };
+    return QColor(mix(c.red(), b.red()), mix(c.green(), b.green()), mix(c.blue(), b.blue()));
+}
+
+// The window text at the least opacity, from `from` up, that stands 3:1
+// against both the window and the field colour: a desktop palette's own
+// greys are made for its own style, not for our lighter strokes.
+QColor inkStandingOut(const QPalette& p, qreal from)
+{
+    const QColor ink = p.color(QPalette::Active, QPalette::WindowText);
+    const QColor window = p.color(QPalette::Active, QPalette::Window);
+    const QColor base = p.color(QPalette::Active, QPalette::Base);
+    QColor color;
+    for (qreal alpha = from; alpha < 1.0; alpha += 0.05) {
+        color = Theme::withAlpha(ink, alpha);
+        if (contrastRatio(over(color, window), window) >= 3.0 &&
+            contrastRatio(over(color, base), base) >= 3.0)
+            return color;
+    }
+    return ink;
+}
+
 } // namespace
 
 namespace Theme {
@@ -178,6 +205,16 @@ QColor ink(const QPalette& p)
 QColor muted(const QPalette& p)
 {
     return Theme::withAlpha(p.color(QPalette::Active, QPalette::WindowText), 0.55);
+}
+
+QColor placeholder(const QPalette& p)
+{
+    return inkStandingOut(p, 0.55); // `muted` where that is enough
+}
+
+QColor controlOutline(const QPalette& p)
+{
+    return inkStandingOut(p, 0.4);
 }
 
 QColor border(const QPalette& p)

@@ -37,6 +37,12 @@ QColor border(const QPalette& palette = QGuiApplication::palette());
 QColor onPrimary(const QPalette& palette = QGuiApplication::palette());
 // The neutral grey of "pending".
 QColor systemGray(const QPalette& palette = QGuiApplication::palette());
+// The placeholder text of text fields: `muted`, made stronger where a palette
+// would leave it under 3:1 against the field or the window.
+QColor placeholder(const QPalette& palette = QGuiApplication::palette());
+// The outline of a control that only its outline shows (an empty check box):
+// at least 3:1 against the field colour inside it and the window around it.
+QColor controlOutline(const QPalette& palette = QGuiApplication::palette());
 
 // The colour with its opacity multiplied by `alpha`.
 QColor withAlpha(QColor color, qreal alpha);

@@ -3,6 +3,7 @@
 #include "core/media/MediaStream.h"
 #include "ui/kit/Icons.h"
 #include "ui/kit/Theme.h"
+#include "ui/markdown/MarkdownVideoSurface.h"
 
 #include <QAudioOutput>
 #include <QHBoxLayout>
@@ -13,7 +14,6 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <QVideoWidget>
 
 namespace zelvane {
 
@@ -33,10 +33,9 @@ MarkdownVideo::MarkdownVideo(const QUrl& url, const QUrl& serviceOrigin, QWidget
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(4);
-    m_video = new QVideoWidget(this);
+    m_video = new MarkdownVideoSurface(this);
     m_video->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    // Until it plays, the area shows a quiet placeholder instead of a
-    // black surface.
+    // Until Play the whole area is the poster, the button in its middle.
     m_video->setVisible(false);
     layout->addWidget(m_video, 1);
     m_play = new QToolButton(this);
@@ -102,7 +101,7 @@ void MarkdownVideo::play()
     m_player = new QMediaPlayer(this);
     m_player->setObjectName(QStringLiteral("player"));
     m_player->setAudioOutput(new QAudioOutput(m_player));
-    m_player->setVideoOutput(m_video);
+    m_player->setVideoSink(m_video->videoSink());
     m_video->setVisible(true);
     m_position->setVisible(true);
     // The video takes the room; the controls go below it, across.

@@ -1,7 +1,8 @@
 #pragma once
 
 // A video of a markdown text: 240 pixels high, as wide as offered, with a
-// play button and, once it plays, a position slider. The player is made and
+// play button and, once it plays, a position slider. The picture is painted
+// by the widget itself (MarkdownVideoSurface): no native window. The player is made and
 // the address loaded on the first play, so a text full of videos costs
 // nothing until one is watched. The player reads from a MediaStream: every
 // byte comes through checked media requests (no token, no cookie, redirects
@@ -19,10 +20,10 @@ class QMediaPlayer;
 class QSlider;
 class QTimer;
 class QToolButton;
-class QVideoWidget;
 
 namespace zelvane {
 
+class MarkdownVideoSurface;
 class MediaStream;
 
 class MarkdownVideo : public QWidget {
@@ -49,7 +50,7 @@ private:
 
     QUrl m_url;
     QUrl m_serviceOrigin;
-    QVideoWidget* m_video = nullptr;
+    MarkdownVideoSurface* m_video = nullptr;
     QToolButton* m_play = nullptr;
     QSlider* m_position = nullptr;
     MediaStream* m_stream = nullptr;

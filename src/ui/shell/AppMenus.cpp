@@ -1,29 +1,38 @@
 #include "ui/shell/AppMenus.h"
 #include "core/async/Detached.h"
 
+#include "core/platform/AppVersion.h"
 #include "core/platform/Browser.h"
 #include "core/session/AppLinks.h"
 #include "core/session/AppState.h"
 #include "ui/kit/HeldInput.h"
+#include "ui/shell/EditActions.h"
 #include "ui/shell/ZelvaneApp.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QShortcut>
 
 namespace zelvane {
 
 AppMenus::AppMenus(AppState& app, QMenuBar* bar, QObject* parent) : QObject(parent), m_app(app)
 {
     enum class Needs { always, boardOpen, signedIn, boardSelected };
+    // Titles carry their mnemonic ("&File", "New &Task"); items are looked
+    // up by the title without it.
     auto add = [this](QMenu* menu, const QString& title, QKeySequence shortcut, Needs needs,
                       std::function<void()> action) {
         QAction* a = menu->addAction(title);
         a->setShortcut(shortcut);
         a->setShortcutContext(Qt::WindowShortcut);
-        connect(a, &QAction::triggered, this, [action = std::move(action)] { action(); });
-        m_actions.insert(title, a);
+        if (action)
+            connect(a, &QAction::triggered, this, [action = std::move(action)] { action(); });
+        m_actions.insert(QString(title).remove(QLatin1Char('&')), a);
         if (needs == Needs::boardOpen)
             m_needBoardOpen.append(a);
         else if (needs == Needs::signedIn)
@@ -39,72 +48,144 @@ AppMenus::AppMenus(AppState& app, QMenuBar* bar, QObject* parent) : QObject(pare
     const QKeySequence none;
 
     // The application's own items come first, where a Linux user looks for them.
-    QMenu* appMenu = bar->addMenu(QStringLiteral("Zelvane"));
-    add(appMenu, QStringLiteral("Settings…"), QKeySequence(Qt::CTRL | Qt::Key_Comma), Needs::signedIn,
+    QMenu* appMenu = addMenu(bar, QStringLiteral("&Zelvane"), QStringLiteral("appMenu"));
+    add(appMenu, QStringLiteral("&Settings…"), QKeySequence(Qt::CTRL | Qt::Key_Comma), Needs::signedIn,
         pane(BoardPane::profile));
-    add(appMenu, QStringLiteral("Git Connect"), QKeySequence(Qt::CTRL | Qt::Key_4), Needs::boardOpen,
+    add(appMenu, QStringLiteral("&Git Connect"), QKeySequence(Qt::CTRL | Qt::Key_4), Needs::boardOpen,
         pane(BoardPane::gitConnect));
     appMenu->addSeparator();
     // Signing out closes every screen: input held anywhere in the window is
     // asked about first.
-    add(appMenu, QStringLiteral("Sign Out"), none, Needs::signedIn, [this, state, bar] {
+    add(appMenu, QStringLiteral("Sign &Out"), none, Needs::signedIn, [this, state, bar] {
         HeldInput::confirmDiscard(bar, {bar->window()},
                                   [this, state] { runDetached(this, state->signOut(), {}, lcSession()); });
     });
     appMenu->addSeparator();
-    QAction* quit = add(appMenu, QStringLiteral("Quit"), QKeySequence(Qt::CTRL | Qt::Key_Q), Needs::always,
+    QAction* quit = add(appMenu, QStringLiteral("&Quit"), QKeySequence(Qt::CTRL | Qt::Key_Q), Needs::always,
                         [] { QCoreApplication::quit(); });
     quit->setMenuRole(QAction::QuitRole);
 
-    QMenu* file = bar->addMenu(QStringLiteral("File"));
-    add(file, QStringLiteral("New Task"), QKeySequence(Qt::CTRL | Qt::Key_N), Needs::boardOpen,
+    QMenu* file = addMenu(bar, QStringLiteral("&File"), QStringLiteral("fileMenu"));
+    add(file, QStringLiteral("New &Task"), QKeySequence(Qt::CTRL | Qt::Key_N), Needs::boardOpen,
         command(BoardCommand::newTask));
-    add(file, QStringLiteral("New Column…"), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_N), Needs::boardOpen,
+    add(file, QStringLiteral("New &Column…"), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_N), Needs::boardOpen,
         command(BoardCommand::newColumn));
-    add(file, QStringLiteral("New Board…"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N), Needs::signedIn,
+    add(file, QStringLiteral("New &Board…"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N), Needs::signedIn,
         [state] { state->setShowNewBoardSheet(true); });
-    add(file, QStringLiteral("Join a Board…"), none, Needs::signedIn, [state] { state->setShowJoin(true); });
+    add(file, QStringLiteral("&Join a Board…"), none, Needs::signedIn, [state] { state->setShowJoin(true); });
     file->addSeparator();
-    add(file, QStringLiteral("Open Pull Request…"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P),
+    add(file, QStringLiteral("Open &Pull Request…"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P),
         Needs::boardOpen, pane(BoardPane::openPR));
     file->addSeparator();
-    add(file, QStringLiteral("Export as PNG…"), none, Needs::boardOpen, command(BoardCommand::exportPNG));
-    add(file, QStringLiteral("Export as PDF…"), none, Needs::boardOpen, command(BoardCommand::exportPDF));
+    add(file, QStringLiteral("Export as P&NG…"), none, Needs::boardOpen, command(BoardCommand::exportPNG));
+    add(file, QStringLiteral("Export as P&DF…"), none, Needs::boardOpen, command(BoardCommand::exportPDF));
 
-    QMenu* view = bar->addMenu(QStringLiteral("View"));
-    add(view, QStringLiteral("Workspace"), QKeySequence(Qt::CTRL | Qt::Key_1), Needs::boardOpen,
+    // The text editing every Linux program offers, on whatever text has the
+    // keyboard, and the way to the board's search field.
+    QMenu* edit = addMenu(bar, QStringLiteral("&Edit"), QStringLiteral("editMenu"));
+    auto editItem = [&](const QString& title, QKeySequence::StandardKey keys) {
+        QAction* a = add(edit, title, none, Needs::always, {});
+        a->setShortcuts(keys);
+        return a;
+    };
+    QList<QAction*> editing;
+    editing << editItem(QStringLiteral("&Undo"), QKeySequence::Undo)
+            << editItem(QStringLiteral("&Redo"), QKeySequence::Redo);
+    edit->addSeparator();
+    editing << editItem(QStringLiteral("Cu&t"), QKeySequence::Cut)
+            << editItem(QStringLiteral("&Copy"), QKeySequence::Copy)
+            << editItem(QStringLiteral("&Paste"), QKeySequence::Paste);
+    edit->addSeparator();
+    editing << editItem(QStringLiteral("Select &All"), QKeySequence::SelectAll);
+    auto* editActions = new EditActions(editing, this);
+    connect(edit, &QMenu::aboutToShow, editActions, &EditActions::update);
+    edit->addSeparator();
+    add(edit, QStringLiteral("&Find"), QKeySequence(QKeySequence::Find), Needs::boardOpen,
+        command(BoardCommand::find));
+
+    QMenu* view = addMenu(bar, QStringLiteral("&View"), QStringLiteral("viewMenu"));
+    add(view, QStringLiteral("&Workspace"), QKeySequence(Qt::CTRL | Qt::Key_1), Needs::boardOpen,
         pane(BoardPane::workspace));
-    add(view, QStringLiteral("Show Filters"), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_F), Needs::boardOpen,
+    add(view, QStringLiteral("Show &Filters"), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_F), Needs::boardOpen,
         command(BoardCommand::toggleFilters));
     view->addSeparator();
 
-    QMenu* board = bar->addMenu(QStringLiteral("Board"));
-    add(board, QStringLiteral("Members"), QKeySequence(Qt::CTRL | Qt::Key_2), Needs::boardOpen,
+    QMenu* board = addMenu(bar, QStringLiteral("&Board"), QStringLiteral("boardMenu"));
+    add(board, QStringLiteral("&Members"), QKeySequence(Qt::CTRL | Qt::Key_2), Needs::boardOpen,
         pane(BoardPane::members));
-    add(board, QStringLiteral("Board Settings"), QKeySequence(Qt::CTRL | Qt::Key_3), Needs::boardOpen,
+    add(board, QStringLiteral("Board &Settings"), QKeySequence(Qt::CTRL | Qt::Key_3), Needs::boardOpen,
         pane(BoardPane::boardSettings));
-    add(board, QStringLiteral("Manage Labels…"), none, Needs::boardOpen, pane(BoardPane::labels));
+    add(board, QStringLiteral("Manage &Labels…"), none, Needs::boardOpen, pane(BoardPane::labels));
     board->addSeparator();
-    add(board, QStringLiteral("Reload Boards"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R), Needs::always,
-        [this, state] { runDetached(this, state->loadBoards(), {}, lcSession()); });
-    add(board, QStringLiteral("Open Current Board on Website"), none, Needs::boardSelected, [state] {
+    add(board, QStringLiteral("&Reload Boards"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R),
+        Needs::always, [this, state] { runDetached(this, state->loadBoards(), {}, lcSession()); });
+    add(board, QStringLiteral("Open Current Board on &Website"), none, Needs::boardSelected, [state] {
         // Read again when chosen: the selection may have gone meanwhile.
         if (const auto id = state->selectedBoardID())
             state->openBoardOnWebsite(*id);
     });
 
-    QMenu* help = bar->addMenu(QStringLiteral("Help"));
-    add(help, QStringLiteral("Replay Tutorial"), none, Needs::signedIn,
+    QMenu* help = addMenu(bar, QStringLiteral("&Help"), QStringLiteral("helpMenu"));
+    add(help, QStringLiteral("&Replay Tutorial"), none, Needs::signedIn,
         [state] { state->setShowTour(true); });
-    add(help, QStringLiteral("Zelvane Help"), none, Needs::always, open(&AppLinks::docs));
-    add(help, QStringLiteral("Zelvane Support"), none, Needs::always, open(&AppLinks::support));
+    add(help, QStringLiteral("Zelvane &Help"), none, Needs::always, open(&AppLinks::docs));
+    add(help, QStringLiteral("Zelvane &Support"), none, Needs::always, open(&AppLinks::support));
     help->addSeparator();
-    add(help, QStringLiteral("Terms and Conditions"), none, Needs::always, open(&AppLinks::terms));
-    add(help, QStringLiteral("Privacy Policy"), none, Needs::always, open(&AppLinks::privacy));
+    add(help, QStringLiteral("&Terms and Conditions"), none, Needs::always, open(&AppLinks::terms));
+    add(help, QStringLiteral("&Privacy Policy"), none, Needs::always, open(&AppLinks::privacy));
+    help->addSeparator();
+    QAction* about = add(help, QStringLiteral("&About Zelvane"), none, Needs::always,
+                         [this, bar] { showAbout(bar->window()); });
+    about->setMenuRole(QAction::AboutRole);
+
+    // F10 opens the first menu, as in the other programs of a Linux desktop.
+    auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), bar);
+    f10->setContext(Qt::WindowShortcut);
+    connect(f10, &QShortcut::activated, bar, [bar] {
+        if (!bar->actions().isEmpty())
+            bar->setActiveAction(bar->actions().constFirst());
+    });
 
     connect(&m_app, &AppState::authStateChanged, this, &AppMenus::updateEnablement);
     connect(&m_app, &AppState::selectedBoardIDChanged, this, &AppMenus::updateEnablement);
     updateEnablement();
+}
+
+QMenu* AppMenus::addMenu(QMenuBar* bar, const QString& title, const QString& name)
+{
+    QMenu* m = bar->addMenu(title);
+    m->setObjectName(name);
+    return m;
+}
+
+void AppMenus::showAbout(QWidget* window)
+{
+    if (m_about) {
+        m_about->raise();
+        m_about->activateWindow();
+        return;
+    }
+    auto* box = new QMessageBox(QMessageBox::NoIcon, QStringLiteral("About Zelvane"),
+                                QStringLiteral("Zelvane"), QMessageBox::NoButton, window);
+    box->setObjectName(QStringLiteral("aboutBox"));
+    if (const QIcon icon = QApplication::windowIcon(); !icon.isNull())
+        box->setIconPixmap(icon.pixmap(64, 64));
+    box->setTextFormat(Qt::PlainText);
+    box->setInformativeText(AppVersion::footerText(AppVersion::shortVersion(), AppVersion::buildNumber()));
+    // The legal page lives in the settings panel, which only a signed-in
+    // window shows; signed out, the Help menu's terms and privacy items remain.
+    QPushButton* legal = nullptr;
+    if (m_app.authState() == AppState::AuthState::signedIn)
+        legal = box->addButton(QStringLiteral("Legal and Privacy"), QMessageBox::ActionRole);
+    box->setDefaultButton(box->addButton(QMessageBox::Close));
+    box->setWindowModality(Qt::WindowModal);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    m_about = box;
+    connect(box, &QMessageBox::finished, this, [this, box, legal] {
+        if (legal && box->clickedButton() == legal && m_app.authState() == AppState::AuthState::signedIn)
+            m_app.setBoardPane(BoardPane::legal);
+    });
+    box->open();
 }
 
 QAction* AppMenus::action(const QString& title) const

@@ -2,31 +2,41 @@
 
 #include <QHash>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 class QAction;
+class QMenu;
 class QMenuBar;
+class QMessageBox;
+class QWidget;
 
 namespace zelvane {
 
 class AppState;
 
-// The menu bar: "Zelvane" (settings, Git Connect, sign-out, quit), File, View,
-// Board and Help. No item does the work itself: each sets a request of
+// The menu bar: "Zelvane" (settings, Git Connect, sign-out, quit), File, Edit,
+// View, Board and Help. No item does the work itself: each sets a request of
 // AppState, sends a board command, calls one AppState operation or opens a page
-// in the browser. Enablement follows AppState's change signals, so a disabled
-// item's shortcut does nothing even if its menu was never opened.
+// in the browser; the Edit menu's text items act on the focused text
+// (EditActions), and About shows the version. Enablement follows AppState's
+// change signals, so a disabled item's shortcut does nothing even if its menu
+// was never opened. Every title and item has a mnemonic (Alt+F opens File),
+// and F10 opens the first menu.
 class AppMenus : public QObject {
     Q_OBJECT
 
 public:
     AppMenus(AppState& app, QMenuBar* bar, QObject* parent = nullptr);
 
-    // The item titled `title` ("New Task", "Settings…"); none if there is none.
+    // The item titled `title`, without its mnemonic ("New Task", "Settings…");
+    // none if there is none.
     QAction* action(const QString& title) const;
     QList<QAction*> actions() const { return m_actions.values(); }
 
 private:
+    static QMenu* addMenu(QMenuBar* bar, const QString& title, const QString& name);
+    void showAbout(QWidget* window);
     void updateEnablement();
 
     AppState& m_app;
@@ -34,6 +44,7 @@ private:
     QList<QAction*> m_needBoardOpen;
     QList<QAction*> m_needSignedIn;
     QList<QAction*> m_needBoardSelected;
+    QPointer<QMessageBox> m_about;
 };
 
 } // namespace zelvane

@@ -1,7 +1,7 @@
 #include "ui/shell/ZelvaneApp.h"
 
 #include "core/session/AppState.h"
-#include "ui/kit/HideAppScrollBars.h"
+#include "ui/kit/AppStyle.h"
 #include "ui/kit/ReturnPressesButtons.h"
 #include "ui/shell/MainWindow.h"
 
@@ -12,7 +12,7 @@ namespace zelvane {
 ZelvaneApp::ZelvaneApp(QObject* parent) : QObject(parent)
 {
     // Before any window exists.
-    HideAppScrollBars::install();
+    AppStyle::install();
     m_ownApp = std::make_unique<AppState>();
     m_app = m_ownApp.get();
     init();
@@ -20,14 +20,14 @@ ZelvaneApp::ZelvaneApp(QObject* parent) : QObject(parent)
 
 ZelvaneApp::ZelvaneApp(AppState& app, QObject* parent) : QObject(parent), m_app(&app)
 {
-    HideAppScrollBars::install();
+    AppStyle::install();
     init();
 }
 
 ZelvaneApp::ZelvaneApp(AppState& app, RootView::MainScreenFactory mainScreen, QObject* parent)
     : QObject(parent), m_app(&app)
 {
-    HideAppScrollBars::install();
+    AppStyle::install();
     init(std::move(mainScreen));
 }
 

@@ -17,7 +17,7 @@ FullTaskToolbar::FullTaskToolbar(FullTaskModel& model, QWidget* parent) : QWidge
     auto* layout = new QHBoxLayout(this);
     auto* close = new ZVButton(QStringLiteral("Close"), this);
     close->setObjectName(QStringLiteral("closeButton"));
-    connect(close, &ZVButton::clicked, this, [this] { m_model.close(); });
+    connect(close, &ZVButton::clicked, this, &FullTaskToolbar::closeRequested);
     layout->addWidget(close);
     layout->addStretch(1);
 

@@ -11,12 +11,16 @@ class ZVButton;
 class ZVMenu;
 
 // The full task view's top bar: Close, the last share message, the share
-// menu with the task's four links, Edit and Delete.
+// menu with the task's four links, Edit and Delete. Close only asks: the view
+// decides whether it may go (a comment draft is asked about first).
 class FullTaskToolbar : public QWidget {
     Q_OBJECT
 
 public:
     explicit FullTaskToolbar(FullTaskModel& model, QWidget* parent = nullptr);
+
+signals:
+    void closeRequested();
 
 private:
     void update();

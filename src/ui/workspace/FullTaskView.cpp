@@ -78,22 +78,28 @@ FullTaskView::FullTaskView(AppState& app, const FullTaskRequest& request, std::f
     connect(m_model, &FullTaskModel::liveTaskChanged, this,
             [this] { setAccessibleName(m_model->liveTask().title); });
 
-    // The view holds the focus when it opens, so Escape reaches "Close".
-    setFocusPolicy(Qt::ClickFocus);
-    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    escape->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(escape, &QShortcut::activated, this, [this] {
+    // "Close" and Escape close the view from its own bar, yet a comment
+    // draft is not part of the task: closing would throw it away unseen, so
+    // both ask first, as any other way out does.
+    const auto closeAsking = [this] {
         QPointer<FullTaskModel> model(m_model);
         leaveAsking([model] {
             if (model)
                 model->close();
         });
-    });
+    };
+    // The view holds the focus when it opens, so Escape reaches "Close".
+    setFocusPolicy(Qt::ClickFocus);
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(escape, &QShortcut::activated, this, closeAsking);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(new FullTaskToolbar(*m_model, this));
+    auto* toolbar = new FullTaskToolbar(*m_model, this);
+    connect(toolbar, &FullTaskToolbar::closeRequested, this, closeAsking);
+    layout->addWidget(toolbar);
     layout->addWidget(new TaskViewDivider(Qt::Horizontal));
 
     m_cards = new QWidget;

@@ -21,8 +21,8 @@ class TaskSummarySidebar;
 // details, pull request, changed files, discussion) beside the summary, or
 // above it when the view is narrower than 700 pixels. It owns its model and,
 // through it, a workspace store that runs while the view is shown. A comment
-// draft is held input: Escape and "Open a PR…" ask before it is dropped, as
-// does whoever closes the view from outside; "Close" closes at once.
+// draft is held input: "Close", Escape and "Open a PR…" ask before it is
+// dropped, as does whoever closes the view from outside.
 class FullTaskView : public QWidget, public HeldInput {
     Q_OBJECT
 

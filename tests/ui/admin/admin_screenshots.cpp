@@ -11,7 +11,7 @@
 #include "ui/admin/LabelManagerSheet.h"
 #include "ui/admin/NewBoardSheet.h"
 #include "ui/admin/ShareBoardSheet.h"
-#include "ui/kit/HideAppScrollBars.h"
+#include "ui/kit/AppStyle.h"
 
 #include <QApplication>
 #include <QDir>
@@ -52,6 +52,7 @@ int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
     QApplication::setStyle(QStringLiteral("Fusion"));
+    AppStyle::install();
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("/tmp/admin-shots");
     QDir().mkpath(folder);
     for (const bool dark : {false, true}) {

@@ -1,20 +1,24 @@
 // What the pointer does to painted cards, in the columns and the grid: a
 // click selects the card under it, a double click opens the full task of
-// the card the first click landed on, even when that click moved the cards.
+// the card the first press landed on, even when that click moved the cards
+// or the side panel came over them, and leaves the selection as it was.
 
 #include "BoardScreenFixture.h"
 #include "core/session/AppState.h"
 #include "ui/board/BoardZoomEnvironment.h"
 #include "ui/board/ColumnCardList.h"
 #include "ui/board/TaskCardPainter.h"
+#include "ui/task/TaskPanels.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QAccessible>
 #include <QApplication>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTest>
+#include <QWindow>
 
 using namespace zelvane;
 
@@ -31,64 +35,126 @@ class TestPaintedCardList : public QObject {
         return card ? card->text(QAccessible::Name) : QString();
     }
 
-    // Pointer events with their own times, as the window system sends them:
-    // the second press of a double click comes before the double click.
-    static void send(QWidget* widget, QEvent::Type type, QPoint point, ulong time)
+    // The cards in view, by title, with their rectangles in the window.
+    static QList<QPair<QString, QRect>> cardsInView(QWidget* window)
     {
-        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
-        QMouseEvent event(type, point, widget->mapToGlobal(point), Qt::LeftButton, held, Qt::NoModifier);
-        event.setTimestamp(time);
-        QApplication::sendEvent(widget, &event);
+        QList<QPair<QString, QRect>> out;
+        for (auto* area : window->findChildren<QAbstractScrollArea*>()) {
+            if (!area->isVisible() || (area->objectName() != QLatin1String("columnCards") &&
+                                       area->objectName() != QLatin1String("gridCards")))
+                continue;
+            QAccessibleInterface* list = QAccessible::queryAccessibleInterface(area->viewport());
+            const QRect visible = area->viewport()->visibleRegion().boundingRect();
+            const QRect view(area->viewport()->mapTo(window, visible.topLeft()), visible.size());
+            for (int i = 0; list && i < list->childCount(); ++i) {
+                const QRect rect(window->mapFromGlobal(list->child(i)->rect().topLeft()),
+                                 list->child(i)->rect().size());
+                if ((rect & view).width() > 40)
+                    out.append({list->child(i)->text(QAccessible::Name), rect & view});
+            }
+        }
+        std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) {
+            return std::pair(a.second.top(), a.second.left()) < std::pair(b.second.top(), b.second.left());
+        });
+        return out;
+    }
+
+    // A left press or release as the window system hands it to the window,
+    // at a time of its own: Qt pairs two presses into a double click itself,
+    // and the side panel's outside-click handling sees the presses as it
+    // would a person's.
+    static void pointer(QWidget* window, QEvent::Type type, QPoint point, int time)
+    {
+        QWindow* handle = window->windowHandle();
+        qt_handleMouseEvent(handle, point, handle->mapToGlobal(point),
+                            type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::LeftButton,
+                            type, Qt::NoModifier, time);
+        QCoreApplication::processEvents();
+    }
+    static void click(QWidget* window, QPoint point, int time)
+    {
+        pointer(window, QEvent::MouseButtonPress, point, time);
+        pointer(window, QEvent::MouseButtonRelease, point, time + 60);
+    }
+
+    static QString previewTitle(const BoardScreenFixture& f)
+    {
+        QWidget* content = f.sidePanelContent();
+        auto* title = content && content->isVisible()
+                          ? content->findChild<QLabel*>(QStringLiteral("previewTitle"))
+                          : nullptr;
+        return title ? title->text() : QString();
     }
 
 private slots:
-    void clickThenDoubleClick_data()
+    // Between the two presses the first click changes the board: it opens
+    // the preview, which narrows the board and comes over the card, or its
+    // press lands outside the open preview, which closes and lets the grid
+    // widen. The double click opens the card the first press landed on, and
+    // the selection is what it was before that press.
+    void doubleClickOpensTheFullTask_data()
     {
         QTest::addColumn<QString>("mode");
-        QTest::addColumn<QString>("list");
-        QTest::newRow("columns") << QStringLiteral("columns") << QStringLiteral("columnCards");
-        QTest::newRow("grid") << QStringLiteral("grid") << QStringLiteral("gridCards");
+        QTest::addColumn<bool>("panelOpen");
+        QTest::newRow("columns, panel closed") << QStringLiteral("traditional") << false;
+        QTest::newRow("columns, panel open") << QStringLiteral("traditional") << true;
+        QTest::newRow("grid, panel closed") << QStringLiteral("grid") << false;
+        QTest::newRow("grid, panel open") << QStringLiteral("grid") << true;
     }
-    void clickThenDoubleClick()
+    void doubleClickOpensTheFullTask()
     {
         QFETCH(QString, mode);
-        QFETCH(QString, list);
+        QFETCH(bool, panelOpen);
         BoardScreenFixture f;
-        for (int i = 0; i < 24; ++i)
-            f.addTask(f.todo, QStringLiteral("Card %1").arg(i, 2, 10, QLatin1Char('0')));
+        installTaskPanels(ScreenMakers::installed());
+        int made = 0;
+        for (const QString& column : {f.todo, f.doing, f.done})
+            for (int i = 0; i < 4; ++i)
+                f.addTask(column, QStringLiteral("Card %1").arg(++made));
         f.app.service.state.board(f.boardId)->viewMode = mode;
         awaitTask(f.app.state->loadBoards());
-        QStringList previewed;
-        ScreenMakers::installed().taskPreviewPanel = [&previewed](AppState&, BoardStore&, const Task& task,
-                                                                  const QString&, ScreenMakers::Close) {
-            previewed << task.title;
-            return new QWidget;
-        };
         f.open(QSize(1100, 700));
-        auto* area = f.window->findChildren<QAbstractScrollArea*>(list).first();
+        QWidget* window = f.window.get();
+        QTRY_VERIFY(cardsInView(window).size() >= 4);
+        int time = QTest::lastMouseTimestamp + 10'000;
 
-        // A card away from the top left, so that narrowing the board moves it.
-        const QPoint point =
-            mode == QLatin1String("grid") ? QPoint(area->viewport()->width() - 30, 150) : QPoint(40, 150);
-        const QString clicked = titleAt(area, point);
-        QVERIFY(clicked.startsWith(QLatin1String("Card ")));
-        QWidget* viewport = area->viewport();
-        const ulong start = 1'000'000;
-        send(viewport, QEvent::MouseButtonPress, point, start);
-        send(viewport, QEvent::MouseButtonRelease, point, start + 60);
-        QCOMPARE(previewed, QStringList{clicked});
-        if (mode == QLatin1String("grid")) {
-            // The side panel took room: another card is under the pointer now.
-            QTRY_VERIFY(titleAt(area, point) != clicked);
+        QString selected;
+        if (panelOpen) {
+            const auto first = cardsInView(window).first();
+            click(window, first.second.center(), time);
+            QTRY_COMPARE(previewTitle(f), first.first);
+            selected = first.first;
+            time += 1000;
         }
+        // With the panel closed, the top row's last card, which the opening
+        // panel comes over; with it open, the first card of the second row,
+        // which another card takes once the grid widens.
+        const auto shown = cardsInView(window);
+        QPair<QString, QRect> target;
+        for (const auto& card : shown)
+            if (panelOpen ? card.second.top() > shown.first().second.bottom() && target.first.isEmpty()
+                          : card.second.top() == shown.first().second.top())
+                target = card;
+        QVERIFY(!target.first.isEmpty());
+        const QPoint point = target.second.center();
+        auto* sidePanel = f.find<QWidget>(QStringLiteral("boardSidePanel"));
 
-        send(viewport, QEvent::MouseButtonPress, point, start + 200);
-        send(viewport, QEvent::MouseButtonDblClick, point, start + 200);
-        send(viewport, QEvent::MouseButtonRelease, point, start + 260);
+        click(window, point, time);
+        if (panelOpen) {
+            QTRY_VERIFY(!sidePanel->isVisible());
+            if (auto* grid = f.find<QAbstractScrollArea>(QStringLiteral("gridCards")))
+                QTRY_VERIFY(titleAt(grid, grid->viewport()->mapFrom(window, point)) != target.first);
+        } else {
+            QTRY_VERIFY(sidePanel->isVisible() &&
+                        sidePanel->rect().contains(sidePanel->mapFrom(window, point)));
+        }
+        pointer(window, QEvent::MouseButtonPress, point, time + 200);
+        pointer(window, QEvent::MouseButtonRelease, point, time + 260);
+        QTest::lastMouseTimestamp = time + 10'000;
+
         QVERIFY(f.app.state->fullTask());
-        QCOMPARE(f.app.state->fullTask()->task.title, clicked);
-        // The second click selects nothing more.
-        QCOMPARE(previewed.last(), clicked);
+        QCOMPARE(f.app.state->fullTask()->task.title, target.first);
+        QCOMPARE(previewTitle(f), selected);
     }
 
     void doubleClickOpensTheCardUnderThePointer()

@@ -1,4 +1,4 @@
-#include "ui/kit/HideAppScrollBars.h"
+#include "ui/kit/AppStyle.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -20,11 +20,11 @@ class TestHideScrollBars : public QObject {
 private slots:
     void initTestCase()
     {
-        HideAppScrollBars::install();
+        AppStyle::install();
         QStyle* first = QApplication::style();
-        HideAppScrollBars::install(); // a second install changes nothing
+        AppStyle::install(); // a second install changes nothing
         QCOMPARE(QApplication::style(), first);
-        QVERIFY(HideAppScrollBars::isInstalled());
+        QVERIFY(AppStyle::isInstalled());
     }
 
     void barsTakeNoRoomAndPaintNothing_data()

@@ -8,6 +8,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <functional>
 
 using namespace zelvane;
 
@@ -22,11 +23,14 @@ class TestOutsideClick : public QObject {
         using QWidget::QWidget;
         int presses = 0;
         int menus = 0;
+        std::function<void()> onPress;
 
     protected:
         void mousePressEvent(QMouseEvent* e) override
         {
             ++presses;
+            if (onPress)
+                onPress();
             e->accept();
         }
         void contextMenuEvent(QContextMenuEvent* e) override
@@ -216,6 +220,37 @@ private slots:
         file->close();
         QTest::mouseClick(central, Qt::LeftButton, {}, QPoint(20, 20));
         QCOMPARE(dismissals, 1);
+    }
+
+    // The second press of a double click comes as a double click: it goes
+    // where its first press went. A panel that the first press opened (as a
+    // card's click opens its preview) stays open; after a first press that
+    // closed the panel, the double click reaches what lies below (a widget
+    // without a double click of its own takes it as a press).
+    void doubleClickGoesWhereItsFirstPressWent_data()
+    {
+        QTest::addColumn<bool>("openedByFirstPress");
+        QTest::addColumn<int>("dismissals");
+        QTest::addColumn<int>("belowPresses");
+        QTest::newRow("panel opened by the first press") << true << 0 << 2;
+        QTest::newRow("panel open before") << false << 1 << 1;
+    }
+    void doubleClickGoesWhereItsFirstPressWent()
+    {
+        QFETCH(bool, openedByFirstPress);
+        QFETCH(int, dismissals);
+        QFETCH(int, belowPresses);
+        Fixture f;
+        QVERIFY(QTest::qWaitForWindowExposed(&f.window));
+        if (openedByFirstPress) {
+            f.panel->hide();
+            f.below->onPress = [&f] { f.panel->show(); };
+        }
+        // Through the window, which pairs the two presses into a double click.
+        QTest::mouseDClick(f.window.windowHandle(), Qt::LeftButton, {}, QPoint(20, 20));
+        QCOMPARE(f.dismissals, dismissals);
+        QCOMPARE(f.below->presses, belowPresses);
+        QVERIFY(f.panel->isVisible());
     }
 
     void deletingThePanelRemovesTheMonitor()

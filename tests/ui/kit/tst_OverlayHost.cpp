@@ -2,6 +2,7 @@
 #include "ui/kit/OverlayHost.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -129,6 +130,62 @@ private slots:
         QVERIFY(!w.host->isVisible());
         QTest::mouseClick(w.below, Qt::LeftButton);
         QCOMPARE(w.belowClicks, 1);
+    }
+
+    // A panel's content decides what Escape does, wherever the focus is in
+    // the panel: after a press on the content's background, on a button that
+    // takes focus only from Tab, or with no control to hold it at all.
+    void escapeReachesThePanelWhereverTheFocusIs_data()
+    {
+        QTest::addColumn<QString>("press");
+        QTest::newRow("background") << "background";
+        QTest::newRow("tab-only button") << "button";
+        QTest::newRow("backdrop") << "backdrop";
+        QTest::newRow("no control") << "none";
+    }
+    void escapeReachesThePanelWhereverTheFocusIs()
+    {
+        QFETCH(QString, press);
+        struct Page : QWidget {
+            int escapes = 0;
+            void keyPressEvent(QKeyEvent* event) override
+            {
+                if (event->key() == Qt::Key_Escape)
+                    ++escapes;
+                else
+                    QWidget::keyPressEvent(event);
+            }
+        };
+        Window w;
+        QVERIFY(QTest::qWaitForWindowActive(&w.window));
+        auto* page = new Page;
+        auto* layout = new QVBoxLayout(page);
+        QLineEdit* field = nullptr;
+        QPushButton* button = nullptr;
+        if (press != u"none") {
+            field = new QLineEdit(page);
+            button = new QPushButton("Add", page);
+            button->setFocusPolicy(Qt::TabFocus);
+            layout->addWidget(field);
+            layout->addWidget(button);
+        }
+        layout->addStretch(1);
+        w.host->presentPanel(page);
+        if (field)
+            QTRY_VERIFY(field->hasFocus());
+        if (press == u"background")
+            QTest::mouseClick(page, Qt::LeftButton, {}, QPoint(page->width() / 2, page->height() - 10));
+        else if (press == u"button")
+            QTest::mouseClick(button, Qt::LeftButton);
+        else if (press == u"backdrop")
+            QTest::mouseClick(w.backdrop(), Qt::LeftButton, {}, QPoint(5, 5));
+        QWidget* focus = QApplication::focusWidget();
+        QVERIFY(focus);
+        if (field)
+            QCOMPARE(focus, field);
+        QTest::keyClick(focus, Qt::Key_Escape);
+        QCOMPARE(page->escapes, 1);
+        QCOMPARE(w.host->count(), 1);
     }
 
     void sheetEscapeAndOutsideClicks_data()

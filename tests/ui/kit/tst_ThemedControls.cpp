@@ -1,16 +1,24 @@
+#include "ui/kit/AppStyle.h"
 #include "ui/kit/PageHeader.h"
 #include "ui/kit/ReturnPressesButtons.h"
 #include "ui/kit/Theme.h"
 #include "ui/kit/ThemedControls.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QCursor>
 #include <QLabel>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QShortcut>
 #include <QSignalSpy>
+#include <QStyleOptionButton>
 #include <QTest>
+#include <QTextEdit>
 #include <QToolButton>
+#include <QVBoxLayout>
+
+#include <cmath>
 
 using namespace zelvane;
 
@@ -21,6 +29,37 @@ class TestThemedControls : public QObject {
     Q_OBJECT
 
     static QString rgba(const QColor& c) { return c.name(QColor::HexArgb); }
+    // WCAG contrast ratio of two opaque colours.
+    static double contrast(QRgb a, QRgb b)
+    {
+        const auto luminance = [](QRgb c) {
+            const auto channel = [](int v) {
+                const double s = v / 255.0;
+                return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+            };
+            return 0.2126 * channel(qRed(c)) + 0.7152 * channel(qGreen(c)) + 0.0722 * channel(qBlue(c));
+        };
+        const double x = luminance(a), y = luminance(b);
+        return (std::max(x, y) + 0.05) / (std::min(x, y) + 0.05);
+    }
+    // `color` painted over the opaque `backdrop`.
+    static QRgb over(const QColor& color, QRgb backdrop)
+    {
+        const double a = color.alphaF();
+        const auto mix = [a](int top, int bottom) { return qRound(top * a + bottom * (1 - a)); };
+        return qRgb(mix(color.red(), qRed(backdrop)), mix(color.green(), qGreen(backdrop)),
+                    mix(color.blue(), qBlue(backdrop)));
+    }
+    // The pixel of `area` in `image` that stands out most from `backdrop`.
+    static QRgb strongest(const QImage& image, const QRect& area, QRgb backdrop)
+    {
+        QRgb best = backdrop;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                if (contrast(image.pixel(x, y), backdrop) > contrast(best, backdrop))
+                    best = image.pixel(x, y);
+        return best;
+    }
     static void hover(QWidget* w, bool on)
     {
         QEvent e(on ? QEvent::HoverEnter : QEvent::HoverLeave);
@@ -232,6 +271,119 @@ private slots:
         QCOMPARE(plain->findChildren<QAbstractButton*>().size(), 0);
         std::unique_ptr<QWidget> withAction(pageHeader("Members", "People.", new ZVButton("Invite")));
         QCOMPARE(withAction->findChildren<ZVButton*>().size(), 1);
+    }
+
+    // Placeholders and empty check boxes stand 3:1 against what they are
+    // drawn on (WCAG 1.4.11), in a light palette and in dark desktop palettes
+    // that keep the light default's placeholder grey, and they follow a
+    // switch between them while shown.
+    void placeholdersAndCheckBoxesStandOut()
+    {
+        AppStyle::install();
+        const QPalette light = QApplication::palette();
+        QPalette dark = light; // a desktop theme that sets the main roles only
+        for (auto [role, rgb] : {std::pair{QPalette::Window, 0x1E1E20},
+                                 {QPalette::WindowText, 0xEEEEEE},
+                                 {QPalette::Base, 0x28282B},
+                                 {QPalette::Text, 0xEEEEEE},
+                                 {QPalette::Button, 0x2E2E31},
+                                 {QPalette::ButtonText, 0xEEEEEE}})
+            dark.setColor(role, QColor::fromRgb(QRgb(rgb)));
+        QPalette deep = dark; // fields darker than the window
+        for (auto [role, rgb] : {std::pair{QPalette::Window, 0x353535},
+                                 {QPalette::WindowText, 0xFFFFFF},
+                                 {QPalette::Base, 0x232323},
+                                 {QPalette::Text, 0xFFFFFF}})
+            deep.setColor(role, QColor::fromRgb(QRgb(rgb)));
+
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* filter = new ZVTextField(QStringLiteral("Filter boards"));
+        auto* plain = new QLineEdit;
+        plain->setPlaceholderText(QStringLiteral("Item"));
+        plain->setFrame(false);
+        auto* notes = new QTextEdit;
+        notes->setPlaceholderText(QStringLiteral("What is this board for?"));
+        auto* box = new QCheckBox(QStringLiteral("Lock task"));
+        for (QWidget* w : {static_cast<QWidget*>(filter), static_cast<QWidget*>(plain),
+                           static_cast<QWidget*>(notes), static_cast<QWidget*>(box)})
+            layout->addWidget(w);
+        window.resize(320, 260);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        const std::pair<const char*, QPalette> palettes[] = {
+            {"light", light}, {"dark", dark}, {"deep", deep}, {"light again", light}};
+        for (const auto& [name, palette] : palettes) {
+            QApplication::setPalette(palette);
+            QApplication::processEvents();
+            const QImage shot = window.grab().toImage();
+            // Placeholders: the role on the field's own background, and the
+            // placeholder's strongest painted pixel.
+            for (QWidget* field : {static_cast<QWidget*>(filter), static_cast<QWidget*>(plain),
+                                   static_cast<QWidget*>(notes->viewport())}) {
+                const QRect area(field->mapTo(&window, QPoint(0, 0)), field->size());
+                const QRgb background = shot.pixel(area.right() - 5, area.center().y());
+                const QColor role = (field == notes->viewport() ? static_cast<QWidget*>(notes) : field)
+                                        ->palette()
+                                        .color(QPalette::PlaceholderText);
+                const QString what = QStringLiteral("%1, %2").arg(name, field->metaObject()->className());
+                QVERIFY2(contrast(over(role, background), background) >= 3.0, qPrintable(what));
+                const QRgb painted = strongest(shot, area.adjusted(2, 2, -area.width() / 2, -2), background);
+                QVERIFY2(contrast(painted, background) >= 3.0, qPrintable(what + " (painted)"));
+            }
+            // The empty box: its outline against the window around it and
+            // the field colour inside it.
+            QStyleOptionButton option;
+            option.initFrom(box);
+            const QRect indicator = box->style()
+                                        ->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box)
+                                        .translated(box->pos());
+            const int y = indicator.center().y();
+            const QRgb outside = shot.pixel(indicator.left() - 3, y);
+            const QRgb inside = shot.pixel(indicator.center());
+            const QRgb edge = strongest(shot, QRect(indicator.left(), y, 2, 1), inside);
+            QVERIFY2(contrast(edge, outside) >= 3.0 && contrast(edge, inside) >= 3.0,
+                     qPrintable(
+                         QStringLiteral("%1: box %2 in %3 on %4")
+                             .arg(name, QColor(edge).name(), QColor(inside).name(), QColor(outside).name())));
+        }
+        QApplication::setPalette(light);
+    }
+
+    // A field that keeps a placeholder colour of its own, set again on every
+    // palette change, keeps it: the style does not take turns with it.
+    void aFieldsOwnPlaceholderColourStays()
+    {
+        AppStyle::install();
+        class OwnColour : public QPlainTextEdit {
+        public:
+            bool event(QEvent* e) override
+            {
+                if (e->type() == QEvent::PaletteChange &&
+                    palette().color(QPalette::PlaceholderText) != QColor(Qt::red)) {
+                    QPalette p = palette();
+                    p.setColor(QPalette::PlaceholderText, Qt::red);
+                    setPalette(p);
+                }
+                return QPlainTextEdit::event(e);
+            }
+        };
+        const QPalette before = QApplication::palette();
+        OwnColour field;
+        field.setPlaceholderText(QStringLiteral("Write in Markdown…"));
+        QPalette red = field.palette();
+        red.setColor(QPalette::PlaceholderText, Qt::red);
+        field.setPalette(red);
+        field.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&field));
+        QPalette dark = before;
+        dark.setColor(QPalette::Window, Qt::black);
+        dark.setColor(QPalette::WindowText, Qt::white);
+        QApplication::setPalette(dark);
+        QCOMPARE(field.palette().color(QPalette::PlaceholderText), QColor(Qt::red));
+        QApplication::setPalette(before);
+        QCOMPARE(field.palette().color(QPalette::PlaceholderText), QColor(Qt::red));
     }
 
     void themedLabelFollowsThePalette()

@@ -8,6 +8,7 @@
 #include "ui/markdown/MarkdownCodeBlock.h"
 #include "ui/markdown/MarkdownEditor.h"
 #include "ui/markdown/MarkdownVideo.h"
+#include "ui/markdown/MarkdownVideoSurface.h"
 #include "ui/markdown/MarkdownView.h"
 #include "ui/markdown/MarkdownViewImage.h"
 #include "ui/markdown/MarkdownWrappingText.h"
@@ -32,6 +33,8 @@
 #include <QTextTable>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QVideoFrame>
+#include <QVideoSink>
 #include <QWheelEvent>
 #include <memory>
 
@@ -86,6 +89,32 @@ QByteArray pngBytes(QSize size)
     image.save(&buffer, "PNG");
     return bytes;
 }
+
+// The sample clip served in ranges from a thread of its own (the player
+// reads on the GUI thread), and a client of that service with a session the
+// media requests must leave out.
+struct ClipService {
+    ThreadedTestServer service;
+    std::unique_ptr<APIClient> api;
+
+    ClipService()
+    {
+        QFile clip(QStringLiteral(":/sample/demo-clip.mp4"));
+        clip.open(QIODevice::ReadOnly);
+        const QByteArray file = clip.readAll();
+        Q_ASSERT(!file.isEmpty());
+        service.run([this, file] {
+            service.server().route(
+                "GET", QStringLiteral("/uploads/clip.mp4"),
+                [file](const RecordedRequest& r) { return ScriptedReply::file(file, "video/mp4", r); });
+        });
+        const QByteArray savedBase = qgetenv("ZELVANE_BASE_URL");
+        qputenv("ZELVANE_BASE_URL", service.baseUrl().toString().toUtf8());
+        api = std::make_unique<APIClient>();
+        qputenv("ZELVANE_BASE_URL", savedBase);
+        api->setSessionToken(QStringLiteral("session-secret"));
+    }
+};
 
 } // namespace
 
@@ -223,23 +252,8 @@ private slots:
     // lands and the video plays on.
     void videoStreamsAndSeeks()
     {
-        QFile clip(QStringLiteral(":/sample/demo-clip.mp4"));
-        QVERIFY(clip.open(QIODevice::ReadOnly));
-        const QByteArray file = clip.readAll();
-        // The player reads on the GUI thread: the service answers from
-        // another one.
-        ThreadedTestServer service;
-        service.run([&service, file] {
-            service.server().route(
-                "GET", QStringLiteral("/uploads/clip.mp4"),
-                [file](const RecordedRequest& r) { return ScriptedReply::file(file, "video/mp4", r); });
-        });
-        const QByteArray savedBase = qgetenv("ZELVANE_BASE_URL");
-        qputenv("ZELVANE_BASE_URL", service.baseUrl().toString().toUtf8());
-        APIClient api;
-        qputenv("ZELVANE_BASE_URL", savedBase);
-        api.setSessionToken(QStringLiteral("session-secret"));
-        MarkdownView view(QStringLiteral("/uploads/clip.mp4"), nullptr, &api);
+        ClipService clip;
+        MarkdownView view(QStringLiteral("/uploads/clip.mp4"), nullptr, clip.api.get());
         auto* video = qobject_cast<MarkdownVideo*>(rows(view).value(0));
         QVERIFY(video);
         view.resize(480, view.heightForWidth(480));
@@ -265,13 +279,96 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(player->position() > landed + 300, 5000);
         QCOMPARE(player->playbackState(), QMediaPlayer::PlayingState);
         QVERIFY(play->isEnabled());
-        const QList<RecordedRequest> requests = service.requests();
+        const QList<RecordedRequest> requests = clip.service.requests();
         QVERIFY(!requests.isEmpty());
         for (const RecordedRequest& request : requests) {
             QVERIFY(request.header("Range").startsWith("bytes="));
             QCOMPARE(request.header("Accept-Encoding"), QByteArray("identity"));
             QVERIFY(request.header("Authorization").isNull() && request.header("Cookie").isNull());
         }
+    }
+
+    // The view paints the video itself: once a video has played (and the
+    // window was resized under it), no widget in the window has a native
+    // window of its own, which Qt's video widget forces on itself and its
+    // ancestors; the clip's frames show on the painted surface.
+    void videoPaintsWithoutNativeWindows()
+    {
+        ClipService clip;
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* view =
+            new MarkdownView(QStringLiteral("Before\n\n/uploads/clip.mp4\n\nAfter"), nullptr, clip.api.get());
+        layout->addWidget(view);
+        window.resize(480, 420);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto* video = view->findChild<MarkdownVideo*>();
+        QVERIFY(video);
+        auto* surface = video->findChild<MarkdownVideoSurface*>(QStringLiteral("videoSurface"));
+        QVERIFY(surface);
+        QTest::mouseClick(video->findChild<QToolButton*>(QStringLiteral("play")), Qt::LeftButton);
+        QTRY_VERIFY(video->findChild<QMediaPlayer*>());
+        auto* player = video->findChild<QMediaPlayer*>();
+        QVERIFY(surface->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(player->position() > 500, 10000);
+        window.resize(560, 460);
+        QTRY_COMPARE(window.width(), 560);
+        // The clip's picture: bright colour bars, not the poster and not black.
+        const QImage shot = surface->grab().toImage();
+        QSet<QRgb> colours;
+        for (int x = 0; x < shot.width(); x += 4)
+            colours.insert(shot.pixel(x, shot.height() / 2));
+        QVERIFY2(colours.size() >= 4, qPrintable(QString::number(colours.size())));
+        for (QWidget* widget : window.findChildren<QWidget*>())
+            QVERIFY2(!widget->testAttribute(Qt::WA_NativeWindow) && !widget->internalWinId(),
+                     widget->metaObject()->className());
+        QVERIFY(!window.windowHandle() || window.windowHandle()->findChildren<QWindow*>().isEmpty());
+    }
+
+    // Until its first frame the surface shows the poster, never black; a
+    // frame is painted to fit, the sides black; an empty frame (a stop) keeps
+    // the picture.
+    void videoSurfacePaintsPosterThenFrames()
+    {
+        MarkdownVideoSurface surface;
+        surface.resize(320, 120);
+        surface.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&surface));
+        const QRgb window = surface.palette().color(QPalette::Window).rgb();
+        const QImage poster = surface.grab().toImage();
+        const QColor fill = Theme::fill(surface.palette());
+        const auto near = [](QRgb a, QRgb b) {
+            return qAbs(qRed(a) - qRed(b)) <= 2 && qAbs(qGreen(a) - qGreen(b)) <= 2 &&
+                   qAbs(qBlue(a) - qBlue(b)) <= 2;
+        };
+        const QRgb expected =
+            qRgb(qRound(fill.red() * fill.alphaF() + qRed(window) * (1 - fill.alphaF())),
+                 qRound(fill.green() * fill.alphaF() + qGreen(window) * (1 - fill.alphaF())),
+                 qRound(fill.blue() * fill.alphaF() + qBlue(window) * (1 - fill.alphaF())));
+        for (const QPoint at : {QPoint(160, 60), QPoint(20, 60), QPoint(300, 100)})
+            QVERIFY2(near(poster.pixel(at), expected), qPrintable(QColor(poster.pixel(at)).name()));
+
+        // A 4:3 red frame in a 320 × 120 surface: 160 wide in the middle.
+        QVideoFrame frame(QVideoFrameFormat(QSize(40, 30), QVideoFrameFormat::Format_RGBX8888));
+        QVERIFY(frame.map(QVideoFrame::WriteOnly));
+        for (int y = 0; y < 30; ++y) {
+            uchar* line = frame.bits(0) + y * frame.bytesPerLine(0);
+            for (int x = 0; x < 40; ++x) {
+                line[4 * x] = 255;
+                line[4 * x + 1] = line[4 * x + 2] = 0;
+                line[4 * x + 3] = 255;
+            }
+        }
+        frame.unmap();
+        surface.videoSink()->setVideoFrame(frame);
+        QImage shown = surface.grab().toImage();
+        QVERIFY2(near(shown.pixel(160, 60), qRgb(255, 0, 0)),
+                 qPrintable(QColor(shown.pixel(160, 60)).name()));
+        QVERIFY2(near(shown.pixel(40, 60), qRgb(0, 0, 0)), qPrintable(QColor(shown.pixel(40, 60)).name()));
+        surface.videoSink()->setVideoFrame(QVideoFrame());
+        shown = surface.grab().toImage();
+        QVERIFY(near(shown.pixel(160, 60), qRgb(255, 0, 0)));
     }
 
     void userMarkupStaysText()

@@ -49,6 +49,14 @@ struct WholeAppFixture {
     }
 
     AppState& state() const { return *f.state; }
+
+    // On a real X server without a window manager nothing hands a new
+    // window the keyboard: it asks for it itself, at the screen's corner.
+    void activate() const
+    {
+        window()->move(0, 0);
+        window()->activateWindow();
+    }
     MainWindow* window() const { return app->window(); }
 
     // Shows the window at `size`, signed out.
@@ -57,6 +65,7 @@ struct WholeAppFixture {
         app = std::make_unique<ZelvaneApp>(*f.state);
         window()->resize(size);
         app->show();
+        activate();
         QVERIFY(QTest::qWaitForWindowActive(window()));
         QTRY_VERIFY(state().authState() == AppState::AuthState::signedOut);
     }
@@ -73,6 +82,7 @@ struct WholeAppFixture {
         app = std::make_unique<ZelvaneApp>(*f.state);
         window()->resize(size);
         app->show();
+        activate();
         QVERIFY(QTest::qWaitForWindowActive(window()));
         QTRY_VERIFY(state().authState() == AppState::AuthState::signedIn);
         QTRY_VERIFY(!state().isLoadingBoards() && state().boards().size() == 1);

@@ -233,6 +233,7 @@ private slots:
         row("Export as PDF…", "", "boardOpen");
         row("Workspace", "Ctrl+1", "boardOpen");
         row("Show Filters", "Ctrl+Alt+F", "boardOpen");
+        row("Find", "Ctrl+F", "boardOpen");
         row("Members", "Ctrl+2", "boardOpen");
         row("Board Settings", "Ctrl+3", "boardOpen");
         row("Manage Labels…", "", "boardOpen");
@@ -243,6 +244,7 @@ private slots:
         row("Zelvane Support", "", "always");
         row("Terms and Conditions", "", "always");
         row("Privacy Policy", "", "always");
+        row("About Zelvane", "", "always");
     }
     void menuItemsAndShortcuts()
     {
@@ -307,6 +309,8 @@ private slots:
         QCOMPARE(s.state().boardPane(), BoardPane(BoardPane::boardSettings));
         QTest::keyClick(s.window(), Qt::Key_F, Qt::ControlModifier | Qt::AltModifier);
         QCOMPARE(s.state().boardCommand(), std::optional<BoardCommand>(BoardCommand::toggleFilters));
+        QTest::keyClick(s.window(), Qt::Key_F, Qt::ControlModifier);
+        QCOMPARE(s.state().boardCommand(), std::optional<BoardCommand>(BoardCommand::find));
     }
 
     void itemsRequestTheirWork()

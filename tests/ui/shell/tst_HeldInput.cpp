@@ -21,10 +21,11 @@
 #include "ui/workspace/FullTaskView.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPlainTextEdit>
 
 using namespace zelvane;
@@ -103,18 +104,20 @@ struct HeldApp {
     }
 
     // The question on show, if any.
-    QMessageBox* question() const
+    QWidget* question() const
     {
-        for (QMessageBox* box : window()->findChildren<QMessageBox*>(QStringLiteral("discardDialog")))
+        for (QWidget* box : window()->findChildren<QWidget*>(QStringLiteral("discardDialog")))
             if (box->isVisible())
                 return box;
         return nullptr;
     }
     void answer(const QString& button)
     {
-        QMessageBox* box = question();
+        QWidget* box = question();
         QVERIFY(box);
-        QCOMPARE(box->text(), QStringLiteral("Discard your changes?"));
+        auto* title = box->findChild<QLabel*>(QStringLiteral("discardTitle"));
+        QVERIFY(title);
+        QCOMPARE(title->text(), QStringLiteral("Discard your changes?"));
         box->findChild<QAbstractButton*>(button)->click();
         QTRY_VERIFY(!question());
     }
@@ -325,28 +328,105 @@ private slots:
         QVERIFY(!a.question());
     }
 
-    // A screen's own way out keeps its rule: the full task view's "Close"
-    // closes with a draft in it, the new-task panel's Cancel drops what was
-    // typed, and the edit panel's Cancel asks (the same question).
-    void ownWayOutKeepsItsRule()
+    // A screen's own way out: the edit panel's Cancel and the full task
+    // view's "Close" ask (a comment draft is not part of the task, so closing
+    // would lose it unseen); "Discard Changes" closes.
+    void ownWayOutAsks_data()
     {
-        {
-            HeldApp a;
-            a.openHost(QStringLiteral("fullTask"));
-            a.type();
-            QTest::mouseClick(a.host->findChild<QWidget*>(QStringLiteral("closeButton")), Qt::LeftButton);
-            QTRY_VERIFY(!a.state().fullTask());
-            QVERIFY(!a.question());
-        }
-        {
-            HeldApp a;
-            a.openHost(QStringLiteral("editTask"));
-            a.type();
-            QTest::mouseClick(a.host->findChild<QWidget*>(QStringLiteral("cancelButton")), Qt::LeftButton);
-            QVERIFY(a.question());
-            a.answer(QStringLiteral("discardChanges"));
-            QTRY_VERIFY(!a.state().editTask());
-        }
+        QTest::addColumn<QString>("host");
+        QTest::addColumn<QString>("button");
+        QTest::newRow("edit panel's Cancel") << "editTask"
+                                             << "cancelButton";
+        QTest::newRow("full task view's Close") << "fullTask"
+                                                << "closeButton";
+    }
+    void ownWayOutAsks()
+    {
+        QFETCH(QString, host);
+        QFETCH(QString, button);
+        HeldApp a;
+        a.openHost(host);
+        a.type();
+        QTest::mouseClick(a.host->findChild<QWidget*>(button), Qt::LeftButton);
+        QVERIFY(a.question());
+        a.answer(QStringLiteral("keepEditing"));
+        QTest::qWait(50);
+        QVERIFY(a.host && a.host->isVisible());
+        QCOMPARE(a.fieldText(), typed);
+
+        QTest::mouseClick(a.host->findChild<QWidget*>(button), Qt::LeftButton);
+        a.answer(QStringLiteral("discardChanges"));
+        QTRY_VERIFY(!a.state().editTask() && !a.state().fullTask());
+    }
+
+    // The question is a dialog in the window, named after its title, over
+    // the screen it asks about and centred on it (the new-task panel stands
+    // at the side of the board), the rest dimmed behind it; the keyboard is
+    // on "Keep Editing", so Return and Escape keep what was typed.
+    void questionStandsOverTheScreenItAsksAbout_data()
+    {
+        QTest::addColumn<QString>("host");
+        QTest::addColumn<QString>("key");
+        QTest::newRow("new task, Return") << "newTask"
+                                          << "Return";
+        QTest::newRow("edit task, Escape") << "editTask"
+                                           << "Escape";
+        QTest::newRow("full task, Return") << "fullTask"
+                                           << "Return";
+    }
+    void questionStandsOverTheScreenItAsksAbout()
+    {
+        QFETCH(QString, host);
+        QFETCH(QString, key);
+        HeldApp a;
+        a.state().setShowTour(false);
+        a.openHost(host);
+        a.type();
+        a.window()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(a.window()));
+        // What the screen posted itself as it came up (the full task view
+        // takes the keyboard) is done before the question comes.
+        QCoreApplication::processEvents();
+        const QRect screen(a.host->mapTo(a.window(), QPoint(0, 0)), a.host->size());
+        // A point of the screen the card will not cover.
+        const QPoint aside = screen.topLeft() + QPoint(6, 6);
+        const QColor before = a.window()->grab().toImage().pixelColor(aside);
+
+        a.fire(QStringLiteral("Sign Out"));
+        QWidget* box = a.question();
+        QVERIFY(box);
+        QAccessibleInterface* dialog = QAccessible::queryAccessibleInterface(box);
+        QCOMPARE(dialog->role(), QAccessible::Dialog);
+        QCOMPARE(dialog->text(QAccessible::Name), QStringLiteral("Discard your changes?"));
+        auto* title = box->findChild<QLabel*>(QStringLiteral("discardTitle"));
+        QVERIFY(title);
+        QCOMPARE(QAccessible::queryAccessibleInterface(title)->role(), QAccessible::Heading);
+
+        QWidget* card = box->parentWidget();
+        const QRect shown(card->mapTo(a.window(), QPoint(0, 0)), card->size());
+        QVERIFY2(qAbs(shown.center().x() - screen.center().x()) <= 1 &&
+                     qAbs(shown.center().y() - screen.center().y()) <= 1,
+                 qPrintable(QStringLiteral("card %1,%2 %3x%4 on screen %5,%6 %7x%8")
+                                .arg(shown.x())
+                                .arg(shown.y())
+                                .arg(shown.width())
+                                .arg(shown.height())
+                                .arg(screen.x())
+                                .arg(screen.y())
+                                .arg(screen.width())
+                                .arg(screen.height())));
+        QVERIFY(!shown.contains(aside));
+        const QColor dimmed = a.window()->grab().toImage().pixelColor(aside);
+        QVERIFY2(dimmed.lightness() < before.lightness() - 20,
+                 qPrintable(QStringLiteral("%1 → %2").arg(before.name(), dimmed.name())));
+
+        auto* keep = box->findChild<QWidget*>(QStringLiteral("keepEditing"));
+        QTRY_COMPARE(QApplication::focusWidget(), keep);
+        QTest::keyClick(keep, key == u"Return" ? Qt::Key_Return : Qt::Key_Escape);
+        QTRY_VERIFY(!a.question());
+        QVERIFY(a.host && a.host->isVisible());
+        QCOMPARE(a.fieldText(), typed);
+        QCOMPARE(a.state().authState(), AppState::AuthState::signedIn);
     }
 
     // A board that leaves the list takes its screen with it: nothing to ask.

@@ -13,7 +13,7 @@
 #include "core/platform/Settings.h"
 #include "core/session/AppState.h"
 #include "core/session/TokenStore.h"
-#include "ui/kit/HideAppScrollBars.h"
+#include "ui/kit/AppStyle.h"
 #include "ui/kit/OverlayHost.h"
 #include "ui/kit/ZVTextField.h"
 #include "ui/shell/ContentView.h"
@@ -99,7 +99,7 @@ private slots:
         AppState app(api, tokens);
         tokens.save(sample.token, app.keychainAccount());
         app.setShowTour(false);
-        HideAppScrollBars::install();
+        AppStyle::install();
 
         const QPalette light = QApplication::palette();
         MainWindow window(app,

@@ -69,6 +69,15 @@ struct TaskPanelFixture : BoardFixture {
         return widget->window()->findChild<QMessageBox*>();
     }
 
+    // The "Discard your changes?" question on show in `widget`'s window, if any.
+    static QWidget* discardQuestion(QWidget* widget)
+    {
+        for (QWidget* box : widget->window()->findChildren<QWidget*>(QStringLiteral("discardDialog")))
+            if (box->isVisible())
+                return box;
+        return nullptr;
+    }
+
     // Waits for `condition`, letting replies arrive.
     template <typename F> static bool waitFor(F condition, int ms = 3000)
     {

@@ -270,7 +270,7 @@ void TestTaskDetailView::lateCompletionAfterCloseActsOnlyOnTheBoard()
         panel.clickSave();
         // Cancel stays available: the dirty panel asks, and is discarded.
         QTest::mouseClick(panel.find(QStringLiteral("cancelButton")), Qt::LeftButton);
-        QMessageBox* box = TaskPanelFixture::messageBox(panel.view.get());
+        QWidget* box = TaskPanelFixture::discardQuestion(panel.view.get());
         QVERIFY(box);
         child<QAbstractButton>(box, QStringLiteral("discardChanges"))->click();
         QCOMPARE(panel.closes, 1);
@@ -296,14 +296,15 @@ void TestTaskDetailView::cancelAsksOnlyWhenDirty()
         Panel panel(f);
         QTest::keyClick(panel.title(), Qt::Key_Escape);
         QCOMPARE(panel.closes, 1);
-        QVERIFY(!TaskPanelFixture::messageBox(panel.view.get()));
+        QVERIFY(!TaskPanelFixture::discardQuestion(panel.view.get()));
     }
     Panel panel(f);
     panel.setTitle(QStringLiteral("Edited"));
     QTest::keyClick(panel.title(), Qt::Key_Escape);
-    QMessageBox* box = TaskPanelFixture::messageBox(panel.view.get());
+    QWidget* box = TaskPanelFixture::discardQuestion(panel.view.get());
     QVERIFY(box);
-    QCOMPARE(box->text(), QStringLiteral("Discard your changes?"));
+    QCOMPARE(child<QLabel>(box, QStringLiteral("discardTitle"))->text(),
+             QStringLiteral("Discard your changes?"));
     child<QAbstractButton>(box, QStringLiteral("keepEditing"))->click();
     QCOMPARE(panel.closes, 0);
     QCOMPARE(panel.title()->toPlainText(), QStringLiteral("Edited"));

@@ -1,0 +1,211 @@
+#include "ui/kit/AppStyle.h"
+
+#include "ui/kit/Theme.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPlainTextEdit>
+#include <QProxyStyle>
+#include <QStyleOption>
+#include <QTextEdit>
+
+namespace zelvane {
+
+namespace {
+
+bool installed = false;
+
+// The placeholder colour the style last gave a text field, so that a
+// field that picks its own afterwards keeps it.
+constexpr char themedPlaceholder[] = "zelvaneThemedPlaceholder";
+
+bool isTextField(const QObject* object)
+{
+    return qobject_cast<const QLineEdit*>(object) || qobject_cast<const QTextEdit*>(object) ||
+           qobject_cast<const QPlainTextEdit*>(object);
+}
+
+// Placeholders are painted with the field's palette, which a desktop palette
+// may hand down with a light palette's grey in a dark theme.
+void applyPlaceholder(QWidget* field)
+{
+    QPalette palette = field->palette();
+    const QColor current = palette.color(QPalette::PlaceholderText);
+    const QVariant given = field->property(themedPlaceholder);
+    if (given.isValid() && given.value<QColor>() != current)
+        return; // the field chose its own since
+    const QColor wanted = Theme::placeholder(palette);
+    field->setProperty(themedPlaceholder, wanted);
+    if (current == wanted)
+        return;
+    palette.setColor(QPalette::PlaceholderText, wanted);
+    field->setPalette(palette);
+}
+
+// A check box in the field colour with the theme's control outline; the
+// platform style's outline is a shade of the window colour that all but
+// vanishes on a dark window and stays under 3:1 on a light one.
+void paintCheckBox(const QStyleOption& option, QPainter& painter)
+{
+    const QPalette& palette = option.palette;
+    const bool enabled = option.state & QStyle::State_Enabled;
+    const QRectF box = QRectF(option.rect).adjusted(0.5, 0.5, -0.5, -0.5);
+    QColor outline = Theme::controlOutline(palette);
+    if ((option.state & QStyle::State_HasFocus) && (option.state & QStyle::State_KeyboardFocusChange))
+        outline = Theme::primary(palette);
+    else if (!enabled)
+        outline = Theme::withAlpha(outline, 0.5);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(outline, 1));
+    painter.setBrush(palette.color(QPalette::Base));
+    constexpr qreal corner = 2.5;
+    painter.drawRoundedRect(box, corner, corner);
+    if (option.state & QStyle::State_Sunken) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(Theme::withAlpha(palette.color(QPalette::WindowText), 0.15));
+        painter.drawRoundedRect(box, corner, corner);
+    }
+    const bool partly = option.state & QStyle::State_NoChange;
+    if (partly || (option.state & QStyle::State_On)) {
+        const qreal w = box.width(), h = box.height();
+        QPen mark(palette.color(QPalette::WindowText), qMax<qreal>(1.5, w / 8));
+        mark.setCapStyle(Qt::RoundCap);
+        mark.setJoinStyle(Qt::RoundJoin);
+        painter.setPen(mark);
+        painter.setBrush(Qt::NoBrush);
+        QPainterPath path;
+        if (partly) {
+            path.moveTo(box.left() + w * 0.27, box.center().y());
+            path.lineTo(box.right() - w * 0.27, box.center().y());
+        } else {
+            path.moveTo(box.left() + w * 0.24, box.top() + h * 0.52);
+            path.lineTo(box.left() + w * 0.43, box.top() + h * 0.72);
+            path.lineTo(box.left() + w * 0.77, box.top() + h * 0.30);
+        }
+        painter.drawPath(path);
+    }
+    painter.restore();
+}
+
+class ApplicationStyle : public QProxyStyle {
+public:
+    explicit ApplicationStyle(const QString& baseKey) : QProxyStyle(baseKey) {}
+
+    void polish(QWidget* widget) override
+    {
+        QProxyStyle::polish(widget);
+        if (isTextField(widget)) {
+            widget->installEventFilter(this);
+            applyPlaceholder(widget);
+        }
+    }
+    using QProxyStyle::polish;
+
+    void unpolish(QWidget* widget) override
+    {
+        if (isTextField(widget))
+            widget->removeEventFilter(this);
+        QProxyStyle::unpolish(widget);
+    }
+    using QProxyStyle::unpolish;
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::PaletteChange && isTextField(watched))
+            applyPlaceholder(static_cast<QWidget*>(watched));
+        return QProxyStyle::eventFilter(watched, event);
+    }
+
+    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override
+    {
+        switch (metric) {
+        case PM_ScrollBarExtent:
+        case PM_ScrollView_ScrollBarSpacing:
+        case PM_ScrollView_ScrollBarOverlap:
+        case PM_ScrollBarSliderMin:
+            return 0;
+        default:
+            return QProxyStyle::pixelMetric(metric, option, widget);
+        }
+    }
+
+    QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
+                           const QWidget* widget) const override
+    {
+        if (type == CT_ScrollBar)
+            return QSize(0, 0);
+        return QProxyStyle::sizeFromContents(type, option, size, widget);
+    }
+
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override
+    {
+        if (hint == SH_ScrollBar_Transient || hint == SH_ScrollBar_ContextMenu)
+            return 0;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
+                            const QWidget* widget) const override
+    {
+        if (control == CC_ScrollBar)
+            return;
+        QProxyStyle::drawComplexControl(control, option, painter, widget);
+    }
+
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override
+    {
+        switch (element) {
+        case CE_ScrollBarAddLine:
+        case CE_ScrollBarSubLine:
+        case CE_ScrollBarAddPage:
+        case CE_ScrollBarSubPage:
+        case CE_ScrollBarSlider:
+        case CE_ScrollBarFirst:
+        case CE_ScrollBarLast:
+            return;
+        default:
+            QProxyStyle::drawControl(element, option, painter, widget);
+        }
+    }
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override
+    {
+        if (element == PE_PanelScrollAreaCorner)
+            return;
+        if (element == PE_IndicatorCheckBox) {
+            paintCheckBox(*option, *painter);
+            return;
+        }
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+    }
+};
+
+} // namespace
+
+namespace AppStyle {
+
+void install()
+{
+    if (installed || !qApp)
+        return;
+    installed = true;
+    // Built from the current style's key: the proxy owns its base, and the
+    // application's own style object must not be handed over.
+    QApplication::setStyle(new ApplicationStyle(QApplication::style()->name()));
+}
+
+bool isInstalled()
+{
+    return installed;
+}
+
+} // namespace AppStyle
+
+} // namespace zelvane

@@ -1,0 +1,128 @@
+// The menu bar's keys with real key presses in a real window (xdotool under
+// an X server of its own): Ctrl+F reaches the board's search, Alt+letter and
+// F10 open menus, and the editing keys and items act on the focused text.
+
+#include "RealInput.h"
+#include "WholeAppFixture.h"
+#include "ui/board/BoardColumnsView.h"
+#include "ui/board/ColumnView.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QStandardPaths>
+
+using namespace zelvane;
+namespace ri = zelvane::realinput;
+
+class TestRealMenus : public QObject {
+    Q_OBJECT
+
+    // The whole app on its board, the window active for the keys.
+    static void show(WholeAppFixture& w)
+    {
+        w.showBoard();
+        w.window()->move(0, 0);
+        w.window()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.window()));
+    }
+    static QStringList shownTitles(WholeAppFixture& w)
+    {
+        QStringList out;
+        ColumnView* column = w.find<BoardColumnsView>(QStringLiteral("boardColumns"))->columnView(w.column);
+        for (const Task& t : column->visibleTasks().tasks)
+            out << t.title;
+        return out;
+    }
+    static QString openMenu()
+    {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        return menu ? menu->objectName() : QString();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            QSKIP("needs an X server: ctest runs this under Xvfb");
+        if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+            QFAIL("xdotool is missing (scripts/deps.sh installs it)");
+        useTemporarySettings();
+    }
+
+    // Ctrl+F from the cards puts the keys in "Search tasks"; what is typed
+    // filters the board.
+    void ctrlFSearchesTheBoard()
+    {
+        WholeAppFixture w;
+        show(w);
+        auto* search = w.find<QLineEdit>(QStringLiteral("boardSearch"));
+        QWidget* cards = w.find(QStringLiteral("columnCards"));
+        cards->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(cards->hasFocus());
+        QCOMPARE(shownTitles(w), (QStringList{"Write the plan", "Book the room"}));
+
+        QVERIFY(ri::key(QStringLiteral("ctrl+f")));
+        QTRY_COMPARE(QApplication::focusWidget(), search);
+        QVERIFY(ri::type(QStringLiteral("plan")));
+        QTRY_COMPARE(search->text(), QStringLiteral("plan"));
+        QTRY_COMPARE(shownTitles(w), QStringList{"Write the plan"});
+    }
+
+    // Alt with a title's letter opens that menu and a letter then picks an
+    // item; F10 opens the first menu.
+    void mnemonicsAndF10OpenMenus()
+    {
+        WholeAppFixture w;
+        show(w);
+        QVERIFY(ri::key(QStringLiteral("alt+f")));
+        QTRY_COMPARE(openMenu(), QStringLiteral("fileMenu"));
+        QVERIFY(ri::key(QStringLiteral("Escape")));
+        QTRY_VERIFY(!QApplication::activePopupWidget());
+
+        QVERIFY(ri::key(QStringLiteral("F10")));
+        QTRY_COMPARE(openMenu(), QStringLiteral("appMenu"));
+        QVERIFY(ri::key(QStringLiteral("Escape")));
+        QTRY_VERIFY(!QApplication::activePopupWidget());
+
+        QVERIFY(ri::keys({QStringLiteral("alt+h"), QStringLiteral("a")}));
+        QMessageBox* about = nullptr;
+        QTRY_VERIFY((about = w.find<QMessageBox>(QStringLiteral("aboutBox"))) && about->isVisible());
+        QVERIFY(ri::key(QStringLiteral("Escape")));
+        QTRY_VERIFY(!w.find<QMessageBox>(QStringLiteral("aboutBox")));
+    }
+
+    // In the search field: Ctrl+A and Ctrl+Z act on its text, and so do the
+    // Edit menu's Select All and Undo reached by their mnemonics.
+    void editingKeysAndItemsActOnTheFocusedText()
+    {
+        WholeAppFixture w;
+        show(w);
+        auto* search = w.find<QLineEdit>(QStringLiteral("boardSearch"));
+        QVERIFY(ri::key(QStringLiteral("ctrl+f")));
+        QTRY_COMPARE(QApplication::focusWidget(), search);
+        QVERIFY(ri::type(QStringLiteral("plan")));
+        QTRY_COMPARE(search->text(), QStringLiteral("plan"));
+
+        QVERIFY(ri::key(QStringLiteral("ctrl+a")));
+        QTRY_COMPARE(search->selectedText(), QStringLiteral("plan"));
+        QVERIFY(ri::type(QStringLiteral("room")));
+        QTRY_COMPARE(shownTitles(w), QStringList{"Book the room"});
+        QVERIFY(ri::key(QStringLiteral("ctrl+z")));
+        QTRY_COMPARE(search->text(), QStringLiteral("plan"));
+
+        search->deselect();
+        QVERIFY(ri::keys({QStringLiteral("alt+e"), QStringLiteral("a")}));
+        QTRY_COMPARE(search->selectedText(), QStringLiteral("plan"));
+        QCOMPARE(QApplication::focusWidget(), search);
+        QVERIFY(ri::type(QStringLiteral("room")));
+        QTRY_COMPARE(search->text(), QStringLiteral("room"));
+        QVERIFY(ri::keys({QStringLiteral("alt+e"), QStringLiteral("u")}));
+        QTRY_COMPARE(search->text(), QStringLiteral("plan"));
+        QTRY_COMPARE(shownTitles(w), QStringList{"Write the plan"});
+    }
+};
+
+QTEST_MAIN(TestRealMenus)
+#include "tst_RealMenus.moc"

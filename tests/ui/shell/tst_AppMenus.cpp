@@ -1,0 +1,344 @@
+// The menu bar as a Linux user expects it: a mnemonic on every menu and item,
+// an Edit menu acting on the focused text, Find reaching the board's search,
+// and About with the version and the way to the legal page.
+
+#include "WholeAppFixture.h"
+#include "core/platform/AppVersion.h"
+#include "ui/shell/AppMenus.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+using namespace zelvane;
+
+namespace {
+
+// A focusable view that takes its copy and select-all keys in keyPressEvent,
+// as the markdown code blocks do, without claiming them beforehand.
+class KeyTaker : public QWidget {
+public:
+    QList<QKeySequence::StandardKey> taken;
+    KeyTaker() { setFocusPolicy(Qt::StrongFocus); }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        for (const auto key : {QKeySequence::Copy, QKeySequence::SelectAll})
+            if (event->matches(key)) {
+                taken.append(key);
+                return;
+            }
+        event->ignore();
+    }
+};
+
+// The text of any of the text widgets the Edit menu knows.
+QString textIn(QWidget* w)
+{
+    if (auto* line = qobject_cast<QLineEdit*>(w))
+        return line->text();
+    if (auto* combo = qobject_cast<QComboBox*>(w))
+        return combo->currentText();
+    if (auto* plain = qobject_cast<QPlainTextEdit*>(w))
+        return plain->toPlainText();
+    return qobject_cast<QTextEdit*>(w)->toPlainText();
+}
+
+QString selectionIn(QWidget* w)
+{
+    if (auto* line = qobject_cast<QLineEdit*>(w))
+        return line->selectedText();
+    if (auto* combo = qobject_cast<QComboBox*>(w))
+        return combo->lineEdit()->selectedText();
+    if (auto* plain = qobject_cast<QPlainTextEdit*>(w))
+        return plain->textCursor().selectedText();
+    return qobject_cast<QTextEdit*>(w)->textCursor().selectedText();
+}
+
+} // namespace
+
+class TestAppMenus : public QObject {
+    Q_OBJECT
+
+    // The window signed in over a bare main screen that the test fills.
+    struct Window {
+        AppStateFixture f;
+        std::unique_ptr<ZelvaneApp> app;
+        QWidget* screen = nullptr;
+
+        Window()
+        {
+            f.storeSession();
+            app = std::make_unique<ZelvaneApp>(*f.state, [this](AppState&, QWidget* parent) {
+                screen = new QWidget(parent);
+                screen->setObjectName(QStringLiteral("mainScreen"));
+                new QVBoxLayout(screen);
+                return screen;
+            });
+            app->show();
+            QVERIFY(QTest::qWaitForWindowActive(app->window()));
+            QTRY_COMPARE(f.state->authState(), AppState::AuthState::signedIn);
+            QTRY_VERIFY(screen);
+        }
+        ~Window() { app.reset(); }
+        template <typename W> W* add(W* widget)
+        {
+            screen->layout()->addWidget(widget);
+            widget->show();
+            return widget;
+        }
+        AppMenus* menus() const { return app->window()->findChild<AppMenus*>(QStringLiteral("menus")); }
+        QAction* item(const char* title) const { return menus()->action(QString::fromUtf8(title)); }
+        // Which of Undo, Redo, Cut, Copy, Paste and Select All are enabled.
+        QString enabled() const
+        {
+            QStringList on;
+            for (const char* title : {"Undo", "Redo", "Cut", "Copy", "Paste", "Select All"})
+                if (item(title)->isEnabled())
+                    on << QString::fromLatin1(title);
+            return on.join(QLatin1String(", "));
+        }
+    };
+
+private slots:
+    void initTestCase() { useTemporarySettings(); }
+    void init() { QGuiApplication::clipboard()->clear(); }
+
+    // Each title and item carries one mnemonic, none twice in a bar or a
+    // menu, and its text is otherwise the item's own.
+    void everyMenuAndItemHasAMnemonic()
+    {
+        Window w;
+        const QList<std::pair<QString, QStringList>> expected = {
+            {"Zelvane", {"Settings…", "Git Connect", "Sign Out", "Quit"}},
+            {"File",
+             {"New Task", "New Column…", "New Board…", "Join a Board…", "Open Pull Request…",
+              "Export as PNG…", "Export as PDF…"}},
+            {"Edit", {"Undo", "Redo", "Cut", "Copy", "Paste", "Select All", "Find"}},
+            {"View", {"Workspace", "Show Filters"}},
+            {"Board",
+             {"Members", "Board Settings", "Manage Labels…", "Reload Boards",
+              "Open Current Board on Website"}},
+            {"Help",
+             {"Replay Tutorial", "Zelvane Help", "Zelvane Support", "Terms and Conditions", "Privacy Policy",
+              "About Zelvane"}},
+        };
+        auto checkMnemonics = [](const QStringList& texts, const QString& where) {
+            QSet<QChar> keys;
+            for (const QString& text : texts) {
+                QVERIFY2(text.count(QLatin1Char('&')) == 1, qPrintable(where + ": " + text));
+                const QChar key = text.at(text.indexOf(QLatin1Char('&')) + 1).toLower();
+                QVERIFY2(key.isLetterOrNumber(), qPrintable(where + ": " + text));
+                QVERIFY2(!keys.contains(key), qPrintable(where + ": " + text + " repeats a mnemonic"));
+                keys.insert(key);
+            }
+        };
+        const QList<QAction*> bar = w.app->window()->menuBar()->actions();
+        QStringList titles;
+        for (QAction* a : bar)
+            titles << a->text();
+        checkMnemonics(titles, QStringLiteral("menu bar"));
+        QCOMPARE(bar.size(), expected.size());
+        for (int m = 0; m < bar.size(); ++m) {
+            QCOMPARE(bar[m]->text().remove(QLatin1Char('&')), expected[m].first);
+            QStringList items;
+            for (QAction* a : bar[m]->menu()->actions())
+                if (!a->isSeparator())
+                    items << a->text();
+            checkMnemonics(items, expected[m].first);
+            QCOMPARE(items.replaceInStrings(QStringLiteral("&"), QString()), expected[m].second);
+        }
+        // The platform's own keys for the editing items and Find.
+        const std::pair<const char*, QKeySequence::StandardKey> standard[] = {
+            {"Undo", QKeySequence::Undo},   {"Redo", QKeySequence::Redo},
+            {"Cut", QKeySequence::Cut},     {"Copy", QKeySequence::Copy},
+            {"Paste", QKeySequence::Paste}, {"Select All", QKeySequence::SelectAll},
+            {"Find", QKeySequence::Find}};
+        for (const auto& [title, key] : standard)
+            QCOMPARE(w.item(title)->shortcuts(), QKeySequence::keyBindings(key));
+    }
+
+    void editItemsActOnTheFocusedText_data()
+    {
+        QTest::addColumn<QString>("kind");
+        for (const char* kind : {"line edit", "plain text edit", "text edit", "editable combo box"})
+            QTest::newRow(kind) << QString::fromLatin1(kind);
+    }
+    void editItemsActOnTheFocusedText()
+    {
+        QFETCH(QString, kind);
+        Window w;
+        QWidget* text = nullptr;
+        if (kind == "line edit") {
+            text = w.add(new QLineEdit);
+        } else if (kind == "plain text edit") {
+            text = w.add(new QPlainTextEdit);
+        } else if (kind == "text edit") {
+            auto* rich = w.add(new QTextEdit);
+            rich->setAcceptRichText(false);
+            text = rich;
+        } else {
+            auto* combo = w.add(new QComboBox);
+            combo->setEditable(true);
+            text = combo;
+        }
+        auto* button = w.add(new QPushButton(QStringLiteral("Elsewhere")));
+        text->setFocus();
+        QTRY_VERIFY(text->hasFocus());
+        QCOMPARE(w.enabled(), QString());
+
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("hello world"));
+        QCOMPARE(w.enabled(), QStringLiteral("Undo, Select All"));
+        w.item("Select All")->trigger();
+        QCOMPARE(selectionIn(text), QStringLiteral("hello world"));
+        QCOMPARE(w.enabled(), QStringLiteral("Undo, Cut, Copy, Select All"));
+        w.item("Cut")->trigger();
+        QCOMPARE(textIn(text), QString());
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("hello world"));
+        QVERIFY(w.item("Paste")->isEnabled());
+        w.item("Undo")->trigger();
+        QCOMPARE(textIn(text), QStringLiteral("hello world"));
+        QVERIFY(w.item("Redo")->isEnabled());
+        w.item("Redo")->trigger();
+        QCOMPARE(textIn(text), QString());
+        w.item("Paste")->trigger();
+        w.item("Paste")->trigger();
+        QCOMPARE(textIn(text), QStringLiteral("hello worldhello world"));
+
+        // The keys the text takes itself still reach it, the menu's shortcuts
+        // notwithstanding.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(selectionIn(text), QStringLiteral("hello worldhello world"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_X, Qt::ControlModifier);
+        QCOMPARE(textIn(text), QString());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(textIn(text), QStringLiteral("hello worldhello world"));
+
+        // Away from the text, nothing to edit.
+        button->setFocus();
+        QTRY_VERIFY(button->hasFocus());
+        QCOMPARE(w.enabled(), QString());
+        w.item("Select All")->trigger();
+        QCOMPARE(selectionIn(text), QString());
+    }
+
+    // A read-only text can be selected and copied, a password cannot leave
+    // its field, and Paste needs text on the clipboard.
+    void editItemsFollowWhatTheTextAllows()
+    {
+        Window w;
+        auto* reading = w.add(new QPlainTextEdit(QStringLiteral("Release notes")));
+        reading->setReadOnly(true);
+        auto* password = w.add(new QLineEdit(QStringLiteral("secret")));
+        password->setEchoMode(QLineEdit::Password);
+        QGuiApplication::clipboard()->setText(QStringLiteral("pasted"));
+
+        reading->setFocus();
+        QTRY_VERIFY(reading->hasFocus());
+        QCOMPARE(w.enabled(), QStringLiteral("Select All"));
+        w.item("Select All")->trigger();
+        QCOMPARE(w.enabled(), QStringLiteral("Copy, Select All"));
+        w.item("Copy")->trigger();
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("Release notes"));
+
+        password->setFocus();
+        QTRY_VERIFY(password->hasFocus());
+        password->selectAll();
+        QCOMPARE(w.enabled(), QStringLiteral("Paste, Select All"));
+        QGuiApplication::clipboard()->clear();
+        QCOMPARE(w.enabled(), QStringLiteral("Select All"));
+        // Made read-only meanwhile: read again as the menu opens.
+        QGuiApplication::clipboard()->setText(QStringLiteral("pasted"));
+        password->setReadOnly(true);
+        emit w.app->window()->findChild<QMenu*>(QStringLiteral("editMenu"))->aboutToShow();
+        QCOMPARE(w.enabled(), QStringLiteral("Select All"));
+    }
+
+    // A view that takes Ctrl+C and Ctrl+A in its own key handling still gets
+    // them: the Edit items are disabled there and must not swallow the keys.
+    void disabledEditItemsLeaveTheKeysAlone()
+    {
+        Window w;
+        auto* view = w.add(new KeyTaker);
+        view->setFocus();
+        QTRY_VERIFY(view->hasFocus());
+        QCOMPARE(w.enabled(), QString());
+        QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
+        QTest::keyClick(view, Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(view->taken,
+                 (QList<QKeySequence::StandardKey>{QKeySequence::Copy, QKeySequence::SelectAll}));
+    }
+
+    // Ctrl+F puts the keyboard in "Search tasks" with its text selected, so
+    // typing replaces the search; not while an overlay lies over the board.
+    void findReachesTheBoardSearch()
+    {
+        WholeAppFixture w;
+        w.showBoard();
+        auto* search = w.find<QLineEdit>(QStringLiteral("boardSearch"));
+        QVERIFY(search);
+        search->setText(QStringLiteral("plan"));
+        QWidget* cards = w.find(QStringLiteral("columnCards"));
+        cards->setFocus();
+        QTRY_VERIFY(cards->hasFocus());
+        QTest::keyClick(cards, Qt::Key_F, Qt::ControlModifier);
+        QTRY_COMPARE(QApplication::focusWidget(), search);
+        QCOMPARE(search->selectedText(), QStringLiteral("plan"));
+
+        cards->setFocus();
+        w.state().setShowNewBoardSheet(true);
+        QWidget* inSheet = nullptr;
+        QTRY_VERIFY((inSheet = QApplication::focusWidget()) && inSheet != cards);
+        QTest::keyClick(inSheet, Qt::Key_F, Qt::ControlModifier);
+        QTest::qWait(50);
+        QCOMPARE(QApplication::focusWidget(), inSheet);
+    }
+
+    // About names the program and its version, and leads to the legal page
+    // (the settings panel's, shown only while signed in).
+    void aboutShowsTheVersionAndTheLegalPage()
+    {
+        QMessageBox* box = nullptr;
+        {
+            WholeAppFixture w;
+            w.showBoard();
+            auto* menus = w.window()->findChild<AppMenus*>(QStringLiteral("menus"));
+            menus->action(QStringLiteral("About Zelvane"))->trigger();
+            QTRY_VERIFY((box = w.find<QMessageBox>(QStringLiteral("aboutBox"))) && box->isVisible());
+            QCOMPARE(box->text(), QStringLiteral("Zelvane"));
+            QCOMPARE(box->informativeText(),
+                     AppVersion::footerText(AppVersion::shortVersion(), AppVersion::buildNumber()));
+            QCOMPARE(box->defaultButton(), box->button(QMessageBox::Close));
+            QAbstractButton* legal = nullptr;
+            for (QAbstractButton* b : box->buttons())
+                if (b->text() == QStringLiteral("Legal and Privacy"))
+                    legal = b;
+            QVERIFY(legal);
+            legal->click();
+            QTRY_VERIFY(!w.find<QMessageBox>(QStringLiteral("aboutBox")));
+            QWidget* footer = nullptr;
+            QTRY_VERIFY((footer = w.find(QStringLiteral("versionFooter"))) && footer->isVisible());
+        }
+        WholeAppFixture out;
+        out.showSignedOut();
+        out.window()
+            ->findChild<AppMenus*>(QStringLiteral("menus"))
+            ->action(QStringLiteral("About Zelvane"))
+            ->trigger();
+        QTRY_VERIFY((box = out.find<QMessageBox>(QStringLiteral("aboutBox"))) && box->isVisible());
+        QCOMPARE(box->buttons().size(), 1);
+        QTest::keyClick(box, Qt::Key_Escape);
+        QTRY_VERIFY(!out.find<QMessageBox>(QStringLiteral("aboutBox")));
+    }
+};
+
+QTEST_MAIN(TestAppMenus)
+#include "tst_AppMenus.moc"
