@@ -38,6 +38,8 @@ QuitGuard::QuitGuard(AppState& app, QMainWindow& window) : QObject(&window), m_a
 {
     setObjectName(QStringLiteral("quitGuard"));
     m_grace.setSingleShot(true);
+    // The grace is a promise to the writes: not a few percent short.
+    m_grace.setTimerType(Qt::PreciseTimer);
     connect(&m_grace, &QTimer::timeout, this, [this] {
         qCWarning(lcBoard).noquote() << QStringLiteral("Quitting with %1 write(s) still unanswered after %2 ms")
                                             .arg(pendingWrites())

@@ -9,6 +9,8 @@
 #include "ui/shell/QuitGuard.h"
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QAccessible>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
@@ -38,8 +40,31 @@ struct QuitApp : WholeAppFixture {
         return {};
     }
 
+    // Presses the card of `title` on the board, which shows it in the side
+    // panel, and then the panel's button `button` ("editTask", "openFullTask").
+    void openFromCard(const QString& title, const QString& button)
+    {
+        bool pressed = false;
+        for (auto* list : window()->findChildren<QAbstractScrollArea*>(QStringLiteral("columnCards"))) {
+            QAccessibleInterface* cards = QAccessible::queryAccessibleInterface(list->viewport());
+            for (int i = 0; cards && i < cards->childCount() && !pressed; ++i) {
+                if (!cards->child(i)->text(QAccessible::Name).contains(title))
+                    continue;
+                const QPoint at = list->viewport()->mapFromGlobal(cards->child(i)->rect().center());
+                QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+                pressed = true;
+            }
+        }
+        QVERIFY2(pressed, qPrintable(title));
+        QWidget* panel = find(QStringLiteral("boardSidePanel"));
+        QAbstractButton* open = nullptr;
+        QTRY_VERIFY(panel && (open = panel->findChild<QAbstractButton*>(button)) && open->isVisible());
+        open->click();
+    }
+
     // Opens the screen and types into its field: the new-task panel's title,
-    // the edit panel's title, or a comment in the full task view.
+    // the edit panel's title, or a comment in the full task view, each
+    // opened the way a user opens it.
     void typeInto(const QString& name)
     {
         if (name == u"newTask") {
@@ -47,11 +72,11 @@ struct QuitApp : WholeAppFixture {
             QTRY_VERIFY(host = find(QStringLiteral("newTaskView")));
             field = host->findChild<QLineEdit*>(QStringLiteral("titleField"));
         } else if (name == u"editTask") {
-            state().setEditTask(EditTaskRequest{state().activeStore(), task(firstTask)});
+            openFromCard(QStringLiteral("Write the plan"), QStringLiteral("editTask"));
             QTRY_VERIFY(host = find(QStringLiteral("taskDetailView")));
             field = host->findChild<QPlainTextEdit*>(QStringLiteral("titleField"));
         } else if (name == u"comment") {
-            state().setFullTask(FullTaskRequest{state().activeStore(), task(firstTask), QStringLiteral("Launch"), {}});
+            openFromCard(QStringLiteral("Write the plan"), QStringLiteral("openFullTask"));
             QTRY_VERIFY(host = find(QStringLiteral("fullTaskView")));
             field = host->findChild<QWidget*>(QStringLiteral("commentEditor"))->findChild<QPlainTextEdit*>();
             QTRY_VERIFY(field->isEnabled());
