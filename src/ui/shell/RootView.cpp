@@ -1,5 +1,4 @@
 #include "ui/shell/RootView.h"
-#include "core/async/Detached.h"
 
 #include "ui/kit/BrandMark.h"
 #include "ui/kit/Theme.h"
@@ -101,7 +100,7 @@ void RootView::showEvent(QShowEvent* event)
         return;
     // The start task: restore the session once the content is first shown.
     m_started = true;
-    runDetached(this, m_app.restoreSession(), {}, lcSession());
+    m_requests.start(m_app.restoreSession());
 }
 
 void RootView::resizeEvent(QResizeEvent* event)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/async/Requests.h"
 #include "core/session/AppState.h"
 #include "ui/shell/ContentView.h"
 
@@ -50,6 +51,8 @@ private:
     AppState::AuthState m_shownState;
     QPointer<QWidget> m_screen;
     bool m_started = false;
+    // The session restore the first showing starts.
+    Requests m_requests{this, lcSession()};
 };
 
 } // namespace zelvane
