@@ -129,6 +129,9 @@ private slots:
         QVERIFY(panel.showsAfterScrolling(picture, colors.at(0)));
         QCOMPARE(picture->height(), MarkdownViewImage::maxHeight);
         QCOMPARE(PictureBudget::shared().used(), bytes + 840 * 840 * 4);
+        // For looking at: ZELVANE_SCREENSHOT_DIR=/some/folder.
+        if (const QString folder = qEnvironmentVariable("ZELVANE_SCREENSHOT_DIR"); !folder.isEmpty())
+            QVERIFY(panel.area.grab().save(folder + QStringLiteral("/markdown-large-picture.png")));
     }
 
     // Ten pictures of 7,999 pixels square in one description: each shows,
