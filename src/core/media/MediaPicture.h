@@ -12,7 +12,7 @@
 //
 // A picture is decoded at the size it is shown, and decoding one never takes
 // more than `maxWorkingBytes`: PNG and JPEG decoders scale as they read, so
-// a 8,000 pixels square PNG costs a few rows; a picture that must be decoded
+// an 8,000-pixel-square PNG costs a few rows; a picture that must be decoded
 // whole first (an interlaced or 16-bit PNG, a progressive JPEG, a GIF) is
 // refused when that whole picture would not fit.
 
