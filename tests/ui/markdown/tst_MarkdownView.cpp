@@ -776,22 +776,32 @@ private slots:
     void imagesLoadWithoutToken_data()
     {
         QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body"); // a PNG when empty
+        QTest::addColumn<QByteArray>("type");
         QTest::addColumn<QString>("alt");
         QTest::addColumn<bool>("loads");
         QTest::addColumn<QString>("failure");
-        QTest::newRow("loaded") << 200 << "chart" << true << "";
-        QTest::newRow("missing, no alt") << 404 << "" << false << "Image unavailable";
-        QTest::newRow("missing, alt") << 404 << "chart" << false << "chart";
+        const QByteArray svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"80\" height=\"120\">"
+                               "<rect width=\"80\" height=\"120\" fill=\"#00ff00\"/></svg>";
+        QTest::newRow("loaded") << 200 << QByteArray() << QByteArray("image/png") << "chart" << true << "";
+        QTest::newRow("missing, no alt")
+            << 404 << QByteArray("no") << QByteArray("text/plain") << "" << false << "Image unavailable";
+        QTest::newRow("missing, alt")
+            << 404 << QByteArray("no") << QByteArray("text/plain") << "chart" << false << "chart";
+        // A picture from the service never loads anything else: SVG, which
+        // can, is not decoded at all.
+        QTest::newRow("SVG") << 200 << svg << QByteArray("image/svg+xml") << "chart" << false << "chart";
     }
     void imagesLoadWithoutToken()
     {
         QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(QByteArray, type);
         QFETCH(QString, alt);
         QFETCH(bool, loads);
         QFETCH(QString, failure);
         m_server.route("GET", QStringLiteral("/uploads/chart.png"),
-                       ScriptedReply::text(status == 200 ? pngBytes({800, 1200}) : QByteArray("no"),
-                                           status == 200 ? "image/png" : "text/plain", status));
+                       ScriptedReply::text(body.isEmpty() ? pngBytes({800, 1200}) : body, type, status));
         MarkdownView view(QStringLiteral("![%1](/uploads/chart.png)").arg(alt), nullptr, m_api.get());
         auto* image = qobject_cast<MarkdownViewImage*>(rows(view).value(0));
         QVERIFY(image);
