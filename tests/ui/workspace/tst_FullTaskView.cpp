@@ -7,6 +7,7 @@
 #include "AppStateFixture.h"
 #include "DarkPalette.h"
 #include "FaultScript.h"
+#include "TabWalk.h"
 #include "core/board/BoardStore.h"
 #include "core/workspace/FullTaskModel.h"
 #include "ui/kit/OverlayHost.h"
@@ -265,6 +266,22 @@ private slots:
         QTRY_COMPARE(commentText()->toPlainText(), QString());
         QCOMPARE(send->text(), QStringLiteral("Comment"));
         QVERIFY(fake().state.commentsOf(taskId).last().prApproved);
+    }
+
+    // Send pressed from the keyboard: the focus goes straight back into the
+    // comment box, empty once the comment is in, and touches nothing else.
+    void sendFromTheKeyboardKeepsTheFocusInTheBox()
+    {
+        open();
+        writeComment(QStringLiteral("Ready for review"));
+        auto* send = child<ZVButton>("sendComment");
+        send->setFocus(Qt::TabFocusReason);
+        FocusTrail trail;
+        QTest::keyClick(send, Qt::Key_Space);
+        QTRY_COMPARE(visibleCount("commentRow"), 3);
+        QTRY_COMPARE(commentText()->toPlainText(), QString());
+        QCOMPARE(QApplication::focusWidget(), commentText());
+        QCOMPARE(trail.reached(), QList<QWidget*>{commentText()});
     }
 
     // A comment's picture loads from the service without the session and is
