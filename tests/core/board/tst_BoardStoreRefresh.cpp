@@ -399,6 +399,74 @@ private slots:
                                     .arg(starts[i] - ends[i - 1])));
     }
 
+    // A reply that trickles in holds its own round and no more: no second
+    // reload goes out beside it, and once it has come in the loop goes on
+    // with its usual pause. (The client ends a read that trickles on past its
+    // overall deadline; here the trickle ends by itself.)
+    void aTrickledReloadHoldsOnlyItsRound()
+    {
+        const auto interval = 150ms;
+        f->store->setIntervals({interval, 10s});
+        f->fake.addColumn(f->boardId, "To Do");
+        int bootstrapsSeen = 0;
+        f->server.route("GET", f->bootstrapPath(), [this, &bootstrapsSeen](const RecordedRequest& r) {
+            const ScriptedReply reply = f->fake.handle(r);
+            return ++bootstrapsSeen == 1 ? ScriptedReply::trickle(reply.body, 4) : reply;
+        });
+        QElapsedTimer clock;
+        clock.start();
+        QList<qint64> starts;
+        connect(&f->server, &TestServer::requestReceived, this, [&](const RecordedRequest& r) {
+            if (r.path == f->bootstrapPath())
+                starts.append(clock.elapsed());
+        });
+
+        qint64 trickleEnded = -1;
+        connect(f->store.get(), &BoardStore::lastSyncedAtChanged, this, [&] {
+            if (trickleEnded < 0)
+                trickleEnded = clock.elapsed();
+        });
+
+        f->store->start();
+        QTRY_VERIFY_WITH_TIMEOUT(trickleEnded >= 0, 5000);
+        QVERIFY2(trickleEnded - starts.first() > 3 * interval.count(),
+                 qPrintable(QStringLiteral("the trickle took only %1 ms").arg(trickleEnded - starts.first())));
+        QCOMPARE(starts.size(), 1);
+        QVERIFY(!f->store->isLoading());
+        QTRY_COMPARE_WITH_TIMEOUT(starts.size(), 2, 5000);
+        QVERIFY(starts[1] - trickleEnded >= interval.count() - 2);
+        f->store->stop();
+    }
+
+    // The board screen shown again while a round of its loop still waits for
+    // the board: the new loop's first reload follows that round at once
+    // rather than go out beside it, and is the one that applies.
+    void startWhileARoundWaitsFollowsIt()
+    {
+        f->store->setIntervals({10s, 10s});
+        const QString todo = f->fake.addColumn(f->boardId, "To Do");
+        const auto gate = f->hold("GET", f->bootstrapPath());
+        f->store->start();
+        QTRY_COMPARE(f->bootstraps(), 1);
+
+        f->store->stop();
+        f->fake.addTask(f->boardId, todo, "Added meanwhile");
+        f->store->start();
+        QVERIFY(f->store->isPollRunning());
+        QTest::qWait(200);
+        QCOMPARE(f->bootstraps(), 1);
+
+        gate->open();
+        QTRY_COMPARE(f->bootstraps(), 2);
+        QTRY_COMPARE(f->store->tasks().size(), 1);
+        QVERIFY(!f->store->isLoading());
+        QCOMPARE(f->sent("POST", "/api/brevant/tasks/check-merged").size(), 2);
+        // One loop runs on: no second chain of rounds came out of the wait.
+        QTest::qWait(100);
+        QCOMPARE(f->bootstraps(), 2);
+        f->store->stop();
+    }
+
     void stopEndsTheLoopsAndDropsLateReplies()
     {
         f->store->setIntervals({30ms, 30ms});

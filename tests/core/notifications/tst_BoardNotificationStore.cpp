@@ -420,6 +420,69 @@ private slots:
         store->stop();
     }
 
+    // A feed that trickles in holds its own pass and no more: no second load
+    // goes out beside it, and the loop goes on once it has come in. (The
+    // client ends a read that trickles on past its overall deadline; here
+    // the trickle ends by itself.)
+    void aTrickledFeedHoldsOnlyItsPass()
+    {
+        addEvent(boardA, userId, QDateTime::currentDateTimeUtc(), "Moved");
+        int served = 0;
+        server->route("GET", activityPath, [this, &served](const RecordedRequest& r) {
+            const ScriptedReply reply = fake->handle(r);
+            return ++served == 1 ? ScriptedReply::trickle(reply.body, 3) : reply;
+        });
+        auto store = makeStore();
+        const auto interval = 100ms;
+        store->setPollInterval(interval);
+        QElapsedTimer clock;
+        clock.start();
+        qint64 trickleEnded = -1;
+        connect(store.get(), &BoardNotificationStore::loadedChanged, this,
+                [&] { trickleEnded = clock.elapsed(); });
+        QList<qint64> requestedAt;
+        connect(server.get(), &TestServer::requestReceived, this,
+                [&] { requestedAt.append(clock.elapsed()); });
+        store->start();
+        QTRY_VERIFY_WITH_TIMEOUT(trickleEnded >= 0, 5000);
+        QVERIFY2(trickleEnded > 3 * interval.count(),
+                 qPrintable(QStringLiteral("the trickle took only %1 ms").arg(trickleEnded)));
+        QCOMPARE(store->items().size(), 1);
+        QCOMPARE(requestedAt.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(requestedAt.size(), 2, 5000);
+        QVERIFY(requestedAt[1] - trickleEnded >= interval.count() - 2);
+        store->stop();
+    }
+
+    // The bell shown again while a pass of its stopped loop still waits: the
+    // new loop's first load follows that pass rather than go out beside it.
+    void startWhileAPassWaitsFollowsIt()
+    {
+        auto gate = std::make_shared<ReplyGate>();
+        server->route("GET", activityPath, [this, gate](const RecordedRequest& r) {
+            ScriptedReply reply = fake->handle(r);
+            reply.gate = gate;
+            return reply;
+        });
+        auto store = makeStore();
+        store->setPollInterval(10s);
+        store->start();
+        QVERIFY(server->waitForRequests(1));
+        store->stop();
+        store->start();
+        QVERIFY(store->isPolling());
+        QTest::qWait(200);
+        QCOMPARE(feedRequests(), 1);
+
+        addEvent(boardA, userId, QDateTime::currentDateTimeUtc(), "Moved meanwhile");
+        gate->open();
+        QTRY_COMPARE(feedRequests(), 2);
+        QTRY_COMPARE(store->items().size(), 1);
+        QTest::qWait(100);
+        QCOMPARE(feedRequests(), 2);
+        store->stop();
+    }
+
     // An offline feed logs when its loads start failing and when they work
     // again, not on every pass; the bell's own loads count in the same streak.
     void failingLoadsLogOncePerStreak()
