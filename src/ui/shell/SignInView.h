@@ -45,6 +45,10 @@ private:
     QWidget* m_signInState;
     QWidget* m_waitingState;
     QLabel* m_error;
+    // Where the session is kept: the keyring that stayed locked at start,
+    // and the footer's note, which says when the session is not kept.
+    QLabel* m_keyringLocked;
+    QLabel* m_keyringNote;
 };
 
 } // namespace zelvane
