@@ -37,6 +37,10 @@ public:
     // "Cancel" in the waiting state.
     void cancel();
 
+    // Puts the keyboard on the control the screen is waiting for: the
+    // sign-in button, or Cancel while the browser sign-in runs.
+    void focusMainControl();
+
 private:
     void refresh();
 
@@ -44,11 +48,14 @@ private:
     std::optional<QString> m_errorText;
     QWidget* m_signInState;
     QWidget* m_waitingState;
+    ZVButton* m_signInButton;
+    QWidget* m_cancelButton;
     QLabel* m_error;
     // Where the session is kept: the keyring that stayed locked at start,
     // and the footer's note, which says when the session is not kept.
     QLabel* m_keyringLocked;
     QLabel* m_keyringNote;
+    bool m_shownWaiting = false;
 };
 
 } // namespace zelvane
