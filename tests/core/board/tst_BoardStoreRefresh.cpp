@@ -399,19 +399,22 @@ private slots:
                                     .arg(starts[i] - ends[i - 1])));
     }
 
-    // A reply that trickles in holds its own round and no more: no second
-    // reload goes out beside it, and once it has come in the loop goes on
-    // with its usual pause. (The client ends a read that trickles on past its
-    // overall deadline; here the trickle ends by itself.)
-    void aTrickledReloadHoldsOnlyItsRound()
+    // A board that trickles in a byte at a time holds its own round and no
+    // more: no second reload goes out beside it, the client's overall
+    // deadline ends it with the time-out error, and the loop goes on one
+    // pause later with a reload that comes in.
+    void aTricklingReloadHoldsOnlyItsRound()
     {
         const auto interval = 150ms;
+        const int deadlineMs = 600;
+        f->client->setReadDeadline(deadlineMs);
         f->store->setIntervals({interval, 10s});
         f->fake.addColumn(f->boardId, "To Do");
         int bootstrapsSeen = 0;
         f->server.route("GET", f->bootstrapPath(), [this, &bootstrapsSeen](const RecordedRequest& r) {
             const ScriptedReply reply = f->fake.handle(r);
-            return ++bootstrapsSeen == 1 ? ScriptedReply::trickle(reply.body, 4) : reply;
+            // Seconds of trickle, far past the deadline.
+            return ++bootstrapsSeen == 1 ? ScriptedReply::trickle(reply.body, 50) : reply;
         });
         QElapsedTimer clock;
         clock.start();
@@ -420,21 +423,25 @@ private slots:
             if (r.path == f->bootstrapPath())
                 starts.append(clock.elapsed());
         });
-
-        qint64 trickleEnded = -1;
-        connect(f->store.get(), &BoardStore::lastSyncedAtChanged, this, [&] {
-            if (trickleEnded < 0)
-                trickleEnded = clock.elapsed();
+        qint64 failedAt = -1;
+        connect(f->store.get(), &BoardStore::errorChanged, this, [&] {
+            if (failedAt < 0 && f->store->error())
+                failedAt = clock.elapsed();
         });
 
         f->store->start();
-        QTRY_VERIFY_WITH_TIMEOUT(trickleEnded >= 0, 5000);
-        QVERIFY2(trickleEnded - starts.first() > 3 * interval.count(),
-                 qPrintable(QStringLiteral("the trickle took only %1 ms").arg(trickleEnded - starts.first())));
+        QTRY_VERIFY_WITH_TIMEOUT(failedAt >= 0, 5000);
+        QCOMPARE(f->store->error(), std::optional<QString>("Network error: The request timed out."));
+        QVERIFY2(failedAt - starts.first() >= deadlineMs - 50,
+                 qPrintable(QStringLiteral("the round ended after %1 ms").arg(failedAt - starts.first())));
         QCOMPARE(starts.size(), 1);
         QVERIFY(!f->store->isLoading());
-        QTRY_COMPARE_WITH_TIMEOUT(starts.size(), 2, 5000);
-        QVERIFY(starts[1] - trickleEnded >= interval.count() - 2);
+        QVERIFY(!f->store->lastSyncedAt());
+
+        QTRY_VERIFY_WITH_TIMEOUT(f->store->lastSyncedAt().has_value(), 5000);
+        QCOMPARE(starts.size(), 2);
+        QVERIFY(starts[1] - failedAt >= interval.count() - 2);
+        QCOMPARE(f->store->error(), std::nullopt);
         f->store->stop();
     }
 
@@ -459,7 +466,7 @@ private slots:
         gate->open();
         QTRY_COMPARE(f->bootstraps(), 2);
         QTRY_COMPARE(f->store->tasks().size(), 1);
-        QVERIFY(!f->store->isLoading());
+        QTRY_VERIFY(!f->store->isLoading());
         QCOMPARE(f->sent("POST", "/api/brevant/tasks/check-merged").size(), 2);
         // One loop runs on: no second chain of rounds came out of the wait.
         QTest::qWait(100);

@@ -420,37 +420,40 @@ private slots:
         store->stop();
     }
 
-    // A feed that trickles in holds its own pass and no more: no second load
-    // goes out beside it, and the loop goes on once it has come in. (The
-    // client ends a read that trickles on past its overall deadline; here
-    // the trickle ends by itself.)
-    void aTrickledFeedHoldsOnlyItsPass()
+    // A feed that trickles in a byte at a time holds its own pass and no
+    // more: no second load goes out beside it, the client's overall deadline
+    // ends it, and the loop goes on one pause later with a load that comes in.
+    void aTricklingFeedHoldsOnlyItsPass()
     {
+        const int deadlineMs = 500;
+        client->setReadDeadline(deadlineMs);
         addEvent(boardA, userId, QDateTime::currentDateTimeUtc(), "Moved");
         int served = 0;
         server->route("GET", activityPath, [this, &served](const RecordedRequest& r) {
             const ScriptedReply reply = fake->handle(r);
-            return ++served == 1 ? ScriptedReply::trickle(reply.body, 3) : reply;
+            // Seconds of trickle, far past the deadline.
+            return ++served == 1 ? ScriptedReply::trickle(reply.body, 50) : reply;
         });
         auto store = makeStore();
         const auto interval = 100ms;
         store->setPollInterval(interval);
         QElapsedTimer clock;
         clock.start();
-        qint64 trickleEnded = -1;
-        connect(store.get(), &BoardNotificationStore::loadedChanged, this,
-                [&] { trickleEnded = clock.elapsed(); });
+        qint64 endedAt = -1;
+        connect(store.get(), &BoardNotificationStore::loadedChanged, this, [&] { endedAt = clock.elapsed(); });
         QList<qint64> requestedAt;
         connect(server.get(), &TestServer::requestReceived, this,
                 [&] { requestedAt.append(clock.elapsed()); });
+
         store->start();
-        QTRY_VERIFY_WITH_TIMEOUT(trickleEnded >= 0, 5000);
-        QVERIFY2(trickleEnded > 3 * interval.count(),
-                 qPrintable(QStringLiteral("the trickle took only %1 ms").arg(trickleEnded)));
-        QCOMPARE(store->items().size(), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(endedAt >= 0, 5000);
+        QVERIFY2(endedAt >= deadlineMs - 50, qPrintable(QStringLiteral("the pass ended after %1 ms").arg(endedAt)));
+        QVERIFY(store->items().isEmpty());
         QCOMPARE(requestedAt.size(), 1);
-        QTRY_COMPARE_WITH_TIMEOUT(requestedAt.size(), 2, 5000);
-        QVERIFY(requestedAt[1] - trickleEnded >= interval.count() - 2);
+
+        QTRY_COMPARE_WITH_TIMEOUT(store->items().size(), 1, 5000);
+        QCOMPARE(requestedAt.size(), 2);
+        QVERIFY(requestedAt[1] - endedAt >= interval.count() - 2);
         store->stop();
     }
 
