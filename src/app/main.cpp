@@ -1,5 +1,6 @@
 #include "StartupProbe.h"
 #include "core/platform/AppVersion.h"
+#include "core/platform/Settings.h"
 #include "core/platform/SingleInstance.h"
 #include "core/session/Keychain.h"
 #include "ui/account/AccountMakers.h"
@@ -44,6 +45,7 @@ int main(int argc, char* argv[])
     SingleInstance instance;
     if (instance.start(link) == SingleInstance::Role::handedOff)
         return 0;
+    Settings::checkWritable();
 
     installAccountMakers(ScreenMakers::installed());
     installBoardScreen();
@@ -74,5 +76,7 @@ int main(int argc, char* argv[])
     // A sign-out just before Quit queued the token's deletion: let the keyring
     // finish it (briefly) rather than find the token at the next start.
     Keychain::finishPendingWork(std::chrono::seconds(2));
+    // What the run arranged and could not write is at least logged.
+    Settings::checkWritable();
     return status;
 }

@@ -153,6 +153,13 @@ void BoardStore::start()
     m_stopped = false;
     cancelPoll();
     m_pollRunning = true;
+    // A round of the loop that ended is still waiting for its reply: the new
+    // loop's first round follows it rather than send a second reload beside
+    // it (the client's deadline bounds how long that is).
+    if (m_pollRoundOut) {
+        m_pollStartWaiting = true;
+        return;
+    }
     m_pollLoop.start(runPollPass(true));
 }
 
@@ -177,6 +184,7 @@ void BoardStore::cancelPoll()
     m_pollTimer.stop();
     m_pollLoop.restart();
     m_pollRunning = false;
+    m_pollStartWaiting = false;
 }
 
 void BoardStore::cancelSync()
@@ -186,18 +194,26 @@ void BoardStore::cancelSync()
     m_syncRunning = false;
 }
 
-// One pass of the poll loop: a reload, then the pause before the next, so the
-// pause counts from the end of a reload and reloads never overlap. A pass of
-// an ended loop ends at its await.
+// One round of the poll loop: a reload, then the pause before the next, so the
+// pause counts from the end of a reload and rounds never overlap. A round
+// waits for its reload to end even when its loop ended meanwhile: a loop
+// started again in the meantime begins only then.
 QCoro::Task<void> BoardStore::runPollPass(bool initial)
 {
     const Requests::Ticket loop = m_pollLoop.ticket();
+    m_pollRoundOut = true;
     try {
-        co_await Requests::settleWith(loop, refreshIn(initial, false, loop));
+        co_await m_requests.settle(refreshIn(initial, false, loop));
     } catch (const std::exception&) {
         qCWarning(lcBoard).noquote() << "Board reload failed:" << Log::describe(std::current_exception());
     }
-    m_pollTimer.start(m_intervals.poll);
+    m_pollRoundOut = false;
+    if (loop.current()) {
+        m_pollTimer.start(m_intervals.poll);
+    } else if (m_pollRunning && m_pollStartWaiting) {
+        m_pollStartWaiting = false;
+        m_pollLoop.start(runPollPass(true));
+    }
 }
 
 // One pass of the pull-request sync loop. Every failure counts as nothing

@@ -114,6 +114,8 @@ public:
 
     // Starts (or restarts) the poll loop: a reload at once that shows as
     // loading, then one reload each poll interval after the previous ended.
+    // While a round of an earlier loop still waits for its reply, the first
+    // reload follows as soon as that round ends.
     void start();
     // Ends both loops; replies that arrive before the next start() change
     // nothing.
@@ -288,6 +290,10 @@ private:
     Requests m_syncLoop{this, lcBoard()};
     bool m_pollRunning = false;
     bool m_syncRunning = false;
+    // A poll round's reload is on its way (of the running loop or of one
+    // that ended), and a start() waits for it to end before its first round.
+    bool m_pollRoundOut = false;
+    bool m_pollStartWaiting = false;
     QTimer m_pollTimer;
     QTimer m_syncTimer;
     // Loops that keep failing while offline log once when they start failing

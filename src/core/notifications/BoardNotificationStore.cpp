@@ -178,6 +178,12 @@ void BoardNotificationStore::start()
     if (m_polling)
         return;
     m_polling = true;
+    // A pass of the loop that stopped is still waiting for its reply: the
+    // new loop's first load follows it rather than go out beside it.
+    if (m_passOut) {
+        m_startWaiting = true;
+        return;
+    }
     m_loop.start(runPass());
 }
 
@@ -185,16 +191,25 @@ void BoardNotificationStore::stop()
 {
     m_pollTimer.stop();
     m_polling = false;
+    m_startWaiting = false;
     m_loop.restart();
 }
 
 QCoro::Task<void> BoardNotificationStore::runPass()
 {
-    // A pass of a loop that stopped meanwhile ends here.
     const Requests::Ticket loop = m_loop.ticket();
-    co_await Requests::settleWith(loop, load());
-    // The pause counts from the end of the load, so passes never overlap.
-    m_pollTimer.start(m_pollInterval);
+    m_passOut = true;
+    co_await m_requests.settle(load());
+    m_passOut = false;
+    // The pause counts from the end of the load, so passes never overlap. A
+    // pass of a loop that stopped meanwhile schedules nothing, but a loop
+    // started again while it waited begins now.
+    if (loop.current()) {
+        m_pollTimer.start(m_pollInterval);
+    } else if (m_polling && m_startWaiting) {
+        m_startWaiting = false;
+        m_loop.start(runPass());
+    }
 }
 
 } // namespace zelvane

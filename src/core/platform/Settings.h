@@ -28,6 +28,12 @@ inline const QString notificationScopeKey = QStringLiteral("notificationScope");
 // (tests). Call before the first QSettings is made.
 void useFolder(const QString& folder);
 
+// Whether the settings file can be written, after writing what is still
+// pending. When it cannot (a folder in its place, a read-only disk), nothing
+// the user arranges outlives the run; the first check that finds so logs it
+// (zelvane.platform), once per run. The program checks at start and at exit.
+bool checkWritable();
+
 // The value stored under tourSeenKey; absent reads as false.
 bool tourSeen();
 

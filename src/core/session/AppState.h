@@ -10,6 +10,7 @@
 #include "core/session/EditTaskRequest.h"
 #include "core/session/FullTaskRequest.h"
 #include "core/session/ShareBoardRequest.h"
+#include "core/session/TokenStore.h"
 
 #include <QCoroTask>
 #include <QJsonObject>
@@ -27,7 +28,6 @@ namespace zelvane {
 class APIClient;
 class AttachmentUploadQueue;
 class BoardStore;
-class TokenStore;
 
 // The one app-wide state object: the session phase, the signed-in user, the
 // user's boards and the selection, the GitHub and GitLab state, the store of
@@ -167,6 +167,12 @@ public:
     void setJoinLinkToken(std::optional<QString> value);
 
     // --- Session.
+    // What the system keyring answered when the session was last read from
+    // it or saved to it: `open` (the session is kept for the next start),
+    // `locked` (the keyring stayed locked: a stored session was not opened,
+    // or the new one not saved), `unavailable` (no keyring: the session lives
+    // in memory until the program quits). `open` until one has answered.
+    TokenStore::Access keyringAccess() const { return m_keyringAccess; }
     // Once per run, at start: the stored token, the session check, then the
     // board list and both providers.
     QCoro::Task<void> restoreSession();
@@ -262,6 +268,7 @@ signals:
     void gitlabStatusChanged();
     void gitlabReposChanged();
     void joinLinkTokenChanged();
+    void keyringAccessChanged();
     // A sign-in callback passed its checks: the window should come to the
     // front.
     void activationRequested();
@@ -269,6 +276,10 @@ signals:
 private:
     // A new session era, and links wait for the new user's board list.
     void startNewSession();
+    // Saves the new session's token; a token the keyring did not take is
+    // said once, in the banner.
+    QCoro::Task<void> rememberSession(QString token);
+    void setKeyringAccess(TokenStore::Access access);
     void installExpiryCallback();
     void handleLinkNow(const QUrl& url);
     void switchBoardAsking(std::function<void()> change);
@@ -308,6 +319,7 @@ private:
     QList<GitHubRepo> m_gitlabRepos;
     std::optional<QString> m_joinLinkToken;
 
+    TokenStore::Access m_keyringAccess = TokenStore::Access::open;
     std::optional<QString> m_pendingAuthState;
     // The state's own requests, and the one every await settles on. Never
     // restarted: past a settled await the state exists.

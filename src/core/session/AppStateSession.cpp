@@ -35,14 +35,15 @@ bool hasEmail(const SessionResponse& session)
 QCoro::Task<void> AppState::restoreSession()
 {
     const Requests::Ticket session = m_session.ticket();
-    const std::optional<QString> token = co_await m_requests.settle(m_tokens.load(keychainAccount()));
+    const TokenStore::Reading stored = co_await m_requests.settle(m_tokens.read(keychainAccount()));
     if (!session.current())
         co_return;
-    if (!token) {
+    setKeyringAccess(stored.access);
+    if (!stored.value) {
         setAuthState(AuthState::signedOut);
         co_return;
     }
-    m_api.setSessionToken(*token);
+    m_api.setSessionToken(*stored.value);
 
     std::optional<SessionResponse> reply;
     try {
@@ -134,7 +135,7 @@ QCoro::Task<void> AppState::completeSignIn(QString token, QString email)
 {
     startNewSession();
     m_sessionUnchecked = false;
-    m_tokens.save(token, keychainAccount());
+    m_requests.start(rememberSession(token));
     m_api.setSessionToken(token);
     setUserEmail(email);
     setAuthState(AuthState::signedIn);
@@ -163,6 +164,33 @@ QCoro::Task<void> AppState::completeSignIn(QString token, QString email)
     if (!session.current())
         co_return;
     co_await m_requests.settle(refreshGitLab());
+}
+
+QCoro::Task<void> AppState::rememberSession(QString token)
+{
+    const Requests::Ticket session = m_session.ticket();
+    // Started at once, so a sign-out right after still deletes it after.
+    const TokenStore::Access access = co_await m_requests.settle(m_tokens.save(std::move(token), keychainAccount()));
+    if (!session.current())
+        co_return;
+    setKeyringAccess(access);
+    // Said once, where the sign-in's outcome shows, unless something more
+    // pressing is shown there already.
+    if (access == TokenStore::Access::open || m_globalBanner)
+        co_return;
+    setGlobalBanner(access == TokenStore::Access::locked
+                        ? QStringLiteral("Signed in. The system keyring stayed locked, so this session will not "
+                                         "be remembered after you quit.")
+                        : QStringLiteral("Signed in. No system keyring is available, so this session will not be "
+                                         "remembered after you quit."));
+}
+
+void AppState::setKeyringAccess(TokenStore::Access access)
+{
+    if (m_keyringAccess == access)
+        return;
+    m_keyringAccess = access;
+    emit keyringAccessChanged();
 }
 
 QCoro::Task<void> AppState::signOut()

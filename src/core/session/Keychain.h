@@ -12,6 +12,12 @@ namespace zelvane {
 // when no keyring answers, nothing is stored and the token lives only in the
 // client's memory for this run.
 //
+// A locked collection: reading a token kept there shows the keyring's unlock
+// prompt; when it is cancelled the token reads as none, with access
+// `locked`. Saving beside a locked copy asks to unlock it first, so that the
+// copy is replaced rather than joined by a second item; while it stays
+// locked nothing is written.
+//
 // The keyring answers asynchronously. All keyring work of the process runs
 // one job after another in the order it was asked for, whichever Keychain
 // asked, so a removal followed by a save can never land the other way round,
@@ -20,8 +26,8 @@ class Keychain : public TokenStore {
 public:
     static const QString service;
 
-    void save(const QString& value, const QString& account) override;
-    QCoro::Task<std::optional<QString>> load(QString account) override;
+    QCoro::Task<Access> save(QString value, QString account) override;
+    QCoro::Task<Reading> read(QString account) override;
     void remove(const QString& account) override;
 
     // Runs the event loop until every keyring job asked for so far has ended,

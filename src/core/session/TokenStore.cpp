@@ -2,12 +2,24 @@
 
 namespace zelvane {
 
-QCoro::Task<std::optional<QString>> MemoryTokenStore::load(QString account)
+QCoro::Task<std::optional<QString>> TokenStore::load(QString account)
 {
-    const auto it = m_values.constFind(account);
-    if (it == m_values.cend())
-        co_return std::nullopt;
-    co_return *it;
+    Reading reading = co_await read(std::move(account));
+    co_return std::move(reading.value);
+}
+
+QCoro::Task<TokenStore::Access> MemoryTokenStore::save(QString value, QString account)
+{
+    m_values.insert(account, value);
+    co_return Access::open;
+}
+
+QCoro::Task<TokenStore::Reading> MemoryTokenStore::read(QString account)
+{
+    Reading reading;
+    if (const auto it = m_values.constFind(account); it != m_values.cend())
+        reading.value = *it;
+    co_return reading;
 }
 
 } // namespace zelvane

@@ -37,6 +37,8 @@ BoardView::BoardView(AppState& app, const Board& board, QWidget* parent)
     auto* box = new QVBoxLayout(this);
     box->setContentsMargins(0, 0, 0, 0);
     box->setSpacing(0);
+    m_subtitleClock.setSingleShot(true);
+    connect(&m_subtitleClock, &QTimer::timeout, this, &BoardView::updateHeader);
     m_header = new BoardHeader(m_app, m_board.id, this);
     box->addWidget(m_header);
     connect(m_header, &BoardHeader::refreshRequested, this, &BoardView::refresh);
@@ -166,6 +168,12 @@ void BoardView::updateHeader()
     const Board board = liveBoard();
     m_header->setState(board.name, syncSubtitle(), m_store->pendingWrites() > 0,
                        m_app.shareURL(board).has_value());
+    const auto next = SyncSubtitle::nextChange(m_store->pendingWrites(), m_store->error(), m_store->lastSyncedAt(),
+                                               QDateTime::currentDateTime());
+    if (next)
+        m_subtitleClock.start(*next);
+    else
+        m_subtitleClock.stop();
 }
 
 void BoardView::updateBanner()

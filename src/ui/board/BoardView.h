@@ -11,6 +11,7 @@
 
 #include <QHash>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 #include <optional>
 
@@ -134,6 +135,10 @@ private:
     bool m_shown = false;
     // What the auto-sync was last configured from.
     std::optional<std::pair<bool, QString>> m_autoCreateFrom;
+
+    // Redraws the header when "Synced …" has aged, not only when the store
+    // changes: a reload that waits for a slow reply changes nothing.
+    QTimer m_subtitleClock;
 
     // Widgets.
     BoardHeader* m_header;

@@ -52,6 +52,8 @@ constexpr int cardPadding = 20;
 constexpr int cardContentWidth = cardWidth - 2 * cardPadding;
 constexpr int footerWidth = 420;
 
+const QString sentNote = QStringLiteral(" Nothing is sent from this app except the sign-in request.");
+
 // A wrapping label in a column of known width: it asks for the height of all
 // its lines at that width, so that nothing is cut whatever the window's size.
 ThemedLabel* wrapped(const QString& text, ThemedLabel::Role role, const QFont& font, int width,
@@ -187,6 +189,11 @@ SignInView::SignInView(AppState& app, QWidget* parent) : QWidget(parent), m_app(
         wrapped(QString(), destructiveRole, Theme::font(Theme::TextStyle::caption), cardContentWidth, card);
     m_error->setObjectName(QStringLiteral("signInError"));
     cardLayout->addWidget(m_error);
+    m_keyringLocked = wrapped(QStringLiteral("The system keyring stayed locked, so your saved session was not "
+                                             "opened. Sign in again, or unlock the keyring and reopen Zelvane."),
+                              mutedRole, Theme::font(Theme::TextStyle::caption), cardContentWidth, card);
+    m_keyringLocked->setObjectName(QStringLiteral("signInKeyringLocked"));
+    cardLayout->addWidget(m_keyringLocked);
     column->addWidget(card, 0, Qt::AlignHCenter);
 
     // Footer.
@@ -195,12 +202,10 @@ SignInView::SignInView(AppState& app, QWidget* parent) : QWidget(parent), m_app(
     auto* footerLayout = new QVBoxLayout(footer);
     footerLayout->setContentsMargins(0, 0, 0, 0);
     footerLayout->setSpacing(6);
-    auto* note =
-        wrapped(QStringLiteral("Your session is stored in the system keyring. Nothing is sent from this app "
-                               "except the sign-in request."),
-                mutedRole, Theme::font(Theme::TextStyle::caption2), footerWidth, footer);
-    note->setAlignment(Qt::AlignCenter);
-    footerLayout->addWidget(note);
+    m_keyringNote = wrapped(QString(), mutedRole, Theme::font(Theme::TextStyle::caption2), footerWidth, footer);
+    m_keyringNote->setObjectName(QStringLiteral("signInKeyringNote"));
+    m_keyringNote->setAlignment(Qt::AlignCenter);
+    footerLayout->addWidget(m_keyringNote);
     auto* legal = new QHBoxLayout;
     legal->setSpacing(12);
     auto* terms = new ZVLinkButton(QStringLiteral("Terms and Conditions"), footer);
@@ -225,6 +230,7 @@ SignInView::SignInView(AppState& app, QWidget* parent) : QWidget(parent), m_app(
     connect(privacy, &QAbstractButton::clicked, this, [] { Browser::open(AppLinks::privacy()); });
     connect(&m_app, &AppState::waitingForBrowserSignInChanged, this, &SignInView::refresh);
     connect(&m_app, &AppState::globalBannerChanged, this, &SignInView::refresh);
+    connect(&m_app, &AppState::keyringAccessChanged, this, &SignInView::refresh);
     refresh();
 }
 
@@ -282,6 +288,15 @@ void SignInView::refresh()
     m_error->setText(errorLine());
     m_error->setMinimumHeight(qMax(0, m_error->heightForWidth(cardContentWidth)));
     m_error->setVisible(hasError);
+
+    const TokenStore::Access keyring = m_app.keyringAccess();
+    m_keyringLocked->setVisible(keyring == TokenStore::Access::locked);
+    m_keyringNote->setText(keyring == TokenStore::Access::unavailable
+                               ? QStringLiteral("No system keyring is available: your session will not be "
+                                                "remembered after you quit.") +
+                                     sentNote
+                               : QStringLiteral("Your session is stored in the system keyring.") + sentNote);
+    m_keyringNote->setMinimumHeight(qMax(0, m_keyringNote->heightForWidth(footerWidth)));
 }
 
 } // namespace zelvane

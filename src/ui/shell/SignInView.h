@@ -51,6 +51,10 @@ private:
     ZVButton* m_signInButton;
     QWidget* m_cancelButton;
     QLabel* m_error;
+    // Where the session is kept: the keyring that stayed locked at start,
+    // and the footer's note, which says when the session is not kept.
+    QLabel* m_keyringLocked;
+    QLabel* m_keyringNote;
     bool m_shownWaiting = false;
 };
 

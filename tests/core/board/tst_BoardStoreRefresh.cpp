@@ -399,6 +399,81 @@ private slots:
                                     .arg(starts[i] - ends[i - 1])));
     }
 
+    // A board that trickles in a byte at a time holds its own round and no
+    // more: no second reload goes out beside it, the client's overall
+    // deadline ends it with the time-out error, and the loop goes on one
+    // pause later with a reload that comes in.
+    void aTricklingReloadHoldsOnlyItsRound()
+    {
+        const auto interval = 150ms;
+        const int deadlineMs = 600;
+        f->client->setReadDeadline(deadlineMs);
+        f->store->setIntervals({interval, 10s});
+        f->fake.addColumn(f->boardId, "To Do");
+        int bootstrapsSeen = 0;
+        f->server.route("GET", f->bootstrapPath(), [this, &bootstrapsSeen](const RecordedRequest& r) {
+            const ScriptedReply reply = f->fake.handle(r);
+            // Seconds of trickle, far past the deadline.
+            return ++bootstrapsSeen == 1 ? ScriptedReply::trickle(reply.body, 50) : reply;
+        });
+        QElapsedTimer clock;
+        clock.start();
+        QList<qint64> starts;
+        connect(&f->server, &TestServer::requestReceived, this, [&](const RecordedRequest& r) {
+            if (r.path == f->bootstrapPath())
+                starts.append(clock.elapsed());
+        });
+        qint64 failedAt = -1;
+        connect(f->store.get(), &BoardStore::errorChanged, this, [&] {
+            if (failedAt < 0 && f->store->error())
+                failedAt = clock.elapsed();
+        });
+
+        f->store->start();
+        QTRY_VERIFY_WITH_TIMEOUT(failedAt >= 0, 5000);
+        QCOMPARE(f->store->error(), std::optional<QString>("Network error: The request timed out."));
+        QVERIFY2(failedAt - starts.first() >= deadlineMs - 50,
+                 qPrintable(QStringLiteral("the round ended after %1 ms").arg(failedAt - starts.first())));
+        QCOMPARE(starts.size(), 1);
+        QVERIFY(!f->store->isLoading());
+        QVERIFY(!f->store->lastSyncedAt());
+
+        QTRY_VERIFY_WITH_TIMEOUT(f->store->lastSyncedAt().has_value(), 5000);
+        QCOMPARE(starts.size(), 2);
+        QVERIFY(starts[1] - failedAt >= interval.count() - 2);
+        QCOMPARE(f->store->error(), std::nullopt);
+        f->store->stop();
+    }
+
+    // The board screen shown again while a round of its loop still waits for
+    // the board: the new loop's first reload follows that round at once
+    // rather than go out beside it, and is the one that applies.
+    void startWhileARoundWaitsFollowsIt()
+    {
+        f->store->setIntervals({10s, 10s});
+        const QString todo = f->fake.addColumn(f->boardId, "To Do");
+        const auto gate = f->hold("GET", f->bootstrapPath());
+        f->store->start();
+        QTRY_COMPARE(f->bootstraps(), 1);
+
+        f->store->stop();
+        f->fake.addTask(f->boardId, todo, "Added meanwhile");
+        f->store->start();
+        QVERIFY(f->store->isPollRunning());
+        QTest::qWait(200);
+        QCOMPARE(f->bootstraps(), 1);
+
+        gate->open();
+        QTRY_COMPARE(f->bootstraps(), 2);
+        QTRY_COMPARE(f->store->tasks().size(), 1);
+        QTRY_VERIFY(!f->store->isLoading());
+        QCOMPARE(f->sent("POST", "/api/brevant/tasks/check-merged").size(), 2);
+        // One loop runs on: no second chain of rounds came out of the wait.
+        QTest::qWait(100);
+        QCOMPARE(f->bootstraps(), 2);
+        f->store->stop();
+    }
+
     void stopEndsTheLoopsAndDropsLateReplies()
     {
         f->store->setIntervals({30ms, 30ms});

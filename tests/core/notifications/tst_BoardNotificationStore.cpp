@@ -420,6 +420,72 @@ private slots:
         store->stop();
     }
 
+    // A feed that trickles in a byte at a time holds its own pass and no
+    // more: no second load goes out beside it, the client's overall deadline
+    // ends it, and the loop goes on one pause later with a load that comes in.
+    void aTricklingFeedHoldsOnlyItsPass()
+    {
+        const int deadlineMs = 500;
+        client->setReadDeadline(deadlineMs);
+        addEvent(boardA, userId, QDateTime::currentDateTimeUtc(), "Moved");
+        int served = 0;
+        server->route("GET", activityPath, [this, &served](const RecordedRequest& r) {
+            const ScriptedReply reply = fake->handle(r);
+            // Seconds of trickle, far past the deadline.
+            return ++served == 1 ? ScriptedReply::trickle(reply.body, 50) : reply;
+        });
+        auto store = makeStore();
+        const auto interval = 100ms;
+        store->setPollInterval(interval);
+        QElapsedTimer clock;
+        clock.start();
+        qint64 endedAt = -1;
+        connect(store.get(), &BoardNotificationStore::loadedChanged, this, [&] { endedAt = clock.elapsed(); });
+        QList<qint64> requestedAt;
+        connect(server.get(), &TestServer::requestReceived, this,
+                [&] { requestedAt.append(clock.elapsed()); });
+
+        store->start();
+        QTRY_VERIFY_WITH_TIMEOUT(endedAt >= 0, 5000);
+        QVERIFY2(endedAt >= deadlineMs - 50, qPrintable(QStringLiteral("the pass ended after %1 ms").arg(endedAt)));
+        QVERIFY(store->items().isEmpty());
+        QCOMPARE(requestedAt.size(), 1);
+
+        QTRY_COMPARE_WITH_TIMEOUT(store->items().size(), 1, 5000);
+        QCOMPARE(requestedAt.size(), 2);
+        QVERIFY(requestedAt[1] - endedAt >= interval.count() - 2);
+        store->stop();
+    }
+
+    // The bell shown again while a pass of its stopped loop still waits: the
+    // new loop's first load follows that pass rather than go out beside it.
+    void startWhileAPassWaitsFollowsIt()
+    {
+        auto gate = std::make_shared<ReplyGate>();
+        server->route("GET", activityPath, [this, gate](const RecordedRequest& r) {
+            ScriptedReply reply = fake->handle(r);
+            reply.gate = gate;
+            return reply;
+        });
+        auto store = makeStore();
+        store->setPollInterval(10s);
+        store->start();
+        QVERIFY(server->waitForRequests(1));
+        store->stop();
+        store->start();
+        QVERIFY(store->isPolling());
+        QTest::qWait(200);
+        QCOMPARE(feedRequests(), 1);
+
+        addEvent(boardA, userId, QDateTime::currentDateTimeUtc(), "Moved meanwhile");
+        gate->open();
+        QTRY_COMPARE(feedRequests(), 2);
+        QTRY_COMPARE(store->items().size(), 1);
+        QTest::qWait(100);
+        QCOMPARE(feedRequests(), 2);
+        store->stop();
+    }
+
     // An offline feed logs when its loads start failing and when they work
     // again, not on every pass; the bell's own loads count in the same streak.
     void failingLoadsLogOncePerStreak()

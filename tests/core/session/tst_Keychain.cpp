@@ -3,11 +3,13 @@
 
 #include "AwaitTask.h"
 #include "FakeService.h"
+#include "KeyringFixture.h"
 #include "TestServer.h"
 #include "core/api/APIClient.h"
 #include "core/platform/Settings.h"
 #include "core/session/AppState.h"
 #include "core/session/Keychain.h"
+#include "ui/shell/SignInView.h"
 
 #include <QDBusArgument>
 #include <QDBusConnection>
@@ -18,6 +20,7 @@
 #include <QDBusReply>
 #include <QDirIterator>
 #include <QFile>
+#include <QLabel>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -264,6 +267,92 @@ private slots:
             QVERIFY(file.open(QIODevice::ReadOnly));
             QVERIFY2(!file.readAll().contains(token.toUtf8()), qPrintable(file.fileName()));
         }
+    }
+
+    // A copy of the token in a locked collection, whose unlock prompt the
+    // user cancels (none can show here): reading finds nothing and says the
+    // keyring stayed locked; saving writes nothing rather than put a second
+    // item beside the copy; once the keyring is unlocked, a save replaces it.
+    void lockedCopyIsNeitherReadNorJoined()
+    {
+        using namespace keyringfixture;
+        const QString a = account("locked");
+        auto collection = lockedCollectionHolding(a, "old token");
+        QVERIFY(collection);
+
+        Keychain keychain;
+        const TokenStore::Reading reading = awaitTask(keychain.read(a));
+        QCOMPARE(reading.value, std::nullopt);
+        QCOMPARE(reading.access, TokenStore::Access::locked);
+        QCOMPARE(awaitTask(keychain.save(QStringLiteral("new token"), a)), TokenStore::Access::locked);
+        QCOMPARE(itemCount(a), 1);
+
+        QVERIFY(collection->unlock());
+        QCOMPARE(awaitTask(keychain.save(QStringLiteral("new token"), a)), TokenStore::Access::open);
+        QCOMPARE(itemCount(a), 1);
+        QCOMPARE(loadFresh(a), QStringLiteral("new token"));
+    }
+
+    // The program started with its session in a keyring that stays locked:
+    // the sign-in screen says so, and signing in says once that the new
+    // session will not be remembered, with no second item left behind.
+    void lockedKeyringAtStartShowsOnTheSignInScreen()
+    {
+        TestServer server;
+        QVERIFY(server.listen());
+        FakeService service;
+        service.install(server);
+        const QString userId = service.addUser(QStringLiteral("Ada"), QStringLiteral("ada@example.org"));
+        const QString token = service.issueSession(userId);
+        qputenv("ZELVANE_BASE_URL", server.baseUrl().toString().toUtf8());
+        APIClient api;
+        Keychain keychain;
+        AppState state(api, keychain);
+        qunsetenv("ZELVANE_BASE_URL");
+        const QString usedAccount = state.keychainAccount();
+        m_accounts << usedAccount;
+        auto collection = lockedCollectionHolding(usedAccount, "an earlier session");
+        QVERIFY(collection);
+
+        awaitTask(state.restoreSession());
+        QCOMPARE(state.authState(), AppState::AuthState::signedOut);
+        QCOMPARE(state.keyringAccess(), TokenStore::Access::locked);
+        SignInView view(state);
+        view.resize(800, 760);
+        view.show();
+        auto* line = view.findChild<QLabel*>(QStringLiteral("signInKeyringLocked"));
+        QVERIFY(line && line->isVisible());
+        QCOMPARE(line->text(), QStringLiteral("The system keyring stayed locked, so your saved session was not "
+                                              "opened. Sign in again, or unlock the keyring and reopen Zelvane."));
+        // For a person to look at (ZELVANE_SCREENSHOTS=folder).
+        if (const QString folder = qEnvironmentVariable("ZELVANE_SCREENSHOTS"); !folder.isEmpty())
+            view.grab().save(folder + QStringLiteral("/sign-in-keyring-locked.png"));
+
+        awaitTask(state.completeSignIn(token, QStringLiteral("ada@example.org")));
+        QCOMPARE(state.authState(), AppState::AuthState::signedIn);
+        QTRY_COMPARE(state.globalBanner(),
+                     std::optional<QString>(QStringLiteral("Signed in. The system keyring stayed locked, so this "
+                                                           "session will not be remembered after you quit.")));
+        QVERIFY(Keychain::finishPendingWork(std::chrono::seconds(5)));
+        QCOMPARE(itemCount(usedAccount), 1);
+    }
+
+private:
+    // A collection of the test's own, locked, with a token for `name` in
+    // it as the program stores one.
+    std::unique_ptr<keyringfixture::TestCollection> lockedCollectionHolding(const QString& name, const char* text)
+    {
+        using namespace keyringfixture;
+        registerTypes();
+        if (!noPromptCanShow())
+            return nullptr;
+        auto collection = TestCollection::create(QStringLiteral("Zelvane test ") + name);
+        QMap<QString, QString> attributes = itemAttributes(Keychain::service, name);
+        attributes.insert(QStringLiteral("type"), QStringLiteral("plaintext"));
+        attributes.insert(QStringLiteral("xdg:schema"), QStringLiteral("org.qt.keychain"));
+        if (!collection || !collection->addItem(QStringLiteral("Zelvane"), attributes, text) || !collection->lock())
+            return nullptr;
+        return collection;
     }
 };
 

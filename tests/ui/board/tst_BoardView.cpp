@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QStyle>
 #include <QTest>
@@ -50,6 +51,37 @@ private slots:
         view->hide();
         QVERIFY(!view->store().isPollRunning());
         QVERIFY(!view->store().isAutoSyncRunning());
+    }
+
+    // "Synced …" tells how old the board on screen is, also while a reload
+    // waits for a reply that does not come, and is "now" again once one
+    // has come in.
+    void syncedAgesWhileAReloadWaits()
+    {
+        BoardScreenFixture f;
+        f.open();
+        auto* subtitle = f.find<QLabel>(QStringLiteral("boardSubtitle"));
+        // The seconds the subtitle shows; -1 for any other text. (A busy
+        // machine may skip a second between two looks.)
+        const auto secondsShown = [subtitle] {
+            static const QRegularExpression ago(QStringLiteral("^Synced (\\d+) sec\\. ago$"));
+            const QRegularExpressionMatch match = ago.match(subtitle->text());
+            return match.hasMatch() ? match.captured(1).toInt() : -1;
+        };
+        auto gate = std::make_shared<ReplyGate>();
+        const QString bootstrap = QStringLiteral("/api/brevant/boards/") + f.boardId + QStringLiteral("/bootstrap");
+        f.app.server.route("GET", bootstrap, [&f, gate](const RecordedRequest& r) {
+            ScriptedReply reply = f.app.service.handle(r);
+            reply.gate = gate;
+            return reply;
+        });
+        QCoro::Task<void> reload = f.view->store().refresh();
+        QTRY_VERIFY_WITH_TIMEOUT(secondsShown() >= 1, 5000);
+        const int first = secondsShown();
+        QTRY_VERIFY_WITH_TIMEOUT(secondsShown() > first, 5000);
+        gate->open();
+        awaitTask(std::move(reload));
+        QCOMPARE(subtitle->text(), QStringLiteral("Synced now"));
     }
 
     // Pictures for a person to look at (ZELVANE_SCREENSHOTS=folder).
