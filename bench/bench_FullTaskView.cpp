@@ -215,12 +215,11 @@ void refreshLoop(benchmark::State& state, bool withView)
     auto* box = new QVBoxLayout(window.get());
     box->setContentsMargins(0, 0, 0, 0);
     if (withView) {
-        FullTaskRequest request;
-        request.store = &store;
+        Task opened;
         for (const Task& t : store.tasks())
             if (t.id == w.openTaskId)
-                request.task = t;
-        request.boardName = QStringLiteral("Roadmap");
+                opened = t;
+        FullTaskRequest request{BoardStoreRef(store), opened, QStringLiteral("Roadmap"), {}};
         auto* view = new FullTaskView(*w.app, request, [] {});
         box->addWidget(view);
         new OverlayHost(window.get());

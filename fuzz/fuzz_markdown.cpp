@@ -1,5 +1,7 @@
 // Other users' markdown, as any bytes: the parser and the plain-text
-// conversion must neither crash nor break their promises.
+// conversion must neither crash nor break their promises, and the parser
+// must not do more than a fixed amount of work per character (so that a new
+// path through it that is slower than linear shows here).
 
 #include "core/markdown/MarkdownParser.h"
 #include "core/markdown/MarkdownPlainText.h"
@@ -51,6 +53,9 @@ bool isOneTidyLine(const QString& text)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size));
+
+    if (MarkdownParser::parsingSteps(text) > MarkdownParser::maxStepsPerCharacter * (text.size() + 1))
+        std::abort();
 
     const QList<MarkdownBlock> blocks = MarkdownParser::parse(text);
     if (depthOf(blocks) > MarkdownParser::maxNesting || !paragraphsAreFilled(blocks))

@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     // The bound the tests hold the reader to: a fixed number of steps per
     // character, whatever the text.
-    if (MarkdownInline::readingSteps(text) > 64 * (text.size() + 1))
+    if (MarkdownInline::readingSteps(text) > MarkdownInline::maxStepsPerCharacter * (text.size() + 1))
         std::abort();
 
     const MarkdownInline::MediaResolver resolve = [](const QString& reference) -> std::optional<QUrl> {

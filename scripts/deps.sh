@@ -15,7 +15,7 @@ PACKAGES=(
     xvfb xauth xdotool xdg-utils
     qt6-wayland weston
     libbenchmark-dev libmd4c-dev clang-14 libclang-rt-14-dev
-    libicu-dev
+    libicu-dev zlib1g-dev
     desktop-file-utils appstream python3
     libfido2-dev libpsl-dev libssl-dev
 )

@@ -80,8 +80,8 @@ class TestRealFormatTools : public QObject {
             QTRY_VERIFY(page = m_app->find(QStringLiteral("openPullRequestPage")));
             QTRY_VERIFY(editor = page->findChild<MarkdownEditor*>());
         } else {
-            m_app->state().setFullTask(
-                FullTaskRequest{m_app->state().activeStore(), task(), QStringLiteral("Launch"), {}});
+            m_app->state().setFullTask(FullTaskRequest{
+                BoardStoreRef(*m_app->state().activeStore()), task(), QStringLiteral("Launch"), {}});
             QWidget* view = nullptr;
             QTRY_VERIFY(view = m_app->find(QStringLiteral("fullTaskView")));
             editor = view->findChild<QWidget*>(QStringLiteral("commentEditor"));

@@ -76,7 +76,8 @@ private slots:
         for (const Task& t : a.state().activeStore()->tasks())
             if (t.id == a.firstTask)
                 task = t;
-        a.state().setFullTask(FullTaskRequest{a.state().activeStore(), task, QStringLiteral("Launch"), {}});
+        a.state().setFullTask(
+            FullTaskRequest{BoardStoreRef(*a.state().activeStore()), task, QStringLiteral("Launch"), {}});
         QWidget* editor = nullptr;
         QTRY_VERIFY((editor = a.shown(QStringLiteral("commentEditor"))));
         auto* text = editor->findChild<QPlainTextEdit*>();

@@ -23,6 +23,37 @@ struct TabStop {
     QAccessible::Role role; // the focused object's role (a list's current child when it has one)
     QRect inWindow;         // where it stood in the window when it had focus
     bool shown = false;     // whether it was visible when it had focus
+    // Widgets that had the focus for a moment on the way here: a screen
+    // reader announces each of them. The first stop's are those passed on
+    // the way back to it at the end of the walk.
+    QStringList passed;
+};
+
+enum class TabDirection { forward, backward };
+
+// Every widget that takes the keyboard focus while it lives, also for a
+// moment only: a screen reader announces each of them.
+class FocusTrail {
+public:
+    FocusTrail()
+    {
+        QObject::connect(qApp, &QApplication::focusChanged, &m_watch, [this](QWidget*, QWidget* now) {
+            if (now)
+                m_reached.append(now);
+        });
+    }
+    void clear() { m_reached.clear(); }
+    QList<QWidget*> reached() const
+    {
+        QList<QWidget*> widgets;
+        for (const QPointer<QWidget>& w : m_reached)
+            widgets.append(w.data());
+        return widgets;
+    }
+
+private:
+    QObject m_watch;
+    QList<QPointer<QWidget>> m_reached;
 };
 
 namespace tabwalk {
@@ -36,12 +67,25 @@ inline bool keepsTab(const QWidget* widget)
     return false;
 }
 
+inline QString describe(const QWidget* widget)
+{
+    if (!widget->objectName().isEmpty())
+        return widget->objectName();
+    if (!widget->accessibleName().isEmpty())
+        return widget->accessibleName();
+    return QString::fromLatin1(widget->metaObject()->className());
+}
+
 inline TabStop stopAt(QWidget* widget)
 {
     // Where it stands now: a scroll area brings a stop that takes focus into
     // view, so a long page walked to its end still has every stop inside.
-    TabStop stop{widget, QString(), QAccessible::NoRole,
-                 QRect(widget->mapTo(widget->window(), QPoint(0, 0)), widget->size()), widget->isVisible()};
+    TabStop stop{widget,
+                 QString(),
+                 QAccessible::NoRole,
+                 QRect(widget->mapTo(widget->window(), QPoint(0, 0)), widget->size()),
+                 widget->isVisible(),
+                 {}};
     QAccessibleInterface* face = QAccessible::queryAccessibleInterface(widget);
     if (!face)
         return stop;
@@ -55,28 +99,44 @@ inline TabStop stopAt(QWidget* widget)
 
 } // namespace tabwalk
 
-// Tabs through `window` starting at its current focus widget (give one focus
-// first). Stops when focus returns to the first stop or after `maxSteps`
-// presses; a focus that stops moving ends the walk too. The result starts with
-// the first stop.
-inline QList<TabStop> walkTabStops(QWidget* window, int maxSteps = 150)
+// Tabs through `window` (Shift+Tab for a backward walk) starting at its
+// current focus widget (give one focus first). Stops when focus returns to the
+// first stop or after `maxSteps` presses; a focus that stops moving ends the
+// walk too. The result starts with the first stop.
+inline QList<TabStop> walkTabStops(QWidget* window, TabDirection direction = TabDirection::forward,
+                                   int maxSteps = 150)
 {
     QList<TabStop> stops;
     QWidget* first = window->focusWidget() ? window->focusWidget() : QApplication::focusWidget();
     if (!first)
         return stops;
     stops.append(tabwalk::stopAt(first));
+    FocusTrail trail;
+    const auto passedOnTheWay = [&trail](const QWidget* arrived) {
+        QStringList passed;
+        for (const QWidget* w : trail.reached()) {
+            if (w && w != arrived)
+                passed.append(tabwalk::describe(w));
+        }
+        return passed;
+    };
     QWidget* current = first;
     for (int step = 0; step < maxSteps; ++step) {
-        const Qt::KeyboardModifiers mods = tabwalk::keepsTab(current) ? Qt::ControlModifier : Qt::NoModifier;
-        QTest::keyClick(current, Qt::Key_Tab, mods);
+        Qt::KeyboardModifiers mods = tabwalk::keepsTab(current) ? Qt::ControlModifier : Qt::NoModifier;
+        if (direction == TabDirection::backward)
+            mods |= Qt::ShiftModifier;
+        trail.clear();
+        QTest::keyClick(current, direction == TabDirection::backward ? Qt::Key_Backtab : Qt::Key_Tab, mods);
         QApplication::processEvents();
         QWidget* next = QApplication::focusWidget();
         if (!next || next == current)
             break;
-        if (next == first)
+        if (next == first) {
+            stops.first().passed = passedOnTheWay(next);
             return stops;
+        }
         stops.append(tabwalk::stopAt(next));
+        stops.last().passed = passedOnTheWay(next);
         current = next;
     }
     return stops;
@@ -93,7 +153,8 @@ inline QStringList tabStopNames(const QList<TabStop>& stops)
 }
 
 // Problems a walk shows whatever the screen: a stop with no name, a widget
-// reached twice, a stop outside the window or hidden. Empty when the walk is
+// reached twice, a stop outside the window or hidden, a widget the focus
+// passes on its way to a stop. Empty when the walk is
 // sound.
 inline QStringList tabWalkProblems(QWidget* window, const QList<TabStop>& stops)
 {
@@ -113,6 +174,9 @@ inline QStringList tabWalkProblems(QWidget* window, const QList<TabStop>& stops)
             problems.append(who + QStringLiteral(" has no accessible name"));
         if (seen.contains(widget))
             problems.append(who + QStringLiteral(" is reached twice"));
+        for (const QString& passed : stop.passed)
+            problems.append(QStringLiteral("the focus passes ") + passed + QStringLiteral(" on the way to ") +
+                            who);
         seen.append(widget);
         if (!stop.shown)
             problems.append(who + QStringLiteral(" is hidden"));

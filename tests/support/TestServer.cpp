@@ -172,6 +172,77 @@ ScriptedReply ScriptedReply::trickle(const QByteArray& body, int intervalMs)
     return r;
 }
 
+ScriptedReply ScriptedReply::closed()
+{
+    ScriptedReply r;
+    r.mode = Mode::Close;
+    return r;
+}
+
+bool ServerFault::appliesTo(const RecordedRequest& request) const
+{
+    if (mode == ScriptedReply::Mode::Answer || !request.path.startsWith(pathPrefix))
+        return false;
+    const bool write = request.method == "POST" || request.method == "PUT" || request.method == "PATCH" ||
+                       request.method == "DELETE";
+    return requests == Requests::all || (requests == Requests::writes) == write;
+}
+
+std::optional<ServerFault> ServerFault::parse(const QString& text)
+{
+    const QStringList words = text.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (words.isEmpty())
+        return std::nullopt;
+    ServerFault fault;
+    const QString mode = words.first().toLower();
+    if (mode == QLatin1String("off"))
+        return words.size() == 1 ? std::optional<ServerFault>(fault) : std::nullopt;
+    if (mode == QLatin1String("stall"))
+        fault.mode = ScriptedReply::Mode::Stall;
+    else if (mode == QLatin1String("trickle"))
+        fault.mode = ScriptedReply::Mode::Trickle;
+    else if (mode == QLatin1String("close"))
+        fault.mode = ScriptedReply::Mode::Close;
+    else
+        return std::nullopt;
+    for (const QString& word : words.mid(1)) {
+        if (word == QLatin1String("reads"))
+            fault.requests = Requests::reads;
+        else if (word == QLatin1String("writes"))
+            fault.requests = Requests::writes;
+        else if (word == QLatin1String("all"))
+            fault.requests = Requests::all;
+        else if (word.startsWith(QLatin1Char('/')))
+            fault.pathPrefix = word;
+        else
+            return std::nullopt;
+    }
+    return fault;
+}
+
+QString ServerFault::describe() const
+{
+    QString what;
+    switch (mode) {
+    case ScriptedReply::Mode::Answer:
+        return QStringLiteral("no fault");
+    case ScriptedReply::Mode::Stall:
+        what = QStringLiteral("replies stall");
+        break;
+    case ScriptedReply::Mode::Trickle:
+        what = QStringLiteral("replies trickle (a byte every %1 ms)").arg(trickleIntervalMs);
+        break;
+    case ScriptedReply::Mode::Close:
+        what = QStringLiteral("connections close before the reply");
+        break;
+    }
+    const QString which = requests == Requests::reads    ? QStringLiteral("reads")
+                          : requests == Requests::writes ? QStringLiteral("writes")
+                                                         : QStringLiteral("all requests");
+    return what + QStringLiteral(", after the service acted: ") + which +
+           (pathPrefix.isEmpty() ? QString() : QStringLiteral(" under ") + pathPrefix);
+}
+
 TestServer::TestServer(QObject* parent) : QObject(parent), m_server(new QTcpServer(this))
 {
     connect(m_server, &QTcpServer::newConnection, this, &TestServer::onNewConnection);
@@ -317,6 +388,10 @@ void TestServer::handle(QTcpSocket* socket, const RecordedRequest& request)
                 reply = ScriptedReply::json(R"({"error":"Not found"})", 404);
         }
     }
+    if (m_fault.appliesTo(request)) {
+        reply.mode = m_fault.mode;
+        reply.trickleIntervalMs = m_fault.trickleIntervalMs;
+    }
     if (reply.mode == ScriptedReply::Mode::Stall)
         return;
     const bool head = request.method == "HEAD";
@@ -350,6 +425,11 @@ void TestServer::send(QTcpSocket* socket, const ScriptedReply& reply, bool head)
 
 void TestServer::writeReply(QTcpSocket* socket, const ScriptedReply& reply, bool head)
 {
+    if (reply.mode == ScriptedReply::Mode::Close) {
+        // Queued: the socket's read handler may still be on the stack.
+        QMetaObject::invokeMethod(socket, &QTcpSocket::disconnectFromHost, Qt::QueuedConnection);
+        return;
+    }
     QByteArray out =
         "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reasonPhrase(reply.status) + "\r\n";
     if (!reply.contentType.isEmpty())

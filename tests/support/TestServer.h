@@ -52,7 +52,11 @@ private:
 
 // What the server answers to one request.
 struct ScriptedReply {
-    enum class Mode { Answer, Stall, Trickle };
+    // Stall: never answers; Trickle: the status line and headers at once,
+    // then one byte of the body every trickleIntervalMs; Close: closes the
+    // connection without a byte of reply (a proxy that drops the reply after
+    // the service has done the work).
+    enum class Mode { Answer, Stall, Trickle, Close };
     int status = 200;
     QByteArray body;
     QList<std::pair<QByteArray, QByteArray>> headers; // extra headers
@@ -72,6 +76,26 @@ struct ScriptedReply {
                               const RecordedRequest& request);
     static ScriptedReply stall();
     static ScriptedReply trickle(const QByteArray& body, int intervalMs);
+    static ScriptedReply closed();
+};
+
+// A fault over the server's replies, for trying the app on a bad network. The
+// request is handled as usual (the service acts on it), then its reply is
+// held for good (Stall), sent a byte at a time (Trickle) or dropped with the
+// connection (Close). Mode Answer is no fault.
+struct ServerFault {
+    enum class Requests { all, reads, writes }; // writes: POST, PUT, PATCH, DELETE
+    ScriptedReply::Mode mode = ScriptedReply::Mode::Answer;
+    Requests requests = Requests::all;
+    QString pathPrefix; // only paths that start with it; every path when empty
+    int trickleIntervalMs = 200;
+
+    bool appliesTo(const RecordedRequest& request) const;
+    // "off", or a mode ("stall", "trickle", "close") followed by any of
+    // "reads", "writes", "all" and a path starting with "/"; none when the
+    // text is not one of these.
+    static std::optional<ServerFault> parse(const QString& text);
+    QString describe() const;
 };
 
 using RouteHandler = std::function<ScriptedReply(const RecordedRequest&)>;
@@ -104,6 +128,10 @@ public:
     QList<RecordedRequest> requestsTo(const QString& path) const;
     void clearRequests() { m_requests.clear(); }
 
+    // Applies to every request from now on, scripted routes included.
+    void setFault(ServerFault fault) { m_fault = std::move(fault); }
+    const ServerFault& fault() const { return m_fault; }
+
     // Waits (running the event loop) until at least n requests were recorded.
     bool waitForRequests(int n, int timeoutMs = 5000);
 
@@ -122,6 +150,7 @@ private:
     QHash<QString, RouteHandler> m_routes;
     QList<std::tuple<QByteArray, QString, RouteHandler>> m_prefixRoutes;
     RouteHandler m_fallback;
+    ServerFault m_fault;
     QList<RecordedRequest> m_requests;
     QHash<QTcpSocket*, QByteArray> m_buffers;
 };

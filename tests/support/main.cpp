@@ -2,14 +2,26 @@
 // app can be tried against a real HTTP service:
 //     zelvane-testservice --port 47321
 //     ZELVANE_BASE_URL=http://127.0.0.1:47321 zelvane
+//
+// Faults for trying the app on a bad network, from the start with --fault and
+// switched while it runs by typing the same words on its input:
+//     stall [reads|writes|all] [/path-prefix]     replies never come
+//     trickle [reads|writes|all] [/path-prefix]   a byte every --trickle-ms
+//     close [reads|writes|all] [/path-prefix]     the connection closes before the reply
+//     off
+// The service acts on every request first: "close writes" is a proxy that
+// drops the reply after the service did the work.
 
 #include "FakeService.h"
 #include "TestServer.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QSocketNotifier>
 #include <QTextStream>
 #include <QTimer>
+#include <optional>
+#include <unistd.h>
 
 using namespace zelvane;
 
@@ -28,7 +40,8 @@ int main(int argc, char** argv)
     parser.addOption(portOption);
     const QCommandLineOption teammateOption(
         QStringLiteral("teammate-moves"),
-        QStringLiteral("Every this many seconds a teammate moves one of the demo user's tasks (default: never)."),
+        QStringLiteral(
+            "Every this many seconds a teammate moves one of the demo user's tasks (default: never)."),
         QStringLiteral("seconds"), QStringLiteral("0"));
     parser.addOption(teammateOption);
     const QCommandLineOption largeBoardOption(
@@ -40,6 +53,18 @@ int main(int argc, char** argv)
         QStringLiteral(
             "Refuse column writes (create, edit, width, order, delete) to members who are not owners."));
     parser.addOption(ownerOnlyColumnsOption);
+    const QCommandLineOption faultOption(
+        QStringLiteral("fault"),
+        QStringLiteral("A fault from the start: \"stall\", \"trickle\" or \"close\", then \"reads\", "
+                       "\"writes\" or \"all\" (default) and a path prefix, e.g. \"close writes\". The same "
+                       "words (or \"off\") typed on the input switch it while the service runs."),
+        QStringLiteral("fault"));
+    parser.addOption(faultOption);
+    const QCommandLineOption trickleOption(
+        QStringLiteral("trickle-ms"),
+        QStringLiteral("Milliseconds between the bytes of a trickle (default 200)."), QStringLiteral("ms"),
+        QStringLiteral("200"));
+    parser.addOption(trickleOption);
     parser.process(app);
 
     bool ok = false;
@@ -48,6 +73,27 @@ int main(int argc, char** argv)
     if (!ok || port > 65535) {
         err << "zelvane-testservice: not a port: " << parser.value(portOption) << "\n";
         return 2;
+    }
+
+    const int trickleMs = parser.value(trickleOption).toInt(&ok);
+    if (!ok || trickleMs <= 0) {
+        err << "zelvane-testservice: not a number of milliseconds: " << parser.value(trickleOption) << "\n";
+        return 2;
+    }
+    const auto faultFrom = [trickleMs](const QString& text) {
+        std::optional<ServerFault> fault = ServerFault::parse(text);
+        if (fault)
+            fault->trickleIntervalMs = trickleMs;
+        return fault;
+    };
+    ServerFault initialFault;
+    if (parser.isSet(faultOption)) {
+        const std::optional<ServerFault> fault = faultFrom(parser.value(faultOption));
+        if (!fault) {
+            err << "zelvane-testservice: not a fault: " << parser.value(faultOption) << "\n";
+            return 2;
+        }
+        initialFault = *fault;
     }
 
     FakeService service;
@@ -65,6 +111,7 @@ int main(int argc, char** argv)
     // A long-running service keeps no request log.
     QObject::connect(&server, &TestServer::requestReceived, &server, [&server] { server.clearRequests(); });
     service.install(server);
+    server.setFault(initialFault);
     if (!server.listen(static_cast<quint16>(port))) {
         err << "zelvane-testservice: cannot listen on 127.0.0.1:" << port << "\n";
         return 1;
@@ -72,6 +119,35 @@ int main(int argc, char** argv)
     QTextStream out(stdout);
     out << "Zelvane test service on " << server.baseUrl().toString() << "\n"
         << "Sign in through the browser as " << service.state.users.first().email << "\n";
+    if (initialFault.mode != ScriptedReply::Mode::Answer)
+        out << "Fault: " << initialFault.describe() << "\n";
     out.flush();
+
+    // Faults switched from the input, a line at a time.
+    QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
+    QByteArray pending;
+    QObject::connect(&input, &QSocketNotifier::activated, &input, [&] {
+        char chunk[512];
+        const ssize_t n = ::read(STDIN_FILENO, chunk, sizeof chunk);
+        if (n <= 0) {
+            input.setEnabled(false); // the input ended (or is /dev/null): nothing more to read
+            return;
+        }
+        pending.append(chunk, n);
+        for (qsizetype end = pending.indexOf('\n'); end >= 0; end = pending.indexOf('\n')) {
+            const QString text = QString::fromLocal8Bit(pending.left(end)).trimmed();
+            pending.remove(0, end + 1);
+            if (text.isEmpty())
+                continue;
+            if (const std::optional<ServerFault> fault = faultFrom(text)) {
+                server.setFault(*fault);
+                out << "Fault: " << fault->describe() << "\n";
+            } else {
+                out << "Not a fault: " << text
+                    << " (stall, trickle or close, then reads, writes or all and a path prefix; or off)\n";
+            }
+        }
+        out.flush();
+    });
     return app.exec();
 }

@@ -1,19 +1,14 @@
 #include "core/api/APIClient.h"
 
-#include <QCoreApplication>
+#include "core/api/WriteBody.h"
+
 #include <QCoroNetworkReply>
 #include <QHostAddress>
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
-#include <QThreadPool>
 #include <QTimer>
 #include <QUuid>
-#include <atomic>
-
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 
 namespace zelvane {
 
@@ -35,6 +30,23 @@ bool isTransportError(QNetworkReply::NetworkError error, const QVariant& status)
     if (error == QNetworkReply::ProxyAuthenticationRequiredError && status.toInt() == 407)
         return false;
     return error != QNetworkReply::NoError && error < QNetworkReply::ContentAccessDenied;
+}
+
+// A failure below HTTP as the caller's error; nothing for an HTTP reply. Qt
+// reports its own idle (transfer) time-out as a cancellation, and this client
+// cancels nothing but a read past its deadline, so a cancellation is a
+// time-out, never something the user did. A write whose connection closed
+// after it went out fails with ContentReSendError (WriteBody): the connection
+// closed before the reply.
+void throwIfTransportFailed(const QNetworkReply& reply, bool deadlinePassed)
+{
+    const QNetworkReply::NetworkError error = reply.error();
+    if (deadlinePassed || error == QNetworkReply::OperationCanceledError)
+        throw APIError::timedOut();
+    if (error == QNetworkReply::ContentReSendError)
+        throw APIError::connectionClosed();
+    if (isTransportError(error, reply.attribute(QNetworkRequest::HttpStatusCodeAttribute)))
+        throw APIError::network(reply.errorString());
 }
 
 QString serverMessage(const QByteArray& body, int status, std::optional<QString>* code)
@@ -72,6 +84,11 @@ APIClient::~APIClient() = default;
 void APIClient::setRequestTimeout(int milliseconds)
 {
     m_requestTimeoutMs = milliseconds;
+}
+
+void APIClient::setReadDeadline(int milliseconds)
+{
+    m_readDeadlineMs = milliseconds;
 }
 
 APIClient& APIClient::shared()
@@ -161,16 +178,42 @@ APIClient::Built APIClient::buildRequest(const QString& path, const QByteArray& 
     return built;
 }
 
+QNetworkReply* APIClient::send(QNetworkRequest request, const QByteArray& method, QByteArray body)
+{
+    if (method == "GET")
+        return m_manager->sendCustomRequest(request, method, body);
+    // Qt reads the device itself rather than a copy of it (no buffering), so
+    // the device decides whether the body may go out again.
+    auto* device = new WriteBody(std::move(body));
+    request.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
+    request.setHeader(QNetworkRequest::ContentLengthHeader, device->size());
+    QNetworkReply* reply = m_manager->sendCustomRequest(request, method, device);
+    device->setParent(reply);
+    return reply;
+}
+
+std::shared_ptr<bool> APIClient::armReadDeadline(QNetworkReply* reply) const
+{
+    auto passed = std::make_shared<bool>(false);
+    QTimer::singleShot(m_readDeadlineMs, reply, [reply, passed] {
+        if (reply->isFinished())
+            return;
+        *passed = true;
+        reply->abort();
+    });
+    return passed;
+}
+
 QCoro::Task<QByteArray> APIClient::perform(Built built, QByteArray method, QByteArray body)
 {
-    QNetworkReply* reply = m_manager->sendCustomRequest(built.request, method, body);
+    QNetworkReply* reply = send(built.request, method, std::move(body));
     std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> owner(
         reply, [](QNetworkReply* r) { r->deleteLater(); });
+    const auto deadlinePassed = method == "GET" ? armReadDeadline(reply) : std::make_shared<bool>(false);
     co_await reply;
 
+    throwIfTransportFailed(*reply, *deadlinePassed);
     const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (isTransportError(reply->error(), statusAttribute))
-        throw APIError::network(reply->errorString());
     if (!statusAttribute.isValid())
         throw APIError::decoding(QStringLiteral("not an HTTP response"));
 
@@ -281,30 +324,9 @@ QCoro::Task<void> APIClient::signOutRemote()
     Built built = buildRequest(QStringLiteral("/api/auth/signout"), "GET", {}, false);
     built.request.setTransferTimeout(signOutTimeoutMs);
     QNetworkReply* reply = m_manager->get(built.request);
+    armReadDeadline(reply);
     co_await reply;
     reply->deleteLater();
-}
-
-void APIClient::returnFreedMemory()
-{
-#ifdef __GLIBC__
-    // A moment later, once the caller has taken the new records in and let
-    // the ones they replace go; one pending trim covers replies that come
-    // close together. The trim runs on the pool, away from the GUI thread.
-    static std::atomic_bool pending = false;
-    QCoreApplication* app = QCoreApplication::instance();
-    if (!app || pending.exchange(true))
-        return;
-    QMetaObject::invokeMethod(
-        app,
-        [app] {
-            QTimer::singleShot(returnFreedMemoryDelayMs, app, [] {
-                pending = false;
-                QThreadPool::globalInstance()->start([] { malloc_trim(0); });
-            });
-        },
-        Qt::QueuedConnection);
-#endif
 }
 
 } // namespace zelvane

@@ -115,6 +115,14 @@ public:
     void setRequestTimeout(int milliseconds);
     static constexpr int uploadTimeoutMs = 300'000;
     static constexpr int signOutTimeoutMs = 5'000;
+    // Besides the idle time-out, every read (GET) fails with the time-out
+    // error once it has run this long: a reply that sends a byte now and then
+    // never trips the idle time-out, and would hold its caller (a poll, the
+    // board list at start) for as long as it trickles.
+    static constexpr int readDeadlineMs = 60'000;
+    // The overall deadline of reads (readDeadlineMs unless set; tests
+    // shorten it).
+    void setReadDeadline(int milliseconds);
     // Replies at least this large are decoded off the GUI thread.
     static constexpr qsizetype offThreadDecodeBytes = 64 * 1024;
 
@@ -131,6 +139,11 @@ private:
     Built buildRequest(const QString& path, const QByteArray& method, const Query& query,
                        bool jsonBody) const;
     QCoro::Task<QByteArray> perform(Built built, QByteArray method, QByteArray body);
+    // Sends the request; a write's body goes out at most once (WriteBody).
+    QNetworkReply* send(QNetworkRequest request, const QByteArray& method, QByteArray body);
+    // Aborts a read's reply once its overall deadline passes; the flag tells
+    // whether it did.
+    std::shared_ptr<bool> armReadDeadline(QNetworkReply* reply) const;
     QCoro::Task<QByteArray> uploadRaw(QString path, QString field, QString filename, QString mimeType,
                                       QByteArray data);
 
@@ -145,29 +158,23 @@ private:
 
     // Large replies (a big board's bootstrap) are parsed and decoded on a
     // worker thread so the GUI thread stays free; the records are plain
-    // values with implicitly shared members, safe to hand back.
+    // values with implicitly shared members, safe to hand back. Nothing
+    // trims the heap after: malloc_trim returns free pages arena by arena
+    // under each arena's lock, and the GUI thread's next allocation waited
+    // for the main arena's (100-250 ms stalls of the screen). The pages the
+    // parse tree held stay with the allocator and serve the next reload.
     template <typename T> using DecodeOutcome = std::pair<std::optional<T>, QString>;
 
     template <typename T> static QFuture<DecodeOutcome<T>> decodeInBackground(const QByteArray& body)
     {
         return QtConcurrent::run([body]() -> DecodeOutcome<T> {
-            DecodeOutcome<T> outcome;
             try {
-                outcome = {decodeJson<T>(body), QString()};
+                return {decodeJson<T>(body), QString()};
             } catch (const DecodingError& error) {
-                outcome = {std::nullopt, error.description()};
+                return {std::nullopt, error.description()};
             }
-            returnFreedMemory();
-            return outcome;
         });
     }
-
-    // A large reply's parse tree is gone once its records are built; the
-    // allocator keeps the pages it held (spread among the records' memory)
-    // unless asked to give them back, and a board reloaded every few seconds
-    // would keep its high-water mark for good.
-    static void returnFreedMemory();
-    static constexpr int returnFreedMemoryDelayMs = 2000;
 
     template <typename T> static T unwrap(DecodeOutcome<T>&& outcome)
     {
@@ -179,6 +186,7 @@ private:
     QUrl m_baseURL;
     QNetworkAccessManager* m_manager;
     int m_requestTimeoutMs = requestTimeoutMs;
+    int m_readDeadlineMs = readDeadlineMs;
     std::unique_ptr<QNetworkAccessManager> m_ownManager;
     std::optional<QString> m_sessionToken;
     std::function<void()> m_onUnauthorized;

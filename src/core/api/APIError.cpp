@@ -12,6 +12,17 @@ APIError APIError::network(QString transportDescription)
     return APIError(Kind::network, 0, std::move(transportDescription), std::nullopt);
 }
 
+APIError APIError::timedOut()
+{
+    return network(QStringLiteral("The request timed out."));
+}
+
+APIError APIError::connectionClosed()
+{
+    // Qt's own words for a connection closed before the reply.
+    return network(QStringLiteral("Connection closed"));
+}
+
 APIError APIError::decoding(QString text)
 {
     return APIError(Kind::decoding, 0, std::move(text), std::nullopt);

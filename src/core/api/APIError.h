@@ -15,6 +15,11 @@ public:
     static APIError server(int status, QString message, std::optional<QString> code = std::nullopt);
     // `transportDescription` is the network library's own text for the failure.
     static APIError network(QString transportDescription);
+    // A `network` error for a request that outran its time: no byte for the
+    // idle time-out, or a read past its overall deadline.
+    static APIError timedOut();
+    // A `network` error for a connection that closed before the reply.
+    static APIError connectionClosed();
     static APIError decoding(QString text);
     static APIError unauthorized();
 

@@ -27,8 +27,8 @@ void start(QPointer<QObject> context, QCoro::Task<void> task, DetachedErrorHandl
 // end. An error it throws goes to `onError` while `context` still exists, and
 // is logged under `category` otherwise (no handler given, or the context is
 // gone), so nothing escapes into the event loop and nothing is dropped
-// unseen. The task itself must still guard what it touches after each await
-// (QPointer or EpochGuard): the context only decides where errors go.
+// unseen. The context only decides where errors go: a task that resumes into
+// an object settles its awaits through that object's Requests.
 inline void runDetached(QObject* context, QCoro::Task<void> task, DetachedErrorHandler onError = {},
                         const QLoggingCategory& category = lcUi())
 {

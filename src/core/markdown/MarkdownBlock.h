@@ -96,7 +96,6 @@ private:
     QList<QStringList> m_rows;
 };
 
-
 size_t qHash(const MarkdownBlock& block, size_t seed = 0);
 QDebug operator<<(QDebug debug, const MarkdownBlock& block);
 

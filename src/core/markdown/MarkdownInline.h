@@ -35,9 +35,11 @@ public:
                           const QString& codeFamily = QStringLiteral("monospace"));
 
     // The work the reader does for a text, in elementary steps (characters
-    // and list items visited). It grows linearly with the text's length;
-    // tests and the fuzz target hold it to that.
+    // and list items visited). It grows linearly with the text's length:
+    // at most `maxStepsPerCharacter` per character, which tests and the
+    // fuzz target hold it to.
     static qint64 readingSteps(const QString& text);
+    static constexpr int maxStepsPerCharacter = 64;
 
     // Where a link may point: http, https and mailto addresses (any case) as
     // they are, addresses without a scheme as `resolve` gives them, nothing

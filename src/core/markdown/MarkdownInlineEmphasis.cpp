@@ -56,9 +56,7 @@ void MarkdownInlineReader::processEmphasis(int bottom)
     std::array<int, 9> openersBottom;
     openersBottom.fill(bottom);
     auto slot = [](const Item& closer) {
-        const int kind = closer.delimiter == QLatin1Char('*')   ? 0
-                         : closer.delimiter == QLatin1Char('_') ? 1
-                                                                : 2;
+        const int kind = closer.delimiter == u'*' ? 0 : closer.delimiter == u'_' ? 1 : 2;
         return kind * 3 + closer.originalCount % 3;
     };
     int closer = firstDelimiterAfter(bottom);
@@ -78,7 +76,7 @@ void MarkdownInlineReader::processEmphasis(int bottom)
                 const bool oddMatch = (o.canClose || c.canOpen) &&
                                       (o.originalCount + c.originalCount) % 3 == 0 &&
                                       !(o.originalCount % 3 == 0 && c.originalCount % 3 == 0);
-                const bool strikeMatch = c.delimiter != QLatin1Char('~') || (o.count == 2 && c.count == 2);
+                const bool strikeMatch = c.delimiter != u'~' || (o.count == 2 && c.count == 2);
                 if (!oddMatch && strikeMatch) {
                     found = true;
                     break;
@@ -133,7 +131,7 @@ int MarkdownInlineReader::depthBetween(int from, int until)
     int depth = 0;
     for (int index = m_items[from].next; index >= 0 && index != until; index = m_items[index].next) {
         ++m_steps;
-        depth = std::max(depth, m_items[index].node.depth);
+        depth = std::max(depth, depthOf(m_items[index]));
     }
     return depth;
 }
@@ -142,7 +140,7 @@ int MarkdownInlineReader::matchPair(int opener, int closer)
 {
     Item& o = m_items[opener];
     Item& c = m_items[closer];
-    const int used = c.delimiter == QLatin1Char('~') ? 2 : (o.count >= 2 && c.count >= 2 ? 2 : 1);
+    const int used = c.delimiter == u'~' ? 2 : (o.count >= 2 && c.count >= 2 ? 2 : 1);
     // Delimiters between the two can no longer match.
     int between = o.delimiterNext;
     while (between >= 0 && between != closer) {
@@ -151,25 +149,26 @@ int MarkdownInlineReader::matchPair(int opener, int closer)
         between = next;
     }
     Node node;
-    node.kind = c.delimiter == QLatin1Char('~') ? Node::Kind::strike
-                : used == 2                     ? Node::Kind::strong
-                                                : Node::Kind::emphasis;
+    node.kind = c.delimiter == u'~' ? Node::Kind::strike
+                : used == 2         ? Node::Kind::strong
+                                    : Node::Kind::emphasis;
     node.depth = depthBetween(opener, closer) + 1;
     node.children = collect(o.next, closer);
     Item wrapped;
-    wrapped.node = std::move(node);
-    m_items.push_back(std::move(wrapped));
-    const int index = int(m_items.size()) - 1;
+    wrapped.node = m_nodes.push_back(std::move(node));
+    wrapped.previous = opener;
+    wrapped.next = closer;
+    const int index = m_items.push_back(wrapped);
     Item& o2 = m_items[opener];
     Item& c2 = m_items[closer];
-    m_items[index].previous = opener;
-    m_items[index].next = closer;
     o2.next = index;
     c2.previous = index;
+    // The opener keeps its first characters, the closer its last.
     o2.count -= used;
     c2.count -= used;
-    o2.node.text.chop(used);
-    c2.node.text.chop(used);
+    o2.length -= used;
+    c2.start += used;
+    c2.length -= used;
     if (o2.count == 0) {
         removeDelimiter(opener);
         unlink(opener);
@@ -188,7 +187,23 @@ std::vector<MarkdownInlineNode> MarkdownInlineReader::collect(int from, int unti
     std::vector<Node> nodes;
     for (int index = from; index >= 0 && index != until; index = m_items[index].next) {
         ++m_steps;
-        nodes.push_back(std::move(m_items[index].node));
+        const Item& item = m_items[index];
+        if (item.node >= 0) {
+            nodes.push_back(std::move(m_nodes[item.node]));
+            continue;
+        }
+        if (item.kind == Node::Kind::text && !nodes.empty()) {
+            Node& last = nodes.back();
+            if (last.kind == Node::Kind::text && last.start + last.length == item.start) {
+                last.length += item.length;
+                continue;
+            }
+        }
+        Node node;
+        node.kind = item.kind;
+        node.start = item.start;
+        node.length = item.length;
+        nodes.push_back(std::move(node));
     }
     return nodes;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/markdown/MarkdownInlineNode.h"
+#include "core/markdown/MarkdownLongText.h"
 
 #include <QString>
 #include <QStringView>
@@ -32,11 +33,16 @@ public:
     const QString& html() const { return m_html; }
 
 private:
-    static QString escaped(QStringView text);
+    // Appends the characters escaped, line breaks as "<br/>".
+    void writeEscaped(QStringView text);
+    void writeCode(const Node& node);
     static bool isWordCharacter(char32_t c);
     // The character of the source just before `at`, whole even when it is
     // outside the Basic Multilingual Plane.
-    char32_t characterBefore(qsizetype at, const QString& text, qsizetype offset) const;
+    char32_t characterBefore(qsizetype at) const;
+    // Whether the character at `at` of the source follows a backslash that
+    // escapes it: "\\@name" is no mention.
+    bool isEscaped(qsizetype at) const;
     // "@" not after a word character or a backtick, then a letter or digit,
     // then letters, digits and hyphens.
     void writeText(const Node& node, bool strong);
@@ -44,6 +50,7 @@ private:
     const QString& m_source;
     const QString& m_codeOpen;
     QString m_html;
+    MarkdownLongText::RunCounter m_runs;
 };
 
 } // namespace zelvane

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QString>
 #include <QUrl>
 #include <optional>
 #include <vector>
@@ -13,14 +12,21 @@ namespace zelvane {
 // An image is never loaded: its children are its description, written as
 // plain text. They stay nodes rather than one string, so that images inside
 // images do not copy the text inside them once for every level.
+//
+// Text and code keep where their characters stand in the source rather than
+// a copy of them: a long text is mostly such runs, and a string each was
+// most of the reader's memory.
 struct MarkdownInlineNode {
-    enum class Kind { text, emphasis, strong, strike, code, link, image };
+    enum class Kind : quint8 { text, emphasis, strong, strike, code, link, image };
     Kind kind = Kind::text;
-    QString text;         // text and code
-    qsizetype start = -1; // where a text node's first character stands in the source
+    int depth = 0; // how deeply styles nest inside this node
+    // Text: its characters in the source. Code: the source between its
+    // backtick runs, before line breaks become spaces and one space is
+    // taken from each end.
+    qsizetype start = 0;
+    qsizetype length = 0;
     std::optional<QUrl> href;
     std::vector<MarkdownInlineNode> children;
-    int depth = 0; // how deeply styles nest inside this node
 };
 
 } // namespace zelvane

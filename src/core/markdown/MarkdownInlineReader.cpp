@@ -15,26 +15,50 @@ bool MarkdownInlineReader::isBlank(QChar c)
     return c.isSpace();
 }
 
+namespace {
+
+// The characters that may start markup; every other one is plain text.
+constexpr bool isSpecial(char16_t c)
+{
+    switch (c) {
+    case u'\\':
+    case u'`':
+    case u'*':
+    case u'_':
+    case u'~':
+    case u'!':
+    case u'[':
+    case u']':
+    case u'<':
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
 std::vector<MarkdownInlineNode> MarkdownInlineReader::read()
 {
     const qsizetype size = m_text.size();
+    const QChar* const chars = m_text.constData();
     qsizetype i = 0;
     while (i < size) {
         const QChar c = m_text.at(i);
         ++m_steps;
         if (c == QLatin1Char('\\') && i + 1 < size && m_text.at(i + 1).unicode() < 128 &&
             isPunctuation(m_text.at(i + 1))) {
-            appendText(QString(m_text.at(i + 1)), i + 1);
+            appendText(i + 1, 1);
             i += 2;
         } else if (c == QLatin1Char('`')) {
             i = readCode(i);
         } else if (c == QLatin1Char('*') || c == QLatin1Char('_') || c == QLatin1Char('~')) {
             i = readDelimiterRun(i);
         } else if (c == QLatin1Char('!') && i + 1 < size && m_text.at(i + 1) == QLatin1Char('[')) {
-            openBracket(QStringLiteral("!["), true);
+            openBracket(i, true);
             i += 2;
         } else if (c == QLatin1Char('[')) {
-            openBracket(QStringLiteral("["), false);
+            openBracket(i, false);
             i += 1;
         } else if (c == QLatin1Char(']')) {
             i = closeBracket(i);
@@ -42,10 +66,10 @@ std::vector<MarkdownInlineNode> MarkdownInlineReader::read()
             i = readAutolink(i);
         } else {
             qsizetype end = i + 1;
-            while (end < size && !QStringView(u"\\`*_~![]<").contains(m_text.at(end)))
+            while (end < size && !isSpecial(chars[end].unicode()))
                 ++end;
             m_steps += end - i;
-            appendText(m_text.mid(i, end - i), i);
+            appendText(i, end - i);
             i = end;
         }
     }
@@ -53,11 +77,10 @@ std::vector<MarkdownInlineNode> MarkdownInlineReader::read()
     return collect(m_first, -1);
 }
 
-int MarkdownInlineReader::append(Item item)
+int MarkdownInlineReader::append(const Item& item)
 {
-    item.previous = m_last;
-    m_items.push_back(std::move(item));
-    const int index = int(m_items.size()) - 1;
+    const int index = m_items.push_back(item);
+    m_items[index].previous = m_last;
     if (m_last >= 0)
         m_items[m_last].next = index;
     else
@@ -66,12 +89,28 @@ int MarkdownInlineReader::append(Item item)
     return index;
 }
 
-void MarkdownInlineReader::appendText(const QString& text, qsizetype start)
+void MarkdownInlineReader::appendText(qsizetype start, qsizetype length)
+{
+    // Text that follows on from plain text before it joins that item.
+    if (m_last >= 0) {
+        Item& last = m_items[m_last];
+        if (last.node < 0 && last.kind == Node::Kind::text && !last.isDelimiter && !last.isBracket &&
+            last.start + last.length == start) {
+            last.length += length;
+            return;
+        }
+    }
+    Item item;
+    item.start = start;
+    item.length = length;
+    append(item);
+}
+
+int MarkdownInlineReader::appendNode(Node node)
 {
     Item item;
-    item.node.text = text;
-    item.node.start = start;
-    append(std::move(item));
+    item.node = m_nodes.push_back(std::move(node));
+    return append(item);
 }
 
 qsizetype MarkdownInlineReader::readCode(qsizetype start)
@@ -100,22 +139,18 @@ qsizetype MarkdownInlineReader::readCode(qsizetype start)
         m_steps += end - search;
         m_lastRunOfLength.insert(end - close, close);
         if (end - close == length) {
-            QString code = m_text.mid(open, close - open);
-            code.replace(QLatin1Char('\n'), QLatin1Char(' '));
-            if (code.size() >= 2 && code.startsWith(QLatin1Char(' ')) && code.endsWith(QLatin1Char(' ')) &&
-                !code.trimmed().isEmpty())
-                code = code.mid(1, code.size() - 2);
             Item item;
-            item.node.kind = Node::Kind::code;
-            item.node.text = code;
-            append(std::move(item));
+            item.kind = Node::Kind::code;
+            item.start = open;
+            item.length = close - open;
+            append(item);
             return end;
         }
         search = end;
     }
     if (!noCloser)
         m_searchedToEnd = true;
-    appendText(m_text.mid(start, length), start);
+    appendText(start, length);
     return open;
 }
 
@@ -133,16 +168,16 @@ qsizetype MarkdownInlineReader::readDelimiterRun(qsizetype start)
         !isBlank(after) && (!isPunctuation(after) || isBlank(before) || isPunctuation(before));
     const bool rightFlanking =
         !isBlank(before) && (!isPunctuation(before) || isBlank(after) || isPunctuation(after));
-    Item item;
-    item.node.text = m_text.mid(start, count);
-    item.node.start = start;
     m_steps += count;
     if (c == QLatin1Char('~') && count != 2) {
-        append(std::move(item)); // only "~~" strikes through
+        appendText(start, count); // only "~~" strikes through
         return end;
     }
+    Item item;
+    item.start = start;
+    item.length = count;
     item.isDelimiter = true;
-    item.delimiter = c;
+    item.delimiter = c.unicode();
     item.count = item.originalCount = count;
     if (c == QLatin1Char('_')) {
         item.canOpen = leftFlanking && (!rightFlanking || isPunctuation(before));
@@ -151,39 +186,43 @@ qsizetype MarkdownInlineReader::readDelimiterRun(qsizetype start)
         item.canOpen = leftFlanking;
         item.canClose = rightFlanking;
     }
-    const int index = append(std::move(item));
+    const int index = append(item);
     pushDelimiter(index);
     return end;
 }
 
-void MarkdownInlineReader::openBracket(const QString& text, bool image)
+void MarkdownInlineReader::openBracket(qsizetype start, bool image)
 {
     Item item;
-    item.node.text = text;
-    const int index = append(std::move(item));
+    item.start = start;
+    item.length = image ? 2 : 1;
+    item.isBracket = true;
+    const int index = append(item);
     m_brackets.push_back({index, image});
 }
 
 qsizetype MarkdownInlineReader::closeBracket(qsizetype at)
 {
     if (m_brackets.empty()) {
-        appendText(QStringLiteral("]"), at);
+        appendText(at, 1);
         return at + 1;
     }
     const Bracket bracket = m_brackets.back();
     m_brackets.pop_back();
+    // Off the stack, the opener is text unless it becomes the link.
+    m_items[bracket.item].isBracket = false;
     const qsizetype height = qsizetype(m_brackets.size());
     const bool active = bracket.image ? height >= m_imageBarrier : height >= m_linkBarrier;
     m_linkBarrier = std::min(m_linkBarrier, height);
     m_imageBarrier = std::min(m_imageBarrier, height);
     if (!active) {
-        appendText(QStringLiteral("]"), at);
+        appendText(at, 1);
         return at + 1;
     }
     QString destination;
     const qsizetype end = readDestination(at + 1, destination);
     if (end < 0) {
-        appendText(QStringLiteral("]"), at);
+        appendText(at, 1);
         return at + 1;
     }
     processEmphasis(bracket.item);
@@ -192,16 +231,11 @@ qsizetype MarkdownInlineReader::closeBracket(qsizetype at)
         // Too deep to nest: "![", "]" and the address stay text, and every
         // image still open around it would be too deep as well.
         m_imageBarrier = height;
-        appendText(QStringLiteral("]"), at);
+        appendText(at, 1);
         return at + 1;
     }
-    std::vector<Node> children = collect(m_items[bracket.item].next, -1);
-    // Everything after the opener now lives in the new node.
-    m_items[bracket.item].next = -1;
-    m_last = bracket.item;
-    Node& node = m_items[bracket.item].node;
-    node = Node{};
-    node.children = std::move(children);
+    Node node;
+    node.children = collect(m_items[bracket.item].next, -1);
     node.depth = inside + 1;
     if (bracket.image) {
         // An inline image shows its description and is never loaded.
@@ -213,6 +247,13 @@ qsizetype MarkdownInlineReader::closeBracket(qsizetype at)
         // make one ("![" keeps it). A mark, not a walk over the openers.
         m_linkBarrier = height;
     }
+    // Everything after the opener now lives in the new node, which takes
+    // the opener's place.
+    Item& opener = m_items[bracket.item];
+    opener.next = -1;
+    opener.isBracket = false;
+    opener.node = m_nodes.push_back(std::move(node));
+    m_last = bracket.item;
     return end;
 }
 
@@ -309,27 +350,30 @@ qsizetype MarkdownInlineReader::readAutolink(qsizetype start)
         ++end;
     m_steps += end - start;
     QString target;
-    QString shown;
+    bool shown = false;
     if (end < size && m_text.at(end) == QLatin1Char('>')) {
-        const QString candidate = m_text.mid(start, end + 1 - start);
+        const QStringView candidate = QStringView(m_text).sliced(start, end + 1 - start);
         if (const QRegularExpressionMatch match = autolink.match(candidate); match.hasMatch()) {
-            shown = target = match.captured(1);
+            target = match.captured(1);
+            shown = true;
         } else if (const QRegularExpressionMatch mail = email.match(candidate); mail.hasMatch()) {
-            shown = mail.captured(1);
-            target = QStringLiteral("mailto:") + shown;
+            target = QStringLiteral("mailto:") + mail.captured(1);
+            shown = true;
         }
     }
-    if (shown.isEmpty()) {
-        appendText(QStringLiteral("<"), start);
+    if (!shown) {
+        appendText(start, 1);
         return start + 1;
     }
-    Item item;
-    item.node.kind = Node::Kind::link;
-    item.node.href = MarkdownInline::linkTarget(target, m_resolve);
+    Node link;
+    link.kind = Node::Kind::link;
+    link.href = MarkdownInline::linkTarget(target, m_resolve);
+    // What shows is the address as written, between the brackets.
     Node text;
-    text.text = shown;
-    item.node.children.push_back(std::move(text));
-    append(std::move(item));
+    text.start = start + 1;
+    text.length = end - start - 1;
+    link.children.push_back(std::move(text));
+    appendNode(std::move(link));
     return end + 1;
 }
 

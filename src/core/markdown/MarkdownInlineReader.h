@@ -5,9 +5,37 @@
 
 #include <QHash>
 #include <QString>
+#include <memory>
 #include <vector>
 
 namespace zelvane {
+
+// A list that grows a chunk at a time and never moves what it holds. The
+// reader's lists run to millions of entries for a long text; in one block
+// they would be a fresh mapping of memory for every text read, whose pages
+// fault in one by one, and a copy at every growth.
+template <typename T> class MarkdownChunkedList {
+public:
+    T& operator[](qsizetype index) { return m_chunks[size_t(index / chunkSize)][size_t(index % chunkSize)]; }
+    const T& operator[](qsizetype index) const
+    {
+        return m_chunks[size_t(index / chunkSize)][size_t(index % chunkSize)];
+    }
+    qsizetype size() const { return m_size; }
+    // The index of the new entry.
+    int push_back(T value)
+    {
+        if (m_size == qsizetype(m_chunks.size()) * chunkSize)
+            m_chunks.push_back(std::make_unique<T[]>(chunkSize));
+        (*this)[m_size] = std::move(value);
+        return int(m_size++);
+    }
+
+private:
+    static constexpr qsizetype chunkSize = 1024;
+    std::vector<std::unique_ptr<T[]>> m_chunks;
+    qsizetype m_size = 0;
+};
 
 // A reader in the manner of CommonMark's inline algorithm: the text becomes a
 // list of items (text, finished nodes, delimiter runs and bracket openers),
@@ -44,19 +72,27 @@ public:
     std::vector<Node> read();
 
 private:
+    // One entry of the list the text becomes. Text, code, delimiter runs and
+    // bracket openers keep where they stand in the source; links, images,
+    // autolinks and styles, once finished, are a node of `m_nodes`. Kept
+    // small: a text of brackets or delimiters is one item per character.
     struct Item {
-        Node node;
-        bool isDelimiter = false;
-        QChar delimiter;
-        int count = 0;
-        int originalCount = 0;
-        bool canOpen = false;
-        bool canClose = false;
+        qsizetype start = 0;
+        qsizetype length = 0;
         int previous = -1;
         int next = -1;
         int delimiterPrevious = -1;
         int delimiterNext = -1;
+        int count = 0;
+        int originalCount = 0;
+        int node = -1;
+        Node::Kind kind = Node::Kind::text; // text or code, while `node` is -1
+        char16_t delimiter = 0;
+        bool isDelimiter = false;
+        bool canOpen = false;
+        bool canClose = false;
         bool inDelimiterList = false;
+        bool isBracket = false;
     };
 
     struct Bracket {
@@ -68,11 +104,14 @@ private:
     static bool isBlank(QChar c);
 
     // Reading the text.
-    int append(Item item);
-    void appendText(const QString& text, qsizetype start);
+    int append(const Item& item);
+    void appendText(qsizetype start, qsizetype length);
+    // Makes a finished node an item of the list.
+    int appendNode(Node node);
+    int depthOf(const Item& item) const { return item.node >= 0 ? m_nodes[item.node].depth : 0; }
     qsizetype readCode(qsizetype start);
     qsizetype readDelimiterRun(qsizetype start);
-    void openBracket(const QString& text, bool image);
+    void openBracket(qsizetype start, bool image);
     qsizetype closeBracket(qsizetype at);
     // An inline destination "(address "title")" after a "]"; the index after
     // its ")", or -1 when there is none.
@@ -92,7 +131,8 @@ private:
     // Wraps what lies between a matched opener and closer; returns the
     // closer to carry on from.
     int matchPair(int opener, int closer);
-    // The nodes from `from` up to (not including) `until`.
+    // The nodes from `from` up to (not including) `until`; text that
+    // follows on in the source joins the text before it.
     std::vector<Node> collect(int from, int until);
 
     const QString& m_text;
@@ -107,7 +147,8 @@ private:
     // whether a search for a closing run has reached the end of the text.
     QHash<qsizetype, qsizetype> m_lastRunOfLength;
     bool m_searchedToEnd = false;
-    std::vector<Item> m_items;
+    MarkdownChunkedList<Item> m_items;
+    MarkdownChunkedList<Node> m_nodes;
     std::vector<Bracket> m_brackets;
     int m_first = -1;
     int m_last = -1;

@@ -18,6 +18,15 @@ using ParserLineList = QVarLengthArray<QStringView, 16>;
 
 // The text being parsed, while it is.
 thread_local const QString* parserSource = nullptr;
+// The work done on it so far, in characters of lines visited.
+thread_local qint64 parserSteps = 0;
+
+// A line looked at once more.
+QStringView visit(QStringView line)
+{
+    parserSteps += line.size() + 1;
+    return line;
+}
 
 // The characters of `part`. When they lie in the text being parsed, the
 // string shares that text's storage instead of copying them: most block
@@ -126,7 +135,7 @@ qsizetype itemIndent(const Item& item)
 
 QStringView takeFirst(std::span<const QStringView>& lines)
 {
-    const QStringView line = lines.front();
+    const QStringView line = visit(lines.front());
     lines = lines.subspan(1);
     return line;
 }
@@ -149,9 +158,17 @@ QList<MarkdownBlock> MarkdownParser::parse(const QString& text)
     all.append(view.sliced(start));
     Lines lines(all.constData(), all.size());
     const QString* outer = std::exchange(parserSource, &text);
+    parserSteps += view.size();
     QList<MarkdownBlock> parsed = blocks(lines, 0);
     parserSource = outer;
     return parsed;
+}
+
+qint64 MarkdownParser::parsingSteps(const QString& text)
+{
+    const qint64 before = std::exchange(parserSteps, 0);
+    parse(text);
+    return std::exchange(parserSteps, before);
 }
 
 QList<MarkdownBlock> MarkdownParser::blocks(Lines& lines, int nesting)
@@ -233,7 +250,7 @@ QList<MarkdownBlock> MarkdownParser::blocks(Lines& lines, int nesting)
             flush();
             ParserLineList quoted{trimmed(line.sliced(1))};
             while (!lines.empty()) {
-                const QStringView next = trimmed(lines.front());
+                const QStringView next = trimmed(visit(lines.front()));
                 if (!startsWithCharacters(next, u">"))
                     break;
                 lines = lines.subspan(1);
@@ -278,11 +295,11 @@ QList<MarkdownBlock> MarkdownParser::blocks(Lines& lines, int nesting)
 
         // Table: a line with a pipe over a separator row, then every
         // following line with a pipe.
-        if (!lines.empty() && indexOf(line, u'|') >= 0 && isTableSeparator(lines.front())) {
+        if (!lines.empty() && indexOf(line, u'|') >= 0 && isTableSeparator(visit(lines.front()))) {
             flush();
             lines = lines.subspan(1);
             QList<QStringList> rows;
-            while (!lines.empty() && indexOf(lines.front(), u'|') >= 0)
+            while (!lines.empty() && indexOf(visit(lines.front()), u'|') >= 0)
                 rows.append(cells(takeFirst(lines)));
             out.append(MarkdownBlock::table(cells(line), std::move(rows)));
             continue;

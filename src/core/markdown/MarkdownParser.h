@@ -24,11 +24,18 @@ class MarkdownParser {
 public:
     static QList<MarkdownBlock> parse(const QString& text);
 
+    // The work parsing a text takes, in characters of lines looked at (a
+    // line inside a quote is looked at again for each quote around it).
+    // It grows linearly with the text: at most `maxStepsPerCharacter` per
+    // character, which tests and the fuzz target hold it to.
+    static qint64 parsingSteps(const QString& text);
+
     // Quotes, callouts and details sections nest at most this deep. Whatever
     // lies deeper is kept as paragraph text, so that no text, however
     // written, can run the parser (or a renderer walking its blocks) out of
     // stack.
     static constexpr int maxNesting = 32;
+    static constexpr int maxStepsPerCharacter = 4 * (maxNesting + 2);
 
 private:
     // Lines are consumed from the front.

@@ -2,10 +2,8 @@
 
 #include "core/media/MediaRequest.h"
 
-#include <QBuffer>
 #include <QCoreApplication>
 #include <QFuture>
-#include <QImageReader>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QTimer>
@@ -25,28 +23,14 @@ MediaLoader::MediaLoader(QObject* parent, QNetworkAccessManager* network)
     // Its own manager: no cookie jar in use, no cache, no credentials of the
     // service client's.
     m_network->setParent(this);
+    // Few at once: each decode may take up to MediaPicture::maxWorkingBytes.
+    m_decoders.setMaxThreadCount(maxDecoding);
 }
 
 MediaLoader::~MediaLoader() = default;
 
-QImage MediaLoader::decode(const QByteArray& bytes)
-{
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    const QSize size = reader.size();
-    if (!size.isValid() || qint64(size.width()) * size.height() > maxImagePixels)
-        return {};
-    // A decoder that finds a larger picture than announced stops here.
-    reader.setAllocationLimit(int(maxImagePixels * 8 / (1024 * 1024)));
-    QImage image;
-    if (!reader.read(&image))
-        return {};
-    return image;
-}
-
-void MediaLoader::loadImage(const QUrl& url, const QUrl& serviceOrigin, QObject* context, ImageHandler done)
+void MediaLoader::loadPicture(const QUrl& url, const QUrl& serviceOrigin, QObject* context,
+                              PictureHandler done)
 {
     m_waiting.append(Job{url, serviceOrigin, context, std::move(done)});
     // Later: the caller is never called back before this call returns.
@@ -91,19 +75,29 @@ void MediaLoader::start(Job job)
         if (bytes.isEmpty() || bytes.size() > maxImageBytes || !job.context) {
             finish(job, {});
         } else {
-            QtConcurrent::run([bytes = std::move(bytes)] {
-                return decode(bytes);
-            }).then(this, [this, job](const QImage& image) { finish(job, image); });
+            QtConcurrent::run(&m_decoders, [bytes = std::move(bytes)] {
+                return MediaPicture::read(bytes);
+            }).then(this, [this, job](const MediaPicture& picture) { finish(job, picture); });
         }
         pump();
     });
     request->start();
 }
 
-void MediaLoader::finish(const Job& job, const QImage& image)
+void MediaLoader::finish(const Job& job, const MediaPicture& picture)
 {
     if (job.context && job.done)
-        job.done(image);
+        job.done(picture);
+}
+
+void MediaLoader::decodePicture(const MediaPicture& picture, QSize size, QObject* context, ImageHandler done)
+{
+    QtConcurrent::run(&m_decoders, [picture, size] {
+        return picture.decode(size);
+    }).then(this, [context = QPointer<QObject>(context), done = std::move(done)](const QImage& image) {
+        if (context && done)
+            done(image);
+    });
 }
 
 } // namespace zelvane

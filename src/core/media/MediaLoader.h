@@ -9,14 +9,17 @@
 // never to this machine or the local network (checked on every address a
 // host name resolves to) unless it is the service's own origin, and every
 // redirect hop held to the same rules. A picture is at most
-// `maxImageBytes` on the wire and `maxImagePixels` decoded; beyond that, as
-// for any other failure, the result is a null image. Decoding happens off the
-// GUI thread.
+// `maxImageBytes` on the wire and a checked `MediaPicture`; beyond that, as
+// for any other failure, the result is a null picture. Headers are read and
+// pictures decoded off the GUI thread, at most `maxDecoding` at once.
+
+#include "core/media/MediaPicture.h"
 
 #include <QImage>
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QThreadPool>
 #include <QUrl>
 #include <functional>
 
@@ -28,9 +31,10 @@ class MediaLoader : public QObject {
     Q_OBJECT
 public:
     static constexpr qint64 maxImageBytes = 32LL * 1024 * 1024;
-    static constexpr qint64 maxImagePixels = 64LL * 1000 * 1000;
     static constexpr int maxConcurrent = 4;
+    static constexpr int maxDecoding = 2;
 
+    using PictureHandler = std::function<void(const MediaPicture&)>;
     using ImageHandler = std::function<void(const QImage&)>;
 
     // The loader every media view shares.
@@ -41,29 +45,30 @@ public:
     explicit MediaLoader(QObject* parent = nullptr, QNetworkAccessManager* network = nullptr);
     ~MediaLoader() override;
 
-    // Loads `url` and hands the image (null on failure) to `done`, on the GUI
-    // thread and never before this call has returned. When `context` is
+    // Loads `url` and hands the picture (null on failure) to `done`, on the
+    // GUI thread and never before this call has returned. When `context` is
     // destroyed first, nothing is handed over, and a load still waiting for
     // its turn is never sent. `serviceOrigin` is the service's base address.
-    void loadImage(const QUrl& url, const QUrl& serviceOrigin, QObject* context, ImageHandler done);
+    void loadPicture(const QUrl& url, const QUrl& serviceOrigin, QObject* context, PictureHandler done);
 
-    // Decodes picture bytes within the limits; null when they are not a
-    // picture or exceed them.
-    static QImage decode(const QByteArray& bytes);
+    // Decodes `picture` at `size` (see MediaPicture::decode) and hands the
+    // image (null on failure) to `done` as above.
+    void decodePicture(const MediaPicture& picture, QSize size, QObject* context, ImageHandler done);
 
 private:
     struct Job {
         QUrl url;
         QUrl origin;
         QPointer<QObject> context;
-        ImageHandler done;
+        PictureHandler done;
     };
 
     void pump();
     void start(Job job);
-    void finish(const Job& job, const QImage& image);
+    void finish(const Job& job, const MediaPicture& picture);
 
     QNetworkAccessManager* m_network;
+    QThreadPool m_decoders;
     QList<Job> m_waiting;
     int m_running = 0;
 };

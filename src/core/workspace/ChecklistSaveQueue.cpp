@@ -1,6 +1,5 @@
 #include "core/workspace/ChecklistSaveQueue.h"
 
-#include "core/async/Detached.h"
 #include "core/board/BoardStore.h"
 #include "core/logging/Log.h"
 
@@ -10,42 +9,34 @@ namespace zelvane {
 
 ChecklistSaveQueue::ChecklistSaveQueue(QObject* parent) : QObject(parent) {}
 
-void ChecklistSaveQueue::save(BoardStore* store, const QString& taskId, QJsonArray list)
+void ChecklistSaveQueue::save(BoardStore& store, const QString& taskId, QJsonArray list)
 {
     m_waiting = std::move(list);
-    if (!m_saving)
-        runDetached(this, run(QPointer<BoardStore>(store), taskId), {}, lcBoard());
+    if (m_saving)
+        return;
+    m_saving = true;
+    m_requests.start(run(&store, taskId), [this](const std::exception_ptr& e) { fail(e); });
 }
 
-QCoro::Task<void> ChecklistSaveQueue::run(QPointer<BoardStore> store, QString taskId)
+QCoro::Task<void> ChecklistSaveQueue::run(BoardStore* store, QString taskId)
 {
-    QPointer<ChecklistSaveQueue> self(this);
-    m_saving = true;
     while (m_waiting) {
         const QJsonArray list = *m_waiting;
         m_waiting.reset();
-        if (!store)
-            break;
-        std::optional<QString> failure;
         QJsonObject fields;
         fields.insert(QStringLiteral("checklist"), list);
         emit sending();
-        try {
-            co_await store->updateTask(taskId, fields);
-        } catch (const APIError& error) {
-            failure = error.description();
-        }
-        if (!self)
-            co_return;
-        if (failure) {
-            m_waiting.reset();
-            m_saving = false;
-            emit failed(*failure);
-            co_return;
-        }
+        co_await m_requests.settle(store->updateTask(taskId, fields));
     }
     m_saving = false;
     emit finished();
+}
+
+void ChecklistSaveQueue::fail(const std::exception_ptr& error)
+{
+    m_waiting.reset();
+    m_saving = false;
+    emit failed(Log::describe(error));
 }
 
 } // namespace zelvane

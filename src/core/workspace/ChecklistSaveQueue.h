@@ -1,9 +1,10 @@
 #pragma once
 
+#include "core/async/Requests.h"
+
 #include <QCoroTask>
 #include <QJsonArray>
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <optional>
 
@@ -21,9 +22,11 @@ class ChecklistSaveQueue : public QObject {
 public:
     explicit ChecklistSaveQueue(QObject* parent = nullptr);
 
-    // Queues `list` as the checklist of `taskId` and starts sending unless a
-    // send runs; a list still waiting is replaced.
-    void save(BoardStore* store, const QString& taskId, QJsonArray list);
+    // Queues `list` as the checklist of `taskId` and starts sending through
+    // `store` unless a send runs; a list still waiting is replaced. The
+    // queue's owner keeps the store alive: the queue reaches it only while
+    // it is itself still there.
+    void save(BoardStore& store, const QString& taskId, QJsonArray list);
     // A list is on its way, or waiting behind one.
     bool saving() const { return m_saving; }
 
@@ -33,14 +36,16 @@ signals:
     // The service refused a list; what waited behind it was built on it and
     // is dropped too.
     void failed(const QString& description);
-    // The last queued list was saved (or there was no store to save it to).
+    // The last queued list was saved.
     void finished();
 
 private:
-    QCoro::Task<void> run(QPointer<BoardStore> store, QString taskId);
+    QCoro::Task<void> run(BoardStore* store, QString taskId);
+    void fail(const std::exception_ptr& error);
 
     std::optional<QJsonArray> m_waiting;
     bool m_saving = false;
+    Requests m_requests{this, lcBoard()};
 };
 
 } // namespace zelvane

@@ -1,6 +1,5 @@
 #include "core/workspace/CommentSender.h"
 
-#include "core/async/Detached.h"
 #include "core/board/BoardStore.h"
 #include "core/logging/Log.h"
 #include "core/workspace/TaskWorkspaceStore.h"
@@ -12,14 +11,11 @@ CommentSender::CommentSender(TaskWorkspaceStore& workspace, QObject* parent)
 {
 }
 
-void CommentSender::send(BoardStore* store, Task task, QString author, QString content,
+void CommentSender::send(BoardStore& store, Task task, QString author, QString content,
                          std::optional<ReviewAction> action)
 {
     m_workspace.setPrResult(std::nullopt);
-    runDetached(
-        this,
-        run(QPointer<BoardStore>(store), std::move(task), std::move(author), std::move(content), action), {},
-        lcBoard());
+    m_requests.start(run(&store, std::move(task), std::move(author), std::move(content), action));
 }
 
 std::optional<QString> CommentSender::resultText(const std::optional<PostedComment>& posted,
@@ -47,30 +43,25 @@ std::optional<QString> CommentSender::resultText(const std::optional<PostedComme
                : QStringLiteral("Comment saved here, but it wasn't posted to the pull request: ") + message;
 }
 
-QCoro::Task<void> CommentSender::run(QPointer<BoardStore> store, Task task, QString author, QString content,
+QCoro::Task<void> CommentSender::run(BoardStore* store, Task task, QString author, QString content,
                                      std::optional<ReviewAction> action)
 {
-    QPointer<CommentSender> self(this);
     std::optional<PostedComment> posted;
     try {
-        posted = co_await m_workspace.postComment(task, author, content, action);
+        posted = co_await m_requests.settle(m_workspace.postComment(task, author, content, action));
     } catch (const APIError& error) {
-        if (self)
-            m_workspace.setPostError(error.description());
+        m_workspace.setPostError(error.description());
         co_return;
     }
-    if (!self)
-        co_return;
+    // Whoever takes the sent comment may close the view.
+    const Requests::Ticket ticket = m_requests.ticket();
     emit sent(content, action);
-    if (!self)
-        co_return;
+    ticket.check();
     // Set after the store's own reloads, whose details reload clears it.
     if (const std::optional<QString> text = resultText(posted, action))
         m_workspace.setPrResult(*text);
-    if (store)
-        co_await store->refresh(false, action.has_value());
-    if (self)
-        co_await m_workspace.refreshCanComment(task.id);
+    co_await m_requests.settle(store->refresh(false, action.has_value()));
+    co_await m_requests.settle(m_workspace.refreshCanComment(task.id));
 }
 
 } // namespace zelvane

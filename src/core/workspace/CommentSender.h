@@ -1,12 +1,12 @@
 #pragma once
 
+#include "core/async/Requests.h"
 #include "core/model/Task.h"
 #include "core/pullrequests/PostedComment.h"
 #include "core/workspace/ReviewAction.h"
 
 #include <QCoroTask>
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <optional>
 
@@ -27,8 +27,9 @@ public:
     explicit CommentSender(TaskWorkspaceStore& workspace, QObject* parent = nullptr);
 
     // Clears the last result line, starts the send and returns at once.
-    // `store` is the open board's, refreshed once the comment is saved.
-    void send(BoardStore* store, Task task, QString author, QString content,
+    // `store` is the task's board's, refreshed once the comment is saved;
+    // the sender's owner keeps it alive.
+    void send(BoardStore& store, Task task, QString author, QString content,
               std::optional<ReviewAction> action);
 
     // What the provider did not do with the comment or its action, or none
@@ -41,10 +42,11 @@ signals:
     void sent(const QString& content, std::optional<ReviewAction> action);
 
 private:
-    QCoro::Task<void> run(QPointer<BoardStore> store, Task task, QString author, QString content,
+    QCoro::Task<void> run(BoardStore* store, Task task, QString author, QString content,
                           std::optional<ReviewAction> action);
 
     TaskWorkspaceStore& m_workspace;
+    Requests m_requests{this, lcBoard()};
 };
 
 } // namespace zelvane

@@ -1,6 +1,5 @@
 #include "core/workspace/FullTaskModel.h"
 
-#include "core/async/Detached.h"
 #include "core/board/BoardStore.h"
 #include "core/logging/Log.h"
 #include "core/session/AppState.h"
@@ -19,10 +18,11 @@ const QString mergeRequestPath = QStringLiteral("/-/merge_requests/");
 
 } // namespace
 
-FullTaskModel::FullTaskModel(AppState& app, BoardStore* store, Task task, QString boardName, Action onDeleted,
-                             Action onClose, QObject* parent)
-    : QObject(parent), m_app(app), m_store(store), m_task(std::move(task)), m_boardName(std::move(boardName)),
-      m_onDeleted(std::move(onDeleted)), m_onClose(std::move(onClose)), m_workspace(app.api())
+FullTaskModel::FullTaskModel(AppState& app, BoardStoreRef store, Task task, QString boardName,
+                             Action onDeleted, Action onClose, QObject* parent)
+    : QObject(parent), m_app(app), m_store(std::move(store)), m_task(std::move(task)),
+      m_boardName(std::move(boardName)), m_onDeleted(std::move(onDeleted)), m_onClose(std::move(onClose)),
+      m_workspace(app.api())
 {
     const Task live = liveTask();
     m_lastChecklist = live.checklist;
@@ -30,10 +30,8 @@ FullTaskModel::FullTaskModel(AppState& app, BoardStore* store, Task task, QStrin
     m_shownTask = live;
     m_shownColumn = column();
     m_shownBoard = liveBoard();
-    if (m_store) {
-        connect(m_store, &BoardStore::tasksChanged, this, &FullTaskModel::onTasksChanged);
-        connect(m_store, &BoardStore::columnsChanged, this, &FullTaskModel::onColumnsChanged);
-    }
+    connect(m_store.get(), &BoardStore::tasksChanged, this, &FullTaskModel::onTasksChanged);
+    connect(m_store.get(), &BoardStore::columnsChanged, this, &FullTaskModel::onColumnsChanged);
     connect(&m_app, &AppState::boardsChanged, this, &FullTaskModel::onBoardsChanged);
     connect(&m_app, &AppState::userIdChanged, this, &FullTaskModel::liveBoardChanged);
     // The tiles follow the request's details and the provider's connection;
@@ -84,7 +82,7 @@ void FullTaskModel::onTasksChanged()
     }
     if (live.prUrl != m_lastPrUrl) {
         m_lastPrUrl = live.prUrl;
-        runDetached(this, m_workspace.refreshPR(live), {}, lcBoard());
+        m_requests.start(m_workspace.refreshPR(live));
         dropHiddenMergeChoice();
     }
     // A refresh brings every task of the board; the view is redrawn only for
@@ -236,18 +234,16 @@ void FullTaskModel::setChecklistEditing(bool editing)
 
 Task FullTaskModel::liveTask() const
 {
-    if (m_store)
-        for (const Task& t : m_store->tasks())
-            if (t.id == m_task.id)
-                return t;
+    for (const Task& t : m_store->tasks())
+        if (t.id == m_task.id)
+            return t;
     return m_task;
 }
 
 std::optional<Board> FullTaskModel::liveBoard() const
 {
-    const QString boardId = m_store ? m_store->boardId() : m_task.boardId.value_or(QString());
     for (const Board& board : m_app.boards())
-        if (board.id == boardId)
+        if (board.id == m_store->boardId())
             return board;
     return std::nullopt;
 }
@@ -266,7 +262,7 @@ bool FullTaskModel::canEdit() const
 std::optional<Column> FullTaskModel::column() const
 {
     const Task live = liveTask();
-    if (!live.columnId || !m_store)
+    if (!live.columnId)
         return std::nullopt;
     for (const Column& c : m_store->columns())
         if (c.id == *live.columnId)
@@ -408,7 +404,7 @@ void FullTaskModel::saveChecklist()
             kept.append(item.payload());
     }
     setChecklistError(std::nullopt);
-    m_checklistSaves.save(m_store, taskId, kept);
+    m_checklistSaves.save(*m_store, taskId, kept);
 }
 
 // The draft holds what the service now has. Only a reload since the last list
@@ -441,7 +437,7 @@ void FullTaskModel::submitComment(const Task& task)
 
 void FullTaskModel::sendComment(const Task& task)
 {
-    m_commentSender.send(m_store, task, commenterName(), m_draft.trimmed(), m_reviewAction);
+    m_commentSender.send(*m_store, task, commenterName(), m_draft.trimmed(), m_reviewAction);
 }
 
 void FullTaskModel::commentSent(const QString& content, std::optional<ReviewAction> action)
@@ -457,24 +453,12 @@ void FullTaskModel::commentSent(const QString& content, std::optional<ReviewActi
 
 void FullTaskModel::deleteTask()
 {
-    runDetached(this, runDelete(), {}, lcBoard());
+    m_requests.start(runDelete(), [this](const std::exception_ptr& e) { setErrorText(Log::describe(e)); });
 }
 
 QCoro::Task<void> FullTaskModel::runDelete()
 {
-    QPointer<FullTaskModel> self(this);
-    QPointer<BoardStore> store = m_store;
-    if (!store)
-        co_return;
-    try {
-        co_await store->deleteTask(m_task.id);
-    } catch (const APIError& error) {
-        if (self)
-            setErrorText(error.description());
-        co_return;
-    }
-    if (!self)
-        co_return;
+    co_await m_requests.settle(m_store->deleteTask(m_task.id));
     const Action onDeleted = m_onDeleted;
     const Action onClose = m_onClose;
     if (onDeleted)
@@ -485,18 +469,15 @@ QCoro::Task<void> FullTaskModel::runDelete()
 
 void FullTaskModel::unlink(const Task& task)
 {
-    runDetached(this, runUnlink(task.id), {}, lcBoard());
+    m_requests.start(runUnlink(task.id));
 }
 
 QCoro::Task<void> FullTaskModel::runUnlink(QString taskId)
 {
-    QPointer<BoardStore> store = m_store;
-    if (!store)
-        co_return;
     QJsonObject fields;
     fields.insert(QStringLiteral("prUrl"), QString());
     try {
-        co_await store->updateTask(taskId, fields);
+        co_await m_requests.settle(m_store->updateTask(taskId, fields));
     } catch (const APIError&) {
         // Not shown: the card keeps showing the request.
         qCWarning(lcBoard()).noquote()

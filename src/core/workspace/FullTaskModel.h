@@ -1,6 +1,8 @@
 #pragma once
 
+#include "core/async/Requests.h"
 #include "core/board/BoardStore.h"
+#include "core/board/BoardStoreRef.h"
 #include "core/model/Board.h"
 #include "core/model/BoardMember.h"
 #include "core/model/ChecklistItem.h"
@@ -15,7 +17,6 @@
 #include <QCoroTask>
 #include <QList>
 #include <QObject>
-#include <QPointer>
 #include <QSizeF>
 #include <QString>
 #include <QUrl>
@@ -33,6 +34,11 @@ class AppState;
 //
 // Everything works on the live task: the board store's copy of the task, or
 // the task as it was opened while the store does not hold it.
+//
+// The model holds its board's store for as long as it lives, so its writes
+// (checklist, unlink, delete, the refresh after a comment) go to that board
+// whatever board is selected meanwhile; once the board is gone they fail at
+// the service and say so where the user made them.
 class FullTaskModel : public QObject {
     Q_OBJECT
 
@@ -46,14 +52,12 @@ public:
         friend bool operator==(const Contributor&, const Contributor&) = default;
     };
 
-    // `store` may go away before the model; the model then keeps showing the
-    // task it was opened with.
-    FullTaskModel(AppState& app, BoardStore* store, Task task, QString boardName, Action onDeleted,
+    FullTaskModel(AppState& app, BoardStoreRef store, Task task, QString boardName, Action onDeleted,
                   Action onClose, QObject* parent = nullptr);
     ~FullTaskModel() override;
 
     AppState& app() const { return m_app; }
-    BoardStore* store() const { return m_store; }
+    BoardStore& store() const { return *m_store; }
     const Task& task() const { return m_task; }
     const QString& boardName() const { return m_boardName; }
     TaskWorkspaceStore& workspace() { return m_workspace; }
@@ -177,11 +181,14 @@ private:
     void commentSent(const QString& content, std::optional<ReviewAction> action);
     QUrl websitePage(const QStringList& segments) const;
     QCoro::Task<void> runShareLink(QString boardId, QString taskId);
+    // The request and the copy the user asked for, which happens even when
+    // the view has closed meanwhile.
+    static QCoro::Task<void> copyShareLink(APIClient& api, QUrl site, QString path);
     QCoro::Task<void> runDelete();
     QCoro::Task<void> runUnlink(QString taskId);
 
     AppState& m_app;
-    QPointer<BoardStore> m_store;
+    BoardStoreRef m_store;
     Task m_task;
     QString m_boardName;
     Action m_onDeleted;
@@ -216,6 +223,7 @@ private:
     // The board brought a checklist newer than the draft while it could not be
     // taken (a row being edited, a save on its way).
     bool m_checklistBehind = false;
+    Requests m_requests{this, lcBoard()};
 };
 
 } // namespace zelvane

@@ -3,7 +3,6 @@
 
 #include "core/workspace/FullTaskModel.h"
 
-#include "core/async/Detached.h"
 #include "core/board/BoardStore.h"
 #include "core/logging/Log.h"
 #include "core/session/AppState.h"
@@ -103,27 +102,22 @@ void FullTaskModel::copy(const QString& text)
 
 void FullTaskModel::createShareLink(const Task& task)
 {
-    const QString boardId = m_store ? m_store->boardId() : task.boardId.value_or(QString());
-    runDetached(this, runShareLink(boardId, task.id), {}, lcBoard());
+    m_requests.start(runShareLink(m_store->boardId(), task.id),
+                     [this](const std::exception_ptr& e) { setShareMessage(Log::describe(e)); });
 }
 
 QCoro::Task<void> FullTaskModel::runShareLink(QString boardId, QString taskId)
 {
-    QPointer<FullTaskModel> self(this);
-    APIClient& api = m_app.api();
-    const QUrl site = m_app.websiteURL(QString());
     const QString path = QStringLiteral("/api/brevant/boards/") + APIClient::segment(boardId) +
                          QStringLiteral("/tasks/") + APIClient::segment(taskId) + QStringLiteral("/share");
-    try {
-        const Share share = co_await api.sendJSON<Share>(path, "POST", QJsonObject());
-        // Copied even when the view has closed meanwhile: the user asked for it.
-        copy(pageOf(site, {QStringLiteral("t"), share.token}).toString(QUrl::FullyEncoded));
-        if (self)
-            setShareMessage(QStringLiteral("Share link copied. It works for 7 days."));
-    } catch (const APIError& error) {
-        if (self)
-            setShareMessage(error.description());
-    }
+    co_await m_requests.settle(copyShareLink(m_app.api(), m_app.websiteURL(QString()), path));
+    setShareMessage(QStringLiteral("Share link copied. It works for 7 days."));
+}
+
+QCoro::Task<void> FullTaskModel::copyShareLink(APIClient& api, QUrl site, QString path)
+{
+    const Share share = co_await api.sendJSON<Share>(path, "POST", QJsonObject());
+    copy(pageOf(site, {QStringLiteral("t"), share.token}).toString(QUrl::FullyEncoded));
 }
 
 } // namespace zelvane

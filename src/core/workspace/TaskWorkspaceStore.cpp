@@ -1,7 +1,5 @@
 #include "core/workspace/TaskWorkspaceStore.h"
 
-#include "core/async/Detached.h"
-
 #include <QJsonObject>
 
 namespace zelvane {
@@ -29,7 +27,7 @@ TaskWorkspaceStore::TaskWorkspaceStore(APIClient& api, QObject* parent) : QObjec
     m_pollTimer.setTimerType(Qt::PreciseTimer);
     connect(&m_pollTimer, &QTimer::timeout, this, [this] {
         if (m_running)
-            runDetached(this, runPollPass(loopGuard(), m_loopTaskId), {}, lcBoard());
+            m_loop.start(runPollPass(m_loopTaskId));
     });
 }
 
@@ -137,38 +135,34 @@ void TaskWorkspaceStore::start(Task task)
     stop();
     m_running = true;
     m_loopTaskId = task.id;
-    runDetached(this, runFirstPass(loopGuard(), std::move(task)), {}, lcBoard());
+    m_loop.start(runFirstPass(std::move(task)));
 }
 
 void TaskWorkspaceStore::stop()
 {
     m_pollTimer.stop();
     m_running = false;
-    m_loopEpoch.advance();
+    m_loop.restart();
 }
 
-QCoro::Task<void> TaskWorkspaceStore::runFirstPass(EpochGuard loop, Task task)
+QCoro::Task<void> TaskWorkspaceStore::runFirstPass(Task task)
 {
-    const QStringList failures = co_await loadIn(std::move(task), loop);
-    if (!loop.current())
-        co_return;
+    const QStringList failures = co_await m_loop.settle(loadIn(std::move(task), m_loop.ticket()));
     passEnded(failures);
     m_pollTimer.start(m_intervals.poll);
 }
 
 // One refresh of the loop; the pause counts from its end, so passes never
 // overlap.
-QCoro::Task<void> TaskWorkspaceStore::runPollPass(EpochGuard loop, QString taskId)
+QCoro::Task<void> TaskWorkspaceStore::runPollPass(QString taskId)
 {
     QStringList failures;
-    if (const Failure failure = co_await commentsIn(taskId, loop))
-        failures.append(QStringLiteral("comments: ") + *failure);
-    if (!loop.current())
-        co_return;
-    if (const Failure failure = co_await canCommentIn(taskId, loop))
-        failures.append(QStringLiteral("may-comment check: ") + *failure);
-    if (!loop.current())
-        co_return;
+    const Failure comments = co_await m_loop.settle(commentsIn(taskId, m_loop.ticket()));
+    if (comments)
+        failures.append(QStringLiteral("comments: ") + *comments);
+    const Failure verdict = co_await m_loop.settle(canCommentIn(taskId, m_loop.ticket()));
+    if (verdict)
+        failures.append(QStringLiteral("may-comment check: ") + *verdict);
     passEnded(failures);
     m_pollTimer.start(m_intervals.poll);
 }
@@ -191,11 +185,12 @@ void TaskWorkspaceStore::logFailure(const char* load, const Failure& failure)
 
 QCoro::Task<void> TaskWorkspaceStore::load(Task task)
 {
-    for (const QString& failure : co_await loadIn(std::move(task), storeGuard()))
+    const QStringList failures = co_await m_requests.settle(loadIn(std::move(task), m_requests.ticket()));
+    for (const QString& failure : failures)
         qCWarning(lcBoard()).noquote() << "Task workspace load:" << failure;
 }
 
-QCoro::Task<QStringList> TaskWorkspaceStore::loadIn(Task task, EpochGuard era)
+QCoro::Task<QStringList> TaskWorkspaceStore::loadIn(Task task, Ticket era)
 {
     m_linkedUrl = linkOf(task);
     m_linkKnown = true;
@@ -211,11 +206,12 @@ QCoro::Task<QStringList> TaskWorkspaceStore::loadIn(Task task, EpochGuard era)
         if (failure)
             failures.append(QLatin1String(what) + QStringLiteral(": ") + *failure);
     };
-    note("comments", co_await comments);
-    co_await details; // a failure is shown (prError)
-    note("may-comment check", co_await verdict);
-    note("members", co_await members);
-    note("statistics", co_await stats);
+    // Each settles its own awaits: a store that goes ends all five.
+    note("comments", co_await m_requests.settle(std::move(comments)));
+    co_await m_requests.settle(std::move(details)); // a failure is shown (prError)
+    note("may-comment check", co_await m_requests.settle(std::move(verdict)));
+    note("members", co_await m_requests.settle(std::move(members)));
+    note("statistics", co_await m_requests.settle(std::move(stats)));
     if (era.current())
         setCommentsLoading(false);
     co_return failures;
@@ -223,10 +219,11 @@ QCoro::Task<QStringList> TaskWorkspaceStore::loadIn(Task task, EpochGuard era)
 
 QCoro::Task<void> TaskWorkspaceStore::refreshComments(QString taskId)
 {
-    logFailure("Comments load", co_await commentsIn(std::move(taskId), storeGuard()));
+    const Failure failure = co_await m_requests.settle(commentsIn(std::move(taskId), m_requests.ticket()));
+    logFailure("Comments load", failure);
 }
 
-QCoro::Task<TaskWorkspaceStore::Failure> TaskWorkspaceStore::commentsIn(QString taskId, EpochGuard era)
+QCoro::Task<TaskWorkspaceStore::Failure> TaskWorkspaceStore::commentsIn(QString taskId, Ticket era)
 {
     APIClient& api = m_api;
     const quint64 request = m_commentsOrder.next();
@@ -235,7 +232,7 @@ QCoro::Task<TaskWorkspaceStore::Failure> TaskWorkspaceStore::commentsIn(QString 
     APIClient::Query query;
     query.insert(QStringLiteral("taskId"), taskId);
     try {
-        reply = co_await api.get<CommentsResponse>(commentsPath, query);
+        reply = co_await m_requests.settle(api.get<CommentsResponse>(commentsPath, query));
     } catch (const APIError&) {
         failure = Log::describe(std::current_exception());
     }
@@ -254,17 +251,19 @@ QCoro::Task<TaskWorkspaceStore::Failure> TaskWorkspaceStore::commentsIn(QString 
 
 QCoro::Task<void> TaskWorkspaceStore::refreshCanComment(QString taskId)
 {
-    logFailure("May-comment check", co_await canCommentIn(std::move(taskId), storeGuard()));
+    const Failure failure = co_await m_requests.settle(canCommentIn(std::move(taskId), m_requests.ticket()));
+    logFailure("May-comment check", failure);
 }
 
-QCoro::Task<TaskWorkspaceStore::Failure> TaskWorkspaceStore::canCommentIn(QString taskId, EpochGuard era)
+QCoro::Task<TaskWorkspaceStore::Failure> TaskWorkspaceStore::canCommentIn(QString taskId, Ticket era)
 {
     APIClient& api = m_api;
     const quint64 request = m_canCommentOrder.next();
     std::optional<CanCommentResponse> reply;
     Failure failure;
     try {
-        reply = co_await api.get<std::optional<CanCommentResponse>>(taskPath(taskId, "/can-comment"));
+        reply = co_await m_requests.settle(
+            api.get<std::optional<CanCommentResponse>>(taskPath(taskId, "/can-comment")));
     } catch (const APIError&) {
         // Not shown: the verdict stays as it was.
         failure = Log::describe(std::current_exception());
@@ -280,10 +279,10 @@ QCoro::Task<void> TaskWorkspaceStore::refreshPR(Task task)
     m_linkedUrl = linkOf(task);
     m_linkKnown = true;
     // A failure is shown (prError), so nothing is logged.
-    co_await detailsIn(m_linkedUrl, storeGuard());
+    co_await m_requests.settle(detailsIn(m_linkedUrl, m_requests.ticket()));
 }
 
-QCoro::Task<TaskWorkspaceStore::Failure> TaskWorkspaceStore::detailsIn(QString url, EpochGuard era)
+QCoro::Task<TaskWorkspaceStore::Failure> TaskWorkspaceStore::detailsIn(QString url, Ticket era)
 {
     APIClient& api = m_api;
     const quint64 request = m_prOrder.next();
@@ -302,12 +301,11 @@ QCoro::Task<TaskWorkspaceStore::Failure> TaskWorkspaceStore::detailsIn(QString u
     APIClient::Query query;
     query.insert(QStringLiteral("url"), url);
     try {
-        reply = co_await api.get<std::optional<PullRequestDetails>>(path, query);
+        reply = co_await m_requests.settle(api.get<std::optional<PullRequestDetails>>(path, query));
     } catch (const APIError&) {
         failure = Log::describe(std::current_exception());
     }
-    if (!era.alive())
-        co_return failure;
+    // Counted down whatever the era: the store is still there.
     addPrRequests(-1);
     if (!era.current() || url != m_linkedUrl || !m_prOrder.take(request))
         co_return failure;
@@ -324,11 +322,12 @@ QCoro::Task<TaskWorkspaceStore::Failure> TaskWorkspaceStore::detailsIn(QString u
 
 QCoro::Task<void> TaskWorkspaceStore::refreshMembers(std::optional<QString> boardId)
 {
-    logFailure("Members load", co_await membersIn(std::move(boardId), storeGuard()));
+    const Failure failure = co_await m_requests.settle(membersIn(std::move(boardId), m_requests.ticket()));
+    logFailure("Members load", failure);
 }
 
 QCoro::Task<TaskWorkspaceStore::Failure> TaskWorkspaceStore::membersIn(std::optional<QString> boardId,
-                                                                       EpochGuard era)
+                                                                       Ticket era)
 {
     if (!boardId || boardId->isEmpty())
         co_return std::nullopt;
@@ -337,9 +336,9 @@ QCoro::Task<TaskWorkspaceStore::Failure> TaskWorkspaceStore::membersIn(std::opti
     std::optional<MembersResponse> reply;
     Failure failure;
     try {
-        reply = co_await api.get<std::optional<MembersResponse>>(QStringLiteral("/api/brevant/boards/") +
-                                                                 APIClient::segment(*boardId) +
-                                                                 QStringLiteral("/members"));
+        reply = co_await m_requests.settle(api.get<std::optional<MembersResponse>>(
+            QStringLiteral("/api/brevant/boards/") + APIClient::segment(*boardId) +
+            QStringLiteral("/members")));
     } catch (const APIError&) {
         // Not shown: the members stay as they were.
         failure = Log::describe(std::current_exception());
@@ -352,17 +351,19 @@ QCoro::Task<TaskWorkspaceStore::Failure> TaskWorkspaceStore::membersIn(std::opti
 
 QCoro::Task<void> TaskWorkspaceStore::refreshStats(QString taskId)
 {
-    logFailure("Contributor statistics load", co_await statsIn(std::move(taskId), storeGuard()));
+    const Failure failure = co_await m_requests.settle(statsIn(std::move(taskId), m_requests.ticket()));
+    logFailure("Contributor statistics load", failure);
 }
 
-QCoro::Task<TaskWorkspaceStore::Failure> TaskWorkspaceStore::statsIn(QString taskId, EpochGuard era)
+QCoro::Task<TaskWorkspaceStore::Failure> TaskWorkspaceStore::statsIn(QString taskId, Ticket era)
 {
     APIClient& api = m_api;
     const quint64 request = m_statsOrder.next();
     std::optional<ContributorStats> reply;
     Failure failure;
     try {
-        reply = co_await api.get<std::optional<ContributorStats>>(taskPath(taskId, "/contributor-stats"));
+        reply = co_await m_requests.settle(
+            api.get<std::optional<ContributorStats>>(taskPath(taskId, "/contributor-stats")));
     } catch (const APIError&) {
         // Statistics that cannot be loaded are not shown.
         reply.reset();
@@ -380,7 +381,6 @@ QCoro::Task<std::optional<PostedComment>> TaskWorkspaceStore::postComment(Task t
                                                                           QString content,
                                                                           std::optional<ReviewAction> action)
 {
-    const EpochGuard own = storeGuard();
     APIClient& api = m_api;
     addPosts(1);
     setPostError(std::nullopt);
@@ -394,10 +394,9 @@ QCoro::Task<std::optional<PostedComment>> TaskWorkspaceStore::postComment(Task t
 
     QByteArray reply;
     try {
-        reply = co_await api.sendJSON(commentsPath, "POST", body);
+        reply = co_await m_requests.settle(api.sendJSON(commentsPath, "POST", body));
     } catch (const APIError&) {
-        if (own.alive())
-            addPosts(-1);
+        addPosts(-1);
         throw;
     }
     std::optional<PostedComment> posted;
@@ -408,20 +407,18 @@ QCoro::Task<std::optional<PostedComment>> TaskWorkspaceStore::postComment(Task t
         qCWarning(lcBoard()).noquote()
             << "The reply to a posted comment does not read:" << error.description();
     }
-    if (!own.alive())
-        co_return posted;
     // A store not told of the task's link yet takes the post's task as it.
     if (!m_linkKnown) {
         m_linkedUrl = linkOf(task);
         m_linkKnown = true;
     }
-    logFailure("Comments reload", co_await commentsIn(task.id, own));
-    if (own.alive())
-        co_await detailsIn(linkOf(task), own); // a failure is shown (prError)
-    if (own.alive())
-        logFailure("Contributor statistics reload", co_await statsIn(task.id, own));
-    if (own.alive())
-        addPosts(-1);
+    const Ticket own = m_requests.ticket();
+    const Failure comments = co_await m_requests.settle(commentsIn(task.id, own));
+    logFailure("Comments reload", comments);
+    co_await m_requests.settle(detailsIn(linkOf(task), own)); // a failure is shown (prError)
+    const Failure stats = co_await m_requests.settle(statsIn(task.id, own));
+    logFailure("Contributor statistics reload", stats);
+    addPosts(-1);
     co_return posted;
 }
 

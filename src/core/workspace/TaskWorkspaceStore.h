@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/api/APIClient.h"
-#include "core/async/EpochGuard.h"
+#include "core/async/Requests.h"
 #include "core/logging/FailureStreak.h"
 #include "core/logging/Log.h"
 #include "core/model/BoardMember.h"
@@ -142,25 +142,23 @@ private:
     // Logs the failure of a load the view asked for, unless it is shown.
     static void logFailure(const char* load, const Failure& failure);
 
-    // Work of the loop lands only while the loop that began it runs; work the
-    // view asks for lands while the store exists, stop() or not.
-    EpochGuard loopGuard() { return EpochGuard(this, m_loopEpoch); }
-    EpochGuard storeGuard() { return EpochGuard(this, m_storeEpoch); }
+    using Ticket = Requests::Ticket;
 
-    QCoro::Task<void> runFirstPass(EpochGuard loop, Task task);
-    QCoro::Task<void> runPollPass(EpochGuard loop, QString taskId);
+    QCoro::Task<void> runFirstPass(Task task);
+    QCoro::Task<void> runPollPass(QString taskId);
     // Counts a pass of the loop in its streak; `failures` names what failed.
     void passEnded(const QStringList& failures);
 
     // Each applies its reply while `era` is current and tells how its
-    // request went. loadIn lists the failures of its loads that are not
-    // shown (a details failure is, in prError).
-    QCoro::Task<QStringList> loadIn(Task task, EpochGuard era);
-    QCoro::Task<Failure> commentsIn(QString taskId, EpochGuard era);
-    QCoro::Task<Failure> canCommentIn(QString taskId, EpochGuard era);
-    QCoro::Task<Failure> detailsIn(QString url, EpochGuard era);
-    QCoro::Task<Failure> membersIn(std::optional<QString> boardId, EpochGuard era);
-    QCoro::Task<Failure> statsIn(QString taskId, EpochGuard era);
+    // request went: the loop's era for work of the loop, the store's for
+    // work the view asks for. loadIn lists the failures of its loads that
+    // are not shown (a details failure is, in prError).
+    QCoro::Task<QStringList> loadIn(Task task, Ticket era);
+    QCoro::Task<Failure> commentsIn(QString taskId, Ticket era);
+    QCoro::Task<Failure> canCommentIn(QString taskId, Ticket era);
+    QCoro::Task<Failure> detailsIn(QString url, Ticket era);
+    QCoro::Task<Failure> membersIn(std::optional<QString> boardId, Ticket era);
+    QCoro::Task<Failure> statsIn(QString taskId, Ticket era);
 
     void setComments(QList<TaskComment> comments);
     void setPr(std::optional<PullRequestDetails> pr);
@@ -203,11 +201,13 @@ private:
     bool m_running = false;
     QString m_loopTaskId;
     QTimer m_pollTimer;
-    // Advanced by stop() and start(): what an ended loop still has in flight
-    // lands nowhere.
-    Epoch m_loopEpoch;
-    // Never advanced: the era of work the view asks for is the store's life.
-    Epoch m_storeEpoch;
+    // Every await of the store settles here: nothing resumes into a store
+    // that is gone. Never restarted, so work the view asks for lands while
+    // the store exists, stop() or not.
+    Requests m_requests{this, lcBoard()};
+    // Restarted by stop() and start(): what an ended loop still has in
+    // flight lands nowhere.
+    Requests m_loop{this, lcBoard()};
     FailureStreak m_loopFailures{lcBoard(), QStringLiteral("Task workspace refresh")};
 };
 

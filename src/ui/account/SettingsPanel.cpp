@@ -18,6 +18,7 @@
 #include "ui/shell/SettingsSelection.h"
 #include "ui/shell/UnavailableContentView.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -156,8 +157,19 @@ SettingsPanel::SettingsPanel(AppState& app, SettingsSelection& selection, QWidge
 
     connect(m_search, &QLineEdit::textChanged, this, &SettingsPanel::rebuildSidebar);
     connect(&m_selection, &SettingsSelection::paneChanged, this, [this] {
+        // A pane chosen from the sidebar (or from the page) takes the
+        // keyboard into its new page. The focused row or control goes with
+        // the rebuild: it lets go quietly first, or the focus would pass
+        // through the old page's controls on its way.
+        QWidget* focus = QApplication::focusWidget();
+        const bool follow =
+            focus && ((m_rows && m_rows->isAncestorOf(focus)) || (m_page && m_page->isAncestorOf(focus)));
+        if (follow)
+            focus->clearFocus();
         rebuildSidebar();
         updateDetail();
+        if (follow)
+            focusPage();
     });
     // The board pages follow the selected board and its store.
     connect(&m_app, &AppState::selectedBoardIDChanged, this, &SettingsPanel::updateDetail);
@@ -258,6 +270,27 @@ void SettingsPanel::rebuildSidebar()
     }
     m_sidebarLayout->insertWidget(2, m_rows);
     m_rows->show();
+}
+
+void SettingsPanel::focusPage()
+{
+    // The page's first control in Tab order; a page without one leaves the
+    // keyboard on its row in the sidebar.
+    if (m_page) {
+        for (QWidget* w = m_page->nextInFocusChain(); w && w != m_page; w = w->nextInFocusChain()) {
+            if (m_page->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isEnabled() &&
+                w->isVisibleTo(m_page)) {
+                w->setFocus(Qt::OtherFocusReason);
+                return;
+            }
+        }
+    }
+    for (auto* row : m_rows->findChildren<SettingsSidebarRow*>()) {
+        if (row->isChecked()) {
+            row->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
 }
 
 std::optional<Board> SettingsPanel::selectedBoard() const

@@ -58,6 +58,7 @@ private:
     void choosePane(BoardPane pane);
     void rebuildSidebar();
     void updateDetail();
+    void focusPage();
     std::optional<Board> selectedBoard() const;
     QString pageKey() const;
     QWidget* makePage();

@@ -129,7 +129,7 @@ void DeleteColumnSheet::confirm()
 QCoro::Task<void> DeleteColumnSheet::send(QString columnId, std::optional<QString> destination)
 {
     const bool deleted =
-        co_await m_requests.settle(deleteOrReload(m_store, m_requests.ticket(), columnId, destination));
+        co_await m_requests.settle(deleteOrReload(m_store, columnId, destination));
     m_working = false;
     if (deleted) {
         OverlayHost::dismiss(this);
@@ -143,8 +143,8 @@ QCoro::Task<void> DeleteColumnSheet::send(QString columnId, std::optional<QStrin
 // The deletion, and after a failure the reload that shows what the service
 // now holds (tasks moved before the failure stay moved), run to their end
 // whether or not the sheet is still open; a failure nobody is left to see is
-// logged.
-QCoro::Task<bool> DeleteColumnSheet::deleteOrReload(BoardStoreRef store, Requests::Ticket sheet,
+// logged by the sheet's requests.
+QCoro::Task<bool> DeleteColumnSheet::deleteOrReload(BoardStoreRef store,
                                                     QString columnId, std::optional<QString> destination)
 {
     std::exception_ptr failure;
@@ -156,9 +156,6 @@ QCoro::Task<bool> DeleteColumnSheet::deleteOrReload(BoardStoreRef store, Request
     }
     if (!failure)
         co_return deleted;
-    if (!sheet.current())
-        qCWarning(lcBoard).noquote() << "Deleting a column failed after its sheet closed:"
-                                     << Log::describe(failure);
     co_await store->refresh();
     std::rethrow_exception(failure);
 }

@@ -38,7 +38,7 @@ public:
 
 private:
     QCoro::Task<void> send(QString columnId, std::optional<QString> destination);
-    static QCoro::Task<bool> deleteOrReload(BoardStoreRef store, Requests::Ticket sheet, QString columnId,
+    static QCoro::Task<bool> deleteOrReload(BoardStoreRef store, QString columnId,
                                             std::optional<QString> destination);
     void updateState();
     int count() const;

@@ -66,7 +66,7 @@ void BoardView::openFullTask(const Task& task)
         m_showNewTask = false;
     updateSidePanel();
     QPointer<BoardView> self = this;
-    m_app.setFullTask(FullTaskRequest{m_store.get(), task, liveBoard().name, [self] {
+    m_app.setFullTask(FullTaskRequest{m_store, task, liveBoard().name, [self] {
                                           if (!self)
                                               return;
                                           self->m_selectedTask.reset();

@@ -169,6 +169,21 @@ public:
         case CE_ScrollBarFirst:
         case CE_ScrollBarLast:
             return;
+        case CE_MenuBarItem:
+            if (const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+                item && (item->state & State_Selected) && !(item->state & State_Sunken) && widget &&
+                widget->hasFocus()) {
+                // The menu bar holds the keyboard (entered with Alt or F10):
+                // the title it is on is marked as an open menu's title is.
+                // The platform style marks only the open one, so a keyboard
+                // user could not see where the arrows had got to.
+                QStyleOptionMenuItem marked = *item;
+                marked.state |= State_Sunken;
+                QProxyStyle::drawControl(element, &marked, painter, widget);
+                return;
+            }
+            QProxyStyle::drawControl(element, option, painter, widget);
+            return;
         default:
             QProxyStyle::drawControl(element, option, painter, widget);
         }

@@ -12,7 +12,9 @@ namespace zelvane {
 //   grey cannot hide it;
 // - check boxes draw their box with the theme's control outline, which stands
 //   out from the field inside it and the window around it in light and dark
-//   palettes alike.
+//   palettes alike;
+// - the menu bar, while it holds the keyboard, marks the title the keyboard
+//   is on.
 namespace AppStyle {
 
 // Installs the style over the application's current one. Needs a QApplication;

@@ -5,12 +5,14 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QStyleHints>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -130,6 +132,24 @@ protected:
         LockedPanel::paintShadow(p, QRectF(m_card->geometry()));
     }
 
+    // Tab and Shift+Tab go round the overlay's own controls, past the last
+    // to the first and before the first to the last, before Qt looks at the
+    // window's chain: a control behind the overlay would take the focus, and
+    // be announced, before the host could take it back. Every control of the
+    // content hands the keys up to here through its parents.
+    bool focusNextPrevChild(bool next) override
+    {
+        // A layer going away (its focus hidden with it) lets the window pick.
+        if (!isVisible() || m_host->topContent() != m_content)
+            return QWidget::focusNextPrevChild(next);
+        QWidget* from = QApplication::focusWidget();
+        if (!from || !isAncestorOf(from))
+            from = this;
+        if (QWidget* to = nextStop(from, next); to && to != from)
+            to->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        return true;
+    }
+
     void mousePressEvent(QMouseEvent* event) override
     {
         event->accept();
@@ -167,6 +187,35 @@ protected:
     }
 
 private:
+    // The control Tab (or Shift+Tab) reaches from `from` among the layer's
+    // own, going round; the window's focus chain holds the order. A control
+    // qualifies as it does for Qt's own Tab handling.
+    QWidget* nextStop(QWidget* from, bool next) const
+    {
+        const bool allControls = QGuiApplication::styleHints()->tabFocusBehavior() == Qt::TabFocusAllControls;
+        const auto policy = static_cast<Qt::FocusPolicy>(allControls ? Qt::TabFocus : Qt::StrongFocus);
+        for (QWidget* test = step(from, next); test && test != from; test = step(test, next)) {
+            if (!isAncestorOf(test) || !test->isEnabled() || !test->isVisibleTo(this))
+                continue;
+            QWidget* proxy = nullptr;
+            for (QWidget* p = test->focusProxy(); p; p = p->focusProxy())
+                proxy = p;
+            const QWidget* taker = proxy ? proxy : test;
+            if (!taker->isEnabled() || (taker->focusPolicy() & policy) != policy)
+                continue;
+            // A compound widget and the part that stands for it are one stop,
+            // and a widget standing for the focused one is no stop at all.
+            if (proxy && (proxy == from || (next ? proxy->isAncestorOf(test) : test->isAncestorOf(proxy))))
+                continue;
+            return test;
+        }
+        return nullptr;
+    }
+    static QWidget* step(QWidget* w, bool next)
+    {
+        return next ? w->nextInFocusChain() : w->previousInFocusChain();
+    }
+
     bool focusInsideContent() const
     {
         const QWidget* focus = QApplication::focusWidget();
@@ -280,11 +329,14 @@ bool OverlayHost::close(QWidget* content)
     m_layers.removeOne(layer);
     const std::function<void()> onClosed = layer->options().onClosed;
     const QPointer<QWidget> cameFrom = layer->cameFrom();
+    // The focus goes straight back before the layer hides: hiding the
+    // focused control would first hand the focus (and a screen reader's
+    // announcement) to the window's next control.
+    if (wasTop)
+        returnFocus(cameFrom);
     layer->hide();
     layer->deleteLater();
     updateVisibility();
-    if (wasTop)
-        returnFocus(cameFrom);
     emit overlaysChanged();
     if (onClosed)
         onClosed();
@@ -395,7 +447,10 @@ bool OverlayHost::eventFilter(QObject* watched, QEvent* event)
             layerOf(w) != m_layers.last()) {
             QPointer<OverlayLayer> top = m_layers.last();
             QTimer::singleShot(0, this, [this, top] {
-                if (top && m_layers.contains(top.data()))
+                // Focus that found its way into the overlay meanwhile (given
+                // back to the control a closed overlay came from) stays.
+                const QWidget* focus = QApplication::focusWidget();
+                if (top && m_layers.contains(top.data()) && !(focus && top->isAncestorOf(focus)))
                     focusInto(top);
             });
         }

@@ -36,9 +36,10 @@ struct OverlayOptions {
 // LockedPanel look and size; sheets take their content's size hint, capped by
 // SheetFit. Overlays stack: the newest is on top and takes the keyboard focus
 // (the content itself when it accepts focus, else its first control); Tab
-// does not leave it. Closing the top overlay gives the focus back to the
-// widget that had it when the overlay came up, while that widget is still on
-// show and not covered; otherwise to the overlay now on top. A press on the
+// and Shift+Tab go round its controls and never reach one behind it. Closing
+// the top overlay gives the focus straight back to the widget that had it
+// when the overlay came up, while that widget is still on show and not
+// covered; otherwise to the overlay now on top. A press on the
 // backdrop or on a part of the card that takes no focus leaves the focus
 // where it was. Escape closes a sheet (or runs the overlay's own Escape
 // action); a press on the backdrop closes a sheet that asks for it.

@@ -2,6 +2,7 @@
 
 #include "core/api/APIClient.h"
 #include "core/markdown/MarkdownInline.h"
+#include "core/markdown/MarkdownLongText.h"
 #include "ui/kit/Icons.h"
 #include "ui/kit/Theme.h"
 #include "ui/markdown/MarkdownCodeBlock.h"
@@ -18,6 +19,7 @@
 #include <QPainter>
 #include <QTextDocument>
 #include <QTextTable>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -76,7 +78,8 @@ QWidget* plainText(const QString& text, QWidget* parent)
     if (!MarkdownWrappingText::needsBreaksInWords(text))
         return plainLabel(text, parent);
     return new MarkdownWrappingText(QStringLiteral("<span style=\"white-space:pre-wrap\">") +
-                                        text.toHtmlEscaped() + QStringLiteral("</span>"),
+                                        MarkdownLongText::withBreaks(text).toHtmlEscaped() +
+                                        QStringLiteral("</span>"),
                                     parent);
 }
 
@@ -95,6 +98,18 @@ MarkdownBlocksView::MarkdownBlocksView(QList<MarkdownBlock> blocks, const APICli
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(blockSpacing);
+    // A text longer than a piece shows in pieces, each laid out on its own;
+    // the first slice of the blocks is built now, the rest a slice at a
+    // time once the view is back in the event loop, so that no text, however
+    // long, holds the window for long. A text of ordinary length is one
+    // slice, built here.
+    m_pending = MarkdownLongText::inPieces(m_blocks, pieceLength);
+    buildSlice();
+}
+
+void MarkdownBlocksView::buildSlice()
+{
+    auto* layout = static_cast<QVBoxLayout*>(this->layout());
     // Consecutive blocks of text share one document: a long description
     // holds thousands of them, and a widget each is what makes it slow to
     // build, lay out and close.
@@ -104,7 +119,13 @@ MarkdownBlocksView::MarkdownBlocksView(QList<MarkdownBlock> blocks, const APICli
             layout->addWidget(textRun(run));
         run.clear();
     };
-    for (const MarkdownBlock& block : std::as_const(m_blocks)) {
+    qsizetype built = 0;
+    for (; m_next < m_pending.size(); ++m_next) {
+        const MarkdownBlock& block = m_pending.at(m_next);
+        const qsizetype size = MarkdownLongText::sizeOf(block);
+        if (built > 0 && built + size > sliceLength)
+            break;
+        built += size;
         if (isText(block)) {
             run.append(block);
             continue;
@@ -113,6 +134,12 @@ MarkdownBlocksView::MarkdownBlocksView(QList<MarkdownBlock> blocks, const APICli
         layout->addWidget(row(block));
     }
     endRun();
+    const bool building = m_next < m_pending.size();
+    setProperty("building", building);
+    if (building)
+        QTimer::singleShot(0, this, &MarkdownBlocksView::buildSlice);
+    else
+        m_pending.clear();
 }
 
 bool MarkdownBlocksView::isText(const MarkdownBlock& block) const

@@ -24,6 +24,11 @@ class MarkdownBlocksView : public QWidget {
     Q_OBJECT
 public:
     static constexpr int blockSpacing = 8;
+    // Texts longer than this many characters show in pieces of at most as
+    // many; a slice of the blocks built at once holds about as many
+    // characters as `sliceLength` (and at least one block).
+    static constexpr qsizetype pieceLength = 10'000;
+    static constexpr qsizetype sliceLength = 20'000;
 
     MarkdownBlocksView(QList<MarkdownBlock> blocks, const APIClient& api, QWidget* parent = nullptr);
 
@@ -37,6 +42,8 @@ public:
     static qreal headingSize(qint64 level);
 
 private:
+    // Builds the next slice of the blocks, and asks for the one after it.
+    void buildSlice();
     MarkdownInline::MediaResolver resolver() const;
     bool isText(const MarkdownBlock& block) const;
     QString inlineHtml(const QString& text) const;
@@ -70,6 +77,10 @@ private:
     QWidget* image(const MarkdownBlock& block);
 
     QList<MarkdownBlock> m_blocks;
+    // The blocks as shown (long texts in pieces) while some are still to
+    // build, and the first of those.
+    QList<MarkdownBlock> m_pending;
+    qsizetype m_next = 0;
     const APIClient& m_api;
     QString m_monospaceFamily;
 };

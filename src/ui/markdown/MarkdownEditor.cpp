@@ -365,6 +365,11 @@ bool MarkdownEditor::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
+void MarkdownEditor::focusText(Qt::FocusReason reason)
+{
+    m_stack->currentWidget()->setFocus(reason);
+}
+
 void MarkdownEditor::leaveToolRow()
 {
     // After a tool pressed from the keyboard the user goes on typing: the

@@ -83,6 +83,9 @@ public:
 
     bool isUploading() const;
 
+    // Puts the keyboard in the text (the preview while it shows).
+    void focusText(Qt::FocusReason reason = Qt::OtherFocusReason);
+
     void setMembers(const QList<BoardMember>& members);
     void setPlaceholder(const QString& placeholder);
     void setTextName(const QString& name);

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QProgressBar>
+#include <QtMath>
 
 namespace zelvane {
 
@@ -31,36 +32,121 @@ MarkdownViewImage::MarkdownViewImage(const QUrl& url, const QString& alt, QWidge
     m_progress->setMaximumWidth(120);
 }
 
-void MarkdownViewImage::finish(const QImage& image)
+MarkdownViewImage::~MarkdownViewImage()
 {
+    PictureBudget::shared().forget(this);
+}
+
+void MarkdownViewImage::fetch()
+{
+    if (m_fetching)
+        return;
+    m_fetching = true;
+    MediaLoader::shared().loadPicture(m_url, m_serviceOrigin, this,
+                                      [this](const MediaPicture& picture) { received(picture); });
+}
+
+void MarkdownViewImage::received(const MediaPicture& picture)
+{
+    m_fetching = false;
+    if (picture.isNull()) {
+        if (m_image.isNull()) {
+            fail();
+        } else {
+            // Fetched again for a larger size and gone: the image it has
+            // will do, and is not asked for again.
+            m_decodedAt = m_natural;
+        }
+        return;
+    }
+    m_picture = picture;
+    if (m_natural != picture.size()) {
+        m_natural = picture.size();
+        updateGeometry();
+    }
+    // Decoded when next drawn, at the size the layout gives it by then.
+    update();
+    hold();
+}
+
+void MarkdownViewImage::decode(QSize size)
+{
+    m_decoding = true;
+    MediaLoader::shared().decodePicture(m_picture, size, this, [this, size](const QImage& image) {
+        m_decoding = false;
+        if (!image.isNull())
+            m_decodedAt = size;
+        else if (!m_image.isNull())
+            m_decodedAt = m_natural; // keeps what it has rather than trying again
+        decoded(image);
+    });
+}
+
+void MarkdownViewImage::decoded(const QImage& image)
+{
+    if (image.isNull()) {
+        if (m_image.isNull())
+            fail();
+        return;
+    }
     m_image = image;
+    update();
+    if (m_phase == Phase::loading) {
+        m_phase = Phase::loaded;
+        delete m_progress;
+        m_progress = nullptr;
+        updateGeometry();
+        emit phaseChanged();
+    }
+    hold();
+}
+
+void MarkdownViewImage::fail()
+{
+    PictureBudget::shared().forget(this);
+    m_picture = {};
     delete m_progress;
     m_progress = nullptr;
-    if (!m_image.isNull()) {
-        m_phase = Phase::loaded;
-    } else {
-        m_phase = Phase::failed;
-        m_failure = new QWidget(this);
-        auto* row = new QHBoxLayout(m_failure);
-        row->setContentsMargins(0, 0, 0, 0);
-        row->setSpacing(6);
-        const QColor muted = Theme::muted(palette());
-        auto* symbol = new QLabel(m_failure);
-        const int size = fontMetrics().height();
-        symbol->setPixmap(Icons::icon(QStringLiteral("photo"), muted).pixmap(size, size));
-        auto* text = new QLabel(m_alt.isEmpty() ? tr("Image unavailable") : m_alt, m_failure);
-        text->setObjectName(QStringLiteral("imageFailure"));
-        text->setTextFormat(Qt::PlainText);
-        text->setWordWrap(true);
-        followThemeColor(text, [](const QPalette& palette) { return Theme::muted(palette); });
-        row->addWidget(symbol, 0, Qt::AlignTop);
-        row->addWidget(text, 1);
-        m_failure->show();
-        placeChildren();
-    }
+    m_phase = Phase::failed;
+    m_failure = new QWidget(this);
+    auto* row = new QHBoxLayout(m_failure);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(6);
+    const QColor muted = Theme::muted(palette());
+    auto* symbol = new QLabel(m_failure);
+    const int size = fontMetrics().height();
+    symbol->setPixmap(Icons::icon(QStringLiteral("photo"), muted).pixmap(size, size));
+    auto* text = new QLabel(m_alt.isEmpty() ? tr("Image unavailable") : m_alt, m_failure);
+    text->setObjectName(QStringLiteral("imageFailure"));
+    text->setTextFormat(Qt::PlainText);
+    text->setWordWrap(true);
+    followThemeColor(text, [](const QPalette& palette) { return Theme::muted(palette); });
+    row->addWidget(symbol, 0, Qt::AlignTop);
+    row->addWidget(text, 1);
+    m_failure->show();
+    placeChildren();
     updateGeometry();
     update();
     emit phaseChanged();
+}
+
+void MarkdownViewImage::hold()
+{
+    PictureBudget::shared().hold(this, m_image.sizeInBytes(), m_picture.bytes().size());
+}
+
+bool MarkdownViewImage::pictureInView() const
+{
+    return isVisible() && !visibleRegion().isEmpty();
+}
+
+void MarkdownViewImage::dropPicture(Drop drop)
+{
+    m_picture = {};
+    if (drop == Drop::everything) {
+        m_image = {};
+        m_decodedAt = {};
+    }
 }
 
 void MarkdownViewImage::setMaxImageHeight(int height)
@@ -72,21 +158,28 @@ void MarkdownViewImage::setMaxImageHeight(int height)
 
 QSize MarkdownViewImage::imageSize(int width) const
 {
-    if (m_image.isNull() || width <= 0)
+    if (m_natural.isEmpty() || width <= 0)
         return {};
-    const QSizeF natural = m_image.deviceIndependentSize();
+    const QSizeF natural(m_natural);
     return natural.scaled(QSizeF(qMin<qreal>(width, natural.width()), m_maxImageHeight), Qt::KeepAspectRatio)
         .toSize();
 }
 
+QSize MarkdownViewImage::decodeSize() const
+{
+    const QSize shown = imageSize(width());
+    const qreal ratio = devicePixelRatioF();
+    return QSize(qCeil(shown.width() * ratio), qCeil(shown.height() * ratio)).boundedTo(m_natural);
+}
+
 int MarkdownViewImage::heightForWidth(int width) const
 {
-    if (m_phase == Phase::loaded)
-        return imageSize(width).height();
     if (m_failure) {
         const int height = m_failure->heightForWidth(width);
         return height > 0 ? height : m_failure->sizeHint().height();
     }
+    if (!m_natural.isEmpty())
+        return imageSize(width).height();
     // Never nothing while loading: a row of no height is never drawn, and
     // the image loads when it is first drawn.
     return qMax(m_progress ? m_progress->sizeHint().height() : 0, fontMetrics().height());
@@ -111,27 +204,38 @@ void MarkdownViewImage::placeChildren()
 
 QSize MarkdownViewImage::sizeHint() const
 {
-    if (m_phase == Phase::loaded) {
-        const QSizeF natural = m_image.deviceIndependentSize();
+    if (m_failure)
+        return m_failure->sizeHint();
+    if (!m_natural.isEmpty()) {
+        const QSizeF natural(m_natural);
         return natural
             .scaled(QSizeF(natural.width(), qMin<qreal>(natural.height(), m_maxImageHeight)),
                     Qt::KeepAspectRatio)
             .toSize();
     }
-    if (m_failure)
-        return m_failure->sizeHint();
     return {m_progress->maximumWidth(), heightForWidth(m_progress->maximumWidth())};
 }
 
 void MarkdownViewImage::paintEvent(QPaintEvent*)
 {
-    if (!m_requested) {
+    PictureBudget::shared().seen(this);
+    if (m_phase == Phase::failed)
+        return;
+    if (m_natural.isEmpty()) {
         // First drawn: now it is worth loading.
-        m_requested = true;
-        MediaLoader::shared().loadImage(m_url, m_serviceOrigin, this,
-                                        [this](const QImage& image) { finish(image); });
+        fetch();
+        return;
     }
-    if (m_phase != Phase::loaded)
+    const QSize wanted = decodeSize();
+    const bool sharp =
+        !m_image.isNull() && wanted.width() <= m_decodedAt.width() && wanted.height() <= m_decodedAt.height();
+    if (!sharp && !m_decoding && !wanted.isEmpty()) {
+        if (m_picture.isNull())
+            fetch();
+        else
+            decode(wanted);
+    }
+    if (m_image.isNull())
         return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);

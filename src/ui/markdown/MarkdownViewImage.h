@@ -6,6 +6,15 @@
 // shows while it loads; the loaded image is scaled to fit the width, at most
 // 420 pixels high, leading-aligned; a failure shows the photo symbol with the
 // alt text, or "Image unavailable".
+//
+// The picture is decoded at the size it is drawn (in device pixels), and
+// again when it is drawn larger. What it holds counts against the shared
+// picture budget, which may take the picture back while it is out of view;
+// it is decoded again (its bytes fetched again if they went too) when it is
+// next drawn.
+
+#include "core/media/MediaPicture.h"
+#include "core/media/PictureBudget.h"
 
 #include <QImage>
 #include <QUrl>
@@ -16,7 +25,7 @@ class QProgressBar;
 
 namespace zelvane {
 
-class MarkdownViewImage : public QWidget {
+class MarkdownViewImage : public QWidget, private PictureBudget::Holder {
     Q_OBJECT
 public:
     enum class Phase { loading, loaded, failed };
@@ -26,12 +35,12 @@ public:
     // a private address; by default the shared client's.
     MarkdownViewImage(const QUrl& url, const QString& alt, QWidget* parent = nullptr,
                       QUrl serviceOrigin = {});
+    ~MarkdownViewImage() override;
 
     Phase phase() const { return m_phase; }
     // The tallest the image is drawn (`maxHeight` unless set), the width
     // scaled with it.
     void setMaxImageHeight(int height);
-    const QImage& image() const { return m_image; }
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
@@ -45,17 +54,34 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void finish(const QImage& image);
+    bool pictureInView() const override;
+    void dropPicture(Drop drop) override;
+
+    void fetch();
+    void received(const MediaPicture& picture);
+    void decode(QSize size);
+    void decoded(const QImage& image);
+    void fail();
+    void hold();
     void placeChildren();
     QSize imageSize(int width) const;
+    // The size to decode at for the current width, in device pixels.
+    QSize decodeSize() const;
 
     QString m_alt;
     Phase m_phase = Phase::loading;
-    QImage m_image;
     QUrl m_url;
     QUrl m_serviceOrigin;
     int m_maxImageHeight = maxHeight;
-    bool m_requested = false;
+    // The picture's own size, known once its bytes first came.
+    QSize m_natural;
+    // Its bytes (null once the budget took them back) and the image decoded
+    // from them at `m_decodedAt`.
+    MediaPicture m_picture;
+    QImage m_image;
+    QSize m_decodedAt;
+    bool m_fetching = false;
+    bool m_decoding = false;
     QProgressBar* m_progress = nullptr;
     QWidget* m_failure = nullptr;
 };

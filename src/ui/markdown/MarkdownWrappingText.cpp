@@ -1,6 +1,7 @@
 #include "ui/markdown/MarkdownWrappingText.h"
 
 #include "core/markdown/MarkdownInline.h"
+#include "core/markdown/MarkdownLongText.h"
 #include "core/platform/Browser.h"
 #include "ui/kit/Icons.h"
 #include "ui/kit/PlainToolTip.h"
@@ -10,6 +11,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QCache>
 #include <QEvent>
+#include <QMimeData>
 #include <QPainter>
 #include <QScrollBar>
 #include <QSignalBlocker>
@@ -190,6 +192,20 @@ void MarkdownWrappingText::applyColors()
     setExtraSelections(colors);
 }
 
+QMimeData* MarkdownWrappingText::createMimeDataFromSelection() const
+{
+    QMimeData* data = QTextBrowser::createMimeDataFromSelection();
+    // A run too long to lay out whole was given places to break: they are
+    // no part of what was written, and go as plain text without them.
+    if (data && data->text().contains(QChar(MarkdownLongText::zeroWidthSpace))) {
+        const QString text = data->text().remove(QChar(MarkdownLongText::zeroWidthSpace));
+        delete data;
+        data = new QMimeData;
+        data->setText(text);
+    }
+    return data;
+}
+
 void MarkdownWrappingText::paintEvent(QPaintEvent* event)
 {
     if (!m_panels.isEmpty()) {
@@ -254,6 +270,8 @@ int MarkdownWrappingText::heightForWidth(int width) const
     // the text that width next, and laying a long text out again at the old
     // width only to be asked for the new one is the expensive part. Asked
     // again at the same width, the document answers without a new layout.
+    if (const auto known = m_heights.constFind(width); known != m_heights.cend())
+        return *known;
     QTextDocument* doc = document();
     if (doc->textWidth() != width) {
         // The text edit underneath answers the layout's size signals by
@@ -262,7 +280,11 @@ int MarkdownWrappingText::heightForWidth(int width) const
         const QSignalBlocker quiet(doc->documentLayout());
         doc->setTextWidth(width);
     }
-    return qCeil(doc->size().height());
+    const int height = qCeil(doc->size().height());
+    if (m_heights.size() >= 8)
+        m_heights.clear();
+    m_heights.insert(width, height);
+    return height;
 }
 
 QSize MarkdownWrappingText::sizeHint() const
@@ -302,6 +324,8 @@ void MarkdownWrappingText::wheelEvent(QWheelEvent* event)
 void MarkdownWrappingText::changeEvent(QEvent* event)
 {
     QTextBrowser::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        m_heights.clear();
     if (event->type() == QEvent::FontChange || event->type() == QEvent::PaletteChange) {
         // Task marks are drawn at the text's height, in the palette's colours.
         for (const bool done : {true, false})

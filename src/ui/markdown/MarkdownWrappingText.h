@@ -9,6 +9,7 @@
 // which is lighter.
 
 #include <QColor>
+#include <QHash>
 #include <QList>
 #include <QTextBlock>
 #include <QTextBrowser>
@@ -64,6 +65,7 @@ public:
     QVariant loadResource(int type, const QUrl& name) override;
 
 protected:
+    QMimeData* createMimeDataFromSelection() const override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -83,6 +85,10 @@ private:
     QList<Panel> m_panels;                                 // painted behind the text, outer ones first
     QList<std::pair<QTextBlock, QTextBlock>> m_panelLines; // each panel's first and last
     QList<std::pair<int, int>> m_links;                    // where each link starts and ends
+    // The height at each width asked for lately: layouts ask again and again
+    // at a few widths (the window's least, the panel's), and laying a long
+    // text out anew for each is the costly part.
+    mutable QHash<int, int> m_heights;
 };
 
 } // namespace zelvane

@@ -1,6 +1,7 @@
 #include "ui/markdown/MarkdownWriteArea.h"
 
 #include "core/files/FileImport.h"
+#include "ui/kit/LongText.h"
 #include "ui/kit/Theme.h"
 
 #include <QBuffer>
@@ -37,6 +38,7 @@ MarkdownWriteArea::MarkdownWriteArea(QWidget* parent) : QPlainTextEdit(parent)
     palette.setColor(QPalette::PlaceholderText, Theme::muted(palette));
     setPalette(palette);
     setTabChangesFocus(false);
+    LongText::keepWrappingCheap(this);
 }
 
 bool MarkdownWriteArea::event(QEvent* event)

@@ -1,5 +1,4 @@
 #include "ui/shell/AppMenus.h"
-#include "core/async/Detached.h"
 
 #include "core/platform/AppVersion.h"
 #include "core/platform/Browser.h"
@@ -58,11 +57,16 @@ AppMenus::AppMenus(AppState& app, QMenuBar* bar, QObject* parent) : QObject(pare
     // asked about first.
     add(appMenu, QStringLiteral("Sign &Out"), none, Needs::signedIn, [this, state, bar] {
         HeldInput::confirmDiscard(bar, {bar->window()},
-                                  [this, state] { runDetached(this, state->signOut(), {}, lcSession()); });
+                                  [this, state] { m_requests.start(state->signOut()); });
     });
     appMenu->addSeparator();
+    // Quitting closes the window, which asks about held input and lets
+    // writes still being sent finish first; the app ends once it is closed.
     QAction* quit = add(appMenu, QStringLiteral("&Quit"), QKeySequence(Qt::CTRL | Qt::Key_Q), Needs::always,
-                        [] { QCoreApplication::quit(); });
+                        [bar] {
+                            if (bar->window()->close())
+                                QCoreApplication::quit();
+                        });
     quit->setMenuRole(QAction::QuitRole);
 
     QMenu* file = addMenu(bar, QStringLiteral("&File"), QStringLiteral("fileMenu"));
@@ -118,7 +122,7 @@ AppMenus::AppMenus(AppState& app, QMenuBar* bar, QObject* parent) : QObject(pare
     add(board, QStringLiteral("Manage &Labels…"), none, Needs::boardOpen, pane(BoardPane::labels));
     board->addSeparator();
     add(board, QStringLiteral("&Reload Boards"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R),
-        Needs::always, [this, state] { runDetached(this, state->loadBoards(), {}, lcSession()); });
+        Needs::always, [this, state] { m_requests.start(state->loadBoards()); });
     add(board, QStringLiteral("Open Current Board on &Website"), none, Needs::boardSelected, [state] {
         // Read again when chosen: the selection may have gone meanwhile.
         if (const auto id = state->selectedBoardID())

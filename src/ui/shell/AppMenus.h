@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/async/Requests.h"
+
 #include <QHash>
 #include <QObject>
 #include <QPointer>
@@ -45,6 +47,8 @@ private:
     QList<QAction*> m_needSignedIn;
     QList<QAction*> m_needBoardSelected;
     QPointer<QMessageBox> m_about;
+    // Sign-out and the board list's reload, begun from a menu.
+    Requests m_requests{this, lcSession()};
 };
 
 } // namespace zelvane

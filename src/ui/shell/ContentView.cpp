@@ -1,6 +1,5 @@
 #include "ui/shell/ContentView.h"
 
-#include "core/async/Detached.h"
 #include "core/session/AppState.h"
 #include "ui/kit/HeldInput.h"
 #include "ui/kit/Icons.h"
@@ -124,7 +123,7 @@ ContentView::ContentView(AppState& app, QWidget* parent)
     m_loadError->setObjectName(QStringLiteral("loadError"));
     m_loadError->setAction(QStringLiteral("Retry"), [this] {
         // Not awaited: the reload clears the error and shows the spinner.
-        runDetached(this, m_app.loadBoards(), {}, lcSession());
+        m_requests.start(m_app.loadBoards());
     });
     // Hidden, it takes no room at all (box layouts skip hidden widgets).
     listColumn->addWidget(m_loadError, 2);

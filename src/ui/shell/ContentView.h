@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/async/Requests.h"
 #include "ui/shell/ContentOverlayRouter.h"
 
 #include <QPointer>
@@ -85,6 +86,8 @@ private:
     ContentDetailArea* m_detail;
     GlobalBanner* m_banner;
     QPointer<OverlayHost> m_host;
+    // The board list's reload that Retry starts.
+    Requests m_requests{this, lcSession()};
 };
 
 } // namespace zelvane

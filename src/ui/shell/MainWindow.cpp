@@ -3,8 +3,10 @@
 #include "core/session/AppState.h"
 #include "ui/kit/OverlayHost.h"
 #include "ui/shell/AppMenus.h"
+#include "ui/shell/QuitGuard.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -22,6 +24,7 @@ MainWindow::MainWindow(AppState& app, RootView::MainScreenFactory mainScreen, QW
     m_host->setObjectName(QStringLiteral("overlayHost"));
     m_menus = new AppMenus(app, menuBar(), this);
     m_menus->setObjectName(QStringLiteral("menus"));
+    m_quit = new QuitGuard(app, *this);
     resize(defaultSize);
     // A completed browser sign-in brings the window to the front (Wayland may
     // only mark it as wanting attention).
@@ -34,6 +37,11 @@ MainWindow::MainWindow(AppState& app, RootView::MainScreenFactory mainScreen, QW
     // A join link only asks: any web page can open one, so the board is
     // joined only when the user says so here.
     connect(&app, &AppState::joinLinkTokenChanged, this, [this, &app] { askToJoin(app); });
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    event->setAccepted(m_quit->mayClose());
 }
 
 void MainWindow::askToJoin(AppState& app)

@@ -9,6 +9,7 @@
 namespace zelvane {
 
 class AppMenus;
+class QuitGuard;
 class AppState;
 class OverlayHost;
 
@@ -24,12 +25,17 @@ public:
     explicit MainWindow(AppState& app, RootView::MainScreenFactory mainScreen = {},
                         QWidget* parent = nullptr);
 
+protected:
+    // Closing the window ends the app: the quit guard decides when.
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     void askToJoin(AppState& app);
 
     RootView* m_root;
     OverlayHost* m_host;
     AppMenus* m_menus;
+    QuitGuard* m_quit;
     QPointer<QMessageBox> m_joinQuestion;
 };
 

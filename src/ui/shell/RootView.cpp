@@ -1,5 +1,4 @@
 #include "ui/shell/RootView.h"
-#include "core/async/Detached.h"
 
 #include "ui/kit/BrandMark.h"
 #include "ui/kit/Theme.h"
@@ -8,7 +7,10 @@
 #include "ui/kit/ZVSpinner.h"
 #include "ui/shell/MainScreen.h"
 #include "ui/shell/SignInView.h"
+#include "ui/sidebar/BoardSidebarRow.h"
+#include "ui/sidebar/OrganizedBoardList.h"
 
+#include <QApplication>
 #include <QVBoxLayout>
 
 namespace zelvane {
@@ -50,13 +52,25 @@ RootView::RootView(AppState& app, MainScreenFactory mainScreen, QWidget* parent)
         if (m_app.authState() != m_shownState || !m_screen)
             showScreenForState();
     });
+    // Queued: the sidebar rebuilds its rows on the same signals first.
+    connect(&m_app, &AppState::boardsChanged, this, &RootView::focusSelectedBoard, Qt::QueuedConnection);
+    connect(&m_app, &AppState::selectedBoardIDChanged, this, &RootView::focusSelectedBoard,
+            Qt::QueuedConnection);
     showScreenForState();
 }
 
 void RootView::showScreenForState()
 {
+    const AppState::AuthState previous = m_shownState;
     m_shownState = m_app.authState();
+    m_focusBoardPending =
+        previous == AppState::AuthState::signedOut && m_shownState == AppState::AuthState::signedIn;
     if (m_screen) {
+        // Let go of the keyboard quietly: hiding the focused control would
+        // hand the focus (and a screen reader's announcement) to whatever
+        // control comes next for a moment.
+        if (QWidget* focus = QApplication::focusWidget(); focus && m_screen->isAncestorOf(focus))
+            focus->clearFocus();
         // The old screen may be running the handler that changed the state.
         layout()->removeWidget(m_screen);
         m_screen->hide();
@@ -81,8 +95,27 @@ void RootView::showScreenForState()
     layout()->addWidget(screen);
     if (isVisible())
         screen->show();
+    if (auto* signIn = qobject_cast<SignInView*>(screen))
+        signIn->focusMainControl();
     if (m_shownState == AppState::AuthState::signedIn)
         contentWidthChanged(width());
+}
+
+void RootView::focusSelectedBoard()
+{
+    if (!m_focusBoardPending || !m_screen || !m_app.selectedBoardID())
+        return;
+    // Whatever the user or a screen gave the keyboard to meanwhile keeps it.
+    if (const QWidget* focus = QApplication::focusWidget(); focus && focus->window() == window()) {
+        m_focusBoardPending = false;
+        return;
+    }
+    const auto* list = m_screen->findChild<OrganizedBoardList*>();
+    BoardSidebarRow* row = list ? list->row(*m_app.selectedBoardID()) : nullptr;
+    if (!row || !row->isVisible())
+        return;
+    m_focusBoardPending = false;
+    row->setFocus(Qt::OtherFocusReason);
 }
 
 void RootView::contentWidthChanged(qreal width)
@@ -101,7 +134,7 @@ void RootView::showEvent(QShowEvent* event)
         return;
     // The start task: restore the session once the content is first shown.
     m_started = true;
-    runDetached(this, m_app.restoreSession(), {}, lcSession());
+    m_requests.start(m_app.restoreSession());
 }
 
 void RootView::resizeEvent(QResizeEvent* event)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/async/Requests.h"
 #include "core/session/AppState.h"
 #include "ui/shell/ContentView.h"
 
@@ -14,7 +15,9 @@ namespace zelvane {
 // sign-in screen while signed out, the main screen while signed in, swapped
 // whenever AppState's sign-in state changes. It sets the minimum size of the
 // screen it shows, keeps AppState's narrow-window flag while signed in, and
-// starts the session restore when it is first shown.
+// starts the session restore when it is first shown. The keyboard starts on
+// the sign-in button once signed out, and on the selected board's row in the
+// sidebar after a sign-in.
 class RootView : public QWidget {
     Q_OBJECT
 
@@ -44,12 +47,18 @@ protected:
 
 private:
     void showScreenForState();
+    void focusSelectedBoard();
 
     AppState& m_app;
     MainScreenFactory m_mainScreen;
     AppState::AuthState m_shownState;
     QPointer<QWidget> m_screen;
     bool m_started = false;
+    // The session restore the first showing starts.
+    Requests m_requests{this, lcSession()};
+    // Signed in from the sign-in screen: the keyboard is to start on the
+    // selected board's row once the sidebar lists it.
+    bool m_focusBoardPending = false;
 };
 
 } // namespace zelvane

@@ -11,6 +11,7 @@
 #include "ui/kit/ThemedControls.h"
 #include "ui/kit/WorkspaceBackground.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QScrollArea>
@@ -135,8 +136,9 @@ SignInView::SignInView(AppState& app, QWidget* parent) : QWidget(parent), m_app(
                     QStringLiteral(" in your browser. After you sign in, your browser returns you to "
                                    "the app with the same session as the website."),
                 mutedRole, Theme::font(Theme::TextStyle::callout), cardContentWidth, m_signInState));
-    auto* signInButton = new ZVButton(QStringLiteral("Continue with GitHub or browser sign-in"),
-                                      ZVControlEmphasis::primary, m_signInState);
+    m_signInButton = new ZVButton(QStringLiteral("Continue with GitHub or browser sign-in"),
+                                  ZVControlEmphasis::primary, m_signInState);
+    ZVButton* signInButton = m_signInButton;
     signInButton->setObjectName(QStringLiteral("signInButton"));
     signInButton->setSymbol(QStringLiteral("safari"));
     signInButton->setControlSize(ZVControlSize::large);
@@ -154,21 +156,27 @@ SignInView::SignInView(AppState& app, QWidget* parent) : QWidget(parent), m_app(
     auto* waiting = new QVBoxLayout(m_waitingState);
     waiting->setContentsMargins(0, 0, 0, 0);
     waiting->setSpacing(14);
-    ThemedLabel* waitingTitle = wrapped(QStringLiteral("Finish signing in in your browser"), inkRole,
-                                        Theme::heading(16), cardContentWidth, m_waitingState);
+    const QString waitingHeading = QStringLiteral("Finish signing in in your browser");
+    const QString waitingText = QStringLiteral("Complete GitHub or email sign-in on ") + host +
+                                QStringLiteral(", then click Open Zelvane if you are asked. This window will "
+                                               "update automatically.");
+    ThemedLabel* waitingTitle =
+        wrapped(waitingHeading, inkRole, Theme::heading(16), cardContentWidth, m_waitingState);
     setAccessibleRole(waitingTitle, QAccessible::Heading);
     waiting->addWidget(waitingTitle);
-    waiting->addWidget(
-        wrapped(QStringLiteral("Complete GitHub or email sign-in on ") + host +
-                    QStringLiteral(", then click Open Zelvane if you are asked. This window will "
-                                   "update automatically."),
-                mutedRole, Theme::font(Theme::TextStyle::callout), cardContentWidth, m_waitingState));
+    waiting->addWidget(wrapped(waitingText, mutedRole, Theme::font(Theme::TextStyle::callout),
+                               cardContentWidth, m_waitingState));
     waiting->addWidget(new ZVSpinner(ZVSpinner::Size::small, m_waitingState), 0, Qt::AlignLeft);
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(8);
     auto* again = new ZVButton(QStringLiteral("Open sign-in page again"), m_waitingState);
     auto* cancelButton =
         new ZVLinkButton(QStringLiteral("Cancel"), ZVLinkButton::Look::borderless, m_waitingState);
+    cancelButton->setObjectName(QStringLiteral("cancelSignIn"));
+    // The keyboard lands on Cancel once the sign-in has started: what the
+    // card says is read with it, since the focus skips the card's text.
+    cancelButton->setAccessibleDescription(waitingHeading + QStringLiteral(". ") + waitingText);
+    m_cancelButton = cancelButton;
     buttons->addWidget(again);
     buttons->addWidget(cancelButton);
     buttons->addStretch(1);
@@ -250,11 +258,25 @@ void SignInView::cancel()
     refresh();
 }
 
+void SignInView::focusMainControl()
+{
+    (m_app.waitingForBrowserSignIn() ? m_cancelButton : static_cast<QWidget*>(m_signInButton))
+        ->setFocus(Qt::OtherFocusReason);
+}
+
 void SignInView::refresh()
 {
     const bool waiting = m_app.waitingForBrowserSignIn();
-    m_signInState->setVisible(!waiting);
-    m_waitingState->setVisible(waiting);
+    // The card changing under the keyboard takes it along to its new main
+    // control, before the old one hides: hiding the focused control would
+    // hand the focus to the next one in the window for a moment.
+    const QWidget* focus = QApplication::focusWidget();
+    const bool follow = waiting != m_shownWaiting && focus && isAncestorOf(focus);
+    m_shownWaiting = waiting;
+    (waiting ? m_waitingState : m_signInState)->setVisible(true);
+    if (follow)
+        focusMainControl();
+    (waiting ? m_signInState : m_waitingState)->setVisible(false);
     // No value in either: no line and no space for one.
     const bool hasError = m_errorText.has_value() || m_app.globalBanner().has_value();
     m_error->setText(errorLine());

@@ -37,6 +37,10 @@ public:
     // "Cancel" in the waiting state.
     void cancel();
 
+    // Puts the keyboard on the control the screen is waiting for: the
+    // sign-in button, or Cancel while the browser sign-in runs.
+    void focusMainControl();
+
 private:
     void refresh();
 
@@ -44,7 +48,10 @@ private:
     std::optional<QString> m_errorText;
     QWidget* m_signInState;
     QWidget* m_waitingState;
+    ZVButton* m_signInButton;
+    QWidget* m_cancelButton;
     QLabel* m_error;
+    bool m_shownWaiting = false;
 };
 
 } // namespace zelvane

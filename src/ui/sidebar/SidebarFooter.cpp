@@ -1,5 +1,4 @@
 #include "ui/sidebar/SidebarFooter.h"
-#include "core/async/Detached.h"
 
 #include "core/api/APIClient.h"
 #include "core/platform/Browser.h"
@@ -97,7 +96,7 @@ SidebarFooter::SidebarFooter(AppState& app, QWidget* parent) : QWidget(parent), 
         // Input held anywhere in the window is asked about first. Not
         // awaited: the window goes away when the state turns signed out.
         HeldInput::confirmDiscard(this, {window()},
-                                  [this] { runDetached(this, m_app.signOut(), {}, lcSession()); });
+                                  [this] { m_requests.start(m_app.signOut()); });
     });
     m_account->setMenu(m_menu);
     account->addWidget(m_account, 0, Qt::AlignVCenter);

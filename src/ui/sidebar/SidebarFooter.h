@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/async/Requests.h"
+
 #include <QWidget>
 
 class QLabel;
@@ -42,6 +44,8 @@ private:
     QLabel* m_email;
     QToolButton* m_account;
     QMenu* m_menu;
+    // Sign-out from the account menu.
+    Requests m_requests{this, lcSession()};
 };
 
 } // namespace zelvane

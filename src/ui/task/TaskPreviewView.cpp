@@ -8,6 +8,7 @@
 #include "core/task/ReviewerSaveQueue.h"
 #include "core/task/TaskText.h"
 #include "ui/kit/AccessibleRole.h"
+#include "ui/kit/LongText.h"
 #include "ui/kit/ScrollFocusIntoView.h"
 #include "ui/kit/ThemedLabel.h"
 #include "ui/kit/ZVButton.h"
@@ -193,7 +194,8 @@ QWidget* TaskPreviewView::buildHeader()
     chips->addWidget(close);
     rows->addLayout(chips);
 
-    auto* title = selectable(new ThemedLabel(m_task.title, &Theme::ink, Theme::heading(20), header));
+    auto* title = selectable(
+        new ThemedLabel(LongText::forWrappingLabel(m_task.title), &Theme::ink, Theme::heading(20), header));
     title->setObjectName(QStringLiteral("previewTitle"));
     setAccessibleRole(title, QAccessible::Heading);
     title->setWordWrap(true);
@@ -218,7 +220,7 @@ QWidget* TaskPreviewView::buildHeader()
     buttons->addStretch(1);
     rows->addLayout(buttons);
     connect(full, &QAbstractButton::clicked, this, [this] {
-        m_app.setFullTask(FullTaskRequest{m_store.get(), m_task, m_boardName, m_onClose});
+        m_app.setFullTask(FullTaskRequest{m_store, m_task, m_boardName, m_onClose});
     });
     connect(edit, &QAbstractButton::clicked, this, [this] {
         m_app.setEditTask(EditTaskRequest{m_store.get(), m_task});

@@ -1,5 +1,7 @@
 #include "ui/task/TaskTitleField.h"
 
+#include "ui/kit/LongText.h"
+
 #include <QKeyEvent>
 #include <QTextBlock>
 #include <QTextLayout>
@@ -17,6 +19,7 @@ TaskTitleField::TaskTitleField(QWidget* parent) : QPlainTextEdit(parent)
     setStyleSheet(QStringLiteral("QPlainTextEdit { background: transparent; }"));
     document()->setDocumentMargin(0);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    LongText::keepWrappingCheap(this);
     connect(this, &QPlainTextEdit::textChanged, this, &TaskTitleField::fitHeight);
     fitHeight();
 }

@@ -177,7 +177,13 @@ void DiscussionCard::updateComposer()
     m_error->setVisible(ws.postError().has_value());
     const std::optional<ReviewAction>& action = model().reviewAction();
     m_send->setText(action ? action->submitLabel() : QStringLiteral("Comment"));
-    m_send->setEnabled(model().canSend());
+    const bool canSend = model().canSend();
+    // Sending takes the button away from the keyboard: the focus goes back
+    // into the comment box, ready for the next words, not on to whatever
+    // control follows the button.
+    if (!canSend && m_send->hasFocus())
+        m_editor->focusText();
+    m_send->setEnabled(canSend);
     m_sending->setVisible(ws.posting());
 }
 

@@ -69,7 +69,7 @@ FullTaskView::FullTaskView(AppState& app, const FullTaskRequest& request, std::f
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("fullTaskView"));
-    m_model = new FullTaskModel(app, request.store.data(), request.task, request.boardName, request.onDeleted,
+    m_model = new FullTaskModel(app, request.store, request.task, request.boardName, request.onDeleted,
                                 std::move(onClose), this);
     // It covers the window while open: a screen reader hears a dialog named
     // after the task.
@@ -292,7 +292,7 @@ void FullTaskView::showEditPanel()
         if (model)
             model->setShowEdit(false);
     };
-    m_editPanel = make(m_model->app(), EditTaskRequest{m_model->store(), m_model->liveTask()}, [this] {
+    m_editPanel = make(m_model->app(), EditTaskRequest{&m_model->store(), m_model->liveTask()}, [this] {
         if (m_editPanel)
             OverlayHost::dismiss(m_editPanel);
     });
@@ -308,12 +308,12 @@ void FullTaskView::showLinkSheet()
     OverlayHost* host = OverlayHost::of(this);
     const auto& make = ScreenMakers::installed().linkPullRequestSheet;
     const std::optional<Board> board = m_model->liveBoard();
-    if (!host || !make || !board || !m_model->store()) {
+    if (!host || !make || !board) {
         m_model->setShowLink(false);
         return;
     }
     QPointer<FullTaskModel> model(m_model);
-    m_linkSheet = make(m_model->app(), *m_model->store(), *board, m_model->liveTask());
+    m_linkSheet = make(m_model->app(), m_model->store(), *board, m_model->liveTask());
     OverlayHost::Options options;
     options.onClosed = [model] {
         if (model)

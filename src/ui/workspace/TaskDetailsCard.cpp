@@ -51,12 +51,10 @@ TaskDetailsCard::TaskDetailsCard(FullTaskModel& model, QWidget* parent) : FullTa
 
     QBoxLayout* attachments = nullptr;
     QWidget* attachmentsBlock = insetBlock(QStringLiteral("Attachments"), pal, &attachments);
-    if (BoardStore* store = model.store()) {
-        m_attachments = new TaskAttachmentsView(model.liveTask(), *store, model.canEdit(),
-                                                model.app().attachmentUploads());
-        m_attachments->setObjectName(QStringLiteral("taskAttachments"));
-        attachments->addWidget(m_attachments);
-    }
+    m_attachments = new TaskAttachmentsView(model.liveTask(), model.store(), model.canEdit(),
+                                            model.app().attachmentUploads());
+    m_attachments->setObjectName(QStringLiteral("taskAttachments"));
+    attachments->addWidget(m_attachments);
     outer()->addWidget(attachmentsBlock);
 
     connect(&model, &FullTaskModel::liveTaskChanged, this, &FullTaskCard::scheduleRebuild);

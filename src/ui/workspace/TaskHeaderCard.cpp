@@ -2,6 +2,7 @@
 
 #include "core/workspace/FullTaskModel.h"
 #include "ui/kit/ElidedLabel.h"
+#include "ui/kit/LongText.h"
 #include "ui/kit/Theme.h"
 #include "ui/workspace/FullTaskWidgets.h"
 
@@ -76,7 +77,7 @@ void TaskHeaderCard::build()
     chips->addWidget(new ElidedLabel(model().columnName(), &Theme::muted, caption(QFont::Medium)), 1);
     content()->addLayout(chips);
 
-    QLabel* title = heading(task.title, Theme::heading(28), &Theme::ink);
+    QLabel* title = heading(LongText::forWrappingLabel(task.title), Theme::heading(28), &Theme::ink);
     title->setObjectName(QStringLiteral("taskTitle"));
     title->setTextInteractionFlags(Qt::TextSelectableByMouse);
     content()->addWidget(title);

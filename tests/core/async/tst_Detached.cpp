@@ -3,7 +3,6 @@
 
 #include "core/api/APIError.h"
 #include "core/async/Detached.h"
-#include "core/async/EpochGuard.h"
 #include "core/model/JsonDecoder.h"
 
 #include <QCoroTimer>
@@ -108,22 +107,6 @@ private slots:
         runDetached(&context, answerLater(1, done));
         QTRY_VERIFY(*done);
         QVERIFY(captured.isEmpty());
-    }
-
-    void epochGuardFollowsOwnerAndEra()
-    {
-        auto owner = std::make_unique<QObject>();
-        Epoch epoch;
-        const EpochGuard before(owner.get(), epoch);
-        QVERIFY(before.current());
-        epoch.advance();
-        QVERIFY(!before.current());
-        QVERIFY(before.alive());
-        const EpochGuard after(owner.get(), epoch);
-        QVERIFY(after.current());
-        owner.reset();
-        QVERIFY(!after.current());
-        QVERIFY(!after.alive());
     }
 };
 

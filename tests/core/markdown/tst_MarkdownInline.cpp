@@ -52,6 +52,10 @@ private slots:
                                    << "<a href=\"https://e.org\"><b>@me</b></a>";
         QTest::newRow("e-mail address") << "mail a@b.org"
                                         << "mail a@b.org";
+        QTest::newRow("escaped") << "x \\@lead"
+                                 << "x @lead";
+        QTest::newRow("after an escaped backslash") << "x \\\\@lead"
+                                                    << "x \\<b>@lead</b>";
     }
     void mentions()
     {
@@ -125,6 +129,12 @@ private slots:
                                                       << "<a href=\"https://e.org/%22onclick=x\">t</a>";
         QTest::newRow("not a link") << "[a] (b)"
                                     << "[a] (b)";
+        QTest::newRow("unmatched openers and closers") << "[a [b] c] ]] [["
+                                                       << "[a [b] c] ]] [[";
+        QTest::newRow("unmatched delimiters") << "**a *b _c_ d"
+                                              << "**a *b <i>c</i> d";
+        QTest::newRow("a run broken by markup")
+            << "x*y*" + QString(200, u'a') << "x<i>y</i>" + QString(198, u'a') + QChar(0x200B) + "aa";
         QTest::newRow("inline image shows alt") << "![a *b*](https://e.org/x.png)"
                                                 << "a b";
         QTest::newRow("images inside images show their alt")
@@ -213,6 +223,36 @@ private slots:
 
     // The reader's work grows with the text's length, whatever the text:
     // the steps for a text twice as long are about twice as many.
+    // A run of characters with nowhere to break gets an invisible place to
+    // every 200 characters (laying such a run out costs the square of its
+    // length); words, ideographs and surrogate pairs stay whole.
+    void longRunsGetBreaks_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+        const QChar zwsp(0x200B);
+        const QString a200(200, u'a');
+        QTest::newRow("200 letters") << a200 << a200;
+        QTest::newRow("201 letters") << a200 + "a" << a200 + zwsp + "a";
+        QTest::newRow("450 letters") << a200 + a200 + "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"
+                                     << a200 + zwsp + a200 + zwsp + QString(50, u'a');
+        QTest::newRow("words") << QStringLiteral("word ").repeated(100)
+                               << QStringLiteral("word ").repeated(100);
+        QTest::newRow("hyphens") << QStringLiteral("a-").repeated(200) << QStringLiteral("a-").repeated(200);
+        QTest::newRow("ideographs") << QString(300, QChar(0x4E00)) << QString(300, QChar(0x4E00));
+        QTest::newRow("escaped characters count") << a200 + "&" << a200 + zwsp + "&amp;";
+        QTest::newRow("in code") << "`" + a200 + "b`"
+                                 << "<code style=\"font-family:'monospace'\">" + a200 + zwsp + "b</code>";
+        QTest::newRow("surrogate pair at the break") << QString(199, u'a') + QStringLiteral("𝐀b")
+                                                     << QString(199, u'a') + QStringLiteral("𝐀") + zwsp + "b";
+    }
+    void longRunsGetBreaks()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, expected);
+        QCOMPARE(MarkdownInline::toHtml(text, m_resolve), expected);
+    }
+
     void readingIsLinear_data()
     {
         QTest::addColumn<QString>("unit");
@@ -256,7 +296,7 @@ private slots:
         const qint64 large = MarkdownInline::readingSteps(text(40'000));
         // Linear work: four times the text, about four times the steps.
         QVERIFY2(large <= 5 * small, qPrintable(QStringLiteral("%1 → %2").arg(small).arg(large)));
-        QVERIFY2(large <= 64 * 40'000, qPrintable(QString::number(large)));
+        QVERIFY2(large <= MarkdownInline::maxStepsPerCharacter * 40'000, qPrintable(QString::number(large)));
     }
 };
 

@@ -209,6 +209,36 @@ private slots:
         QCOMPARE(found, innermost);
     }
 
+    // The parser's work grows with the text, whatever its shape: within a
+    // fixed number of steps per character, and four times the text takes
+    // about four times the steps.
+    void parsingIsLinear_data()
+    {
+        QTest::addColumn<QString>("unit");
+        QTest::newRow("quote marks") << ">";
+        QTest::newRow("spaced quote marks") << "> ";
+        QTest::newRow("quoted lines")
+            << "> > > > > > > > > > > > > > > > > > > > > > > > > > > > > > > > > > x\n";
+        QTest::newRow("sections") << "<details>\n";
+        QTest::newRow("sections in quotes") << "> <details>\n> > ";
+        QTest::newRow("tables") << "|a|b|\n|-|-|\n";
+        QTest::newRow("pipes") << "|\n";
+        QTest::newRow("fences") << "```\n";
+        QTest::newRow("items") << "- [ ] ";
+        QTest::newRow("words") << "word ";
+    }
+    void parsingIsLinear()
+    {
+        QFETCH(QString, unit);
+        const auto text = [&unit](qsizetype length) {
+            return unit.repeated(length / unit.size() + 1).left(length);
+        };
+        const qint64 small = MarkdownParser::parsingSteps(text(10'000));
+        const qint64 large = MarkdownParser::parsingSteps(text(40'000));
+        QVERIFY2(large <= 5 * small, qPrintable(QStringLiteral("%1 → %2").arg(small).arg(large)));
+        QVERIFY2(large <= MarkdownParser::maxStepsPerCharacter * 40'001, qPrintable(QString::number(large)));
+    }
+
     // Block texts are parts of the parsed text that share its storage: each
     // stays as it was parsed when the text changes or goes, and changing one
     // leaves the others and the text alone.

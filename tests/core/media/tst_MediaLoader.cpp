@@ -131,7 +131,8 @@ std::optional<QImage> load(MediaLoader& loader, const QUrl& url, const QUrl& ori
 {
     QObject own;
     std::optional<QImage> result;
-    loader.loadImage(url, origin, context ? context : &own, [&](const QImage& image) { result = image; });
+    loader.loadPicture(url, origin, context ? context : &own,
+                       [&](const MediaPicture& picture) { result = picture.decode(); });
     if (!QTest::qWaitFor([&] { return result.has_value(); }, 5000))
         return std::nullopt;
     return result;
@@ -540,10 +541,11 @@ private slots:
         int done = 0;
         int wrongly = 0;
         for (int i = 0; i < MediaLoader::maxConcurrent + 2; ++i)
-            loader.loadImage(m_service.baseUrl().resolved(QUrl(QStringLiteral("/u/%1.png").arg(i))), origin(),
-                             &keep, [&](const QImage& image) { done += image.isNull() ? 0 : 1; });
-        loader.loadImage(m_service.baseUrl().resolved(QUrl(QStringLiteral("/u/gone.png"))), origin(), gone,
-                         [&](const QImage&) { ++wrongly; });
+            loader.loadPicture(m_service.baseUrl().resolved(QUrl(QStringLiteral("/u/%1.png").arg(i))),
+                               origin(), &keep,
+                               [&](const MediaPicture& picture) { done += picture.isNull() ? 0 : 1; });
+        loader.loadPicture(m_service.baseUrl().resolved(QUrl(QStringLiteral("/u/gone.png"))), origin(), gone,
+                           [&](const MediaPicture&) { ++wrongly; });
         QVERIFY(m_service.waitForRequests(MediaLoader::maxConcurrent));
         QTest::qWait(50);
         QCOMPARE(m_service.requests().size(), MediaLoader::maxConcurrent);

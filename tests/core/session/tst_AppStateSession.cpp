@@ -1,6 +1,7 @@
 // Session restore, browser sign-in, sign-out, expiry and session epochs.
 
 #include "AppStateFixture.h"
+#include "core/board/BoardStore.h"
 
 #include <QElapsedTimer>
 #include <QJsonDocument>
@@ -439,7 +440,8 @@ private slots:
         // Every request of the old session is set; the panels' store is
         // irrelevant here, the other requests must stay.
         s.setBoardPane(BoardPane::members);
-        s.setFullTask(FullTaskRequest{{}, Task{}, QStringLiteral("Engine"), {}});
+        s.setFullTask(FullTaskRequest{
+            BoardStore::create(QStringLiteral("b1"), *f->api), Task{}, QStringLiteral("Engine"), {}});
         s.setEditTask(EditTaskRequest{{}, Task{}});
         s.setPendingTaskId(QStringLiteral("t1"));
         s.setPendingOpenPRTaskId(QStringLiteral("t2"));

@@ -47,8 +47,8 @@ class TestFullTaskModel : public QObject {
             if (t.id == taskId)
                 opened = t;
         model = std::make_unique<FullTaskModel>(
-            *f->state, store.get(), opened, QStringLiteral("Roadmap"), [this] { calls << "deleted"; },
-            [this] { calls << "closed"; });
+            *f->state, BoardStoreRef(*store), opened, QStringLiteral("Roadmap"),
+            [this] { calls << "deleted"; }, [this] { calls << "closed"; });
         f->server.clearRequests();
     }
     QList<QJsonObject> bodies(const QByteArray& method, const QString& path) const

@@ -1,3 +1,4 @@
+#include "TabWalk.h"
 #include "ui/kit/LockedPanel.h"
 #include "ui/kit/OverlayHost.h"
 
@@ -312,6 +313,48 @@ private slots:
         else
             QVERIFY(!field || !field->hasFocus());
         QVERIFY(!w.host->isVisible());
+    }
+
+    // Tab and Shift+Tab go round the top overlay's controls, the first after
+    // the last and the last before the first; neither a control behind the
+    // overlays nor one of the overlay under it takes the focus, not even for
+    // a moment. Closing the top one puts the focus straight back on the
+    // control it was opened from, also when that is not the first.
+    void tabGoesRoundTheTopOverlay()
+    {
+        Window w;
+        QVERIFY(QTest::qWaitForWindowActive(&w.window));
+        auto* lower = new QWidget;
+        lower->setFixedSize(600, 400);
+        auto* lowerFirst = new QLineEdit(lower);
+        auto* lowerSecond = new QPushButton("Open", lower);
+        lowerSecond->move(0, 40);
+        w.host->presentSheet(lower);
+        QVERIFY(lowerFirst->hasFocus());
+        lowerSecond->setFocus(Qt::TabFocusReason);
+
+        auto* upper = new QWidget;
+        upper->setFixedSize(300, 200);
+        auto* field = new QLineEdit(upper);
+        auto* disabled = new QPushButton("Disabled", upper);
+        disabled->setEnabled(false);
+        auto* ok = new QPushButton("OK", upper);
+        w.host->presentSheet(upper);
+        QVERIFY(field->hasFocus());
+
+        FocusTrail trail;
+        QTest::keyClick(field, Qt::Key_Tab);
+        QTest::keyClick(ok, Qt::Key_Tab);
+        QTest::keyClick(field, Qt::Key_Backtab, Qt::ShiftModifier);
+        QTest::keyClick(ok, Qt::Key_Tab, Qt::ShiftModifier);
+        QApplication::processEvents();
+        QCOMPARE(trail.reached(), (QList<QWidget*>{ok, field, ok, field}));
+
+        trail.clear();
+        QVERIFY(w.host->close(upper));
+        QApplication::processEvents();
+        QCOMPARE(QApplication::focusWidget(), lowerSecond);
+        QCOMPARE(trail.reached(), QList<QWidget*>{lowerSecond});
     }
 
     // A content that closes the overlay it showed over itself as it goes (a

@@ -8,7 +8,10 @@
 #include <QCheckBox>
 #include <QCursor>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QShortcut>
 #include <QSignalSpy>
@@ -384,6 +387,51 @@ private slots:
         QCOMPARE(field.palette().color(QPalette::PlaceholderText), QColor(Qt::red));
         QApplication::setPalette(before);
         QCOMPARE(field.palette().color(QPalette::PlaceholderText), QColor(Qt::red));
+    }
+
+    // The menu bar entered from the keyboard (Alt alone) shows which title
+    // the keyboard is on, and the mark follows the arrows.
+    void menuBarMarksTheTitleWithTheKeyboard()
+    {
+        AppStyle::install();
+        QMainWindow window;
+        QMenu* file = window.menuBar()->addMenu(QStringLiteral("&File"));
+        file->addAction(QStringLiteral("New"));
+        QMenu* edit = window.menuBar()->addMenu(QStringLiteral("&Edit"));
+        edit->addAction(QStringLiteral("Undo"));
+        auto* field = new QLineEdit;
+        window.setCentralWidget(field);
+        window.resize(400, 200);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        field->setFocus();
+        QMenuBar* bar = window.menuBar();
+        const QRect fileTitle = bar->actionGeometry(file->menuAction());
+        const QRect editTitle = bar->actionGeometry(edit->menuAction());
+        // A point of the title's background, clear of its text.
+        const auto background = [bar](const QRect& title) {
+            return bar->grab().toImage().pixel(title.left() + 2, title.center().y());
+        };
+        const QRgb plain = background(fileTitle);
+        QCOMPARE(background(editTitle), plain);
+
+        QTest::keyPress(field, Qt::Key_Alt);
+        QTest::keyRelease(field, Qt::Key_Alt);
+        QTRY_VERIFY(bar->hasFocus());
+        QCOMPARE(bar->activeAction(), file->menuAction());
+        QVERIFY(!QApplication::activePopupWidget());
+        QVERIFY2(contrast(background(fileTitle), plain) >= 1.5,
+                 qPrintable(QColor(background(fileTitle)).name()));
+        QCOMPARE(background(editTitle), plain);
+
+        QTest::keyClick(bar, Qt::Key_Right);
+        QCOMPARE(bar->activeAction(), edit->menuAction());
+        QVERIFY(contrast(background(editTitle), plain) >= 1.5);
+        QCOMPARE(background(fileTitle), plain);
+
+        QTest::keyClick(bar, Qt::Key_Escape);
+        QTRY_COMPARE(QApplication::focusWidget(), field);
+        QCOMPARE(background(editTitle), plain);
     }
 
     void themedLabelFollowsThePalette()

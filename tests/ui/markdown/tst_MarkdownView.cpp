@@ -776,22 +776,32 @@ private slots:
     void imagesLoadWithoutToken_data()
     {
         QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body"); // a PNG when empty
+        QTest::addColumn<QByteArray>("type");
         QTest::addColumn<QString>("alt");
         QTest::addColumn<bool>("loads");
         QTest::addColumn<QString>("failure");
-        QTest::newRow("loaded") << 200 << "chart" << true << "";
-        QTest::newRow("missing, no alt") << 404 << "" << false << "Image unavailable";
-        QTest::newRow("missing, alt") << 404 << "chart" << false << "chart";
+        const QByteArray svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"80\" height=\"120\">"
+                               "<rect width=\"80\" height=\"120\" fill=\"#00ff00\"/></svg>";
+        QTest::newRow("loaded") << 200 << QByteArray() << QByteArray("image/png") << "chart" << true << "";
+        QTest::newRow("missing, no alt")
+            << 404 << QByteArray("no") << QByteArray("text/plain") << "" << false << "Image unavailable";
+        QTest::newRow("missing, alt")
+            << 404 << QByteArray("no") << QByteArray("text/plain") << "chart" << false << "chart";
+        // A picture from the service never loads anything else: SVG, which
+        // can, is not decoded at all.
+        QTest::newRow("SVG") << 200 << svg << QByteArray("image/svg+xml") << "chart" << false << "chart";
     }
     void imagesLoadWithoutToken()
     {
         QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(QByteArray, type);
         QFETCH(QString, alt);
         QFETCH(bool, loads);
         QFETCH(QString, failure);
         m_server.route("GET", QStringLiteral("/uploads/chart.png"),
-                       ScriptedReply::text(status == 200 ? pngBytes({800, 1200}) : QByteArray("no"),
-                                           status == 200 ? "image/png" : "text/plain", status));
+                       ScriptedReply::text(body.isEmpty() ? pngBytes({800, 1200}) : body, type, status));
         MarkdownView view(QStringLiteral("![%1](/uploads/chart.png)").arg(alt), nullptr, m_api.get());
         auto* image = qobject_cast<MarkdownViewImage*>(rows(view).value(0));
         QVERIFY(image);
@@ -840,6 +850,69 @@ private slots:
         // For looking at: ZELVANE_SCREENSHOT_DIR=/some/folder.
         if (const QString folder = qEnvironmentVariable("ZELVANE_SCREENSHOT_DIR"); !folder.isEmpty())
             QVERIFY(view.grab().save(folder + QStringLiteral("/markdown-view.png")));
+    }
+
+    // A description far longer than any ordinary one, with words or as one
+    // word: the view is built a slice at a time (the first at once, each
+    // next one when the event loop is free), each slice of bounded size;
+    // in the end the whole text shows, breaking anywhere where it must, and
+    // copies as it was written.
+    void longTextsBuildInSlices_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("words") << QStringLiteral("lorem ipsum dolor ").repeated(5'000);
+        QTest::newRow("one word") << QStringLiteral("abcdefghijklmnopq").repeated(5'000);
+        QTest::newRow("lines") << QStringLiteral("a line of a long text\n").repeated(4'000);
+        QTest::newRow("code") << QStringLiteral("```\n") + QStringLiteral("int x = 1;\n").repeated(8'000);
+    }
+    void longTextsBuildInSlices()
+    {
+        QFETCH(QString, text);
+        const auto shown = [](const QWidget& view) {
+            QString all;
+            for (const auto* part : view.findChildren<MarkdownWrappingText*>())
+                all += part->document()->toPlainText();
+            for (const auto* code : view.findChildren<MarkdownCodeBlock*>())
+                all += code->accessibleDescription();
+            return all.remove(QChar(0x200B));
+        };
+        MarkdownView view(text, nullptr, m_api.get());
+        auto* blocks = view.findChild<MarkdownBlocksView*>();
+        QVERIFY(blocks);
+        // The first slice only, and the rest still to come.
+        const qsizetype first = shown(view).size();
+        QVERIFY2(first > 0 && first <= MarkdownBlocksView::sliceLength + MarkdownBlocksView::pieceLength,
+                 qPrintable(QString::number(first)));
+        QVERIFY(blocks->property("building").toBool());
+        view.resize(400, 600);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        // Each turn of the event loop adds one slice at most.
+        qsizetype before = shown(view).size();
+        while (blocks->property("building").toBool()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+            const qsizetype now = shown(view).size();
+            QVERIFY2(now - before <= MarkdownBlocksView::sliceLength + MarkdownBlocksView::pieceLength,
+                     qPrintable(QStringLiteral("%1 → %2").arg(before).arg(now)));
+            before = now;
+        }
+        QString whole = shown(view);
+        whole.remove(QLatin1Char('\n')).remove(QChar(QChar::ParagraphSeparator));
+        QString expected = text;
+        expected.remove(QStringLiteral("```")).remove(QLatin1Char('\n'));
+        // (A paragraph's closing space is no part of it.)
+        QCOMPARE(whole.trimmed().size(), expected.trimmed().size());
+        QVERIFY(whole.trimmed() == expected.trimmed());
+        // Nothing widens the view: the one word breaks inside itself.
+        QVERIFY2(view.minimumSizeHint().width() <= 200,
+                 qPrintable(QString::number(view.minimumSizeHint().width())));
+        // What is copied is what was written, without the places to break.
+        if (auto* part = view.findChild<MarkdownWrappingText*>()) {
+            part->selectAll();
+            part->copy();
+            QVERIFY(!QGuiApplication::clipboard()->text().contains(QChar(0x200B)));
+            QVERIFY(QGuiApplication::clipboard()->text().size() > 1000);
+        }
     }
 
     // For looking at, light and dark, at panel width and wide:

@@ -134,8 +134,8 @@ struct HeldApp {
             QTRY_VERIFY(host = find(QStringLiteral("taskDetailView")));
             field = host->findChild<QPlainTextEdit*>(QStringLiteral("titleField"));
         } else if (name == u"fullTask") {
-            state().setFullTask(
-                FullTaskRequest{state().activeStore(), liveAlphaTask(), QStringLiteral("Alpha"), {}});
+            state().setFullTask(FullTaskRequest{
+                BoardStoreRef(*state().activeStore()), liveAlphaTask(), QStringLiteral("Alpha"), {}});
             QTRY_VERIFY(host = find(QStringLiteral("fullTaskView")));
             QWidget* editor = host->findChild<QWidget*>(QStringLiteral("commentEditor"));
             field = editor->findChild<QPlainTextEdit*>();

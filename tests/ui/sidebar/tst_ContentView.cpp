@@ -140,7 +140,8 @@ private slots:
         f->app->setEditTask(EditTaskRequest{nullptr, task("t1", "Write docs")});
         QCOMPARE(f->shownPanel(), Panel::editTask);
         bool deleted = false;
-        f->app->setFullTask(FullTaskRequest{nullptr, task("t2", "Ship"), "Alpha", [&] { deleted = true; }});
+        f->app->setFullTask(FullTaskRequest{BoardStore::create(QStringLiteral("b1"), *f->api),
+                                            task("t2", "Ship"), "Alpha", [&] { deleted = true; }});
         f->app->setBoardPane(BoardPane::profile);
         f->app->setBoardPane(BoardPane::labels);
         // Only the first requested panel shows; each one below waits its turn.

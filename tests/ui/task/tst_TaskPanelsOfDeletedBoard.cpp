@@ -104,7 +104,7 @@ struct DeletedBoardApp : WholeAppFixture {
 
     bool asking() const
     {
-        for (QMessageBox* box : window()->findChildren<QMessageBox*>(QStringLiteral("discardDialog")))
+        for (QWidget* box : window()->findChildren<QWidget*>(QStringLiteral("discardDialog")))
             if (box->isVisible())
                 return true;
         return false;

@@ -76,7 +76,8 @@ private slots:
             window.resize(1300, 2600);
             auto* box = new QVBoxLayout(&window);
             box->setContentsMargins(0, 0, 0, 0);
-            FullTaskRequest request{&store, store.tasks().first(), QStringLiteral("Roadmap"), {}};
+            FullTaskRequest request{
+                BoardStoreRef(store), store.tasks().first(), QStringLiteral("Roadmap"), {}};
             auto* view = new FullTaskView(*f.state, request, [] {});
             box->addWidget(view);
             new OverlayHost(&window);

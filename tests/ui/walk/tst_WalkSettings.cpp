@@ -101,7 +101,8 @@ private slots:
         QCOMPARE(tabStopNames(walked), QStringList({"Close Settings", "Search settings"}) + page);
     }
 
-    // The sidebar's rows: Up and Down move between them, Return opens one.
+    // The sidebar's rows: Up and Down move between them, Return opens one
+    // and takes the keyboard into its page, past no control of the old one.
     void sidebarFromTheKeyboard()
     {
         SettingsWalk f;
@@ -116,9 +117,16 @@ private slots:
         QWidget* git = QApplication::focusWidget();
         QCOMPARE(git->objectName(), QStringLiteral("settingsRow-gitConnect"));
         QCOMPARE(f.settingsPane(), BoardPane(BoardPane::profile)); // moving opens nothing
+        FocusTrail trail;
         QTest::keyClick(git, Qt::Key_Return);
         QCOMPARE(f.settingsPane(), BoardPane(BoardPane::gitConnect));
-        QTRY_VERIFY(f.find(QStringLiteral("gitConnectPage")));
+        QWidget* page = nullptr;
+        QTRY_VERIFY((page = f.find(QStringLiteral("gitConnectPage"))));
+        QWidget* focus = QApplication::focusWidget();
+        QVERIFY(focus && page->isAncestorOf(focus));
+        QCOMPARE(QAccessible::queryAccessibleInterface(focus)->text(QAccessible::Name),
+                 QStringLiteral("Connect GitHub in Browser\u2026"));
+        QCOMPARE(trail.reached(), QList<QWidget*>{focus});
     }
 };
 

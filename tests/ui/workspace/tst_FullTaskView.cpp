@@ -7,6 +7,7 @@
 #include "AppStateFixture.h"
 #include "DarkPalette.h"
 #include "FaultScript.h"
+#include "TabWalk.h"
 #include "core/board/BoardStore.h"
 #include "core/workspace/FullTaskModel.h"
 #include "ui/kit/OverlayHost.h"
@@ -69,12 +70,10 @@ class TestFullTaskView : public QObject {
     {
         awaitTask(f->state->loadBoards());
         awaitTask(store->refresh());
-        FullTaskRequest request;
-        request.store = store.get();
+        FullTaskRequest request{BoardStoreRef(*store), {}, QStringLiteral("Roadmap"), {}};
         for (const Task& t : store->tasks())
             if (t.id == taskId)
                 request.task = t;
-        request.boardName = QStringLiteral("Roadmap");
         show(request, size);
         QTRY_VERIFY(!view->model().workspace().commentsLoading());
         QTest::qWait(20);
@@ -267,6 +266,22 @@ private slots:
         QTRY_COMPARE(commentText()->toPlainText(), QString());
         QCOMPARE(send->text(), QStringLiteral("Comment"));
         QVERIFY(fake().state.commentsOf(taskId).last().prApproved);
+    }
+
+    // Send pressed from the keyboard: the focus goes straight back into the
+    // comment box, empty once the comment is in, and touches nothing else.
+    void sendFromTheKeyboardKeepsTheFocusInTheBox()
+    {
+        open();
+        writeComment(QStringLiteral("Ready for review"));
+        auto* send = child<ZVButton>("sendComment");
+        send->setFocus(Qt::TabFocusReason);
+        FocusTrail trail;
+        QTest::keyClick(send, Qt::Key_Space);
+        QTRY_COMPARE(visibleCount("commentRow"), 3);
+        QTRY_COMPARE(commentText()->toPlainText(), QString());
+        QCOMPARE(QApplication::focusWidget(), commentText());
+        QCOMPARE(trail.reached(), QList<QWidget*>{commentText()});
     }
 
     // A comment's picture loads from the service without the session and is
@@ -658,7 +673,7 @@ private slots:
                              QStringLiteral("/api/brevant/tasks/") + taskId + "/contributor-stats");
         awaitTask(f->state->loadBoards());
         awaitTask(store->refresh());
-        FullTaskRequest request{store.get(), store->tasks().first(), QStringLiteral("Roadmap"), {}};
+        FullTaskRequest request{BoardStoreRef(*store), store->tasks().first(), QStringLiteral("Roadmap"), {}};
         show(request);
         QTRY_COMPARE(held->gates.size(), 1);
         closeView();

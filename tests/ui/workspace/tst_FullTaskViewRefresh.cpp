@@ -85,12 +85,10 @@ private slots:
         store = std::make_unique<BoardStore>(boardId, *f->api);
         awaitTask(f->state->loadBoards());
         awaitTask(store->refresh());
-        FullTaskRequest request;
-        request.store = store.get();
+        FullTaskRequest request{BoardStoreRef(*store), {}, QStringLiteral("Roadmap"), {}};
         for (const Task& task : store->tasks())
             if (task.id == taskId)
                 request.task = task;
-        request.boardName = QStringLiteral("Roadmap");
         window = std::make_unique<QWidget>();
         window->resize(1300, 900);
         auto* box = new QVBoxLayout(window.get());

@@ -1,0 +1,307 @@
+// The GUI thread's longest pause while a board store reloads the 2,000-task
+// board ten times, a few seconds apart as polls and writes space them, alone
+// and with the board screen open on it, beside the same ticking with no
+// reloads (PauseWatch below). The
+// service runs in a process of its own. Counters: the longest pause and the
+// pauses over 16 ms; the waits for the allocator's lock while no reload runs
+// (memory going back must not hold up the GUI thread); resident memory after
+// the reloads and at its peak.
+
+#include "AwaitTask.h"
+#include "FakeService.h"
+#include "TestServer.h"
+#include "core/api/APIClient.h"
+#include "core/board/BoardStore.h"
+#include "core/platform/Settings.h"
+#include "core/session/AppState.h"
+#include "core/session/TokenStore.h"
+#include "ui/board/BoardView.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <benchmark/benchmark.h>
+#include <csignal>
+#include <cstdio>
+#include <future>
+#include <malloc.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace zelvane;
+
+namespace {
+
+constexpr int reloads = 10;
+constexpr int pauseBetweenReloadsMs = 2500;
+constexpr int settleMs = 300;
+
+// The in-memory service with the large board, in a process of its own forked
+// before anything else starts: in the app the service is another machine,
+// and neither its work on the replies nor its memory is the app's.
+struct ServiceAddress {
+    QUrl url;
+    QString token;
+    QString boardId;
+};
+
+pid_t theServicePid = 0;
+
+ServiceAddress forkService()
+{
+    int fds[2];
+    if (pipe(fds) != 0)
+        qFatal("pipe failed");
+    theServicePid = fork();
+    if (theServicePid < 0)
+        qFatal("fork failed");
+    if (theServicePid == 0) {
+        ::close(fds[0]);
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        int argc = 1;
+        char name[] = "bench-service";
+        char* argv[] = {name, nullptr};
+        QCoreApplication app(argc, argv);
+        FakeService fake;
+        TestServer server;
+        // A long run keeps no request log.
+        QObject::connect(&server, &TestServer::requestReceived, &server,
+                         [&server] { server.clearRequests(); });
+        fake.install(server);
+        const auto user = fake.addSignedInUser(QStringLiteral("Ada"), QStringLiteral("ada@example.org"));
+        const QString board = fake.seedLargeBoard(user.userId, 2000, 8);
+        if (!server.listen())
+            qFatal("the test service cannot listen");
+        const QByteArray line =
+            server.baseUrl().toString().toUtf8() + ' ' + user.token.toUtf8() + ' ' + board.toUtf8() + '\n';
+        if (::write(fds[1], line.constData(), size_t(line.size())) != line.size())
+            qFatal("cannot report the service's address");
+        ::close(fds[1]);
+        _exit(app.exec());
+    }
+    ::close(fds[1]);
+    QByteArray line;
+    char c = 0;
+    while (::read(fds[0], &c, 1) == 1 && c != '\n')
+        line += c;
+    ::close(fds[0]);
+    const QList<QByteArray> parts = line.split(' ');
+    if (parts.size() != 3)
+        qFatal("the test service did not start");
+    return {QUrl(QString::fromUtf8(parts[0])), QString::fromUtf8(parts[1]), QString::fromUtf8(parts[2])};
+}
+
+ServiceAddress theServiceAddress;
+
+// An app state signed in to the service.
+struct Service {
+    std::unique_ptr<APIClient> api;
+    MemoryTokenStore tokens;
+    std::unique_ptr<AppState> app;
+
+    Service()
+    {
+        qputenv("ZELVANE_BASE_URL", theServiceAddress.url.toString().toUtf8());
+        api = std::make_unique<APIClient>();
+        app = std::make_unique<AppState>(*api, tokens);
+        app->setShowTour(false);
+        tokens.save(theServiceAddress.token, app->keychainAccount());
+        awaitTask(app->restoreSession());
+        if (app->authState() != AppState::AuthState::signedIn)
+            qFatal("not signed in");
+    }
+    ~Service()
+    {
+        app.reset();
+        api.reset();
+    }
+
+    Board board() const
+    {
+        for (const Board& b : app->boards())
+            if (b.id == theServiceAddress.boardId)
+                return b;
+        qFatal("no large board");
+    }
+};
+
+std::unique_ptr<Service> theService;
+
+Service& service()
+{
+    if (!theService)
+        theService = std::make_unique<Service>();
+    return *theService;
+}
+
+// The event loop as the app runs it, for `ms` milliseconds.
+void runFor(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// Ticks every millisecond on the GUI thread and keeps the longest gap. Each
+// tick allocates as painting does: a block too large for the thread's own
+// cache, which takes the allocator's lock. The thread gives up its CPU inside
+// that allocation only when it waits for the lock (being preempted on a busy
+// machine is not giving it up), so those waits are counted apart, and apart
+// again while no reload runs: a wait then is memory going back.
+class PauseWatch {
+public:
+    PauseWatch()
+    {
+        m_timer.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { tick(); });
+        m_clock.start();
+        m_timer.start(1);
+    }
+    void setBetweenReloads(bool between) { m_between = between; }
+
+    double longestMs() const { return double(m_longestNs) / 1e6; }
+    int pausesOver16ms() const { return m_over16; }
+    int lockWaitsBetweenReloads() const { return m_waitsBetween; }
+    double longestLockWaitBetweenReloadsMs() const { return double(m_longestWaitBetweenNs) / 1e6; }
+
+private:
+    void tick()
+    {
+        const qint64 now = m_clock.nsecsElapsed();
+        m_longestNs = std::max(m_longestNs, now - m_lastNs);
+        if (now - m_lastNs > 16'000'000)
+            ++m_over16;
+        const long switchesBefore = voluntarySwitches();
+        QByteArray scratch(16 * 1024, Qt::Uninitialized);
+        benchmark::DoNotOptimize(scratch.data());
+        m_lastNs = m_clock.nsecsElapsed();
+        if (m_between && voluntarySwitches() != switchesBefore) {
+            ++m_waitsBetween;
+            m_longestWaitBetweenNs = std::max(m_longestWaitBetweenNs, m_lastNs - now);
+        }
+    }
+
+    static long voluntarySwitches()
+    {
+        rusage usage{};
+        getrusage(RUSAGE_THREAD, &usage);
+        return usage.ru_nvcsw;
+    }
+
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+    bool m_between = false;
+    qint64 m_lastNs = 0;
+    qint64 m_longestNs = 0;
+    int m_over16 = 0;
+    int m_waitsBetween = 0;
+    qint64 m_longestWaitBetweenNs = 0;
+};
+
+// A line of /proc/self/status in MB ("VmRSS", "VmHWM").
+double statusMB(const QByteArray& key)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(key + ':'))
+            return line.mid(key.size() + 1).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return 0;
+}
+
+// Range 0: the board store alone; 1: the board screen open on it, painting.
+void tenReloadsOfTheLargeBoard(benchmark::State& state)
+{
+    Service& s = service();
+    QWidget window;
+    std::unique_ptr<BoardStore> alone;
+    BoardStore* store = nullptr;
+    if (state.range(0) == 1) {
+        window.resize(1400, 900);
+        auto* box = new QVBoxLayout(&window);
+        box->setContentsMargins(0, 0, 0, 0);
+        auto* view = new BoardView(*s.app, s.board(), &window);
+        box->addWidget(view);
+        window.show();
+        store = &view->store();
+    } else {
+        alone = std::make_unique<BoardStore>(theServiceAddress.boardId, *s.api);
+        store = alone.get();
+        awaitTask(store->refresh());
+    }
+    while (!store->lastSyncedAt())
+        runFor(20);
+    runFor(pauseBetweenReloadsMs);
+    double longest = 0;
+    for (auto _ : state) {
+        PauseWatch watch;
+        for (int i = 0; i < reloads; ++i) {
+            awaitTask(store->refresh());
+            // The screen takes the new records in and lets the old go first.
+            runFor(settleMs);
+            watch.setBetweenReloads(true);
+            runFor(pauseBetweenReloadsMs - settleMs);
+            watch.setBetweenReloads(false);
+        }
+        longest = watch.longestMs();
+        state.counters["pausesOver16ms"] = watch.pausesOver16ms();
+        state.counters["lockWaitsBetween"] = watch.lockWaitsBetweenReloads();
+        state.counters["longestLockWaitBetweenMs"] = watch.longestLockWaitBetweenReloadsMs();
+    }
+    if (store->tasks().size() != 2000)
+        qFatal("the board did not load");
+    state.counters["longestPauseMs"] = longest;
+    state.counters["residentMB"] = statusMB("VmRSS");
+    state.counters["peakResidentMB"] = statusMB("VmHWM");
+}
+
+// The peer: the same ticking for as long, with nothing else to do.
+void ticksAlone(benchmark::State& state)
+{
+    double longest = 0;
+    for (auto _ : state) {
+        PauseWatch watch;
+        watch.setBetweenReloads(true);
+        runFor(reloads * pauseBetweenReloadsMs);
+        longest = watch.longestMs();
+        state.counters["pausesOver16ms"] = watch.pausesOver16ms();
+        state.counters["lockWaitsBetween"] = watch.lockWaitsBetweenReloads();
+        state.counters["longestLockWaitBetweenMs"] = watch.longestLockWaitBetweenReloadsMs();
+    }
+    state.counters["longestPauseMs"] = longest;
+}
+
+} // namespace
+
+BENCHMARK(tenReloadsOfTheLargeBoard)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(ticksAlone)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+int main(int argc, char** argv)
+{
+    theServiceAddress = forkService();
+    // As the app's own main does, before any thread starts.
+    mallopt(M_ARENA_MAX, 2);
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The offscreen platform's notices would break up the table.
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
+        if (type != QtDebugMsg && type != QtWarningMsg && type != QtInfoMsg)
+            std::fprintf(stderr, "%s\n", qPrintable(message));
+    });
+    QApplication app(argc, argv);
+    QTemporaryDir settings;
+    Settings::useFolder(settings.path());
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    theService.reset();
+    kill(theServicePid, SIGTERM);
+    waitpid(theServicePid, nullptr, 0);
+    return 0;
+}

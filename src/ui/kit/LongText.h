@@ -1,0 +1,28 @@
+#pragma once
+
+// Text a teammate wrote, made safe to show or edit whatever its length or
+// shape (a title of a megabyte, one word of a megabyte), and left as it is
+// when it is ordinary.
+
+#include <QString>
+
+class QPlainTextEdit;
+
+namespace zelvane::LongText {
+
+// The most characters of a title or name a label shows; the rest is "…".
+inline constexpr qsizetype longestLabelText = 2'000;
+
+// A plain text for a label that wraps (setWordWrap): cut to
+// `longestLabelText` characters, and with an invisible place to break in
+// every run of characters too long for a narrow panel, so that it breaks
+// anywhere instead of widening what holds it.
+QString forWrappingLabel(const QString& text);
+
+// Keeps an editor's wrapping cheap: while its text holds a run of characters
+// with nowhere to break that is too long to lay out at word boundaries (the
+// cost of that grows with the square of the run), it breaks anywhere;
+// otherwise at words, as before.
+void keepWrappingCheap(QPlainTextEdit* editor);
+
+} // namespace zelvane::LongText

@@ -1,0 +1,87 @@
+// Quitting with real keys: the whole app in a real window under an X server
+// of its own, keys and pointer driven by xdotool, so Ctrl+Q goes the way a
+// user's does (typed into a text field that has the keyboard).
+
+#include "RealInput.h"
+#include "WholeAppFixture.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QStandardPaths>
+#include <QTest>
+
+using namespace zelvane;
+namespace input = zelvane::realinput;
+
+namespace {
+
+struct RealApp : WholeAppFixture {
+    RealApp() { showBoard(QSize(1200, 760)); }
+
+    QWidget* shown(const QString& name) const
+    {
+        for (QWidget* widget : window()->findChildren<QWidget*>(name))
+            if (widget->isVisible())
+                return widget;
+        return nullptr;
+    }
+};
+
+} // namespace
+
+class TestRealQuit : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            QSKIP("needs an X server: ctest runs this under Xvfb");
+        if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+            QFAIL("xdotool is missing (scripts/deps.sh installs it)");
+        useTemporarySettings();
+    }
+
+    // A title typed into the new-task panel: Ctrl+Q asks; Return (the
+    // question's default, "Keep Editing") keeps the app and the title;
+    // Ctrl+Q again and a click on "Discard Changes" end the app.
+    void ctrlQAsksAboutATypedTitle()
+    {
+        RealApp a;
+        ZelvaneApp::command(a.state(), BoardCommand::newTask);
+        QWidget* panel = nullptr;
+        QTRY_VERIFY((panel = a.shown(QStringLiteral("newTaskView"))));
+        auto* title = panel->findChild<QLineEdit*>(QStringLiteral("titleField"));
+        QVERIFY(title);
+        QVERIFY(input::click(input::centreOf(title)));
+        QTRY_VERIFY(title->hasFocus());
+        QVERIFY(input::type(QStringLiteral("Call the printer")));
+        QTRY_COMPARE(title->text(), QStringLiteral("Call the printer"));
+
+        QVERIFY(input::key(QStringLiteral("ctrl+q")));
+        QTRY_VERIFY(a.shown(QStringLiteral("discardDialog")));
+        QVERIFY(input::key(QStringLiteral("Return")));
+        QTRY_VERIFY(!a.shown(QStringLiteral("discardDialog")));
+        QTest::qWait(100);
+        QVERIFY(a.window()->isVisible());
+        QCOMPARE(title->text(), QStringLiteral("Call the printer"));
+
+        QVERIFY(input::key(QStringLiteral("ctrl+q")));
+        QTRY_VERIFY(a.shown(QStringLiteral("discardDialog")));
+        QVERIFY(input::click(input::centreOf(a.shown(QStringLiteral("discardChanges")))));
+        QTRY_VERIFY(!a.window()->isVisible());
+    }
+
+    // Nothing typed: Ctrl+Q ends the app at once.
+    void ctrlQWithNothingTypedQuits()
+    {
+        RealApp a;
+        QVERIFY(input::key(QStringLiteral("ctrl+q")));
+        QTRY_VERIFY(!a.window()->isVisible());
+        QVERIFY(!a.shown(QStringLiteral("discardDialog")));
+    }
+};
+
+QTEST_MAIN(TestRealQuit)
+#include "tst_RealQuit.moc"

@@ -1,0 +1,158 @@
+// The full task view left open while another board is selected under it:
+// the whole program on the real client and the in-memory service. Its
+// checklist ticks and its deletion go to the board the view belongs to, or,
+// once a teammate has deleted that board, show the service's refusal where
+// the user made them.
+
+#include "../shell/WholeAppFixture.h"
+
+#include <QCheckBox>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+
+using namespace zelvane;
+
+class TestFullTaskViewBoardSwitch : public QObject {
+    Q_OBJECT
+
+    // The requests of one method to one path, in the order sent.
+    static QList<RecordedRequest> sent(const WholeAppFixture& w, const QByteArray& method,
+                                       const QString& path)
+    {
+        QList<RecordedRequest> out;
+        for (const RecordedRequest& r : w.f.server.requests())
+            if (r.method == method && r.path == path)
+                out.append(r);
+        return out;
+    }
+    // The view's shown widget of that name (cards build their content again
+    // and leave hidden ones behind until they are deleted).
+    template <typename T> static T* shown(QWidget* view, const QString& name)
+    {
+        for (T* w : view->findChildren<T*>(name))
+            if (w->isVisible())
+                return w;
+        return nullptr;
+    }
+    static QString shownText(QWidget* view, const QString& name)
+    {
+        const QLabel* label = shown<QLabel>(view, name);
+        return label ? label->text() : QString();
+    }
+
+    // What a teammate's deletion of a board leaves at the service.
+    static void deleteBoardAtTheService(WholeAppFixture& w, const QString& board)
+    {
+        FakeServiceState& state = w.f.service.state;
+        state.tasks.removeIf([&](const FakeTask& t) { return t.boardId == board; });
+        state.columns.removeIf([&](const FakeColumn& c) { return c.boardId == board; });
+        state.boards.removeIf([&](const FakeBoard& b) { return b.id == board; });
+    }
+
+private slots:
+    void initTestCase() { useTemporarySettings(); }
+
+    void writesGoToItsOwnBoard_data()
+    {
+        QTest::addColumn<bool>("boardDeleted");
+        QTest::newRow("another board opened by a board link") << false;
+        QTest::newRow("its board deleted by a teammate") << true;
+    }
+
+    void writesGoToItsOwnBoard()
+    {
+        QFETCH(bool, boardDeleted);
+        WholeAppFixture w;
+        w.showBoard();
+        for (const QString& id : {w.firstTask, w.secondTask}) {
+            FakeTask* task = w.f.service.state.task(id);
+            task->createdBy = w.f.userId;
+            task->checklist = {
+                FakeChecklistItem{QStringLiteral("c1"), QStringLiteral("Book a room"), false, {}, {}}};
+        }
+        const QString elsewhere = w.f.service.addBoard(QStringLiteral("Elsewhere"), w.f.userId);
+        awaitTask(w.state().loadBoards());
+        awaitTask(w.state().activeStore()->refresh());
+
+        // A card opened from the keyboard, as a user would.
+        QWidget* cards = w.find(QStringLiteral("columnCards"));
+        QVERIFY(cards);
+        cards->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(cards, Qt::Key_Down);
+        QTest::keyClick(cards, Qt::Key_Return);
+        QTRY_VERIFY(w.state().fullTask());
+        const QString taskId = w.state().fullTask()->task.id;
+        QWidget* view = nullptr;
+        QTRY_VERIFY((view = w.find(QStringLiteral("fullTaskView"))) && view->isVisible());
+        QTRY_VERIFY(shown<QCheckBox>(view, QStringLiteral("checklistDone")));
+        const QPointer<QWidget> openView(view);
+
+        if (boardDeleted) {
+            deleteBoardAtTheService(w, w.board);
+            awaitTask(w.state().loadBoards());
+        } else {
+            w.app->openURL(QUrl(QStringLiteral("zelvane://board/") + elsewhere));
+        }
+        QTRY_VERIFY(w.state().activeStore() && w.state().activeStore()->boardId() == elsewhere);
+        // The board screen that was replaced, and whatever it let go, is gone.
+        QTest::qWait(50);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(openView && openView->isVisible());
+        QVERIFY(w.state().fullTask());
+        w.f.server.clearRequests();
+
+        // A tick is sent to the task's board; refused there, it is undone on
+        // screen and the refusal shows under the checklist.
+        shown<QCheckBox>(view, QStringLiteral("checklistDone"))->click();
+        QTRY_COMPARE(sent(w, "PATCH", QStringLiteral("/api/brevant/tasks")).size(), 1);
+        const QJsonObject body =
+            QJsonDocument::fromJson(sent(w, "PATCH", QStringLiteral("/api/brevant/tasks")).first().body)
+                .object();
+        QCOMPARE(body.value(QStringLiteral("id")).toString(), taskId);
+        QCOMPARE(body.value(QStringLiteral("checklist")).toArray().first().toObject().value("completed"),
+                 true);
+        if (boardDeleted) {
+            QTRY_COMPARE(shownText(view, QStringLiteral("checklistError")), QStringLiteral("Task not found"));
+            QTRY_VERIFY(!shown<QCheckBox>(view, QStringLiteral("checklistDone"))->isChecked());
+            QCOMPARE(shownText(view, QStringLiteral("checklistProgress")), QStringLiteral("0 of 1 done"));
+        } else {
+            QTRY_VERIFY(w.f.service.state.task(taskId)->checklist.first().completed);
+            QTest::qWait(50);
+            QVERIFY(shown<QCheckBox>(view, QStringLiteral("checklistDone"))->isChecked());
+            QCOMPARE(shownText(view, QStringLiteral("checklistProgress")), QStringLiteral("1 of 1 done"));
+            QVERIFY(!shown<QLabel>(view, QStringLiteral("checklistError")));
+        }
+
+        // "Delete Task" deletes it on its board and closes the view; refused,
+        // the view stays with the refusal on its error line.
+        QTest::mouseClick(view->findChild<QWidget*>(QStringLiteral("deleteButton")), Qt::LeftButton);
+        QMessageBox* confirm = nullptr;
+        QTRY_VERIFY((confirm = view->findChild<QMessageBox*>(QStringLiteral("deleteConfirmation"))));
+        QAbstractButton* remove = nullptr;
+        for (QAbstractButton* button : confirm->buttons())
+            if (button->text() == QStringLiteral("Delete Task"))
+                remove = button;
+        QVERIFY(remove);
+        remove->click();
+        QTRY_COMPARE(sent(w, "DELETE", QStringLiteral("/api/brevant/tasks")).size(), 1);
+        QCOMPARE(
+            sent(w, "DELETE", QStringLiteral("/api/brevant/tasks")).first().queryValue(QStringLiteral("id")),
+            taskId);
+        if (boardDeleted) {
+            QTRY_COMPARE(shownText(view, QStringLiteral("errorText")), QStringLiteral("Task not found"));
+            QVERIFY(openView && openView->isVisible());
+            QVERIFY(w.state().fullTask());
+        } else {
+            QTRY_VERIFY(!w.state().fullTask());
+            QTRY_VERIFY(!openView || !openView->isVisible());
+            QVERIFY(!w.f.service.state.task(taskId));
+        }
+    }
+};
+
+QTEST_MAIN(TestFullTaskViewBoardSwitch)
+#include "tst_FullTaskViewBoardSwitch.moc"
