@@ -2,6 +2,7 @@
 
 #include "core/admin/BoardAccess.h"
 #include "core/api/FlexibleDate.h"
+#include "core/platform/LocaleDates.h"
 
 #include <QTextBoundaryFinder>
 
@@ -55,14 +56,7 @@ std::optional<QString> joinedText(const std::optional<QString>& joinedAt, const 
     const std::optional<QDateTime> date = flexibleDate(joinedAt);
     if (!date)
         return std::nullopt;
-    // The locale's long date without the weekday and with a short month name:
-    // "Dec 14, 2026", "14. Dez. 2026".
-    QString format = locale.dateFormat(QLocale::LongFormat);
-    format.remove(QStringLiteral("dddd, "));
-    format.remove(QStringLiteral("dddd "));
-    format.remove(QStringLiteral("dddd"));
-    format.replace(QStringLiteral("MMMM"), QStringLiteral("MMM"));
-    return locale.toString(date->toTimeZone(zone).date(), format.trimmed());
+    return LocaleDates::abbreviatedDate(*date, locale, zone);
 }
 
 } // namespace MemberDisplay

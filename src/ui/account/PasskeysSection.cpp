@@ -4,6 +4,7 @@
 #include "core/account/FidoAuthenticator.h"
 #include "core/account/PasskeyRegistration.h"
 #include "core/platform/Browser.h"
+#include "core/platform/LocaleDates.h"
 #include "core/session/AppState.h"
 #include "ui/kit/Theme.h"
 #include "ui/kit/ThemedControls.h"
@@ -299,10 +300,8 @@ void PasskeysSection::rebuildRows()
         texts->addWidget(title);
         if (const std::optional<QDateTime> added =
                 record.createdAt ? record.createdAt->date() : std::nullopt) {
-            auto* date =
-                new ThemedLabel(QStringLiteral("Added ") + QLocale().toString(added->toLocalTime().date(),
-                                                                              QStringLiteral("d MMM yyyy")),
-                                &Theme::muted, Theme::font(Theme::TextStyle::caption), box);
+            auto* date = new ThemedLabel(QStringLiteral("Added ") + LocaleDates::abbreviatedDate(*added),
+                                         &Theme::muted, Theme::font(Theme::TextStyle::caption), box);
             date->setObjectName(QStringLiteral("passkeyDate"));
             texts->addWidget(date);
         }

@@ -7,7 +7,7 @@
 #include "ui/account/ProviderLogo.h"
 #include "ui/account/RepositoryListView.h"
 #include "ui/kit/AccessibleRole.h"
-#include "ui/kit/Icons.h"
+#include "ui/kit/DisclosureButton.h"
 #include "ui/kit/Theme.h"
 #include "ui/kit/ThemedControls.h"
 
@@ -65,15 +65,14 @@ ProviderConnectionCard::ProviderConnectionCard(AppState& app, const QString& pro
     auto* disconnect = new ZVButton(QStringLiteral("Disconnect"), box);
     disconnect->setObjectName(QStringLiteral("disconnectButton"));
     disconnect->setDestructiveRole(true);
+    // Both providers' cards can stand on one page: the name says which.
+    disconnect->setAccessibleName(QStringLiteral("Disconnect ") + m_title);
     connect(disconnect, &QAbstractButton::clicked, this, &ProviderConnectionCard::confirmDisconnect);
     statusRow->addWidget(disconnect);
     connectedLayout->addLayout(statusRow);
 
-    m_disclosure = new QToolButton(box);
+    m_disclosure = new DisclosureButton(box);
     m_disclosure->setObjectName(QStringLiteral("reposDisclosure"));
-    m_disclosure->setAutoRaise(true);
-    m_disclosure->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    m_disclosure->setCursor(Qt::PointingHandCursor);
     connect(m_disclosure, &QToolButton::clicked, this, [this] {
         m_showRepos = !m_showRepos;
         refresh();
@@ -152,8 +151,7 @@ void ProviderConnectionCard::refresh()
         m_connectedAs->setText(QStringLiteral("Connected as ") + status->username.value_or(m_title));
         m_disclosure->setText(QStringLiteral("Repositories (") + QString::number(all.size()) +
                               QStringLiteral(")"));
-        m_disclosure->setIcon(
-            Icons::icon(m_showRepos ? QStringLiteral("chevron.down") : QStringLiteral("chevron.right")));
+        m_disclosure->setExpanded(m_showRepos);
         m_reposBox->setVisible(m_showRepos);
         if (m_showRepos)
             m_list->setRepos(RepositoryLinks::filter(all, m_search->text()));

@@ -8,11 +8,11 @@
 
 class QLabel;
 class QMessageBox;
-class QToolButton;
 
 namespace zelvane {
 
 class AppState;
+class DisclosureButton;
 class RepositoryListView;
 class ThemedLabel;
 class ZVButton;
@@ -45,7 +45,7 @@ private:
     QWidget* m_connectedBox;
     QWidget* m_notConnectedBox;
     QLabel* m_connectedAs;
-    QToolButton* m_disclosure;
+    DisclosureButton* m_disclosure;
     QWidget* m_reposBox;
     ZVTextField* m_search;
     RepositoryListView* m_list;

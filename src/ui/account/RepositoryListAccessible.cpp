@@ -1,6 +1,7 @@
 #include "ui/account/RepositoryListAccessible.h"
 
 #include "ui/account/RepositoryListView.h"
+#include "ui/kit/ListAnnouncement.h"
 #include "ui/kit/PaintedItemAccessible.h"
 
 #include <QPointer>
@@ -116,11 +117,8 @@ void RepositoryListAccessible::rowsChanged(RepositoryListView* list)
 
 void RepositoryListAccessible::focusMoved(RepositoryListView* list, int row)
 {
-    if (!QAccessible::isActive())
-        return;
-    QAccessibleEvent event(list, QAccessible::Focus);
-    event.setChild(row);
-    QAccessible::updateAccessibility(&event);
+    // The keyboard's row is where the list stands, not a choice.
+    announceListItem(list, row, false);
 }
 
 bool RepositoryListAccessible::hasRow(const RepositoryListView* list, int row)

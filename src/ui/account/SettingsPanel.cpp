@@ -233,6 +233,8 @@ void SettingsPanel::rebuildSidebar()
     }
     m_rows = new QWidget(m_sidebar);
     m_rows->setObjectName(QStringLiteral("settingsRows"));
+    setAccessibleRole(m_rows, QAccessible::PageTabList);
+    m_rows->setAccessibleName(QStringLiteral("Settings pages"));
     auto* rows = new QVBoxLayout(m_rows);
     rows->setContentsMargins(0, 0, 0, 0);
     rows->setSpacing(4);

@@ -9,6 +9,7 @@
 #include "ui/admin/BusyButton.h"
 #include "ui/admin/ColorSwatch.h"
 #include "ui/admin/SheetWidgets.h"
+#include "ui/kit/AccessibleComboBox.h"
 #include "ui/kit/AccessibleRole.h"
 #include "ui/kit/OverlayHost.h"
 #include "ui/kit/Theme.h"
@@ -63,7 +64,7 @@ ColumnEditorSheet::ColumnEditorSheet(BoardStore& store, std::optional<Column> co
 
     m_types = new QComboBox(this);
     m_types->setObjectName(QStringLiteral("columnType"));
-    m_types->setAccessibleName(QStringLiteral("Column type"));
+    nameComboBox(m_types, QStringLiteral("Column type"));
     layout->addLayout(labelledRow(QStringLiteral("Column type"), m_types, this));
     m_help = new ThemedLabel(QString(), &Theme::muted, Theme::font(Theme::TextStyle::caption), this);
     m_help->setObjectName(QStringLiteral("columnTypeHelp"));

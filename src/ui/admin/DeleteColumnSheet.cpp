@@ -6,6 +6,7 @@
 #include "ui/admin/AdminStyle.h"
 #include "ui/admin/BusyButton.h"
 #include "ui/admin/SheetWidgets.h"
+#include "ui/kit/AccessibleComboBox.h"
 #include "ui/kit/AccessibleRole.h"
 #include "ui/kit/OverlayHost.h"
 #include "ui/kit/Theme.h"
@@ -39,6 +40,7 @@ DeleteColumnSheet::DeleteColumnSheet(BoardStore& store, Column column, QWidget* 
     m_pickerRow = new QWidget(this);
     m_picker = new QComboBox(m_pickerRow);
     m_picker->setObjectName(QStringLiteral("moveTasksTo"));
+    nameComboBox(m_picker, QStringLiteral("Move tasks to"));
     QHBoxLayout* row = labelledRow(QStringLiteral("Move tasks to"), m_picker, m_pickerRow);
     row->setContentsMargins(0, 0, 0, 0);
     m_pickerRow->setLayout(row);

@@ -101,7 +101,9 @@ MemberRow::MemberRow(const BoardMember& member, bool editable, QWidget* parent)
         remove->setAutoRaise(true);
         remove->setIcon(Icons::icon(QStringLiteral("trash"), Theme::destructive(palette())));
         remove->setToolTip(QStringLiteral("Remove from board"));
-        remove->setAccessibleName(QStringLiteral("Remove from board"));
+        // Heard apart from the row, the button says whom it removes.
+        remove->setAccessibleName(QStringLiteral("Remove ") + MemberDisplay::displayName(member) +
+                                  QStringLiteral(" from board"));
         remove->setCursor(Qt::PointingHandCursor);
         connect(remove, &QToolButton::clicked, this, &MemberRow::removeRequested);
         row->addWidget(remove);

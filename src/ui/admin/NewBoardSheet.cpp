@@ -5,6 +5,7 @@
 #include "ui/admin/AdminStyle.h"
 #include "ui/admin/BusyButton.h"
 #include "ui/admin/SheetWidgets.h"
+#include "ui/kit/AccessibleComboBox.h"
 #include "ui/kit/AccessibleRole.h"
 #include "ui/kit/OverlayHost.h"
 #include "ui/kit/Theme.h"
@@ -70,10 +71,12 @@ NewBoardSheet::NewBoardSheet(AppState& app, QWidget* parent) : QWidget(parent), 
     m_viewMode = choiceBox(viewModes, QStringLiteral("viewMode"), this);
     auto* viewLabel = new ThemedLabel(QStringLiteral("View"), &Theme::ink, this);
     viewLabel->setBuddy(m_viewMode);
+    nameComboBox(m_viewMode, viewLabel->text());
     pickers->addRow(viewLabel, m_viewMode);
     m_visibility = choiceBox(visibilities, QStringLiteral("visibility"), this);
     auto* visibilityLabel = new ThemedLabel(QStringLiteral("Visibility"), &Theme::ink, this);
     visibilityLabel->setBuddy(m_visibility);
+    nameComboBox(m_visibility, visibilityLabel->text());
     pickers->addRow(visibilityLabel, m_visibility);
     layout->addLayout(pickers);
 

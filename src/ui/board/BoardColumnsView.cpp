@@ -223,6 +223,22 @@ void BoardColumnsView::setSelectedTaskId(const std::optional<QString>& id)
         view->setSelectedTaskId(id);
 }
 
+void BoardColumnsView::revealColumnOf(const QString& taskId)
+{
+    ColumnView* view = nullptr;
+    for (const Task& task : m_store->tasks())
+        if (task.id == taskId && task.columnId)
+            view = columnView(*task.columnId);
+    if (!view)
+        return;
+    if (view->width() + 2 * spacing <= viewport()->width()) {
+        ensureWidgetVisible(view, spacing, 0);
+        return;
+    }
+    const int left = view->mapTo(widget(), QPoint(0, 0)).x();
+    horizontalScrollBar()->setValue(qMax(0, left - spacing));
+}
+
 void BoardColumnsView::setShowReviewers(bool show)
 {
     m_showReviewers = show;

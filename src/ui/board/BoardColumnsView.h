@@ -39,6 +39,11 @@ public:
     // Whether the signed-in user may assign reviewers from the cards.
     void setReviewersAssignable(bool assignable);
 
+    // Brings the column of a task into view, the way a panel that narrows
+    // the board needs it: whole where it fits, else from its leading edge,
+    // so that its cards are cut on one side at most.
+    void revealColumnOf(const QString& taskId);
+
     QList<ColumnView*> columnViews() const;
     ColumnView* columnView(const QString& columnId) const { return m_views.value(columnId); }
 

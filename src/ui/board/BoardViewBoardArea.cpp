@@ -147,6 +147,14 @@ void BoardView::updateBoardArea()
         }
         wanted = m_grid;
     } else {
+        // The grid's column choice is its own and lasts only as long as the
+        // grid does: leaving the grid view lets it go, so the next switch to
+        // the grid starts at all columns again.
+        if (m_grid) {
+            m_boardStack->removeWidget(m_grid);
+            m_grid->deleteLater();
+            m_grid = nullptr;
+        }
         if (!m_columns) {
             m_columns = new BoardColumnsView(*m_store, *m_panning, m_boardStack);
             m_columns->setWidthSource([this](const Column& column) { return columnWidth(column); });

@@ -11,6 +11,8 @@
 #include "ui/shell/ContentPlaceholder.h"
 #include "ui/shell/ScreenMakers.h"
 
+#include <QTimer>
+
 namespace zelvane {
 
 void BoardView::addTask()
@@ -193,6 +195,11 @@ void BoardView::updateSidePanel()
             m_panelKind = PanelKind::preview;
             m_previewTaskId = task.id;
             m_sidePanel->setContent(panel, [this] { closePanelByUser(); });
+            // The panel narrows the board: once the board has its new width,
+            // the chosen card's column is brought into what is left of it.
+            if (m_columns)
+                QTimer::singleShot(0, m_columns,
+                                   [columns = m_columns, id = task.id] { columns->revealColumnOf(id); });
         }
     } else if (m_panelKind != PanelKind::other) {
         m_panelKind = PanelKind::none;

@@ -281,7 +281,7 @@ void ColumnCardList::contextMenuEvent(QContextMenuEvent* event)
     if (event->reason() == QContextMenuEvent::Keyboard && currentCard() >= 0) {
         const QRectF card = cardRect(currentCard());
         emit contextMenuRequested(m_tasks.tasks[currentCard()],
-                                  viewport()->mapToGlobal(card.topLeft().toPoint() + QPoint(16, 16)));
+                                  viewport()->mapToGlobal(card.topLeft().toPoint() + QPoint(16, 16)), true);
         return;
     }
     const int index = cardAt(event->pos());
@@ -289,7 +289,8 @@ void ColumnCardList::contextMenuEvent(QContextMenuEvent* event)
         event->ignore();
         return;
     }
-    emit contextMenuRequested(m_tasks.tasks[index], event->globalPos());
+    emit contextMenuRequested(m_tasks.tasks[index], event->globalPos(),
+                              event->reason() == QContextMenuEvent::Keyboard);
 }
 
 bool ColumnCardList::viewportEvent(QEvent* event)
@@ -348,8 +349,10 @@ void ColumnCardList::focusCardNear(qreal viewportY)
     }
     if (nearest < 0)
         return;
+    // The card first, unannounced: the list announces the card it has when
+    // its focus comes in, so the move is heard once.
+    setCurrentCard(nearest, false);
     setFocus(Qt::OtherFocusReason);
-    setCurrentCard(nearest);
 }
 
 void ColumnCardList::keyPressEvent(QKeyEvent* event)

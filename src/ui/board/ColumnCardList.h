@@ -74,7 +74,8 @@ public:
 signals:
     void taskClicked(const Task& task);
     void taskDoubleClicked(const Task& task);
-    void contextMenuRequested(const Task& task, const QPoint& globalPos);
+    // `fromKeyboard`: the menu key asked, not the pointer.
+    void contextMenuRequested(const Task& task, const QPoint& globalPos, bool fromKeyboard);
     void reviewerCapsuleClicked(const Task& task, const QRect& globalRect);
     void dragStarted(const QString& taskId);
     // Left (-1) or right (+1) was pressed on the current card at `viewportY`.

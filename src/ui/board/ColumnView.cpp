@@ -9,6 +9,7 @@
 #include "ui/board/ColumnCardList.h"
 #include "ui/board/ColumnHeader.h"
 #include "ui/board/ResizeStrip.h"
+#include "ui/kit/AccessibleRole.h"
 #include "ui/kit/ControlText.h"
 #include "ui/kit/Theme.h"
 
@@ -32,6 +33,10 @@ ColumnView::ColumnView(BoardStore& store, const Column& column, BoardPanControll
     : QWidget(parent), m_store(store), m_column(column), m_width(336)
 {
     setObjectName(QStringLiteral("column:") + column.id);
+    // Heard as a group named by its column, showing only while it is in
+    // the board's view.
+    setAccessibleRole(this, QAccessible::Grouping);
+    setAccessibleName(column.name);
     setAcceptDrops(true);
     setAttribute(Qt::WA_Hover);
     m_header = new ColumnHeader(this);
@@ -92,6 +97,7 @@ void ColumnView::setColumn(const Column& column)
     if (column == m_column)
         return;
     m_column = column;
+    setAccessibleName(column.name);
     m_header->setColumn(column);
     m_list->setAccessibleName(PaintedCardList::listName(m_column.name, m_tasks.tasks.size()));
     update();
@@ -191,7 +197,7 @@ void ColumnView::paintEvent(QPaintEvent*)
 
 // --- Context menu.
 
-void ColumnView::showCardMenu(const Task& task, const QPoint& globalPos)
+void ColumnView::showCardMenu(const Task& task, const QPoint& globalPos, bool fromKeyboard)
 {
     // Not run in a loop of its own: a reload while it is open may delete
     // this column, and the menu with it, while the event that opened it is
@@ -214,6 +220,16 @@ void ColumnView::showCardMenu(const Task& task, const QPoint& globalPos)
     remove->setObjectName(QStringLiteral("deleteTask"));
     connect(remove, &QAction::triggered, this, [this, id = task.id] { emit deleteTaskRequested(id); });
     menu->popup(globalPos);
+    // Opened from the keyboard, the menu's first item has the keyboard (and
+    // is heard), as in a menu of the menu bar.
+    if (fromKeyboard) {
+        for (QAction* action : menu->actions()) {
+            if (action->isEnabled() && !action->isSeparator()) {
+                menu->setActiveAction(action);
+                break;
+            }
+        }
+    }
 }
 
 // --- Drag source.

@@ -85,7 +85,7 @@ protected:
 private:
     void rebuildTasks();
     void applyZoom();
-    void showCardMenu(const Task& task, const QPoint& globalPos);
+    void showCardMenu(const Task& task, const QPoint& globalPos, bool fromKeyboard);
     void startColumnDrag(QPoint pressPos);
     void clearDropFeedback();
     // The card under a point of the column; -1 for none.

@@ -5,6 +5,7 @@
 #include "ui/board/PaintedCardsAccessible.h"
 #include "ui/board/TaskCardCache.h"
 #include "ui/board/TaskCardPainter.h"
+#include "ui/kit/AccessibleComboBox.h"
 #include "ui/kit/Theme.h"
 #include "ui/shell/UnavailableContentView.h"
 
@@ -335,7 +336,7 @@ GridBoardView::GridBoardView(BoardStore& store, QWidget* parent) : QWidget(paren
     box->setSpacing(10);
     m_picker = new QComboBox(this);
     m_picker->setObjectName(QStringLiteral("gridColumnPicker"));
-    m_picker->setAccessibleName(tr("View Column"));
+    nameComboBox(m_picker, tr("View Column"));
     m_picker->setToolTip(tr("View Column"));
     m_picker->setMaximumWidth(280);
     m_picker->setSizeAdjustPolicy(QComboBox::AdjustToContents);

@@ -9,7 +9,6 @@
 #include <functional>
 #include <optional>
 
-class QAccessibleEvent;
 class QHelpEvent;
 class QKeyEvent;
 class QPainter;
@@ -69,10 +68,6 @@ public:
     // What a screen reader calls a list of cards: its title and how many
     // cards it holds ("Backlog, 3 tasks").
     static QString listName(const QString& title, qsizetype count);
-    // Announcements go to the platform's accessibility bridge, which only
-    // runs while a screen reader listens (and not at all on the offscreen
-    // platform); a listener set here hears each one as well. Empty: none.
-    static void setAnnouncementListener(std::function<void(QAccessibleEvent*)> listener);
 
 protected:
     // Remembers where each task's card is, for `cardIndex`.

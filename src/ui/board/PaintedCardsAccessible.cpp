@@ -1,5 +1,7 @@
 #include "ui/board/PaintedCardsAccessible.h"
 
+#include "ui/kit/AccessibleRole.h"
+#include "ui/kit/ListAnnouncement.h"
 #include "ui/kit/PaintedItemAccessible.h"
 
 #include <QAbstractScrollArea>
@@ -124,6 +126,14 @@ public:
     {
     }
 
+    QAccessible::State state() const override
+    {
+        // A column scrolled or panned out of the board's view is not showing.
+        QAccessible::State s = QAccessibleWidget::state();
+        s.offscreen = scrolledOutOfView(widget());
+        return s;
+    }
+
     QAccessibleInterface* focusChild() const override
     {
         auto* area = static_cast<QAbstractScrollArea*>(widget());
@@ -145,12 +155,6 @@ QAccessibleInterface* paintedCardsFactory(const QString&, QObject* object)
     return factory(QString(), object);
 }
 
-std::function<void(QAccessibleEvent*)>& announcementListener()
-{
-    static std::function<void(QAccessibleEvent*)> listener;
-    return listener;
-}
-
 } // namespace
 
 void PaintedCardList::notifyCardsChanged(QWidget* viewport)
@@ -170,11 +174,6 @@ void PaintedCardList::installAccessibility()
     Q_UNUSED(installed);
 }
 
-void PaintedCardList::setAnnouncementListener(std::function<void(QAccessibleEvent*)> listener)
-{
-    announcementListener() = std::move(listener);
-}
-
 void PaintedCardList::announceKeyboardCard(bool later)
 {
     QWidget* viewport = cardViewport();
@@ -186,16 +185,7 @@ void PaintedCardList::announceKeyboardCard(bool later)
     const int card = keyboardCard();
     if (card < 0 || !viewport->parentWidget()->hasFocus())
         return;
-    const int child = int(cardsInView().indexOf(card));
-    if (child < 0)
-        return;
-    for (const QAccessible::Event type : {QAccessible::Focus, QAccessible::Selection}) {
-        QAccessibleEvent event(viewport, type);
-        event.setChild(child);
-        QAccessible::updateAccessibility(&event);
-        if (announcementListener())
-            announcementListener()(&event);
-    }
+    announceListItem(viewport, int(cardsInView().indexOf(card)));
 }
 
 PaintedCardsAccessible::PaintedCardsAccessible(QWidget* viewport, PaintedCardList* list)
@@ -215,6 +205,13 @@ QString PaintedCardsAccessible::text(QAccessible::Text t) const
     if (t == QAccessible::Name)
         return widget()->parentWidget()->accessibleName();
     return QAccessibleWidget::text(t);
+}
+
+QAccessible::State PaintedCardsAccessible::state() const
+{
+    QAccessible::State s = QAccessibleWidget::state();
+    s.offscreen = scrolledOutOfView(widget());
+    return s;
 }
 
 QAccessibleInterface* PaintedCardsAccessible::focusChild() const

@@ -17,6 +17,8 @@ public:
     ~PaintedCardsAccessible() override;
 
     QString text(QAccessible::Text t) const override;
+    // Not showing while its column is out of the board's view.
+    QAccessible::State state() const override;
     QAccessibleInterface* focusChild() const override;
     int childCount() const override;
     QAccessibleInterface* child(int index) const override;

@@ -23,6 +23,13 @@ public:
         }
         return value;
     }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.offscreen = scrolledOutOfView(widget());
+        return s;
+    }
 };
 
 QAccessibleInterface* accessibleRoleFactory(const QString&, QObject* object)
@@ -37,6 +44,11 @@ QAccessibleInterface* accessibleRoleFactory(const QString&, QObject* object)
 }
 
 } // namespace
+
+bool scrolledOutOfView(const QWidget* widget)
+{
+    return widget->isVisible() && widget->visibleRegion().isEmpty();
+}
 
 void setAccessibleRole(QWidget* widget, QAccessible::Role role)
 {

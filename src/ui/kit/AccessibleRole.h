@@ -16,4 +16,10 @@ namespace zelvane {
 // (ThemedLabel, a panel's own class) or a plain QWidget, never a bare QLabel.
 void setAccessibleRole(QWidget* widget, QAccessible::Role role);
 
+// Whether a widget on show lies wholly outside what its window shows
+// (scrolled or panned out of its scroll area's view): screen readers must
+// hear it as not showing (the offscreen state), which Qt's interfaces do not
+// say. Widgets given a role above say it by themselves.
+bool scrolledOutOfView(const QWidget* widget);
+
 } // namespace zelvane

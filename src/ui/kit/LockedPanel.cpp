@@ -37,6 +37,23 @@ void LockedPanel::paintCard(QPainter& p, const QRectF& rect, const QPalette& pal
     p.restore();
 }
 
+void LockedPanel::paintShadow(QPainter& p, const QRectF& card)
+{
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    // Rings fading out over the radius, darkest next to the card.
+    constexpr int rings = 12;
+    for (int i = rings; i >= 1; --i) {
+        const qreal grow = shadowRadius * i / rings;
+        const qreal t = 1.0 - qreal(i) / rings;
+        p.setBrush(QColor(0, 0, 0, qRound(10 * t * t)));
+        p.drawRoundedRect(card.adjusted(-grow, -grow, grow, grow), Theme::radius + grow,
+                          Theme::radius + grow);
+    }
+    p.restore();
+}
+
 void LockedPanel::paintEvent(QPaintEvent*)
 {
     QPainter p(this);

@@ -38,6 +38,9 @@ public:
 
     // The card look shared by panels and sheets.
     static void paintCard(QPainter& painter, const QRectF& rect, const QPalette& palette);
+    // The soft shadow around a card at `card`: black fading out over the
+    // shadow radius, evenly on every side (it has no offset).
+    static void paintShadow(QPainter& painter, const QRectF& card);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -129,17 +129,7 @@ protected:
         const qreal dim =
             m_options.kind == OverlayHost::Kind::panel ? LockedPanel::backdropOpacity : sheetBackdropOpacity;
         p.fillRect(rect(), QColor(0, 0, 0, qRound(255 * dim)));
-        // A soft shadow around the card: rings fading out over the shadow radius.
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        const QRectF card = QRectF(m_card->geometry()).translated(0, 6);
-        const int rings = 12;
-        for (int i = rings; i >= 1; --i) {
-            const qreal grow = LockedPanel::shadowRadius * i / rings;
-            const qreal t = 1.0 - qreal(i) / rings;
-            p.setBrush(QColor(0, 0, 0, qRound(10 * t * t)));
-            p.drawRoundedRect(card.adjusted(-grow, -grow, grow, grow), 14 + grow, 14 + grow);
-        }
+        LockedPanel::paintShadow(p, QRectF(m_card->geometry()));
     }
 
     // Tab and Shift+Tab go round the overlay's own controls, past the last

@@ -197,6 +197,11 @@ QColor fill(const QPalette& p)
     return Theme::withAlpha(p.color(QPalette::Active, QPalette::WindowText), 0.10);
 }
 
+double contrastOver(const QColor& a, const QColor& b, const QColor& backdrop)
+{
+    return contrastRatio(over(a, backdrop), over(b, backdrop));
+}
+
 QColor ink(const QPalette& p)
 {
     return p.color(QPalette::Active, QPalette::WindowText);

@@ -46,6 +46,9 @@ QColor controlOutline(const QPalette& palette = QGuiApplication::palette());
 
 // The colour with its opacity multiplied by `alpha`.
 QColor withAlpha(QColor color, qreal alpha);
+// The WCAG contrast ratio of two colours, each taken as painted over the
+// opaque `backdrop` (1 to 21).
+double contrastOver(const QColor& a, const QColor& b, const QColor& backdrop);
 
 // Qt 6.4 cannot ask the desktop for its colour scheme: a palette is dark when
 // its window colour is dark.

@@ -2,6 +2,7 @@
 
 #include "ui/kit/Icons.h"
 
+#include <QAccessibleWidget>
 #include <QCursor>
 #include <QFontMetricsF>
 #include <QMouseEvent>
@@ -15,11 +16,57 @@ constexpr qreal itemSpacing = 7;
 constexpr qreal chevronWidth = 9;
 constexpr qreal minFlexibleSpace = 4;
 
+// A menu button heard as one: its name says what it chooses ("Role for Sam
+// Rivera"), its value the choice it shows ("Owner") when the name is not the
+// shown title already, and a screen reader can open its menu.
+class ZVMenuAccessible : public QAccessibleWidget {
+public:
+    explicit ZVMenuAccessible(ZVMenu* menu) : QAccessibleWidget(menu, QAccessible::ButtonMenu) {}
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Value) {
+            const QString title = menu()->title();
+            return title == menu()->accessibleName() ? QString() : title;
+        }
+        return QAccessibleWidget::text(t);
+    }
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.hasPopup = true;
+        s.pressed = menu()->isDown();
+        return s;
+    }
+    QStringList actionNames() const override { return {pressAction(), showMenuAction()}; }
+    void doAction(const QString& action) override
+    {
+        if (action == pressAction() || action == showMenuAction())
+            menu()->showMenu();
+    }
+
+private:
+    ZVMenu* menu() const { return static_cast<ZVMenu*>(widget()); }
+};
+
+QAccessibleInterface* zvMenuAccessibleFactory(const QString& className, QObject* object)
+{
+    if (className == QLatin1String("zelvane::ZVMenu"))
+        if (auto* menu = qobject_cast<ZVMenu*>(object))
+            return new ZVMenuAccessible(menu);
+    return nullptr;
+}
+
 } // namespace
 
 ZVMenu::ZVMenu(const QString& title, const QString& systemImage, QWidget* parent)
     : ZVButton(title, parent), m_menu(new QMenu(this))
 {
+    static const bool accessibleInstalled = [] {
+        QAccessible::installFactory(zvMenuAccessibleFactory);
+        return true;
+    }();
+    Q_UNUSED(accessibleInstalled);
     setSymbol(systemImage);
     setFocusPolicy(Qt::TabFocus);
     connect(this, &QAbstractButton::clicked, this, &ZVMenu::showMenu);
@@ -35,8 +82,17 @@ ZVMenu::ZVMenu(const QString& title, const QString& systemImage, QWidget* parent
 
 void ZVMenu::setTitle(const QString& title)
 {
+    const bool ownName = accessibleName() != text();
+    const QString name = accessibleName();
     setText(title);
     updateToolTip();
+    // A name the caller gave (what the menu chooses) outlasts the title.
+    if (ownName)
+        setAccessibleName(name);
+    if (QAccessible::isActive()) {
+        QAccessibleValueChangeEvent event(this, title);
+        QAccessible::updateAccessibility(&event);
+    }
 }
 
 void ZVMenu::setMinWidth(std::optional<int> minWidth)

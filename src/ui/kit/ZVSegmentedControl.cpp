@@ -1,5 +1,6 @@
 #include "ui/kit/ZVSegmentedControl.h"
 
+#include "ui/kit/AccessibleRole.h"
 #include "ui/kit/Theme.h"
 #include "ui/kit/ZVSurface.h"
 
@@ -24,6 +25,8 @@ public:
     {
         QAbstractButton::setText(text);
         setCheckable(true);
+        // One of a set: heard as a radio button, not a check box.
+        setAutoExclusive(true);
         setFocusPolicy(Qt::TabFocus);
         setAttribute(Qt::WA_Hover);
         setFont(ZVSurface::font(ZVControlSize::small));
@@ -70,6 +73,7 @@ ZVSegmentedControl::ZVSegmentedControl(const QString& title, const QStringList& 
     : QWidget(parent), m_group(new QButtonGroup(this))
 {
     setAccessibleName(title);
+    setAccessibleRole(this, QAccessible::Grouping);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(trackInset, trackInset, trackInset, trackInset);

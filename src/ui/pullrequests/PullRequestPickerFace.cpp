@@ -4,6 +4,7 @@
 #include "ui/kit/PlainToolTip.h"
 #include "ui/kit/Theme.h"
 
+#include <QAccessibleWidget>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
@@ -16,10 +17,56 @@ namespace {
 constexpr int kChevron = 9;
 constexpr int kSpacing = 8;
 
+// Heard as the picker it looks like: a combo box named by what it picks,
+// the request it shows as its value, its menu opened by a screen reader's
+// press.
+class PickerFaceAccessible : public QAccessibleWidget {
+public:
+    explicit PickerFaceAccessible(PullRequestPickerFace* face)
+        : QAccessibleWidget(face, QAccessible::ComboBox)
+    {
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Value)
+            return face()->title();
+        return QAccessibleWidget::text(t);
+    }
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.hasPopup = true;
+        return s;
+    }
+    QStringList actionNames() const override { return {showMenuAction(), pressAction()}; }
+    void doAction(const QString& action) override
+    {
+        if (action == showMenuAction() || action == pressAction())
+            face()->openMenu();
+    }
+
+private:
+    PullRequestPickerFace* face() const { return static_cast<PullRequestPickerFace*>(widget()); }
+};
+
+QAccessibleInterface* pickerFaceAccessibleFactory(const QString& className, QObject* object)
+{
+    if (className == QLatin1String("zelvane::PullRequestPickerFace"))
+        if (auto* face = qobject_cast<PullRequestPickerFace*>(object))
+            return new PickerFaceAccessible(face);
+    return nullptr;
+}
+
 } // namespace
 
 PullRequestPickerFace::PullRequestPickerFace(QWidget* parent) : FieldSurface(parent)
 {
+    static const bool accessibleInstalled = [] {
+        QAccessible::installFactory(pickerFaceAccessibleFactory);
+        return true;
+    }();
+    Q_UNUSED(accessibleInstalled);
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
     setAccessibleName(QStringLiteral("Pull or merge request"));
@@ -28,11 +75,15 @@ PullRequestPickerFace::PullRequestPickerFace(QWidget* parent) : FieldSurface(par
 
 void PullRequestPickerFace::setTitle(const QString& title, bool placeholder)
 {
+    const bool changed = title != m_title;
     m_title = title;
     m_placeholder = placeholder;
-    setAccessibleDescription(title);
     setToolTip(plainToolTip(title));
     QWidget::update();
+    if (changed && QAccessible::isActive()) {
+        QAccessibleValueChangeEvent event(this, title);
+        QAccessible::updateAccessibility(&event);
+    }
 }
 
 QSize PullRequestPickerFace::sizeHint() const
@@ -95,10 +146,10 @@ void PullRequestPickerFace::mousePressEvent(QMouseEvent* event)
 
 void PullRequestPickerFace::keyPressEvent(QKeyEvent* event)
 {
+    // As a combo box: Space and Down open the menu; Return is left to the
+    // form's default action.
     switch (event->key()) {
     case Qt::Key_Space:
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
     case Qt::Key_Down:
         openMenu();
         event->accept();

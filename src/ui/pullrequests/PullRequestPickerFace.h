@@ -22,7 +22,7 @@ public:
     void setTitle(const QString& title, bool placeholder);
     QString title() const { return m_title; }
     void setFillMenu(std::function<void(QMenu*)> fill) { m_fill = std::move(fill); }
-    // Opens the menu below the face (also Space, Return and Down).
+    // Opens the menu below the face (also Space and Down).
     void openMenu();
 
     QSize sizeHint() const override;

@@ -4,6 +4,7 @@
 #include "ui/kit/Icons.h"
 #include "ui/kit/Theme.h"
 #include "ui/kit/ThemedLabel.h"
+#include "ui/sidebar/SidebarIconButton.h"
 #include "ui/sidebar/SidebarMetrics.h"
 
 #include <QHBoxLayout>

@@ -9,6 +9,7 @@
 
 #include <QCheckBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -29,12 +30,27 @@ QToolButton* rowButton(const QString& symbol, const QString& name, const QString
     return button;
 }
 
-// An item's text field is named after the item; an emptied one still says
-// what it is.
-QString checklistFieldName(const QString& label)
+// An item's text field is named by its place in the list; its text is its
+// value, so typing does not rename it with every key.
+QString checklistFieldName(int index, qsizetype count)
 {
-    return label.trimmed().isEmpty() ? QStringLiteral("Item") : label;
+    return QStringLiteral("Checklist item %1 of %2").arg(index + 1).arg(count);
 }
+
+// A field whose Return is its own (it adds or commits an item): the key
+// stops here instead of going on to a form's default action.
+template <typename Field> class SubmitField : public Field {
+public:
+    using Field::Field;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        Field::keyPressEvent(event);
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+            event->accept();
+    }
+};
 
 } // namespace
 
@@ -49,7 +65,7 @@ ChecklistEditorView::ChecklistEditorView(QWidget* parent) : QWidget(parent)
     layout->addLayout(m_rows);
 
     auto* addRow = new QHBoxLayout;
-    m_newItem = new ZVTextField(QStringLiteral("Add an item"), this);
+    m_newItem = new SubmitField<ZVTextField>(QStringLiteral("Add an item"), this);
     m_newItem->setObjectName(QStringLiteral("newChecklistItem"));
     m_newItem->setAccessibleName(QStringLiteral("Add an item"));
     m_add = new ZVButton(QStringLiteral("Add"), this);
@@ -82,7 +98,6 @@ void ChecklistEditorView::setItems(const QList<ChecklistItem>& items)
         const QSignalBlocker blockText(text);
         check->setChecked(m_items[i].completed.value_or(false));
         check->setAccessibleName(QStringLiteral("Complete ") + m_items[i].label());
-        text->setAccessibleName(checklistFieldName(m_items[i].label()));
         // What the user is typing wins over a copy that arrives meanwhile.
         if (!text->hasFocus() && text->text() != m_items[i].label())
             text->setText(m_items[i].label());
@@ -113,13 +128,11 @@ void ChecklistEditorView::rebuildRows()
         check->setObjectName(QStringLiteral("checklistDone"));
         check->setChecked(m_items[i].completed.value_or(false));
         check->setAccessibleName(QStringLiteral("Complete ") + m_items[i].label());
-        auto* text = new QLineEdit(m_items[i].label(), row);
+        auto* text = new SubmitField<QLineEdit>(m_items[i].label(), row);
         text->setObjectName(QStringLiteral("checklistText"));
         text->setFrame(false);
         text->setPlaceholderText(QStringLiteral("Item"));
-        // Named after the item, as its box is, so each row's field says
-        // which item it edits.
-        text->setAccessibleName(checklistFieldName(m_items[i].label()));
+        text->setAccessibleName(checklistFieldName(i, m_items.size()));
         text->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; }"));
         auto* up =
             rowButton(QStringLiteral("chevron.up"), QStringLiteral("Move up"), QStringLiteral("moveUp"), row);
@@ -142,12 +155,11 @@ void ChecklistEditorView::rebuildRows()
             m_items[i].completed = on;
             changed(true);
         });
-        connect(text, &QLineEdit::textEdited, this, [this, i, check, text](const QString& value) {
+        connect(text, &QLineEdit::textEdited, this, [this, i, check](const QString& value) {
             if (i >= m_items.size())
                 return;
             m_items[i].content = value;
             check->setAccessibleName(QStringLiteral("Complete ") + value);
-            text->setAccessibleName(checklistFieldName(value));
             m_uncommittedRow = i;
             changed(false);
         });

@@ -5,7 +5,9 @@
 #include "core/session/AppState.h"
 #include "core/task/TaskDates.h"
 #include "core/task/TaskText.h"
+#include "ui/kit/DefaultAction.h"
 #include "ui/kit/OverlayHost.h"
+#include "ui/kit/ScrollFocusIntoView.h"
 #include "ui/kit/ThemedLabel.h"
 #include "ui/kit/ZVButton.h"
 #include "ui/kit/ZVCard.h"
@@ -47,12 +49,16 @@ NewTaskView::NewTaskView(AppState& app, BoardStore& store, QString initialColumn
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // Tab goes from field to field (each brought into view), not to the area.
     m_scroll->setFocusPolicy(Qt::NoFocus);
+    scrollFocusIntoView(m_scroll);
     m_scroll->viewport()->setAutoFillBackground(false);
     m_scroll->setWidget(buildForm());
     stack->addWidget(m_scroll, 1);
 
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this, this, &NewTaskView::close);
     escape->setContext(Qt::WidgetWithChildrenShortcut);
+    // Return adds the task from the title, the address, a chip or a toggle
+    // alike; the overview keeps it for line breaks.
+    setDefaultAction(this, m_addButton);
 
     connect(&store, &BoardStore::columnsChanged, this, &NewTaskView::rebuildColumns);
     connect(&store, &BoardStore::membersChanged, this, &NewTaskView::rebuildChips);
@@ -313,7 +319,6 @@ QWidget* NewTaskView::buildHeader()
         m_title = text;
         refresh();
     });
-    connect(m_titleField, &QLineEdit::returnPressed, this, &NewTaskView::create);
     connect(m_addButton, &QAbstractButton::clicked, this, &NewTaskView::create);
     connect(closeButton, &QToolButton::clicked, this, &NewTaskView::close);
     connect(cancel, &QAbstractButton::clicked, this, &NewTaskView::close);

@@ -3,6 +3,8 @@
 #include "core/board/BoardStore.h"
 #include "core/session/AppState.h"
 #include "core/task/TaskText.h"
+#include "ui/kit/AccessibleComboBox.h"
+#include "ui/kit/AccessibleRole.h"
 #include "ui/kit/FileImportDialog.h"
 #include "ui/kit/Icons.h"
 #include "ui/kit/PlainToolTip.h"
@@ -127,7 +129,7 @@ QWidget* NewTaskView::buildForm()
     columnBlock->addWidget(blockCaption(QStringLiteral("COLUMN"), controls));
     m_column = new QComboBox(controls);
     m_column->setObjectName(QStringLiteral("columnPicker"));
-    m_column->setAccessibleName(QStringLiteral("Column"));
+    nameComboBox(m_column, QStringLiteral("Column"));
     TaskPanelWidgets::scrollPastOnWheel(m_column);
     columnBlock->addWidget(m_column);
     controls->body()->addLayout(columnBlock);
@@ -143,7 +145,8 @@ QWidget* NewTaskView::buildForm()
         refresh();
     });
 
-    const auto peopleBlock = [controls](const QString& caption, QLabel*& none, FlexibleChipRow*& chips) {
+    const auto peopleBlock = [controls](const QString& caption, const QString& groupName, QLabel*& none,
+                                        FlexibleChipRow*& chips) {
         auto* block = new QWidget(controls);
         auto* layout = new QVBoxLayout(block);
         layout->setContentsMargins(0, 0, 0, 0);
@@ -153,13 +156,17 @@ QWidget* NewTaskView::buildForm()
                                       &Theme::muted, block);
         layout->addWidget(none);
         chips = new FlexibleChipRow(block);
+        // The chips are heard as one group, named as the caption reads.
+        setAccessibleRole(chips, QAccessible::Grouping);
+        chips->setAccessibleName(groupName);
         layout->addWidget(chips);
         controls->addWidget(block);
         return block;
     };
-    peopleBlock(QStringLiteral("ASSIGNEES"), m_noAssignees, m_assigneeChips)
+    peopleBlock(QStringLiteral("ASSIGNEES"), QStringLiteral("Assignees"), m_noAssignees, m_assigneeChips)
         ->setObjectName(QStringLiteral("assigneeBlock"));
-    m_reviewerBlock = peopleBlock(QStringLiteral("CODE REVIEWERS"), m_noReviewers, m_reviewerChips);
+    m_reviewerBlock = peopleBlock(QStringLiteral("CODE REVIEWERS"), QStringLiteral("Code reviewers"),
+                                  m_noReviewers, m_reviewerChips);
     m_reviewerBlock->setObjectName(QStringLiteral("reviewerBlock"));
 
     auto* labels = section(QStringLiteral("Labels"),
@@ -168,6 +175,8 @@ QWidget* NewTaskView::buildForm()
                                         &Theme::muted, labels);
     m_labelChips = new FlexibleChipRow(labels);
     m_labelChips->setObjectName(QStringLiteral("labelChips"));
+    setAccessibleRole(m_labelChips, QAccessible::Grouping);
+    m_labelChips->setAccessibleName(QStringLiteral("Labels"));
     labels->addWidget(m_noLabels);
     labels->addWidget(m_labelChips);
 

@@ -72,11 +72,21 @@ void TaskChip::paintEvent(QPaintEvent*)
     p.setBrush(fill);
     p.drawRoundedRect(shape, r, r);
     if (hasFocus()) {
-        QColor focus = Theme::accent(pal);
-        focus.setAlphaF(0.6);
-        p.setPen(QPen(focus, 1.5));
+        // Two rings, so that the focus shows on any fill, a chosen label's
+        // own colour or the accent's tint included: the outer one in the
+        // accent where that stands out 3:1 from the chip, else in the ink,
+        // and inside it one in the panel's background.
+        const QColor background = Theme::background(pal);
+        QColor ring = Theme::accent(pal);
+        if (Theme::contrastOver(ring, fill, background) < 3.0)
+            ring = Theme::ink(pal);
+        const QRectF outer = QRectF(rect()).adjusted(1, 1, -1, -1);
         p.setBrush(Qt::NoBrush);
-        p.drawRoundedRect(shape.adjusted(1, 1, -1, -1), r - 1, r - 1);
+        p.setPen(QPen(ring, 2));
+        p.drawRoundedRect(outer, outer.height() / 2, outer.height() / 2);
+        const QRectF inner = outer.adjusted(1.75, 1.75, -1.75, -1.75);
+        p.setPen(QPen(background, 1.5));
+        p.drawRoundedRect(inner, inner.height() / 2, inner.height() / 2);
     }
     p.setPen(ink);
     p.setFont(font());

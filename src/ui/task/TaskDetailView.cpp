@@ -4,6 +4,7 @@
 #include "core/session/AppState.h"
 #include "core/task/TaskDates.h"
 #include "ui/kit/AccessibleRole.h"
+#include "ui/kit/ScrollFocusIntoView.h"
 #include "ui/kit/ThemedLabel.h"
 #include "ui/kit/ZVButton.h"
 #include "ui/kit/ZVCard.h"
@@ -57,6 +58,7 @@ TaskDetailView::TaskDetailView(AppState& app, BoardStore& store, Task task, std:
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setFocusPolicy(Qt::NoFocus);
+    scrollFocusIntoView(m_scroll);
     auto* content = new QWidget;
     content->setAutoFillBackground(false);
     m_scroll->viewport()->setAutoFillBackground(false);

@@ -5,7 +5,10 @@
 #include "core/board/BoardStore.h"
 #include "core/task/TaskDates.h"
 #include "core/task/TaskText.h"
+#include "ui/kit/AccessibleComboBox.h"
+#include "ui/kit/AccessibleRole.h"
 #include "ui/kit/ControlText.h"
+#include "ui/kit/ScrollFocusIntoView.h"
 #include "ui/kit/ThemedLabel.h"
 #include "ui/task/OptionalDateField.h"
 #include "ui/task/TaskPanelWidgets.h"
@@ -27,8 +30,9 @@ QLabel* settingCaption(const QString& text, QWidget* parent)
 }
 
 // A scroll area of at most `maxHeight` whose rows are laid out in the
-// returned layout.
-QVBoxLayout* boundedList(QVBoxLayout* into, int maxHeight, const QString& objectName, QWidget* parent)
+// returned layout; screen readers hear the rows as a group named `name`.
+QVBoxLayout* boundedList(QVBoxLayout* into, int maxHeight, const QString& objectName, const QString& name,
+                         QWidget* parent)
 {
     auto* scroll = new QScrollArea(parent);
     scroll->setObjectName(objectName);
@@ -39,8 +43,11 @@ QVBoxLayout* boundedList(QVBoxLayout* into, int maxHeight, const QString& object
     // The rows are the Tab stops; the list itself is none (an empty one
     // would be a stop that says nothing).
     scroll->setFocusPolicy(Qt::NoFocus);
+    scrollFocusIntoView(scroll);
     scroll->viewport()->setAutoFillBackground(false);
     auto* inner = new QWidget;
+    setAccessibleRole(inner, QAccessible::Grouping);
+    inner->setAccessibleName(name);
     auto* rows = new QVBoxLayout(inner);
     rows->setContentsMargins(0, 0, 0, 0);
     rows->setSpacing(8);
@@ -104,13 +111,13 @@ QWidget* TaskDetailView::buildSettings()
     pickers->addWidget(settingCaption(QStringLiteral("Column"), organization));
     m_column = new QComboBox(organization);
     m_column->setObjectName(QStringLiteral("columnPicker"));
-    m_column->setAccessibleName(QStringLiteral("Column"));
+    nameComboBox(m_column, QStringLiteral("Column"));
     TaskPanelWidgets::scrollPastOnWheel(m_column);
     pickers->addWidget(m_column);
     pickers->addWidget(settingCaption(QStringLiteral("Status"), organization));
     m_status = new QComboBox(organization);
     m_status->setObjectName(QStringLiteral("statusPicker"));
-    m_status->setAccessibleName(QStringLiteral("Status"));
+    nameComboBox(m_status, QStringLiteral("Status"));
     TaskPanelWidgets::scrollPastOnWheel(m_status);
     for (const QString& word : TASK_STATUSES)
         m_status->addItem(TaskText::statusTitle(word), word);
@@ -168,7 +175,8 @@ QWidget* TaskDetailView::buildSettings()
     m_noAssignees = TaskPanelWidgets::text(QStringLiteral("No members available"), Theme::TextStyle::callout,
                                            &Theme::muted, assignees);
     assignees->addWidget(m_noAssignees);
-    m_assigneeRows = boundedList(assignees->body(), 110, QStringLiteral("assigneeList"), assignees);
+    m_assigneeRows = boundedList(assignees->body(), 110, QStringLiteral("assigneeList"),
+                                 QStringLiteral("Assignees"), assignees);
     cards->addWidget(assignees);
 
     m_reviewersCard = new TaskSectionCard(QStringLiteral("Code reviewers"), TaskSectionCard::Look::settings,
@@ -177,8 +185,8 @@ QWidget* TaskDetailView::buildSettings()
     m_noReviewers = TaskPanelWidgets::text(QStringLiteral("No members available"), Theme::TextStyle::callout,
                                            &Theme::muted, m_reviewersCard);
     m_reviewersCard->addWidget(m_noReviewers);
-    m_reviewerRows =
-        boundedList(m_reviewersCard->body(), 110, QStringLiteral("reviewerList"), m_reviewersCard);
+    m_reviewerRows = boundedList(m_reviewersCard->body(), 110, QStringLiteral("reviewerList"),
+                                 QStringLiteral("Code reviewers"), m_reviewersCard);
     m_reviewersCard->addWidget(TaskPanelWidgets::text(
         QStringLiteral("Reviewers are emailed when the task changes, the same as assignees."),
         Theme::TextStyle::caption, &Theme::muted, m_reviewersCard));
@@ -191,7 +199,8 @@ QWidget* TaskDetailView::buildSettings()
     m_noLabels = TaskPanelWidgets::text(QStringLiteral("No labels available"), Theme::TextStyle::callout,
                                         &Theme::muted, labels);
     labels->addWidget(m_noLabels);
-    m_labelRows = boundedList(labels->body(), 90, QStringLiteral("labelList"), labels);
+    m_labelRows =
+        boundedList(labels->body(), 90, QStringLiteral("labelList"), QStringLiteral("Labels"), labels);
     cards->addWidget(labels);
     return column;
 }

@@ -9,6 +9,7 @@
 #include "core/task/TaskText.h"
 #include "ui/kit/AccessibleRole.h"
 #include "ui/kit/LongText.h"
+#include "ui/kit/ScrollFocusIntoView.h"
 #include "ui/kit/ThemedLabel.h"
 #include "ui/kit/ZVButton.h"
 #include "ui/kit/ZVChip.h"
@@ -146,6 +147,7 @@ void TaskPreviewView::rebuild()
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setFocusPolicy(Qt::NoFocus);
+    scrollFocusIntoView(scroll);
     scroll->viewport()->setAutoFillBackground(false);
     scroll->setWidget(buildSections());
     m_body = scroll;

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QThreadPool>
 
 using namespace zelvane;
@@ -406,6 +407,44 @@ private slots:
         QCOMPARE(f.section->findChildren<QLabel*>("passkeyDate").size(), 1);
         for (QLabel* label : f.section->findChildren<QLabel*>("passkeyName"))
             QCOMPARE(label->textFormat(), Qt::PlainText);
+    }
+
+    // "Added" and the date in the user's locale, abbreviated: the locale's
+    // own order and short month, not one pattern for every language.
+    void addedDateFollowsTheLocale_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("English, United States") << "en_US"
+                                                << "Added Mar 14, 2025";
+        QTest::newRow("English, United Kingdom") << "en_GB"
+                                                 << "Added 14 Mar 2025";
+        QTest::newRow("German") << "de_DE"
+                                << "Added 14. März 2025";
+        QTest::newRow("Japanese") << "ja_JP"
+                                  << "Added 2025年3月14日";
+        QTest::newRow("Korean") << "ko_KR"
+                                << "Added 2025년 3월 14일";
+    }
+    void addedDateFollowsTheLocale()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, expected);
+        const QLocale saved;
+        QLocale::setDefault(QLocale(locale));
+        const auto restore = qScopeGuard([&saved] { QLocale::setDefault(saved); });
+        PasskeyFixture f;
+        // Noon UTC: the 14th in every time zone a test machine is likely to be in.
+        f.server.route("GET", "/api/auth/passkeys",
+                       FakeService::jsonReply(QJsonObject{
+                           {"passkeys", QJsonArray{QJsonObject{{"id", "a"},
+                                                               {"friendlyName", "Desk key"},
+                                                               {"createdAt", "2025-03-14T12:00:00Z"}}}}}));
+        f.section->load();
+        QTRY_COMPARE(f.names(), QStringList{"Desk key"});
+        const QList<QLabel*> dates = f.section->findChildren<QLabel*>("passkeyDate");
+        QCOMPARE(dates.size(), 1);
+        QCOMPARE(dates.first()->text(), expected);
     }
 };
 

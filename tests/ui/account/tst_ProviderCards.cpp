@@ -168,8 +168,16 @@ private slots:
         QCOMPARE(disclosure->text(), QStringLiteral("Repositories (3)"));
         auto* list = card.findChild<RepositoryListView*>("repoList");
         QVERIFY(!list->isVisible());
+        // A screen reader hears a button that can be expanded, and whether
+        // it is.
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(disclosure);
+        QCOMPARE(face->role(), QAccessible::Button);
+        QCOMPARE(face->text(QAccessible::Name), QStringLiteral("Repositories (3)"));
+        QVERIFY(face->state().expandable);
+        QVERIFY(!face->state().expanded);
         disclosure->click();
         QVERIFY(list->isVisible());
+        QVERIFY(face->state().expanded);
         QCOMPARE(list->count(), 3);
         QVERIFY(list->linkRect(2).isEmpty()); // "unknown" has no page
         auto* filter = card.findChild<QLineEdit*>("repoFilter");
@@ -291,10 +299,14 @@ private slots:
         auto* card = new ProviderConnectionCard(*f.state, provider, &window);
         window.resize(420, 300);
         window.show();
+        const QString title = provider == QLatin1String("github") ? "GitHub" : "GitLab";
+        // Heard apart from its card, the button names what it disconnects.
+        QCOMPARE(QAccessible::queryAccessibleInterface(card->findChild<QWidget*>("disconnectButton"))
+                     ->text(QAccessible::Name),
+                 "Disconnect " + title);
         AccountFixture::click(card->findChild<QWidget*>("disconnectButton"));
         auto* box = card->findChild<QMessageBox*>("disconnectConfirmation");
         QVERIFY(box);
-        const QString title = provider == QLatin1String("github") ? "GitHub" : "GitLab";
         QCOMPARE(box->text(), "Disconnect " + title + "? PR actions stop working until you reconnect.");
         QList<QAbstractButton*> buttons = box->buttons();
         auto* confirm = *std::find_if(buttons.begin(), buttons.end(), [](QAbstractButton* b) {

@@ -3,6 +3,7 @@
 #include "ui/account/SettingsSidebarRow.h"
 #include "ui/shell/UnavailableContentView.h"
 
+#include <QAccessible>
 #include <QLabel>
 #include <QPointer>
 
@@ -95,6 +96,12 @@ private slots:
         QVERIFY(f.find("legalPage"));
         QTRY_VERIFY(!profile);
         QVERIFY(f.find<QAbstractButton>("settingsRow-legal")->isChecked());
+        // The rows are heard as page tabs, the pane on show the selected one.
+        QAccessibleInterface* legal = QAccessible::queryAccessibleInterface(f.find("settingsRow-legal"));
+        QCOMPARE(legal->role(), QAccessible::PageTab);
+        QVERIFY(legal->state().selected);
+        QVERIFY(!legal->state().checkable);
+        QCOMPARE(legal->parent()->role(), QAccessible::PageTabList);
         // A pane asked for from outside (a menu) goes to the same panel.
         f.state->setBoardPane(BoardPane::security);
         QCOMPARE(f.panel(), panel.data());

@@ -11,6 +11,7 @@
 #include "ui/kit/ZVMenu.h"
 #include "ui/shell/UnavailableContentView.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -77,6 +78,39 @@ private slots:
         QCOMPARE(shownText(memberRow, "name"), QStringLiteral("Bo"));
         QCOMPARE(shownText(memberRow, "email"), QStringLiteral("bo@example.org"));
         QVERIFY(!shownText(memberRow, "joined").isEmpty());
+    }
+
+    // What a screen reader hears of a member's controls: the role menu by
+    // whose role it sets, with the role as its value; the remove button by
+    // whom it removes; the invite's permission with the role chosen.
+    void memberControlsSayWhatTheySet()
+    {
+        AdminFixture f;
+        f.signIn(f.ownerId);
+        auto* page = new BoardMembersPage(*f.app, *f.store, f.board());
+        f.showPage(page);
+        auto* row = page->findChild<MemberRow*>("memberRow-" + f.memberId);
+        QAccessibleInterface* role =
+            QAccessible::queryAccessibleInterface(row->findChild<ZVMenu*>("roleMenu"));
+        QCOMPARE(role->role(), QAccessible::ButtonMenu);
+        QCOMPARE(role->text(QAccessible::Name), QStringLiteral("Role for Bo"));
+        QCOMPARE(role->text(QAccessible::Value), QStringLiteral("Member"));
+        QCOMPARE(QAccessible::queryAccessibleInterface(row->findChild<QToolButton*>("remove"))
+                     ->text(QAccessible::Name),
+                 QStringLiteral("Remove Bo from board"));
+
+        auto* permission = page->findChild<ZVMenu*>("invitePermission");
+        QAccessibleInterface* invite = QAccessible::queryAccessibleInterface(permission);
+        QCOMPARE(invite->text(QAccessible::Name), QStringLiteral("Invite permission"));
+        QCOMPARE(invite->text(QAccessible::Value), QStringLiteral("Member"));
+        triggerMenu(permission, "owner");
+        QCOMPARE(invite->text(QAccessible::Name), QStringLiteral("Invite permission"));
+        QCOMPARE(invite->text(QAccessible::Value), QStringLiteral("Owner"));
+        // A screen reader can open it.
+        QVERIFY(invite->actionInterface());
+        invite->actionInterface()->doAction(QAccessibleActionInterface::showMenuAction());
+        QTRY_VERIFY(permission->menu()->isVisible());
+        permission->menu()->close();
     }
 
     // A member promoted to owner manages the board too; the service agrees.

@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QStyle>
 #include <QTest>
@@ -484,6 +485,46 @@ private slots:
             QTest::keyClick(f.window.get(), Qt::Key_Equal, Qt::ControlModifier);
         QCOMPARE(BoardZoom::load(f.boardId), 200);
         QCOMPARE(f.find<BoardZoomControl>(QStringLiteral("boardZoomControl"))->percent(), 200);
+    }
+
+    // At the window's narrowest, the preview leaves the board little room:
+    // the chosen card's column is brought into it, whole where it fits, else
+    // from its leading edge, so its cards are never cut on both sides.
+    void previewKeepsTheChosenColumnInSight_data()
+    {
+        QTest::addColumn<int>("zoom");
+        QTest::addColumn<bool>("whole");
+        QTest::newRow("50 %: the column fits") << 50 << true;
+        QTest::newRow("100 %: wider than the room") << 100 << false;
+    }
+    void previewKeepsTheChosenColumnInSight()
+    {
+        QFETCH(int, zoom);
+        QFETCH(bool, whole);
+        BoardScreenFixture f;
+        f.app.service.addColumn(f.boardId, QStringLiteral("Review"));
+        const QString last = f.app.service.addColumn(f.boardId, QStringLiteral("Shipped"));
+        f.addTask(f.todo, QStringLiteral("First"));
+        f.addTask(last, QStringLiteral("Chosen"));
+        ScreenMakers::installed().taskPreviewPanel = [](AppState&, BoardStore&, const Task&, const QString&,
+                                                        ScreenMakers::Close) { return new QWidget; };
+        BoardZoom::save(zoom, f.boardId);
+        BoardView* view = f.open(QSize(560, 700));
+        auto* columns = f.find<BoardColumnsView>(QStringLiteral("boardColumns"));
+        QTRY_VERIFY(columns->horizontalScrollBar()->maximum() > 0);
+        columns->horizontalScrollBar()->setValue(0); // the chosen column lies off to the right
+
+        view->selectTask(view->store().tasks(last).first());
+        QVERIFY(f.sidePanelContent());
+        ColumnView* chosen = columns->columnView(last);
+        const auto inView = [&] {
+            return QRect(chosen->mapTo(columns->viewport(), QPoint(0, 0)), chosen->size());
+        };
+        QTRY_VERIFY(columns->viewport()->width() < 300); // the panel took its part
+        QTRY_VERIFY(columns->viewport()->rect().intersects(inView()));
+        const QRect shown = inView();
+        QVERIFY2(shown.left() >= 0, qPrintable(QStringLiteral("left %1").arg(shown.left())));
+        QCOMPARE(columns->viewport()->rect().contains(shown), whole);
     }
 };
 

@@ -2,6 +2,7 @@
 #include "ui/board/ColumnCardList.h"
 #include "ui/board/GridBoardView.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QMenu>
 #include <QScrollBar>
@@ -153,9 +154,15 @@ private slots:
         for (QAction* a : menu->actions())
             if (!a->isSeparator())
                 entries << a->text();
+        // The keyboard is on the first item, and a screen reader hears it.
+        const QString active = menu->activeAction() ? menu->activeAction()->text() : QString();
+        QAccessibleInterface* first = QAccessible::queryAccessibleInterface(menu)->child(0);
+        const QString focused = first && first->state().focused ? first->text(QAccessible::Name) : QString();
         menu->close();
         QCOMPARE(entries, (QStringList{QStringLiteral("Move to Doing"), QStringLiteral("Move to Done"),
                                        QStringLiteral("Delete Task")}));
+        QCOMPARE(active, QStringLiteral("Move to Doing"));
+        QCOMPARE(focused, QStringLiteral("Move to Doing"));
     }
 };
 

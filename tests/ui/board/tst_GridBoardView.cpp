@@ -60,6 +60,28 @@ private slots:
         QCOMPARE(selectedCards(area), QStringList{QStringLiteral("Second")});
     }
 
+    // The column choice lasts as long as the grid: each switch to the grid
+    // view mode builds the grid again, starting at all columns.
+    void eachNewGridStartsAtAllColumns()
+    {
+        BoardScreenFixture f;
+        f.addTask(f.todo, QStringLiteral("First"));
+        f.addTask(f.doing, QStringLiteral("Second"));
+        f.app.service.state.board(f.boardId)->viewMode = QStringLiteral("grid");
+        awaitTask(f.app.state->loadBoards());
+        f.open();
+        choose(f.find<QComboBox>(QStringLiteral("gridColumnPicker")), QStringLiteral("Doing"));
+        QCOMPARE(f.find<GridBoardView>(QStringLiteral("gridBoard"))->visibleTasks().size(), 1);
+
+        for (const char* mode : {"traditional", "grid"})
+            awaitTask(f.app.state->updateBoard(f.boardId, QJsonObject{{"viewMode", mode}}));
+        QTRY_COMPARE(f.view->findChildren<GridBoardView*>().size(), 1);
+        QTRY_VERIFY(f.find<QAbstractScrollArea>(QStringLiteral("gridCards"))->isVisible());
+        auto* picker = f.find<QComboBox>(QStringLiteral("gridColumnPicker"));
+        QCOMPARE(picker->currentText(), QStringLiteral("All Columns"));
+        QCOMPARE(f.find<GridBoardView>(QStringLiteral("gridBoard"))->visibleTasks().size(), 2);
+    }
+
     // The chosen column deleted elsewhere: the grid stays empty, and the
     // picker goes on naming that column (by its last known name) rather than
     // claiming all columns, until another entry is chosen.

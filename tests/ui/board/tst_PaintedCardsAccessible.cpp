@@ -3,6 +3,7 @@
 // following scrolling and reloads; pressing one selects the task, its other
 // action opens the full task.
 
+#include "AnnouncementLog.h"
 #include "BoardScreenFixture.h"
 #include "core/session/AppState.h"
 #include "ui/board/PaintedCardList.h"
@@ -31,33 +32,7 @@ class TestPaintedCardsAccessible : public QObject {
         return out;
     }
 
-    struct Heard {
-        QAccessible::Event type;
-        QString name;
-    };
-    static QList<Heard>& heard()
-    {
-        static QList<Heard> events;
-        return events;
-    }
-    static void listen(QAccessibleEvent* event)
-    {
-        if (event->type() != QAccessible::Focus && event->type() != QAccessible::Selection)
-            return;
-        QAccessibleInterface* face = event->accessibleInterface();
-        heard().append({event->type(), face ? face->text(QAccessible::Name) : QString()});
-    }
-    static QStringList heardFocus()
-    {
-        QStringList out;
-        for (const Heard& h : heard())
-            out << (h.type == QAccessible::Focus ? "focus " : "selection ") + h.name;
-        return out;
-    }
-
 private slots:
-    void cleanup() { PaintedCardList::setAnnouncementListener({}); }
-
     // Each list is named after its column with its count, each options
     // button after its column.
     void listNames()
@@ -101,13 +76,12 @@ private slots:
         auto* area = f.find<QWidget>(QStringLiteral("column:") + f.todo)->findChild<QAbstractScrollArea*>();
         QAccessibleInterface* list = cardsOf(area);
         QApplication::setActiveWindow(f.window.get());
-        heard().clear();
-        PaintedCardList::setAnnouncementListener(listen);
+        AnnouncementLog log;
 
         area->setFocus(Qt::TabFocusReason);
         // Once the list's own focus is out, the card it lands on.
-        QVERIFY(heardFocus().isEmpty());
-        QTRY_COMPARE(heardFocus(), (QStringList{"focus First", "selection First"}));
+        QVERIFY(log.focusAndSelection().isEmpty());
+        QTRY_COMPARE(log.focusAndSelection(), (QStringList{"focus First", "selection First"}));
         QAccessibleInterface* first = list->child(0);
         QVERIFY(first->state().focusable);
         QVERIFY(first->state().focused);
@@ -116,9 +90,9 @@ private slots:
         QCOMPARE(QAccessible::queryAccessibleInterface(area)->focusChild(), first);
         QCOMPARE(list->focusChild(), first);
 
-        heard().clear();
+        log.clear();
         QTest::keyClick(area, Qt::Key_Down);
-        QCOMPARE(heardFocus(), (QStringList{"focus Second", "selection Second"}));
+        QCOMPARE(log.focusAndSelection(), (QStringList{"focus Second", "selection Second"}));
         QVERIFY(!first->state().focused);
         QVERIFY(!first->state().selected);
         QVERIFY(list->child(1)->state().focused);
@@ -130,24 +104,63 @@ private slots:
         QCOMPARE(list->focusChild(), nullptr);
     }
 
-    // A card in a column panned out of the window is not showing.
+    // Left and Right go to the card beside in the next column: it is heard
+    // once, as the list's focused and selected card, and nothing else is.
+    void movingBetweenColumnsIsHeardOnce()
+    {
+        BoardScreenFixture f;
+        f.addTask(f.todo, QStringLiteral("Here"));
+        f.addTask(f.doing, QStringLiteral("There"));
+        f.open();
+        const auto cards = [&f](const QString& column) {
+            return f.find<QWidget>(QStringLiteral("column:") + column)->findChild<QAbstractScrollArea*>();
+        };
+        QApplication::setActiveWindow(f.window.get());
+        cards(f.todo)->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(cards(f.todo)->hasFocus());
+        QTest::qWait(20); // the landing is announced an event later
+        AnnouncementLog log;
+
+        QTest::keyClick(cards(f.todo), Qt::Key_Right);
+        QVERIFY(cards(f.doing)->hasFocus());
+        QTest::qWait(50);
+        QCOMPARE(log.focusAndSelection(), (QStringList{"focus There", "selection There"}));
+
+        log.clear();
+        QTest::keyClick(cards(f.doing), Qt::Key_Left);
+        QVERIFY(cards(f.todo)->hasFocus());
+        QTest::qWait(50);
+        QCOMPARE(log.focusAndSelection(), (QStringList{"focus Here", "selection Here"}));
+    }
+
+    // A column panned out of the window is not showing, nor are its cards.
     void cardOutOfTheWindowIsOffscreen()
     {
         BoardScreenFixture f;
         f.addTask(f.todo, QStringLiteral("Near"));
         f.addTask(f.done, QStringLiteral("Far"));
         f.open(QSize(600, 600));
-        const auto card = [&](const QString& column) {
-            auto* area =
-                f.find<QWidget>(QStringLiteral("column:") + column)->findChild<QAbstractScrollArea*>();
-            return cardsOf(area)->child(0);
+        // The column itself (a group named by it), its list and the list
+        // widget that holds the keyboard say the same as its cards.
+        const auto offscreen = [&](const QString& column) {
+            auto* view = f.find<QWidget>(QStringLiteral("column:") + column);
+            auto* area = view->findChild<QAbstractScrollArea*>();
+            QList<bool> states;
+            for (QAccessibleInterface* face :
+                 {QAccessible::queryAccessibleInterface(view), QAccessible::queryAccessibleInterface(area),
+                  cardsOf(area), cardsOf(area)->child(0)})
+                states << face->state().offscreen;
+            return states;
         };
-        QVERIFY(!card(f.todo)->state().offscreen);
-        QVERIFY(card(f.done)->state().offscreen);
+        QCOMPARE(QAccessible::queryAccessibleInterface(f.find<QWidget>(QStringLiteral("column:") + f.done))
+                     ->text(QAccessible::Name),
+                 QStringLiteral("Done"));
+        QCOMPARE(offscreen(f.todo), (QList<bool>{false, false, false, false}));
+        QCOMPARE(offscreen(f.done), (QList<bool>{true, true, true, true}));
         auto* columns = f.find<QAbstractScrollArea>(QStringLiteral("boardColumns"));
         columns->horizontalScrollBar()->setValue(columns->horizontalScrollBar()->maximum());
-        QTRY_VERIFY(!card(f.done)->state().offscreen);
-        QVERIFY(card(f.todo)->state().offscreen);
+        QTRY_COMPARE(offscreen(f.done), (QList<bool>{false, false, false, false}));
+        QCOMPARE(offscreen(f.todo), (QList<bool>{true, true, true, true}));
     }
 
     void columnCards()

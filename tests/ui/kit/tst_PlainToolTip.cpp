@@ -3,6 +3,7 @@
 
 #include "ui/kit/PlainToolTip.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QHelpEvent>
 #include <QTest>
@@ -60,6 +61,33 @@ private slots:
     }
 
     void emptyTextGivesNoTooltip() { QVERIFY(plainToolTip(QString()).isEmpty()); }
+
+    // A screen reader takes the tooltip as the description: it hears the
+    // text the tooltip shows, not the markup that makes it show so; a
+    // description of the widget's own stays.
+    void describedAsPlainText_data() { showsTheTextAsTyped_data(); }
+    void describedAsPlainText()
+    {
+        QFETCH(QString, text);
+        QWidget widget;
+        widget.setToolTip(plainToolTip(text));
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(&widget);
+        QVERIFY(face);
+        QCOMPARE(face->text(QAccessible::Description), text);
+
+        // A later tooltip replaces it; one that is plain already is heard
+        // as it stands.
+        widget.setToolTip(plainToolTip(QStringLiteral("second ") + text));
+        QCOMPARE(face->text(QAccessible::Description), QStringLiteral("second ") + text);
+        widget.setToolTip(QStringLiteral("plain"));
+        QCOMPARE(face->text(QAccessible::Description), QStringLiteral("plain"));
+
+        QWidget described;
+        described.setAccessibleDescription(QStringLiteral("Opens the file"));
+        described.setToolTip(plainToolTip(text));
+        QCOMPARE(QAccessible::queryAccessibleInterface(&described)->text(QAccessible::Description),
+                 QStringLiteral("Opens the file"));
+    }
 };
 
 QTEST_MAIN(TestPlainToolTip)

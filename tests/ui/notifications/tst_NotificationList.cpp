@@ -8,6 +8,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemModel>
+#include <QAccessible>
 #include <QLabel>
 #include <QListView>
 #include <QTest>
@@ -143,6 +144,12 @@ private slots:
         QCOMPARE(segments().at(0)->text(), "This board");
         QCOMPARE(segments().at(1)->text(), "All boards");
         QVERIFY(segments().at(0)->isChecked());
+        // Heard as a pair of radio buttons in a group named "Show".
+        QCOMPARE(QAccessible::queryAccessibleInterface(child("notificationScope"))->role(),
+                 QAccessible::Grouping);
+        for (QAbstractButton* segment : segments())
+            QCOMPARE(QAccessible::queryAccessibleInterface(segment)->role(), QAccessible::RadioButton);
+        QVERIFY(QAccessible::queryAccessibleInterface(segments().at(0))->state().checked);
         QCOMPARE(model()->rowCount(), 1);
         QVERIFY(!model()->index(0, 0).data(showsBoardRole).toBool());
 

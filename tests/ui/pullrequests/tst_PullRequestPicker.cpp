@@ -2,6 +2,7 @@
 #include "ui/pullrequests/PullRequestPicker.h"
 #include "ui/pullrequests/PullRequestPickerFace.h"
 
+#include <QAccessible>
 #include <QLineEdit>
 #include <QMenu>
 #include <QSignalSpy>
@@ -87,6 +88,36 @@ private slots:
         t.picker->setUrl(QStringLiteral("https://example.com/elsewhere"));
         QCOMPARE(t.face()->title(), QStringLiteral("https://example.com/elsewhere"));
         QCOMPARE(t.changes.size(), 2); // setUrl is the form's own write: not reported back
+    }
+
+    // The dropdown is heard as a combo box named by what it picks, the
+    // request it shows as its value; Space and Down open it, Return is left
+    // to the form it sits in.
+    void dropdownIsAComboBox()
+    {
+        PickerTest t;
+        t.make();
+        QTRY_VERIFY(t.loaded());
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(t.face());
+        QCOMPARE(face->role(), QAccessible::ComboBox);
+        QCOMPARE(face->text(QAccessible::Name), QStringLiteral("Pull or merge request"));
+        QCOMPARE(face->text(QAccessible::Value), QStringLiteral("Select a pull request…"));
+        t.choose(QStringLiteral("#1"));
+        QCOMPARE(face->text(QAccessible::Value), QStringLiteral("#1 First"));
+
+        t.window.show();
+        t.window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&t.window));
+        t.face()->setFocus();
+        const auto menuOpen = [&t] {
+            auto* menu = t.picker->findChild<QMenu*>(QStringLiteral("pullRequestMenu"));
+            return menu && menu->isVisible();
+        };
+        QTest::keyClick(t.face(), Qt::Key_Return);
+        QVERIFY(!menuOpen());
+        QTest::keyClick(t.face(), Qt::Key_Space);
+        QTRY_VERIFY(menuOpen());
+        t.picker->findChild<QMenu*>(QStringLiteral("pullRequestMenu"))->close();
     }
 
     void gitLabAndEmptyList()

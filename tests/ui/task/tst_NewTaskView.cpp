@@ -10,6 +10,7 @@
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -88,6 +89,11 @@ private slots:
     void choicesThatLeaveTheBoardAreDropped();
     void chipNamesWithAmpersandsStayPlain();
     void failureIsBroughtIntoView();
+    void returnIsAddTaskFromAnyControl_data();
+    void returnIsAddTaskFromAnyControl();
+    void focusedControlIsBroughtIntoView_data();
+    void focusedControlIsBroughtIntoView();
+    void choicesAreNamedGroupsAndPickers();
 };
 
 void TestNewTaskView::createsTheTaskTrimmedWithEveryFieldThenItsFiles()
@@ -521,6 +527,128 @@ void TestNewTaskView::failureIsBroughtIntoView()
     QVERIFY(TaskPanelFixture::waitFor([&] { return error->isVisible(); }));
     QTRY_VERIFY(scroll->viewport()->rect().contains(
         QRect(error->mapTo(scroll->viewport(), QPoint(0, 0)), error->size())));
+}
+
+// Return is the panel's default action, Add Task, from every control that
+// has no use of its own for the key: the fields, the chips, the toggles, the
+// pickers. The overview keeps it as a line break, the checklist's fields for
+// their items, a focused push button for itself; chips and toggles keep
+// Space.
+void TestNewTaskView::returnIsAddTaskFromAnyControl_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<bool>("adds");
+    QTest::newRow("title") << "titleField" << true;
+    QTest::newRow("pull-request address") << "pullRequestUrl" << true;
+    QTest::newRow("assignee chip") << "assignee" << true;
+    QTest::newRow("label chip") << "label" << true;
+    QTest::newRow("lock toggle") << "lockToggle" << true;
+    QTest::newRow("column picker") << "columnPicker" << true;
+    QTest::newRow("start date") << "datePicker" << true;
+    QTest::newRow("overview") << "overview" << false;
+    QTest::newRow("checklist's add field") << "newChecklistItem" << false;
+    QTest::newRow("Cancel") << "cancelButton" << false;
+}
+
+void TestNewTaskView::returnIsAddTaskFromAnyControl()
+{
+    QFETCH(QString, control);
+    QFETCH(bool, adds);
+    TaskPanelFixture f;
+    Panel panel(f);
+    panel.view->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(panel.view.get()));
+    QTest::keyClicks(panel.title(), QStringLiteral("Ship it"));
+    panel.clickDateToggle("startDate");
+    QWidget* target = nullptr;
+    if (control == u"assignee")
+        target = panel.chip("assigneeBlock", f.carol);
+    else if (control == u"label")
+        target = panel.chip("labelChips", f.bug);
+    else if (control == u"overview")
+        target = child<QWidget>(panel.view.get(), QStringLiteral("descriptionEditor"))
+                     ->findChild<QPlainTextEdit*>();
+    else
+        target = child<QWidget>(panel.view.get(), control);
+    QVERIFY(target);
+    if (control == u"newChecklistItem")
+        QTest::keyClicks(target, QStringLiteral("Draft"));
+    target->setFocus(Qt::TabFocusReason);
+    QVERIFY(target->hasFocus());
+    QTest::keyClick(target, Qt::Key_Return);
+
+    if (adds)
+        QVERIFY(TaskPanelFixture::waitFor([&] { return panel.closes == 1; }));
+    else
+        QTest::qWait(50);
+    QCOMPARE(f.sent("POST", tasksPath).size(), adds ? 1 : 0);
+    // A chip or toggle keeps its state: Return chose nothing.
+    if (auto* toggle = qobject_cast<QAbstractButton*>(target); toggle && toggle->isCheckable())
+        QVERIFY(!toggle->isChecked());
+    if (control == u"overview")
+        QVERIFY(qobject_cast<QPlainTextEdit*>(target)->toPlainText().contains(QLatin1Char('\n')));
+    if (control == u"newChecklistItem")
+        QCOMPARE(panel.view->findChildren<QWidget*>(QStringLiteral("checklistRow")).size(), 1);
+}
+
+// A control that takes the keyboard is brought into the form's view, also
+// when the focus comes from outside the form (Shift+Tab from the title wraps
+// to the form's last control) or is set by the panel.
+void TestNewTaskView::focusedControlIsBroughtIntoView_data()
+{
+    QTest::addColumn<bool>("backtab");
+    QTest::newRow("Shift+Tab from the title") << true;
+    QTest::newRow("focus set on the last chip") << false;
+}
+
+void TestNewTaskView::focusedControlIsBroughtIntoView()
+{
+    QFETCH(bool, backtab);
+    TaskPanelFixture f;
+    Panel panel(f);
+    panel.view->resize(420, 420);
+    panel.view->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(panel.view.get()));
+    auto* scroll = child<QScrollArea>(panel.view.get(), QStringLiteral("newTaskScroll"));
+    QTRY_VERIFY(scroll->verticalScrollBar()->maximum() > 0);
+    scroll->verticalScrollBar()->setValue(0);
+    if (backtab) {
+        panel.title()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(panel.title(), Qt::Key_Backtab, Qt::ShiftModifier);
+    } else {
+        panel.chip("labelChips", f.feature)->setFocus(Qt::OtherFocusReason);
+    }
+    QWidget* focused = QApplication::focusWidget();
+    QVERIFY(focused && scroll->widget()->isAncestorOf(focused));
+    QTRY_VERIFY2(scroll->viewport()->rect().contains(
+                     QRect(focused->mapTo(scroll->viewport(), QPoint(0, 0)), focused->size())),
+                 qPrintable(focused->objectName()));
+}
+
+// What a screen reader hears of the choices: the chips in groups named by
+// their captions, the column picker by what it picks with the column as its
+// value.
+void TestNewTaskView::choicesAreNamedGroupsAndPickers()
+{
+    TaskPanelFixture f;
+    Panel panel(f, {}, QStringLiteral("octo/planner"));
+    const auto group = [&panel](QAbstractButton* chip) {
+        QAccessibleInterface* parent = QAccessible::queryAccessibleInterface(chip)->parent();
+        return parent ? std::pair(parent->role(), parent->text(QAccessible::Name))
+                      : std::pair(QAccessible::NoRole, QString());
+    };
+    QCOMPARE(group(panel.chip("assigneeBlock", f.bob)),
+             std::pair(QAccessible::Grouping, QStringLiteral("Assignees")));
+    QCOMPARE(group(panel.chip("labelChips", f.bug)),
+             std::pair(QAccessible::Grouping, QStringLiteral("Labels")));
+    QCOMPARE(group(panel.chip("reviewerBlock", f.bob)),
+             std::pair(QAccessible::Grouping, QStringLiteral("Code reviewers")));
+
+    QAccessibleInterface* column =
+        QAccessible::queryAccessibleInterface(panel.find(QStringLiteral("columnPicker")));
+    QCOMPARE(column->role(), QAccessible::ComboBox);
+    QCOMPARE(column->text(QAccessible::Name), QStringLiteral("Column"));
+    QCOMPARE(column->text(QAccessible::Value), QStringLiteral("To Do"));
 }
 
 QTEST_MAIN(TestNewTaskView)

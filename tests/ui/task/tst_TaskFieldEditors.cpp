@@ -3,6 +3,7 @@
 #include "ui/task/OptionalDateField.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
@@ -152,7 +153,7 @@ void TestTaskFieldEditors::toggleMoveAndDeleteEachCommit()
 }
 
 // Rows made after the editor (each add rebuilds them) are reached before the
-// field that adds one, and every field says which item it holds.
+// field that adds one, and every field says which place it holds.
 void TestTaskFieldEditors::checklistReadsInRowOrderWithNames()
 {
     ChecklistEditorView view;
@@ -169,10 +170,13 @@ void TestTaskFieldEditors::checklistReadsInRowOrderWithNames()
     in<QCheckBox>(rows(view)[0], "checklistDone")->setFocus(Qt::TabFocusReason);
     const QList<TabStop> stops = walkTabStops(&view);
     QVERIFY2(tabWalkProblems(&view, stops).isEmpty(), qPrintable(tabWalkProblems(&view, stops).join('\n')));
-    QCOMPARE(tabStopNames(stops),
-             (QStringList{"Complete one!", "one!", "Move down", "Delete item", "Complete two", "two",
-                          "Move up", "Move down", "Delete item", "Complete three", "three", "Move up",
-                          "Delete item", "Add an item"}));
+    QCOMPARE(
+        tabStopNames(stops),
+        (QStringList{"Complete one!", "Checklist item 1 of 3", "Move down", "Delete item", "Complete two",
+                     "Checklist item 2 of 3", "Move up", "Move down", "Delete item", "Complete three",
+                     "Checklist item 3 of 3", "Move up", "Delete item", "Add an item"}));
+    // The field's text is its value: typing changed that, not its name.
+    QCOMPARE(QAccessible::queryAccessibleInterface(first)->text(QAccessible::Value), QStringLiteral("one!"));
 }
 
 void TestTaskFieldEditors::disabledEditorLocksEveryControl()

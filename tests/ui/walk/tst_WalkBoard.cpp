@@ -62,7 +62,7 @@ private slots:
         const QList<TabStop> stops = walkFrom(f, QStringLiteral("boardRefresh"));
         QCOMPARE(tabWalkProblems(f.window.get(), stops), QStringList());
         // The column picker (a combo box reads its choice), then the cards.
-        const QStringList expected = header() + QStringList{"All Columns", "Write the plan"} + zoom();
+        const QStringList expected = header() + QStringList{"View Column", "Write the plan"} + zoom();
         QCOMPARE(tabStopNames(stops), expected);
     }
 };

@@ -122,8 +122,8 @@ private slots:
         QTest::addColumn<QStringList>("stops");
         QTest::newRow("new board") << "new board"
                                    << "Plans"
-                                   << "New Board" << QStringList{"Board name", "Description", "Board",
-                                                                 "Private",    "Cancel",      "Create"};
+                                   << "New Board" << QStringList{"Board name", "Description", "View",
+                                                                 "Visibility", "Cancel",      "Create"};
         QTest::newRow("share board") << "share board"
                                      << ""
                                      << "Share Board"
@@ -132,11 +132,10 @@ private slots:
         QTest::newRow("column editor")
             << "column editor"
             << ""
-            << "Edit Column"
-            << QStringList{"Column name", "slate colour", "Normal Column", "Cancel", "Update"};
+            << "Edit Column" << QStringList{"Column name", "slate colour", "Column type", "Cancel", "Update"};
         QTest::newRow("delete column") << "delete column"
                                        << ""
-                                       << "Delete To Do?" << QStringList{"Choose a column", "Cancel"};
+                                       << "Delete To Do?" << QStringList{"Move tasks to", "Cancel"};
         QTest::newRow("label manager")
             << "label manager"
             << "Ops"

@@ -62,7 +62,7 @@ void TestWalkTaskPanels::editPanel()
     const QStringList expected = {QStringLiteral("Title"),       QStringLiteral("Bold"),
                                   QStringLiteral("Write"),       QStringLiteral("Expand editor"),
                                   QStringLiteral("Description"), QStringLiteral("Pull or merge request URL"),
-                                  QStringLiteral("To Do"),       QStringLiteral("Pending"),
+                                  QStringLiteral("Column"),      QStringLiteral("Status"),
                                   QStringLiteral("Lock task"),   QStringLiteral("Start date"),
                                   QStringLiteral("Start date"),  QStringLiteral("End date"),
                                   QStringLiteral("Ada"),         QStringLiteral("Bob"),
@@ -86,7 +86,7 @@ void TestWalkTaskPanels::newTaskPanel()
         QStringLiteral("Expand editor"), QStringLiteral("Overview"),
         QStringLiteral("Add an item"),   QStringLiteral("Start date"),
         QStringLiteral("End date"),      QStringLiteral("Add Files…"),
-        QStringLiteral("To Do"),         QStringLiteral("Lock task"),
+        QStringLiteral("Column"),        QStringLiteral("Lock task"),
         QStringLiteral("Ada"),           QStringLiteral("Bob"),
         QStringLiteral("Carol"),         QStringLiteral("Bug"),
         QStringLiteral("Feature"),       QStringLiteral("Pull or merge request URL")};

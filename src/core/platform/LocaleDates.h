@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QDateTime>
+#include <QLocale>
+#include <QString>
+#include <QTimeZone>
+
+namespace zelvane {
+
+// Dates as the user's locale writes them, in the abbreviated style: the
+// locale's own long date without the weekday and with a short month name
+// ("Mar 14, 2025", "14 Mar 2025", "14. März 2025", "2025年3月14日"), never a
+// fixed pattern that would put the parts in another language's order.
+namespace LocaleDates {
+
+// The locale's abbreviated date format, in QLocale's pattern syntax.
+QString abbreviatedFormat(const QLocale& locale = QLocale());
+
+// The calendar date of `at` in `zone`, in the abbreviated style.
+QString abbreviatedDate(const QDateTime& at, const QLocale& locale = QLocale(),
+                        const QTimeZone& zone = QTimeZone::systemTimeZone());
+
+// The abbreviated date followed by the locale's short time, joined the way
+// the locale's own date-and-time format joins them.
+QString abbreviatedDateTime(const QDateTime& at, const QLocale& locale = QLocale(),
+                            const QTimeZone& zone = QTimeZone::systemTimeZone());
+
+} // namespace LocaleDates
+
+} // namespace zelvane

@@ -1,0 +1,99 @@
+#include "ui/kit/AccessibleComboBox.h"
+
+#include <QAbstractItemView>
+#include <QAccessibleWidget>
+#include <QComboBox>
+#include <QLineEdit>
+
+namespace zelvane {
+
+namespace {
+
+const char* const namedProperty = "zelvaneNamedComboBox";
+
+class AccessibleComboBox : public QAccessibleWidget {
+public:
+    explicit AccessibleComboBox(QComboBox* box) : QAccessibleWidget(box, QAccessible::ComboBox) {}
+
+    QString text(QAccessible::Text t) const override
+    {
+        switch (t) {
+        case QAccessible::Name:
+            if (!box()->accessibleName().isEmpty())
+                return box()->accessibleName();
+            return value();
+        case QAccessible::Value:
+            return value();
+        default:
+            return QAccessibleWidget::text(t);
+        }
+    }
+
+    int childCount() const override { return box()->isEditable() ? 2 : 1; }
+    QAccessibleInterface* child(int index) const override
+    {
+        if (index == 0)
+            return QAccessible::queryAccessibleInterface(box()->view());
+        if (index == 1 && box()->isEditable())
+            return QAccessible::queryAccessibleInterface(box()->lineEdit());
+        return nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        if (child && child->object() == box()->view())
+            return 0;
+        if (child && box()->isEditable() && child->object() == box()->lineEdit())
+            return 1;
+        return -1;
+    }
+    QAccessibleInterface* focusChild() const override
+    {
+        // An editable picker's field never takes the focus itself, yet it is
+        // where the typing goes.
+        return box()->isEditable() ? child(1) : nullptr;
+    }
+
+    QStringList actionNames() const override { return {showMenuAction(), pressAction()}; }
+    void doAction(const QString& action) override
+    {
+        if (action != showMenuAction() && action != pressAction())
+            return;
+        if (box()->view()->isVisible())
+            box()->hidePopup();
+        else
+            box()->showPopup();
+    }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+private:
+    QComboBox* box() const { return static_cast<QComboBox*>(widget()); }
+    QString value() const { return box()->isEditable() ? box()->lineEdit()->text() : box()->currentText(); }
+};
+
+QAccessibleInterface* namedComboBoxFactory(const QString&, QObject* object)
+{
+    auto* box = qobject_cast<QComboBox*>(object);
+    if (!box || !box->property(namedProperty).toBool())
+        return nullptr;
+    return new AccessibleComboBox(box);
+}
+
+} // namespace
+
+void nameComboBox(QComboBox* box, const QString& name)
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(namedComboBoxFactory);
+        return true;
+    }();
+    Q_UNUSED(installed);
+    box->setAccessibleName(name);
+    box->setProperty(namedProperty, true);
+    // An interface Qt made before the picker was named (while accessibility
+    // was active) goes, so that the next query makes the named one.
+    if (QAccessibleInterface* existing = QAccessible::queryAccessibleInterface(box);
+        existing && !dynamic_cast<AccessibleComboBox*>(existing))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(existing));
+}
+
+} // namespace zelvane

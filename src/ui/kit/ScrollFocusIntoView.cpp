@@ -1,0 +1,52 @@
+#include "ui/kit/ScrollFocusIntoView.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QScrollArea>
+
+namespace zelvane {
+
+namespace {
+
+const char* const keepsFocusInView = "zelvaneScrollsFocusIntoView";
+// Room left around the control, so that its focus ring and a line of what
+// surrounds it show too.
+constexpr int margin = 16;
+
+class FocusIntoView : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::FocusIn || !watched->isWidgetType())
+            return false;
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason == Qt::MouseFocusReason || reason == Qt::PopupFocusReason)
+            return false;
+        auto* focused = static_cast<QWidget*>(watched);
+        for (QWidget* w = focused->parentWidget(); w; w = w->parentWidget()) {
+            auto* area = qobject_cast<QScrollArea*>(w);
+            if (area && area->property(keepsFocusInView).toBool() && area->widget() &&
+                area->widget()->isAncestorOf(focused))
+                area->ensureWidgetVisible(focused, margin, margin);
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+void scrollFocusIntoView(QScrollArea* area)
+{
+    static const QString name = QStringLiteral("zelvaneFocusIntoView");
+    if (!qApp->findChild<QObject*>(name, Qt::FindDirectChildrenOnly)) {
+        auto* filter = new FocusIntoView(qApp);
+        filter->setObjectName(name);
+        qApp->installEventFilter(filter);
+    }
+    area->setProperty(keepsFocusInView, true);
+}
+
+} // namespace zelvane
