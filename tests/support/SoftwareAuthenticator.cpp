@@ -97,6 +97,8 @@ QCoro::Task<CreatedCredential> SoftwareAuthenticator::makeCredential(CredentialR
             timer.start(10);
             co_await timer;
         }
+        if (failWith != 0)
+            throw AuthenticatorError{AuthenticatorError::Kind::failed, failWith};
         throw AuthenticatorError{AuthenticatorError::Kind::cancelled};
     }
     if (failWith != 0)

@@ -438,10 +438,14 @@ QCoro::Task<void> PasskeysSection::registerCredential(std::shared_ptr<Authentica
         pin->fill('\0');
     if (keyError) {
         // A closing section stops the key itself; any other failure that
-        // nobody is left to see is logged.
-        if (!section.current() && keyError->kind != AuthenticatorError::Kind::cancelled)
-            qCWarning(lcUi).noquote()
-                << "The security key failed after the page closed:" << keyErrorText(*keyError);
+        // nobody is left to see is logged here, in the key's own words, and
+        // the request ends quietly (the runner drops it without a second line).
+        if (!section.current()) {
+            if (keyError->kind != AuthenticatorError::Kind::cancelled)
+                qCWarning(lcUi).noquote()
+                    << "The security key failed after the page closed:" << keyErrorText(*keyError);
+            co_return;
+        }
         throw *keyError;
     }
     // The name as it stands now: an edit made while the key waited counts.

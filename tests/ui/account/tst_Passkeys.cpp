@@ -1,5 +1,6 @@
 #include "AccountFixture.h"
 #include "ScriptedFidoKey.h"
+#include "LogCapture.h"
 #include "SoftwareAuthenticator.h"
 #include "core/account/Base64Url.h"
 #include "core/account/FidoAuthenticator.h"
@@ -378,6 +379,22 @@ private slots:
         // The key's worker has let go of the scripted key before it goes.
         QVERIFY(QThreadPool::globalInstance()->waitForDone(5000));
         PasskeysSection::setAuthenticatorFactory(previous);
+    }
+
+    // A key that fails as the page closes (not a plain cancel) is logged
+    // once, in the key's words, and nothing is sent.
+    void keyFailingAfterThePageClosedIsLoggedOnce()
+    {
+        LogCapture log;
+        PasskeyFixture f;
+        f.key->waitForCancel = true;
+        f.key->failWith = 0x3b;
+        f.add(QStringLiteral("Yubi"));
+        QTRY_COMPARE(f.key->requests.size(), 1);
+        f.section.reset();
+        QTRY_COMPARE(log.containing(QStringLiteral("The security key failed after the page closed")).size(), 1);
+        QCOMPARE(log.warnings().size(), 1);
+        QVERIFY(f.sent(verifyPath).isEmpty());
     }
 
     // The list reload after an added passkey fails: the passkey still reads as added.
