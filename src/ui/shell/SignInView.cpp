@@ -150,6 +150,8 @@ SignInView::SignInView(AppState& app, QWidget* parent) : QWidget(parent), m_app(
     auto* createAccount =
         new ZVLinkButton(QStringLiteral("Create an account on ") + host + QChar(0x2026), m_signInState);
     auto* support = new ZVLinkButton(QStringLiteral("Support"), m_signInState);
+    createAccount->setOpensWebPage(true);
+    support->setOpensWebPage(true);
     signIn->addWidget(createAccount, 0, Qt::AlignLeft);
     signIn->addWidget(support, 0, Qt::AlignLeft);
     cardLayout->addWidget(m_signInState);
@@ -210,6 +212,8 @@ SignInView::SignInView(AppState& app, QWidget* parent) : QWidget(parent), m_app(
     legal->setSpacing(12);
     auto* terms = new ZVLinkButton(QStringLiteral("Terms and Conditions"), footer);
     auto* privacy = new ZVLinkButton(QStringLiteral("Privacy Policy"), footer);
+    terms->setOpensWebPage(true);
+    privacy->setOpensWebPage(true);
     terms->setLinkFont(Theme::font(Theme::TextStyle::caption2));
     privacy->setLinkFont(Theme::font(Theme::TextStyle::caption2));
     legal->addStretch(1);
