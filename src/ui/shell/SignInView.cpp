@@ -263,7 +263,9 @@ void SignInView::startBrowserSignIn()
 
 void SignInView::cancel()
 {
+    m_cancelling = true;
     m_app.cancelBrowserSignIn();
+    m_cancelling = false;
     m_errorText.reset();
     refresh();
 }
@@ -280,15 +282,24 @@ void SignInView::refresh()
     // The card changing under the keyboard takes it along to its new main
     // control, before the old one hides: hiding the focused control would
     // hand the focus to the next one in the window for a moment.
-    const QWidget* focus = QApplication::focusWidget();
-    const bool follow = waiting != m_shownWaiting && focus && isAncestorOf(focus);
+    QWidget* focus = QApplication::focusWidget();
+    const bool changed = waiting != m_shownWaiting;
+    const bool follow = changed && focus && isAncestorOf(focus);
+    const bool hasError = m_errorText.has_value() || m_app.globalBanner().has_value();
+    // The browser came back with the sign-in, not a Cancel or a failure:
+    // the main window follows at once and puts the keyboard where the work
+    // is, so the card lets go of it quietly instead of stopping on the
+    // sign-in button on the way (a screen reader would read it out). A
+    // sign-in that then fails brings the keyboard back with its error.
+    const bool completing = changed && !waiting && !m_cancelling && !hasError;
     m_shownWaiting = waiting;
     (waiting ? m_waitingState : m_signInState)->setVisible(true);
-    if (follow)
+    if (follow && completing)
+        focus->clearFocus();
+    else if (follow || (hasError && !waiting && !window()->focusWidget()))
         focusMainControl();
     (waiting ? m_signInState : m_waitingState)->setVisible(false);
     // No value in either: no line and no space for one.
-    const bool hasError = m_errorText.has_value() || m_app.globalBanner().has_value();
     m_error->setText(errorLine());
     m_error->setMinimumHeight(qMax(0, m_error->heightForWidth(cardContentWidth)));
     m_error->setVisible(hasError);
