@@ -7,6 +7,7 @@
 #include "ui/kit/PlainToolTip.h"
 #include "ui/kit/Theme.h"
 #include "ui/markdown/MarkdownBlocksView.h"
+#include "ui/markdown/MarkdownLinksAccessible.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QCache>
@@ -51,6 +52,7 @@ MarkdownWrappingText::MarkdownWrappingText(const QString& html, QWidget* parent,
                                            const QString& styleSheet)
     : QTextBrowser(parent), m_panels(panels)
 {
+    MarkdownLinksAccessible::install();
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -160,6 +162,56 @@ void MarkdownWrappingText::findLinks()
             }
         }
     }
+}
+
+QString MarkdownWrappingText::linkText(int index) const
+{
+    QTextCursor cursor(document());
+    cursor.setPosition(m_links.at(index).first);
+    cursor.setPosition(m_links.at(index).second, QTextCursor::KeepAnchor);
+    return cursor.selectedText().remove(QChar(MarkdownLongText::zeroWidthSpace)).simplified();
+}
+
+QString MarkdownWrappingText::linkAddress(int index) const
+{
+    // A cursor's format is that of the character before it.
+    QTextCursor cursor(document());
+    cursor.setPosition(m_links.at(index).first + 1);
+    return cursor.charFormat().anchorHref();
+}
+
+QRect MarkdownWrappingText::linkRect(int index) const
+{
+    QTextCursor cursor(document());
+    cursor.setPosition(m_links.at(index).first);
+    const QRect start = cursorRect(cursor);
+    cursor.setPosition(m_links.at(index).second);
+    return start.united(cursorRect(cursor));
+}
+
+int MarkdownWrappingText::keyboardLink() const
+{
+    const QTextCursor cursor = textCursor();
+    if (!cursor.hasSelection())
+        return -1;
+    for (int i = 0; i < m_links.size(); ++i)
+        if (cursor.selectionStart() >= m_links[i].first && cursor.selectionStart() < m_links[i].second)
+            return i;
+    return -1;
+}
+
+void MarkdownWrappingText::followLink(int index)
+{
+    emit anchorClicked(QUrl(linkAddress(index)));
+}
+
+bool MarkdownWrappingText::focusNextPrevChild(bool next)
+{
+    const bool stayed = QTextBrowser::focusNextPrevChild(next);
+    if (stayed && hasFocus())
+        if (const int link = keyboardLink(); link >= 0)
+            MarkdownLinksAccessible::announce(this, link);
+    return stayed;
 }
 
 void MarkdownWrappingText::applyColors()

@@ -150,6 +150,8 @@ SignInView::SignInView(AppState& app, QWidget* parent) : QWidget(parent), m_app(
     auto* createAccount =
         new ZVLinkButton(QStringLiteral("Create an account on ") + host + QChar(0x2026), m_signInState);
     auto* support = new ZVLinkButton(QStringLiteral("Support"), m_signInState);
+    createAccount->setOpensWebPage(true);
+    support->setOpensWebPage(true);
     signIn->addWidget(createAccount, 0, Qt::AlignLeft);
     signIn->addWidget(support, 0, Qt::AlignLeft);
     cardLayout->addWidget(m_signInState);
@@ -210,6 +212,8 @@ SignInView::SignInView(AppState& app, QWidget* parent) : QWidget(parent), m_app(
     legal->setSpacing(12);
     auto* terms = new ZVLinkButton(QStringLiteral("Terms and Conditions"), footer);
     auto* privacy = new ZVLinkButton(QStringLiteral("Privacy Policy"), footer);
+    terms->setOpensWebPage(true);
+    privacy->setOpensWebPage(true);
     terms->setLinkFont(Theme::font(Theme::TextStyle::caption2));
     privacy->setLinkFont(Theme::font(Theme::TextStyle::caption2));
     legal->addStretch(1);
@@ -259,7 +263,9 @@ void SignInView::startBrowserSignIn()
 
 void SignInView::cancel()
 {
+    m_cancelling = true;
     m_app.cancelBrowserSignIn();
+    m_cancelling = false;
     m_errorText.reset();
     refresh();
 }
@@ -276,15 +282,24 @@ void SignInView::refresh()
     // The card changing under the keyboard takes it along to its new main
     // control, before the old one hides: hiding the focused control would
     // hand the focus to the next one in the window for a moment.
-    const QWidget* focus = QApplication::focusWidget();
-    const bool follow = waiting != m_shownWaiting && focus && isAncestorOf(focus);
+    QWidget* focus = QApplication::focusWidget();
+    const bool changed = waiting != m_shownWaiting;
+    const bool follow = changed && focus && isAncestorOf(focus);
+    const bool hasError = m_errorText.has_value() || m_app.globalBanner().has_value();
+    // The browser came back with the sign-in, not a Cancel or a failure:
+    // the main window follows at once and puts the keyboard where the work
+    // is, so the card lets go of it quietly instead of stopping on the
+    // sign-in button on the way (a screen reader would read it out). A
+    // sign-in that then fails brings the keyboard back with its error.
+    const bool completing = changed && !waiting && !m_cancelling && !hasError;
     m_shownWaiting = waiting;
     (waiting ? m_waitingState : m_signInState)->setVisible(true);
-    if (follow)
+    if (follow && completing)
+        focus->clearFocus();
+    else if (follow || (hasError && !waiting && !window()->focusWidget()))
         focusMainControl();
     (waiting ? m_signInState : m_waitingState)->setVisible(false);
     // No value in either: no line and no space for one.
-    const bool hasError = m_errorText.has_value() || m_app.globalBanner().has_value();
     m_error->setText(errorLine());
     m_error->setMinimumHeight(qMax(0, m_error->heightForWidth(cardContentWidth)));
     m_error->setVisible(hasError);

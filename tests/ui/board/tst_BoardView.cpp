@@ -28,6 +28,19 @@ using namespace zelvane;
 class TestBoardView : public QObject {
     Q_OBJECT
 
+    // Counts buttons outside any window that get events while it lives.
+    struct ThrowawayButtons : QObject {
+        int seen = 0;
+        ThrowawayButtons() { qApp->installEventFilter(this); }
+        ~ThrowawayButtons() override { qApp->removeEventFilter(this); }
+        bool eventFilter(QObject* watched, QEvent*) override
+        {
+            if (qobject_cast<ZVButton*>(watched) && !watched->parent())
+                ++seen;
+            return false;
+        }
+    };
+
 private slots:
     // Shown: the store is the app's active store, it loads and polls; the
     // columns come in the store's order. Hidden: the poll stops.
@@ -314,6 +327,15 @@ private slots:
         f.window->resize(1200, 700);
         QTRY_COMPARE(refresh->text(), QStringLiteral("Refresh"));
         QCOMPARE(search->width(), 200);
+
+        // The header fits itself again at each tick of "Synced …": a button
+        // made only to be measured and dropped each second would reach
+        // screen readers as a stream of events of controls that are gone.
+        ThrowawayButtons throwaway;
+        auto* subtitle = f.find<QLabel>(QStringLiteral("boardSubtitle"));
+        const QString synced = subtitle->text();
+        QTRY_VERIFY_WITH_TIMEOUT(subtitle->text() != synced, 5000);
+        QCOMPARE(throwaway.seen, 0);
     }
 
     // Names from the service show as typed in menus: "&" is no mnemonic.

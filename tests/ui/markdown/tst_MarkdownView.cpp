@@ -1,3 +1,4 @@
+#include "AnnouncementLog.h"
 #include "MediaTestNetwork.h"
 #include "TestServer.h"
 #include "core/api/APIClient.h"
@@ -23,6 +24,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QMediaPlayer>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -438,6 +440,59 @@ private slots:
         QCOMPARE(opened.size(), opens ? 1 : 0);
         if (opens)
             QCOMPARE(opened.first(), QUrl(link));
+    }
+
+    // Tab walks a text's links: each is heard as a link named by its words
+    // (emphasis inside it included), is the text's focused child, and a
+    // screen reader can follow it; past the last link Tab leaves the text.
+    void linksAreHeardWhereTheKeyboardIs()
+    {
+        QList<QUrl> opened;
+        const Browser::Opener previous = Browser::setOpener([&](const QUrl& url) { opened.append(url); });
+        QWidget window;
+        auto* box = new QVBoxLayout(&window);
+        auto* before = new QPushButton(QStringLiteral("Before"), &window);
+        auto* view =
+            new MarkdownView(QStringLiteral("Read the [export notes](https://example.org/notes) and the "
+                                            "[**release** log](https://example.org/log) first."),
+                             &window, m_api.get());
+        auto* after = new QPushButton(QStringLiteral("After"), &window);
+        box->addWidget(before);
+        box->addWidget(view);
+        box->addWidget(after);
+        window.resize(400, 200);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        MarkdownWrappingText* text = textRow(*view);
+        QVERIFY(text);
+        QAccessibleInterface* links = QAccessible::queryAccessibleInterface(text->viewport());
+        QCOMPARE(links->childCount(), 2);
+
+        AnnouncementLog heard;
+        before->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(before, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), text);
+        for (const QString& link : {QStringLiteral("export notes"), QStringLiteral("release log")}) {
+            QTest::keyClick(text, Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), text);
+            QVERIFY(!heard.heard().isEmpty());
+            const AnnouncementLog::Heard last = heard.heard().last();
+            QCOMPARE(last.type, QAccessible::Focus);
+            QCOMPARE(last.role, QAccessible::Link);
+            QCOMPARE(last.name, link);
+            QAccessibleInterface* focused = links->focusChild();
+            QVERIFY(focused);
+            QCOMPARE(focused->text(QAccessible::Name), link);
+            QVERIFY(focused->state().focused);
+        }
+        QCOMPARE(heard.focusAndSelection(),
+                 QStringList({QStringLiteral("focus export notes"), QStringLiteral("focus release log")}));
+        links->focusChild()->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(opened, QList<QUrl>{QUrl(QStringLiteral("https://example.org/log"))});
+        QTest::keyClick(text, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), after);
+        Browser::setOpener(previous);
     }
 
     void taskItems()
