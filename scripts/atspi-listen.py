@@ -7,7 +7,7 @@
 #
 #     /usr/bin/python3 scripts/atspi-listen.py [application name] > transcript
 #
-# The application name defaults to "zelvane". Stop it with SIGTERM or Ctrl+C.
+# The application name defaults to "Zelvane" (the name the app gives AT-SPI). Stop it with SIGTERM or Ctrl+C.
 
 import signal
 import sys
@@ -15,7 +15,7 @@ import time
 
 import pyatspi
 
-APP = sys.argv[1] if len(sys.argv) > 1 else "zelvane"
+APP = sys.argv[1] if len(sys.argv) > 1 else "Zelvane"
 START = time.monotonic()
 EVENTS = [
     "object:state-changed:focused",
