@@ -1,3 +1,4 @@
+#include "../QuietWaits.h"
 #include "AppStateFixture.h"
 #include "core/platform/Settings.h"
 #include "ui/kit/OverlayHost.h"
@@ -159,7 +160,7 @@ private slots:
         app.show();
         QTRY_COMPARE(f.state->authState(), AppState::AuthState::signedOut);
         QVERIFY(f.state->showTour());
-        QTest::qWait(20);
+        drainEvents();
         QCOMPARE(app.window()->findChild<OverlayHost*>(QStringLiteral("overlayHost"))->count(), 0);
     }
 };
