@@ -412,6 +412,8 @@ void TestNewTaskView::filesBeingReadHoldAddTaskBack()
         readers.free();
         QTRY_VERIFY(!reading->isVisible());
     }
+    // A row added to a shown layout is shown an event later.
+    drainEvents();
     QCOMPARE(panel.fileRows(), readable ? 1 : 0);
     QCOMPARE(panel.find(QStringLiteral("fileProblems"))->isVisible(), !readable);
     QCOMPARE(panel.add()->isEnabled(), !title.isEmpty());
