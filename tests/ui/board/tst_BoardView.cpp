@@ -123,19 +123,20 @@ private slots:
             for (int zoom : {50, 100, 200}) {
                 f.find<BoardZoomControl>(QStringLiteral("boardZoomControl"))->setPercent(zoom);
                 emit f.find<BoardZoomControl>(QStringLiteral("boardZoomControl"))->percentChanged(zoom);
-                QTest::qWait(50);
+                drainEvents();
                 f.window->grab().save(QStringLiteral("%1/columns-%2-%3.png").arg(folder, scheme).arg(zoom));
             }
             emit f.find<BoardZoomControl>(QStringLiteral("boardZoomControl"))->percentChanged(100);
             view->selectTask(view->store().tasks(f.todo).first());
-            QTest::qWait(50);
+            drainEvents();
             f.window->grab().save(QStringLiteral("%1/panel-%2.png").arg(folder, scheme));
             view->closeSidePanel();
             awaitTask(f.app.state->updateBoard(f.boardId, QJsonObject{{"viewMode", "grid"}}));
-            QTest::qWait(50);
+            QTRY_VERIFY(f.find<QWidget>(QStringLiteral("gridBoard")));
+            drainEvents();
             for (int zoom : {50, 100, 200}) {
                 emit f.find<BoardZoomControl>(QStringLiteral("boardZoomControl"))->percentChanged(zoom);
-                QTest::qWait(50);
+                drainEvents();
                 f.window->grab().save(QStringLiteral("%1/grid-%2-%3.png").arg(folder, scheme).arg(zoom));
             }
         }
@@ -270,7 +271,15 @@ private slots:
         QCOMPARE(column->width(), 450);
         gate->open();
         QTRY_COMPARE(f.app.service.state.column(f.todo)->width, std::optional<double>(301));
-        QTest::qWait(50);
+        // The first save's reply has reached the store, and the screen after it.
+        const auto storedWidth = [&f] {
+            for (const Column& c : f.view->store().columns())
+                if (c.id == f.todo)
+                    return c.width;
+            return std::optional<double>();
+        };
+        QTRY_COMPARE(storedWidth(), std::optional<double>(301));
+        drainEvents();
         QCOMPARE(column->width(), 450);
         emit columns->columnResizeEnded(f.todo);
         QTRY_COMPARE(f.app.service.state.column(f.todo)->width, std::optional<double>(450));

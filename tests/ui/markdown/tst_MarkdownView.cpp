@@ -1,4 +1,5 @@
 #include "AnnouncementLog.h"
+#include "../QuietWaits.h"
 #include "MediaTestNetwork.h"
 #include "TestServer.h"
 #include "core/api/APIClient.h"
@@ -862,8 +863,9 @@ private slots:
         QVERIFY(image);
         QCOMPARE(image->phase(), MarkdownViewImage::Phase::loading);
         QSignalSpy done(image, &MarkdownViewImage::phaseChanged);
-        QTest::qWait(20);
-        QVERIFY(m_server.requests().isEmpty());  // nothing loads before it is shown
+        sendMarker(*m_api);
+        QVERIFY(withoutMarkers(m_server).isEmpty()); // nothing loads before it is shown
+        m_server.clearRequests();
         QVERIFY(image->heightForWidth(300) > 0); // a row of no height would never be drawn
         view.resize(600, 400);
         view.show();
@@ -1020,7 +1022,7 @@ private slots:
                 QVERIFY(QTest::qWaitForWindowExposed(&frame));
                 frame.resize(width, frame.heightForWidth(width) > 0 ? frame.heightForWidth(width)
                                                                     : frame.sizeHint().height());
-                QTest::qWait(300);
+                sendMarker(*m_api); // the pictures' replies are in
                 QVERIFY2(frame.width() == width, qPrintable(QString::number(frame.width())));
                 const QString name =
                     QStringLiteral("/markdown-%1-%2.png").arg(dark ? "dark" : "light").arg(width);

@@ -1,3 +1,4 @@
+#include "../QuietWaits.h"
 #include "AppStateFixture.h"
 #include "TabWalk.h"
 #include "core/platform/Settings.h"
@@ -205,7 +206,7 @@ private slots:
         app.show();
         QTRY_COMPARE(f.state->authState(), AppState::AuthState::signedOut);
         QVERIFY(f.state->showTour());
-        QTest::qWait(20);
+        drainEvents();
         QCOMPARE(app.window()->findChild<OverlayHost*>(QStringLiteral("overlayHost"))->count(), 0);
     }
 };

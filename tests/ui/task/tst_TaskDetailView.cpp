@@ -1,3 +1,4 @@
+#include "../QuietWaits.h"
 #include "DarkPalette.h"
 #include "TaskPanelFixture.h"
 #include "ui/task/TaskDetailView.h"
@@ -187,7 +188,7 @@ void TestTaskDetailView::blankTitleCannotBeSaved()
     QVERIFY(panel.view->isDirty());
     QVERIFY(!panel.save()->isEnabled());
     QTest::keySequence(panel.title(), QKeySequence::Save);
-    QTest::qWait(50);
+    sendMarker(*f.client);
     QVERIFY(f.patches().isEmpty());
     panel.setTitle(QStringLiteral("  Real  "));
     QVERIFY(panel.save()->isEnabled());
@@ -309,7 +310,7 @@ void TestTaskDetailView::cancelAsksOnlyWhenDirty()
     QCOMPARE(panel.closes, 0);
     QCOMPARE(panel.title()->toPlainText(), QStringLiteral("Edited"));
     QVERIFY(panel.view->isDirty());
-    QTest::qWait(20);
+    sendMarker(*f.client);
     QVERIFY(f.patches().isEmpty());
 }
 
@@ -405,7 +406,7 @@ void TestTaskDetailView::namesWithAmpersandsStayPlain()
     member->setFocus();
     QTest::keyClick(member, Qt::Key_D, Qt::AltModifier);
     QTest::keyClick(member, Qt::Key_A, Qt::AltModifier);
-    QTest::qWait(250); // a mnemonic presses its button with a short animation
+    QTRY_VERIFY(noButtonDown(panel.view.get()));
     QVERIFY(!member->isChecked());
     QVERIFY(!labelBox->isChecked());
     QVERIFY(!panel.view->isDirty());

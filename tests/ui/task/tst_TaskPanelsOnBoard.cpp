@@ -233,7 +233,7 @@ private slots:
         f.app.state->setUserId(std::nullopt);
         const QRect capsule = f.capsule(f.todo, 0, false);
         QTest::mouseClick(f.cards(f.todo)->viewport(), Qt::LeftButton, {}, capsule.center());
-        QTest::qWait(50);
+        drainEvents();
         QVERIFY(!f.view->findChild<ReviewerPopover*>());
         QSettings().remove(Settings::showReviewersOnCardsKey);
     }
