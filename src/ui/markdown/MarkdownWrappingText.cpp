@@ -260,6 +260,12 @@ QMimeData* MarkdownWrappingText::createMimeDataFromSelection() const
 
 void MarkdownWrappingText::paintEvent(QPaintEvent* event)
 {
+    // The layouts above may have asked for the height at another width
+    // after the last resize (their size hints): the text shows at its own.
+    if (QTextDocument* doc = document(); doc->textWidth() != viewport()->width()) {
+        const QSignalBlocker quiet(doc->documentLayout());
+        doc->setTextWidth(viewport()->width());
+    }
     if (!m_panels.isEmpty()) {
         QPainter painter(viewport());
         painter.setRenderHint(QPainter::Antialiasing);
@@ -346,6 +352,13 @@ QSize MarkdownWrappingText::sizeHint() const
     const qreal laidOutWidth = document()->textWidth();
     if (laidOutWidth <= 0)
         return {256, fontMetrics().height()};
+    // Once shown, the width its lines take at its own width. A hint taken
+    // from whatever width the text was last measured at feeds back: the
+    // layouts above add their margins and ask for the height at the wider
+    // width, which lays the text out again and widens the hint once more,
+    // for every text of a long description.
+    if (m_hintWidth >= 0)
+        return {m_hintWidth, heightForWidth(width())};
     return {qCeil(document()->idealWidth()), heightForWidth(qCeil(laidOutWidth))};
 }
 
@@ -364,8 +377,11 @@ void MarkdownWrappingText::resizeEvent(QResizeEvent* event)
     else
         QTextBrowser::resizeEvent(event);
     const int height = heightForWidth(width());
-    if (height != this->height())
+    const int hintWidth = qMin(qCeil(document()->idealWidth()), width());
+    if (height != this->height() || hintWidth != m_hintWidth) {
+        m_hintWidth = hintWidth;
         updateGeometry();
+    }
 }
 
 void MarkdownWrappingText::wheelEvent(QWheelEvent* event)
@@ -376,8 +392,10 @@ void MarkdownWrappingText::wheelEvent(QWheelEvent* event)
 void MarkdownWrappingText::changeEvent(QEvent* event)
 {
     QTextBrowser::changeEvent(event);
-    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
         m_heights.clear();
+        m_hintWidth = -1;
+    }
     if (event->type() == QEvent::FontChange || event->type() == QEvent::PaletteChange) {
         // Task marks are drawn at the text's height, in the palette's colours.
         for (const bool done : {true, false})

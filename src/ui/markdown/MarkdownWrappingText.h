@@ -101,6 +101,10 @@ private:
     // at a few widths (the window's least, the panel's), and laying a long
     // text out anew for each is the costly part.
     mutable QHash<int, int> m_heights;
+    // The width the text asks for once it has a width of its own: how wide
+    // its lines run at that width. Fixed between resizes, so that a layout
+    // asking for the height at other widths does not change it.
+    int m_hintWidth = -1;
 };
 
 } // namespace zelvane

@@ -972,6 +972,54 @@ private slots:
         }
     }
 
+    // A long description in a side panel (a scroll area, a padded card, a
+    // heading beside it): as each slice comes in, no text asks to be wider
+    // than it is. A text that did made the panels above ask for its height
+    // at a wider width, laying it out again and widening it once more: the
+    // panel's work grew with every slice, and the text ran past its edge.
+    void longTextsKeepToTheirWidth_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("words") << QStringLiteral("lorem ipsum dolor ").repeated(3'000);
+        QTest::newRow("one word") << QStringLiteral("abcdefghijklmnopq").repeated(3'000);
+    }
+    void longTextsKeepToTheirWidth()
+    {
+        QFETCH(QString, text);
+        QScrollArea panel;
+        panel.setWidgetResizable(true);
+        panel.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        auto* content = new QWidget;
+        auto* sections = new QVBoxLayout(content);
+        sections->setContentsMargins(16, 16, 16, 16);
+        auto* card = new QWidget(content);
+        card->setContentsMargins(12, 12, 12, 12);
+        auto* cardLayout = new QVBoxLayout(card);
+        cardLayout->setContentsMargins(0, 0, 0, 0);
+        auto* header = new QHBoxLayout;
+        header->addWidget(new QLabel(QStringLiteral("Overview"), card));
+        header->addStretch();
+        cardLayout->addLayout(header);
+        auto* view = new MarkdownView(text, card, m_api.get());
+        cardLayout->addWidget(view);
+        sections->addWidget(card);
+        panel.setWidget(content);
+        panel.resize(420, 600);
+        panel.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+        auto* blocks = view->findChild<MarkdownBlocksView*>();
+        QVERIFY(blocks);
+        QTRY_VERIFY_WITH_TIMEOUT(!blocks->property("building").toBool(), 20'000);
+        QCoreApplication::processEvents();
+        const QList<MarkdownWrappingText*> parts = view->findChildren<MarkdownWrappingText*>();
+        QVERIFY(parts.size() > 1);
+        for (const MarkdownWrappingText* part : parts)
+            QVERIFY2(part->sizeHint().width() <= part->width(),
+                     qPrintable(QStringLiteral("%1 > %2").arg(part->sizeHint().width()).arg(part->width())));
+        QVERIFY2(content->sizeHint().width() <= panel.viewport()->width(),
+                 qPrintable(QString::number(content->sizeHint().width())));
+    }
+
     // For looking at, light and dark, at panel width and wide:
     // ZELVANE_SCREENSHOT_DIR=/some/folder tst_MarkdownView screenshots
     void screenshots()
