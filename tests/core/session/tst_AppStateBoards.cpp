@@ -532,7 +532,7 @@ private slots:
         f->server.clearRequests();
 
         awaitTask(github ? f->state->refreshGitHub() : f->state->refreshGitLab());
-        AppStateFixture::settle();
+        QVERIFY(f->settle());
 
         const std::optional<GitHubStatus>& s = github ? f->state->githubStatus() : f->state->gitlabStatus();
         if (expectedStatus == QLatin1String("old"))

@@ -148,7 +148,7 @@ private slots:
                             ScriptedReply::json(session.toUtf8(), status));
 
         awaitTask(f->state->restoreSession());
-        AppStateFixture::settle();
+        QVERIFY(f->settle());
 
         QCOMPARE(int(f->state->authState()), expectedState);
         QCOMPARE(f->tokens.values().contains(AppStateFixture::account()), tokenKept);
@@ -250,7 +250,7 @@ private slots:
                             ScriptedReply::json(laterSession, laterStatus));
         f->server.clearRequests();
         awaitTask(f->state->loadBoards());
-        AppStateFixture::settle();
+        QVERIFY(f->settle());
 
         QCOMPARE(f->state->authState(), signedIn ? AuthState::signedIn : AuthState::signedOut);
         QVERIFY(!f->state->isLoadingBoards());
@@ -328,7 +328,7 @@ private slots:
         QVERIFY(f->server.requests().isEmpty());
 
         QTRY_COMPARE(f->server.requests().size(), 7);
-        AppStateFixture::settle();
+        QVERIFY(f->settle());
         QVERIFY(f->state->githubStatus().has_value());
         QVERIFY(f->state->gitlabStatus().has_value() && f->state->gitlabStatus()->connected);
         QCOMPARE(f->state->gitlabRepos().size(), 1);
@@ -417,7 +417,7 @@ private slots:
         if (laterGoodCallbackWorks) {
             QTRY_COMPARE(f->state->authState(), AuthState::signedIn);
         } else {
-            AppStateFixture::settle();
+            QVERIFY(f->settle());
             QCOMPARE(f->state->authState(), AuthState::signedOut);
         }
     }
@@ -533,7 +533,7 @@ private slots:
         f->server.route("GET", QStringLiteral("/api/user/github/status"),
                         ScriptedReply::json(R"({"error":"GitHub token revoked"})", 401));
         awaitTask(f->state->refreshGitHub());
-        AppStateFixture::settle();
+        QVERIFY(f->settle());
         QCOMPARE(f->state->authState(), AuthState::signedIn);
         QVERIFY(!f->state->globalBanner());
     }
@@ -573,7 +573,7 @@ private slots:
         f->state->signOutLocally();
         if (running)
             awaitTask(std::move(*running));
-        QTest::qWait(600);
+        QVERIFY(f->settle());
 
         QCOMPARE(f->state->authState(), AuthState::signedOut);
         QVERIFY(f->state->boards().isEmpty() && !f->state->selectedBoardID());

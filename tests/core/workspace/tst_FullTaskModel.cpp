@@ -107,7 +107,8 @@ private slots:
     {
         model.reset();
         store.reset();
-        QTest::qWait(20);
+        // Replies still on their way land in a model and store that are gone.
+        QVERIFY(f->settle());
         f.reset();
     }
 
@@ -273,7 +274,7 @@ private slots:
         model->saveChecklist();
         model->setChecklistDraft({item("One"), item("Two"), item("Three")});
         model->saveChecklist();
-        QTest::qWait(100);
+        QVERIFY(f->settle());
         QCOMPARE(held->gates.size(), 1);
         held->gates[0]->open();
         QTRY_COMPARE(held->gates.size(), 2);
@@ -304,7 +305,7 @@ private slots:
         held->open();
         QTRY_COMPARE(model->checklistError(), QStringLiteral("Task changed"));
         QCOMPARE(draftLabels(), QStringList{"Stored"});
-        QTest::qWait(100);
+        QVERIFY(f->settle());
         QCOMPARE(bodies("PATCH", tasksPath).size(), 1);
         // The next save clears the line first.
         f->server.clearRoutes();
@@ -356,7 +357,7 @@ private slots:
             model->saveChecklist();
         }
         QTRY_COMPARE(store->error(), QStringLiteral("Board unavailable"));
-        QTest::qWait(50);
+        QVERIFY(f->settle());
         QVERIFY(fake().state.task(taskId)->checklist[1].completed);
         QCOMPARE(draftDone(), (QList<bool>{true, true}));
         QCOMPARE(model->checklistError(), std::nullopt);
@@ -466,7 +467,7 @@ private slots:
         model->setReviewAction(ReviewAction::merge);
         model->submitComment(model->liveTask());
         QCOMPARE(model->showMergeVerify(), asks);
-        QTest::qWait(50);
+        QVERIFY(f->settle());
         QCOMPARE(bodies("POST", commentsPath).size(), asks ? 0 : 1);
     }
 
