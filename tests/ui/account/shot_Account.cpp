@@ -1,6 +1,6 @@
 // Not a test: grabs the account screens to PNG files under /tmp/zv-account
 // (light and dark, narrow and wide) for looking at them.
-#include "../QuietWaits.h"
+#include "QuietWaits.h"
 #include "AccountFixture.h"
 
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "../QuietWaits.h"
+#include "QuietWaits.h"
 #include "AccountFixture.h"
 #include "ScriptedFidoKey.h"
 #include "LogCapture.h"

@@ -4,7 +4,7 @@
 // one of them signed in to an app state and a board store on the real HTTP
 // client, and a window with an overlay host for the sheets and pages.
 
-#include "../QuietWaits.h"
+#include "QuietWaits.h"
 #include "AwaitTask.h"
 #include "FakeService.h"
 #include "TestServer.h"

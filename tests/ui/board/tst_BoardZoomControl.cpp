@@ -1,7 +1,7 @@
 // The floating zoom control: buttons, shortcuts and their limits, on real
 // widgets offscreen.
 
-#include "../QuietWaits.h"
+#include "QuietWaits.h"
 #include "core/board/BoardZoom.h"
 #include "ui/board/BoardZoomControl.h"
 #include "ui/kit/ReturnPressesButtons.h"

@@ -1,7 +1,7 @@
 // The locked panel's look around its card: the shadow lies evenly on every
 // side, with no offset.
 
-#include "../QuietWaits.h"
+#include "QuietWaits.h"
 #include "ui/kit/LockedPanel.h"
 #include "ui/kit/OverlayHost.h"
 

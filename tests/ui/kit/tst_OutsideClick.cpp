@@ -1,4 +1,4 @@
-#include "../QuietWaits.h"
+#include "QuietWaits.h"
 #include "ui/kit/OutsideClickDismiss.h"
 #include "ui/kit/OverlayHost.h"
 

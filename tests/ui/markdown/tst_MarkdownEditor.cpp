@@ -1,4 +1,4 @@
-#include "../QuietWaits.h"
+#include "QuietWaits.h"
 #include "FakeService.h"
 #include "TabWalk.h"
 #include "TestServer.h"

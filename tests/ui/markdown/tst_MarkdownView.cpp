@@ -1,5 +1,5 @@
 #include "AnnouncementLog.h"
-#include "../QuietWaits.h"
+#include "QuietWaits.h"
 #include "MediaTestNetwork.h"
 #include "TestServer.h"
 #include "core/api/APIClient.h"

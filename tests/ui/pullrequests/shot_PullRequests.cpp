@@ -1,6 +1,6 @@
 // Not a test: grabs the pull-request screens to PNG files under
 // /tmp/zv-pullrequests, in light and dark palettes, for looking at them.
-#include "../QuietWaits.h"
+#include "QuietWaits.h"
 #include "PullRequestScreens.h"
 #include "core/model/JsonDecoder.h"
 #include "core/pullrequests/OpenPullRequestState.h"

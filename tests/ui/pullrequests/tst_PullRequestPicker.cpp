@@ -1,4 +1,4 @@
-#include "../QuietWaits.h"
+#include "QuietWaits.h"
 #include "PullRequestScreens.h"
 #include "ui/pullrequests/PullRequestPicker.h"
 #include "ui/pullrequests/PullRequestPickerFace.h"

@@ -1,4 +1,4 @@
-#include "../QuietWaits.h"
+#include "QuietWaits.h"
 #include "AppStateFixture.h"
 #include "core/session/AppLinks.h"
 #include "ui/kit/OverlayHost.h"

@@ -3,7 +3,7 @@
 // client and the in-memory service, each host holding typed input, each
 // trigger that would replace or close it.
 
-#include "../QuietWaits.h"
+#include "QuietWaits.h"
 #include "AppStateFixture.h"
 #include "core/board/BoardStore.h"
 #include "ui/account/AccountMakers.h"

@@ -1,7 +1,7 @@
 // Signing in on a desktop without a system keyring: no Secret Service
 // answers on the session bus (here, no bus answers at all).
 
-#include "../QuietWaits.h"
+#include "QuietWaits.h"
 #include "AwaitTask.h"
 #include "FakeService.h"
 #include "TestServer.h"

@@ -1,4 +1,4 @@
-#include "../QuietWaits.h"
+#include "QuietWaits.h"
 #include "AppStateFixture.h"
 #include "TabWalk.h"
 #include "core/platform/Settings.h"

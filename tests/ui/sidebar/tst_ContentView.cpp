@@ -1,7 +1,7 @@
 // The main window's content: pane routing, panel priority, sheets, banner,
 // narrow mode, the detail column, the sidebar's loading states and footer.
 
-#include "../QuietWaits.h"
+#include "QuietWaits.h"
 #include "AwaitTask.h"
 #include "SidebarFixture.h"
 #include "core/board/BoardStore.h"

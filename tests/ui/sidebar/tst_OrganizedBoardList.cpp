@@ -1,7 +1,7 @@
 // The sidebar's board list as a user meets it: real widgets offscreen, real
 // drag-and-drop events, the row menu, the folder editor and confirmation.
 
-#include "../QuietWaits.h"
+#include "QuietWaits.h"
 #include "SidebarFixture.h"
 #include "SidebarSections.h"
 #include "ui/kit/Theme.h"

@@ -4,7 +4,7 @@
 // pointer, which run under an X server (ctest's tst_SidebarPointerDrags runs
 // them in Xvfb).
 
-#include "../QuietWaits.h"
+#include "QuietWaits.h"
 #include "AwaitTask.h"
 #include "FakeService.h"
 #include "PointerDrag.h"

@@ -1,4 +1,4 @@
-#include "../QuietWaits.h"
+#include "QuietWaits.h"
 #include "LogCapture.h"
 #include "PickedFiles.h"
 #include "TaskPanelFixture.h"

@@ -1,4 +1,4 @@
-#include "../QuietWaits.h"
+#include "QuietWaits.h"
 #include "DarkPalette.h"
 #include "TaskPanelFixture.h"
 #include "ui/task/TaskDetailView.h"

@@ -1,4 +1,4 @@
-#include "../QuietWaits.h"
+#include "QuietWaits.h"
 #include "TabWalk.h"
 #include "ui/task/ChecklistEditorView.h"
 #include "ui/task/OptionalDateField.h"

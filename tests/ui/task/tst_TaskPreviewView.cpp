@@ -1,4 +1,4 @@
-#include "../QuietWaits.h"
+#include "QuietWaits.h"
 #include "TaskPanelFixture.h"
 #include "core/platform/Browser.h"
 #include "ui/task/CardReviewerPicker.h"

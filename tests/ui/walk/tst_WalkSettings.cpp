@@ -1,7 +1,7 @@
 // The settings panel on each of its pages, tabbed through from its first
 // control: every stop is reached once, in reading order, with a name.
 
-#include "../QuietWaits.h"
+#include "QuietWaits.h"
 #include "../account/AccountFixture.h"
 #include "TabWalk.h"
 #include "ui/admin/AdminMakers.h"

@@ -2,7 +2,7 @@
 // once, in reading order, with a name; the sheet is a named dialog and its
 // title a heading.
 
-#include "../QuietWaits.h"
+#include "QuietWaits.h"
 #include "../pullrequests/PullRequestScreens.h"
 #include "DarkPalette.h"
 #include "TabWalk.h"

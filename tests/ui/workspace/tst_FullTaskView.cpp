@@ -4,7 +4,7 @@
 // With ZELVANE_SCREENSHOT_DIR set it also writes pictures of the view, narrow
 // and wide, light and dark.
 
-#include "../QuietWaits.h"
+#include "QuietWaits.h"
 #include "AppStateFixture.h"
 #include "DarkPalette.h"
 #include "FaultScript.h"

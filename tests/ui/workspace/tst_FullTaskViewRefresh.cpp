@@ -3,7 +3,7 @@
 // resize within one layout band keep its widgets (a selection in a comment,
 // the focus), while a change to its own task or comments still shows.
 
-#include "../QuietWaits.h"
+#include "QuietWaits.h"
 #include "AppStateFixture.h"
 #include "core/board/BoardStore.h"
 #include "core/workspace/FullTaskModel.h"
