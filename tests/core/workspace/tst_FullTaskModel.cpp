@@ -314,6 +314,40 @@ private slots:
         model->disappear();
     }
 
+    // A failed tick's error goes with the first reload that shows the service
+    // holding the tick (its reply was lost after the service saved it), and
+    // stays while the service does not hold it.
+    void checklistErrorGoesOnceTheServiceHoldsTheList_data()
+    {
+        QTest::addColumn<bool>("refused");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("reply lost") << false << QStringLiteral("Network error: Connection closed");
+        QTest::newRow("refused") << true << QStringLiteral("Task changed");
+    }
+    void checklistErrorGoesOnceTheServiceHoldsTheList()
+    {
+        QFETCH(bool, refused);
+        QFETCH(QString, error);
+        fake().state.task(taskId)->checklist = {FakeChecklistItem{"c1", "A", false, {}, {}}};
+        open();
+        model->appear();
+        if (refused)
+            f->server.route("PATCH", tasksPath, FakeService::errorReply(409, QStringLiteral("Task changed")));
+        else
+            f->server.setFault(*ServerFault::parse(QStringLiteral("close writes")));
+        model->setChecklistDraft({item("A", "c1", true)});
+        model->saveChecklist();
+        QTRY_COMPARE(model->checklistError(), error);
+        QCOMPARE(bodies("PATCH", tasksPath).size(), 1);
+        QCOMPARE(draftDone(), QList<bool>{!refused});
+
+        f->server.setFault({});
+        f->server.clearRoutes();
+        awaitTask(store->refresh());
+        QCOMPARE(model->checklistError(), refused ? std::optional(error) : std::nullopt);
+        model->disappear();
+    }
+
     // The service took the list but the board's reload after it failed: the
     // draft keeps the user's ticks (also when the list waited behind another
     // whose reload worked), the next save builds on them, and a later reload

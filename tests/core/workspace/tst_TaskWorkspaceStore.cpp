@@ -260,6 +260,23 @@ private slots:
         QCOMPARE(paths(), QStringList{"POST " + commentsPath});
     }
 
+    // The connection closes after the service saved the comment: the post
+    // fails, once sent, and the discussion already shows the comment, once.
+    void aLostPostReplyReloadsTheComments()
+    {
+        addComment(QStringLiteral("Bo"), QStringLiteral("Earlier"));
+        f->server.setFault(*ServerFault::parse(QStringLiteral("close writes")));
+        try {
+            awaitTask(ws->postComment(task(), QStringLiteral("Ada"), QStringLiteral("Hi"), std::nullopt));
+            QFAIL("the post should fail");
+        } catch (const APIError& error) {
+            QCOMPARE(error.description(), QStringLiteral("Network error: Connection closed"));
+        }
+        QCOMPARE(shownComments(), (QStringList{"Earlier", "Hi"}));
+        QCOMPARE(f->sent("POST", commentsPath).size(), 1);
+        QVERIFY(!ws->posting());
+    }
+
     void unreadablePostReplyStillReloads()
     {
         f->server.route("POST", commentsPath, [&](const RecordedRequest& r) {
