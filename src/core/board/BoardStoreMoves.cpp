@@ -4,6 +4,7 @@
 
 #include "core/board/BoardPaths.h"
 #include "core/board/BoardStore.h"
+#include "core/logging/Log.h"
 #include "core/model/BootstrapResponse.h"
 
 #include <algorithm>
@@ -159,13 +160,13 @@ QCoro::Task<void> BoardStore::moveTask(Task task, QString columnId, std::optiona
         co_return;
     if (!live(life, this)) {
         // Nobody sees the board any more; its next load shows the service's order.
-        qCInfo(lcBoard).noquote() << "Task move failed after the board closed:" << failure->description();
+        qCInfo(lcBoard).noquote() << "Task move failed after the board closed:" << Log::describe(*failure);
         co_return;
     }
     setTasks(snapshot);
     co_await refresh();
     if (live(life, this))
-        setError(QStringLiteral("Task reorder failed: ") + failure->description());
+        setError(QStringLiteral("Task reorder failed: ") + Log::describe(*failure));
 }
 
 QCoro::Task<void> BoardStore::reorderColumn(QString id, QString to, bool after)
@@ -212,13 +213,13 @@ QCoro::Task<void> BoardStore::reorderColumn(QString id, QString to, bool after)
         co_return;
     if (!live(life, this)) {
         qCInfo(lcBoard).noquote() << "Column reorder failed after the board closed:"
-                                  << failure->description();
+                                  << Log::describe(*failure);
         co_return;
     }
     setColumns(snapshot);
     co_await refresh();
     if (live(life, this))
-        setError(QStringLiteral("Column reorder failed: ") + failure->description());
+        setError(QStringLiteral("Column reorder failed: ") + Log::describe(*failure));
 }
 
 // --- Column deletion.

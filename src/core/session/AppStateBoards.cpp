@@ -83,7 +83,7 @@ QCoro::Task<void> AppState::loadBoards()
                 // A sign-in or sign-out came meanwhile: the answer is about a
                 // session that is over, and only the log hears of it.
                 qCInfo(lcSession).noquote()
-                    << "Session check of an earlier session failed:" << error.description();
+                    << "Session check of an earlier session failed:" << Log::describe(error);
                 setIsLoadingBoards(false);
                 co_return;
             }
@@ -98,7 +98,7 @@ QCoro::Task<void> AppState::loadBoards()
             // itself tells whether the service is back, and the check runs
             // again at the next load.
             qCInfo(lcSession).noquote()
-                << "Session check failed, loading the boards anyway:" << error.description();
+                << "Session check failed, loading the boards anyway:" << Log::describe(error);
         }
     }
 
@@ -116,7 +116,7 @@ QCoro::Task<void> AppState::loadBoards()
     if (failure) {
         // An expired session is dealt with by the expiry path, not shown here.
         if (failure->kind() != APIError::Kind::unauthorized)
-            setBoardsError(failure->description());
+            setBoardsError(Log::describe(*failure));
     } else {
         setBoards(reply->boards);
         if (!m_selectedBoardID || indexOfBoard(m_boards, *m_selectedBoardID) < 0) {

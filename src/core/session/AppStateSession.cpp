@@ -59,9 +59,9 @@ QCoro::Task<void> AppState::restoreSession()
         m_sessionUnchecked = true;
         setAuthState(AuthState::signedIn);
         setGlobalBanner(QStringLiteral("Offline: couldn't reach ") + m_api.baseURL().host() +
-                        QStringLiteral(". ") + error.description());
+                        QStringLiteral(". ") + Log::describe(error));
         // The board list's Retry is the way back once the service answers.
-        setBoardsError(error.description());
+        setBoardsError(Log::describe(error));
         co_return;
     }
     if (!session.current())
@@ -151,7 +151,7 @@ QCoro::Task<void> AppState::completeSignIn(QString token, QString email)
         }
     } catch (const APIError& error) {
         // The sign-in stands; the name and id stay unknown.
-        qCWarning(lcSession).noquote() << "Session check after sign-in failed:" << error.description();
+        qCWarning(lcSession).noquote() << "Session check after sign-in failed:" << Log::describe(error);
     }
     if (!session.current())
         co_return;

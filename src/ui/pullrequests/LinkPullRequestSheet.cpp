@@ -3,6 +3,7 @@
 #include "core/admin/TrimBlanks.h"
 #include "core/api/APIError.h"
 #include "core/board/BoardStore.h"
+#include "core/logging/Log.h"
 #include "core/pullrequests/PullRequestService.h"
 #include "ui/kit/AccessibleRole.h"
 #include "ui/kit/OverlayHost.h"
@@ -189,7 +190,7 @@ QCoro::Task<void> LinkPullRequestSheet::fetchPulls()
             co_await m_requests.settle(PullRequestService(m_api).openPulls(m_board.id));
         m_pulls = reply.pulls;
     } catch (const APIError& error) {
-        failure = error.description();
+        failure = Log::describe(error);
     }
     if (failure) {
         m_listError->setText(*failure);
@@ -258,7 +259,7 @@ QCoro::Task<void> LinkPullRequestSheet::saveLink(QString address)
     try {
         co_await m_requests.settle(m_store->updateTask(m_task.id, fields));
     } catch (const APIError& error) {
-        failure = error.description();
+        failure = Log::describe(error);
     }
     setSaving(false);
     if (failure) {

@@ -1,6 +1,7 @@
 #include "ui/pullrequests/MergeVerificationSheet.h"
 
 #include "core/api/APIError.h"
+#include "core/logging/Log.h"
 #include "core/pullrequests/PullRequestService.h"
 #include "ui/kit/AccessibleRole.h"
 #include "ui/kit/OverlayHost.h"
@@ -151,7 +152,7 @@ QCoro::Task<void> MergeVerificationSheet::sendCode()
     try {
         co_await m_requests.settle(PullRequestService(m_api).sendMergeCode(m_task.id, m_task.title));
     } catch (const APIError& error) {
-        failure = error.description();
+        failure = Log::describe(error);
     }
     if (failure)
         setError(failure);
@@ -173,7 +174,7 @@ QCoro::Task<void> MergeVerificationSheet::checkCode(QString code)
     try {
         co_await m_requests.settle(PullRequestService(m_api).verifyMergeCode(m_task.id, code));
     } catch (const APIError& error) {
-        failure = error.description();
+        failure = Log::describe(error);
     }
     if (failure) {
         setError(failure);

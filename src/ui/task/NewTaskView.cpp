@@ -2,6 +2,7 @@
 
 #include "core/board/BoardStore.h"
 #include "core/board/TaskAttachmentUploadError.h"
+#include "core/logging/Log.h"
 #include "core/session/AppState.h"
 #include "core/task/TaskDates.h"
 #include "core/task/TaskText.h"
@@ -171,11 +172,11 @@ QCoro::Task<void> NewTaskView::runCreate(BoardStore::NewTask task)
     } catch (const TaskAttachmentUploadError& error) {
         // The task exists and the board shows it: creating is done.
         boardNote = QStringLiteral("Task created, but ") + error.failedUpload().name +
-                    QStringLiteral(" could not be attached: ") + error.description();
+                    QStringLiteral(" could not be attached: ") + Log::describe(error);
     } catch (const APIError& error) {
-        failure = error.description();
+        failure = Log::describe(error);
     } catch (const std::exception& error) {
-        failure = QString::fromUtf8(error.what());
+        failure = Log::describe(error);
     }
     if (panel.current() && !m_closed) {
         finish(failure, boardNote);
