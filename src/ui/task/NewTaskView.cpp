@@ -255,9 +255,6 @@ void NewTaskView::refresh()
     m_fileProblemLabel->setText(m_fileProblems.join(QLatin1Char('\n')));
     m_fileProblemLabel->setVisible(!m_fileProblems.isEmpty());
     m_readingLabel->setVisible(m_reading > 0);
-    const bool holds = holdsInput();
-    if (property("hasChanges").toBool() != holds)
-        setProperty("hasChanges", holds);
 }
 
 // --- Header.

@@ -402,7 +402,6 @@ void TestNewTaskView::filesBeingReadHoldAddTaskBack()
         QVERIFY(reading->isVisible());
         QVERIFY(!panel.add()->isEnabled());
         QVERIFY(HeldInput::anyHeld({panel.view.get()}));
-        QVERIFY(panel.view->property("hasChanges").toBool());
         QTest::keyClick(panel.title(), Qt::Key_Return);
         QTest::qWait(30);
         QVERIFY(f.sent("POST", tasksPath).isEmpty());
@@ -414,7 +413,6 @@ void TestNewTaskView::filesBeingReadHoldAddTaskBack()
     QCOMPARE(panel.add()->isEnabled(), !title.isEmpty());
     const bool holds = !title.isEmpty() || readable;
     QCOMPARE(HeldInput::anyHeld({panel.view.get()}), holds);
-    QCOMPARE(panel.view->property("hasChanges").toBool(), holds);
     if (!title.isEmpty()) {
         QTest::mouseClick(panel.add(), Qt::LeftButton);
         QVERIFY(TaskPanelFixture::waitFor([&] { return panel.closes == 1; }));
