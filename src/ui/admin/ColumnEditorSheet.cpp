@@ -1,10 +1,10 @@
 #include "ui/admin/ColumnEditorSheet.h"
 
 #include "core/admin/ColumnRules.h"
-#include "core/admin/TrimBlanks.h"
 #include "core/board/BoardStore.h"
 #include "core/logging/Log.h"
 #include "core/model/ColumnType.h"
+#include "core/text/TrimBlanks.h"
 #include "ui/admin/AdminStyle.h"
 #include "ui/admin/BusyButton.h"
 #include "ui/admin/ColorSwatch.h"

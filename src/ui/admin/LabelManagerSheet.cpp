@@ -1,9 +1,9 @@
 #include "ui/admin/LabelManagerSheet.h"
 
 #include "core/admin/LabelPalette.h"
-#include "core/admin/TrimBlanks.h"
 #include "core/board/BoardStore.h"
 #include "core/logging/Log.h"
+#include "core/text/TrimBlanks.h"
 #include "ui/admin/AdminStyle.h"
 #include "ui/admin/ColorSwatch.h"
 #include "ui/admin/LabelChip.h"

@@ -1,10 +1,10 @@
 #include "ui/pullrequests/LinkPullRequestSheet.h"
 
-#include "core/admin/TrimBlanks.h"
 #include "core/api/APIError.h"
 #include "core/board/BoardStore.h"
 #include "core/logging/Log.h"
 #include "core/pullrequests/PullRequestService.h"
+#include "core/text/TrimBlanks.h"
 #include "ui/kit/AccessibleRole.h"
 #include "ui/kit/OverlayHost.h"
 #include "ui/kit/PlainToolTip.h"

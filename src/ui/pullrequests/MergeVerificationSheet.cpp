@@ -3,6 +3,7 @@
 #include "core/api/APIError.h"
 #include "core/logging/Log.h"
 #include "core/pullrequests/PullRequestService.h"
+#include "core/text/TrimBlanks.h"
 #include "ui/kit/AccessibleRole.h"
 #include "ui/kit/OverlayHost.h"
 #include "ui/kit/Theme.h"
@@ -21,15 +22,6 @@ namespace {
 
 const QString kSending = QStringLiteral("Sending a code to your email\u2026");
 const QString kEnterCode = QStringLiteral("Enter the code we emailed you. It expires in 10 minutes.");
-
-// Spaces and tabs only; a code with other white space is left to the service.
-bool blank(const QString& text)
-{
-    for (const QChar c : text)
-        if (c != u' ' && c != u'\t')
-            return false;
-    return true;
-}
 
 } // namespace
 
@@ -136,7 +128,7 @@ void MergeVerificationSheet::update()
 {
     m_instruction->setText(m_sent ? kEnterCode : kSending);
     m_resend->setEnabled(!m_working);
-    m_verify->setEnabled(!m_working && !blank(m_code->text()));
+    m_verify->setEnabled(!m_working && !trimSpacesAndTabs(m_code->text()).isEmpty());
 }
 
 void MergeVerificationSheet::send()
