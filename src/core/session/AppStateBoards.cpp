@@ -164,6 +164,25 @@ void AppState::switchBoardAsking(std::function<void()> change)
     });
 }
 
+QCoro::Task<Board> AppState::boardOfWriteReply(QByteArray reply, Requests::Ticket session)
+{
+    std::optional<DecodingError> undecodable;
+    Board board;
+    try {
+        board = decodeJson<Board>(reply);
+    } catch (const DecodingError& error) {
+        undecodable = error;
+    }
+    if (undecodable) {
+        // The service did make the change: the reloaded list shows it, and a
+        // retry after the error does not make a second board.
+        if (session.current())
+            co_await m_requests.settle(loadBoards());
+        throw *undecodable;
+    }
+    co_return board;
+}
+
 QCoro::Task<Board> AppState::createBoard(QString name, QString description, QString viewMode,
                                          QString visibility)
 {
@@ -174,21 +193,7 @@ QCoro::Task<Board> AppState::createBoard(QString name, QString description, QStr
     body.insert(QStringLiteral("viewMode"), viewMode);
     body.insert(QStringLiteral("visibility"), visibility);
     const QByteArray bytes = co_await m_requests.settle(m_api.sendJSON(BOARDS_PATH, "POST", body));
-
-    std::optional<DecodingError> undecodable;
-    Board board;
-    try {
-        board = decodeJson<Board>(bytes);
-    } catch (const DecodingError& error) {
-        undecodable = error;
-    }
-    if (undecodable) {
-        // The service did create the board: show it by reloading the list, so
-        // a retry after the error does not create a second one.
-        if (session.current())
-            co_await m_requests.settle(loadBoards());
-        throw *undecodable;
-    }
+    const Board board = co_await m_requests.settle(boardOfWriteReply(bytes, session));
     if (session.current()) {
         QList<Board> boards = m_boards;
         boards.prepend(board);
@@ -204,20 +209,7 @@ QCoro::Task<Board> AppState::updateBoard(QString id, QJsonObject fields)
     const Requests::Ticket session = m_session.ticket();
     fields.insert(QStringLiteral("id"), id);
     const QByteArray bytes = co_await m_requests.settle(m_api.sendJSON(BOARDS_PATH, "PUT", fields));
-
-    std::optional<DecodingError> undecodable;
-    Board board;
-    try {
-        board = decodeJson<Board>(bytes);
-    } catch (const DecodingError& error) {
-        undecodable = error;
-    }
-    if (undecodable) {
-        // The change was made; the reloaded list shows it.
-        if (session.current())
-            co_await m_requests.settle(loadBoards());
-        throw *undecodable;
-    }
+    const Board board = co_await m_requests.settle(boardOfWriteReply(bytes, session));
     if (!session.current())
         co_return board;
     const qsizetype index = indexOfBoard(m_boards, id);

@@ -74,14 +74,7 @@ QCoro::Task<void> AppState::restoreSession()
     setUserName(reply->user->name);
     setUserId(reply->userId);
     setAuthState(AuthState::signedIn);
-
-    co_await m_requests.settle(loadBoards());
-    if (!session.current())
-        co_return;
-    co_await m_requests.settle(refreshGitHub());
-    if (!session.current())
-        co_return;
-    co_await m_requests.settle(refreshGitLab());
+    co_await m_requests.settle(loadSessionData(session));
 }
 
 void AppState::beginBrowserSignIn()
@@ -155,11 +148,16 @@ QCoro::Task<void> AppState::completeSignIn(QString token, QString email)
     }
     if (!session.current())
         co_return;
+    co_await m_requests.settle(loadSessionData(session));
+}
+
+QCoro::Task<void> AppState::loadSessionData(Requests::Ticket session)
+{
     co_await m_requests.settle(loadBoards());
     if (!session.current())
         co_return;
-    // Both providers, as on restore: a linked GitLab merge request offers its
-    // review actions only once the GitLab connection is known.
+    // Both providers: a linked GitLab merge request offers its review actions
+    // only once the GitLab connection is known.
     co_await m_requests.settle(refreshGitHub());
     if (!session.current())
         co_return;
