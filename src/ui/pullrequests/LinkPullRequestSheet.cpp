@@ -100,11 +100,7 @@ LinkPullRequestSheet::LinkPullRequestSheet(APIClient& api, BoardStore& store, Bo
         });
     }
 
-    m_error = new ThemedLabel(QString(), &Theme::destructive, Theme::font(Theme::TextStyle::callout), this);
-    m_error->setObjectName(QStringLiteral("error"));
-    m_error->setWordWrap(true);
-    m_error->hide();
-    layout->addWidget(m_error);
+    layout->addWidget(errorLine());
 
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(8);
@@ -225,12 +221,6 @@ void LinkPullRequestSheet::setSaving(bool saving)
 {
     m_saving = saving;
     updateLink();
-}
-
-void LinkPullRequestSheet::setError(const std::optional<QString>& error)
-{
-    m_error->setText(error.value_or(QString()));
-    m_error->setVisible(bool(error));
 }
 
 void LinkPullRequestSheet::updateLink()

@@ -54,11 +54,7 @@ MergeVerificationSheet::MergeVerificationSheet(Task task, std::function<void()> 
     m_code->setMinimumHeight(36);
     layout->addWidget(m_code);
 
-    m_error = new ThemedLabel(QString(), &Theme::destructive, Theme::font(Theme::TextStyle::callout), this);
-    m_error->setObjectName(QStringLiteral("error"));
-    m_error->setWordWrap(true);
-    m_error->hide();
-    layout->addWidget(m_error);
+    layout->addWidget(errorLine());
 
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(8);
@@ -116,12 +112,6 @@ void MergeVerificationSheet::setWorking(bool working)
 {
     m_working = working;
     update();
-}
-
-void MergeVerificationSheet::setError(const std::optional<QString>& error)
-{
-    m_error->setText(error.value_or(QString()));
-    m_error->setVisible(bool(error));
 }
 
 void MergeVerificationSheet::update()
