@@ -111,6 +111,32 @@ struct BoardFixture {
 
     void load() { awaitTask(store->refresh()); }
 
+    // A column and a task of the board on the service; a task's title is its id.
+    void addColumn(const QString& id, const QString& name, const std::optional<QString>& type = {},
+                   bool requiresPr = false)
+    {
+        FakeColumn c;
+        c.id = id;
+        c.boardId = boardId;
+        c.name = name;
+        c.columnType = type;
+        c.requiresPr = requiresPr;
+        fake.addColumn(c);
+    }
+    void addTask(const QString& id, const std::optional<QString>& column, std::optional<double> order,
+                 const std::optional<QString>& prUrl = {}, const std::optional<QString>& status = {})
+    {
+        FakeTask t;
+        t.id = id;
+        t.boardId = boardId;
+        t.title = id;
+        t.columnId = column;
+        t.order = order;
+        t.prUrl = prUrl;
+        t.status = status;
+        fake.addTask(t);
+    }
+
     // Replies to method+path pass through the service but wait for the gate.
     std::shared_ptr<ReplyGate> hold(const QByteArray& method, const QString& to)
     {
@@ -123,6 +149,15 @@ struct BoardFixture {
         return gate;
     }
 };
+
+// The ids of records, in their order.
+QStringList ids(const auto& records)
+{
+    QStringList out;
+    for (const auto& r : records)
+        out.append(r.id);
+    return out;
+}
 
 // The error a call fails with; fails the test (fatally) when it succeeds.
 template <typename T> APIError errorOf(QCoro::Task<T> task)

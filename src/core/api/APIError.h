@@ -7,7 +7,7 @@
 namespace zelvane {
 
 // The one error type of every service call; thrown by APIClient and caught by
-// the callers, who show description().
+// the callers, who show it through Log::describe.
 class APIError : public std::exception {
 public:
     enum class Kind { server, network, decoding, unauthorized };

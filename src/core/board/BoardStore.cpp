@@ -325,10 +325,10 @@ QCoro::Task<void> BoardStore::refreshIn(bool initial, bool syncPullRequests,
         co_return;
     }
     if (failure) {
-        m_reloadFailures.failed(failure->description());
+        m_reloadFailures.failed(Log::describe(*failure));
         // An expired session is the sign-out path's business, not a board error.
         if (failure->kind() != APIError::Kind::unauthorized && reload.current())
-            setError(failure->description());
+            setError(Log::describe(*failure));
         endLoading();
         co_return;
     }

@@ -246,6 +246,11 @@ private:
     static bool outcomeUnknown(const std::exception_ptr& failure);
     QCoro::Task<void> writeJSON(QString path, QByteArray method, QJsonObject body);
     QCoro::Task<void> writeDelete(QString path, APIClient::Query query);
+    // Sends a move the store already shows. When it fails, `restore` puts
+    // the old order back, the board reloads and the error line begins with
+    // `failedShown`; once the board has closed the failure is only logged.
+    QCoro::Task<void> sendMove(Operation send, std::function<void()> restore, QString failedClosed,
+                               QString failedShown);
 
     void setColumns(QList<Column> columns);
     void setTasks(QList<Task> tasks);

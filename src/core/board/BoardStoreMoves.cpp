@@ -4,6 +4,7 @@
 
 #include "core/board/BoardPaths.h"
 #include "core/board/BoardStore.h"
+#include "core/logging/Log.h"
 #include "core/model/BootstrapResponse.h"
 
 #include <algorithm>
@@ -136,7 +137,6 @@ QCoro::Task<void> BoardStore::moveTask(Task task, QString columnId, std::optiona
     }
     setTasks(std::move(local));
 
-    const Requests::Ticket life = m_requests.ticket();
     APIClient& api = m_api;
     const QString movedId = moving.id;
     Operation send = [&api, changed, movedId, columnId, columnChanged]() -> QCoro::Task<void> {
@@ -149,23 +149,12 @@ QCoro::Task<void> BoardStore::moveTask(Task task, QString columnId, std::optiona
             co_await api.sendJSON(BoardPaths::tasks, "PATCH", body);
         }
     };
-    std::optional<APIError> failure;
-    try {
-        co_await performWrite(std::move(send), false);
-    } catch (const APIError& error) {
-        failure = error;
-    }
-    if (!failure)
-        co_return;
-    if (!live(life, this)) {
-        // Nobody sees the board any more; its next load shows the service's order.
-        qCInfo(lcBoard).noquote() << "Task move failed after the board closed:" << failure->description();
-        co_return;
-    }
-    setTasks(snapshot);
-    co_await refresh();
-    if (live(life, this))
-        setError(QStringLiteral("Task reorder failed: ") + failure->description());
+    // (Arguments built apart: GCC 12 destroys temporaries of a co_await
+    // expression twice.)
+    std::function<void()> restore = [this, snapshot] { setTasks(snapshot); };
+    const QString failedClosed = QStringLiteral("Task move failed after the board closed:");
+    const QString failedShown = QStringLiteral("Task reorder failed: ");
+    co_await sendMove(std::move(send), std::move(restore), failedClosed, failedShown);
 }
 
 QCoro::Task<void> BoardStore::reorderColumn(QString id, QString to, bool after)
@@ -192,7 +181,6 @@ QCoro::Task<void> BoardStore::reorderColumn(QString id, QString to, bool after)
         reordered[i].order = i;
     setColumns(reordered);
 
-    const Requests::Ticket life = m_requests.ticket();
     APIClient& api = m_api;
     Operation send = [&api, reordered]() -> QCoro::Task<void> {
         for (const Column& column : reordered) {
@@ -202,6 +190,16 @@ QCoro::Task<void> BoardStore::reorderColumn(QString id, QString to, bool after)
             co_await api.sendJSON(BoardPaths::columns, "PUT", body);
         }
     };
+    std::function<void()> restore = [this, snapshot] { setColumns(snapshot); };
+    const QString failedClosed = QStringLiteral("Column reorder failed after the board closed:");
+    const QString failedShown = QStringLiteral("Column reorder failed: ");
+    co_await sendMove(std::move(send), std::move(restore), failedClosed, failedShown);
+}
+
+QCoro::Task<void> BoardStore::sendMove(Operation send, std::function<void()> restore, QString failedClosed,
+                                       QString failedShown)
+{
+    const Requests::Ticket life = m_requests.ticket();
     std::optional<APIError> failure;
     try {
         co_await performWrite(std::move(send), false);
@@ -211,14 +209,14 @@ QCoro::Task<void> BoardStore::reorderColumn(QString id, QString to, bool after)
     if (!failure)
         co_return;
     if (!live(life, this)) {
-        qCInfo(lcBoard).noquote() << "Column reorder failed after the board closed:"
-                                  << failure->description();
+        // Nobody sees the board any more; its next load shows the service's order.
+        qCInfo(lcBoard).noquote() << failedClosed << Log::describe(*failure);
         co_return;
     }
-    setColumns(snapshot);
+    restore();
     co_await refresh();
     if (live(life, this))
-        setError(QStringLiteral("Column reorder failed: ") + failure->description());
+        setError(failedShown + Log::describe(*failure));
 }
 
 // --- Column deletion.

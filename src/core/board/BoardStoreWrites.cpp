@@ -2,6 +2,7 @@
 
 #include "core/board/BoardPaths.h"
 #include "core/board/BoardStore.h"
+#include "core/logging/Log.h"
 
 #include "core/board/BoardStoreReplies.h"
 #include "core/board/TaskAttachmentUploadError.h"
@@ -253,7 +254,7 @@ QCoro::Task<void> BoardStore::saveColumnWidth(QString id, double width)
     if (!live(life, this)) {
         if (failure)
             qCInfo(lcBoard).noquote()
-                << "Column width not saved after the board closed:" << failure->description();
+                << "Column width not saved after the board closed:" << Log::describe(*failure);
         co_return;
     }
     startWriteEra();
@@ -272,7 +273,7 @@ QCoro::Task<void> BoardStore::saveColumnWidth(QString id, double width)
     // after it, so that a successful reload does not wipe it at once.
     co_await refresh();
     if (live(life, this))
-        setError(QStringLiteral("Column width wasn't saved: ") + failure->description());
+        setError(QStringLiteral("Column width wasn't saved: ") + Log::describe(*failure));
 }
 
 // --- Labels.

@@ -18,15 +18,25 @@ QString Log::describe(const std::exception_ptr& error)
         return QStringLiteral("no error");
     try {
         std::rethrow_exception(error);
-    } catch (const APIError& apiError) {
-        return apiError.description();
-    } catch (const DecodingError& decoding) {
-        return decoding.description();
-    } catch (const std::exception& other) {
-        return QString::fromLocal8Bit(other.what());
+    } catch (const std::exception& caught) {
+        return describe(caught);
     } catch (...) {
         return QStringLiteral("an unknown error");
     }
+}
+
+QString Log::describe(const std::exception& error)
+{
+    if (const auto* apiError = dynamic_cast<const APIError*>(&error))
+        return describe(*apiError);
+    if (const auto* decoding = dynamic_cast<const DecodingError*>(&error))
+        return decoding->description();
+    return QString::fromLocal8Bit(error.what());
+}
+
+QString Log::describe(const APIError& error)
+{
+    return error.description();
 }
 
 } // namespace zelvane

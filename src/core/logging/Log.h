@@ -6,6 +6,8 @@
 
 namespace zelvane {
 
+class APIError;
+
 // One category per area, so a user can switch on what a fault report needs
 // (QT_LOGGING_RULES="zelvane.board.debug=true"). Nothing logged here may hold
 // the session token, a cookie, a request body or a one-time code: log an
@@ -19,9 +21,12 @@ Q_DECLARE_LOGGING_CATEGORY(lcUi)
 
 namespace Log {
 
-// The text of a caught error: an APIError's description, a standard
+// The text of a caught error, for the user and for the log alike: an
+// APIError's description, a decoding error's path and problem, a standard
 // exception's what(), or a fixed text for anything else.
 QString describe(const std::exception_ptr& error);
+QString describe(const std::exception& error);
+QString describe(const APIError& error);
 
 } // namespace Log
 

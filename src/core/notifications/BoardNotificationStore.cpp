@@ -37,7 +37,7 @@ struct ActivityResponse {
             } catch (const DecodingError& error) {
                 // Skipped: the rest of the feed is still worth showing.
                 if (skipped++ == 0)
-                    firstSkipped = error.description();
+                    firstSkipped = Log::describe(error);
             }
         }
         // Each poll meets the same odd events again: a debug line, not a warning.

@@ -236,7 +236,7 @@ QCoro::Task<void> OpenPullRequestState::fetchBranches(bool gitLab, QString repo)
         PullRequestService service(m_app.api());
         reply = co_await m_requests.settle(service.branches(gitLab, repo));
     } catch (const APIError& error) {
-        failure = error.description();
+        failure = Log::describe(error);
     }
     // A list for a provider or repository no longer chosen is dropped.
     if (isGitLab() != gitLab || m_repoName != repo)
@@ -269,7 +269,7 @@ QCoro::Task<void> OpenPullRequestState::compareBranches(bool gitLab, QString rep
         result = co_await m_requests.settle(service.compare(gitLab, repo, base, head));
     } catch (const APIError& error) {
         // A failed comparison is no comparison; it holds nothing back.
-        qCInfo(lcService).noquote() << "Branch comparison failed:" << error.description();
+        qCInfo(lcService).noquote() << "Branch comparison failed:" << Log::describe(error);
     }
     // Only for the pair and repository still chosen.
     if (m_base != base || m_head != head || m_repoName != repo || isGitLab() != gitLab)
@@ -301,7 +301,7 @@ QCoro::Task<void> OpenPullRequestState::sendCreate(bool gitLab, PullRequestServi
         PullRequestService service(api);
         created = co_await service.create(gitLab, pull);
     } catch (const APIError& error) {
-        failure = error.description();
+        failure = Log::describe(error);
     }
     if (!page.current()) {
         // It is linked to the task the page named, as it would have been on
@@ -371,7 +371,7 @@ QCoro::Task<std::optional<QString>> OpenPullRequestState::linkCreated(BoardStore
         // A second reload that also asks the service to check merged requests.
         co_await store->refresh(false, true);
     } catch (const APIError& error) {
-        co_return error.description();
+        co_return Log::describe(error);
     }
     co_return std::nullopt;
 }

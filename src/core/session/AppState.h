@@ -279,6 +279,12 @@ private:
     // Saves the new session's token; a token the keyring did not take is
     // said once, in the banner.
     QCoro::Task<void> rememberSession(QString token);
+    // What a session loads once its user is known: the board list, then both
+    // providers; it stops where the session ends.
+    QCoro::Task<void> loadSessionData(Requests::Ticket session);
+    // The board a create or update replied with. A reply that is no board
+    // reloads the list (the change was made) and throws the DecodingError.
+    QCoro::Task<Board> boardOfWriteReply(QByteArray reply, Requests::Ticket session);
     void setKeyringAccess(TokenStore::Access access);
     void installExpiryCallback();
     void handleLinkNow(const QUrl& url);

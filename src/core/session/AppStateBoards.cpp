@@ -91,7 +91,7 @@ QCoro::Task<void> AppState::loadBoards()
                 // A sign-in or sign-out came meanwhile: the answer is about a
                 // session that is over, and only the log hears of it.
                 qCInfo(lcSession).noquote()
-                    << "Session check of an earlier session failed:" << error.description();
+                    << "Session check of an earlier session failed:" << Log::describe(error);
                 setIsLoadingBoards(false);
                 co_return;
             }
@@ -106,7 +106,7 @@ QCoro::Task<void> AppState::loadBoards()
             // itself tells whether the service is back, and the check runs
             // again at the next load.
             qCInfo(lcSession).noquote()
-                << "Session check failed, loading the boards anyway:" << error.description();
+                << "Session check failed, loading the boards anyway:" << Log::describe(error);
         }
     }
 
@@ -124,7 +124,7 @@ QCoro::Task<void> AppState::loadBoards()
     if (failure) {
         // An expired session is dealt with by the expiry path, not shown here.
         if (failure->kind() != APIError::Kind::unauthorized)
-            setBoardsError(failure->description());
+            setBoardsError(Log::describe(*failure));
     } else {
         setBoards(reply->boards);
         if (!m_selectedBoardID || indexOfBoard(m_boards, *m_selectedBoardID) < 0) {
@@ -208,6 +208,25 @@ template <> QCoro::Task<void> AppState::writeBoards(QCoro::Task<void> write)
     }
 }
 
+QCoro::Task<Board> AppState::boardOfWriteReply(QByteArray reply, Requests::Ticket session)
+{
+    std::optional<DecodingError> undecodable;
+    Board board;
+    try {
+        board = decodeJson<Board>(reply);
+    } catch (const DecodingError& error) {
+        undecodable = error;
+    }
+    if (undecodable) {
+        // The service did make the change: the reloaded list shows it, and a
+        // retry after the error does not make a second board.
+        if (session.current())
+            co_await m_requests.settle(loadBoards());
+        throw *undecodable;
+    }
+    co_return board;
+}
+
 QCoro::Task<Board> AppState::createBoard(QString name, QString description, QString viewMode,
                                          QString visibility)
 {
@@ -218,21 +237,7 @@ QCoro::Task<Board> AppState::createBoard(QString name, QString description, QStr
     body.insert(QStringLiteral("viewMode"), viewMode);
     body.insert(QStringLiteral("visibility"), visibility);
     const QByteArray bytes = co_await writeBoards(m_api.sendJSON(BOARDS_PATH, "POST", body));
-
-    std::optional<DecodingError> undecodable;
-    Board board;
-    try {
-        board = decodeJson<Board>(bytes);
-    } catch (const DecodingError& error) {
-        undecodable = error;
-    }
-    if (undecodable) {
-        // The service did create the board: show it by reloading the list, so
-        // a retry after the error does not create a second one.
-        if (session.current())
-            co_await m_requests.settle(loadBoards());
-        throw *undecodable;
-    }
+    const Board board = co_await m_requests.settle(boardOfWriteReply(bytes, session));
     if (session.current()) {
         QList<Board> boards = m_boards;
         boards.prepend(board);
@@ -248,20 +253,7 @@ QCoro::Task<Board> AppState::updateBoard(QString id, QJsonObject fields)
     const Requests::Ticket session = m_session.ticket();
     fields.insert(QStringLiteral("id"), id);
     const QByteArray bytes = co_await writeBoards(m_api.sendJSON(BOARDS_PATH, "PUT", fields));
-
-    std::optional<DecodingError> undecodable;
-    Board board;
-    try {
-        board = decodeJson<Board>(bytes);
-    } catch (const DecodingError& error) {
-        undecodable = error;
-    }
-    if (undecodable) {
-        // The change was made; the reloaded list shows it.
-        if (session.current())
-            co_await m_requests.settle(loadBoards());
-        throw *undecodable;
-    }
+    const Board board = co_await m_requests.settle(boardOfWriteReply(bytes, session));
     if (!session.current())
         co_return board;
     const qsizetype index = indexOfBoard(m_boards, id);

@@ -159,7 +159,7 @@ QCoro::Task<void> AppState::openTask(QString taskId)
     if (!session.current())
         co_return;
     if (failure) {
-        setGlobalBanner(failure->description());
+        setGlobalBanner(Log::describe(*failure));
         co_return;
     }
     const bool onListedBoard =

@@ -59,10 +59,10 @@ QCoro::Task<void> AppState::restoreSession()
         m_sessionUnchecked = true;
         setAuthState(AuthState::signedIn);
         m_offlineBanner = QStringLiteral("Offline: couldn't reach ") + m_api.baseURL().host() +
-                          QStringLiteral(". ") + error.description();
+                          QStringLiteral(". ") + Log::describe(error);
         setGlobalBanner(m_offlineBanner);
         // The board list's Retry is the way back once the service answers.
-        setBoardsError(error.description());
+        setBoardsError(Log::describe(error));
         co_return;
     }
     if (!session.current())
@@ -75,14 +75,7 @@ QCoro::Task<void> AppState::restoreSession()
     setUserName(reply->user->name);
     setUserId(reply->userId);
     setAuthState(AuthState::signedIn);
-
-    co_await m_requests.settle(loadBoards());
-    if (!session.current())
-        co_return;
-    co_await m_requests.settle(refreshGitHub());
-    if (!session.current())
-        co_return;
-    co_await m_requests.settle(refreshGitLab());
+    co_await m_requests.settle(loadSessionData(session));
 }
 
 void AppState::beginBrowserSignIn()
@@ -153,15 +146,20 @@ QCoro::Task<void> AppState::completeSignIn(QString token, QString email)
         }
     } catch (const APIError& error) {
         // The sign-in stands; the name and id stay unknown.
-        qCWarning(lcSession).noquote() << "Session check after sign-in failed:" << error.description();
+        qCWarning(lcSession).noquote() << "Session check after sign-in failed:" << Log::describe(error);
     }
     if (!session.current())
         co_return;
+    co_await m_requests.settle(loadSessionData(session));
+}
+
+QCoro::Task<void> AppState::loadSessionData(Requests::Ticket session)
+{
     co_await m_requests.settle(loadBoards());
     if (!session.current())
         co_return;
-    // Both providers, as on restore: a linked GitLab merge request offers its
-    // review actions only once the GitLab connection is known.
+    // Both providers: a linked GitLab merge request offers its review actions
+    // only once the GitLab connection is known.
     co_await m_requests.settle(refreshGitHub());
     if (!session.current())
         co_return;

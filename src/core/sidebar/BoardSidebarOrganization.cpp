@@ -172,7 +172,7 @@ std::optional<BoardSidebarOrganization> BoardSidebarOrganization::fromJson(const
     } catch (const DecodingError& error) {
         // The caller decides whether and how to report it.
         if (whyNot)
-            *whyNot = error.description();
+            *whyNot = Log::describe(error);
         return std::nullopt;
     }
 }

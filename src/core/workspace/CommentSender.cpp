@@ -50,7 +50,7 @@ QCoro::Task<void> CommentSender::run(BoardStore* store, Task task, QString autho
     try {
         posted = co_await m_requests.settle(m_workspace.postComment(task, author, content, action));
     } catch (const APIError& error) {
-        m_workspace.setPostError(error.description());
+        m_workspace.setPostError(Log::describe(error));
         co_return;
     }
     // Whoever takes the sent comment may close the view.

@@ -1,4 +1,5 @@
 #include "core/workspace/TaskWorkspaceStore.h"
+#include "core/logging/Log.h"
 
 #include <QJsonObject>
 
@@ -416,7 +417,7 @@ QCoro::Task<std::optional<PostedComment>> TaskWorkspaceStore::postComment(Task t
     } catch (const DecodingError& error) {
         // The comment was saved; only the provider's outcomes are unknown.
         qCWarning(lcBoard()).noquote()
-            << "The reply to a posted comment does not read:" << error.description();
+            << "The reply to a posted comment does not read:" << Log::describe(error);
     }
     // A store not told of the task's link yet takes the post's task as it.
     if (!m_linkKnown) {

@@ -1,9 +1,9 @@
 #include "ui/admin/BoardMembersPage.h"
 
 #include "core/admin/BoardAccess.h"
-#include "core/admin/FailureText.h"
 #include "core/admin/InviteMail.h"
 #include "core/board/BoardStore.h"
+#include "core/logging/Log.h"
 #include "core/platform/Browser.h"
 #include "core/session/AppState.h"
 #include "ui/admin/AdminStyle.h"
@@ -238,7 +238,7 @@ void BoardMembersPage::invite()
     m_requests.start(sendInvite(email, m_inviteRole), [this](const std::exception_ptr& failure) {
         m_inviting = false;
         // The typed address and the role stay for another try.
-        setMessage(failureText(failure));
+        setMessage(Log::describe(failure));
     });
 }
 
@@ -271,7 +271,7 @@ void BoardMembersPage::writeMember(const QString& memberId, bool removal, const 
     m_requests.start(sendMemberWrite(memberId, removal, role),
                      [this, memberId](const std::exception_ptr& failure) {
                          m_busyIds.remove(memberId);
-                         setMessage(failureText(failure));
+                         setMessage(Log::describe(failure));
                      });
 }
 
@@ -331,7 +331,7 @@ void BoardMembersPage::resetLink()
     updateState();
     m_requests.start(sendReset(), [this](const std::exception_ptr& failure) {
         m_resetting = false;
-        setMessage(failureText(failure));
+        setMessage(Log::describe(failure));
     });
 }
 

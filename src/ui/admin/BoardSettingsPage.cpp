@@ -1,9 +1,9 @@
 #include "ui/admin/BoardSettingsPage.h"
 
 #include "core/admin/BoardAccess.h"
-#include "core/admin/FailureText.h"
 #include "core/admin/ProviderRefresh.h"
 #include "core/board/BoardStore.h"
+#include "core/logging/Log.h"
 #include "core/session/AppState.h"
 #include "ui/admin/AdminStyle.h"
 #include "ui/admin/BusyButton.h"
@@ -441,7 +441,7 @@ QCoro::Task<void> BoardSettingsPage::sendSave(QJsonObject fields)
 
 void BoardSettingsPage::showFailure(const std::exception_ptr& failure)
 {
-    m_errorText = failureText(failure);
+    m_errorText = Log::describe(failure);
     updateState();
 }
 

@@ -1,10 +1,10 @@
 #include "ui/admin/ColumnEditorSheet.h"
 
 #include "core/admin/ColumnRules.h"
-#include "core/admin/FailureText.h"
-#include "core/admin/TrimBlanks.h"
 #include "core/board/BoardStore.h"
+#include "core/logging/Log.h"
 #include "core/model/ColumnType.h"
+#include "core/text/TrimBlanks.h"
 #include "ui/admin/AdminStyle.h"
 #include "ui/admin/BusyButton.h"
 #include "ui/admin/ColorSwatch.h"
@@ -164,7 +164,7 @@ void ColumnEditorSheet::save()
         write = [id = m_column->id, fields](BoardStore& store) { return store.updateColumn(id, fields); };
     }
     m_requests.start(send(std::move(write)),
-                     [this](const std::exception_ptr& failure) { finish(failureText(failure)); });
+                     [this](const std::exception_ptr& failure) { finish(Log::describe(failure)); });
 }
 
 QCoro::Task<void> ColumnEditorSheet::send(Write write)

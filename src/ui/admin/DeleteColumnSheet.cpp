@@ -1,8 +1,8 @@
 #include "ui/admin/DeleteColumnSheet.h"
 
 #include "core/admin/ColumnRules.h"
-#include "core/admin/FailureText.h"
 #include "core/board/BoardStore.h"
+#include "core/logging/Log.h"
 #include "ui/admin/AdminStyle.h"
 #include "ui/admin/BusyButton.h"
 #include "ui/admin/SheetWidgets.h"
@@ -120,7 +120,7 @@ void DeleteColumnSheet::confirm()
     updateState();
     m_requests.start(send(m_column.id, n > 0 ? std::optional(m_target) : std::nullopt),
                      [this](const std::exception_ptr& failure) {
-                         m_error = failureText(failure);
+                         m_error = Log::describe(failure);
                          m_working = false;
                          updateState();
                      });

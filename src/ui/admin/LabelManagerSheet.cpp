@@ -1,9 +1,9 @@
 #include "ui/admin/LabelManagerSheet.h"
 
-#include "core/admin/FailureText.h"
 #include "core/admin/LabelPalette.h"
-#include "core/admin/TrimBlanks.h"
 #include "core/board/BoardStore.h"
+#include "core/logging/Log.h"
+#include "core/text/TrimBlanks.h"
 #include "ui/admin/AdminStyle.h"
 #include "ui/admin/ColorSwatch.h"
 #include "ui/admin/LabelChip.h"
@@ -213,7 +213,7 @@ QCoro::Task<void> LabelManagerSheet::sendSave(Editor saved)
 
 void LabelManagerSheet::showFailure(const std::exception_ptr& failure)
 {
-    m_error = failureText(failure);
+    m_error = Log::describe(failure);
     updateState();
 }
 

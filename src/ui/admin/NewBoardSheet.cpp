@@ -1,6 +1,6 @@
 #include "ui/admin/NewBoardSheet.h"
 
-#include "core/admin/FailureText.h"
+#include "core/logging/Log.h"
 #include "core/session/AppState.h"
 #include "ui/admin/AdminStyle.h"
 #include "ui/admin/BusyButton.h"
@@ -132,7 +132,7 @@ void NewBoardSheet::createBoard()
     // The description goes as typed, surrounding spaces and all.
     m_requests.start(send(name, m_description->text(), m_viewMode->currentData().toString(),
                           m_visibility->currentData().toString()),
-                     [this](const std::exception_ptr& failure) { finish(failureText(failure)); });
+                     [this](const std::exception_ptr& failure) { finish(Log::describe(failure)); });
 }
 
 QCoro::Task<void> NewBoardSheet::send(QString name, QString description, QString viewMode, QString visibility)

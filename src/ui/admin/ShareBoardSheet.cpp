@@ -1,7 +1,7 @@
 #include "ui/admin/ShareBoardSheet.h"
 
-#include "core/admin/FailureText.h"
 #include "core/admin/InviteMail.h"
+#include "core/logging/Log.h"
 #include "core/platform/Browser.h"
 #include "core/session/AppState.h"
 #include "ui/admin/AdminStyle.h"
@@ -270,7 +270,7 @@ void ShareBoardSheet::resetLink()
     m_errorText.reset();
     refresh();
     m_requests.start(sendReset(),
-                     [this](const std::exception_ptr& failure) { resetEnded(failureText(failure)); });
+                     [this](const std::exception_ptr& failure) { resetEnded(Log::describe(failure)); });
 }
 
 QCoro::Task<void> ShareBoardSheet::sendReset()

@@ -2,6 +2,7 @@
 
 #include "core/board/BoardStore.h"
 #include "core/board/ColumnWidthStore.h"
+#include "core/logging/Log.h"
 #include "ui/board/TaskCardPainter.h"
 #include "ui/kit/Theme.h"
 
@@ -278,7 +279,7 @@ void exportBoard(QWidget* parent, BoardStore& store, const Board& board, const B
             try {
                 write(*target, board, filters, format, withFormatExtension(path, extension(format)));
             } catch (const BoardExportError& error) {
-                target->setError(QObject::tr("Export failed: ") + error.description());
+                target->setError(QObject::tr("Export failed: ") + Log::describe(error));
             } catch (const std::bad_alloc&) {
                 target->setError(QObject::tr("Export failed: ") +
                                  QObject::tr("There is not enough memory to draw the board as one picture."));

@@ -37,7 +37,6 @@ struct ExportedBoard {
 class BoardExportError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
-    QString description() const { return QString::fromUtf8(what()); }
 };
 
 // Saves a picture of the open board as PNG (twice the size in pixels) or as

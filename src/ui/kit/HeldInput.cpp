@@ -12,7 +12,6 @@
 #include <QKeyEvent>
 #include <QPointer>
 #include <QVBoxLayout>
-#include <QVariant>
 #include <QWidget>
 
 namespace zelvane {
@@ -32,9 +31,8 @@ struct DiscardQuestionStyle {
 
 bool heldInputOf(const QWidget* widget)
 {
-    if (const auto* held = dynamic_cast<const HeldInput*>(widget))
-        return held->holdsInput();
-    return widget->property("hasChanges").toBool();
+    const auto* held = dynamic_cast<const HeldInput*>(widget);
+    return held && held->holdsInput();
 }
 
 // The screens in or under `widget` that hold input, outermost first.

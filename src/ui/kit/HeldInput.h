@@ -20,9 +20,7 @@ public:
     // True while the screen holds input that closing it would lose.
     virtual bool holdsInput() const = 0;
 
-    // Whether any of `widgets`, or anything inside them, holds input. A
-    // widget that is no HeldInput but carries a true "hasChanges" property
-    // (the older way a panel said so) counts too.
+    // Whether any of `widgets`, or anything inside them, holds input.
     static bool anyHeld(const QList<QWidget*>& widgets);
 
     // Runs `proceed` at once when nothing in `widgets` holds input; otherwise

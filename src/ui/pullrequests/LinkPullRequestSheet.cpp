@@ -1,9 +1,10 @@
 #include "ui/pullrequests/LinkPullRequestSheet.h"
 
-#include "core/admin/TrimBlanks.h"
 #include "core/api/APIError.h"
 #include "core/board/BoardStore.h"
+#include "core/logging/Log.h"
 #include "core/pullrequests/PullRequestService.h"
+#include "core/text/TrimBlanks.h"
 #include "ui/kit/AccessibleRole.h"
 #include "ui/kit/OverlayHost.h"
 #include "ui/kit/PlainToolTip.h"
@@ -99,11 +100,7 @@ LinkPullRequestSheet::LinkPullRequestSheet(APIClient& api, BoardStore& store, Bo
         });
     }
 
-    m_error = new ThemedLabel(QString(), &Theme::destructive, Theme::font(Theme::TextStyle::callout), this);
-    m_error->setObjectName(QStringLiteral("error"));
-    m_error->setWordWrap(true);
-    m_error->hide();
-    layout->addWidget(m_error);
+    layout->addWidget(errorLine());
 
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(8);
@@ -189,7 +186,7 @@ QCoro::Task<void> LinkPullRequestSheet::fetchPulls()
             co_await m_requests.settle(PullRequestService(m_api).openPulls(m_board.id));
         m_pulls = reply.pulls;
     } catch (const APIError& error) {
-        failure = error.description();
+        failure = Log::describe(error);
     }
     if (failure) {
         m_listError->setText(*failure);
@@ -226,12 +223,6 @@ void LinkPullRequestSheet::setSaving(bool saving)
     updateLink();
 }
 
-void LinkPullRequestSheet::setError(const std::optional<QString>& error)
-{
-    m_error->setText(error.value_or(QString()));
-    m_error->setVisible(bool(error));
-}
-
 void LinkPullRequestSheet::updateLink()
 {
     m_link->setEnabled(!m_saving && !trimSpacesAndTabs(m_entry->text()).isEmpty());
@@ -258,7 +249,7 @@ QCoro::Task<void> LinkPullRequestSheet::saveLink(QString address)
     try {
         co_await m_requests.settle(m_store->updateTask(m_task.id, fields));
     } catch (const APIError& error) {
-        failure = error.description();
+        failure = Log::describe(error);
     }
     setSaving(false);
     if (failure) {

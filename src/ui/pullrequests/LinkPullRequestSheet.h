@@ -68,7 +68,6 @@ private:
     void link();
     QCoro::Task<void> saveLink(QString address);
     void setSaving(bool saving);
-    void setError(const std::optional<QString>& error);
     void updateLink();
 
     APIClient& m_api;
@@ -84,7 +83,6 @@ private:
     ZVTextField* m_search = nullptr;
     ThemedLabel* m_listError = nullptr;
     QListWidget* m_list = nullptr;
-    ThemedLabel* m_error;
     ZVButton* m_cancel;
     ZVButton* m_link;
 };

@@ -1,7 +1,9 @@
 #include "ui/pullrequests/MergeVerificationSheet.h"
 
 #include "core/api/APIError.h"
+#include "core/logging/Log.h"
 #include "core/pullrequests/PullRequestService.h"
+#include "core/text/TrimBlanks.h"
 #include "ui/kit/AccessibleRole.h"
 #include "ui/kit/OverlayHost.h"
 #include "ui/kit/Theme.h"
@@ -20,15 +22,6 @@ namespace {
 
 const QString kSending = QStringLiteral("Sending a code to your email\u2026");
 const QString kEnterCode = QStringLiteral("Enter the code we emailed you. It expires in 10 minutes.");
-
-// Spaces and tabs only; a code with other white space is left to the service.
-bool blank(const QString& text)
-{
-    for (const QChar c : text)
-        if (c != u' ' && c != u'\t')
-            return false;
-    return true;
-}
 
 } // namespace
 
@@ -61,11 +54,7 @@ MergeVerificationSheet::MergeVerificationSheet(Task task, std::function<void()> 
     m_code->setMinimumHeight(36);
     layout->addWidget(m_code);
 
-    m_error = new ThemedLabel(QString(), &Theme::destructive, Theme::font(Theme::TextStyle::callout), this);
-    m_error->setObjectName(QStringLiteral("error"));
-    m_error->setWordWrap(true);
-    m_error->hide();
-    layout->addWidget(m_error);
+    layout->addWidget(errorLine());
 
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(8);
@@ -125,17 +114,11 @@ void MergeVerificationSheet::setWorking(bool working)
     update();
 }
 
-void MergeVerificationSheet::setError(const std::optional<QString>& error)
-{
-    m_error->setText(error.value_or(QString()));
-    m_error->setVisible(bool(error));
-}
-
 void MergeVerificationSheet::update()
 {
     m_instruction->setText(m_sent ? kEnterCode : kSending);
     m_resend->setEnabled(!m_working);
-    m_verify->setEnabled(!m_working && !blank(m_code->text()));
+    m_verify->setEnabled(!m_working && !trimSpacesAndTabs(m_code->text()).isEmpty());
 }
 
 void MergeVerificationSheet::send()
@@ -151,7 +134,7 @@ QCoro::Task<void> MergeVerificationSheet::sendCode()
     try {
         co_await m_requests.settle(PullRequestService(m_api).sendMergeCode(m_task.id, m_task.title));
     } catch (const APIError& error) {
-        failure = error.description();
+        failure = Log::describe(error);
     }
     if (failure)
         setError(failure);
@@ -173,7 +156,7 @@ QCoro::Task<void> MergeVerificationSheet::checkCode(QString code)
     try {
         co_await m_requests.settle(PullRequestService(m_api).verifyMergeCode(m_task.id, code));
     } catch (const APIError& error) {
-        failure = error.description();
+        failure = Log::describe(error);
     }
     if (failure) {
         setError(failure);

@@ -46,7 +46,6 @@ private:
     QCoro::Task<void> checkCode(QString code);
     void cancel();
     void setWorking(bool working);
-    void setError(const std::optional<QString>& error);
     void update();
 
     Task m_task;
@@ -60,7 +59,6 @@ private:
 
     ThemedLabel* m_instruction;
     ZVTextField* m_code;
-    ThemedLabel* m_error;
     ZVButton* m_resend;
     ZVButton* m_cancel;
     ZVButton* m_verify;

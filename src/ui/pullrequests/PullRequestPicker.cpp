@@ -1,6 +1,7 @@
 #include "ui/pullrequests/PullRequestPicker.h"
 
 #include "core/api/APIError.h"
+#include "core/logging/Log.h"
 #include "core/pullrequests/PullRequestService.h"
 #include "ui/kit/ControlText.h"
 #include "ui/kit/Icons.h"
@@ -142,7 +143,7 @@ QCoro::Task<void> PullRequestPicker::fetchPulls()
             co_await m_requests.settle(PullRequestService(m_api).openPulls(m_boardId));
         m_pulls = reply.pulls;
     } catch (const APIError& error) {
-        failure = error.description();
+        failure = Log::describe(error);
     }
     m_loading = false;
     m_loadError = failure;

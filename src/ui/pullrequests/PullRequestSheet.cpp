@@ -1,6 +1,8 @@
 #include "ui/pullrequests/PullRequestSheet.h"
 
 #include "ui/kit/OverlayHost.h"
+#include "ui/kit/Theme.h"
+#include "ui/kit/ThemedLabel.h"
 
 #include <QAbstractButton>
 #include <QKeyEvent>
@@ -11,6 +13,23 @@ void PullRequestSheet::dismiss()
 {
     if (!OverlayHost::dismiss(this))
         hide();
+}
+
+ThemedLabel* PullRequestSheet::errorLine()
+{
+    if (!m_error) {
+        m_error = new ThemedLabel(QString(), &Theme::destructive, Theme::font(Theme::TextStyle::callout), this);
+        m_error->setObjectName(QStringLiteral("error"));
+        m_error->setWordWrap(true);
+        m_error->hide();
+    }
+    return m_error;
+}
+
+void PullRequestSheet::setError(const std::optional<QString>& error)
+{
+    errorLine()->setText(error.value_or(QString()));
+    m_error->setVisible(bool(error));
 }
 
 void PullRequestSheet::showEvent(QShowEvent* event)

@@ -1,10 +1,13 @@
 #pragma once
 
 #include <QWidget>
+#include <optional>
 
 class QAbstractButton;
 
 namespace zelvane {
+
+class ThemedLabel;
 
 // What the pull-request sheets share: work that starts the first time the
 // sheet is shown, Escape as the sheet's cancel action, Return as its default
@@ -22,12 +25,18 @@ protected:
     virtual void cancelled() { dismiss(); }
     void setDefaultButton(QAbstractButton* button) { m_defaultButton = button; }
     void dismiss();
+    // The sheet's error line ("error"): callout text in the destructive
+    // colour, wrapped, hidden while there is no error. Made on the first
+    // call; the sheet places it.
+    ThemedLabel* errorLine();
+    void setError(const std::optional<QString>& error);
 
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QAbstractButton* m_defaultButton = nullptr;
+    ThemedLabel* m_error = nullptr;
     bool m_appeared = false;
 };
 

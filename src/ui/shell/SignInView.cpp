@@ -2,6 +2,7 @@
 
 #include "core/api/APIClient.h"
 #include "core/api/APIError.h"
+#include "core/logging/Log.h"
 #include "core/platform/Browser.h"
 #include "core/session/AppLinks.h"
 #include "core/session/AppState.h"
@@ -256,7 +257,7 @@ void SignInView::startBrowserSignIn()
     try {
         m_app.beginBrowserSignIn();
     } catch (const APIError& error) {
-        m_errorText = error.description();
+        m_errorText = Log::describe(error);
     }
     refresh();
 }

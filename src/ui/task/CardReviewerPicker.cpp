@@ -1,6 +1,7 @@
 #include "ui/task/CardReviewerPicker.h"
 
 #include "core/board/BoardStore.h"
+#include "core/logging/Log.h"
 #include "core/session/AppState.h"
 #include "core/task/ReviewerRules.h"
 #include "core/task/ReviewerSaveQueue.h"
@@ -57,7 +58,7 @@ void CardReviewerPicker::switchMember(const QString& memberId, bool on)
                                             QStringLiteral("Could not save reviewers"), QMessageBox::Ok,
                                             m_anchor->window());
                 box->setObjectName(QStringLiteral("reviewerErrorAlert"));
-                box->setInformativeText(failure->description());
+                box->setInformativeText(Log::describe(*failure));
                 box->setWindowModality(Qt::WindowModal);
                 box->setAttribute(Qt::WA_DeleteOnClose);
                 box->open();

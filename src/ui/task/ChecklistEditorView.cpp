@@ -1,6 +1,6 @@
 #include "ui/task/ChecklistEditorView.h"
 
-#include "core/admin/TrimBlanks.h"
+#include "core/text/TrimBlanks.h"
 
 #include "ui/kit/Icons.h"
 #include "ui/kit/ZVButton.h"

@@ -2,6 +2,7 @@
 
 #include "core/board/BoardStore.h"
 #include "core/board/TaskAttachmentUploadError.h"
+#include "core/logging/Log.h"
 #include "core/session/AppState.h"
 #include "core/task/TaskDates.h"
 #include "core/task/TaskText.h"
@@ -174,11 +175,11 @@ QCoro::Task<void> NewTaskView::runCreate(BoardStore::NewTask task)
         // The task exists and the board shows it: creating is done.
         createdId = error.taskId();
         boardNote = QStringLiteral("Task created, but ") + error.failedUpload().name +
-                    QStringLiteral(" could not be attached: ") + error.description();
+                    QStringLiteral(" could not be attached: ") + Log::describe(error);
     } catch (const APIError& error) {
-        failure = error.description();
+        failure = Log::describe(error);
     } catch (const std::exception& error) {
-        failure = QString::fromUtf8(error.what());
+        failure = Log::describe(error);
     }
     if (panel.current() && !m_closed) {
         // The board screen puts the keyboard on the new task's card as the
@@ -261,9 +262,6 @@ void NewTaskView::refresh()
     m_fileProblemLabel->setText(m_fileProblems.join(QLatin1Char('\n')));
     m_fileProblemLabel->setVisible(!m_fileProblems.isEmpty());
     m_readingLabel->setVisible(m_reading > 0);
-    const bool holds = holdsInput();
-    if (property("hasChanges").toBool() != holds)
-        setProperty("hasChanges", holds);
 }
 
 // --- Header.

@@ -1,6 +1,7 @@
 #include "ui/task/NewTaskView.h"
 
 #include "core/board/BoardStore.h"
+#include "core/logging/Log.h"
 #include "core/session/AppState.h"
 #include "core/task/TaskText.h"
 #include "ui/kit/AccessibleComboBox.h"
@@ -322,7 +323,7 @@ QCoro::Task<void> NewTaskView::pickFiles()
     try {
         read = co_await m_requests.settle(FileImport::loadAll(chosen));
     } catch (const std::exception& error) {
-        read.errors.append(QString::fromUtf8(error.what()));
+        read.errors.append(Log::describe(error));
     }
     setReading(-1);
     addFiles(read);

@@ -1,6 +1,7 @@
 #include "ui/task/TaskDetailView.h"
 
 #include "core/board/BoardStore.h"
+#include "core/logging/Log.h"
 #include "core/session/AppState.h"
 #include "core/task/TaskDates.h"
 #include "ui/kit/AccessibleRole.h"
@@ -193,9 +194,9 @@ QCoro::Task<void> TaskDetailView::runSave(QJsonObject fields)
     try {
         co_await store->updateTask(m_task.id, std::move(fields));
     } catch (const APIError& error) {
-        failure = error.description();
+        failure = Log::describe(error);
     } catch (const std::exception& error) {
-        failure = QString::fromUtf8(error.what());
+        failure = Log::describe(error);
     }
     if (!panel.current() || m_closed) {
         if (failure && store)

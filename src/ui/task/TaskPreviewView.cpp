@@ -2,6 +2,7 @@
 
 #include "core/api/FlexibleDate.h"
 #include "core/board/BoardStore.h"
+#include "core/logging/Log.h"
 #include "core/platform/Browser.h"
 #include "core/session/AppState.h"
 #include "core/task/ReviewerRules.h"
@@ -439,7 +440,7 @@ void TaskPreviewView::switchReviewer(const QString& memberId, bool on)
         if (m_popover)
             m_popover->setBusy(m_savingReviewers > 0);
         if (failure) {
-            m_reviewerError = failure->description();
+            m_reviewerError = Log::describe(*failure);
             showReviewerError();
         }
     });

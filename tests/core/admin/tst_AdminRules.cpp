@@ -6,7 +6,7 @@
 #include "core/admin/InviteMail.h"
 #include "core/admin/LabelPalette.h"
 #include "core/admin/MemberDisplay.h"
-#include "core/admin/TrimBlanks.h"
+#include "core/text/TrimBlanks.h"
 
 #include <QJsonObject>
 #include <QTest>

@@ -9,14 +9,6 @@ using namespace zelvane;
 
 namespace {
 
-QStringList ids(const auto& records)
-{
-    QStringList out;
-    for (const auto& r : records)
-        out.append(r.id);
-    return out;
-}
-
 // Compact JSON of each body, for readable comparisons.
 QStringList compact(const QList<QJsonObject>& bodies)
 {
@@ -33,29 +25,6 @@ class TestBoardStoreMoves : public QObject {
 
     std::unique_ptr<BoardFixture> f;
 
-    void addColumn(const QString& id, const QString& name, const std::optional<QString>& type = {},
-                   bool requiresPr = false)
-    {
-        FakeColumn c;
-        c.id = id;
-        c.boardId = f->boardId;
-        c.name = name;
-        c.columnType = type;
-        c.requiresPr = requiresPr;
-        f->fake.addColumn(c);
-    }
-    void addTask(const QString& id, const std::optional<QString>& column, std::optional<double> order,
-                 const std::optional<QString>& prUrl = {})
-    {
-        FakeTask t;
-        t.id = id;
-        t.boardId = f->boardId;
-        t.title = id;
-        t.columnId = column;
-        t.order = order;
-        t.prUrl = prUrl;
-        f->fake.addTask(t);
-    }
     Task task(const QString& id) const
     {
         for (const Task& t : f->store->tasks())
@@ -78,23 +47,23 @@ private slots:
     void init()
     {
         f = std::make_unique<BoardFixture>();
-        addColumn("A", "Backlog");
-        addColumn("B", "Doing");
-        addColumn("C", "Fractions");
-        addColumn("M", "Merged", "pr_merged");
-        addColumn("P", "PRs", "pull_request");
-        addColumn("R", "Review", std::nullopt, true);
+        f->addColumn("A", "Backlog");
+        f->addColumn("B", "Doing");
+        f->addColumn("C", "Fractions");
+        f->addColumn("M", "Merged", "pr_merged");
+        f->addColumn("P", "PRs", "pull_request");
+        f->addColumn("R", "Review", std::nullopt, true);
         for (int i = 0; i < 3; ++i)
-            addTask(QStringLiteral("a%1").arg(i), "A", i);
-        addTask("b0", "B", 0);
-        addTask("b1", "B", 5);
-        addTask("b2", "B", 6);
-        addTask("c0", "C", 0.5);
-        addTask("c1", "C", 0.7);
-        addTask("m", "M", 0, "https://github.com/o/r/pull/1");
-        addTask("m2", "M", 1);
-        addTask("p", "P", 0, "https://github.com/o/r/pull/2");
-        addTask("n", std::nullopt, std::nullopt);
+            f->addTask(QStringLiteral("a%1").arg(i), "A", i);
+        f->addTask("b0", "B", 0);
+        f->addTask("b1", "B", 5);
+        f->addTask("b2", "B", 6);
+        f->addTask("c0", "C", 0.5);
+        f->addTask("c1", "C", 0.7);
+        f->addTask("m", "M", 0, "https://github.com/o/r/pull/1");
+        f->addTask("m2", "M", 1);
+        f->addTask("p", "P", 0, "https://github.com/o/r/pull/2");
+        f->addTask("n", std::nullopt, std::nullopt);
         f->load();
         f->server.clearRequests();
     }

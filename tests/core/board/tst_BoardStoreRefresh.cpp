@@ -17,14 +17,6 @@ QByteArray columnJson(const QString& id, qint64 order)
     return QStringLiteral(R"({"id":"%1","name":"%1","order":%2,"boardId":"b"})").arg(id).arg(order).toUtf8();
 }
 
-QStringList ids(const auto& records)
-{
-    QStringList out;
-    for (const auto& r : records)
-        out.append(r.id);
-    return out;
-}
-
 QCoro::Task<void> withoutResult(QCoro::Task<bool> task)
 {
     co_await std::move(task);

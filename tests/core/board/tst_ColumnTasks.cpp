@@ -15,29 +15,10 @@ class TestColumnTasks : public QObject {
 
     std::unique_ptr<BoardFixture> f;
 
-    void addColumn(const QString& id, const QString& name, const std::optional<QString>& type = {},
-                   bool requiresPr = false)
-    {
-        FakeColumn c;
-        c.id = id;
-        c.boardId = f->boardId;
-        c.name = name;
-        c.columnType = type;
-        c.requiresPr = requiresPr;
-        f->fake.addColumn(c);
-    }
     void addTask(const QString& id, const QString& column, double order, const QString& status = {},
                  const std::optional<QString>& prUrl = {})
     {
-        FakeTask t;
-        t.id = id;
-        t.boardId = f->boardId;
-        t.title = id;
-        t.columnId = column;
-        t.order = order;
-        t.prUrl = prUrl;
-        t.status = status.isEmpty() ? std::nullopt : std::optional(status);
-        f->fake.addTask(t);
+        f->addTask(id, column, order, prUrl, status.isEmpty() ? std::nullopt : std::optional(status));
     }
     Column column(const QString& id) const
     {
@@ -45,13 +26,6 @@ class TestColumnTasks : public QObject {
             if (c.id == id)
                 return c;
         qFatal("no column");
-    }
-    static QStringList ids(const QList<Task>& tasks)
-    {
-        QStringList out;
-        for (const Task& t : tasks)
-            out << t.id;
-        return out;
     }
     QStringList columnOrder(const QString& column) const { return ids(f->store->tasks(column)); }
     // Starts a drag of the item, as its drag source does.
@@ -67,10 +41,10 @@ private slots:
     void init()
     {
         f = std::make_unique<BoardFixture>();
-        addColumn("A", "Backlog");
-        addColumn("B", "Doing");
-        addColumn("PR", "Review", QStringLiteral("pull_request"));
-        addColumn("M", "Merged", QStringLiteral("pr_merged"));
+        f->addColumn("A", "Backlog");
+        f->addColumn("B", "Doing");
+        f->addColumn("PR", "Review", QStringLiteral("pull_request"));
+        f->addColumn("M", "Merged", QStringLiteral("pr_merged"));
         addTask("a0", "A", 0, "pending");
         addTask("a1", "A", 1, "in_progress");
         addTask("a2", "A", 2, "blocked", QStringLiteral("https://github.com/o/r/pull/9"));

@@ -3,6 +3,7 @@
 // half written.
 
 #include "BoardFixture.h"
+#include "core/logging/Log.h"
 #include "ui/board/BoardExporter.h"
 #include "ui/kit/Theme.h"
 
@@ -173,7 +174,7 @@ private slots:
         try {
             BoardExporter::write(*f->store, board(), {}, BoardExportFormat::png, target);
         } catch (const BoardExportError& error) {
-            failed = !error.description().isEmpty();
+            failed = !Log::describe(error).isEmpty();
         }
         QFile::setPermissions(dir.path(),
                               QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
@@ -194,7 +195,7 @@ private slots:
             BoardExporter::renderImage(huge, QApplication::palette());
             QFAIL("expected a failure");
         } catch (const BoardExportError& error) {
-            QVERIFY(error.description().contains(QStringLiteral("too large")));
+            QVERIFY(Log::describe(error).contains(QStringLiteral("too large")));
         }
     }
 

@@ -8,6 +8,7 @@
 #include "ui/board/ColumnView.h"
 
 #include "ui/board/BoardZoomControl.h"
+#include "ui/kit/HeldInput.h"
 #include "ui/kit/ThemedControls.h"
 
 #include <QAbstractScrollArea>
@@ -24,6 +25,17 @@
 #include <QTimer>
 
 using namespace zelvane;
+
+namespace {
+
+// A side panel that holds input while `held` is set.
+class HeldPanel : public QWidget, public HeldInput {
+public:
+    bool held = false;
+    bool holdsInput() const override { return held; }
+};
+
+} // namespace
 
 class TestBoardView : public QObject {
     Q_OBJECT
@@ -187,7 +199,7 @@ private slots:
         ScreenMakers::installed().newTaskPanel = [&made](AppState&, BoardStore&, const QString& column,
                                                          const std::optional<QString>&, ScreenMakers::Close) {
             ++made;
-            auto* panel = new QWidget;
+            auto* panel = new HeldPanel;
             panel->setProperty("columnId", column);
             return panel;
         };
@@ -200,12 +212,12 @@ private slots:
         QCOMPARE(f.sidePanelContent(), panel);
         QCOMPARE(panel->property("columnId").toString(), f.todo);
 
-        panel->setProperty("hasChanges", true);
+        static_cast<HeldPanel*>(panel)->held = true;
         view->selectTask(view->store().tasks(f.doing).first());
         auto* columns = f.find<BoardColumnsView>(QStringLiteral("boardColumns"));
         emit columns->backgroundClicked();
         QCOMPARE(f.sidePanelContent(), panel);
-        panel->setProperty("hasChanges", false);
+        static_cast<HeldPanel*>(panel)->held = false;
         emit columns->backgroundClicked();
         QVERIFY(!f.sidePanelContent() || f.sidePanelContent() != panel);
     }

@@ -3,6 +3,7 @@
 
 #include "QuietWaits.h"
 #include "AwaitTask.h"
+#include "MenuItems.h"
 #include "SidebarFixture.h"
 #include "core/board/BoardStore.h"
 #include "core/session/AppLinks.h"
@@ -77,14 +78,6 @@ bool isOrInside(const QWidget* widget, const QWidget* ancestor)
             return true;
     }
     return false;
-}
-
-QStringList titles(const QMenu* menu)
-{
-    QStringList out;
-    for (QAction* action : menu->actions())
-        out.append(action->isSeparator() ? QStringLiteral("-") : action->text());
-    return out;
 }
 
 } // namespace
@@ -521,7 +514,7 @@ private slots:
     {
         QMenu* menu = f->view->findChild<SidebarFooter*>(QStringLiteral("footer"))
                           ->findChild<QMenu*>(QStringLiteral("accountMenu"));
-        QCOMPARE(titles(menu),
+        QCOMPARE(menuTitles(menu),
                  (QStringList{"Settings…", "Join a Board…", "Replay Tutorial", "Help and Docs", "Support",
                               "Legal and Privacy", "-", SidebarFooter::websiteItemTitle(),
                               "Passkeys and Security (Website)", "-", "Sign Out"}));

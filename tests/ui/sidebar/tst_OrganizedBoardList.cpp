@@ -1,6 +1,7 @@
 // The sidebar's board list as a user meets it: real widgets offscreen, real
 // drag-and-drop events, the row menu, the folder editor and confirmation.
 
+#include "MenuItems.h"
 #include "QuietWaits.h"
 #include "SidebarFixture.h"
 #include "SidebarSections.h"
@@ -28,23 +29,6 @@ using namespace zelvane;
 using OptText = std::optional<QString>;
 
 namespace {
-
-QAction* findAction(const QMenu* menu, const QString& text)
-{
-    for (QAction* action : menu->actions()) {
-        if (action->text() == text)
-            return action;
-    }
-    return nullptr;
-}
-
-QStringList titles(const QMenu* menu)
-{
-    QStringList out;
-    for (QAction* action : menu->actions())
-        out.append(action->isSeparator() ? QStringLiteral("-") : action->text());
-    return out;
-}
 
 // F1 "Clients" holds Gamma; F2 "Empty" holds nothing.
 BoardSidebarOrganization clientsAndEmpty()
@@ -347,10 +331,10 @@ private slots:
                      << "Copy Invite Link";
         expected << "-"
                  << "Open on Website";
-        QCOMPARE(titles(menu.get()), expected);
-        QCOMPARE(findAction(menu.get(), "Move Up")->isEnabled(), upEnabled);
-        QCOMPARE(findAction(menu.get(), "Move Down")->isEnabled(), downEnabled);
-        QCOMPARE(titles(findAction(menu.get(), "Move to Folder")->menu()),
+        QCOMPARE(menuTitles(menu.get()), expected);
+        QCOMPARE(menuAction(menu.get(), "Move Up")->isEnabled(), upEnabled);
+        QCOMPARE(menuAction(menu.get(), "Move Down")->isEnabled(), downEnabled);
+        QCOMPARE(menuTitles(menuAction(menu.get(), "Move to Folder")->menu()),
                  (QStringList{"Ungrouped", "Clients", "Empty"}));
     }
 
@@ -358,9 +342,9 @@ private slots:
     {
         const auto run = [&](const QString& board, OptText folder, const QString& title) {
             std::unique_ptr<QMenu> menu(f->list().makeContextMenu(board, folder, nullptr));
-            QAction* action = findAction(menu.get(), title);
+            QAction* action = menuAction(menu.get(), title);
             if (!action)
-                action = findAction(findAction(menu.get(), "Move to Folder")->menu(), title);
+                action = menuAction(menuAction(menu.get(), "Move to Folder")->menu(), title);
             QVERIFY2(action, qPrintable(title));
             action->trigger();
         };

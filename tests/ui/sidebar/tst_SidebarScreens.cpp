@@ -6,6 +6,7 @@
 
 #include "QuietWaits.h"
 #include "AwaitTask.h"
+#include "DarkPalette.h"
 #include "FakeService.h"
 #include "PointerDrag.h"
 #include "SidebarSections.h"
@@ -40,25 +41,15 @@ using namespace zelvane;
 
 namespace {
 
-QPalette darkPalette()
+// The shared dark palette with the bevel and tool-tip roles dark too.
+QPalette darkWindowPalette()
 {
-    QPalette p;
-    const QColor window(0x1E1E1E), text(0xE8E8E8), base(0x262626), button(0x2E2E2E);
-    p.setColor(QPalette::Window, window);
-    p.setColor(QPalette::WindowText, text);
-    p.setColor(QPalette::Base, base);
-    p.setColor(QPalette::AlternateBase, button);
-    p.setColor(QPalette::Text, text);
-    p.setColor(QPalette::Button, button);
-    p.setColor(QPalette::ButtonText, text);
-    p.setColor(QPalette::Highlight, QColor(0x0A84FF));
-    p.setColor(QPalette::HighlightedText, Qt::white);
-    p.setColor(QPalette::PlaceholderText, QColor(0x8E8E93));
+    QPalette p = darkPalette();
     p.setColor(QPalette::Mid, QColor(0x444444));
     p.setColor(QPalette::Light, QColor(0x3A3A3A));
     p.setColor(QPalette::Dark, QColor(0x161616));
-    p.setColor(QPalette::ToolTipBase, base);
-    p.setColor(QPalette::ToolTipText, text);
+    p.setColor(QPalette::ToolTipBase, p.color(QPalette::Base));
+    p.setColor(QPalette::ToolTipText, p.color(QPalette::Text));
     return p;
 }
 
@@ -138,7 +129,7 @@ private slots:
         shoot("panel-banner-light");
         app.setGlobalBanner(std::nullopt);
 
-        QApplication::setPalette(darkPalette());
+        QApplication::setPalette(darkWindowPalette());
         drainEvents();
         shoot("panel-dark");
         if (auto* close = window.findChild<OverlayHost*>(QStringLiteral("overlayHost"))

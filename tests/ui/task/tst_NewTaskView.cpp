@@ -405,7 +405,6 @@ void TestNewTaskView::filesBeingReadHoldAddTaskBack()
         QVERIFY(reading->isVisible());
         QVERIFY(!panel.add()->isEnabled());
         QVERIFY(HeldInput::anyHeld({panel.view.get()}));
-        QVERIFY(panel.view->property("hasChanges").toBool());
         QTest::keyClick(panel.title(), Qt::Key_Return);
         sendMarker(*f.client);
         QVERIFY(f.sent("POST", tasksPath).isEmpty());
@@ -419,7 +418,6 @@ void TestNewTaskView::filesBeingReadHoldAddTaskBack()
     QCOMPARE(panel.add()->isEnabled(), !title.isEmpty());
     const bool holds = !title.isEmpty() || readable;
     QCOMPARE(HeldInput::anyHeld({panel.view.get()}), holds);
-    QCOMPARE(panel.view->property("hasChanges").toBool(), holds);
     if (!title.isEmpty()) {
         QTest::mouseClick(panel.add(), Qt::LeftButton);
         QVERIFY(TaskPanelFixture::waitFor([&] { return panel.closes == 1; }));

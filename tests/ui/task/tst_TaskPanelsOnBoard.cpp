@@ -12,6 +12,7 @@
 #include "ui/board/ColumnCardList.h"
 #include "ui/board/ColumnView.h"
 #include "ui/board/TaskCardPainter.h"
+#include "ui/kit/HeldInput.h"
 #include "ui/task/ReviewerPopover.h"
 #include "ui/task/TaskPanels.h"
 
@@ -104,9 +105,9 @@ private slots:
         QCOMPARE(caption->text(), QStringLiteral("ADD TASK TO TO DO"));
         auto* title = child<QLineEdit>(panel, QStringLiteral("titleField"));
         QTRY_VERIFY(title->hasFocus());
-        QVERIFY(!panel->property("hasChanges").toBool());
+        QVERIFY(!HeldInput::anyHeld({panel}));
         QTest::keyClicks(title, QStringLiteral("Plan the launch"));
-        QVERIFY(panel->property("hasChanges").toBool());
+        QVERIFY(HeldInput::anyHeld({panel}));
 
         f.clickAdd(f.doing);
         QCOMPARE(f.panel(), panel);

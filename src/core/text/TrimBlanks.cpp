@@ -1,4 +1,4 @@
-#include "core/admin/TrimBlanks.h"
+#include "core/text/TrimBlanks.h"
 
 namespace zelvane {
 
