@@ -6,6 +6,7 @@
 #include "ui/kit/OutsideClickDismiss.h"
 #include "ui/kit/Theme.h"
 
+#include <QApplication>
 #include <QPainter>
 
 namespace zelvane {
@@ -40,7 +41,15 @@ BoardSidePanel::BoardSidePanel(QWidget* parent) : QWidget(parent)
 
 void BoardSidePanel::setContent(QWidget* content, std::function<void()> onOutsideClick)
 {
+    QWidget* focus = QApplication::focusWidget();
+    const bool focusInside = focus && isAncestorOf(focus);
+    if (content && !m_content)
+        m_cameFrom = focus && !focusInside && focus->window() == window() ? focus : nullptr;
     if (m_content && m_content != content) {
+        // Before the content hides: hiding the focused control would hand
+        // the keyboard to the window's first control, heard on the way.
+        if (!content && focusInside)
+            giveFocusBack();
         m_content->hide();
         m_content->deleteLater();
     }
@@ -58,6 +67,14 @@ void BoardSidePanel::setContent(QWidget* content, std::function<void()> onOutsid
     }
     resizeEvent(nullptr);
     updateMonitor();
+}
+
+void BoardSidePanel::giveFocusBack()
+{
+    QWidget* back = std::exchange(m_cameFrom, nullptr);
+    if (back && back->window() == window() && back->isVisible() && back->isEnabled() &&
+        back->focusPolicy() != Qt::NoFocus && !isAncestorOf(back))
+        back->setFocus(Qt::OtherFocusReason);
 }
 
 void BoardSidePanel::clear()

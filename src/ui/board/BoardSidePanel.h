@@ -21,7 +21,9 @@ public:
     explicit BoardSidePanel(QWidget* parent = nullptr);
 
     // Shows `content` (the panel takes it), replacing and deleting the one
-    // before. `onOutsideClick` runs for a click outside the panel.
+    // before. `onOutsideClick` runs for a click outside the panel. Content
+    // that goes while it holds the keyboard hands it back to the control
+    // that had it when the panel opened, where that can still take it.
     void setContent(QWidget* content, std::function<void()> onOutsideClick);
     QWidget* content() const { return m_content; }
     // Removes and deletes the content; the panel hides.
@@ -47,8 +49,12 @@ protected:
 
 private:
     void updateMonitor();
+    void giveFocusBack();
 
     QPointer<QWidget> m_content;
+    // Where the keyboard was when the panel opened (a card, the search
+    // field, a sidebar row): closing the panel goes back there.
+    QPointer<QWidget> m_cameFrom;
     QWidget* m_strip;
     PanelOutsideClickMonitor* m_monitor;
     std::function<void()> m_onOutsideClick;

@@ -222,6 +222,54 @@ private slots:
         QVERIFY(!f.sidePanelContent() || f.sidePanelContent() != panel);
     }
 
+    // A side panel opened from the keyboard and closed while it holds the
+    // keyboard hands it back to where it was (the search field here; a
+    // sidebar row or a card in the app), not to the window's first control.
+    void closingThePanelGivesTheKeyboardBack_data()
+    {
+        QTest::addColumn<bool>("preview");
+        QTest::newRow("new task") << false;
+        QTest::newRow("preview") << true;
+    }
+    void closingThePanelGivesTheKeyboardBack()
+    {
+        QFETCH(bool, preview);
+        BoardScreenFixture f;
+        f.addTask(f.todo, QStringLiteral("Card"));
+        ScreenMakers::Close close;
+        const auto panel = [&close](ScreenMakers::Close closer) {
+            close = std::move(closer);
+            auto* content = new QWidget;
+            (new QLineEdit(content))->setObjectName(QStringLiteral("panelField"));
+            return content;
+        };
+        ScreenMakers::installed().newTaskPanel = [&panel](AppState&, BoardStore&, const QString&,
+                                                          const std::optional<QString>&,
+                                                          ScreenMakers::Close closer) { return panel(closer); };
+        ScreenMakers::installed().taskPreviewPanel = [&panel](AppState&, BoardStore&, const Task&,
+                                                              const QString&, ScreenMakers::Close closer) {
+            return panel(closer);
+        };
+        BoardView* view = f.open();
+        QApplication::setActiveWindow(f.window.get());
+        QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
+        auto* search = f.find<QWidget>(QStringLiteral("boardSearch"));
+        search->setFocus(Qt::TabFocusReason);
+        if (preview)
+            view->selectTask(view->store().tasks(f.todo).first());
+        else
+            view->openNewTask(f.todo);
+        QVERIFY(close);
+        f.find<QLineEdit>(QStringLiteral("panelField"))->setFocus(Qt::OtherFocusReason);
+        QList<QWidget*> passed;
+        const QMetaObject::Connection watch = QObject::connect(
+            qApp, &QApplication::focusChanged, [&passed](QWidget*, QWidget* now) { passed << now; });
+        close();
+        QObject::disconnect(watch);
+        QCOMPARE(QApplication::focusWidget(), search);
+        QCOMPARE(passed, QList<QWidget*>{search});
+    }
+
     // A pending task opens once a reload brings it, also when the number of
     // tasks stays the same; one of another board stays pending.
     void pendingTaskOnAnyChange()
