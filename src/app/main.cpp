@@ -1,11 +1,13 @@
 #include "StartupProbe.h"
 #include "core/platform/AppVersion.h"
+#include "core/platform/DesktopColorScheme.h"
 #include "core/platform/Settings.h"
 #include "core/platform/SingleInstance.h"
 #include "core/session/Keychain.h"
 #include "ui/account/AccountMakers.h"
 #include "ui/admin/AdminMakers.h"
 #include "ui/board/BoardView.h"
+#include "ui/kit/DesktopPalette.h"
 #include "ui/notifications/NotificationBellButton.h"
 #include "ui/pullrequests/PullRequestMakers.h"
 #include "ui/shell/MainWindow.h"
@@ -46,6 +48,9 @@ int main(int argc, char* argv[])
     if (instance.start(link) == SingleInstance::Role::handedOff)
         return 0;
     Settings::checkWritable();
+    // Dark when the desktop is dark, from the first window on.
+    DesktopColorScheme colorScheme;
+    DesktopPalette desktopPalette(colorScheme);
 
     installAccountMakers(ScreenMakers::installed());
     installBoardScreen();

@@ -3,6 +3,7 @@
 #include "core/platform/Browser.h"
 #include "core/session/AppLinks.h"
 #include "core/session/AppState.h"
+#include "ui/kit/PixelSnap.h"
 #include "ui/kit/Theme.h"
 #include "ui/kit/ZVButton.h"
 #include "ui/kit/ZVMenu.h"
@@ -272,9 +273,10 @@ void BoardControlBar::paintEvent(QPaintEvent*)
     fill.setAlphaF(fill.alphaF() * 0.92);
     QColor border = Theme::border(palette());
     border.setAlphaF(border.alphaF() * 0.85);
-    painter.setPen(QPen(border, 1));
+    const PixelSnap::Outline edge = PixelSnap::inside(painter, QRectF(rect()));
+    painter.setPen(QPen(border, edge.width));
     painter.setBrush(fill);
-    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 16, 16);
+    painter.drawRoundedRect(edge.path, 16, 16);
 }
 
 } // namespace zelvane

@@ -2,6 +2,7 @@
 
 #include "core/board/BoardZoom.h"
 #include "ui/kit/Icons.h"
+#include "ui/kit/PixelSnap.h"
 #include "ui/kit/Theme.h"
 
 #include <QAbstractButton>
@@ -152,9 +153,10 @@ void BoardZoomControl::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     // The border lies inside the capsule's edge.
-    const QRectF capsule = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    const PixelSnap::Outline edge = PixelSnap::inside(painter, QRectF(rect()));
+    const QRectF capsule = edge.path;
     const qreal radius = capsule.height() / 2;
-    painter.setPen(QPen(Theme::border(palette()), 1));
+    painter.setPen(QPen(Theme::border(palette()), edge.width));
     painter.setBrush(Theme::card(palette()));
     painter.drawRoundedRect(capsule, radius, radius);
 }

@@ -3,6 +3,7 @@
 #include "core/api/FlexibleDate.h"
 #include "core/task/ReviewerRules.h"
 #include "ui/kit/Icons.h"
+#include "ui/kit/PixelSnap.h"
 #include "ui/kit/Theme.h"
 
 #include <QFontMetricsF>
@@ -119,17 +120,18 @@ void paint(QPainter& painter, const QPointF& origin, const TaskCardLayout& layou
     painter.setRenderHint(QPainter::TextAntialiasing);
 
     // Frame: 55 % fill, and a border drawn inside the edge.
-    const QRectF frame(origin, layout.size);
+    // Cards stand at fractional places (heights add up, zoom): the frame and
+    // its border are put on whole device pixels so that no edge smears.
+    const QRectF frame = PixelSnap::rect(painter, QRectF(origin, layout.size));
     QColor fill = Theme::fill(palette);
     fill.setAlphaF(fill.alphaF() * 0.55);
-    const qreal borderWidth = selected ? 2 : 1;
-    const QRectF edge = frame.adjusted(borderWidth / 2, borderWidth / 2, -borderWidth / 2, -borderWidth / 2);
+    const PixelSnap::Outline edge = PixelSnap::inside(painter, frame, selected ? 2 : 1);
     painter.setPen(Qt::NoPen);
     painter.setBrush(fill);
     painter.drawRoundedRect(frame, Theme::radiusMd, Theme::radiusMd);
     painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(selected ? Theme::primary(palette) : Theme::border(palette), borderWidth));
-    painter.drawRoundedRect(edge, Theme::radiusMd - borderWidth / 2, Theme::radiusMd - borderWidth / 2);
+    painter.setPen(QPen(selected ? Theme::primary(palette) : Theme::border(palette), edge.width));
+    painter.drawRoundedRect(edge.path, Theme::radiusMd - edge.width / 2, Theme::radiusMd - edge.width / 2);
 
     painter.setFont(s.title);
     painter.setPen(Theme::ink(palette));

@@ -1,5 +1,6 @@
 #include "ui/kit/AppStyle.h"
 
+#include "ui/kit/PixelSnap.h"
 #include "ui/kit/Theme.h"
 
 #include <QApplication>
@@ -52,7 +53,8 @@ void paintCheckBox(const QStyleOption& option, QPainter& painter)
 {
     const QPalette& palette = option.palette;
     const bool enabled = option.state & QStyle::State_Enabled;
-    const QRectF box = QRectF(option.rect).adjusted(0.5, 0.5, -0.5, -0.5);
+    const PixelSnap::Outline edge = PixelSnap::inside(painter, QRectF(option.rect));
+    const QRectF box = edge.path;
     QColor outline = Theme::controlOutline(palette);
     if ((option.state & QStyle::State_HasFocus) && (option.state & QStyle::State_KeyboardFocusChange))
         outline = Theme::primary(palette);
@@ -60,7 +62,7 @@ void paintCheckBox(const QStyleOption& option, QPainter& painter)
         outline = Theme::withAlpha(outline, 0.5);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(outline, 1));
+    painter.setPen(QPen(outline, edge.width));
     painter.setBrush(palette.color(QPalette::Base));
     constexpr qreal corner = 2.5;
     painter.drawRoundedRect(box, corner, corner);

@@ -1,5 +1,6 @@
 #include "ui/kit/LockedPanel.h"
 
+#include "ui/kit/PixelSnap.h"
 #include "ui/kit/Theme.h"
 
 #include <QPainter>
@@ -31,9 +32,10 @@ void LockedPanel::paintCard(QPainter& p, const QRectF& rect, const QPalette& pal
     QPainterPath shape;
     shape.addRoundedRect(rect, Theme::radius, Theme::radius);
     p.fillPath(shape, Theme::background(palette));
-    p.setPen(QPen(Theme::border(palette), 1));
+    const PixelSnap::Outline edge = PixelSnap::inside(p, rect);
+    p.setPen(QPen(Theme::border(palette), edge.width));
     p.setBrush(Qt::NoBrush);
-    p.drawRoundedRect(rect.adjusted(0.5, 0.5, -0.5, -0.5), Theme::radius - 0.5, Theme::radius - 0.5);
+    p.drawRoundedRect(edge.path, Theme::radius - edge.width / 2, Theme::radius - edge.width / 2);
     p.restore();
 }
 

@@ -1,5 +1,7 @@
 #include "ui/kit/Theme.h"
 
+#include "ui/kit/PixelSnap.h"
+
 #include <QFontInfo>
 #include <QPainter>
 
@@ -315,10 +317,11 @@ void paintFocusRing(QPainter& painter, const QRectF& outline, qreal radius, cons
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setOpacity(1.0);
-    painter.setPen(QPen(ring, ringWidth));
+    const PixelSnap::Outline edge = PixelSnap::inside(painter, outline, ringWidth);
+    painter.setPen(QPen(ring, edge.width));
     painter.setBrush(Qt::NoBrush);
-    const qreal inset = ringWidth / 2;
-    painter.drawRoundedRect(outline.adjusted(inset, inset, -inset, -inset), radius - inset, radius - inset);
+    const qreal inset = edge.width / 2;
+    painter.drawRoundedRect(edge.path, radius - inset, radius - inset);
     painter.restore();
 }
 

@@ -1,5 +1,6 @@
 #include "ui/kit/ZVCard.h"
 
+#include "ui/kit/PixelSnap.h"
 #include "ui/kit/Theme.h"
 
 #include <QLayout>
@@ -61,9 +62,10 @@ void ZVCard::paintEvent(QPaintEvent*)
     QPainterPath shape;
     shape.addRoundedRect(QRectF(rect()), m_radius, m_radius);
     p.fillPath(shape, m_fill.value_or(Theme::card(palette())));
-    p.setPen(QPen(Theme::border(palette()), 1));
+    const PixelSnap::Outline edge = PixelSnap::inside(p, QRectF(rect()));
+    p.setPen(QPen(Theme::border(palette()), edge.width));
     p.setBrush(Qt::NoBrush);
-    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), m_radius - 0.5, m_radius - 0.5);
+    p.drawRoundedRect(edge.path, m_radius - edge.width / 2, m_radius - edge.width / 2);
 }
 
 } // namespace zelvane

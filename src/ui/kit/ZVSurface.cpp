@@ -1,5 +1,6 @@
 #include "ui/kit/ZVSurface.h"
 
+#include "ui/kit/PixelSnap.h"
 #include "ui/kit/Theme.h"
 
 #include <QPainter>
@@ -74,14 +75,15 @@ void paint(QPainter& painter, const QRectF& rect, const ZVSurfaceLook& look)
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF snapped = PixelSnap::rect(painter, rect);
     QPainterPath shape;
-    shape.addRoundedRect(rect, cornerRadius, cornerRadius);
+    shape.addRoundedRect(snapped, cornerRadius, cornerRadius);
     painter.fillPath(shape, look.fill);
-    // A 1-pixel outline drawn inside the shape.
-    const QRectF inner = rect.adjusted(0.5, 0.5, -0.5, -0.5);
-    painter.setPen(QPen(look.outline, 1.0));
+    // A 1-pixel outline drawn inside the shape, on whole device pixels.
+    const PixelSnap::Outline inner = PixelSnap::inside(painter, snapped);
+    painter.setPen(QPen(look.outline, inner.width));
     painter.setBrush(Qt::NoBrush);
-    painter.drawRoundedRect(inner, cornerRadius - 0.5, cornerRadius - 0.5);
+    painter.drawRoundedRect(inner.path, cornerRadius - inner.width / 2, cornerRadius - inner.width / 2);
     painter.restore();
 }
 

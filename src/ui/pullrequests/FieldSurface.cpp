@@ -1,5 +1,6 @@
 #include "ui/pullrequests/FieldSurface.h"
 
+#include "ui/kit/PixelSnap.h"
 #include "ui/kit/Theme.h"
 
 #include <QHBoxLayout>
@@ -28,8 +29,9 @@ void FieldSurface::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const QRectF outer = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    p.setPen(QPen(Theme::border(palette()), 1));
+    const PixelSnap::Outline edge = PixelSnap::inside(p, QRectF(rect()));
+    const QRectF outer = edge.path;
+    p.setPen(QPen(Theme::border(palette()), edge.width));
     p.setBrush(Theme::fill(palette()));
     p.drawRoundedRect(outer, Theme::radiusSm, Theme::radiusSm);
 }

@@ -7,6 +7,7 @@
 #include "ui/kit/AccessibleRole.h"
 #include "ui/kit/Icons.h"
 #include "ui/kit/PlainToolTip.h"
+#include "ui/kit/PixelSnap.h"
 #include "ui/kit/Theme.h"
 #include "ui/kit/ThemedLabel.h"
 #include "ui/kit/ZVChip.h"
@@ -46,9 +47,10 @@ protected:
     {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        const PixelSnap::Outline edge = PixelSnap::inside(p, QRectF(rect()));
+        const QRectF r = edge.path;
         const qreal radius = m_capsule ? r.height() / 2 : m_radius;
-        p.setPen(m_outline ? QPen(*m_outline, 1) : Qt::NoPen);
+        p.setPen(m_outline ? QPen(*m_outline, edge.width) : Qt::NoPen);
         p.setBrush(m_fill);
         p.drawRoundedRect(r, radius, radius);
     }

@@ -2,6 +2,7 @@
 
 #include "core/workspace/FullTaskModel.h"
 #include "ui/kit/ElidedLabel.h"
+#include "ui/kit/PixelSnap.h"
 #include "ui/kit/Theme.h"
 #include "ui/workspace/FullTaskWidgets.h"
 #include "ui/workspace/TaskHeaderCard.h"
@@ -24,9 +25,10 @@ protected:
     {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(Theme::border(palette()), 1));
+        const PixelSnap::Outline edge = PixelSnap::inside(p, QRectF(rect()));
+        p.setPen(QPen(Theme::border(palette()), edge.width));
         p.setBrush(Theme::card(palette()));
-        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), Theme::radiusMd, Theme::radiusMd);
+        p.drawRoundedRect(edge.path, Theme::radiusMd, Theme::radiusMd);
     }
 };
 

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QVariant>
+
+class QDBusVariant;
+
+namespace zelvane {
+
+// The desktop's light or dark preference, as the desktop portal
+// (org.freedesktop.portal.Settings, "org.freedesktop.appearance"
+// "color-scheme") states it. Qt 6.4 follows it on no Linux desktop by
+// itself: GNOME above all leaves the Qt palette light under a dark desktop.
+//
+// The preference is read once when made (a short blocking call, so the first
+// window already opens in the right colours) and followed through the
+// portal's SettingChanged signal after that. Without a portal, or with one
+// that does not know the setting, the preference stays `noPreference`.
+class DesktopColorScheme : public QObject {
+    Q_OBJECT
+public:
+    // The portal's own numbers.
+    enum class Preference { noPreference = 0, dark = 1, light = 2 };
+    Q_ENUM(Preference)
+
+    static constexpr int readTimeoutMs = 1000;
+
+    // On the session bus.
+    explicit DesktopColorScheme(QObject* parent = nullptr);
+    // On the bus at `busAddress` (tests run a bus of their own).
+    explicit DesktopColorScheme(const QString& busAddress, QObject* parent = nullptr);
+    ~DesktopColorScheme() override;
+
+    Preference preference() const { return m_preference; }
+    bool prefersDark() const { return m_preference == Preference::dark; }
+
+    // The portal's value as a preference: a number (any depth of variants
+    // around it, as the portal's Read wraps its value in one more) of 0, 1
+    // or 2; anything else reads as no preference.
+    static Preference fromValue(const QVariant& value);
+
+signals:
+    void preferenceChanged(zelvane::DesktopColorScheme::Preference preference);
+
+private slots:
+    void onSettingChanged(const QString& group, const QString& key, const QDBusVariant& value);
+
+private:
+    void follow();
+    void set(Preference preference);
+
+    QString m_connection; // the name of the connection to a bus of a test's own
+    Preference m_preference = Preference::noPreference;
+};
+
+} // namespace zelvane
