@@ -16,8 +16,7 @@ namespace zelvane {
 // which key each one has (`childCount`, `child` through `item`), where a
 // key's item stands now (`indexOfItem`), which child lies under a point
 // (`childIndexAt`), and makes the item for a key (`makeItem`).
-template <typename Key>
-class PaintedListAccessible : public QAccessibleWidget {
+template <typename Key> class PaintedListAccessible : public QAccessibleWidget {
 public:
     explicit PaintedListAccessible(QWidget* widget, QAccessible::Role role = QAccessible::List)
         : QAccessibleWidget(widget, role)
@@ -59,8 +58,7 @@ protected:
     qsizetype itemCount() const { return m_items.size(); }
 
     // Deletes the interfaces of the items for whose key `keep` says false.
-    template <typename Keep>
-    void forgetItems(Keep keep) const
+    template <typename Keep> void forgetItems(Keep keep) const
     {
         for (auto it = m_items.begin(); it != m_items.end();) {
             if (keep(it.key())) {

@@ -39,10 +39,15 @@ const QList<Control>& controls()
     static const QList<Control> all{
         {"themed button", [](QWidget* p) -> QWidget* { return new ZVButton(QStringLiteral("Save"), p); }},
         {"colour swatch",
-         [](QWidget* p) -> QWidget* { return new ColorSwatch(QColor(0xe11d48), 24, ColorSwatch::Ring::border, p); }},
+         [](QWidget* p) -> QWidget* {
+             return new ColorSwatch(QColor(0xe11d48), 24, ColorSwatch::Ring::border, p);
+         }},
         {"signal tile",
-         [](QWidget* p) -> QWidget* { return new SignalTile(QStringLiteral("Reviewers"), QStringLiteral("2"), true, p); }},
-        {"settings row", [](QWidget* p) -> QWidget* { return new SettingsSidebarRow(BoardPane::profile, false, p); }},
+         [](QWidget* p) -> QWidget* {
+             return new SignalTile(QStringLiteral("Reviewers"), QStringLiteral("2"), true, p);
+         }},
+        {"settings row",
+         [](QWidget* p) -> QWidget* { return new SettingsSidebarRow(BoardPane::profile, false, p); }},
         {"review choice",
          [](QWidget* p) -> QWidget* { return new ReviewChoiceButton(ReviewAction::approve, false, {}, p); }},
         {"sidebar icon button",
@@ -53,22 +58,27 @@ const QList<Control>& controls()
              return button;
          }},
         {"sidebar text button",
-         [](QWidget* p) -> QWidget* { return new SidebarTextButton(QStringLiteral("plus"), QStringLiteral("New Board"), p); }},
+         [](QWidget* p) -> QWidget* {
+             return new SidebarTextButton(QStringLiteral("plus"), QStringLiteral("New Board"), p);
+         }},
         {"folder toggle",
          [](QWidget* p) -> QWidget* {
-             return new SidebarFolderToggle(SidebarFolder{QStringLiteral("f1"), QStringLiteral("Clients")}, p);
+             return new SidebarFolderToggle(SidebarFolder{QStringLiteral("f1"), QStringLiteral("Clients")},
+                                            p);
          }},
         {"zoom",
          [](QWidget* p) -> QWidget* {
              return (new BoardZoomControl(100, p))->findChild<QWidget*>(QStringLiteral("zoomOutButton"));
          }},
         {"task chip",
-         [](QWidget* p) -> QWidget* { return new TaskChip(QStringLiteral("Ada Lovelace"), TaskChip::Kind::assignee, {}, p); }},
+         [](QWidget* p) -> QWidget* {
+             return new TaskChip(QStringLiteral("Ada Lovelace"), TaskChip::Kind::assignee, {}, p);
+         }},
         {"link button", [](QWidget* p) -> QWidget* { return new ZVLinkButton(QStringLiteral("Open"), p); }},
         {"segment",
          [](QWidget* p) -> QWidget* {
-             auto* segments =
-                 new ZVSegmentedControl(QStringLiteral("View"), {QStringLiteral("Board"), QStringLiteral("Grid")}, p);
+             auto* segments = new ZVSegmentedControl(QStringLiteral("View"),
+                                                     {QStringLiteral("Board"), QStringLiteral("Grid")}, p);
              return segments->findChildren<QAbstractButton*>().first();
          }},
     };

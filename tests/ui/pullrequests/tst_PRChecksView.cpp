@@ -189,7 +189,8 @@ private slots:
                            .arg(h.name, h.description);
             return out;
         };
-        const QString focusOn = QStringLiteral("%1 %2 Details ").arg(int(QAccessible::Focus)).arg(int(QAccessible::Button));
+        const QString focusOn =
+            QStringLiteral("%1 %2 Details ").arg(int(QAccessible::Focus)).arg(int(QAccessible::Button));
         QTest::keyClick(button, Qt::Key_Down);
         QCOMPARE(told(), QStringList{focusOn + QStringLiteral("c")});
         QTest::keyClick(button, Qt::Key_Down);
