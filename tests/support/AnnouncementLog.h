@@ -20,6 +20,7 @@ public:
         QAccessible::Event type;
         QString name;           // the item's name when it was announced
         QAccessible::Role role; // likewise its role
+        QString description;    // and its description
     };
 
     AnnouncementLog()
@@ -27,7 +28,8 @@ public:
         setListAnnouncementListener([this](QAccessibleEvent* event) {
             QAccessibleInterface* face = event->accessibleInterface();
             m_heard.append({event->type(), face ? face->text(QAccessible::Name) : QString(),
-                            face ? face->role() : QAccessible::NoRole});
+                            face ? face->role() : QAccessible::NoRole,
+                            face ? face->text(QAccessible::Description) : QString()});
         });
     }
     ~AnnouncementLog() { setListAnnouncementListener({}); }

@@ -87,16 +87,7 @@ QAccessibleInterface* repositoryListFactory(const QString&, QObject* object)
 
 } // namespace
 
-RepositoryListAccessible::RepositoryListAccessible(RepositoryListView* list)
-    : QAccessibleWidget(list, QAccessible::List)
-{
-}
-
-RepositoryListAccessible::~RepositoryListAccessible()
-{
-    for (const QAccessible::Id id : std::as_const(m_rows))
-        QAccessible::deleteAccessibleInterface(id);
-}
+RepositoryListAccessible::RepositoryListAccessible(RepositoryListView* list) : PaintedListAccessible(list) {}
 
 void RepositoryListAccessible::install()
 {
@@ -109,10 +100,7 @@ void RepositoryListAccessible::install()
 
 void RepositoryListAccessible::rowsChanged(RepositoryListView* list)
 {
-    if (!QAccessible::isActive())
-        return;
-    QAccessibleEvent event(list, QAccessible::ObjectReorder);
-    QAccessible::updateAccessibility(&event);
+    announceListChanged(list);
 }
 
 void RepositoryListAccessible::focusMoved(RepositoryListView* list, int row)
@@ -162,42 +150,31 @@ int RepositoryListAccessible::childCount() const
     return list()->count();
 }
 
-QAccessibleInterface* RepositoryListAccessible::rowInterface(int row) const
+QAccessibleInterface* RepositoryListAccessible::makeItem(const int& row) const
 {
-    if (!hasRow(list(), row))
-        return nullptr;
-    if (const auto it = m_rows.constFind(row); it != m_rows.constEnd())
-        return QAccessible::accessibleInterface(*it);
-    auto* face = new RepositoryRowAccessible(list(), row);
-    m_rows.insert(row, QAccessible::registerAccessibleInterface(face));
-    return face;
+    return new RepositoryRowAccessible(list(), row);
+}
+
+int RepositoryListAccessible::indexOfItem(const int& row) const
+{
+    return hasRow(list(), row) ? row : -1;
+}
+
+int RepositoryListAccessible::childIndexAt(QPoint at) const
+{
+    return list()->rowAt(list()->viewport()->mapFromGlobal(at));
 }
 
 QAccessibleInterface* RepositoryListAccessible::child(int index) const
 {
-    return rowInterface(index);
-}
-
-int RepositoryListAccessible::indexOfChild(const QAccessibleInterface* child) const
-{
-    for (auto it = m_rows.constBegin(); it != m_rows.constEnd(); ++it)
-        if (QAccessible::accessibleInterface(it.value()) == child)
-            return hasRow(list(), it.key()) ? it.key() : -1;
-    return -1;
-}
-
-QAccessibleInterface* RepositoryListAccessible::childAt(int x, int y) const
-{
-    const QPoint local = list()->viewport()->mapFromGlobal(QPoint(x, y));
-    const int row = list()->rowAt(local);
-    return row >= 0 ? rowInterface(row) : nullptr;
+    return hasRow(list(), index) ? item(index) : nullptr;
 }
 
 QAccessibleInterface* RepositoryListAccessible::focusChild() const
 {
     if (!list()->hasFocus())
         return nullptr;
-    return rowInterface(list()->m_current);
+    return child(list()->m_current);
 }
 
 } // namespace zelvane

@@ -1,7 +1,6 @@
 #pragma once
 
-#include <QAccessibleWidget>
-#include <QHash>
+#include "ui/kit/PaintedListAccessible.h"
 
 namespace zelvane {
 
@@ -10,10 +9,11 @@ class RepositoryListView;
 // A repository list as a screen reader hears it: a list whose children are
 // its rows; a row with a page is a link named "Open " + the name that can be
 // pressed, and the one the keyboard is on is the list's focused child.
-class RepositoryListAccessible : public QAccessibleWidget {
+// A row's interface stands for its index: past the end of the list it reads
+// as invalid until the list grows again.
+class RepositoryListAccessible : public PaintedListAccessible<int> {
 public:
     explicit RepositoryListAccessible(RepositoryListView* list);
-    ~RepositoryListAccessible() override;
 
     // Makes repository lists answer with this interface; idempotent.
     static void install();
@@ -24,8 +24,6 @@ public:
 
     int childCount() const override;
     QAccessibleInterface* child(int index) const override;
-    int indexOfChild(const QAccessibleInterface* child) const override;
-    QAccessibleInterface* childAt(int x, int y) const override;
     QAccessibleInterface* focusChild() const override;
 
     // What the rows' interfaces read of the view (its rows are private).
@@ -36,13 +34,13 @@ public:
     static bool isCurrent(const RepositoryListView* list, int row);
     static void open(RepositoryListView* list, int row);
 
+protected:
+    QAccessibleInterface* makeItem(const int& row) const override;
+    int indexOfItem(const int& row) const override;
+    int childIndexAt(QPoint at) const override;
+
 private:
     RepositoryListView* list() const;
-    QAccessibleInterface* rowInterface(int row) const;
-
-    // One registered interface per row index a reader has asked for; a row
-    // past the end of the list reads as invalid until the list grows again.
-    mutable QHash<int, QAccessible::Id> m_rows;
 };
 
 } // namespace zelvane

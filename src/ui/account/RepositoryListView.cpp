@@ -198,7 +198,7 @@ void RepositoryListView::paintEvent(QPaintEvent*)
         if (row.url)
             Icons::paint(p, QRectF(linkRect(i)), QStringLiteral("arrow.up.right.square"),
                          Theme::primary(pal));
-        if (i == m_current && hasFocus() && m_focusRingShown)
+        if (i == m_current && m_focusRing.shows(this))
             Theme::paintFocusRing(p, QRectF(linkRect(i)).adjusted(-3, -3, 3, 3), 5, pal);
     }
 }
@@ -232,15 +232,13 @@ void RepositoryListView::keyPressEvent(QKeyEvent* event)
         QAbstractScrollArea::keyPressEvent(event);
         return;
     }
-    m_focusRingShown = true;
+    m_focusRing.keyUsed();
     setCurrent(target);
 }
 
 void RepositoryListView::focusInEvent(QFocusEvent* event)
 {
-    const Qt::FocusReason reason = event->reason();
-    if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-        m_focusRingShown = reason != Qt::MouseFocusReason;
+    m_focusRing.focusIn(event);
     QAbstractScrollArea::focusInEvent(event);
     if (m_current < 0)
         m_current = linkRowFrom(-1, 1);

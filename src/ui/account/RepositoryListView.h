@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/model/GitHubRepo.h"
+#include "ui/kit/FocusRing.h"
 
 #include <QAbstractScrollArea>
 #include <QList>
@@ -67,7 +68,7 @@ private:
     QString m_emptyText;
     int m_maxContentHeight = 0;
     int m_current = -1; // the row whose link the keyboard is on
-    bool m_focusRingShown = false;
+    FocusRing m_focusRing;
 };
 
 } // namespace zelvane

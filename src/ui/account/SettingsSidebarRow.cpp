@@ -5,6 +5,7 @@
 
 #include <QAccessibleWidget>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -165,7 +166,7 @@ void SettingsSidebarRow::paintEvent(QPaintEvent*)
         shape.addRoundedRect(QRectF(rect()), 8, 8);
         p.fillPath(shape, fill);
     }
-    if (hasFocus())
+    if (m_focusRing.shows(this))
         Theme::paintFocusRing(p, QRectF(rect()), 8, pal);
     const QColor tint = isChecked() ? Theme::primary(pal) : Theme::ink(pal);
     const qreal top = (height() - rowSymbolSize) / 2.0;
@@ -179,6 +180,12 @@ void SettingsSidebarRow::paintEvent(QPaintEvent*)
     const int left = paddingX + rowSymbolSize + settingsRowGap;
     p.drawText(QRect(left, 0, width() - left - paddingX, height()), Qt::AlignVCenter | Qt::AlignLeft,
                fontMetrics().elidedText(text(), Qt::ElideRight, width() - left - paddingX));
+}
+
+void SettingsSidebarRow::focusInEvent(QFocusEvent* event)
+{
+    m_focusRing.focusIn(event);
+    QAbstractButton::focusInEvent(event);
 }
 
 } // namespace zelvane

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/model/BoardPane.h"
+#include "ui/kit/FocusRing.h"
 
 #include <QAbstractButton>
 
@@ -27,6 +28,7 @@ protected:
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
 
 private:
     QList<SettingsSidebarRow*> sidebarRows() const;
@@ -35,6 +37,7 @@ private:
     BoardPane m_pane;
     bool m_compact;
     bool m_hovered = false;
+    FocusRing m_focusRing;
 };
 
 } // namespace zelvane

@@ -2,6 +2,7 @@
 
 #include "ui/kit/Theme.h"
 
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QPainter>
 
@@ -103,8 +104,14 @@ void ColorSwatch::paintEvent(QPaintEvent*)
         p.setBrush(Qt::NoBrush);
         p.drawEllipse(circle.adjusted(ring / 2, ring / 2, -ring / 2, -ring / 2));
     }
-    if (hasFocus())
+    if (m_focusRing.shows(this))
         Theme::paintFocusRing(p, circle, circle.width() / 2, palette());
+}
+
+void ColorSwatch::focusInEvent(QFocusEvent* event)
+{
+    m_focusRing.focusIn(event);
+    QAbstractButton::focusInEvent(event);
 }
 
 } // namespace zelvane

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/kit/FocusRing.h"
+
 #include <QAbstractButton>
 #include <QColor>
 
@@ -30,6 +32,7 @@ protected:
     void nextCheckState() override {}
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
 
 private:
     QList<ColorSwatch*> group() const;
@@ -39,6 +42,7 @@ private:
     int m_diameter;
     Ring m_unselectedRing;
     bool m_chosen = false;
+    FocusRing m_focusRing;
 };
 
 } // namespace zelvane

@@ -1,11 +1,13 @@
 #include "ui/board/BoardZoomControl.h"
 
 #include "core/board/BoardZoom.h"
+#include "ui/kit/FocusRing.h"
 #include "ui/kit/Icons.h"
 #include "ui/kit/PixelSnap.h"
 #include "ui/kit/Theme.h"
 
 #include <QAbstractButton>
+#include <QFocusEvent>
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QPainter>
@@ -50,8 +52,13 @@ protected:
         } else {
             Icons::paint(painter, QRectF(frame.center() - QPointF(7, 7), QSizeF(14, 14)), m_symbol, ink);
         }
-        if (hasFocus())
+        if (m_focusRing.shows(this))
             Theme::paintFocusRing(painter, frame, 7, palette());
+    }
+    void focusInEvent(QFocusEvent* event) override
+    {
+        m_focusRing.focusIn(event);
+        QAbstractButton::focusInEvent(event);
     }
 
 public:
@@ -67,6 +74,7 @@ public:
 private:
     QString m_symbol;
     QString m_label;
+    FocusRing m_focusRing;
 };
 
 } // namespace

@@ -93,8 +93,6 @@ public:
     }
     QStringList keyBindingsForAction(const QString&) const override { return {}; }
 
-    const QString& taskId() const { return m_taskId; }
-
 private:
     static QString openAction() { return QObject::tr("Open full task"); }
     int index() const { return host() ? m_list->cardIndex(m_taskId) : -1; }
@@ -159,10 +157,7 @@ QAccessibleInterface* paintedCardsFactory(const QString&, QObject* object)
 
 void PaintedCardList::notifyCardsChanged(QWidget* viewport)
 {
-    if (!QAccessible::isActive())
-        return;
-    QAccessibleEvent event(viewport, QAccessible::ObjectReorder);
-    QAccessible::updateAccessibility(&event);
+    announceListChanged(viewport);
 }
 
 void PaintedCardList::installAccessibility()
@@ -189,14 +184,8 @@ void PaintedCardList::announceKeyboardCard(bool later)
 }
 
 PaintedCardsAccessible::PaintedCardsAccessible(QWidget* viewport, PaintedCardList* list)
-    : QAccessibleWidget(viewport, QAccessible::List), m_list(list)
+    : PaintedListAccessible(viewport), m_list(list)
 {
-}
-
-PaintedCardsAccessible::~PaintedCardsAccessible()
-{
-    for (const QAccessible::Id id : std::as_const(m_cards))
-        QAccessible::deleteAccessibleInterface(id);
 }
 
 QString PaintedCardsAccessible::text(QAccessible::Text t) const
@@ -219,7 +208,7 @@ QAccessibleInterface* PaintedCardsAccessible::focusChild() const
     const int card = m_list->keyboardCard();
     if (card < 0 || !widget()->parentWidget()->hasFocus())
         return nullptr;
-    return cardInterface(m_list->cardTask(card).id);
+    return item(m_list->cardTask(card).id);
 }
 
 int PaintedCardsAccessible::childCount() const
@@ -233,24 +222,28 @@ QAccessibleInterface* PaintedCardsAccessible::child(int index) const
     if (index < 0 || index >= cards.size())
         return nullptr;
     pruneCards(cards);
-    return cardInterface(m_list->cardTask(cards[index]).id);
+    return item(m_list->cardTask(cards[index]).id);
 }
 
-int PaintedCardsAccessible::indexOfChild(const QAccessibleInterface* child) const
+QAccessibleInterface* PaintedCardsAccessible::makeItem(const QString& taskId) const
 {
-    if (!child || child->role() != QAccessible::ListItem || child->parent() != this)
-        return -1;
-    const int card = m_list->cardIndex(static_cast<const PaintedCardAccessible*>(child)->taskId());
+    return new PaintedCardAccessible(widget(), m_list, taskId);
+}
+
+int PaintedCardsAccessible::indexOfItem(const QString& taskId) const
+{
+    const int card = m_list->cardIndex(taskId);
     return card < 0 ? -1 : int(m_list->cardsInView().indexOf(card));
 }
 
-QAccessibleInterface* PaintedCardsAccessible::childAt(int x, int y) const
+int PaintedCardsAccessible::childIndexAt(QPoint at) const
 {
-    const QPointF local = widget()->mapFromGlobal(QPoint(x, y));
-    for (const int i : m_list->cardsInView())
-        if (m_list->cardViewportRect(i).contains(local))
-            return cardInterface(m_list->cardTask(i).id);
-    return nullptr;
+    const QPointF local = widget()->mapFromGlobal(at);
+    const QList<int> cards = m_list->cardsInView();
+    for (int i = 0; i < cards.size(); ++i)
+        if (m_list->cardViewportRect(cards[i]).contains(local))
+            return i;
+    return -1;
 }
 
 void PaintedCardsAccessible::pruneCards(const QList<int>& inView) const
@@ -258,27 +251,13 @@ void PaintedCardsAccessible::pruneCards(const QList<int>& inView) const
     // Cards that left the view (or the list) are forgotten, a batch at a
     // time: what a lookup costs stays the same however long a list was
     // walked. The card the keyboard is on is kept.
-    if (m_cards.size() <= 2 * inView.size() + 16)
+    if (itemCount() <= 2 * inView.size() + 16)
         return;
     const int keyboard = m_list->keyboardCard();
-    for (auto it = m_cards.begin(); it != m_cards.end();) {
-        const int card = m_list->cardIndex(it.key());
-        if (card >= 0 && (card == keyboard || inView.contains(card))) {
-            ++it;
-            continue;
-        }
-        QAccessible::deleteAccessibleInterface(it.value());
-        it = m_cards.erase(it);
-    }
-}
-
-QAccessibleInterface* PaintedCardsAccessible::cardInterface(const QString& taskId) const
-{
-    if (const auto it = m_cards.constFind(taskId); it != m_cards.constEnd())
-        return QAccessible::accessibleInterface(*it);
-    auto* card = new PaintedCardAccessible(widget(), m_list, taskId);
-    m_cards.insert(taskId, QAccessible::registerAccessibleInterface(card));
-    return card;
+    forgetItems([&](const QString& taskId) {
+        const int card = m_list->cardIndex(taskId);
+        return card >= 0 && (card == keyboard || inView.contains(card));
+    });
 }
 
 } // namespace zelvane

@@ -36,6 +36,14 @@ void announceListItem(QWidget* list, int child, bool selects)
     send(selection);
 }
 
+void announceListChanged(QWidget* list)
+{
+    if (!QAccessible::isActive())
+        return;
+    QAccessibleEvent event(list, QAccessible::ObjectReorder);
+    send(event);
+}
+
 void setListAnnouncementListener(std::function<void(QAccessibleEvent*)> heard)
 {
     listener() = std::move(heard);

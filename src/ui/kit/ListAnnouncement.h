@@ -14,9 +14,15 @@ namespace zelvane {
 // announces its items through here, once per move.
 void announceListItem(QWidget* list, int child, bool selects = true);
 
-// The platform's accessibility bridge runs only while a screen reader
-// listens, and not at all on the offscreen platform: a listener set here
-// hears every announcement made above as well. Empty: none.
+// Tells screen readers that the items of a painted list were replaced, so
+// that they ask for its children again. Only while one listens: building the
+// list's interface for nobody would cost a little at every change.
+void announceListChanged(QWidget* list);
+
+// Qt hands accessibility events on only while a platform bridge is active,
+// which it never is on the offscreen platform (an update handler installed
+// with QAccessible is not called either): a listener set here hears every
+// announcement made above as well. Empty: none.
 void setListAnnouncementListener(std::function<void(QAccessibleEvent*)> listener);
 
 } // namespace zelvane

@@ -198,7 +198,7 @@ void ZVButton::paintEvent(QPaintEvent*)
         p.drawText(QRectF(x, 0, room, height()), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
                    shown);
     }
-    if (hasFocus() && m_focusRingShown) {
+    if (m_focusRing.shows(this)) {
         Theme::paintFocusRing(p, QRectF(rect()), ZVSurface::cornerRadius, palette());
         p.setRenderHint(QPainter::Antialiasing);
         p.setOpacity(1.0);
@@ -248,11 +248,7 @@ bool ZVButton::event(QEvent* event)
 
 void ZVButton::focusInEvent(QFocusEvent* event)
 {
-    // Focus coming back with the window or from a closed popup keeps the
-    // ring as it was.
-    const Qt::FocusReason reason = event->reason();
-    if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-        m_focusRingShown = reason != Qt::MouseFocusReason;
+    m_focusRing.focusIn(event);
     QAbstractButton::focusInEvent(event);
 }
 

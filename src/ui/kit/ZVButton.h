@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/kit/FocusRing.h"
 #include "ui/kit/ZVSurface.h"
 
 #include <QAbstractButton>
@@ -77,10 +78,7 @@ private:
     bool m_selected = false;
     bool m_destructiveRole = false;
     bool m_hovered = false;
-    // The focus ring shows only for focus the keyboard gave (Tab, a
-    // shortcut, a program moving it), not for the focus a window hands its
-    // first control when it becomes active.
-    bool m_focusRingShown = false;
+    FocusRing m_focusRing;
     qreal m_hoverProgress = 0; // 0 resting … 1 hovered, eased over 120 ms
     QVariantAnimation* m_hoverAnimation = nullptr;
 };

@@ -4,6 +4,7 @@
 
 #include <QAccessibleWidget>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QFontMetrics>
 #include <QPainter>
 
@@ -108,7 +109,7 @@ void ZVLinkButton::paintEvent(QPaintEvent*)
         c = c.darker(125);
     p.setPen(c);
     p.drawText(rect().adjusted(2, 0, -2, 0), Qt::AlignCenter | Qt::TextSingleLine, m_text);
-    if (hasFocus()) {
+    if (m_focusRing.shows(this)) {
         QColor ring = Theme::primary(palette());
         ring.setAlphaF(0.5f);
         p.setPen(QPen(ring, 1, Qt::DotLine));
@@ -123,6 +124,12 @@ bool ZVLinkButton::event(QEvent* event)
         update();
     }
     return QAbstractButton::event(event);
+}
+
+void ZVLinkButton::focusInEvent(QFocusEvent* event)
+{
+    m_focusRing.focusIn(event);
+    QAbstractButton::focusInEvent(event);
 }
 
 } // namespace zelvane

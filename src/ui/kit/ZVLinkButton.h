@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/kit/FocusRing.h"
+
 #include <QAbstractButton>
 #include <QFont>
 #include <optional>
@@ -36,6 +38,7 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     bool event(QEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
 
 private:
     QString m_text;
@@ -43,6 +46,7 @@ private:
     std::optional<QFont> m_font;
     bool m_hovered = false;
     bool m_opensWebPage = false;
+    FocusRing m_focusRing;
 };
 
 } // namespace zelvane

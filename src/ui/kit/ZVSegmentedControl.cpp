@@ -1,11 +1,13 @@
 #include "ui/kit/ZVSegmentedControl.h"
 
 #include "ui/kit/AccessibleRole.h"
+#include "ui/kit/FocusRing.h"
 #include "ui/kit/Theme.h"
 #include "ui/kit/ZVSurface.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
+#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
@@ -57,7 +59,7 @@ protected:
         }
         p.setPen(isChecked() || underMouse() ? Theme::ink(pal) : Theme::muted(pal));
         p.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine, text());
-        if (hasFocus()) {
+        if (m_focusRing.shows(this)) {
             QPainterPath focus;
             focus.addRoundedRect(r.adjusted(1, 1, -1, -1), trackRadius - trackInset,
                                  trackRadius - trackInset);
@@ -65,6 +67,14 @@ protected:
             p.drawPath(focus);
         }
     }
+    void focusInEvent(QFocusEvent* event) override
+    {
+        m_focusRing.focusIn(event);
+        QAbstractButton::focusInEvent(event);
+    }
+
+private:
+    FocusRing m_focusRing;
 };
 
 } // namespace

@@ -2,10 +2,9 @@
 
 #include "ui/kit/ListAnnouncement.h"
 #include "ui/kit/PaintedItemAccessible.h"
+#include "ui/kit/PaintedListAccessible.h"
 #include "ui/markdown/MarkdownWrappingText.h"
 
-#include <QAccessibleWidget>
-#include <QHash>
 #include <QPointer>
 
 namespace zelvane {
@@ -72,57 +71,47 @@ public:
     }
     QStringList keyBindingsForAction(const QString&) const override { return {}; }
 
-    int index() const { return m_index; }
-
 private:
     QPointer<MarkdownWrappingText> m_text;
     int m_index;
 };
 
-class MarkdownLinksViewportAccessible : public QAccessibleWidget {
+class MarkdownLinksViewportAccessible : public PaintedListAccessible<int> {
 public:
     MarkdownLinksViewportAccessible(QWidget* viewport, MarkdownWrappingText* text)
-        : QAccessibleWidget(viewport, QAccessible::Client), m_text(text)
+        : PaintedListAccessible(viewport, QAccessible::Client), m_text(text)
     {
-    }
-    ~MarkdownLinksViewportAccessible() override
-    {
-        for (const QAccessible::Id id : std::as_const(m_links))
-            QAccessible::deleteAccessibleInterface(id);
     }
 
     int childCount() const override { return m_text ? m_text->linkCount() : 0; }
     QAccessibleInterface* child(int index) const override
     {
-        if (index < 0 || index >= childCount())
-            return nullptr;
-        if (const auto it = m_links.constFind(index); it != m_links.constEnd())
-            return QAccessible::accessibleInterface(*it);
-        auto* link = new MarkdownLinkAccessible(widget(), m_text, index);
-        m_links.insert(index, QAccessible::registerAccessibleInterface(link));
-        return link;
-    }
-    int indexOfChild(const QAccessibleInterface* child) const override
-    {
-        if (!child || child->role() != QAccessible::Link || child->parent() != this)
-            return -1;
-        return static_cast<const MarkdownLinkAccessible*>(child)->index();
-    }
-    QAccessibleInterface* childAt(int x, int y) const override
-    {
-        for (int i = 0; i < childCount(); ++i)
-            if (child(i)->rect().contains(x, y))
-                return child(i);
-        return nullptr;
+        return index >= 0 && index < childCount() ? item(index) : nullptr;
     }
     QAccessibleInterface* focusChild() const override
     {
         return m_text && m_text->hasFocus() ? child(m_text->keyboardLink()) : nullptr;
     }
 
+protected:
+    QAccessibleInterface* makeItem(const int& index) const override
+    {
+        return new MarkdownLinkAccessible(widget(), m_text, index);
+    }
+    int indexOfItem(const int& index) const override { return index; }
+    int childIndexAt(QPoint at) const override
+    {
+        if (!m_text)
+            return -1;
+        const QPoint local = m_text->viewport()->mapFromGlobal(at);
+        for (int i = 0; i < childCount(); ++i)
+            if (m_text->linkRect(i).contains(local))
+                return i;
+        return -1;
+    }
+
 private:
     QPointer<MarkdownWrappingText> m_text;
-    mutable QHash<int, QAccessible::Id> m_links;
 };
 
 QAccessibleInterface* factory(const QString&, QObject* object)

@@ -2,15 +2,13 @@
 
 #include "core/platform/Browser.h"
 #include "ui/kit/Icons.h"
-#include "ui/kit/PaintedItemAccessible.h"
 #include "ui/kit/PlainToolTip.h"
 #include "ui/kit/Theme.h"
 #include "ui/kit/ZVButton.h"
 #include "ui/kit/ZVSurface.h"
+#include "ui/pullrequests/PRCheckRowsAccessible.h"
 #include "ui/pullrequests/PRChecksView.h"
 
-#include <QAccessible>
-#include <QAccessibleWidget>
 #include <QGuiApplication>
 #include <QHelpEvent>
 #include <QKeyEvent>
@@ -61,140 +59,6 @@ int checkWidthBound(const QString& name, const std::array<qreal, checkLatinEnd>&
     return int(std::ceil(sum * 1.04)) + 2;
 }
 
-// One row of the list, for screen readers: its name, its state word and,
-// with a page, a press action that opens it.
-class CheckRowAccessible : public PaintedItemAccessible, public QAccessibleActionInterface {
-public:
-    CheckRowAccessible(PRCheckRows* rows, int index)
-        : PaintedItemAccessible(rows), m_rows(rows), m_index(index)
-    {
-    }
-
-    bool isValid() const override { return m_rows && m_index < m_rows->count(); }
-    QAccessible::Role role() const override { return QAccessible::ListItem; }
-
-    QString text(QAccessible::Text t) const override
-    {
-        if (!isValid())
-            return QString();
-        if (t == QAccessible::Name)
-            return m_rows->row(m_index).name;
-        if (t == QAccessible::Description)
-            return m_rows->row(m_index).state;
-        return QString();
-    }
-
-    QRect rect() const override
-    {
-        if (!isValid())
-            return QRect();
-        const QRect r = m_rows->rowRect(m_index);
-        return QRect(m_rows->mapToGlobal(r.topLeft()), r.size());
-    }
-
-    QAccessible::State state() const override
-    {
-        QAccessible::State s;
-        // A row scrolled out of the card is not showing.
-        s.invisible = !isValid() || !m_rows->isVisible() ||
-                      !m_rows->visibleRegion().intersects(m_rows->rowRect(m_index));
-        return s;
-    }
-
-    void* interface_cast(QAccessible::InterfaceType type) override
-    {
-        if (type == QAccessible::ActionInterface && isValid() && m_rows->row(m_index).link)
-            return static_cast<QAccessibleActionInterface*>(this);
-        return nullptr;
-    }
-
-    QStringList actionNames() const override
-    {
-        if (isValid() && m_rows->row(m_index).link)
-            return {pressAction()};
-        return {};
-    }
-    void doAction(const QString& name) override
-    {
-        if (name == pressAction() && isValid())
-            m_rows->openDetails(m_index);
-    }
-    QStringList keyBindingsForAction(const QString&) const override { return {}; }
-
-    int index() const { return m_index; }
-
-private:
-    QPointer<PRCheckRows> m_rows;
-    int m_index;
-};
-
-// The list: one item per row, then the real "Details" button.
-class CheckRowsAccessible : public QAccessibleWidget {
-public:
-    explicit CheckRowsAccessible(PRCheckRows* rows) : QAccessibleWidget(rows, QAccessible::List) {}
-    ~CheckRowsAccessible() override
-    {
-        for (const QAccessible::Id id : std::as_const(m_children))
-            QAccessible::deleteAccessibleInterface(id);
-    }
-
-    int childCount() const override { return rows()->count() + (button() ? 1 : 0); }
-
-    QAccessibleInterface* child(int index) const override
-    {
-        if (index < 0 || index >= childCount())
-            return nullptr;
-        if (index == rows()->count())
-            return QAccessible::queryAccessibleInterface(button());
-        if (const auto found = m_children.constFind(index); found != m_children.cend())
-            return QAccessible::accessibleInterface(*found);
-        auto* row = new CheckRowAccessible(rows(), index);
-        m_children.insert(index, QAccessible::registerAccessibleInterface(row));
-        return row;
-    }
-
-    int indexOfChild(const QAccessibleInterface* child) const override
-    {
-        if (!child)
-            return -1;
-        if (child->object() && child->object() == button())
-            return rows()->count();
-        for (auto it = m_children.cbegin(); it != m_children.cend(); ++it)
-            if (QAccessible::accessibleInterface(it.value()) == child)
-                return it.key();
-        return -1;
-    }
-
-    QAccessibleInterface* childAt(int x, int y) const override
-    {
-        const QPoint local = rows()->mapFromGlobal(QPoint(x, y));
-        if (QWidget* b = button(); b && b->geometry().contains(local))
-            return QAccessible::queryAccessibleInterface(b);
-        for (int i = 0; i < rows()->count(); ++i)
-            if (rows()->rowRect(i).contains(local))
-                return child(i);
-        return nullptr;
-    }
-
-private:
-    PRCheckRows* rows() const { return static_cast<PRCheckRows*>(widget()); }
-    ZVButton* button() const
-    {
-        ZVButton* b =
-            rows()->findChild<ZVButton*>(QStringLiteral("checkDetails"), Qt::FindDirectChildrenOnly);
-        return b && !b->isHidden() ? b : nullptr;
-    }
-
-    mutable QHash<int, QAccessible::Id> m_children;
-};
-
-QAccessibleInterface* checkRowsAccessibleFactory(const QString& className, QObject* object)
-{
-    if (className == u"zelvane::PRCheckRows" && object && object->isWidgetType())
-        return new CheckRowsAccessible(static_cast<PRCheckRows*>(object));
-    return nullptr;
-}
-
 ZVButton* detailsButton(QWidget* parent)
 {
     auto* button = new ZVButton(QStringLiteral("Details"), parent);
@@ -206,11 +70,7 @@ ZVButton* detailsButton(QWidget* parent)
 
 PRCheckRows::PRCheckRows(QList<Row> rows, QWidget* parent) : QWidget(parent), m_rows(std::move(rows))
 {
-    static const bool factoryInstalled = [] {
-        QAccessible::installFactory(checkRowsAccessibleFactory);
-        return true;
-    }();
-    Q_UNUSED(factoryInstalled);
+    PRCheckRowsAccessible::install();
 
     setObjectName(QStringLiteral("checkRows"));
     setAccessibleName(QStringLiteral("Checks"));
@@ -465,6 +325,7 @@ bool PRCheckRows::eventFilter(QObject* watched, QEvent* event)
             const int next = nextLinked(m_active, key == Qt::Key_Up ? -1 : 1);
             if (next >= 0) {
                 activate(next);
+                PRCheckRowsAccessible::buttonMoved(this);
                 for (QWidget* w = parentWidget(); w; w = w->parentWidget())
                     if (auto* area = qobject_cast<QScrollArea*>(w)) {
                         area->ensureWidgetVisible(m_button);

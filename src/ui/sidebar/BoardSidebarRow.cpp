@@ -230,7 +230,7 @@ void BoardSidebarRow::paintEvent(QPaintEvent*)
                          repoMetrics.elidedText(*m_board.githubRepo, Qt::ElideRight, textWidth));
     }
 
-    if (m_keyboardFocus && hasFocus())
+    if (m_focusRing.shows(this))
         Theme::paintFocusRing(painter, QRectF(rect()), selectionRadius + 1, pal);
 
     if (isTargeted()) {
@@ -324,15 +324,14 @@ void BoardSidebarRow::keyPressEvent(QKeyEvent* event)
 
 void BoardSidebarRow::focusInEvent(QFocusEvent* event)
 {
+    m_focusRing.focusIn(event);
     SidebarDropTarget::focusInEvent(event);
-    m_keyboardFocus = event->reason() != Qt::MouseFocusReason;
     update();
 }
 
 void BoardSidebarRow::focusOutEvent(QFocusEvent* event)
 {
     SidebarDropTarget::focusOutEvent(event);
-    m_keyboardFocus = false;
     update();
 }
 

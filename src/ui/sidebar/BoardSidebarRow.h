@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/model/Board.h"
+#include "ui/kit/FocusRing.h"
 #include "ui/sidebar/SidebarDropTarget.h"
 
 #include <QPoint>
@@ -82,7 +83,7 @@ private:
     bool m_hovered = false;
     bool m_selected = false;
     // The focus came from the keyboard: the row draws a focus ring.
-    bool m_keyboardFocus = false;
+    FocusRing m_focusRing;
     QToolButton* m_shareButton = nullptr;
     std::optional<QPoint> m_pressPos;
 };

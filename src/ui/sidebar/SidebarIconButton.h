@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/kit/FocusRing.h"
+
 #include <QToolButton>
 
 namespace zelvane {
@@ -15,6 +17,10 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+
+private:
+    FocusRing m_focusRing;
 };
 
 } // namespace zelvane

@@ -7,6 +7,7 @@
 #include "ui/sidebar/SidebarIconButton.h"
 #include "ui/sidebar/SidebarMetrics.h"
 
+#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QPainter>
@@ -61,8 +62,14 @@ void SidebarFolderToggle::paintEvent(QPaintEvent*)
     const QRect textRect(chevronSize + chevronSpacing, 0, width() - chevronSize - chevronSpacing, height());
     painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter,
                      painter.fontMetrics().elidedText(m_name, Qt::ElideRight, textRect.width()));
-    if (hasFocus())
+    if (m_focusRing.shows(this))
         Theme::paintFocusRing(painter, QRectF(rect()), 5, palette());
+}
+
+void SidebarFolderToggle::focusInEvent(QFocusEvent* event)
+{
+    m_focusRing.focusIn(event);
+    QAbstractButton::focusInEvent(event);
 }
 
 SidebarSectionHeader::SidebarSectionHeader(const std::optional<SidebarFolder>& folder, QWidget* parent)

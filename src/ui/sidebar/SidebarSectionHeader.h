@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/sidebar/SidebarFolder.h"
+#include "ui/kit/FocusRing.h"
 #include "ui/sidebar/SidebarDropTarget.h"
 
 #include <QAbstractButton>
@@ -26,10 +27,12 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
 
 private:
     QString m_name;
     bool m_collapsed;
+    FocusRing m_focusRing;
 };
 
 // The header of one sidebar section: "Ungrouped", or a folder's collapse

@@ -3,6 +3,7 @@
 #include "ui/kit/Icons.h"
 #include "ui/kit/Theme.h"
 
+#include <QFocusEvent>
 #include <QPainter>
 
 namespace zelvane {
@@ -68,8 +69,14 @@ void SidebarTextButton::paintEvent(QPaintEvent*)
                          height());
     painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter,
                      painter.fontMetrics().elidedText(m_text, Qt::ElideRight, textRect.width()));
-    if (hasFocus())
+    if (m_focusRing.shows(this))
         Theme::paintFocusRing(painter, QRectF(rect()), 5, palette());
+}
+
+void SidebarTextButton::focusInEvent(QFocusEvent* event)
+{
+    m_focusRing.focusIn(event);
+    QAbstractButton::focusInEvent(event);
 }
 
 } // namespace zelvane

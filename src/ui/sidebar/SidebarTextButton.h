@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/kit/FocusRing.h"
+
 #include <QAbstractButton>
 
 namespace zelvane {
@@ -26,12 +28,14 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
 
 private:
     QString m_symbol;
     QString m_text;
     Role m_symbolRole;
     Role m_textRole;
+    FocusRing m_focusRing;
 };
 
 } // namespace zelvane

@@ -3,6 +3,7 @@
 #include "ui/kit/Icons.h"
 #include "ui/kit/Theme.h"
 
+#include <QFocusEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -81,12 +82,12 @@ void SignalTile::paintEvent(QPaintEvent*)
     QPainterPath shape;
     shape.addRoundedRect(QRectF(rect()), tileCornerRadius, tileCornerRadius);
     p.fillPath(shape, Theme::fill(pal));
-    if (m_interactive && (underMouse() || hasFocus())) {
+    if (m_interactive && (underMouse() || m_focusRing.shows(this))) {
         QColor hover = Theme::ink(pal);
         hover.setAlphaF(0.04);
         p.fillPath(shape, hover);
     }
-    if (hasFocus())
+    if (m_focusRing.shows(this))
         Theme::paintFocusRing(p, QRectF(rect()), tileCornerRadius, pal);
     const int chevron = m_interactive ? 22 : 0;
     const QRect inner = rect().adjusted(tilePadding, tilePadding, -tilePadding - chevron, -tilePadding);
@@ -107,6 +108,12 @@ void SignalTile::paintEvent(QPaintEvent*)
         Icons::paint(p, QRectF(width() - 14 - size, (height() - size) / 2.0, size, size),
                      QStringLiteral("chevron.down"), Theme::muted(pal));
     }
+}
+
+void SignalTile::focusInEvent(QFocusEvent* event)
+{
+    m_focusRing.focusIn(event);
+    QAbstractButton::focusInEvent(event);
 }
 
 } // namespace zelvane

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/kit/FocusRing.h"
+
 #include <QAbstractButton>
 
 namespace zelvane {
@@ -24,6 +26,7 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     bool hitButton(const QPoint& pos) const override;
+    void focusInEvent(QFocusEvent* event) override;
 
 private:
     QFont captionFont() const;
@@ -32,6 +35,7 @@ private:
     QString m_caption;
     QString m_value;
     bool m_interactive;
+    FocusRing m_focusRing;
 };
 
 } // namespace zelvane

@@ -3,6 +3,7 @@
 #include "ui/kit/ControlText.h"
 #include "ui/kit/Theme.h"
 
+#include <QFocusEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -71,7 +72,7 @@ void TaskChip::paintEvent(QPaintEvent*)
     p.setPen(QPen(outline, 1));
     p.setBrush(fill);
     p.drawRoundedRect(shape, r, r);
-    if (hasFocus()) {
+    if (m_focusRing.shows(this)) {
         // Two rings, so that the focus shows on any fill, a chosen label's
         // own colour or the accent's tint included: the outer one in the
         // accent where that stands out 3:1 from the chip, else in the ink,
@@ -93,6 +94,12 @@ void TaskChip::paintEvent(QPaintEvent*)
     const QRect textRect = rect().adjusted(chipPadX, 0, -chipPadX, 0);
     p.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft,
                QFontMetrics(font()).elidedText(m_label, Qt::ElideRight, textRect.width()));
+}
+
+void TaskChip::focusInEvent(QFocusEvent* event)
+{
+    m_focusRing.focusIn(event);
+    QAbstractButton::focusInEvent(event);
 }
 
 } // namespace zelvane

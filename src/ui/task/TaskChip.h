@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/kit/FocusRing.h"
+
 #include <QAbstractButton>
 #include <QColor>
 #include <optional>
@@ -25,11 +27,13 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
 
 private:
     QString m_label;
     Kind m_kind;
     std::optional<QColor> m_labelColor;
+    FocusRing m_focusRing;
 };
 
 } // namespace zelvane

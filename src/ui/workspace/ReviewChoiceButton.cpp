@@ -6,6 +6,7 @@
 #include "ui/workspace/ReviewActionTint.h"
 
 #include <QAccessibleWidget>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -131,8 +132,8 @@ void ReviewChoiceButton::paintEvent(QPaintEvent*)
                Qt::TextWordWrap | Qt::AlignLeft, m_action.detail());
 
     // The tile takes focus only from the keyboard (a click chooses without
-    // it), so focus always shows: the ring the themed buttons draw.
-    if (hasFocus())
+    // it); the ring the themed buttons draw.
+    if (m_focusRing.shows(this))
         Theme::paintFocusRing(p, QRectF(rect()), 10, pal);
 }
 
@@ -161,6 +162,12 @@ void ReviewChoiceButton::choose()
 {
     if (m_onSelect)
         m_onSelect();
+}
+
+void ReviewChoiceButton::focusInEvent(QFocusEvent* event)
+{
+    m_focusRing.focusIn(event);
+    QWidget::focusInEvent(event);
 }
 
 } // namespace zelvane

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/workspace/ReviewAction.h"
+#include "ui/kit/FocusRing.h"
 
 #include <QWidget>
 #include <functional>
@@ -29,6 +30,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
 
 private:
     QRectF textRect(int width) const;
@@ -37,6 +39,7 @@ private:
     ReviewAction m_action;
     bool m_selected;
     std::function<void()> m_onSelect;
+    FocusRing m_focusRing;
 };
 
 } // namespace zelvane

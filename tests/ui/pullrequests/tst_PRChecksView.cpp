@@ -1,3 +1,4 @@
+#include "AnnouncementLog.h"
 #include "core/model/JsonDecoder.h"
 #include "core/platform/Browser.h"
 #include "ui/kit/PlainToolTip.h"
@@ -157,6 +158,45 @@ private slots:
         items[0]->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
         QCOMPARE(opened, QList<QUrl>{a});
         Browser::setOpener({});
+    }
+
+    // Up and Down take the one real button to another row: screen readers
+    // hear it again, standing for that row, and nothing where it cannot move.
+    void keyboardMovesAreHeard()
+    {
+        QWidget window;
+        auto* box = new QVBoxLayout(&window);
+        auto* view =
+            new PRChecksView(checksFrom("{'check_runs':[{'name':'a','html_url':'https://ci.example.com/a'},"
+                                        "{'name':'b'},{'name':'c','html_url':'https://ci.example.com/c'}]}"));
+        box->addWidget(view);
+        box->addStretch(1);
+        window.resize(500, 300);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        auto* button = view->findChild<QAbstractButton*>(QStringLiteral("checkDetails"));
+        button->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(button->hasFocus());
+
+        AnnouncementLog heard;
+        const auto told = [&] {
+            QStringList out;
+            for (const AnnouncementLog::Heard& h : heard.heard())
+                out << QStringLiteral("%1 %2 %3 %4")
+                           .arg(int(h.type))
+                           .arg(int(h.role))
+                           .arg(h.name, h.description);
+            return out;
+        };
+        const QString focusOn =
+            QStringLiteral("%1 %2 Details ").arg(int(QAccessible::Focus)).arg(int(QAccessible::Button));
+        QTest::keyClick(button, Qt::Key_Down);
+        QCOMPARE(told(), QStringList{focusOn + QStringLiteral("c")});
+        QTest::keyClick(button, Qt::Key_Down);
+        QCOMPARE(told(), QStringList{focusOn + QStringLiteral("c")});
+        QTest::keyClick(button, Qt::Key_Up);
+        QCOMPARE(told(), QStringList({focusOn + QStringLiteral("c"), focusOn + QStringLiteral("a")}));
     }
 
     // The icon tells its state word and a drawn button its address.
