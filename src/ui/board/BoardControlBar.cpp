@@ -1,6 +1,7 @@
 #include "ui/board/BoardControlBar.h"
 
 #include "core/platform/Browser.h"
+#include "core/platform/Tr.h"
 #include "core/session/AppLinks.h"
 #include "core/session/AppState.h"
 #include "ui/kit/Theme.h"
@@ -46,7 +47,7 @@ BoardControlBar::BoardControlBar(AppState& app, const Board& board, QWidget* par
     connect(m_filter, &ZVButton::clicked, this, [this] { emit filtersShownChanged(!m_filtersShown); });
 
     m_group = menu(QStringLiteral("Group"), QStringLiteral("rectangle.3.group"), Density::icons);
-    m_group->menu()->addSection(tr("Group"));
+    m_group->menu()->addSection(Tr::tr("Group"));
     m_groupOptions = new QActionGroup(this);
     for (const TaskGrouping& grouping : TaskGrouping::allCases()) {
         QAction* option = m_group->menu()->addAction(grouping.title());
@@ -60,10 +61,10 @@ BoardControlBar::BoardControlBar(AppState& app, const Board& board, QWidget* par
     });
 
     m_view = menu(QStringLiteral("View"), QStringLiteral("eye"), Density::icons);
-    m_view->menu()->addSection(tr("View"));
+    m_view->menu()->addSection(Tr::tr("View"));
     m_viewOptions = new QActionGroup(this);
-    for (const auto& [title, value] : {std::pair{tr("Board"), QStringLiteral("traditional")},
-                                       std::pair{tr("Grid"), QStringLiteral("grid")}}) {
+    for (const auto& [title, value] : {std::pair{Tr::tr("Board"), QStringLiteral("traditional")},
+                                       std::pair{Tr::tr("Grid"), QStringLiteral("grid")}}) {
         QAction* option = m_view->menu()->addAction(title);
         option->setCheckable(true);
         option->setData(value);
@@ -96,11 +97,11 @@ BoardControlBar::BoardControlBar(AppState& app, const Board& board, QWidget* par
     connect(m_addTask, &ZVButton::clicked, this, &BoardControlBar::addTaskRequested);
 
     ZVMenu* help = menu(QStringLiteral("Help"), QStringLiteral("questionmark.circle"), Density::compact);
-    connect(help->menu()->addAction(tr("Replay Tutorial")), &QAction::triggered, this,
+    connect(help->menu()->addAction(Tr::tr("Replay Tutorial")), &QAction::triggered, this,
             [this] { m_app.setShowTour(true); });
-    connect(help->menu()->addAction(tr("Zelvane Help")), &QAction::triggered, this,
+    connect(help->menu()->addAction(Tr::tr("Zelvane Help")), &QAction::triggered, this,
             [] { Browser::open(AppLinks::docs()); });
-    connect(help->menu()->addAction(tr("Support")), &QAction::triggered, this,
+    connect(help->menu()->addAction(Tr::tr("Support")), &QAction::triggered, this,
             [] { Browser::open(AppLinks::support()); });
 
     setGrouping(TaskGrouping::none);

@@ -2,6 +2,7 @@
 
 #include "core/board/BoardStore.h"
 #include "core/board/ColumnWidthStore.h"
+#include "core/platform/Tr.h"
 #include "ui/board/TaskCardPainter.h"
 #include "ui/kit/Theme.h"
 
@@ -260,8 +261,8 @@ void exportBoard(QWidget* parent, BoardStore& store, const Board& board, const B
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setFileMode(QFileDialog::AnyFile);
-    dialog->setNameFilter(format == BoardExportFormat::png ? QObject::tr("PNG image (*.png)")
-                                                           : QObject::tr("PDF document (*.pdf)"));
+    dialog->setNameFilter(format == BoardExportFormat::png ? Tr::tr("PNG image (*.png)")
+                                                           : Tr::tr("PDF document (*.pdf)"));
     dialog->setDefaultSuffix(extension(format));
     // The dialog would open in the program's working folder, which means
     // nothing to the user: start in their pictures folder, else at home.
@@ -278,10 +279,10 @@ void exportBoard(QWidget* parent, BoardStore& store, const Board& board, const B
             try {
                 write(*target, board, filters, format, withFormatExtension(path, extension(format)));
             } catch (const BoardExportError& error) {
-                target->setError(QObject::tr("Export failed: ") + error.description());
+                target->setError(Tr::tr("Export failed: ") + error.description());
             } catch (const std::bad_alloc&) {
-                target->setError(QObject::tr("Export failed: ") +
-                                 QObject::tr("There is not enough memory to draw the board as one picture."));
+                target->setError(Tr::tr("Export failed: ") +
+                                 Tr::tr("There is not enough memory to draw the board as one picture."));
             }
         });
     dialog->open();
