@@ -28,7 +28,7 @@ BoardNotification::Actor BoardNotification::Actor::fromJson(const JsonField& fie
 
 QJsonObject BoardNotification::Actor::toJson() const
 {
-    return QJsonObject{{"id", id}, {"name", name}};
+    return QJsonObject{{QStringLiteral("id"), id}, {QStringLiteral("name"), name}};
 }
 
 BoardNotification BoardNotification::fromJson(const JsonField& field)
@@ -51,8 +51,11 @@ BoardNotification BoardNotification::fromJson(const JsonField& field)
 
 QJsonObject BoardNotification::toJson() const
 {
-    QJsonObject o{
-        {"id", id}, {"type", type}, {"boardId", boardId}, {"taskTitle", taskTitle}, {"createdAt", createdAt}};
+    QJsonObject o{{QStringLiteral("id"), id},
+                  {QStringLiteral("type"), type},
+                  {QStringLiteral("boardId"), boardId},
+                  {QStringLiteral("taskTitle"), taskTitle},
+                  {QStringLiteral("createdAt"), createdAt}};
     putOptional(o, "boardName", boardName);
     putOptional(o, "taskId", taskId);
     if (actor)

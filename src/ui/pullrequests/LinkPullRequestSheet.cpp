@@ -149,7 +149,7 @@ QList<PullOption> LinkPullRequestSheet::filtered(const QList<PullOption>& pulls,
     for (const PullOption& option : pulls) {
         const QString login = option.user ? option.user->login.value_or(QString()) : QString();
         if (option.title.toLower().contains(q) ||
-            (QLatin1Char('#') + QString::number(option.number)).contains(q) ||
+            QString(QLatin1Char('#') + QString::number(option.number)).contains(q) ||
             option.headBranch.value_or(QString()).toLower().contains(q) || login.toLower().contains(q))
             out.append(option);
     }

@@ -3,6 +3,7 @@
 #include "core/api/FlexibleDate.h"
 #include "core/board/BoardStore.h"
 #include "core/platform/Browser.h"
+#include "core/platform/Tr.h"
 #include "core/session/AppState.h"
 #include "core/task/ReviewerRules.h"
 #include "core/task/ReviewerSaveQueue.h"
@@ -405,9 +406,8 @@ void TaskPreviewView::refreshReviewerTile()
     const bool owner = ReviewerRules::canAssign(m_app.userId(), m_app.boards(), *m_store);
     m_reviewerTile->setValue(count > 0 ? QString::number(count) : QStringLiteral("None"));
     m_reviewerTile->setInteractive(owner);
-    m_reviewerTile->setAccessibleName(owner ? QStringLiteral("Assign reviewers, ") + QString::number(count) +
-                                                  QStringLiteral(" selected")
-                                            : QStringLiteral("Reviewers: ") + m_reviewerTile->value());
+    m_reviewerTile->setAccessibleName(owner ? Tr::tr("Assign reviewers, %1 selected").arg(count)
+                                            : Tr::tr("Reviewers: %1").arg(m_reviewerTile->value()));
     if (!owner && m_popover)
         m_popover->hide();
 }
