@@ -2,6 +2,7 @@
 
 #include "core/api/APIError.h"
 #include "core/model/JsonDecoder.h"
+#include "core/platform/Tr.h"
 
 namespace zelvane {
 
@@ -14,9 +15,9 @@ QString failureText(const std::exception_ptr& failure)
     } catch (const DecodingError& error) {
         return APIError::decoding(error.description()).description();
     } catch (const std::exception& error) {
-        return QStringLiteral("Something went wrong: ") + QString::fromLocal8Bit(error.what());
+        return Tr::tr("Something went wrong: ") + QString::fromLocal8Bit(error.what());
     } catch (...) {
-        return QStringLiteral("Something went wrong.");
+        return Tr::tr("Something went wrong.");
     }
 }
 

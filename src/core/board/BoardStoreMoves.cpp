@@ -5,6 +5,7 @@
 #include "core/board/BoardPaths.h"
 #include "core/board/BoardStore.h"
 #include "core/model/BootstrapResponse.h"
+#include "core/platform/Tr.h"
 
 #include <algorithm>
 #include <cmath>
@@ -56,14 +57,14 @@ std::optional<QString> BoardStore::moveRestriction(const Task& task, const Colum
     if (hasPullRequest(task) && task.columnId) {
         const Column* current = findColumn(m_columns, *task.columnId);
         if (current && (current->isManaged() || current->isPullRequest())) {
-            return QStringLiteral("This task is kept in ") + current->name +
-                   QStringLiteral(" by its pull request status. You can reorder it within this column.");
+            return Tr::tr("This task is kept in ") + current->name +
+                   Tr::tr(" by its pull request status. You can reorder it within this column.");
         }
     }
     if (target.isManaged())
-        return target.name + QStringLiteral(" is managed by pull request activity.");
+        return target.name + Tr::tr(" is managed by pull request activity.");
     if (target.isPullRequest() && !hasPullRequest(task))
-        return QStringLiteral("Link a pull request to this task before moving it to ") + target.name +
+        return Tr::tr("Link a pull request to this task before moving it to ") + target.name +
                QLatin1Char('.');
     return std::nullopt;
 }
@@ -165,7 +166,7 @@ QCoro::Task<void> BoardStore::moveTask(Task task, QString columnId, std::optiona
     setTasks(snapshot);
     co_await refresh();
     if (live(life, this))
-        setError(QStringLiteral("Task reorder failed: ") + failure->description());
+        setError(Tr::tr("Task reorder failed: ") + failure->description());
 }
 
 QCoro::Task<void> BoardStore::reorderColumn(QString id, QString to, bool after)
@@ -218,7 +219,7 @@ QCoro::Task<void> BoardStore::reorderColumn(QString id, QString to, bool after)
     setColumns(snapshot);
     co_await refresh();
     if (live(life, this))
-        setError(QStringLiteral("Column reorder failed: ") + failure->description());
+        setError(Tr::tr("Column reorder failed: ") + failure->description());
 }
 
 // --- Column deletion.

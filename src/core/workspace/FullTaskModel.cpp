@@ -2,6 +2,7 @@
 
 #include "core/board/BoardStore.h"
 #include "core/logging/Log.h"
+#include "core/platform/Tr.h"
 #include "core/session/AppState.h"
 
 #include <QHash>
@@ -273,7 +274,7 @@ std::optional<Column> FullTaskModel::column() const
 QString FullTaskModel::columnName() const
 {
     const std::optional<Column> c = column();
-    return c ? c->name : QStringLiteral("Unknown");
+    return c ? c->name : Tr::tr("Unknown");
 }
 
 QList<BoardMember> FullTaskModel::assignees() const
@@ -337,7 +338,7 @@ QString FullTaskModel::commenterName() const
         return *m_app.userName();
     if (m_app.userEmail())
         return *m_app.userEmail();
-    return QStringLiteral("Unknown User");
+    return Tr::tr("Unknown User");
 }
 
 bool FullTaskModel::hasLinkedRequest() const

@@ -199,7 +199,7 @@ QImage renderImage(const ExportedBoard& picture, const QPalette& palette)
         image = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
     if (image.isNull())
         throw BoardExportError(
-            QStringLiteral("The board is too large to draw as one picture (%1 × %2 points).")
+            Tr::tr("The board is too large to draw as one picture (%1 × %2 points).")
                 .arg(qRound(points.width()))
                 .arg(qRound(points.height()))
                 .toStdString());
@@ -221,7 +221,7 @@ void write(const BoardStore& store, const Board& board, const BoardFilters& filt
         QBuffer buffer(&data);
         buffer.open(QIODevice::WriteOnly);
         if (!image.save(&buffer, "PNG"))
-            throw BoardExportError("The picture could not be encoded as PNG.");
+            throw BoardExportError(Tr::tr("The picture could not be encoded as PNG.").toStdString());
     } else {
         data = pdfPage(picture.size(),
                        [&picture, &palette](QPainter& painter) { picture.paint(painter, palette); });
@@ -244,12 +244,12 @@ QByteArray pdfPage(const QSizeF& points, const std::function<void(QPainter&)>& p
         pdf.setCreator(QStringLiteral("Zelvane"));
         QPainter painter;
         if (!painter.begin(&pdf))
-            throw BoardExportError("The PDF document could not be created.");
+            throw BoardExportError(Tr::tr("The PDF document could not be created.").toStdString());
         paint(painter);
         painter.end();
     }
     if (data.isEmpty())
-        throw BoardExportError("The PDF document could not be created.");
+        throw BoardExportError(Tr::tr("The PDF document could not be created.").toStdString());
     return data;
 }
 

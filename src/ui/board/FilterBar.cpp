@@ -194,13 +194,13 @@ void FilterBar::refresh()
 {
     // The menu titles are the same words in every language, as the counts
     // read with them.
-    m_members->setTitle(count(QStringLiteral("Members"), m_filters.assignees.size()));
+    m_members->setTitle(count(Tr::tr("Members"), m_filters.assignees.size()));
     m_members->setSelected(!m_filters.assignees.isEmpty());
-    m_labels->setTitle(count(QStringLiteral("Labels"), m_filters.labels.size()));
+    m_labels->setTitle(count(Tr::tr("Labels"), m_filters.labels.size()));
     m_labels->setSelected(!m_filters.labels.isEmpty());
     m_pullRequest->setTitle(!m_filters.hasPR
-                                ? QStringLiteral("Any PR state")
-                                : (*m_filters.hasPR ? QStringLiteral("Has PR") : QStringLiteral("No PR")));
+                                ? Tr::tr("Any PR state")
+                                : (*m_filters.hasPR ? Tr::tr("Has PR") : Tr::tr("No PR")));
     m_pullRequest->setSelected(m_filters.hasPR.has_value());
 
     const auto markChosen = [this](QMenu* menu, IdSet set) {

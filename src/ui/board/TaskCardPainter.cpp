@@ -20,7 +20,7 @@ namespace {
 // An empty name stays empty: the capsule keeps its padding.
 QString labelChipName(const TaskLabel& label)
 {
-    return label.name.value_or(QStringLiteral("Label"));
+    return label.name.value_or(Tr::tr("Label"));
 }
 
 QFont labelChipFont(qreal zoom)

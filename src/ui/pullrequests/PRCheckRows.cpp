@@ -1,6 +1,7 @@
 #include "ui/pullrequests/PRCheckRows.h"
 
 #include "core/platform/Browser.h"
+#include "core/platform/Tr.h"
 #include "ui/kit/Icons.h"
 #include "ui/kit/PaintedItemAccessible.h"
 #include "ui/kit/PlainToolTip.h"
@@ -197,7 +198,7 @@ QAccessibleInterface* checkRowsAccessibleFactory(const QString& className, QObje
 
 ZVButton* detailsButton(QWidget* parent)
 {
-    auto* button = new ZVButton(QStringLiteral("Details"), parent);
+    auto* button = new ZVButton(Tr::tr("Details"), parent);
     button->setControlSize(ZVControlSize::small);
     return button;
 }
@@ -213,7 +214,7 @@ PRCheckRows::PRCheckRows(QList<Row> rows, QWidget* parent) : QWidget(parent), m_
     Q_UNUSED(factoryInstalled);
 
     setObjectName(QStringLiteral("checkRows"));
-    setAccessibleName(QStringLiteral("Checks"));
+    setAccessibleName(Tr::tr("Checks"));
     setFont(Theme::font(Theme::TextStyle::callout));
     setMouseTracking(true);
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
