@@ -19,6 +19,8 @@ PACKAGES=(
     libbenchmark-dev libmd4c-dev clang-14 libclang-rt-14-dev
     libicu-dev zlib1g-dev
     desktop-file-utils appstream python3
+    # The Debian package's dependencies, read off the libraries it links.
+    dpkg-dev
     libfido2-dev libpsl-dev libssl-dev
 )
 

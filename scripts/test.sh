@@ -73,6 +73,9 @@ for bench in build-bench/bench/bench_*; do
     "$bench" --benchmark_min_time=0.5 2>&1 | grep -v '^\*\*\*'
 done
 
+# 4. The Debian package, built from the optimised build above, unpacked and run.
+scripts/package-check.sh
+
 # The tests' outcome once more, as the last line.
 summary=$(grep -E '^[0-9]+% tests passed, [0-9]+ tests failed out of [0-9]+' build-test/ctest.log | tail -n 1)
 total=$(sed -E 's/.* out of ([0-9]+).*/\1/' <<<"$summary")

@@ -1,0 +1,44 @@
+# The Debian package of the app: `cpack -G DEB` in a Release build puts what
+# `cmake --install` installs (the program, its launcher entry with the
+# zelvane:// handler, the icon and the AppStream data) under /usr, and reads
+# the package's dependencies off the shared libraries the program links
+# (dpkg-shlibdeps, from dpkg-dev). scripts/package-check.sh builds and checks it.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME zelvane)
+set(CPACK_PACKAGE_VENDOR Zelvane)
+set(CPACK_PACKAGE_CONTACT "Zelvane <support@zelvane.com>")
+set(CPACK_PACKAGE_HOMEPAGE_URL "https://zelvane.com/")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Team planning boards on your desktop")
+set(CPACK_PACKAGE_DESCRIPTION
+    "The desktop client of the Zelvane team planning service. Sign in through
+your browser, see your boards in the sidebar and work on one board at a time:
+move task cards between columns, filter and group them, edit tasks with
+markdown, checklists, dates, labels and people, follow linked pull requests
+and merge requests, and keep up with your team's activity.")
+set(CPACK_STRIP_FILES ON)
+
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION x11)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# What the program loads at run time rather than links, so dpkg-shlibdeps
+# cannot see it: the icon font every screen draws its symbols with and Qt's
+# SVG plugins (the window's icon); the keyring that keeps the session token,
+# Qt's Wayland platform, the browser launcher the sign-in opens, and
+# GStreamer's decoders for video in task texts.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-materialdesignicons-webfont, libqt6svg6")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
+    "gnome-keyring | kwalletmanager, qt6-wayland, xdg-utils, gstreamer1.0-plugins-base, gstreamer1.0-plugins-good, gstreamer1.0-libav")
+
+# A package holds the program and nothing of ours beside it: one built with
+# our libraries shared (the test build) would need them from the build tree,
+# and a sanitized one the sanitizers' run-time. cpack refuses both.
+set(CPACK_PROJECT_CONFIG_FILE "${CMAKE_BINARY_DIR}/ZelvanePackageChecks.cmake")
+file(CONFIGURE OUTPUT "${CPACK_PROJECT_CONFIG_FILE}" CONTENT [[
+set(zelvane_shared "@BUILD_SHARED_LIBS@")
+set(zelvane_sanitized "@ZELVANE_SANITIZE@")
+if(zelvane_shared OR zelvane_sanitized)
+    message(FATAL_ERROR "Package a build with static libraries and no sanitizers (BUILD_SHARED_LIBS and ZELVANE_SANITIZE off), such as a Release build.")
+endif()
+]] @ONLY)
+
+include(CPack)
