@@ -5,24 +5,29 @@
 // loop (built, shown, laid out, painted, and every slice of a long text
 // built after), which must stay under 100 ms, and by its whole time.
 //
-// - the card: its layout and painting;
-// - the preview and the full task view: the title as a wrapping heading
-//   and the description's markdown view, at the preview's and the full
-//   view's widths;
-// - the discussion: a comment of the same text in a markdown view;
-// - the edit panel: the title field and the description's write area.
+// The screens are the app's own, on a board of the in-process test service:
+// - the card: its layout (through the board's card cache) and painting;
+// - the preview: the side panel at its default width;
+// - the edit panel: the title field and the description's editor;
+// - the full task view: title and description, no comments;
+// - the discussion: the full task view of an ordinary task with one
+//   comment of the same text.
+// The service answers on the same thread, so the stretches include its
+// share of each reply (small beside the screens').
 //
 // Runs on the offscreen platform.
 
+#include "BenchService.h"
+#include "core/board/BoardStore.h"
 #include "core/model/Task.h"
+#include "core/workspace/FullTaskModel.h"
+#include "ui/board/TaskCardCache.h"
 #include "ui/board/TaskCardLayout.h"
 #include "ui/board/TaskCardPainter.h"
-#include "ui/kit/LongText.h"
-#include "ui/kit/Theme.h"
-#include "ui/kit/ThemedLabel.h"
-#include "ui/markdown/MarkdownView.h"
-#include "ui/markdown/MarkdownWriteArea.h"
-#include "ui/task/TaskTitleField.h"
+#include "ui/kit/OverlayHost.h"
+#include "ui/task/TaskDetailView.h"
+#include "ui/task/TaskPreviewView.h"
+#include "ui/workspace/FullTaskView.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -31,6 +36,7 @@
 #include <QVBoxLayout>
 #include <benchmark/benchmark.h>
 #include <functional>
+#include <memory>
 
 using namespace zelvane;
 
@@ -101,18 +107,100 @@ bool building(const QWidget& window)
     return false;
 }
 
-void card(benchmark::State& state)
+// A board with a task of each shape (with one short comment), and for the
+// discussion an ordinary task with a comment of each shape.
+struct Board : bench::BenchService {
+    QString boardId;
+    QString taskIds[3];
+    QString discussionIds[3];
+    std::unique_ptr<BoardStore> store;
+
+    Board()
+    {
+        boardId = fake.addBoard(QStringLiteral("Roadmap"), user.userId);
+        const QString column = fake.addColumn(boardId, QStringLiteral("To Do"));
+        for (int shape = ordinary; shape <= oneWord; ++shape) {
+            FakeTask task;
+            task.boardId = boardId;
+            task.columnId = column;
+            task.title = title(Shape(shape));
+            task.description = description(Shape(shape));
+            task.createdBy = user.userId;
+            taskIds[shape] = fake.addTask(task);
+            FakeComment note;
+            note.taskId = taskIds[shape];
+            note.author = QStringLiteral("Ada");
+            note.content = QStringLiteral("Looks good.");
+            fake.addComment(note);
+            task.title = title(ordinary);
+            task.description = description(ordinary);
+            discussionIds[shape] = fake.addTask(task);
+            FakeComment comment;
+            comment.taskId = discussionIds[shape];
+            comment.author = QStringLiteral("Ada");
+            comment.content = description(Shape(shape));
+            fake.addComment(comment);
+        }
+        signIn();
+        store = std::make_unique<BoardStore>(boardId, *api);
+        awaitTask(store->refresh());
+    }
+
+    Task task(const QString& id) const
+    {
+        for (const Task& t : store->tasks())
+            if (t.id == id)
+                return t;
+        qFatal("no such task");
+    }
+};
+
+std::unique_ptr<Board> theBoard;
+
+Board& board()
 {
-    Task task;
-    task.id = QStringLiteral("t1");
-    task.title = title(Shape(state.range(0)));
-    task.description = description(Shape(state.range(0)));
-    const TaskCardStyle style = TaskCardStyle::forZoom(1);
-    QImage image(280, 400, QImage::Format_ARGB32_Premultiplied);
+    if (!theBoard)
+        theBoard = std::make_unique<Board>();
+    return *theBoard;
+}
+
+// A window of `width` × 900 holding what `make` builds, measured from its
+// making until it is shown, built whole and `ready`.
+void screen(
+    benchmark::State& state, int width, const std::function<QWidget*()>& make,
+    const std::function<bool(QWidget&)>& ready = [](QWidget&) { return true; })
+{
+    std::unique_ptr<QWidget> window;
+    QWidget* content = nullptr;
     measure(
         state,
         [&] {
-            const TaskCardLayout layout = TaskCardLayout::build(task, 260, style, false);
+            window = std::make_unique<QWidget>();
+            auto* layout = new QVBoxLayout(window.get());
+            layout->setContentsMargins(0, 0, 0, 0);
+            content = make();
+            layout->addWidget(content);
+            new OverlayHost(window.get());
+            window->resize(width, 900);
+            window->show();
+        },
+        [&] { return ready(*content) && !building(*window); });
+    window.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void card(benchmark::State& state)
+{
+    const Task task = board().task(board().taskIds[state.range(0)]);
+    const TaskCardStyle style = TaskCardStyle::forZoom(1);
+    QImage image(280, 400, QImage::Format_ARGB32_Premultiplied);
+    // The fonts' first use is no part of any card's time.
+    TaskCardLayout::build(board().task(board().taskIds[ordinary]), 260, style, false);
+    measure(
+        state,
+        [&] {
+            TaskCardCache cache;
+            const TaskCardLayout& layout = cache.layout(task, 260, style, false, {});
             QPainter painter(&image);
             TaskCardPainter::paint(painter, QPointF(10, 10), layout, task, style, QGuiApplication::palette(),
                                    false);
@@ -120,87 +208,50 @@ void card(benchmark::State& state)
         [] { return true; });
 }
 
-// The title as a wrapping heading over the description's markdown view, in a
-// window `width` wide.
-void titleAndDescription(benchmark::State& state, int width)
-{
-    const Shape shape = Shape(state.range(0));
-    const QString heading = title(shape);
-    const QString text = description(shape);
-    std::unique_ptr<QWidget> window;
-    measure(
-        state,
-        [&] {
-            window = std::make_unique<QWidget>();
-            auto* layout = new QVBoxLayout(window.get());
-            auto* label =
-                new ThemedLabel(LongText::forWrappingLabel(heading), &Theme::ink, Theme::heading(20));
-            label->setWordWrap(true);
-            layout->addWidget(label);
-            layout->addWidget(new MarkdownView(text));
-            window->resize(width, 800);
-            window->show();
-        },
-        [&] { return !building(*window); });
-    window.reset();
-}
-
 void preview(benchmark::State& state)
 {
-    titleAndDescription(state, 360);
-}
-
-void fullTaskView(benchmark::State& state)
-{
-    titleAndDescription(state, 760);
-}
-
-void discussion(benchmark::State& state)
-{
-    const QString text = description(Shape(state.range(0)));
-    std::unique_ptr<QWidget> window;
-    measure(
-        state,
-        [&] {
-            window = std::make_unique<MarkdownView>(text);
-            window->resize(520, 800);
-            window->show();
-        },
-        [&] { return !building(*window); });
-    window.reset();
+    Board& b = board();
+    const Task task = b.task(b.taskIds[state.range(0)]);
+    screen(state, 420,
+           [&] { return new TaskPreviewView(*b.app, *b.store, task, QStringLiteral("Roadmap")); });
 }
 
 void editPanel(benchmark::State& state)
 {
-    const Shape shape = Shape(state.range(0));
-    const QString heading = title(shape);
-    const QString text = description(shape);
-    std::unique_ptr<QWidget> window;
-    measure(
-        state,
-        [&] {
-            window = std::make_unique<QWidget>();
-            auto* layout = new QVBoxLayout(window.get());
-            auto* field = new TaskTitleField;
-            field->setPlainText(heading);
-            layout->addWidget(field);
-            auto* area = new MarkdownWriteArea;
-            area->setPlainText(text);
-            layout->addWidget(area, 1);
-            window->resize(360, 800);
-            window->show();
-        },
-        [] { return true; });
-    window.reset();
+    Board& b = board();
+    const Task task = b.task(b.taskIds[state.range(0)]);
+    screen(state, 420, [&] { return new TaskDetailView(*b.app, *b.store, task, [] {}); });
+}
+
+void fullView(benchmark::State& state, const QString& taskId)
+{
+    Board& b = board();
+    const FullTaskRequest request{BoardStoreRef(*b.store), b.task(taskId), QStringLiteral("Roadmap"), {}};
+    screen(
+        state, 1300, [&] { return new FullTaskView(*b.app, request, [] {}); },
+        [](QWidget& view) {
+            const TaskWorkspaceStore& workspace = static_cast<FullTaskView&>(view).model().workspace();
+            return !workspace.commentsLoading() && !workspace.comments().isEmpty();
+        });
+}
+
+void fullTaskView(benchmark::State& state)
+{
+    fullView(state, board().taskIds[state.range(0)]);
+}
+
+void discussion(benchmark::State& state)
+{
+    fullView(state, board().discussionIds[state.range(0)]);
 }
 
 } // namespace
 
 BENCHMARK(card)->DenseRange(0, 2)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(preview)->DenseRange(0, 2)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(editPanel)->DenseRange(0, 2)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(fullTaskView)->DenseRange(0, 2)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(discussion)->DenseRange(0, 2)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(editPanel)->DenseRange(0, 2)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
@@ -209,5 +260,6 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    theBoard.reset();
     return 0;
 }

@@ -11,4 +11,8 @@ zelvane_add_benchmark(bench_markdown_inline SOURCES ${CMAKE_CURRENT_LIST_DIR}/be
     LIBS PkgConfig::MD4C)
 # The screens that show a title and a description, on 1 MB of each (words,
 # one word) beside an ordinary task: the longest GUI-thread stretch of each.
-zelvane_add_benchmark(bench_LongText SOURCES ${CMAKE_CURRENT_LIST_DIR}/bench_LongText.cpp LIBS zelvane_ui)
+if(NOT TARGET zelvane_testsupport)
+    add_subdirectory(${PROJECT_SOURCE_DIR}/tests/support ${CMAKE_BINARY_DIR}/bench/testsupport)
+endif()
+zelvane_add_benchmark(bench_LongText SOURCES ${CMAKE_CURRENT_LIST_DIR}/bench_LongText.cpp
+    LIBS zelvane_ui zelvane_testsupport)

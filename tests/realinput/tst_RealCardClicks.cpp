@@ -12,7 +12,6 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QStandardPaths>
-#include <QStyleHints>
 
 using namespace zelvane;
 
@@ -128,8 +127,9 @@ private slots:
             QVERIFY(realinput::click(first.rect.center()));
             QTRY_COMPARE(previewTitle(w), first.title);
             selected = first.title;
-            // The double click below must not pair with this click.
-            QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval());
+            // The double click below cannot pair with this click, however
+            // soon it comes: it lands on another card, and the pointer's move
+            // there, further than the double-click distance, ends any pairing.
         }
         QList<Card> shown = cards(w);
         std::sort(shown.begin(), shown.end(), [](const Card& a, const Card& b) {

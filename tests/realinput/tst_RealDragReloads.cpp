@@ -70,15 +70,13 @@ bool dragWithPause(QPoint from, QPoint to, const std::function<void()>& whileOve
         QFile(release).open(QIODevice::WriteOnly);
     });
     poll.start();
-    QElapsedTimer clock;
-    clock.start();
-    while (xdotool.state() != QProcess::NotRunning && clock.elapsed() < 15000)
-        QTest::qWait(20);
-    if (xdotool.state() != QProcess::NotRunning) {
+    if (!QTest::qWaitFor([&] { return xdotool.state() == QProcess::NotRunning; }, 15000)) {
         QFile(release).open(QIODevice::WriteOnly);
         xdotool.waitForFinished();
     }
-    return ran && xdotool.exitStatus() == QProcess::NormalExit && xdotool.exitCode() == 0;
+    // The release, and the drop it makes, are handled before the test looks.
+    return realinput::waitForXEvents() && ran && xdotool.exitStatus() == QProcess::NormalExit &&
+           xdotool.exitCode() == 0;
 }
 
 } // namespace
@@ -125,12 +123,20 @@ class TestRealDragReloads : public QObject {
                     w.state().activeStore()->tasks().size() == 4);
         QTRY_VERIFY(column(w, b.todo) && column(w, b.todo)->isVisible() &&
                     column(w, b.todo)->visibleTasks().tasks.size() == 2);
-        QTest::qWait(100); // the cards are laid out and painted
+        // The cards the drags start from and aim at are laid out, and the
+        // window's place on the screen is the one the X server knows.
+        QTRY_VERIFY(!cardRect(column(w, b.todo), 0).isEmpty() && !cardRect(column(w, b.doing), 0).isEmpty());
+        QVERIFY(realinput::waitForXEvents());
     }
 
     static ColumnView* column(const WholeAppFixture& w, const QString& id)
     {
         return w.find<ColumnView>(QStringLiteral("column:") + id);
+    }
+    static QRectF cardRect(ColumnView* column, int index)
+    {
+        auto* list = column ? column->findChild<ColumnCardList*>(QStringLiteral("columnCards")) : nullptr;
+        return list && list->isVisible() ? list->cardRect(index) : QRectF();
     }
     static QPoint onCard(ColumnView* column, int index)
     {

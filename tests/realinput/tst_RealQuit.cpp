@@ -2,6 +2,7 @@
 // of its own, keys and pointer driven by xdotool, so Ctrl+Q goes the way a
 // user's does (typed into a text field that has the keyboard).
 
+#include "EventQueue.h"
 #include "RealInput.h"
 #include "WholeAppFixture.h"
 
@@ -63,7 +64,8 @@ private slots:
         QTRY_VERIFY(a.shown(QStringLiteral("discardDialog")));
         QVERIFY(input::key(QStringLiteral("Return")));
         QTRY_VERIFY(!a.shown(QStringLiteral("discardDialog")));
-        QTest::qWait(100);
+        // Whatever the answer set going has run.
+        QVERIFY(drainEventQueue());
         QVERIFY(a.window()->isVisible());
         QCOMPARE(title->text(), QStringLiteral("Call the printer"));
 

@@ -5,6 +5,7 @@
 // list of the addresses it was asked to open.
 
 #include "AwaitTask.h"
+#include "ClientNetwork.h"
 #include "FakeService.h"
 #include "TestServer.h"
 #include "core/platform/Browser.h"
@@ -51,6 +52,7 @@ class AppStateFixture {
 public:
     TestServer server;
     FakeService service;
+    ClientNetwork network;
     std::unique_ptr<APIClient> api;
     MemoryTokenStore tokens;
     std::unique_ptr<AppState> state;
@@ -77,7 +79,7 @@ public:
         state.reset();
         {
             ScopedBaseURL env(base);
-            api = std::make_unique<APIClient>();
+            api = std::make_unique<APIClient>(&network);
         }
         state = std::make_unique<AppState>(*api, tokens);
     }
@@ -110,8 +112,10 @@ public:
         return paths;
     }
 
-    // Lets queued work (the expiry sign-out, link tasks) run.
-    static void settle(int ms = 50) { QTest::qWait(ms); }
+    // Lets what is on its way land: the replies the client waits for (but
+    // those the server holds back) and the work they queue (the expiry
+    // sign-out, link tasks).
+    bool settle() const { return network.settle(server); }
 
     // Follows the service's hand-off page like a browser would, up to the
     // "zelvane://auth" address it redirects to.

@@ -4,6 +4,7 @@
 // client and a store of that board, made afresh for each test.
 
 #include "AwaitTask.h"
+#include "ClientNetwork.h"
 #include "FakeService.h"
 #include "TestServer.h"
 #include "core/board/BoardStore.h"
@@ -19,6 +20,7 @@ namespace zelvane {
 struct BoardFixture {
     TestServer server;
     FakeService fake;
+    ClientNetwork network;
     std::unique_ptr<APIClient> client;
     std::unique_ptr<BoardStore> store;
     QString userId;
@@ -31,7 +33,7 @@ struct BoardFixture {
         if (!server.listen())
             qFatal("the test server did not start");
         qputenv("ZELVANE_BASE_URL", server.baseUrl().toString().toUtf8());
-        client = std::make_unique<APIClient>();
+        client = std::make_unique<APIClient>(&network);
         qunsetenv("ZELVANE_BASE_URL");
         const FakeService::Account account =
             fake.addSignedInUser(QStringLiteral("Ada"), QStringLiteral("ada@example.org"));
@@ -45,9 +47,13 @@ struct BoardFixture {
     ~BoardFixture()
     {
         store.reset();
-        // Let replies still on their way land in a store that is gone.
-        QTest::qWait(20);
+        // Replies still on their way land in a store that is gone.
+        (void)settle();
     }
+
+    // Waits until the replies on their way (but those the server holds
+    // back) have landed and what they set going has run.
+    bool settle() const { return network.settle(server); }
 
     QString path(const char* rest) const
     {

@@ -5,7 +5,8 @@
 // `to` and a release there. `whileOver` runs while the pointer rests over `to`
 // (a picture of the window, say). True when xdotool ran through.
 
-#include <QElapsedTimer>
+#include "XEventBarrier.h"
+
 #include <QPoint>
 #include <QProcess>
 #include <QTest>
@@ -34,12 +35,15 @@ inline bool pointerDrag(const QPoint& from, const QPoint& to, const std::functio
         QObject::connect(&timer, &QTimer::timeout, whileOver);
         timer.start(1500);
     }
-    QElapsedTimer clock;
-    clock.start();
-    while (xdotool.state() != QProcess::NotRunning && clock.elapsed() < 10000)
-        QTest::qWait(20);
-    QTest::qWait(200);
-    return xdotool.exitStatus() == QProcess::NormalExit && xdotool.exitCode() == 0;
+    // The drag's own loop runs inside this wait, from the first move on.
+    if (!QTest::qWaitFor([&] { return xdotool.state() == QProcess::NotRunning; }, 10000)) {
+        xdotool.kill();
+        xdotool.waitForFinished();
+        return false;
+    }
+    // The release (and the drop it makes) is handled before the caller looks.
+    return realinput::waitForXEvents() && xdotool.exitStatus() == QProcess::NormalExit &&
+           xdotool.exitCode() == 0;
 }
 
 } // namespace zelvane

@@ -9,7 +9,8 @@
 // Each call runs xdotool while the event loop goes on, then waits until the
 // window has handled what arrived. True when xdotool ran through.
 
-#include <QElapsedTimer>
+#include "XEventBarrier.h"
+
 #include <QPoint>
 #include <QProcess>
 #include <QString>
@@ -24,18 +25,14 @@ inline bool xdotool(const QStringList& args)
 {
     QProcess process;
     process.start(QStringLiteral("xdotool"), args);
-    QElapsedTimer clock;
-    clock.start();
-    while (process.state() != QProcess::NotRunning && clock.elapsed() < 15000)
-        QTest::qWait(10);
-    if (process.state() != QProcess::NotRunning) {
+    if (!QTest::qWaitFor([&] { return process.state() == QProcess::NotRunning; }, 15000)) {
         process.kill();
         process.waitForFinished();
         return false;
     }
-    // Let the X server's events reach the window and be handled.
-    QTest::qWait(120);
-    return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+    // What the X server sent on xdotool's behalf reaches the window and is
+    // handled before the caller looks.
+    return waitForXEvents() && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
 }
 
 inline QStringList pointAt(QPoint global)

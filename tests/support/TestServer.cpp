@@ -392,16 +392,20 @@ void TestServer::handle(QTcpSocket* socket, const RecordedRequest& request)
         reply.mode = m_fault.mode;
         reply.trickleIntervalMs = m_fault.trickleIntervalMs;
     }
-    if (reply.mode == ScriptedReply::Mode::Stall)
+    if (reply.mode == ScriptedReply::Mode::Stall) {
+        ++m_held;
         return;
+    }
     const bool head = request.method == "HEAD";
     if (reply.gate && !reply.gate->isOpen()) {
         QPointer<QTcpSocket> guard(socket);
         auto gate = reply.gate;
         reply.gate.reset();
         auto connection = std::make_shared<QMetaObject::Connection>();
+        ++m_held;
         *connection = connect(gate.get(), &ReplyGate::opened, this, [this, guard, reply, head, connection] {
             disconnect(*connection);
+            --m_held;
             if (guard)
                 send(guard, reply, head);
         });
@@ -441,8 +445,10 @@ void TestServer::writeReply(QTcpSocket* socket, const ScriptedReply& reply, bool
         socket->write(out);
         auto* timer = new QTimer(socket);
         auto remaining = std::make_shared<QByteArray>(reply.body);
-        connect(timer, &QTimer::timeout, socket, [socket, timer, remaining] {
+        ++m_held;
+        connect(timer, &QTimer::timeout, socket, [this, socket, timer, remaining] {
             if (remaining->isEmpty()) {
+                --m_held;
                 timer->stop();
                 timer->deleteLater();
                 return;

@@ -132,6 +132,11 @@ public:
     void setFault(ServerFault fault) { m_fault = std::move(fault); }
     const ServerFault& fault() const { return m_fault; }
 
+    // Replies held back for now: stalled, behind a gate not yet open, or
+    // still trickling. A client that waits for more replies than these has
+    // some on their way.
+    int heldReplies() const { return m_held; }
+
     // Waits (running the event loop) until at least n requests were recorded.
     bool waitForRequests(int n, int timeoutMs = 5000);
 
@@ -153,6 +158,7 @@ private:
     ServerFault m_fault;
     QList<RecordedRequest> m_requests;
     QHash<QTcpSocket*, QByteArray> m_buffers;
+    int m_held = 0;
 };
 
 } // namespace zelvane

@@ -318,7 +318,9 @@ private slots:
         QNetworkReply* reply = m_nam->get(request);
         QSignalSpy finished(reply, &QNetworkReply::finished);
         QVERIFY(m_server->waitForRequests(1));
-        QTest::qWait(300);
+        // A later request is answered while this one is held (a reply not
+        // held would have gone out before the later request even arrived).
+        QCOMPARE(send("GET", "/api/auth/session", account.token).status, 200);
         QCOMPARE(finished.count(), 0);
         m_fake->addBoard("Added while held", account.userId);
         gate->open();

@@ -378,7 +378,20 @@ void BoardStore::applyBoard(BootstrapResponse&& board)
 
 // --- Write wrapper.
 
-QCoro::Task<void> BoardStore::performWrite(Operation operation)
+bool BoardStore::outcomeUnknown(const std::exception_ptr& failure)
+{
+    if (!failure)
+        return false;
+    try {
+        std::rethrow_exception(failure);
+    } catch (const APIError& error) {
+        return error.kind() == APIError::Kind::network;
+    } catch (...) {
+        return false;
+    }
+}
+
+QCoro::Task<void> BoardStore::performWrite(Operation operation, bool reloadWhenUnknown)
 {
     const Requests::Ticket life = m_requests.ticket();
     // A reload begun before or during the write may hold the board as it
@@ -400,8 +413,14 @@ QCoro::Task<void> BoardStore::performWrite(Operation operation)
         startWriteEra();
         setPendingWrites(m_pendingWrites - 1);
     }
-    if (failure)
+    if (failure) {
+        // The reply was lost, not refused: the service may hold the change
+        // (a task made, a column renamed) or not. The board shows which, so
+        // that nobody makes the task a second time to be sure.
+        if (reloadWhenUnknown && outcomeUnknown(failure) && live(life, this))
+            co_await refresh();
         std::rethrow_exception(failure);
+    }
     if (live(life, this))
         co_await refresh();
 }

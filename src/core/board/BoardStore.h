@@ -237,8 +237,13 @@ private:
     void cancelSync();
 
     // Counts the operation as pending while it runs, then reloads after
-    // success; a failure is uncounted and passed on without a reload.
-    QCoro::Task<void> performWrite(Operation operation);
+    // success. A failure is uncounted and passed on; before that, a failure
+    // that leaves the outcome unknown reloads the board, unless the caller
+    // reloads itself (`reloadWhenUnknown` false).
+    QCoro::Task<void> performWrite(Operation operation, bool reloadWhenUnknown = true);
+    // Whether a write that failed so may still have been done by the service:
+    // its connection closed or its wait timed out before the reply.
+    static bool outcomeUnknown(const std::exception_ptr& failure);
     QCoro::Task<void> writeJSON(QString path, QByteArray method, QJsonObject body);
     QCoro::Task<void> writeDelete(QString path, APIClient::Query query);
 

@@ -152,7 +152,7 @@ QCoro::Task<void> BoardStore::moveTask(Task task, QString columnId, std::optiona
     };
     std::optional<APIError> failure;
     try {
-        co_await performWrite(std::move(send));
+        co_await performWrite(std::move(send), false);
     } catch (const APIError& error) {
         failure = error;
     }
@@ -205,7 +205,7 @@ QCoro::Task<void> BoardStore::reorderColumn(QString id, QString to, bool after)
     };
     std::optional<APIError> failure;
     try {
-        co_await performWrite(std::move(send));
+        co_await performWrite(std::move(send), false);
     } catch (const APIError& error) {
         failure = error;
     }
@@ -272,13 +272,14 @@ QCoro::Task<bool> BoardStore::deleteColumn(QString id, std::optional<QString> mo
 
     std::exception_ptr failure;
     try {
-        co_await performWrite(std::move(remove));
+        co_await performWrite(std::move(remove), false);
     } catch (...) {
         failure = std::current_exception();
     }
     if (failure) {
-        // Some tasks moved before the failure: show the service's state.
-        if (accepted > 0 && live(life, this))
+        // Some tasks moved before the failure, or the last reply was lost:
+        // show the service's state.
+        if ((accepted > 0 || outcomeUnknown(failure)) && live(life, this))
             co_await refresh();
         std::rethrow_exception(failure);
     }

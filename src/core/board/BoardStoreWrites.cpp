@@ -108,17 +108,22 @@ QCoro::Task<QString> BoardStore::createTask(NewTask task)
         }
     };
 
-    std::exception_ptr uploadFailure;
+    std::exception_ptr failure;
+    bool created = false;
     try {
-        co_await performWrite(std::move(create));
+        co_await performWrite(std::move(create), false);
     } catch (const TaskAttachmentUploadError&) {
-        uploadFailure = std::current_exception();
+        failure = std::current_exception();
+        created = true;
+    } catch (...) {
+        failure = std::current_exception();
     }
-    if (uploadFailure) {
-        // The task exists: show it, so that nobody creates it a second time.
-        if (live(life, this))
+    if (failure) {
+        // The task exists, or may (its reply was lost): show the board as the
+        // service has it, so that nobody creates the task a second time.
+        if ((created || outcomeUnknown(failure)) && live(life, this))
             co_await refresh();
-        std::rethrow_exception(uploadFailure);
+        std::rethrow_exception(failure);
     }
     co_return createdId;
 }
@@ -138,15 +143,28 @@ QCoro::Task<void> BoardStore::updateReviewers(QString taskId, QStringList review
     startWriteEra();
     // Not settled: the caller hears whether the service kept the list,
     // whatever becomes of the store meanwhile.
-    const SavedReviewers saved = co_await m_api.sendJSON<SavedReviewers>(BoardPaths::tasks, "PATCH", body);
+    std::optional<SavedReviewers> reply;
+    std::exception_ptr failure;
+    try {
+        reply = co_await m_api.sendJSON<SavedReviewers>(BoardPaths::tasks, "PATCH", body);
+    } catch (...) {
+        failure = std::current_exception();
+    }
     if (life.current())
         startWriteEra();
+    if (failure) {
+        // A lost reply leaves the list unknown: the card shows the service's.
+        if (outcomeUnknown(failure) && live(life, this))
+            co_await refresh();
+        std::rethrow_exception(failure);
+    }
+    const SavedReviewers& saved = *reply;
 
     const QSet<QString> wanted(reviewers.cbegin(), reviewers.cend());
     if (!saved.reviewers || QSet<QString>(saved.reviewers->cbegin(), saved.reviewers->cend()) != wanted) {
         throw APIError::server(409, Tr::tr("The server did not save the reviewers. Reviewer support "
-                                                   "needs to be deployed on the website before this app can "
-                                                   "save selections."));
+                                           "needs to be deployed on the website before this app can "
+                                           "save selections."));
     }
     if (!live(life, this))
         co_return;

@@ -23,8 +23,15 @@ inline constexpr char16_t zeroWidthSpace = u'\u200B';
 // Where a line may break: white space, a hyphen, a zero-width space.
 bool endsRun(QChar c);
 
+// Past its first break, a long run breaks this often: pieces far shorter
+// than a line fill each line, where pieces of `longestRun` left every other
+// line half empty.
+inline constexpr qsizetype longRunStep = 20;
+
 // Counts a run without break opportunities as text is written, and tells
-// where a zero-width space must go so that no run is longer than `limit`.
+// where a zero-width space must go so that no run is longer than `limit`,
+// and, once a run has gone past it, no piece of it longer than
+// `longRunStep`.
 class RunCounter {
 public:
     explicit RunCounter(qsizetype limit = longestRun) : m_limit(limit) {}
@@ -34,10 +41,12 @@ public:
     {
         if (endsRun(c)) {
             m_run = 0;
+            m_long = false;
             return false;
         }
-        if (++m_run > m_limit && !c.isLowSurrogate()) {
+        if (++m_run > (m_long ? qMin(m_limit, longRunStep) : m_limit) && !c.isLowSurrogate()) {
             m_run = 1;
+            m_long = true;
             return true;
         }
         return false;
@@ -46,6 +55,7 @@ public:
 private:
     qsizetype m_limit;
     qsizetype m_run = 0;
+    bool m_long = false;
 };
 
 // The text with a zero-width space in every run longer than `limit`

@@ -283,6 +283,10 @@ private:
     void installExpiryCallback();
     void handleLinkNow(const QUrl& url);
     void switchBoardAsking(std::function<void()> change);
+    // Runs a write of a board record and passes on its value or error. A
+    // write whose reply was lost (a network error) may have been done or
+    // not: the board list is loaded again before its error is passed on.
+    template <typename T> QCoro::Task<T> writeBoards(QCoro::Task<T> write);
     void setLinksReady(bool ready);
     static std::optional<QString> linkIdentifier(const QUrl& url);
 
@@ -330,6 +334,9 @@ private:
     // The session check failed at start for another reason than an expired
     // session; the next board-list load checks it first.
     bool m_sessionUnchecked = false;
+    // The banner of that offline start, taken down once the service answers
+    // the check (and only while the banner still says it).
+    std::optional<QString> m_offlineBanner;
     // Board, task and join links wait for a signed-in user's board list.
     bool m_linksReady = false;
     QList<QUrl> m_waitingLinks;

@@ -60,6 +60,9 @@ QCoro::Task<void> AppState::loadBoards()
     const Requests::Ticket session = m_session.ticket();
     setIsLoadingBoards(true);
     setBoardsError(std::nullopt);
+    // The session was checked here at last: what the offline start left
+    // unloaded (the providers) follows the list.
+    bool caughtUp = false;
 
     if (m_sessionUnchecked) {
         // The session could not be checked at start: do it now, before the
@@ -76,9 +79,14 @@ QCoro::Task<void> AppState::loadBoards()
                 co_return;
             }
             m_sessionUnchecked = false;
+            caughtUp = true;
             setUserEmail(checked.user->email);
             setUserName(checked.user->name);
             setUserId(checked.userId);
+            // The service answers again: the start's offline notice is over.
+            if (m_offlineBanner && m_globalBanner == m_offlineBanner)
+                setGlobalBanner(std::nullopt);
+            m_offlineBanner.reset();
         } catch (const APIError& error) {
             if (!session.current()) {
                 // A sign-in or sign-out came meanwhile: the answer is about a
@@ -128,6 +136,8 @@ QCoro::Task<void> AppState::loadBoards()
     setIsLoadingBoards(false);
     if (m_authState == AuthState::signedIn && !(failure && failure->kind() == APIError::Kind::unauthorized))
         setLinksReady(true);
+    if (caughtUp && session.current())
+        co_await m_requests.settle(refreshProviders());
 }
 
 void AppState::selectBoard(const std::optional<QString>& id, std::function<void()> then)
@@ -165,6 +175,40 @@ void AppState::switchBoardAsking(std::function<void()> change)
     });
 }
 
+template <typename T> QCoro::Task<T> AppState::writeBoards(QCoro::Task<T> write)
+{
+    const Requests::Ticket session = m_session.ticket();
+    std::optional<T> value;
+    std::optional<APIError> failure;
+    try {
+        value = co_await m_requests.settle(std::move(write));
+    } catch (const APIError& error) {
+        failure = error;
+    }
+    if (failure) {
+        if (failure->kind() == APIError::Kind::network && session.current())
+            co_await m_requests.settle(loadBoards());
+        throw *failure;
+    }
+    co_return std::move(*value);
+}
+
+template <> QCoro::Task<void> AppState::writeBoards(QCoro::Task<void> write)
+{
+    const Requests::Ticket session = m_session.ticket();
+    std::optional<APIError> failure;
+    try {
+        co_await m_requests.settle(std::move(write));
+    } catch (const APIError& error) {
+        failure = error;
+    }
+    if (failure) {
+        if (failure->kind() == APIError::Kind::network && session.current())
+            co_await m_requests.settle(loadBoards());
+        throw *failure;
+    }
+}
+
 QCoro::Task<Board> AppState::createBoard(QString name, QString description, QString viewMode,
                                          QString visibility)
 {
@@ -174,7 +218,7 @@ QCoro::Task<Board> AppState::createBoard(QString name, QString description, QStr
     body.insert(QStringLiteral("description"), description);
     body.insert(QStringLiteral("viewMode"), viewMode);
     body.insert(QStringLiteral("visibility"), visibility);
-    const QByteArray bytes = co_await m_requests.settle(m_api.sendJSON(BOARDS_PATH, "POST", body));
+    const QByteArray bytes = co_await writeBoards(m_api.sendJSON(BOARDS_PATH, "POST", body));
 
     std::optional<DecodingError> undecodable;
     Board board;
@@ -204,7 +248,7 @@ QCoro::Task<Board> AppState::updateBoard(QString id, QJsonObject fields)
 {
     const Requests::Ticket session = m_session.ticket();
     fields.insert(QStringLiteral("id"), id);
-    const QByteArray bytes = co_await m_requests.settle(m_api.sendJSON(BOARDS_PATH, "PUT", fields));
+    const QByteArray bytes = co_await writeBoards(m_api.sendJSON(BOARDS_PATH, "PUT", fields));
 
     std::optional<DecodingError> undecodable;
     Board board;
@@ -240,7 +284,7 @@ QCoro::Task<void> AppState::deleteBoard(QString id)
     const Requests::Ticket session = m_session.ticket();
     APIClient::Query query; // (built apart: GCC 12 mis-compiles braced lists in co_await expressions)
     query.insert(QStringLiteral("id"), id);
-    co_await m_requests.settle(m_api.deleteRequest(BOARDS_PATH, query));
+    co_await writeBoards(m_api.deleteRequest(BOARDS_PATH, query));
     if (!session.current())
         co_return;
     QList<Board> boards = m_boards;
@@ -266,7 +310,7 @@ QCoro::Task<QString> AppState::joinBoard(QString invite)
     QJsonObject body;
     body.insert(QStringLiteral("shareToken"), JoinInvite::token(invite));
     const QString path = QStringLiteral("/api/brevant/boards/invite");
-    const Joined joined = co_await m_requests.settle(m_api.sendJSON<Joined>(path, "POST", body));
+    const Joined joined = co_await writeBoards(m_api.sendJSON<Joined>(path, "POST", body));
     const QString name = joined.boardName.value_or(Tr::tr("the board"));
     if (!session.current())
         co_return name;
@@ -282,7 +326,7 @@ QCoro::Task<std::optional<QUrl>> AppState::resetShareLink(QString boardId)
     const Requests::Ticket session = m_session.ticket();
     const QString path =
         QStringLiteral("/api/brevant/boards/") + APIClient::segment(boardId) + QStringLiteral("/share-token");
-    const Rotated rotated = co_await m_requests.settle(m_api.sendJSON<Rotated>(path, "POST", QJsonObject()));
+    const Rotated rotated = co_await writeBoards(m_api.sendJSON<Rotated>(path, "POST", QJsonObject()));
     if (!session.current())
         co_return std::nullopt;
     const qsizetype index = indexOfBoard(m_boards, boardId);

@@ -59,8 +59,9 @@ QCoro::Task<void> AppState::restoreSession()
         // Keep the stored session: the service may only be out of reach.
         m_sessionUnchecked = true;
         setAuthState(AuthState::signedIn);
-        setGlobalBanner(Tr::tr("Offline: couldn't reach ") + m_api.baseURL().host() +
-                        QStringLiteral(". ") + error.description());
+        m_offlineBanner = Tr::tr("Offline: couldn't reach ") + m_api.baseURL().host() +
+                          QStringLiteral(". ") + error.description();
+        setGlobalBanner(m_offlineBanner);
         // The board list's Retry is the way back once the service answers.
         setBoardsError(error.description());
         co_return;
@@ -136,6 +137,7 @@ QCoro::Task<void> AppState::completeSignIn(QString token, QString email)
 {
     startNewSession();
     m_sessionUnchecked = false;
+    m_offlineBanner.reset();
     m_requests.start(rememberSession(token));
     m_api.setSessionToken(token);
     setUserEmail(email);
@@ -171,7 +173,8 @@ QCoro::Task<void> AppState::rememberSession(QString token)
 {
     const Requests::Ticket session = m_session.ticket();
     // Started at once, so a sign-out right after still deletes it after.
-    const TokenStore::Access access = co_await m_requests.settle(m_tokens.save(std::move(token), keychainAccount()));
+    const TokenStore::Access access =
+        co_await m_requests.settle(m_tokens.save(std::move(token), keychainAccount()));
     if (!session.current())
         co_return;
     setKeyringAccess(access);
@@ -179,11 +182,12 @@ QCoro::Task<void> AppState::rememberSession(QString token)
     // pressing is shown there already.
     if (access == TokenStore::Access::open || m_globalBanner)
         co_return;
-    setGlobalBanner(access == TokenStore::Access::locked
-                        ? Tr::tr("Signed in. The system keyring stayed locked, so this session will not "
-                                         "be remembered after you quit.")
-                        : Tr::tr("Signed in. No system keyring is available, so this session will not be "
-                                         "remembered after you quit."));
+    setGlobalBanner(
+        access == TokenStore::Access::locked
+            ? Tr::tr("Signed in. The system keyring stayed locked, so this session will not "
+                     "be remembered after you quit.")
+            : Tr::tr("Signed in. No system keyring is available, so this session will not be "
+                     "remembered after you quit."));
 }
 
 void AppState::setKeyringAccess(TokenStore::Access access)
@@ -216,6 +220,7 @@ void AppState::signOutLocally()
         m_waitingLinks.clear();
     startNewSession();
     m_sessionUnchecked = false;
+    m_offlineBanner.reset();
     m_tokens.remove(keychainAccount());
     m_api.setSessionToken(std::nullopt);
     setUserEmail(std::nullopt);

@@ -42,6 +42,7 @@ FullTaskModel::FullTaskModel(AppState& app, BoardStoreRef store, Task task, QStr
     connect(&m_app, &AppState::gitlabStatusChanged, this, &FullTaskModel::dropHiddenMergeChoice);
     connect(&m_checklistSaves, &ChecklistSaveQueue::failed, this, [this](const QString& description) {
         // The checklist shows what the service holds.
+        m_checklistFailed = m_checklistAsked;
         setChecklistError(description);
         takeLiveChecklist();
     });
@@ -51,6 +52,7 @@ FullTaskModel::FullTaskModel(AppState& app, BoardStoreRef store, Task task, QStr
     });
     connect(&m_checklistSaves, &ChecklistSaveQueue::finished, this, &FullTaskModel::checklistSavesEnded);
     connect(&m_commentSender, &CommentSender::sent, this, &FullTaskModel::commentSent);
+    connect(m_store.get(), &BoardStore::lastSyncedAtChanged, this, &FullTaskModel::checklistReloaded);
 }
 
 FullTaskModel::~FullTaskModel()
@@ -405,7 +407,27 @@ void FullTaskModel::saveChecklist()
             kept.append(item.payload());
     }
     setChecklistError(std::nullopt);
+    m_checklistAsked = kept;
     m_checklistSaves.save(*m_store, taskId, kept);
+}
+
+void FullTaskModel::checklistReloaded()
+{
+    if (!m_checklistError || !m_checklistFailed || m_checklistSaves.saving())
+        return;
+    // Told by text and tick: a new entry gets its id from the service.
+    const QList<ChecklistItem> live = liveTask().checklist.value_or(QList<ChecklistItem>());
+    const QJsonArray& failed = *m_checklistFailed;
+    if (live.size() != failed.size())
+        return;
+    for (qsizetype i = 0; i < live.size(); ++i) {
+        const QJsonObject asked = failed[i].toObject();
+        if (live[i].label() != asked.value(QStringLiteral("content")).toString() ||
+            live[i].completed.value_or(false) != asked.value(QStringLiteral("completed")).toBool())
+            return;
+    }
+    m_checklistFailed.reset();
+    setChecklistError(std::nullopt);
 }
 
 // The draft holds what the service now has. Only a reload since the last list

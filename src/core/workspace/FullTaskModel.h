@@ -15,6 +15,7 @@
 #include "core/workspace/TaskWorkspaceStore.h"
 
 #include <QCoroTask>
+#include <QJsonArray>
 #include <QList>
 #include <QObject>
 #include <QSizeF>
@@ -175,6 +176,9 @@ private:
     void dropHiddenMergeChoice();
     void setShareMessage(std::optional<QString> text);
     void setChecklistError(std::optional<QString> text);
+    // A reload came in: a checklist error whose list the service now holds
+    // (its reply was lost, or a later save made it) is over.
+    void checklistReloaded();
     void setErrorText(std::optional<QString> text);
     void takeLiveChecklist();
     void checklistSavesEnded();
@@ -223,6 +227,10 @@ private:
     // The board brought a checklist newer than the draft while it could not be
     // taken (a row being edited, a save on its way).
     bool m_checklistBehind = false;
+    // The list the user last asked to save, and, after a failed save, that
+    // list: its error stays until a reload shows the service holding it.
+    QJsonArray m_checklistAsked;
+    std::optional<QJsonArray> m_checklistFailed;
     Requests m_requests{this, lcBoard()};
 };
 

@@ -393,11 +393,22 @@ QCoro::Task<std::optional<PostedComment>> TaskWorkspaceStore::postComment(Task t
         body.insert(each.postFlag(), action && *action == each);
 
     QByteArray reply;
+    std::optional<APIError> failure;
     try {
         reply = co_await m_requests.settle(api.sendJSON(commentsPath, "POST", body));
-    } catch (const APIError&) {
+    } catch (const APIError& error) {
+        failure = error;
+    }
+    if (failure) {
+        // A lost reply leaves it unknown whether the comment was saved: the
+        // discussion shows whether it was, before the error is told, so the
+        // user does not send it a second time to be sure.
+        if (failure->kind() == APIError::Kind::network) {
+            const Failure comments = co_await m_requests.settle(commentsIn(task.id, m_requests.ticket()));
+            logFailure("Comments reload", comments);
+        }
         addPosts(-1);
-        throw;
+        throw *failure;
     }
     std::optional<PostedComment> posted;
     try {

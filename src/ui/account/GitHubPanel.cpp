@@ -67,7 +67,7 @@ GitHubPanel::GitHubPanel(AppState& app, QWidget* parent) : QWidget(parent), m_ap
     connected->addWidget(m_list, 1);
     auto* note =
         new ThemedLabel(Tr::tr("These are the same repositories and permissions as on the website. "
-                                       "Manage the connection in website Settings."),
+                               "Manage the connection in website Settings."),
                         &Theme::muted, Theme::font(Theme::TextStyle::caption), m_connected);
     note->setWordWrap(true);
     connected->addWidget(note);

@@ -117,7 +117,7 @@ QList<LegalPage::Document> LegalPage::licences()
     return {
         {QStringLiteral("Qt ") + QString::fromLatin1(qVersion()),
          Tr::tr("Copyright (C) The Qt Company Ltd. and other contributors. Used under the GNU Lesser "
-                        "General Public License, version 3."),
+                "General Public License, version 3."),
          symbol,
          notice(QStringLiteral("libqt6core6"), QStringLiteral("https://www.gnu.org/licenses/lgpl-3.0.html"))},
         {QStringLiteral("QCoro"),
@@ -184,7 +184,7 @@ LegalPage::LegalPage(QWidget* parent) : QWidget(parent)
     setAccessibleRole(supportTitle, QAccessible::Heading);
     supportLayout->addWidget(supportTitle);
     auto* supportNote = new ThemedLabel(Tr::tr("The support form opens with Zelvane already selected, so "
-                                                       "your message reaches the right place."),
+                                               "your message reaches the right place."),
                                         &Theme::muted, Theme::font(Theme::TextStyle::callout), support);
     supportNote->setWordWrap(true);
     supportLayout->addWidget(supportNote);

@@ -38,7 +38,7 @@ QString pinPromptText(bool wrong, int retriesLeft)
     if (retriesLeft == 1)
         return (wrong ? Tr::tr("That PIN is not right. ") : QString()) +
                Tr::tr("One try is left: another wrong PIN blocks the key, and a blocked key must be "
-                              "reset, which erases its passkeys. Enter the security key's PIN.");
+                      "reset, which erases its passkeys. Enter the security key's PIN.");
     if (retriesLeft >= 2 && retriesLeft <= 3)
         return (wrong ? Tr::tr("That PIN is not right. ") : QString()) + Tr::tr("Only ") +
                left +
@@ -75,17 +75,17 @@ QString keyErrorText(const AuthenticatorError& error)
             "plug it back in and press Add Passkey again.");
     case Kind::verificationUnavailable:
         return Tr::tr("The service asks the key to check it's you, but this security key has no PIN. "
-                              "Set one with the key maker's tool, then press Add Passkey again.");
+                      "Set one with the key maker's tool, then press Add Passkey again.");
     case Kind::timedOut:
         return Tr::tr(
             "The security key wasn't touched in time. Press Add Passkey again and touch the "
             "key when it blinks.");
     case Kind::alreadyRegistered:
         return Tr::tr("This security key already holds a passkey for your account, so nothing was "
-                              "added. You can sign in with the one it has.");
+                      "added. You can sign in with the one it has.");
     case Kind::notDiscoverable:
         return Tr::tr("This security key can't keep a passkey of its own, which signing in on the "
-                              "website without a user name needs, so nothing was added. Try a newer key.");
+                      "website without a user name needs, so nothing was added. Try a newer key.");
     case Kind::storageFull:
         return Tr::tr(
             "This security key has no room for another passkey, so nothing was added. Remove "
@@ -203,7 +203,7 @@ PasskeysSection::PasskeysSection(AppState& app, QWidget* parent)
     noKey->setSpacing(6);
     auto* noKeyText =
         new ThemedLabel(Tr::tr("No security key found. Plug one in and press Add Passkey "
-                                       "again, or add a passkey in the website's security settings."),
+                               "again, or add a passkey in the website's security settings."),
                         &Theme::muted, Theme::font(Theme::TextStyle::callout), m_noKey);
     noKeyText->setWordWrap(true);
     noKey->addWidget(noKeyText);

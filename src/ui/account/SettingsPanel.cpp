@@ -391,7 +391,7 @@ QWidget* SettingsPanel::securityPage()
     layout->addWidget(
         pageHeader(Tr::tr("Passkeys & Security"),
                    Tr::tr("Sign in with a security key or your password manager instead "
-                                  "of a password."),
+                          "of a password."),
                    nullptr, page));
     layout->addWidget(new PasskeysSection(m_app, page));
     layout->addWidget(new ZVDivider(Qt::Horizontal, page));

@@ -455,7 +455,7 @@ void BoardSettingsPage::confirmDelete()
         Tr::tr("Delete ") + m_board.name + Tr::tr("? Its columns, ") +
         QString::number(tasks) +
         Tr::tr(" task(s), comments and labels are removed for everyone. This can't "
-                       "be undone.");
+               "be undone.");
     confirmDestructive(this, question, QString(), Tr::tr("Delete Board"), [self = QPointer(this)] {
         if (self)
             self->deleteBoard();

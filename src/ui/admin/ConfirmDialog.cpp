@@ -47,7 +47,7 @@ QMessageBox* confirmInviteReset(QWidget* parent, const QString& boardName, std::
 {
     return confirmDestructive(parent, inviteResetQuestion(boardName),
                               Tr::tr("Anyone holding the current link will no longer be able to join. "
-                                             "People already on the board keep their access."),
+                                     "People already on the board keep their access."),
                               Tr::tr("Reset Invite Link"), std::move(onConfirm));
 }
 

@@ -100,7 +100,7 @@ void DeleteColumnSheet::updateState()
             Tr::tr("This column holds ") + QString::number(n) + Tr::tr(" task") +
             (n == 1 ? QString() : QStringLiteral("s")) +
             Tr::tr(". A column can only be deleted once it's empty, so choose where they "
-                           "go. Nothing is deleted except the column."));
+                   "go. Nothing is deleted except the column."));
     } else {
         m_notice->setText(Tr::tr(
             "The column is empty. Any arrows and automation pointing at it are removed for everyone."));

@@ -239,6 +239,18 @@ void BoardColumnsView::revealColumnOf(const QString& taskId)
     horizontalScrollBar()->setValue(qMax(0, left - spacing));
 }
 
+bool BoardColumnsView::focusCard(const QString& taskId)
+{
+    for (ColumnView* view : columnViews()) {
+        auto* cards = view->findChild<ColumnCardList*>();
+        if (!cards || cards->cardIndex(taskId) < 0)
+            continue;
+        ensureWidgetVisible(view, spacing, 0);
+        return cards->focusCard(taskId);
+    }
+    return false;
+}
+
 void BoardColumnsView::setShowReviewers(bool show)
 {
     m_showReviewers = show;

@@ -43,6 +43,9 @@ public:
     // the board needs it: whole where it fits, else from its leading edge,
     // so that its cards are cut on one side at most.
     void revealColumnOf(const QString& taskId);
+    // Gives the keyboard to a task's card, its column brought into view;
+    // false when no column shows the task (filtered out, grouped away).
+    bool focusCard(const QString& taskId);
 
     QList<ColumnView*> columnViews() const;
     ColumnView* columnView(const QString& columnId) const { return m_views.value(columnId); }

@@ -10,6 +10,7 @@
 #include "ui/kit/ThemedLabel.h"
 #include "ui/shell/ScreenMakers.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -123,6 +124,30 @@ void BoardHeader::resizeEvent(QResizeEvent* event)
     fit();
 }
 
+void BoardHeader::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        m_buttonWidths.clear();
+}
+
+int BoardHeader::buttonWidth(const ZVButton* button, const QString& title)
+{
+    // Measured through a twin, so the button on screen stays as it is; once
+    // only, since the header fits itself again at every tick of "Synced …",
+    // and each twin made and dropped would reach screen readers as events
+    // of a control that is gone.
+    const std::pair<const ZVButton*, QString> key{button, title};
+    if (const auto known = m_buttonWidths.constFind(key); known != m_buttonWidths.cend())
+        return *known;
+    ZVButton twin(title);
+    twin.setSymbol(button->symbol());
+    twin.setControlSize(button->controlSize());
+    const int width = twin.sizeHint().width();
+    m_buttonWidths.insert(key, width);
+    return width;
+}
+
 void BoardHeader::fit()
 {
     const auto* row = static_cast<QHBoxLayout*>(layout());
@@ -141,17 +166,11 @@ void BoardHeader::fit()
             base += item->sizeHint().width();
     }
     base += m_toolbar->spacing() * qMax(0, shown - 1);
-    // Measured through twins, so the buttons on screen stay as they are.
     const auto buttonsWidth = [this](bool iconOnly) {
         int width = 0;
-        for (const auto& [button, title] : std::as_const(m_toolbarTitles)) {
-            if (button->isHidden())
-                continue;
-            ZVButton twin(iconOnly ? QString() : title);
-            twin.setSymbol(button->symbol());
-            twin.setControlSize(button->controlSize());
-            width += twin.sizeHint().width();
-        }
+        for (const auto& [button, title] : std::as_const(m_toolbarTitles))
+            if (!button->isHidden())
+                width += buttonWidth(button, iconOnly ? QString() : title);
         return width;
     };
     // The least the header needs: symbols only and the narrowest search.

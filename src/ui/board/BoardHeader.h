@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QWidget>
@@ -43,14 +44,19 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void fit();
+    int buttonWidth(const ZVButton* button, const QString& title);
 
     AppState& m_app;
     QString m_boardId;
     // The toolbar's titled buttons and their titles.
     QList<std::pair<ZVButton*, QString>> m_toolbarTitles;
+    // What each button would measure with or without its title, by title
+    // (empty: symbol only), as last measured at this font and style.
+    QHash<std::pair<const ZVButton*, QString>, int> m_buttonWidths;
     QLabel* m_title;
     QLabel* m_subtitle;
     QHBoxLayout* m_toolbar;

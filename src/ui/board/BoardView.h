@@ -106,6 +106,9 @@ private:
     void onBoardsChanged();
     void closePanelByUser();
     void openFullTaskByDoubleClick(const Task& task);
+    // Gives the keyboard to a task's card; false when the board does not
+    // show it.
+    bool focusCard(const QString& taskId);
     double columnWidth(const Column& column) const;
     void saveColumnWidth(const QString& columnId);
     QCoro::Task<void> reload(bool syncPullRequests, bool withProviders);

@@ -51,6 +51,13 @@ void BoardView::openNewTask(const QString& columnId)
     updateSidePanel();
 }
 
+bool BoardView::focusCard(const QString& taskId)
+{
+    if (m_columns && m_columns->isVisible())
+        return m_columns->focusCard(taskId);
+    return m_grid && m_grid->isVisible() && m_grid->focusCard(taskId);
+}
+
 void BoardView::selectTask(const Task& task)
 {
     // A panel holding unsaved input is not replaced by choosing a card.
@@ -161,6 +168,13 @@ void BoardView::updateSidePanel()
             auto close = [self] {
                 if (!self)
                     return;
+                // After Add Task the user's work is the new card: the
+                // keyboard goes there before the panel (which has it) goes,
+                // so nothing in between takes it and is announced.
+                if (QWidget* panel = self->m_sidePanel->content())
+                    if (const QString created = panel->property("createdTaskId").toString();
+                        !created.isEmpty())
+                        self->focusCard(created);
                 self->m_showNewTask = false;
                 self->updateSidePanel();
             };

@@ -77,6 +77,19 @@ public:
         viewport()->update();
     }
 
+    // Gives the keyboard to a task's card; false when the grid does not
+    // show it.
+    bool focusCard(const QString& taskId)
+    {
+        ensureLayout();
+        const int index = cardIndex(taskId);
+        if (index < 0)
+            return false;
+        setCurrentCard(index, hasFocus());
+        setFocus(Qt::OtherFocusReason);
+        return true;
+    }
+
     int cardAt(const QPoint& p) const override
     {
         ensureLayout();
@@ -430,6 +443,11 @@ void GridBoardView::setFilters(const BoardFilters& filters)
         return;
     m_filters = filters;
     refresh();
+}
+
+bool GridBoardView::focusCard(const QString& taskId)
+{
+    return m_stack->currentWidget() == m_area && m_area->focusCard(taskId);
 }
 
 void GridBoardView::setSelectedTaskId(const std::optional<QString>& id)

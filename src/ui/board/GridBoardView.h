@@ -28,6 +28,9 @@ public:
 
     void setFilters(const BoardFilters& filters);
     void setSelectedTaskId(const std::optional<QString>& id);
+    // Gives the keyboard to a task's card; false when the grid does not
+    // show the task (another column chosen, filtered out).
+    bool focusCard(const QString& taskId);
     void setShowReviewers(bool show);
     // Whether the signed-in user may assign reviewers from the cards.
     void setReviewersAssignable(bool assignable);

@@ -1,6 +1,5 @@
 #include "ui/board/TaskCardCache.h"
 
-#include "core/markdown/MarkdownPlainText.h"
 #include "ui/board/TaskCardPainter.h"
 
 namespace zelvane {
@@ -27,7 +26,7 @@ TaskCardCache::Entry& TaskCardCache::build(const Task& task, qreal width, const 
     entry.reviewer = showReviewerCapsule;
     entry.reviewerSummary = summary;
     // The plain text is only needed while the lines are broken.
-    const QString plain = task.description ? MarkdownPlainText::convert(*task.description) : QString();
+    const QString plain = task.description ? TaskCardLayout::plainDescription(*task.description) : QString();
     entry.layout = TaskCardLayout::build(task, width, style, showReviewerCapsule, members,
                                          m_reviewersAssignable, &plain);
     entry.height = entry.layout->size.height();

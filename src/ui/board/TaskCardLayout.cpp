@@ -73,6 +73,22 @@ QStringList wrappedLines(const QString& text, const QFont& font, qreal width, in
     return *wrappedLinesOfCut(text, font, width, maxLines, text.size());
 }
 
+// A cut of `text` at `cut` that leaves no fenced code open: fenced code,
+// which the plain text leaves out, runs across lines, and cut inside it,
+// its code would show. Fences pair up from the start, as the plain text
+// reads them; a fence left open to the end reads the same cut or whole.
+qsizetype pastOpenFence(const QString& text, qsizetype cut)
+{
+    const QLatin1String fence("```");
+    bool open = false;
+    for (qsizetype at = text.indexOf(fence); at >= 0; at = text.indexOf(fence, at + fence.size())) {
+        if (at + fence.size() > cut)
+            return open ? at + fence.size() : qMin(cut, at);
+        open = !open;
+    }
+    return cut;
+}
+
 // A count with its symbol before it, as one item of the meta row.
 qreal iconItemWidth(const QFontMetricsF& metrics, const QString& text)
 {
@@ -80,6 +96,27 @@ qreal iconItemWidth(const QFontMetricsF& metrics, const QString& text)
 }
 
 } // namespace
+
+QString TaskCardLayout::plainDescription(const QString& markdown)
+{
+    // More than any card's two lines hold, at any zoom and width.
+    constexpr qsizetype enough = 4'000;
+    for (qsizetype limit = convertedWhole; limit < markdown.size(); limit *= 4) {
+        qsizetype cut = markdown.lastIndexOf(QLatin1Char('\n'), limit);
+        if (cut < limit / 2)
+            cut = limit;
+        // Never between the two halves of a surrogate pair.
+        if (markdown.at(cut - 1).isHighSurrogate())
+            --cut;
+        cut = pastOpenFence(markdown, cut);
+        if (cut >= markdown.size())
+            break;
+        QString plain = MarkdownPlainText::convert(markdown.first(cut));
+        if (plain.size() >= enough)
+            return plain;
+    }
+    return MarkdownPlainText::convert(markdown);
+}
 
 QFont TaskCardStyle::font(qreal pixelSize, QFont::Weight weight)
 {
@@ -142,9 +179,9 @@ TaskCardLayout TaskCardLayout::build(const Task& task, qreal width, const TaskCa
     // Description: the test is on the stored text, not the converted one.
     if (task.description && !task.description->isEmpty()) {
         out.hasDescription = true;
-        const QStringList lines =
-            wrappedLines(plainDescription ? *plainDescription : MarkdownPlainText::convert(*task.description),
-                         s.small, inner, 2);
+        const QStringList lines = wrappedLines(
+            plainDescription ? *plainDescription : TaskCardLayout::plainDescription(*task.description),
+            s.small, inner, 2);
         const qreal top = nextRow(lines.size() * smallMetrics.height());
         for (int i = 0; i < lines.size(); ++i)
             out.descriptionLines.append(

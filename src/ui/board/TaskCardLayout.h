@@ -71,6 +71,13 @@ struct TaskCardLayout {
     static TaskCardLayout build(const Task& task, qreal width, const TaskCardStyle& style,
                                 bool showReviewerCapsule, const QList<BoardMember>& members = {},
                                 bool reviewersAssignable = false, const QString* plainDescription = nullptr);
+    // The description as the card shows it: plain text of at least as many
+    // characters as the card's lines can hold. A description within
+    // `convertedWhole` characters is converted whole; a longer one from
+    // its start only (ending at a line end where one is near), so that a
+    // description of pages costs no more than the lines it fills.
+    static constexpr qsizetype convertedWhole = 100'000;
+    static QString plainDescription(const QString& markdown);
     // A guess at the height `build` gives, from the task's rows and the
     // length of its texts, without shaping any of them: a stand-in for
     // cards out of view until they are laid out.

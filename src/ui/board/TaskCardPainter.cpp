@@ -1,7 +1,6 @@
 #include "ui/board/TaskCardPainter.h"
 
 #include "core/api/FlexibleDate.h"
-#include "core/markdown/MarkdownPlainText.h"
 #include "core/platform/Tr.h"
 #include "core/task/ReviewerRules.h"
 #include "ui/kit/Icons.h"
@@ -263,8 +262,8 @@ QString accessibleDescription(const TaskCardLayout& layout, const Task& task)
 {
     QStringList parts;
     if (!layout.descriptionLines.isEmpty() && task.description) {
-        const QString text =
-            joinedDescriptionLines(layout.descriptionLines, MarkdownPlainText::convert(*task.description));
+        const QString text = joinedDescriptionLines(layout.descriptionLines,
+                                                    TaskCardLayout::plainDescription(*task.description));
         if (!text.isEmpty())
             parts.append(text);
     }

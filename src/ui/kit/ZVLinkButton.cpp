@@ -2,17 +2,72 @@
 
 #include "ui/kit/Theme.h"
 
+#include <QAccessibleWidget>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QPainter>
 
 namespace zelvane {
 
+namespace {
+
+// Qt would hear every link button as a push button: one that opens a web
+// page is a link, named by its text, and a screen reader can follow it.
+class ZVLinkButtonAccessible : public QAccessibleWidget {
+public:
+    explicit ZVLinkButtonAccessible(ZVLinkButton* button) : QAccessibleWidget(button, QAccessible::Button) {}
+
+    // Asked each time: the interface may be made before the button learns
+    // what it opens.
+    QAccessible::Role role() const override
+    {
+        return button()->opensWebPage() ? QAccessible::Link : QAccessible::Button;
+    }
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.pressed = button()->isDown();
+        s.linked = button()->opensWebPage();
+        return s;
+    }
+    QStringList actionNames() const override
+    {
+        QStringList names = QAccessibleWidget::actionNames();
+        names.prepend(pressAction());
+        return names;
+    }
+    void doAction(const QString& action) override
+    {
+        if (action == pressAction())
+            button()->click();
+        else
+            QAccessibleWidget::doAction(action);
+    }
+
+private:
+    ZVLinkButton* button() const { return static_cast<ZVLinkButton*>(widget()); }
+};
+
+QAccessibleInterface* linkButtonAccessibleFactory(const QString& className, QObject* object)
+{
+    if (className == QLatin1String("zelvane::ZVLinkButton"))
+        if (auto* button = qobject_cast<ZVLinkButton*>(object))
+            return new ZVLinkButtonAccessible(button);
+    return nullptr;
+}
+
+} // namespace
+
 ZVLinkButton::ZVLinkButton(const QString& text, QWidget* parent) : ZVLinkButton(text, Look::link, parent) {}
 
 ZVLinkButton::ZVLinkButton(const QString& text, Look look, QWidget* parent)
     : QAbstractButton(parent), m_look(look)
 {
+    static const bool accessibleInstalled = [] {
+        QAccessible::installFactory(linkButtonAccessibleFactory);
+        return true;
+    }();
+    Q_UNUSED(accessibleInstalled);
     setAttribute(Qt::WA_Hover);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);

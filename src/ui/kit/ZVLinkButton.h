@@ -7,7 +7,8 @@
 namespace zelvane {
 
 // A text-only button in the accent colour: the link look (underlined while the
-// pointer is over it) and the borderless look (never underlined).
+// pointer is over it) and the borderless look (never underlined). Screen
+// readers hear it as a button, or as a link where it opens a web page.
 class ZVLinkButton : public QAbstractButton {
     Q_OBJECT
 
@@ -24,6 +25,11 @@ public:
     void setLinkFont(const QFont& font);
     Look look() const { return m_look; }
 
+    // Whether pressing it opens a web page in the browser: it is then heard
+    // as a link, not as a button that acts in the app.
+    void setOpensWebPage(bool opens) { m_opensWebPage = opens; }
+    bool opensWebPage() const { return m_opensWebPage; }
+
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
 
@@ -36,6 +42,7 @@ private:
     Look m_look;
     std::optional<QFont> m_font;
     bool m_hovered = false;
+    bool m_opensWebPage = false;
 };
 
 } // namespace zelvane

@@ -7,6 +7,7 @@
 #include "ui/kit/PlainToolTip.h"
 #include "ui/kit/Theme.h"
 #include "ui/markdown/MarkdownBlocksView.h"
+#include "ui/markdown/MarkdownLinksAccessible.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QCache>
@@ -51,6 +52,7 @@ MarkdownWrappingText::MarkdownWrappingText(const QString& html, QWidget* parent,
                                            const QString& styleSheet)
     : QTextBrowser(parent), m_panels(panels)
 {
+    MarkdownLinksAccessible::install();
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -162,6 +164,56 @@ void MarkdownWrappingText::findLinks()
     }
 }
 
+QString MarkdownWrappingText::linkText(int index) const
+{
+    QTextCursor cursor(document());
+    cursor.setPosition(m_links.at(index).first);
+    cursor.setPosition(m_links.at(index).second, QTextCursor::KeepAnchor);
+    return cursor.selectedText().remove(QChar(MarkdownLongText::zeroWidthSpace)).simplified();
+}
+
+QString MarkdownWrappingText::linkAddress(int index) const
+{
+    // A cursor's format is that of the character before it.
+    QTextCursor cursor(document());
+    cursor.setPosition(m_links.at(index).first + 1);
+    return cursor.charFormat().anchorHref();
+}
+
+QRect MarkdownWrappingText::linkRect(int index) const
+{
+    QTextCursor cursor(document());
+    cursor.setPosition(m_links.at(index).first);
+    const QRect start = cursorRect(cursor);
+    cursor.setPosition(m_links.at(index).second);
+    return start.united(cursorRect(cursor));
+}
+
+int MarkdownWrappingText::keyboardLink() const
+{
+    const QTextCursor cursor = textCursor();
+    if (!cursor.hasSelection())
+        return -1;
+    for (int i = 0; i < m_links.size(); ++i)
+        if (cursor.selectionStart() >= m_links[i].first && cursor.selectionStart() < m_links[i].second)
+            return i;
+    return -1;
+}
+
+void MarkdownWrappingText::followLink(int index)
+{
+    emit anchorClicked(QUrl(linkAddress(index)));
+}
+
+bool MarkdownWrappingText::focusNextPrevChild(bool next)
+{
+    const bool stayed = QTextBrowser::focusNextPrevChild(next);
+    if (stayed && hasFocus())
+        if (const int link = keyboardLink(); link >= 0)
+            MarkdownLinksAccessible::announce(this, link);
+    return stayed;
+}
+
 void MarkdownWrappingText::applyColors()
 {
     const QPalette palette = this->palette();
@@ -208,6 +260,12 @@ QMimeData* MarkdownWrappingText::createMimeDataFromSelection() const
 
 void MarkdownWrappingText::paintEvent(QPaintEvent* event)
 {
+    // The layouts above may have asked for the height at another width
+    // after the last resize (their size hints): the text shows at its own.
+    if (QTextDocument* doc = document(); doc->textWidth() != viewport()->width()) {
+        const QSignalBlocker quiet(doc->documentLayout());
+        doc->setTextWidth(viewport()->width());
+    }
     if (!m_panels.isEmpty()) {
         QPainter painter(viewport());
         painter.setRenderHint(QPainter::Antialiasing);
@@ -294,6 +352,13 @@ QSize MarkdownWrappingText::sizeHint() const
     const qreal laidOutWidth = document()->textWidth();
     if (laidOutWidth <= 0)
         return {256, fontMetrics().height()};
+    // Once shown, the width its lines take at its own width. A hint taken
+    // from whatever width the text was last measured at feeds back: the
+    // layouts above add their margins and ask for the height at the wider
+    // width, which lays the text out again and widens the hint once more,
+    // for every text of a long description.
+    if (m_hintWidth >= 0)
+        return {m_hintWidth, heightForWidth(width())};
     return {qCeil(document()->idealWidth()), heightForWidth(qCeil(laidOutWidth))};
 }
 
@@ -312,8 +377,11 @@ void MarkdownWrappingText::resizeEvent(QResizeEvent* event)
     else
         QTextBrowser::resizeEvent(event);
     const int height = heightForWidth(width());
-    if (height != this->height())
+    const int hintWidth = qMin(qCeil(document()->idealWidth()), width());
+    if (height != this->height() || hintWidth != m_hintWidth) {
+        m_hintWidth = hintWidth;
         updateGeometry();
+    }
 }
 
 void MarkdownWrappingText::wheelEvent(QWheelEvent* event)
@@ -324,8 +392,10 @@ void MarkdownWrappingText::wheelEvent(QWheelEvent* event)
 void MarkdownWrappingText::changeEvent(QEvent* event)
 {
     QTextBrowser::changeEvent(event);
-    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
         m_heights.clear();
+        m_hintWidth = -1;
+    }
     if (event->type() == QEvent::FontChange || event->type() == QEvent::PaletteChange) {
         // Task marks are drawn at the text's height, in the palette's colours.
         for (const bool done : {true, false})

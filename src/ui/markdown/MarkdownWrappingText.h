@@ -64,11 +64,23 @@ public:
     // Only the task marks: the text never loads a file or an address.
     QVariant loadResource(int type, const QUrl& name) override;
 
+    // The text's links, in reading order, for screen readers: their words,
+    // their address, where they lie (viewport coordinates), the one Tab put
+    // the keyboard on (-1 for none), and following one as a click does.
+    int linkCount() const { return int(m_links.size()); }
+    QString linkText(int index) const;
+    QString linkAddress(int index) const;
+    QRect linkRect(int index) const;
+    int keyboardLink() const;
+    void followLink(int index);
+
 protected:
     QMimeData* createMimeDataFromSelection() const override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
+    // Tab walks the links, as in any text browser; each is announced.
+    bool focusNextPrevChild(bool next) override;
     // The text is always as high as its content: the wheel belongs to what
     // holds it.
     void wheelEvent(QWheelEvent* event) override;
@@ -89,6 +101,10 @@ private:
     // at a few widths (the window's least, the panel's), and laying a long
     // text out anew for each is the costly part.
     mutable QHash<int, int> m_heights;
+    // The width the text asks for once it has a width of its own: how wide
+    // its lines run at that width. Fixed between resizes, so that a layout
+    // asking for the height at other widths does not change it.
+    int m_hintWidth = -1;
 };
 
 } // namespace zelvane

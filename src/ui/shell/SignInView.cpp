@@ -137,7 +137,7 @@ SignInView::SignInView(AppState& app, QWidget* parent) : QWidget(parent), m_app(
     signIn->addWidget(
         wrapped(Tr::tr("This opens ") + host +
                     Tr::tr(" in your browser. After you sign in, your browser returns you to "
-                                   "the app with the same session as the website."),
+                           "the app with the same session as the website."),
                 mutedRole, Theme::font(Theme::TextStyle::callout), cardContentWidth, m_signInState));
     m_signInButton = new ZVButton(Tr::tr("Continue with GitHub or browser sign-in"),
                                   ZVControlEmphasis::primary, m_signInState);
@@ -151,6 +151,8 @@ SignInView::SignInView(AppState& app, QWidget* parent) : QWidget(parent), m_app(
     auto* createAccount =
         new ZVLinkButton(Tr::tr("Create an account on ") + host + QChar(0x2026), m_signInState);
     auto* support = new ZVLinkButton(Tr::tr("Support"), m_signInState);
+    createAccount->setOpensWebPage(true);
+    support->setOpensWebPage(true);
     signIn->addWidget(createAccount, 0, Qt::AlignLeft);
     signIn->addWidget(support, 0, Qt::AlignLeft);
     cardLayout->addWidget(m_signInState);
@@ -162,7 +164,7 @@ SignInView::SignInView(AppState& app, QWidget* parent) : QWidget(parent), m_app(
     const QString waitingHeading = Tr::tr("Finish signing in in your browser");
     const QString waitingText = Tr::tr("Complete GitHub or email sign-in on ") + host +
                                 Tr::tr(", then click Open Zelvane if you are asked. This window will "
-                                               "update automatically.");
+                                       "update automatically.");
     ThemedLabel* waitingTitle =
         wrapped(waitingHeading, inkRole, Theme::heading(16), cardContentWidth, m_waitingState);
     setAccessibleRole(waitingTitle, QAccessible::Heading);
@@ -191,7 +193,7 @@ SignInView::SignInView(AppState& app, QWidget* parent) : QWidget(parent), m_app(
     m_error->setObjectName(QStringLiteral("signInError"));
     cardLayout->addWidget(m_error);
     m_keyringLocked = wrapped(Tr::tr("The system keyring stayed locked, so your saved session was not "
-                                             "opened. Sign in again, or unlock the keyring and reopen Zelvane."),
+                                     "opened. Sign in again, or unlock the keyring and reopen Zelvane."),
                               mutedRole, Theme::font(Theme::TextStyle::caption), cardContentWidth, card);
     m_keyringLocked->setObjectName(QStringLiteral("signInKeyringLocked"));
     cardLayout->addWidget(m_keyringLocked);
@@ -211,6 +213,8 @@ SignInView::SignInView(AppState& app, QWidget* parent) : QWidget(parent), m_app(
     legal->setSpacing(12);
     auto* terms = new ZVLinkButton(Tr::tr("Terms and Conditions"), footer);
     auto* privacy = new ZVLinkButton(Tr::tr("Privacy Policy"), footer);
+    terms->setOpensWebPage(true);
+    privacy->setOpensWebPage(true);
     terms->setLinkFont(Theme::font(Theme::TextStyle::caption2));
     privacy->setLinkFont(Theme::font(Theme::TextStyle::caption2));
     legal->addStretch(1);
@@ -260,7 +264,9 @@ void SignInView::startBrowserSignIn()
 
 void SignInView::cancel()
 {
+    m_cancelling = true;
     m_app.cancelBrowserSignIn();
+    m_cancelling = false;
     m_errorText.reset();
     refresh();
 }
@@ -277,15 +283,24 @@ void SignInView::refresh()
     // The card changing under the keyboard takes it along to its new main
     // control, before the old one hides: hiding the focused control would
     // hand the focus to the next one in the window for a moment.
-    const QWidget* focus = QApplication::focusWidget();
-    const bool follow = waiting != m_shownWaiting && focus && isAncestorOf(focus);
+    QWidget* focus = QApplication::focusWidget();
+    const bool changed = waiting != m_shownWaiting;
+    const bool follow = changed && focus && isAncestorOf(focus);
+    const bool hasError = m_errorText.has_value() || m_app.globalBanner().has_value();
+    // The browser came back with the sign-in, not a Cancel or a failure:
+    // the main window follows at once and puts the keyboard where the work
+    // is, so the card lets go of it quietly instead of stopping on the
+    // sign-in button on the way (a screen reader would read it out). A
+    // sign-in that then fails brings the keyboard back with its error.
+    const bool completing = changed && !waiting && !m_cancelling && !hasError;
     m_shownWaiting = waiting;
     (waiting ? m_waitingState : m_signInState)->setVisible(true);
-    if (follow)
+    if (follow && completing)
+        focus->clearFocus();
+    else if (follow || (hasError && !waiting && !window()->focusWidget()))
         focusMainControl();
     (waiting ? m_signInState : m_waitingState)->setVisible(false);
     // No value in either: no line and no space for one.
-    const bool hasError = m_errorText.has_value() || m_app.globalBanner().has_value();
     m_error->setText(errorLine());
     m_error->setMinimumHeight(qMax(0, m_error->heightForWidth(cardContentWidth)));
     m_error->setVisible(hasError);
@@ -294,7 +309,7 @@ void SignInView::refresh()
     m_keyringLocked->setVisible(keyring == TokenStore::Access::locked);
     m_keyringNote->setText(keyring == TokenStore::Access::unavailable
                                ? Tr::tr("No system keyring is available: your session will not be "
-                                                "remembered after you quit.") +
+                                        "remembered after you quit.") +
                                      sentNote
                                : Tr::tr("Your session is stored in the system keyring.") + sentNote);
     m_keyringNote->setMinimumHeight(qMax(0, m_keyringNote->heightForWidth(footerWidth)));

@@ -56,6 +56,7 @@ private:
     QLabel* m_keyringLocked;
     QLabel* m_keyringNote;
     bool m_shownWaiting = false;
+    bool m_cancelling = false; // the user's own Cancel is ending the wait
 };
 
 } // namespace zelvane

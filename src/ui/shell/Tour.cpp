@@ -111,6 +111,17 @@ void GuidedTour::showStep()
     m_counter->setText(counterText());
     setAccessibleName(s.title);
     setAccessibleDescription(s.text + QLatin1Char(' ') + counterText());
+    // Next and Back keep the keyboard while the step changes under them, so
+    // they carry the step's words as well: a screen reader says what changed
+    // of the control it is on, and the new step is heard at once.
+    const QString words = s.title + QStringLiteral(". ") + accessibleDescription();
+    m_forward->setAccessibleDescription(words);
+    // Back goes on the first step: the keyboard moves on to Next rather than
+    // to whatever the window's focus chain offers, and the step is heard
+    // once, on Next, not first as a change of Back.
+    if (m_step == 0 && m_back->hasFocus())
+        m_forward->setFocus(Qt::OtherFocusReason);
+    m_back->setAccessibleDescription(words);
     m_back->setVisible(m_step > 0);
     m_forward->setText(m_step == steps().size() - 1 ? Tr::tr("Done") : Tr::tr("Next"));
 }

@@ -167,10 +167,13 @@ QCoro::Task<void> NewTaskView::runCreate(BoardStore::NewTask task)
     const Requests::Ticket panel = m_requests.ticket();
     std::optional<QString> failure;   // for the panel's error line
     std::optional<QString> boardNote; // for the board's error line
+    QString createdId;
     try {
-        co_await store->createTask(std::move(task));
+        const QString id = co_await store->createTask(std::move(task));
+        createdId = id;
     } catch (const TaskAttachmentUploadError& error) {
         // The task exists and the board shows it: creating is done.
+        createdId = error.taskId();
         boardNote = Tr::tr("Task created, but ") + error.failedUpload().name +
                     Tr::tr(" could not be attached: ") + error.description();
     } catch (const APIError& error) {
@@ -179,6 +182,10 @@ QCoro::Task<void> NewTaskView::runCreate(BoardStore::NewTask task)
         failure = QString::fromUtf8(error.what());
     }
     if (panel.current() && !m_closed) {
+        // The board screen puts the keyboard on the new task's card as the
+        // panel closes.
+        if (!failure)
+            setProperty("createdTaskId", createdId);
         finish(failure, boardNote);
         co_return;
     }

@@ -44,7 +44,9 @@ class ZVButton;
 //
 // For the board screen that hosts it: setting the "columnId" property is
 // setInitialColumnId, and the dynamic property "hasChanges" follows
-// holdsInput() (so that the panel is not closed under the user's input).
+// holdsInput() (so that the panel is not closed under the user's input);
+// once Add Task has created the task, the dynamic property "createdTaskId"
+// holds its id as the panel closes.
 // For the window that keeps it open once its board has left the board list:
 // setting "boardDeleted" says so on the error line and holds Add Task back,
 // while the typed text stays to be copied; closing the panel then closes the

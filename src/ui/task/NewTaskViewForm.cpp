@@ -59,7 +59,7 @@ QWidget* NewTaskView::buildForm()
     auto* overview =
         section(Tr::tr("Overview"),
                 Tr::tr("A free-text description of this task. Use it to explain the goal, "
-                               "context, or any notes teammates should know."));
+                       "context, or any notes teammates should know."));
     MarkdownEditor::Options description;
     description.members = m_store->members();
     description.textName = Tr::tr("Overview");
@@ -123,7 +123,7 @@ QWidget* NewTaskView::buildForm()
     auto* controls =
         section(Tr::tr("Task controls"),
                 Tr::tr("Set the column this task belongs to, lock it so only the creator or "
-                               "assignees can edit it, and choose who is responsible for completing it."));
+                       "assignees can edit it, and choose who is responsible for completing it."));
     controls->body()->setSpacing(12);
     auto* columnBlock = new QVBoxLayout;
     columnBlock->setSpacing(6);

@@ -105,6 +105,7 @@ void TaskAttachmentsView::rebuild()
         layout->addWidget(new ZVSymbol(QStringLiteral("paperclip"), 14, &Theme::muted, row));
         auto* name = new ZVLinkButton(attachment.originalFilename, row);
         name->setObjectName(QStringLiteral("attachmentName"));
+        name->setOpensWebPage(true);
         const std::optional<QString> fileUrl = attachment.fileUrl;
         connect(name, &QAbstractButton::clicked, this, [this, fileUrl] {
             if (const auto url = m_uploads.api().mediaURL(fileUrl))

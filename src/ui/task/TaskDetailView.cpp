@@ -23,6 +23,8 @@
 #include <QScrollArea>
 #include <QShortcut>
 
+#include <algorithm>
+
 namespace zelvane {
 
 namespace {
@@ -106,6 +108,7 @@ TaskDetailView::TaskDetailView(AppState& app, BoardStore& store, Task task, std:
             [this] { m_description->setMembers(m_store->members()); });
     connect(&store, &BoardStore::labelsChanged, this, &TaskDetailView::rebuildLabels);
     connect(&app, &AppState::boardsChanged, this, &TaskDetailView::updateLinkedRepo);
+    connect(&store, &BoardStore::lastSyncedAtChanged, this, &TaskDetailView::boardReloaded);
 
     rebuildColumns();
     rebuildMembers();
@@ -150,8 +153,29 @@ bool TaskDetailView::canSave() const
 void TaskDetailView::save()
 {
     m_errorText.reset();
+    m_failedChanges.reset();
     setSaving(true);
     m_requests.start(runSave(m_fields.changes(m_base)));
+}
+
+void TaskDetailView::boardReloaded()
+{
+    if (!m_errorText || !m_failedChanges || m_saving)
+        return;
+    const QList<Task>& tasks = m_store->tasks();
+    const auto live =
+        std::find_if(tasks.cbegin(), tasks.cend(), [&](const Task& t) { return t.id == m_task.id; });
+    if (live == tasks.cend())
+        return;
+    const QJsonObject held = TaskEditFields::of(*live).changes(m_base);
+    for (auto it = m_failedChanges->constBegin(); it != m_failedChanges->constEnd(); ++it) {
+        if (held.value(it.key()) != it.value())
+            return;
+    }
+    // The save was done after all: its error no longer tells the truth.
+    m_errorText.reset();
+    m_failedChanges.reset();
+    refresh();
 }
 
 // The save runs to its end whatever happens to the panel meanwhile (the
@@ -161,6 +185,7 @@ void TaskDetailView::save()
 // panel may be touched.
 QCoro::Task<void> TaskDetailView::runSave(QJsonObject fields)
 {
+    const QJsonObject sent = fields;
     // (Not a reference: a store that nobody shows any more has no error
     // line to speak of.)
     const QPointer<BoardStore> store = m_store.get();
@@ -183,6 +208,7 @@ QCoro::Task<void> TaskDetailView::runSave(QJsonObject fields)
     setSaving(false);
     if (failure) {
         m_errorText = failure;
+        m_failedChanges = sent;
         refresh();
     } else {
         closeEditor();

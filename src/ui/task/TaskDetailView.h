@@ -84,6 +84,7 @@ private:
     // Brings every derived part (mark, Save, messages, reviewers card) up to date.
     void refresh();
     void setSaving(bool saving);
+    void boardReloaded();
     QCoro::Task<void> runSave(QJsonObject fields);
 
     AppState& m_app;
@@ -97,6 +98,9 @@ private:
     bool m_closed = false;
     bool m_boardDeleted = false;
     std::optional<QString> m_errorText;
+    // The changes of the save that failed: its error stays until a reload
+    // shows the service holding them (a lost reply whose save was done).
+    std::optional<QJsonObject> m_failedChanges;
 
     QScrollArea* m_scroll = nullptr;
     QBoxLayout* m_arrangement = nullptr;

@@ -1,4 +1,5 @@
 #include "AwaitTask.h"
+#include "EventQueue.h"
 #include "TestServer.h"
 #include "core/api/APIClient.h"
 
@@ -357,7 +358,9 @@ private slots:
                      qPrintable(e.description()));
         }
         QVERIFY(failed);
-        QTest::qWait(50);
+        // Anything sent there would have been read by now: the other server
+        // answers before a reply from it could end the call.
+        QVERIFY(drainEventQueue());
         QVERIFY(other.requests().isEmpty());
         QCOMPARE(server.requests().size(), 1);
     }

@@ -2,6 +2,7 @@
 // coroutine resumes into its owner only while the owner lives and is in the
 // era the work began in; a dropped coroutine ends quietly.
 
+#include "EventQueue.h"
 #include "core/api/APIError.h"
 #include "core/async/Requests.h"
 
@@ -112,7 +113,7 @@ private slots:
         else
             screen->requests.restart();
         QTRY_COMPARE(*finished, 1);
-        QTest::qWait(0);
+        QVERIFY(drainEventQueue());
         if (watch) {
             QCOMPARE(watch->resumed, 0);
             QCOMPARE(watch->shown, 0);

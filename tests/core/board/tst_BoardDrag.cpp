@@ -2,6 +2,7 @@
 // never loaded here.
 
 #include "AwaitTask.h"
+#include "EventQueue.h"
 #include "TestServer.h"
 #include "core/board/BoardStore.h"
 
@@ -165,7 +166,7 @@ private slots:
         bool ran = false;
         QVERIFY(!BoardDrag::accepts(data.get(), store.get()));
         QVERIFY(!BoardDrag::performDrop(data.get(), store.get(), [&](Kind) { return ran = true; }));
-        QTest::qWait(10);
+        QVERIFY(drainEventQueue());
         QVERIFY(!ran);
         QCOMPARE(store->activeDrag(), active);
         store.reset();
@@ -179,7 +180,7 @@ private slots:
         QVERIFY(BoardDrag::performDrop(data.get(), store.get(), [&](Kind) { return ran = true; }));
         delete store->beginDrag(Kind::task, "t1");
         const auto newer = store->activeDrag();
-        QTest::qWait(10);
+        QVERIFY(drainEventQueue());
         QVERIFY(!ran);
         QCOMPARE(store->activeDrag(), newer);
     }
@@ -210,7 +211,7 @@ private slots:
         bool ran = false;
         QVERIFY(BoardDrag::performDrop(data.get(), store.get(), [&](Kind) { return ran = true; }));
         store.reset();
-        QTest::qWait(10);
+        QVERIFY(drainEventQueue());
         QVERIFY(!ran);
     }
 };

@@ -100,8 +100,10 @@ class TestBoardStoreConsistency : public QObject {
         const QList<Column> columns = store.columns();
         const QList<Task> tasks = store.tasks();
         // Nothing to work on before the first load: the poll loop brings it.
-        if (columns.isEmpty())
-            return QTest::qWait(30);
+        if (columns.isEmpty()) {
+            (void)QTest::qWaitFor([&] { return !store.columns().isEmpty(); });
+            return;
+        }
         const Column column = pick(columns);
         if (kind < 35 && !tasks.isEmpty()) {
             const QList<Task> there = store.tasks(column.id);
@@ -217,7 +219,10 @@ private slots:
         store.configureAutoCreate(true);
         for (int i = 0; i < 70; ++i) {
             randomOperation();
-            QTest::qWait(int(rng.bounded(20)));
+            // Some of the operations under way end before the next begins:
+            // none, all, or any number between.
+            const int until = finished + int(rng.bounded(launched - finished + 1));
+            QVERIFY(QTest::qWaitFor([&] { return finished >= until; }));
         }
         QTRY_COMPARE_WITH_TIMEOUT(finished, launched, 20000);
 
@@ -226,7 +231,7 @@ private slots:
         // far away, and the replies still on their way land.
         chaos = false;
         store.setIntervals({1h, 1h});
-        QTest::qWait(250);
+        QVERIFY(f->settle());
         QTRY_COMPARE_WITH_TIMEOUT(finished, launched, 10000);
         // A reload refused at the very end leaves the board behind on
         // purpose, with its error showing: the next reload catches up.
@@ -246,7 +251,7 @@ private slots:
         QTRY_VERIFY(!slowNextLoad);
         launch(store.createLabel("Final", "#abcdef"));
         QTRY_COMPARE_WITH_TIMEOUT(finished, launched, 10000);
-        QTest::qWait(50);
+        QVERIFY(f->settle());
         compareWithService(store);
         if (QTest::currentTestFailed())
             return;

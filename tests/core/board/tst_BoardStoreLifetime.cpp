@@ -2,6 +2,7 @@
 // still sending, so a panel's save or a drag's move always has its store.
 
 #include "BoardFixture.h"
+#include "EventQueue.h"
 #include "core/async/Detached.h"
 
 using namespace zelvane;
@@ -38,7 +39,7 @@ private slots:
             QTRY_COMPARE(f.sent("PATCH", QStringLiteral("/api/brevant/tasks")).size(), 1);
         }
         // Only the write holds the store now; the screen's reference is gone.
-        QTest::qWait(0);
+        QVERIFY(drainEventQueue());
         QVERIFY(watch);
         QVERIFY(!watch->isPollRunning());
         gate->open();
@@ -58,7 +59,7 @@ private slots:
             {
                 BoardStoreRef second = first;
                 first = BoardStore::create(f.boardId, *f.client);
-                QTest::qWait(0);
+                QVERIFY(drainEventQueue());
                 QVERIFY(watch);
             }
             QTRY_VERIFY(!watch);

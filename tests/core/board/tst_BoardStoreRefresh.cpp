@@ -312,7 +312,8 @@ private slots:
         f->server.route("GET", f->membersPath(), reply);
         f->store->setError(QStringLiteral("earlier"));
         const QDateTime before = *f->store->lastSyncedAt();
-        QTest::qWait(2);
+        // The next sync time can only be later once the clock has moved on.
+        QTRY_VERIFY(QDateTime::currentDateTime() > before);
         f->load();
         QCOMPARE(f->store->members().size(), 1);
         QCOMPARE(f->store->columns().size(), 1);
@@ -460,7 +461,8 @@ private slots:
         f->fake.addTask(f->boardId, todo, "Added meanwhile");
         f->store->start();
         QVERIFY(f->store->isPollRunning());
-        QTest::qWait(200);
+        // Whatever the new loop sent has arrived (the held round aside).
+        QVERIFY(f->settle());
         QCOMPARE(f->bootstraps(), 1);
 
         gate->open();
@@ -469,7 +471,7 @@ private slots:
         QTRY_VERIFY(!f->store->isLoading());
         QCOMPARE(f->sent("POST", "/api/brevant/tasks/check-merged").size(), 2);
         // One loop runs on: no second chain of rounds came out of the wait.
-        QTest::qWait(100);
+        QVERIFY(f->settle());
         QCOMPARE(f->bootstraps(), 2);
         f->store->stop();
     }
@@ -488,17 +490,13 @@ private slots:
         f->store->stop();
         QVERIFY(!f->store->isPollRunning());
         QVERIFY(!f->store->isAutoSyncRunning());
-        // Requests sent just before the stop may still be on their way (longer
-        // on a busy machine): count once none has arrived for a while.
-        qsizetype seen = -1;
-        for (int i = 0; i < 40 && seen != f->server.requests().size(); ++i) {
-            seen = f->server.requests().size();
-            QTest::qWait(50);
-        }
+        // Requests sent just before the stop may still be on their way:
+        // count once all but the held ones have been answered.
+        QVERIFY(f->settle());
         const qsizetype sentBefore = f->server.requests().size();
         const auto syncedAt = f->store->lastSyncedAt();
         gate->open();
-        QTest::qWait(200);
+        QVERIFY(f->settle());
         QCOMPARE(f->server.requests().size(), sentBefore);
         QVERIFY(f->store->tasks().isEmpty());
         QCOMPARE(f->store->lastSyncedAt(), syncedAt);
@@ -551,7 +549,9 @@ private slots:
         QCOMPARE(reloadsInFirstPass, reloads);
         QCOMPARE(f->sent("POST", "/api/brevant/tasks/check-merged").size(), 0);
         QVERIFY(syncs[1] - syncs[0] >= interval.count() - 2);
-        QTest::qWait(int(interval.count()) * 2);
+        // A pass the loop still had due would have gone out by then.
+        QVERIFY(pauseGoesBy(interval));
+        QVERIFY(f->settle());
         QCOMPARE(syncs.size(), 2);
     }
 
@@ -582,7 +582,7 @@ private slots:
         });
         f->fake.addMember(f->boardId, f->fake.addUser("Bo", "bo@example.org"));
         const QDateTime syncedAt = *f->store->lastSyncedAt();
-        QTest::qWait(2);
+        QTRY_VERIFY(QDateTime::currentDateTime() > syncedAt);
 
         f->store->configureAutoCreate(true);
         QTRY_COMPARE(f->sent("GET", held).size(), 2);
@@ -681,7 +681,7 @@ private slots:
                 awaitTask(std::move(*created));
         } catch (const APIError&) {
         }
-        QTest::qWait(50);
+        QVERIFY(f->settle());
         if (destroy)
             return; // alive under AddressSanitizer is the point
         QCOMPARE(f->store->tasks(), atStop);

@@ -259,7 +259,7 @@ private slots:
         const auto gate = f->hold("DELETE", "/api/brevant/tasks");
         auto deletion = f->store->deleteTask(id);
         QVERIFY(f->server.waitForRequests(int(f->server.requests().size())));
-        QTest::qWait(20);
+        QVERIFY(f->settle());
         QCOMPARE(f->store->tasks().size(), 1);
         gate->open();
         awaitTask(std::move(deletion));

@@ -57,7 +57,11 @@ class TestColumnTasks : public QObject {
     // Starts a drag of the item, as its drag source does.
     void drag(BoardDragPayload::Kind kind, const QString& id) { delete f->store->beginDrag(kind, id); }
     // Lets a started move reach the service and the reload land.
-    void settle() { QTRY_VERIFY(f->store->pendingWrites() == 0); QTest::qWait(30); }
+    void settle()
+    {
+        QTRY_VERIFY(f->store->pendingWrites() == 0);
+        QVERIFY(f->settle());
+    }
 
 private slots:
     void init()
@@ -244,7 +248,7 @@ private slots:
             return;
         }
         QCOMPARE(outcome, ColumnDropOutcome::refused);
-        QTest::qWait(30);
+        QVERIFY(f->settle());
         QVERIFY2(f->server.requests().isEmpty(), qPrintable(f->log().join(", ")));
     }
 

@@ -224,8 +224,9 @@ private slots:
     // The reader's work grows with the text's length, whatever the text:
     // the steps for a text twice as long are about twice as many.
     // A run of characters with nowhere to break gets an invisible place to
-    // every 200 characters (laying such a run out costs the square of its
-    // length); words, ideographs and surrogate pairs stay whole.
+    // break after 200 characters (laying such a run out costs the square of
+    // its length), and every 20 after that, so that its pieces fill the
+    // lines; words, ideographs and surrogate pairs stay whole.
     void longRunsGetBreaks_data()
     {
         QTest::addColumn<QString>("text");
@@ -235,7 +236,8 @@ private slots:
         QTest::newRow("200 letters") << a200 << a200;
         QTest::newRow("201 letters") << a200 + "a" << a200 + zwsp + "a";
         QTest::newRow("450 letters") << a200 + a200 + "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"
-                                     << a200 + zwsp + a200 + zwsp + QString(50, u'a');
+                                     << a200 + zwsp + (QString(20, u'a') + zwsp).repeated(12) +
+                                            QString(10, u'a');
         QTest::newRow("words") << QStringLiteral("word ").repeated(100)
                                << QStringLiteral("word ").repeated(100);
         QTest::newRow("hyphens") << QStringLiteral("a-").repeated(200) << QStringLiteral("a-").repeated(200);

@@ -1,3 +1,4 @@
+#include "ClientNetwork.h"
 #include "MediaTestNetwork.h"
 #include "TestServer.h"
 #include "core/media/MediaAddress.h"
@@ -535,7 +536,8 @@ private slots:
         ScriptedReply held = ScriptedReply::text(png({2, 2}), "image/png", 200);
         held.gate = gate;
         m_service.routePrefix("GET", QStringLiteral("/u/"), [&](const RecordedRequest&) { return held; });
-        MediaLoader loader;
+        auto* network = new ClientNetwork;
+        MediaLoader loader(nullptr, network);
         QObject keep;
         auto* gone = new QObject;
         int done = 0;
@@ -547,12 +549,13 @@ private slots:
         loader.loadPicture(m_service.baseUrl().resolved(QUrl(QStringLiteral("/u/gone.png"))), origin(), gone,
                            [&](const MediaPicture&) { ++wrongly; });
         QVERIFY(m_service.waitForRequests(MediaLoader::maxConcurrent));
-        QTest::qWait(50);
+        // A load sent beyond the few would be on its way, never answered.
+        QVERIFY(network->settle(m_service));
         QCOMPARE(m_service.requests().size(), MediaLoader::maxConcurrent);
         delete gone;
         gate->open();
         QTRY_COMPARE(done, MediaLoader::maxConcurrent + 2);
-        QTest::qWait(50);
+        QVERIFY(network->settle(m_service));
         QCOMPARE(m_service.requests().size(), MediaLoader::maxConcurrent + 2);
         QCOMPARE(wrongly, 0);
     }

@@ -1,3 +1,4 @@
+#include "ClientNetwork.h"
 #include "PictureSamples.h"
 #include "TestServer.h"
 #include "core/media/MediaLoader.h"
@@ -179,7 +180,8 @@ private slots:
         if (drawsTheFile)
             QVERIFY(shows(QImage::fromData(svg), secret));
 
-        MediaLoader loader;
+        auto* network = new ClientNetwork;
+        MediaLoader loader(nullptr, network);
         QObject view;
         std::optional<MediaPicture> loaded;
         loader.loadPicture(m_server.baseUrl().resolved(QUrl(QStringLiteral("/u/picture"))),
@@ -188,7 +190,8 @@ private slots:
         QTRY_VERIFY(loaded.has_value());
         QVERIFY(!shows(loaded->decode(), secret));
         QVERIFY(loaded->isNull());
-        QTest::qWait(50);
+        // Whatever the picture made the loader ask for has arrived.
+        QVERIFY(network->settle(m_server));
         for (const RecordedRequest& request : m_server.requests())
             QCOMPARE(request.path, QStringLiteral("/u/picture"));
     }

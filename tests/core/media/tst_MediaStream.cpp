@@ -139,7 +139,14 @@ private slots:
         QVERIFY(open(stream));
         QVERIFY(stream.seek(900'000));
         QCOMPARE(stream.read(25'000), file.mid(900'000, 25'000));
-        QTest::qWait(100); // what was fetched ahead has arrived
+        // What is fetched ahead of the reader (the chunks after the one read
+        // last) has been asked for.
+        const auto askedFor = [&](qint64 first) {
+            const QList<RecordedRequest> requests = m_service.requests();
+            return std::any_of(requests.cbegin(), requests.cend(),
+                               [&](const RecordedRequest& request) { return rangeStart(request) == first; });
+        };
+        QTRY_VERIFY(askedFor(930'000) && askedFor(940'000));
         for (const RecordedRequest& request : m_service.requests()) {
             const qint64 first = rangeStart(request);
             QVERIFY2(first < 30'000 || first >= 900'000, request.header("Range").constData());

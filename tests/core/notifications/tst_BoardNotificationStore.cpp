@@ -3,6 +3,7 @@
 // the poll loop.
 
 #include "AwaitTask.h"
+#include "ClientNetwork.h"
 #include "FakeService.h"
 #include "LogCapture.h"
 #include "TestServer.h"
@@ -63,6 +64,7 @@ class TestBoardNotificationStore : public QObject {
     QTemporaryDir settingsFolder;
     std::unique_ptr<TestServer> server;
     std::unique_ptr<FakeService> fake;
+    std::unique_ptr<ClientNetwork> network;
     std::unique_ptr<APIClient> client;
     QString userId;
     QString boardA;
@@ -74,6 +76,8 @@ class TestBoardNotificationStore : public QObject {
     }
 
     int feedRequests() const { return int(server->requestsTo(activityPath).size()); }
+    // The loads on their way (but those the server holds back) have landed.
+    bool settle() const { return network->settle(*server); }
 
     // A scripted feed route that answers each call from `replies` in turn.
     void scriptFeed(QList<ScriptedReply> replies)
@@ -106,7 +110,8 @@ private slots:
         fake->install(*server);
         QVERIFY(server->listen());
         qputenv("ZELVANE_BASE_URL", server->baseUrl().toString().toUtf8());
-        client = std::make_unique<APIClient>();
+        network = std::make_unique<ClientNetwork>();
+        client = std::make_unique<APIClient>(network.get());
         qunsetenv("ZELVANE_BASE_URL");
         const FakeService::Account account = fake->addSignedInUser("Ada", "ada@example.org");
         userId = account.userId;
@@ -118,6 +123,7 @@ private slots:
     void cleanup()
     {
         client.reset();
+        network.reset();
         server.reset();
         fake.reset();
     }
@@ -398,24 +404,27 @@ private slots:
         store->start();
         store->start(); // a second start makes no second loop
         QVERIFY(server->waitForRequests(1));
-        QTest::qWait(20);
+        QVERIFY(settle());
         QCOMPARE(feedRequests(), 1);
         QTRY_COMPARE_WITH_TIMEOUT(feedRequests(), 2, 1000);
-        QTest::qWait(30); // mid-pause (a slow machine may already be in the next load)
+        // Mid-pause, once the second load is in (a slow machine may already
+        // be in the next load).
+        QVERIFY(settle());
         store->stop();
         QVERIFY(!store->isPolling());
         // A load already sent when the loop stopped may still arrive; after
         // that, nothing more.
-        QTest::qWait(150);
+        QVERIFY(settle());
         const int atStop = feedRequests();
         QVERIFY(atStop <= 3);
-        QTest::qWait(150);
+        QVERIFY(pauseGoesBy(60ms));
+        QVERIFY(settle());
         QCOMPARE(feedRequests(), atStop);
         // A new start loads at once, not after a pause.
         store->setPollInterval(10s);
         store->start();
         QTRY_COMPARE_WITH_TIMEOUT(feedRequests(), atStop + 1, 1000);
-        QTest::qWait(50);
+        QVERIFY(settle());
         QCOMPARE(feedRequests(), atStop + 1);
         store->stop();
     }
@@ -474,14 +483,14 @@ private slots:
         store->stop();
         store->start();
         QVERIFY(store->isPolling());
-        QTest::qWait(200);
+        QVERIFY(settle());
         QCOMPARE(feedRequests(), 1);
 
         addEvent(boardA, userId, QDateTime::currentDateTimeUtc(), "Moved meanwhile");
         gate->open();
         QTRY_COMPARE(feedRequests(), 2);
         QTRY_COMPARE(store->items().size(), 1);
-        QTest::qWait(100);
+        QVERIFY(settle());
         QCOMPARE(feedRequests(), 2);
         store->stop();
     }
@@ -520,7 +529,8 @@ private slots:
         store->stop();
         QTRY_VERIFY(store->loaded());
         QCOMPARE(store->items().size(), 1);
-        QTest::qWait(100);
+        QVERIFY(pauseGoesBy(20ms));
+        QVERIFY(settle());
         QCOMPARE(feedRequests(), 1);
     }
 
@@ -533,7 +543,9 @@ private slots:
         store->start();
         QVERIFY(server->waitForRequests(1));
         store.reset();
-        QTest::qWait(150);
+        QVERIFY(settle());
+        QVERIFY(pauseGoesBy(20ms));
+        QVERIFY(settle());
         QCOMPARE(feedRequests(), 1);
 
         fake->replyDelayMs = 0;
@@ -542,7 +554,8 @@ private slots:
         store->start();
         QTRY_VERIFY(store->loaded());
         store.reset();
-        QTest::qWait(120);
+        QVERIFY(pauseGoesBy(50ms));
+        QVERIFY(settle());
         QCOMPARE(feedRequests(), 2);
     }
 };

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHostInfo>
+#include <QLocalServer>
 #include <QLocalSocket>
 #include <QProcess>
 #include <QSignalSpy>
@@ -27,10 +28,9 @@ class TestSingleInstance : public QObject {
         if (!probe.waitForStarted(5000))
             return -1;
         // Our event loop must run meanwhile: the running instance lives here.
-        QDeadlineTimer deadline(10'000);
-        while (probe.state() != QProcess::NotRunning && !deadline.hasExpired())
-            QTest::qWait(20);
-        return probe.state() == QProcess::NotRunning ? probe.exitCode() : -1;
+        if (!QTest::qWaitFor([&] { return probe.state() == QProcess::NotRunning; }, 10'000))
+            return -1;
+        return probe.exitCode();
     }
 
 private slots:
@@ -133,15 +133,20 @@ private slots:
         SingleInstance running(m_key);
         QCOMPARE(running.start(), SingleInstance::Role::primary);
         QSignalSpy spy(&running, &SingleInstance::urlReceived);
+        auto* server = running.findChild<QLocalServer*>();
+        QVERIFY(server);
+        QSignalSpy accepted(server, &QLocalServer::newConnection);
 
         QLocalSocket client;
         client.connectToServer(running.socketPath());
         QVERIFY(client.waitForConnected(2000));
         client.write(message);
         client.flush();
-        QTest::qWait(100);
+        // The bytes go before the end of the stream: the instance reads them
+        // first, whether it ends the connection itself or sees our end.
         client.disconnectFromServer();
-        QTest::qWait(150);
+        // The instance is done with the connection once its socket is gone.
+        QTRY_VERIFY(accepted.size() == 1 && server->findChildren<QLocalSocket*>().isEmpty());
 
         if (received == QLatin1String("-")) {
             QCOMPARE(spy.size(), 0);

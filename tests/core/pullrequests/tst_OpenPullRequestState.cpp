@@ -3,6 +3,7 @@
 // request it creates is linked through the board's store, which goes once
 // nothing holds it.
 
+#include "EventQueue.h"
 #include "PullRequestFixture.h"
 #include "core/pullrequests/OpenPullRequestState.h"
 #include "core/session/AppState.h"
@@ -38,7 +39,7 @@ private slots:
         QTRY_VERIFY(!state->branches().isEmpty());
 
         screen.reset();
-        QTest::qWait(0);
+        QVERIFY(drainEventQueue());
         QVERIFY(store);
         QCOMPARE(state->candidates().size(), 1);
         state->setTaskId(f.taskId);

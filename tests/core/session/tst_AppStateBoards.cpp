@@ -243,6 +243,44 @@ private slots:
         QCOMPARE(names, method == "POST" ? QStringList({"Old name", "New board"}) : QStringList{"New name"});
     }
 
+    // The connection closes after the service acted on a board write: the
+    // write went out once, its caller hears of the lost connection, and the
+    // list already shows what the service holds.
+    void lostWriteReplyReloadsTheList_data()
+    {
+        QTest::addColumn<QByteArray>("method");
+        QTest::addColumn<QStringList>("names"); // the list afterwards
+        QTest::newRow("create") << QByteArray("POST") << QStringList{"Old name", "New board"};
+        QTest::newRow("update") << QByteArray("PUT") << QStringList{"New name"};
+        QTest::newRow("delete") << QByteArray("DELETE") << QStringList{};
+    }
+    void lostWriteReplyReloadsTheList()
+    {
+        QFETCH(QByteArray, method);
+        QFETCH(QStringList, names);
+        const QString boardId = f->service.addBoard(QStringLiteral("Old name"), f->userId);
+        awaitTask(f->state->loadBoards());
+        f->server.setFault(*ServerFault::parse(QStringLiteral("close writes")));
+        f->server.clearRequests();
+
+        std::optional<APIError> error;
+        if (method == "POST")
+            error = failureOf<APIError>(f->state->createBoard(QStringLiteral("New board")));
+        else if (method == "PUT")
+            error = failureOf<APIError>(f->state->updateBoard(boardId, QJsonObject{{"name", "New name"}}));
+        else
+            error = failureOf<APIError>(f->state->deleteBoard(boardId));
+
+        QVERIFY(error);
+        QCOMPARE(error->description(), QStringLiteral("Network error: Connection closed"));
+        QCOMPARE(f->requestPaths(), (QStringList{QString::fromLatin1(method) + " /api/brevant/boards",
+                                                 "GET /api/brevant/boards"}));
+        QStringList shown;
+        for (const Board& b : f->state->boards())
+            shown << b.name;
+        QCOMPARE(shown, names);
+    }
+
     void updateMergesRoleAndToken_data()
     {
         QTest::addColumn<QByteArray>("reply");
@@ -532,7 +570,7 @@ private slots:
         f->server.clearRequests();
 
         awaitTask(github ? f->state->refreshGitHub() : f->state->refreshGitLab());
-        AppStateFixture::settle();
+        QVERIFY(f->settle());
 
         const std::optional<GitHubStatus>& s = github ? f->state->githubStatus() : f->state->gitlabStatus();
         if (expectedStatus == QLatin1String("old"))

@@ -121,7 +121,7 @@ private slots:
                                                                  : QStringLiteral("no-such-task");
         f->state->handleDeepLink(QUrl(QStringLiteral("zelvane://task/") + id));
         QTRY_COMPARE(f->server.requests().size(), 1);
-        AppStateFixture::settle();
+        QVERIFY(f->settle());
         QCOMPARE(f->requestPaths(), QStringList{"GET /api/brevant/tasks/" + id});
         if (banner.isEmpty()) {
             QCOMPARE(f->state->selectedBoardID(), boardB);
@@ -187,7 +187,7 @@ private slots:
         f->server.clearRequests();
         awaitTask(
             f->state->completeSignIn(f->service.issueSession(userId), QStringLiteral("ada@example.org")));
-        AppStateFixture::settle(100);
+        QVERIFY(f->settle());
         QStringList opened;
         for (const QString& path : f->requestPaths())
             if (path.startsWith(QLatin1String("GET /api/brevant/tasks/")))
@@ -257,7 +257,7 @@ private slots:
         const QString sharedId = f->service.addBoard(shared);
 
         f->state->handleDeepLink(QUrl(link));
-        AppStateFixture::settle();
+        QVERIFY(f->settle());
         // Nothing is joined by the link itself.
         QVERIFY(f->server.requests().isEmpty());
         QVERIFY(!f->service.state.board(sharedId)->member(f->userId));
@@ -281,7 +281,7 @@ private slots:
         QCOMPARE(f->state->joinLinkToken(), QStringLiteral("nobody-has-this"));
         f->state->setJoinLinkToken(std::nullopt); // declined
         f->state->confirmJoinLink();
-        AppStateFixture::settle();
+        QVERIFY(f->settle());
         QVERIFY(f->server.requests().isEmpty());
 
         f->state->handleDeepLink(QUrl(QStringLiteral("zelvane://join?token=nobody-has-this")));
@@ -302,7 +302,7 @@ private slots:
         f->state->signOutLocally();
         QVERIFY(!f->state->joinLinkToken());
         f->state->confirmJoinLink();
-        AppStateFixture::settle();
+        QVERIFY(f->settle());
         QVERIFY(f->server.requests().isEmpty());
     }
 

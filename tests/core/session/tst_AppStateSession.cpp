@@ -148,7 +148,7 @@ private slots:
                             ScriptedReply::json(session.toUtf8(), status));
 
         awaitTask(f->state->restoreSession());
-        AppStateFixture::settle();
+        QVERIFY(f->settle());
 
         QCOMPARE(int(f->state->authState()), expectedState);
         QCOMPARE(f->tokens.values().contains(AppStateFixture::account()), tokenKept);
@@ -221,8 +221,10 @@ private slots:
         QTest::addColumn<QByteArray>("laterSession"); // empty: the service's own answer
         QTest::addColumn<int>("laterStatus");
         QTest::addColumn<bool>("signedIn");
-        QTest::addColumn<QString>("banner"); // "" = the offline banner stays
-        QTest::newRow("session back") << QByteArray() << 200 << true << QString();
+        QTest::addColumn<QString>("banner"); // "" = the offline banner stays, "-" = no banner
+        // The service answers again: the offline notice goes, and what the
+        // start left unloaded (the providers) follows the list.
+        QTest::newRow("session back") << QByteArray() << 200 << true << QStringLiteral("-");
         // A 401 while signed in is an expired session, and says so.
         QTest::newRow("ended: 401") << QByteArray(R"({"error":"no"})") << 401 << false
                                     << QStringLiteral("Your session expired. Please sign in again.");
@@ -238,6 +240,8 @@ private slots:
         QFETCH(bool, signedIn);
         QFETCH(QString, banner);
         f->storeSession();
+        f->service.state.user(f->userId)->github.connected = true;
+        f->service.state.user(f->userId)->github.username = QStringLiteral("ada");
         f->service.addBoard(QStringLiteral("Engine"), f->userId);
         f->server.route("GET", QStringLiteral("/api/auth/session"), ScriptedReply::json("{}", 502));
         awaitTask(f->state->restoreSession());
@@ -250,13 +254,15 @@ private slots:
                             ScriptedReply::json(laterSession, laterStatus));
         f->server.clearRequests();
         awaitTask(f->state->loadBoards());
-        AppStateFixture::settle();
+        QVERIFY(f->settle());
 
         QCOMPARE(f->state->authState(), signedIn ? AuthState::signedIn : AuthState::signedOut);
         QVERIFY(!f->state->isLoadingBoards());
         const QString shown = f->state->globalBanner().value_or(QString());
         if (banner.isEmpty())
             QVERIFY2(shown.startsWith(QStringLiteral("Offline: couldn't reach ")), qPrintable(shown));
+        else if (banner == QLatin1String("-"))
+            QCOMPARE(f->state->globalBanner(), std::nullopt);
         else
             QCOMPARE(shown, banner);
         if (signedIn && laterStatus != 200) {
@@ -269,7 +275,11 @@ private slots:
             awaitTask(f->state->loadBoards());
             QCOMPARE(f->requestPaths(), (QStringList{"GET /api/auth/session", "GET /api/brevant/boards"}));
         } else if (signedIn) {
-            QCOMPARE(f->requestPaths(), (QStringList{"GET /api/auth/session", "GET /api/brevant/boards"}));
+            QCOMPARE(f->requestPaths(),
+                     (QStringList{"GET /api/auth/session", "GET /api/brevant/boards",
+                                  "GET /api/user/github/status", "GET /api/user/github/repos",
+                                  "GET /api/user/gitlab/status"}));
+            QVERIFY(f->state->githubStatus() && f->state->githubStatus()->connected);
             QCOMPARE(f->state->userEmail(), QStringLiteral("ada@example.org"));
             QCOMPARE(f->state->userId(), f->userId);
             QCOMPARE(f->state->boards().size(), 1);
@@ -282,6 +292,19 @@ private slots:
             QVERIFY(f->tokens.values().isEmpty());
             QVERIFY(f->state->boards().isEmpty());
         }
+    }
+
+    // Only the offline notice goes when the service answers: a message that
+    // replaced it meanwhile is the user's to close.
+    void aLaterBannerOutlivesTheOfflineStart()
+    {
+        f->storeSession();
+        f->server.route("GET", QStringLiteral("/api/auth/session"), ScriptedReply::json("{}", 502));
+        awaitTask(f->state->restoreSession());
+        f->server.clearRoutes();
+        f->state->setGlobalBanner(QStringLiteral("That link is not valid."));
+        awaitTask(f->state->loadBoards());
+        QCOMPARE(f->state->globalBanner(), QStringLiteral("That link is not valid."));
     }
 
     void browserSignInOpensTheHandoffAddress()
@@ -328,7 +351,7 @@ private slots:
         QVERIFY(f->server.requests().isEmpty());
 
         QTRY_COMPARE(f->server.requests().size(), 7);
-        AppStateFixture::settle();
+        QVERIFY(f->settle());
         QVERIFY(f->state->githubStatus().has_value());
         QVERIFY(f->state->gitlabStatus().has_value() && f->state->gitlabStatus()->connected);
         QCOMPARE(f->state->gitlabRepos().size(), 1);
@@ -417,7 +440,7 @@ private slots:
         if (laterGoodCallbackWorks) {
             QTRY_COMPARE(f->state->authState(), AuthState::signedIn);
         } else {
-            AppStateFixture::settle();
+            QVERIFY(f->settle());
             QCOMPARE(f->state->authState(), AuthState::signedOut);
         }
     }
@@ -533,7 +556,7 @@ private slots:
         f->server.route("GET", QStringLiteral("/api/user/github/status"),
                         ScriptedReply::json(R"({"error":"GitHub token revoked"})", 401));
         awaitTask(f->state->refreshGitHub());
-        AppStateFixture::settle();
+        QVERIFY(f->settle());
         QCOMPARE(f->state->authState(), AuthState::signedIn);
         QVERIFY(!f->state->globalBanner());
     }
@@ -573,7 +596,7 @@ private slots:
         f->state->signOutLocally();
         if (running)
             awaitTask(std::move(*running));
-        QTest::qWait(600);
+        QVERIFY(f->settle());
 
         QCOMPARE(f->state->authState(), AuthState::signedOut);
         QVERIFY(f->state->boards().isEmpty() && !f->state->selectedBoardID());

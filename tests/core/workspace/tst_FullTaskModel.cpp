@@ -107,7 +107,8 @@ private slots:
     {
         model.reset();
         store.reset();
-        QTest::qWait(20);
+        // Replies still on their way land in a model and store that are gone.
+        QVERIFY(f->settle());
         f.reset();
     }
 
@@ -273,7 +274,7 @@ private slots:
         model->saveChecklist();
         model->setChecklistDraft({item("One"), item("Two"), item("Three")});
         model->saveChecklist();
-        QTest::qWait(100);
+        QVERIFY(f->settle());
         QCOMPARE(held->gates.size(), 1);
         held->gates[0]->open();
         QTRY_COMPARE(held->gates.size(), 2);
@@ -304,12 +305,46 @@ private slots:
         held->open();
         QTRY_COMPARE(model->checklistError(), QStringLiteral("Task changed"));
         QCOMPARE(draftLabels(), QStringList{"Stored"});
-        QTest::qWait(100);
+        QVERIFY(f->settle());
         QCOMPARE(bodies("PATCH", tasksPath).size(), 1);
         // The next save clears the line first.
         f->server.clearRoutes();
         model->saveChecklist();
         QCOMPARE(model->checklistError(), std::nullopt);
+        model->disappear();
+    }
+
+    // A failed tick's error goes with the first reload that shows the service
+    // holding the tick (its reply was lost after the service saved it), and
+    // stays while the service does not hold it.
+    void checklistErrorGoesOnceTheServiceHoldsTheList_data()
+    {
+        QTest::addColumn<bool>("refused");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("reply lost") << false << QStringLiteral("Network error: Connection closed");
+        QTest::newRow("refused") << true << QStringLiteral("Task changed");
+    }
+    void checklistErrorGoesOnceTheServiceHoldsTheList()
+    {
+        QFETCH(bool, refused);
+        QFETCH(QString, error);
+        fake().state.task(taskId)->checklist = {FakeChecklistItem{"c1", "A", false, {}, {}}};
+        open();
+        model->appear();
+        if (refused)
+            f->server.route("PATCH", tasksPath, FakeService::errorReply(409, QStringLiteral("Task changed")));
+        else
+            f->server.setFault(*ServerFault::parse(QStringLiteral("close writes")));
+        model->setChecklistDraft({item("A", "c1", true)});
+        model->saveChecklist();
+        QTRY_COMPARE(model->checklistError(), error);
+        QCOMPARE(bodies("PATCH", tasksPath).size(), 1);
+        QCOMPARE(draftDone(), QList<bool>{!refused});
+
+        f->server.setFault({});
+        f->server.clearRoutes();
+        awaitTask(store->refresh());
+        QCOMPARE(model->checklistError(), refused ? std::optional(error) : std::nullopt);
         model->disappear();
     }
 
@@ -356,7 +391,7 @@ private slots:
             model->saveChecklist();
         }
         QTRY_COMPARE(store->error(), QStringLiteral("Board unavailable"));
-        QTest::qWait(50);
+        QVERIFY(f->settle());
         QVERIFY(fake().state.task(taskId)->checklist[1].completed);
         QCOMPARE(draftDone(), (QList<bool>{true, true}));
         QCOMPARE(model->checklistError(), std::nullopt);
@@ -466,7 +501,7 @@ private slots:
         model->setReviewAction(ReviewAction::merge);
         model->submitComment(model->liveTask());
         QCOMPARE(model->showMergeVerify(), asks);
-        QTest::qWait(50);
+        QVERIFY(f->settle());
         QCOMPARE(bodies("POST", commentsPath).size(), asks ? 0 : 1);
     }
 

@@ -132,7 +132,7 @@ private slots:
         QTRY_VERIFY(ws->pr().has_value());
         QTRY_COMPARE(ws->members().size(), 1);
         QVERIFY(ws->commentsLoading());
-        QTest::qWait(50);
+        QVERIFY(f->settle());
         QVERIFY(ws->commentsLoading());
         stats->open();
         QTRY_VERIFY(!ws->commentsLoading());
@@ -149,7 +149,10 @@ private slots:
         auto verdict = f->hold("GET", taskPath("/can-comment"));
         f->server.clearRequests();
         QVERIFY(f->server.waitForRequests(2, 3000));
-        QTest::qWait(700);
+        // Longer than a pause from this pass's start, when a next pass not
+        // held off would have gone out.
+        QVERIFY(pauseGoesBy(250ms));
+        QVERIFY(f->settle());
         QCOMPARE(f->server.requests().size(), 2);
         verdict->open();
         QVERIFY(f->server.waitForRequests(3, 3000));
@@ -171,14 +174,15 @@ private slots:
         ws->stop();
         QVERIFY(!ws->isRunning());
         comments->open();
-        QTest::qWait(300);
+        QVERIFY(f->settle());
         QVERIFY(ws->comments().isEmpty());
         QCOMPARE(ws->prError(), std::nullopt);
         QCOMPARE(ws->postError(), std::nullopt);
         QVERIFY(!ws->prLoading());
         // Nor does the loop go on.
         f->server.clearRequests();
-        QTest::qWait(200);
+        QVERIFY(pauseGoesBy(60ms));
+        QVERIFY(f->settle());
         QVERIFY(f->server.requests().isEmpty());
     }
 
@@ -189,7 +193,7 @@ private slots:
         QVERIFY(f->server.waitForRequests(5));
         ws.reset();
         comments->open();
-        QTest::qWait(150);
+        QVERIFY(f->settle());
     }
 
     void postBody_data()
@@ -254,6 +258,23 @@ private slots:
         QVERIFY(!ws->posting());
         QCOMPARE(posting.size(), 2);
         QCOMPARE(paths(), QStringList{"POST " + commentsPath});
+    }
+
+    // The connection closes after the service saved the comment: the post
+    // fails, once sent, and the discussion already shows the comment, once.
+    void aLostPostReplyReloadsTheComments()
+    {
+        addComment(QStringLiteral("Bo"), QStringLiteral("Earlier"));
+        f->server.setFault(*ServerFault::parse(QStringLiteral("close writes")));
+        try {
+            awaitTask(ws->postComment(task(), QStringLiteral("Ada"), QStringLiteral("Hi"), std::nullopt));
+            QFAIL("the post should fail");
+        } catch (const APIError& error) {
+            QCOMPARE(error.description(), QStringLiteral("Network error: Connection closed"));
+        }
+        QCOMPARE(shownComments(), (QStringList{"Earlier", "Hi"}));
+        QCOMPARE(f->sent("POST", commentsPath).size(), 1);
+        QVERIFY(!ws->posting());
     }
 
     void unreadablePostReplyStillReloads()

@@ -1,5 +1,6 @@
 // Not a test: grabs the account screens to PNG files under /tmp/zv-account
 // (light and dark, narrow and wide) for looking at them.
+#include "QuietWaits.h"
 #include "AccountFixture.h"
 
 #include <QApplication>
@@ -26,6 +27,13 @@ QPalette darkPalette()
     p.setColor(QPalette::HighlightedText, Qt::white);
     p.setColor(QPalette::PlaceholderText, QColor(0x88, 0x88, 0x88));
     return p;
+}
+
+// Waits until `shown` holds; a picture taken without it still helps.
+template <typename F> void shownWithin(F shown, const char* what)
+{
+    if (!QTest::qWaitFor(shown, 5000))
+        qWarning("%s did not show", what);
 }
 
 } // namespace
@@ -57,23 +65,26 @@ int main(int argc, char** argv)
                     continue;
                 f.state->setBoardPane(pane);
                 if (pane == BoardPane::gitConnect) {
-                    QTest::qWait(200);
+                    shownWithin([&] { return f.find<QAbstractButton>("reposDisclosure") != nullptr; },
+                                "the repositories");
                     if (auto* d = f.find<QAbstractButton>("reposDisclosure"))
                         d->click();
                 }
-                QTest::qWait(250);
+                sendMarker(*f.api); // the page's replies are in
                 f.window->grab().save(out + QLatin1Char('/') + pane.rawValue() + suffix + QStringLiteral(".png"));
             }
             if (only.isEmpty() || only.contains(QStringLiteral("discard"))) {
                 // A name typed on the profile page, then another pane: the
                 // question over the panel.
                 f.state->setBoardPane(BoardPane::profile);
-                QTest::qWait(250);
+                shownWithin([&] { return f.find<QLineEdit>("nameField") != nullptr; }, "the profile");
                 if (auto* name = f.find<QLineEdit>("nameField"))
                     QTest::keyClicks(name, QStringLiteral(" Byron"));
                 if (auto* legal = f.find<QAbstractButton>("settingsRow-legal"))
                     legal->click();
-                QTest::qWait(150);
+                shownWithin([&] { return f.window->findChild<QWidget*>("discardDialog") != nullptr; },
+                            "the question");
+                drainEvents();
                 f.window->grab().save(out + QStringLiteral("/discard") + suffix + QStringLiteral(".png"));
                 if (auto* box = f.window->findChild<QWidget*>("discardDialog"))
                     box->grab().save(out + QStringLiteral("/discard-question") + suffix + QStringLiteral(".png"));

@@ -1,3 +1,4 @@
+#include "QuietWaits.h"
 #include "AccountFixture.h"
 #include "ScriptedFidoKey.h"
 #include "LogCapture.h"
@@ -115,7 +116,7 @@ private slots:
         QVERIFY(box);
         QCOMPARE(box->text(), QStringLiteral("Remove this passkey? You won't be able to sign in with it any more."));
         box->button(QMessageBox::Cancel)->click();
-        QTest::qWait(50);
+        sendMarker(*f.api);
         QCOMPARE(f.service.passkeys.list.size(), 1);
         AccountFixture::click(f.section->findChild<QWidget*>("removePasskey"));
         box = f.section->findChild<QMessageBox*>("removeConfirmation");
@@ -371,7 +372,8 @@ private slots:
             QTRY_VERIFY(!section);
             QTRY_VERIFY(!device.isWaitingForTouch());
             device.touch();
-            QTest::qWait(100);
+            QVERIFY(QThreadPool::globalInstance()->waitForDone(5000));
+            sendMarker(*f.api);
             QVERIFY(f.server.requestsTo(verifyPath).isEmpty());
             QVERIFY(f.service.passkeys.list.isEmpty());
             QVERIFY(device.credentials.isEmpty());
@@ -402,7 +404,7 @@ private slots:
     {
         PasskeyFixture f;
         QTRY_COMPARE(f.sent("/api/auth/passkeys").size(), 1);
-        QTest::qWait(50); // the first list has arrived
+        QTRY_VERIFY(f.child("noPasskeys")->isVisible()); // the first list has arrived
         f.server.route("GET", "/api/auth/passkeys", FakeService::errorReply(500, "List unavailable"));
         f.add();
         QTRY_VERIFY(f.child("listError")->isVisible());

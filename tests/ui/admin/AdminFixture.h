@@ -4,6 +4,7 @@
 // one of them signed in to an app state and a board store on the real HTTP
 // client, and a window with an overlay host for the sheets and pages.
 
+#include "QuietWaits.h"
 #include "AwaitTask.h"
 #include "FakeService.h"
 #include "TestServer.h"
@@ -62,7 +63,9 @@ struct AdminFixture {
         store.reset();
         app.reset();
         Browser::setOpener({});
-        QTest::qWait(20);
+        // What the screens and stores let go of (deleted later) goes before
+        // the client; a reply still on its way ends with the client.
+        drainEvents();
     }
 
     // Signs the user in, loads the board list and the board.

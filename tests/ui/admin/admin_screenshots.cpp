@@ -42,7 +42,7 @@ QPalette palette(bool dark)
 
 void save(QWidget* widget, const QString& folder, const QString& name)
 {
-    QTest::qWait(60);
+    drainEvents(); // laid out before it is drawn
     widget->grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
 }
 
@@ -96,7 +96,7 @@ int main(int argc, char* argv[])
 
         auto* settings = new BoardSettingsPage(*f.app, *f.store, f.board());
         f.showPage(settings);
-        QTest::qWait(200);
+        sendMarker(*f.api); // the page's replies are in
         save(settings, folder, "settings" + suffix);
         settings->resize(1000, 1500);
         save(settings, folder, "settings-tall" + suffix);
@@ -104,7 +104,7 @@ int main(int argc, char* argv[])
 
         auto* git = new GitConnectPage(*f.app);
         f.showPage(git);
-        QTest::qWait(100);
+        sendMarker(*f.api); // the page's replies are in
         save(git, folder, "gitconnect" + suffix);
         delete git;
 
@@ -112,7 +112,7 @@ int main(int argc, char* argv[])
             f.present(content);
             save(f.window.get(), folder, name + suffix);
             OverlayHost::dismiss(content);
-            QTest::qWait(30);
+            drainEvents();
         };
         sheet(new NewBoardSheet(*f.app), "newboard");
         sheet(new ColumnEditorSheet(*f.store, std::nullopt), "column-add");

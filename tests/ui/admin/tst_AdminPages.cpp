@@ -298,7 +298,7 @@ private slots:
         QTRY_VERIFY((box = f.window->findChild<QMessageBox*>("confirmation")));
         QCOMPARE(box->text(), QStringLiteral("Reset the invite link for R&D = \"fun\"??"));
         box->button(QMessageBox::Cancel)->click();
-        QTest::qWait(20);
+        sendMarker(*f.api);
         QVERIFY(f.sent("POST", "/api/brevant/boards/" + f.boardId + "/share-token").isEmpty());
         QCOMPARE(shownText(page, "message"), QStringLiteral("Invite link copied."));
         page->resetLink();

@@ -161,7 +161,7 @@ private slots:
         f.present(second);
         gate->open();
         QTRY_COMPARE(f.app->boards().first().name, QStringLiteral("Launch"));
-        QTest::qWait(30);
+        drainEvents();
         QCOMPARE(f.host->topContent(), static_cast<QWidget*>(second));
     }
 
@@ -391,7 +391,7 @@ private slots:
         QCOMPARE(picker->count(), 1);
         QVERIFY(!remove->isEnabled());
         sheet->confirm();
-        QTest::qWait(30);
+        sendMarker(*f.api);
         QVERIFY(f.sent("PATCH", "/api/brevant/tasks").isEmpty());
         QVERIFY(f.sent("DELETE", "/api/brevant/columns").isEmpty());
     }

@@ -4,6 +4,7 @@
 // columns, and a window that shows its board screen over an overlay host,
 // the way the main window does. Short store intervals keep tests fast.
 
+#include "QuietWaits.h"
 #include "AppStateFixture.h"
 #include "core/board/BoardStore.h"
 #include "ui/board/BoardSidePanel.h"
@@ -44,7 +45,9 @@ struct BoardScreenFixture {
     {
         window.reset();
         ScreenMakers::installed() = savedParts;
-        QTest::qWait(20);
+        // What the screen let go of (deleted later) goes before the client;
+        // a reply still on its way ends with the client.
+        drainEvents();
     }
 
     QString addTask(const QString& column, const QString& title)

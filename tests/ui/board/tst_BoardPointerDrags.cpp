@@ -12,6 +12,7 @@
 #include <QGuiApplication>
 #include <QStandardPaths>
 #include <QTest>
+#include <QWindow>
 
 using namespace zelvane;
 
@@ -69,7 +70,10 @@ private slots:
             f.addTask(f.doing, QLatin1String(title));
         f.open(QSize(1200, 700));
         f.window->move(0, 0);
-        QTest::qWait(300);
+        // The X server has placed the window: the points worked out below are
+        // where its cards are on the screen.
+        QTRY_COMPARE(f.window->windowHandle()->mapToGlobal(QPoint(0, 0)), QPoint(0, 0));
+        drainEvents();
         auto* columns = f.find<BoardColumnsView>(QStringLiteral("boardColumns"));
         ColumnView* todo = columns->columnView(f.todo);
         ColumnView* doing = columns->columnView(f.doing);

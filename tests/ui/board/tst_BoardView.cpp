@@ -28,6 +28,19 @@ using namespace zelvane;
 class TestBoardView : public QObject {
     Q_OBJECT
 
+    // Counts buttons outside any window that get events while it lives.
+    struct ThrowawayButtons : QObject {
+        int seen = 0;
+        ThrowawayButtons() { qApp->installEventFilter(this); }
+        ~ThrowawayButtons() override { qApp->removeEventFilter(this); }
+        bool eventFilter(QObject* watched, QEvent*) override
+        {
+            if (qobject_cast<ZVButton*>(watched) && !watched->parent())
+                ++seen;
+            return false;
+        }
+    };
+
 private slots:
     // Shown: the store is the app's active store, it loads and polls; the
     // columns come in the store's order. Hidden: the poll stops.
@@ -110,19 +123,20 @@ private slots:
             for (int zoom : {50, 100, 200}) {
                 f.find<BoardZoomControl>(QStringLiteral("boardZoomControl"))->setPercent(zoom);
                 emit f.find<BoardZoomControl>(QStringLiteral("boardZoomControl"))->percentChanged(zoom);
-                QTest::qWait(50);
+                drainEvents();
                 f.window->grab().save(QStringLiteral("%1/columns-%2-%3.png").arg(folder, scheme).arg(zoom));
             }
             emit f.find<BoardZoomControl>(QStringLiteral("boardZoomControl"))->percentChanged(100);
             view->selectTask(view->store().tasks(f.todo).first());
-            QTest::qWait(50);
+            drainEvents();
             f.window->grab().save(QStringLiteral("%1/panel-%2.png").arg(folder, scheme));
             view->closeSidePanel();
             awaitTask(f.app.state->updateBoard(f.boardId, QJsonObject{{"viewMode", "grid"}}));
-            QTest::qWait(50);
+            QTRY_VERIFY(f.find<QWidget>(QStringLiteral("gridBoard")));
+            drainEvents();
             for (int zoom : {50, 100, 200}) {
                 emit f.find<BoardZoomControl>(QStringLiteral("boardZoomControl"))->percentChanged(zoom);
-                QTest::qWait(50);
+                drainEvents();
                 f.window->grab().save(QStringLiteral("%1/grid-%2-%3.png").arg(folder, scheme).arg(zoom));
             }
         }
@@ -257,7 +271,15 @@ private slots:
         QCOMPARE(column->width(), 450);
         gate->open();
         QTRY_COMPARE(f.app.service.state.column(f.todo)->width, std::optional<double>(301));
-        QTest::qWait(50);
+        // The first save's reply has reached the store, and the screen after it.
+        const auto storedWidth = [&f] {
+            for (const Column& c : f.view->store().columns())
+                if (c.id == f.todo)
+                    return c.width;
+            return std::optional<double>();
+        };
+        QTRY_COMPARE(storedWidth(), std::optional<double>(301));
+        drainEvents();
         QCOMPARE(column->width(), 450);
         emit columns->columnResizeEnded(f.todo);
         QTRY_COMPARE(f.app.service.state.column(f.todo)->width, std::optional<double>(450));
@@ -314,6 +336,15 @@ private slots:
         f.window->resize(1200, 700);
         QTRY_COMPARE(refresh->text(), QStringLiteral("Refresh"));
         QCOMPARE(search->width(), 200);
+
+        // The header fits itself again at each tick of "Synced …": a button
+        // made only to be measured and dropped each second would reach
+        // screen readers as a stream of events of controls that are gone.
+        ThrowawayButtons throwaway;
+        auto* subtitle = f.find<QLabel>(QStringLiteral("boardSubtitle"));
+        const QString synced = subtitle->text();
+        QTRY_VERIFY_WITH_TIMEOUT(subtitle->text() != synced, 5000);
+        QCOMPARE(throwaway.seen, 0);
     }
 
     // Names from the service show as typed in menus: "&" is no mnemonic.

@@ -1,6 +1,7 @@
 // The floating zoom control: buttons, shortcuts and their limits, on real
 // widgets offscreen.
 
+#include "QuietWaits.h"
 #include "core/board/BoardZoom.h"
 #include "ui/board/BoardZoomControl.h"
 #include "ui/kit/ReturnPressesButtons.h"
@@ -171,7 +172,7 @@ private slots:
         QVERIFY(control->findChild<QAbstractButton*>(QStringLiteral("zoomOutButton"))->isEnabled());
         QSignalSpy changes(control, &BoardZoomControl::percentChanged);
         press(QKeySequence(Qt::CTRL | Qt::Key_Equal));
-        QTest::qWait(300);
+        drainEvents();
         QTest::mouseClick(control->findChild<QAbstractButton*>(QStringLiteral("zoomInButton")),
                           Qt::LeftButton);
         QCOMPARE(control->percent(), 200);
@@ -183,7 +184,7 @@ private slots:
         QVERIFY(control->findChild<QAbstractButton*>(QStringLiteral("resetButton"))->isEnabled());
         changes.clear();
         press(QKeySequence(Qt::CTRL | Qt::Key_Minus));
-        QTest::qWait(300);
+        drainEvents();
         QCOMPARE(control->percent(), 50);
         QCOMPARE(changes.size(), 0);
         // Beyond the range (a value handed in unclamped) the limits still hold.

@@ -118,18 +118,18 @@ private slots:
         QApplication::setActiveWindow(f.window.get());
         cards(f.todo)->setFocus(Qt::TabFocusReason);
         QTRY_VERIFY(cards(f.todo)->hasFocus());
-        QTest::qWait(20); // the landing is announced an event later
+        drainEvents(); // the landing is announced an event later
         AnnouncementLog log;
 
         QTest::keyClick(cards(f.todo), Qt::Key_Right);
         QVERIFY(cards(f.doing)->hasFocus());
-        QTest::qWait(50);
+        drainEvents();
         QCOMPARE(log.focusAndSelection(), (QStringList{"focus There", "selection There"}));
 
         log.clear();
         QTest::keyClick(cards(f.doing), Qt::Key_Left);
         QVERIFY(cards(f.todo)->hasFocus());
-        QTest::qWait(50);
+        drainEvents();
         QCOMPARE(log.focusAndSelection(), (QStringList{"focus Here", "selection Here"}));
     }
 

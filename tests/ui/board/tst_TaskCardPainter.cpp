@@ -1,6 +1,7 @@
 // The one card painter: which rows a card has and what they say, the label
 // chip, the sizes at each zoom, and the grid's columns per width and zoom.
 
+#include "core/markdown/MarkdownPlainText.h"
 #include "core/model/Task.h"
 #include "ui/board/GridBoardView.h"
 #include "ui/board/TaskCardPainter.h"
@@ -233,6 +234,47 @@ private slots:
                     QVERIFY2(used > 0.8 * line.rect.width(), qPrintable(line.text.left(40)));
             }
         }
+    }
+
+    // A description of pages is converted to plain text from its start
+    // only; the card's lines read as they would from the whole of it, also
+    // where fenced code or a run without line ends reaches past the part
+    // converted first.
+    void longDescriptionsShowTheirStart_data()
+    {
+        QTest::addColumn<QString>("description");
+        const qsizetype whole = TaskCardLayout::convertedWhole;
+        QTest::newRow("words") << QString("**Plan** the [launch](https://e.org) now. ").repeated(30'000);
+        QTest::newRow("lines") << QString("- [ ] step of the plan\n").repeated(20'000);
+        QTest::newRow("one word") << QString("x").repeated(3 * whole);
+        QTest::newRow("code past the first cut, then text")
+            << "```\n" + QString("int x = 1;\n").repeated(whole / 5) + "```\nAfter the code, words. " +
+                   QString("more ").repeated(whole);
+        QTest::newRow("fence open across the cut") << QString("text ").repeated(whole / 5 - 1) + "```\n" +
+                                                          QString("code\n").repeated(10) + "```\n" +
+                                                          QString("tail ").repeated(whole);
+        QTest::newRow("code that never closes") << "Intro. ```\n" + QString("int x = 1;\n").repeated(whole);
+        QTest::newRow("little to show at first")
+            << QString("<!-- -->\n").repeated(whole / 4) + QString("Finally words. ").repeated(whole / 10);
+    }
+    void longDescriptionsShowTheirStart()
+    {
+        QFETCH(QString, description);
+        QVERIFY(description.size() > TaskCardLayout::convertedWhole);
+        Task t = task();
+        t.description = description;
+        const QString whole = MarkdownPlainText::convert(description);
+        const TaskCardStyle style = TaskCardStyle::forZoom(1.0);
+        for (const qreal width : {160.0, 300.0, 1200.0}) {
+            const TaskCardLayout expected = TaskCardLayout::build(t, width, style, false, {}, false, &whole);
+            const TaskCardLayout shown = TaskCardLayout::build(t, width, style, false, {}, false);
+            QCOMPARE(shown.descriptionLines.size(), expected.descriptionLines.size());
+            for (qsizetype i = 0; i < shown.descriptionLines.size(); ++i)
+                QCOMPARE(shown.descriptionLines.at(i).text, expected.descriptionLines.at(i).text);
+        }
+        QCOMPARE(TaskCardPainter::accessibleDescription(TaskCardLayout::build(t, 300, style, false), t),
+                 TaskCardPainter::accessibleDescription(
+                     TaskCardLayout::build(t, 300, style, false, {}, false, &whole), t));
     }
 
     // The reviewer capsule names the one member among the reviewers and

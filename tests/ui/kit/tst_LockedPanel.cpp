@@ -1,6 +1,7 @@
 // The locked panel's look around its card: the shadow lies evenly on every
 // side, with no offset.
 
+#include "QuietWaits.h"
 #include "ui/kit/LockedPanel.h"
 #include "ui/kit/OverlayHost.h"
 
@@ -29,7 +30,7 @@ private slots:
         auto* panel = new QWidget;
         host->presentPanel(panel, 600, 400);
         QTRY_VERIFY(panel->isVisible());
-        QTest::qWait(20);
+        drainEvents(); // laid out
         QWidget* card = panel;
         while (card->parentWidget() && card->parentWidget()->objectName() != QLatin1String("overlayLayer"))
             card = card->parentWidget();

@@ -1,3 +1,4 @@
+#include "QuietWaits.h"
 #include "ui/kit/OutsideClickDismiss.h"
 #include "ui/kit/OverlayHost.h"
 
@@ -48,7 +49,7 @@ class TestOutsideClick : public QObject {
         const QPoint at = target->mapTo(target->window(), pos);
         QTest::mousePress(window, Qt::RightButton, {}, at);
         QTest::mouseRelease(window, Qt::RightButton, {}, at);
-        QTest::qWait(1);
+        drainEvents();
     }
 
     struct Fixture {

@@ -103,7 +103,10 @@ private slots:
         ZVButton primary("Go", ZVControlEmphasis::primary);
         const QString before = rgba(primary.currentLook().fill);
         hover(&primary, true);
-        QTest::qWait(150);
+        // A control that does ease, hovered just after, has reached its look:
+        // an easing of the primary one would have ended too.
+        hover(&button, true);
+        QTRY_COMPARE(rgba(button.currentLook().fill), target);
         QCOMPARE(rgba(primary.currentLook().fill), before);
     }
 

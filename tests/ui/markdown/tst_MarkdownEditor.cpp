@@ -1,3 +1,4 @@
+#include "QuietWaits.h"
 #include "FakeService.h"
 #include "TabWalk.h"
 #include "TestServer.h"
@@ -624,7 +625,7 @@ private slots:
         QVERIFY(m_server.waitForRequests(1));
         delete gone;
         second->open();
-        QTest::qWait(100);
+        sendMarker(*m_api); // the upload's reply has come back meanwhile
     }
 
     // Paste: file addresses upload and insert no text; an image alone
@@ -722,7 +723,8 @@ private slots:
             QCOMPARE(m_fake.state.uploads[0].filename, QStringLiteral("dropped.txt"));
             QVERIFY(editor.text().startsWith(QLatin1String("[dropped.txt](")));
         } else {
-            QTest::qWait(50);
+            QVERIFY(FileImport::readers().waitForDone(5000));
+            sendMarker(*m_api);
             QVERIFY(m_fake.state.uploads.isEmpty());
             QVERIFY(editor.text().isEmpty());
         }
@@ -753,7 +755,8 @@ private slots:
             QCOMPARE(editor.text().count(QLatin1Char('\n')), 2);
         } else {
             dialog->reject();
-            QTest::qWait(50);
+            QVERIFY(FileImport::readers().waitForDone(5000));
+            sendMarker(*m_api);
             QVERIFY(m_fake.state.uploads.isEmpty());
         }
         QTRY_VERIFY(!editor.findChild<QFileDialog*>());

@@ -1,3 +1,5 @@
+#include "AnnouncementLog.h"
+#include "QuietWaits.h"
 #include "MediaTestNetwork.h"
 #include "TestServer.h"
 #include "core/api/APIClient.h"
@@ -23,6 +25,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QMediaPlayer>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -440,6 +443,59 @@ private slots:
             QCOMPARE(opened.first(), QUrl(link));
     }
 
+    // Tab walks a text's links: each is heard as a link named by its words
+    // (emphasis inside it included), is the text's focused child, and a
+    // screen reader can follow it; past the last link Tab leaves the text.
+    void linksAreHeardWhereTheKeyboardIs()
+    {
+        QList<QUrl> opened;
+        const Browser::Opener previous = Browser::setOpener([&](const QUrl& url) { opened.append(url); });
+        QWidget window;
+        auto* box = new QVBoxLayout(&window);
+        auto* before = new QPushButton(QStringLiteral("Before"), &window);
+        auto* view =
+            new MarkdownView(QStringLiteral("Read the [export notes](https://example.org/notes) and the "
+                                            "[**release** log](https://example.org/log) first."),
+                             &window, m_api.get());
+        auto* after = new QPushButton(QStringLiteral("After"), &window);
+        box->addWidget(before);
+        box->addWidget(view);
+        box->addWidget(after);
+        window.resize(400, 200);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        MarkdownWrappingText* text = textRow(*view);
+        QVERIFY(text);
+        QAccessibleInterface* links = QAccessible::queryAccessibleInterface(text->viewport());
+        QCOMPARE(links->childCount(), 2);
+
+        AnnouncementLog heard;
+        before->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(before, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), text);
+        for (const QString& link : {QStringLiteral("export notes"), QStringLiteral("release log")}) {
+            QTest::keyClick(text, Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), text);
+            QVERIFY(!heard.heard().isEmpty());
+            const AnnouncementLog::Heard last = heard.heard().last();
+            QCOMPARE(last.type, QAccessible::Focus);
+            QCOMPARE(last.role, QAccessible::Link);
+            QCOMPARE(last.name, link);
+            QAccessibleInterface* focused = links->focusChild();
+            QVERIFY(focused);
+            QCOMPARE(focused->text(QAccessible::Name), link);
+            QVERIFY(focused->state().focused);
+        }
+        QCOMPARE(heard.focusAndSelection(),
+                 QStringList({QStringLiteral("focus export notes"), QStringLiteral("focus release log")}));
+        links->focusChild()->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(opened, QList<QUrl>{QUrl(QStringLiteral("https://example.org/log"))});
+        QTest::keyClick(text, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), after);
+        Browser::setOpener(previous);
+    }
+
     void taskItems()
     {
         MarkdownView view(QStringLiteral("- [x] done\n  - [ ] open"), nullptr, m_api.get());
@@ -807,8 +863,9 @@ private slots:
         QVERIFY(image);
         QCOMPARE(image->phase(), MarkdownViewImage::Phase::loading);
         QSignalSpy done(image, &MarkdownViewImage::phaseChanged);
-        QTest::qWait(20);
-        QVERIFY(m_server.requests().isEmpty());  // nothing loads before it is shown
+        sendMarker(*m_api);
+        QVERIFY(withoutMarkers(m_server).isEmpty()); // nothing loads before it is shown
+        m_server.clearRequests();
         QVERIFY(image->heightForWidth(300) > 0); // a row of no height would never be drawn
         view.resize(600, 400);
         view.show();
@@ -915,6 +972,54 @@ private slots:
         }
     }
 
+    // A long description in a side panel (a scroll area, a padded card, a
+    // heading beside it): as each slice comes in, no text asks to be wider
+    // than it is. A text that did made the panels above ask for its height
+    // at a wider width, laying it out again and widening it once more: the
+    // panel's work grew with every slice, and the text ran past its edge.
+    void longTextsKeepToTheirWidth_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("words") << QStringLiteral("lorem ipsum dolor ").repeated(3'000);
+        QTest::newRow("one word") << QStringLiteral("abcdefghijklmnopq").repeated(3'000);
+    }
+    void longTextsKeepToTheirWidth()
+    {
+        QFETCH(QString, text);
+        QScrollArea panel;
+        panel.setWidgetResizable(true);
+        panel.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        auto* content = new QWidget;
+        auto* sections = new QVBoxLayout(content);
+        sections->setContentsMargins(16, 16, 16, 16);
+        auto* card = new QWidget(content);
+        card->setContentsMargins(12, 12, 12, 12);
+        auto* cardLayout = new QVBoxLayout(card);
+        cardLayout->setContentsMargins(0, 0, 0, 0);
+        auto* header = new QHBoxLayout;
+        header->addWidget(new QLabel(QStringLiteral("Overview"), card));
+        header->addStretch();
+        cardLayout->addLayout(header);
+        auto* view = new MarkdownView(text, card, m_api.get());
+        cardLayout->addWidget(view);
+        sections->addWidget(card);
+        panel.setWidget(content);
+        panel.resize(420, 600);
+        panel.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+        auto* blocks = view->findChild<MarkdownBlocksView*>();
+        QVERIFY(blocks);
+        QTRY_VERIFY_WITH_TIMEOUT(!blocks->property("building").toBool(), 20'000);
+        QCoreApplication::processEvents();
+        const QList<MarkdownWrappingText*> parts = view->findChildren<MarkdownWrappingText*>();
+        QVERIFY(parts.size() > 1);
+        for (const MarkdownWrappingText* part : parts)
+            QVERIFY2(part->sizeHint().width() <= part->width(),
+                     qPrintable(QStringLiteral("%1 > %2").arg(part->sizeHint().width()).arg(part->width())));
+        QVERIFY2(content->sizeHint().width() <= panel.viewport()->width(),
+                 qPrintable(QString::number(content->sizeHint().width())));
+    }
+
     // For looking at, light and dark, at panel width and wide:
     // ZELVANE_SCREENSHOT_DIR=/some/folder tst_MarkdownView screenshots
     void screenshots()
@@ -965,7 +1070,7 @@ private slots:
                 QVERIFY(QTest::qWaitForWindowExposed(&frame));
                 frame.resize(width, frame.heightForWidth(width) > 0 ? frame.heightForWidth(width)
                                                                     : frame.sizeHint().height());
-                QTest::qWait(300);
+                sendMarker(*m_api); // the pictures' replies are in
                 QVERIFY2(frame.width() == width, qPrintable(QString::number(frame.width())));
                 const QString name =
                     QStringLiteral("/markdown-%1-%2.png").arg(dark ? "dark" : "light").arg(width);

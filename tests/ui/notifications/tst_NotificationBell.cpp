@@ -2,6 +2,7 @@
 // texts, polling while on screen, opening and closing the list, and opening
 // a chosen event's task.
 
+#include "QuietWaits.h"
 #include "NotificationFixture.h"
 #include "core/notifications/BoardNotificationStore.h"
 #include "ui/kit/Theme.h"
@@ -151,7 +152,8 @@ private slots:
         clickBell();
         QTRY_VERIFY(!isOpen());
         QCOMPARE(store()->lastSeen(), seen);
-        QTest::qWait(5);
+        // The next event is stamped after the mark.
+        QTRY_VERIFY(QDateTime::currentDateTimeUtc() > seen);
         f->addEvent(f->board, "Fourth", 0);
         awaitTask(store()->load());
         QVERIFY(store()->hasUnread());
@@ -207,7 +209,7 @@ private slots:
     {
         f->addEvent(f->board, "Deleted since", 60, false);
         chooseTheOnlyRow("board");
-        QTest::qWait(50);
+        sendMarker(*f->api);
         for (const RecordedRequest& r : f->server.requests())
             QVERIFY2(!r.path.startsWith("/api/brevant/tasks"), qPrintable(r.path));
         QVERIFY(!f->state->pendingTaskId());
@@ -254,7 +256,7 @@ private slots:
             QVERIFY(bell->grab().save(folder + (dark ? "/bell-dark.png" : "/bell-light.png")));
             clickBell();
             QTRY_COMPARE(rows()->model()->rowCount(), 4);
-            QTest::qWait(50);
+            drainEvents();
             QVERIFY(popover()->grab().save(folder + (dark ? "/list-dark.png" : "/list-light.png")));
             clickBell();
             QTRY_VERIFY(!isOpen());

@@ -1,5 +1,6 @@
 // Not a test: grabs the pull-request screens to PNG files under
 // /tmp/zv-pullrequests, in light and dark palettes, for looking at them.
+#include "QuietWaits.h"
 #include "PullRequestScreens.h"
 #include "core/model/JsonDecoder.h"
 #include "core/pullrequests/OpenPullRequestState.h"
@@ -56,38 +57,39 @@ int main(int argc, char** argv)
     for (const bool dark : {false, true}) {
         QApplication::setPalette(dark ? darkPalette() : QApplication::style()->standardPalette());
         const QString suffix = dark ? QStringLiteral("-dark.png") : QStringLiteral("-light.png");
-        auto save = [&](QWidget* w, const QString& name) {
-            QTest::qWait(300);
+        // Once the replies of what was done before are in.
+        auto save = [&](PullRequestScreens& f, QWidget* w, const QString& name) {
+            sendMarker(*f.client);
             w->grab().save(out + QLatin1Char('/') + name + suffix);
         };
         {
             PullRequestScreens f;
             f.load();
             auto* sheet = LinkPullRequestSheet::present(f.window.centralWidget(), *f.client, *f.store, f.board(), f.task());
-            QTest::qWait(300);
+            sendMarker(*f.client);
             sheet->findChild<QLineEdit*>(QStringLiteral("entry"))->setText(QStringLiteral("#4#2 & more"));
-            save(&f.window, QStringLiteral("link-github"));
+            save(f, &f.window, QStringLiteral("link-github"));
             while (QWidget* top = f.host->topContent())
                 f.host->close(top);
             f.linkRepository(QStringLiteral("gitlab:") + f.gitlabRepo);
             LinkPullRequestSheet::present(f.window.centralWidget(), *f.client, *f.store, f.board(), f.task());
-            save(&f.window, QStringLiteral("link-gitlab"));
+            save(f, &f.window, QStringLiteral("link-gitlab"));
             while (QWidget* top = f.host->topContent())
                 f.host->close(top);
             f.linkRepository(std::nullopt);
             auto* plain = LinkPullRequestSheet::present(f.window.centralWidget(), *f.client, *f.store, f.board(), f.task());
             plain->findChild<QLineEdit*>(QStringLiteral("entry"))->setText(QStringLiteral("42"));
             QTest::keyClick(plain->findChild<QLineEdit*>(QStringLiteral("entry")), Qt::Key_Return);
-            save(&f.window, QStringLiteral("link-norepo"));
+            save(f, &f.window, QStringLiteral("link-norepo"));
             while (QWidget* top = f.host->topContent())
                 f.host->close(top);
 
             f.fake.fixedMergeCode = QStringLiteral("ABCD-1234");
             auto* merge = MergeVerificationSheet::present(f.window.centralWidget(), f.task(), [] {}, *f.client);
-            QTest::qWait(300);
+            sendMarker(*f.client);
             merge->findChild<QLineEdit*>(QStringLiteral("code"))->setText(QStringLiteral("WXYZ-0000"));
             merge->findChild<QAbstractButton*>(QStringLiteral("verify"))->click();
-            save(&f.window, QStringLiteral("merge"));
+            save(f, &f.window, QStringLiteral("merge"));
             while (QWidget* top = f.host->topContent())
                 f.host->close(top);
         }
@@ -111,7 +113,7 @@ int main(int argc, char** argv)
             layout->addStretch(1);
             f.window.setCentralWidget(box);
             f.window.resize(520, 460);
-            save(&f.window, QStringLiteral("checks-and-picker"));
+            save(f, &f.window, QStringLiteral("checks-and-picker"));
         }
         {
             PullRequestScreens f;
@@ -121,20 +123,20 @@ int main(int argc, char** argv)
             auto* page = new OpenPullRequestPage(f.app, f.store.get(), f.board(), [] {});
             f.window.setCentralWidget(page);
             f.window.resize(1000, 820);
-            QTest::qWait(600);
+            sendMarker(*f.client);
             pick(page, "task", f.taskId);
             pick(page, "head", QStringLiteral("feature"));
-            save(&f.window, QStringLiteral("page-form"));
+            save(f, &f.window, QStringLiteral("page-form"));
             pick(page, "head", QStringLiteral("same"));
-            save(&f.window, QStringLiteral("page-nocommits"));
+            save(f, &f.window, QStringLiteral("page-nocommits"));
             f.fake.state.git.repo(false, f.githubRepo)->pulls.first().state = QStringLiteral("closed");
             pick(page, "head", QStringLiteral("feature"));
-            QTest::qWait(300);
+            sendMarker(*f.client);
             f.server.route("PATCH", QStringLiteral("/api/brevant/tasks"),
                            ScriptedReply::json(R"({"message":"Task is locked"})", 403));
             page->state().setDraft(true);
             page->findChild<QAbstractButton*>(QStringLiteral("create"))->click();
-            save(&f.window, QStringLiteral("page-success"));
+            save(f, &f.window, QStringLiteral("page-success"));
         }
         {
             PullRequestScreens f;
@@ -144,9 +146,9 @@ int main(int argc, char** argv)
             auto* page = new OpenPullRequestPage(f.app, f.store.get(), f.board(), [] {});
             f.window.setCentralWidget(page);
             f.window.resize(1000, 500);
-            QTest::qWait(600);
+            sendMarker(*f.client);
             page->state().chooseProvider(QStringLiteral("gitlab"));
-            save(&f.window, QStringLiteral("page-notconnected"));
+            save(f, &f.window, QStringLiteral("page-notconnected"));
         }
     }
     return 0;

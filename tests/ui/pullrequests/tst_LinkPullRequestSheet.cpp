@@ -1,3 +1,4 @@
+#include "QuietWaits.h"
 #include "PullRequestScreens.h"
 #include "ui/pullrequests/LinkPullRequestSheet.h"
 #include "ui/pullrequests/PullOptionRowDelegate.h"
@@ -192,7 +193,7 @@ private slots:
         t.entry()->setText(QStringLiteral("#42"));
         QTest::keyClick(t.entry(), Qt::Key_Return);
         QCOMPARE(t.text(t.sheet, "error"), kNoRepository);
-        QTest::qWait(50);
+        sendMarker(*t.client);
         QVERIFY(t.patches().isEmpty());
         QVERIFY(t.sent("GET", t.path("/pulls")).isEmpty());
     }
@@ -251,7 +252,7 @@ private slots:
             LinkPullRequestSheet::present(t.window.centralWidget(), *t.client, *store, t.board(), t.task());
         store->stop();
         screen.reset();
-        QTest::qWait(0);
+        drainEvents(); // a store nobody holds would be deleted by now
         QVERIFY(store);
         if (refused)
             t.server.route("PATCH", QStringLiteral("/api/brevant/tasks"),

@@ -1,3 +1,4 @@
+#include "QuietWaits.h"
 #include "PullRequestScreens.h"
 #include "ui/pullrequests/MergeVerificationSheet.h"
 
@@ -80,7 +81,7 @@ private slots:
         SheetTest t;
         t.waitSent();
         QTest::keyClick(t.code(), Qt::Key_Return);
-        QTest::qWait(50);
+        sendMarker(*t.client);
         QCOMPARE(t.count("PUT"), 0);
         QCOMPARE(t.host->topContent(), static_cast<QWidget*>(t.sheet));
     }
@@ -113,7 +114,7 @@ private slots:
         QCOMPARE(t.host->count(), 0);
         gate->open(); // the service's "accepted" reaches a sheet that was cancelled
         QTRY_COMPARE(t.count("DELETE"), 1);
-        QTest::qWait(100);
+        sendMarker(*t.client); // the "accepted" reply has come back meanwhile
         QCOMPARE(t.verified, 0);
         QCOMPARE(t.count("DELETE"), 1);
         QCOMPARE(t.sent("DELETE", kPath).first().queryValue(QStringLiteral("taskId")), t.taskId);

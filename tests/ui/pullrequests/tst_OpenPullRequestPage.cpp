@@ -1,3 +1,4 @@
+#include "QuietWaits.h"
 #include "PullRequestScreens.h"
 #include "core/pullrequests/OpenPullRequestState.h"
 #include "ui/pullrequests/OpenPullRequestPage.h"
@@ -284,20 +285,28 @@ private slots:
         // A comparison for an earlier pair arrives after the newer one.
         t.pick("repository", t.githubRepo);
         QTRY_COMPARE(t.s().base(), QStringLiteral("main"));
-        t.delay("GET", QStringLiteral("/api/github/pr/compare"), 300);
+        const QString comparePath = QStringLiteral("/api/github/pr/compare");
+        const qsizetype compares = t.sent("GET", comparePath).size();
+        auto earlier = t.hold("GET", comparePath);
         t.pick("head", QStringLiteral("feature"));
+        QTRY_COMPARE(t.sent("GET", comparePath).size(), compares + 1);
         t.server.clearRoutes();
         t.pick("head", QStringLiteral("other"));
         QTRY_COMPARE(t.s().compare() ? t.s().compare()->aheadBy : std::nullopt, 1);
-        QTest::qWait(400);
+        earlier->open();
+        sendMarker(*t.client);
         QCOMPARE(t.s().compare()->aheadBy, 1);
 
         // A branch list for a provider no longer chosen changes nothing.
-        t.delay("GET", QStringLiteral("/api/github/branches"), 300);
+        const QString branchesPath = QStringLiteral("/api/github/branches");
+        const qsizetype branchLoads = t.sent("GET", branchesPath).size();
+        auto branches = t.hold("GET", branchesPath);
         t.s().chooseRepository(QStringLiteral("zelvane-demo/none"));
         t.s().chooseProvider(QStringLiteral("gitlab"));
         QVERIFY(t.s().repoName().isEmpty() && t.s().branches().isEmpty() && !t.s().compare());
-        QTest::qWait(400);
+        QTRY_COMPARE(t.sent("GET", branchesPath).size(), branchLoads + 1);
+        branches->open();
+        sendMarker(*t.client);
         QVERIFY(t.s().branches().isEmpty());
         QVERIFY(!t.s().errorText());
         QCOMPARE(t.text(t.page, "pageHeaderTitle"), QStringLiteral("Open Merge Request"));

@@ -1,3 +1,4 @@
+#include "QuietWaits.h"
 #include "PullRequestScreens.h"
 #include "ui/pullrequests/PullRequestPicker.h"
 #include "ui/pullrequests/PullRequestPickerFace.h"
@@ -136,11 +137,11 @@ private slots:
         PickerTest t;
         t.linkRepository(std::nullopt);
         t.make();
-        QTest::qWait(50);
+        sendMarker(*t.client);
         QVERIFY(t.field()->isVisible());
         QVERIFY(!t.face()->isVisible());
         QVERIFY(!t.shown(t.picker, "pullRequestLoadError"));
-        QVERIFY(t.server.requests().isEmpty());
+        QVERIFY(withoutMarkers(t.server).isEmpty());
         QTest::keyClicks(t.field(), QStringLiteral("https://x/1"));
         QCOMPARE(t.changes.last(), QStringLiteral("https://x/1"));
         QCOMPARE(t.field()->placeholderText(), QStringLiteral("GitHub PR or GitLab MR URL"));
@@ -180,7 +181,7 @@ private slots:
         t.picker->setBoard(t.boardId, QStringLiteral("gitlab:") + t.gitlabRepo);
         QTRY_VERIFY(t.loaded());
         gate->open();
-        QTest::qWait(100);
+        sendMarker(*t.client); // the older reply has come back meanwhile
         QCOMPARE(t.entries(), QStringList{"#5 Mobile tweak"});
     }
 };

@@ -4,6 +4,7 @@
 // the real client and the in-memory service: signed out, or signed in with a
 // board open whose columns hold a few tasks.
 
+#include "QuietWaits.h"
 #include "AppStateFixture.h"
 #include "core/board/BoardStore.h"
 #include "ui/account/AccountMakers.h"
@@ -17,6 +18,8 @@
 #include "ui/task/TaskPanels.h"
 #include "ui/workspace/FullTaskView.h"
 
+#include <QAbstractScrollArea>
+#include <QAccessible>
 #include <QTest>
 #include <memory>
 
@@ -90,7 +93,13 @@ struct WholeAppFixture {
         state().selectBoard(board);
         QTRY_VERIFY(state().activeStore() && state().activeStore()->boardId() == board &&
                     state().activeStore()->tasks().size() == 2);
-        QTest::qWait(50); // the board screen lays out its cards
+        // The board screen has laid out its cards.
+        QTRY_VERIFY([this] {
+            auto* cards = find<QAbstractScrollArea>(QStringLiteral("columnCards"));
+            return cards && cards->isVisible() &&
+                   QAccessible::queryAccessibleInterface(cards->viewport())->childCount() == 2;
+        }());
+        drainEvents();
     }
 
     template <typename T = QWidget> T* find(const QString& name) const

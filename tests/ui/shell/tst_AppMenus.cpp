@@ -298,7 +298,7 @@ private slots:
         QWidget* inSheet = nullptr;
         QTRY_VERIFY((inSheet = QApplication::focusWidget()) && inSheet != cards);
         QTest::keyClick(inSheet, Qt::Key_F, Qt::ControlModifier);
-        QTest::qWait(50);
+        drainEvents();
         QCOMPARE(QApplication::focusWidget(), inSheet);
     }
 

@@ -1,3 +1,4 @@
+#include "QuietWaits.h"
 #include "AppStateFixture.h"
 #include "core/session/AppLinks.h"
 #include "ui/kit/OverlayHost.h"
@@ -110,7 +111,7 @@ private slots:
         QTest::keyClick(question(), Qt::Key_Return);
         QTRY_VERIFY(!question());
         QVERIFY(!s.state().joinLinkToken());
-        QTest::qWait(50);
+        sendMarker(*s.f.api);
         QVERIFY(s.f.server.requestsTo("/api/brevant/boards/invite").isEmpty());
 
         s.state().handleDeepLink(QUrl(QStringLiteral("zelvane://join?token=invite-123")));

@@ -92,6 +92,9 @@ private slots:
         QVERIFY2(description.startsWith(QStringLiteral("Finish signing in in your browser. Complete GitHub")),
                  qPrintable(description));
 
+        // The browser comes back: the keyboard goes from Cancel straight to
+        // the board, never by the sign-in button.
+        trail.clear();
         w.state().handleDeepLink(w.f.followHandoff(w.f.opened.last()));
         QTRY_COMPARE(w.state().authState(), AppState::AuthState::signedIn);
         QTRY_VERIFY(w.state().selectedBoardID());
@@ -99,6 +102,7 @@ private slots:
         QTRY_VERIFY((row = qobject_cast<BoardSidebarRow*>(QApplication::focusWidget())));
         QCOMPARE(row->board().id, *w.state().selectedBoardID());
         QVERIFY(row->window() == w.window() && row->isVisible());
+        QCOMPARE(trail.reached(), QList<QWidget*>{row});
 
         trail.clear();
         awaitTask(w.state().signOut());
@@ -106,6 +110,23 @@ private slots:
         QTRY_VERIFY(w.find(QStringLiteral("signInButton")) &&
                     QApplication::focusWidget() == w.find(QStringLiteral("signInButton")));
         QCOMPARE(trail.reached(), QList<QWidget*>{w.find(QStringLiteral("signInButton"))});
+    }
+
+    // A sign-in the app refuses on its way back from the browser brings the
+    // keyboard back to the sign-in button, with the error to read.
+    void refusedSignInBringsTheKeyboardBack()
+    {
+        WholeAppFixture w;
+        w.showSignedOut();
+        QWidget* signIn = w.find(QStringLiteral("signInButton"));
+        QTRY_COMPARE(QApplication::focusWidget(), signIn);
+        QTest::keyClick(signIn, Qt::Key_Space);
+        QCOMPARE(QApplication::focusWidget(), w.find(QStringLiteral("cancelSignIn")));
+        FocusTrail trail;
+        w.state().handleDeepLink(QUrl(QStringLiteral("zelvane://auth?code=abc&state=stale")));
+        QTRY_VERIFY(!w.state().waitingForBrowserSignIn() && w.state().globalBanner());
+        QTRY_COMPARE(QApplication::focusWidget(), signIn);
+        QCOMPARE(trail.reached(), QList<QWidget*>{signIn});
     }
 };
 

@@ -3,6 +3,7 @@
 // client and the in-memory service, each host holding typed input, each
 // trigger that would replace or close it.
 
+#include "QuietWaits.h"
 #include "AppStateFixture.h"
 #include "core/board/BoardStore.h"
 #include "ui/account/AccountMakers.h"
@@ -304,7 +305,7 @@ private slots:
         a.fire(trigger);
         QTRY_VERIFY(a.question());
         a.answer(QStringLiteral("keepEditing"));
-        QTest::qWait(50);
+        sendMarker(*a.f.api);
         QVERIFY(a.host && a.host->isVisible());
         QCOMPARE(a.fieldText(), typed);
         QVERIFY(!a.happened(trigger));
@@ -350,7 +351,7 @@ private slots:
         QTest::mouseClick(a.host->findChild<QWidget*>(button), Qt::LeftButton);
         QVERIFY(a.question());
         a.answer(QStringLiteral("keepEditing"));
-        QTest::qWait(50);
+        sendMarker(*a.f.api);
         QVERIFY(a.host && a.host->isVisible());
         QCOMPARE(a.fieldText(), typed);
 
@@ -440,7 +441,7 @@ private slots:
         a.f.service.state.board(a.alpha)->ownerUserId = QStringLiteral("someone-else");
         awaitTask(a.state().loadBoards());
         QCOMPARE(a.state().selectedBoardID(), std::optional<QString>(a.beta));
-        QTest::qWait(50);
+        sendMarker(*a.f.api);
         QVERIFY(a.host && a.host->isVisible());
         QCOMPARE(a.fieldText(), typed);
         QVERIFY(!a.question());

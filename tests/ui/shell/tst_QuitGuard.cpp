@@ -191,7 +191,7 @@ private slots:
         QVERIFY(!a.quit());
         a.answer(QStringLiteral("keepEditing"));
         QTRY_VERIFY(!a.question());
-        QTest::qWait(100);
+        drainEvents();
         QVERIFY(!a.quit());
         QVERIFY(a.host && a.host->isVisible());
         QCOMPARE(a.fieldText(), typed);
@@ -238,7 +238,9 @@ private slots:
         const auto gate = a.moveCardHeld(status);
 
         a.quitBy(way);
-        QTest::qWait(300);
+        // The close was refused where it came in; the app could end now only
+        // from what that left queued (the grace is far longer).
+        drainEvents();
         QVERIFY(!a.quit());
         QVERIFY(!a.question());
         auto* saving = a.find(QStringLiteral("boardSaving"));
@@ -283,7 +285,7 @@ private slots:
         a.quitBy(QStringLiteral("Ctrl+Q"));
         QTRY_VERIFY(a.question());
         a.answer(QStringLiteral("discardChanges"));
-        QTest::qWait(200);
+        drainEvents();
         QVERIFY(!a.quit());
         gate->open();
         QTRY_VERIFY(a.quit());
@@ -326,7 +328,7 @@ private slots:
         QCOMPARE(consulted, typed ? 1 : 0);
         QTRY_VERIFY(!a.question());
         if (!mayEnd) {
-            QTest::qWait(100);
+            drainEvents();
             QVERIFY(!a.quit());
             QCOMPARE(a.fieldText(), ::typed);
             return;

@@ -1,10 +1,11 @@
 #include "AppStateFixture.h"
 #include "core/session/AppLinks.h"
-#include "ui/shell/SignInView.h"
 #include "ui/kit/ZVButton.h"
 #include "ui/kit/ZVCard.h"
 #include "ui/kit/ZVLinkButton.h"
+#include "ui/shell/SignInView.h"
 
+#include <QAccessible>
 #include <QLabel>
 #include <QUrlQuery>
 
@@ -168,6 +169,28 @@ private slots:
         QCOMPARE(s.f.opened[1], AppLinks::support());
         QCOMPARE(s.f.opened[2], AppLinks::terms());
         QCOMPARE(s.f.opened[3], AppLinks::privacy());
+
+        // Screen readers hear the four as links, named by their words, and
+        // can follow them; Cancel, which acts in the app, stays a button.
+        for (const QString& text :
+             {"Create an account on " + host + QChar(0x2026), QStringLiteral("Support"),
+              QStringLiteral("Terms and Conditions"), QStringLiteral("Privacy Policy")}) {
+            QAccessibleInterface* face = QAccessible::queryAccessibleInterface(s.visible<ZVLinkButton>(text));
+            QCOMPARE(face->role(), QAccessible::Link);
+            QCOMPARE(face->text(QAccessible::Name), text);
+            QVERIFY(
+                face->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+        }
+        QAccessible::queryAccessibleInterface(s.visible<ZVLinkButton>("Support"))
+            ->actionInterface()
+            ->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(s.f.opened.size(), 5);
+        QCOMPARE(s.f.opened[4], AppLinks::support());
+        s.view->startBrowserSignIn();
+        QAccessibleInterface* cancel =
+            QAccessible::queryAccessibleInterface(s.visible<ZVLinkButton>("Cancel"));
+        QCOMPARE(cancel->role(), QAccessible::Button);
+        QCOMPARE(cancel->text(QAccessible::Name), QStringLiteral("Cancel"));
     }
 };
 

@@ -1,6 +1,7 @@
 // Signing in on a desktop without a system keyring: no Secret Service
 // answers on the session bus (here, no bus answers at all).
 
+#include "QuietWaits.h"
 #include "AwaitTask.h"
 #include "FakeService.h"
 #include "TestServer.h"
@@ -70,7 +71,7 @@ private slots:
         QTRY_COMPARE(state.globalBanner(), said);
         // Once: closing it is the end of it.
         state.setGlobalBanner(std::nullopt);
-        QTest::qWait(100);
+        drainEvents();
         QCOMPARE(state.globalBanner(), std::nullopt);
     }
 };

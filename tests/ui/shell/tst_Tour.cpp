@@ -1,4 +1,6 @@
+#include "QuietWaits.h"
 #include "AppStateFixture.h"
+#include "TabWalk.h"
 #include "core/platform/Settings.h"
 #include "ui/kit/OverlayHost.h"
 #include "ui/kit/ZVButton.h"
@@ -8,6 +10,7 @@
 #include "ui/shell/ZelvaneApp.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QSettings>
 
@@ -78,6 +81,50 @@ private slots:
         QVERIFY(!button(tour, "Back"));
         QVERIFY(!flagStored());
         QCOMPARE(p.closed, 0);
+    }
+
+    // The keyboard stays on Next or Back while the step changes: the new
+    // step's words are what the focused button says of itself (Qt tells a
+    // screen reader of the change, which it reads on the control it is on),
+    // and Back going away on the first step hands the keyboard to Next, not
+    // to a control of the window behind.
+    void eachStepIsHeardWhereTheKeyboardIs()
+    {
+        Presented p;
+        QVERIFY(QTest::qWaitForWindowExposed(&p.window));
+        p.window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&p.window));
+        GuidedTour* tour = p.tour;
+        const auto saysStep = [](QWidget* button, int step) {
+            const GuidedTour::Step& s = GuidedTour::steps().at(step);
+            const QString said =
+                QAccessible::queryAccessibleInterface(button)->text(QAccessible::Description);
+            return said.contains(s.title) && said.contains(s.text) &&
+                   said.contains(QStringLiteral("%1 of 6").arg(step + 1));
+        };
+
+        ZVButton* next = button(tour, "Next");
+        next->setFocus(Qt::TabFocusReason);
+        QVERIFY(saysStep(next, 0));
+        QTest::keyClick(next, Qt::Key_Space);
+        QCOMPARE(tour->step(), 1);
+        QCOMPARE(QApplication::focusWidget(), next);
+        QVERIFY(saysStep(next, 1));
+        QTest::keyClick(next, Qt::Key_Space);
+        QVERIFY(saysStep(next, 2));
+
+        ZVButton* back = button(tour, "Back");
+        back->setFocus(Qt::BacktabFocusReason);
+        QTest::keyClick(back, Qt::Key_Space);
+        QCOMPARE(tour->step(), 1);
+        QCOMPARE(QApplication::focusWidget(), back);
+        QVERIFY(saysStep(back, 1));
+        FocusTrail trail;
+        QTest::keyClick(back, Qt::Key_Space);
+        QCOMPARE(tour->step(), 0);
+        QCOMPARE(QApplication::focusWidget(), next);
+        QVERIFY(saysStep(next, 0));
+        QCOMPARE(trail.reached(), QList<QWidget*>{next});
     }
 
     void whatWritesTheSeenFlag_data()
@@ -159,7 +206,7 @@ private slots:
         app.show();
         QTRY_COMPARE(f.state->authState(), AppState::AuthState::signedOut);
         QVERIFY(f.state->showTour());
-        QTest::qWait(20);
+        drainEvents();
         QCOMPARE(app.window()->findChild<OverlayHost*>(QStringLiteral("overlayHost"))->count(), 0);
     }
 };

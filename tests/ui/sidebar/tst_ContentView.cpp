@@ -1,6 +1,7 @@
 // The main window's content: pane routing, panel priority, sheets, banner,
 // narrow mode, the detail column, the sidebar's loading states and footer.
 
+#include "QuietWaits.h"
 #include "AwaitTask.h"
 #include "SidebarFixture.h"
 #include "core/board/BoardStore.h"
@@ -203,10 +204,10 @@ private slots:
         // Also after objects and widgets are added beside it (the style's
         // animations are such objects) and the events that sets off have run.
         new QObject(banner->parentWidget());
-        QTest::qWait(20);
+        drainEvents();
         QVERIFY(isOrInside(banner->parentWidget()->childAt(middle), banner));
         (new QWidget(banner->parentWidget()))->setGeometry(banner->geometry());
-        QTest::qWait(20);
+        drainEvents();
         QVERIFY(isOrInside(banner->parentWidget()->childAt(middle), banner));
 
         // A new text replaces the old in place; the close button clears it.

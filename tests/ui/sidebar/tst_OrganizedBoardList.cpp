@@ -1,6 +1,7 @@
 // The sidebar's board list as a user meets it: real widgets offscreen, real
 // drag-and-drop events, the row menu, the folder editor and confirmation.
 
+#include "QuietWaits.h"
 #include "SidebarFixture.h"
 #include "SidebarSections.h"
 #include "ui/kit/Theme.h"
@@ -249,7 +250,7 @@ private slots:
         QVERIFY(!entered);
         QVERIFY(!widget->isTargeted());
         QVERIFY(!f->list().receiveDrop(&data, std::nullopt, std::nullopt));
-        QTest::qWait(0);
+        drainEvents();
         QCOMPARE(f->list().organization(), before);
     }
 
@@ -259,8 +260,7 @@ private slots:
         SidebarBoardMimeData data("b1");
         QVERIFY(dropOn(f->list().row("b2"), &data)); // taken at once, moved a moment later
         f->app->setUserId(std::nullopt);             // signed out before the move
-        QTest::qWait(0);
-        QCoreApplication::processEvents();
+        drainEvents();
         QCOMPARE(f->list().organization(), BoardSidebarOrganization{});
         QCOMPARE(BoardSidebarOrganization::load("u1"), anns);
 
@@ -269,7 +269,7 @@ private slots:
         SidebarBoardMimeData bad("");
         bad.setData(SidebarBoardMimeData::dragType, QByteArray("\xff\xfe", 2));
         QVERIFY(dropOn(f->list().row("b2"), &bad));
-        QTest::qWait(0);
+        drainEvents();
         QCOMPARE(f->list().organization(), anns);
     }
 

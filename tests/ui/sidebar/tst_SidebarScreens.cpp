@@ -4,6 +4,7 @@
 // pointer, which run under an X server (ctest's tst_SidebarPointerDrags runs
 // them in Xvfb).
 
+#include "QuietWaits.h"
 #include "AwaitTask.h"
 #include "FakeService.h"
 #include "PointerDrag.h"
@@ -33,6 +34,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 using namespace zelvane;
 
@@ -124,7 +126,7 @@ private slots:
         app.selectBoard(boards[0].id);
 
         const auto shoot = [&](const QString& name) {
-            QTest::qWait(50);
+            drainEvents();
             QVERIFY(window.grab().save(QDir(out).filePath(name + ".png")));
         };
         shoot("sidebar-light");
@@ -137,7 +139,7 @@ private slots:
         app.setGlobalBanner(std::nullopt);
 
         QApplication::setPalette(darkPalette());
-        QTest::qWait(50);
+        drainEvents();
         shoot("panel-dark");
         if (auto* close = window.findChild<OverlayHost*>(QStringLiteral("overlayHost"))
                               ->topContent()
@@ -188,7 +190,12 @@ private slots:
         const QString clients = *list->model().createFolder("Clients");
         const QString empty = *list->model().createFolder("Empty");
         list->move(boards[1].id, clients, std::nullopt);
-        QTest::qWait(100);
+        // The moved row is shown in its folder, and the X server has placed
+        // the window where the points below are worked out.
+        QTRY_VERIFY(list->boards(clients).size() == 1 && list->row(boards[1].id) &&
+                    list->row(boards[1].id)->isVisible());
+        QTRY_COMPARE(window.windowHandle()->mapToGlobal(QPoint(0, 0)), QPoint(0, 0));
+        drainEvents();
         const auto centre = [](QWidget* w) {
             return w->mapToGlobal(QPoint(w->width() / 2, w->height() / 2));
         };

@@ -1,5 +1,7 @@
+#include "QuietWaits.h"
 #include "PickedFiles.h"
 #include "TaskPanelFixture.h"
+#include "core/files/FileImport.h"
 #include "ui/markdown/MarkdownEditor.h"
 #include "ui/task/NewTaskView.h"
 
@@ -178,7 +180,7 @@ void TestNewTaskView::addTaskRule()
     QTest::keyClick(panel.title(), Qt::Key_Return);
     if (enabled)
         QVERIFY(TaskPanelFixture::waitFor([&] { return f.sent("POST", tasksPath).size() == 1; }));
-    QTest::qWait(30);
+    sendMarker(*f.client);
     QCOMPARE(f.sent("POST", tasksPath).size(), enabled ? 1 : 0);
 }
 
@@ -306,7 +308,8 @@ void TestNewTaskView::fileRowsKeepOrderAndReportUnreadableFiles()
     pick(files, panel, {"a.txt"});
     QTRY_COMPARE(panel.fileRows(), 3);
     pick(files, panel, {});
-    QTest::qWait(50);
+    QVERIFY(FileImport::readers().waitForDone(5000));
+    drainEvents();
     QCOMPARE(panel.fileRows(), 3);
     // Removing one of the two rows of a.txt removes that row only.
     auto rows = panel.view->findChildren<QWidget*>(QStringLiteral("fileRow"));
@@ -404,11 +407,13 @@ void TestNewTaskView::filesBeingReadHoldAddTaskBack()
         QVERIFY(HeldInput::anyHeld({panel.view.get()}));
         QVERIFY(panel.view->property("hasChanges").toBool());
         QTest::keyClick(panel.title(), Qt::Key_Return);
-        QTest::qWait(30);
+        sendMarker(*f.client);
         QVERIFY(f.sent("POST", tasksPath).isEmpty());
         readers.free();
         QTRY_VERIFY(!reading->isVisible());
     }
+    // A row added to a shown layout is shown an event later.
+    drainEvents();
     QCOMPARE(panel.fileRows(), readable ? 1 : 0);
     QCOMPARE(panel.find(QStringLiteral("fileProblems"))->isVisible(), !readable);
     QCOMPARE(panel.add()->isEnabled(), !title.isEmpty());
@@ -498,7 +503,7 @@ void TestNewTaskView::chipNamesWithAmpersandsStayPlain()
     member->setFocus();
     QTest::keyClick(member, Qt::Key_D, Qt::AltModifier);
     QTest::keyClick(member, Qt::Key_A, Qt::AltModifier);
-    QTest::qWait(250); // a mnemonic presses its button with a short animation
+    QTRY_VERIFY(noButtonDown(panel.view.get()));
     QVERIFY(!member->isChecked());
     QVERIFY(!label->isChecked());
     QVERIFY(!panel.view->holdsInput());
@@ -579,8 +584,8 @@ void TestNewTaskView::returnIsAddTaskFromAnyControl()
 
     if (adds)
         QVERIFY(TaskPanelFixture::waitFor([&] { return panel.closes == 1; }));
-    else
-        QTest::qWait(50);
+    QTRY_VERIFY(noButtonDown(panel.view.get()));
+    sendMarker(*f.client);
     QCOMPARE(f.sent("POST", tasksPath).size(), adds ? 1 : 0);
     // A chip or toggle keeps its state: Return chose nothing.
     if (auto* toggle = qobject_cast<QAbstractButton*>(target); toggle && toggle->isCheckable())

@@ -1,3 +1,4 @@
+#include "QuietWaits.h"
 #include "LogCapture.h"
 #include "PickedFiles.h"
 #include "TaskPanelFixture.h"
@@ -109,7 +110,7 @@ void TestTaskAttachmentsView::uploadsAtMostThreeAtOnceEachReloading()
     files.pick(&view, child<QAbstractButton>(&view, "addFilesButton"), {"1.txt", "2.txt", "3.txt", "4.txt"});
     QTRY_COMPARE(pending(f), 4);
     QVERIFY(TaskPanelFixture::waitFor([&] { return received == 3; }));
-    QTest::qWait(50);
+    sendMarker(*f.client);
     QCOMPARE(received, 3);
     QVERIFY(child<QWidget>(&view, "uploadSpinner")->isVisible());
     gate->open();

@@ -1,3 +1,4 @@
+#include "QuietWaits.h"
 #include "DarkPalette.h"
 #include "TaskPanelFixture.h"
 #include "ui/task/TaskDetailView.h"
@@ -62,6 +63,8 @@ private slots:
     void blankTitleCannotBeSaved();
     void teammateChangeIsNeitherDirtyNorReverted();
     void failedSaveKeepsEditsAndShowsTheError();
+    void saveErrorGoesOnceTheServiceHoldsTheEdits_data();
+    void saveErrorGoesOnceTheServiceHoldsTheEdits();
     void fieldsAreReadOnlyWhileSaving();
     void lateCompletionAfterCloseActsOnlyOnTheBoard();
     void cancelAsksOnlyWhenDirty();
@@ -187,7 +190,7 @@ void TestTaskDetailView::blankTitleCannotBeSaved()
     QVERIFY(panel.view->isDirty());
     QVERIFY(!panel.save()->isEnabled());
     QTest::keySequence(panel.title(), QKeySequence::Save);
-    QTest::qWait(50);
+    sendMarker(*f.client);
     QVERIFY(f.patches().isEmpty());
     panel.setTitle(QStringLiteral("  Real  "));
     QVERIFY(panel.save()->isEnabled());
@@ -234,6 +237,42 @@ void TestTaskDetailView::failedSaveKeepsEditsAndShowsTheError()
     QVERIFY(!error->isVisible());
     QVERIFY(TaskPanelFixture::waitFor([&] { return panel.closes == 1; }));
     QCOMPARE(panel.sent(), (QJsonObject{{"title", "Edited"}}));
+}
+
+// A save whose reply was lost after the service saved it: the error shows,
+// and goes with the first reload that shows the service holding the edits.
+// A refused save's error stays, as the service holds something else.
+void TestTaskDetailView::saveErrorGoesOnceTheServiceHoldsTheEdits_data()
+{
+    QTest::addColumn<bool>("refused");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("reply lost") << false << QStringLiteral("Network error: Connection closed");
+    QTest::newRow("refused") << true << QStringLiteral("Title is too long");
+}
+
+void TestTaskDetailView::saveErrorGoesOnceTheServiceHoldsTheEdits()
+{
+    QFETCH(bool, refused);
+    QFETCH(QString, error);
+    TaskPanelFixture f;
+    if (refused)
+        f.server.route("PATCH", QStringLiteral("/api/brevant/tasks"),
+                       ScriptedReply::json(R"({"message":"Title is too long"})", 422));
+    else
+        f.server.setFault(*ServerFault::parse(QStringLiteral("close writes")));
+    Panel panel(f);
+    panel.setTitle(QStringLiteral("Edited"));
+    panel.clickSave();
+    auto* line = panel.find(QStringLiteral("saveError"));
+    QVERIFY(TaskPanelFixture::waitFor([&] { return line->isVisible(); }));
+    QCOMPARE(child<QLabel>(line, QStringLiteral("errorText"))->text(), error);
+    QCOMPARE(f.patches().size(), 1);
+
+    f.server.setFault({});
+    f.server.clearRoutes();
+    f.load();
+    QCOMPARE(line->isVisible(), refused);
+    QCOMPARE(panel.title()->toPlainText(), QStringLiteral("Edited"));
 }
 
 void TestTaskDetailView::fieldsAreReadOnlyWhileSaving()
@@ -309,7 +348,7 @@ void TestTaskDetailView::cancelAsksOnlyWhenDirty()
     QCOMPARE(panel.closes, 0);
     QCOMPARE(panel.title()->toPlainText(), QStringLiteral("Edited"));
     QVERIFY(panel.view->isDirty());
-    QTest::qWait(20);
+    sendMarker(*f.client);
     QVERIFY(f.patches().isEmpty());
 }
 
@@ -405,7 +444,7 @@ void TestTaskDetailView::namesWithAmpersandsStayPlain()
     member->setFocus();
     QTest::keyClick(member, Qt::Key_D, Qt::AltModifier);
     QTest::keyClick(member, Qt::Key_A, Qt::AltModifier);
-    QTest::qWait(250); // a mnemonic presses its button with a short animation
+    QTRY_VERIFY(noButtonDown(panel.view.get()));
     QVERIFY(!member->isChecked());
     QVERIFY(!labelBox->isChecked());
     QVERIFY(!panel.view->isDirty());

@@ -1,3 +1,4 @@
+#include "QuietWaits.h"
 #include "TabWalk.h"
 #include "ui/task/ChecklistEditorView.h"
 #include "ui/task/OptionalDateField.h"
@@ -113,8 +114,10 @@ void TestTaskFieldEditors::typingCommitsOnlyOnReturnOrLeaving()
     QTest::keyClicks(text, QStringLiteral("C"));
     in<QLineEdit>(rows(view)[1], "checklistText")->setFocus();
     QTRY_COMPARE(commits.count(), 2);
-    view.findChild<QLineEdit*>(QStringLiteral("newChecklistItem"))->setFocus();
-    QTest::qWait(20);
+    auto* newItem = view.findChild<QLineEdit*>(QStringLiteral("newChecklistItem"));
+    newItem->setFocus();
+    QTRY_VERIFY(newItem->hasFocus());
+    drainEvents();
     QCOMPARE(commits.count(), 2);
 
     // An emptied row stays, with empty content.

@@ -145,7 +145,7 @@ void TestTaskPanelsOfDeletedBoard::panelWithInputStaysToBeCopied()
 
     a.deleteBoard();
     QTRY_VERIFY(a.showsOther());
-    QTest::qWait(50);
+    drainEvents();
     QVERIFY(a.panel && a.panel->isVisible());
     QVERIFY(!a.asking());
     auto* error = a.panel->findChild<QWidget*>(a.errorLine);
@@ -164,7 +164,7 @@ void TestTaskPanelsOfDeletedBoard::panelWithInputStaysToBeCopied()
         QTest::keyClick(a.field, Qt::Key_Return);
     else
         QTest::keyClick(a.field, Qt::Key_S, Qt::ControlModifier);
-    QTest::qWait(50);
+    sendMarker(*a.f.api);
     QCOMPARE(a.taskWrites(), writesBefore);
 
     QTest::mouseClick(a.panel->findChild<QAbstractButton*>(QStringLiteral("cancelButton")), Qt::LeftButton);
@@ -201,7 +201,8 @@ void TestTaskPanelsOfDeletedBoard::keptPanelGoesWithTheSession()
     a.open(QStringLiteral("newTask"));
     a.type();
     a.deleteBoard();
-    QTest::qWait(50);
+    QTRY_VERIFY(a.showsOther());
+    drainEvents();
     QVERIFY(a.panel && a.panel->isVisible());
     a.state().signOutLocally();
     QTRY_VERIFY(!a.panel);

@@ -3,6 +3,8 @@
 // service, driven with the mouse and the keyboard.
 
 #include "../board/BoardScreenFixture.h"
+#include "AnnouncementLog.h"
+#include "TabWalk.h"
 #include "TaskPanelFixture.h"
 #include "core/platform/Settings.h"
 #include "core/session/AppState.h"
@@ -122,6 +124,51 @@ private slots:
         QVERIFY(created);
     }
 
+    // After Add Task the keyboard is on the new task's card, in the columns
+    // and in the grid: the card is the list's focused child and is heard,
+    // and nothing else takes the keyboard on the way from the panel.
+    void addTaskPutsTheKeyboardOnTheNewCard_data()
+    {
+        QTest::addColumn<bool>("grid");
+        QTest::newRow("columns") << false;
+        QTest::newRow("grid") << true;
+    }
+    void addTaskPutsTheKeyboardOnTheNewCard()
+    {
+        QFETCH(bool, grid);
+        Screen f;
+        f.addTask(f.doing, QStringLiteral("Existing"));
+        f.addTask(f.doing, QStringLiteral("Another"));
+        if (grid) {
+            f.app.service.state.board(f.boardId)->viewMode = QStringLiteral("grid");
+            awaitTask(f.app.state->loadBoards());
+        }
+        f.open();
+        f.window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
+        f.view->openNewTask(f.doing);
+        auto* title = child<QLineEdit>(f.panel(), QStringLiteral("titleField"));
+        QTRY_VERIFY(title->hasFocus());
+        QTest::keyClicks(title, QStringLiteral("Plan the launch"));
+
+        AnnouncementLog heard;
+        FocusTrail trail;
+        QTest::keyClick(title, Qt::Key_Return);
+        QTRY_VERIFY(!f.panel());
+        auto* list =
+            f.find<QAbstractScrollArea>(grid ? QStringLiteral("gridCards") : QStringLiteral("columnCards"));
+        if (!grid)
+            list = f.cards(f.doing);
+        QTRY_COMPARE(QApplication::focusWidget(), list);
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(list->viewport());
+        QVERIFY(face->focusChild());
+        QCOMPARE(face->focusChild()->text(QAccessible::Name), QStringLiteral("Plan the launch"));
+        QTRY_VERIFY(heard.focusAndSelection().contains(QStringLiteral("focus Plan the launch")));
+        QCOMPARE(heard.focusAndSelection().count(QStringLiteral("focus Plan the launch")), 1);
+        for (QWidget* reached : trail.reached())
+            QVERIFY2(reached == list, qPrintable(tabwalk::describe(reached)));
+    }
+
     // An empty panel gives way to a click outside it; a click on a card then
     // shows the task's preview, which follows the task through reloads; its
     // close button closes it.
@@ -186,7 +233,7 @@ private slots:
         f.app.state->setUserId(std::nullopt);
         const QRect capsule = f.capsule(f.todo, 0, false);
         QTest::mouseClick(f.cards(f.todo)->viewport(), Qt::LeftButton, {}, capsule.center());
-        QTest::qWait(50);
+        drainEvents();
         QVERIFY(!f.view->findChild<ReviewerPopover*>());
         QSettings().remove(Settings::showReviewersOnCardsKey);
     }

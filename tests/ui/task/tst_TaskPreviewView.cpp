@@ -1,3 +1,4 @@
+#include "QuietWaits.h"
 #include "TaskPanelFixture.h"
 #include "core/platform/Browser.h"
 #include "ui/task/CardReviewerPicker.h"
@@ -98,7 +99,7 @@ void TestTaskPreviewView::newerCopyKeepsTheScrollPosition()
 
     task.id = QStringLiteral("another");
     preview.view->setTask(task);
-    QTest::qWait(20);
+    drainEvents();
     QCOMPARE(preview.view->findChild<QScrollArea*>()->verticalScrollBar()->value(), 0);
 }
 
@@ -299,7 +300,7 @@ void TestTaskPreviewView::savesOfOneTaskRunOneAfterAnother()
     QVERIFY(card);
     child<QAbstractButton>(card->popover(), QStringLiteral("reviewer:") + f.bob)->click();
     QVERIFY(TaskPanelFixture::waitFor([&] { return f.patches().size() == 1; }));
-    QTest::qWait(50);
+    sendMarker(*f.client);
     QCOMPARE(f.patches().size(), 1);
     gate->open();
     QVERIFY(TaskPanelFixture::waitFor([&] { return f.task().reviewerIds().size() == 2; }));
@@ -386,7 +387,8 @@ void TestTaskPreviewView::memberNamesWithAmpersandsStayPlain()
         QCOMPARE(QAccessible::queryAccessibleInterface(row)->text(QAccessible::Name), QStringLiteral("R&D"));
         row->setFocus();
         QTest::keyClick(row, Qt::Key_D, Qt::AltModifier);
-        QTest::qWait(250); // a mnemonic presses its button with a short animation
+        QTRY_VERIFY(noButtonDown(popover));
+        sendMarker(*f.client);
         QVERIFY(f.patches().isEmpty());
         QCOMPARE(row->text(), QStringLiteral("R&&D")); // drawn as "R&D", no underlined letter
         popover->close();

@@ -3,6 +3,7 @@
 // it. Every stop is reached once, from the top bar down the cards to the
 // composer, each with a name a screen reader reads.
 
+#include "QuietWaits.h"
 #include "AppStateFixture.h"
 #include "TabWalk.h"
 #include "core/board/BoardStore.h"
@@ -86,7 +87,7 @@ private slots:
             QTRY_VERIFY(!view->model().workspace().commentsLoading());
             QTRY_VERIFY(view->findChild<QWidget*>(QStringLiteral("viewFile")));
             QTRY_VERIFY(view->findChild<QWidget*>(QStringLiteral("reviewChoice_merge")));
-            QTest::qWait(50);
+            drainEvents();
 
             // With words in the comment box, its send button is a stop too.
             view->model().setDraft(QStringLiteral("Ready to merge"));

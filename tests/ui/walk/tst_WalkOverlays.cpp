@@ -4,6 +4,7 @@
 
 #include "../shell/WholeAppFixture.h"
 #include "TabWalk.h"
+#include "core/workspace/FullTaskModel.h"
 
 #include <QApplication>
 
@@ -26,13 +27,15 @@ void openOverlay(WholeAppFixture& w, const QString& which, QWidget*& content)
         QTRY_VERIFY_WITH_TIMEOUT((content = w.find(QStringLiteral("fullTaskView"))) && content->isVisible(),
                                  5000);
         QTRY_VERIFY_WITH_TIMEOUT(content->isAncestorOf(QApplication::focusWidget()), 5000);
-        QTest::qWait(100); // the view's cards fill in
+        // The view's cards fill in.
+        QTRY_VERIFY(!qobject_cast<FullTaskView*>(content)->model().workspace().commentsLoading());
+        sendMarker(*w.f.api);
         content->findChild<QWidget*>(QStringLiteral("closeButton"))->setFocus(Qt::TabFocusReason);
     } else {
         w.state().setBoardPane(BoardPane::profile);
         QTRY_VERIFY_WITH_TIMEOUT((content = w.find(QStringLiteral("settingsPanel"))) && content->isVisible(),
                                  5000);
-        QTest::qWait(100); // the page's replies are in
+        sendMarker(*w.f.api); // the page's replies are in
         content->findChild<QWidget*>(QStringLiteral("closeSettings"))->setFocus(Qt::TabFocusReason);
     }
 }

@@ -1,6 +1,7 @@
 // The settings panel on each of its pages, tabbed through from its first
 // control: every stop is reached once, in reading order, with a name.
 
+#include "QuietWaits.h"
 #include "../account/AccountFixture.h"
 #include "TabWalk.h"
 #include "ui/admin/AdminMakers.h"
@@ -86,7 +87,7 @@ private slots:
         QFETCH(QStringList, page);
         SettingsWalk f;
         f.state->setBoardPane(*BoardPane::fromRawValue(pane));
-        QTest::qWait(200); // the page's replies are in
+        sendMarker(*f.api); // the page's replies are in
         QWidget* panel = f.panel();
         QVERIFY(panel);
         QAccessibleInterface* face = QAccessible::queryAccessibleInterface(panel);

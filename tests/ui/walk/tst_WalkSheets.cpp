@@ -2,10 +2,12 @@
 // once, in reading order, with a name; the sheet is a named dialog and its
 // title a heading.
 
+#include "QuietWaits.h"
 #include "../pullrequests/PullRequestScreens.h"
 #include "DarkPalette.h"
 #include "TabWalk.h"
 #include "core/board/BoardStore.h"
+#include "core/pullrequests/OpenPullRequestState.h"
 #include "ui/account/GitHubPanel.h"
 #include "ui/account/JoinBoardSheet.h"
 #include "ui/account/OpenPullRequestPopup.h"
@@ -16,6 +18,7 @@
 #include "ui/admin/ShareBoardSheet.h"
 #include "ui/pullrequests/LinkPullRequestSheet.h"
 #include "ui/pullrequests/MergeVerificationSheet.h"
+#include "ui/pullrequests/OpenPullRequestPage.h"
 #include "ui/pullrequests/PullRequestMakers.h"
 #include "ui/shell/ScreenMakers.h"
 
@@ -168,7 +171,7 @@ private slots:
         SheetWalk t;
         QWidget* content = t.make(sheet);
         t.host->presentSheet(content);
-        QTest::qWait(200); // replies that fill the sheet (lists, repositories) are in
+        sendMarker(*t.client); // replies that fill the sheet (lists, repositories) are in
 
         QWidget* dialog = dialogIn(content);
         QVERIFY(dialog);
@@ -194,7 +197,7 @@ private slots:
             QApplication::setPalette(dark ? darkPalette() : QPalette());
             for (const int width : {700, 1000, 1400}) {
                 t.window.resize(width, 800);
-                QTest::qWait(150);
+                drainEvents();
                 const QString name = QStringLiteral("%1/sheet-%2-%3-%4.png")
                                          .arg(dir, QString(sheet).replace(u' ', u'-'), QString::number(width),
                                               dark ? QStringLiteral("dark") : QStringLiteral("light"));
@@ -211,7 +214,12 @@ private slots:
         SheetWalk t;
         QWidget* content = t.make(QStringLiteral("open request"));
         t.host->presentSheet(content);
-        QTest::qWait(200);
+        // The providers are in, and with a repository chosen its branches.
+        auto* page = content->findChild<OpenPullRequestPage*>();
+        QVERIFY(page);
+        QTRY_VERIFY(t.app.gitlabStatus().has_value() &&
+                    (page->state().repoName().isEmpty() || !page->state().branches().isEmpty()));
+        sendMarker(*t.client);
         QWidget* dialog = dialogIn(content);
         QVERIFY(dialog);
         QCOMPARE(QAccessible::queryAccessibleInterface(dialog)->text(QAccessible::Name),

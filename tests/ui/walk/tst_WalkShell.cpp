@@ -3,6 +3,7 @@
 
 #include "../shell/WholeAppFixture.h"
 #include "TabWalk.h"
+#include "ui/shell/Tour.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -41,6 +42,12 @@ private slots:
         QCOMPARE(tabStopNames(stops), QStringList({"Continue with GitHub or browser sign-in",
                                                    "Create an account on app.zelvane.com…", "Support",
                                                    "Terms and Conditions", "Privacy Policy"}));
+        // The web pages are links; the sign-in itself is a button.
+        QList<QAccessible::Role> roles;
+        for (const TabStop& stop : stops)
+            roles.append(stop.role);
+        QCOMPARE(roles, QList<QAccessible::Role>({QAccessible::Button, QAccessible::Link, QAccessible::Link,
+                                                  QAccessible::Link, QAccessible::Link}));
     }
 
     void mainWindowAroundABoard()
@@ -88,6 +95,19 @@ private slots:
         QCOMPARE(tabStopNames(stops), QStringList({"Your board", "Skip", "Next"}));
         QCOMPARE(stops[0].role, QAccessible::Dialog);
         QVERIFY(headings(w.window()).contains("Your board"));
+
+        // Next keeps the keyboard and says the step it brought; Back joins
+        // the walk.
+        QWidget* next = stops[2].widget;
+        next->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(next, Qt::Key_Space);
+        QCOMPARE(QApplication::focusWidget(), next);
+        QVERIFY(QAccessible::queryAccessibleInterface(next)
+                    ->text(QAccessible::Description)
+                    .contains(GuidedTour::steps().at(1).text));
+        stops = walkTabStops(w.window());
+        QCOMPARE(tabWalkProblems(w.window(), stops), QStringList());
+        QCOMPARE(tabStopNames(stops), QStringList({"Next", "Pull request columns", "Skip", "Back"}));
     }
 };
 

@@ -4,6 +4,7 @@
 // With ZELVANE_SCREENSHOT_DIR set it also writes pictures of the view, narrow
 // and wide, light and dark.
 
+#include "QuietWaits.h"
 #include "AppStateFixture.h"
 #include "DarkPalette.h"
 #include "FaultScript.h"
@@ -76,7 +77,7 @@ class TestFullTaskView : public QObject {
                 request.task = t;
         show(request, size);
         QTRY_VERIFY(!view->model().workspace().commentsLoading());
-        QTest::qWait(20);
+        drainEvents();
     }
     void show(const FullTaskRequest& request, QSize size = QSize(1300, 900))
     {
@@ -165,7 +166,7 @@ class TestFullTaskView : public QObject {
     {
         QTRY_COMPARE(textOf("prTitle"), QStringLiteral("Add passkey sign-in"));
         QTRY_VERIFY(child<QWidget>("viewFile"));
-        QTest::qWait(50);
+        drainEvents();
     }
 
 private slots:
@@ -217,7 +218,8 @@ private slots:
         closeView();
         ScreenMakers::installed() = savedParts;
         store.reset();
-        QTest::qWait(20);
+        // What the view let go of (deleted later) goes before the client.
+        drainEvents();
         f.reset();
         QApplication::setPalette(QPalette());
     }
@@ -373,7 +375,7 @@ private slots:
         QTest::keyClicks(row, QStringLiteral(" twice"));
         fake().state.task(taskId)->checklist[1].completed = true;
         awaitTask(store->refresh());
-        QTest::qWait(20);
+        drainEvents();
         QCOMPARE(child<QLineEdit>("checklistText")->text(), QStringLiteral("Register a key twice"));
         QTest::keyClick(child<QLineEdit>("checklistText"), Qt::Key_Return);
         QTRY_COMPARE(fake().state.task(taskId)->checklist[0].content, QStringLiteral("Register a key twice"));
@@ -410,7 +412,8 @@ private slots:
         writeComment(QStringLiteral("Merging now"));
         // The tiles are built again once the request's details are in.
         QTRY_COMPARE(textOf("prTitle"), QStringLiteral("Add passkey sign-in"));
-        QTest::qWait(20);
+        QTRY_VERIFY(child<QWidget>("reviewChoice_merge"));
+        drainEvents();
         QTest::mouseClick(child<QWidget>("reviewChoice_merge"), Qt::LeftButton);
         auto* send = child<ZVButton>("sendComment");
         QTRY_COMPARE(send->text(), QStringLiteral("Merge Pull Request"));
@@ -498,7 +501,7 @@ private slots:
                     assignees = label;
             return assignees != nullptr;
         }());
-        QTest::qWait(50);
+        drainEvents(); // laid out
         QCOMPARE(cutTexts(details), QStringList());
         // The label's box holds its last line.
         QVERIFY(assignees->height() >= assignees->heightForWidth(assignees->width()));
@@ -678,7 +681,7 @@ private slots:
         QTRY_COMPARE(held->gates.size(), 1);
         closeView();
         held->gates[0]->open();
-        QTest::qWait(100);
+        sendMarker(*f->api); // the held reply has come back to a view that is gone
     }
 
     void screenshots()
@@ -693,7 +696,7 @@ private slots:
             for (const QSize size :
                  {QSize(640, 1400), QSize(700, 1000), QSize(1000, 1000), QSize(1400, 1100)}) {
                 open(size);
-                QTest::qWait(300);
+                drainEvents();
                 const QString name = QStringLiteral("%1/fulltask-%2-%3.png")
                                          .arg(dir, QString::number(size.width()), dark ? "dark" : "light");
                 QVERIFY(window->grab().save(name));

@@ -99,8 +99,7 @@ private slots:
         }
         QTRY_VERIFY(w.state().activeStore() && w.state().activeStore()->boardId() == elsewhere);
         // The board screen that was replaced, and whatever it let go, is gone.
-        QTest::qWait(50);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        drainEvents();
         QVERIFY(openView && openView->isVisible());
         QVERIFY(w.state().fullTask());
         w.f.server.clearRequests();
@@ -121,7 +120,7 @@ private slots:
             QCOMPARE(shownText(view, QStringLiteral("checklistProgress")), QStringLiteral("0 of 1 done"));
         } else {
             QTRY_VERIFY(w.f.service.state.task(taskId)->checklist.first().completed);
-            QTest::qWait(50);
+            sendMarker(*w.f.api); // the save's reply has reached the view
             QVERIFY(shown<QCheckBox>(view, QStringLiteral("checklistDone"))->isChecked());
             QCOMPARE(shownText(view, QStringLiteral("checklistProgress")), QStringLiteral("1 of 1 done"));
             QVERIFY(!shown<QLabel>(view, QStringLiteral("checklistError")));

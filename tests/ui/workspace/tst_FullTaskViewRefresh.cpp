@@ -3,6 +3,7 @@
 // resize within one layout band keep its widgets (a selection in a comment,
 // the focus), while a change to its own task or comments still shows.
 
+#include "QuietWaits.h"
 #include "AppStateFixture.h"
 #include "core/board/BoardStore.h"
 #include "core/workspace/FullTaskModel.h"
@@ -101,14 +102,15 @@ private slots:
         QTRY_VERIFY(view->model().workspace().pr().has_value());
         QTRY_VERIFY(commentText(view, QStringLiteral("ship it")));
         QTRY_VERIFY(shown(QStringLiteral("checksHeader")));
-        QTest::qWait(20);
+        drainEvents();
     }
 
     void cleanup()
     {
         window.reset();
         store.reset();
-        QTest::qWait(20);
+        // What the view let go of (deleted later) goes before the client.
+        drainEvents();
         f.reset();
     }
 
@@ -151,7 +153,7 @@ private slots:
         } else {
             window->resize(1250, 880);
         }
-        QTest::qWait(50);
+        drainEvents();
 
         QVERIFY(comment);
         QCOMPARE(comment->textCursor().selectedText(), QStringLiteral("Looks good"));
