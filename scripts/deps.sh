@@ -5,6 +5,8 @@ set -euo pipefail
 PACKAGES=(
     build-essential cmake ninja-build pkg-config ccache
     qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-multimedia-dev libgl-dev
+    # lupdate and its CMake functions, for the translation source file.
+    qt6-l10n-tools qt6-tools-dev
     # Video: GStreamer's demuxers and decoders for MP4/MOV (H.264, AAC) and
     # WebM (VP8/VP9, Opus, Vorbis); the app feeds the bytes itself, so no
     # HTTP source is needed.

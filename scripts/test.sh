@@ -20,6 +20,11 @@ cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEB
     "${LAUNCHER[@]}"
 cmake --build build-test -j "$JOBS"
 
+# Every text the program shows is extracted into the translation source file.
+rm -f build-test/translations/zelvane.ts
+cmake --build build-test --target zelvane_lupdate >/dev/null
+grep -q '<message>' build-test/translations/zelvane.ts
+
 # No coroutine's task is dropped without being awaited or detached.
 python3 scripts/check-discarded-tasks.py build-test src
 

@@ -4,6 +4,7 @@
 #include "core/account/PasskeyRegistration.h"
 #include "core/account/RelyingParty.h"
 #include "core/api/APIClient.h"
+#include "core/platform/Tr.h"
 
 #include <QJsonObject>
 

@@ -1,5 +1,7 @@
 #include "core/account/JoinInvite.h"
 
+#include "core/platform/Tr.h"
+
 #include <QRegularExpression>
 #include <QUrl>
 #include <QUrlQuery>
@@ -69,7 +71,7 @@ std::optional<QString> problem(const QString& text)
     const Reading reading = read(text);
     if (!reading.isLink || (reading.tokenItem && !reading.tokenItem->isEmpty()))
         return std::nullopt;
-    return QStringLiteral("This link has no invite token.");
+    return Tr::tr("This link has no invite token.");
 }
 
 } // namespace zelvane::JoinInvite

@@ -13,7 +13,7 @@ QByteArray clientDataJSON(const QByteArray& challenge, const QString& rpId)
 {
     // Written by hand so the member order is fixed: the service hashes these
     // very bytes.
-    const QJsonObject origin{{QStringLiteral("o"), QStringLiteral("https://") + rpId}};
+    const QJsonObject origin{{QStringLiteral("o"), QString(QStringLiteral("https://") + rpId)}};
     const QByteArray originJson = QJsonDocument(origin).toJson(QJsonDocument::Compact);
     const QByteArray originText = originJson.mid(5, originJson.size() - 6); // the quoted value
     return QByteArray("{\"type\":\"webauthn.create\",\"challenge\":\"") + Base64Url::encode(challenge).toLatin1() +

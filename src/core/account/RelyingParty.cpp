@@ -1,5 +1,7 @@
 #include "core/account/RelyingParty.h"
 
+#include "core/platform/Tr.h"
+
 #include <QHostAddress>
 #include <libpsl.h>
 
@@ -29,7 +31,7 @@ bool isLoopback(const QString& host)
 
 std::optional<QString> problem(const QString& rpId, const QUrl& service)
 {
-    const QString refused = QStringLiteral("The passkey options name a relying party that is not this service");
+    const QString refused = Tr::tr("The passkey options name a relying party that is not this service");
     const QString host = service.host().toLower();
     const QString id = rpId.toLower();
     if (id.isEmpty() || host.isEmpty())

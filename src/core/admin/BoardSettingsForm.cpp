@@ -1,5 +1,7 @@
 #include "core/admin/BoardSettingsForm.h"
 
+#include "core/platform/Tr.h"
+
 namespace zelvane {
 
 BoardSettingsValues BoardSettingsValues::of(const Board& board)
@@ -64,7 +66,7 @@ QJsonObject BoardSettingsForm::fields() const
 QString BoardSettingsForm::visibilityTitle(const QString& visibility)
 {
     if (visibility == QLatin1String("semi_public"))
-        return QStringLiteral("Semi-Private");
+        return Tr::tr("Semi-Private");
     // Each word: first letter upper case, the rest lower case.
     QString title = visibility.toLower();
     bool startOfWord = true;
@@ -82,10 +84,10 @@ QString BoardSettingsForm::visibilityTitle(const QString& visibility)
 QString BoardSettingsForm::visibilityHelp(const QString& visibility)
 {
     if (visibility == QLatin1String("public"))
-        return QStringLiteral("Anyone with the link can view. Only members can change anything.");
+        return Tr::tr("Anyone with the link can view. Only members can change anything.");
     if (visibility == QLatin1String("semi_public"))
-        return QStringLiteral("Members only, but single tasks can be shared with a 7-day link.");
-    return QStringLiteral("Members only. Shared links stop working.");
+        return Tr::tr("Members only, but single tasks can be shared with a 7-day link.");
+    return Tr::tr("Members only. Shared links stop working.");
 }
 
 QStringList BoardSettingsForm::repoChoices(const QList<GitHubRepo>& github, const QList<GitHubRepo>& gitlab,

@@ -1,6 +1,7 @@
 #include "core/admin/ColumnRules.h"
 
 #include "core/model/ColumnType.h"
+#include "core/platform/Tr.h"
 
 namespace zelvane {
 
@@ -24,7 +25,7 @@ bool isLocked(const QString& type, bool hasPRColumn, const std::optional<QString
 
 QString optionTitle(const QString& title, bool locked)
 {
-    return locked ? title + QStringLiteral(" (Requires PR Column)") : title;
+    return locked ? title + Tr::tr(" (Requires PR Column)") : title;
 }
 
 QString help(const QString& type)

@@ -1,5 +1,7 @@
 #include "core/admin/InviteMail.h"
 
+#include "core/platform/Tr.h"
+
 namespace zelvane {
 
 namespace InviteMail {
@@ -8,7 +10,7 @@ namespace {
 
 QString invitation(const QString& boardName)
 {
-    return QStringLiteral("You've been invited to join the board \"") + boardName + QStringLiteral("\".");
+    return Tr::tr("You've been invited to join the board \"") + boardName + QStringLiteral("\".");
 }
 
 // Everything but the unreserved characters of RFC 3986.
@@ -21,7 +23,7 @@ QByteArray encoded(const QString& value)
 
 QString subject(const QString& boardName)
 {
-    return QStringLiteral("Join my board: ") + boardName;
+    return Tr::tr("Join my board: ") + boardName;
 }
 
 QString body(const QString& boardName, const QUrl& link)
@@ -31,7 +33,7 @@ QString body(const QString& boardName, const QUrl& link)
 
 QString bodyWithJoinLine(const QString& boardName, const QUrl& link)
 {
-    return invitation(boardName) + QStringLiteral("\n\nClick the link below to join:\n") +
+    return invitation(boardName) + Tr::tr("\n\nClick the link below to join:\n") +
            link.toString(QUrl::FullyEncoded);
 }
 

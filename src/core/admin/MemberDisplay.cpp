@@ -3,6 +3,7 @@
 #include "core/admin/BoardAccess.h"
 #include "core/api/FlexibleDate.h"
 #include "core/platform/LocaleDates.h"
+#include "core/platform/Tr.h"
 
 #include <QTextBoundaryFinder>
 
@@ -26,7 +27,7 @@ QString displayName(const BoardMember& member)
         return trimmed;
     if (member.email)
         return *member.email;
-    return QStringLiteral("Member");
+    return Tr::tr("Member");
 }
 
 QString avatarLetter(const BoardMember& member)
@@ -42,12 +43,12 @@ QString avatarLetter(const BoardMember& member)
 
 QString roleAccessibleName(const BoardMember& member)
 {
-    return QStringLiteral("Role for ") + member.name.value_or(member.email.value_or(QStringLiteral("member")));
+    return Tr::tr("Role for ") + member.name.value_or(member.email.value_or(Tr::tr("member")));
 }
 
 QString roleTitle(const std::optional<QString>& role)
 {
-    return BoardAccess::isOwnerRole(role) ? QStringLiteral("Owner") : QStringLiteral("Member");
+    return BoardAccess::isOwnerRole(role) ? Tr::tr("Owner") : Tr::tr("Member");
 }
 
 std::optional<QString> joinedText(const std::optional<QString>& joinedAt, const QLocale& locale,

@@ -1,6 +1,7 @@
 #include "core/api/APIClient.h"
 
 #include "core/api/WriteBody.h"
+#include "core/platform/Tr.h"
 
 #include <QCoroNetworkReply>
 #include <QHostAddress>
@@ -62,7 +63,7 @@ QString serverMessage(const QByteArray& body, int status, std::optional<QString>
         if (const QJsonValue e = object.value(QLatin1String("error")); e.isString())
             return e.toString();
     }
-    return QStringLiteral("The server returned an unexpected response (%1).").arg(status);
+    return Tr::tr("The server returned an unexpected response (%1).").arg(status);
 }
 
 } // namespace
@@ -215,7 +216,7 @@ QCoro::Task<QByteArray> APIClient::perform(Built built, QByteArray method, QByte
     throwIfTransportFailed(*reply, *deadlinePassed);
     const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!statusAttribute.isValid())
-        throw APIError::decoding(QStringLiteral("not an HTTP response"));
+        throw APIError::decoding(Tr::tr("not an HTTP response"));
 
     const int status = statusAttribute.toInt();
     const QByteArray bytes = reply->readAll();
@@ -305,7 +306,7 @@ QCoro::Task<APIClient::DesktopExchangeResult> APIClient::exchangeDesktopCode(QSt
     const QJsonDocument doc = QJsonDocument::fromJson(reply);
     const QJsonValue token = doc.object().value(QLatin1String("sessionToken"));
     if (!doc.isObject() || !token.isString() || token.toString().isEmpty())
-        throw APIError::decoding(QStringLiteral("desktop exchange missing session token"));
+        throw APIError::decoding(Tr::tr("desktop exchange missing session token"));
     DesktopExchangeResult result{token.toString(), std::nullopt, std::nullopt};
     if (const QJsonValue email = doc.object().value(QLatin1String("email")); email.isString())
         result.email = email.toString();

@@ -1,5 +1,7 @@
 #include "core/api/APIError.h"
 
+#include "core/platform/Tr.h"
+
 namespace zelvane {
 
 APIError APIError::server(int status, QString message, std::optional<QString> code)
@@ -14,13 +16,13 @@ APIError APIError::network(QString transportDescription)
 
 APIError APIError::timedOut()
 {
-    return network(QStringLiteral("The request timed out."));
+    return network(Tr::tr("The request timed out."));
 }
 
 APIError APIError::connectionClosed()
 {
     // Qt's own words for a connection closed before the reply.
-    return network(QStringLiteral("Connection closed"));
+    return network(Tr::tr("Connection closed"));
 }
 
 APIError APIError::decoding(QString text)
@@ -39,11 +41,11 @@ QString APIError::description() const
     case Kind::server:
         return m_message;
     case Kind::network:
-        return QStringLiteral("Network error: ") + m_message;
+        return Tr::tr("Network error: ") + m_message;
     case Kind::decoding:
-        return QStringLiteral("Unexpected response: ") + m_message;
+        return Tr::tr("Unexpected response: ") + m_message;
     case Kind::unauthorized:
-        return QStringLiteral("Your session has expired. Please sign in again.");
+        return Tr::tr("Your session has expired. Please sign in again.");
     }
     return m_message;
 }

@@ -1,6 +1,7 @@
 #include "core/board/BoardStore.h"
 #include "core/async/Detached.h"
 #include "core/logging/Log.h"
+#include "core/platform/Tr.h"
 
 #include "core/board/BoardStoreReplies.h"
 #include "core/model/BootstrapResponse.h"
@@ -318,7 +319,7 @@ QCoro::Task<void> BoardStore::refreshIn(bool initial, bool syncPullRequests,
     } catch (const std::exception&) {
         // Shown as a plain "unreadable" error; the log keeps what it was.
         qCWarning(lcBoard).noquote() << "Board load failed:" << Log::describe(std::current_exception());
-        failure = APIError::decoding(QStringLiteral("the board could not be read"));
+        failure = APIError::decoding(Tr::tr("the board could not be read"));
     }
     if (m_stopped) {
         endLoading();

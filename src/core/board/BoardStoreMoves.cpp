@@ -6,6 +6,7 @@
 #include "core/board/BoardStore.h"
 #include "core/logging/Log.h"
 #include "core/model/BootstrapResponse.h"
+#include "core/platform/Tr.h"
 
 #include <algorithm>
 #include <cmath>
@@ -57,14 +58,14 @@ std::optional<QString> BoardStore::moveRestriction(const Task& task, const Colum
     if (hasPullRequest(task) && task.columnId) {
         const Column* current = findColumn(m_columns, *task.columnId);
         if (current && (current->isManaged() || current->isPullRequest())) {
-            return QStringLiteral("This task is kept in ") + current->name +
-                   QStringLiteral(" by its pull request status. You can reorder it within this column.");
+            return Tr::tr("This task is kept in ") + current->name +
+                   Tr::tr(" by its pull request status. You can reorder it within this column.");
         }
     }
     if (target.isManaged())
-        return target.name + QStringLiteral(" is managed by pull request activity.");
+        return target.name + Tr::tr(" is managed by pull request activity.");
     if (target.isPullRequest() && !hasPullRequest(task))
-        return QStringLiteral("Link a pull request to this task before moving it to ") + target.name +
+        return Tr::tr("Link a pull request to this task before moving it to ") + target.name +
                QLatin1Char('.');
     return std::nullopt;
 }
@@ -153,7 +154,7 @@ QCoro::Task<void> BoardStore::moveTask(Task task, QString columnId, std::optiona
     // expression twice.)
     std::function<void()> restore = [this, snapshot] { setTasks(snapshot); };
     const QString failedClosed = QStringLiteral("Task move failed after the board closed:");
-    const QString failedShown = QStringLiteral("Task reorder failed: ");
+    const QString failedShown = Tr::tr("Task reorder failed: ");
     co_await sendMove(std::move(send), std::move(restore), failedClosed, failedShown);
 }
 

@@ -3,6 +3,7 @@
 #include "core/board/BoardPaths.h"
 #include "core/board/BoardStore.h"
 #include "core/logging/Log.h"
+#include "core/platform/Tr.h"
 
 #include "core/board/BoardStoreReplies.h"
 #include "core/board/TaskAttachmentUploadError.h"
@@ -162,9 +163,9 @@ QCoro::Task<void> BoardStore::updateReviewers(QString taskId, QStringList review
 
     const QSet<QString> wanted(reviewers.cbegin(), reviewers.cend());
     if (!saved.reviewers || QSet<QString>(saved.reviewers->cbegin(), saved.reviewers->cend()) != wanted) {
-        throw APIError::server(409, QStringLiteral("The server did not save the reviewers. Reviewer support "
-                                                   "needs to be deployed on the website before this app can "
-                                                   "save selections."));
+        throw APIError::server(409, Tr::tr("The server did not save the reviewers. Reviewer support "
+                                           "needs to be deployed on the website before this app can "
+                                           "save selections."));
     }
     if (!live(life, this))
         co_return;
@@ -249,7 +250,7 @@ QCoro::Task<void> BoardStore::saveColumnWidth(QString id, double width)
         // Shown as a plain "not saved" error; the log keeps what it was.
         qCWarning(lcBoard).noquote() << "Column width save failed:"
                                      << Log::describe(std::current_exception());
-        failure = APIError::decoding(QStringLiteral("the width could not be saved"));
+        failure = APIError::decoding(Tr::tr("the width could not be saved"));
     }
     if (!live(life, this)) {
         if (failure)
@@ -273,7 +274,7 @@ QCoro::Task<void> BoardStore::saveColumnWidth(QString id, double width)
     // after it, so that a successful reload does not wipe it at once.
     co_await refresh();
     if (live(life, this))
-        setError(QStringLiteral("Column width wasn't saved: ") + Log::describe(*failure));
+        setError(Tr::tr("Column width wasn't saved: ") + Log::describe(*failure));
 }
 
 // --- Labels.

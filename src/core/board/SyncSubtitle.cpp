@@ -1,6 +1,7 @@
 #include "core/board/SyncSubtitle.h"
 
-#include <QCoreApplication>
+#include "core/platform/Tr.h"
+
 
 namespace zelvane {
 
@@ -10,12 +11,12 @@ QString text(int pendingWrites, const std::optional<QString>& error, const std::
              const QDateTime& now)
 {
     if (pendingWrites > 0)
-        return QCoreApplication::translate("BoardView", "Saving…");
+        return Tr::tr("Saving…");
     if (error)
-        return QCoreApplication::translate("BoardView", "Sync problem — data may be stale");
+        return Tr::tr("Sync problem — data may be stale");
     if (!lastSyncedAt)
         return {};
-    return QCoreApplication::translate("BoardView", "Synced ") + relative(*lastSyncedAt, now);
+    return Tr::tr("Synced ") + relative(*lastSyncedAt, now);
 }
 
 std::optional<std::chrono::milliseconds> nextChange(int pendingWrites, const std::optional<QString>& error,
@@ -45,19 +46,19 @@ QString relative(const QDateTime& time, const QDateTime& now)
     const qint64 span = std::abs(seconds);
     QString amount;
     if (span < 1)
-        return QCoreApplication::translate("BoardView", "now");
+        return Tr::tr("now");
     if (span < 60)
-        amount = QCoreApplication::translate("BoardView", "%1 sec.").arg(span);
+        amount = Tr::tr("%1 sec.").arg(span);
     else if (span < 3600)
-        amount = QCoreApplication::translate("BoardView", "%1 min.").arg(span / 60);
+        amount = Tr::tr("%1 min.").arg(span / 60);
     else if (span < 86400)
-        amount = QCoreApplication::translate("BoardView", "%1 hr.").arg(span / 3600);
+        amount = Tr::tr("%1 hr.").arg(span / 3600);
     else if (span / 86400 == 1)
-        amount = QCoreApplication::translate("BoardView", "1 day");
+        amount = Tr::tr("1 day");
     else
-        amount = QCoreApplication::translate("BoardView", "%1 days").arg(span / 86400);
-    return seconds >= 0 ? amount + QCoreApplication::translate("BoardView", " ago")
-                        : QCoreApplication::translate("BoardView", "in ") + amount;
+        amount = Tr::tr("%1 days").arg(span / 86400);
+    return seconds >= 0 ? amount + Tr::tr(" ago")
+                        : Tr::tr("in ") + amount;
 }
 
 } // namespace SyncSubtitle

@@ -2,8 +2,8 @@
 
 #include "core/board/BoardStore.h"
 #include "core/model/Task.h"
+#include "core/platform/Tr.h"
 
-#include <QCoreApplication>
 #include <QHashFunctions>
 
 namespace zelvane {
@@ -37,7 +37,7 @@ QString assigneeTitle(const Task& task, const BoardStore& store)
 {
     const QStringList ids = task.assigneeIds();
     if (ids.isEmpty())
-        return QCoreApplication::translate("TaskGrouping", "Unassigned");
+        return Tr::tr("Unassigned");
     for (const BoardMember& member : store.members()) {
         if (member.id != ids.first())
             continue;
@@ -47,7 +47,7 @@ QString assigneeTitle(const Task& task, const BoardStore& store)
             return *member.email;
         break;
     }
-    return QCoreApplication::translate("TaskGrouping", "Unknown member");
+    return Tr::tr("Unknown member");
 }
 
 QString labelTitle(const Task& task)
@@ -55,7 +55,7 @@ QString labelTitle(const Task& task)
     // The labels delivered with the task, not the board's list.
     if (task.labelObjects && !task.labelObjects->isEmpty() && task.labelObjects->first().name)
         return *task.labelObjects->first().name;
-    return QCoreApplication::translate("TaskGrouping", "No label");
+    return Tr::tr("No label");
 }
 
 } // namespace
@@ -92,13 +92,13 @@ QString TaskGrouping::title() const
 {
     switch (m_value) {
     case none:
-        return QCoreApplication::translate("TaskGrouping", "None");
+        return Tr::tr("None");
     case status:
-        return QCoreApplication::translate("TaskGrouping", "Status");
+        return Tr::tr("Status");
     case assignee:
-        return QCoreApplication::translate("TaskGrouping", "Assignee");
+        return Tr::tr("Assignee");
     case label:
-        return QCoreApplication::translate("TaskGrouping", "Label");
+        return Tr::tr("Label");
     }
     return {};
 }

@@ -3,6 +3,7 @@
 #include "core/api/APIClient.h"
 #include "core/board/BoardStore.h"
 #include "core/logging/Log.h"
+#include "core/platform/Tr.h"
 
 namespace zelvane {
 
@@ -66,7 +67,7 @@ void AttachmentUploadQueue::finish(const Job& job, std::optional<QString> failur
     if (job.context && job.done) {
         job.done(job.file, failure);
     } else if (failure) {
-        const QString text = job.file.name + QStringLiteral(" could not be attached: ") + *failure;
+        const QString text = job.file.name + Tr::tr(" could not be attached: ") + *failure;
         if (BoardStore* board = boardOf(job))
             board->setError(text);
         else

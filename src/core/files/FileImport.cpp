@@ -1,5 +1,7 @@
 #include "core/files/FileImport.h"
 
+#include "core/platform/Tr.h"
+
 #include <QCoroFuture>
 #include <QFile>
 #include <QFileInfo>
@@ -58,7 +60,7 @@ QByteArray fileImportReadWhole(int fd, const QString& name, qsizetype size)
         if (got == 0)
             return data;
         if (data.size() + got > FileImport::maxFileBytes)
-            fail(name, QStringLiteral("is larger than 100 MB"));
+            fail(name, Tr::tr("is larger than 100 MB"));
         data.append(more.data(), got);
     }
 }
@@ -91,8 +93,8 @@ PendingUpload FileImport::load(const QString& path)
     if (::stat(QFile::encodeName(path).constData(), &target) != 0)
         fail(name, QString::fromLocal8Bit(strerror(errno)));
     if (!S_ISREG(target.st_mode))
-        fail(name, S_ISDIR(target.st_mode) ? QStringLiteral("is a folder")
-                                           : QStringLiteral("is not a regular file"));
+        fail(name, S_ISDIR(target.st_mode) ? Tr::tr("is a folder")
+                                           : Tr::tr("is not a regular file"));
     // Open first and check what was opened, so that the file cannot be
     // swapped for something else between the check and the read. O_NONBLOCK
     // keeps a FIFO from blocking the open itself.
@@ -108,11 +110,11 @@ PendingUpload FileImport::load(const QString& path)
     if (!S_ISREG(info.st_mode)) {
         ::close(fd);
         fail(name,
-             S_ISDIR(info.st_mode) ? QStringLiteral("is a folder") : QStringLiteral("is not a regular file"));
+             S_ISDIR(info.st_mode) ? Tr::tr("is a folder") : Tr::tr("is not a regular file"));
     }
     if (info.st_size > maxFileBytes) {
         ::close(fd);
-        fail(name, QStringLiteral("is larger than 100 MB"));
+        fail(name, Tr::tr("is larger than 100 MB"));
     }
     // Back to blocking reads for a regular file.
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);

@@ -1,6 +1,7 @@
 #include "core/markdown/MarkdownParser.h"
 
 #include "core/markdown/MarkdownParserRules.h"
+#include "core/platform/Tr.h"
 
 #include <QVarLengthArray>
 #include <array>
@@ -210,7 +211,7 @@ QList<MarkdownBlock> MarkdownParser::blocks(Lines& lines, int nesting)
         // depth sets this section's summary, the last one winning.
         if (first == u'<' && startsWithCharactersIgnoringCase(line, u"<details")) {
             flush();
-            QString summaryText = QStringLiteral("Details");
+            QString summaryText = Tr::tr("Details");
             int depth = 1;
             ParserLineList body;
             while (!lines.empty()) {

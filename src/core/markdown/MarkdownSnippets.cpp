@@ -1,5 +1,7 @@
 #include "core/markdown/MarkdownSnippets.h"
 
+#include "core/platform/Tr.h"
+
 #include <QByteArray>
 
 #include <string_view>
@@ -12,30 +14,30 @@ const QList<MarkdownFormatTool>& formatTools()
 {
     using A = MarkdownFormatTool::Action;
     static const QList<MarkdownFormatTool> tools{
-        {QStringLiteral("bold"), QStringLiteral("Bold"), QLatin1Char('B'), A::wrap, QStringLiteral("**")},
-        {QStringLiteral("italic"), QStringLiteral("Italic"), QLatin1Char('I'), A::wrap, QStringLiteral("_")},
-        {QStringLiteral("strikethrough"), QStringLiteral("Strikethrough"), QChar(), A::wrap,
+        {QStringLiteral("bold"), Tr::tr("Bold"), QLatin1Char('B'), A::wrap, QStringLiteral("**")},
+        {QStringLiteral("italic"), Tr::tr("Italic"), QLatin1Char('I'), A::wrap, QStringLiteral("_")},
+        {QStringLiteral("strikethrough"), Tr::tr("Strikethrough"), QChar(), A::wrap,
          QStringLiteral("~~")},
-        {QStringLiteral("number"), QStringLiteral("Heading"), QChar(), A::prefix, QStringLiteral("## ")},
-        {QStringLiteral("list.bullet"), QStringLiteral("Bulleted list"), QChar(), A::prefix,
+        {QStringLiteral("number"), Tr::tr("Heading"), QChar(), A::prefix, QStringLiteral("## ")},
+        {QStringLiteral("list.bullet"), Tr::tr("Bulleted list"), QChar(), A::prefix,
          QStringLiteral("- ")},
-        {QStringLiteral("list.number"), QStringLiteral("Numbered list"), QChar(), A::prefix,
+        {QStringLiteral("list.number"), Tr::tr("Numbered list"), QChar(), A::prefix,
          QStringLiteral("1. ")},
-        {QStringLiteral("checklist"), QStringLiteral("Task list"), QChar(), A::prefix,
+        {QStringLiteral("checklist"), Tr::tr("Task list"), QChar(), A::prefix,
          QStringLiteral("- [ ] ")},
-        {QStringLiteral("text.quote"), QStringLiteral("Quote"), QChar(), A::prefix, QStringLiteral("> ")},
+        {QStringLiteral("text.quote"), Tr::tr("Quote"), QChar(), A::prefix, QStringLiteral("> ")},
         {QStringLiteral("chevron.left.forwardslash.chevron.right"),
-         QStringLiteral("Code"),
+         Tr::tr("Code"),
          QChar(),
          A::code,
          {}},
-        {QStringLiteral("link"), QStringLiteral("Link"), QLatin1Char('K'), A::append,
+        {QStringLiteral("link"), Tr::tr("Link"), QLatin1Char('K'), A::append,
          QStringLiteral("[title](https://)")},
-        {QStringLiteral("tablecells"), QStringLiteral("Table"), QChar(), A::append,
+        {QStringLiteral("tablecells"), Tr::tr("Table"), QChar(), A::append,
          QStringLiteral("\n| Column | Column |\n| --- | --- |\n|  |  |\n")},
-        {QStringLiteral("exclamationmark.bubble"), QStringLiteral("Callout"), QChar(), A::append,
+        {QStringLiteral("exclamationmark.bubble"), Tr::tr("Callout"), QChar(), A::append,
          QStringLiteral("\n> [!NOTE]\n> ")},
-        {QStringLiteral("rectangle.compress.vertical"), QStringLiteral("Collapsible section"), QChar(),
+        {QStringLiteral("rectangle.compress.vertical"), Tr::tr("Collapsible section"), QChar(),
          A::append, QStringLiteral("\n<details>\n<summary>Summary</summary>\n\nContent\n\n</details>\n")},
     };
     return tools;
@@ -74,7 +76,7 @@ QString mentionTitle(const BoardMember& member)
         return *member.name;
     if (member.email)
         return *member.email;
-    return QStringLiteral("Member");
+    return Tr::tr("Member");
 }
 
 QString mentionText(const BoardMember& member)

@@ -1,22 +1,24 @@
 #include "core/model/ColumnType.h"
 
+#include "core/platform/Tr.h"
+
 namespace zelvane {
 
 const QList<ColumnType::Entry>& ColumnType::all()
 {
     static const QList<Entry> entries{
-        {QString(), QStringLiteral("Normal Column"),
-         QStringLiteral("A plain list. Tasks only move when someone drags them.")},
-        {QStringLiteral("pull_request"), QStringLiteral("Pull Request Column"),
-         QStringLiteral("Tasks need a linked pull request before they can be moved in.")},
-        {QStringLiteral("pr_approved"), QStringLiteral("PR Approved Column"),
-         QStringLiteral("Receives tasks automatically when their pull request is approved.")},
-        {QStringLiteral("address_issues"), QStringLiteral("Address Issues Column"),
-         QStringLiteral("Receives tasks automatically when a reviewer requests changes.")},
-        {QStringLiteral("pr_closed"), QStringLiteral("PR Closed Column"),
-         QStringLiteral("Receives tasks automatically when their pull request is closed without merging.")},
-        {QStringLiteral("pr_merged"), QStringLiteral("PR Merged Column"),
-         QStringLiteral("Receives tasks automatically when their pull request is merged.")},
+        {QString(), Tr::tr("Normal Column"),
+         Tr::tr("A plain list. Tasks only move when someone drags them.")},
+        {QStringLiteral("pull_request"), Tr::tr("Pull Request Column"),
+         Tr::tr("Tasks need a linked pull request before they can be moved in.")},
+        {QStringLiteral("pr_approved"), Tr::tr("PR Approved Column"),
+         Tr::tr("Receives tasks automatically when their pull request is approved.")},
+        {QStringLiteral("address_issues"), Tr::tr("Address Issues Column"),
+         Tr::tr("Receives tasks automatically when a reviewer requests changes.")},
+        {QStringLiteral("pr_closed"), Tr::tr("PR Closed Column"),
+         Tr::tr("Receives tasks automatically when their pull request is closed without merging.")},
+        {QStringLiteral("pr_merged"), Tr::tr("PR Merged Column"),
+         Tr::tr("Receives tasks automatically when their pull request is merged.")},
     };
     return entries;
 }

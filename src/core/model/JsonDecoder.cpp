@@ -1,5 +1,7 @@
 #include "core/model/JsonDecoder.h"
 
+#include "core/platform/Tr.h"
+
 #include <QJsonDocument>
 #include <QJsonParseError>
 #include <QStringList>
@@ -16,19 +18,19 @@ QString typeName(QJsonValue::Type type)
     case QJsonValue::Null:
         return QStringLiteral("null");
     case QJsonValue::Bool:
-        return QStringLiteral("a boolean");
+        return Tr::tr("a boolean");
     case QJsonValue::Double:
-        return QStringLiteral("a number");
+        return Tr::tr("a number");
     case QJsonValue::String:
-        return QStringLiteral("a text");
+        return Tr::tr("a text");
     case QJsonValue::Array:
-        return QStringLiteral("a list");
+        return Tr::tr("a list");
     case QJsonValue::Object:
-        return QStringLiteral("an object");
+        return Tr::tr("an object");
     case QJsonValue::Undefined:
         return QStringLiteral("nothing");
     }
-    return QStringLiteral("something else");
+    return Tr::tr("something else");
 }
 
 // The whole number a JSON number holds, or nothing for a fraction, an infinity
@@ -152,7 +154,7 @@ void JsonField::fail(const QString& message) const
 
 void JsonField::failExpected(const char* what) const
 {
-    fail(QStringLiteral("expected %1, found %2").arg(QLatin1String(what), typeName(type())));
+    fail(Tr::tr("expected %1, found %2").arg(QLatin1String(what), typeName(type())));
 }
 
 qint64 JsonDecode<qint64>::decode(const JsonField& f)
@@ -213,12 +215,12 @@ QJsonValue parseJsonValue(const QByteArray& body)
 {
     QByteArrayView trimmed = QByteArrayView(body).trimmed();
     if (trimmed.isEmpty())
-        throw DecodingError(QStringLiteral("the reply is empty"));
+        throw DecodingError(Tr::tr("the reply is empty"));
     QJsonParseError error;
     if (trimmed.front() == '{' || trimmed.front() == '[') {
         const QJsonDocument doc = QJsonDocument::fromJson(body, &error);
         if (error.error != QJsonParseError::NoError)
-            throw DecodingError(QStringLiteral("the reply is not valid JSON (%1 at offset %2)")
+            throw DecodingError(Tr::tr("the reply is not valid JSON (%1 at offset %2)")
                                     .arg(error.errorString())
                                     .arg(error.offset));
         return doc.isArray() ? QJsonValue(doc.array()) : QJsonValue(doc.object());
@@ -229,12 +231,12 @@ QJsonValue parseJsonValue(const QByteArray& body)
     wrapped.append('[').append(trimmed).append(']');
     const QJsonDocument doc = QJsonDocument::fromJson(wrapped, &error);
     if (error.error != QJsonParseError::NoError)
-        throw DecodingError(QStringLiteral("the reply is not valid JSON (%1 at offset %2)")
+        throw DecodingError(Tr::tr("the reply is not valid JSON (%1 at offset %2)")
                                 .arg(error.errorString())
                                 .arg(qMax(0, error.offset - 1)));
     // "1,2" parses inside the brackets but is not one JSON value.
     if (doc.array().size() != 1)
-        throw DecodingError(QStringLiteral("the reply is not valid JSON (more than one value)"));
+        throw DecodingError(Tr::tr("the reply is not valid JSON (more than one value)"));
     return doc.array().at(0);
 }
 

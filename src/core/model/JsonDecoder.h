@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/platform/Tr.h"
+
 // Strict JSON decoding of the service's replies.
 //
 // Records decode themselves with `static T fromJson(const JsonField&)`, asking
@@ -203,9 +205,9 @@ public:
         const JsonField f = member(key);
         const QJsonValue::Type type = f.type();
         if (type == QJsonValue::Undefined)
-            f.fail(QStringLiteral("required member is missing"));
+            f.fail(Tr::tr("required member is missing"));
         if (type == QJsonValue::Null)
-            f.fail(QStringLiteral("required member is null"));
+            f.fail(Tr::tr("required member is null"));
         return JsonDecode<T>::decode(f);
     }
 

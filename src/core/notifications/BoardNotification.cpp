@@ -2,6 +2,7 @@
 
 #include "core/api/FlexibleDate.h"
 #include "core/model/ModelHash.h"
+#include "core/platform/Tr.h"
 
 #include <QTimeZone>
 
@@ -28,7 +29,7 @@ BoardNotification::Actor BoardNotification::Actor::fromJson(const JsonField& fie
 
 QJsonObject BoardNotification::Actor::toJson() const
 {
-    return QJsonObject{{"id", id}, {"name", name}};
+    return QJsonObject{{QStringLiteral("id"), id}, {QStringLiteral("name"), name}};
 }
 
 BoardNotification BoardNotification::fromJson(const JsonField& field)
@@ -51,8 +52,11 @@ BoardNotification BoardNotification::fromJson(const JsonField& field)
 
 QJsonObject BoardNotification::toJson() const
 {
-    QJsonObject o{
-        {"id", id}, {"type", type}, {"boardId", boardId}, {"taskTitle", taskTitle}, {"createdAt", createdAt}};
+    QJsonObject o{{QStringLiteral("id"), id},
+                  {QStringLiteral("type"), type},
+                  {QStringLiteral("boardId"), boardId},
+                  {QStringLiteral("taskTitle"), taskTitle},
+                  {QStringLiteral("createdAt"), createdAt}};
     putOptional(o, "boardName", boardName);
     putOptional(o, "taskId", taskId);
     if (actor)
@@ -103,29 +107,29 @@ QString BoardNotification::headline() const
     if (actor)
         who = actor->name;
     else if (!reason)
-        who = QStringLiteral("Someone");
+        who = Tr::tr("Someone");
     else // a move with a cause and nobody behind it came from the pull-request sync
-        who = QStringLiteral("GitHub sync");
+        who = Tr::tr("GitHub sync");
 
     const QString k = kind();
     QString verb = QStringLiteral("moved");
     if (k == QLatin1String("task.approved"))
-        verb = QStringLiteral("approved");
+        verb = Tr::tr("approved");
     else if (k == changesRequestedKind)
-        verb = QStringLiteral("requested changes to");
+        verb = Tr::tr("requested changes to");
     else if (k == QLatin1String("task.merged"))
-        verb = QStringLiteral("merged");
+        verb = Tr::tr("merged");
     else if (k == QLatin1String("task.closed"))
-        verb = QStringLiteral("closed");
+        verb = Tr::tr("closed");
     return who + QLatin1Char(' ') + verb;
 }
 
 std::optional<QString> BoardNotification::detail() const
 {
     if (toColumn && toColumn != fromColumn)
-        return QStringLiteral("Task moved to ") + *toColumn + QStringLiteral(" column");
+        return Tr::tr("Task moved to ") + *toColumn + Tr::tr(" column");
     if (isChangesRequested())
-        return QStringLiteral("Changes requested");
+        return Tr::tr("Changes requested");
     return std::nullopt;
 }
 

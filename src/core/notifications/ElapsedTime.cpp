@@ -1,5 +1,7 @@
 #include "core/notifications/ElapsedTime.h"
 
+#include "core/platform/Tr.h"
+
 #include <algorithm>
 
 namespace zelvane {
@@ -8,21 +10,21 @@ QString elapsedText(const QDateTime& then, const QDateTime& now)
 {
     const qint64 seconds = then.secsTo(now);
     if (seconds < 1)
-        return QStringLiteral("now");
+        return Tr::tr("now");
     const qint64 days = seconds / 86400;
     QString amount;
     if (seconds < 60)
-        amount = QStringLiteral("%1 sec").arg(seconds);
+        amount = Tr::tr("%1 sec").arg(seconds);
     else if (seconds < 3600)
-        amount = QStringLiteral("%1 min").arg(seconds / 60);
+        amount = Tr::tr("%1 min").arg(seconds / 60);
     else if (seconds < 86400)
-        amount = QStringLiteral("%1 hr").arg(seconds / 3600);
+        amount = Tr::tr("%1 hr").arg(seconds / 3600);
     else if (days < 7)
-        amount = days == 1 ? QStringLiteral("1 day") : QStringLiteral("%1 days").arg(days);
+        amount = days == 1 ? Tr::tr("1 day") : Tr::tr("%1 days").arg(days);
     else if (days < 30)
-        amount = QStringLiteral("%1 wk").arg(days / 7);
+        amount = Tr::tr("%1 wk").arg(days / 7);
     else if (days < 365)
-        amount = QStringLiteral("%1 mo").arg(days / 30);
+        amount = Tr::tr("%1 mo").arg(days / 30);
     else {
         // Whole calendar years, so leap days do not add up to an extra year.
         const QDateTime start = then.toUTC();
@@ -30,9 +32,9 @@ QString elapsedText(const QDateTime& then, const QDateTime& now)
         int years = end.date().year() - start.date().year();
         if (start.addYears(years) > end)
             --years;
-        amount = QStringLiteral("%1 yr").arg(std::max(years, 1));
+        amount = Tr::tr("%1 yr").arg(std::max(years, 1));
     }
-    return amount + QStringLiteral(" ago");
+    return amount + Tr::tr(" ago");
 }
 
 } // namespace zelvane

@@ -1,5 +1,7 @@
 #include "core/notifications/NotificationScope.h"
 
+#include "core/platform/Tr.h"
+
 namespace zelvane::NotificationScopes {
 
 const QList<NotificationScope>& allCases()
@@ -15,7 +17,7 @@ QString rawValue(NotificationScope scope)
 
 QString label(NotificationScope scope)
 {
-    return scope == NotificationScope::all ? QStringLiteral("All boards") : QStringLiteral("This board");
+    return scope == NotificationScope::all ? Tr::tr("All boards") : Tr::tr("This board");
 }
 
 std::optional<NotificationScope> fromRaw(const QString& raw)

@@ -1,5 +1,7 @@
 #include "core/platform/AppVersion.h"
 
+#include "core/platform/Tr.h"
+
 #ifndef ZELVANE_VERSION
 #define ZELVANE_VERSION ""
 #endif
@@ -22,7 +24,7 @@ QString buildNumber()
 QString footerText(const QString& shortVersion, const QString& buildNumber)
 {
     const QString dash = QStringLiteral("—");
-    return QStringLiteral("Version ") + (shortVersion.isEmpty() ? dash : shortVersion) + QStringLiteral(" (") +
+    return Tr::tr("Version ") + (shortVersion.isEmpty() ? dash : shortVersion) + QStringLiteral(" (") +
            (buildNumber.isEmpty() ? dash : buildNumber) + QLatin1Char(')');
 }
 

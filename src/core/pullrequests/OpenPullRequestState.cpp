@@ -3,6 +3,7 @@
 #include "core/api/APIError.h"
 #include "core/board/BoardStore.h"
 #include "core/logging/Log.h"
+#include "core/platform/Tr.h"
 #include "core/pullrequests/PullRequestService.h"
 #include "core/session/AppState.h"
 
@@ -78,7 +79,7 @@ QString OpenPullRequestState::taskTitle(const QString& taskId) const
 
 QString OpenPullRequestState::noun() const
 {
-    return isGitLab() ? QStringLiteral("Merge Request") : QStringLiteral("Pull Request");
+    return isGitLab() ? Tr::tr("Merge Request") : Tr::tr("Pull Request");
 }
 
 bool OpenPullRequestState::canCreate() const

@@ -1,6 +1,7 @@
 #include "core/pullrequests/PullOption.h"
 
 #include "core/model/ModelHash.h"
+#include "core/platform/Tr.h"
 
 #include <QTextBoundaryFinder>
 
@@ -42,7 +43,7 @@ QString PullOption::menuTitle() const
 {
     QString out = QLatin1Char('#') + QString::number(number) + QLatin1Char(' ') + shortened(title, 80);
     if (draft == true)
-        out += QStringLiteral(" \u00B7 Draft");
+        out += Tr::tr(" \u00B7 Draft");
     return out;
 }
 

@@ -4,6 +4,7 @@
 #include "core/api/APIClient.h"
 #include "core/logging/Log.h"
 #include "core/model/JsonDecoder.h"
+#include "core/platform/Tr.h"
 #include "core/session/AppState.h"
 
 #include <QUrl>
@@ -302,7 +303,7 @@ QCoro::Task<QString> AppState::joinBoard(QString invite)
     body.insert(QStringLiteral("shareToken"), JoinInvite::token(invite));
     const QString path = QStringLiteral("/api/brevant/boards/invite");
     const Joined joined = co_await writeBoards(m_api.sendJSON<Joined>(path, "POST", body));
-    const QString name = joined.boardName.value_or(QStringLiteral("the board"));
+    const QString name = joined.boardName.value_or(Tr::tr("the board"));
     if (!session.current())
         co_return name;
     co_await m_requests.settle(loadBoards());

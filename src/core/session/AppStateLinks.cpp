@@ -3,6 +3,7 @@
 #include "core/api/APIClient.h"
 #include "core/logging/Log.h"
 #include "core/platform/Browser.h"
+#include "core/platform/Tr.h"
 #include "core/session/AppState.h"
 
 #include <QUrlQuery>
@@ -166,7 +167,7 @@ QCoro::Task<void> AppState::openTask(QString taskId)
         task->boardId && std::any_of(m_boards.cbegin(), m_boards.cend(),
                                      [&](const Board& b) { return b.id == *task->boardId; });
     if (!onListedBoard) {
-        setGlobalBanner(QStringLiteral("You aren't a member of the board this task is on."));
+        setGlobalBanner(Tr::tr("You aren't a member of the board this task is on."));
         co_return;
     }
     selectBoard(*task->boardId, [this, taskId] {

@@ -3,6 +3,7 @@
 #include "core/api/APIClient.h"
 #include "core/logging/Log.h"
 #include "core/platform/Browser.h"
+#include "core/platform/Tr.h"
 #include "core/session/AppState.h"
 #include "core/session/TokenStore.h"
 
@@ -58,7 +59,7 @@ QCoro::Task<void> AppState::restoreSession()
         // Keep the stored session: the service may only be out of reach.
         m_sessionUnchecked = true;
         setAuthState(AuthState::signedIn);
-        m_offlineBanner = QStringLiteral("Offline: couldn't reach ") + m_api.baseURL().host() +
+        m_offlineBanner = Tr::tr("Offline: couldn't reach ") + m_api.baseURL().host() +
                           QStringLiteral(". ") + Log::describe(error);
         setGlobalBanner(m_offlineBanner);
         // The board list's Retry is the way back once the service answers.
@@ -88,7 +89,7 @@ void AppState::beginBrowserSignIn()
                          QString::fromLatin1(QUrl::toPercentEncoding(*m_pendingAuthState)),
                      QUrl::StrictMode);
     if (!address.isValid() || address.scheme().isEmpty())
-        throw APIError::decoding(QStringLiteral("Could not build the sign-in URL"));
+        throw APIError::decoding(Tr::tr("Could not build the sign-in URL"));
     setWaitingForBrowserSignIn(true);
     setGlobalBanner(std::nullopt);
     Browser::open(address);
@@ -106,13 +107,13 @@ QCoro::Task<void> AppState::completeBrowserCallback(QUrl url)
         co_return;
     const std::optional<QString> code = firstQueryValue(url, QStringLiteral("code"));
     if (!code || code->isEmpty())
-        throw APIError::decoding(QStringLiteral("Sign-in callback was missing a session code"));
+        throw APIError::decoding(Tr::tr("Sign-in callback was missing a session code"));
     // Only the sign-in this program started may complete: any web page can
     // open a "zelvane://auth" link.
     const std::optional<QString> state = firstQueryValue(url, QStringLiteral("state"));
     if (!m_pendingAuthState || !state || *state != *m_pendingAuthState)
         throw APIError::decoding(
-            QStringLiteral("Sign-in callback did not match this app session. Try again."));
+            Tr::tr("Sign-in callback did not match this app session. Try again."));
 
     m_pendingAuthState.reset();
     setWaitingForBrowserSignIn(false);
@@ -181,10 +182,10 @@ QCoro::Task<void> AppState::rememberSession(QString token)
         co_return;
     setGlobalBanner(
         access == TokenStore::Access::locked
-            ? QStringLiteral("Signed in. The system keyring stayed locked, so this session will not "
-                             "be remembered after you quit.")
-            : QStringLiteral("Signed in. No system keyring is available, so this session will not be "
-                             "remembered after you quit."));
+            ? Tr::tr("Signed in. The system keyring stayed locked, so this session will not "
+                     "be remembered after you quit.")
+            : Tr::tr("Signed in. No system keyring is available, so this session will not be "
+                     "remembered after you quit."));
 }
 
 void AppState::setKeyringAccess(TokenStore::Access access)
@@ -242,7 +243,7 @@ void AppState::signOutLocally()
 void AppState::handleSessionExpired()
 {
     if (m_authState == AuthState::signedIn)
-        setGlobalBanner(QStringLiteral("Your session expired. Please sign in again."));
+        setGlobalBanner(Tr::tr("Your session expired. Please sign in again."));
     signOutLocally();
 }
 

@@ -1,6 +1,7 @@
 #include "core/task/ReviewerRules.h"
 
 #include "core/board/BoardStore.h"
+#include "core/platform/Tr.h"
 #include "core/task/TaskText.h"
 
 namespace zelvane {
@@ -43,7 +44,7 @@ QStringList ReviewerRules::switched(QStringList reviewers, const QString& member
 QString ReviewerRules::cardTitle(const QStringList& reviewers, const QList<BoardMember>& members)
 {
     if (reviewers.isEmpty())
-        return QStringLiteral("Assign reviewer");
+        return Tr::tr("Assign reviewer");
     const BoardMember* only = nullptr;
     int matched = 0;
     for (const BoardMember& member : members) {
@@ -53,8 +54,8 @@ QString ReviewerRules::cardTitle(const QStringList& reviewers, const QList<Board
         }
     }
     if (matched == 1)
-        return TaskText::memberStoredName(*only, QStringLiteral("Reviewer"));
-    return QString::number(reviewers.size()) + QStringLiteral(" reviewers");
+        return TaskText::memberStoredName(*only, Tr::tr("Reviewer"));
+    return QString::number(reviewers.size()) + Tr::tr(" reviewers");
 }
 
 } // namespace zelvane

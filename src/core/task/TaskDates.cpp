@@ -1,5 +1,7 @@
 #include "core/task/TaskDates.h"
 
+#include "core/platform/Tr.h"
+
 namespace zelvane {
 
 namespace {
@@ -30,7 +32,7 @@ std::optional<QString> dateRangeProblem(const std::optional<QString>& start,
     if (!start || !end)
         return std::nullopt;
     if (QString::compare(*end, *start, Qt::CaseSensitive) < 0)
-        return QStringLiteral("End date cannot be before the start date.");
+        return Tr::tr("End date cannot be before the start date.");
     return std::nullopt;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/model/BoardMember.h"
+#include "core/platform/Tr.h"
 
 #include <QString>
 #include <optional>
@@ -21,10 +22,10 @@ QString statusTitle(const QString& word);
 
 // A member as a chip or list row names it: the trimmed name, else the e-mail
 // as stored, else `fallback`.
-QString memberName(const BoardMember& member, const QString& fallback = QStringLiteral("Member"));
+QString memberName(const BoardMember& member, const QString& fallback = Tr::tr("Member"));
 // A member as a check box names it: the name as stored (even when blank),
 // else the e-mail, else `fallback`.
-QString memberStoredName(const BoardMember& member, const QString& fallback = QStringLiteral("Member"));
+QString memberStoredName(const BoardMember& member, const QString& fallback = Tr::tr("Member"));
 
 // Whether a linked request address is one the program opens: http or https.
 bool isOpenableAddress(const QString& address);

@@ -2,6 +2,7 @@
 
 #include "core/board/BoardStore.h"
 #include "core/logging/Log.h"
+#include "core/platform/Tr.h"
 #include "core/workspace/TaskWorkspaceStore.h"
 
 namespace zelvane {
@@ -36,11 +37,9 @@ std::optional<QString> CommentSender::resultText(const std::optional<PostedComme
         outcome = posted->githubMergePR;
     if (!outcome || outcome->success == true)
         return std::nullopt;
-    const QString message = outcome->error.value_or(QStringLiteral("The provider refused it."));
-    return action
-               ? QStringLiteral("Comment saved, but ") + action->title().toLower() +
-                     QStringLiteral(" did not happen: ") + message
-               : QStringLiteral("Comment saved here, but it wasn't posted to the pull request: ") + message;
+    const QString message = outcome->error.value_or(Tr::tr("The provider refused it."));
+    return action ? Tr::tr("Comment saved, but %1 did not happen: %2").arg(action->title().toLower(), message)
+                  : Tr::tr("Comment saved here, but it wasn't posted to the pull request: %1").arg(message);
 }
 
 QCoro::Task<void> CommentSender::run(BoardStore* store, Task task, QString author, QString content,

@@ -2,6 +2,7 @@
 
 #include "core/board/BoardStore.h"
 #include "core/logging/Log.h"
+#include "core/platform/Tr.h"
 #include "core/session/AppState.h"
 
 #include <QHash>
@@ -275,7 +276,7 @@ std::optional<Column> FullTaskModel::column() const
 QString FullTaskModel::columnName() const
 {
     const std::optional<Column> c = column();
-    return c ? c->name : QStringLiteral("Unknown");
+    return c ? c->name : Tr::tr("Unknown");
 }
 
 QList<BoardMember> FullTaskModel::assignees() const
@@ -339,7 +340,7 @@ QString FullTaskModel::commenterName() const
         return *m_app.userName();
     if (m_app.userEmail())
         return *m_app.userEmail();
-    return QStringLiteral("Unknown User");
+    return Tr::tr("Unknown User");
 }
 
 bool FullTaskModel::hasLinkedRequest() const

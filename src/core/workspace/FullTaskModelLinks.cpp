@@ -5,6 +5,7 @@
 
 #include "core/board/BoardStore.h"
 #include "core/logging/Log.h"
+#include "core/platform/Tr.h"
 #include "core/session/AppState.h"
 
 #include <QClipboard>
@@ -75,13 +76,13 @@ std::optional<QString> FullTaskModel::publicLink(const Task& task) const
 void FullTaskModel::copyMemberLink(const Task& task)
 {
     copy(memberLink(task).toString(QUrl::FullyEncoded));
-    setShareMessage(QStringLiteral("Member link copied."));
+    setShareMessage(Tr::tr("Member link copied."));
 }
 
 void FullTaskModel::copyAppLink(const Task& task)
 {
     copy(appLink(task));
-    setShareMessage(QStringLiteral("App link copied."));
+    setShareMessage(Tr::tr("App link copied."));
 }
 
 void FullTaskModel::copyPublicLink(const Task& task)
@@ -90,7 +91,7 @@ void FullTaskModel::copyPublicLink(const Task& task)
     if (!link)
         return;
     copy(*link);
-    setShareMessage(QStringLiteral("Public link copied."));
+    setShareMessage(Tr::tr("Public link copied."));
 }
 
 void FullTaskModel::copy(const QString& text)
@@ -111,7 +112,7 @@ QCoro::Task<void> FullTaskModel::runShareLink(QString boardId, QString taskId)
     const QString path = QStringLiteral("/api/brevant/boards/") + APIClient::segment(boardId) +
                          QStringLiteral("/tasks/") + APIClient::segment(taskId) + QStringLiteral("/share");
     co_await m_requests.settle(copyShareLink(m_app.api(), m_app.websiteURL(QString()), path));
-    setShareMessage(QStringLiteral("Share link copied. It works for 7 days."));
+    setShareMessage(Tr::tr("Share link copied. It works for 7 days."));
 }
 
 QCoro::Task<void> FullTaskModel::copyShareLink(APIClient& api, QUrl site, QString path)

@@ -1,5 +1,7 @@
 #include "core/workspace/ReviewAction.h"
 
+#include "core/platform/Tr.h"
+
 namespace zelvane {
 
 QString ReviewAction::rawValue() const
@@ -21,13 +23,13 @@ QString ReviewAction::title() const
 {
     switch (m_case) {
     case approve:
-        return QStringLiteral("Approve PR");
+        return Tr::tr("Approve PR");
     case requestChanges:
-        return QStringLiteral("Request changes");
+        return Tr::tr("Request changes");
     case close:
-        return QStringLiteral("Close PR");
+        return Tr::tr("Close PR");
     case merge:
-        return QStringLiteral("Merge PR");
+        return Tr::tr("Merge PR");
     }
     return {};
 }
@@ -36,13 +38,13 @@ QString ReviewAction::detail() const
 {
     switch (m_case) {
     case approve:
-        return QStringLiteral("Submit an approval to the provider.");
+        return Tr::tr("Submit an approval to the provider.");
     case requestChanges:
-        return QStringLiteral("Send a changes-requested review. On GitLab this posts a note.");
+        return Tr::tr("Send a changes-requested review. On GitLab this posts a note.");
     case close:
-        return QStringLiteral("Close the pull request.");
+        return Tr::tr("Close the pull request.");
     case merge:
-        return QStringLiteral("Merge the pull request.");
+        return Tr::tr("Merge the pull request.");
     }
     return {};
 }
@@ -51,13 +53,13 @@ QString ReviewAction::submitLabel() const
 {
     switch (m_case) {
     case approve:
-        return QStringLiteral("Send Approval");
+        return Tr::tr("Send Approval");
     case requestChanges:
-        return QStringLiteral("Send Request Changes");
+        return Tr::tr("Send Request Changes");
     case close:
-        return QStringLiteral("Close Pull Request");
+        return Tr::tr("Close Pull Request");
     case merge:
-        return QStringLiteral("Merge Pull Request");
+        return Tr::tr("Merge Pull Request");
     }
     return {};
 }

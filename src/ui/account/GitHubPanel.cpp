@@ -2,6 +2,7 @@
 
 #include "core/account/RepositoryLinks.h"
 #include "core/platform/Browser.h"
+#include "core/platform/Tr.h"
 #include "core/session/AppState.h"
 #include "ui/account/RepositoryListView.h"
 #include "ui/kit/AccessibleRole.h"
@@ -28,13 +29,13 @@ GitHubPanel::GitHubPanel(AppState& app, QWidget* parent) : QWidget(parent), m_ap
     layout->setSpacing(14);
 
     auto* header = new QHBoxLayout;
-    auto* title = new ThemedLabel(QStringLiteral("GitHub Connection"), &Theme::ink, Theme::heading(22), this);
+    auto* title = new ThemedLabel(Tr::tr("GitHub Connection"), &Theme::ink, Theme::heading(22), this);
     setAccessibleRole(title, QAccessible::Heading);
     setAccessibleRole(this, QAccessible::Dialog);
     setAccessibleName(title->text());
     header->addWidget(title);
     header->addStretch(1);
-    auto* done = new ZVButton(QStringLiteral("Done"), this);
+    auto* done = new ZVButton(Tr::tr("Done"), this);
     done->setObjectName(QStringLiteral("doneButton"));
     connect(done, &QAbstractButton::clicked, this, [this] { OverlayHost::dismiss(this); });
     header->addWidget(done);
@@ -52,7 +53,7 @@ GitHubPanel::GitHubPanel(AppState& app, QWidget* parent) : QWidget(parent), m_ap
     m_connectedAs->setObjectName(QStringLiteral("connectedAs"));
     status->addWidget(m_connectedAs, 1);
     connected->addLayout(status);
-    m_search = new ZVTextField(QStringLiteral("Filter repositories"), m_connected);
+    m_search = new ZVTextField(Tr::tr("Filter repositories"), m_connected);
     m_search->setObjectName(QStringLiteral("repoFilter"));
     m_search->setAccessibleName(m_search->placeholderText());
     m_search->setClearButtonEnabled(true);
@@ -60,13 +61,13 @@ GitHubPanel::GitHubPanel(AppState& app, QWidget* parent) : QWidget(parent), m_ap
     connected->addWidget(m_search);
     m_list = new RepositoryListView(QStringLiteral("github"), m_connected);
     m_list->setObjectName(QStringLiteral("repoList"));
-    m_list->setAccessibleName(QStringLiteral("GitHub repositories"));
+    m_list->setAccessibleName(Tr::tr("GitHub repositories"));
     m_list->setMinimumHeight(120);
     m_list->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     connected->addWidget(m_list, 1);
     auto* note =
-        new ThemedLabel(QStringLiteral("These are the same repositories and permissions as on the website. "
-                                       "Manage the connection in website Settings."),
+        new ThemedLabel(Tr::tr("These are the same repositories and permissions as on the website. "
+                               "Manage the connection in website Settings."),
                         &Theme::muted, Theme::font(Theme::TextStyle::caption), m_connected);
     note->setWordWrap(true);
     connected->addWidget(note);
@@ -81,11 +82,11 @@ GitHubPanel::GitHubPanel(AppState& app, QWidget* parent) : QWidget(parent), m_ap
     none->setSpacing(6);
     none->addWidget(new ZVSymbol(QStringLiteral("link.badge.plus"), 16, &Theme::ink, m_notConnected));
     none->addWidget(
-        new ThemedLabel(QStringLiteral("No GitHub account connected"), &Theme::ink, m_notConnected), 1);
+        new ThemedLabel(Tr::tr("No GitHub account connected"), &Theme::ink, m_notConnected), 1);
     notConnected->addLayout(none);
     // The host the connect button opens, so a test or staging service is
     // named as such.
-    auto* flow = new ThemedLabel(QStringLiteral("Connecting GitHub uses the secure browser flow on ") +
+    auto* flow = new ThemedLabel(Tr::tr("Connecting GitHub uses the secure browser flow on ") +
                                      m_app.websiteURL(settingsPath).host() +
                                      QStringLiteral(". After authorising, come back and refresh."),
                                  &Theme::muted, Theme::font(Theme::TextStyle::callout), m_notConnected);
@@ -93,12 +94,12 @@ GitHubPanel::GitHubPanel(AppState& app, QWidget* parent) : QWidget(parent), m_ap
     flow->setWordWrap(true);
     notConnected->addWidget(flow);
     auto* buttons = new QHBoxLayout;
-    auto* connectButton = new ZVButton(QStringLiteral("Connect GitHub in Browser…"),
+    auto* connectButton = new ZVButton(Tr::tr("Connect GitHub in Browser…"),
                                        ZVControlEmphasis::primary, m_notConnected);
     connectButton->setObjectName(QStringLiteral("connectButton"));
     connect(connectButton, &QAbstractButton::clicked, this,
             [this] { Browser::open(m_app.websiteURL(settingsPath)); });
-    auto* refreshButton = new ZVButton(QStringLiteral("I've connected — Refresh"), m_notConnected);
+    auto* refreshButton = new ZVButton(Tr::tr("I've connected — Refresh"), m_notConnected);
     refreshButton->setObjectName(QStringLiteral("refreshButton"));
     connect(refreshButton, &QAbstractButton::clicked, this,
             [this] { m_requests.start(m_app.refreshGitHub()); });
@@ -133,7 +134,7 @@ void GitHubPanel::refresh()
     m_connected->setVisible(connected);
     m_notConnected->setVisible(!connected);
     if (connected) {
-        m_connectedAs->setText(QStringLiteral("Connected as ") +
+        m_connectedAs->setText(Tr::tr("Connected as ") +
                                status->username.value_or(QStringLiteral("?")));
         m_list->setRepos(RepositoryLinks::filter(m_app.repos(), m_search->text()));
     }

@@ -1,6 +1,7 @@
 #include "ui/account/JoinBoardSheet.h"
 
 #include "core/account/JoinInvite.h"
+#include "core/platform/Tr.h"
 #include "core/session/AppState.h"
 #include "ui/kit/AccessibleRole.h"
 #include "ui/kit/OverlayHost.h"
@@ -18,14 +19,14 @@ JoinBoardSheet::JoinBoardSheet(AppState& app, QWidget* parent) : QWidget(parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(20, 20, 20, 20);
     layout->setSpacing(12);
-    auto* title = new ThemedLabel(QStringLiteral("Join a Board"), &Theme::ink, Theme::heading(20), this);
+    auto* title = new ThemedLabel(Tr::tr("Join a Board"), &Theme::ink, Theme::heading(20), this);
     setAccessibleRole(title, QAccessible::Heading);
     setAccessibleRole(this, QAccessible::Dialog);
     setAccessibleName(title->text());
     layout->addWidget(title);
-    m_link = new ZVTextField(QStringLiteral("Paste an invite link"), this);
+    m_link = new ZVTextField(Tr::tr("Paste an invite link"), this);
     m_link->setObjectName(QStringLiteral("inviteField"));
-    m_link->setAccessibleName(QStringLiteral("Paste an invite link"));
+    m_link->setAccessibleName(Tr::tr("Paste an invite link"));
     layout->addWidget(m_link);
     m_error = new ThemedLabel(QString(), &Theme::destructive, Theme::font(Theme::TextStyle::callout), this);
     m_error->setObjectName(QStringLiteral("errorText"));
@@ -34,11 +35,11 @@ JoinBoardSheet::JoinBoardSheet(AppState& app, QWidget* parent) : QWidget(parent)
     layout->addWidget(m_error);
     auto* row = new QHBoxLayout;
     row->addStretch(1);
-    auto* cancel = new ZVButton(QStringLiteral("Cancel"), this);
+    auto* cancel = new ZVButton(Tr::tr("Cancel"), this);
     cancel->setObjectName(QStringLiteral("cancelButton"));
     connect(cancel, &QAbstractButton::clicked, this, [this] { OverlayHost::dismiss(this); });
     row->addWidget(cancel);
-    m_join = new ZVButton(QStringLiteral("Join"), ZVControlEmphasis::primary, this);
+    m_join = new ZVButton(Tr::tr("Join"), ZVControlEmphasis::primary, this);
     m_join->setObjectName(QStringLiteral("joinButton"));
     connect(m_join, &QAbstractButton::clicked, this, &JoinBoardSheet::join);
     row->addWidget(m_join);

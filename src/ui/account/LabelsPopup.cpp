@@ -1,6 +1,7 @@
 #include "ui/account/LabelsPopup.h"
 
 #include "core/board/BoardStore.h"
+#include "core/platform/Tr.h"
 #include "core/session/AppState.h"
 #include "ui/kit/ZVCloseButton.h"
 #include "ui/shell/ScreenMakers.h"
@@ -19,7 +20,7 @@ LabelsPopup::LabelsPopup(AppState& app, Close close, QWidget* parent)
     auto* header = new QHBoxLayout;
     header->setContentsMargins(14, 14, 14, 0);
     header->addStretch(1);
-    auto* closeButton = new ZVCloseButton(QStringLiteral("Close Labels"), this);
+    auto* closeButton = new ZVCloseButton(Tr::tr("Close Labels"), this);
     closeButton->setObjectName(QStringLiteral("closeLabels"));
     connect(closeButton, &QToolButton::clicked, this, [this] { m_close(); });
     header->addWidget(closeButton);
@@ -39,14 +40,14 @@ QWidget* LabelsPopup::makeTool()
     const auto& make = ScreenMakers::installed().labelManagerSheet;
     if (make)
         return make(*m_app.activeStore());
-    return new UnavailableContentView(QStringLiteral("Labels"), QStringLiteral("tag"),
-                                      QStringLiteral("The label manager is not available in this build yet."),
+    return new UnavailableContentView(Tr::tr("Labels"), QStringLiteral("tag"),
+                                      Tr::tr("The label manager is not available in this build yet."),
                                       this);
 }
 
 QWidget* LabelsPopup::makePlaceholder()
 {
-    return new UnavailableContentView(QStringLiteral("Select a board first"),
+    return new UnavailableContentView(Tr::tr("Select a board first"),
                                       QStringLiteral("rectangle.split.3x1"), QString(), this);
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/platform/AppVersion.h"
 #include "core/platform/Browser.h"
+#include "core/platform/Tr.h"
 #include "core/session/AppLinks.h"
 #include "ui/kit/AccessibleRole.h"
 #include "ui/kit/Icons.h"
@@ -40,7 +41,7 @@ public:
         setFocusPolicy(Qt::TabFocus);
         setAccessibleRole(this, QAccessible::Link);
         setAccessibleName(document.title);
-        setAccessibleDescription(QStringLiteral("Opens in your browser"));
+        setAccessibleDescription(Tr::tr("Opens in your browser"));
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(0, 10, 0, 10);
         row->setSpacing(10);
@@ -101,11 +102,11 @@ ZVCard* documentCard(const QList<LegalPage::Document>& documents, const QString&
 QList<LegalPage::Document> LegalPage::documents()
 {
     return {
-        {QStringLiteral("Terms and Conditions"),
-         QStringLiteral("What you agree to when you use Zelvane and its service."), QStringLiteral("doc.text"),
+        {Tr::tr("Terms and Conditions"),
+         Tr::tr("What you agree to when you use Zelvane and its service."), QStringLiteral("doc.text"),
          AppLinks::terms()},
-        {QStringLiteral("Privacy Policy"),
-         QStringLiteral("What the app collects, who else sees it, how long it is kept and the choices you have."),
+        {Tr::tr("Privacy Policy"),
+         Tr::tr("What the app collects, who else sees it, how long it is kept and the choices you have."),
          QStringLiteral("hand.raised"), AppLinks::privacy()},
     };
 }
@@ -115,33 +116,33 @@ QList<LegalPage::Document> LegalPage::licences()
     const QString symbol = QStringLiteral("doc.text");
     return {
         {QStringLiteral("Qt ") + QString::fromLatin1(qVersion()),
-         QStringLiteral("Copyright (C) The Qt Company Ltd. and other contributors. Used under the GNU Lesser "
-                        "General Public License, version 3."),
+         Tr::tr("Copyright (C) The Qt Company Ltd. and other contributors. Used under the GNU Lesser "
+                "General Public License, version 3."),
          symbol,
          notice(QStringLiteral("libqt6core6"), QStringLiteral("https://www.gnu.org/licenses/lgpl-3.0.html"))},
         {QStringLiteral("QCoro"),
-         QStringLiteral("Copyright (C) Daniel Vrátil and contributors. MIT License."), symbol,
+         Tr::tr("Copyright (C) Daniel Vrátil and contributors. MIT License."), symbol,
          notice(QStringLiteral("libqcoro6core0"), QStringLiteral("https://opensource.org/license/mit"))},
         {QStringLiteral("QtKeychain"),
-         QStringLiteral("Copyright (C) Frank Osterfeld and contributors. BSD 3-Clause License."), symbol,
+         Tr::tr("Copyright (C) Frank Osterfeld and contributors. BSD 3-Clause License."), symbol,
          notice(QStringLiteral("libqt6keychain1"),
                 QStringLiteral("https://opensource.org/license/bsd-3-clause"))},
-        {QStringLiteral("libfido2"), QStringLiteral("Copyright (C) Yubico AB. BSD 2-Clause License."), symbol,
+        {QStringLiteral("libfido2"), Tr::tr("Copyright (C) Yubico AB. BSD 2-Clause License."), symbol,
          notice(QStringLiteral("libfido2-1"), QStringLiteral("https://opensource.org/license/bsd-2-clause"))},
         {QStringLiteral("OpenSSL"),
-         QStringLiteral("Copyright (C) The OpenSSL Project Authors. Apache License 2.0."), symbol,
+         Tr::tr("Copyright (C) The OpenSSL Project Authors. Apache License 2.0."), symbol,
          notice(QStringLiteral("libssl3"), QStringLiteral("https://www.apache.org/licenses/LICENSE-2.0"))},
         {QStringLiteral("ICU"),
-         QStringLiteral("Copyright (C) Unicode, Inc. and others. Unicode License (ICU 58 and later)."),
+         Tr::tr("Copyright (C) Unicode, Inc. and others. Unicode License (ICU 58 and later)."),
          symbol,
          notice(QStringLiteral("libicu72"),
                 QStringLiteral("https://www.unicode.org/copyright.html#License"))},
         {QStringLiteral("libpsl"),
-         QStringLiteral(
+         Tr::tr(
              "Copyright (C) Tim Rühsen. MIT License; the public suffix list, Mozilla Public License 2.0."),
          symbol, notice(QStringLiteral("libpsl5"), QStringLiteral("https://opensource.org/license/mit"))},
-        {QStringLiteral("Material Design Icons"),
-         QStringLiteral("Copyright (C) Pictogrammers. The icon font, Apache License 2.0."), symbol,
+        {Tr::tr("Material Design Icons"),
+         Tr::tr("Copyright (C) Pictogrammers. The icon font, Apache License 2.0."), symbol,
          notice(QStringLiteral("fonts-materialdesignicons-webfont"),
                 QStringLiteral("https://www.apache.org/licenses/LICENSE-2.0"))},
     };
@@ -162,13 +163,13 @@ LegalPage::LegalPage(QWidget* parent) : QWidget(parent)
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(20, 20, 20, 20);
     layout->setSpacing(14);
-    layout->addWidget(pageHeader(QStringLiteral("Legal & Privacy"),
-                                 QStringLiteral("The terms this app is used under, and how your data is handled."),
+    layout->addWidget(pageHeader(Tr::tr("Legal & Privacy"),
+                                 Tr::tr("The terms this app is used under, and how your data is handled."),
                                  nullptr, column));
     layout->addWidget(documentCard(documents(), QStringLiteral("documentCard"), column));
 
     auto* licencesTitle =
-        new ThemedLabel(QStringLiteral("Open-Source Licences"), &Theme::ink, Theme::heading(16), column);
+        new ThemedLabel(Tr::tr("Open-Source Licences"), &Theme::ink, Theme::heading(16), column);
     setAccessibleRole(licencesTitle, QAccessible::Heading);
     layout->addWidget(licencesTitle);
     layout->addWidget(documentCard(licences(), QStringLiteral("licenceCard"), column));
@@ -179,19 +180,19 @@ LegalPage::LegalPage(QWidget* parent) : QWidget(parent)
     supportLayout->setContentsMargins(0, 0, 0, 0);
     supportLayout->setSpacing(10);
     auto* supportTitle =
-        new ThemedLabel(QStringLiteral("Questions or a problem?"), &Theme::ink, Theme::heading(16), support);
+        new ThemedLabel(Tr::tr("Questions or a problem?"), &Theme::ink, Theme::heading(16), support);
     setAccessibleRole(supportTitle, QAccessible::Heading);
     supportLayout->addWidget(supportTitle);
-    auto* supportNote = new ThemedLabel(QStringLiteral("The support form opens with Zelvane already selected, so "
-                                                       "your message reaches the right place."),
+    auto* supportNote = new ThemedLabel(Tr::tr("The support form opens with Zelvane already selected, so "
+                                               "your message reaches the right place."),
                                         &Theme::muted, Theme::font(Theme::TextStyle::callout), support);
     supportNote->setWordWrap(true);
     supportLayout->addWidget(supportNote);
     auto* buttons = new QHBoxLayout;
-    auto* contact = new ZVButton(QStringLiteral("Contact Support…"), ZVControlEmphasis::primary, support);
+    auto* contact = new ZVButton(Tr::tr("Contact Support…"), ZVControlEmphasis::primary, support);
     contact->setObjectName(QStringLiteral("contactSupport"));
     connect(contact, &QAbstractButton::clicked, this, [] { Browser::open(AppLinks::support()); });
-    auto* docs = new ZVButton(QStringLiteral("Documentation"), support);
+    auto* docs = new ZVButton(Tr::tr("Documentation"), support);
     docs->setObjectName(QStringLiteral("documentation"));
     connect(docs, &QAbstractButton::clicked, this, [] { Browser::open(AppLinks::docs()); });
     buttons->addWidget(contact);

@@ -1,6 +1,7 @@
 #include "ui/account/OpenPullRequestPopup.h"
 
 #include "core/board/BoardStore.h"
+#include "core/platform/Tr.h"
 #include "core/session/AppState.h"
 #include "ui/kit/ThemedControls.h"
 #include "ui/shell/ScreenMakers.h"
@@ -42,9 +43,9 @@ QWidget* OpenPullRequestPopup::makeTool()
     if (make)
         return make(m_app, *m_app.activeStore(), board, m_close);
     auto* stand =
-        new UnavailableContentView(QStringLiteral("Open Pull Request"), QStringLiteral("arrow.triangle.pull"),
-                                   QStringLiteral("This page is not available in this build yet."), this);
-    stand->setAction(QStringLiteral("Close"), m_close);
+        new UnavailableContentView(Tr::tr("Open Pull Request"), QStringLiteral("arrow.triangle.pull"),
+                                   Tr::tr("This page is not available in this build yet."), this);
+    stand->setAction(Tr::tr("Close"), m_close);
     return stand;
 }
 
@@ -54,10 +55,10 @@ QWidget* OpenPullRequestPopup::makePlaceholder()
     box->setObjectName(QStringLiteral("noBoard"));
     auto* layout = new QVBoxLayout(box);
     layout->setContentsMargins(16, 16, 16, 16);
-    layout->addWidget(new UnavailableContentView(QStringLiteral("Select a board first"),
+    layout->addWidget(new UnavailableContentView(Tr::tr("Select a board first"),
                                                  QStringLiteral("rectangle.split.3x1"), QString(), box),
                       1);
-    auto* close = new ZVButton(QStringLiteral("Close"), box);
+    auto* close = new ZVButton(Tr::tr("Close"), box);
     close->setObjectName(QStringLiteral("closeButton"));
     connect(close, &QAbstractButton::clicked, this, [this] { m_close(); });
     layout->addWidget(close, 0, Qt::AlignHCenter);

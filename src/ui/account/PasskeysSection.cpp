@@ -5,6 +5,7 @@
 #include "core/account/PasskeyRegistration.h"
 #include "core/platform/Browser.h"
 #include "core/platform/LocaleDates.h"
+#include "core/platform/Tr.h"
 #include "core/session/AppState.h"
 #include "ui/kit/Theme.h"
 #include "ui/kit/ThemedControls.h"
@@ -20,11 +21,11 @@ namespace zelvane {
 
 namespace {
 
-const QString addedText = QStringLiteral("Passkey added. It works on the website too.");
+const QString addedText = Tr::tr("Passkey added. It works on the website too.");
 
 QString keyFailureText(int code)
 {
-    return QStringLiteral("The security key couldn't create the passkey (") + QString::number(code) +
+    return Tr::tr("The security key couldn't create the passkey (") + QString::number(code) +
            QStringLiteral(").");
 }
 
@@ -35,21 +36,21 @@ QString pinPromptText(bool wrong, int retriesLeft)
 {
     const QString left = QString::number(retriesLeft);
     if (retriesLeft == 1)
-        return (wrong ? QStringLiteral("That PIN is not right. ") : QString()) +
-               QStringLiteral("One try is left: another wrong PIN blocks the key, and a blocked key must be "
-                              "reset, which erases its passkeys. Enter the security key's PIN.");
+        return (wrong ? Tr::tr("That PIN is not right. ") : QString()) +
+               Tr::tr("One try is left: another wrong PIN blocks the key, and a blocked key must be "
+                      "reset, which erases its passkeys. Enter the security key's PIN.");
     if (retriesLeft >= 2 && retriesLeft <= 3)
-        return (wrong ? QStringLiteral("That PIN is not right. ") : QString()) + QStringLiteral("Only ") +
+        return (wrong ? Tr::tr("That PIN is not right. ") : QString()) + Tr::tr("Only ") +
                left +
-               QStringLiteral(
+               Tr::tr(
                    " tries are left before the key blocks its PIN, and a blocked key must be reset, "
                    "which erases its passkeys. Enter the security key's PIN.");
     if (!wrong)
-        return QStringLiteral("Enter the security key's PIN.");
+        return Tr::tr("Enter the security key's PIN.");
     if (retriesLeft > 3)
-        return QStringLiteral("That PIN is not right (") + left +
-               QStringLiteral(" tries left). Enter the security key's PIN again.");
-    return QStringLiteral("That PIN is not right. Enter the security key's PIN again.");
+        return Tr::tr("That PIN is not right (") + left +
+               Tr::tr(" tries left). Enter the security key's PIN again.");
+    return Tr::tr("That PIN is not right. Enter the security key's PIN again.");
 }
 
 // What happened and what to do, for a key that ended the registration.
@@ -58,35 +59,35 @@ QString keyErrorText(const AuthenticatorError& error)
     using Kind = AuthenticatorError::Kind;
     switch (error.kind) {
     case Kind::noAccess:
-        return QStringLiteral(
+        return Tr::tr(
             "A security key is plugged in, but the system doesn't let Zelvane open it. The "
             "system's device rules for security keys grant that: make sure they are installed "
             "(they come with udev), then unplug the key, plug it back in and press Add Passkey "
             "again.");
     case Kind::pinBlocked:
-        return QStringLiteral(
+        return Tr::tr(
             "The security key's PIN is blocked after too many wrong tries. Reset the key with "
             "its maker's tool (this erases the passkeys on it) and set a new PIN, or add a "
             "passkey in the website's security settings.");
     case Kind::pinAuthBlocked:
-        return QStringLiteral(
+        return Tr::tr(
             "The security key stopped taking PINs after three wrong ones in a row. Unplug it, "
             "plug it back in and press Add Passkey again.");
     case Kind::verificationUnavailable:
-        return QStringLiteral("The service asks the key to check it's you, but this security key has no PIN. "
-                              "Set one with the key maker's tool, then press Add Passkey again.");
+        return Tr::tr("The service asks the key to check it's you, but this security key has no PIN. "
+                      "Set one with the key maker's tool, then press Add Passkey again.");
     case Kind::timedOut:
-        return QStringLiteral(
+        return Tr::tr(
             "The security key wasn't touched in time. Press Add Passkey again and touch the "
             "key when it blinks.");
     case Kind::alreadyRegistered:
-        return QStringLiteral("This security key already holds a passkey for your account, so nothing was "
-                              "added. You can sign in with the one it has.");
+        return Tr::tr("This security key already holds a passkey for your account, so nothing was "
+                      "added. You can sign in with the one it has.");
     case Kind::notDiscoverable:
-        return QStringLiteral("This security key can't keep a passkey of its own, which signing in on the "
-                              "website without a user name needs, so nothing was added. Try a newer key.");
+        return Tr::tr("This security key can't keep a passkey of its own, which signing in on the "
+                      "website without a user name needs, so nothing was added. Try a newer key.");
     case Kind::storageFull:
-        return QStringLiteral(
+        return Tr::tr(
             "This security key has no room for another passkey, so nothing was added. Remove "
             "one you no longer use with the key maker's tool, then try again.");
     default:
@@ -134,12 +135,12 @@ PasskeysSection::PasskeysSection(AppState& app, QWidget* parent)
 
     QHBoxLayout* input = nullptr;
     layout->addWidget(row(this, input));
-    m_name = new ZVTextField(QStringLiteral("Name, such as My Security Key"), this);
+    m_name = new ZVTextField(Tr::tr("Name, such as My Security Key"), this);
     m_name->setObjectName(QStringLiteral("passkeyName"));
-    m_name->setAccessibleName(QStringLiteral("Passkey name"));
+    m_name->setAccessibleName(Tr::tr("Passkey name"));
     m_name->setMaximumWidth(320);
     input->addWidget(m_name, 1);
-    m_add = new ZVButton(QStringLiteral("Add Passkey"), ZVControlEmphasis::primary, this);
+    m_add = new ZVButton(Tr::tr("Add Passkey"), ZVControlEmphasis::primary, this);
     m_add->setObjectName(QStringLiteral("addPasskey"));
     connect(m_add, &QAbstractButton::clicked, this, &PasskeysSection::add);
     connect(m_name, &QLineEdit::returnPressed, this, [this] {
@@ -154,9 +155,9 @@ PasskeysSection::PasskeysSection(AppState& app, QWidget* parent)
     m_touch = row(this, touch);
     m_touch->setObjectName(QStringLiteral("touchKey"));
     touch->addWidget(new ZVSpinner(ZVSpinner::Size::small, m_touch));
-    touch->addWidget(new ThemedLabel(QStringLiteral("Touch your security key to finish."), &Theme::muted,
+    touch->addWidget(new ThemedLabel(Tr::tr("Touch your security key to finish."), &Theme::muted,
                                      Theme::font(Theme::TextStyle::callout), m_touch));
-    auto* cancelTouch = new ZVButton(QStringLiteral("Cancel"), m_touch);
+    auto* cancelTouch = new ZVButton(Tr::tr("Cancel"), m_touch);
     cancelTouch->setObjectName(QStringLiteral("cancelKey"));
     cancelTouch->setControlSize(ZVControlSize::small);
     connect(cancelTouch, &QAbstractButton::clicked, this, &PasskeysSection::cancelKey);
@@ -181,12 +182,12 @@ PasskeysSection::PasskeysSection(AppState& app, QWidget* parent)
     m_pin->setEchoMode(QLineEdit::Password);
     m_pin->setMaximumWidth(200);
     pinInput->addWidget(m_pin);
-    auto* pinContinue = new ZVButton(QStringLiteral("Continue"), ZVControlEmphasis::primary, m_pinRow);
+    auto* pinContinue = new ZVButton(Tr::tr("Continue"), ZVControlEmphasis::primary, m_pinRow);
     pinContinue->setObjectName(QStringLiteral("pinContinue"));
     connect(pinContinue, &QAbstractButton::clicked, this, &PasskeysSection::continueWithPin);
     connect(m_pin, &QLineEdit::returnPressed, this, &PasskeysSection::continueWithPin);
     pinInput->addWidget(pinContinue);
-    auto* pinCancel = new ZVButton(QStringLiteral("Cancel"), m_pinRow);
+    auto* pinCancel = new ZVButton(Tr::tr("Cancel"), m_pinRow);
     pinCancel->setObjectName(QStringLiteral("pinCancel"));
     connect(pinCancel, &QAbstractButton::clicked, this, &PasskeysSection::cancelKey);
     pinInput->addWidget(pinCancel);
@@ -201,12 +202,12 @@ PasskeysSection::PasskeysSection(AppState& app, QWidget* parent)
     noKey->setContentsMargins(0, 0, 0, 0);
     noKey->setSpacing(6);
     auto* noKeyText =
-        new ThemedLabel(QStringLiteral("No security key found. Plug one in and press Add Passkey "
-                                       "again, or add a passkey in the website's security settings."),
+        new ThemedLabel(Tr::tr("No security key found. Plug one in and press Add Passkey "
+                               "again, or add a passkey in the website's security settings."),
                         &Theme::muted, Theme::font(Theme::TextStyle::callout), m_noKey);
     noKeyText->setWordWrap(true);
     noKey->addWidget(noKeyText);
-    auto* website = new ZVButton(QStringLiteral("Open Security Settings"), m_noKey);
+    auto* website = new ZVButton(Tr::tr("Open Security Settings"), m_noKey);
     website->setObjectName(QStringLiteral("openWebsite"));
     connect(website, &QAbstractButton::clicked, this,
             [this] { Browser::open(m_app.websiteURL(QStringLiteral("/settings"))); });
@@ -277,7 +278,7 @@ void PasskeysSection::rebuildRows()
         delete item;
     }
     if (m_passkeys.isEmpty()) {
-        auto* empty = new ThemedLabel(QStringLiteral("No passkeys yet."), &Theme::muted,
+        auto* empty = new ThemedLabel(Tr::tr("No passkeys yet."), &Theme::muted,
                                       Theme::font(Theme::TextStyle::callout), this);
         empty->setObjectName(QStringLiteral("noPasskeys"));
         m_rows->addWidget(empty);
@@ -294,19 +295,19 @@ void PasskeysSection::rebuildRows()
         texts->setSpacing(2);
         const QString name = record.friendlyName && !record.friendlyName->isEmpty()
                                  ? *record.friendlyName
-                                 : QStringLiteral("Passkey");
+                                 : Tr::tr("Passkey");
         auto* title = new ThemedLabel(name, &Theme::ink, box);
         title->setObjectName(QStringLiteral("passkeyName"));
         texts->addWidget(title);
         if (const std::optional<QDateTime> added =
                 record.createdAt ? record.createdAt->date() : std::nullopt) {
-            auto* date = new ThemedLabel(QStringLiteral("Added ") + LocaleDates::abbreviatedDate(*added),
+            auto* date = new ThemedLabel(Tr::tr("Added ") + LocaleDates::abbreviatedDate(*added),
                                          &Theme::muted, Theme::font(Theme::TextStyle::caption), box);
             date->setObjectName(QStringLiteral("passkeyDate"));
             texts->addWidget(date);
         }
         line->addLayout(texts, 1);
-        auto* remove = new ZVButton(QStringLiteral("Remove"), box);
+        auto* remove = new ZVButton(Tr::tr("Remove"), box);
         remove->setObjectName(QStringLiteral("removePasskey"));
         remove->setDestructiveRole(true);
         remove->setControlSize(ZVControlSize::small);
@@ -491,13 +492,13 @@ void PasskeysSection::confirmRemove(const PasskeyRecord& record)
     if (m_confirm)
         return;
     const QString question =
-        QStringLiteral("Remove this passkey? You won't be able to sign in with it any more.");
+        Tr::tr("Remove this passkey? You won't be able to sign in with it any more.");
     auto* box = new QMessageBox(QMessageBox::Warning, question, question, QMessageBox::NoButton, this);
     box->setObjectName(QStringLiteral("removeConfirmation"));
     box->setTextFormat(Qt::PlainText);
     box->setWindowModality(Qt::WindowModal);
     box->setAttribute(Qt::WA_DeleteOnClose);
-    QPushButton* confirm = box->addButton(QStringLiteral("Remove Passkey"), QMessageBox::DestructiveRole);
+    QPushButton* confirm = box->addButton(Tr::tr("Remove Passkey"), QMessageBox::DestructiveRole);
     box->addButton(QMessageBox::Cancel);
     box->setDefaultButton(QMessageBox::Cancel);
     connect(confirm, &QAbstractButton::clicked, this, [this, record] { remove(record); });

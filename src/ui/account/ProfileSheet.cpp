@@ -3,6 +3,7 @@
 #include "core/account/AccountEndpoints.h"
 #include "core/account/ProfileForm.h"
 #include "core/model/ProfileResponse.h"
+#include "core/platform/Tr.h"
 #include "core/session/AppState.h"
 #include "ui/kit/Theme.h"
 #include "ui/kit/ThemedControls.h"
@@ -40,16 +41,16 @@ ProfileSheet::ProfileSheet(AppState& app, QWidget* parent) : QWidget(parent), m_
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(20, 20, 20, 20);
     layout->setSpacing(12);
-    layout->addWidget(pageHeader(QStringLiteral("Profile"),
-                                 QStringLiteral("How your name and email appear in Zelvane."), nullptr,
+    layout->addWidget(pageHeader(Tr::tr("Profile"),
+                                 Tr::tr("How your name and email appear in Zelvane."), nullptr,
                                  column));
 
     auto* fields = new QVBoxLayout;
     fields->setSpacing(4);
-    m_name = labelledField(QStringLiteral("Name"), fields, column);
+    m_name = labelledField(Tr::tr("Name"), fields, column);
     m_name->setObjectName(QStringLiteral("nameField"));
     fields->addSpacing(8);
-    m_email = labelledField(QStringLiteral("Email"), fields, column);
+    m_email = labelledField(Tr::tr("Email"), fields, column);
     m_email->setObjectName(QStringLiteral("emailField"));
     layout->addLayout(fields);
 
@@ -65,7 +66,7 @@ ProfileSheet::ProfileSheet(AppState& app, QWidget* parent) : QWidget(parent), m_
 
     auto* row = new QHBoxLayout;
     row->addStretch(1);
-    m_save = new ZVButton(QStringLiteral("Save"), ZVControlEmphasis::primary, column);
+    m_save = new ZVButton(Tr::tr("Save"), ZVControlEmphasis::primary, column);
     m_save->setObjectName(QStringLiteral("saveButton"));
     row->addWidget(m_save);
     layout->addLayout(row);
@@ -110,7 +111,7 @@ void ProfileSheet::showError(const QString& text)
 
 void ProfileSheet::showSaved()
 {
-    m_saved->setText(QStringLiteral("Profile saved."));
+    m_saved->setText(Tr::tr("Profile saved."));
     m_saved->show();
 }
 

@@ -3,6 +3,7 @@
 #include "core/account/AccountEndpoints.h"
 #include "core/account/RepositoryLinks.h"
 #include "core/platform/Browser.h"
+#include "core/platform/Tr.h"
 #include "core/session/AppState.h"
 #include "ui/account/ProviderLogo.h"
 #include "ui/account/RepositoryListView.h"
@@ -62,11 +63,11 @@ ProviderConnectionCard::ProviderConnectionCard(AppState& app, const QString& pro
     m_connectedAs->setObjectName(QStringLiteral("connectedAs"));
     m_connectedAs->setWordWrap(true);
     statusRow->addWidget(m_connectedAs, 1);
-    auto* disconnect = new ZVButton(QStringLiteral("Disconnect"), box);
+    auto* disconnect = new ZVButton(Tr::tr("Disconnect"), box);
     disconnect->setObjectName(QStringLiteral("disconnectButton"));
     disconnect->setDestructiveRole(true);
     // Both providers' cards can stand on one page: the name says which.
-    disconnect->setAccessibleName(QStringLiteral("Disconnect ") + m_title);
+    disconnect->setAccessibleName(Tr::tr("Disconnect ") + m_title);
     connect(disconnect, &QAbstractButton::clicked, this, &ProviderConnectionCard::confirmDisconnect);
     statusRow->addWidget(disconnect);
     connectedLayout->addLayout(statusRow);
@@ -83,15 +84,15 @@ ProviderConnectionCard::ProviderConnectionCard(AppState& app, const QString& pro
     auto* reposLayout = new QVBoxLayout(m_reposBox);
     reposLayout->setContentsMargins(0, 6, 0, 0);
     reposLayout->setSpacing(8);
-    m_search = new ZVTextField(QStringLiteral("Filter repositories"), m_reposBox);
+    m_search = new ZVTextField(Tr::tr("Filter repositories"), m_reposBox);
     m_search->setObjectName(QStringLiteral("repoFilter"));
     m_search->setAccessibleName(m_search->placeholderText());
     m_search->setClearButtonEnabled(true);
     reposLayout->addWidget(m_search);
     m_list = new RepositoryListView(provider, m_reposBox);
     m_list->setObjectName(QStringLiteral("repoList"));
-    m_list->setAccessibleName(m_title + QStringLiteral(" repositories"));
-    m_list->setEmptyText(QStringLiteral("No repositories found"));
+    m_list->setAccessibleName(m_title + Tr::tr(" repositories"));
+    m_list->setEmptyText(Tr::tr("No repositories found"));
     m_list->setMaximumContentHeight(240);
     m_list->setMaximumHeight(240);
     reposLayout->addWidget(m_list);
@@ -105,12 +106,12 @@ ProviderConnectionCard::ProviderConnectionCard(AppState& app, const QString& pro
     notConnected->setContentsMargins(0, 0, 0, 0);
     notConnected->setSpacing(10);
     auto* note =
-        new ThemedLabel(QStringLiteral("Connecting opens ") + m_title +
-                            QStringLiteral(" in your browser. This page updates when you come back."),
+        new ThemedLabel(Tr::tr("Connecting opens ") + m_title +
+                            Tr::tr(" in your browser. This page updates when you come back."),
                         &Theme::muted, Theme::font(Theme::TextStyle::callout), m_notConnectedBox);
     note->setWordWrap(true);
     notConnected->addWidget(note);
-    auto* connectButton = new ZVButton(QStringLiteral("Connect ") + m_title + QStringLiteral(" in Browser…"),
+    auto* connectButton = new ZVButton(Tr::tr("Connect ") + m_title + Tr::tr(" in Browser…"),
                                        ZVControlEmphasis::primary, m_notConnectedBox);
     connectButton->setObjectName(QStringLiteral("connectButton"));
     connect(connectButton, &QAbstractButton::clicked, this,
@@ -148,8 +149,8 @@ void ProviderConnectionCard::refresh()
     m_connectedBox->setVisible(isConnected);
     m_notConnectedBox->setVisible(!isConnected);
     if (isConnected) {
-        m_connectedAs->setText(QStringLiteral("Connected as ") + status->username.value_or(m_title));
-        m_disclosure->setText(QStringLiteral("Repositories (") + QString::number(all.size()) +
+        m_connectedAs->setText(Tr::tr("Connected as ") + status->username.value_or(m_title));
+        m_disclosure->setText(Tr::tr("Repositories (") + QString::number(all.size()) +
                               QStringLiteral(")"));
         m_disclosure->setExpanded(m_showRepos);
         m_reposBox->setVisible(m_showRepos);
@@ -163,16 +164,16 @@ void ProviderConnectionCard::confirmDisconnect()
     if (m_confirm)
         return;
     auto* box = new QMessageBox(QMessageBox::Warning,
-                                QStringLiteral("Disconnect ") + m_title +
-                                    QStringLiteral("? PR actions stop working until you reconnect."),
-                                QStringLiteral("Disconnect ") + m_title +
-                                    QStringLiteral("? PR actions stop working until you reconnect."),
+                                Tr::tr("Disconnect ") + m_title +
+                                    Tr::tr("? PR actions stop working until you reconnect."),
+                                Tr::tr("Disconnect ") + m_title +
+                                    Tr::tr("? PR actions stop working until you reconnect."),
                                 QMessageBox::NoButton, this);
     box->setObjectName(QStringLiteral("disconnectConfirmation"));
     box->setTextFormat(Qt::PlainText);
     box->setWindowModality(Qt::WindowModal);
     box->setAttribute(Qt::WA_DeleteOnClose);
-    QPushButton* confirm = box->addButton(QStringLiteral("Disconnect"), QMessageBox::DestructiveRole);
+    QPushButton* confirm = box->addButton(Tr::tr("Disconnect"), QMessageBox::DestructiveRole);
     box->addButton(QMessageBox::Cancel);
     box->setDefaultButton(QMessageBox::Cancel);
     connect(confirm, &QAbstractButton::clicked, this, &ProviderConnectionCard::disconnectProvider);

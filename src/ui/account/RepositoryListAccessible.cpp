@@ -1,5 +1,6 @@
 #include "ui/account/RepositoryListAccessible.h"
 
+#include "core/platform/Tr.h"
 #include "ui/account/RepositoryListView.h"
 #include "ui/kit/ListAnnouncement.h"
 #include "ui/kit/PaintedItemAccessible.h"
@@ -27,7 +28,7 @@ public:
         if (!isValid() || t != QAccessible::Name)
             return {};
         const QString name = RepositoryListAccessible::rowName(m_list, m_row);
-        return hasLink() ? QStringLiteral("Open ") + name : name;
+        return hasLink() ? Tr::tr("Open ") + name : name;
     }
     QRect rect() const override
     {

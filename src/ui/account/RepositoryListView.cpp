@@ -2,6 +2,7 @@
 
 #include "core/account/RepositoryLinks.h"
 #include "core/platform/Browser.h"
+#include "core/platform/Tr.h"
 #include "ui/account/RepositoryListAccessible.h"
 #include "ui/kit/Icons.h"
 #include "ui/kit/PlainToolTip.h"
@@ -33,7 +34,7 @@ RepositoryListView::RepositoryListView(const QString& provider, QWidget* parent)
     setFocusPolicy(Qt::NoFocus);
     // Installed before the name is set: setting it makes the interface.
     RepositoryListAccessible::install();
-    setAccessibleName(QStringLiteral("Repositories"));
+    setAccessibleName(Tr::tr("Repositories"));
 }
 
 void RepositoryListView::setRepos(const QList<GitHubRepo>& repos)
@@ -278,7 +279,7 @@ bool RepositoryListView::viewportEvent(QEvent* event)
         auto* help = static_cast<QHelpEvent*>(event);
         const int row = rowAt(help->pos());
         if (row >= 0 && linkRect(row).contains(help->pos()))
-            QToolTip::showText(help->globalPos(), plainToolTip(QStringLiteral("Open ") + m_rows[row].name),
+            QToolTip::showText(help->globalPos(), plainToolTip(Tr::tr("Open ") + m_rows[row].name),
                                viewport());
         else
             QToolTip::hideText();

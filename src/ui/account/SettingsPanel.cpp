@@ -3,6 +3,7 @@
 #include "core/admin/ProviderRefresh.h"
 #include "core/async/Detached.h"
 #include "core/board/BoardStore.h"
+#include "core/platform/Tr.h"
 #include "core/session/AppState.h"
 #include "ui/account/LegalPage.h"
 #include "ui/account/PasskeysSection.h"
@@ -54,8 +55,8 @@ QWidget* gitConnectStandIn(AppState& app)
     layout->setContentsMargins(20, 20, 20, 20);
     layout->setSpacing(14);
     layout->addWidget(pageHeader(
-        QStringLiteral("Git Connect"),
-        QStringLiteral("Connect GitHub and GitLab to link repositories and pull requests."), nullptr, page));
+        Tr::tr("Git Connect"),
+        Tr::tr("Connect GitHub and GitLab to link repositories and pull requests."), nullptr, page));
     auto* cards = new QHBoxLayout;
     cards->setSpacing(14);
     cards->addWidget(new ProviderConnectionCard(app, QStringLiteral("github"), page), 1, Qt::AlignTop);
@@ -71,17 +72,17 @@ QWidget* gitConnectStandIn(AppState& app)
 const QList<SettingsPanel::Group>& SettingsPanel::groups()
 {
     static const QList<Group> list{
-        {QStringLiteral("Account"),
-         {{BoardPane::profile, QStringLiteral("name email user")},
-          {BoardPane::gitConnect, QStringLiteral("github gitlab repositories connect disconnect")},
-          {BoardPane::security, QStringLiteral("passkey password sign out login")}}},
-        {QStringLiteral("About"),
+        {Tr::tr("Account"),
+         {{BoardPane::profile, Tr::tr("name email user")},
+          {BoardPane::gitConnect, Tr::tr("github gitlab repositories connect disconnect")},
+          {BoardPane::security, Tr::tr("passkey password sign out login")}}},
+        {Tr::tr("About"),
          {{BoardPane::legal,
-           QStringLiteral("terms conditions privacy policy licence eula support contact")}}},
-        {QStringLiteral("This Board"),
+           Tr::tr("terms conditions privacy policy licence eula support contact")}}},
+        {Tr::tr("This Board"),
          {{BoardPane::boardSettings,
-           QStringLiteral("repository visibility merge verification auto-create delete")},
-          {BoardPane::members, QStringLiteral("invite roles owner share link")}}},
+           Tr::tr("repository visibility merge verification auto-create delete")},
+          {BoardPane::members, Tr::tr("invite roles owner share link")}}},
     };
     return list;
 }
@@ -100,18 +101,18 @@ SettingsPanel::SettingsPanel(AppState& app, SettingsSelection& selection, QWidge
     // No focus of its own: its first control takes the keyboard when it
     // opens, and Escape reaches the panel from any of them.
     setAccessibleRole(this, QAccessible::Dialog);
-    setAccessibleName(QStringLiteral("Settings"));
+    setAccessibleName(Tr::tr("Settings"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
     auto* header = new QHBoxLayout;
     header->setContentsMargins(14, 14, 14, 14);
-    auto* title = new ThemedLabel(QStringLiteral("Settings"), &Theme::ink, Theme::heading(18), this);
+    auto* title = new ThemedLabel(Tr::tr("Settings"), &Theme::ink, Theme::heading(18), this);
     setAccessibleRole(title, QAccessible::Heading);
     header->addWidget(title);
     header->addStretch(1);
-    auto* closeButton = new ZVCloseButton(QStringLiteral("Close Settings"), this);
+    auto* closeButton = new ZVCloseButton(Tr::tr("Close Settings"), this);
     closeButton->setObjectName(QStringLiteral("closeSettings"));
     connect(closeButton, &QToolButton::clicked, this, &SettingsPanel::closePanel);
     header->addWidget(closeButton);
@@ -137,9 +138,9 @@ SettingsPanel::SettingsPanel(AppState& app, SettingsSelection& selection, QWidge
     m_sidebar->setAutoFillBackground(false);
     m_sidebarLayout = new QVBoxLayout(m_sidebar);
     m_sidebarLayout->setSpacing(4);
-    m_search = new ZVTextField(QStringLiteral("Search"), m_sidebar);
+    m_search = new ZVTextField(Tr::tr("Search"), m_sidebar);
     m_search->setObjectName(QStringLiteral("settingsSearch"));
-    m_search->setAccessibleName(QStringLiteral("Search settings"));
+    m_search->setAccessibleName(Tr::tr("Search settings"));
     m_search->setClearButtonEnabled(true);
     m_sidebarLayout->addWidget(m_search);
     m_sidebarLayout->addSpacing(8);
@@ -234,7 +235,7 @@ void SettingsPanel::rebuildSidebar()
     m_rows = new QWidget(m_sidebar);
     m_rows->setObjectName(QStringLiteral("settingsRows"));
     setAccessibleRole(m_rows, QAccessible::PageTabList);
-    m_rows->setAccessibleName(QStringLiteral("Settings pages"));
+    m_rows->setAccessibleName(Tr::tr("Settings pages"));
     auto* rows = new QVBoxLayout(m_rows);
     rows->setContentsMargins(0, 0, 0, 0);
     rows->setSpacing(4);
@@ -366,7 +367,7 @@ QWidget* SettingsPanel::boardPage(BoardPane pane)
     const std::optional<Board> board = selectedBoard();
     BoardStore* store = m_app.activeStore();
     if (!board || !store || store->boardId() != board->id)
-        return new UnavailableContentView(QStringLiteral("Select a board first"),
+        return new UnavailableContentView(Tr::tr("Select a board first"),
                                           QStringLiteral("rectangle.split.3x1"), QString(), this);
     const ScreenMakers& parts = ScreenMakers::installed();
     if (pane == BoardPane::members && parts.boardMembersPage)
@@ -375,7 +376,7 @@ QWidget* SettingsPanel::boardPage(BoardPane pane)
         return parts.boardSettingsPage(m_app, *store, *board);
     if (pane == BoardPane::members || pane == BoardPane::boardSettings)
         return new UnavailableContentView(pane.title(), pane.symbol(),
-                                          QStringLiteral("This page is not available in this build yet."),
+                                          Tr::tr("This page is not available in this build yet."),
                                           this);
     return new QWidget(this);
 }
@@ -388,9 +389,9 @@ QWidget* SettingsPanel::securityPage()
     layout->setContentsMargins(20, 20, 20, 20);
     layout->setSpacing(14);
     layout->addWidget(
-        pageHeader(QStringLiteral("Passkeys & Security"),
-                   QStringLiteral("Sign in with a security key or your password manager instead "
-                                  "of a password."),
+        pageHeader(Tr::tr("Passkeys & Security"),
+                   Tr::tr("Sign in with a security key or your password manager instead "
+                          "of a password."),
                    nullptr, page));
     layout->addWidget(new PasskeysSection(m_app, page));
     layout->addWidget(new ZVDivider(Qt::Horizontal, page));
@@ -398,7 +399,7 @@ QWidget* SettingsPanel::securityPage()
                                   Theme::font(Theme::TextStyle::callout), page);
     email->setObjectName(QStringLiteral("userEmail"));
     layout->addWidget(email);
-    auto* signOut = new ZVButton(QStringLiteral("Sign Out"), page);
+    auto* signOut = new ZVButton(Tr::tr("Sign Out"), page);
     signOut->setObjectName(QStringLiteral("signOutButton"));
     signOut->setDestructiveRole(true);
     connect(signOut, &QAbstractButton::clicked, this, [this] {

@@ -5,6 +5,7 @@
 #include "core/board/BoardStore.h"
 #include "core/logging/Log.h"
 #include "core/platform/Browser.h"
+#include "core/platform/Tr.h"
 #include "core/session/AppState.h"
 #include "ui/admin/AdminStyle.h"
 #include "ui/admin/BusyButton.h"
@@ -60,7 +61,7 @@ BoardMembersPage::BoardMembersPage(AppState& app, BoardStore& store, Board board
     QVBoxLayout* column = pageColumn(this, AdminStyle::membersPageWidth);
 
     m_inviteBar = new InviteLinkBar(this);
-    QWidget* header = pageHeader(QStringLiteral("Board Members"), QString(), m_inviteBar, this);
+    QWidget* header = pageHeader(Tr::tr("Board Members"), QString(), m_inviteBar, this);
     m_subtitle = header->findChild<QLabel*>(QStringLiteral("pageHeaderSubtitle"));
     column->addWidget(header);
 
@@ -73,17 +74,17 @@ BoardMembersPage::BoardMembersPage(AppState& app, BoardStore& store, Board board
     formLayout->setSpacing(10);
     QFont formTitle = Theme::font(Theme::TextStyle::body);
     formTitle.setWeight(QFont::DemiBold);
-    formLayout->addWidget(new ThemedLabel(QStringLiteral("Invite by email"), &Theme::ink, formTitle, form));
+    formLayout->addWidget(new ThemedLabel(Tr::tr("Invite by email"), &Theme::ink, formTitle, form));
     auto* inputs = new QHBoxLayout;
     inputs->setSpacing(10);
-    m_email = new ZVTextField(QStringLiteral("teammate@example.com"), nullptr);
+    m_email = new ZVTextField(Tr::tr("teammate@example.com"), nullptr);
     m_email->setObjectName(QStringLiteral("inviteEmail"));
-    m_email->setAccessibleName(QStringLiteral("Invite by email"));
+    m_email->setAccessibleName(Tr::tr("Invite by email"));
     inputs->addWidget(captioned(QStringLiteral("EMAIL"), m_email, form), 1, Qt::AlignBottom);
-    m_permission = new ZVMenu(QStringLiteral("Member"), QString(), nullptr);
+    m_permission = new ZVMenu(Tr::tr("Member"), QString(), nullptr);
     m_permission->setObjectName(QStringLiteral("invitePermission"));
     m_permission->setMinWidth(88);
-    m_permission->setAccessibleName(QStringLiteral("Invite permission"));
+    m_permission->setAccessibleName(Tr::tr("Invite permission"));
     auto* roles = new QActionGroup(m_permission);
     for (const auto& [title, value] : {std::pair{"Member", "member"}, std::pair{"Owner", "owner"}}) {
         QAction* action = m_permission->menu()->addAction(QString::fromLatin1(title));
@@ -96,12 +97,12 @@ BoardMembersPage::BoardMembersPage(AppState& app, BoardStore& store, Board board
         });
     }
     inputs->addWidget(captioned(QStringLiteral("PERMISSION"), m_permission, form), 0, Qt::AlignBottom);
-    m_add = new BusyButton(QStringLiteral("Add Member"), ZVControlEmphasis::primary, form);
+    m_add = new BusyButton(Tr::tr("Add Member"), ZVControlEmphasis::primary, form);
     m_add->setObjectName(QStringLiteral("addMember"));
     inputs->addWidget(m_add, 0, Qt::AlignBottom);
     formLayout->addLayout(inputs);
     auto* hint = new ThemedLabel(
-        QStringLiteral(
+        Tr::tr(
             "If they do not have an account yet, send the share link so they can join after signing in."),
         &Theme::muted, Theme::font(Theme::TextStyle::caption), form);
     hint->setWordWrap(true);
@@ -207,13 +208,13 @@ void BoardMembersPage::updateState()
 {
     const bool manager = canManage();
     if (m_subtitle)
-        m_subtitle->setText(QStringLiteral("People with access to ") + m_board.name + QStringLiteral("."));
+        m_subtitle->setText(Tr::tr("People with access to ") + m_board.name + QStringLiteral("."));
     m_inviteBar->setVisible(manager && link().has_value());
     m_inviteBar->setResetting(m_resetting);
     m_inviteForm->setVisible(manager);
-    m_permission->setTitle(m_inviteRole == QLatin1String("owner") ? QStringLiteral("Owner")
-                                                                  : QStringLiteral("Member"));
-    m_permission->setAccessibleName(QStringLiteral("Invite permission"));
+    m_permission->setTitle(m_inviteRole == QLatin1String("owner") ? Tr::tr("Owner")
+                                                                  : Tr::tr("Member"));
+    m_permission->setAccessibleName(Tr::tr("Invite permission"));
     for (QAction* action : m_permission->menu()->actions())
         action->setChecked(action->objectName() == m_inviteRole);
     m_add->setBusy(m_inviting);
@@ -248,7 +249,7 @@ QCoro::Task<void> BoardMembersPage::sendInvite(QString email, QString role)
     m_inviting = false;
     m_email->clear();
     m_inviteRole = QStringLiteral("member");
-    setMessage(email + QStringLiteral(" now has access to this board. No email was sent."));
+    setMessage(email + Tr::tr(" now has access to this board. No email was sent."));
 }
 
 void BoardMembersPage::updateRole(const QString& memberId, const QString& role)
@@ -279,8 +280,8 @@ QCoro::Task<void> BoardMembersPage::sendMemberWrite(QString memberId, bool remov
 {
     co_await m_requests.settle(memberWrite(m_store, m_app, memberId, removal, role));
     m_busyIds.remove(memberId);
-    setMessage(removal ? QStringLiteral("Member removed from this board.")
-                       : QStringLiteral("Member permissions updated."));
+    setMessage(removal ? Tr::tr("Member removed from this board.")
+                       : Tr::tr("Member permissions updated."));
 }
 
 // The write and what follows it, to their end whether or not the page is
@@ -303,7 +304,7 @@ QCoro::Task<void> BoardMembersPage::memberWrite(BoardStoreRef store, AppState& a
 void BoardMembersPage::copyLink(const QUrl& link)
 {
     QGuiApplication::clipboard()->setText(link.toString(QUrl::FullyEncoded));
-    setMessage(QStringLiteral("Invite link copied."));
+    setMessage(Tr::tr("Invite link copied."));
 }
 
 void BoardMembersPage::emailLink(const QUrl& link)
@@ -339,7 +340,7 @@ QCoro::Task<void> BoardMembersPage::sendReset()
 {
     co_await m_requests.settle(m_app.resetShareLink(m_board.id));
     m_resetting = false;
-    setMessage(QStringLiteral("Invite link reset. Copy the new link to share it."));
+    setMessage(Tr::tr("Invite link reset. Copy the new link to share it."));
 }
 
 } // namespace zelvane

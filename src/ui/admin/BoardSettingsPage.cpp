@@ -4,6 +4,7 @@
 #include "core/admin/ProviderRefresh.h"
 #include "core/board/BoardStore.h"
 #include "core/logging/Log.h"
+#include "core/platform/Tr.h"
 #include "core/session/AppState.h"
 #include "ui/admin/AdminStyle.h"
 #include "ui/admin/BusyButton.h"
@@ -114,13 +115,13 @@ BoardSettingsPage::BoardSettingsPage(AppState& app, BoardStore& store, Board boa
 {
     setObjectName(QStringLiteral("boardSettingsPage"));
     QVBoxLayout* column = pageColumn(this, AdminStyle::settingsPageWidth);
-    QWidget* header = pageHeader(QStringLiteral("Board Settings"), QString(), nullptr, this);
+    QWidget* header = pageHeader(Tr::tr("Board Settings"), QString(), nullptr, this);
     m_subtitle = header->findChild<QLabel*>(QStringLiteral("pageHeaderSubtitle"));
     column->addWidget(header);
 
     auto* viewOnly =
-        new UnavailableContentView(QStringLiteral("View only"), QStringLiteral("lock.fill"),
-                                   QStringLiteral("Ask a board owner if you need settings changed."), this);
+        new UnavailableContentView(Tr::tr("View only"), QStringLiteral("lock.fill"),
+                                   Tr::tr("Ask a board owner if you need settings changed."), this);
     viewOnly->setObjectName(QStringLiteral("viewOnly"));
     viewOnly->setMinimumHeight(160);
     m_viewOnly = viewOnly;
@@ -141,21 +142,21 @@ BoardSettingsPage::BoardSettingsPage(AppState& app, BoardStore& store, Board boa
 
     // Board details.
     QVBoxLayout* details =
-        section(m_sections, sections, QStringLiteral("Board details"), QStringLiteral("rectangle.3.group"),
-                QStringLiteral("Give your workspace a name and description."));
-    m_name = new ZVTextField(QStringLiteral("Board name"), m_sections);
+        section(m_sections, sections, Tr::tr("Board details"), QStringLiteral("rectangle.3.group"),
+                Tr::tr("Give your workspace a name and description."));
+    m_name = new ZVTextField(Tr::tr("Board name"), m_sections);
     m_name->setObjectName(QStringLiteral("name"));
-    m_name->setAccessibleName(QStringLiteral("Board name"));
-    field(details, QStringLiteral("Board name"), m_name, m_sections);
+    m_name->setAccessibleName(Tr::tr("Board name"));
+    field(details, Tr::tr("Board name"), m_name, m_sections);
     m_description = new GrowingTextEdit(m_sections);
     m_description->setObjectName(QStringLiteral("description"));
-    m_description->setAccessibleName(QStringLiteral("Description"));
-    m_description->setPlaceholderText(QStringLiteral("What is this board for?"));
-    field(details, QStringLiteral("Description"), m_description, m_sections);
+    m_description->setAccessibleName(Tr::tr("Description"));
+    m_description->setPlaceholderText(Tr::tr("What is this board for?"));
+    field(details, Tr::tr("Description"), m_description, m_sections);
 
     // Access.
-    QVBoxLayout* access = section(m_sections, sections, QStringLiteral("Access"), QStringLiteral("lock"),
-                                  QStringLiteral("Choose who can view and share this board."));
+    QVBoxLayout* access = section(m_sections, sections, Tr::tr("Access"), QStringLiteral("lock"),
+                                  Tr::tr("Choose who can view and share this board."));
     m_visibility = new ZVMenu(QString(), QString(), m_sections);
     m_visibility->setObjectName(QStringLiteral("visibility"));
     auto* visibilities = new QActionGroup(m_visibility);
@@ -171,7 +172,7 @@ BoardSettingsPage::BoardSettingsPage(AppState& app, BoardStore& store, Board boa
             updateState();
         });
     }
-    settingRow(access, QStringLiteral("Visibility"), m_visibility, m_sections);
+    settingRow(access, Tr::tr("Visibility"), m_visibility, m_sections);
     m_visibilityHelp =
         new ThemedLabel(QString(), &Theme::muted, Theme::font(Theme::TextStyle::caption), m_sections);
     m_visibilityHelp->setObjectName(QStringLiteral("visibilityHelp"));
@@ -179,17 +180,17 @@ BoardSettingsPage::BoardSettingsPage(AppState& app, BoardStore& store, Board boa
     access->addWidget(m_visibilityHelp);
 
     // Repository.
-    QVBoxLayout* repository = section(m_sections, sections, QStringLiteral("Repository"),
+    QVBoxLayout* repository = section(m_sections, sections, Tr::tr("Repository"),
                                       QStringLiteral("point.3.connected.trianglepath.dotted"),
-                                      QStringLiteral("Link a repository from GitHub or GitLab."));
-    m_repoSearch = new ZVTextField(QStringLiteral("Search GitHub and GitLab"), m_sections);
+                                      Tr::tr("Link a repository from GitHub or GitLab."));
+    m_repoSearch = new ZVTextField(Tr::tr("Search GitHub and GitLab"), m_sections);
     m_repoSearch->setObjectName(QStringLiteral("repoSearch"));
     m_repoSearch->setAccessibleName(m_repoSearch->placeholderText());
-    field(repository, QStringLiteral("Search repositories"), m_repoSearch, m_sections);
+    field(repository, Tr::tr("Search repositories"), m_repoSearch, m_sections);
     m_repo = new ZVMenu(QString(), QString(), m_sections);
     m_repo->setObjectName(QStringLiteral("linkedRepository"));
     connect(m_repo->menu(), &QMenu::aboutToShow, this, &BoardSettingsPage::fillRepoMenu);
-    settingRow(repository, QStringLiteral("Linked repository"), m_repo, m_sections);
+    settingRow(repository, Tr::tr("Linked repository"), m_repo, m_sections);
     m_repoNote =
         new ThemedLabel(QString(), &Theme::muted, Theme::font(Theme::TextStyle::caption), m_sections);
     m_repoNote->setObjectName(QStringLiteral("repoNote"));
@@ -197,16 +198,16 @@ BoardSettingsPage::BoardSettingsPage(AppState& app, BoardStore& store, Board boa
 
     // Automation.
     QVBoxLayout* automation =
-        section(m_sections, sections, QStringLiteral("Automation"), QStringLiteral("bolt"),
-                QStringLiteral("Control how pull requests move work forward."));
-    m_requireMerge = new QCheckBox(QStringLiteral("Require merge verification"), m_sections);
+        section(m_sections, sections, Tr::tr("Automation"), QStringLiteral("bolt"),
+                Tr::tr("Control how pull requests move work forward."));
+    m_requireMerge = new QCheckBox(Tr::tr("Require merge verification"), m_sections);
     m_requireMerge->setObjectName(QStringLiteral("requireMergeVerification"));
     automation->addWidget(m_requireMerge);
     automation->addWidget(divider(m_sections));
-    m_autoCreate = new QCheckBox(QStringLiteral("Auto-create tasks from open PRs"), m_sections);
+    m_autoCreate = new QCheckBox(Tr::tr("Auto-create tasks from open PRs"), m_sections);
     m_autoCreate->setObjectName(QStringLiteral("autoCreateTasksFromPRs"));
     automation->addWidget(m_autoCreate);
-    m_gitlabNote = new ThemedLabel(QStringLiteral("Auto-create works with GitHub repositories only."),
+    m_gitlabNote = new ThemedLabel(Tr::tr("Auto-create works with GitHub repositories only."),
                                    &Theme::muted, Theme::font(Theme::TextStyle::caption), m_sections);
     m_gitlabNote->setObjectName(QStringLiteral("gitlabNote"));
     automation->addWidget(m_gitlabNote);
@@ -225,13 +226,13 @@ BoardSettingsPage::BoardSettingsPage(AppState& app, BoardStore& store, Board boa
     unsaved->setContentsMargins(0, 0, 0, 0);
     unsaved->setSpacing(4);
     unsaved->addWidget(new ZVSymbol(QStringLiteral("pencil.circle"), 14, &Theme::warning, m_unsaved));
-    unsaved->addWidget(new ThemedLabel(QStringLiteral("Unsaved changes"), &Theme::warning,
+    unsaved->addWidget(new ThemedLabel(Tr::tr("Unsaved changes"), &Theme::warning,
                                        Theme::font(Theme::TextStyle::caption), m_unsaved));
     actions->addWidget(m_unsaved);
     actions->addStretch(1);
-    m_reset = new ZVButton(QStringLiteral("Reset"), m_managed);
+    m_reset = new ZVButton(Tr::tr("Reset"), m_managed);
     m_reset->setObjectName(QStringLiteral("reset"));
-    m_save = new BusyButton(QStringLiteral("Save Settings"), ZVControlEmphasis::primary, m_managed);
+    m_save = new BusyButton(Tr::tr("Save Settings"), ZVControlEmphasis::primary, m_managed);
     m_save->setObjectName(QStringLiteral("save"));
     actions->addWidget(m_reset);
     actions->addWidget(m_save);
@@ -245,7 +246,7 @@ BoardSettingsPage::BoardSettingsPage(AppState& app, BoardStore& store, Board boa
     deleteRow->setSpacing(16);
     auto* deleteTexts = new QVBoxLayout;
     deleteTexts->setSpacing(4);
-    deleteTexts->addWidget(new ThemedLabel(QStringLiteral("Delete board"), &Theme::ink,
+    deleteTexts->addWidget(new ThemedLabel(Tr::tr("Delete board"), &Theme::ink,
                                            semibold(Theme::TextStyle::body), deleteCard));
     m_deleteNote =
         new ThemedLabel(QString(), &Theme::muted, Theme::font(Theme::TextStyle::caption), deleteCard);
@@ -253,7 +254,7 @@ BoardSettingsPage::BoardSettingsPage(AppState& app, BoardStore& store, Board boa
     deleteTexts->addWidget(m_deleteNote);
     deleteRow->addLayout(deleteTexts, 1);
     deleteRow->addSpacing(8);
-    m_delete = new ZVButton(QStringLiteral("Delete Board…"), deleteCard);
+    m_delete = new ZVButton(Tr::tr("Delete Board…"), deleteCard);
     m_delete->setObjectName(QStringLiteral("deleteBoard"));
     m_delete->setDestructiveRole(true);
     deleteRow->addWidget(m_delete);
@@ -360,7 +361,7 @@ void BoardSettingsPage::fillRepoMenu()
     QStringList values{QString()};
     values += BoardSettingsForm::repoOptions(current, repoChoices());
     for (const QString& value : values) {
-        QAction* action = menu->addAction(value.isEmpty() ? QStringLiteral("None") : controlText(value));
+        QAction* action = menu->addAction(value.isEmpty() ? Tr::tr("None") : controlText(value));
         action->setCheckable(true);
         action->setChecked(value == current);
         group->addAction(action);
@@ -376,8 +377,8 @@ void BoardSettingsPage::updateState()
     const bool manager = canManage();
     if (m_subtitle) {
         m_subtitle->setText(
-            manager ? QStringLiteral("Name, visibility, repository link, and automation for this board.")
-                    : QStringLiteral("Only board owners can change these settings."));
+            manager ? Tr::tr("Name, visibility, repository link, and automation for this board.")
+                    : Tr::tr("Only board owners can change these settings."));
     }
     m_viewOnly->setVisible(!manager);
     m_managed->setVisible(manager);
@@ -385,16 +386,16 @@ void BoardSettingsPage::updateState()
     const BoardSettingsValues& v = m_form.edited;
     m_sections->setEnabled(!m_saving);
     m_visibility->setTitle(BoardSettingsForm::visibilityTitle(v.visibility));
-    m_visibility->setAccessibleName(QStringLiteral("Board visibility"));
+    m_visibility->setAccessibleName(Tr::tr("Board visibility"));
     for (QAction* action : m_visibility->menu()->actions())
         action->setChecked(action->objectName() == v.visibility);
     m_visibilityHelp->setText(BoardSettingsForm::visibilityHelp(v.visibility));
-    m_repo->setTitle(v.githubRepo.isEmpty() ? QStringLiteral("None") : v.githubRepo);
-    m_repo->setAccessibleName(QStringLiteral("Linked repository"));
+    m_repo->setTitle(v.githubRepo.isEmpty() ? Tr::tr("None") : v.githubRepo);
+    m_repo->setAccessibleName(Tr::tr("Linked repository"));
     const bool noChoices = repoChoices().isEmpty();
     m_repoNote->setText(m_repoSearch->text().isEmpty()
-                            ? QStringLiteral("Connect an account in Git Connect to find repositories.")
-                            : QStringLiteral("No repositories match your search."));
+                            ? Tr::tr("Connect an account in Git Connect to find repositories.")
+                            : Tr::tr("No repositories match your search."));
     m_repoNote->setVisible(noChoices);
     const bool gitlab = BoardSettingsForm::isGitLab(v.githubRepo);
     m_autoCreate->setEnabled(!gitlab);
@@ -410,8 +411,8 @@ void BoardSettingsPage::updateState()
     m_deleteCard->setVisible(m_app.isOwner(m_board));
     const bool onlyBoard = m_app.boards().size() <= 1;
     m_deleteNote->setText(onlyBoard
-                              ? QStringLiteral("You need to keep at least one board.")
-                              : QStringLiteral("Permanently remove this board and its tasks for everyone."));
+                              ? Tr::tr("You need to keep at least one board.")
+                              : Tr::tr("Permanently remove this board and its tasks for everyone."));
     m_delete->setEnabled(!onlyBoard && !m_saving);
 }
 
@@ -435,7 +436,7 @@ QCoro::Task<void> BoardSettingsPage::sendSave(QJsonObject fields)
     m_saving = false;
     // The saved record has come back through the board list already, so a
     // renamed board's form is clean and the note still shows.
-    m_message = QStringLiteral("Settings saved.");
+    m_message = Tr::tr("Settings saved.");
     updateState();
 }
 
@@ -451,11 +452,11 @@ void BoardSettingsPage::confirmDelete()
         return;
     const qsizetype tasks = m_store->tasks().size();
     const QString question =
-        QStringLiteral("Delete ") + m_board.name + QStringLiteral("? Its columns, ") +
+        Tr::tr("Delete ") + m_board.name + Tr::tr("? Its columns, ") +
         QString::number(tasks) +
-        QStringLiteral(" task(s), comments and labels are removed for everyone. This can't "
-                       "be undone.");
-    confirmDestructive(this, question, QString(), QStringLiteral("Delete Board"), [self = QPointer(this)] {
+        Tr::tr(" task(s), comments and labels are removed for everyone. This can't "
+               "be undone.");
+    confirmDestructive(this, question, QString(), Tr::tr("Delete Board"), [self = QPointer(this)] {
         if (self)
             self->deleteBoard();
     });

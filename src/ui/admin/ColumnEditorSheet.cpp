@@ -4,6 +4,7 @@
 #include "core/board/BoardStore.h"
 #include "core/logging/Log.h"
 #include "core/model/ColumnType.h"
+#include "core/platform/Tr.h"
 #include "core/text/TrimBlanks.h"
 #include "ui/admin/AdminStyle.h"
 #include "ui/admin/BusyButton.h"
@@ -35,13 +36,13 @@ ColumnEditorSheet::ColumnEditorSheet(BoardStore& store, std::optional<Column> co
     m_type = m_column ? m_column->columnType.value_or(QString()) : QString();
 
     QVBoxLayout* layout = sheetLayout(this, AdminStyle::sheetSpacing);
-    auto* title = new ThemedLabel(adding ? QStringLiteral("Add Column") : QStringLiteral("Edit Column"),
+    auto* title = new ThemedLabel(adding ? Tr::tr("Add Column") : Tr::tr("Edit Column"),
                                   &Theme::ink, Theme::heading(AdminStyle::sheetTitleSize), this);
     setAccessibleRole(title, QAccessible::Heading);
     setAccessibleRole(this, QAccessible::Dialog);
     setAccessibleName(title->text());
     layout->addWidget(title);
-    m_name = new ZVTextField(QStringLiteral("Column name"), this);
+    m_name = new ZVTextField(Tr::tr("Column name"), this);
     m_name->setObjectName(QStringLiteral("columnName"));
     m_name->setAccessibleName(m_name->placeholderText());
     m_name->setText(m_column ? m_column->name : QString());
@@ -53,7 +54,7 @@ ColumnEditorSheet::ColumnEditorSheet(BoardStore& store, std::optional<Column> co
         auto* swatch =
             new ColorSwatch(Theme::column(name), AdminStyle::columnSwatch, ColorSwatch::Ring::none, this);
         swatch->setObjectName(QStringLiteral("swatch-") + name);
-        swatch->setAccessibleName(name + QStringLiteral(" colour"));
+        swatch->setAccessibleName(name + Tr::tr(" colour"));
         swatch->setToolTip(name);
         connect(swatch, &QAbstractButton::clicked, this, [this, name] { chooseColor(name); });
         colors->addWidget(swatch);
@@ -64,8 +65,8 @@ ColumnEditorSheet::ColumnEditorSheet(BoardStore& store, std::optional<Column> co
 
     m_types = new QComboBox(this);
     m_types->setObjectName(QStringLiteral("columnType"));
-    nameComboBox(m_types, QStringLiteral("Column type"));
-    layout->addLayout(labelledRow(QStringLiteral("Column type"), m_types, this));
+    nameComboBox(m_types, Tr::tr("Column type"));
+    layout->addLayout(labelledRow(Tr::tr("Column type"), m_types, this));
     m_help = new ThemedLabel(QString(), &Theme::muted, Theme::font(Theme::TextStyle::caption), this);
     m_help->setObjectName(QStringLiteral("columnTypeHelp"));
     m_help->setWordWrap(true);
@@ -74,7 +75,7 @@ ColumnEditorSheet::ColumnEditorSheet(BoardStore& store, std::optional<Column> co
     m_errorLabel = errorLine(this);
     layout->addWidget(m_errorLabel);
 
-    m_save = new BusyButton(adding ? QStringLiteral("Add Column") : QStringLiteral("Update"),
+    m_save = new BusyButton(adding ? Tr::tr("Add Column") : Tr::tr("Update"),
                             ZVControlEmphasis::primary, this);
     m_save->setObjectName(QStringLiteral("save"));
     layout->addLayout(sheetButtons(this, m_save));

@@ -1,5 +1,7 @@
 #include "ui/admin/ConfirmDialog.h"
 
+#include "core/platform/Tr.h"
+
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -38,15 +40,15 @@ QMessageBox* confirmDestructive(QWidget* parent, const QString& question, const 
 
 QString inviteResetQuestion(const QString& boardName)
 {
-    return QStringLiteral("Reset the invite link for ") + boardName + QStringLiteral("?");
+    return Tr::tr("Reset the invite link for ") + boardName + QStringLiteral("?");
 }
 
 QMessageBox* confirmInviteReset(QWidget* parent, const QString& boardName, std::function<void()> onConfirm)
 {
     return confirmDestructive(parent, inviteResetQuestion(boardName),
-                              QStringLiteral("Anyone holding the current link will no longer be able to join. "
-                                             "People already on the board keep their access."),
-                              QStringLiteral("Reset Invite Link"), std::move(onConfirm));
+                              Tr::tr("Anyone holding the current link will no longer be able to join. "
+                                     "People already on the board keep their access."),
+                              Tr::tr("Reset Invite Link"), std::move(onConfirm));
 }
 
 } // namespace zelvane

@@ -3,6 +3,7 @@
 #include "core/admin/ColumnRules.h"
 #include "core/board/BoardStore.h"
 #include "core/logging/Log.h"
+#include "core/platform/Tr.h"
 #include "ui/admin/AdminStyle.h"
 #include "ui/admin/BusyButton.h"
 #include "ui/admin/SheetWidgets.h"
@@ -25,7 +26,7 @@ DeleteColumnSheet::DeleteColumnSheet(BoardStore& store, Column column, QWidget* 
     setObjectName(QStringLiteral("deleteColumnSheet"));
     setFixedWidth(AdminStyle::columnSheetWidth);
     QVBoxLayout* layout = sheetLayout(this, AdminStyle::sheetSpacing);
-    auto* title = new ThemedLabel(QStringLiteral("Delete ") + m_column.name + QStringLiteral("?"),
+    auto* title = new ThemedLabel(Tr::tr("Delete ") + m_column.name + QStringLiteral("?"),
                                   &Theme::ink, Theme::heading(AdminStyle::sheetTitleSize), this);
     title->setWordWrap(true);
     setAccessibleRole(title, QAccessible::Heading);
@@ -40,8 +41,8 @@ DeleteColumnSheet::DeleteColumnSheet(BoardStore& store, Column column, QWidget* 
     m_pickerRow = new QWidget(this);
     m_picker = new QComboBox(m_pickerRow);
     m_picker->setObjectName(QStringLiteral("moveTasksTo"));
-    nameComboBox(m_picker, QStringLiteral("Move tasks to"));
-    QHBoxLayout* row = labelledRow(QStringLiteral("Move tasks to"), m_picker, m_pickerRow);
+    nameComboBox(m_picker, Tr::tr("Move tasks to"));
+    QHBoxLayout* row = labelledRow(Tr::tr("Move tasks to"), m_picker, m_pickerRow);
     row->setContentsMargins(0, 0, 0, 0);
     m_pickerRow->setLayout(row);
     layout->addWidget(m_pickerRow);
@@ -88,7 +89,7 @@ void DeleteColumnSheet::updateState()
     {
         const QSignalBlocker blocker(m_picker);
         m_picker->clear();
-        m_picker->addItem(QStringLiteral("Choose a column"), QString());
+        m_picker->addItem(Tr::tr("Choose a column"), QString());
         for (const Column& target : targets)
             m_picker->addItem(target.name, target.id);
         m_picker->setCurrentIndex(std::max(0, m_picker->findData(m_target)));
@@ -96,16 +97,16 @@ void DeleteColumnSheet::updateState()
 
     if (n > 0) {
         m_notice->setText(
-            QStringLiteral("This column holds ") + QString::number(n) + QStringLiteral(" task") +
+            Tr::tr("This column holds ") + QString::number(n) + Tr::tr(" task") +
             (n == 1 ? QString() : QStringLiteral("s")) +
-            QStringLiteral(". A column can only be deleted once it's empty, so choose where they "
-                           "go. Nothing is deleted except the column."));
+            Tr::tr(". A column can only be deleted once it's empty, so choose where they "
+                   "go. Nothing is deleted except the column."));
     } else {
-        m_notice->setText(QStringLiteral(
+        m_notice->setText(Tr::tr(
             "The column is empty. Any arrows and automation pointing at it are removed for everyone."));
     }
     m_pickerRow->setVisible(n > 0);
-    m_delete->setText(n > 0 ? QStringLiteral("Move Tasks and Delete") : QStringLiteral("Delete Column"));
+    m_delete->setText(n > 0 ? Tr::tr("Move Tasks and Delete") : Tr::tr("Delete Column"));
     m_delete->setBusy(m_working);
     m_delete->setEnabled(!m_working && !(n > 0 && m_target.isEmpty()));
     showLine(m_errorLabel, m_error.value_or(QString()));

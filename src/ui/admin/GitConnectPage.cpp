@@ -1,6 +1,7 @@
 #include "ui/admin/GitConnectPage.h"
 
 #include "core/admin/ProviderRefresh.h"
+#include "core/platform/Tr.h"
 #include "core/session/AppState.h"
 #include "ui/account/ProviderConnectionCard.h"
 #include "ui/admin/AdminStyle.h"
@@ -17,8 +18,8 @@ GitConnectPage::GitConnectPage(AppState& app, QWidget* parent) : QWidget(parent)
     setObjectName(QStringLiteral("gitConnectPage"));
     QVBoxLayout* column = pageColumn(this, AdminStyle::settingsPageWidth);
     column->addWidget(
-        pageHeader(QStringLiteral("Git Connect"),
-                   QStringLiteral("Connect GitHub or GitLab to sync pull requests, reviews and comments."),
+        pageHeader(Tr::tr("Git Connect"),
+                   Tr::tr("Connect GitHub or GitLab to sync pull requests, reviews and comments."),
                    nullptr, this));
     column->addWidget(new ProviderConnectionCard(app, QStringLiteral("github"), this));
     column->addWidget(new ProviderConnectionCard(app, QStringLiteral("gitlab"), this));

@@ -1,5 +1,6 @@
 #include "ui/admin/InviteLinkBar.h"
 
+#include "core/platform/Tr.h"
 #include "ui/admin/BusyButton.h"
 
 #include <QHBoxLayout>
@@ -31,17 +32,17 @@ InviteLinkBar::InviteLinkBar(QWidget* parent) : QWidget(parent)
         m_actions.append({button, title});
         return button;
     };
-    connect(add(new ZVButton(QStringLiteral("Copy Link"), this), "copyLink", QStringLiteral("Copy Link"),
+    connect(add(new ZVButton(Tr::tr("Copy Link"), this), "copyLink", Tr::tr("Copy Link"),
                 "doc.on.doc"),
             &QAbstractButton::clicked, this, &InviteLinkBar::copyRequested);
-    connect(add(new ZVButton(QStringLiteral("Email Link"), this), "emailLink", QStringLiteral("Email Link"),
+    connect(add(new ZVButton(Tr::tr("Email Link"), this), "emailLink", Tr::tr("Email Link"),
                 "envelope"),
             &QAbstractButton::clicked, this, &InviteLinkBar::emailRequested);
-    ZVButton* share = add(new ZVButton(QStringLiteral("Share"), this), "share", QStringLiteral("Share"),
+    ZVButton* share = add(new ZVButton(Tr::tr("Share"), this), "share", Tr::tr("Share"),
                           "square.and.arrow.up");
     connect(share, &QAbstractButton::clicked, this, &InviteLinkBar::shareRequested);
-    m_reset = new BusyButton(QStringLiteral("Reset Link"), ZVControlEmphasis::secondary, this);
-    add(m_reset, "resetLink", QStringLiteral("Reset Link"), "arrow.triangle.2.circlepath");
+    m_reset = new BusyButton(Tr::tr("Reset Link"), ZVControlEmphasis::secondary, this);
+    add(m_reset, "resetLink", Tr::tr("Reset Link"), "arrow.triangle.2.circlepath");
     connect(m_reset, &QAbstractButton::clicked, this, &InviteLinkBar::resetRequested);
     setIconOnly(false);
 }
@@ -85,9 +86,9 @@ void InviteLinkBar::setIconOnly(bool iconOnly)
 {
     m_iconOnly = iconOnly;
     static const QHash<QString, QString> tooltips{
-        {QStringLiteral("Share"), QStringLiteral("Open the Share Board dialog")},
-        {QStringLiteral("Reset Link"),
-         QStringLiteral("Issue a new invite link and stop the old one working")}};
+        {Tr::tr("Share"), Tr::tr("Open the Share Board dialog")},
+        {Tr::tr("Reset Link"),
+         Tr::tr("Issue a new invite link and stop the old one working")}};
     for (const Action& action : m_actions) {
         action.button->setText(iconOnly ? QString() : action.title);
         action.button->setAccessibleName(action.title);

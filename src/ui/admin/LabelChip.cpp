@@ -1,5 +1,6 @@
 #include "ui/admin/LabelChip.h"
 
+#include "core/platform/Tr.h"
 #include "ui/board/BoardZoomEnvironment.h"
 #include "ui/board/TaskCardPainter.h"
 
@@ -22,7 +23,7 @@ QSize roundedUp(const QSizeF& size)
 LabelChip::LabelChip(TaskLabel label, QWidget* parent) : QWidget(parent), m_label(std::move(label))
 {
     setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
-    setAccessibleName(m_label.name.value_or(QStringLiteral("Label")));
+    setAccessibleName(m_label.name.value_or(Tr::tr("Label")));
 }
 
 void LabelChip::setLabel(TaskLabel label)
@@ -30,7 +31,7 @@ void LabelChip::setLabel(TaskLabel label)
     if (label == m_label)
         return;
     m_label = std::move(label);
-    setAccessibleName(m_label.name.value_or(QStringLiteral("Label")));
+    setAccessibleName(m_label.name.value_or(Tr::tr("Label")));
     updateGeometry();
     update();
 }

@@ -3,6 +3,7 @@
 #include "core/admin/LabelPalette.h"
 #include "core/board/BoardStore.h"
 #include "core/logging/Log.h"
+#include "core/platform/Tr.h"
 #include "core/text/TrimBlanks.h"
 #include "ui/admin/AdminStyle.h"
 #include "ui/admin/ColorSwatch.h"
@@ -30,18 +31,18 @@ LabelManagerSheet::LabelManagerSheet(BoardStore& store, QWidget* parent)
     setMaximumWidth(AdminStyle::labelManagerWidth);
     QVBoxLayout* layout = sheetLayout(this, 12);
     setAccessibleRole(this, QAccessible::Dialog);
-    setAccessibleName(QStringLiteral("Labels"));
-    layout->addWidget(pageHeader(QStringLiteral("Labels"),
-                                 QStringLiteral("Colour-coded tags for tasks on this board."), nullptr,
+    setAccessibleName(Tr::tr("Labels"));
+    layout->addWidget(pageHeader(Tr::tr("Labels"),
+                                 Tr::tr("Colour-coded tags for tasks on this board."), nullptr,
                                  this));
 
     auto* editorRow = new QHBoxLayout;
-    m_name = new ZVTextField(QStringLiteral("Label name"), this);
+    m_name = new ZVTextField(Tr::tr("Label name"), this);
     m_name->setObjectName(QStringLiteral("labelName"));
     m_name->setAccessibleName(m_name->placeholderText());
-    m_commit = new ZVButton(QStringLiteral("Create"), ZVControlEmphasis::primary, this);
+    m_commit = new ZVButton(Tr::tr("Create"), ZVControlEmphasis::primary, this);
     m_commit->setObjectName(QStringLiteral("commit"));
-    m_cancel = new ZVButton(QStringLiteral("Cancel"), this);
+    m_cancel = new ZVButton(Tr::tr("Cancel"), this);
     m_cancel->setObjectName(QStringLiteral("cancelEdit"));
     editorRow->addWidget(m_name, 1);
     editorRow->addWidget(m_commit);
@@ -56,7 +57,7 @@ LabelManagerSheet::LabelManagerSheet(BoardStore& store, QWidget* parent)
         auto* swatch = new ColorSwatch(colorFromHex(entry).value_or(Theme::systemGray()),
                                        AdminStyle::labelSwatch, ColorSwatch::Ring::border, this);
         swatch->setObjectName(QStringLiteral("swatch-") + entry);
-        swatch->setAccessibleName(QStringLiteral("Colour ") + entry);
+        swatch->setAccessibleName(Tr::tr("Colour ") + entry);
         swatch->setToolTip(entry);
         connect(swatch, &QAbstractButton::clicked, this, [this, entry] {
             m_color = entry;
@@ -130,7 +131,7 @@ void LabelManagerSheet::edit(const TaskLabel& label)
 void LabelManagerSheet::updateState()
 {
     const bool editing = m_editingId.has_value();
-    m_commit->setText(editing ? QStringLiteral("Save") : QStringLiteral("Create"));
+    m_commit->setText(editing ? Tr::tr("Save") : Tr::tr("Create"));
     m_commit->setEnabled(!m_saving && !trimBlanks(m_name->text()).isEmpty());
     m_cancel->setVisible(editing);
     // Colours are stored as typed ("#EF4444" is the first entry); the
@@ -149,7 +150,7 @@ void LabelManagerSheet::rebuildList()
     }
     const QList<TaskLabel>& labels = m_store->labels();
     if (labels.isEmpty()) {
-        auto* empty = new ThemedLabel(QStringLiteral("No labels yet"), &Theme::muted, m_list);
+        auto* empty = new ThemedLabel(Tr::tr("No labels yet"), &Theme::muted, m_list);
         empty->setObjectName(QStringLiteral("noLabels"));
         empty->setAlignment(Qt::AlignCenter);
         m_listLayout->addWidget(empty);
@@ -161,15 +162,15 @@ void LabelManagerSheet::rebuildList()
         rowLayout->setContentsMargins(0, 0, 0, 0);
         rowLayout->addWidget(new LabelChip(label, row));
         rowLayout->addStretch(1);
-        auto* editButton = new ZVButton(QStringLiteral("Edit"), row);
+        auto* editButton = new ZVButton(Tr::tr("Edit"), row);
         editButton->setObjectName(QStringLiteral("edit"));
         editButton->setControlSize(ZVControlSize::small);
-        editButton->setAccessibleName(QStringLiteral("Edit ") + label.name.value_or(QString()));
-        auto* deleteButton = new ZVButton(QStringLiteral("Delete"), row);
+        editButton->setAccessibleName(Tr::tr("Edit ") + label.name.value_or(QString()));
+        auto* deleteButton = new ZVButton(Tr::tr("Delete"), row);
         deleteButton->setObjectName(QStringLiteral("delete"));
         deleteButton->setControlSize(ZVControlSize::small);
         deleteButton->setDestructiveRole(true);
-        deleteButton->setAccessibleName(QStringLiteral("Delete ") + label.name.value_or(QString()));
+        deleteButton->setAccessibleName(Tr::tr("Delete ") + label.name.value_or(QString()));
         rowLayout->addWidget(editButton);
         rowLayout->addWidget(deleteButton);
         connect(editButton, &QAbstractButton::clicked, this, [this, label] { edit(label); });

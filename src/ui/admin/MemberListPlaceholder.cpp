@@ -1,6 +1,7 @@
 #include "ui/admin/MemberListPlaceholder.h"
 
 #include "core/board/BoardStore.h"
+#include "core/platform/Tr.h"
 #include "ui/shell/UnavailableContentView.h"
 
 #include <QVBoxLayout>
@@ -13,12 +14,12 @@ MemberListPlaceholder::MemberListPlaceholder(BoardStore& store, QWidget* parent)
     setObjectName(QStringLiteral("memberListPlaceholder"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    m_empty = new UnavailableContentView(QStringLiteral("No members yet"),
+    m_empty = new UnavailableContentView(Tr::tr("No members yet"),
                                          QStringLiteral("person.crop.circle.badge.plus"),
-                                         QStringLiteral("Share the board invite link to add collaborators."), this);
+                                         Tr::tr("Share the board invite link to add collaborators."), this);
     m_empty->setObjectName(QStringLiteral("noMembers"));
     layout->addWidget(m_empty);
-    m_failed = new UnavailableContentView(QStringLiteral("Couldn't load the members."),
+    m_failed = new UnavailableContentView(Tr::tr("Couldn't load the members."),
                                           QStringLiteral("exclamationmark.triangle"), QString(), this);
     m_failed->setObjectName(QStringLiteral("membersUnavailable"));
     layout->addWidget(m_failed);

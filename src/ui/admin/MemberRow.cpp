@@ -2,6 +2,7 @@
 
 #include "core/admin/BoardAccess.h"
 #include "core/admin/MemberDisplay.h"
+#include "core/platform/Tr.h"
 #include "ui/admin/AdminStyle.h"
 #include "ui/kit/Icons.h"
 #include "ui/kit/Theme.h"
@@ -100,10 +101,10 @@ MemberRow::MemberRow(const BoardMember& member, bool editable, QWidget* parent)
         remove->setObjectName(QStringLiteral("remove"));
         remove->setAutoRaise(true);
         remove->setIcon(Icons::icon(QStringLiteral("trash"), Theme::destructive(palette())));
-        remove->setToolTip(QStringLiteral("Remove from board"));
+        remove->setToolTip(Tr::tr("Remove from board"));
         // Heard apart from the row, the button says whom it removes.
-        remove->setAccessibleName(QStringLiteral("Remove ") + MemberDisplay::displayName(member) +
-                                  QStringLiteral(" from board"));
+        remove->setAccessibleName(Tr::tr("Remove ") + MemberDisplay::displayName(member) +
+                                  Tr::tr(" from board"));
         remove->setCursor(Qt::PointingHandCursor);
         connect(remove, &QToolButton::clicked, this, &MemberRow::removeRequested);
         row->addWidget(remove);

@@ -1,6 +1,7 @@
 #include "ui/admin/NewBoardSheet.h"
 
 #include "core/logging/Log.h"
+#include "core/platform/Tr.h"
 #include "core/session/AppState.h"
 #include "ui/admin/AdminStyle.h"
 #include "ui/admin/BusyButton.h"
@@ -48,19 +49,19 @@ NewBoardSheet::NewBoardSheet(AppState& app, QWidget* parent) : QWidget(parent), 
     setFixedSize(AdminStyle::newBoardWidth, AdminStyle::newBoardHeight);
     QVBoxLayout* layout = sheetLayout(this, AdminStyle::sheetSpacing);
 
-    auto* title = new ThemedLabel(QStringLiteral("New Board"), &Theme::ink,
+    auto* title = new ThemedLabel(Tr::tr("New Board"), &Theme::ink,
                                   Theme::heading(AdminStyle::newBoardTitleSize), this);
     setAccessibleRole(title, QAccessible::Heading);
     setAccessibleRole(this, QAccessible::Dialog);
     setAccessibleName(title->text());
     layout->addWidget(title);
-    m_name = new ZVTextField(QStringLiteral("Board name"), this);
+    m_name = new ZVTextField(Tr::tr("Board name"), this);
     m_name->setObjectName(QStringLiteral("boardName"));
     m_name->setAccessibleName(m_name->placeholderText());
     layout->addWidget(m_name);
-    m_description = new ZVTextField(QStringLiteral("Description (optional)"), this);
+    m_description = new ZVTextField(Tr::tr("Description (optional)"), this);
     m_description->setObjectName(QStringLiteral("boardDescription"));
-    m_description->setAccessibleName(QStringLiteral("Description"));
+    m_description->setAccessibleName(Tr::tr("Description"));
     layout->addWidget(m_description);
 
     // The two pickers with their labels in one column, so they line up.
@@ -69,12 +70,12 @@ NewBoardSheet::NewBoardSheet(AppState& app, QWidget* parent) : QWidget(parent), 
     pickers->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
     pickers->setLabelAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_viewMode = choiceBox(viewModes, QStringLiteral("viewMode"), this);
-    auto* viewLabel = new ThemedLabel(QStringLiteral("View"), &Theme::ink, this);
+    auto* viewLabel = new ThemedLabel(Tr::tr("View"), &Theme::ink, this);
     viewLabel->setBuddy(m_viewMode);
     nameComboBox(m_viewMode, viewLabel->text());
     pickers->addRow(viewLabel, m_viewMode);
     m_visibility = choiceBox(visibilities, QStringLiteral("visibility"), this);
-    auto* visibilityLabel = new ThemedLabel(QStringLiteral("Visibility"), &Theme::ink, this);
+    auto* visibilityLabel = new ThemedLabel(Tr::tr("Visibility"), &Theme::ink, this);
     visibilityLabel->setBuddy(m_visibility);
     nameComboBox(m_visibility, visibilityLabel->text());
     pickers->addRow(visibilityLabel, m_visibility);
@@ -84,7 +85,7 @@ NewBoardSheet::NewBoardSheet(AppState& app, QWidget* parent) : QWidget(parent), 
     layout->addWidget(m_errorLabel);
     layout->addStretch(1);
 
-    m_create = new BusyButton(QStringLiteral("Create"), ZVControlEmphasis::primary, this);
+    m_create = new BusyButton(Tr::tr("Create"), ZVControlEmphasis::primary, this);
     m_create->setObjectName(QStringLiteral("create"));
     layout->addLayout(sheetButtons(this, m_create));
 

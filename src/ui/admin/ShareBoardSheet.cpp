@@ -3,6 +3,7 @@
 #include "core/admin/InviteMail.h"
 #include "core/logging/Log.h"
 #include "core/platform/Browser.h"
+#include "core/platform/Tr.h"
 #include "core/session/AppState.h"
 #include "ui/admin/AdminStyle.h"
 #include "ui/admin/BusyButton.h"
@@ -65,7 +66,7 @@ ShareBoardSheet::ShareBoardSheet(AppState& app, QString boardId, QWidget* parent
     header->addWidget(tile);
     auto* titles = new QVBoxLayout;
     titles->setSpacing(2);
-    auto* title = new ThemedLabel(QStringLiteral("Share Board"), &Theme::ink,
+    auto* title = new ThemedLabel(Tr::tr("Share Board"), &Theme::ink,
                                   Theme::heading(AdminStyle::sheetTitleSize), m_linkState);
     setAccessibleRole(title, QAccessible::Heading);
     setAccessibleRole(this, QAccessible::Dialog);
@@ -96,7 +97,7 @@ ShareBoardSheet::ShareBoardSheet(AppState& app, QString boardId, QWidget* parent
     QFont captionFont = Theme::font(Theme::TextStyle::caption2);
     captionFont.setWeight(QFont::DemiBold);
     linkBlock->addWidget(
-        new ThemedLabel(QStringLiteral("INVITE LINK"), &Theme::muted, captionFont, m_linkState));
+        new ThemedLabel(Tr::tr("INVITE LINK"), &Theme::muted, captionFont, m_linkState));
     auto* linkRow = new QHBoxLayout;
     linkRow->setSpacing(8);
     // The link on one line in a small card; selectable, never editable.
@@ -117,7 +118,7 @@ ShareBoardSheet::ShareBoardSheet(AppState& app, QString boardId, QWidget* parent
     m_linkField->setFont(mono);
     linkCardLayout->addWidget(m_linkField);
     linkRow->addWidget(linkCard, 1);
-    m_copy = new ZVButton(QStringLiteral("Copy"), ZVControlEmphasis::primary, m_linkState);
+    m_copy = new ZVButton(Tr::tr("Copy"), ZVControlEmphasis::primary, m_linkState);
     m_copy->setObjectName(QStringLiteral("copy"));
     linkRow->addWidget(m_copy);
     linkBlock->addLayout(linkRow);
@@ -127,15 +128,15 @@ ShareBoardSheet::ShareBoardSheet(AppState& app, QString boardId, QWidget* parent
     // desktops; copying and e-mail cover passing the link on.
     auto* actions = new QHBoxLayout;
     actions->setSpacing(8);
-    auto* email = new ZVButton(QStringLiteral("Share via Email"), m_linkState);
+    auto* email = new ZVButton(Tr::tr("Share via Email"), m_linkState);
     email->setObjectName(QStringLiteral("email"));
     email->setSymbol(QStringLiteral("envelope"));
     actions->addWidget(email);
     actions->addStretch(1);
-    m_reset = new BusyButton(QStringLiteral("Reset Link"), ZVControlEmphasis::secondary, m_linkState);
+    m_reset = new BusyButton(Tr::tr("Reset Link"), ZVControlEmphasis::secondary, m_linkState);
     m_reset->setObjectName(QStringLiteral("resetLink"));
     m_reset->setSymbol(QStringLiteral("arrow.triangle.2.circlepath"));
-    m_reset->setToolTip(QStringLiteral("Issue a new invite link and stop the old one working"));
+    m_reset->setToolTip(Tr::tr("Issue a new invite link and stop the old one working"));
     actions->addWidget(m_reset);
     linkLayout->addLayout(actions);
 
@@ -149,15 +150,15 @@ ShareBoardSheet::ShareBoardSheet(AppState& app, QString boardId, QWidget* parent
     layout->addWidget(m_linkState);
 
     m_noLink = new UnavailableContentView(
-        QStringLiteral("No invite link"), QStringLiteral("link.slash"),
-        QStringLiteral("Only board owners can share an invite link for this board."), this);
+        Tr::tr("No invite link"), QStringLiteral("link.slash"),
+        Tr::tr("Only board owners can share an invite link for this board."), this);
     m_noLink->setObjectName(QStringLiteral("noInviteLink"));
     m_noLink->setMinimumHeight(160);
     layout->addWidget(m_noLink);
 
     auto* doneRow = new QHBoxLayout;
     doneRow->addStretch(1);
-    auto* done = new ZVButton(QStringLiteral("Done"), this);
+    auto* done = new ZVButton(Tr::tr("Done"), this);
     done->setObjectName(QStringLiteral("done"));
     doneRow->addWidget(done);
     layout->addLayout(doneRow);
@@ -196,7 +197,7 @@ std::optional<Board> ShareBoardSheet::board() const
 QString ShareBoardSheet::boardName() const
 {
     const std::optional<Board> b = board();
-    return b ? b->name : QStringLiteral("this board");
+    return b ? b->name : Tr::tr("this board");
 }
 
 void ShareBoardSheet::refresh()
@@ -210,14 +211,14 @@ void ShareBoardSheet::refresh()
     if (!link)
         return;
     m_boardName->setText(b->name);
-    m_note->setText(QStringLiteral("Anyone with this link can join ") + b->name +
-                    QStringLiteral(" as a member."));
+    m_note->setText(Tr::tr("Anyone with this link can join ") + b->name +
+                    Tr::tr(" as a member."));
     const QString text = link->toString(QUrl::FullyEncoded);
     if (m_linkField->text() != text) {
         m_linkField->setText(text);
         m_linkField->setCursorPosition(0);
     }
-    m_copy->setText(m_copied ? QStringLiteral("Copied") : QStringLiteral("Copy"));
+    m_copy->setText(m_copied ? Tr::tr("Copied") : Tr::tr("Copy"));
     m_copy->setSymbol(m_copied ? QStringLiteral("checkmark") : QStringLiteral("doc.on.doc"));
     m_copy->setEmphasis(m_copied ? ZVControlEmphasis::secondary : ZVControlEmphasis::primary);
     m_reset->setVisible(m_app.isOwner(*b));
@@ -285,7 +286,7 @@ void ShareBoardSheet::resetEnded(std::optional<QString> failure)
     if (failure)
         m_errorText = std::move(failure);
     else
-        m_message = QStringLiteral("Invite link reset. Copy the new link to share it.");
+        m_message = Tr::tr("Invite link reset. Copy the new link to share it.");
     refresh();
 }
 

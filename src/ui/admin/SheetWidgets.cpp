@@ -1,5 +1,6 @@
 #include "ui/admin/SheetWidgets.h"
 
+#include "core/platform/Tr.h"
 #include "ui/admin/AdminStyle.h"
 #include "ui/kit/OverlayHost.h"
 #include "ui/kit/Theme.h"
@@ -74,7 +75,7 @@ QHBoxLayout* sheetButtons(QWidget* sheet, QWidget* action)
 {
     auto* row = new QHBoxLayout;
     row->addStretch(1);
-    auto* cancel = new ZVButton(QStringLiteral("Cancel"), sheet);
+    auto* cancel = new ZVButton(Tr::tr("Cancel"), sheet);
     cancel->setObjectName(QStringLiteral("cancel"));
     QObject::connect(cancel, &QAbstractButton::clicked, sheet, [sheet] { OverlayHost::dismiss(sheet); });
     row->addWidget(cancel);

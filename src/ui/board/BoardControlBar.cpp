@@ -1,6 +1,7 @@
 #include "ui/board/BoardControlBar.h"
 
 #include "core/platform/Browser.h"
+#include "core/platform/Tr.h"
 #include "core/session/AppLinks.h"
 #include "core/session/AppState.h"
 #include "ui/kit/PixelSnap.h"
@@ -43,11 +44,11 @@ BoardControlBar::BoardControlBar(AppState& app, const Board& board, QWidget* par
         return m;
     };
 
-    m_filter = button(QStringLiteral("Filter"), QString(), Density::compact);
+    m_filter = button(Tr::tr("Filter"), QString(), Density::compact);
     connect(m_filter, &ZVButton::clicked, this, [this] { emit filtersShownChanged(!m_filtersShown); });
 
-    m_group = menu(QStringLiteral("Group"), QStringLiteral("rectangle.3.group"), Density::icons);
-    m_group->menu()->addSection(tr("Group"));
+    m_group = menu(Tr::tr("Group"), QStringLiteral("rectangle.3.group"), Density::icons);
+    m_group->menu()->addSection(Tr::tr("Group"));
     m_groupOptions = new QActionGroup(this);
     for (const TaskGrouping& grouping : TaskGrouping::allCases()) {
         QAction* option = m_group->menu()->addAction(grouping.title());
@@ -60,11 +61,11 @@ BoardControlBar::BoardControlBar(AppState& app, const Board& board, QWidget* par
             emit groupingChanged(*grouping);
     });
 
-    m_view = menu(QStringLiteral("View"), QStringLiteral("eye"), Density::icons);
-    m_view->menu()->addSection(tr("View"));
+    m_view = menu(Tr::tr("View"), QStringLiteral("eye"), Density::icons);
+    m_view->menu()->addSection(Tr::tr("View"));
     m_viewOptions = new QActionGroup(this);
-    for (const auto& [title, value] : {std::pair{tr("Board"), QStringLiteral("traditional")},
-                                       std::pair{tr("Grid"), QStringLiteral("grid")}}) {
+    for (const auto& [title, value] : {std::pair{Tr::tr("Board"), QStringLiteral("traditional")},
+                                       std::pair{Tr::tr("Grid"), QStringLiteral("grid")}}) {
         QAction* option = m_view->menu()->addAction(title);
         option->setCheckable(true);
         option->setData(value);
@@ -81,7 +82,7 @@ BoardControlBar::BoardControlBar(AppState& app, const Board& board, QWidget* par
         setBoard(m_board);
     });
 
-    ZVButton* labels = button(QStringLiteral("Labels"), QStringLiteral("tag"), Density::compact);
+    ZVButton* labels = button(Tr::tr("Labels"), QStringLiteral("tag"), Density::compact);
     connect(labels, &ZVButton::clicked, this, [this] { m_app.setBoardPane(BoardPane::labels); });
     ZVButton* png = button(QStringLiteral("PNG"), QStringLiteral("photo"), Density::compact);
     connect(png, &ZVButton::clicked, this, [this] { emit exportRequested(BoardExportFormat::png); });
@@ -90,18 +91,18 @@ BoardControlBar::BoardControlBar(AppState& app, const Board& board, QWidget* par
 
     m_trailingFrom = int(m_controls.size());
     ZVButton* addColumn =
-        button(QStringLiteral("Add Column"), QStringLiteral("rectangle.badge.plus"), Density::icons);
+        button(Tr::tr("Add Column"), QStringLiteral("rectangle.badge.plus"), Density::icons);
     connect(addColumn, &ZVButton::clicked, this, &BoardControlBar::addColumnRequested);
-    m_addTask = button(QStringLiteral("Add Task"), QStringLiteral("plus"), Density::minimal);
+    m_addTask = button(Tr::tr("Add Task"), QStringLiteral("plus"), Density::minimal);
     m_addTask->setEmphasis(ZVControlEmphasis::primary);
     connect(m_addTask, &ZVButton::clicked, this, &BoardControlBar::addTaskRequested);
 
-    ZVMenu* help = menu(QStringLiteral("Help"), QStringLiteral("questionmark.circle"), Density::compact);
-    connect(help->menu()->addAction(tr("Replay Tutorial")), &QAction::triggered, this,
+    ZVMenu* help = menu(Tr::tr("Help"), QStringLiteral("questionmark.circle"), Density::compact);
+    connect(help->menu()->addAction(Tr::tr("Replay Tutorial")), &QAction::triggered, this,
             [this] { m_app.setShowTour(true); });
-    connect(help->menu()->addAction(tr("Zelvane Help")), &QAction::triggered, this,
+    connect(help->menu()->addAction(Tr::tr("Zelvane Help")), &QAction::triggered, this,
             [] { Browser::open(AppLinks::docs()); });
-    connect(help->menu()->addAction(tr("Support")), &QAction::triggered, this,
+    connect(help->menu()->addAction(Tr::tr("Support")), &QAction::triggered, this,
             [] { Browser::open(AppLinks::support()); });
 
     setGrouping(TaskGrouping::none);
@@ -151,8 +152,8 @@ void BoardControlBar::refreshFilter()
 void BoardControlBar::setGrouping(TaskGrouping grouping)
 {
     m_grouping = grouping;
-    const QString title = grouping == TaskGrouping::none ? QStringLiteral("Group")
-                                                         : QStringLiteral("Group: ") + grouping.title();
+    const QString title = grouping == TaskGrouping::none ? Tr::tr("Group")
+                                                         : Tr::tr("Group: ") + grouping.title();
     m_group->setTitle(title);
     m_group->setAccessibleName(title);
     m_group->setSelected(grouping != TaskGrouping::none);

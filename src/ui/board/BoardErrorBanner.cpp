@@ -1,6 +1,7 @@
 #include "ui/board/BoardErrorBanner.h"
 
 #include "core/board/BoardStore.h"
+#include "core/platform/Tr.h"
 #include "ui/kit/Theme.h"
 #include "ui/kit/ThemedControls.h"
 #include "ui/kit/ZVCloseButton.h"
@@ -25,11 +26,11 @@ BoardErrorBanner::BoardErrorBanner(BoardStore& store, QWidget* parent) : QWidget
     m_text->setFont(Theme::font(Theme::TextStyle::callout));
     m_text->setMaximumHeight(QFontMetrics(m_text->font()).lineSpacing() * 2 + 2);
     row->addWidget(m_text, 1);
-    auto* retry = new ZVButton(tr("Retry"), this);
+    auto* retry = new ZVButton(Tr::tr("Retry"), this);
     retry->setObjectName(QStringLiteral("boardErrorRetry"));
     connect(retry, &ZVButton::clicked, this, [this] { m_requests.start(m_store->refresh(false, false)); });
     row->addWidget(retry);
-    auto* close = new ZVCloseButton(tr("Close"), this);
+    auto* close = new ZVCloseButton(Tr::tr("Close"), this);
     close->setObjectName(QStringLiteral("boardErrorClose"));
     connect(close, &QToolButton::clicked, this, [this] { m_store->setError(std::nullopt); });
     row->addWidget(close);

@@ -3,6 +3,7 @@
 #include "core/board/BoardStore.h"
 #include "core/board/ColumnWidthStore.h"
 #include "core/logging/Log.h"
+#include "core/platform/Tr.h"
 #include "ui/board/TaskCardPainter.h"
 #include "ui/kit/Theme.h"
 
@@ -199,7 +200,7 @@ QImage renderImage(const ExportedBoard& picture, const QPalette& palette)
         image = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
     if (image.isNull())
         throw BoardExportError(
-            QStringLiteral("The board is too large to draw as one picture (%1 × %2 points).")
+            Tr::tr("The board is too large to draw as one picture (%1 × %2 points).")
                 .arg(qRound(points.width()))
                 .arg(qRound(points.height()))
                 .toStdString());
@@ -221,7 +222,7 @@ void write(const BoardStore& store, const Board& board, const BoardFilters& filt
         QBuffer buffer(&data);
         buffer.open(QIODevice::WriteOnly);
         if (!image.save(&buffer, "PNG"))
-            throw BoardExportError("The picture could not be encoded as PNG.");
+            throw BoardExportError(Tr::tr("The picture could not be encoded as PNG.").toStdString());
     } else {
         data = pdfPage(picture.size(),
                        [&picture, &palette](QPainter& painter) { picture.paint(painter, palette); });
@@ -244,12 +245,12 @@ QByteArray pdfPage(const QSizeF& points, const std::function<void(QPainter&)>& p
         pdf.setCreator(QStringLiteral("Zelvane"));
         QPainter painter;
         if (!painter.begin(&pdf))
-            throw BoardExportError("The PDF document could not be created.");
+            throw BoardExportError(Tr::tr("The PDF document could not be created.").toStdString());
         paint(painter);
         painter.end();
     }
     if (data.isEmpty())
-        throw BoardExportError("The PDF document could not be created.");
+        throw BoardExportError(Tr::tr("The PDF document could not be created.").toStdString());
     return data;
 }
 
@@ -261,8 +262,8 @@ void exportBoard(QWidget* parent, BoardStore& store, const Board& board, const B
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setFileMode(QFileDialog::AnyFile);
-    dialog->setNameFilter(format == BoardExportFormat::png ? QObject::tr("PNG image (*.png)")
-                                                           : QObject::tr("PDF document (*.pdf)"));
+    dialog->setNameFilter(format == BoardExportFormat::png ? Tr::tr("PNG image (*.png)")
+                                                           : Tr::tr("PDF document (*.pdf)"));
     dialog->setDefaultSuffix(extension(format));
     // The dialog would open in the program's working folder, which means
     // nothing to the user: start in their pictures folder, else at home.
@@ -279,10 +280,10 @@ void exportBoard(QWidget* parent, BoardStore& store, const Board& board, const B
             try {
                 write(*target, board, filters, format, withFormatExtension(path, extension(format)));
             } catch (const BoardExportError& error) {
-                target->setError(QObject::tr("Export failed: ") + Log::describe(error));
+                target->setError(Tr::tr("Export failed: ") + Log::describe(error));
             } catch (const std::bad_alloc&) {
-                target->setError(QObject::tr("Export failed: ") +
-                                 QObject::tr("There is not enough memory to draw the board as one picture."));
+                target->setError(Tr::tr("Export failed: ") +
+                                 Tr::tr("There is not enough memory to draw the board as one picture."));
             }
         });
     dialog->open();

@@ -1,5 +1,6 @@
 #include "ui/board/BoardHeader.h"
 
+#include "core/platform/Tr.h"
 #include "core/session/AppState.h"
 #include "ui/kit/AccessibleRole.h"
 #include "ui/kit/OverlayHost.h"
@@ -57,7 +58,7 @@ BoardHeader::BoardHeader(AppState& app, const QString& boardId, QWidget* parent)
     }
     m_saving = new ZVSpinner(ZVSpinner::Size::small, this);
     m_saving->setObjectName(QStringLiteral("boardSaving"));
-    m_saving->setToolTip(tr("Saving changes…"));
+    m_saving->setToolTip(Tr::tr("Saving changes…"));
     m_toolbar->addWidget(m_saving);
     auto toolButton = [this](const QString& title, const QString& symbol, const QString& name) {
         auto* b = new ZVButton(title, this);
@@ -69,24 +70,24 @@ BoardHeader::BoardHeader(AppState& app, const QString& boardId, QWidget* parent)
         return b;
     };
     ZVButton* refreshButton =
-        toolButton(tr("Refresh"), QStringLiteral("arrow.clockwise"), QStringLiteral("boardRefresh"));
-    refreshButton->setToolTip(tr("Refresh (Ctrl+R)"));
+        toolButton(Tr::tr("Refresh"), QStringLiteral("arrow.clockwise"), QStringLiteral("boardRefresh"));
+    refreshButton->setToolTip(Tr::tr("Refresh (Ctrl+R)"));
     connect(refreshButton, &ZVButton::clicked, this, &BoardHeader::refreshRequested);
     m_toolbar->addWidget(refreshButton);
-    m_share = toolButton(tr("Share Board"), QStringLiteral("link"), QStringLiteral("boardShare"));
-    m_share->setToolTip(tr("Copy or send this board's invite link"));
+    m_share = toolButton(Tr::tr("Share Board"), QStringLiteral("link"), QStringLiteral("boardShare"));
+    m_share->setToolTip(Tr::tr("Copy or send this board's invite link"));
     connect(m_share, &ZVButton::clicked, this, [this] { m_app.setShareBoard(ShareBoardRequest{m_boardId}); });
     m_toolbar->addWidget(m_share);
     ZVButton* website =
-        toolButton(tr("Open on Website"), QStringLiteral("safari"), QStringLiteral("boardWebsite"));
+        toolButton(Tr::tr("Open on Website"), QStringLiteral("safari"), QStringLiteral("boardWebsite"));
     website->setToolTip(plainToolTip(
-        tr("Open this board on %1 (Ctrl+Shift+O)").arg(m_app.websiteURL(QStringLiteral("/")).host())));
+        Tr::tr("Open this board on %1 (Ctrl+Shift+O)").arg(m_app.websiteURL(QStringLiteral("/")).host())));
     connect(website, &ZVButton::clicked, this, [this] { m_app.openBoardOnWebsite(m_boardId); });
     m_toolbar->addWidget(website);
-    m_search = new ZVTextField(tr("Search tasks"), this);
+    m_search = new ZVTextField(Tr::tr("Search tasks"), this);
     m_search->setObjectName(QStringLiteral("boardSearch"));
     // The placeholder goes once the user types: the name stays.
-    m_search->setAccessibleName(tr("Search tasks"));
+    m_search->setAccessibleName(Tr::tr("Search tasks"));
     m_search->setClearButtonEnabled(true);
     m_search->setFixedWidth(searchWidth);
     connect(m_search, &ZVTextField::textChanged, this, &BoardHeader::searchChanged);

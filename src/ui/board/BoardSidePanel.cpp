@@ -1,5 +1,6 @@
 #include "ui/board/BoardSidePanel.h"
 
+#include "core/platform/Tr.h"
 #include "ui/board/ResizeStrip.h"
 #include "ui/kit/AccessibleRole.h"
 #include "ui/kit/HeldInput.h"
@@ -22,8 +23,8 @@ BoardSidePanel::BoardSidePanel(QWidget* parent) : QWidget(parent)
     setObjectName(QStringLiteral("boardSidePanel"));
     // Beside the board, not over it: a named group, not a dialog.
     setAccessibleRole(this, QAccessible::Grouping);
-    setAccessibleName(tr("Side panel"));
-    auto* strip = new ResizeStrip(tr("Drag to resize the side panel"), this);
+    setAccessibleName(Tr::tr("Side panel"));
+    auto* strip = new ResizeStrip(Tr::tr("Drag to resize the side panel"), this);
     strip->setObjectName(QStringLiteral("sidePanelResizeHandle"));
     connect(strip, &ResizeStrip::dragged, this, &BoardSidePanel::resizeDragged);
     connect(strip, &ResizeStrip::finished, this, &BoardSidePanel::resizeFinished);
@@ -57,7 +58,7 @@ void BoardSidePanel::setContent(QWidget* content, std::function<void()> onOutsid
     m_onOutsideClick = std::move(onOutsideClick);
     if (content) {
         // Heard as what it holds ("Task preview", "New task").
-        setAccessibleName(content->accessibleName().isEmpty() ? tr("Side panel") : content->accessibleName());
+        setAccessibleName(content->accessibleName().isEmpty() ? Tr::tr("Side panel") : content->accessibleName());
         content->setParent(this);
         content->show();
         m_strip->raise();

@@ -6,6 +6,7 @@
 #include "core/board/ColumnWidthStore.h"
 #include "core/board/SyncSubtitle.h"
 #include "core/board/TaskPreviewWidthStore.h"
+#include "core/platform/Tr.h"
 #include "core/session/AppState.h"
 #include "ui/board/BoardColumnsView.h"
 #include "ui/board/BoardControlBar.h"
@@ -137,7 +138,7 @@ void BoardView::buildControlBar()
     connect(m_controlBar, &BoardControlBar::addColumnRequested, this, [this] {
         const auto& make = ScreenMakers::installed().columnEditorSheet;
         presentSheet(make ? make(m_app, *m_store, std::nullopt)
-                          : ContentPlaceholder::unavailableSheet(tr("New Column")));
+                          : ContentPlaceholder::unavailableSheet(Tr::tr("New Column")));
     });
     connect(m_controlBar, &BoardControlBar::exportRequested, this, &BoardView::exportBoard);
 }
@@ -274,7 +275,7 @@ void BoardView::performCommand()
     case BoardCommand::newColumn: {
         const auto& make = ScreenMakers::installed().columnEditorSheet;
         presentSheet(make ? make(m_app, *m_store, std::nullopt)
-                          : ContentPlaceholder::unavailableSheet(tr("New Column")));
+                          : ContentPlaceholder::unavailableSheet(Tr::tr("New Column")));
         break;
     }
     case BoardCommand::exportPNG:

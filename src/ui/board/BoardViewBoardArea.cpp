@@ -10,6 +10,7 @@
 #include "core/board/ColumnWidthStore.h"
 #include "core/board/TaskPreviewWidthStore.h"
 #include "core/platform/Settings.h"
+#include "core/platform/Tr.h"
 #include "core/session/AppState.h"
 #include "core/task/ReviewerRules.h"
 #include "ui/board/BoardColumnsView.h"
@@ -124,7 +125,7 @@ void BoardView::buildWorkspace()
 void BoardView::updateBoardArea()
 {
     const Board board = liveBoard();
-    m_loadingLabel->setText(tr("Loading %1…").arg(board.name));
+    m_loadingLabel->setText(Tr::tr("Loading %1…").arg(board.name));
     QWidget* wanted = nullptr;
     const bool showReviewers = QSettings().value(Settings::showReviewersOnCardsKey, false).toBool();
     if (m_store->isLoading() && m_store->columns().isEmpty()) {
@@ -175,18 +176,18 @@ void BoardView::updateBoardArea()
             connect(m_columns, &BoardColumnsView::editRequested, this, [this](const Column& column) {
                 const auto& make = ScreenMakers::installed().columnEditorSheet;
                 presentSheet(make ? make(m_app, *m_store, column)
-                                  : ContentPlaceholder::unavailableSheet(tr("Edit Column")));
+                                  : ContentPlaceholder::unavailableSheet(Tr::tr("Edit Column")));
             });
             connect(m_columns, &BoardColumnsView::deleteRequested, this, [this](const Column& column) {
                 const auto& make = ScreenMakers::installed().deleteColumnSheet;
                 presentSheet(make ? make(m_app, *m_store, column)
-                                  : ContentPlaceholder::unavailableSheet(tr("Delete Column")));
+                                  : ContentPlaceholder::unavailableSheet(Tr::tr("Delete Column")));
             });
             connect(m_columns, &BoardColumnsView::deleteTaskRequested, this, &BoardView::deleteTask);
             connect(m_columns, &BoardColumnsView::pullRequestNeeded, this, [this](const Task& task) {
                 const auto& make = ScreenMakers::installed().linkPullRequestSheet;
                 presentSheet(make ? make(m_app, *m_store, liveBoard(), task)
-                                  : ContentPlaceholder::unavailableSheet(tr("Link Pull Request")));
+                                  : ContentPlaceholder::unavailableSheet(Tr::tr("Link Pull Request")));
             });
             connect(m_columns, &BoardColumnsView::reviewerCapsuleClicked, this,
                     [this](const Task& task, const QRect& r) {

@@ -4,6 +4,7 @@
 #include "ui/board/BoardView.h"
 
 #include "core/board/BoardStore.h"
+#include "core/platform/Tr.h"
 #include "core/session/AppState.h"
 #include "ui/board/BoardColumnsView.h"
 #include "ui/board/BoardSidePanel.h"
@@ -179,7 +180,7 @@ void BoardView::updateSidePanel()
             };
             QWidget* panel = parts.newTaskPanel ? parts.newTaskPanel(m_app, *m_store, m_newTaskColumnId,
                                                                      liveBoard().githubRepo, close)
-                                                : ContentPlaceholder::unavailablePanel(tr("New Task"), close);
+                                                : ContentPlaceholder::unavailablePanel(Tr::tr("New Task"), close);
             panel->setObjectName(panel->objectName().isEmpty() ? QStringLiteral("newTaskPanel")
                                                                : panel->objectName());
             m_panelKind = PanelKind::newTask;

@@ -1,6 +1,7 @@
 #include "ui/board/BoardZoomControl.h"
 
 #include "core/board/BoardZoom.h"
+#include "core/platform/Tr.h"
 #include "ui/kit/FocusRing.h"
 #include "ui/kit/Icons.h"
 #include "ui/kit/PixelSnap.h"
@@ -88,20 +89,20 @@ BoardZoomControl::BoardZoomControl(int percent, QWidget* parent) : QWidget(paren
     m_zoomOut = new PlainButton(QSize(24, 24), QStringLiteral("minus"), this);
 
     m_zoomOut->setObjectName(QStringLiteral("zoomOutButton"));
-    m_zoomOut->setToolTip(tr("Zoom out (Ctrl -)"));
-    m_zoomOut->setAccessibleName(tr("Zoom out"));
+    m_zoomOut->setToolTip(Tr::tr("Zoom out (Ctrl -)"));
+    m_zoomOut->setAccessibleName(Tr::tr("Zoom out"));
 
     m_reset = new PlainButton(QSize(40, 24), QString(), this);
 
     m_reset->setObjectName(QStringLiteral("resetButton"));
-    m_reset->setToolTip(tr("Reset to 100% (Ctrl 0)"));
+    m_reset->setToolTip(Tr::tr("Reset to 100% (Ctrl 0)"));
 
     // "=" without Shift, although the help text names the plus key. Help texts
     // name the keys as they are on this platform (Ctrl).
     m_zoomIn = new PlainButton(QSize(24, 24), QStringLiteral("plus"), this);
     m_zoomIn->setObjectName(QStringLiteral("zoomInButton"));
-    m_zoomIn->setToolTip(tr("Zoom in (Ctrl +)"));
-    m_zoomIn->setAccessibleName(tr("Zoom in"));
+    m_zoomIn->setToolTip(Tr::tr("Zoom in (Ctrl +)"));
+    m_zoomIn->setAccessibleName(Tr::tr("Zoom in"));
 
     row->addWidget(m_zoomOut);
     row->addWidget(m_reset);
@@ -148,7 +149,7 @@ void BoardZoomControl::refresh()
 {
     const QString shown = QString::number(m_percent);
     static_cast<PlainButton*>(m_reset)->setLabel(shown + QLatin1Char('%'));
-    m_reset->setAccessibleName(tr("Zoom %1 percent. Reset to 100 percent").arg(shown));
+    m_reset->setAccessibleName(Tr::tr("Zoom %1 percent. Reset to 100 percent").arg(shown));
     // A disabled button ignores its shortcut as well.
     m_zoomOut->setEnabled(m_percent > BoardZoom::minimum);
     m_zoomIn->setEnabled(m_percent < BoardZoom::maximum);

@@ -1,6 +1,7 @@
 #include "ui/board/ColumnHeader.h"
 
 #include "core/model/ColumnType.h"
+#include "core/platform/Tr.h"
 #include "ui/kit/Icons.h"
 #include "ui/kit/PlainToolTip.h"
 #include "ui/kit/Theme.h"
@@ -55,8 +56,8 @@ ColumnHeader::ColumnHeader(QWidget* parent) : QWidget(parent)
     m_options->setPopupMode(QToolButton::InstantPopup);
     m_options->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0; }"));
     auto* menu = new QMenu(m_options);
-    connect(menu->addAction(tr("Edit Column…")), &QAction::triggered, this, &ColumnHeader::editRequested);
-    connect(menu->addAction(tr("Delete Column…")), &QAction::triggered, this, &ColumnHeader::deleteRequested);
+    connect(menu->addAction(Tr::tr("Edit Column…")), &QAction::triggered, this, &ColumnHeader::editRequested);
+    connect(menu->addAction(Tr::tr("Delete Column…")), &QAction::triggered, this, &ColumnHeader::deleteRequested);
     m_options->setMenu(menu);
     setCursor(Qt::OpenHandCursor);
 }
@@ -66,10 +67,10 @@ void ColumnHeader::setColumn(const Column& column)
     m_column = column;
     m_add->setVisible(!column.isManaged());
     // Names are the service's text: shown as typed, "&" included.
-    m_add->setToolTip(plainToolTip(tr("New task in %1").arg(column.name)));
-    m_add->setAccessibleName(tr("New task in %1").arg(column.name));
+    m_add->setToolTip(plainToolTip(Tr::tr("New task in %1").arg(column.name)));
+    m_add->setAccessibleName(Tr::tr("New task in %1").arg(column.name));
     // Every column has one: the name says which column's options it opens.
-    m_options->setAccessibleName(tr("Column options, %1").arg(column.name));
+    m_options->setAccessibleName(Tr::tr("Column options, %1").arg(column.name));
     setAccessibleName(column.name);
     placeButtons();
     update();
@@ -219,7 +220,7 @@ bool ColumnHeader::event(QEvent* event)
         const Geometry g = geometry();
         QString tip;
         if (g.handle.contains(help->pos()))
-            tip = tr("Drag the column header to reorder");
+            tip = Tr::tr("Drag the column header to reorder");
         else if (const auto entry = badge(); entry && g.badge.contains(help->pos()))
             tip = entry->first + QStringLiteral(": ") + entry->second;
         else if (g.name.contains(help->pos()))

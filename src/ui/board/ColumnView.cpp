@@ -3,6 +3,7 @@
 #include "core/board/BoardDrag.h"
 #include "core/board/BoardPanController.h"
 #include "core/board/BoardStore.h"
+#include "core/platform/Tr.h"
 #include "ui/board/BoardDragSource.h"
 #include "ui/board/BoardPanSurface.h"
 #include "ui/board/BoardZoomEnvironment.h"
@@ -44,7 +45,7 @@ ColumnView::ColumnView(BoardStore& store, const Column& column, BoardPanControll
     m_header->setColumn(column);
     m_list = new ColumnCardList(store, this);
     m_list->setObjectName(QStringLiteral("columnCards"));
-    auto* handle = new ResizeStrip(tr("Drag to resize this column"), this);
+    auto* handle = new ResizeStrip(Tr::tr("Drag to resize this column"), this);
     handle->setObjectName(QStringLiteral("columnResizeHandle"));
     // The origin is the unscaled width when the drag began; the translation
     // is divided by the zoom so the edge follows the pointer at any zoom.
@@ -207,7 +208,7 @@ void ColumnView::showCardMenu(const Task& task, const QPoint& globalPos, bool fr
     for (const Column& target : m_store->columns()) {
         if (target.id == m_column.id)
             continue;
-        QAction* move = menu->addAction(tr("Move to %1").arg(controlText(target.name)));
+        QAction* move = menu->addAction(Tr::tr("Move to %1").arg(controlText(target.name)));
         move->setEnabled(m_store->pendingWrites() == 0 && !m_store->moveRestriction(task, target));
         const QString targetId = target.id;
         // A move never fails: its outcome shows in the board and its error.
@@ -216,7 +217,7 @@ void ColumnView::showCardMenu(const Task& task, const QPoint& globalPos, bool fr
         });
     }
     menu->addSeparator();
-    QAction* remove = menu->addAction(tr("Delete Task"));
+    QAction* remove = menu->addAction(Tr::tr("Delete Task"));
     remove->setObjectName(QStringLiteral("deleteTask"));
     connect(remove, &QAction::triggered, this, [this, id = task.id] { emit deleteTaskRequested(id); });
     menu->popup(globalPos);

@@ -2,6 +2,7 @@
 
 #include "core/board/BoardStore.h"
 #include "core/platform/Settings.h"
+#include "core/platform/Tr.h"
 #include "ui/kit/ControlText.h"
 #include "ui/kit/ThemedControls.h"
 
@@ -34,7 +35,7 @@ FilterBar::FilterBar(BoardStore& store, const BoardFilters& filters, QWidget* pa
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
 
-    m_reviewers = new QCheckBox(tr("Show reviewers on cards"), this);
+    m_reviewers = new QCheckBox(Tr::tr("Show reviewers on cards"), this);
 
     m_reviewers->setObjectName(QStringLiteral("reviewersToggle"));
     m_reviewers->setChecked(QSettings().value(Settings::showReviewersOnCardsKey, false).toBool());
@@ -52,11 +53,11 @@ FilterBar::FilterBar(BoardStore& store, const BoardFilters& filters, QWidget* pa
     m_pullRequest->setObjectName(QStringLiteral("pullRequestMenu"));
 
     // One inline picker: its options listed directly, the current one marked.
-    m_pullRequest->menu()->addSection(tr("Pull request"));
+    m_pullRequest->menu()->addSection(Tr::tr("Pull request"));
     m_pullRequestStates = new QActionGroup(this);
     m_pullRequestStates->setExclusive(true);
     const std::pair<QString, std::optional<bool>> states[] = {
-        {tr("Any PR state"), std::nullopt}, {tr("Has PR"), true}, {tr("No PR"), false}};
+        {Tr::tr("Any PR state"), std::nullopt}, {Tr::tr("Has PR"), true}, {Tr::tr("No PR"), false}};
     for (const auto& [title, state] : states) {
         QAction* option = m_pullRequest->menu()->addAction(title);
         option->setCheckable(true);
@@ -69,11 +70,11 @@ FilterBar::FilterBar(BoardStore& store, const BoardFilters& filters, QWidget* pa
         write(next);
     });
 
-    m_prNumber = new ZVTextField(tr("PR #"), this);
+    m_prNumber = new ZVTextField(Tr::tr("PR #"), this);
 
     m_prNumber->setObjectName(QStringLiteral("prNumberField"));
     m_prNumber->setFixedWidth(70);
-    m_prNumber->setAccessibleName(tr("Filter by pull request number"));
+    m_prNumber->setAccessibleName(Tr::tr("Filter by pull request number"));
     m_prNumber->setText(m_filters.prNumber);
     connect(m_prNumber, &QLineEdit::textEdited, this, [this](const QString& text) {
         BoardFilters next = m_filters;
@@ -81,7 +82,7 @@ FilterBar::FilterBar(BoardStore& store, const BoardFilters& filters, QWidget* pa
         write(next);
     });
 
-    m_clearAll = new ZVButton(tr("Clear All"), this);
+    m_clearAll = new ZVButton(Tr::tr("Clear All"), this);
 
     m_clearAll->setObjectName(QStringLiteral("clearAllButton"));
     connect(m_clearAll, &QAbstractButton::clicked, this, [this] { write(BoardFilters()); });
@@ -161,10 +162,10 @@ void FilterBar::rebuildMembersMenu()
     QMenu* menu = m_members->menu();
     menu->clear();
     if (m_store->members().isEmpty())
-        menu->addAction(tr("No members"))->setEnabled(false);
+        menu->addAction(Tr::tr("No members"))->setEnabled(false);
     for (const BoardMember& member : m_store->members()) {
         QAction* item =
-            menu->addAction(controlText(member.name.value_or(member.email.value_or(tr("Member")))));
+            menu->addAction(controlText(member.name.value_or(member.email.value_or(Tr::tr("Member")))));
         item->setCheckable(true);
         item->setData(member.id);
         connect(item, &QAction::triggered, this,
@@ -178,9 +179,9 @@ void FilterBar::rebuildLabelsMenu()
     QMenu* menu = m_labels->menu();
     menu->clear();
     if (m_store->labels().isEmpty())
-        menu->addAction(tr("No labels"))->setEnabled(false);
+        menu->addAction(Tr::tr("No labels"))->setEnabled(false);
     for (const TaskLabel& label : m_store->labels()) {
-        QAction* item = menu->addAction(controlText(label.name.value_or(tr("Label"))));
+        QAction* item = menu->addAction(controlText(label.name.value_or(Tr::tr("Label"))));
         item->setCheckable(true);
         item->setData(label.id);
         connect(item, &QAction::triggered, this,
@@ -193,13 +194,13 @@ void FilterBar::refresh()
 {
     // The menu titles are the same words in every language, as the counts
     // read with them.
-    m_members->setTitle(count(QStringLiteral("Members"), m_filters.assignees.size()));
+    m_members->setTitle(count(Tr::tr("Members"), m_filters.assignees.size()));
     m_members->setSelected(!m_filters.assignees.isEmpty());
-    m_labels->setTitle(count(QStringLiteral("Labels"), m_filters.labels.size()));
+    m_labels->setTitle(count(Tr::tr("Labels"), m_filters.labels.size()));
     m_labels->setSelected(!m_filters.labels.isEmpty());
     m_pullRequest->setTitle(!m_filters.hasPR
-                                ? QStringLiteral("Any PR state")
-                                : (*m_filters.hasPR ? QStringLiteral("Has PR") : QStringLiteral("No PR")));
+                                ? Tr::tr("Any PR state")
+                                : (*m_filters.hasPR ? Tr::tr("Has PR") : Tr::tr("No PR")));
     m_pullRequest->setSelected(m_filters.hasPR.has_value());
 
     const auto markChosen = [this](QMenu* menu, IdSet set) {

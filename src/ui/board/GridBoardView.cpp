@@ -1,6 +1,7 @@
 #include "ui/board/GridBoardView.h"
 
 #include "core/board/BoardStore.h"
+#include "core/platform/Tr.h"
 #include "ui/board/BoardZoomEnvironment.h"
 #include "ui/board/PaintedCardsAccessible.h"
 #include "ui/board/TaskCardCache.h"
@@ -349,15 +350,15 @@ GridBoardView::GridBoardView(BoardStore& store, QWidget* parent) : QWidget(paren
     box->setSpacing(10);
     m_picker = new QComboBox(this);
     m_picker->setObjectName(QStringLiteral("gridColumnPicker"));
-    nameComboBox(m_picker, tr("View Column"));
-    m_picker->setToolTip(tr("View Column"));
+    nameComboBox(m_picker, Tr::tr("View Column"));
+    m_picker->setToolTip(Tr::tr("View Column"));
     m_picker->setMaximumWidth(280);
     m_picker->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     box->addWidget(m_picker, 0, Qt::AlignLeft);
     m_stack = new QStackedWidget(this);
     m_area = new GridCardArea(this, store);
     m_empty = new UnavailableContentView(
-        tr("No matching tasks"), QStringLiteral("line.3.horizontal.decrease.circle"), QString(), this);
+        Tr::tr("No matching tasks"), QStringLiteral("line.3.horizontal.decrease.circle"), QString(), this);
     m_empty->setObjectName(QStringLiteral("gridEmpty"));
     m_stack->addWidget(m_area);
     m_stack->addWidget(m_empty);
@@ -395,7 +396,7 @@ int GridBoardView::columnsFor(qreal width, qreal zoom)
 void GridBoardView::rebuildPicker()
 {
     m_picker->clear();
-    m_picker->addItem(tr("All Columns"), QString());
+    m_picker->addItem(Tr::tr("All Columns"), QString());
     for (const Column& column : m_store->columns()) {
         m_picker->addItem(column.name, column.id);
         if (column.id == m_columnId)

@@ -1,5 +1,6 @@
 #include "ui/board/PaintedCardList.h"
 
+#include "core/platform/Tr.h"
 #include "ui/board/TaskCardPainter.h"
 #include "ui/kit/PlainToolTip.h"
 #include "ui/kit/Theme.h"
@@ -80,7 +81,7 @@ void PaintedCardList::indexCards(const QList<Task>& tasks)
 
 QString PaintedCardList::listName(const QString& title, qsizetype count)
 {
-    const QString cards = count == 1 ? QObject::tr("1 task") : QObject::tr("%1 tasks").arg(count);
+    const QString cards = count == 1 ? Tr::tr("1 task") : Tr::tr("%1 tasks").arg(count);
     return title.isEmpty() ? cards : title + QStringLiteral(", ") + cards;
 }
 

@@ -1,5 +1,6 @@
 #include "ui/board/PaintedCardsAccessible.h"
 
+#include "core/platform/Tr.h"
 #include "ui/kit/AccessibleRole.h"
 #include "ui/kit/ListAnnouncement.h"
 #include "ui/kit/PaintedItemAccessible.h"
@@ -94,7 +95,7 @@ public:
     QStringList keyBindingsForAction(const QString&) const override { return {}; }
 
 private:
-    static QString openAction() { return QObject::tr("Open full task"); }
+    static QString openAction() { return Tr::tr("Open full task"); }
     int index() const { return host() ? m_list->cardIndex(m_taskId) : -1; }
 
     PaintedCardList* m_list; // owns the viewport: alive while it is

@@ -1,6 +1,7 @@
 #include "ui/board/TaskCardPainter.h"
 
 #include "core/api/FlexibleDate.h"
+#include "core/platform/Tr.h"
 #include "core/task/ReviewerRules.h"
 #include "ui/kit/Icons.h"
 #include "ui/kit/PixelSnap.h"
@@ -19,7 +20,7 @@ namespace {
 // An empty name stays empty: the capsule keeps its padding.
 QString labelChipName(const TaskLabel& label)
 {
-    return label.name.value_or(QStringLiteral("Label"));
+    return label.name.value_or(Tr::tr("Label"));
 }
 
 QFont labelChipFont(qreal zoom)
@@ -245,12 +246,12 @@ QString toolTip(const TaskCardLayout& layout, const Task& task, TaskCardPart par
 {
     switch (part) {
     case TaskCardPart::lock:
-        return QObject::tr("This task is locked");
+        return Tr::tr("This task is locked");
     case TaskCardPart::pullRequest:
         return task.prUrl.value_or(QString());
     case TaskCardPart::reviewers: {
         const qsizetype n = task.reviewerIds().size();
-        return QObject::tr("%1 code reviewer").arg(n) + (n == 1 ? QString() : QStringLiteral("s"));
+        return Tr::tr("%1 code reviewer").arg(n) + (n == 1 ? QString() : QStringLiteral("s"));
     }
     case TaskCardPart::reviewerCapsule:
         return layout.reviewerSummary;
@@ -269,7 +270,7 @@ QString accessibleDescription(const TaskCardLayout& layout, const Task& task)
             parts.append(text);
     }
     if (layout.lock)
-        parts.append(QObject::tr("Locked"));
+        parts.append(Tr::tr("Locked"));
     QStringList labels;
     for (const auto& chip : layout.chips)
         labels.append(labelChipName(chip.label));
@@ -279,7 +280,7 @@ QString accessibleDescription(const TaskCardLayout& layout, const Task& task)
         parts.append(labels.join(QStringLiteral(", ")));
     if (layout.checklistTotal > 0)
         parts.append(
-            QObject::tr("Checklist %1 of %2 done").arg(layout.checklistDone).arg(layout.checklistTotal));
+            Tr::tr("Checklist %1 of %2 done").arg(layout.checklistDone).arg(layout.checklistTotal));
     if (layout.reviewerCapsule)
         parts.append(layout.reviewerSummary);
     if (layout.status)
@@ -288,10 +289,10 @@ QString accessibleDescription(const TaskCardLayout& layout, const Task& task)
         parts.append(layout.pullRequest->text);
     if (layout.assignees)
         parts.append(
-            countText(layout.assignees->text, QObject::tr("1 assignee"), QObject::tr("%1 assignees")));
+            countText(layout.assignees->text, Tr::tr("1 assignee"), Tr::tr("%1 assignees")));
     if (layout.reviewers)
-        parts.append(countText(layout.reviewers->text, QObject::tr("1 code reviewer"),
-                               QObject::tr("%1 code reviewers")));
+        parts.append(countText(layout.reviewers->text, Tr::tr("1 code reviewer"),
+                               Tr::tr("%1 code reviewers")));
     if (layout.author)
         parts.append(task.createdBy->name ? *task.createdBy->name
                                           : task.createdBy->email.value_or(QString()));
@@ -308,7 +309,7 @@ QString reviewerSummary(const Task& task, const QList<BoardMember>& members)
 QString dateText(const Task& task)
 {
     if (task.endDate)
-        return QObject::tr("Due ") + *task.endDate;
+        return Tr::tr("Due ") + *task.endDate;
     if (const std::optional<QDateTime> created = flexibleDate(task.createdAt))
         return QLocale().toString(created->toLocalTime().date(), QStringLiteral("MMM d, yyyy"));
     return {};

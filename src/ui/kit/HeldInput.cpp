@@ -1,5 +1,6 @@
 #include "ui/kit/HeldInput.h"
 
+#include "core/platform/Tr.h"
 #include "ui/kit/AccessibleRole.h"
 #include "ui/kit/OverlayHost.h"
 #include "ui/kit/Theme.h"
@@ -98,7 +99,7 @@ protected:
 QWidget* makeDiscardQuestion(ZVButton*& discard, ZVButton*& keep)
 {
     using Style = DiscardQuestionStyle;
-    const QString title = QStringLiteral("Discard your changes?");
+    const QString title = Tr::tr("Discard your changes?");
     auto* question = new DiscardQuestion;
     question->setObjectName(discardQuestionName);
     // Modal over the screen it asks about: a screen reader hears a dialog.
@@ -117,9 +118,9 @@ QWidget* makeDiscardQuestion(ZVButton*& discard, ZVButton*& keep)
     // "Keep Editing" is made first: the overlay hands the keyboard to the
     // first control, whenever it has to take it back, so the default is
     // never the button that throws the input away.
-    keep = new ZVButton(QStringLiteral("Keep Editing"), ZVControlEmphasis::primary, question);
+    keep = new ZVButton(Tr::tr("Keep Editing"), ZVControlEmphasis::primary, question);
     keep->setObjectName(QStringLiteral("keepEditing"));
-    discard = new ZVButton(QStringLiteral("Discard Changes"), question);
+    discard = new ZVButton(Tr::tr("Discard Changes"), question);
     discard->setObjectName(QStringLiteral("discardChanges"));
     discard->setDestructiveRole(true);
     auto* buttons = new QHBoxLayout;

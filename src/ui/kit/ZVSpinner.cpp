@@ -1,5 +1,6 @@
 #include "ui/kit/ZVSpinner.h"
 
+#include "core/platform/Tr.h"
 #include "ui/kit/Theme.h"
 
 #include <QPainter>
@@ -11,7 +12,7 @@ ZVSpinner::ZVSpinner(Size size, QWidget* parent)
     : QWidget(parent), m_size(size), m_animation(new QVariantAnimation(this))
 {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    setAccessibleName(tr("In progress"));
+    setAccessibleName(Tr::tr("In progress"));
     m_animation->setStartValue(0.0);
     m_animation->setEndValue(360.0);
     m_animation->setDuration(900);

@@ -3,6 +3,7 @@
 #include "core/api/APIClient.h"
 #include "core/markdown/MarkdownInline.h"
 #include "core/markdown/MarkdownLongText.h"
+#include "core/platform/Tr.h"
 #include "ui/kit/Icons.h"
 #include "ui/kit/Theme.h"
 #include "ui/markdown/MarkdownCodeBlock.h"
@@ -266,7 +267,7 @@ MarkdownBlocksView::RunHtml MarkdownBlocksView::runHtml(const QList<MarkdownBloc
             const int hang = markerWidth + markerGap;
             QString marker;
             if (task) {
-                const QString done = block.done() ? tr("Done") : tr("Not done");
+                const QString done = block.done() ? Tr::tr("Done") : Tr::tr("Not done");
                 marker =
                     QStringLiteral("<img src=\"%1\" width=\"%2\" height=\"%2\" title=\"%3\" class=\"%4\">")
                         .arg(MarkdownWrappingText::taskMarkURL(block.done()))

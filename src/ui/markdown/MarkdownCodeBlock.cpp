@@ -1,5 +1,6 @@
 #include "ui/markdown/MarkdownCodeBlock.h"
 
+#include "core/platform/Tr.h"
 #include "ui/kit/Theme.h"
 
 #include <QApplication>
@@ -20,7 +21,7 @@ MarkdownCodeBlock::MarkdownCodeBlock(const QString& code, const QFont& font, QWi
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setFocusPolicy(Qt::ClickFocus);
     setCursor(Qt::IBeamCursor);
-    setAccessibleName(tr("Code"));
+    setAccessibleName(Tr::tr("Code"));
     setAccessibleDescription(code);
     // A font that differs from the inherited one lays the lines out (as
     // any later change of font does); the same font does not.
@@ -251,9 +252,9 @@ void MarkdownCodeBlock::wheelEvent(QWheelEvent* event)
 void MarkdownCodeBlock::contextMenuEvent(QContextMenuEvent* event)
 {
     QMenu menu(this);
-    QAction* copy = menu.addAction(tr("Copy"), this, &MarkdownCodeBlock::copy);
+    QAction* copy = menu.addAction(Tr::tr("Copy"), this, &MarkdownCodeBlock::copy);
     copy->setEnabled(m_anchor != m_position);
-    menu.addAction(tr("Select All"), this, [this] { select(0, int(m_code.size())); });
+    menu.addAction(Tr::tr("Select All"), this, [this] { select(0, int(m_code.size())); });
     menu.exec(event->globalPos());
 }
 

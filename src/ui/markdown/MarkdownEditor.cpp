@@ -3,6 +3,7 @@
 #include "core/api/APIClient.h"
 #include "core/markdown/MarkdownSnippets.h"
 #include "core/markdown/UploadResult.h"
+#include "core/platform/Tr.h"
 #include "ui/kit/AccessibleRole.h"
 #include "ui/kit/FileImportDialog.h"
 #include "ui/kit/Icons.h"
@@ -105,7 +106,7 @@ public:
         auto* editor = new MarkdownEditor(options, this, &api);
         editor->bindTo(outer);
         layout->addWidget(editor, 1);
-        auto* done = new ZVButton(tr("Done"), this);
+        auto* done = new ZVButton(Tr::tr("Done"), this);
         done->setObjectName(QStringLiteral("done"));
         connect(done, &ZVButton::clicked, this, [this] { OverlayHost::dismiss(this); });
         layout->addWidget(done, 0, Qt::AlignRight);
@@ -115,7 +116,7 @@ public:
 
 QString MarkdownEditor::defaultPlaceholder()
 {
-    return tr("Write in Markdown…");
+    return Tr::tr("Write in Markdown…");
 }
 
 MarkdownEditor::MarkdownEditor(QWidget* parent) : MarkdownEditor(Options{}, parent) {}
@@ -165,7 +166,7 @@ MarkdownEditor::MarkdownEditor(Options options, QWidget* parent, APIClient* api)
     uploadingSymbol->setPixmap(
         Icons::pixmap(QStringLiteral("arrow.up.circle"), symbolSize, Theme::muted(), devicePixelRatioF()));
     uploadingLayout->addWidget(uploadingSymbol);
-    auto* uploadingText = new QLabel(tr("Uploading…"), m_uploadingRow);
+    auto* uploadingText = new QLabel(Tr::tr("Uploading…"), m_uploadingRow);
     uploadingText->setFont(caption);
     followThemeColor(uploadingText, [](const QPalette& palette) { return Theme::muted(palette); });
     uploadingLayout->addWidget(uploadingText);
@@ -216,7 +217,7 @@ void MarkdownEditor::buildToolbar(QWidget* bar)
     strip->viewport()->setAutoFillBackground(false);
     auto* tools = new QWidget;
     tools->setAutoFillBackground(false);
-    tools->setAccessibleName(tr("Formatting"));
+    tools->setAccessibleName(Tr::tr("Formatting"));
     setAccessibleRole(tools, QAccessible::ToolBar);
     auto* toolRow = new QHBoxLayout(tools);
     toolRow->setContentsMargins(0, 0, 0, 0);
@@ -236,14 +237,14 @@ void MarkdownEditor::buildToolbar(QWidget* bar)
         });
         toolRow->addWidget(button);
     }
-    m_mentionButton = formatToolButton(QStringLiteral("at"), tr("Mention"), tools);
+    m_mentionButton = formatToolButton(QStringLiteral("at"), Tr::tr("Mention"), tools);
     m_mentionButton->setPopupMode(QToolButton::InstantPopup);
     m_mentionButton->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0; }"));
     m_mentionButton->setFixedWidth(24);
     m_mentionButton->setMenu(new QMenu(m_mentionButton));
     toolRow->addWidget(m_mentionButton);
     QToolButton* attachButton =
-        formatToolButton(QStringLiteral("paperclip"), tr("Attach image, video or file"), tools);
+        formatToolButton(QStringLiteral("paperclip"), Tr::tr("Attach image, video or file"), tools);
     connect(attachButton, &QToolButton::clicked, this, &MarkdownEditor::attach);
     toolRow->addWidget(attachButton);
     toolRow->addStretch(1);
@@ -261,7 +262,7 @@ void MarkdownEditor::buildToolbar(QWidget* bar)
 
     if (!m_options.inSheet) {
         QToolButton* expand =
-            formatToolButton(QStringLiteral("arrow.up.left.and.arrow.down.right"), tr("Expand editor"), bar);
+            formatToolButton(QStringLiteral("arrow.up.left.and.arrow.down.right"), Tr::tr("Expand editor"), bar);
         expand->setFocusPolicy(Qt::TabFocus);
         connect(expand, &QToolButton::clicked, this, &MarkdownEditor::showExpandSheet);
         row->addWidget(expand);
@@ -566,9 +567,9 @@ void MarkdownEditor::updateTextName()
             name.chop(1);
     }
     if (name.isEmpty())
-        name = tr("Description");
+        name = Tr::tr("Description");
     m_writeArea->setAccessibleName(name);
-    m_preview->setAccessibleName(tr("Preview of %1").arg(name));
+    m_preview->setAccessibleName(Tr::tr("Preview of %1").arg(name));
 }
 
 void MarkdownEditor::setMinHeight(int minHeight)

@@ -1,5 +1,6 @@
 #include "ui/markdown/MarkdownEditorPreview.h"
 
+#include "core/platform/Tr.h"
 #include "ui/kit/Theme.h"
 #include "ui/markdown/MarkdownView.h"
 
@@ -31,7 +32,7 @@ MarkdownEditorPreview::MarkdownEditorPreview(const APIClient& api, QWidget* pare
 
 void MarkdownEditorPreview::setMarkdown(const QString& text)
 {
-    const QString shown = text.isEmpty() ? tr("Nothing to preview") : text;
+    const QString shown = text.isEmpty() ? Tr::tr("Nothing to preview") : text;
     if (shown != m_view->source())
         m_view->setSource(shown);
     fitHeight();

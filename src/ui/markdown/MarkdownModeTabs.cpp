@@ -1,5 +1,6 @@
 #include "ui/markdown/MarkdownModeTabs.h"
 
+#include "core/platform/Tr.h"
 #include "ui/kit/AccessibleRole.h"
 
 #include <QAccessibleWidget>
@@ -71,14 +72,14 @@ MarkdownModeTab::MarkdownModeTab(const QString& text, QWidget* parent) : QToolBu
 MarkdownModeTabs::MarkdownModeTabs(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("modePicker"));
-    setAccessibleName(tr("Editor mode"));
+    setAccessibleName(Tr::tr("Editor mode"));
     setAccessibleRole(this, QAccessible::PageTabList);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
-    m_write = new MarkdownModeTab(tr("Write"), this);
+    m_write = new MarkdownModeTab(Tr::tr("Write"), this);
     m_write->setObjectName(QStringLiteral("Write"));
-    m_previewTab = new MarkdownModeTab(tr("Preview"), this);
+    m_previewTab = new MarkdownModeTab(Tr::tr("Preview"), this);
     m_previewTab->setObjectName(QStringLiteral("Preview"));
     for (MarkdownModeTab* tab : {m_write, m_previewTab}) {
         row->addWidget(tab);

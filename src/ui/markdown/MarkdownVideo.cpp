@@ -1,6 +1,7 @@
 #include "ui/markdown/MarkdownVideo.h"
 
 #include "core/media/MediaStream.h"
+#include "core/platform/Tr.h"
 #include "ui/kit/Icons.h"
 #include "ui/kit/Theme.h"
 #include "ui/markdown/MarkdownVideoSurface.h"
@@ -40,14 +41,14 @@ MarkdownVideo::MarkdownVideo(const QUrl& url, const QUrl& serviceOrigin, QWidget
     layout->addWidget(m_video, 1);
     m_play = new QToolButton(this);
     m_play->setObjectName(QStringLiteral("play"));
-    m_play->setText(tr("Play"));
+    m_play->setText(Tr::tr("Play"));
     m_play->setIcon(Icons::icon(QStringLiteral("play.fill")));
     m_play->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     m_play->setAutoRaise(true);
-    m_play->setAccessibleName(tr("Play video"));
+    m_play->setAccessibleName(Tr::tr("Play video"));
     m_position = new QSlider(Qt::Horizontal, this);
     m_position->setObjectName(QStringLiteral("position"));
-    m_position->setAccessibleName(tr("Video position"));
+    m_position->setAccessibleName(Tr::tr("Video position"));
     m_position->setVisible(false);
     m_position->setEnabled(false);
     auto* controls = new QHBoxLayout;
@@ -113,9 +114,9 @@ void MarkdownVideo::play()
         if (m_seekTimer->isActive() && m_resumeAfterSeek)
             return; // paused only while a seek settles
         const bool playing = state == QMediaPlayer::PlayingState;
-        m_play->setText(playing ? tr("Pause") : tr("Play"));
+        m_play->setText(playing ? Tr::tr("Pause") : Tr::tr("Play"));
         m_play->setIcon(Icons::icon(playing ? QStringLiteral("pause.fill") : QStringLiteral("play.fill")));
-        m_play->setAccessibleName(playing ? tr("Pause video") : tr("Play video"));
+        m_play->setAccessibleName(playing ? Tr::tr("Pause video") : Tr::tr("Play video"));
     });
     connect(m_player, &QMediaPlayer::durationChanged, this, [this](qint64 duration) {
         const int ms = int(qMin<qint64>(duration, INT_MAX));
@@ -167,7 +168,7 @@ void MarkdownVideo::unavailable()
     if (m_player)
         m_player->stop();
     m_play->setEnabled(false);
-    m_play->setText(tr("Video unavailable"));
+    m_play->setText(Tr::tr("Video unavailable"));
     m_position->setEnabled(false);
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/api/APIClient.h"
 #include "core/media/MediaLoader.h"
+#include "core/platform/Tr.h"
 #include "ui/kit/Icons.h"
 #include "ui/kit/Theme.h"
 #include "ui/markdown/MarkdownThemeColor.h"
@@ -18,7 +19,7 @@ MarkdownViewImage::MarkdownViewImage(const QUrl& url, const QString& alt, QWidge
     : QWidget(parent), m_alt(alt), m_url(url),
       m_serviceOrigin(serviceOrigin.isEmpty() ? APIClient::shared().baseURL() : std::move(serviceOrigin))
 {
-    setAccessibleName(alt.isEmpty() ? tr("Image") : alt);
+    setAccessibleName(alt.isEmpty() ? Tr::tr("Image") : alt);
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
@@ -116,7 +117,7 @@ void MarkdownViewImage::fail()
     auto* symbol = new QLabel(m_failure);
     const int size = fontMetrics().height();
     symbol->setPixmap(Icons::icon(QStringLiteral("photo"), muted).pixmap(size, size));
-    auto* text = new QLabel(m_alt.isEmpty() ? tr("Image unavailable") : m_alt, m_failure);
+    auto* text = new QLabel(m_alt.isEmpty() ? Tr::tr("Image unavailable") : m_alt, m_failure);
     text->setObjectName(QStringLiteral("imageFailure"));
     text->setTextFormat(Qt::PlainText);
     text->setWordWrap(true);

@@ -2,6 +2,7 @@
 
 #include "core/logging/Log.h"
 #include "core/notifications/BoardNotificationStore.h"
+#include "core/platform/Tr.h"
 #include "core/session/AppState.h"
 #include "ui/kit/Theme.h"
 #include "ui/notifications/NotificationListView.h"
@@ -95,10 +96,10 @@ void NotificationBellButton::openEvent(const BoardNotification& event)
 void NotificationBellButton::updateMark()
 {
     const bool unread = m_store->hasUnread();
-    setToolTip(unread ? QStringLiteral("Board notifications (unread)")
-                      : QStringLiteral("Board notifications"));
-    setAccessibleName(unread ? QStringLiteral("Board notifications, unread")
-                             : QStringLiteral("Board notifications"));
+    setToolTip(unread ? Tr::tr("Board notifications (unread)")
+                      : Tr::tr("Board notifications"));
+    setAccessibleName(unread ? Tr::tr("Board notifications, unread")
+                             : Tr::tr("Board notifications"));
     update();
 }
 

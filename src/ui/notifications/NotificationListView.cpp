@@ -1,6 +1,7 @@
 #include "ui/notifications/NotificationListView.h"
 
 #include "core/notifications/BoardNotificationStore.h"
+#include "core/platform/Tr.h"
 #include "ui/kit/AccessibleRole.h"
 #include "ui/kit/Theme.h"
 #include "ui/kit/ThemedLabel.h"
@@ -69,7 +70,7 @@ NotificationListView::NotificationListView(BoardNotificationStore& store, std::o
 
     auto* header = new QHBoxLayout;
     header->setContentsMargins(S::headerInset, S::headerInset, S::headerInset, S::headerInset);
-    auto* title = new ThemedLabel(QStringLiteral("Notifications"), &Theme::ink, S::titleFont(), this);
+    auto* title = new ThemedLabel(Tr::tr("Notifications"), &Theme::ink, S::titleFont(), this);
     title->setObjectName(QStringLiteral("notificationTitle"));
     setAccessibleRole(title, QAccessible::Heading);
     header->addWidget(title);
@@ -77,7 +78,7 @@ NotificationListView::NotificationListView(BoardNotificationStore& store, std::o
     QStringList labels;
     for (NotificationScope scope : NotificationScopes::allCases())
         labels << NotificationScopes::label(scope);
-    m_scope = new ZVSegmentedControl(QStringLiteral("Show"), labels, this);
+    m_scope = new ZVSegmentedControl(Tr::tr("Show"), labels, this);
     m_scope->setObjectName(QStringLiteral("notificationScope"));
     header->addWidget(m_scope);
     column->addLayout(header);
@@ -99,7 +100,7 @@ NotificationListView::NotificationListView(BoardNotificationStore& store, std::o
 
     m_rows = new RowsView([this](int row) { open(row); }, this);
     m_rows->setObjectName(QStringLiteral("notificationRows"));
-    m_rows->setAccessibleName(QStringLiteral("Notifications"));
+    m_rows->setAccessibleName(Tr::tr("Notifications"));
     m_rows->setModel(m_model);
     m_rows->setItemDelegate(new NotificationRowDelegate(*m_model, m_rows));
     m_rows->setFrameShape(QFrame::NoFrame);
@@ -151,8 +152,8 @@ void NotificationListView::refresh()
     m_empty->setVisible(!loading && events.isEmpty());
     m_rows->setVisible(!loading && !events.isEmpty());
     m_empty->setText(scope == NotificationScope::board
-                         ? QStringLiteral("No task movements on this board yet.")
-                         : QStringLiteral("No task movements yet."));
+                         ? Tr::tr("No task movements on this board yet.")
+                         : Tr::tr("No task movements yet."));
 
     m_model->setEvents(events, scope == NotificationScope::all);
     // As tall as the rows, up to the cap; beyond it the rows scroll.

@@ -1,5 +1,6 @@
 #include "ui/notifications/NotificationPopover.h"
 
+#include "core/platform/Tr.h"
 #include "ui/kit/Theme.h"
 
 #include <QMouseEvent>
@@ -20,7 +21,7 @@ NotificationPopover::NotificationPopover(QWidget* content, QWidget* anchor)
 {
     setObjectName(QStringLiteral("notificationPopover"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setAccessibleName(QStringLiteral("Notifications"));
+    setAccessibleName(Tr::tr("Notifications"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(1, 1, 1, 1); // the outline
     layout->setSizeConstraint(QLayout::SetFixedSize);

@@ -3,6 +3,7 @@
 #include "core/api/APIError.h"
 #include "core/board/BoardStore.h"
 #include "core/logging/Log.h"
+#include "core/platform/Tr.h"
 #include "core/pullrequests/PullRequestService.h"
 #include "core/text/TrimBlanks.h"
 #include "ui/kit/AccessibleRole.h"
@@ -40,7 +41,7 @@ LinkPullRequestSheet::LinkPullRequestSheet(APIClient& api, BoardStore& store, Bo
     layout->setSpacing(12);
 
     auto* title =
-        new ThemedLabel(QStringLiteral("Link a Pull Request"), &Theme::ink, Theme::heading(20), this);
+        new ThemedLabel(Tr::tr("Link a Pull Request"), &Theme::ink, Theme::heading(20), this);
     setAccessibleRole(title, QAccessible::Heading);
     setAccessibleRole(this, QAccessible::Dialog);
     setAccessibleName(title->text());
@@ -51,15 +52,15 @@ LinkPullRequestSheet::LinkPullRequestSheet(APIClient& api, BoardStore& store, Bo
     taskTitle->setWordWrap(true);
     layout->addWidget(taskTitle);
 
-    m_entry = new ZVTextField(m_repo ? QStringLiteral("URL or number in ") + m_repo->path
-                                     : QStringLiteral("Pull request URL"),
+    m_entry = new ZVTextField(m_repo ? Tr::tr("URL or number in ") + m_repo->path
+                                     : Tr::tr("Pull request URL"),
                               this);
     m_entry->setObjectName(QStringLiteral("entry"));
     m_entry->setAccessibleName(m_entry->placeholderText());
     layout->addWidget(m_entry);
 
     if (m_repo) {
-        m_search = new ZVTextField(QStringLiteral("Search open PRs by title, number or branch"), this);
+        m_search = new ZVTextField(Tr::tr("Search open PRs by title, number or branch"), this);
         m_search->setObjectName(QStringLiteral("search"));
         m_search->setAccessibleName(m_search->placeholderText());
         layout->addWidget(m_search);
@@ -72,7 +73,7 @@ LinkPullRequestSheet::LinkPullRequestSheet(APIClient& api, BoardStore& store, Bo
 
         m_list = new QListWidget(this);
         m_list->setObjectName(QStringLiteral("pulls"));
-        m_list->setAccessibleName(QStringLiteral("Open requests"));
+        m_list->setAccessibleName(Tr::tr("Open requests"));
         m_list->setItemDelegate(new PullOptionRowDelegate(m_list));
         m_list->setMinimumHeight(180);
         m_list->setFrameShape(QFrame::NoFrame);
@@ -105,9 +106,9 @@ LinkPullRequestSheet::LinkPullRequestSheet(APIClient& api, BoardStore& store, Bo
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(8);
     buttons->addStretch(1);
-    m_cancel = new ZVButton(QStringLiteral("Cancel"), this);
+    m_cancel = new ZVButton(Tr::tr("Cancel"), this);
     m_cancel->setObjectName(QStringLiteral("cancel"));
-    m_link = new ZVButton(QStringLiteral("Link"), ZVControlEmphasis::primary, this);
+    m_link = new ZVButton(Tr::tr("Link"), ZVControlEmphasis::primary, this);
     m_link->setObjectName(QStringLiteral("link"));
     buttons->addWidget(m_cancel);
     buttons->addWidget(m_link);
@@ -146,7 +147,7 @@ QList<PullOption> LinkPullRequestSheet::filtered(const QList<PullOption>& pulls,
     for (const PullOption& option : pulls) {
         const QString login = option.user ? option.user->login.value_or(QString()) : QString();
         if (option.title.toLower().contains(q) ||
-            (QLatin1Char('#') + QString::number(option.number)).contains(q) ||
+            QString(QLatin1Char('#') + QString::number(option.number)).contains(q) ||
             option.headBranch.value_or(QString()).toLower().contains(q) || login.toLower().contains(q))
             out.append(option);
     }
@@ -160,7 +161,7 @@ LinkPullRequestSheet::Resolved LinkPullRequestSheet::resolve(const QString& entr
     const QString digits = trimHashes(trimmed);
     if (const std::optional<QString> number = BoardRepo::requestNumber(digits)) {
         if (!repo)
-            return {std::nullopt, QStringLiteral("Set a repository in Board Settings to link by number.")};
+            return {std::nullopt, Tr::tr("Set a repository in Board Settings to link by number.")};
         return {repo->pullURL(*number), std::nullopt};
     }
     return {trimmed, std::nullopt};
@@ -207,7 +208,7 @@ void LinkPullRequestSheet::rebuildList()
         QString subtitle = option.headBranch.value_or(QString()) + QStringLiteral(" \u2192 ") +
                            option.baseBranch.value_or(QString());
         if (option.isUsed == true)
-            subtitle += QStringLiteral(" \u00B7 already linked");
+            subtitle += Tr::tr(" \u00B7 already linked");
         item->setData(PullOptionRowDelegate::SubtitleRole, subtitle);
         item->setData(PullOptionRowDelegate::UrlRole, option.url);
         item->setToolTip(plainToolTip(option.url));

@@ -2,6 +2,7 @@
 
 #include "core/api/APIError.h"
 #include "core/logging/Log.h"
+#include "core/platform/Tr.h"
 #include "core/pullrequests/PullRequestService.h"
 #include "core/text/TrimBlanks.h"
 #include "ui/kit/AccessibleRole.h"
@@ -20,8 +21,8 @@ namespace zelvane {
 
 namespace {
 
-const QString kSending = QStringLiteral("Sending a code to your email\u2026");
-const QString kEnterCode = QStringLiteral("Enter the code we emailed you. It expires in 10 minutes.");
+const QString kSending = Tr::tr("Sending a code to your email\u2026");
+const QString kEnterCode = Tr::tr("Enter the code we emailed you. It expires in 10 minutes.");
 
 } // namespace
 
@@ -34,7 +35,7 @@ MergeVerificationSheet::MergeVerificationSheet(Task task, std::function<void()> 
     layout->setContentsMargins(20, 20, 20, 20);
     layout->setSpacing(12);
 
-    auto* title = new ThemedLabel(QStringLiteral("Confirm the merge"), &Theme::ink, Theme::heading(20), this);
+    auto* title = new ThemedLabel(Tr::tr("Confirm the merge"), &Theme::ink, Theme::heading(20), this);
     setAccessibleRole(title, QAccessible::Heading);
     setAccessibleRole(this, QAccessible::Dialog);
     setAccessibleName(title->text());
@@ -47,7 +48,7 @@ MergeVerificationSheet::MergeVerificationSheet(Task task, std::function<void()> 
 
     m_code = new ZVTextField(QStringLiteral("XXXX-XXXX"), this);
     m_code->setObjectName(QStringLiteral("code"));
-    m_code->setAccessibleName(QStringLiteral("Verification code"));
+    m_code->setAccessibleName(Tr::tr("Verification code"));
     QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     mono.setPixelSize(20); // the title-3 size
     m_code->setFont(mono);
@@ -58,11 +59,11 @@ MergeVerificationSheet::MergeVerificationSheet(Task task, std::function<void()> 
 
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(8);
-    m_resend = new ZVButton(QStringLiteral("Resend Code"), this);
+    m_resend = new ZVButton(Tr::tr("Resend Code"), this);
     m_resend->setObjectName(QStringLiteral("resend"));
-    m_cancel = new ZVButton(QStringLiteral("Cancel"), this);
+    m_cancel = new ZVButton(Tr::tr("Cancel"), this);
     m_cancel->setObjectName(QStringLiteral("cancel"));
-    m_verify = new ZVButton(QStringLiteral("Verify and Merge"), ZVControlEmphasis::primary, this);
+    m_verify = new ZVButton(Tr::tr("Verify and Merge"), ZVControlEmphasis::primary, this);
     m_verify->setObjectName(QStringLiteral("verify"));
     buttons->addWidget(m_resend);
     buttons->addStretch(1);

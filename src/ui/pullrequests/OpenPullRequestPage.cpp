@@ -2,6 +2,7 @@
 
 #include "core/board/BoardStore.h"
 #include "core/platform/Browser.h"
+#include "core/platform/Tr.h"
 #include "core/pullrequests/OpenPullRequestState.h"
 #include "core/pullrequests/ProviderLink.h"
 #include "core/session/AppState.h"
@@ -49,7 +50,7 @@ void setChoices(QComboBox* box, const QString& emptyLabel, const QList<BranchCho
     for (const BranchChoice& c : choices)
         found = found || c.value == current;
     if (!found)
-        all.append({(currentLabel.isEmpty() ? current : currentLabel) + QStringLiteral(" (not in the list)"),
+        all.append({(currentLabel.isEmpty() ? current : currentLabel) + Tr::tr(" (not in the list)"),
                     current});
 
     bool same = box->count() == all.size();
@@ -122,7 +123,7 @@ OpenPullRequestPage::OpenPullRequestPage(AppState& app, BoardStore* store, Board
     column->setSpacing(16);
     scroll->setWidget(canvas);
 
-    auto* close = new ZVButton(QStringLiteral("Close"));
+    auto* close = new ZVButton(Tr::tr("Close"));
     close->setObjectName(QStringLiteral("close"));
     close->setControlSize(ZVControlSize::small);
     connect(close, &QAbstractButton::clicked, this, [this] {
@@ -181,7 +182,7 @@ void OpenPullRequestPage::buildForm(QVBoxLayout* column)
     auto* providers = new QHBoxLayout(m_providerRow);
     providers->setContentsMargins(0, 0, 0, 0);
     providers->setSpacing(0);
-    providers->addWidget(new ThemedLabel(QStringLiteral("Provider"), &Theme::ink,
+    providers->addWidget(new ThemedLabel(Tr::tr("Provider"), &Theme::ink,
                                          Theme::font(Theme::TextStyle::body), m_providerRow));
     providers->addSpacing(8);
     m_github = new ZVButton(QStringLiteral("GitHub"), m_providerRow);
@@ -207,7 +208,7 @@ void OpenPullRequestPage::buildForm(QVBoxLayout* column)
         new ThemedLabel(QString(), &Theme::ink, Theme::font(Theme::TextStyle::body), m_notConnected);
     box->addWidget(m_notConnectedText);
     box->addStretch(1);
-    auto* goConnect = new ZVButton(QStringLiteral("Go to Git Connect"), m_notConnected);
+    auto* goConnect = new ZVButton(Tr::tr("Go to Git Connect"), m_notConnected);
     goConnect->setObjectName(QStringLiteral("goToGitConnect"));
     box->addWidget(goConnect);
     form->addWidget(m_notConnected);
@@ -226,13 +227,13 @@ void OpenPullRequestPage::buildForm(QVBoxLayout* column)
     auto* repoRow = new QVBoxLayout(m_repoRow);
     repoRow->setContentsMargins(0, 0, 0, 0);
     repoRow->setSpacing(16);
-    m_repoSearch = new ZVTextField(QStringLiteral("Search repositories"), m_repoRow);
+    m_repoSearch = new ZVTextField(Tr::tr("Search repositories"), m_repoRow);
     m_repoSearch->setObjectName(QStringLiteral("repoSearch"));
     m_repoSearch->setAccessibleName(m_repoSearch->placeholderText());
     repoRow->addWidget(m_repoSearch);
     m_repo = new QComboBox;
     m_repo->setObjectName(QStringLiteral("repository"));
-    repoRow->addWidget(labelled(QStringLiteral("Repository"), m_repo, m_repoRow));
+    repoRow->addWidget(labelled(Tr::tr("Repository"), m_repo, m_repoRow));
     fields->addWidget(m_repoRow);
     connect(m_repoSearch, &QLineEdit::textEdited, m_state, &OpenPullRequestState::setRepoSearch);
     connect(m_repo, &QComboBox::activated, this,
@@ -246,11 +247,11 @@ void OpenPullRequestPage::buildForm(QVBoxLayout* column)
     m_head->setObjectName(QStringLiteral("head"));
     m_base = new QComboBox;
     m_base->setObjectName(QStringLiteral("base"));
-    branchRow->addWidget(labelled(QStringLiteral("From"), m_head, branches), 1);
+    branchRow->addWidget(labelled(Tr::tr("From"), m_head, branches), 1);
     auto* arrow = new ZVSymbol(QStringLiteral("arrow.right"), 14, &Theme::muted, branches);
     arrow->setAccessibleName(QString());
     branchRow->addWidget(arrow);
-    branchRow->addWidget(labelled(QStringLiteral("Into"), m_base, branches), 1);
+    branchRow->addWidget(labelled(Tr::tr("Into"), m_base, branches), 1);
     fields->addWidget(branches);
     connect(m_head, &QComboBox::activated, this,
             [this](int index) { m_state->setHead(m_head->itemData(index).toString()); });
@@ -280,25 +281,25 @@ void OpenPullRequestPage::buildForm(QVBoxLayout* column)
 
     m_task = new QComboBox;
     m_task->setObjectName(QStringLiteral("task"));
-    fields->addWidget(labelled(QStringLiteral("Link to task"), m_task, m_connected));
+    fields->addWidget(labelled(Tr::tr("Link to task"), m_task, m_connected));
     connect(m_task, &QComboBox::activated, this,
             [this](int index) { m_state->setTaskId(m_task->itemData(index).toString()); });
 
-    m_title = new ZVTextField(QStringLiteral("Title"), m_connected);
+    m_title = new ZVTextField(Tr::tr("Title"), m_connected);
     m_title->setObjectName(QStringLiteral("title"));
     m_title->setAccessibleName(m_title->placeholderText());
     fields->addWidget(m_title);
     connect(m_title, &QLineEdit::textEdited, m_state, &OpenPullRequestState::setTitle);
 
     MarkdownEditor::Options editor;
-    editor.placeholder = QStringLiteral("Describe the change");
+    editor.placeholder = Tr::tr("Describe the change");
     m_body = new MarkdownEditor(editor, m_connected, &m_app.api());
     m_body->setObjectName(QStringLiteral("body"));
     fields->addWidget(m_body);
     connect(m_body, &MarkdownEditor::textChanged, m_state, &OpenPullRequestState::setBodyText);
     connect(m_body, &MarkdownEditor::uploadingChanged, m_state, &OpenPullRequestState::setUploading);
 
-    m_draft = new QCheckBox(QStringLiteral("Create as draft"), m_connected);
+    m_draft = new QCheckBox(Tr::tr("Create as draft"), m_connected);
     m_draft->setObjectName(QStringLiteral("draft"));
     fields->addWidget(m_draft);
     connect(m_draft, &QCheckBox::toggled, m_state, &OpenPullRequestState::setDraft);
@@ -355,7 +356,7 @@ void OpenPullRequestPage::buildSuccessCard(QVBoxLayout* column)
     m_linkFailedText->setWordWrap(true);
     failed->addWidget(m_linkFailedText);
     auto* retryRow = new QHBoxLayout;
-    m_retry = new ZVButton(QStringLiteral("Retry Linking"), m_linkFailedBox);
+    m_retry = new ZVButton(Tr::tr("Retry Linking"), m_linkFailedBox);
     m_retry->setObjectName(QStringLiteral("retryLinking"));
     retryRow->addWidget(m_retry);
     retryRow->addStretch(1);
@@ -367,7 +368,7 @@ void OpenPullRequestPage::buildSuccessCard(QVBoxLayout* column)
     actions->setSpacing(8);
     m_open = new ZVButton(QString(), m_success);
     m_open->setObjectName(QStringLiteral("openCreated"));
-    m_another = new ZVButton(QStringLiteral("Create Another"), m_success);
+    m_another = new ZVButton(Tr::tr("Create Another"), m_success);
     m_another->setObjectName(QStringLiteral("createAnother"));
     actions->addWidget(m_open);
     actions->addWidget(m_another);
@@ -406,11 +407,11 @@ void OpenPullRequestPage::sync()
     const std::optional<BoardRepo> locked = s.locked();
     const QString noun = s.noun();
     if (m_headerTitle)
-        m_headerTitle->setText(QStringLiteral("Open ") + noun);
-    setAccessibleName(QStringLiteral("Open ") + noun);
+        m_headerTitle->setText(Tr::tr("Open ") + noun);
+    setAccessibleName(Tr::tr("Open ") + noun);
     if (m_headerSubtitle)
-        m_headerSubtitle->setText(locked ? QStringLiteral("Locked to ") + locked->path + QLatin1Char('.')
-                                         : QStringLiteral("In any repository you can access."));
+        m_headerSubtitle->setText(locked ? Tr::tr("Locked to ") + locked->path + QLatin1Char('.')
+                                         : Tr::tr("In any repository you can access."));
 
     const bool created = bool(s.created());
     m_success->setVisible(created);
@@ -419,13 +420,13 @@ void OpenPullRequestPage::sync()
     if (created) {
         const CreatedPull& pull = *s.created();
         setText(m_successText, noun + QStringLiteral(" #") + QString::number(pull.number.value_or(0)) +
-                                   QStringLiteral(" created") +
-                                   (pull.draft == true ? QStringLiteral(" as a draft") : QString()));
+                                   Tr::tr(" created") +
+                                   (pull.draft == true ? Tr::tr(" as a draft") : QString()));
         m_linkFailedBox->setVisible(bool(s.linkFailed()));
-        setText(m_linkFailedText, QStringLiteral("It was created, but linking it to the task failed: ") +
+        setText(m_linkFailedText, Tr::tr("It was created, but linking it to the task failed: ") +
                                       s.linkFailed().value_or(QString()));
         m_retry->setEnabled(!s.working());
-        m_open->setText(QStringLiteral("Open ") + noun);
+        m_open->setText(Tr::tr("Open ") + noun);
         m_open->setVisible(bool(ProviderLink::webAddress(pull.url)));
         return;
     }
@@ -436,7 +437,7 @@ void OpenPullRequestPage::sync()
     const bool connected = s.connected();
     m_notConnected->setVisible(!connected);
     setText(m_notConnectedText, (s.isGitLab() ? QStringLiteral("GitLab") : QStringLiteral("GitHub")) +
-                                    QStringLiteral(" isn't connected."));
+                                    Tr::tr(" isn't connected."));
     m_connected->setVisible(connected);
 
     m_repoRow->setVisible(!locked);
@@ -445,20 +446,20 @@ void OpenPullRequestPage::sync()
     QList<BranchChoice> repos;
     for (const GitHubRepo& repo : s.repoOptions())
         repos.append({repo.displayName(), repo.displayName()});
-    setChoices(m_repo, QStringLiteral("Choose a repository"), repos, s.repoName());
+    setChoices(m_repo, Tr::tr("Choose a repository"), repos, s.repoName());
 
     QList<BranchChoice> branches;
     for (const QString& name : s.branches())
         branches.append({name, name});
-    setChoices(m_head, QStringLiteral("Source branch"), branches, s.head());
-    setChoices(m_base, QStringLiteral("Target branch"), branches, s.base());
+    setChoices(m_head, Tr::tr("Source branch"), branches, s.head());
+    setChoices(m_base, Tr::tr("Target branch"), branches, s.base());
 
     syncCompare();
 
     QList<BranchChoice> tasks;
     for (const Task& task : s.candidates())
         tasks.append({task.title, task.id});
-    setChoices(m_task, QStringLiteral("No task"), tasks, s.taskId(), s.taskTitle(s.taskId()));
+    setChoices(m_task, Tr::tr("No task"), tasks, s.taskId(), s.taskTitle(s.taskId()));
 
     if (m_title->text() != s.title())
         m_title->setText(s.title());
@@ -471,7 +472,7 @@ void OpenPullRequestPage::sync()
     m_error->setVisible(bool(s.errorText()));
     setText(m_error, s.errorText().value_or(QString()));
 
-    m_create->setText(s.working() ? QString() : QStringLiteral("Create ") + noun);
+    m_create->setText(s.working() ? QString() : Tr::tr("Create ") + noun);
     m_create->setMinimumWidth(s.working() ? m_create->minimumWidth() : 0);
     m_createSpinner->setVisible(s.working());
     m_create->setEnabled(s.canCreate());
@@ -497,14 +498,14 @@ void OpenPullRequestPage::syncCompare()
     }
     if (compare->aheadBy == 0) {
         m_compareLine->setRole(&Theme::warning);
-        setText(m_compareLine, QStringLiteral("No commits between these branches."));
+        setText(m_compareLine, Tr::tr("No commits between these branches."));
     } else {
         m_compareLine->setRole(&Theme::muted);
         setText(m_compareLine,
-                QString::number(compare->aheadBy.value_or(0)) + QStringLiteral(" commit(s) ahead, ") +
-                    QString::number(compare->behindBy.value_or(0)) + QStringLiteral(" behind, ") +
+                QString::number(compare->aheadBy.value_or(0)) + Tr::tr(" commit(s) ahead, ") +
+                    QString::number(compare->behindBy.value_or(0)) + Tr::tr(" behind, ") +
                     QString::number(compare->files ? compare->files->size() : 0) +
-                    QStringLiteral(" file(s) changed"));
+                    Tr::tr(" file(s) changed"));
     }
     const QList<CompareResponse::Commit> commits =
         compare->commits.value_or(QList<CompareResponse::Commit>());

@@ -1,6 +1,7 @@
 #include "ui/pullrequests/PRCheckRows.h"
 
 #include "core/platform/Browser.h"
+#include "core/platform/Tr.h"
 #include "ui/kit/Icons.h"
 #include "ui/kit/PlainToolTip.h"
 #include "ui/kit/Theme.h"
@@ -61,7 +62,7 @@ int checkWidthBound(const QString& name, const std::array<qreal, checkLatinEnd>&
 
 ZVButton* detailsButton(QWidget* parent)
 {
-    auto* button = new ZVButton(QStringLiteral("Details"), parent);
+    auto* button = new ZVButton(Tr::tr("Details"), parent);
     button->setControlSize(ZVControlSize::small);
     return button;
 }
@@ -73,7 +74,7 @@ PRCheckRows::PRCheckRows(QList<Row> rows, QWidget* parent) : QWidget(parent), m_
     PRCheckRowsAccessible::install();
 
     setObjectName(QStringLiteral("checkRows"));
-    setAccessibleName(QStringLiteral("Checks"));
+    setAccessibleName(Tr::tr("Checks"));
     setFont(Theme::font(Theme::TextStyle::callout));
     setMouseTracking(true);
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);

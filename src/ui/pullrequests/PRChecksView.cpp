@@ -1,5 +1,6 @@
 #include "ui/pullrequests/PRChecksView.h"
 
+#include "core/platform/Tr.h"
 #include "core/pullrequests/ProviderLink.h"
 #include "ui/kit/Theme.h"
 #include "ui/kit/ThemedLabel.h"
@@ -27,7 +28,7 @@ PRChecksView::PRChecksView(PRChecks ci, QWidget* parent) : QWidget(parent), m_ci
     const std::optional<QString> combined = m_ci.combined_status ? m_ci.combined_status->state : std::nullopt;
     QFont headerFont = Theme::font(Theme::TextStyle::callout);
     headerFont.setWeight(QFont::DemiBold);
-    auto* header = new ThemedLabel(QStringLiteral("Checks: ") + combined.value_or(QStringLiteral("unknown")),
+    auto* header = new ThemedLabel(Tr::tr("Checks: ") + combined.value_or(QStringLiteral("unknown")),
                                    &Theme::ink, headerFont, this);
     header->setObjectName(QStringLiteral("checksHeader"));
     layout->addWidget(header);
@@ -39,11 +40,11 @@ PRChecksView::PRChecksView(PRChecks ci, QWidget* parent) : QWidget(parent), m_ci
                                              : QList<PRStatusItem>();
     rows.reserve(runs.size() + statuses.size());
     for (const PRCheckRun& run : runs)
-        rows.append({run.name.value_or(QStringLiteral("Check")),
+        rows.append({run.name.value_or(Tr::tr("Check")),
                      run.conclusion.value_or(run.status.value_or(QStringLiteral("pending"))),
                      ProviderLink::webAddress(run.html_url)});
     for (const PRStatusItem& status : statuses)
-        rows.append({status.context.value_or(QStringLiteral("Status")),
+        rows.append({status.context.value_or(Tr::tr("Status")),
                      status.state.value_or(QStringLiteral("pending")),
                      ProviderLink::webAddress(status.target_url)});
     if (!rows.isEmpty())

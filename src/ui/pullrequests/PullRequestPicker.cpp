@@ -2,6 +2,7 @@
 
 #include "core/api/APIError.h"
 #include "core/logging/Log.h"
+#include "core/platform/Tr.h"
 #include "core/pullrequests/PullRequestService.h"
 #include "ui/kit/ControlText.h"
 #include "ui/kit/Icons.h"
@@ -30,7 +31,7 @@ PullRequestPicker::PullRequestPicker(APIClient& api, QString boardId, std::optio
     m_field->setObjectName(QStringLiteral("pullRequestUrl"));
     m_field->setFrame(false);
     m_field->setPlaceholderText(placeholder);
-    m_field->setAccessibleName(QStringLiteral("Pull or merge request URL"));
+    m_field->setAccessibleName(Tr::tr("Pull or merge request URL"));
     m_field->setText(m_url);
     m_field->setAttribute(Qt::WA_MacShowFocusRect, false);
     m_field->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; }"));
@@ -54,7 +55,7 @@ PullRequestPicker::PullRequestPicker(APIClient& api, QString boardId, std::optio
 
 QString PullRequestPicker::noun() const
 {
-    return m_repo && m_repo->isGitLab ? QStringLiteral("merge request") : QStringLiteral("pull request");
+    return m_repo && m_repo->isGitLab ? Tr::tr("merge request") : Tr::tr("pull request");
 }
 
 QString PullRequestPicker::selectionTitle() const
@@ -63,8 +64,8 @@ QString PullRequestPicker::selectionTitle() const
         if (option.matches(m_url))
             return option.menuTitle();
     if (m_url.isEmpty())
-        return m_loading ? QStringLiteral("Loading ") + noun() + QStringLiteral("s\u2026")
-                         : QStringLiteral("Select a ") + noun() + QStringLiteral("\u2026");
+        return m_loading ? Tr::tr("Loading ") + noun() + Tr::tr("s\u2026")
+                         : Tr::tr("Select a ") + noun() + QStringLiteral("\u2026");
     return m_url;
 }
 
@@ -154,20 +155,20 @@ void PullRequestPicker::fillMenu(QMenu* menu)
 {
     const QString noun = this->noun();
     if (!m_url.isEmpty()) {
-        QAction* none = menu->addAction(controlText(QStringLiteral("No ") + noun));
+        QAction* none = menu->addAction(controlText(Tr::tr("No ") + noun));
         none->setObjectName(QStringLiteral("noPullRequest"));
         connect(none, &QAction::triggered, this, [this] { applyUrl(QString()); });
         menu->addSeparator();
     }
     if (m_pulls.isEmpty()) {
-        QAction* empty = menu->addAction(QStringLiteral("No open ") + noun + QLatin1Char('s'));
+        QAction* empty = menu->addAction(Tr::tr("No open ") + noun + QLatin1Char('s'));
         empty->setEnabled(false);
     }
     for (const PullOption& option : m_pulls) {
         const bool selected = option.matches(m_url);
         QString title = option.menuTitle();
         if (!selected && option.isUsed == true)
-            title += QStringLiteral(" \u00B7 already linked");
+            title += Tr::tr(" \u00B7 already linked");
         QAction* action = menu->addAction(controlText(title));
         action->setData(option.number);
         if (selected)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/async/Requests.h"
+#include "core/platform/Tr.h"
 #include "core/pullrequests/BoardRepo.h"
 #include "core/pullrequests/PullOption.h"
 
@@ -34,7 +35,7 @@ class PullRequestPicker : public QWidget {
     Q_OBJECT
 
 public:
-    static inline const QString defaultPlaceholder = QStringLiteral("GitHub PR or GitLab MR URL");
+    static inline const QString defaultPlaceholder = Tr::tr("GitHub PR or GitLab MR URL");
 
     PullRequestPicker(APIClient& api, QString boardId, std::optional<QString> linkedRepo, QString url = {},
                       QString placeholder = defaultPlaceholder, QWidget* parent = nullptr);

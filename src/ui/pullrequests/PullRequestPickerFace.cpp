@@ -1,5 +1,6 @@
 #include "ui/pullrequests/PullRequestPickerFace.h"
 
+#include "core/platform/Tr.h"
 #include "ui/kit/Icons.h"
 #include "ui/kit/PlainToolTip.h"
 #include "ui/kit/Theme.h"
@@ -69,7 +70,7 @@ PullRequestPickerFace::PullRequestPickerFace(QWidget* parent) : FieldSurface(par
     Q_UNUSED(accessibleInstalled);
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
-    setAccessibleName(QStringLiteral("Pull or merge request"));
+    setAccessibleName(Tr::tr("Pull or merge request"));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/platform/AppVersion.h"
 #include "core/platform/Browser.h"
+#include "core/platform/Tr.h"
 #include "core/session/AppLinks.h"
 #include "core/session/AppState.h"
 #include "ui/kit/HeldInput.h"
@@ -47,98 +48,98 @@ AppMenus::AppMenus(AppState& app, QMenuBar* bar, QObject* parent) : QObject(pare
     const QKeySequence none;
 
     // The application's own items come first, where a Linux user looks for them.
-    QMenu* appMenu = addMenu(bar, QStringLiteral("&Zelvane"), QStringLiteral("appMenu"));
-    add(appMenu, QStringLiteral("&Settings…"), QKeySequence(Qt::CTRL | Qt::Key_Comma), Needs::signedIn,
+    QMenu* appMenu = addMenu(bar, Tr::tr("&Zelvane"), QStringLiteral("appMenu"));
+    add(appMenu, Tr::tr("&Settings…"), QKeySequence(Qt::CTRL | Qt::Key_Comma), Needs::signedIn,
         pane(BoardPane::profile));
-    add(appMenu, QStringLiteral("&Git Connect"), QKeySequence(Qt::CTRL | Qt::Key_4), Needs::boardOpen,
+    add(appMenu, Tr::tr("&Git Connect"), QKeySequence(Qt::CTRL | Qt::Key_4), Needs::boardOpen,
         pane(BoardPane::gitConnect));
     appMenu->addSeparator();
     // Signing out closes every screen: input held anywhere in the window is
     // asked about first.
-    add(appMenu, QStringLiteral("Sign &Out"), none, Needs::signedIn, [this, state, bar] {
+    add(appMenu, Tr::tr("Sign &Out"), none, Needs::signedIn, [this, state, bar] {
         HeldInput::confirmDiscard(bar, {bar->window()},
                                   [this, state] { m_requests.start(state->signOut()); });
     });
     appMenu->addSeparator();
     // Quitting closes the window, which asks about held input and lets
     // writes still being sent finish first; the app ends once it is closed.
-    QAction* quit = add(appMenu, QStringLiteral("&Quit"), QKeySequence(Qt::CTRL | Qt::Key_Q), Needs::always,
+    QAction* quit = add(appMenu, Tr::tr("&Quit"), QKeySequence(Qt::CTRL | Qt::Key_Q), Needs::always,
                         [bar] {
                             if (bar->window()->close())
                                 QCoreApplication::quit();
                         });
     quit->setMenuRole(QAction::QuitRole);
 
-    QMenu* file = addMenu(bar, QStringLiteral("&File"), QStringLiteral("fileMenu"));
-    add(file, QStringLiteral("New &Task"), QKeySequence(Qt::CTRL | Qt::Key_N), Needs::boardOpen,
+    QMenu* file = addMenu(bar, Tr::tr("&File"), QStringLiteral("fileMenu"));
+    add(file, Tr::tr("New &Task"), QKeySequence(Qt::CTRL | Qt::Key_N), Needs::boardOpen,
         command(BoardCommand::newTask));
-    add(file, QStringLiteral("New &Column…"), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_N), Needs::boardOpen,
+    add(file, Tr::tr("New &Column…"), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_N), Needs::boardOpen,
         command(BoardCommand::newColumn));
-    add(file, QStringLiteral("New &Board…"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N), Needs::signedIn,
+    add(file, Tr::tr("New &Board…"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N), Needs::signedIn,
         [state] { state->setShowNewBoardSheet(true); });
-    add(file, QStringLiteral("&Join a Board…"), none, Needs::signedIn, [state] { state->setShowJoin(true); });
+    add(file, Tr::tr("&Join a Board…"), none, Needs::signedIn, [state] { state->setShowJoin(true); });
     file->addSeparator();
-    add(file, QStringLiteral("Open &Pull Request…"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P),
+    add(file, Tr::tr("Open &Pull Request…"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P),
         Needs::boardOpen, pane(BoardPane::openPR));
     file->addSeparator();
-    add(file, QStringLiteral("Export as P&NG…"), none, Needs::boardOpen, command(BoardCommand::exportPNG));
-    add(file, QStringLiteral("Export as P&DF…"), none, Needs::boardOpen, command(BoardCommand::exportPDF));
+    add(file, Tr::tr("Export as P&NG…"), none, Needs::boardOpen, command(BoardCommand::exportPNG));
+    add(file, Tr::tr("Export as P&DF…"), none, Needs::boardOpen, command(BoardCommand::exportPDF));
 
     // The text editing every Linux program offers, on whatever text has the
     // keyboard, and the way to the board's search field.
-    QMenu* edit = addMenu(bar, QStringLiteral("&Edit"), QStringLiteral("editMenu"));
+    QMenu* edit = addMenu(bar, Tr::tr("&Edit"), QStringLiteral("editMenu"));
     auto editItem = [&](const QString& title, QKeySequence::StandardKey keys) {
         QAction* a = add(edit, title, none, Needs::always, {});
         a->setShortcuts(keys);
         return a;
     };
     QList<QAction*> editing;
-    editing << editItem(QStringLiteral("&Undo"), QKeySequence::Undo)
-            << editItem(QStringLiteral("&Redo"), QKeySequence::Redo);
+    editing << editItem(Tr::tr("&Undo"), QKeySequence::Undo)
+            << editItem(Tr::tr("&Redo"), QKeySequence::Redo);
     edit->addSeparator();
-    editing << editItem(QStringLiteral("Cu&t"), QKeySequence::Cut)
-            << editItem(QStringLiteral("&Copy"), QKeySequence::Copy)
-            << editItem(QStringLiteral("&Paste"), QKeySequence::Paste);
+    editing << editItem(Tr::tr("Cu&t"), QKeySequence::Cut)
+            << editItem(Tr::tr("&Copy"), QKeySequence::Copy)
+            << editItem(Tr::tr("&Paste"), QKeySequence::Paste);
     edit->addSeparator();
-    editing << editItem(QStringLiteral("Select &All"), QKeySequence::SelectAll);
+    editing << editItem(Tr::tr("Select &All"), QKeySequence::SelectAll);
     auto* editActions = new EditActions(editing, this);
     connect(edit, &QMenu::aboutToShow, editActions, &EditActions::update);
     edit->addSeparator();
-    add(edit, QStringLiteral("&Find"), QKeySequence(QKeySequence::Find), Needs::boardOpen,
+    add(edit, Tr::tr("&Find"), QKeySequence(QKeySequence::Find), Needs::boardOpen,
         command(BoardCommand::find));
 
-    QMenu* view = addMenu(bar, QStringLiteral("&View"), QStringLiteral("viewMenu"));
-    add(view, QStringLiteral("&Workspace"), QKeySequence(Qt::CTRL | Qt::Key_1), Needs::boardOpen,
+    QMenu* view = addMenu(bar, Tr::tr("&View"), QStringLiteral("viewMenu"));
+    add(view, Tr::tr("&Workspace"), QKeySequence(Qt::CTRL | Qt::Key_1), Needs::boardOpen,
         pane(BoardPane::workspace));
-    add(view, QStringLiteral("Show &Filters"), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_F), Needs::boardOpen,
+    add(view, Tr::tr("Show &Filters"), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_F), Needs::boardOpen,
         command(BoardCommand::toggleFilters));
     view->addSeparator();
 
-    QMenu* board = addMenu(bar, QStringLiteral("&Board"), QStringLiteral("boardMenu"));
-    add(board, QStringLiteral("&Members"), QKeySequence(Qt::CTRL | Qt::Key_2), Needs::boardOpen,
+    QMenu* board = addMenu(bar, Tr::tr("&Board"), QStringLiteral("boardMenu"));
+    add(board, Tr::tr("&Members"), QKeySequence(Qt::CTRL | Qt::Key_2), Needs::boardOpen,
         pane(BoardPane::members));
-    add(board, QStringLiteral("Board &Settings"), QKeySequence(Qt::CTRL | Qt::Key_3), Needs::boardOpen,
+    add(board, Tr::tr("Board &Settings"), QKeySequence(Qt::CTRL | Qt::Key_3), Needs::boardOpen,
         pane(BoardPane::boardSettings));
-    add(board, QStringLiteral("Manage &Labels…"), none, Needs::boardOpen, pane(BoardPane::labels));
+    add(board, Tr::tr("Manage &Labels…"), none, Needs::boardOpen, pane(BoardPane::labels));
     board->addSeparator();
-    add(board, QStringLiteral("&Reload Boards"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R),
+    add(board, Tr::tr("&Reload Boards"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R),
         Needs::always, [this, state] { m_requests.start(state->loadBoards()); });
-    add(board, QStringLiteral("Open Current Board on &Website"), none, Needs::boardSelected, [state] {
+    add(board, Tr::tr("Open Current Board on &Website"), none, Needs::boardSelected, [state] {
         // Read again when chosen: the selection may have gone meanwhile.
         if (const auto id = state->selectedBoardID())
             state->openBoardOnWebsite(*id);
     });
 
-    QMenu* help = addMenu(bar, QStringLiteral("&Help"), QStringLiteral("helpMenu"));
-    add(help, QStringLiteral("&Replay Tutorial"), none, Needs::signedIn,
+    QMenu* help = addMenu(bar, Tr::tr("&Help"), QStringLiteral("helpMenu"));
+    add(help, Tr::tr("&Replay Tutorial"), none, Needs::signedIn,
         [state] { state->setShowTour(true); });
-    add(help, QStringLiteral("Zelvane &Help"), none, Needs::always, open(&AppLinks::docs));
-    add(help, QStringLiteral("Zelvane &Support"), none, Needs::always, open(&AppLinks::support));
+    add(help, Tr::tr("Zelvane &Help"), none, Needs::always, open(&AppLinks::docs));
+    add(help, Tr::tr("Zelvane &Support"), none, Needs::always, open(&AppLinks::support));
     help->addSeparator();
-    add(help, QStringLiteral("&Terms and Conditions"), none, Needs::always, open(&AppLinks::terms));
-    add(help, QStringLiteral("&Privacy Policy"), none, Needs::always, open(&AppLinks::privacy));
+    add(help, Tr::tr("&Terms and Conditions"), none, Needs::always, open(&AppLinks::terms));
+    add(help, Tr::tr("&Privacy Policy"), none, Needs::always, open(&AppLinks::privacy));
     help->addSeparator();
-    QAction* about = add(help, QStringLiteral("&About Zelvane"), none, Needs::always,
+    QAction* about = add(help, Tr::tr("&About Zelvane"), none, Needs::always,
                          [this, bar] { showAbout(bar->window()); });
     about->setMenuRole(QAction::AboutRole);
 
@@ -169,7 +170,7 @@ void AppMenus::showAbout(QWidget* window)
         m_about->activateWindow();
         return;
     }
-    auto* box = new QMessageBox(QMessageBox::NoIcon, QStringLiteral("About Zelvane"),
+    auto* box = new QMessageBox(QMessageBox::NoIcon, Tr::tr("About Zelvane"),
                                 QStringLiteral("Zelvane"), QMessageBox::NoButton, window);
     box->setObjectName(QStringLiteral("aboutBox"));
     if (const QIcon icon = QApplication::windowIcon(); !icon.isNull())
@@ -180,7 +181,7 @@ void AppMenus::showAbout(QWidget* window)
     // window shows; signed out, the Help menu's terms and privacy items remain.
     QPushButton* legal = nullptr;
     if (m_app.authState() == AppState::AuthState::signedIn)
-        legal = box->addButton(QStringLiteral("Legal and Privacy"), QMessageBox::ActionRole);
+        legal = box->addButton(Tr::tr("Legal and Privacy"), QMessageBox::ActionRole);
     box->setDefaultButton(box->addButton(QMessageBox::Close));
     box->setWindowModality(Qt::WindowModal);
     box->setAttribute(Qt::WA_DeleteOnClose);

@@ -1,5 +1,6 @@
 #include "ui/shell/ContentDetailArea.h"
 
+#include "core/platform/Tr.h"
 #include "core/session/AppState.h"
 #include "ui/kit/HeldInput.h"
 #include "ui/kit/WorkspaceBackground.h"
@@ -19,7 +20,7 @@ QWidget* boardPlaceholder(const Board& board)
     auto* layout = new QVBoxLayout(background);
     layout->addWidget(new UnavailableContentView(
         board.name, QStringLiteral("rectangle.split.3x1"),
-        QStringLiteral("The board screen is not available in this build yet."), background));
+        Tr::tr("The board screen is not available in this build yet."), background));
     return background;
 }
 
@@ -50,8 +51,8 @@ ContentDetailArea::ContentDetailArea(AppState& app, QWidget* parent) : QStackedW
     m_emptyState = new WorkspaceBackground(this);
     auto* empty = new QVBoxLayout(m_emptyState);
     empty->addWidget(new UnavailableContentView(
-        QStringLiteral("Select a board"), QStringLiteral("rectangle.split.3x1"),
-        QStringLiteral("Your Zelvane boards appear in the sidebar."), m_emptyState));
+        Tr::tr("Select a board"), QStringLiteral("rectangle.split.3x1"),
+        Tr::tr("Your Zelvane boards appear in the sidebar."), m_emptyState));
     addWidget(m_emptyState);
     connect(&m_app, &AppState::boardsChanged, this, &ContentDetailArea::updateScreen);
     connect(&m_app, &AppState::selectedBoardIDChanged, this, &ContentDetailArea::updateScreen);

@@ -1,6 +1,7 @@
 #include "ui/shell/ContentOverlayRouter.h"
 
 #include "core/board/BoardStore.h"
+#include "core/platform/Tr.h"
 #include "core/session/AppState.h"
 #include "ui/kit/HeldInput.h"
 #include "ui/kit/LockedPanel.h"
@@ -253,26 +254,26 @@ void ContentOverlayRouter::updatePanels()
     case Panel::settings:
         content = parts.settingsPanel
                       ? parts.settingsPanel(m_app, *m_settingsSelection)
-                      : ContentPlaceholder::unavailablePanel(QStringLiteral("Settings"), close);
+                      : ContentPlaceholder::unavailablePanel(Tr::tr("Settings"), close);
         break;
     case Panel::openPR:
         maxWidth = 820;
         content = parts.openPullRequestPopup
                       ? parts.openPullRequestPopup(m_app, close)
-                      : ContentPlaceholder::unavailablePanel(QStringLiteral("Open Pull Request"), close);
+                      : ContentPlaceholder::unavailablePanel(Tr::tr("Open Pull Request"), close);
         break;
     case Panel::labels:
         maxWidth = 620;
         maxHeight = 560;
         content = parts.labelsPopup ? parts.labelsPopup(m_app, close)
-                                    : ContentPlaceholder::unavailablePanel(QStringLiteral("Labels"), close);
+                                    : ContentPlaceholder::unavailablePanel(Tr::tr("Labels"), close);
         break;
     case Panel::editTask:
         maxWidth = 860;
         maxHeight = 720;
         content = parts.taskDetail ? parts.taskDetail(m_app, *m_app.editTask(), close)
                                    : ContentPlaceholder::unavailablePanel(
-                                         QStringLiteral("Edit Task: ") + m_app.editTask()->task.title, close);
+                                         Tr::tr("Edit Task: ") + m_app.editTask()->task.title, close);
         break;
     case Panel::fullTask:
         maxWidth = LockedPanel::infinity;
@@ -335,7 +336,7 @@ void ContentOverlayRouter::updateSheets()
         [&]() -> QWidget* {
             return parts.gitHubPanel ? parts.gitHubPanel(m_app)
                                      : ContentPlaceholder::unavailableSheet(QStringLiteral("GitHub"),
-                                                                            QStringLiteral("Done"));
+                                                                            Tr::tr("Done"));
         },
         [this] {
             m_showGitHub = false;
@@ -347,8 +348,8 @@ void ContentOverlayRouter::updateSheets()
         m_joinSheet, m_app.showJoin(), QString(), m_joinKey,
         [&]() -> QWidget* {
             return parts.joinBoardSheet ? parts.joinBoardSheet(m_app)
-                                        : ContentPlaceholder::unavailableSheet(QStringLiteral("Join a Board"),
-                                                                               QStringLiteral("Cancel"));
+                                        : ContentPlaceholder::unavailableSheet(Tr::tr("Join a Board"),
+                                                                               Tr::tr("Cancel"));
         },
         [this] { m_app.setShowJoin(false); });
     const std::optional<ShareBoardRequest>& share = m_app.shareBoard();
@@ -357,8 +358,8 @@ void ContentOverlayRouter::updateSheets()
         m_shareSheet, share.has_value(), shareID, m_shareKey,
         [&]() -> QWidget* {
             return parts.shareBoardSheet ? parts.shareBoardSheet(m_app, shareID)
-                                         : ContentPlaceholder::unavailableSheet(QStringLiteral("Share Board"),
-                                                                                QStringLiteral("Done"));
+                                         : ContentPlaceholder::unavailableSheet(Tr::tr("Share Board"),
+                                                                                Tr::tr("Done"));
         },
         [this] { m_app.setShareBoard(std::nullopt); });
     syncSheet(
@@ -378,8 +379,8 @@ void ContentOverlayRouter::updateSheets()
         m_newBoardSheet, m_app.showNewBoardSheet(), QString(), m_newBoardKey,
         [&]() -> QWidget* {
             return parts.newBoardSheet ? parts.newBoardSheet(m_app)
-                                       : ContentPlaceholder::unavailableSheet(QStringLiteral("New Board"),
-                                                                              QStringLiteral("Cancel"));
+                                       : ContentPlaceholder::unavailableSheet(Tr::tr("New Board"),
+                                                                              Tr::tr("Cancel"));
         },
         [this] { m_app.setShowNewBoardSheet(false); });
 }

@@ -1,5 +1,6 @@
 #include "ui/shell/ContentPlaceholder.h"
 
+#include "core/platform/Tr.h"
 #include "ui/kit/AccessibleRole.h"
 #include "ui/kit/OverlayHost.h"
 #include "ui/kit/Theme.h"
@@ -14,7 +15,7 @@ namespace zelvane {
 
 namespace {
 
-const QString notYet = QStringLiteral("This part of Zelvane is not available in this build yet.");
+const QString notYet = Tr::tr("This part of Zelvane is not available in this build yet.");
 
 } // namespace
 
@@ -28,7 +29,7 @@ ContentPlaceholder* ContentPlaceholder::unavailableSheet(const QString& title, c
 
 ContentPlaceholder* ContentPlaceholder::unavailablePanel(const QString& title, std::function<void()> onClose)
 {
-    return new ContentPlaceholder(title, notYet, QStringLiteral("Close"), std::move(onClose));
+    return new ContentPlaceholder(title, notYet, Tr::tr("Close"), std::move(onClose));
 }
 
 ContentPlaceholder::ContentPlaceholder(const QString& title, const QString& message,

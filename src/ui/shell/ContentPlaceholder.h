@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/platform/Tr.h"
+
 #include <QWidget>
 #include <functional>
 
@@ -20,7 +22,7 @@ public:
     // A stand-in sheet for a screen this build does not have yet: its one
     // button dismisses it from the overlay host.
     static ContentPlaceholder* unavailableSheet(const QString& title,
-                                                const QString& buttonText = QStringLiteral("Close"));
+                                                const QString& buttonText = Tr::tr("Close"));
     // A stand-in panel for a screen this build does not have yet: "Close"
     // runs `onClose`.
     static ContentPlaceholder* unavailablePanel(const QString& title, std::function<void()> onClose);

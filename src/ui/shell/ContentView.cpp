@@ -1,5 +1,6 @@
 #include "ui/shell/ContentView.h"
 
+#include "core/platform/Tr.h"
 #include "core/session/AppState.h"
 #include "ui/kit/HeldInput.h"
 #include "ui/kit/Icons.h"
@@ -78,21 +79,21 @@ ContentView::ContentView(AppState& app, QWidget* parent)
     side->setSpacing(0);
     auto* bar = new QHBoxLayout;
     bar->setContentsMargins(8, 6, 8, 4);
-    m_sidebarToggle = toolButton(QStringLiteral("sidebar.left"), QStringLiteral("Hide Sidebar"), m_sidebar);
+    m_sidebarToggle = toolButton(QStringLiteral("sidebar.left"), Tr::tr("Hide Sidebar"), m_sidebar);
     m_sidebarToggle->setObjectName(QStringLiteral("sidebarToggle"));
     connect(m_sidebarToggle, &QToolButton::clicked, this, [this] { setSidebarVisible(false); });
     bar->addWidget(m_sidebarToggle);
     bar->addStretch(1);
-    m_newBoard = toolButton(QStringLiteral("plus"), QStringLiteral("New Board"), m_sidebar);
+    m_newBoard = toolButton(QStringLiteral("plus"), Tr::tr("New Board"), m_sidebar);
     m_newBoard->setObjectName(QStringLiteral("newBoardButton"));
     connect(m_newBoard, &QToolButton::clicked, this, [this] { m_app.setShowNewBoardSheet(true); });
     bar->addWidget(m_newBoard);
     side->addLayout(bar);
 
-    m_filter = new ZVTextField(QStringLiteral("Filter boards"), m_sidebar);
+    m_filter = new ZVTextField(Tr::tr("Filter boards"), m_sidebar);
     m_filter->setObjectName(QStringLiteral("filterField"));
     // The prompt goes once there is text: a screen reader needs a name that stays.
-    m_filter->setAccessibleName(QStringLiteral("Filter boards"));
+    m_filter->setAccessibleName(Tr::tr("Filter boards"));
     m_filter->setClearButtonEnabled(true);
     // Its text starts on the sidebar's one left edge, with the rows' icons.
     const int frameToText = m_filter->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) + 2;
@@ -118,10 +119,10 @@ ContentView::ContentView(AppState& app, QWidget* parent)
     m_spinner->setObjectName(QStringLiteral("loadingSpinner"));
     stack->addWidget(m_spinner, 0, 0, Qt::AlignCenter);
     listColumn->addWidget(listStack, 1);
-    m_loadError = new UnavailableContentView(QStringLiteral("Couldn't load boards"),
+    m_loadError = new UnavailableContentView(Tr::tr("Couldn't load boards"),
                                              QStringLiteral("wifi.slash"), QString(), listArea);
     m_loadError->setObjectName(QStringLiteral("loadError"));
-    m_loadError->setAction(QStringLiteral("Retry"), [this] {
+    m_loadError->setAction(Tr::tr("Retry"), [this] {
         // Not awaited: the reload clears the error and shows the spinner.
         m_requests.start(m_app.loadBoards());
     });
@@ -137,7 +138,7 @@ ContentView::ContentView(AppState& app, QWidget* parent)
     // Detail column.
     m_detail = new ContentDetailArea(m_app, m_splitter);
     connect(m_detail, &ContentDetailArea::heldPanelsLeft, m_overlays, &ContentOverlayRouter::keepPanels);
-    m_detailToggle = toolButton(QStringLiteral("sidebar.left"), QStringLiteral("Show Sidebar"), m_detail);
+    m_detailToggle = toolButton(QStringLiteral("sidebar.left"), Tr::tr("Show Sidebar"), m_detail);
     m_detailToggle->setObjectName(QStringLiteral("detailSidebarToggle"));
     // Outside any layout: sized like its twin by hand, or it keeps a default
     // 100×30 whose empty part would swallow clicks on the board's toolbar.

@@ -1,5 +1,6 @@
 #include "ui/shell/GlobalBanner.h"
 
+#include "core/platform/Tr.h"
 #include "ui/kit/AccessibleRole.h"
 #include "ui/kit/Icons.h"
 #include "ui/kit/PlainToolTip.h"
@@ -31,7 +32,7 @@ GlobalBanner::GlobalBanner(QWidget* parent) : QWidget(parent)
     m_text->setFont(Theme::font(Theme::TextStyle::callout));
     m_text->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     layout->addWidget(m_text, 1);
-    m_close = new ZVCloseButton(QStringLiteral("Close"), this, 12);
+    m_close = new ZVCloseButton(Tr::tr("Close"), this, 12);
     m_close->setObjectName(QStringLiteral("closeButton"));
     m_close->setStyleSheet(QStringLiteral("QToolButton { border: none; padding: 2px; }"));
     connect(m_close, &QToolButton::clicked, this, &GlobalBanner::closeRequested);

@@ -1,5 +1,6 @@
 #include "ui/shell/MainWindow.h"
 
+#include "core/platform/Tr.h"
 #include "core/session/AppState.h"
 #include "ui/kit/OverlayHost.h"
 #include "ui/shell/AppMenus.h"
@@ -54,14 +55,14 @@ void MainWindow::askToJoin(AppState& app)
     if (!app.joinLinkToken())
         return;
     auto* box = new QMessageBox(QMessageBox::Question, QApplication::applicationDisplayName(),
-                                QStringLiteral("Join board?"), QMessageBox::NoButton, this);
+                                Tr::tr("Join board?"), QMessageBox::NoButton, this);
     box->setObjectName(QStringLiteral("joinLinkQuestion"));
-    box->setInformativeText(QStringLiteral(
+    box->setInformativeText(Tr::tr(
         "An invite link asks to add you to a board. You'll see it in your sidebar once you join."));
     box->setTextFormat(Qt::PlainText);
-    QPushButton* join = box->addButton(QStringLiteral("Join Board"), QMessageBox::AcceptRole);
+    QPushButton* join = box->addButton(Tr::tr("Join Board"), QMessageBox::AcceptRole);
     // Any web page can fire a join link: Return must not join.
-    QPushButton* cancel = box->addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
+    QPushButton* cancel = box->addButton(Tr::tr("Cancel"), QMessageBox::RejectRole);
     box->setDefaultButton(cancel);
     box->setWindowModality(Qt::WindowModal);
     box->setAttribute(Qt::WA_DeleteOnClose);

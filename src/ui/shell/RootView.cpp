@@ -1,5 +1,6 @@
 #include "ui/shell/RootView.h"
 
+#include "core/platform/Tr.h"
 #include "ui/kit/BrandMark.h"
 #include "ui/kit/Theme.h"
 #include "ui/kit/ThemedLabel.h"
@@ -29,7 +30,7 @@ public:
         column->addWidget(new BrandMark(48, this), 0, Qt::AlignHCenter);
         column->addWidget(new ZVSpinner(ZVSpinner::Size::regular, this), 0, Qt::AlignHCenter);
         auto* label = new ThemedLabel(
-            QStringLiteral("Restoring session…"), [](const QPalette& p) { return Theme::ink(p); }, this);
+            Tr::tr("Restoring session…"), [](const QPalette& p) { return Theme::ink(p); }, this);
         label->setObjectName(QStringLiteral("restoringLabel"));
         label->setAlignment(Qt::AlignCenter);
         column->addWidget(label);

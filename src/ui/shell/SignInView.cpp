@@ -4,6 +4,7 @@
 #include "core/api/APIError.h"
 #include "core/logging/Log.h"
 #include "core/platform/Browser.h"
+#include "core/platform/Tr.h"
 #include "core/session/AppLinks.h"
 #include "core/session/AppState.h"
 #include "ui/kit/AccessibleRole.h"
@@ -53,7 +54,7 @@ constexpr int cardPadding = 20;
 constexpr int cardContentWidth = cardWidth - 2 * cardPadding;
 constexpr int footerWidth = 420;
 
-const QString sentNote = QStringLiteral(" Nothing is sent from this app except the sign-in request.");
+const QString sentNote = Tr::tr(" Nothing is sent from this app except the sign-in request.");
 
 // A wrapping label in a column of known width: it asks for the height of all
 // its lines at that width, so that nothing is cut whatever the window's size.
@@ -107,9 +108,9 @@ SignInView::SignInView(AppState& app, QWidget* parent) : QWidget(parent), m_app(
     name->setAlignment(Qt::AlignCenter);
     setAccessibleRole(name, QAccessible::Heading);
     auto* motto =
-        new ThemedLabel(QStringLiteral("Plan the work. Review the PR."), inkRole, Theme::heading(20), page);
+        new ThemedLabel(Tr::tr("Plan the work. Review the PR."), inkRole, Theme::heading(20), page);
     motto->setAlignment(Qt::AlignCenter);
-    auto* tagline = new ThemedLabel(QStringLiteral("Kanban boards synced to your GitHub pull requests"),
+    auto* tagline = new ThemedLabel(Tr::tr("Kanban boards synced to your GitHub pull requests"),
                                     mutedRole, Theme::font(Theme::TextStyle::callout), page);
     tagline->setWordWrap(true);
     tagline->setAlignment(Qt::AlignCenter);
@@ -130,16 +131,16 @@ SignInView::SignInView(AppState& app, QWidget* parent) : QWidget(parent), m_app(
     auto* signIn = new QVBoxLayout(m_signInState);
     signIn->setContentsMargins(0, 0, 0, 0);
     signIn->setSpacing(14);
-    ThemedLabel* signInTitle = wrapped(QStringLiteral("Sign in with your existing Zelvane account"), inkRole,
+    ThemedLabel* signInTitle = wrapped(Tr::tr("Sign in with your existing Zelvane account"), inkRole,
                                        Theme::heading(16), cardContentWidth, m_signInState);
     setAccessibleRole(signInTitle, QAccessible::Heading);
     signIn->addWidget(signInTitle);
     signIn->addWidget(
-        wrapped(QStringLiteral("This opens ") + host +
-                    QStringLiteral(" in your browser. After you sign in, your browser returns you to "
-                                   "the app with the same session as the website."),
+        wrapped(Tr::tr("This opens ") + host +
+                    Tr::tr(" in your browser. After you sign in, your browser returns you to "
+                           "the app with the same session as the website."),
                 mutedRole, Theme::font(Theme::TextStyle::callout), cardContentWidth, m_signInState));
-    m_signInButton = new ZVButton(QStringLiteral("Continue with GitHub or browser sign-in"),
+    m_signInButton = new ZVButton(Tr::tr("Continue with GitHub or browser sign-in"),
                                   ZVControlEmphasis::primary, m_signInState);
     ZVButton* signInButton = m_signInButton;
     signInButton->setObjectName(QStringLiteral("signInButton"));
@@ -149,8 +150,8 @@ SignInView::SignInView(AppState& app, QWidget* parent) : QWidget(parent), m_app(
     signIn->addWidget(signInButton);
     signIn->addWidget(new SignInDivider(m_signInState));
     auto* createAccount =
-        new ZVLinkButton(QStringLiteral("Create an account on ") + host + QChar(0x2026), m_signInState);
-    auto* support = new ZVLinkButton(QStringLiteral("Support"), m_signInState);
+        new ZVLinkButton(Tr::tr("Create an account on ") + host + QChar(0x2026), m_signInState);
+    auto* support = new ZVLinkButton(Tr::tr("Support"), m_signInState);
     createAccount->setOpensWebPage(true);
     support->setOpensWebPage(true);
     signIn->addWidget(createAccount, 0, Qt::AlignLeft);
@@ -161,10 +162,10 @@ SignInView::SignInView(AppState& app, QWidget* parent) : QWidget(parent), m_app(
     auto* waiting = new QVBoxLayout(m_waitingState);
     waiting->setContentsMargins(0, 0, 0, 0);
     waiting->setSpacing(14);
-    const QString waitingHeading = QStringLiteral("Finish signing in in your browser");
-    const QString waitingText = QStringLiteral("Complete GitHub or email sign-in on ") + host +
-                                QStringLiteral(", then click Open Zelvane if you are asked. This window will "
-                                               "update automatically.");
+    const QString waitingHeading = Tr::tr("Finish signing in in your browser");
+    const QString waitingText = Tr::tr("Complete GitHub or email sign-in on ") + host +
+                                Tr::tr(", then click Open Zelvane if you are asked. This window will "
+                                       "update automatically.");
     ThemedLabel* waitingTitle =
         wrapped(waitingHeading, inkRole, Theme::heading(16), cardContentWidth, m_waitingState);
     setAccessibleRole(waitingTitle, QAccessible::Heading);
@@ -174,9 +175,9 @@ SignInView::SignInView(AppState& app, QWidget* parent) : QWidget(parent), m_app(
     waiting->addWidget(new ZVSpinner(ZVSpinner::Size::small, m_waitingState), 0, Qt::AlignLeft);
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(8);
-    auto* again = new ZVButton(QStringLiteral("Open sign-in page again"), m_waitingState);
+    auto* again = new ZVButton(Tr::tr("Open sign-in page again"), m_waitingState);
     auto* cancelButton =
-        new ZVLinkButton(QStringLiteral("Cancel"), ZVLinkButton::Look::borderless, m_waitingState);
+        new ZVLinkButton(Tr::tr("Cancel"), ZVLinkButton::Look::borderless, m_waitingState);
     cancelButton->setObjectName(QStringLiteral("cancelSignIn"));
     // The keyboard lands on Cancel once the sign-in has started: what the
     // card says is read with it, since the focus skips the card's text.
@@ -192,8 +193,8 @@ SignInView::SignInView(AppState& app, QWidget* parent) : QWidget(parent), m_app(
         wrapped(QString(), destructiveRole, Theme::font(Theme::TextStyle::caption), cardContentWidth, card);
     m_error->setObjectName(QStringLiteral("signInError"));
     cardLayout->addWidget(m_error);
-    m_keyringLocked = wrapped(QStringLiteral("The system keyring stayed locked, so your saved session was not "
-                                             "opened. Sign in again, or unlock the keyring and reopen Zelvane."),
+    m_keyringLocked = wrapped(Tr::tr("The system keyring stayed locked, so your saved session was not "
+                                     "opened. Sign in again, or unlock the keyring and reopen Zelvane."),
                               mutedRole, Theme::font(Theme::TextStyle::caption), cardContentWidth, card);
     m_keyringLocked->setObjectName(QStringLiteral("signInKeyringLocked"));
     cardLayout->addWidget(m_keyringLocked);
@@ -211,8 +212,8 @@ SignInView::SignInView(AppState& app, QWidget* parent) : QWidget(parent), m_app(
     footerLayout->addWidget(m_keyringNote);
     auto* legal = new QHBoxLayout;
     legal->setSpacing(12);
-    auto* terms = new ZVLinkButton(QStringLiteral("Terms and Conditions"), footer);
-    auto* privacy = new ZVLinkButton(QStringLiteral("Privacy Policy"), footer);
+    auto* terms = new ZVLinkButton(Tr::tr("Terms and Conditions"), footer);
+    auto* privacy = new ZVLinkButton(Tr::tr("Privacy Policy"), footer);
     terms->setOpensWebPage(true);
     privacy->setOpensWebPage(true);
     terms->setLinkFont(Theme::font(Theme::TextStyle::caption2));
@@ -308,10 +309,10 @@ void SignInView::refresh()
     const TokenStore::Access keyring = m_app.keyringAccess();
     m_keyringLocked->setVisible(keyring == TokenStore::Access::locked);
     m_keyringNote->setText(keyring == TokenStore::Access::unavailable
-                               ? QStringLiteral("No system keyring is available: your session will not be "
-                                                "remembered after you quit.") +
+                               ? Tr::tr("No system keyring is available: your session will not be "
+                                        "remembered after you quit.") +
                                      sentNote
-                               : QStringLiteral("Your session is stored in the system keyring.") + sentNote);
+                               : Tr::tr("Your session is stored in the system keyring.") + sentNote);
     m_keyringNote->setMinimumHeight(qMax(0, m_keyringNote->heightForWidth(footerWidth)));
 }
 

@@ -1,6 +1,7 @@
 #include "ui/shell/Tour.h"
 
 #include "core/platform/Settings.h"
+#include "core/platform/Tr.h"
 #include "ui/kit/AccessibleRole.h"
 #include "ui/kit/OverlayHost.h"
 #include "ui/kit/Theme.h"
@@ -20,26 +21,26 @@ const QString GuidedTour::seenKey = Settings::tourSeenKey;
 const QList<GuidedTour::Step>& GuidedTour::steps()
 {
     static const QList<Step> all = {
-        {QStringLiteral("rectangle.split.3x1"), QStringLiteral("Your board"),
-         QStringLiteral(
+        {QStringLiteral("rectangle.split.3x1"), Tr::tr("Your board"),
+         Tr::tr(
              "Columns are the stages your work passes through. Drag cards between them and drag the "
              "handle on a column to reorder it.")},
-        {QStringLiteral("arrow.triangle.pull"), QStringLiteral("Pull request columns"),
-         QStringLiteral(
+        {QStringLiteral("arrow.triangle.pull"), Tr::tr("Pull request columns"),
+         Tr::tr(
              "Link a pull request to a task and it moves by itself as the PR is approved, closed or "
              "merged. Column types decide where.")},
-        {QStringLiteral("square.grid.2x2"), QStringLiteral("Views"),
-         QStringLiteral(
+        {QStringLiteral("square.grid.2x2"), Tr::tr("Views"),
+         Tr::tr(
              "Switch between Board and Grid from View in the control bar. Each board remembers its "
              "view.")},
-        {QStringLiteral("line.3.horizontal.decrease.circle"), QStringLiteral("Filters"),
-         QStringLiteral("Filter by member, label or PR. Filters only change what you see.")},
-        {QStringLiteral("person.2"), QStringLiteral("Sharing"),
-         QStringLiteral(
+        {QStringLiteral("line.3.horizontal.decrease.circle"), Tr::tr("Filters"),
+         Tr::tr("Filter by member, label or PR. Filters only change what you see.")},
+        {QStringLiteral("person.2"), Tr::tr("Sharing"),
+         Tr::tr(
              "Invite people from Board > Members in the menu bar. On Public and Semi-Private boards you "
              "can share a single task with a 7-day link.")},
-        {QStringLiteral("text.bubble"), QStringLiteral("Reviews"),
-         QStringLiteral(
+        {QStringLiteral("text.bubble"), Tr::tr("Reviews"),
+         Tr::tr(
              "Open a task to read the PR, its checks and files, then comment, approve, request changes, "
              "close or merge.")},
     };
@@ -81,9 +82,9 @@ GuidedTour::GuidedTour(QWidget* parent) : QWidget(parent)
 
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(8);
-    m_skip = new ZVButton(QStringLiteral("Skip"), this);
-    m_back = new ZVButton(QStringLiteral("Back"), this);
-    m_forward = new ZVButton(QStringLiteral("Next"), ZVControlEmphasis::primary, this);
+    m_skip = new ZVButton(Tr::tr("Skip"), this);
+    m_back = new ZVButton(Tr::tr("Back"), this);
+    m_forward = new ZVButton(Tr::tr("Next"), ZVControlEmphasis::primary, this);
     buttons->addWidget(m_skip);
     buttons->addStretch(1);
     buttons->addWidget(m_back);
@@ -98,7 +99,7 @@ GuidedTour::GuidedTour(QWidget* parent) : QWidget(parent)
 
 QString GuidedTour::counterText() const
 {
-    return QStringLiteral("%1 of %2").arg(m_step + 1).arg(steps().size());
+    return Tr::tr("%1 of %2").arg(m_step + 1).arg(steps().size());
 }
 
 void GuidedTour::showStep()
@@ -122,7 +123,7 @@ void GuidedTour::showStep()
         m_forward->setFocus(Qt::OtherFocusReason);
     m_back->setAccessibleDescription(words);
     m_back->setVisible(m_step > 0);
-    m_forward->setText(m_step == steps().size() - 1 ? QStringLiteral("Done") : QStringLiteral("Next"));
+    m_forward->setText(m_step == steps().size() - 1 ? Tr::tr("Done") : Tr::tr("Next"));
 }
 
 void GuidedTour::forward()

@@ -1,5 +1,6 @@
 #include "ui/sidebar/BoardSidebarRow.h"
 
+#include "core/platform/Tr.h"
 #include "ui/kit/Icons.h"
 #include "ui/kit/Theme.h"
 #include "ui/sidebar/SidebarIconButton.h"
@@ -100,9 +101,9 @@ BoardSidebarRow::BoardSidebarRow(const Board& board, bool canShare, QWidget* par
         m_shareButton->setAutoRaise(true);
         m_shareButton->setFixedSize(shareSize, shareSize);
         m_shareButton->setIconSize(QSize(shareSize - 4, shareSize - 4));
-        m_shareButton->setToolTip(QStringLiteral("Share board"));
+        m_shareButton->setToolTip(Tr::tr("Share board"));
         // Every row has one: the name says which board it shares.
-        m_shareButton->setAccessibleName(QStringLiteral("Share board, ") + board.name);
+        m_shareButton->setAccessibleName(Tr::tr("Share board, ") + board.name);
         m_shareButton->setCursor(Qt::PointingHandCursor);
         // Hidden unless the row is selected or under the pointer, so Tab
         // reaches it right after the selected row.

@@ -1,5 +1,6 @@
 #include "ui/sidebar/OrganizedBoardList.h"
 
+#include "core/platform/Tr.h"
 #include "core/session/AppState.h"
 #include "core/sidebar/SidebarBoardMimeData.h"
 #include "ui/kit/AccessibleRole.h"
@@ -33,7 +34,7 @@ OrganizedBoardList::OrganizedBoardList(AppState& app, QWidget* parent) : QWidget
     // The rows take the focus, not the list: it is no Tab stop of its own.
     setFocusPolicy(Qt::NoFocus);
     setAccessibleRole(this, QAccessible::List);
-    setAccessibleName(QStringLiteral("Boards"));
+    setAccessibleName(Tr::tr("Boards"));
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     m_scroll = new QScrollArea(this);
@@ -51,7 +52,7 @@ OrganizedBoardList::OrganizedBoardList(AppState& app, QWidget* parent) : QWidget
     m_contentLayout->setSpacing(1);
 
     m_newFolder =
-        new SidebarTextButton(QStringLiteral("folder.badge.plus"), QStringLiteral("New Folder"), m_content);
+        new SidebarTextButton(QStringLiteral("folder.badge.plus"), Tr::tr("New Folder"), m_content);
     m_newFolder->setObjectName(QStringLiteral("newFolderButton"));
     m_newFolder->setTextRole(&Theme::primary);
     connect(m_newFolder, &QAbstractButton::clicked, this, [this] { showFolderEditor(std::nullopt); });
@@ -156,8 +157,8 @@ QMenu* OrganizedBoardList::makeContextMenu(const QString& boardID, const std::op
     if (!board)
         return menu;
 
-    QMenu* folders = menu->addMenu(QStringLiteral("Move to Folder"));
-    folders->addAction(QStringLiteral("Ungrouped"), this,
+    QMenu* folders = menu->addMenu(Tr::tr("Move to Folder"));
+    folders->addAction(Tr::tr("Ungrouped"), this,
                        [this, boardID] { move(boardID, std::nullopt, std::nullopt); });
     for (const SidebarFolder& folder : m_model.organization().folders) {
         folders->addAction(controlText(folder.name), this,
@@ -171,14 +172,14 @@ QMenu* OrganizedBoardList::makeContextMenu(const QString& boardID, const std::op
             index = i;
     }
     if (index >= 0) {
-        QAction* up = menu->addAction(QStringLiteral("Move Up"));
+        QAction* up = menu->addAction(Tr::tr("Move Up"));
         up->setEnabled(index > 0);
         if (index > 0) {
             connect(up, &QAction::triggered, this, [this, boardID, folderID, before = section[index - 1].id] {
                 move(boardID, folderID, before);
             });
         }
-        QAction* down = menu->addAction(QStringLiteral("Move Down"));
+        QAction* down = menu->addAction(Tr::tr("Move Down"));
         down->setEnabled(index < section.size() - 1);
         if (index < section.size() - 1) {
             const std::optional<QString> before =
@@ -189,16 +190,16 @@ QMenu* OrganizedBoardList::makeContextMenu(const QString& boardID, const std::op
     }
 
     menu->addSeparator();
-    menu->addAction(QStringLiteral("Invite People…"), this, [this, boardID] {
+    menu->addAction(Tr::tr("Invite People…"), this, [this, boardID] {
         m_app.selectBoard(boardID, [app = &m_app] { app->setBoardPane(BoardPane::members); });
     });
     if (m_app.shareURL(*board)) {
-        menu->addAction(QStringLiteral("Share Board…"), this,
+        menu->addAction(Tr::tr("Share Board…"), this,
                         [this, boardID] { m_app.setShareBoard(ShareBoardRequest{boardID}); });
-        menu->addAction(QStringLiteral("Copy Invite Link"), this, [this, b = *board] { copyInviteLink(b); });
+        menu->addAction(Tr::tr("Copy Invite Link"), this, [this, b = *board] { copyInviteLink(b); });
     }
     menu->addSeparator();
-    menu->addAction(QStringLiteral("Open on Website"), this,
+    menu->addAction(Tr::tr("Open on Website"), this,
                     [this, boardID] { m_app.openBoardOnWebsite(boardID); });
     return menu;
 }
@@ -211,7 +212,7 @@ void OrganizedBoardList::copyInviteLink(const Board& board)
     QClipboard* clipboard = QGuiApplication::clipboard();
     clipboard->clear();
     clipboard->setText(url->toString(QUrl::FullyEncoded));
-    m_app.setGlobalBanner(QStringLiteral("Invite link for ") + board.name + QStringLiteral(" copied."));
+    m_app.setGlobalBanner(Tr::tr("Invite link for ") + board.name + Tr::tr(" copied."));
 }
 
 void OrganizedBoardList::showContextMenu(const QString& boardID, const std::optional<QString>& folderID,
@@ -269,9 +270,9 @@ void OrganizedBoardList::confirmDeleteFolder(const SidebarFolder& folder)
     // desktop's own confirmations do, rather than saying it twice.
     box->setWindowTitle(QApplication::applicationDisplayName());
     box->setTextFormat(Qt::PlainText);
-    box->setText(QStringLiteral("Delete folder?"));
-    box->setInformativeText(QStringLiteral("Its boards will return to Ungrouped."));
-    QPushButton* remove = box->addButton(QStringLiteral("Delete Folder"), QMessageBox::DestructiveRole);
+    box->setText(Tr::tr("Delete folder?"));
+    box->setInformativeText(Tr::tr("Its boards will return to Ungrouped."));
+    QPushButton* remove = box->addButton(Tr::tr("Delete Folder"), QMessageBox::DestructiveRole);
     box->addButton(QMessageBox::Cancel);
     box->setDefaultButton(QMessageBox::Cancel);
     m_deleteConfirmation = box;

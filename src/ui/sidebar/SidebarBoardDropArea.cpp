@@ -1,5 +1,6 @@
 #include "ui/sidebar/SidebarBoardDropArea.h"
 
+#include "core/platform/Tr.h"
 #include "ui/kit/Theme.h"
 #include "ui/sidebar/SidebarMetrics.h"
 
@@ -22,7 +23,7 @@ SidebarBoardDropArea::SidebarBoardDropArea(bool empty, QWidget* parent)
 
 QString SidebarBoardDropArea::text() const
 {
-    return m_empty ? QStringLiteral("Drop boards here") : QStringLiteral("Drop here to move to end");
+    return m_empty ? Tr::tr("Drop boards here") : Tr::tr("Drop here to move to end");
 }
 
 QSize SidebarBoardDropArea::sizeHint() const

@@ -1,5 +1,6 @@
 #include "ui/sidebar/SidebarFolderEditor.h"
 
+#include "core/platform/Tr.h"
 #include "ui/kit/AccessibleRole.h"
 #include "ui/kit/OverlayHost.h"
 #include "ui/kit/Theme.h"
@@ -27,19 +28,19 @@ SidebarFolderEditor::SidebarFolderEditor(const std::optional<QString>& editingFo
     setAccessibleRole(m_title, QAccessible::Heading);
     layout->addWidget(m_title);
 
-    m_field = new ZVTextField(QStringLiteral("Folder name"), this);
+    m_field = new ZVTextField(Tr::tr("Folder name"), this);
 
     m_field->setObjectName(QStringLiteral("nameField"));
-    m_field->setAccessibleName(QStringLiteral("Folder name"));
+    m_field->setAccessibleName(Tr::tr("Folder name"));
     m_field->setText(name);
     layout->addWidget(m_field);
 
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(8);
     buttons->addStretch(1);
-    m_cancel = new ZVButton(QStringLiteral("Cancel"), this);
+    m_cancel = new ZVButton(Tr::tr("Cancel"), this);
     m_cancel->setObjectName(QStringLiteral("cancelButton"));
-    m_save = new ZVButton(QStringLiteral("Save"), ZVControlEmphasis::primary, this);
+    m_save = new ZVButton(Tr::tr("Save"), ZVControlEmphasis::primary, this);
     m_save->setObjectName(QStringLiteral("saveButton"));
     buttons->addWidget(m_cancel);
     buttons->addWidget(m_save);
@@ -58,7 +59,7 @@ SidebarFolderEditor::SidebarFolderEditor(const std::optional<QString>& editingFo
 
 QString SidebarFolderEditor::title() const
 {
-    return m_editingFolderID ? QStringLiteral("Rename Folder") : QStringLiteral("New Folder");
+    return m_editingFolderID ? Tr::tr("Rename Folder") : Tr::tr("New Folder");
 }
 
 QSize SidebarFolderEditor::sizeHint() const

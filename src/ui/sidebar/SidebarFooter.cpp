@@ -2,6 +2,7 @@
 
 #include "core/api/APIClient.h"
 #include "core/platform/Browser.h"
+#include "core/platform/Tr.h"
 #include "core/session/AppLinks.h"
 #include "core/session/AppState.h"
 #include "ui/kit/HeldInput.h"
@@ -35,7 +36,7 @@ SidebarFooter::SidebarFooter(AppState& app, QWidget* parent) : QWidget(parent), 
     layout->setSpacing(rowSpacing);
 
     m_github =
-        new SidebarTextButton(QStringLiteral("link.badge.plus"), QStringLiteral("Connect GitHub"), this);
+        new SidebarTextButton(QStringLiteral("link.badge.plus"), Tr::tr("Connect GitHub"), this);
     m_github->setObjectName(QStringLiteral("githubButton"));
     m_github->setFont(Theme::font(Theme::TextStyle::callout));
     connect(m_github, &QAbstractButton::clicked, this, [this] {
@@ -73,26 +74,26 @@ SidebarFooter::SidebarFooter(AppState& app, QWidget* parent) : QWidget(parent), 
     m_account->setAutoRaise(true);
     m_account->setPopupMode(QToolButton::InstantPopup);
     m_account->setIconSize(QSize(20, 20));
-    m_account->setToolTip(QStringLiteral("Account"));
-    m_account->setAccessibleName(QStringLiteral("Account"));
+    m_account->setToolTip(Tr::tr("Account"));
+    m_account->setAccessibleName(Tr::tr("Account"));
     m_account->setStyleSheet(QStringLiteral("QToolButton { border: none; }"
                                             "QToolButton::menu-indicator { image: none; width: 0px; }"));
     m_menu = new QMenu(m_account);
     m_menu->setObjectName(QStringLiteral("accountMenu"));
-    m_menu->addAction(QStringLiteral("Settings…"), this, [this] { m_app.setBoardPane(BoardPane::profile); });
-    m_menu->addAction(QStringLiteral("Join a Board…"), this, [this] { m_app.setShowJoin(true); });
-    m_menu->addAction(QStringLiteral("Replay Tutorial"), this, [this] { m_app.setShowTour(true); });
-    m_menu->addAction(QStringLiteral("Help and Docs"), this, [] { Browser::open(AppLinks::docs()); });
-    m_menu->addAction(QStringLiteral("Support"), this, [] { Browser::open(AppLinks::support()); });
-    m_menu->addAction(QStringLiteral("Legal and Privacy"), this,
+    m_menu->addAction(Tr::tr("Settings…"), this, [this] { m_app.setBoardPane(BoardPane::profile); });
+    m_menu->addAction(Tr::tr("Join a Board…"), this, [this] { m_app.setShowJoin(true); });
+    m_menu->addAction(Tr::tr("Replay Tutorial"), this, [this] { m_app.setShowTour(true); });
+    m_menu->addAction(Tr::tr("Help and Docs"), this, [] { Browser::open(AppLinks::docs()); });
+    m_menu->addAction(Tr::tr("Support"), this, [] { Browser::open(AppLinks::support()); });
+    m_menu->addAction(Tr::tr("Legal and Privacy"), this,
                       [this] { m_app.setBoardPane(BoardPane::legal); });
     m_menu->addSeparator();
     m_menu->addAction(websiteItemTitle(), this,
                       [this] { Browser::open(m_app.websiteURL(QStringLiteral("/brevant"))); });
-    m_menu->addAction(QStringLiteral("Passkeys and Security (Website)"), this,
+    m_menu->addAction(Tr::tr("Passkeys and Security (Website)"), this,
                       [this] { Browser::open(m_app.websiteURL(QStringLiteral("/settings"))); });
     m_menu->addSeparator();
-    m_menu->addAction(QStringLiteral("Sign Out"), this, [this] {
+    m_menu->addAction(Tr::tr("Sign Out"), this, [this] {
         // Input held anywhere in the window is asked about first. Not
         // awaited: the window goes away when the state turns signed out.
         HeldInput::confirmDiscard(this, {window()},
@@ -111,7 +112,7 @@ SidebarFooter::SidebarFooter(AppState& app, QWidget* parent) : QWidget(parent), 
 
 QString SidebarFooter::websiteItemTitle()
 {
-    return QStringLiteral("Open ") + QUrl(APIClient::builtInBaseURL()).host();
+    return Tr::tr("Open ") + QUrl(APIClient::builtInBaseURL()).host();
 }
 
 void SidebarFooter::updateGitHub()
@@ -120,11 +121,11 @@ void SidebarFooter::updateGitHub()
     const bool connected = status && status->connected;
     if (connected) {
         m_github->setSymbol(QStringLiteral("checkmark.seal.fill"), &Theme::success);
-        m_github->setText(QStringLiteral("GitHub: ") +
+        m_github->setText(Tr::tr("GitHub: ") +
                           status->username.value_or(QStringLiteral("connected")));
     } else {
         m_github->setSymbol(QStringLiteral("link.badge.plus"), &Theme::muted);
-        m_github->setText(QStringLiteral("Connect GitHub"));
+        m_github->setText(Tr::tr("Connect GitHub"));
     }
     m_account->setIcon(Icons::icon(QStringLiteral("person.crop.circle")));
 }

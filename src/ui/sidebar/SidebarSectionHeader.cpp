@@ -1,5 +1,6 @@
 #include "ui/sidebar/SidebarSectionHeader.h"
 
+#include "core/platform/Tr.h"
 #include "ui/kit/AccessibleRole.h"
 #include "ui/kit/Icons.h"
 #include "ui/kit/Theme.h"
@@ -34,7 +35,7 @@ SidebarFolderToggle::SidebarFolderToggle(const SidebarFolder& folder, QWidget* p
     setFocusPolicy(Qt::TabFocus);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setAccessibleName(folder.name);
-    setAccessibleDescription(m_collapsed ? QStringLiteral("Collapsed") : QStringLiteral("Expanded"));
+    setAccessibleDescription(m_collapsed ? Tr::tr("Collapsed") : Tr::tr("Expanded"));
 }
 
 QSize SidebarFolderToggle::sizeHint() const
@@ -80,7 +81,7 @@ SidebarSectionHeader::SidebarSectionHeader(const std::optional<SidebarFolder>& f
     layout->setContentsMargins(SidebarMetrics::inset, 8, 2, 2);
     layout->setSpacing(4);
     if (!m_folder) {
-        auto* label = new ThemedLabel(QStringLiteral("Ungrouped"), &Theme::muted, headerFont(), this);
+        auto* label = new ThemedLabel(Tr::tr("Ungrouped"), &Theme::muted, headerFont(), this);
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
         setAccessibleRole(label, QAccessible::Heading);
         layout->addWidget(label, 1);
@@ -98,15 +99,15 @@ SidebarSectionHeader::SidebarSectionHeader(const std::optional<SidebarFolder>& f
     m_options->setPopupMode(QToolButton::InstantPopup);
     m_options->setIcon(Icons::icon(QStringLiteral("ellipsis")));
     m_options->setIconSize(QSize(14, 14));
-    m_options->setToolTip(QStringLiteral("Folder options"));
-    m_options->setAccessibleName(QStringLiteral("Folder options"));
+    m_options->setToolTip(Tr::tr("Folder options"));
+    m_options->setAccessibleName(Tr::tr("Folder options"));
     m_options->setStyleSheet(QStringLiteral("QToolButton { border: none; padding: 2px; }"
                                             "QToolButton::menu-indicator { image: none; width: 0px; }"));
     m_options->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     m_menu = new QMenu(m_options);
     m_menu->setObjectName(QStringLiteral("optionsMenu"));
-    m_menu->addAction(QStringLiteral("Rename Folder…"), this, &SidebarSectionHeader::renameRequested);
-    m_menu->addAction(QStringLiteral("Delete Folder…"), this, &SidebarSectionHeader::deleteRequested);
+    m_menu->addAction(Tr::tr("Rename Folder…"), this, &SidebarSectionHeader::renameRequested);
+    m_menu->addAction(Tr::tr("Delete Folder…"), this, &SidebarSectionHeader::deleteRequested);
     m_options->setMenu(m_menu);
     layout->addWidget(m_options);
 }

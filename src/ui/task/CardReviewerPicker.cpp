@@ -2,6 +2,7 @@
 
 #include "core/board/BoardStore.h"
 #include "core/logging/Log.h"
+#include "core/platform/Tr.h"
 #include "core/session/AppState.h"
 #include "core/task/ReviewerRules.h"
 #include "core/task/ReviewerSaveQueue.h"
@@ -54,8 +55,8 @@ void CardReviewerPicker::switchMember(const QString& memberId, bool on)
             if (m_popover)
                 m_popover->close();
             if (m_anchor) {
-                auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Could not save reviewers"),
-                                            QStringLiteral("Could not save reviewers"), QMessageBox::Ok,
+                auto* box = new QMessageBox(QMessageBox::Warning, Tr::tr("Could not save reviewers"),
+                                            Tr::tr("Could not save reviewers"), QMessageBox::Ok,
                                             m_anchor->window());
                 box->setObjectName(QStringLiteral("reviewerErrorAlert"));
                 box->setInformativeText(Log::describe(*failure));

@@ -1,5 +1,6 @@
 #include "ui/task/ChecklistEditorView.h"
 
+#include "core/platform/Tr.h"
 #include "core/text/TrimBlanks.h"
 
 #include "ui/kit/Icons.h"
@@ -34,7 +35,7 @@ QToolButton* rowButton(const QString& symbol, const QString& name, const QString
 // value, so typing does not rename it with every key.
 QString checklistFieldName(int index, qsizetype count)
 {
-    return QStringLiteral("Checklist item %1 of %2").arg(index + 1).arg(count);
+    return Tr::tr("Checklist item %1 of %2").arg(index + 1).arg(count);
 }
 
 // A field whose Return is its own (it adds or commits an item): the key
@@ -65,9 +66,9 @@ ChecklistEditorView::ChecklistEditorView(QWidget* parent) : QWidget(parent)
     layout->addLayout(m_rows);
 
     auto* addRow = new QHBoxLayout;
-    m_newItem = new SubmitField<ZVTextField>(QStringLiteral("Add an item"), this);
+    m_newItem = new SubmitField<ZVTextField>(Tr::tr("Add an item"), this);
     m_newItem->setObjectName(QStringLiteral("newChecklistItem"));
-    m_newItem->setAccessibleName(QStringLiteral("Add an item"));
+    m_newItem->setAccessibleName(Tr::tr("Add an item"));
     m_add = new ZVButton(QStringLiteral("Add"), this);
     m_add->setObjectName(QStringLiteral("addChecklistItem"));
     addRow->addWidget(m_newItem, 1);
@@ -97,7 +98,7 @@ void ChecklistEditorView::setItems(const QList<ChecklistItem>& items)
         const QSignalBlocker blockCheck(check);
         const QSignalBlocker blockText(text);
         check->setChecked(m_items[i].completed.value_or(false));
-        check->setAccessibleName(QStringLiteral("Complete ") + m_items[i].label());
+        check->setAccessibleName(Tr::tr("Complete ") + m_items[i].label());
         // What the user is typing wins over a copy that arrives meanwhile.
         if (!text->hasFocus() && text->text() != m_items[i].label())
             text->setText(m_items[i].label());
@@ -127,20 +128,20 @@ void ChecklistEditorView::rebuildRows()
         auto* check = new QCheckBox(row);
         check->setObjectName(QStringLiteral("checklistDone"));
         check->setChecked(m_items[i].completed.value_or(false));
-        check->setAccessibleName(QStringLiteral("Complete ") + m_items[i].label());
+        check->setAccessibleName(Tr::tr("Complete ") + m_items[i].label());
         auto* text = new SubmitField<QLineEdit>(m_items[i].label(), row);
         text->setObjectName(QStringLiteral("checklistText"));
         text->setFrame(false);
-        text->setPlaceholderText(QStringLiteral("Item"));
+        text->setPlaceholderText(Tr::tr("Item"));
         text->setAccessibleName(checklistFieldName(i, m_items.size()));
         text->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; }"));
         auto* up =
-            rowButton(QStringLiteral("chevron.up"), QStringLiteral("Move up"), QStringLiteral("moveUp"), row);
+            rowButton(QStringLiteral("chevron.up"), Tr::tr("Move up"), QStringLiteral("moveUp"), row);
         up->setEnabled(i > 0);
-        auto* down = rowButton(QStringLiteral("chevron.down"), QStringLiteral("Move down"),
+        auto* down = rowButton(QStringLiteral("chevron.down"), Tr::tr("Move down"),
                                QStringLiteral("moveDown"), row);
         down->setEnabled(i < m_items.size() - 1);
-        auto* trash = rowButton(QStringLiteral("trash"), QStringLiteral("Delete item"),
+        auto* trash = rowButton(QStringLiteral("trash"), Tr::tr("Delete item"),
                                 QStringLiteral("deleteItem"), row);
         layout->addWidget(check);
         layout->addWidget(text, 1);
@@ -159,7 +160,7 @@ void ChecklistEditorView::rebuildRows()
             if (i >= m_items.size())
                 return;
             m_items[i].content = value;
-            check->setAccessibleName(QStringLiteral("Complete ") + value);
+            check->setAccessibleName(Tr::tr("Complete ") + value);
             m_uncommittedRow = i;
             changed(false);
         });

@@ -3,6 +3,7 @@
 #include "core/board/BoardStore.h"
 #include "core/board/TaskAttachmentUploadError.h"
 #include "core/logging/Log.h"
+#include "core/platform/Tr.h"
 #include "core/session/AppState.h"
 #include "core/task/TaskDates.h"
 #include "core/task/TaskText.h"
@@ -33,7 +34,7 @@ NewTaskView::NewTaskView(AppState& app, BoardStore& store, QString initialColumn
       m_githubRepo(std::move(githubRepo)), m_onClose(std::move(onClose))
 {
     setObjectName(QStringLiteral("newTaskView"));
-    setAccessibleName(QStringLiteral("New task"));
+    setAccessibleName(Tr::tr("New task"));
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);
     auto* surface = new TaskPanelSurface(this);
@@ -174,8 +175,8 @@ QCoro::Task<void> NewTaskView::runCreate(BoardStore::NewTask task)
     } catch (const TaskAttachmentUploadError& error) {
         // The task exists and the board shows it: creating is done.
         createdId = error.taskId();
-        boardNote = QStringLiteral("Task created, but ") + error.failedUpload().name +
-                    QStringLiteral(" could not be attached: ") + Log::describe(error);
+        boardNote = Tr::tr("Task created, but ") + error.failedUpload().name +
+                    Tr::tr(" could not be attached: ") + Log::describe(error);
     } catch (const APIError& error) {
         failure = Log::describe(error);
     } catch (const std::exception& error) {
@@ -249,12 +250,12 @@ void NewTaskView::setSaving(bool saving)
 
 void NewTaskView::refresh()
 {
-    m_caption->setText((QStringLiteral("Add Task to ") + columnName()).toUpper());
+    m_caption->setText((Tr::tr("Add Task to ") + columnName()).toUpper());
     m_addButton->setEnabled(canCreate());
-    m_addButton->setText(m_saving ? QString() : QStringLiteral("Add Task"));
+    m_addButton->setText(m_saving ? QString() : Tr::tr("Add Task"));
     m_addButton->findChild<ZVSpinner*>()->setVisible(m_saving);
     TaskPanelWidgets::setErrorText(
-        m_errorLine, m_boardDeleted ? std::optional(QStringLiteral("This board was deleted.")) : m_errorText);
+        m_errorLine, m_boardDeleted ? std::optional(Tr::tr("This board was deleted.")) : m_errorText);
     const auto problem = dateRangeProblem(m_startDate, m_endDate);
     m_dateProblem->setText(problem.value_or(QString()));
     m_dateProblem->setVisible(bool(problem));
@@ -286,8 +287,8 @@ QWidget* NewTaskView::buildHeader()
     left->addWidget(m_caption);
     m_titleField = new QLineEdit(header);
     m_titleField->setObjectName(QStringLiteral("titleField"));
-    m_titleField->setPlaceholderText(QStringLiteral("Task title…"));
-    m_titleField->setAccessibleName(QStringLiteral("Task title"));
+    m_titleField->setPlaceholderText(Tr::tr("Task title…"));
+    m_titleField->setAccessibleName(Tr::tr("Task title"));
     m_titleField->setFont(Theme::heading(20));
     m_titleField->setFrame(false);
     m_titleField->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; }"));
@@ -298,14 +299,14 @@ QWidget* NewTaskView::buildHeader()
     titleLayout->addWidget(m_titleField);
     left->addWidget(titleBox);
     top->addLayout(left, 1);
-    auto* closeButton = new ZVCloseButton(QStringLiteral("Close"), header, 12);
+    auto* closeButton = new ZVCloseButton(Tr::tr("Close"), header, 12);
     closeButton->setObjectName(QStringLiteral("closeButton"));
     top->addWidget(closeButton, 0, Qt::AlignTop);
     rows->addLayout(top);
 
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(8);
-    m_addButton = new ZVButton(QStringLiteral("Add Task"), ZVControlEmphasis::primary, header);
+    m_addButton = new ZVButton(Tr::tr("Add Task"), ZVControlEmphasis::primary, header);
     m_addButton->setObjectName(QStringLiteral("addTaskButton"));
     m_addButton->setMinimumWidth(m_addButton->sizeHint().width());
     auto* spinnerLayout = new QHBoxLayout(m_addButton);
@@ -313,7 +314,7 @@ QWidget* NewTaskView::buildHeader()
     auto* spinner = new ZVSpinner(ZVSpinner::Size::small, m_addButton);
     spinner->hide();
     spinnerLayout->addWidget(spinner, 0, Qt::AlignCenter);
-    auto* cancel = new ZVButton(QStringLiteral("Cancel"), header);
+    auto* cancel = new ZVButton(Tr::tr("Cancel"), header);
     cancel->setObjectName(QStringLiteral("cancelButton"));
     buttons->addWidget(m_addButton);
     buttons->addWidget(cancel);

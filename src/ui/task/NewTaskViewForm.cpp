@@ -2,6 +2,7 @@
 
 #include "core/board/BoardStore.h"
 #include "core/logging/Log.h"
+#include "core/platform/Tr.h"
 #include "core/session/AppState.h"
 #include "core/task/TaskText.h"
 #include "ui/kit/AccessibleComboBox.h"
@@ -57,12 +58,12 @@ QWidget* NewTaskView::buildForm()
     };
 
     auto* overview =
-        section(QStringLiteral("Overview"),
-                QStringLiteral("A free-text description of this task. Use it to explain the goal, "
-                               "context, or any notes teammates should know."));
+        section(Tr::tr("Overview"),
+                Tr::tr("A free-text description of this task. Use it to explain the goal, "
+                       "context, or any notes teammates should know."));
     MarkdownEditor::Options description;
     description.members = m_store->members();
-    description.textName = QStringLiteral("Overview");
+    description.textName = Tr::tr("Overview");
     m_descriptionField = new MarkdownEditor(description, overview, &m_app.api());
     m_descriptionField->setObjectName(QStringLiteral("descriptionEditor"));
     overview->addWidget(m_descriptionField);
@@ -72,8 +73,8 @@ QWidget* NewTaskView::buildForm()
     });
     connect(m_descriptionField, &MarkdownEditor::uploadingChanged, this, &NewTaskView::refresh);
 
-    auto* checklist = section(QStringLiteral("Checklist"),
-                              QStringLiteral("Steps to complete. Progress shows on the card."));
+    auto* checklist = section(Tr::tr("Checklist"),
+                              Tr::tr("Steps to complete. Progress shows on the card."));
     m_checklistEditor = new ChecklistEditorView(checklist);
     checklist->addWidget(m_checklistEditor);
     connect(m_checklistEditor, &ChecklistEditorView::itemsChanged, this, [this] {
@@ -81,10 +82,10 @@ QWidget* NewTaskView::buildForm()
         refresh();
     });
 
-    auto* dates = section(QStringLiteral("Dates"), QStringLiteral("Optional start and end dates."));
-    m_start = new OptionalDateField(QStringLiteral("Start date"), dates);
+    auto* dates = section(Tr::tr("Dates"), Tr::tr("Optional start and end dates."));
+    m_start = new OptionalDateField(Tr::tr("Start date"), dates);
     m_start->setObjectName(QStringLiteral("startDate"));
-    m_end = new OptionalDateField(QStringLiteral("End date"), dates);
+    m_end = new OptionalDateField(Tr::tr("End date"), dates);
     m_end->setObjectName(QStringLiteral("endDate"));
     OptionalDateField::alignPickers({m_start, m_end});
     m_dateProblem = TaskPanelWidgets::text(QString(), Theme::TextStyle::caption, &Theme::destructive, dates);
@@ -102,16 +103,16 @@ QWidget* NewTaskView::buildForm()
     });
 
     auto* attachments =
-        section(QStringLiteral("Attachments"), QStringLiteral("Files stored with this task."));
+        section(Tr::tr("Attachments"), Tr::tr("Files stored with this task."));
     m_fileRows = new QVBoxLayout;
     m_fileRows->setSpacing(4);
     attachments->body()->addLayout(m_fileRows);
-    m_readingLabel = TaskPanelWidgets::text(QStringLiteral("Reading files…"), Theme::TextStyle::caption,
+    m_readingLabel = TaskPanelWidgets::text(Tr::tr("Reading files…"), Theme::TextStyle::caption,
                                             &Theme::muted, attachments);
     m_readingLabel->setObjectName(QStringLiteral("readingFiles"));
     m_readingLabel->hide();
     attachments->addWidget(m_readingLabel);
-    auto* addButton = new ZVButton(QStringLiteral("Add Files…"), attachments);
+    auto* addButton = new ZVButton(Tr::tr("Add Files…"), attachments);
     addButton->setObjectName(QStringLiteral("addFilesButton"));
     attachments->body()->addWidget(addButton, 0, Qt::AlignLeft);
     m_fileProblemLabel =
@@ -121,16 +122,16 @@ QWidget* NewTaskView::buildForm()
     connect(addButton, &QAbstractButton::clicked, this, &NewTaskView::chooseFiles);
 
     auto* controls =
-        section(QStringLiteral("Task controls"),
-                QStringLiteral("Set the column this task belongs to, lock it so only the creator or "
-                               "assignees can edit it, and choose who is responsible for completing it."));
+        section(Tr::tr("Task controls"),
+                Tr::tr("Set the column this task belongs to, lock it so only the creator or "
+                       "assignees can edit it, and choose who is responsible for completing it."));
     controls->body()->setSpacing(12);
     auto* columnBlock = new QVBoxLayout;
     columnBlock->setSpacing(6);
     columnBlock->addWidget(blockCaption(QStringLiteral("COLUMN"), controls));
     m_column = new QComboBox(controls);
     m_column->setObjectName(QStringLiteral("columnPicker"));
-    nameComboBox(m_column, QStringLiteral("Column"));
+    nameComboBox(m_column, Tr::tr("Column"));
     TaskPanelWidgets::scrollPastOnWheel(m_column);
     columnBlock->addWidget(m_column);
     controls->body()->addLayout(columnBlock);
@@ -138,7 +139,7 @@ QWidget* NewTaskView::buildForm()
         m_columnId = m_column->itemData(index).toString();
         refresh();
     });
-    m_lock = new QCheckBox(QStringLiteral("Lock task"), controls);
+    m_lock = new QCheckBox(Tr::tr("Lock task"), controls);
     m_lock->setObjectName(QStringLiteral("lockToggle"));
     controls->addWidget(m_lock);
     connect(m_lock, &QCheckBox::toggled, this, [this](bool on) {
@@ -153,7 +154,7 @@ QWidget* NewTaskView::buildForm()
         layout->setContentsMargins(0, 0, 0, 0);
         layout->setSpacing(8);
         layout->addWidget(blockCaption(caption, block));
-        none = TaskPanelWidgets::text(QStringLiteral("No members in this board"), Theme::TextStyle::callout,
+        none = TaskPanelWidgets::text(Tr::tr("No members in this board"), Theme::TextStyle::callout,
                                       &Theme::muted, block);
         layout->addWidget(none);
         chips = new FlexibleChipRow(block);
@@ -164,27 +165,27 @@ QWidget* NewTaskView::buildForm()
         controls->addWidget(block);
         return block;
     };
-    peopleBlock(QStringLiteral("ASSIGNEES"), QStringLiteral("Assignees"), m_noAssignees, m_assigneeChips)
+    peopleBlock(QStringLiteral("ASSIGNEES"), Tr::tr("Assignees"), m_noAssignees, m_assigneeChips)
         ->setObjectName(QStringLiteral("assigneeBlock"));
-    m_reviewerBlock = peopleBlock(QStringLiteral("CODE REVIEWERS"), QStringLiteral("Code reviewers"),
+    m_reviewerBlock = peopleBlock(Tr::tr("CODE REVIEWERS"), Tr::tr("Code reviewers"),
                                   m_noReviewers, m_reviewerChips);
     m_reviewerBlock->setObjectName(QStringLiteral("reviewerBlock"));
 
-    auto* labels = section(QStringLiteral("Labels"),
-                           QStringLiteral("Colour-coded tags to categorise or filter tasks on the board."));
-    m_noLabels = TaskPanelWidgets::text(QStringLiteral("No labels available"), Theme::TextStyle::callout,
+    auto* labels = section(Tr::tr("Labels"),
+                           Tr::tr("Colour-coded tags to categorise or filter tasks on the board."));
+    m_noLabels = TaskPanelWidgets::text(Tr::tr("No labels available"), Theme::TextStyle::callout,
                                         &Theme::muted, labels);
     m_labelChips = new FlexibleChipRow(labels);
     m_labelChips->setObjectName(QStringLiteral("labelChips"));
     setAccessibleRole(m_labelChips, QAccessible::Grouping);
-    m_labelChips->setAccessibleName(QStringLiteral("Labels"));
+    m_labelChips->setAccessibleName(Tr::tr("Labels"));
     labels->addWidget(m_noLabels);
     labels->addWidget(m_labelChips);
 
     const QString repo = m_githubRepo.value_or(QString());
     auto* github =
-        section(repo.isEmpty() ? QStringLiteral("GitHub") : QStringLiteral("GitHub (") + repo + u')',
-                QStringLiteral("Link a GitHub pull request or GitLab merge request to this task."));
+        section(repo.isEmpty() ? QStringLiteral("GitHub") : Tr::tr("GitHub (") + repo + u')',
+                Tr::tr("Link a GitHub pull request or GitLab merge request to this task."));
     github->setObjectName(QStringLiteral("githubSection"));
     m_prField = new PullRequestPicker(m_app.api(), m_store->boardId(), m_githubRepo, QString(),
                                       PullRequestPicker::defaultPlaceholder, github);
@@ -219,7 +220,7 @@ void NewTaskView::dropChoicesThatLeft()
     QSet<QString> memberIds(offered.keyBegin(), offered.keyEnd());
     QSet<QString> labelIds;
     for (const TaskLabel& label : m_store->labels()) {
-        offered.insert(label.id, label.name.value_or(QStringLiteral("Label")));
+        offered.insert(label.id, label.name.value_or(Tr::tr("Label")));
         labelIds.insert(label.id);
     }
     bool dropped = false;
@@ -244,7 +245,7 @@ void NewTaskView::dropChoicesThatLeft()
         return;
     // (Members and labels arrive apart: the line keeps what each took away.)
     m_droppedChoices.sort(Qt::CaseInsensitive);
-    m_leftBoardNote->setText(QStringLiteral("No longer on the board, so no longer chosen: ") +
+    m_leftBoardNote->setText(Tr::tr("No longer on the board, so no longer chosen: ") +
                              m_droppedChoices.join(QStringLiteral(", ")));
     m_leftBoardNote->show();
     refresh();
@@ -261,7 +262,7 @@ void NewTaskView::rebuildChips()
             auto* chip = new TaskChip(TaskText::memberName(member), kind);
             chip->setObjectName(QStringLiteral("chip:") + member.id);
             chip->setToolTip(plainToolTip(
-                member.email ? *member.email : member.name.value_or(QStringLiteral("Board member"))));
+                member.email ? *member.email : member.name.value_or(Tr::tr("Board member"))));
             chip->setChecked((this->*set).contains(member.id));
             const QString id = member.id;
             connect(chip, &QAbstractButton::clicked, this, [this, set, id, chip] {
@@ -279,7 +280,7 @@ void NewTaskView::rebuildChips()
 
     QList<QWidget*> labelChips;
     for (const TaskLabel& label : m_store->labels()) {
-        auto* chip = new TaskChip(label.name.value_or(QStringLiteral("Label")), TaskChip::Kind::label,
+        auto* chip = new TaskChip(label.name.value_or(Tr::tr("Label")), TaskChip::Kind::label,
                                   colorFromHex(label.color));
         chip->setObjectName(QStringLiteral("chip:") + label.id);
         chip->setChecked(m_selectedLabels.contains(label.id));
@@ -365,8 +366,8 @@ void NewTaskView::rebuildFiles()
         remove->setAutoRaise(true);
         remove->setIcon(Icons::icon(QStringLiteral("xmark")));
         remove->setIconSize(QSize(11, 11));
-        remove->setAccessibleName(QStringLiteral("Remove ") + file.name);
-        remove->setToolTip(plainToolTip(QStringLiteral("Remove ") + file.name));
+        remove->setAccessibleName(Tr::tr("Remove ") + file.name);
+        remove->setToolTip(plainToolTip(Tr::tr("Remove ") + file.name));
         layout->addWidget(remove);
         const QUuid id = file.id;
         connect(remove, &QToolButton::clicked, this, [this, id] {

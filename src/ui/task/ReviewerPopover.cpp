@@ -1,6 +1,7 @@
 #include "ui/task/ReviewerPopover.h"
 
 #include "core/board/BoardStore.h"
+#include "core/platform/Tr.h"
 #include "core/task/ReviewerRules.h"
 #include "core/task/TaskText.h"
 #include "ui/kit/AccessibleRole.h"
@@ -34,10 +35,10 @@ ReviewerPopover::ReviewerPopover(BoardStore& store, Task task, Look look, QWidge
     QFont headline = Theme::font(Theme::TextStyle::body);
     headline.setWeight(QFont::DemiBold);
     auto* heading =
-        TaskPanelWidgets::text(QStringLiteral("Reviewers"), Theme::TextStyle::body, &Theme::ink, this, true);
+        TaskPanelWidgets::text(Tr::tr("Reviewers"), Theme::TextStyle::body, &Theme::ink, this, true);
     setAccessibleRole(heading, QAccessible::Heading);
     layout->addWidget(heading);
-    m_empty = TaskPanelWidgets::text(QStringLiteral("No members in this board"), Theme::TextStyle::body,
+    m_empty = TaskPanelWidgets::text(Tr::tr("No members in this board"), Theme::TextStyle::body,
                                      look == Look::preview ? &Theme::muted : &Theme::ink, this);
     layout->addWidget(m_empty);
 

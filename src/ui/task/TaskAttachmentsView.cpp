@@ -6,6 +6,7 @@
 #include "core/files/UploadEndpoints.h"
 #include "core/model/TaskAttachment.h"
 #include "core/platform/Browser.h"
+#include "core/platform/Tr.h"
 #include "ui/kit/FileImportDialog.h"
 #include "ui/kit/Icons.h"
 #include "ui/kit/PlainToolTip.h"
@@ -45,10 +46,10 @@ TaskAttachmentsView::TaskAttachmentsView(Task task, BoardStore& store, bool canE
     m_addRow = new QWidget(this);
     auto* add = new QHBoxLayout(m_addRow);
     add->setContentsMargins(0, 0, 0, 0);
-    auto* button = new ZVButton(QStringLiteral("Add Files…"), m_addRow);
+    auto* button = new ZVButton(Tr::tr("Add Files…"), m_addRow);
     button->setObjectName(QStringLiteral("addFilesButton"));
     add->addWidget(button);
-    add->addWidget(TaskPanelWidgets::text(QStringLiteral("or drop files here"), Theme::TextStyle::caption,
+    add->addWidget(TaskPanelWidgets::text(Tr::tr("or drop files here"), Theme::TextStyle::caption,
                                           &Theme::muted, m_addRow));
     m_spinner = new ZVSpinner(ZVSpinner::Size::small, m_addRow);
     m_spinner->setObjectName(QStringLiteral("uploadSpinner"));
@@ -59,7 +60,7 @@ TaskAttachmentsView::TaskAttachmentsView(Task task, BoardStore& store, bool canE
     connect(button, &QAbstractButton::clicked, this,
             [this] { uploadWhenRead(FileImportDialog::choose(window())); });
 
-    m_empty = TaskPanelWidgets::text(QStringLiteral("No attachments"), Theme::TextStyle::callout,
+    m_empty = TaskPanelWidgets::text(Tr::tr("No attachments"), Theme::TextStyle::callout,
                                      &Theme::muted, this);
     m_empty->setObjectName(QStringLiteral("noAttachments"));
     layout->addWidget(m_empty);
@@ -126,8 +127,8 @@ void TaskAttachmentsView::rebuild()
             trash->setAutoRaise(true);
             trash->setIcon(Icons::icon(QStringLiteral("trash")));
             trash->setIconSize(QSize(14, 14));
-            trash->setAccessibleName(QStringLiteral("Remove ") + attachment.originalFilename);
-            trash->setToolTip(plainToolTip(QStringLiteral("Remove ") + attachment.originalFilename));
+            trash->setAccessibleName(Tr::tr("Remove ") + attachment.originalFilename);
+            trash->setToolTip(plainToolTip(Tr::tr("Remove ") + attachment.originalFilename));
             connect(trash, &QToolButton::clicked, this, [this, attachment] { remove(attachment); });
             layout->addWidget(trash);
         }

@@ -2,6 +2,7 @@
 
 #include "core/board/BoardStore.h"
 #include "core/logging/Log.h"
+#include "core/platform/Tr.h"
 #include "core/session/AppState.h"
 #include "core/task/TaskDates.h"
 #include "ui/kit/AccessibleRole.h"
@@ -42,7 +43,7 @@ TaskDetailView::TaskDetailView(AppState& app, BoardStore& store, Task task, std:
     setObjectName(QStringLiteral("taskDetailView"));
     // Shown over the window, which it keeps to itself until it closes.
     setAccessibleRole(this, QAccessible::Dialog);
-    setAccessibleName(QStringLiteral("Edit Task"));
+    setAccessibleName(Tr::tr("Edit Task"));
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);
     root->setSpacing(0);
@@ -87,7 +88,7 @@ TaskDetailView::TaskDetailView(AppState& app, BoardStore& store, Task task, std:
     auto* errorText = TaskPanelWidgets::errorLine(QStringLiteral("saveErrorText"), m_errorLine);
     errorLayout->addWidget(errorText);
     m_keptNote = TaskPanelWidgets::text(
-        QStringLiteral("Your edits are kept in this window until they save successfully."),
+        Tr::tr("Your edits are kept in this window until they save successfully."),
         Theme::TextStyle::caption, &Theme::muted, m_errorLine);
     errorLayout->addWidget(m_keptNote);
     stack->addWidget(m_errorLine);
@@ -253,10 +254,10 @@ void TaskDetailView::refresh()
     const bool dirty = isDirty();
     m_unsaved->setVisible(dirty && !m_saving);
     m_saveButton->setEnabled(canSave());
-    m_saveButton->setText(m_saving ? QString() : QStringLiteral("Save Changes"));
+    m_saveButton->setText(m_saving ? QString() : Tr::tr("Save Changes"));
     m_saveButton->findChild<ZVSpinner*>()->setVisible(m_saving);
     const std::optional<QString> error =
-        m_boardDeleted ? std::optional(QStringLiteral("This board was deleted.")) : m_errorText;
+        m_boardDeleted ? std::optional(Tr::tr("This board was deleted.")) : m_errorText;
     TaskPanelWidgets::setErrorText(m_errorLine->findChild<QWidget*>(QStringLiteral("saveErrorText")), error);
     // Edits for a board that is gone are kept only to be copied.
     m_keptNote->setVisible(!m_boardDeleted);
@@ -285,10 +286,10 @@ QWidget* TaskDetailView::buildHeader()
     row->addWidget(tile);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(3);
-    auto* heading = new ThemedLabel(QStringLiteral("Edit Task"), &Theme::ink, Theme::heading(22), header);
+    auto* heading = new ThemedLabel(Tr::tr("Edit Task"), &Theme::ink, Theme::heading(22), header);
     setAccessibleRole(heading, QAccessible::Heading);
     texts->addWidget(heading);
-    texts->addWidget(TaskPanelWidgets::text(QStringLiteral("Update the details and keep work moving."),
+    texts->addWidget(TaskPanelWidgets::text(Tr::tr("Update the details and keep work moving."),
                                             Theme::TextStyle::callout, &Theme::muted, header));
     // The texts take the width left, so a wrapping label has room to stay on one line.
     row->addLayout(texts, 1);
@@ -319,8 +320,8 @@ QWidget* TaskDetailView::buildEditor()
 
     m_title = new TaskTitleField(card);
     m_title->setObjectName(QStringLiteral("titleField"));
-    m_title->setPlaceholderText(QStringLiteral("Give this task a clear title"));
-    m_title->setAccessibleName(QStringLiteral("Title"));
+    m_title->setPlaceholderText(Tr::tr("Give this task a clear title"));
+    m_title->setAccessibleName(Tr::tr("Title"));
     QFont titleFont = Theme::font(Theme::TextStyle::body);
     titleFont.setPixelSize(titleFont.pixelSize() + 4);
     titleFont.setWeight(QFont::Medium);
@@ -330,7 +331,7 @@ QWidget* TaskDetailView::buildEditor()
     auto* titleLayout = new QVBoxLayout(titleBox);
     titleLayout->setContentsMargins(0, 0, 0, 0);
     titleLayout->addWidget(m_title);
-    group(QStringLiteral("Title"), QString(), titleBox);
+    group(Tr::tr("Title"), QString(), titleBox);
     connect(m_title, &QPlainTextEdit::textChanged, this, [this] {
         m_fields.title = m_title->toPlainText();
         refresh();
@@ -339,11 +340,11 @@ QWidget* TaskDetailView::buildEditor()
     MarkdownEditor::Options description;
     description.minHeight = 240;
     description.members = m_store->members();
-    description.textName = QStringLiteral("Description");
+    description.textName = Tr::tr("Description");
     m_description = new MarkdownEditor(description, card, &m_app.api());
     m_description->setObjectName(QStringLiteral("descriptionEditor"));
     m_description->loadText(m_fields.description);
-    group(QStringLiteral("Description"), QString(), m_description);
+    group(Tr::tr("Description"), QString(), m_description);
     connect(m_description, &MarkdownEditor::textChanged, this, [this](const QString& text) {
         m_fields.description = text;
         refresh();
@@ -353,7 +354,7 @@ QWidget* TaskDetailView::buildEditor()
     m_prUrl = new PullRequestPicker(m_app.api(), m_store->boardId(), std::nullopt, m_fields.prUrl,
                                     QStringLiteral("https://github.com/owner/repo/pull/123"), card);
     updateLinkedRepo();
-    group(QStringLiteral("Pull / merge request"), QStringLiteral("link"), m_prUrl);
+    group(Tr::tr("Pull / merge request"), QStringLiteral("link"), m_prUrl);
     connect(m_prUrl, &PullRequestPicker::urlChanged, this, [this](const QString& url) {
         m_fields.prUrl = url;
         refresh();
@@ -373,17 +374,17 @@ QWidget* TaskDetailView::buildFooter()
     mark->setContentsMargins(0, 0, 0, 0);
     mark->setSpacing(4);
     mark->addWidget(new ZVSymbol(QStringLiteral("pencil.circle"), 13, &Theme::warning, m_unsaved));
-    mark->addWidget(TaskPanelWidgets::text(QStringLiteral("Unsaved changes"), Theme::TextStyle::caption,
+    mark->addWidget(TaskPanelWidgets::text(Tr::tr("Unsaved changes"), Theme::TextStyle::caption,
                                            &Theme::warning, m_unsaved));
     row->addWidget(m_unsaved);
     row->addStretch(1);
 
-    auto* cancelButton = new ZVButton(QStringLiteral("Cancel"), footer);
+    auto* cancelButton = new ZVButton(Tr::tr("Cancel"), footer);
     cancelButton->setObjectName(QStringLiteral("cancelButton"));
     connect(cancelButton, &QAbstractButton::clicked, this, &TaskDetailView::cancel);
     row->addWidget(cancelButton);
 
-    m_saveButton = new ZVButton(QStringLiteral("Save Changes"), ZVControlEmphasis::primary, footer);
+    m_saveButton = new ZVButton(Tr::tr("Save Changes"), ZVControlEmphasis::primary, footer);
     m_saveButton->setObjectName(QStringLiteral("saveButton"));
     m_saveButton->setMinimumWidth(m_saveButton->sizeHint().width());
     auto* spinner = new ZVSpinner(ZVSpinner::Size::small, m_saveButton);

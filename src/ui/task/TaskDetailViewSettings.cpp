@@ -3,6 +3,7 @@
 #include "ui/task/TaskDetailView.h"
 
 #include "core/board/BoardStore.h"
+#include "core/platform/Tr.h"
 #include "core/task/TaskDates.h"
 #include "core/task/TaskText.h"
 #include "ui/kit/AccessibleComboBox.h"
@@ -104,27 +105,27 @@ QWidget* TaskDetailView::buildSettings()
     cards->setSpacing(16);
 
     // Organization.
-    auto* organization = new TaskSectionCard(QStringLiteral("Organization"), TaskSectionCard::Look::settings,
+    auto* organization = new TaskSectionCard(Tr::tr("Organization"), TaskSectionCard::Look::settings,
                                              QStringLiteral("square.grid.2x2"), QString(), column);
     auto* pickers = new QVBoxLayout;
     pickers->setSpacing(6);
-    pickers->addWidget(settingCaption(QStringLiteral("Column"), organization));
+    pickers->addWidget(settingCaption(Tr::tr("Column"), organization));
     m_column = new QComboBox(organization);
     m_column->setObjectName(QStringLiteral("columnPicker"));
-    nameComboBox(m_column, QStringLiteral("Column"));
+    nameComboBox(m_column, Tr::tr("Column"));
     TaskPanelWidgets::scrollPastOnWheel(m_column);
     pickers->addWidget(m_column);
-    pickers->addWidget(settingCaption(QStringLiteral("Status"), organization));
+    pickers->addWidget(settingCaption(Tr::tr("Status"), organization));
     m_status = new QComboBox(organization);
     m_status->setObjectName(QStringLiteral("statusPicker"));
-    nameComboBox(m_status, QStringLiteral("Status"));
+    nameComboBox(m_status, Tr::tr("Status"));
     TaskPanelWidgets::scrollPastOnWheel(m_status);
     for (const QString& word : TASK_STATUSES)
         m_status->addItem(TaskText::statusTitle(word), word);
     m_status->setCurrentIndex(int(TASK_STATUSES.indexOf(m_fields.status)));
     pickers->addWidget(m_status);
     organization->body()->addLayout(pickers);
-    m_lock = new QCheckBox(QStringLiteral("Lock task"), organization);
+    m_lock = new QCheckBox(Tr::tr("Lock task"), organization);
     m_lock->setObjectName(QStringLiteral("lockToggle"));
     m_lock->setChecked(m_fields.isLocked);
     organization->addWidget(m_lock);
@@ -143,12 +144,12 @@ QWidget* TaskDetailView::buildSettings()
     });
 
     // Schedule.
-    auto* schedule = new TaskSectionCard(QStringLiteral("Schedule"), TaskSectionCard::Look::settings,
+    auto* schedule = new TaskSectionCard(Tr::tr("Schedule"), TaskSectionCard::Look::settings,
                                          QStringLiteral("calendar"), QString(), column);
-    m_start = new OptionalDateField(QStringLiteral("Start date"), schedule);
+    m_start = new OptionalDateField(Tr::tr("Start date"), schedule);
     m_start->setObjectName(QStringLiteral("startDate"));
     m_start->setValue(m_fields.startDate);
-    m_end = new OptionalDateField(QStringLiteral("End date"), schedule);
+    m_end = new OptionalDateField(Tr::tr("End date"), schedule);
     m_end->setObjectName(QStringLiteral("endDate"));
     m_end->setValue(m_fields.endDate);
     OptionalDateField::alignPickers({m_start, m_end});
@@ -169,38 +170,38 @@ QWidget* TaskDetailView::buildSettings()
     });
 
     // People.
-    auto* assignees = new TaskSectionCard(QStringLiteral("Assignees"), TaskSectionCard::Look::settings,
+    auto* assignees = new TaskSectionCard(Tr::tr("Assignees"), TaskSectionCard::Look::settings,
                                           QStringLiteral("person.2"), QString(), column);
     assignees->setObjectName(QStringLiteral("assigneesCard"));
-    m_noAssignees = TaskPanelWidgets::text(QStringLiteral("No members available"), Theme::TextStyle::callout,
+    m_noAssignees = TaskPanelWidgets::text(Tr::tr("No members available"), Theme::TextStyle::callout,
                                            &Theme::muted, assignees);
     assignees->addWidget(m_noAssignees);
     m_assigneeRows = boundedList(assignees->body(), 110, QStringLiteral("assigneeList"),
-                                 QStringLiteral("Assignees"), assignees);
+                                 Tr::tr("Assignees"), assignees);
     cards->addWidget(assignees);
 
-    m_reviewersCard = new TaskSectionCard(QStringLiteral("Code reviewers"), TaskSectionCard::Look::settings,
+    m_reviewersCard = new TaskSectionCard(Tr::tr("Code reviewers"), TaskSectionCard::Look::settings,
                                           QStringLiteral("eye"), QString(), column);
     m_reviewersCard->setObjectName(QStringLiteral("reviewersCard"));
-    m_noReviewers = TaskPanelWidgets::text(QStringLiteral("No members available"), Theme::TextStyle::callout,
+    m_noReviewers = TaskPanelWidgets::text(Tr::tr("No members available"), Theme::TextStyle::callout,
                                            &Theme::muted, m_reviewersCard);
     m_reviewersCard->addWidget(m_noReviewers);
     m_reviewerRows = boundedList(m_reviewersCard->body(), 110, QStringLiteral("reviewerList"),
-                                 QStringLiteral("Code reviewers"), m_reviewersCard);
+                                 Tr::tr("Code reviewers"), m_reviewersCard);
     m_reviewersCard->addWidget(TaskPanelWidgets::text(
-        QStringLiteral("Reviewers are emailed when the task changes, the same as assignees."),
+        Tr::tr("Reviewers are emailed when the task changes, the same as assignees."),
         Theme::TextStyle::caption, &Theme::muted, m_reviewersCard));
     cards->addWidget(m_reviewersCard);
 
     // Labels.
-    auto* labels = new TaskSectionCard(QStringLiteral("Labels"), TaskSectionCard::Look::settings,
+    auto* labels = new TaskSectionCard(Tr::tr("Labels"), TaskSectionCard::Look::settings,
                                        QStringLiteral("tag"), QString(), column);
     labels->setObjectName(QStringLiteral("labelsCard"));
-    m_noLabels = TaskPanelWidgets::text(QStringLiteral("No labels available"), Theme::TextStyle::callout,
+    m_noLabels = TaskPanelWidgets::text(Tr::tr("No labels available"), Theme::TextStyle::callout,
                                         &Theme::muted, labels);
     labels->addWidget(m_noLabels);
     m_labelRows =
-        boundedList(labels->body(), 90, QStringLiteral("labelList"), QStringLiteral("Labels"), labels);
+        boundedList(labels->body(), 90, QStringLiteral("labelList"), Tr::tr("Labels"), labels);
     cards->addWidget(labels);
     return column;
 }
@@ -249,7 +250,7 @@ void TaskDetailView::rebuildLabels()
     clearRows(m_labelRows);
     m_noLabels->setVisible(labels.isEmpty());
     for (const TaskLabel& label : labels) {
-        const QString name = label.name.value_or(QStringLiteral("Label"));
+        const QString name = label.name.value_or(Tr::tr("Label"));
         auto* box = new QCheckBox(controlText(name), m_labelRows->parentWidget());
         box->setObjectName(QStringLiteral("label:") + label.id);
         box->setAccessibleName(name);

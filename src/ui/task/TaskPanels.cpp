@@ -1,6 +1,7 @@
 #include "ui/task/TaskPanels.h"
 
 #include "core/board/BoardStore.h"
+#include "core/platform/Tr.h"
 #include "ui/shell/ContentPlaceholder.h"
 #include "ui/shell/ScreenMakers.h"
 #include "ui/task/CardReviewerPicker.h"
@@ -16,9 +17,9 @@ void installTaskPanels(ScreenMakers& parts)
     parts.taskDetail = [](AppState& app, const EditTaskRequest& request,
                           ScreenMakers::Close onClose) -> QWidget* {
         if (!request.store) {
-            return new ContentPlaceholder(QStringLiteral("Edit Task"),
-                                          QStringLiteral("This task's board is no longer open."),
-                                          QStringLiteral("Close"), onClose);
+            return new ContentPlaceholder(Tr::tr("Edit Task"),
+                                          Tr::tr("This task's board is no longer open."),
+                                          Tr::tr("Close"), onClose);
         }
         return new TaskDetailView(app, *request.store, request.task, onClose);
     };

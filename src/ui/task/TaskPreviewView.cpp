@@ -4,6 +4,7 @@
 #include "core/board/BoardStore.h"
 #include "core/logging/Log.h"
 #include "core/platform/Browser.h"
+#include "core/platform/Tr.h"
 #include "core/session/AppState.h"
 #include "core/task/ReviewerRules.h"
 #include "core/task/ReviewerSaveQueue.h"
@@ -55,7 +56,7 @@ QWidget* labelChips(const QList<TaskLabel>& labels, QWidget* parent)
     layout->setSpacing(6);
     for (const TaskLabel& label : labels) {
         const QColor color = colorFromHex(label.color).value_or(Theme::primary(parent->palette()));
-        auto* chip = new ZVChip(label.name.value_or(QStringLiteral("Label")), Qt::white, row);
+        auto* chip = new ZVChip(label.name.value_or(Tr::tr("Label")), Qt::white, row);
         chip->setObjectName(QStringLiteral("label:") + label.id);
         chip->setAutoFillBackground(false);
         chip->setStyleSheet(QStringLiteral("background: %1; border-radius: %2px; color: white;")
@@ -75,7 +76,7 @@ TaskPreviewView::TaskPreviewView(AppState& app, BoardStore& store, Task task, QS
       m_boardName(std::move(boardName)), m_onClose(std::move(onClose))
 {
     setObjectName(QStringLiteral("taskPreview"));
-    setAccessibleName(QStringLiteral("Task preview"));
+    setAccessibleName(Tr::tr("Task preview"));
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);
     auto* surface = new TaskPanelSurface(this);
@@ -186,7 +187,7 @@ QWidget* TaskPreviewView::buildHeader()
         chips->addWidget(column);
     }
     chips->addStretch(1);
-    auto* close = new ZVCloseButton(QStringLiteral("Close preview"), header, 12);
+    auto* close = new ZVCloseButton(Tr::tr("Close preview"), header, 12);
     close->setObjectName(QStringLiteral("closePreview"));
     connect(close, &QToolButton::clicked, this, [this] {
         if (m_onClose)
@@ -208,11 +209,11 @@ QWidget* TaskPreviewView::buildHeader()
 
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(8);
-    auto* full = new ZVButton(QStringLiteral("Open full task"), ZVControlEmphasis::primary, header);
+    auto* full = new ZVButton(Tr::tr("Open full task"), ZVControlEmphasis::primary, header);
     full->setObjectName(QStringLiteral("openFullTask"));
     full->setSymbol(QStringLiteral("macwindow"));
     full->setControlSize(ZVControlSize::small);
-    auto* edit = new ZVButton(QStringLiteral("Edit"), header);
+    auto* edit = new ZVButton(Tr::tr("Edit"), header);
     edit->setObjectName(QStringLiteral("editTask"));
     edit->setSymbol(QStringLiteral("pencil"));
     edit->setControlSize(ZVControlSize::small);
@@ -244,16 +245,16 @@ QWidget* TaskPreviewView::buildSections()
     };
 
     if (m_task.description && !m_task.description->isEmpty()) {
-        auto* overview = section(QStringLiteral("Overview"), QStringLiteral("overviewSection"));
+        auto* overview = section(Tr::tr("Overview"), QStringLiteral("overviewSection"));
         auto* view = new MarkdownView(*m_task.description, overview);
         view->setFont(Theme::font(Theme::TextStyle::callout));
         overview->addWidget(view);
         // The description's text blocks take focus to be read and copied:
         // each is heard as the overview it belongs to.
-        view->setAccessibleName(QStringLiteral("Overview"));
+        view->setAccessibleName(Tr::tr("Overview"));
         for (QTextBrowser* text : view->findChildren<QTextBrowser*>())
             if (text->accessibleName().isEmpty())
-                text->setAccessibleName(QStringLiteral("Overview"));
+                text->setAccessibleName(Tr::tr("Overview"));
     }
 
     const QList<ChecklistItem> checklist = m_task.checklist.value_or(QList<ChecklistItem>{});
@@ -268,7 +269,7 @@ QWidget* TaskPreviewView::buildSections()
         assignees = 1;
     const bool linked = m_task.prUrl && !m_task.prUrl->trimmed().isEmpty();
 
-    auto* signalsCard = section(QStringLiteral("Task signals"), QStringLiteral("signalsSection"));
+    auto* signalsCard = section(Tr::tr("Task signals"), QStringLiteral("signalsSection"));
     auto* grid = new QGridLayout;
     grid->setVerticalSpacing(10);
     grid->setHorizontalSpacing(8);
@@ -281,18 +282,18 @@ QWidget* TaskPreviewView::buildSections()
         return t;
     };
     grid->addWidget(
-        tile(QStringLiteral("Assignees"), QString::number(assignees), QStringLiteral("assigneesTile")), 0, 0);
-    m_reviewerTile = new SignalTile(QStringLiteral("Reviewers"), QString(), false, signalsCard);
+        tile(Tr::tr("Assignees"), QString::number(assignees), QStringLiteral("assigneesTile")), 0, 0);
+    m_reviewerTile = new SignalTile(Tr::tr("Reviewers"), QString(), false, signalsCard);
     m_reviewerTile->setObjectName(QStringLiteral("reviewersTile"));
     connect(m_reviewerTile, &QAbstractButton::clicked, this, &TaskPreviewView::toggleReviewers);
     grid->addWidget(m_reviewerTile, 0, 1);
     grid->addWidget(
-        tile(QStringLiteral("Labels"), QString::number(labels.size()), QStringLiteral("labelsTile")), 1, 0);
-    grid->addWidget(tile(QStringLiteral("Checklist"),
+        tile(Tr::tr("Labels"), QString::number(labels.size()), QStringLiteral("labelsTile")), 1, 0);
+    grid->addWidget(tile(Tr::tr("Checklist"),
                          QString::number(completed) + u'/' + QString::number(checklist.size()),
                          QStringLiteral("checklistTile")),
                     1, 1);
-    grid->addWidget(tile(QStringLiteral("PR linked"), linked ? QStringLiteral("Yes") : QStringLiteral("No"),
+    grid->addWidget(tile(Tr::tr("PR linked"), linked ? Tr::tr("Yes") : Tr::tr("No"),
                          QStringLiteral("prTile")),
                     2, 0);
     grid->setColumnStretch(0, 1);
@@ -305,7 +306,7 @@ QWidget* TaskPreviewView::buildSections()
         layout->setContentsMargins(0, 4, 0, 0);
         layout->setSpacing(6);
         auto* line = new QHBoxLayout;
-        line->addWidget(TaskPanelWidgets::text(QStringLiteral("Checklist progress"),
+        line->addWidget(TaskPanelWidgets::text(Tr::tr("Checklist progress"),
                                                Theme::TextStyle::caption, &Theme::muted, progress));
         line->addStretch(1);
         const int percent = checklistPercent(completed, int(checklist.size()));
@@ -319,24 +320,24 @@ QWidget* TaskPreviewView::buildSections()
         bar->setValue(int(std::lround(double(completed) / double(checklist.size()) * 1000.0)));
         bar->setTextVisible(false);
         bar->setObjectName(QStringLiteral("checklistProgressBar"));
-        bar->setAccessibleName(QStringLiteral("Checklist progress"));
+        bar->setAccessibleName(Tr::tr("Checklist progress"));
         bar->setFixedHeight(6);
         layout->addWidget(bar);
         signalsCard->addWidget(progress);
     }
 
     if (m_task.startDate || m_task.endDate) {
-        auto* dates = section(QStringLiteral("Dates"), QStringLiteral("datesSection"));
-        auto* text = TaskPanelWidgets::text(m_task.startDate.value_or(QStringLiteral("No start")) +
-                                                QStringLiteral(" to ") +
-                                                m_task.endDate.value_or(QStringLiteral("no end")),
+        auto* dates = section(Tr::tr("Dates"), QStringLiteral("datesSection"));
+        auto* text = TaskPanelWidgets::text(m_task.startDate.value_or(Tr::tr("No start")) +
+                                                Tr::tr(" to ") +
+                                                m_task.endDate.value_or(Tr::tr("no end")),
                                             Theme::TextStyle::callout, &Theme::ink, dates);
         text->setObjectName(QStringLiteral("datesText"));
         dates->addWidget(text);
     }
 
     if (!labels.isEmpty()) {
-        auto* labelsCard = section(QStringLiteral("Labels"), QStringLiteral("labelsSection"));
+        auto* labelsCard = section(Tr::tr("Labels"), QStringLiteral("labelsSection"));
         labelsCard->addWidget(labelChips(labels, labelsCard));
     }
 
@@ -351,7 +352,7 @@ QWidget* TaskPreviewView::buildSections()
         texts->setSpacing(2);
         QFont medium = Theme::font(Theme::TextStyle::callout);
         medium.setWeight(QFont::Medium);
-        texts->addWidget(new ThemedLabel(QStringLiteral("Pull request linked"), &Theme::ink, medium, github));
+        texts->addWidget(new ThemedLabel(Tr::tr("Pull request linked"), &Theme::ink, medium, github));
         auto* shown = TaskPanelWidgets::text(*m_task.prUrl, Theme::TextStyle::caption, &Theme::muted, github);
         shown->setObjectName(QStringLiteral("prAddress"));
         shown->setMaximumHeight(2 * shown->fontMetrics().lineSpacing() + 2);
@@ -359,7 +360,7 @@ QWidget* TaskPreviewView::buildSections()
         row->addLayout(texts, 1);
         // Only web addresses open: a teammate's file: or app link stays text.
         if (TaskText::isOpenableAddress(*m_task.prUrl)) {
-            auto* open = new ZVButton(QStringLiteral("Open"), github);
+            auto* open = new ZVButton(Tr::tr("Open"), github);
             open->setObjectName(QStringLiteral("openPullRequest"));
             open->setControlSize(ZVControlSize::small);
             connect(open, &QAbstractButton::clicked, this, [address] { Browser::open(address); });
@@ -367,11 +368,11 @@ QWidget* TaskPreviewView::buildSections()
         }
         github->body()->addLayout(row);
     } else {
-        github->addWidget(TaskPanelWidgets::text(QStringLiteral("No pull request linked yet."),
+        github->addWidget(TaskPanelWidgets::text(Tr::tr("No pull request linked yet."),
                                                  Theme::TextStyle::callout, &Theme::muted, github));
     }
 
-    auto* activity = section(QStringLiteral("Recent activity"), QStringLiteral("activitySection"));
+    auto* activity = section(Tr::tr("Recent activity"), QStringLiteral("activitySection"));
     activity->body()->setSpacing(0);
     const auto activityRow = [activity](const QString& caption, const QString& value, bool divided) {
         if (divided)
@@ -388,10 +389,10 @@ QWidget* TaskPreviewView::buildSections()
         layout->addWidget(shown);
         activity->addWidget(row);
     };
-    activityRow(QStringLiteral("Created"), formatted(m_task.createdAt), false);
-    activityRow(QStringLiteral("Updated"), formatted(m_task.updatedAt), true);
+    activityRow(Tr::tr("Created"), formatted(m_task.createdAt), false);
+    activityRow(Tr::tr("Updated"), formatted(m_task.updatedAt), true);
     if (m_task.createdBy && m_task.createdBy->name && !m_task.createdBy->name->isEmpty())
-        activityRow(QStringLiteral("Opened by"), *m_task.createdBy->name, true);
+        activityRow(Tr::tr("Opened by"), *m_task.createdBy->name, true);
     sections->addStretch(1);
     return body;
 }
@@ -404,11 +405,10 @@ void TaskPreviewView::refreshReviewerTile()
         return;
     const int count = int(ReviewerRules::liveTask(*m_store, m_task).reviewerIds().size());
     const bool owner = ReviewerRules::canAssign(m_app.userId(), m_app.boards(), *m_store);
-    m_reviewerTile->setValue(count > 0 ? QString::number(count) : QStringLiteral("None"));
+    m_reviewerTile->setValue(count > 0 ? QString::number(count) : Tr::tr("None"));
     m_reviewerTile->setInteractive(owner);
-    m_reviewerTile->setAccessibleName(owner ? QStringLiteral("Assign reviewers, ") + QString::number(count) +
-                                                  QStringLiteral(" selected")
-                                            : QStringLiteral("Reviewers: ") + m_reviewerTile->value());
+    m_reviewerTile->setAccessibleName(owner ? Tr::tr("Assign reviewers, %1 selected").arg(count)
+                                            : Tr::tr("Reviewers: %1").arg(m_reviewerTile->value()));
     if (!owner && m_popover)
         m_popover->hide();
 }
@@ -448,10 +448,10 @@ void TaskPreviewView::switchReviewer(const QString& memberId, bool on)
 
 void TaskPreviewView::showReviewerError()
 {
-    auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Could not save reviewers"),
+    auto* box = new QMessageBox(QMessageBox::Warning, Tr::tr("Could not save reviewers"),
                                 m_reviewerError.value_or(QString()), QMessageBox::Ok, window());
     box->setObjectName(QStringLiteral("reviewerErrorAlert"));
-    box->setText(QStringLiteral("Could not save reviewers"));
+    box->setText(Tr::tr("Could not save reviewers"));
     box->setInformativeText(m_reviewerError.value_or(QString()));
     box->setWindowModality(Qt::WindowModal);
     box->setAttribute(Qt::WA_DeleteOnClose);

@@ -1,5 +1,6 @@
 #include "ui/workspace/ChangedFilesCard.h"
 
+#include "core/platform/Tr.h"
 #include "core/workspace/FullTaskModel.h"
 #include "ui/kit/ElidedLabel.h"
 #include "ui/kit/Theme.h"
@@ -30,7 +31,7 @@ void ChangedFilesCard::build()
     if (files.isEmpty())
         return;
     content()->addWidget(
-        heading(QStringLiteral("Changed Files (%1)").arg(files.size()), title3(), &Theme::ink));
+        heading(Tr::tr("Changed Files (%1)").arg(files.size()), title3(), &Theme::ink));
     for (const PRFile& file : files) {
         auto* row = new InsetSurface;
         auto* layout = new QHBoxLayout(row);
@@ -51,9 +52,9 @@ void ChangedFilesCard::build()
             layout->addWidget(text(QStringLiteral("-") + QString::number(*file.deletions), caption(),
                                    Theme::destructive(pal), false));
         if (const std::optional<QUrl> url = openableURL(file.blob_url)) {
-            auto* view = new ZVButton(QStringLiteral("View"));
+            auto* view = new ZVButton(Tr::tr("View"));
             view->setObjectName(QStringLiteral("viewFile"));
-            view->setAccessibleName(QStringLiteral("View ") + file.filename.value_or(QString()));
+            view->setAccessibleName(Tr::tr("View ") + file.filename.value_or(QString()));
             view->setControlSize(ZVControlSize::small);
             connect(view, &ZVButton::clicked, this, [url] { FullTaskWidgets::open(*url); });
             layout->addWidget(view);

@@ -1,6 +1,7 @@
 #include "ui/workspace/CommentRow.h"
 
 #include "core/api/APIClient.h"
+#include "core/platform/Tr.h"
 #include "ui/kit/ElidedLabel.h"
 #include "ui/kit/Theme.h"
 #include "ui/markdown/MarkdownView.h"
@@ -53,7 +54,7 @@ CommentRow::CommentRow(const TaskComment& comment, const APIClient& api, QWidget
     layout->setContentsMargins(12, 12, 12, 12);
     layout->setSpacing(8);
 
-    const QString author = comment.author.value_or(QStringLiteral("User"));
+    const QString author = comment.author.value_or(Tr::tr("User"));
     auto* header = new QHBoxLayout;
     header->addWidget(new CommentAvatar(initials(author)));
     // A long name gives way to the badges and the date rather than widening
@@ -62,10 +63,10 @@ CommentRow::CommentRow(const TaskComment& comment, const APIClient& api, QWidget
     name->setObjectName(QStringLiteral("commentAuthor"));
     header->addWidget(name);
     const QList<std::tuple<bool, QString, QColor>> badges{
-        {comment.prApproved, QStringLiteral("Approved PR"), Theme::success(pal)},
-        {comment.prChangesRequested, QStringLiteral("Requested Changes"), Theme::accent(pal)},
-        {comment.prClosed, QStringLiteral("Closed PR"), Theme::destructive(pal)},
-        {comment.prMerged, QStringLiteral("Merged PR"), Theme::merged(pal)},
+        {comment.prApproved, Tr::tr("Approved PR"), Theme::success(pal)},
+        {comment.prChangesRequested, Tr::tr("Requested Changes"), Theme::accent(pal)},
+        {comment.prClosed, Tr::tr("Closed PR"), Theme::destructive(pal)},
+        {comment.prMerged, Tr::tr("Merged PR"), Theme::merged(pal)},
     };
     for (const auto& [on, label, tint] : badges)
         if (on)
@@ -81,7 +82,7 @@ CommentRow::CommentRow(const TaskComment& comment, const APIClient& api, QWidget
 
     if (const std::optional<QUrl> image = api.mediaURL(comment.imageUrl)) {
         auto* picture =
-            new MarkdownViewImage(*image, QStringLiteral("Comment image"), nullptr, api.baseURL());
+            new MarkdownViewImage(*image, Tr::tr("Comment image"), nullptr, api.baseURL());
         picture->setObjectName(QStringLiteral("commentImage"));
         picture->setMaxImageHeight(300);
         layout->addWidget(picture);

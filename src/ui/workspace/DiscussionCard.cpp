@@ -1,5 +1,6 @@
 #include "ui/workspace/DiscussionCard.h"
 
+#include "core/platform/Tr.h"
 #include "core/session/AppState.h"
 #include "core/workspace/FullTaskModel.h"
 #include "ui/kit/Theme.h"
@@ -88,10 +89,10 @@ QWidget* DiscussionCard::makeComposer()
     layout->addWidget(m_commentingAs);
 
     MarkdownEditor::Options options;
-    options.placeholder = QStringLiteral("Leave a comment");
+    options.placeholder = Tr::tr("Leave a comment");
     options.minHeight = qRound(model().metrics().commentMinHeight());
     options.members = model().workspace().members();
-    options.textName = QStringLiteral("Write a comment");
+    options.textName = Tr::tr("Write a comment");
     m_editor = new MarkdownEditor(options, nullptr, &model().app().api());
     m_editor->setObjectName(QStringLiteral("commentEditor"));
     m_editor->loadText(model().draft());
@@ -118,7 +119,7 @@ QWidget* DiscussionCard::makeComposer()
     send->addStretch(1);
     m_sending = new ZVSpinner(ZVSpinner::Size::small);
     send->addWidget(m_sending);
-    m_send = new ZVButton(QStringLiteral("Comment"), ZVControlEmphasis::primary);
+    m_send = new ZVButton(Tr::tr("Comment"), ZVControlEmphasis::primary);
     m_send->setObjectName(QStringLiteral("sendComment"));
     m_send->setControlSize(ZVControlSize::large);
     connect(m_send, &ZVButton::clicked, this,
@@ -134,16 +135,16 @@ void DiscussionCard::build()
     const Task task = model().liveTask();
     const TaskWorkspaceStore& ws = model().workspace();
     content()->addWidget(symbolHeading(QStringLiteral("text.bubble"),
-                                       QStringLiteral("Discussion (%1)").arg(ws.comments().size()),
+                                       Tr::tr("Discussion (%1)").arg(ws.comments().size()),
                                        title3()));
     const bool merged = task.status == QStringLiteral("merged");
     if (merged)
-        content()->addWidget(notice(QStringLiteral("Discussion closed — PR has been merged."), pal, true));
+        content()->addWidget(notice(Tr::tr("Discussion closed — PR has been merged."), pal, true));
     else if (!ws.canComment())
         content()->addWidget(
             notice(ws.closedReason() == QStringLiteral("read_only")
-                       ? QStringLiteral("This board is public, and only members can comment.")
-                       : QStringLiteral("You don't have permission to comment on this task."),
+                       ? Tr::tr("This board is public, and only members can comment.")
+                       : Tr::tr("You don't have permission to comment on this task."),
                    pal, false));
     m_composer->setVisible(!merged && ws.canComment());
     buildReviewSection();
@@ -169,14 +170,14 @@ void DiscussionCard::changeEvent(QEvent* event)
 void DiscussionCard::updateComposer()
 {
     const TaskWorkspaceStore& ws = model().workspace();
-    m_commentingAs->setText(QStringLiteral("Commenting as ") + model().commenterName());
+    m_commentingAs->setText(Tr::tr("Commenting as ") + model().commenterName());
     m_editor->setMinHeight(qRound(model().metrics().commentMinHeight()));
     m_result->setText(ws.prResult().value_or(QString()));
     m_result->setVisible(ws.prResult().has_value());
     m_error->setText(ws.postError().value_or(QString()));
     m_error->setVisible(ws.postError().has_value());
     const std::optional<ReviewAction>& action = model().reviewAction();
-    m_send->setText(action ? action->submitLabel() : QStringLiteral("Comment"));
+    m_send->setText(action ? action->submitLabel() : Tr::tr("Comment"));
     const bool canSend = model().canSend();
     // Sending takes the button away from the keyboard: the focus goes back
     // into the comment box, ready for the next words, not on to whatever
@@ -206,17 +207,17 @@ void DiscussionCard::buildReviewSection()
     m_review->parentWidget()->setVisible(true);
     if (!model().providerConnected()) {
         m_review->addWidget(
-            text(QStringLiteral("Connect the provider in Git Connect to review and manage this PR."),
+            text(Tr::tr("Connect the provider in Git Connect to review and manage this PR."),
                  caption(), Theme::muted(pal)));
         reveal(m_review);
         return;
     }
     auto* header = new QHBoxLayout;
     header->addWidget(
-        text(QStringLiteral("Choose what to send"), caption(QFont::DemiBold), Theme::muted(pal), false));
+        text(Tr::tr("Choose what to send"), caption(QFont::DemiBold), Theme::muted(pal), false));
     header->addStretch(1);
     if (model().reviewAction()) {
-        auto* only = new ZVButton(QStringLiteral("Comment only"));
+        auto* only = new ZVButton(Tr::tr("Comment only"));
         only->setObjectName(QStringLiteral("commentOnly"));
         only->setControlSize(ZVControlSize::small);
         connect(only, &ZVButton::clicked, this, [this] { model().setReviewAction(std::nullopt); });
@@ -256,7 +257,7 @@ void DiscussionCard::buildComments()
         auto* row = new QHBoxLayout;
         row->addStretch(1);
         row->addWidget(new ZVSpinner(ZVSpinner::Size::small));
-        row->addWidget(text(QStringLiteral("Loading comments…"), callout(), Theme::muted(pal), false));
+        row->addWidget(text(Tr::tr("Loading comments…"), callout(), Theme::muted(pal), false));
         row->addStretch(1);
         m_comments->addLayout(row);
         reveal(m_comments);
@@ -265,8 +266,8 @@ void DiscussionCard::buildComments()
     if (ws.comments().isEmpty()) {
         m_comments->addSpacing(24);
         for (QLabel* label :
-             {text(QStringLiteral("No comments yet"), callout(QFont::Medium), Theme::ink(pal)),
-              text(QStringLiteral("Be the first to add a comment."), caption(), Theme::muted(pal))}) {
+             {text(Tr::tr("No comments yet"), callout(QFont::Medium), Theme::ink(pal)),
+              text(Tr::tr("Be the first to add a comment."), caption(), Theme::muted(pal))}) {
             label->setAlignment(Qt::AlignCenter);
             m_comments->addWidget(label);
         }

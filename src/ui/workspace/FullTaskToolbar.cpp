@@ -1,5 +1,6 @@
 #include "ui/workspace/FullTaskToolbar.h"
 
+#include "core/platform/Tr.h"
 #include "core/workspace/FullTaskModel.h"
 #include "ui/kit/Theme.h"
 #include "ui/kit/ZVButton.h"
@@ -15,7 +16,7 @@ FullTaskToolbar::FullTaskToolbar(FullTaskModel& model, QWidget* parent) : QWidge
 {
     setObjectName(QStringLiteral("fullTaskToolbar"));
     auto* layout = new QHBoxLayout(this);
-    auto* close = new ZVButton(QStringLiteral("Close"), this);
+    auto* close = new ZVButton(Tr::tr("Close"), this);
     close->setObjectName(QStringLiteral("closeButton"));
     connect(close, &ZVButton::clicked, this, &FullTaskToolbar::closeRequested);
     layout->addWidget(close);
@@ -25,17 +26,17 @@ FullTaskToolbar::FullTaskToolbar(FullTaskModel& model, QWidget* parent) : QWidge
     m_message->setObjectName(QStringLiteral("shareMessage"));
     layout->addWidget(m_message);
 
-    m_share = new ZVMenu(QStringLiteral("Share"), QStringLiteral("square.and.arrow.up"), this);
+    m_share = new ZVMenu(Tr::tr("Share"), QStringLiteral("square.and.arrow.up"), this);
     m_share->setObjectName(QStringLiteral("shareMenu"));
     connect(m_share->menu(), &QMenu::aboutToShow, this, &FullTaskToolbar::fillShareMenu);
     layout->addWidget(m_share);
 
-    m_edit = new ZVButton(QStringLiteral("Edit"), this);
+    m_edit = new ZVButton(Tr::tr("Edit"), this);
     m_edit->setObjectName(QStringLiteral("editButton"));
     connect(m_edit, &ZVButton::clicked, this, [this] { m_model.setShowEdit(true); });
     layout->addWidget(m_edit);
 
-    auto* remove = new ZVButton(QStringLiteral("Delete"), ZVControlEmphasis::primary, this);
+    auto* remove = new ZVButton(Tr::tr("Delete"), ZVControlEmphasis::primary, this);
     remove->setObjectName(QStringLiteral("deleteButton"));
     remove->setDestructiveRole(true);
     connect(remove, &ZVButton::clicked, this, [this] { m_model.setConfirmDelete(true); });
@@ -62,13 +63,13 @@ void FullTaskToolbar::fillShareMenu()
     QMenu* menu = m_share->menu();
     menu->clear();
     const Task task = m_model.liveTask();
-    menu->addAction(QStringLiteral("Copy Member Link"), this, [this, task] { m_model.copyMemberLink(task); });
-    menu->addAction(QStringLiteral("Copy App Link"), this, [this, task] { m_model.copyAppLink(task); });
-    QAction* share = menu->addAction(QStringLiteral("Create 7-Day Share Link"), this,
+    menu->addAction(Tr::tr("Copy Member Link"), this, [this, task] { m_model.copyMemberLink(task); });
+    menu->addAction(Tr::tr("Copy App Link"), this, [this, task] { m_model.copyAppLink(task); });
+    QAction* share = menu->addAction(Tr::tr("Create 7-Day Share Link"), this,
                                      [this, task] { m_model.createShareLink(task); });
     share->setEnabled(m_model.canCreateShareLink());
     if (m_model.publicLink(task))
-        menu->addAction(QStringLiteral("Copy Public Link"), this,
+        menu->addAction(Tr::tr("Copy Public Link"), this,
                         [this, task] { m_model.copyPublicLink(task); });
 }
 

@@ -1,6 +1,7 @@
 #include "ui/workspace/FullTaskView.h"
 
 #include "core/board/BoardStore.h"
+#include "core/platform/Tr.h"
 #include "core/session/AppState.h"
 #include "core/workspace/FullTaskModel.h"
 #include "ui/kit/AccessibleRole.h"
@@ -348,14 +349,14 @@ void FullTaskView::askDelete()
 {
     if (!m_model->confirmDelete())
         return;
-    auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Delete this task permanently?"),
+    auto* box = new QMessageBox(QMessageBox::Warning, Tr::tr("Delete this task permanently?"),
                                 QString(), QMessageBox::NoButton, this);
     box->setObjectName(QStringLiteral("deleteConfirmation"));
-    box->setText(QStringLiteral("Delete this task permanently?"));
+    box->setText(Tr::tr("Delete this task permanently?"));
     box->setWindowModality(Qt::WindowModal);
     box->setAttribute(Qt::WA_DeleteOnClose);
-    QPushButton* remove = box->addButton(QStringLiteral("Delete Task"), QMessageBox::DestructiveRole);
-    box->addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
+    QPushButton* remove = box->addButton(Tr::tr("Delete Task"), QMessageBox::DestructiveRole);
+    box->addButton(Tr::tr("Cancel"), QMessageBox::RejectRole);
     QPointer<FullTaskModel> model(m_model);
     connect(box, &QMessageBox::buttonClicked, this, [model, remove](QAbstractButton* button) {
         if (model && button == remove)

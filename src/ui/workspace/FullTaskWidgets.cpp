@@ -1,5 +1,6 @@
 #include "ui/workspace/FullTaskWidgets.h"
 
+#include "core/platform/Tr.h"
 #include "ui/kit/ElidedLabel.h"
 
 #include "core/api/FlexibleDate.h"
@@ -279,7 +280,7 @@ QWidget* progressBar(qint64 done, qint64 total, const QPalette& palette)
     auto* bar = new Bar(total > 0 ? double(done) / double(total) : 0.0, Theme::border(palette),
                         Theme::primary(palette));
     setAccessibleRole(bar, QAccessible::ProgressBar);
-    bar->setAccessibleName(QStringLiteral("Checklist progress: %1 of %2 done").arg(done).arg(total));
+    bar->setAccessibleName(Tr::tr("Checklist progress: %1 of %2 done").arg(done).arg(total));
     return bar;
 }
 

@@ -1,5 +1,6 @@
 #include "ui/workspace/PullRequestCard.h"
 
+#include "core/platform/Tr.h"
 #include "core/workspace/FullTaskModel.h"
 #include "ui/kit/ElidedLabel.h"
 #include "ui/kit/PlainToolTip.h"
@@ -76,7 +77,7 @@ void PullRequestCard::build()
         row->addStretch(1);
         row->addWidget(new ZVSpinner(ZVSpinner::Size::small));
         row->addWidget(
-            text(QStringLiteral("Loading pull request…"), callout(), Theme::muted(palette()), false));
+            text(Tr::tr("Loading pull request…"), callout(), Theme::muted(palette()), false));
         row->addStretch(1);
         content()->addLayout(row);
     } else if (!ws.pr())
@@ -92,20 +93,20 @@ void PullRequestCard::buildNoRequest(const Task& task)
     auto* icon = new ZVSymbol(QStringLiteral("arrow.triangle.branch"), 26, Theme::muted);
     content()->addWidget(icon, 0, Qt::AlignHCenter);
     QLabel* none =
-        text(QStringLiteral("No GitHub PR linked"), callout(QFont::Medium), Theme::ink(pal), false);
+        text(Tr::tr("No GitHub PR linked"), callout(QFont::Medium), Theme::ink(pal), false);
     content()->addWidget(none, 0, Qt::AlignHCenter);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     const bool editable = model().canEdit();
     // Without the board's record the link sheet would have no repository.
     if (model().liveBoard()) {
-        auto* link = new ZVButton(QStringLiteral("Link a PR…"));
+        auto* link = new ZVButton(Tr::tr("Link a PR…"));
         link->setObjectName(QStringLiteral("linkPullRequest"));
         link->setEnabled(editable);
         connect(link, &ZVButton::clicked, this, [this] { model().setShowLink(true); });
         buttons->addWidget(link);
     }
-    auto* openPR = new ZVButton(QStringLiteral("Open a PR…"));
+    auto* openPR = new ZVButton(Tr::tr("Open a PR…"));
     openPR->setObjectName(QStringLiteral("openPullRequest"));
     openPR->setEnabled(editable);
     connect(openPR, &ZVButton::clicked, this, [this, task] {
@@ -134,16 +135,16 @@ void PullRequestCard::buildFailure(const Task& task)
     const QPalette& pal = palette();
     content()->setSpacing(8);
     content()->addWidget(symbolHeading(QStringLiteral("exclamationmark.triangle"),
-                                       QStringLiteral("GitHub Pull Request"), title3()));
+                                       Tr::tr("GitHub Pull Request"), title3()));
     content()->addWidget(
-        text(QStringLiteral("Unable to load PR information"), callout(QFont::Medium), Theme::ink(pal)));
+        text(Tr::tr("Unable to load PR information"), callout(QFont::Medium), Theme::ink(pal)));
     QLabel* reason = text(model().workspace().prError().value_or(
-                              QStringLiteral("The PR may be private or the URL may be invalid.")),
+                              Tr::tr("The PR may be private or the URL may be invalid.")),
                           caption(), Theme::muted(pal));
     reason->setObjectName(QStringLiteral("prError"));
     content()->addWidget(reason);
     if (const std::optional<QUrl> url = openableURL(task.prUrl)) {
-        auto* open = new ZVButton(QStringLiteral("Open in Browser"));
+        auto* open = new ZVButton(Tr::tr("Open in Browser"));
         connect(open, &ZVButton::clicked, this, [url] { FullTaskWidgets::open(*url); });
         content()->addWidget(open, 0, Qt::AlignLeft);
     }
@@ -156,17 +157,17 @@ void PullRequestCard::buildLoaded(const Task& task, const PullRequestDetails& pr
 
     auto* header = new QHBoxLayout;
     header->addWidget(symbolHeading(QStringLiteral("arrow.triangle.branch"),
-                                    model().isGitLabRequest() ? QStringLiteral("GitLab Merge Request")
-                                                              : QStringLiteral("GitHub Pull Request"),
+                                    model().isGitLabRequest() ? Tr::tr("GitLab Merge Request")
+                                                              : Tr::tr("GitHub Pull Request"),
                                     Theme::heading(18)),
                       1);
-    auto* unlink = new ZVButton(QStringLiteral("Unlink"));
+    auto* unlink = new ZVButton(Tr::tr("Unlink"));
     unlink->setObjectName(QStringLiteral("unlinkPullRequest"));
     unlink->setEnabled(model().canEdit());
     connect(unlink, &ZVButton::clicked, this, [this, task] { model().unlink(task); });
     header->addWidget(unlink);
     if (const std::optional<QUrl> url = openableURL(pr.html_url ? pr.html_url : task.prUrl)) {
-        auto* open = new ZVButton(QStringLiteral("Open"));
+        auto* open = new ZVButton(Tr::tr("Open"));
         open->setObjectName(QStringLiteral("openRequestPage"));
         open->setSymbol(QStringLiteral("arrow.up.right.square"));
         connect(open, &ZVButton::clicked, this, [url] { FullTaskWidgets::open(*url); });
@@ -181,7 +182,7 @@ void PullRequestCard::buildLoaded(const Task& task, const PullRequestDetails& pr
                               Theme::muted(pal), false),
                          0, Qt::AlignBaseline);
     QLabel* name =
-        text(pr.title.value_or(QStringLiteral("Pull request")), Theme::heading(22), Theme::ink(pal));
+        text(pr.title.value_or(Tr::tr("Pull request")), Theme::heading(22), Theme::ink(pal));
     name->setObjectName(QStringLiteral("prTitle"));
     title->addWidget(name, 1);
     content()->addLayout(title);
@@ -228,7 +229,7 @@ void PullRequestCard::buildLoaded(const Task& task, const PullRequestDetails& pr
 
     if (pr.author && pr.author->login)
         content()->addWidget(
-            text(QStringLiteral("Opened by ") + *pr.author->login, callout(), Theme::muted(pal)));
+            text(Tr::tr("Opened by ") + *pr.author->login, callout(), Theme::muted(pal)));
 
     if (pr.body && !pr.body->isEmpty()) {
         auto* body = new MarkdownView(*pr.body);
@@ -240,7 +241,7 @@ void PullRequestCard::buildLoaded(const Task& task, const PullRequestDetails& pr
     if (!reviews.isEmpty()) {
         auto* list = new QVBoxLayout;
         list->setSpacing(4);
-        list->addWidget(heading(QStringLiteral("Reviews"), callout(QFont::DemiBold), &Theme::ink));
+        list->addWidget(heading(Tr::tr("Reviews"), callout(QFont::DemiBold), &Theme::ink));
         for (const PRReview& review : reviews) {
             auto* row = new QHBoxLayout;
             row->addWidget(new ElidedLabel(
@@ -257,7 +258,7 @@ void PullRequestCard::buildLoaded(const Task& task, const PullRequestDetails& pr
 
     if (pr.mergeable == false)
         content()->addWidget(symbolText(QStringLiteral("exclamationmark.triangle"),
-                                        QStringLiteral("This pull request has conflicts."), callout(),
+                                        Tr::tr("This pull request has conflicts."), callout(),
                                         &Theme::warning, true));
 
     auto* stats = new QGridLayout;
@@ -266,11 +267,11 @@ void PullRequestCard::buildLoaded(const Task& task, const PullRequestDetails& pr
     m_tilePadding = tile;
     const std::optional<PRStats> s = pr.stats;
     const QList<std::tuple<QString, QString, QColor>> tiles{
-        {QStringLiteral("Commits"), count(s ? s->commits : std::nullopt), Theme::ink(pal)},
-        {QStringLiteral("Files"), count(s ? s->changed_files : std::nullopt), Theme::ink(pal)},
-        {QStringLiteral("Added"), QStringLiteral("+") + count(s ? s->additions : std::nullopt),
+        {Tr::tr("Commits"), count(s ? s->commits : std::nullopt), Theme::ink(pal)},
+        {Tr::tr("Files"), count(s ? s->changed_files : std::nullopt), Theme::ink(pal)},
+        {Tr::tr("Added"), QStringLiteral("+") + count(s ? s->additions : std::nullopt),
          Theme::success(pal)},
-        {QStringLiteral("Deleted"), QStringLiteral("-") + count(s ? s->deletions : std::nullopt),
+        {Tr::tr("Deleted"), QStringLiteral("-") + count(s ? s->deletions : std::nullopt),
          Theme::destructive(pal)},
     };
     for (int i = 0; i < tiles.size(); ++i) {

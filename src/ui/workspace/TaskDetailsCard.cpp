@@ -1,5 +1,6 @@
 #include "ui/workspace/TaskDetailsCard.h"
 
+#include "core/platform/Tr.h"
 #include "core/session/AppState.h"
 #include "core/workspace/FullTaskModel.h"
 #include "ui/kit/Theme.h"
@@ -23,7 +24,7 @@ TaskDetailsCard::TaskDetailsCard(FullTaskModel& model, QWidget* parent) : FullTa
     setObjectName(QStringLiteral("detailsCard"));
     const QPalette& pal = palette();
     QBoxLayout* checklist = nullptr;
-    QWidget* checklistBlock = insetBlock(QStringLiteral("Checklist"), pal, &checklist);
+    QWidget* checklistBlock = insetBlock(Tr::tr("Checklist"), pal, &checklist);
     checklistBlock->setObjectName(QStringLiteral("checklistBlock"));
     auto* progress = new QWidget;
     m_progress = new QVBoxLayout(progress);
@@ -50,7 +51,7 @@ TaskDetailsCard::TaskDetailsCard(FullTaskModel& model, QWidget* parent) : FullTa
     });
 
     QBoxLayout* attachments = nullptr;
-    QWidget* attachmentsBlock = insetBlock(QStringLiteral("Attachments"), pal, &attachments);
+    QWidget* attachmentsBlock = insetBlock(Tr::tr("Attachments"), pal, &attachments);
     m_attachments = new TaskAttachmentsView(model.liveTask(), model.store(), model.canEdit(),
                                             model.app().attachmentUploads());
     m_attachments->setObjectName(QStringLiteral("taskAttachments"));
@@ -68,7 +69,7 @@ void TaskDetailsCard::build()
 {
     const QPalette& pal = palette();
     const Task task = model().liveTask();
-    content()->addWidget(heading(QStringLiteral("Task Details"), Theme::heading(18), &Theme::ink));
+    content()->addWidget(heading(Tr::tr("Task Details"), Theme::heading(18), &Theme::ink));
 
     QStringList labelNames;
     for (const TaskLabel& label : task.labelObjects.value_or(QList<TaskLabel>()))
@@ -76,26 +77,26 @@ void TaskDetailsCard::build()
             labelNames << *label.name;
     QString labels = labelNames.join(QStringLiteral(", "));
     if (labels.isEmpty())
-        labels = QStringLiteral("No labels");
+        labels = Tr::tr("No labels");
 
     QStringList people;
     for (const BoardMember& m : model().assignees())
-        people << m.name.value_or(m.email.value_or(QStringLiteral("Member")));
+        people << m.name.value_or(m.email.value_or(Tr::tr("Member")));
     const qsizetype ids = task.assignees.value_or(QStringList()).size();
     const QString assignees = !people.isEmpty() ? people.join(QStringLiteral(", "))
                               : ids > 0         ? QString::number(ids)
-                                                : QStringLiteral("None");
+                                                : Tr::tr("None");
 
     const QList<std::pair<QString, QString>> fields{
-        {QStringLiteral("Status"), task.status
+        {Tr::tr("Status"), task.status
                                        ? QString(*task.status).replace(QLatin1Char('_'), QLatin1Char(' '))
                                        : QStringLiteral("pending")},
-        {QStringLiteral("Column"), model().columnName()},
-        {QStringLiteral("Labels"), labels},
-        {QStringLiteral("Assignees"), assignees},
-        {QStringLiteral("Created by"),
+        {Tr::tr("Column"), model().columnName()},
+        {Tr::tr("Labels"), labels},
+        {Tr::tr("Assignees"), assignees},
+        {Tr::tr("Created by"),
          TaskHeaderCard::creatorName(task.createdBy).value_or(QStringLiteral("—"))},
-        {QStringLiteral("Created"), formattedDate(task.createdAt).value_or(QStringLiteral("—"))},
+        {Tr::tr("Created"), formattedDate(task.createdAt).value_or(QStringLiteral("—"))},
     };
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(20);
@@ -110,14 +111,14 @@ void TaskDetailsCard::build()
     content()->addLayout(grid);
 
     if (task.startDate || task.endDate)
-        content()->addWidget(detailField(QStringLiteral("Dates"),
-                                         task.startDate.value_or(QStringLiteral("No start")) +
-                                             QStringLiteral(" to ") +
-                                             task.endDate.value_or(QStringLiteral("no end")),
+        content()->addWidget(detailField(Tr::tr("Dates"),
+                                         task.startDate.value_or(Tr::tr("No start")) +
+                                             Tr::tr(" to ") +
+                                             task.endDate.value_or(Tr::tr("no end")),
                                          pal));
     if (task.description && !task.description->isEmpty()) {
         QBoxLayout* block = nullptr;
-        content()->addWidget(insetBlock(QStringLiteral("Description"), pal, &block));
+        content()->addWidget(insetBlock(Tr::tr("Description"), pal, &block));
         auto* markdown = new MarkdownView(*task.description);
         markdown->setFont(callout());
         block->addWidget(markdown);
@@ -137,7 +138,7 @@ void TaskDetailsCard::buildChecklist()
         qint64 done = 0;
         for (const ChecklistItem& i : items)
             done += i.completed.value_or(false) ? 1 : 0;
-        QLabel* progress = text(QStringLiteral("%1 of %2 done").arg(done).arg(items.size()), caption(),
+        QLabel* progress = text(Tr::tr("%1 of %2 done").arg(done).arg(items.size()), caption(),
                                 Theme::muted(pal), false);
         progress->setObjectName(QStringLiteral("checklistProgress"));
         m_progress->addWidget(progress);

@@ -1,5 +1,6 @@
 #include "ui/workspace/TaskHeaderCard.h"
 
+#include "core/platform/Tr.h"
 #include "core/workspace/FullTaskModel.h"
 #include "ui/kit/ElidedLabel.h"
 #include "ui/kit/LongText.h"
@@ -66,7 +67,7 @@ void TaskHeaderCard::build()
 {
     const QPalette& pal = palette();
     const Task task = model().liveTask();
-    const QString board = model().boardName().isEmpty() ? QStringLiteral("Board") : model().boardName();
+    const QString board = model().boardName().isEmpty() ? Tr::tr("Board") : model().boardName();
     content()->addWidget(text(board, callout(), Theme::muted(pal)));
 
     auto* chips = new QHBoxLayout;
@@ -85,7 +86,7 @@ void TaskHeaderCard::build()
     auto* meta = new QHBoxLayout;
     meta->setSpacing(12);
     if (const std::optional<QString> creator = creatorName(task.createdBy))
-        meta->addWidget(symbolText(QStringLiteral("person"), QStringLiteral("Created by ") + *creator,
+        meta->addWidget(symbolText(QStringLiteral("person"), Tr::tr("Created by ") + *creator,
                                    callout(), &Theme::muted));
     if (const std::optional<QString> date = formattedDate(task.createdAt))
         meta->addWidget(symbolText(QStringLiteral("calendar"), *date, callout(), &Theme::muted));

@@ -1,5 +1,6 @@
 #include "ui/workspace/TaskSummarySidebar.h"
 
+#include "core/platform/Tr.h"
 #include "core/workspace/FullTaskModel.h"
 #include "ui/kit/ElidedLabel.h"
 #include "ui/kit/PixelSnap.h"
@@ -118,43 +119,43 @@ void TaskSummarySidebar::rebuild()
     auto* header = new QVBoxLayout;
     header->setSpacing(4);
     header->addWidget(
-        FullTaskWidgets::heading(QStringLiteral("Task Summary"), Theme::heading(18), &Theme::ink));
+        FullTaskWidgets::heading(Tr::tr("Task Summary"), Theme::heading(18), &Theme::ink));
     header->addWidget(
-        text(m_model.boardName().isEmpty() ? QStringLiteral("Brevant board") : m_model.boardName(), caption(),
+        text(m_model.boardName().isEmpty() ? Tr::tr("Brevant board") : m_model.boardName(), caption(),
              Theme::muted(pal)));
     m_layout->addLayout(header);
 
-    QVBoxLayout* status = section(QStringLiteral("Status"));
-    status->addWidget(detailField(QStringLiteral("Status"),
+    QVBoxLayout* status = section(Tr::tr("Status"));
+    status->addWidget(detailField(Tr::tr("Status"),
                                   task.status
                                       ? QString(*task.status).replace(QLatin1Char('_'), QLatin1Char(' '))
                                       : QStringLiteral("pending"),
                                   pal));
-    status->addWidget(detailField(QStringLiteral("Column"), m_model.columnName(), pal));
+    status->addWidget(detailField(Tr::tr("Column"), m_model.columnName(), pal));
 
-    QVBoxLayout* people = section(QStringLiteral("People"));
+    QVBoxLayout* people = section(Tr::tr("People"));
     if (const std::optional<QString> creator = TaskHeaderCard::creatorName(task.createdBy)) {
-        people->addWidget(detailField(QStringLiteral("Created by"), *creator, pal));
+        people->addWidget(detailField(Tr::tr("Created by"), *creator, pal));
         QColor tertiary = Theme::muted(pal);
         tertiary.setAlphaF(0.7f);
-        people->addWidget(text(QStringLiteral("Task owner"), caption2(), tertiary));
+        people->addWidget(text(Tr::tr("Task owner"), caption2(), tertiary));
     }
-    people->addWidget(summarySubheading(QStringLiteral("ANYONE ASSIGNED TO TASK")));
+    people->addWidget(summarySubheading(Tr::tr("ANYONE ASSIGNED TO TASK")));
     const QList<BoardMember> assignees = m_model.assignees();
     if (assignees.isEmpty())
-        people->addWidget(text(QStringLiteral("No assignees yet."), callout(), Theme::muted(pal)));
+        people->addWidget(text(Tr::tr("No assignees yet."), callout(), Theme::muted(pal)));
     for (const BoardMember& m : assignees)
         people->addWidget(
-            text(m.name.value_or(m.email.value_or(QStringLiteral("Member"))), callout(), Theme::ink(pal)));
+            text(m.name.value_or(m.email.value_or(Tr::tr("Member"))), callout(), Theme::ink(pal)));
     people->addSpacing(4);
-    people->addWidget(summarySubheading(QStringLiteral("TOP PR CONTRIBUTORS")));
+    people->addWidget(summarySubheading(Tr::tr("TOP PR CONTRIBUTORS")));
     const QList<FullTaskModel::Contributor> top = m_model.topContributors();
     if (top.isEmpty())
-        people->addWidget(text(QStringLiteral("No interactions yet."), callout(), Theme::muted(pal)));
+        people->addWidget(text(Tr::tr("No interactions yet."), callout(), Theme::muted(pal)));
     for (const FullTaskModel::Contributor& person : top)
         people->addWidget(text(person.name, callout(), Theme::ink(pal)));
 
-    QVBoxLayout* signals_ = section(QStringLiteral("Contributor Signals"));
+    QVBoxLayout* signals_ = section(Tr::tr("Contributor Signals"));
     if (const std::optional<ContributorStats>& stats = ws.contributor()) {
         const std::optional<ContributorStats::Rating>& rating = stats->rating;
         if (rating && rating->value)
@@ -170,8 +171,8 @@ void TaskSummarySidebar::rebuild()
         if (stats->contributor && stats->contributor->name) {
             signals_->addWidget(text(*stats->contributor->name, callout(QFont::Medium), Theme::ink(pal)));
             signals_->addWidget(text(rating && rating->confidence == QStringLiteral("github")
-                                         ? QStringLiteral("GitHub-backed calculation")
-                                         : QStringLiteral("Local board calculation"),
+                                         ? Tr::tr("GitHub-backed calculation")
+                                         : Tr::tr("Local board calculation"),
                                      caption(), Theme::muted(pal)));
         }
         if (const std::optional<ContributorStats::Numbers>& n = stats->stats) {
@@ -179,10 +180,10 @@ void TaskSummarySidebar::rebuild()
             auto* grid = new QGridLayout;
             grid->setSpacing(10);
             const QList<std::pair<QString, QString>> tiles{
-                {QStringLiteral("PRs Approved"), count(n->pullRequestsApproved)},
-                {QStringLiteral("PRs Merged"), count(n->pullRequestsMerged)},
-                {QStringLiteral("PRs Closed"), count(n->pullRequestsClosed)},
-                {QStringLiteral("Address Issues"), count(n->pullRequestsInAddressIssues)},
+                {Tr::tr("PRs Approved"), count(n->pullRequestsApproved)},
+                {Tr::tr("PRs Merged"), count(n->pullRequestsMerged)},
+                {Tr::tr("PRs Closed"), count(n->pullRequestsClosed)},
+                {Tr::tr("Address Issues"), count(n->pullRequestsInAddressIssues)},
             };
             for (int i = 0; i < tiles.size(); ++i)
                 grid->addWidget(statTile(tiles[i].first, tiles[i].second, Theme::ink(pal),
@@ -190,33 +191,33 @@ void TaskSummarySidebar::rebuild()
                                 i / 2, i % 2);
             signals_->addLayout(grid);
             signals_->addWidget(
-                detailField(QStringLiteral("Sole contributor tasks"), count(n->soleContributorTasks), pal));
+                detailField(Tr::tr("Sole contributor tasks"), count(n->soleContributorTasks), pal));
             signals_->addWidget(
-                detailField(QStringLiteral("PRs analysed"), count(n->totalPullRequestsAnalyzed), pal));
+                detailField(Tr::tr("PRs analysed"), count(n->totalPullRequestsAnalyzed), pal));
         }
         if (rating && rating->explanation)
             signals_->addWidget(text(*rating->explanation, caption(), Theme::muted(pal)));
     }
 
-    QVBoxLayout* labels = section(QStringLiteral("Labels"));
+    QVBoxLayout* labels = section(Tr::tr("Labels"));
     const QList<TaskLabel> labelList = task.labelObjects.value_or(QList<TaskLabel>());
     if (labelList.isEmpty())
-        labels->addWidget(text(QStringLiteral("No labels yet."), callout(), Theme::muted(pal)));
+        labels->addWidget(text(Tr::tr("No labels yet."), callout(), Theme::muted(pal)));
     for (const TaskLabel& label : labelList)
-        labels->addWidget(new SummaryLabelChip(label.name.value_or(QStringLiteral("Label")),
+        labels->addWidget(new SummaryLabelChip(label.name.value_or(Tr::tr("Label")),
                                                colorFromHex(label.color).value_or(Theme::primary(pal))),
                           0, Qt::AlignLeft);
 
-    QVBoxLayout* progress = section(QStringLiteral("Progress"));
+    QVBoxLayout* progress = section(Tr::tr("Progress"));
     const QList<ChecklistItem> items = task.checklist.value_or(QList<ChecklistItem>());
     qint64 done = 0;
     for (const ChecklistItem& i : items)
         done += i.completed.value_or(false) ? 1 : 0;
     progress->addWidget(
-        text(QStringLiteral("Checklist %1/%2").arg(done).arg(items.size()), callout(), Theme::ink(pal)));
+        text(Tr::tr("Checklist %1/%2").arg(done).arg(items.size()), callout(), Theme::ink(pal)));
     progress->addWidget(progressBar(done, items.size(), pal));
     if (const std::optional<PullRequestDetails>& pr = ws.pr())
-        progress->addWidget(detailField(QStringLiteral("PR linked"),
+        progress->addWidget(detailField(Tr::tr("PR linked"),
                                         QStringLiteral("#") + QString::number(pr->number.value_or(0)) +
                                             QLatin1Char(' ') + pr->title.value_or(QString()),
                                         pal));
