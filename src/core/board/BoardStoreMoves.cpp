@@ -193,7 +193,7 @@ QCoro::Task<void> BoardStore::reorderColumn(QString id, QString to, bool after)
     };
     std::function<void()> restore = [this, snapshot] { setColumns(snapshot); };
     const QString failedClosed = QStringLiteral("Column reorder failed after the board closed:");
-    const QString failedShown = QStringLiteral("Column reorder failed: ");
+    const QString failedShown = Tr::tr("Column reorder failed: ");
     co_await sendMove(std::move(send), std::move(restore), failedClosed, failedShown);
 }
 
