@@ -158,7 +158,7 @@ class TestBoardStoreConsistency : public QObject {
         QCOMPARE(store.labels(), service.labels);
         if (withMembers)
             QCOMPARE(store.members(), f->serviceMembers());
-        QCOMPARE(store.error(), std::nullopt);
+        QVERIFY2(!store.error(), qPrintable(store.error().value_or(QString())));
     }
 
     void checkInvariants()
@@ -233,12 +233,17 @@ private slots:
         store.setIntervals({1h, 1h});
         QVERIFY(f->settle());
         QTRY_COMPARE_WITH_TIMEOUT(finished, launched, 10000);
-        // A reload refused at the very end leaves the board behind on
-        // purpose, with its error showing: the next reload catches up.
-        if (store.error()) {
-            launch(store.refresh());
-            QTRY_COMPARE_WITH_TIMEOUT(finished, launched, 10000);
-        }
+        // The board may lag behind on purpose here: a reload refused at the
+        // very end leaves its error showing, a write's reload gives way to a
+        // write still running, and a refused write reloads nothing. The poll
+        // loop's next pass catches up: the loops are restarted, without the
+        // pull-request sync, whose pass still on its way could race it.
+        store.stop();
+        QVERIFY(f->settle());
+        const qint64 before = store.generation();
+        store.start();
+        QTRY_VERIFY_WITH_TIMEOUT(store.generation() > before && !store.isLoading(), 10000);
+        QVERIFY(f->settle());
         compareWithService(store, false);
         if (QTest::currentTestFailed())
             return;
