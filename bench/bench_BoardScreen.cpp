@@ -23,7 +23,7 @@
 #include "ui/admin/AdminMakers.h"
 #include "ui/board/BoardView.h"
 #include "ui/board/BoardZoomControl.h"
-#include "ui/kit/ZVTextField.h"
+#include "ui/kit/TextField.h"
 #include "ui/pullrequests/PullRequestMakers.h"
 #include "ui/shell/ContentView.h"
 #include "ui/shell/MainWindow.h"
@@ -159,7 +159,7 @@ void openBoardScreenInWindow(benchmark::State& state)
 void searchKeystroke(benchmark::State& state)
 {
     OpenScreen screen(int(state.range(0)));
-    auto* search = screen.window->findChild<ZVTextField*>(QStringLiteral("boardSearch"));
+    auto* search = screen.window->findChild<TextField*>(QStringLiteral("boardSearch"));
     letIdleLayoutFinish();
     // Typing one more letter and taking it back: "fi" matches many tasks,
     // "fix" fewer.

@@ -35,7 +35,7 @@ GitHubPanel::GitHubPanel(AppState& app, QWidget* parent) : QWidget(parent), m_ap
     setAccessibleName(title->text());
     header->addWidget(title);
     header->addStretch(1);
-    auto* done = new ZVButton(Tr::tr("Done"), this);
+    auto* done = new Button(Tr::tr("Done"), this);
     done->setObjectName(QStringLiteral("doneButton"));
     connect(done, &QAbstractButton::clicked, this, [this] { OverlayHost::dismiss(this); });
     header->addWidget(done);
@@ -48,12 +48,12 @@ GitHubPanel::GitHubPanel(AppState& app, QWidget* parent) : QWidget(parent), m_ap
     connected->setSpacing(14);
     auto* status = new QHBoxLayout;
     status->setSpacing(6);
-    status->addWidget(new ZVSymbol(QStringLiteral("checkmark.seal.fill"), 16, &Theme::success, m_connected));
+    status->addWidget(new Symbol(QStringLiteral("checkmark.seal.fill"), 16, &Theme::success, m_connected));
     m_connectedAs = new ThemedLabel(QString(), &Theme::success, m_connected);
     m_connectedAs->setObjectName(QStringLiteral("connectedAs"));
     status->addWidget(m_connectedAs, 1);
     connected->addLayout(status);
-    m_search = new ZVTextField(Tr::tr("Filter repositories"), m_connected);
+    m_search = new TextField(Tr::tr("Filter repositories"), m_connected);
     m_search->setObjectName(QStringLiteral("repoFilter"));
     m_search->setAccessibleName(m_search->placeholderText());
     m_search->setClearButtonEnabled(true);
@@ -80,7 +80,7 @@ GitHubPanel::GitHubPanel(AppState& app, QWidget* parent) : QWidget(parent), m_ap
     notConnected->setSpacing(14);
     auto* none = new QHBoxLayout;
     none->setSpacing(6);
-    none->addWidget(new ZVSymbol(QStringLiteral("link.badge.plus"), 16, &Theme::ink, m_notConnected));
+    none->addWidget(new Symbol(QStringLiteral("link.badge.plus"), 16, &Theme::ink, m_notConnected));
     none->addWidget(
         new ThemedLabel(Tr::tr("No GitHub account connected"), &Theme::ink, m_notConnected), 1);
     notConnected->addLayout(none);
@@ -94,12 +94,12 @@ GitHubPanel::GitHubPanel(AppState& app, QWidget* parent) : QWidget(parent), m_ap
     flow->setWordWrap(true);
     notConnected->addWidget(flow);
     auto* buttons = new QHBoxLayout;
-    auto* connectButton = new ZVButton(Tr::tr("Connect GitHub in Browser…"),
-                                       ZVControlEmphasis::primary, m_notConnected);
+    auto* connectButton = new Button(Tr::tr("Connect GitHub in Browser…"),
+                                       ControlEmphasis::primary, m_notConnected);
     connectButton->setObjectName(QStringLiteral("connectButton"));
     connect(connectButton, &QAbstractButton::clicked, this,
             [this] { Browser::open(m_app.websiteURL(settingsPath)); });
-    auto* refreshButton = new ZVButton(Tr::tr("I've connected — Refresh"), m_notConnected);
+    auto* refreshButton = new Button(Tr::tr("I've connected — Refresh"), m_notConnected);
     refreshButton->setObjectName(QStringLiteral("refreshButton"));
     connect(refreshButton, &QAbstractButton::clicked, this,
             [this] { m_requests.start(m_app.refreshGitHub()); });

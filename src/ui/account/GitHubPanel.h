@@ -10,7 +10,7 @@ namespace zelvane {
 
 class AppState;
 class RepositoryListView;
-class ZVTextField;
+class TextField;
 
 // A sheet about the GitHub connection alone: the login and the repositories
 // the service reaches, filterable, each linking to its page; or, when not
@@ -36,7 +36,7 @@ private:
     QWidget* m_connected;
     QWidget* m_notConnected;
     QLabel* m_connectedAs;
-    ZVTextField* m_search;
+    TextField* m_search;
     RepositoryListView* m_list;
 };
 

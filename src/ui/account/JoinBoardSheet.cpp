@@ -24,7 +24,7 @@ JoinBoardSheet::JoinBoardSheet(AppState& app, QWidget* parent) : QWidget(parent)
     setAccessibleRole(this, QAccessible::Dialog);
     setAccessibleName(title->text());
     layout->addWidget(title);
-    m_link = new ZVTextField(Tr::tr("Paste an invite link"), this);
+    m_link = new TextField(Tr::tr("Paste an invite link"), this);
     m_link->setObjectName(QStringLiteral("inviteField"));
     m_link->setAccessibleName(Tr::tr("Paste an invite link"));
     layout->addWidget(m_link);
@@ -35,11 +35,11 @@ JoinBoardSheet::JoinBoardSheet(AppState& app, QWidget* parent) : QWidget(parent)
     layout->addWidget(m_error);
     auto* row = new QHBoxLayout;
     row->addStretch(1);
-    auto* cancel = new ZVButton(Tr::tr("Cancel"), this);
+    auto* cancel = new Button(Tr::tr("Cancel"), this);
     cancel->setObjectName(QStringLiteral("cancelButton"));
     connect(cancel, &QAbstractButton::clicked, this, [this] { OverlayHost::dismiss(this); });
     row->addWidget(cancel);
-    m_join = new ZVButton(Tr::tr("Join"), ZVControlEmphasis::primary, this);
+    m_join = new Button(Tr::tr("Join"), ControlEmphasis::primary, this);
     m_join->setObjectName(QStringLiteral("joinButton"));
     connect(m_join, &QAbstractButton::clicked, this, &JoinBoardSheet::join);
     row->addWidget(m_join);

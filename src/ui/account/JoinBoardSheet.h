@@ -9,8 +9,8 @@ namespace zelvane {
 
 class AppState;
 class ThemedLabel;
-class ZVButton;
-class ZVTextField;
+class Button;
+class TextField;
 
 // The sheet that joins a board by its pasted invite link or bare token. A
 // join outlives the sheet: cancelled while it runs, the board is still
@@ -30,9 +30,9 @@ private:
 
     AppState& m_app;
     Requests m_requests{this, lcSession()};
-    ZVTextField* m_link;
+    TextField* m_link;
     ThemedLabel* m_error;
-    ZVButton* m_join;
+    Button* m_join;
     bool m_working = false;
 };
 

@@ -3,7 +3,7 @@
 #include "core/board/BoardStore.h"
 #include "core/platform/Tr.h"
 #include "core/session/AppState.h"
-#include "ui/kit/ZVCloseButton.h"
+#include "ui/kit/CloseButton.h"
 #include "ui/shell/ScreenMakers.h"
 #include "ui/shell/UnavailableContentView.h"
 
@@ -20,7 +20,7 @@ LabelsPopup::LabelsPopup(AppState& app, Close close, QWidget* parent)
     auto* header = new QHBoxLayout;
     header->setContentsMargins(14, 14, 14, 0);
     header->addStretch(1);
-    auto* closeButton = new ZVCloseButton(Tr::tr("Close Labels"), this);
+    auto* closeButton = new CloseButton(Tr::tr("Close Labels"), this);
     closeButton->setObjectName(QStringLiteral("closeLabels"));
     connect(closeButton, &QToolButton::clicked, this, [this] { m_close(); });
     header->addWidget(closeButton);

@@ -45,7 +45,7 @@ public:
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(0, 10, 0, 10);
         row->setSpacing(10);
-        auto* symbol = new ZVSymbol(document.symbol, 18, &Theme::primary, this);
+        auto* symbol = new Symbol(document.symbol, 18, &Theme::primary, this);
         symbol->setFixedWidth(18);
         row->addWidget(symbol, 0, Qt::AlignTop);
         auto* texts = new QVBoxLayout;
@@ -58,7 +58,7 @@ public:
         texts->addWidget(detail);
         row->addLayout(texts, 1);
         row->addSpacing(8);
-        row->addWidget(new ZVSymbol(QStringLiteral("arrow.up.right.square"), 16, &Theme::muted, this), 0,
+        row->addWidget(new Symbol(QStringLiteral("arrow.up.right.square"), 16, &Theme::muted, this), 0,
                        Qt::AlignTop);
         for (QWidget* child : findChildren<QWidget*>())
             child->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -82,16 +82,16 @@ private:
     QUrl m_url;
 };
 
-ZVCard* documentCard(const QList<LegalPage::Document>& documents, const QString& name, QWidget* parent)
+Card* documentCard(const QList<LegalPage::Document>& documents, const QString& name, QWidget* parent)
 {
-    auto* card = new ZVCard(parent);
+    auto* card = new Card(parent);
     card->setObjectName(name);
     auto* stack = new QVBoxLayout(card);
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(0);
     for (qsizetype i = 0; i < documents.size(); ++i) {
         if (i > 0)
-            stack->addWidget(new ZVDivider(Qt::Horizontal, card));
+            stack->addWidget(new Divider(Qt::Horizontal, card));
         stack->addWidget(new DocumentRow(documents[i], card));
     }
     return card;
@@ -174,7 +174,7 @@ LegalPage::LegalPage(QWidget* parent) : QWidget(parent)
     layout->addWidget(licencesTitle);
     layout->addWidget(documentCard(licences(), QStringLiteral("licenceCard"), column));
 
-    auto* support = new ZVCard(column);
+    auto* support = new Card(column);
     support->setObjectName(QStringLiteral("supportCard"));
     auto* supportLayout = new QVBoxLayout(support);
     supportLayout->setContentsMargins(0, 0, 0, 0);
@@ -189,10 +189,10 @@ LegalPage::LegalPage(QWidget* parent) : QWidget(parent)
     supportNote->setWordWrap(true);
     supportLayout->addWidget(supportNote);
     auto* buttons = new QHBoxLayout;
-    auto* contact = new ZVButton(Tr::tr("Contact Support…"), ZVControlEmphasis::primary, support);
+    auto* contact = new Button(Tr::tr("Contact Support…"), ControlEmphasis::primary, support);
     contact->setObjectName(QStringLiteral("contactSupport"));
     connect(contact, &QAbstractButton::clicked, this, [] { Browser::open(AppLinks::support()); });
-    auto* docs = new ZVButton(Tr::tr("Documentation"), support);
+    auto* docs = new Button(Tr::tr("Documentation"), support);
     docs->setObjectName(QStringLiteral("documentation"));
     connect(docs, &QAbstractButton::clicked, this, [] { Browser::open(AppLinks::docs()); });
     buttons->addWidget(contact);

@@ -58,7 +58,7 @@ QWidget* OpenPullRequestPopup::makePlaceholder()
     layout->addWidget(new UnavailableContentView(Tr::tr("Select a board first"),
                                                  QStringLiteral("rectangle.split.3x1"), QString(), box),
                       1);
-    auto* close = new ZVButton(Tr::tr("Close"), box);
+    auto* close = new Button(Tr::tr("Close"), box);
     close->setObjectName(QStringLiteral("closeButton"));
     connect(close, &QAbstractButton::clicked, this, [this] { m_close(); });
     layout->addWidget(close, 0, Qt::AlignHCenter);

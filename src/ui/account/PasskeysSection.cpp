@@ -135,12 +135,12 @@ PasskeysSection::PasskeysSection(AppState& app, QWidget* parent)
 
     QHBoxLayout* input = nullptr;
     layout->addWidget(row(this, input));
-    m_name = new ZVTextField(Tr::tr("Name, such as My Security Key"), this);
+    m_name = new TextField(Tr::tr("Name, such as My Security Key"), this);
     m_name->setObjectName(QStringLiteral("passkeyName"));
     m_name->setAccessibleName(Tr::tr("Passkey name"));
     m_name->setMaximumWidth(320);
     input->addWidget(m_name, 1);
-    m_add = new ZVButton(Tr::tr("Add Passkey"), ZVControlEmphasis::primary, this);
+    m_add = new Button(Tr::tr("Add Passkey"), ControlEmphasis::primary, this);
     m_add->setObjectName(QStringLiteral("addPasskey"));
     connect(m_add, &QAbstractButton::clicked, this, &PasskeysSection::add);
     connect(m_name, &QLineEdit::returnPressed, this, [this] {
@@ -154,12 +154,12 @@ PasskeysSection::PasskeysSection(AppState& app, QWidget* parent)
     QHBoxLayout* touch = nullptr;
     m_touch = row(this, touch);
     m_touch->setObjectName(QStringLiteral("touchKey"));
-    touch->addWidget(new ZVSpinner(ZVSpinner::Size::small, m_touch));
+    touch->addWidget(new Spinner(Spinner::Size::small, m_touch));
     touch->addWidget(new ThemedLabel(Tr::tr("Touch your security key to finish."), &Theme::muted,
                                      Theme::font(Theme::TextStyle::callout), m_touch));
-    auto* cancelTouch = new ZVButton(Tr::tr("Cancel"), m_touch);
+    auto* cancelTouch = new Button(Tr::tr("Cancel"), m_touch);
     cancelTouch->setObjectName(QStringLiteral("cancelKey"));
-    cancelTouch->setControlSize(ZVControlSize::small);
+    cancelTouch->setControlSize(ControlSize::small);
     connect(cancelTouch, &QAbstractButton::clicked, this, &PasskeysSection::cancelKey);
     touch->addWidget(cancelTouch);
     touch->addStretch(1);
@@ -177,17 +177,17 @@ PasskeysSection::PasskeysSection(AppState& app, QWidget* parent)
     pinLayout->addWidget(m_pinPrompt);
     QHBoxLayout* pinInput = nullptr;
     pinLayout->addWidget(row(m_pinRow, pinInput));
-    m_pin = new ZVTextField(QStringLiteral("PIN"), m_pinRow);
+    m_pin = new TextField(QStringLiteral("PIN"), m_pinRow);
     m_pin->setObjectName(QStringLiteral("pinField"));
     m_pin->setEchoMode(QLineEdit::Password);
     m_pin->setMaximumWidth(200);
     pinInput->addWidget(m_pin);
-    auto* pinContinue = new ZVButton(Tr::tr("Continue"), ZVControlEmphasis::primary, m_pinRow);
+    auto* pinContinue = new Button(Tr::tr("Continue"), ControlEmphasis::primary, m_pinRow);
     pinContinue->setObjectName(QStringLiteral("pinContinue"));
     connect(pinContinue, &QAbstractButton::clicked, this, &PasskeysSection::continueWithPin);
     connect(m_pin, &QLineEdit::returnPressed, this, &PasskeysSection::continueWithPin);
     pinInput->addWidget(pinContinue);
-    auto* pinCancel = new ZVButton(Tr::tr("Cancel"), m_pinRow);
+    auto* pinCancel = new Button(Tr::tr("Cancel"), m_pinRow);
     pinCancel->setObjectName(QStringLiteral("pinCancel"));
     connect(pinCancel, &QAbstractButton::clicked, this, &PasskeysSection::cancelKey);
     pinInput->addWidget(pinCancel);
@@ -207,7 +207,7 @@ PasskeysSection::PasskeysSection(AppState& app, QWidget* parent)
                         &Theme::muted, Theme::font(Theme::TextStyle::callout), m_noKey);
     noKeyText->setWordWrap(true);
     noKey->addWidget(noKeyText);
-    auto* website = new ZVButton(Tr::tr("Open Security Settings"), m_noKey);
+    auto* website = new Button(Tr::tr("Open Security Settings"), m_noKey);
     website->setObjectName(QStringLiteral("openWebsite"));
     connect(website, &QAbstractButton::clicked, this,
             [this] { Browser::open(m_app.websiteURL(QStringLiteral("/settings"))); });
@@ -289,7 +289,7 @@ void PasskeysSection::rebuildRows()
         QWidget* box = row(this, line);
         box->setObjectName(QStringLiteral("passkeyRow"));
         line->setSpacing(10);
-        line->addWidget(new ZVSymbol(QStringLiteral("key.fill"), 16, &Theme::primary, box), 0,
+        line->addWidget(new Symbol(QStringLiteral("key.fill"), 16, &Theme::primary, box), 0,
                         Qt::AlignVCenter);
         auto* texts = new QVBoxLayout;
         texts->setSpacing(2);
@@ -307,10 +307,10 @@ void PasskeysSection::rebuildRows()
             texts->addWidget(date);
         }
         line->addLayout(texts, 1);
-        auto* remove = new ZVButton(Tr::tr("Remove"), box);
+        auto* remove = new Button(Tr::tr("Remove"), box);
         remove->setObjectName(QStringLiteral("removePasskey"));
         remove->setDestructiveRole(true);
-        remove->setControlSize(ZVControlSize::small);
+        remove->setControlSize(ControlSize::small);
         connect(remove, &QAbstractButton::clicked, this, [this, record] { confirmRemove(record); });
         line->addWidget(remove);
         m_rows->addWidget(box);

@@ -20,8 +20,8 @@ namespace zelvane {
 class APIClient;
 class AppState;
 class ThemedLabel;
-class ZVButton;
-class ZVTextField;
+class Button;
+class TextField;
 
 // The user's passkeys on the security page: the list (loaded each time the
 // section appears), adding one with a security key (options from the
@@ -81,12 +81,12 @@ private:
     bool m_working = false;
 
     QVBoxLayout* m_rows;
-    ZVTextField* m_name;
-    ZVButton* m_add;
+    TextField* m_name;
+    Button* m_add;
     QWidget* m_touch;
     QWidget* m_pinRow;
     ThemedLabel* m_pinPrompt;
-    ZVTextField* m_pin;
+    TextField* m_pin;
     QWidget* m_noKey;
     ThemedLabel* m_message;
     ThemedLabel* m_listError;

@@ -15,11 +15,11 @@ namespace zelvane {
 
 namespace {
 
-ZVTextField* labelledField(const QString& label, QVBoxLayout* layout, QWidget* parent)
+TextField* labelledField(const QString& label, QVBoxLayout* layout, QWidget* parent)
 {
     auto* caption = new ThemedLabel(label, &Theme::muted, Theme::font(Theme::TextStyle::caption), parent);
     layout->addWidget(caption);
-    auto* field = new ZVTextField(label, parent);
+    auto* field = new TextField(label, parent);
     caption->setBuddy(field);
     layout->addWidget(field);
     return field;
@@ -66,7 +66,7 @@ ProfileSheet::ProfileSheet(AppState& app, QWidget* parent) : QWidget(parent), m_
 
     auto* row = new QHBoxLayout;
     row->addStretch(1);
-    m_save = new ZVButton(Tr::tr("Save"), ZVControlEmphasis::primary, column);
+    m_save = new Button(Tr::tr("Save"), ControlEmphasis::primary, column);
     m_save->setObjectName(QStringLiteral("saveButton"));
     row->addWidget(m_save);
     layout->addLayout(row);
@@ -78,7 +78,7 @@ ProfileSheet::ProfileSheet(AppState& app, QWidget* parent) : QWidget(parent), m_
     connect(m_email, &QLineEdit::textChanged, this, &ProfileSheet::updateState);
     connect(m_save, &QAbstractButton::clicked, this, &ProfileSheet::save);
     // Return saves, as the page's default action, while Save is enabled.
-    for (ZVTextField* field : {m_name, m_email})
+    for (TextField* field : {m_name, m_email})
         connect(field, &QLineEdit::returnPressed, this, [this] {
             if (m_save->isEnabled())
                 save();

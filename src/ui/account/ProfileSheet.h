@@ -12,8 +12,8 @@ namespace zelvane {
 
 class AppState;
 class ThemedLabel;
-class ZVButton;
-class ZVTextField;
+class Button;
+class TextField;
 
 // The profile page: the account's name and e-mail address, loaded from the
 // service as the page appears and saved back with "Save". A loaded value
@@ -41,11 +41,11 @@ private:
 
     AppState& m_app;
     Requests m_requests{this, lcSession()};
-    ZVTextField* m_name;
-    ZVTextField* m_email;
+    TextField* m_name;
+    TextField* m_email;
     ThemedLabel* m_error;
     ThemedLabel* m_saved;
-    ZVButton* m_save;
+    Button* m_save;
     bool m_saving = false;
     bool m_nameEdited = false;
     bool m_emailEdited = false;

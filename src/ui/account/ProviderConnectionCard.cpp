@@ -45,7 +45,7 @@ ProviderConnectionCard::ProviderConnectionCard(AppState& app, const QString& pro
     labelRow->addStretch(1);
     outer->addLayout(labelRow);
 
-    auto* box = new ZVCard(this, Theme::radiusSm, 12);
+    auto* box = new Card(this, Theme::radiusSm, 12);
     outer->addWidget(box);
     auto* stack = new QVBoxLayout(box);
     stack->setContentsMargins(4, 4, 4, 4);
@@ -58,12 +58,12 @@ ProviderConnectionCard::ProviderConnectionCard(AppState& app, const QString& pro
     connectedLayout->setSpacing(10);
     auto* statusRow = new QHBoxLayout;
     statusRow->setSpacing(6);
-    statusRow->addWidget(new ZVSymbol(QStringLiteral("checkmark.seal.fill"), 16, &Theme::success, box));
+    statusRow->addWidget(new Symbol(QStringLiteral("checkmark.seal.fill"), 16, &Theme::success, box));
     m_connectedAs = new ThemedLabel(QString(), &Theme::success, box);
     m_connectedAs->setObjectName(QStringLiteral("connectedAs"));
     m_connectedAs->setWordWrap(true);
     statusRow->addWidget(m_connectedAs, 1);
-    auto* disconnect = new ZVButton(Tr::tr("Disconnect"), box);
+    auto* disconnect = new Button(Tr::tr("Disconnect"), box);
     disconnect->setObjectName(QStringLiteral("disconnectButton"));
     disconnect->setDestructiveRole(true);
     // Both providers' cards can stand on one page: the name says which.
@@ -84,7 +84,7 @@ ProviderConnectionCard::ProviderConnectionCard(AppState& app, const QString& pro
     auto* reposLayout = new QVBoxLayout(m_reposBox);
     reposLayout->setContentsMargins(0, 6, 0, 0);
     reposLayout->setSpacing(8);
-    m_search = new ZVTextField(Tr::tr("Filter repositories"), m_reposBox);
+    m_search = new TextField(Tr::tr("Filter repositories"), m_reposBox);
     m_search->setObjectName(QStringLiteral("repoFilter"));
     m_search->setAccessibleName(m_search->placeholderText());
     m_search->setClearButtonEnabled(true);
@@ -111,8 +111,8 @@ ProviderConnectionCard::ProviderConnectionCard(AppState& app, const QString& pro
                         &Theme::muted, Theme::font(Theme::TextStyle::callout), m_notConnectedBox);
     note->setWordWrap(true);
     notConnected->addWidget(note);
-    auto* connectButton = new ZVButton(Tr::tr("Connect ") + m_title + Tr::tr(" in Browser…"),
-                                       ZVControlEmphasis::primary, m_notConnectedBox);
+    auto* connectButton = new Button(Tr::tr("Connect ") + m_title + Tr::tr(" in Browser…"),
+                                       ControlEmphasis::primary, m_notConnectedBox);
     connectButton->setObjectName(QStringLiteral("connectButton"));
     connect(connectButton, &QAbstractButton::clicked, this,
             [this] { Browser::open(m_app.websiteURL(AccountEndpoints::providerStartPath(m_provider))); });

@@ -15,8 +15,8 @@ class AppState;
 class DisclosureButton;
 class RepositoryListView;
 class ThemedLabel;
-class ZVButton;
-class ZVTextField;
+class Button;
+class TextField;
 
 // The user's connection to one git provider ("gitlab" names GitLab, every
 // other word GitHub). It keeps no copy of the connection: it redraws from
@@ -47,7 +47,7 @@ private:
     QLabel* m_connectedAs;
     DisclosureButton* m_disclosure;
     QWidget* m_reposBox;
-    ZVTextField* m_search;
+    TextField* m_search;
     RepositoryListView* m_list;
     ThemedLabel* m_error;
     QPointer<QMessageBox> m_confirm;

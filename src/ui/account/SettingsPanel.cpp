@@ -14,7 +14,7 @@
 #include "ui/kit/HeldInput.h"
 #include "ui/kit/Theme.h"
 #include "ui/kit/ThemedControls.h"
-#include "ui/kit/ZVCloseButton.h"
+#include "ui/kit/CloseButton.h"
 #include "ui/shell/ScreenMakers.h"
 #include "ui/shell/SettingsSelection.h"
 #include "ui/shell/UnavailableContentView.h"
@@ -112,12 +112,12 @@ SettingsPanel::SettingsPanel(AppState& app, SettingsSelection& selection, QWidge
     setAccessibleRole(title, QAccessible::Heading);
     header->addWidget(title);
     header->addStretch(1);
-    auto* closeButton = new ZVCloseButton(Tr::tr("Close Settings"), this);
+    auto* closeButton = new CloseButton(Tr::tr("Close Settings"), this);
     closeButton->setObjectName(QStringLiteral("closeSettings"));
     connect(closeButton, &QToolButton::clicked, this, &SettingsPanel::closePanel);
     header->addWidget(closeButton);
     layout->addLayout(header);
-    layout->addWidget(new ZVDivider(Qt::Horizontal, this));
+    layout->addWidget(new Divider(Qt::Horizontal, this));
 
     m_contentRow = new QWidget(this);
     m_contentRow->setObjectName(QStringLiteral("settingsContent"));
@@ -138,7 +138,7 @@ SettingsPanel::SettingsPanel(AppState& app, SettingsSelection& selection, QWidge
     m_sidebar->setAutoFillBackground(false);
     m_sidebarLayout = new QVBoxLayout(m_sidebar);
     m_sidebarLayout->setSpacing(4);
-    m_search = new ZVTextField(Tr::tr("Search"), m_sidebar);
+    m_search = new TextField(Tr::tr("Search"), m_sidebar);
     m_search->setObjectName(QStringLiteral("settingsSearch"));
     m_search->setAccessibleName(Tr::tr("Search settings"));
     m_search->setClearButtonEnabled(true);
@@ -148,7 +148,7 @@ SettingsPanel::SettingsPanel(AppState& app, SettingsSelection& selection, QWidge
     sidebarScroll->setWidget(m_sidebar);
     sidebarScroll->setFixedWidth(sidebarWidth);
     row->addWidget(sidebarScroll);
-    row->addWidget(new ZVDivider(Qt::Vertical, m_contentRow));
+    row->addWidget(new Divider(Qt::Vertical, m_contentRow));
 
     auto* detail = new QWidget(m_contentRow);
     detail->setObjectName(QStringLiteral("settingsDetail"));
@@ -252,7 +252,7 @@ void SettingsPanel::rebuildSidebar()
             auto* divider = new QWidget(m_rows);
             auto* dividerLayout = new QVBoxLayout(divider);
             dividerLayout->setContentsMargins(0, 4, 0, 4);
-            dividerLayout->addWidget(new ZVDivider(Qt::Horizontal, divider));
+            dividerLayout->addWidget(new Divider(Qt::Horizontal, divider));
             rows->addWidget(divider);
         } else {
             rows->addSpacing(8);
@@ -394,12 +394,12 @@ QWidget* SettingsPanel::securityPage()
                           "of a password."),
                    nullptr, page));
     layout->addWidget(new PasskeysSection(m_app, page));
-    layout->addWidget(new ZVDivider(Qt::Horizontal, page));
+    layout->addWidget(new Divider(Qt::Horizontal, page));
     auto* email = new ThemedLabel(m_app.userEmail().value_or(QString()), &Theme::muted,
                                   Theme::font(Theme::TextStyle::callout), page);
     email->setObjectName(QStringLiteral("userEmail"));
     layout->addWidget(email);
-    auto* signOut = new ZVButton(Tr::tr("Sign Out"), page);
+    auto* signOut = new Button(Tr::tr("Sign Out"), page);
     signOut->setObjectName(QStringLiteral("signOutButton"));
     signOut->setDestructiveRole(true);
     connect(signOut, &QAbstractButton::clicked, this, [this] {

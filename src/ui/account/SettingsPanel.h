@@ -16,7 +16,7 @@ namespace zelvane {
 
 class AppState;
 class SettingsSelection;
-class ZVTextField;
+class TextField;
 
 // The settings panel, shown by the main window in a locked panel while its
 // selection holds a pane: a header with the close button, a sidebar of
@@ -71,7 +71,7 @@ private:
 
     QWidget* m_contentRow;
     QWidget* m_sidebar;
-    ZVTextField* m_search;
+    TextField* m_search;
     QWidget* m_rows = nullptr;
     QVBoxLayout* m_sidebarLayout;
     QVBoxLayout* m_detailLayout;

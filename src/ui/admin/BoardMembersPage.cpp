@@ -17,9 +17,9 @@
 #include "ui/kit/PageHeader.h"
 #include "ui/kit/Theme.h"
 #include "ui/kit/ThemedLabel.h"
-#include "ui/kit/ZVCard.h"
-#include "ui/kit/ZVMenu.h"
-#include "ui/kit/ZVTextField.h"
+#include "ui/kit/Card.h"
+#include "ui/kit/Menu.h"
+#include "ui/kit/TextField.h"
 #include "ui/shell/UnavailableContentView.h"
 
 #include <QActionGroup>
@@ -66,7 +66,7 @@ BoardMembersPage::BoardMembersPage(AppState& app, BoardStore& store, Board board
     column->addWidget(header);
 
     // The invite form.
-    auto* form = new ZVCard(this, Theme::radiusSm, 14, std::nullopt);
+    auto* form = new Card(this, Theme::radiusSm, 14, std::nullopt);
     form->setObjectName(QStringLiteral("inviteForm"));
     form->setFill(Theme::fill(palette()));
     auto* formLayout = new QVBoxLayout(form);
@@ -77,11 +77,11 @@ BoardMembersPage::BoardMembersPage(AppState& app, BoardStore& store, Board board
     formLayout->addWidget(new ThemedLabel(Tr::tr("Invite by email"), &Theme::ink, formTitle, form));
     auto* inputs = new QHBoxLayout;
     inputs->setSpacing(10);
-    m_email = new ZVTextField(Tr::tr("teammate@example.com"), nullptr);
+    m_email = new TextField(Tr::tr("teammate@example.com"), nullptr);
     m_email->setObjectName(QStringLiteral("inviteEmail"));
     m_email->setAccessibleName(Tr::tr("Invite by email"));
     inputs->addWidget(captioned(QStringLiteral("EMAIL"), m_email, form), 1, Qt::AlignBottom);
-    m_permission = new ZVMenu(Tr::tr("Member"), QString(), nullptr);
+    m_permission = new Menu(Tr::tr("Member"), QString(), nullptr);
     m_permission->setObjectName(QStringLiteral("invitePermission"));
     m_permission->setMinWidth(88);
     m_permission->setAccessibleName(Tr::tr("Invite permission"));
@@ -97,7 +97,7 @@ BoardMembersPage::BoardMembersPage(AppState& app, BoardStore& store, Board board
         });
     }
     inputs->addWidget(captioned(QStringLiteral("PERMISSION"), m_permission, form), 0, Qt::AlignBottom);
-    m_add = new BusyButton(Tr::tr("Add Member"), ZVControlEmphasis::primary, form);
+    m_add = new BusyButton(Tr::tr("Add Member"), ControlEmphasis::primary, form);
     m_add->setObjectName(QStringLiteral("addMember"));
     inputs->addWidget(m_add, 0, Qt::AlignBottom);
     formLayout->addLayout(inputs);
@@ -111,7 +111,7 @@ BoardMembersPage::BoardMembersPage(AppState& app, BoardStore& store, Board board
     column->addWidget(form);
 
     // The status line.
-    auto* messageCard = new ZVCard(this, Theme::radiusSm, 12, std::nullopt);
+    auto* messageCard = new Card(this, Theme::radiusSm, 12, std::nullopt);
     messageCard->setFill(Theme::fill(palette()));
     auto* messageLayout = new QVBoxLayout(messageCard);
     messageLayout->setContentsMargins(0, 0, 0, 0);

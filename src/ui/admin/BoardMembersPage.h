@@ -21,8 +21,8 @@ class BoardStore;
 class BusyButton;
 class InviteLinkBar;
 class MemberRow;
-class ZVMenu;
-class ZVTextField;
+class Menu;
+class TextField;
 
 // Who has access to one board. Everybody sees the member list; the board's
 // managers also add people by e-mail with a role, change roles, remove
@@ -73,8 +73,8 @@ private:
     QLabel* m_subtitle;
     InviteLinkBar* m_inviteBar;
     QWidget* m_inviteForm;
-    ZVTextField* m_email;
-    ZVMenu* m_permission;
+    TextField* m_email;
+    Menu* m_permission;
     BusyButton* m_add;
     QLabel* m_messageLabel;
     QWidget* m_messageCard;

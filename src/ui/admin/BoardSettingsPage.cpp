@@ -15,10 +15,10 @@
 #include "ui/kit/PageHeader.h"
 #include "ui/kit/Theme.h"
 #include "ui/kit/ThemedLabel.h"
-#include "ui/kit/ZVCard.h"
-#include "ui/kit/ZVMenu.h"
-#include "ui/kit/ZVSymbol.h"
-#include "ui/kit/ZVTextField.h"
+#include "ui/kit/Card.h"
+#include "ui/kit/Menu.h"
+#include "ui/kit/Symbol.h"
+#include "ui/kit/TextField.h"
 #include "ui/shell/UnavailableContentView.h"
 
 #include <QActionGroup>
@@ -67,13 +67,13 @@ QFont semibold(Theme::TextStyle style)
 QVBoxLayout* section(QWidget* parent, QVBoxLayout* into, const QString& title, const QString& symbol,
                      const QString& subtitle)
 {
-    auto* card = new ZVCard(parent);
+    auto* card = new Card(parent);
     auto* layout = new QVBoxLayout(card);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(16);
     auto* head = new QHBoxLayout;
     head->setSpacing(10);
-    head->addWidget(new ZVSymbol(symbol, 20, &Theme::primary, card), 0, Qt::AlignTop);
+    head->addWidget(new Symbol(symbol, 20, &Theme::primary, card), 0, Qt::AlignTop);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(4);
     auto* heading = new ThemedLabel(title, &Theme::ink, Theme::heading(14), card);
@@ -144,7 +144,7 @@ BoardSettingsPage::BoardSettingsPage(AppState& app, BoardStore& store, Board boa
     QVBoxLayout* details =
         section(m_sections, sections, Tr::tr("Board details"), QStringLiteral("rectangle.3.group"),
                 Tr::tr("Give your workspace a name and description."));
-    m_name = new ZVTextField(Tr::tr("Board name"), m_sections);
+    m_name = new TextField(Tr::tr("Board name"), m_sections);
     m_name->setObjectName(QStringLiteral("name"));
     m_name->setAccessibleName(Tr::tr("Board name"));
     field(details, Tr::tr("Board name"), m_name, m_sections);
@@ -157,7 +157,7 @@ BoardSettingsPage::BoardSettingsPage(AppState& app, BoardStore& store, Board boa
     // Access.
     QVBoxLayout* access = section(m_sections, sections, Tr::tr("Access"), QStringLiteral("lock"),
                                   Tr::tr("Choose who can view and share this board."));
-    m_visibility = new ZVMenu(QString(), QString(), m_sections);
+    m_visibility = new Menu(QString(), QString(), m_sections);
     m_visibility->setObjectName(QStringLiteral("visibility"));
     auto* visibilities = new QActionGroup(m_visibility);
     for (const auto& [title, value] :
@@ -183,11 +183,11 @@ BoardSettingsPage::BoardSettingsPage(AppState& app, BoardStore& store, Board boa
     QVBoxLayout* repository = section(m_sections, sections, Tr::tr("Repository"),
                                       QStringLiteral("point.3.connected.trianglepath.dotted"),
                                       Tr::tr("Link a repository from GitHub or GitLab."));
-    m_repoSearch = new ZVTextField(Tr::tr("Search GitHub and GitLab"), m_sections);
+    m_repoSearch = new TextField(Tr::tr("Search GitHub and GitLab"), m_sections);
     m_repoSearch->setObjectName(QStringLiteral("repoSearch"));
     m_repoSearch->setAccessibleName(m_repoSearch->placeholderText());
     field(repository, Tr::tr("Search repositories"), m_repoSearch, m_sections);
-    m_repo = new ZVMenu(QString(), QString(), m_sections);
+    m_repo = new Menu(QString(), QString(), m_sections);
     m_repo->setObjectName(QStringLiteral("linkedRepository"));
     connect(m_repo->menu(), &QMenu::aboutToShow, this, &BoardSettingsPage::fillRepoMenu);
     settingRow(repository, Tr::tr("Linked repository"), m_repo, m_sections);
@@ -225,21 +225,21 @@ BoardSettingsPage::BoardSettingsPage(AppState& app, BoardStore& store, Board boa
     auto* unsaved = new QHBoxLayout(m_unsaved);
     unsaved->setContentsMargins(0, 0, 0, 0);
     unsaved->setSpacing(4);
-    unsaved->addWidget(new ZVSymbol(QStringLiteral("pencil.circle"), 14, &Theme::warning, m_unsaved));
+    unsaved->addWidget(new Symbol(QStringLiteral("pencil.circle"), 14, &Theme::warning, m_unsaved));
     unsaved->addWidget(new ThemedLabel(Tr::tr("Unsaved changes"), &Theme::warning,
                                        Theme::font(Theme::TextStyle::caption), m_unsaved));
     actions->addWidget(m_unsaved);
     actions->addStretch(1);
-    m_reset = new ZVButton(Tr::tr("Reset"), m_managed);
+    m_reset = new Button(Tr::tr("Reset"), m_managed);
     m_reset->setObjectName(QStringLiteral("reset"));
-    m_save = new BusyButton(Tr::tr("Save Settings"), ZVControlEmphasis::primary, m_managed);
+    m_save = new BusyButton(Tr::tr("Save Settings"), ControlEmphasis::primary, m_managed);
     m_save->setObjectName(QStringLiteral("save"));
     actions->addWidget(m_reset);
     actions->addWidget(m_save);
     managed->addLayout(actions);
 
     // Deletion.
-    auto* deleteCard = new ZVCard(m_managed);
+    auto* deleteCard = new Card(m_managed);
     deleteCard->setObjectName(QStringLiteral("deleteCard"));
     auto* deleteRow = new QHBoxLayout(deleteCard);
     deleteRow->setContentsMargins(0, 0, 0, 0);
@@ -254,7 +254,7 @@ BoardSettingsPage::BoardSettingsPage(AppState& app, BoardStore& store, Board boa
     deleteTexts->addWidget(m_deleteNote);
     deleteRow->addLayout(deleteTexts, 1);
     deleteRow->addSpacing(8);
-    m_delete = new ZVButton(Tr::tr("Delete Board…"), deleteCard);
+    m_delete = new Button(Tr::tr("Delete Board…"), deleteCard);
     m_delete->setObjectName(QStringLiteral("deleteBoard"));
     m_delete->setDestructiveRole(true);
     deleteRow->addWidget(m_delete);

@@ -20,9 +20,9 @@ namespace zelvane {
 class AppState;
 class BoardStore;
 class BusyButton;
-class ZVButton;
-class ZVMenu;
-class ZVTextField;
+class Button;
+class Menu;
+class TextField;
 
 // One board's own settings: name and description, visibility, the linked
 // repository and the two pull-request automations, saved together with one
@@ -69,12 +69,12 @@ private:
     QWidget* m_viewOnly;
     QWidget* m_managed;
     QWidget* m_sections;
-    ZVTextField* m_name;
+    TextField* m_name;
     QPlainTextEdit* m_description;
-    ZVMenu* m_visibility;
+    Menu* m_visibility;
     QLabel* m_visibilityHelp;
-    ZVTextField* m_repoSearch;
-    ZVMenu* m_repo;
+    TextField* m_repoSearch;
+    Menu* m_repo;
     QLabel* m_repoNote;
     QCheckBox* m_requireMerge;
     QCheckBox* m_autoCreate;
@@ -82,11 +82,11 @@ private:
     QLabel* m_errorLabel;
     QLabel* m_messageLabel;
     QWidget* m_unsaved;
-    ZVButton* m_reset;
+    Button* m_reset;
     BusyButton* m_save;
     QWidget* m_deleteCard;
     QLabel* m_deleteNote;
-    ZVButton* m_delete;
+    Button* m_delete;
 };
 
 } // namespace zelvane

@@ -1,13 +1,13 @@
 #include "ui/admin/BusyButton.h"
 
-#include "ui/kit/ZVSpinner.h"
+#include "ui/kit/Spinner.h"
 
 #include <QPainter>
 
 namespace zelvane {
 
-BusyButton::BusyButton(const QString& text, ZVControlEmphasis emphasis, QWidget* parent)
-    : ZVButton(text, emphasis, parent), m_spinner(new ZVSpinner(ZVSpinner::Size::small, this))
+BusyButton::BusyButton(const QString& text, ControlEmphasis emphasis, QWidget* parent)
+    : Button(text, emphasis, parent), m_spinner(new Spinner(Spinner::Size::small, this))
 {
     m_spinner->setObjectName(QStringLiteral("busySpinner"));
     m_spinner->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -27,7 +27,7 @@ void BusyButton::setBusy(bool busy)
 void BusyButton::paintEvent(QPaintEvent* event)
 {
     if (!m_busy) {
-        ZVButton::paintEvent(event);
+        Button::paintEvent(event);
         return;
     }
     QPainter painter(this);
@@ -38,7 +38,7 @@ void BusyButton::paintEvent(QPaintEvent* event)
 
 void BusyButton::resizeEvent(QResizeEvent* event)
 {
-    ZVButton::resizeEvent(event);
+    Button::resizeEvent(event);
     placeSpinner();
 }
 

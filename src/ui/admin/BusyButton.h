@@ -1,19 +1,19 @@
 #pragma once
 
-#include "ui/kit/ZVButton.h"
+#include "ui/kit/Button.h"
 
 namespace zelvane {
 
-class ZVSpinner;
+class Spinner;
 
 // A themed button whose label gives way to a small spinner while its request
 // runs. It keeps its size, so nothing around it moves; the owner decides
 // whether it is enabled.
-class BusyButton : public ZVButton {
+class BusyButton : public Button {
     Q_OBJECT
 
 public:
-    BusyButton(const QString& text, ZVControlEmphasis emphasis, QWidget* parent = nullptr);
+    BusyButton(const QString& text, ControlEmphasis emphasis, QWidget* parent = nullptr);
 
     bool isBusy() const { return m_busy; }
     void setBusy(bool busy);
@@ -25,7 +25,7 @@ protected:
 private:
     void placeSpinner();
 
-    ZVSpinner* m_spinner;
+    Spinner* m_spinner;
     bool m_busy = false;
 };
 

@@ -15,7 +15,7 @@
 #include "ui/kit/OverlayHost.h"
 #include "ui/kit/Theme.h"
 #include "ui/kit/ThemedLabel.h"
-#include "ui/kit/ZVTextField.h"
+#include "ui/kit/TextField.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -42,7 +42,7 @@ ColumnEditorSheet::ColumnEditorSheet(BoardStore& store, std::optional<Column> co
     setAccessibleRole(this, QAccessible::Dialog);
     setAccessibleName(title->text());
     layout->addWidget(title);
-    m_name = new ZVTextField(Tr::tr("Column name"), this);
+    m_name = new TextField(Tr::tr("Column name"), this);
     m_name->setObjectName(QStringLiteral("columnName"));
     m_name->setAccessibleName(m_name->placeholderText());
     m_name->setText(m_column ? m_column->name : QString());
@@ -76,7 +76,7 @@ ColumnEditorSheet::ColumnEditorSheet(BoardStore& store, std::optional<Column> co
     layout->addWidget(m_errorLabel);
 
     m_save = new BusyButton(adding ? Tr::tr("Add Column") : Tr::tr("Update"),
-                            ZVControlEmphasis::primary, this);
+                            ControlEmphasis::primary, this);
     m_save->setObjectName(QStringLiteral("save"));
     layout->addLayout(sheetButtons(this, m_save));
 

@@ -18,8 +18,8 @@ namespace zelvane {
 class BoardStore;
 class BusyButton;
 class ColorSwatch;
-class ZVButton;
-class ZVTextField;
+class Button;
+class TextField;
 
 // The sheet that adds a column to the open board (no column) or edits one:
 // name, colour and column type. The types the service fills by itself are
@@ -58,7 +58,7 @@ private:
     bool m_saving = false;
     std::optional<QString> m_error;
 
-    ZVTextField* m_name;
+    TextField* m_name;
     QList<ColorSwatch*> m_swatches;
     QComboBox* m_types;
     QLabel* m_help;

@@ -50,7 +50,7 @@ DeleteColumnSheet::DeleteColumnSheet(BoardStore& store, Column column, QWidget* 
     m_errorLabel = errorLine(this);
     layout->addWidget(m_errorLabel);
 
-    m_delete = new BusyButton(QString(), ZVControlEmphasis::destructive, this);
+    m_delete = new BusyButton(QString(), ControlEmphasis::destructive, this);
     m_delete->setObjectName(QStringLiteral("delete"));
     m_delete->setDestructiveRole(true);
     layout->addLayout(sheetButtons(this, m_delete));

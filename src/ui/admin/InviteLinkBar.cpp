@@ -23,25 +23,25 @@ InviteLinkBar::InviteLinkBar(QWidget* parent) : QWidget(parent)
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(barSpacing);
     row->addStretch(1);
-    auto add = [&](ZVButton* button, const char* name, const QString& title, const char* symbol) {
+    auto add = [&](Button* button, const char* name, const QString& title, const char* symbol) {
         button->setObjectName(QString::fromLatin1(name));
-        button->setControlSize(ZVControlSize::small);
+        button->setControlSize(ControlSize::small);
         button->setSymbol(QString::fromLatin1(symbol));
         button->setAccessibleName(title);
         row->addWidget(button);
         m_actions.append({button, title});
         return button;
     };
-    connect(add(new ZVButton(Tr::tr("Copy Link"), this), "copyLink", Tr::tr("Copy Link"),
+    connect(add(new Button(Tr::tr("Copy Link"), this), "copyLink", Tr::tr("Copy Link"),
                 "doc.on.doc"),
             &QAbstractButton::clicked, this, &InviteLinkBar::copyRequested);
-    connect(add(new ZVButton(Tr::tr("Email Link"), this), "emailLink", Tr::tr("Email Link"),
+    connect(add(new Button(Tr::tr("Email Link"), this), "emailLink", Tr::tr("Email Link"),
                 "envelope"),
             &QAbstractButton::clicked, this, &InviteLinkBar::emailRequested);
-    ZVButton* share = add(new ZVButton(Tr::tr("Share"), this), "share", Tr::tr("Share"),
+    Button* share = add(new Button(Tr::tr("Share"), this), "share", Tr::tr("Share"),
                           "square.and.arrow.up");
     connect(share, &QAbstractButton::clicked, this, &InviteLinkBar::shareRequested);
-    m_reset = new BusyButton(Tr::tr("Reset Link"), ZVControlEmphasis::secondary, this);
+    m_reset = new BusyButton(Tr::tr("Reset Link"), ControlEmphasis::secondary, this);
     add(m_reset, "resetLink", Tr::tr("Reset Link"), "arrow.triangle.2.circlepath");
     connect(m_reset, &QAbstractButton::clicked, this, &InviteLinkBar::resetRequested);
     setIconOnly(false);
@@ -58,8 +58,8 @@ int InviteLinkBar::widthFor(bool iconOnly) const
     // Measured on copies of the labels, so the bar's own mode is untouched.
     int width = 0;
     for (const Action& action : m_actions) {
-        ZVButton probe(iconOnly ? QString() : action.title);
-        probe.setControlSize(ZVControlSize::small);
+        Button probe(iconOnly ? QString() : action.title);
+        probe.setControlSize(ControlSize::small);
         probe.setSymbol(action.button->symbol());
         width += probe.sizeHint().width();
     }

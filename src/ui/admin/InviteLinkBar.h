@@ -6,7 +6,7 @@
 namespace zelvane {
 
 class BusyButton;
-class ZVButton;
+class Button;
 
 // The members page's four actions on a board's invite link: Copy Link, Email
 // Link, Share and Reset Link. The buttons show their titles when the bar has
@@ -37,7 +37,7 @@ private:
     int widthFor(bool iconOnly) const;
 
     struct Action {
-        ZVButton* button;
+        Button* button;
         QString title;
     };
     QList<Action> m_actions;

@@ -13,8 +13,8 @@
 #include "ui/kit/PageHeader.h"
 #include "ui/kit/Theme.h"
 #include "ui/kit/ThemedLabel.h"
-#include "ui/kit/ZVButton.h"
-#include "ui/kit/ZVTextField.h"
+#include "ui/kit/Button.h"
+#include "ui/kit/TextField.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -37,12 +37,12 @@ LabelManagerSheet::LabelManagerSheet(BoardStore& store, QWidget* parent)
                                  this));
 
     auto* editorRow = new QHBoxLayout;
-    m_name = new ZVTextField(Tr::tr("Label name"), this);
+    m_name = new TextField(Tr::tr("Label name"), this);
     m_name->setObjectName(QStringLiteral("labelName"));
     m_name->setAccessibleName(m_name->placeholderText());
-    m_commit = new ZVButton(Tr::tr("Create"), ZVControlEmphasis::primary, this);
+    m_commit = new Button(Tr::tr("Create"), ControlEmphasis::primary, this);
     m_commit->setObjectName(QStringLiteral("commit"));
-    m_cancel = new ZVButton(Tr::tr("Cancel"), this);
+    m_cancel = new Button(Tr::tr("Cancel"), this);
     m_cancel->setObjectName(QStringLiteral("cancelEdit"));
     editorRow->addWidget(m_name, 1);
     editorRow->addWidget(m_commit);
@@ -162,13 +162,13 @@ void LabelManagerSheet::rebuildList()
         rowLayout->setContentsMargins(0, 0, 0, 0);
         rowLayout->addWidget(new LabelChip(label, row));
         rowLayout->addStretch(1);
-        auto* editButton = new ZVButton(Tr::tr("Edit"), row);
+        auto* editButton = new Button(Tr::tr("Edit"), row);
         editButton->setObjectName(QStringLiteral("edit"));
-        editButton->setControlSize(ZVControlSize::small);
+        editButton->setControlSize(ControlSize::small);
         editButton->setAccessibleName(Tr::tr("Edit ") + label.name.value_or(QString()));
-        auto* deleteButton = new ZVButton(Tr::tr("Delete"), row);
+        auto* deleteButton = new Button(Tr::tr("Delete"), row);
         deleteButton->setObjectName(QStringLiteral("delete"));
-        deleteButton->setControlSize(ZVControlSize::small);
+        deleteButton->setControlSize(ControlSize::small);
         deleteButton->setDestructiveRole(true);
         deleteButton->setAccessibleName(Tr::tr("Delete ") + label.name.value_or(QString()));
         rowLayout->addWidget(editButton);

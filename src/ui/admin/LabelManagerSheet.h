@@ -17,8 +17,8 @@ namespace zelvane {
 
 class BoardStore;
 class ColorSwatch;
-class ZVButton;
-class ZVTextField;
+class Button;
+class TextField;
 
 // The labels of the open board: listed as chips, created, renamed or
 // recoloured in the editor row, and deleted. Every change goes through the
@@ -62,9 +62,9 @@ private:
     bool m_saving = false;
     std::optional<QString> m_error;
 
-    ZVTextField* m_name;
-    ZVButton* m_commit;
-    ZVButton* m_cancel;
+    TextField* m_name;
+    Button* m_commit;
+    Button* m_cancel;
     QList<ColorSwatch*> m_swatches;
     QLabel* m_errorLabel;
     QWidget* m_list;

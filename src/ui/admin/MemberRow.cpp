@@ -7,8 +7,8 @@
 #include "ui/kit/Icons.h"
 #include "ui/kit/Theme.h"
 #include "ui/kit/ThemedLabel.h"
-#include "ui/kit/ZVChip.h"
-#include "ui/kit/ZVMenu.h"
+#include "ui/kit/Chip.h"
+#include "ui/kit/Menu.h"
 
 #include <QActionGroup>
 #include <QHBoxLayout>
@@ -80,7 +80,7 @@ MemberRow::MemberRow(const BoardMember& member, bool editable, QWidget* parent)
 
     const QString roleTitle = MemberDisplay::roleTitle(member.role);
     if (editable) {
-        m_roleMenu = new ZVMenu(roleTitle, QString(), this);
+        m_roleMenu = new Menu(roleTitle, QString(), this);
         m_roleMenu->setObjectName(QStringLiteral("roleMenu"));
         m_roleMenu->setMinWidth(82);
         m_roleMenu->setAccessibleName(MemberDisplay::roleAccessibleName(member));
@@ -110,7 +110,7 @@ MemberRow::MemberRow(const BoardMember& member, bool editable, QWidget* parent)
         row->addWidget(remove);
         m_remove = remove;
     } else {
-        auto* badge = new ZVChip(roleTitle, Theme::success(palette()), this);
+        auto* badge = new Chip(roleTitle, Theme::success(palette()), this);
         badge->setObjectName(QStringLiteral("roleBadge"));
         row->addWidget(badge);
     }

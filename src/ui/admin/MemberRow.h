@@ -6,7 +6,7 @@
 
 namespace zelvane {
 
-class ZVMenu;
+class Menu;
 
 // One member on the members page: avatar, name and e-mail, the role control
 // and the joined date. An editable row offers a role menu and a remove
@@ -30,7 +30,7 @@ protected:
 
 private:
     BoardMember m_member;
-    ZVMenu* m_roleMenu = nullptr;
+    Menu* m_roleMenu = nullptr;
     QWidget* m_remove = nullptr;
 };
 

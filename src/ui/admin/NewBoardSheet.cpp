@@ -11,7 +11,7 @@
 #include "ui/kit/OverlayHost.h"
 #include "ui/kit/Theme.h"
 #include "ui/kit/ThemedLabel.h"
-#include "ui/kit/ZVTextField.h"
+#include "ui/kit/TextField.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -55,11 +55,11 @@ NewBoardSheet::NewBoardSheet(AppState& app, QWidget* parent) : QWidget(parent), 
     setAccessibleRole(this, QAccessible::Dialog);
     setAccessibleName(title->text());
     layout->addWidget(title);
-    m_name = new ZVTextField(Tr::tr("Board name"), this);
+    m_name = new TextField(Tr::tr("Board name"), this);
     m_name->setObjectName(QStringLiteral("boardName"));
     m_name->setAccessibleName(m_name->placeholderText());
     layout->addWidget(m_name);
-    m_description = new ZVTextField(Tr::tr("Description (optional)"), this);
+    m_description = new TextField(Tr::tr("Description (optional)"), this);
     m_description->setObjectName(QStringLiteral("boardDescription"));
     m_description->setAccessibleName(Tr::tr("Description"));
     layout->addWidget(m_description);
@@ -85,13 +85,13 @@ NewBoardSheet::NewBoardSheet(AppState& app, QWidget* parent) : QWidget(parent), 
     layout->addWidget(m_errorLabel);
     layout->addStretch(1);
 
-    m_create = new BusyButton(Tr::tr("Create"), ZVControlEmphasis::primary, this);
+    m_create = new BusyButton(Tr::tr("Create"), ControlEmphasis::primary, this);
     m_create->setObjectName(QStringLiteral("create"));
     layout->addLayout(sheetButtons(this, m_create));
 
     connect(m_create, &QAbstractButton::clicked, this, &NewBoardSheet::createBoard);
     connect(m_name, &QLineEdit::textChanged, this, &NewBoardSheet::updateState);
-    for (ZVTextField* field : {m_name, m_description})
+    for (TextField* field : {m_name, m_description})
         connect(field, &QLineEdit::returnPressed, this, &NewBoardSheet::createBoard);
     updateState();
 }

@@ -14,8 +14,8 @@ namespace zelvane {
 
 class AppState;
 class BusyButton;
-class ZVButton;
-class ZVTextField;
+class Button;
+class TextField;
 
 // The sheet that creates a board: name, optional description, view mode and
 // visibility. The app state creates the board, puts it first in the list and
@@ -47,8 +47,8 @@ private:
     bool m_isCreating = false;
     std::optional<QString> m_error;
 
-    ZVTextField* m_name;
-    ZVTextField* m_description;
+    TextField* m_name;
+    TextField* m_description;
     QComboBox* m_viewMode;
     QComboBox* m_visibility;
     QLabel* m_errorLabel;

@@ -14,8 +14,8 @@
 #include "ui/kit/SheetFit.h"
 #include "ui/kit/Theme.h"
 #include "ui/kit/ThemedLabel.h"
-#include "ui/kit/ZVCard.h"
-#include "ui/kit/ZVSymbol.h"
+#include "ui/kit/Card.h"
+#include "ui/kit/Symbol.h"
 #include "ui/shell/UnavailableContentView.h"
 
 #include <QClipboard>
@@ -57,11 +57,11 @@ ShareBoardSheet::ShareBoardSheet(AppState& app, QString boardId, QWidget* parent
     // Header: the link tile, "Share Board" and the board's name.
     auto* header = new QHBoxLayout;
     header->setSpacing(12);
-    auto* tile = new ZVCard(m_linkState, Theme::radiusSm, 9, successTint(palette()));
+    auto* tile = new Card(m_linkState, Theme::radiusSm, 9, successTint(palette()));
     tile->setFixedSize(38, 38);
     auto* tileLayout = new QVBoxLayout(tile);
     tileLayout->setContentsMargins(0, 0, 0, 0);
-    tileLayout->addWidget(new ZVSymbol(QStringLiteral("link"), 20, &Theme::success, tile), 0,
+    tileLayout->addWidget(new Symbol(QStringLiteral("link"), 20, &Theme::success, tile), 0,
                           Qt::AlignCenter);
     header->addWidget(tile);
     auto* titles = new QVBoxLayout;
@@ -81,7 +81,7 @@ ShareBoardSheet::ShareBoardSheet(AppState& app, QString boardId, QWidget* parent
 
     linkLayout->addWidget(divider(m_linkState));
 
-    auto* noteCard = new ZVCard(m_linkState, Theme::radiusSm, 12, std::nullopt);
+    auto* noteCard = new Card(m_linkState, Theme::radiusSm, 12, std::nullopt);
     noteCard->setFill(Theme::fill(palette()));
     auto* noteLayout = new QVBoxLayout(noteCard);
     noteLayout->setContentsMargins(0, 0, 0, 0);
@@ -101,7 +101,7 @@ ShareBoardSheet::ShareBoardSheet(AppState& app, QString boardId, QWidget* parent
     auto* linkRow = new QHBoxLayout;
     linkRow->setSpacing(8);
     // The link on one line in a small card; selectable, never editable.
-    auto* linkCard = new ZVCard(m_linkState, 8, 0, std::nullopt);
+    auto* linkCard = new Card(m_linkState, 8, 0, std::nullopt);
     linkCard->setContentsMargins(10, 8, 10, 8);
     auto* linkCardLayout = new QHBoxLayout(linkCard);
     linkCardLayout->setContentsMargins(0, 0, 0, 0);
@@ -118,7 +118,7 @@ ShareBoardSheet::ShareBoardSheet(AppState& app, QString boardId, QWidget* parent
     m_linkField->setFont(mono);
     linkCardLayout->addWidget(m_linkField);
     linkRow->addWidget(linkCard, 1);
-    m_copy = new ZVButton(Tr::tr("Copy"), ZVControlEmphasis::primary, m_linkState);
+    m_copy = new Button(Tr::tr("Copy"), ControlEmphasis::primary, m_linkState);
     m_copy->setObjectName(QStringLiteral("copy"));
     linkRow->addWidget(m_copy);
     linkBlock->addLayout(linkRow);
@@ -128,12 +128,12 @@ ShareBoardSheet::ShareBoardSheet(AppState& app, QString boardId, QWidget* parent
     // desktops; copying and e-mail cover passing the link on.
     auto* actions = new QHBoxLayout;
     actions->setSpacing(8);
-    auto* email = new ZVButton(Tr::tr("Share via Email"), m_linkState);
+    auto* email = new Button(Tr::tr("Share via Email"), m_linkState);
     email->setObjectName(QStringLiteral("email"));
     email->setSymbol(QStringLiteral("envelope"));
     actions->addWidget(email);
     actions->addStretch(1);
-    m_reset = new BusyButton(Tr::tr("Reset Link"), ZVControlEmphasis::secondary, m_linkState);
+    m_reset = new BusyButton(Tr::tr("Reset Link"), ControlEmphasis::secondary, m_linkState);
     m_reset->setObjectName(QStringLiteral("resetLink"));
     m_reset->setSymbol(QStringLiteral("arrow.triangle.2.circlepath"));
     m_reset->setToolTip(Tr::tr("Issue a new invite link and stop the old one working"));
@@ -158,7 +158,7 @@ ShareBoardSheet::ShareBoardSheet(AppState& app, QString boardId, QWidget* parent
 
     auto* doneRow = new QHBoxLayout;
     doneRow->addStretch(1);
-    auto* done = new ZVButton(Tr::tr("Done"), this);
+    auto* done = new Button(Tr::tr("Done"), this);
     done->setObjectName(QStringLiteral("done"));
     doneRow->addWidget(done);
     layout->addLayout(doneRow);
@@ -220,7 +220,7 @@ void ShareBoardSheet::refresh()
     }
     m_copy->setText(m_copied ? Tr::tr("Copied") : Tr::tr("Copy"));
     m_copy->setSymbol(m_copied ? QStringLiteral("checkmark") : QStringLiteral("doc.on.doc"));
-    m_copy->setEmphasis(m_copied ? ZVControlEmphasis::secondary : ZVControlEmphasis::primary);
+    m_copy->setEmphasis(m_copied ? ControlEmphasis::secondary : ControlEmphasis::primary);
     m_reset->setVisible(m_app.isOwner(*b));
     m_reset->setBusy(m_resetting);
     m_reset->setEnabled(!m_resetting);

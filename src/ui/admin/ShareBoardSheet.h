@@ -19,7 +19,7 @@ namespace zelvane {
 class AppState;
 class BusyButton;
 class UnavailableContentView;
-class ZVButton;
+class Button;
 
 // The invite link of one board: copy it, open a prepared e-mail in the
 // user's mail application, and (for the board's owners) reset it so that
@@ -61,7 +61,7 @@ private:
     QLabel* m_boardName;
     QLabel* m_note;
     QLineEdit* m_linkField;
-    ZVButton* m_copy;
+    Button* m_copy;
     BusyButton* m_reset;
     QLabel* m_messageLabel;
     QLabel* m_errorLabel;

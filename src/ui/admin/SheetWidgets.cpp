@@ -5,7 +5,7 @@
 #include "ui/kit/OverlayHost.h"
 #include "ui/kit/Theme.h"
 #include "ui/kit/ThemedLabel.h"
-#include "ui/kit/ZVButton.h"
+#include "ui/kit/Button.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -75,7 +75,7 @@ QHBoxLayout* sheetButtons(QWidget* sheet, QWidget* action)
 {
     auto* row = new QHBoxLayout;
     row->addStretch(1);
-    auto* cancel = new ZVButton(Tr::tr("Cancel"), sheet);
+    auto* cancel = new Button(Tr::tr("Cancel"), sheet);
     cancel->setObjectName(QStringLiteral("cancel"));
     QObject::connect(cancel, &QAbstractButton::clicked, sheet, [sheet] { OverlayHost::dismiss(sheet); });
     row->addWidget(cancel);

@@ -6,8 +6,8 @@
 #include "core/session/AppState.h"
 #include "ui/kit/PixelSnap.h"
 #include "ui/kit/Theme.h"
-#include "ui/kit/ZVButton.h"
-#include "ui/kit/ZVMenu.h"
+#include "ui/kit/Button.h"
+#include "ui/kit/Menu.h"
 
 #include <QActionGroup>
 #include <QPainter>
@@ -28,24 +28,24 @@ BoardControlBar::BoardControlBar(AppState& app, const Board& board, QWidget* par
 {
     setObjectName(QStringLiteral("boardControlBar"));
     auto button = [this](const QString& title, const QString& symbol, Density iconFrom) {
-        auto* b = new ZVButton(title, this);
+        auto* b = new Button(title, this);
         b->setSymbol(symbol);
-        b->setControlSize(ZVControlSize::mini);
+        b->setControlSize(ControlSize::mini);
         b->setObjectName(QStringLiteral("bar:") + title);
         b->setAccessibleName(title);
         m_controls.append({b, title, iconFrom});
         return b;
     };
     auto menu = [this](const QString& title, const QString& symbol, Density iconFrom) {
-        auto* m = new ZVMenu(title, symbol, this);
-        m->setControlSize(ZVControlSize::mini);
+        auto* m = new Menu(title, symbol, this);
+        m->setControlSize(ControlSize::mini);
         m->setObjectName(QStringLiteral("bar:") + title);
         m_controls.append({m, title, iconFrom});
         return m;
     };
 
     m_filter = button(Tr::tr("Filter"), QString(), Density::compact);
-    connect(m_filter, &ZVButton::clicked, this, [this] { emit filtersShownChanged(!m_filtersShown); });
+    connect(m_filter, &Button::clicked, this, [this] { emit filtersShownChanged(!m_filtersShown); });
 
     m_group = menu(Tr::tr("Group"), QStringLiteral("rectangle.3.group"), Density::icons);
     m_group->menu()->addSection(Tr::tr("Group"));
@@ -82,22 +82,22 @@ BoardControlBar::BoardControlBar(AppState& app, const Board& board, QWidget* par
         setBoard(m_board);
     });
 
-    ZVButton* labels = button(Tr::tr("Labels"), QStringLiteral("tag"), Density::compact);
-    connect(labels, &ZVButton::clicked, this, [this] { m_app.setBoardPane(BoardPane::labels); });
-    ZVButton* png = button(QStringLiteral("PNG"), QStringLiteral("photo"), Density::compact);
-    connect(png, &ZVButton::clicked, this, [this] { emit exportRequested(BoardExportFormat::png); });
-    ZVButton* pdf = button(QStringLiteral("PDF"), QStringLiteral("doc.richtext"), Density::compact);
-    connect(pdf, &ZVButton::clicked, this, [this] { emit exportRequested(BoardExportFormat::pdf); });
+    Button* labels = button(Tr::tr("Labels"), QStringLiteral("tag"), Density::compact);
+    connect(labels, &Button::clicked, this, [this] { m_app.setBoardPane(BoardPane::labels); });
+    Button* png = button(QStringLiteral("PNG"), QStringLiteral("photo"), Density::compact);
+    connect(png, &Button::clicked, this, [this] { emit exportRequested(BoardExportFormat::png); });
+    Button* pdf = button(QStringLiteral("PDF"), QStringLiteral("doc.richtext"), Density::compact);
+    connect(pdf, &Button::clicked, this, [this] { emit exportRequested(BoardExportFormat::pdf); });
 
     m_trailingFrom = int(m_controls.size());
-    ZVButton* addColumn =
+    Button* addColumn =
         button(Tr::tr("Add Column"), QStringLiteral("rectangle.badge.plus"), Density::icons);
-    connect(addColumn, &ZVButton::clicked, this, &BoardControlBar::addColumnRequested);
+    connect(addColumn, &Button::clicked, this, &BoardControlBar::addColumnRequested);
     m_addTask = button(Tr::tr("Add Task"), QStringLiteral("plus"), Density::minimal);
-    m_addTask->setEmphasis(ZVControlEmphasis::primary);
-    connect(m_addTask, &ZVButton::clicked, this, &BoardControlBar::addTaskRequested);
+    m_addTask->setEmphasis(ControlEmphasis::primary);
+    connect(m_addTask, &Button::clicked, this, &BoardControlBar::addTaskRequested);
 
-    ZVMenu* help = menu(Tr::tr("Help"), QStringLiteral("questionmark.circle"), Density::compact);
+    Menu* help = menu(Tr::tr("Help"), QStringLiteral("questionmark.circle"), Density::compact);
     connect(help->menu()->addAction(Tr::tr("Replay Tutorial")), &QAction::triggered, this,
             [this] { m_app.setShowTour(true); });
     connect(help->menu()->addAction(Tr::tr("Zelvane Help")), &QAction::triggered, this,
@@ -176,7 +176,7 @@ void BoardControlBar::applyDensity(Density density)
     m_density = density;
     for (const Control& control : m_controls) {
         const bool iconOnly = int(density) >= int(control.iconFrom);
-        if (auto* menu = qobject_cast<ZVMenu*>(control.button)) {
+        if (auto* menu = qobject_cast<Menu*>(control.button)) {
             menu->setTitle(control.title);
             menu->setIconOnly(iconOnly);
         } else {
@@ -192,16 +192,16 @@ int BoardControlBar::idealWidth(Density density) const
     int width = 2 * padX + minSpace;
     for (const Control& control : m_controls) {
         const bool iconOnly = int(density) >= int(control.iconFrom);
-        if (auto* menu = qobject_cast<ZVMenu*>(control.button)) {
+        if (auto* menu = qobject_cast<Menu*>(control.button)) {
             // Measured through a twin so the bar's own controls stay as shown.
-            ZVMenu twin(control.title, menu->symbol());
-            twin.setControlSize(ZVControlSize::mini);
+            Menu twin(control.title, menu->symbol());
+            twin.setControlSize(ControlSize::mini);
             twin.setIconOnly(iconOnly);
             width += twin.sizeHint().width();
         } else {
-            ZVButton twin(iconOnly ? QString() : control.title);
+            Button twin(iconOnly ? QString() : control.title);
             twin.setSymbol(control.button->symbol());
-            twin.setControlSize(ZVControlSize::mini);
+            twin.setControlSize(ControlSize::mini);
             width += twin.sizeHint().width();
         }
     }
@@ -230,14 +230,14 @@ void BoardControlBar::place()
         height = qMax(height, control.button->sizeHint().height());
     int x = padX;
     for (int i = 0; i < m_trailingFrom; ++i) {
-        ZVButton* b = m_controls[i].button;
+        Button* b = m_controls[i].button;
         const QSize hint = b->sizeHint();
         b->setGeometry(x, padY + (height - hint.height()) / 2, hint.width(), hint.height());
         x += hint.width() + gap;
     }
     int right = width() - padX;
     for (int i = int(m_controls.size()) - 1; i >= m_trailingFrom; --i) {
-        ZVButton* b = m_controls[i].button;
+        Button* b = m_controls[i].button;
         const QSize hint = b->sizeHint();
         right -= hint.width();
         b->setGeometry(qMax(x + minSpace - gap, right), padY + (height - hint.height()) / 2, hint.width(),

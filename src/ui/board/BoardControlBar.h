@@ -12,8 +12,8 @@ class QActionGroup;
 namespace zelvane {
 
 class AppState;
-class ZVButton;
-class ZVMenu;
+class Button;
+class Menu;
 
 // The strip of controls above the board: Filter, Group, View, Labels, PNG,
 // PDF, then Add Column, Add Task and Help at the right end. It shows the
@@ -56,7 +56,7 @@ protected:
 
 private:
     struct Control {
-        ZVButton* button;
+        Button* button;
         QString title;
         // The first density in which it is drawn as an icon only.
         Density iconFrom;
@@ -75,10 +75,10 @@ private:
     Density m_density = Density::full;
     QList<Control> m_controls;
     int m_trailingFrom = 0; // index of the first control at the right end
-    ZVButton* m_filter;
-    ZVMenu* m_group;
-    ZVMenu* m_view;
-    ZVButton* m_addTask;
+    Button* m_filter;
+    Menu* m_group;
+    Menu* m_view;
+    Button* m_addTask;
     QActionGroup* m_groupOptions;
     QActionGroup* m_viewOptions;
     Requests m_requests{this, lcBoard()};

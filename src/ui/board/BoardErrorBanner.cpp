@@ -4,7 +4,7 @@
 #include "core/platform/Tr.h"
 #include "ui/kit/Theme.h"
 #include "ui/kit/ThemedControls.h"
-#include "ui/kit/ZVCloseButton.h"
+#include "ui/kit/CloseButton.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -18,7 +18,7 @@ BoardErrorBanner::BoardErrorBanner(BoardStore& store, QWidget* parent) : QWidget
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(10, 10, 10, 10);
     row->setSpacing(8);
-    row->addWidget(new ZVSymbol(QStringLiteral("exclamationmark.triangle.fill"), 16, &Theme::warning, this));
+    row->addWidget(new Symbol(QStringLiteral("exclamationmark.triangle.fill"), 16, &Theme::warning, this));
     m_text = new QLabel(this);
     m_text->setObjectName(QStringLiteral("boardErrorText"));
     m_text->setTextFormat(Qt::PlainText);
@@ -26,11 +26,11 @@ BoardErrorBanner::BoardErrorBanner(BoardStore& store, QWidget* parent) : QWidget
     m_text->setFont(Theme::font(Theme::TextStyle::callout));
     m_text->setMaximumHeight(QFontMetrics(m_text->font()).lineSpacing() * 2 + 2);
     row->addWidget(m_text, 1);
-    auto* retry = new ZVButton(Tr::tr("Retry"), this);
+    auto* retry = new Button(Tr::tr("Retry"), this);
     retry->setObjectName(QStringLiteral("boardErrorRetry"));
-    connect(retry, &ZVButton::clicked, this, [this] { m_requests.start(m_store->refresh(false, false)); });
+    connect(retry, &Button::clicked, this, [this] { m_requests.start(m_store->refresh(false, false)); });
     row->addWidget(retry);
-    auto* close = new ZVCloseButton(Tr::tr("Close"), this);
+    auto* close = new CloseButton(Tr::tr("Close"), this);
     close->setObjectName(QStringLiteral("boardErrorClose"));
     connect(close, &QToolButton::clicked, this, [this] { m_store->setError(std::nullopt); });
     row->addWidget(close);

@@ -56,41 +56,41 @@ BoardHeader::BoardHeader(AppState& app, const QString& boardId, QWidget* parent)
         bellWidget->setParent(this);
         m_toolbar->addWidget(bellWidget);
     }
-    m_saving = new ZVSpinner(ZVSpinner::Size::small, this);
+    m_saving = new Spinner(Spinner::Size::small, this);
     m_saving->setObjectName(QStringLiteral("boardSaving"));
     m_saving->setToolTip(Tr::tr("Saving changes…"));
     m_toolbar->addWidget(m_saving);
     auto toolButton = [this](const QString& title, const QString& symbol, const QString& name) {
-        auto* b = new ZVButton(title, this);
+        auto* b = new Button(title, this);
         b->setSymbol(symbol);
-        b->setControlSize(ZVControlSize::small);
+        b->setControlSize(ControlSize::small);
         b->setObjectName(name);
         b->setAccessibleName(title);
         m_toolbarTitles.append({b, title});
         return b;
     };
-    ZVButton* refreshButton =
+    Button* refreshButton =
         toolButton(Tr::tr("Refresh"), QStringLiteral("arrow.clockwise"), QStringLiteral("boardRefresh"));
     refreshButton->setToolTip(Tr::tr("Refresh (Ctrl+R)"));
-    connect(refreshButton, &ZVButton::clicked, this, &BoardHeader::refreshRequested);
+    connect(refreshButton, &Button::clicked, this, &BoardHeader::refreshRequested);
     m_toolbar->addWidget(refreshButton);
     m_share = toolButton(Tr::tr("Share Board"), QStringLiteral("link"), QStringLiteral("boardShare"));
     m_share->setToolTip(Tr::tr("Copy or send this board's invite link"));
-    connect(m_share, &ZVButton::clicked, this, [this] { m_app.setShareBoard(ShareBoardRequest{m_boardId}); });
+    connect(m_share, &Button::clicked, this, [this] { m_app.setShareBoard(ShareBoardRequest{m_boardId}); });
     m_toolbar->addWidget(m_share);
-    ZVButton* website =
+    Button* website =
         toolButton(Tr::tr("Open on Website"), QStringLiteral("safari"), QStringLiteral("boardWebsite"));
     website->setToolTip(plainToolTip(
         Tr::tr("Open this board on %1 (Ctrl+Shift+O)").arg(m_app.websiteURL(QStringLiteral("/")).host())));
-    connect(website, &ZVButton::clicked, this, [this] { m_app.openBoardOnWebsite(m_boardId); });
+    connect(website, &Button::clicked, this, [this] { m_app.openBoardOnWebsite(m_boardId); });
     m_toolbar->addWidget(website);
-    m_search = new ZVTextField(Tr::tr("Search tasks"), this);
+    m_search = new TextField(Tr::tr("Search tasks"), this);
     m_search->setObjectName(QStringLiteral("boardSearch"));
     // The placeholder goes once the user types: the name stays.
     m_search->setAccessibleName(Tr::tr("Search tasks"));
     m_search->setClearButtonEnabled(true);
     m_search->setFixedWidth(searchWidth);
-    connect(m_search, &ZVTextField::textChanged, this, &BoardHeader::searchChanged);
+    connect(m_search, &TextField::textChanged, this, &BoardHeader::searchChanged);
     m_toolbar->addWidget(m_search);
     row->addLayout(m_toolbar);
 }
@@ -131,16 +131,16 @@ void BoardHeader::changeEvent(QEvent* event)
         m_buttonWidths.clear();
 }
 
-int BoardHeader::buttonWidth(const ZVButton* button, const QString& title)
+int BoardHeader::buttonWidth(const Button* button, const QString& title)
 {
     // Measured through a twin, so the button on screen stays as it is; once
     // only, since the header fits itself again at every tick of "Synced …",
     // and each twin made and dropped would reach screen readers as events
     // of a control that is gone.
-    const std::pair<const ZVButton*, QString> key{button, title};
+    const std::pair<const Button*, QString> key{button, title};
     if (const auto known = m_buttonWidths.constFind(key); known != m_buttonWidths.cend())
         return *known;
-    ZVButton twin(title);
+    Button twin(title);
     twin.setSymbol(button->symbol());
     twin.setControlSize(button->controlSize());
     const int width = twin.sizeHint().width();

@@ -12,9 +12,9 @@ class QLabel;
 namespace zelvane {
 
 class AppState;
-class ZVButton;
-class ZVSpinner;
-class ZVTextField;
+class Button;
+class Spinner;
+class TextField;
 
 // The top of the board screen: the board's name and its sync state, the
 // toolbar (the notification bell, a spinner while writes are saving,
@@ -48,21 +48,21 @@ protected:
 
 private:
     void fit();
-    int buttonWidth(const ZVButton* button, const QString& title);
+    int buttonWidth(const Button* button, const QString& title);
 
     AppState& m_app;
     QString m_boardId;
     // The toolbar's titled buttons and their titles.
-    QList<std::pair<ZVButton*, QString>> m_toolbarTitles;
+    QList<std::pair<Button*, QString>> m_toolbarTitles;
     // What each button would measure with or without its title, by title
     // (empty: symbol only), as last measured at this font and style.
-    QHash<std::pair<const ZVButton*, QString>, int> m_buttonWidths;
+    QHash<std::pair<const Button*, QString>, int> m_buttonWidths;
     QLabel* m_title;
     QLabel* m_subtitle;
     QHBoxLayout* m_toolbar;
-    ZVSpinner* m_saving;
-    ZVButton* m_share;
-    ZVTextField* m_search;
+    Spinner* m_saving;
+    Button* m_share;
+    TextField* m_search;
 };
 
 } // namespace zelvane

@@ -87,7 +87,7 @@ void BoardView::buildWorkspace()
     m_loading = new QWidget(m_boardStack);
     auto* loadingBox = new QVBoxLayout(m_loading);
     loadingBox->addStretch();
-    auto* spinner = new ZVSpinner(ZVSpinner::Size::regular, m_loading);
+    auto* spinner = new Spinner(Spinner::Size::regular, m_loading);
     loadingBox->addWidget(spinner, 0, Qt::AlignHCenter);
     m_loadingLabel = new ThemedLabel(QString(), &Theme::muted, m_loading);
     m_loadingLabel->setObjectName(QStringLiteral("boardLoading"));

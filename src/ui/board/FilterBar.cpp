@@ -44,12 +44,12 @@ FilterBar::FilterBar(BoardStore& store, const BoardFilters& filters, QWidget* pa
         emit showReviewersOnCardsChanged(on);
     });
 
-    m_members = new ZVMenu(QString(), QStringLiteral("person"), this);
+    m_members = new Menu(QString(), QStringLiteral("person"), this);
 
     m_members->setObjectName(QStringLiteral("membersMenu"));
-    m_labels = new ZVMenu(QString(), QStringLiteral("tag"), this);
+    m_labels = new Menu(QString(), QStringLiteral("tag"), this);
     m_labels->setObjectName(QStringLiteral("labelsMenu"));
-    m_pullRequest = new ZVMenu(QString(), QString(), this);
+    m_pullRequest = new Menu(QString(), QString(), this);
     m_pullRequest->setObjectName(QStringLiteral("pullRequestMenu"));
 
     // One inline picker: its options listed directly, the current one marked.
@@ -70,7 +70,7 @@ FilterBar::FilterBar(BoardStore& store, const BoardFilters& filters, QWidget* pa
         write(next);
     });
 
-    m_prNumber = new ZVTextField(Tr::tr("PR #"), this);
+    m_prNumber = new TextField(Tr::tr("PR #"), this);
 
     m_prNumber->setObjectName(QStringLiteral("prNumberField"));
     m_prNumber->setFixedWidth(70);
@@ -82,17 +82,17 @@ FilterBar::FilterBar(BoardStore& store, const BoardFilters& filters, QWidget* pa
         write(next);
     });
 
-    m_clearAll = new ZVButton(Tr::tr("Clear All"), this);
+    m_clearAll = new Button(Tr::tr("Clear All"), this);
 
     m_clearAll->setObjectName(QStringLiteral("clearAllButton"));
     connect(m_clearAll, &QAbstractButton::clicked, this, [this] { write(BoardFilters()); });
 
-    for (ZVButton* control : {static_cast<ZVButton*>(m_members), static_cast<ZVButton*>(m_labels),
-                              static_cast<ZVButton*>(m_pullRequest), m_clearAll})
-        control->setControlSize(ZVControlSize::small);
+    for (Button* control : {static_cast<Button*>(m_members), static_cast<Button*>(m_labels),
+                              static_cast<Button*>(m_pullRequest), m_clearAll})
+        control->setControlSize(ControlSize::small);
     // The number field stands in the row at the small controls' height and
     // text size, so its edges line up with the menus beside it.
-    m_prNumber->setFont(ZVSurface::font(ZVControlSize::small));
+    m_prNumber->setFont(Surface::font(ControlSize::small));
     m_prNumber->setFixedHeight(m_members->sizeHint().height());
 
     row->addWidget(m_reviewers);

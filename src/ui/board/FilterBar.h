@@ -11,9 +11,9 @@ class QCheckBox;
 namespace zelvane {
 
 class BoardStore;
-class ZVButton;
-class ZVMenu;
-class ZVTextField;
+class Button;
+class Menu;
+class TextField;
 
 // The row of filter controls above the board: the show-reviewers switch, the
 // Members, Labels and pull-request state menus, the pull-request number field
@@ -55,12 +55,12 @@ private:
     BoardStoreRef m_store;
     BoardFilters m_filters;
     QCheckBox* m_reviewers;
-    ZVMenu* m_members;
-    ZVMenu* m_labels;
-    ZVMenu* m_pullRequest;
+    Menu* m_members;
+    Menu* m_labels;
+    Menu* m_pullRequest;
     QActionGroup* m_pullRequestStates;
-    ZVTextField* m_prNumber;
-    ZVButton* m_clearAll;
+    TextField* m_prNumber;
+    Button* m_clearAll;
 };
 
 } // namespace zelvane

@@ -39,7 +39,7 @@ QPalette DesktopPalette::dark()
     // accent and the placeholder grey are the theme's dark blue and grey.
     const QColor window(0x1E1E1E), base(0x282828), alternate(0x2E2E2E), button(0x333333);
     const QColor ink(0xE8E8E8), disabledInk(0x7C7C7C);
-    const QColor highlight = zvHex(0x0A84FF);
+    const QColor highlight = rgbColor(0x0A84FF);
     QPalette p(button, window);
     for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
         const bool disabled = group == QPalette::Disabled;
@@ -59,10 +59,10 @@ QPalette DesktopPalette::dark()
         p.setColor(group, QPalette::Highlight, disabled ? QColor(0x3A3A3A) : highlight);
         p.setColor(group, QPalette::HighlightedText, disabled ? disabledInk : QColor(Qt::white));
         p.setColor(group, QPalette::Link, highlight.lighter(125));
-        p.setColor(group, QPalette::LinkVisited, zvHex(0xBF6AF2));
+        p.setColor(group, QPalette::LinkVisited, rgbColor(0xBF6AF2));
         p.setColor(group, QPalette::ToolTipBase, alternate);
         p.setColor(group, QPalette::ToolTipText, ink);
-        p.setColor(group, QPalette::PlaceholderText, zvHex(0x98989D));
+        p.setColor(group, QPalette::PlaceholderText, rgbColor(0x98989D));
     }
     return p;
 }

@@ -5,7 +5,7 @@
 #include "ui/kit/OverlayHost.h"
 #include "ui/kit/Theme.h"
 #include "ui/kit/ThemedLabel.h"
-#include "ui/kit/ZVButton.h"
+#include "ui/kit/Button.h"
 
 #include <algorithm>
 
@@ -96,7 +96,7 @@ protected:
 
 // The question's card: its title, then "Discard Changes" and "Keep Editing"
 // at the trailing edge, the one to keep as the keyboard's default.
-QWidget* makeDiscardQuestion(ZVButton*& discard, ZVButton*& keep)
+QWidget* makeDiscardQuestion(Button*& discard, Button*& keep)
 {
     using Style = DiscardQuestionStyle;
     const QString title = Tr::tr("Discard your changes?");
@@ -118,9 +118,9 @@ QWidget* makeDiscardQuestion(ZVButton*& discard, ZVButton*& keep)
     // "Keep Editing" is made first: the overlay hands the keyboard to the
     // first control, whenever it has to take it back, so the default is
     // never the button that throws the input away.
-    keep = new ZVButton(Tr::tr("Keep Editing"), ZVControlEmphasis::primary, question);
+    keep = new Button(Tr::tr("Keep Editing"), ControlEmphasis::primary, question);
     keep->setObjectName(QStringLiteral("keepEditing"));
-    discard = new ZVButton(Tr::tr("Discard Changes"), question);
+    discard = new Button(Tr::tr("Discard Changes"), question);
     discard->setObjectName(QStringLiteral("discardChanges"));
     discard->setDestructiveRole(true);
     auto* buttons = new QHBoxLayout;
@@ -158,8 +158,8 @@ void HeldInput::confirmDiscard(QWidget* parent, const QList<QWidget*>& widgets, 
     if (openDiscardQuestion(host))
         return;
 
-    ZVButton* discard = nullptr;
-    ZVButton* keep = nullptr;
+    Button* discard = nullptr;
+    Button* keep = nullptr;
     QWidget* question = makeDiscardQuestion(discard, keep);
     OverlayHost::Options options;
     options.centreOn = screenAskedAbout(widgets, host);
@@ -173,8 +173,8 @@ void HeldInput::confirmDiscard(QWidget* parent, const QList<QWidget*>& widgets, 
     // question means nothing. The question is gone before discarding acts,
     // so whatever opens next is not under it.
     QObject* context = parent ? static_cast<QObject*>(parent) : question;
-    QObject::connect(keep, &ZVButton::clicked, question, answer);
-    QObject::connect(discard, &ZVButton::clicked, context, [answer, proceed = std::move(proceed)] {
+    QObject::connect(keep, &Button::clicked, question, answer);
+    QObject::connect(discard, &Button::clicked, context, [answer, proceed = std::move(proceed)] {
         answer();
         proceed();
     });

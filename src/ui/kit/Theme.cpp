@@ -156,32 +156,32 @@ QColor controlAccent(const QPalette& p)
 
 QColor accent(const QPalette& p)
 {
-    return zvLightDark(0x007AFF, 0x0A84FF, p);
+    return lightDark(0x007AFF, 0x0A84FF, p);
 }
 
 QColor success(const QPalette& p)
 {
-    return zvLightDark(0x28A745, 0x32D74B, p);
+    return lightDark(0x28A745, 0x32D74B, p);
 }
 
 QColor destructive(const QPalette& p)
 {
-    return zvLightDark(0xE5383B, 0xFF5A4F, p);
+    return lightDark(0xE5383B, 0xFF5A4F, p);
 }
 
 QColor warning(const QPalette& p)
 {
-    return zvLightDark(0xF08C00, 0xFFA01E, p);
+    return lightDark(0xF08C00, 0xFFA01E, p);
 }
 
 QColor merged(const QPalette& p)
 {
-    return zvLightDark(0x9F4FD6, 0xBF6AF2, p);
+    return lightDark(0x9F4FD6, 0xBF6AF2, p);
 }
 
 QColor systemGray(const QPalette& p)
 {
-    return zvLightDark(0x8E8E93, 0x98989D, p);
+    return lightDark(0x8E8E93, 0x98989D, p);
 }
 
 QColor background(const QPalette& p)
@@ -301,7 +301,7 @@ QColor column(const std::optional<QString>& name, const QPalette& p)
         const QString key = name->trimmed().toLower();
         for (const auto& c : columnColors) {
             if (key == QLatin1String(c.name))
-                return zvHex(c.rgb);
+                return rgbColor(c.rgb);
         }
     }
     if (const auto hex = colorFromHex(name))
@@ -341,19 +341,19 @@ std::optional<QColor> colorFromHex(const std::optional<QString>& text)
     const auto value = parseUnsignedHex(s);
     if (!value)
         return std::nullopt;
-    return zvHex(*value);
+    return rgbColor(*value);
 }
 
-QColor zvHex(quint32 rgb, qreal alpha)
+QColor rgbColor(quint32 rgb, qreal alpha)
 {
     QColor c(int((rgb >> 16) & 0xFF), int((rgb >> 8) & 0xFF), int(rgb & 0xFF));
     c.setAlphaF(float(alpha));
     return c;
 }
 
-QColor zvLightDark(quint32 light, quint32 dark, const QPalette& palette)
+QColor lightDark(quint32 light, quint32 dark, const QPalette& palette)
 {
-    return zvHex(Theme::isDark(palette) ? dark : light);
+    return rgbColor(Theme::isDark(palette) ? dark : light);
 }
 
 } // namespace zelvane

@@ -89,9 +89,9 @@ QColor column(const std::optional<QString>& name, const QPalette& palette = QGui
 std::optional<QColor> colorFromHex(const std::optional<QString>& text);
 
 // 0xRRGGBB (the top byte is ignored) as an sRGB colour with the given opacity.
-QColor zvHex(quint32 rgb, qreal alpha = 1.0);
+QColor rgbColor(quint32 rgb, qreal alpha = 1.0);
 
 // The `dark` colour under a dark palette, the `light` colour otherwise.
-QColor zvLightDark(quint32 light, quint32 dark, const QPalette& palette = QGuiApplication::palette());
+QColor lightDark(quint32 light, quint32 dark, const QPalette& palette = QGuiApplication::palette());
 
 } // namespace zelvane

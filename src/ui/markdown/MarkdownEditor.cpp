@@ -10,7 +10,7 @@
 #include "ui/kit/OverlayHost.h"
 #include "ui/kit/SheetFit.h"
 #include "ui/kit/Theme.h"
-#include "ui/kit/ZVButton.h"
+#include "ui/kit/Button.h"
 #include "ui/markdown/MarkdownEditorPreview.h"
 #include "ui/markdown/MarkdownModeTabs.h"
 #include "ui/markdown/MarkdownThemeColor.h"
@@ -106,9 +106,9 @@ public:
         auto* editor = new MarkdownEditor(options, this, &api);
         editor->bindTo(outer);
         layout->addWidget(editor, 1);
-        auto* done = new ZVButton(Tr::tr("Done"), this);
+        auto* done = new Button(Tr::tr("Done"), this);
         done->setObjectName(QStringLiteral("done"));
-        connect(done, &ZVButton::clicked, this, [this] { OverlayHost::dismiss(this); });
+        connect(done, &Button::clicked, this, [this] { OverlayHost::dismiss(this); });
         layout->addWidget(done, 0, Qt::AlignRight);
         setFixedSize(QSizeF(SheetFit::width(760), SheetFit::height(560)).toSize());
     }

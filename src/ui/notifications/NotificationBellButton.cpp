@@ -23,13 +23,13 @@ constexpr qreal dotShift = 3; // right of and above the symbol's top-trailing co
 } // namespace
 
 NotificationBellButton::NotificationBellButton(AppState& app, QWidget* parent)
-    : ZVButton(parent), m_app(app), m_store(new BoardNotificationStore(app.api(), this))
+    : Button(parent), m_app(app), m_store(new BoardNotificationStore(app.api(), this))
 {
     setObjectName(QStringLiteral("notificationBell"));
     m_store->setObjectName(QStringLiteral("notificationStore"));
     setSymbol(QStringLiteral("bell"));
-    setControlSize(ZVControlSize::small);
-    connect(this, &ZVButton::clicked, this, &NotificationBellButton::toggle);
+    setControlSize(ControlSize::small);
+    connect(this, &Button::clicked, this, &NotificationBellButton::toggle);
     connect(m_store, &BoardNotificationStore::lastSeenChanged, this, &NotificationBellButton::updateMark);
     connect(m_store, &BoardNotificationStore::itemsChanged, this, [this] {
         // What arrives while the list is open has been seen.
@@ -47,14 +47,14 @@ NotificationBellButton::~NotificationBellButton()
 
 void NotificationBellButton::showEvent(QShowEvent* event)
 {
-    ZVButton::showEvent(event);
+    Button::showEvent(event);
     if (!event->spontaneous())
         m_store->start();
 }
 
 void NotificationBellButton::hideEvent(QHideEvent* event)
 {
-    ZVButton::hideEvent(event);
+    Button::hideEvent(event);
     // A minimised window hides spontaneously; the bell is still on its screen.
     if (!event->spontaneous()) {
         m_store->stop();
@@ -105,7 +105,7 @@ void NotificationBellButton::updateMark()
 
 void NotificationBellButton::paintEvent(QPaintEvent* event)
 {
-    ZVButton::paintEvent(event);
+    Button::paintEvent(event);
     if (!m_store->hasUnread())
         return;
     // The symbol sits centred in the button, as large as the control's text.

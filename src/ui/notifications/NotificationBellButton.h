@@ -3,7 +3,7 @@
 #include "ui/notifications/NotificationPopover.h"
 
 #include "core/async/Requests.h"
-#include "ui/kit/ZVButton.h"
+#include "ui/kit/Button.h"
 
 #include <QPointer>
 
@@ -18,7 +18,7 @@ class BoardNotificationStore;
 // while the bell is on screen, shows a red dot while any event is unseen and
 // opens the notification list below itself. Opening the list marks the feed
 // seen and reloads it; a chosen event opens its task through the app state.
-class NotificationBellButton : public ZVButton {
+class NotificationBellButton : public Button {
     Q_OBJECT
 
 public:

@@ -5,8 +5,8 @@
 #include "ui/kit/AccessibleRole.h"
 #include "ui/kit/Theme.h"
 #include "ui/kit/ThemedLabel.h"
-#include "ui/kit/ZVSegmentedControl.h"
-#include "ui/kit/ZVSpinner.h"
+#include "ui/kit/SegmentedControl.h"
+#include "ui/kit/Spinner.h"
 #include "ui/notifications/NotificationListModel.h"
 #include "ui/notifications/NotificationListStyle.h"
 #include "ui/notifications/NotificationRowDelegate.h"
@@ -78,7 +78,7 @@ NotificationListView::NotificationListView(BoardNotificationStore& store, std::o
     QStringList labels;
     for (NotificationScope scope : NotificationScopes::allCases())
         labels << NotificationScopes::label(scope);
-    m_scope = new ZVSegmentedControl(Tr::tr("Show"), labels, this);
+    m_scope = new SegmentedControl(Tr::tr("Show"), labels, this);
     m_scope->setObjectName(QStringLiteral("notificationScope"));
     header->addWidget(m_scope);
     column->addLayout(header);
@@ -88,7 +88,7 @@ NotificationListView::NotificationListView(BoardNotificationStore& store, std::o
     m_loading->setObjectName(QStringLiteral("notificationLoading"));
     auto* loadingRow = new QHBoxLayout(m_loading);
     loadingRow->setContentsMargins(S::bodyInset, S::bodyInset, S::bodyInset, S::bodyInset);
-    loadingRow->addWidget(new ZVSpinner(ZVSpinner::Size::regular, m_loading), 0, Qt::AlignCenter);
+    loadingRow->addWidget(new Spinner(Spinner::Size::regular, m_loading), 0, Qt::AlignCenter);
     column->addWidget(m_loading);
 
     m_empty = new ThemedLabel(QString(), &Theme::muted, S::emptyFont(), this);
@@ -117,7 +117,7 @@ NotificationListView::NotificationListView(BoardNotificationStore& store, std::o
     connect(m_rows, &QListView::clicked, this, [this](const QModelIndex& index) { open(index.row()); });
     column->addWidget(m_rows);
 
-    connect(m_scope, &ZVSegmentedControl::activated, this, [this](int index) {
+    connect(m_scope, &SegmentedControl::activated, this, [this](int index) {
         m_store.setScopeRaw(NotificationScopes::rawValue(NotificationScopes::allCases().value(index)));
     });
     connect(&m_store, &BoardNotificationStore::itemsChanged, this, &NotificationListView::refresh);

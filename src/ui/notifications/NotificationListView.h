@@ -15,8 +15,8 @@ namespace zelvane {
 class BoardNotificationStore;
 class NotificationListModel;
 class ThemedLabel;
-class ZVSegmentedControl;
-class ZVSpinner;
+class SegmentedControl;
+class Spinner;
 
 // The bell's list: a 360-pixel panel with the title, the scope control
 // ("This board" / "All boards") and the events of that scope, newest unseen
@@ -49,7 +49,7 @@ private:
     BoardNotificationStore& m_store;
     std::optional<QString> m_boardId;
     OpenAction m_onOpen;
-    ZVSegmentedControl* m_scope;
+    SegmentedControl* m_scope;
     QWidget* m_loading;
     ThemedLabel* m_empty;
     QListView* m_rows;

@@ -11,8 +11,8 @@
 #include "ui/kit/PlainToolTip.h"
 #include "ui/kit/Theme.h"
 #include "ui/kit/ThemedLabel.h"
-#include "ui/kit/ZVButton.h"
-#include "ui/kit/ZVTextField.h"
+#include "ui/kit/Button.h"
+#include "ui/kit/TextField.h"
 #include "ui/pullrequests/PullOptionRowDelegate.h"
 
 #include <QHBoxLayout>
@@ -52,7 +52,7 @@ LinkPullRequestSheet::LinkPullRequestSheet(APIClient& api, BoardStore& store, Bo
     taskTitle->setWordWrap(true);
     layout->addWidget(taskTitle);
 
-    m_entry = new ZVTextField(m_repo ? Tr::tr("URL or number in ") + m_repo->path
+    m_entry = new TextField(m_repo ? Tr::tr("URL or number in ") + m_repo->path
                                      : Tr::tr("Pull request URL"),
                               this);
     m_entry->setObjectName(QStringLiteral("entry"));
@@ -60,7 +60,7 @@ LinkPullRequestSheet::LinkPullRequestSheet(APIClient& api, BoardStore& store, Bo
     layout->addWidget(m_entry);
 
     if (m_repo) {
-        m_search = new ZVTextField(Tr::tr("Search open PRs by title, number or branch"), this);
+        m_search = new TextField(Tr::tr("Search open PRs by title, number or branch"), this);
         m_search->setObjectName(QStringLiteral("search"));
         m_search->setAccessibleName(m_search->placeholderText());
         layout->addWidget(m_search);
@@ -106,9 +106,9 @@ LinkPullRequestSheet::LinkPullRequestSheet(APIClient& api, BoardStore& store, Bo
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(8);
     buttons->addStretch(1);
-    m_cancel = new ZVButton(Tr::tr("Cancel"), this);
+    m_cancel = new Button(Tr::tr("Cancel"), this);
     m_cancel->setObjectName(QStringLiteral("cancel"));
-    m_link = new ZVButton(Tr::tr("Link"), ZVControlEmphasis::primary, this);
+    m_link = new Button(Tr::tr("Link"), ControlEmphasis::primary, this);
     m_link->setObjectName(QStringLiteral("link"));
     buttons->addWidget(m_cancel);
     buttons->addWidget(m_link);

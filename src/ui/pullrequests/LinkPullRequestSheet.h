@@ -18,8 +18,8 @@ namespace zelvane {
 class APIClient;
 class BoardStore;
 class ThemedLabel;
-class ZVButton;
-class ZVTextField;
+class Button;
+class TextField;
 
 // The sheet that links one task to a pull or merge request: by its address,
 // by its number in the board's repository (with or without "#", in any
@@ -79,12 +79,12 @@ private:
     QList<PullOption> m_pulls;
     bool m_saving = false;
 
-    ZVTextField* m_entry;
-    ZVTextField* m_search = nullptr;
+    TextField* m_entry;
+    TextField* m_search = nullptr;
     ThemedLabel* m_listError = nullptr;
     QListWidget* m_list = nullptr;
-    ZVButton* m_cancel;
-    ZVButton* m_link;
+    Button* m_cancel;
+    Button* m_link;
 };
 
 } // namespace zelvane

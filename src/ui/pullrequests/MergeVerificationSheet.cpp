@@ -9,8 +9,8 @@
 #include "ui/kit/OverlayHost.h"
 #include "ui/kit/Theme.h"
 #include "ui/kit/ThemedLabel.h"
-#include "ui/kit/ZVButton.h"
-#include "ui/kit/ZVTextField.h"
+#include "ui/kit/Button.h"
+#include "ui/kit/TextField.h"
 
 #include <QFontDatabase>
 #include <QHBoxLayout>
@@ -46,7 +46,7 @@ MergeVerificationSheet::MergeVerificationSheet(Task task, std::function<void()> 
     m_instruction->setWordWrap(true);
     layout->addWidget(m_instruction);
 
-    m_code = new ZVTextField(QStringLiteral("XXXX-XXXX"), this);
+    m_code = new TextField(QStringLiteral("XXXX-XXXX"), this);
     m_code->setObjectName(QStringLiteral("code"));
     m_code->setAccessibleName(Tr::tr("Verification code"));
     QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
@@ -59,11 +59,11 @@ MergeVerificationSheet::MergeVerificationSheet(Task task, std::function<void()> 
 
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(8);
-    m_resend = new ZVButton(Tr::tr("Resend Code"), this);
+    m_resend = new Button(Tr::tr("Resend Code"), this);
     m_resend->setObjectName(QStringLiteral("resend"));
-    m_cancel = new ZVButton(Tr::tr("Cancel"), this);
+    m_cancel = new Button(Tr::tr("Cancel"), this);
     m_cancel->setObjectName(QStringLiteral("cancel"));
-    m_verify = new ZVButton(Tr::tr("Verify and Merge"), ZVControlEmphasis::primary, this);
+    m_verify = new Button(Tr::tr("Verify and Merge"), ControlEmphasis::primary, this);
     m_verify->setObjectName(QStringLiteral("verify"));
     buttons->addWidget(m_resend);
     buttons->addStretch(1);

@@ -11,8 +11,8 @@ namespace zelvane {
 
 class APIClient;
 class ThemedLabel;
-class ZVButton;
-class ZVTextField;
+class Button;
+class TextField;
 
 // The sheet between the user and a merge on boards that require merge
 // verification. Shown, it asks the service to e-mail a code for the task; the
@@ -58,10 +58,10 @@ private:
     bool m_cancelled = false;
 
     ThemedLabel* m_instruction;
-    ZVTextField* m_code;
-    ZVButton* m_resend;
-    ZVButton* m_cancel;
-    ZVButton* m_verify;
+    TextField* m_code;
+    Button* m_resend;
+    Button* m_cancel;
+    Button* m_verify;
 };
 
 } // namespace zelvane

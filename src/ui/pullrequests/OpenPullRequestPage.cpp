@@ -12,11 +12,11 @@
 #include "ui/kit/PlainToolTip.h"
 #include "ui/kit/Theme.h"
 #include "ui/kit/ThemedLabel.h"
-#include "ui/kit/ZVButton.h"
-#include "ui/kit/ZVCard.h"
-#include "ui/kit/ZVSpinner.h"
-#include "ui/kit/ZVSymbol.h"
-#include "ui/kit/ZVTextField.h"
+#include "ui/kit/Button.h"
+#include "ui/kit/Card.h"
+#include "ui/kit/Spinner.h"
+#include "ui/kit/Symbol.h"
+#include "ui/kit/TextField.h"
 #include "ui/markdown/MarkdownEditor.h"
 
 #include <QCheckBox>
@@ -123,9 +123,9 @@ OpenPullRequestPage::OpenPullRequestPage(AppState& app, BoardStore* store, Board
     column->setSpacing(16);
     scroll->setWidget(canvas);
 
-    auto* close = new ZVButton(Tr::tr("Close"));
+    auto* close = new Button(Tr::tr("Close"));
     close->setObjectName(QStringLiteral("close"));
-    close->setControlSize(ZVControlSize::small);
+    close->setControlSize(ControlSize::small);
     connect(close, &QAbstractButton::clicked, this, [this] {
         if (m_onBack)
             m_onBack();
@@ -185,9 +185,9 @@ void OpenPullRequestPage::buildForm(QVBoxLayout* column)
     providers->addWidget(new ThemedLabel(Tr::tr("Provider"), &Theme::ink,
                                          Theme::font(Theme::TextStyle::body), m_providerRow));
     providers->addSpacing(8);
-    m_github = new ZVButton(QStringLiteral("GitHub"), m_providerRow);
+    m_github = new Button(QStringLiteral("GitHub"), m_providerRow);
     m_github->setObjectName(QStringLiteral("providerGitHub"));
-    m_gitlab = new ZVButton(QStringLiteral("GitLab"), m_providerRow);
+    m_gitlab = new Button(QStringLiteral("GitLab"), m_providerRow);
     m_gitlab->setObjectName(QStringLiteral("providerGitLab"));
     providers->addWidget(m_github);
     providers->addSpacing(4);
@@ -200,7 +200,7 @@ void OpenPullRequestPage::buildForm(QVBoxLayout* column)
             [this] { m_state->chooseProvider(QStringLiteral("gitlab")); });
 
     // 2. Not connected.
-    m_notConnected = new ZVCard(m_form, Theme::radiusSm, 12);
+    m_notConnected = new Card(m_form, Theme::radiusSm, 12);
     m_notConnected->setObjectName(QStringLiteral("notConnected"));
     auto* box = new QHBoxLayout(m_notConnected);
     box->setContentsMargins(0, 0, 0, 0);
@@ -208,7 +208,7 @@ void OpenPullRequestPage::buildForm(QVBoxLayout* column)
         new ThemedLabel(QString(), &Theme::ink, Theme::font(Theme::TextStyle::body), m_notConnected);
     box->addWidget(m_notConnectedText);
     box->addStretch(1);
-    auto* goConnect = new ZVButton(Tr::tr("Go to Git Connect"), m_notConnected);
+    auto* goConnect = new Button(Tr::tr("Go to Git Connect"), m_notConnected);
     goConnect->setObjectName(QStringLiteral("goToGitConnect"));
     box->addWidget(goConnect);
     form->addWidget(m_notConnected);
@@ -227,7 +227,7 @@ void OpenPullRequestPage::buildForm(QVBoxLayout* column)
     auto* repoRow = new QVBoxLayout(m_repoRow);
     repoRow->setContentsMargins(0, 0, 0, 0);
     repoRow->setSpacing(16);
-    m_repoSearch = new ZVTextField(Tr::tr("Search repositories"), m_repoRow);
+    m_repoSearch = new TextField(Tr::tr("Search repositories"), m_repoRow);
     m_repoSearch->setObjectName(QStringLiteral("repoSearch"));
     m_repoSearch->setAccessibleName(m_repoSearch->placeholderText());
     repoRow->addWidget(m_repoSearch);
@@ -248,7 +248,7 @@ void OpenPullRequestPage::buildForm(QVBoxLayout* column)
     m_base = new QComboBox;
     m_base->setObjectName(QStringLiteral("base"));
     branchRow->addWidget(labelled(Tr::tr("From"), m_head, branches), 1);
-    auto* arrow = new ZVSymbol(QStringLiteral("arrow.right"), 14, &Theme::muted, branches);
+    auto* arrow = new Symbol(QStringLiteral("arrow.right"), 14, &Theme::muted, branches);
     arrow->setAccessibleName(QString());
     branchRow->addWidget(arrow);
     branchRow->addWidget(labelled(Tr::tr("Into"), m_base, branches), 1);
@@ -285,7 +285,7 @@ void OpenPullRequestPage::buildForm(QVBoxLayout* column)
     connect(m_task, &QComboBox::activated, this,
             [this](int index) { m_state->setTaskId(m_task->itemData(index).toString()); });
 
-    m_title = new ZVTextField(Tr::tr("Title"), m_connected);
+    m_title = new TextField(Tr::tr("Title"), m_connected);
     m_title->setObjectName(QStringLiteral("title"));
     m_title->setAccessibleName(m_title->placeholderText());
     fields->addWidget(m_title);
@@ -312,11 +312,11 @@ void OpenPullRequestPage::buildForm(QVBoxLayout* column)
 
     auto* createRow = new QHBoxLayout;
     createRow->addStretch(1);
-    m_create = new ZVButton(QString(), ZVControlEmphasis::primary, m_connected);
+    m_create = new Button(QString(), ControlEmphasis::primary, m_connected);
     m_create->setObjectName(QStringLiteral("create"));
     auto* inButton = new QHBoxLayout(m_create);
     inButton->setContentsMargins(0, 0, 0, 0);
-    m_createSpinner = new ZVSpinner(ZVSpinner::Size::small, m_create);
+    m_createSpinner = new Spinner(Spinner::Size::small, m_create);
     m_createSpinner->setObjectName(QStringLiteral("creating"));
     inButton->addWidget(m_createSpinner, 0, Qt::AlignCenter);
     createRow->addWidget(m_create);
@@ -329,7 +329,7 @@ void OpenPullRequestPage::buildForm(QVBoxLayout* column)
 
 void OpenPullRequestPage::buildSuccessCard(QVBoxLayout* column)
 {
-    m_success = new ZVCard;
+    m_success = new Card;
     m_success->setObjectName(QStringLiteral("successCard"));
     auto* card = new QVBoxLayout(m_success);
     card->setContentsMargins(0, 0, 0, 0);
@@ -339,7 +339,7 @@ void OpenPullRequestPage::buildSuccessCard(QVBoxLayout* column)
     auto* headline = new QHBoxLayout;
     headline->setSpacing(8);
     headline->addWidget(
-        new ZVSymbol(QStringLiteral("checkmark.circle.fill"), 18, &Theme::success, m_success));
+        new Symbol(QStringLiteral("checkmark.circle.fill"), 18, &Theme::success, m_success));
     m_successText =
         new ThemedLabel(QString(), &Theme::success, Theme::font(Theme::TextStyle::body), m_success);
     m_successText->setObjectName(QStringLiteral("createdText"));
@@ -356,7 +356,7 @@ void OpenPullRequestPage::buildSuccessCard(QVBoxLayout* column)
     m_linkFailedText->setWordWrap(true);
     failed->addWidget(m_linkFailedText);
     auto* retryRow = new QHBoxLayout;
-    m_retry = new ZVButton(Tr::tr("Retry Linking"), m_linkFailedBox);
+    m_retry = new Button(Tr::tr("Retry Linking"), m_linkFailedBox);
     m_retry->setObjectName(QStringLiteral("retryLinking"));
     retryRow->addWidget(m_retry);
     retryRow->addStretch(1);
@@ -366,9 +366,9 @@ void OpenPullRequestPage::buildSuccessCard(QVBoxLayout* column)
 
     auto* actions = new QHBoxLayout;
     actions->setSpacing(8);
-    m_open = new ZVButton(QString(), m_success);
+    m_open = new Button(QString(), m_success);
     m_open->setObjectName(QStringLiteral("openCreated"));
-    m_another = new ZVButton(Tr::tr("Create Another"), m_success);
+    m_another = new Button(Tr::tr("Create Another"), m_success);
     m_another->setObjectName(QStringLiteral("createAnother"));
     actions->addWidget(m_open);
     actions->addWidget(m_another);

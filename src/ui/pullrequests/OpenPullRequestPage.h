@@ -19,10 +19,10 @@ class BoardStore;
 class ElidedLabel;
 class OpenPullRequestState;
 class ThemedLabel;
-class ZVButton;
-class ZVCard;
-class ZVSpinner;
-class ZVTextField;
+class Button;
+class Card;
+class Spinner;
+class TextField;
 
 // The page that creates a GitHub pull request or a GitLab merge request from
 // two branches and links it to a task of the open board; after a creation it
@@ -66,13 +66,13 @@ private:
     QLabel* m_headerSubtitle = nullptr;
     QWidget* m_form = nullptr;
     QWidget* m_providerRow = nullptr;
-    ZVButton* m_github = nullptr;
-    ZVButton* m_gitlab = nullptr;
-    ZVCard* m_notConnected = nullptr;
+    Button* m_github = nullptr;
+    Button* m_gitlab = nullptr;
+    Card* m_notConnected = nullptr;
     ThemedLabel* m_notConnectedText = nullptr;
     QWidget* m_connected = nullptr;
     QWidget* m_repoRow = nullptr;
-    ZVTextField* m_repoSearch = nullptr;
+    TextField* m_repoSearch = nullptr;
     QComboBox* m_repo = nullptr;
     QComboBox* m_head = nullptr;
     QComboBox* m_base = nullptr;
@@ -80,20 +80,20 @@ private:
     ThemedLabel* m_compareLine = nullptr;
     QList<ElidedLabel*> m_commitLines;
     QComboBox* m_task = nullptr;
-    ZVTextField* m_title = nullptr;
+    TextField* m_title = nullptr;
     MarkdownEditor* m_body = nullptr;
     QCheckBox* m_draft = nullptr;
     ThemedLabel* m_error = nullptr;
-    ZVButton* m_create = nullptr;
-    ZVSpinner* m_createSpinner = nullptr;
+    Button* m_create = nullptr;
+    Spinner* m_createSpinner = nullptr;
 
-    ZVCard* m_success = nullptr;
+    Card* m_success = nullptr;
     ThemedLabel* m_successText = nullptr;
     QWidget* m_linkFailedBox = nullptr;
     ThemedLabel* m_linkFailedText = nullptr;
-    ZVButton* m_retry = nullptr;
-    ZVButton* m_open = nullptr;
-    ZVButton* m_another = nullptr;
+    Button* m_retry = nullptr;
+    Button* m_open = nullptr;
+    Button* m_another = nullptr;
 };
 
 } // namespace zelvane

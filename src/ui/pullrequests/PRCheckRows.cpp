@@ -5,8 +5,8 @@
 #include "ui/kit/Icons.h"
 #include "ui/kit/PlainToolTip.h"
 #include "ui/kit/Theme.h"
-#include "ui/kit/ZVButton.h"
-#include "ui/kit/ZVSurface.h"
+#include "ui/kit/Button.h"
+#include "ui/kit/Surface.h"
 #include "ui/pullrequests/PRCheckRowsAccessible.h"
 #include "ui/pullrequests/PRChecksView.h"
 
@@ -60,10 +60,10 @@ int checkWidthBound(const QString& name, const std::array<qreal, checkLatinEnd>&
     return int(std::ceil(sum * 1.04)) + 2;
 }
 
-ZVButton* detailsButton(QWidget* parent)
+Button* detailsButton(QWidget* parent)
 {
-    auto* button = new ZVButton(Tr::tr("Details"), parent);
-    button->setControlSize(ZVControlSize::small);
+    auto* button = new Button(Tr::tr("Details"), parent);
+    button->setControlSize(ControlSize::small);
     return button;
 }
 
@@ -238,15 +238,15 @@ void PRCheckRows::paintEvent(QPaintEvent* event)
 // The template button at rest, drawn as the button draws itself.
 void PRCheckRows::paintDetails(QPainter& painter, QPoint at) const
 {
-    const ZVSurfaceLook look = m_template->currentLook();
-    const ZVSurfaceMetrics m = ZVSurface::metrics(m_template->controlSize());
-    const QFont f = ZVSurface::font(m_template->controlSize());
+    const SurfaceLook look = m_template->currentLook();
+    const SurfaceMetrics m = Surface::metrics(m_template->controlSize());
+    const QFont f = Surface::font(m_template->controlSize());
     const QFontMetricsF fm(f);
     const QString text = m_template->text();
     painter.save();
     painter.translate(at);
     painter.setOpacity(look.opacity);
-    ZVSurface::paint(painter, QRectF(QPointF(0, 0), QSizeF(m_buttonSize)), look);
+    Surface::paint(painter, QRectF(QPointF(0, 0), QSizeF(m_buttonSize)), look);
     const qreal available = m_buttonSize.width() - 2 * m.horizontalPadding;
     const qreal contentWidth = qMin(available, fm.horizontalAdvance(text));
     const qreal x = m.horizontalPadding + (available - contentWidth) / 2;

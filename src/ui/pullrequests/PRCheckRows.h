@@ -12,7 +12,7 @@ class QPainter;
 
 namespace zelvane {
 
-class ZVButton;
+class Button;
 
 // The rows of a checks list, painted: a state icon, the check's name wrapped
 // to the width, and a "Details" button for a usable web address. A pipeline
@@ -78,8 +78,8 @@ private:
     // needs no wrapping, which is most of them (-1: measure it in full).
     QList<int> m_widthBounds;
     mutable QHash<int, Geometry> m_geometries;
-    ZVButton* m_template = nullptr;
-    ZVButton* m_button = nullptr;
+    Button* m_template = nullptr;
+    Button* m_button = nullptr;
     QSize m_buttonSize;
     int m_lineHeight = 0;
     int m_active = -1;

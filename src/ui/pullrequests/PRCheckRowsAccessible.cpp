@@ -2,7 +2,7 @@
 
 #include "ui/kit/ListAnnouncement.h"
 #include "ui/kit/PaintedItemAccessible.h"
-#include "ui/kit/ZVButton.h"
+#include "ui/kit/Button.h"
 #include "ui/pullrequests/PRCheckRows.h"
 
 #include <QPointer>
@@ -12,9 +12,9 @@ namespace zelvane {
 namespace {
 
 // The real button, while it sits on a row.
-ZVButton* checkDetailsButton(const PRCheckRows* rows)
+Button* checkDetailsButton(const PRCheckRows* rows)
 {
-    ZVButton* b = rows->findChild<ZVButton*>(QStringLiteral("checkDetails"), Qt::FindDirectChildrenOnly);
+    Button* b = rows->findChild<Button*>(QStringLiteral("checkDetails"), Qt::FindDirectChildrenOnly);
     return b && !b->isHidden() ? b : nullptr;
 }
 

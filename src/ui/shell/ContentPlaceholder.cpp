@@ -5,7 +5,7 @@
 #include "ui/kit/OverlayHost.h"
 #include "ui/kit/Theme.h"
 #include "ui/kit/ThemedLabel.h"
-#include "ui/kit/ZVButton.h"
+#include "ui/kit/Button.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -48,7 +48,7 @@ ContentPlaceholder::ContentPlaceholder(const QString& title, const QString& mess
     text->setWordWrap(true);
     layout->addWidget(text);
     layout->addStretch(1);
-    m_button = new ZVButton(buttonText, ZVControlEmphasis::primary, this);
+    m_button = new Button(buttonText, ControlEmphasis::primary, this);
     layout->addWidget(m_button, 0, Qt::AlignRight);
     connect(m_button, &QAbstractButton::clicked, this, [this] {
         if (m_onClose)

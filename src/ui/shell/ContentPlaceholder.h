@@ -7,7 +7,7 @@
 
 namespace zelvane {
 
-class ZVButton;
+class Button;
 
 // Stands in for a screen that a later part of the program provides: its
 // title, a line saying what will be here, and one button (Close, Done or
@@ -28,7 +28,7 @@ public:
     static ContentPlaceholder* unavailablePanel(const QString& title, std::function<void()> onClose);
 
     QString title() const { return m_title; }
-    ZVButton* button() const { return m_button; }
+    Button* button() const { return m_button; }
 
     QSize sizeHint() const override;
 
@@ -38,7 +38,7 @@ protected:
 private:
     QString m_title;
     std::function<void()> m_onClose;
-    ZVButton* m_button;
+    Button* m_button;
 };
 
 } // namespace zelvane

@@ -6,8 +6,8 @@
 #include "ui/kit/Icons.h"
 #include "ui/kit/OverlayHost.h"
 #include "ui/kit/Theme.h"
-#include "ui/kit/ZVSpinner.h"
-#include "ui/kit/ZVTextField.h"
+#include "ui/kit/Spinner.h"
+#include "ui/kit/TextField.h"
 #include "ui/shell/ContentDetailArea.h"
 #include "ui/shell/GlobalBanner.h"
 #include "ui/shell/UnavailableContentView.h"
@@ -90,7 +90,7 @@ ContentView::ContentView(AppState& app, QWidget* parent)
     bar->addWidget(m_newBoard);
     side->addLayout(bar);
 
-    m_filter = new ZVTextField(Tr::tr("Filter boards"), m_sidebar);
+    m_filter = new TextField(Tr::tr("Filter boards"), m_sidebar);
     m_filter->setObjectName(QStringLiteral("filterField"));
     // The prompt goes once there is text: a screen reader needs a name that stays.
     m_filter->setAccessibleName(Tr::tr("Filter boards"));
@@ -115,7 +115,7 @@ ContentView::ContentView(AppState& app, QWidget* parent)
     m_list = new OrganizedBoardList(m_app, listStack);
     m_list->setObjectName(QStringLiteral("boardList"));
     stack->addWidget(m_list, 0, 0);
-    m_spinner = new ZVSpinner(ZVSpinner::Size::regular, listStack);
+    m_spinner = new Spinner(Spinner::Size::regular, listStack);
     m_spinner->setObjectName(QStringLiteral("loadingSpinner"));
     stack->addWidget(m_spinner, 0, 0, Qt::AlignCenter);
     listColumn->addWidget(listStack, 1);

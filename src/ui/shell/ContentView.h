@@ -18,8 +18,8 @@ class OrganizedBoardList;
 class OverlayHost;
 class SidebarFooter;
 class UnavailableContentView;
-class ZVSpinner;
-class ZVTextField;
+class Spinner;
+class TextField;
 
 // The main window's content while the user is signed in: the sidebar (filter
 // field, organized board list, footer, "New Board") beside the open board or
@@ -75,9 +75,9 @@ private:
 
     QSplitter* m_splitter;
     QWidget* m_sidebar;
-    ZVTextField* m_filter;
+    TextField* m_filter;
     OrganizedBoardList* m_list;
-    ZVSpinner* m_spinner;
+    Spinner* m_spinner;
     UnavailableContentView* m_loadError;
     SidebarFooter* m_footer;
     QToolButton* m_sidebarToggle;

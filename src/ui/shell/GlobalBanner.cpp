@@ -5,7 +5,7 @@
 #include "ui/kit/Icons.h"
 #include "ui/kit/PlainToolTip.h"
 #include "ui/kit/Theme.h"
-#include "ui/kit/ZVCloseButton.h"
+#include "ui/kit/CloseButton.h"
 
 #include <QAccessible>
 #include <QEvent>
@@ -32,7 +32,7 @@ GlobalBanner::GlobalBanner(QWidget* parent) : QWidget(parent)
     m_text->setFont(Theme::font(Theme::TextStyle::callout));
     m_text->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     layout->addWidget(m_text, 1);
-    m_close = new ZVCloseButton(Tr::tr("Close"), this, 12);
+    m_close = new CloseButton(Tr::tr("Close"), this, 12);
     m_close->setObjectName(QStringLiteral("closeButton"));
     m_close->setStyleSheet(QStringLiteral("QToolButton { border: none; padding: 2px; }"));
     connect(m_close, &QToolButton::clicked, this, &GlobalBanner::closeRequested);

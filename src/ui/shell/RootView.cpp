@@ -5,7 +5,7 @@
 #include "ui/kit/Theme.h"
 #include "ui/kit/ThemedLabel.h"
 #include "ui/kit/WorkspaceBackground.h"
-#include "ui/kit/ZVSpinner.h"
+#include "ui/kit/Spinner.h"
 #include "ui/shell/MainScreen.h"
 #include "ui/shell/SignInView.h"
 #include "ui/sidebar/BoardSidebarRow.h"
@@ -28,7 +28,7 @@ public:
         column->setSpacing(14);
         column->addStretch(1);
         column->addWidget(new BrandMark(48, this), 0, Qt::AlignHCenter);
-        column->addWidget(new ZVSpinner(ZVSpinner::Size::regular, this), 0, Qt::AlignHCenter);
+        column->addWidget(new Spinner(Spinner::Size::regular, this), 0, Qt::AlignHCenter);
         auto* label = new ThemedLabel(
             Tr::tr("Restoring session…"), [](const QPalette& p) { return Theme::ink(p); }, this);
         label->setObjectName(QStringLiteral("restoringLabel"));

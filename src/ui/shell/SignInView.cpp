@@ -120,7 +120,7 @@ SignInView::SignInView(AppState& app, QWidget* parent) : QWidget(parent), m_app(
     column->addLayout(header);
 
     // Card.
-    auto* card = new ZVCard(page, Theme::radius, cardPadding);
+    auto* card = new Card(page, Theme::radius, cardPadding);
     card->setObjectName(QStringLiteral("signInCard"));
     card->setFixedWidth(cardWidth);
     auto* cardLayout = new QVBoxLayout(card);
@@ -140,18 +140,18 @@ SignInView::SignInView(AppState& app, QWidget* parent) : QWidget(parent), m_app(
                     Tr::tr(" in your browser. After you sign in, your browser returns you to "
                            "the app with the same session as the website."),
                 mutedRole, Theme::font(Theme::TextStyle::callout), cardContentWidth, m_signInState));
-    m_signInButton = new ZVButton(Tr::tr("Continue with GitHub or browser sign-in"),
-                                  ZVControlEmphasis::primary, m_signInState);
-    ZVButton* signInButton = m_signInButton;
+    m_signInButton = new Button(Tr::tr("Continue with GitHub or browser sign-in"),
+                                  ControlEmphasis::primary, m_signInState);
+    Button* signInButton = m_signInButton;
     signInButton->setObjectName(QStringLiteral("signInButton"));
     signInButton->setSymbol(QStringLiteral("safari"));
-    signInButton->setControlSize(ZVControlSize::large);
+    signInButton->setControlSize(ControlSize::large);
     signInButton->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     signIn->addWidget(signInButton);
     signIn->addWidget(new SignInDivider(m_signInState));
     auto* createAccount =
-        new ZVLinkButton(Tr::tr("Create an account on ") + host + QChar(0x2026), m_signInState);
-    auto* support = new ZVLinkButton(Tr::tr("Support"), m_signInState);
+        new LinkButton(Tr::tr("Create an account on ") + host + QChar(0x2026), m_signInState);
+    auto* support = new LinkButton(Tr::tr("Support"), m_signInState);
     createAccount->setOpensWebPage(true);
     support->setOpensWebPage(true);
     signIn->addWidget(createAccount, 0, Qt::AlignLeft);
@@ -172,12 +172,12 @@ SignInView::SignInView(AppState& app, QWidget* parent) : QWidget(parent), m_app(
     waiting->addWidget(waitingTitle);
     waiting->addWidget(wrapped(waitingText, mutedRole, Theme::font(Theme::TextStyle::callout),
                                cardContentWidth, m_waitingState));
-    waiting->addWidget(new ZVSpinner(ZVSpinner::Size::small, m_waitingState), 0, Qt::AlignLeft);
+    waiting->addWidget(new Spinner(Spinner::Size::small, m_waitingState), 0, Qt::AlignLeft);
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(8);
-    auto* again = new ZVButton(Tr::tr("Open sign-in page again"), m_waitingState);
+    auto* again = new Button(Tr::tr("Open sign-in page again"), m_waitingState);
     auto* cancelButton =
-        new ZVLinkButton(Tr::tr("Cancel"), ZVLinkButton::Look::borderless, m_waitingState);
+        new LinkButton(Tr::tr("Cancel"), LinkButton::Look::borderless, m_waitingState);
     cancelButton->setObjectName(QStringLiteral("cancelSignIn"));
     // The keyboard lands on Cancel once the sign-in has started: what the
     // card says is read with it, since the focus skips the card's text.
@@ -212,8 +212,8 @@ SignInView::SignInView(AppState& app, QWidget* parent) : QWidget(parent), m_app(
     footerLayout->addWidget(m_keyringNote);
     auto* legal = new QHBoxLayout;
     legal->setSpacing(12);
-    auto* terms = new ZVLinkButton(Tr::tr("Terms and Conditions"), footer);
-    auto* privacy = new ZVLinkButton(Tr::tr("Privacy Policy"), footer);
+    auto* terms = new LinkButton(Tr::tr("Terms and Conditions"), footer);
+    auto* privacy = new LinkButton(Tr::tr("Privacy Policy"), footer);
     terms->setOpensWebPage(true);
     privacy->setOpensWebPage(true);
     terms->setLinkFont(Theme::font(Theme::TextStyle::caption2));

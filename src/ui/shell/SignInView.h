@@ -9,7 +9,7 @@ class QWidget;
 namespace zelvane {
 
 class AppState;
-class ZVButton;
+class Button;
 
 // The screen shown while signed out: it explains the browser sign-in, starts
 // it, waits while the user signs in in the browser, and shows why a sign-in
@@ -48,7 +48,7 @@ private:
     std::optional<QString> m_errorText;
     QWidget* m_signInState;
     QWidget* m_waitingState;
-    ZVButton* m_signInButton;
+    Button* m_signInButton;
     QWidget* m_cancelButton;
     QLabel* m_error;
     // Where the session is kept: the keyring that stayed locked at start,

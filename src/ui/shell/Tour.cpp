@@ -6,8 +6,8 @@
 #include "ui/kit/OverlayHost.h"
 #include "ui/kit/Theme.h"
 #include "ui/kit/ThemedLabel.h"
-#include "ui/kit/ZVButton.h"
-#include "ui/kit/ZVSymbol.h"
+#include "ui/kit/Button.h"
+#include "ui/kit/Symbol.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -60,7 +60,7 @@ GuidedTour::GuidedTour(QWidget* parent) : QWidget(parent)
     column->setContentsMargins(24, 24, 24, 24);
     column->setSpacing(16);
 
-    m_symbol = new ZVSymbol(
+    m_symbol = new Symbol(
         QString(), 40, [](const QPalette& p) { return Theme::primary(p); }, this);
     m_title = new ThemedLabel(QString(), &Theme::ink, Theme::heading(22), this);
     setAccessibleRole(m_title, QAccessible::Heading);
@@ -82,9 +82,9 @@ GuidedTour::GuidedTour(QWidget* parent) : QWidget(parent)
 
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(8);
-    m_skip = new ZVButton(Tr::tr("Skip"), this);
-    m_back = new ZVButton(Tr::tr("Back"), this);
-    m_forward = new ZVButton(Tr::tr("Next"), ZVControlEmphasis::primary, this);
+    m_skip = new Button(Tr::tr("Skip"), this);
+    m_back = new Button(Tr::tr("Back"), this);
+    m_forward = new Button(Tr::tr("Next"), ControlEmphasis::primary, this);
     buttons->addWidget(m_skip);
     buttons->addStretch(1);
     buttons->addWidget(m_back);

@@ -8,8 +8,8 @@ class QLabel;
 
 namespace zelvane {
 
-class ZVButton;
-class ZVSymbol;
+class Button;
+class Symbol;
 
 // The guided tour: six short steps, one at a time, shown as a sheet over the
 // main window. "Skip" (or Escape) on any step and "Done" (or Return) on the last
@@ -50,13 +50,13 @@ private:
     void showStep();
 
     int m_step = 0;
-    ZVSymbol* m_symbol;
+    Symbol* m_symbol;
     QLabel* m_title;
     QLabel* m_text;
     QLabel* m_counter;
-    ZVButton* m_skip;
-    ZVButton* m_back;
-    ZVButton* m_forward;
+    Button* m_skip;
+    Button* m_back;
+    Button* m_forward;
 };
 
 } // namespace zelvane

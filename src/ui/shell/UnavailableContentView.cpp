@@ -3,8 +3,8 @@
 #include "ui/kit/AccessibleRole.h"
 #include "ui/kit/Theme.h"
 #include "ui/kit/ThemedLabel.h"
-#include "ui/kit/ZVButton.h"
-#include "ui/kit/ZVSymbol.h"
+#include "ui/kit/Button.h"
+#include "ui/kit/Symbol.h"
 
 #include <QPainter>
 #include <QVBoxLayout>
@@ -19,7 +19,7 @@ UnavailableContentView::UnavailableContentView(const QString& title, const QStri
     layout->setContentsMargins(16, 16, 16, 16);
     layout->setSpacing(6);
     layout->addStretch(1);
-    auto* icon = new ZVSymbol(symbol, 40, &Theme::muted, this);
+    auto* icon = new Symbol(symbol, 40, &Theme::muted, this);
     layout->addWidget(icon, 0, Qt::AlignHCenter);
     layout->addSpacing(6);
     m_title = new ThemedLabel(title, &Theme::ink, Theme::heading(17), this);
@@ -52,10 +52,10 @@ QString UnavailableContentView::description() const
     return m_description->text();
 }
 
-ZVButton* UnavailableContentView::setAction(const QString& text, std::function<void()> action)
+Button* UnavailableContentView::setAction(const QString& text, std::function<void()> action)
 {
     if (!m_action) {
-        m_action = new ZVButton(text, this);
+        m_action = new Button(text, this);
         m_action->setObjectName(QStringLiteral("actionButton"));
         auto* layout = static_cast<QVBoxLayout*>(this->layout());
         layout->insertSpacing(layout->count() - 1, 6);

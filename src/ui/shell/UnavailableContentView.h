@@ -7,8 +7,8 @@ class QLabel;
 
 namespace zelvane {
 
-class ZVButton;
-class ZVSymbol;
+class Button;
+class Symbol;
 
 // The empty-state view: a large symbol, a title, a description and an optional
 // action button, centred in the space it is given.
@@ -23,7 +23,7 @@ public:
     QString title() const;
     QString description() const;
     // Adds the one action button.
-    ZVButton* setAction(const QString& text, std::function<void()> action);
+    Button* setAction(const QString& text, std::function<void()> action);
     // Fills the view, so that it covers what lies below it; none: transparent.
     void setBackground(QColor (*color)(const QPalette&))
     {
@@ -37,7 +37,7 @@ protected:
 private:
     QLabel* m_title;
     QLabel* m_description;
-    ZVButton* m_action = nullptr;
+    Button* m_action = nullptr;
     QColor (*m_background)(const QPalette&) = nullptr;
 };
 

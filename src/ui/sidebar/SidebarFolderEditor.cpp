@@ -5,8 +5,8 @@
 #include "ui/kit/OverlayHost.h"
 #include "ui/kit/Theme.h"
 #include "ui/kit/ThemedLabel.h"
-#include "ui/kit/ZVButton.h"
-#include "ui/kit/ZVTextField.h"
+#include "ui/kit/Button.h"
+#include "ui/kit/TextField.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -28,7 +28,7 @@ SidebarFolderEditor::SidebarFolderEditor(const std::optional<QString>& editingFo
     setAccessibleRole(m_title, QAccessible::Heading);
     layout->addWidget(m_title);
 
-    m_field = new ZVTextField(Tr::tr("Folder name"), this);
+    m_field = new TextField(Tr::tr("Folder name"), this);
 
     m_field->setObjectName(QStringLiteral("nameField"));
     m_field->setAccessibleName(Tr::tr("Folder name"));
@@ -38,9 +38,9 @@ SidebarFolderEditor::SidebarFolderEditor(const std::optional<QString>& editingFo
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(8);
     buttons->addStretch(1);
-    m_cancel = new ZVButton(Tr::tr("Cancel"), this);
+    m_cancel = new Button(Tr::tr("Cancel"), this);
     m_cancel->setObjectName(QStringLiteral("cancelButton"));
-    m_save = new ZVButton(Tr::tr("Save"), ZVControlEmphasis::primary, this);
+    m_save = new Button(Tr::tr("Save"), ControlEmphasis::primary, this);
     m_save->setObjectName(QStringLiteral("saveButton"));
     buttons->addWidget(m_cancel);
     buttons->addWidget(m_save);

@@ -9,8 +9,8 @@ class QLabel;
 
 namespace zelvane {
 
-class ZVButton;
-class ZVTextField;
+class Button;
+class TextField;
 
 // The small sheet that names a folder: titled "New Folder" when it makes one
 // and "Rename Folder" when it renames one, with a "Folder name" field,
@@ -35,9 +35,9 @@ private:
     std::optional<QString> m_editingFolderID;
     std::function<void(const QString&)> m_onSave;
     QLabel* m_title;
-    ZVTextField* m_field;
-    ZVButton* m_cancel;
-    ZVButton* m_save;
+    TextField* m_field;
+    Button* m_cancel;
+    Button* m_save;
 };
 
 } // namespace zelvane

@@ -4,8 +4,8 @@
 #include "core/text/TrimBlanks.h"
 
 #include "ui/kit/Icons.h"
-#include "ui/kit/ZVButton.h"
-#include "ui/kit/ZVTextField.h"
+#include "ui/kit/Button.h"
+#include "ui/kit/TextField.h"
 #include "ui/task/TaskPanelWidgets.h"
 
 #include <QCheckBox>
@@ -66,10 +66,10 @@ ChecklistEditorView::ChecklistEditorView(QWidget* parent) : QWidget(parent)
     layout->addLayout(m_rows);
 
     auto* addRow = new QHBoxLayout;
-    m_newItem = new SubmitField<ZVTextField>(Tr::tr("Add an item"), this);
+    m_newItem = new SubmitField<TextField>(Tr::tr("Add an item"), this);
     m_newItem->setObjectName(QStringLiteral("newChecklistItem"));
     m_newItem->setAccessibleName(Tr::tr("Add an item"));
-    m_add = new ZVButton(QStringLiteral("Add"), this);
+    m_add = new Button(QStringLiteral("Add"), this);
     m_add->setObjectName(QStringLiteral("addChecklistItem"));
     addRow->addWidget(m_newItem, 1);
     addRow->addWidget(m_add);

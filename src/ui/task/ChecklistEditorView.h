@@ -10,7 +10,7 @@ class QVBoxLayout;
 
 namespace zelvane {
 
-class ZVButton;
+class Button;
 
 // Edits a checklist in place: a row per item (done box, text, move up, move
 // down, delete) and a field that adds an item. The owner holds the list: it
@@ -45,7 +45,7 @@ private:
     QList<ChecklistItem> m_items;
     QVBoxLayout* m_rows;
     QLineEdit* m_newItem;
-    ZVButton* m_add;
+    Button* m_add;
     // Row whose text changed since its last commit; -1 for none.
     int m_uncommittedRow = -1;
 };

@@ -11,10 +11,10 @@
 #include "ui/kit/OverlayHost.h"
 #include "ui/kit/ScrollFocusIntoView.h"
 #include "ui/kit/ThemedLabel.h"
-#include "ui/kit/ZVButton.h"
-#include "ui/kit/ZVCard.h"
-#include "ui/kit/ZVCloseButton.h"
-#include "ui/kit/ZVSpinner.h"
+#include "ui/kit/Button.h"
+#include "ui/kit/Card.h"
+#include "ui/kit/CloseButton.h"
+#include "ui/kit/Spinner.h"
 #include "ui/markdown/MarkdownEditor.h"
 #include "ui/task/TaskPanelWidgets.h"
 
@@ -253,7 +253,7 @@ void NewTaskView::refresh()
     m_caption->setText((Tr::tr("Add Task to ") + columnName()).toUpper());
     m_addButton->setEnabled(canCreate());
     m_addButton->setText(m_saving ? QString() : Tr::tr("Add Task"));
-    m_addButton->findChild<ZVSpinner*>()->setVisible(m_saving);
+    m_addButton->findChild<Spinner*>()->setVisible(m_saving);
     TaskPanelWidgets::setErrorText(
         m_errorLine, m_boardDeleted ? std::optional(Tr::tr("This board was deleted.")) : m_errorText);
     const auto problem = dateRangeProblem(m_startDate, m_endDate);
@@ -292,29 +292,29 @@ QWidget* NewTaskView::buildHeader()
     m_titleField->setFont(Theme::heading(20));
     m_titleField->setFrame(false);
     m_titleField->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; }"));
-    auto* titleBox = new ZVCard(header, Theme::radiusMd, 0, Theme::fill(palette()));
+    auto* titleBox = new Card(header, Theme::radiusMd, 0, Theme::fill(palette()));
     titleBox->setContentsMargins(10, 8, 10, 8);
     auto* titleLayout = new QVBoxLayout(titleBox);
     titleLayout->setContentsMargins(0, 0, 0, 0);
     titleLayout->addWidget(m_titleField);
     left->addWidget(titleBox);
     top->addLayout(left, 1);
-    auto* closeButton = new ZVCloseButton(Tr::tr("Close"), header, 12);
+    auto* closeButton = new CloseButton(Tr::tr("Close"), header, 12);
     closeButton->setObjectName(QStringLiteral("closeButton"));
     top->addWidget(closeButton, 0, Qt::AlignTop);
     rows->addLayout(top);
 
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(8);
-    m_addButton = new ZVButton(Tr::tr("Add Task"), ZVControlEmphasis::primary, header);
+    m_addButton = new Button(Tr::tr("Add Task"), ControlEmphasis::primary, header);
     m_addButton->setObjectName(QStringLiteral("addTaskButton"));
     m_addButton->setMinimumWidth(m_addButton->sizeHint().width());
     auto* spinnerLayout = new QHBoxLayout(m_addButton);
     spinnerLayout->setContentsMargins(0, 0, 0, 0);
-    auto* spinner = new ZVSpinner(ZVSpinner::Size::small, m_addButton);
+    auto* spinner = new Spinner(Spinner::Size::small, m_addButton);
     spinner->hide();
     spinnerLayout->addWidget(spinner, 0, Qt::AlignCenter);
-    auto* cancel = new ZVButton(Tr::tr("Cancel"), header);
+    auto* cancel = new Button(Tr::tr("Cancel"), header);
     cancel->setObjectName(QStringLiteral("cancelButton"));
     buttons->addWidget(m_addButton);
     buttons->addWidget(cancel);

@@ -29,7 +29,7 @@ class FlexibleChipRow;
 class OptionalDateField;
 class MarkdownEditor;
 class PullRequestPicker;
-class ZVButton;
+class Button;
 
 // The new-task side panel of the open board: a header with the target
 // column, the title and Add Task, over a scrolling form of the other fields.
@@ -133,7 +133,7 @@ private:
 
     QLabel* m_caption = nullptr;
     QLineEdit* m_titleField = nullptr;
-    ZVButton* m_addButton = nullptr;
+    Button* m_addButton = nullptr;
     QScrollArea* m_scroll = nullptr;
     QWidget* m_form = nullptr;
     QWidget* m_errorLine = nullptr;

@@ -11,7 +11,7 @@
 #include "ui/kit/Icons.h"
 #include "ui/kit/PlainToolTip.h"
 #include "ui/kit/ThemedLabel.h"
-#include "ui/kit/ZVButton.h"
+#include "ui/kit/Button.h"
 #include "ui/markdown/MarkdownEditor.h"
 #include "ui/pullrequests/PullRequestPicker.h"
 #include "ui/task/ChecklistEditorView.h"
@@ -112,7 +112,7 @@ QWidget* NewTaskView::buildForm()
     m_readingLabel->setObjectName(QStringLiteral("readingFiles"));
     m_readingLabel->hide();
     attachments->addWidget(m_readingLabel);
-    auto* addButton = new ZVButton(Tr::tr("Add Files…"), attachments);
+    auto* addButton = new Button(Tr::tr("Add Files…"), attachments);
     addButton->setObjectName(QStringLiteral("addFilesButton"));
     attachments->body()->addWidget(addButton, 0, Qt::AlignLeft);
     m_fileProblemLabel =

@@ -10,10 +10,10 @@
 #include "ui/kit/FileImportDialog.h"
 #include "ui/kit/Icons.h"
 #include "ui/kit/PlainToolTip.h"
-#include "ui/kit/ZVButton.h"
-#include "ui/kit/ZVLinkButton.h"
-#include "ui/kit/ZVSpinner.h"
-#include "ui/kit/ZVSymbol.h"
+#include "ui/kit/Button.h"
+#include "ui/kit/LinkButton.h"
+#include "ui/kit/Spinner.h"
+#include "ui/kit/Symbol.h"
 #include "ui/task/TaskPanelWidgets.h"
 
 #include <QCoroTask>
@@ -46,12 +46,12 @@ TaskAttachmentsView::TaskAttachmentsView(Task task, BoardStore& store, bool canE
     m_addRow = new QWidget(this);
     auto* add = new QHBoxLayout(m_addRow);
     add->setContentsMargins(0, 0, 0, 0);
-    auto* button = new ZVButton(Tr::tr("Add Files…"), m_addRow);
+    auto* button = new Button(Tr::tr("Add Files…"), m_addRow);
     button->setObjectName(QStringLiteral("addFilesButton"));
     add->addWidget(button);
     add->addWidget(TaskPanelWidgets::text(Tr::tr("or drop files here"), Theme::TextStyle::caption,
                                           &Theme::muted, m_addRow));
-    m_spinner = new ZVSpinner(ZVSpinner::Size::small, m_addRow);
+    m_spinner = new Spinner(Spinner::Size::small, m_addRow);
     m_spinner->setObjectName(QStringLiteral("uploadSpinner"));
     m_spinner->hide();
     add->addWidget(m_spinner);
@@ -102,8 +102,8 @@ void TaskAttachmentsView::rebuild()
         row->setObjectName(QStringLiteral("attachment:") + attachment.id);
         auto* layout = new QHBoxLayout(row);
         layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(new ZVSymbol(QStringLiteral("paperclip"), 14, &Theme::muted, row));
-        auto* name = new ZVLinkButton(attachment.originalFilename, row);
+        layout->addWidget(new Symbol(QStringLiteral("paperclip"), 14, &Theme::muted, row));
+        auto* name = new LinkButton(attachment.originalFilename, row);
         name->setObjectName(QStringLiteral("attachmentName"));
         name->setOpensWebPage(true);
         const std::optional<QString> fileUrl = attachment.fileUrl;

@@ -18,7 +18,7 @@ namespace zelvane {
 class AttachmentUploadQueue;
 class BoardStore;
 class UploadEndpoints;
-class ZVSpinner;
+class Spinner;
 
 // The attachments of one task: each file's name opens it, its size shows
 // when known; someone who may edit the task adds files (button or drop) and
@@ -71,7 +71,7 @@ private:
 
     QVBoxLayout* m_rows;
     QWidget* m_addRow;
-    ZVSpinner* m_spinner;
+    Spinner* m_spinner;
     QLabel* m_empty;
     QLabel* m_error;
     Requests m_requests{this, lcBoard()};

@@ -8,10 +8,10 @@
 #include "ui/kit/AccessibleRole.h"
 #include "ui/kit/ScrollFocusIntoView.h"
 #include "ui/kit/ThemedLabel.h"
-#include "ui/kit/ZVButton.h"
-#include "ui/kit/ZVCard.h"
-#include "ui/kit/ZVSpinner.h"
-#include "ui/kit/ZVSymbol.h"
+#include "ui/kit/Button.h"
+#include "ui/kit/Card.h"
+#include "ui/kit/Spinner.h"
+#include "ui/kit/Symbol.h"
 #include "ui/markdown/MarkdownEditor.h"
 #include "ui/pullrequests/PullRequestPicker.h"
 #include "ui/task/TaskPanelWidgets.h"
@@ -255,7 +255,7 @@ void TaskDetailView::refresh()
     m_unsaved->setVisible(dirty && !m_saving);
     m_saveButton->setEnabled(canSave());
     m_saveButton->setText(m_saving ? QString() : Tr::tr("Save Changes"));
-    m_saveButton->findChild<ZVSpinner*>()->setVisible(m_saving);
+    m_saveButton->findChild<Spinner*>()->setVisible(m_saving);
     const std::optional<QString> error =
         m_boardDeleted ? std::optional(Tr::tr("This board was deleted.")) : m_errorText;
     TaskPanelWidgets::setErrorText(m_errorLine->findChild<QWidget*>(QStringLiteral("saveErrorText")), error);
@@ -279,10 +279,10 @@ QWidget* TaskDetailView::buildHeader()
     row->setSpacing(12);
     QColor tint = Theme::primary(palette());
     tint.setAlphaF(0.12);
-    auto* tile = new ZVCard(header, 12, 10, tint);
+    auto* tile = new Card(header, 12, 10, tint);
     auto* tileLayout = new QVBoxLayout(tile);
     tileLayout->setContentsMargins(0, 0, 0, 0);
-    tileLayout->addWidget(new ZVSymbol(QStringLiteral("square.and.pencil"), 22, &Theme::primary, tile));
+    tileLayout->addWidget(new Symbol(QStringLiteral("square.and.pencil"), 22, &Theme::primary, tile));
     row->addWidget(tile);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(3);
@@ -298,7 +298,7 @@ QWidget* TaskDetailView::buildHeader()
 
 QWidget* TaskDetailView::buildEditor()
 {
-    auto* card = new ZVCard(nullptr, 12, 16);
+    auto* card = new Card(nullptr, 12, 16);
     card->setObjectName(QStringLiteral("editorCard"));
     auto* layout = new QVBoxLayout(card);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -309,7 +309,7 @@ QWidget* TaskDetailView::buildEditor()
         auto* head = new QHBoxLayout;
         head->setSpacing(6);
         if (!symbol.isEmpty())
-            head->addWidget(new ZVSymbol(symbol, 14, &Theme::ink, card));
+            head->addWidget(new Symbol(symbol, 14, &Theme::ink, card));
         auto* title = TaskPanelWidgets::text(heading, Theme::TextStyle::callout, &Theme::ink, card, true);
         setAccessibleRole(title, QAccessible::Heading);
         head->addWidget(title, 1);
@@ -327,7 +327,7 @@ QWidget* TaskDetailView::buildEditor()
     titleFont.setWeight(QFont::Medium);
     m_title->setFont(titleFont);
     m_title->setPlainText(m_fields.title);
-    auto* titleBox = new ZVCard(card, 8, 12, Theme::fill(palette()));
+    auto* titleBox = new Card(card, 8, 12, Theme::fill(palette()));
     auto* titleLayout = new QVBoxLayout(titleBox);
     titleLayout->setContentsMargins(0, 0, 0, 0);
     titleLayout->addWidget(m_title);
@@ -373,21 +373,21 @@ QWidget* TaskDetailView::buildFooter()
     auto* mark = new QHBoxLayout(m_unsaved);
     mark->setContentsMargins(0, 0, 0, 0);
     mark->setSpacing(4);
-    mark->addWidget(new ZVSymbol(QStringLiteral("pencil.circle"), 13, &Theme::warning, m_unsaved));
+    mark->addWidget(new Symbol(QStringLiteral("pencil.circle"), 13, &Theme::warning, m_unsaved));
     mark->addWidget(TaskPanelWidgets::text(Tr::tr("Unsaved changes"), Theme::TextStyle::caption,
                                            &Theme::warning, m_unsaved));
     row->addWidget(m_unsaved);
     row->addStretch(1);
 
-    auto* cancelButton = new ZVButton(Tr::tr("Cancel"), footer);
+    auto* cancelButton = new Button(Tr::tr("Cancel"), footer);
     cancelButton->setObjectName(QStringLiteral("cancelButton"));
     connect(cancelButton, &QAbstractButton::clicked, this, &TaskDetailView::cancel);
     row->addWidget(cancelButton);
 
-    m_saveButton = new ZVButton(Tr::tr("Save Changes"), ZVControlEmphasis::primary, footer);
+    m_saveButton = new Button(Tr::tr("Save Changes"), ControlEmphasis::primary, footer);
     m_saveButton->setObjectName(QStringLiteral("saveButton"));
     m_saveButton->setMinimumWidth(m_saveButton->sizeHint().width());
-    auto* spinner = new ZVSpinner(ZVSpinner::Size::small, m_saveButton);
+    auto* spinner = new Spinner(Spinner::Size::small, m_saveButton);
     auto* spinnerLayout = new QHBoxLayout(m_saveButton);
     spinnerLayout->setContentsMargins(0, 0, 0, 0);
     spinnerLayout->addWidget(spinner, 0, Qt::AlignCenter);

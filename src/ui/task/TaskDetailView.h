@@ -28,7 +28,7 @@ class MarkdownEditor;
 class PullRequestPicker;
 class TaskSectionCard;
 class TaskTitleField;
-class ZVButton;
+class Button;
 
 // The edit-task panel: changes one task of the open board and sends only the
 // fields the user changed, compared with the task as it was when the panel
@@ -125,7 +125,7 @@ private:
     QWidget* m_errorLine = nullptr;
     QWidget* m_keptNote = nullptr;
     QWidget* m_unsaved = nullptr;
-    ZVButton* m_saveButton = nullptr;
+    Button* m_saveButton = nullptr;
 };
 
 } // namespace zelvane

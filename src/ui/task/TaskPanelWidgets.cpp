@@ -2,7 +2,7 @@
 
 #include "ui/kit/TabOrder.h"
 #include "ui/kit/ThemedLabel.h"
-#include "ui/kit/ZVSymbol.h"
+#include "ui/kit/Symbol.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>
@@ -48,7 +48,7 @@ bool tabOrderOpensUp(const QWidget* widget)
 {
     const QMetaObject* meta = widget->metaObject();
     return meta == &QWidget::staticMetaObject || qobject_cast<const QAbstractScrollArea*>(widget) ||
-           widget->inherits("zelvane::ZVCard") || widget->inherits("zelvane::FlexibleChipRow") ||
+           widget->inherits("zelvane::Card") || widget->inherits("zelvane::FlexibleChipRow") ||
            widget->inherits("zelvane::ChecklistEditorView") ||
            widget->inherits("zelvane::TaskPanelSurface") || widget->inherits("zelvane::TaskDetailView") ||
            widget->inherits("zelvane::NewTaskView") || widget->inherits("zelvane::TaskPreviewView");
@@ -88,7 +88,7 @@ QWidget* TaskPanelWidgets::errorLine(const QString& objectName, QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(6);
     layout->addWidget(
-        new ZVSymbol(QStringLiteral("exclamationmark.triangle.fill"), 14, &Theme::destructive, line), 0,
+        new Symbol(QStringLiteral("exclamationmark.triangle.fill"), 14, &Theme::destructive, line), 0,
         Qt::AlignTop);
     auto* label = text(QString(), Theme::TextStyle::callout, &Theme::destructive, line);
     label->setObjectName(QStringLiteral("errorText"));

@@ -13,10 +13,10 @@
 #include "ui/kit/LongText.h"
 #include "ui/kit/ScrollFocusIntoView.h"
 #include "ui/kit/ThemedLabel.h"
-#include "ui/kit/ZVButton.h"
-#include "ui/kit/ZVChip.h"
-#include "ui/kit/ZVCloseButton.h"
-#include "ui/kit/ZVSymbol.h"
+#include "ui/kit/Button.h"
+#include "ui/kit/Chip.h"
+#include "ui/kit/CloseButton.h"
+#include "ui/kit/Symbol.h"
 #include "ui/markdown/MarkdownView.h"
 #include "ui/task/ReviewerPopover.h"
 #include "ui/task/SignalTile.h"
@@ -56,7 +56,7 @@ QWidget* labelChips(const QList<TaskLabel>& labels, QWidget* parent)
     layout->setSpacing(6);
     for (const TaskLabel& label : labels) {
         const QColor color = colorFromHex(label.color).value_or(Theme::primary(parent->palette()));
-        auto* chip = new ZVChip(label.name.value_or(Tr::tr("Label")), Qt::white, row);
+        auto* chip = new Chip(label.name.value_or(Tr::tr("Label")), Qt::white, row);
         chip->setObjectName(QStringLiteral("label:") + label.id);
         chip->setAutoFillBackground(false);
         chip->setStyleSheet(QStringLiteral("background: %1; border-radius: %2px; color: white;")
@@ -168,7 +168,7 @@ QWidget* TaskPreviewView::buildHeader()
     auto* chips = new QHBoxLayout;
     chips->setSpacing(6);
     if (m_task.status && !m_task.status->isEmpty()) {
-        auto* status = new ZVChip(TaskText::statusTitle(*m_task.status),
+        auto* status = new Chip(TaskText::statusTitle(*m_task.status),
                                   Theme::status(m_task.status, palette()), header);
         status->setObjectName(QStringLiteral("statusChip"));
         chips->addWidget(status);
@@ -182,12 +182,12 @@ QWidget* TaskPreviewView::buildHeader()
             }
     }
     if (!columnName.isEmpty()) {
-        auto* column = new ZVChip(columnName, Theme::muted(palette()), header);
+        auto* column = new Chip(columnName, Theme::muted(palette()), header);
         column->setObjectName(QStringLiteral("columnChip"));
         chips->addWidget(column);
     }
     chips->addStretch(1);
-    auto* close = new ZVCloseButton(Tr::tr("Close preview"), header, 12);
+    auto* close = new CloseButton(Tr::tr("Close preview"), header, 12);
     close->setObjectName(QStringLiteral("closePreview"));
     connect(close, &QToolButton::clicked, this, [this] {
         if (m_onClose)
@@ -209,14 +209,14 @@ QWidget* TaskPreviewView::buildHeader()
 
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(8);
-    auto* full = new ZVButton(Tr::tr("Open full task"), ZVControlEmphasis::primary, header);
+    auto* full = new Button(Tr::tr("Open full task"), ControlEmphasis::primary, header);
     full->setObjectName(QStringLiteral("openFullTask"));
     full->setSymbol(QStringLiteral("macwindow"));
-    full->setControlSize(ZVControlSize::small);
-    auto* edit = new ZVButton(Tr::tr("Edit"), header);
+    full->setControlSize(ControlSize::small);
+    auto* edit = new Button(Tr::tr("Edit"), header);
     edit->setObjectName(QStringLiteral("editTask"));
     edit->setSymbol(QStringLiteral("pencil"));
-    edit->setControlSize(ZVControlSize::small);
+    edit->setControlSize(ControlSize::small);
     buttons->addWidget(full);
     buttons->addWidget(edit);
     buttons->addStretch(1);
@@ -346,7 +346,7 @@ QWidget* TaskPreviewView::buildSections()
     if (linked && address.isValid()) {
         auto* row = new QHBoxLayout;
         row->setSpacing(8);
-        row->addWidget(new ZVSymbol(QStringLiteral("arrow.triangle.pull"), 16, &Theme::accent, github), 0,
+        row->addWidget(new Symbol(QStringLiteral("arrow.triangle.pull"), 16, &Theme::accent, github), 0,
                        Qt::AlignTop);
         auto* texts = new QVBoxLayout;
         texts->setSpacing(2);
@@ -360,9 +360,9 @@ QWidget* TaskPreviewView::buildSections()
         row->addLayout(texts, 1);
         // Only web addresses open: a teammate's file: or app link stays text.
         if (TaskText::isOpenableAddress(*m_task.prUrl)) {
-            auto* open = new ZVButton(Tr::tr("Open"), github);
+            auto* open = new Button(Tr::tr("Open"), github);
             open->setObjectName(QStringLiteral("openPullRequest"));
-            open->setControlSize(ZVControlSize::small);
+            open->setControlSize(ControlSize::small);
             connect(open, &QAbstractButton::clicked, this, [address] { Browser::open(address); });
             row->addWidget(open, 0, Qt::AlignVCenter);
         }

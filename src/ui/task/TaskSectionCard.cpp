@@ -3,7 +3,7 @@
 #include "ui/kit/AccessibleRole.h"
 #include "ui/kit/Theme.h"
 #include "ui/kit/ThemedLabel.h"
-#include "ui/kit/ZVSymbol.h"
+#include "ui/kit/Symbol.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -12,7 +12,7 @@ namespace zelvane {
 
 TaskSectionCard::TaskSectionCard(const QString& title, Look look, const QString& symbol, const QString& help,
                                  QWidget* parent)
-    : ZVCard(parent, look == Look::compact ? Theme::radiusSm : Theme::radiusMd,
+    : Card(parent, look == Look::compact ? Theme::radiusSm : Theme::radiusMd,
              look == Look::compact ? 12 : 14)
 {
     auto* layout = new QVBoxLayout(this);
@@ -22,7 +22,7 @@ TaskSectionCard::TaskSectionCard(const QString& title, Look look, const QString&
     auto* header = new QHBoxLayout;
     header->setSpacing(6);
     if (!symbol.isEmpty())
-        header->addWidget(new ZVSymbol(symbol, 14, &Theme::ink, this));
+        header->addWidget(new Symbol(symbol, 14, &Theme::ink, this));
     QFont font = Theme::font(Theme::TextStyle::callout);
     font.setWeight(QFont::DemiBold);
     auto* titleLabel = new ThemedLabel(title, &Theme::ink, font, this);

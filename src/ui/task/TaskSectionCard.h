@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/kit/ZVCard.h"
+#include "ui/kit/Card.h"
 
 #include <QString>
 
@@ -13,7 +13,7 @@ namespace zelvane {
 // preview panels (12-pixel padding, 8 between title and content, the small
 // radius); `settings` the edit panel's settings cards (14, 12, radius 12).
 // The help text is the title's tooltip and is not drawn.
-class TaskSectionCard : public ZVCard {
+class TaskSectionCard : public Card {
     Q_OBJECT
 
 public:

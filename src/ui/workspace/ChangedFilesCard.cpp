@@ -4,7 +4,7 @@
 #include "core/workspace/FullTaskModel.h"
 #include "ui/kit/ElidedLabel.h"
 #include "ui/kit/Theme.h"
-#include "ui/kit/ZVButton.h"
+#include "ui/kit/Button.h"
 #include "ui/workspace/FullTaskWidgets.h"
 
 #include <QHBoxLayout>
@@ -52,11 +52,11 @@ void ChangedFilesCard::build()
             layout->addWidget(text(QStringLiteral("-") + QString::number(*file.deletions), caption(),
                                    Theme::destructive(pal), false));
         if (const std::optional<QUrl> url = openableURL(file.blob_url)) {
-            auto* view = new ZVButton(Tr::tr("View"));
+            auto* view = new Button(Tr::tr("View"));
             view->setObjectName(QStringLiteral("viewFile"));
             view->setAccessibleName(Tr::tr("View ") + file.filename.value_or(QString()));
-            view->setControlSize(ZVControlSize::small);
-            connect(view, &ZVButton::clicked, this, [url] { FullTaskWidgets::open(*url); });
+            view->setControlSize(ControlSize::small);
+            connect(view, &Button::clicked, this, [url] { FullTaskWidgets::open(*url); });
             layout->addWidget(view);
         }
         content()->addWidget(row);

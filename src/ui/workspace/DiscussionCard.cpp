@@ -4,8 +4,8 @@
 #include "core/session/AppState.h"
 #include "core/workspace/FullTaskModel.h"
 #include "ui/kit/Theme.h"
-#include "ui/kit/ZVButton.h"
-#include "ui/kit/ZVSpinner.h"
+#include "ui/kit/Button.h"
+#include "ui/kit/Spinner.h"
 #include "ui/markdown/MarkdownEditor.h"
 #include "ui/workspace/CommentRow.h"
 #include "ui/workspace/FullTaskWidgets.h"
@@ -117,12 +117,12 @@ QWidget* DiscussionCard::makeComposer()
 
     auto* send = new QHBoxLayout;
     send->addStretch(1);
-    m_sending = new ZVSpinner(ZVSpinner::Size::small);
+    m_sending = new Spinner(Spinner::Size::small);
     send->addWidget(m_sending);
-    m_send = new ZVButton(Tr::tr("Comment"), ZVControlEmphasis::primary);
+    m_send = new Button(Tr::tr("Comment"), ControlEmphasis::primary);
     m_send->setObjectName(QStringLiteral("sendComment"));
-    m_send->setControlSize(ZVControlSize::large);
-    connect(m_send, &ZVButton::clicked, this,
+    m_send->setControlSize(ControlSize::large);
+    connect(m_send, &Button::clicked, this,
             [this] { this->model().submitComment(this->model().liveTask()); });
     send->addWidget(m_send);
     layout->addLayout(send);
@@ -217,10 +217,10 @@ void DiscussionCard::buildReviewSection()
         text(Tr::tr("Choose what to send"), caption(QFont::DemiBold), Theme::muted(pal), false));
     header->addStretch(1);
     if (model().reviewAction()) {
-        auto* only = new ZVButton(Tr::tr("Comment only"));
+        auto* only = new Button(Tr::tr("Comment only"));
         only->setObjectName(QStringLiteral("commentOnly"));
-        only->setControlSize(ZVControlSize::small);
-        connect(only, &ZVButton::clicked, this, [this] { model().setReviewAction(std::nullopt); });
+        only->setControlSize(ControlSize::small);
+        connect(only, &Button::clicked, this, [this] { model().setReviewAction(std::nullopt); });
         header->addWidget(only);
     }
     m_review->addLayout(header);
@@ -256,7 +256,7 @@ void DiscussionCard::buildComments()
     if (loading) {
         auto* row = new QHBoxLayout;
         row->addStretch(1);
-        row->addWidget(new ZVSpinner(ZVSpinner::Size::small));
+        row->addWidget(new Spinner(Spinner::Size::small));
         row->addWidget(text(Tr::tr("Loading comments…"), callout(), Theme::muted(pal), false));
         row->addStretch(1);
         m_comments->addLayout(row);

@@ -12,8 +12,8 @@ class QLabel;
 namespace zelvane {
 
 class MarkdownEditor;
-class ZVButton;
-class ZVSpinner;
+class Button;
+class Spinner;
 
 // The discussion: the comment count, the closed or no-permission notice or
 // the composer (editor, review choices, result and error lines, send), and
@@ -40,8 +40,8 @@ private:
     QBoxLayout* m_review = nullptr;
     QLabel* m_result = nullptr;
     QLabel* m_error = nullptr;
-    ZVButton* m_send = nullptr;
-    ZVSpinner* m_sending = nullptr;
+    Button* m_send = nullptr;
+    Spinner* m_sending = nullptr;
     QBoxLayout* m_comments = nullptr;
     // What the comment list shows, so a refresh that brings the same comments
     // leaves the rows (and a selection in them) alone.

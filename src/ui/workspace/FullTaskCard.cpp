@@ -9,7 +9,7 @@
 namespace zelvane {
 
 FullTaskCard::FullTaskCard(FullTaskModel& model, int spacing, QWidget* parent)
-    : ZVCard(parent, 14, qRound(model.metrics().cardPadding())), m_model(model)
+    : Card(parent, 14, qRound(model.metrics().cardPadding())), m_model(model)
 {
     m_outer = new QVBoxLayout(this);
     m_outer->setContentsMargins(0, 0, 0, 0);
@@ -43,7 +43,7 @@ void FullTaskCard::rebuild()
 
 void FullTaskCard::changeEvent(QEvent* event)
 {
-    ZVCard::changeEvent(event);
+    Card::changeEvent(event);
     if (event->type() == QEvent::PaletteChange)
         scheduleRebuild();
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/kit/ZVCard.h"
+#include "ui/kit/Card.h"
 
 #include <QTimer>
 
@@ -14,7 +14,7 @@ class FullTaskModel;
 // padding, and content that is built again from the model whenever what it
 // shows changes (changes in one turn of the event loop are built once) or
 // the palette does.
-class FullTaskCard : public ZVCard {
+class FullTaskCard : public Card {
     Q_OBJECT
 
 public:

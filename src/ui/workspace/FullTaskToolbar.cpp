@@ -3,8 +3,8 @@
 #include "core/platform/Tr.h"
 #include "core/workspace/FullTaskModel.h"
 #include "ui/kit/Theme.h"
-#include "ui/kit/ZVButton.h"
-#include "ui/kit/ZVMenu.h"
+#include "ui/kit/Button.h"
+#include "ui/kit/Menu.h"
 #include "ui/workspace/FullTaskWidgets.h"
 
 #include <QHBoxLayout>
@@ -16,9 +16,9 @@ FullTaskToolbar::FullTaskToolbar(FullTaskModel& model, QWidget* parent) : QWidge
 {
     setObjectName(QStringLiteral("fullTaskToolbar"));
     auto* layout = new QHBoxLayout(this);
-    auto* close = new ZVButton(Tr::tr("Close"), this);
+    auto* close = new Button(Tr::tr("Close"), this);
     close->setObjectName(QStringLiteral("closeButton"));
-    connect(close, &ZVButton::clicked, this, &FullTaskToolbar::closeRequested);
+    connect(close, &Button::clicked, this, &FullTaskToolbar::closeRequested);
     layout->addWidget(close);
     layout->addStretch(1);
 
@@ -26,20 +26,20 @@ FullTaskToolbar::FullTaskToolbar(FullTaskModel& model, QWidget* parent) : QWidge
     m_message->setObjectName(QStringLiteral("shareMessage"));
     layout->addWidget(m_message);
 
-    m_share = new ZVMenu(Tr::tr("Share"), QStringLiteral("square.and.arrow.up"), this);
+    m_share = new Menu(Tr::tr("Share"), QStringLiteral("square.and.arrow.up"), this);
     m_share->setObjectName(QStringLiteral("shareMenu"));
     connect(m_share->menu(), &QMenu::aboutToShow, this, &FullTaskToolbar::fillShareMenu);
     layout->addWidget(m_share);
 
-    m_edit = new ZVButton(Tr::tr("Edit"), this);
+    m_edit = new Button(Tr::tr("Edit"), this);
     m_edit->setObjectName(QStringLiteral("editButton"));
-    connect(m_edit, &ZVButton::clicked, this, [this] { m_model.setShowEdit(true); });
+    connect(m_edit, &Button::clicked, this, [this] { m_model.setShowEdit(true); });
     layout->addWidget(m_edit);
 
-    auto* remove = new ZVButton(Tr::tr("Delete"), ZVControlEmphasis::primary, this);
+    auto* remove = new Button(Tr::tr("Delete"), ControlEmphasis::primary, this);
     remove->setObjectName(QStringLiteral("deleteButton"));
     remove->setDestructiveRole(true);
-    connect(remove, &ZVButton::clicked, this, [this] { m_model.setConfirmDelete(true); });
+    connect(remove, &Button::clicked, this, [this] { m_model.setConfirmDelete(true); });
     layout->addWidget(remove);
 
     for (auto signal : {&FullTaskModel::shareMessageChanged, &FullTaskModel::liveTaskChanged,

@@ -7,8 +7,8 @@ class QLabel;
 namespace zelvane {
 
 class FullTaskModel;
-class ZVButton;
-class ZVMenu;
+class Button;
+class Menu;
 
 // The full task view's top bar: Close, the last share message, the share
 // menu with the task's four links, Edit and Delete. Close only asks: the view
@@ -28,8 +28,8 @@ private:
 
     FullTaskModel& m_model;
     QLabel* m_message;
-    ZVMenu* m_share;
-    ZVButton* m_edit;
+    Menu* m_share;
+    Button* m_edit;
 };
 
 } // namespace zelvane

@@ -11,7 +11,7 @@
 #include "ui/kit/PixelSnap.h"
 #include "ui/kit/Theme.h"
 #include "ui/kit/ThemedLabel.h"
-#include "ui/kit/ZVChip.h"
+#include "ui/kit/Chip.h"
 
 #include <QBoxLayout>
 #include <QFontDatabase>
@@ -217,7 +217,7 @@ QString capitalizedWords(const QString& word)
 
 QWidget* statusChip(const QString& word, const QPalette& palette)
 {
-    return new ZVChip(capitalizedWords(word), Theme::status(word, palette));
+    return new Chip(capitalizedWords(word), Theme::status(word, palette));
 }
 
 QWidget* pill(const QString& content, const QColor& tint)

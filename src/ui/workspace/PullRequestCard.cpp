@@ -5,9 +5,9 @@
 #include "ui/kit/ElidedLabel.h"
 #include "ui/kit/PlainToolTip.h"
 #include "ui/kit/Theme.h"
-#include "ui/kit/ZVButton.h"
-#include "ui/kit/ZVSpinner.h"
-#include "ui/kit/ZVSymbol.h"
+#include "ui/kit/Button.h"
+#include "ui/kit/Spinner.h"
+#include "ui/kit/Symbol.h"
 #include "ui/markdown/MarkdownView.h"
 #include "ui/pullrequests/PRChecksView.h"
 #include "ui/workspace/FullTaskView.h"
@@ -75,7 +75,7 @@ void PullRequestCard::build()
     else if (ws.prLoading() && !ws.pr()) {
         auto* row = new QHBoxLayout;
         row->addStretch(1);
-        row->addWidget(new ZVSpinner(ZVSpinner::Size::small));
+        row->addWidget(new Spinner(Spinner::Size::small));
         row->addWidget(
             text(Tr::tr("Loading pull request…"), callout(), Theme::muted(palette()), false));
         row->addStretch(1);
@@ -90,7 +90,7 @@ void PullRequestCard::buildNoRequest(const Task& task)
 {
     const QPalette& pal = palette();
     content()->addSpacing(12);
-    auto* icon = new ZVSymbol(QStringLiteral("arrow.triangle.branch"), 26, Theme::muted);
+    auto* icon = new Symbol(QStringLiteral("arrow.triangle.branch"), 26, Theme::muted);
     content()->addWidget(icon, 0, Qt::AlignHCenter);
     QLabel* none =
         text(Tr::tr("No GitHub PR linked"), callout(QFont::Medium), Theme::ink(pal), false);
@@ -100,16 +100,16 @@ void PullRequestCard::buildNoRequest(const Task& task)
     const bool editable = model().canEdit();
     // Without the board's record the link sheet would have no repository.
     if (model().liveBoard()) {
-        auto* link = new ZVButton(Tr::tr("Link a PR…"));
+        auto* link = new Button(Tr::tr("Link a PR…"));
         link->setObjectName(QStringLiteral("linkPullRequest"));
         link->setEnabled(editable);
-        connect(link, &ZVButton::clicked, this, [this] { model().setShowLink(true); });
+        connect(link, &Button::clicked, this, [this] { model().setShowLink(true); });
         buttons->addWidget(link);
     }
-    auto* openPR = new ZVButton(Tr::tr("Open a PR…"));
+    auto* openPR = new Button(Tr::tr("Open a PR…"));
     openPR->setObjectName(QStringLiteral("openPullRequest"));
     openPR->setEnabled(editable);
-    connect(openPR, &ZVButton::clicked, this, [this, task] {
+    connect(openPR, &Button::clicked, this, [this, task] {
         QPointer<FullTaskModel> model(&this->model());
         const auto open = [model, task] {
             if (model)
@@ -144,8 +144,8 @@ void PullRequestCard::buildFailure(const Task& task)
     reason->setObjectName(QStringLiteral("prError"));
     content()->addWidget(reason);
     if (const std::optional<QUrl> url = openableURL(task.prUrl)) {
-        auto* open = new ZVButton(Tr::tr("Open in Browser"));
-        connect(open, &ZVButton::clicked, this, [url] { FullTaskWidgets::open(*url); });
+        auto* open = new Button(Tr::tr("Open in Browser"));
+        connect(open, &Button::clicked, this, [url] { FullTaskWidgets::open(*url); });
         content()->addWidget(open, 0, Qt::AlignLeft);
     }
 }
@@ -161,16 +161,16 @@ void PullRequestCard::buildLoaded(const Task& task, const PullRequestDetails& pr
                                                               : Tr::tr("GitHub Pull Request"),
                                     Theme::heading(18)),
                       1);
-    auto* unlink = new ZVButton(Tr::tr("Unlink"));
+    auto* unlink = new Button(Tr::tr("Unlink"));
     unlink->setObjectName(QStringLiteral("unlinkPullRequest"));
     unlink->setEnabled(model().canEdit());
-    connect(unlink, &ZVButton::clicked, this, [this, task] { model().unlink(task); });
+    connect(unlink, &Button::clicked, this, [this, task] { model().unlink(task); });
     header->addWidget(unlink);
     if (const std::optional<QUrl> url = openableURL(pr.html_url ? pr.html_url : task.prUrl)) {
-        auto* open = new ZVButton(Tr::tr("Open"));
+        auto* open = new Button(Tr::tr("Open"));
         open->setObjectName(QStringLiteral("openRequestPage"));
         open->setSymbol(QStringLiteral("arrow.up.right.square"));
-        connect(open, &ZVButton::clicked, this, [url] { FullTaskWidgets::open(*url); });
+        connect(open, &Button::clicked, this, [url] { FullTaskWidgets::open(*url); });
         header->addWidget(open);
     }
     content()->addLayout(header);
@@ -204,7 +204,7 @@ void PullRequestCard::buildLoaded(const Task& task, const PullRequestDetails& pr
         auto* row = new QHBoxLayout(inset);
         row->setContentsMargins(10, 10, 10, 10);
         row->setSpacing(6);
-        row->addWidget(new ZVSymbol(QStringLiteral("arrow.triangle.branch"), 14, Theme::muted));
+        row->addWidget(new Symbol(QStringLiteral("arrow.triangle.branch"), 14, Theme::muted));
         // Branch names give way (ending in "…") before the copy button does.
         auto* head = new ElidedLabel(*pr.branch->head, &Theme::ink, monospaced(caption()));
         head->setObjectName(QStringLiteral("headBranch"));
@@ -216,12 +216,12 @@ void PullRequestCard::buildLoaded(const Task& task, const PullRequestDetails& pr
         row->addWidget(base);
         row->addStretch(1);
         if (const std::optional<QString> command = model().checkoutCommand()) {
-            auto* cli = new ZVButton(QStringLiteral("CLI"));
+            auto* cli = new Button(QStringLiteral("CLI"));
             cli->setObjectName(QStringLiteral("copyCheckout"));
             cli->setSymbol(QStringLiteral("console"));
-            cli->setControlSize(ZVControlSize::small);
+            cli->setControlSize(ControlSize::small);
             cli->setToolTip(plainToolTip(*command));
-            connect(cli, &ZVButton::clicked, this, [command] { FullTaskModel::copy(*command); });
+            connect(cli, &Button::clicked, this, [command] { FullTaskModel::copy(*command); });
             row->addWidget(cli);
         }
         content()->addWidget(inset);

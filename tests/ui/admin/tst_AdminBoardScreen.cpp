@@ -8,7 +8,7 @@
 #include "ui/admin/AdminMakers.h"
 #include "ui/board/BoardColumnsView.h"
 #include "ui/board/ColumnView.h"
-#include "ui/kit/ZVButton.h"
+#include "ui/kit/Button.h"
 
 #include <QComboBox>
 #include <QJsonDocument>
@@ -65,11 +65,11 @@ private slots:
         installAdminMakers(ScreenMakers::installed());
         BoardView* view = f.open();
 
-        f.find<ZVButton>(QStringLiteral("bar:Add Column"))->click();
+        f.find<Button>(QStringLiteral("bar:Add Column"))->click();
         QPointer<QWidget> sheet = f.find<QWidget>(QStringLiteral("columnEditorSheet"));
         QVERIFY(sheet && sheet->isVisible());
         sheet->findChild<QLineEdit*>(QStringLiteral("columnName"))->setText(QStringLiteral("Ideas"));
-        sheet->findChild<ZVButton*>(QStringLiteral("save"))->click();
+        sheet->findChild<Button*>(QStringLiteral("save"))->click();
         QTRY_VERIFY(!sheet || !sheet->isVisible());
         QCOMPARE(bodies(f, "POST", QStringLiteral("/api/brevant/columns")).size(), 1);
         QTRY_COMPARE(view->store().columns().size(), 4);
@@ -94,7 +94,7 @@ private slots:
         auto* name = sheet->findChild<QLineEdit*>(QStringLiteral("columnName"));
         QCOMPARE(name->text(), QStringLiteral("Doing"));
         name->setText(QStringLiteral("In Progress"));
-        sheet->findChild<ZVButton*>(QStringLiteral("save"))->click();
+        sheet->findChild<Button*>(QStringLiteral("save"))->click();
         QTRY_VERIFY(!sheet || !sheet->isVisible());
         const QList<QJsonObject> edits = bodies(f, "PUT", QStringLiteral("/api/brevant/columns"));
         QCOMPARE(edits.size(), 1);
@@ -109,7 +109,7 @@ private slots:
         QVERIFY(done > 0);
         target->setCurrentIndex(done);
         emit target->activated(done);
-        sheet->findChild<ZVButton*>(QStringLiteral("delete"))->click();
+        sheet->findChild<Button*>(QStringLiteral("delete"))->click();
         QTRY_VERIFY(!sheet || !sheet->isVisible());
         QTRY_COMPARE(view->store().columns().size(), 2);
         QCOMPARE(f.app.service.state.task(first)->columnId, std::optional(f.done));
@@ -158,7 +158,7 @@ private slots:
         QVERIFY(screen);
 
         if (open.startsWith(QLatin1String("bar:")))
-            w.find<ZVButton>(open)->click();
+            w.find<Button>(open)->click();
         else
             chooseColumnOption(w, later, open);
         QPointer<QWidget> sheet = w.find<QWidget>(sheetName);
@@ -187,7 +187,7 @@ private slots:
         if (name)
             QCOMPARE(name->text(), QStringLiteral("Ideas"));
         w.f.server.clearRequests();
-        auto* action = sheet->findChild<ZVButton*>(sheetName == QLatin1String("deleteColumnSheet")
+        auto* action = sheet->findChild<Button*>(sheetName == QLatin1String("deleteColumnSheet")
                                                        ? QStringLiteral("delete")
                                                        : QStringLiteral("save"));
         QVERIFY(action->isEnabled());

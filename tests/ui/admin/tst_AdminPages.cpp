@@ -8,7 +8,7 @@
 #include "ui/admin/GitConnectPage.h"
 #include "ui/admin/InviteLinkBar.h"
 #include "ui/admin/MemberRow.h"
-#include "ui/kit/ZVMenu.h"
+#include "ui/kit/Menu.h"
 #include "ui/shell/UnavailableContentView.h"
 
 #include <QAccessible>
@@ -33,7 +33,7 @@ QString shownText(const QWidget* page, const QString& name)
     return label && label->isVisibleTo(page) ? label->text() : QString();
 }
 
-void triggerMenu(ZVMenu* menu, const QString& value)
+void triggerMenu(Menu* menu, const QString& value)
 {
     for (QAction* action : menu->menu()->actions()) {
         if (action->objectName() == value || action->text() == value) {
@@ -71,9 +71,9 @@ private slots:
         auto* ownerRow = page->findChild<MemberRow*>("memberRow-" + f.ownerId);
         auto* memberRow = page->findChild<MemberRow*>("memberRow-" + f.memberId);
         // The board owner's row is never editable; the others only for managers.
-        QVERIFY(!ownerRow->findChild<ZVMenu*>("roleMenu"));
+        QVERIFY(!ownerRow->findChild<Menu*>("roleMenu"));
         QVERIFY(ownerRow->findChild<QLabel*>("roleBadge"));
-        QCOMPARE(bool(memberRow->findChild<ZVMenu*>("roleMenu")), owner);
+        QCOMPARE(bool(memberRow->findChild<Menu*>("roleMenu")), owner);
         QCOMPARE(bool(memberRow->findChild<QToolButton*>("remove")), owner);
         QCOMPARE(shownText(memberRow, "name"), QStringLiteral("Bo"));
         QCOMPARE(shownText(memberRow, "email"), QStringLiteral("bo@example.org"));
@@ -91,7 +91,7 @@ private slots:
         f.showPage(page);
         auto* row = page->findChild<MemberRow*>("memberRow-" + f.memberId);
         QAccessibleInterface* role =
-            QAccessible::queryAccessibleInterface(row->findChild<ZVMenu*>("roleMenu"));
+            QAccessible::queryAccessibleInterface(row->findChild<Menu*>("roleMenu"));
         QCOMPARE(role->role(), QAccessible::ButtonMenu);
         QCOMPARE(role->text(QAccessible::Name), QStringLiteral("Role for Bo"));
         QCOMPARE(role->text(QAccessible::Value), QStringLiteral("Member"));
@@ -99,7 +99,7 @@ private slots:
                      ->text(QAccessible::Name),
                  QStringLiteral("Remove Bo from board"));
 
-        auto* permission = page->findChild<ZVMenu*>("invitePermission");
+        auto* permission = page->findChild<Menu*>("invitePermission");
         QAccessibleInterface* invite = QAccessible::queryAccessibleInterface(permission);
         QCOMPARE(invite->text(QAccessible::Name), QStringLiteral("Invite permission"));
         QCOMPARE(invite->text(QAccessible::Value), QStringLiteral("Member"));
@@ -126,7 +126,7 @@ private slots:
         QVERIFY(page->canManage());
         // A manager's own row is editable: Bo may step down.
         auto* own = page->findChild<MemberRow*>("memberRow-" + f.memberId);
-        QCOMPARE(own->findChild<ZVMenu*>("roleMenu")->title(), QStringLiteral("Owner"));
+        QCOMPARE(own->findChild<Menu*>("roleMenu")->title(), QStringLiteral("Owner"));
         page->remove(cy);
         QTRY_COMPARE(shownText(page, "message"), QStringLiteral("Member removed from this board."));
         QVERIFY(!f.fake.state.board(f.boardId)->member(cy));
@@ -200,7 +200,7 @@ private slots:
             QTRY_COMPARE(shownText(page, "message"), QStringLiteral("Member permissions updated."));
             QTRY_VERIFY(!page->findChild<QWidget*>("inviteForm")->isVisibleTo(page));
             QVERIFY(!page->findChild<QWidget*>("inviteBar")->isVisibleTo(page));
-            QVERIFY(!page->findChild<MemberRow*>("memberRow-" + f.memberId)->findChild<ZVMenu*>("roleMenu"));
+            QVERIFY(!page->findChild<MemberRow*>("memberRow-" + f.memberId)->findChild<Menu*>("roleMenu"));
             QVERIFY(listed());
             return;
         }
@@ -220,15 +220,15 @@ private slots:
         email->setText("   ");
         QVERIFY(!add->isEnabled());
         email->setText("  cy@example.org ");
-        triggerMenu(page->findChild<ZVMenu*>("invitePermission"), "owner");
-        QCOMPARE(page->findChild<ZVMenu*>("invitePermission")->title(), QStringLiteral("Owner"));
+        triggerMenu(page->findChild<Menu*>("invitePermission"), "owner");
+        QCOMPARE(page->findChild<Menu*>("invitePermission")->title(), QStringLiteral("Owner"));
         add->click();
         QTRY_COMPARE(shownText(page, "message"),
                      QStringLiteral("cy@example.org now has access to this board. No email was sent."));
         QCOMPARE(f.bodies("POST", f.membersPath()),
                  QList<QJsonObject>{QJsonObject({{"email", "cy@example.org"}, {"role", "owner"}})});
         QCOMPARE(email->text(), QString());
-        QCOMPARE(page->findChild<ZVMenu*>("invitePermission")->title(), QStringLiteral("Member"));
+        QCOMPARE(page->findChild<Menu*>("invitePermission")->title(), QStringLiteral("Member"));
         QTRY_COMPARE(f.store->members().size(), 3);
         QVERIFY(page->findChild<MemberRow*>("memberRow-" + f.store->members().last().id));
 
@@ -252,7 +252,7 @@ private slots:
         f.showPage(page);
         auto gate = f.hold("PUT", f.membersPath());
         auto menuOf = [&](const QString& id) {
-            return page->findChild<MemberRow*>("memberRow-" + id)->findChild<ZVMenu*>("roleMenu");
+            return page->findChild<MemberRow*>("memberRow-" + id)->findChild<Menu*>("roleMenu");
         };
         triggerMenu(menuOf(f.memberId), "owner");
         triggerMenu(menuOf(cy), "owner");
@@ -318,7 +318,7 @@ private slots:
         bar->resize(bar->minimumSizeHint());
         QVERIFY(bar->isIconOnly());
         QVERIFY(bar->minimumSizeHint().width() < bar->sizeHint().width() / 2);
-        auto* copy = bar->findChild<ZVButton*>("copyLink");
+        auto* copy = bar->findChild<Button*>("copyLink");
         QCOMPARE(copy->text(), QString());
         QCOMPARE(copy->toolTip(), QStringLiteral("Copy Link"));
     }
@@ -348,8 +348,8 @@ private slots:
         QVERIFY(!page->findChild<QWidget*>("unsavedChanges")->isVisibleTo(page));
         QTest::keyClicks(page->findChild<QLineEdit*>("name"), " 2");
         page->findChild<QPlainTextEdit*>("description")->setPlainText("  typed  ");
-        triggerMenu(page->findChild<ZVMenu*>("visibility"), "semi_public");
-        QCOMPARE(page->findChild<ZVMenu*>("visibility")->title(), QStringLiteral("Semi-Private"));
+        triggerMenu(page->findChild<Menu*>("visibility"), "semi_public");
+        QCOMPARE(page->findChild<Menu*>("visibility")->title(), QStringLiteral("Semi-Private"));
         page->findChild<QCheckBox*>("requireMergeVerification")->setChecked(true);
         QVERIFY(page->findChild<QWidget*>("unsavedChanges")->isVisibleTo(page));
         save->click();
@@ -412,7 +412,7 @@ private slots:
                 order.append(r.path);
         QCOMPARE(order, QStringList({"/api/user/github/status", "/api/user/github/repos",
                                      "/api/user/gitlab/status", "/api/user/gitlab/repos"}));
-        auto* repo = page->findChild<ZVMenu*>("linkedRepository");
+        auto* repo = page->findChild<Menu*>("linkedRepository");
         QCOMPARE(repo->title(), QStringLiteral("None"));
         emit repo->menu()->aboutToShow();
         QStringList entries;

@@ -16,7 +16,7 @@
 #include "ui/board/BoardZoomEnvironment.h"
 #include "ui/board/TaskCardPainter.h"
 #include "ui/kit/Theme.h"
-#include "ui/kit/ZVTextField.h"
+#include "ui/kit/TextField.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -34,9 +34,9 @@ using namespace zelvane;
 
 namespace {
 
-ZVButton* button(const QWidget* sheet, const QString& name)
+Button* button(const QWidget* sheet, const QString& name)
 {
-    return sheet->findChild<ZVButton*>(name);
+    return sheet->findChild<Button*>(name);
 }
 
 QString errorText(const QWidget* sheet)

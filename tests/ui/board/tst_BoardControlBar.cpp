@@ -5,8 +5,8 @@
 #include "FaultScript.h"
 #include "LogCapture.h"
 #include "ui/board/BoardControlBar.h"
-#include "ui/kit/ZVButton.h"
-#include "ui/kit/ZVMenu.h"
+#include "ui/kit/Button.h"
+#include "ui/kit/Menu.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -16,9 +16,9 @@ using namespace zelvane;
 class TestBoardControlBar : public QObject {
     Q_OBJECT
 
-    static ZVButton* control(BoardControlBar& bar, const char* title)
+    static Button* control(BoardControlBar& bar, const char* title)
     {
-        return bar.findChild<ZVButton*>(QStringLiteral("bar:") + QLatin1String(title));
+        return bar.findChild<Button*>(QStringLiteral("bar:") + QLatin1String(title));
     }
     // "T" when the control shows its title, "I" when only its icon.
     static QString looks(BoardControlBar& bar)
@@ -26,8 +26,8 @@ class TestBoardControlBar : public QObject {
         QString out;
         for (const char* title :
              {"Filter", "Group", "View", "Labels", "PNG", "PDF", "Add Column", "Add Task", "Help"}) {
-            ZVButton* b = control(bar, title);
-            const auto* menu = qobject_cast<ZVMenu*>(b);
+            Button* b = control(bar, title);
+            const auto* menu = qobject_cast<Menu*>(b);
             const bool iconOnly = menu ? menu->isIconOnly() : b->text().isEmpty();
             out += iconOnly ? QLatin1Char('I') : QLatin1Char('T');
         }
@@ -35,7 +35,7 @@ class TestBoardControlBar : public QObject {
     }
     static QAction* viewOption(BoardControlBar& bar, const QString& title)
     {
-        auto* view = static_cast<ZVMenu*>(control(bar, "View"));
+        auto* view = static_cast<Menu*>(control(bar, "View"));
         for (QAction* a : view->menu()->actions())
             if (a->text() == title)
                 return a;
@@ -83,7 +83,7 @@ private slots:
     {
         AppStateFixture f;
         BoardControlBar bar(*f.state, Board());
-        ZVButton* filter = control(bar, "Filter");
+        Button* filter = control(bar, "Filter");
         bar.setFiltersShown(true);
         QVERIFY(filter->isSelected());
         QCOMPARE(filter->symbol(), QStringLiteral("line.3.horizontal.decrease"));
@@ -91,7 +91,7 @@ private slots:
         bar.setFiltersActive(true);
         QVERIFY(filter->isSelected());
         QCOMPARE(filter->symbol(), QStringLiteral("line.3.horizontal.decrease.circle.fill"));
-        auto* group = static_cast<ZVMenu*>(control(bar, "Group"));
+        auto* group = static_cast<Menu*>(control(bar, "Group"));
         QCOMPARE(group->title(), QStringLiteral("Group"));
         QVERIFY(!group->isSelected());
         bar.setGrouping(TaskGrouping::label);

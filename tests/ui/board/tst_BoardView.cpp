@@ -47,7 +47,7 @@ class TestBoardView : public QObject {
         ~ThrowawayButtons() override { qApp->removeEventFilter(this); }
         bool eventFilter(QObject* watched, QEvent*) override
         {
-            if (qobject_cast<ZVButton*>(watched) && !watched->parent())
+            if (qobject_cast<Button*>(watched) && !watched->parent())
                 ++seen;
             return false;
         }
@@ -375,8 +375,8 @@ private slots:
         BoardScreenFixture f;
         f.open(QSize(1200, 700));
         auto* header = f.find<QWidget>(QStringLiteral("boardHeader"));
-        auto* refresh = f.find<ZVButton>(QStringLiteral("boardRefresh"));
-        auto* website = f.find<ZVButton>(QStringLiteral("boardWebsite"));
+        auto* refresh = f.find<Button>(QStringLiteral("boardRefresh"));
+        auto* website = f.find<Button>(QStringLiteral("boardWebsite"));
         auto* search = f.find<QLineEdit>(QStringLiteral("boardSearch"));
         QCOMPARE(refresh->text(), QStringLiteral("Refresh"));
         QCOMPARE(search->width(), 200);

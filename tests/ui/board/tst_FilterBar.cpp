@@ -33,7 +33,7 @@ class TestFilterBar : public QObject {
 
     // The texts of a menu's items, disabled ones in brackets, checked ones
     // marked with a "*".
-    static QStringList items(ZVMenu* menu)
+    static QStringList items(Menu* menu)
     {
         QStringList out;
         for (QAction* a : menu->menu()->actions()) {
@@ -50,7 +50,7 @@ class TestFilterBar : public QObject {
     }
 
     // Opens the menu by clicking its button and clicks the item with the text.
-    static void choose(ZVMenu* menu, const QString& text)
+    static void choose(Menu* menu, const QString& text)
     {
         QTest::mouseClick(menu, Qt::LeftButton, {}, menu->rect().center());
         QMenu* popup = menu->menu();
@@ -80,17 +80,17 @@ private slots:
     void emptyBoardOffersNothingToChoose()
     {
         makeBar();
-        QCOMPARE(items(bar->findChild<ZVMenu*>(QStringLiteral("membersMenu"))), QStringList{"[No members]"});
-        QCOMPARE(items(bar->findChild<ZVMenu*>(QStringLiteral("labelsMenu"))), QStringList{"[No labels]"});
-        QCOMPARE(bar->findChild<ZVMenu*>(QStringLiteral("membersMenu"))->title(), "Members");
-        QCOMPARE(bar->findChild<ZVMenu*>(QStringLiteral("labelsMenu"))->title(), "Labels");
-        QCOMPARE(bar->findChild<ZVMenu*>(QStringLiteral("pullRequestMenu"))->title(), "Any PR state");
-        QCOMPARE(items(bar->findChild<ZVMenu*>(QStringLiteral("pullRequestMenu"))),
+        QCOMPARE(items(bar->findChild<Menu*>(QStringLiteral("membersMenu"))), QStringList{"[No members]"});
+        QCOMPARE(items(bar->findChild<Menu*>(QStringLiteral("labelsMenu"))), QStringList{"[No labels]"});
+        QCOMPARE(bar->findChild<Menu*>(QStringLiteral("membersMenu"))->title(), "Members");
+        QCOMPARE(bar->findChild<Menu*>(QStringLiteral("labelsMenu"))->title(), "Labels");
+        QCOMPARE(bar->findChild<Menu*>(QStringLiteral("pullRequestMenu"))->title(), "Any PR state");
+        QCOMPARE(items(bar->findChild<Menu*>(QStringLiteral("pullRequestMenu"))),
                  (QStringList{"Any PR state*", "Has PR", "No PR"}));
-        QVERIFY(!bar->findChild<ZVButton*>(QStringLiteral("clearAllButton"))->isVisible());
-        QCOMPARE(bar->findChild<ZVTextField*>(QStringLiteral("prNumberField"))->placeholderText(), "PR #");
-        QCOMPARE(bar->findChild<ZVTextField*>(QStringLiteral("prNumberField"))->width(), 70);
-        QCOMPARE(bar->findChild<ZVTextField*>(QStringLiteral("prNumberField"))->accessibleName(),
+        QVERIFY(!bar->findChild<Button*>(QStringLiteral("clearAllButton"))->isVisible());
+        QCOMPARE(bar->findChild<TextField*>(QStringLiteral("prNumberField"))->placeholderText(), "PR #");
+        QCOMPARE(bar->findChild<TextField*>(QStringLiteral("prNumberField"))->width(), 70);
+        QCOMPARE(bar->findChild<TextField*>(QStringLiteral("prNumberField"))->accessibleName(),
                  "Filter by pull request number");
     }
 
@@ -106,29 +106,29 @@ private slots:
         makeBar();
         QSignalSpy changes(bar.get(), &FilterBar::filtersChanged);
 
-        QCOMPARE(items(bar->findChild<ZVMenu*>(QStringLiteral("membersMenu"))),
+        QCOMPARE(items(bar->findChild<Menu*>(QStringLiteral("membersMenu"))),
                  (QStringList{"Ada", "Grace", "anon@example.org"}));
-        QCOMPARE(items(bar->findChild<ZVMenu*>(QStringLiteral("labelsMenu"))), (QStringList{"Bug", "R&&D"}));
+        QCOMPARE(items(bar->findChild<Menu*>(QStringLiteral("labelsMenu"))), (QStringList{"Bug", "R&&D"}));
 
-        choose(bar->findChild<ZVMenu*>(QStringLiteral("membersMenu")), "Grace");
-        choose(bar->findChild<ZVMenu*>(QStringLiteral("membersMenu")), "anon@example.org");
+        choose(bar->findChild<Menu*>(QStringLiteral("membersMenu")), "Grace");
+        choose(bar->findChild<Menu*>(QStringLiteral("membersMenu")), "anon@example.org");
         QCOMPARE(changes.size(), 2);
         QCOMPARE(bar->filters().assignees, (QSet<QString>{grace, mailOnly}));
         QCOMPARE(changes.last().first().value<BoardFilters>().assignees, (QSet<QString>{grace, mailOnly}));
-        QCOMPARE(bar->findChild<ZVMenu*>(QStringLiteral("membersMenu"))->title(), "Members (2)");
-        QVERIFY(bar->findChild<ZVMenu*>(QStringLiteral("membersMenu"))->isSelected());
-        QCOMPARE(items(bar->findChild<ZVMenu*>(QStringLiteral("membersMenu"))),
+        QCOMPARE(bar->findChild<Menu*>(QStringLiteral("membersMenu"))->title(), "Members (2)");
+        QVERIFY(bar->findChild<Menu*>(QStringLiteral("membersMenu"))->isSelected());
+        QCOMPARE(items(bar->findChild<Menu*>(QStringLiteral("membersMenu"))),
                  (QStringList{"Ada", "Grace*", "anon@example.org*"}));
-        QVERIFY(bar->findChild<ZVButton*>(QStringLiteral("clearAllButton"))->isVisible());
+        QVERIFY(bar->findChild<Button*>(QStringLiteral("clearAllButton"))->isVisible());
 
-        choose(bar->findChild<ZVMenu*>(QStringLiteral("labelsMenu")), "R&&D");
+        choose(bar->findChild<Menu*>(QStringLiteral("labelsMenu")), "R&&D");
         QCOMPARE(bar->filters().labels, QSet<QString>{rnd});
-        QCOMPARE(bar->findChild<ZVMenu*>(QStringLiteral("labelsMenu"))->title(), "Labels (1)");
+        QCOMPARE(bar->findChild<Menu*>(QStringLiteral("labelsMenu"))->title(), "Labels (1)");
 
         // Choosing a chosen member again takes it out.
-        choose(bar->findChild<ZVMenu*>(QStringLiteral("membersMenu")), "Grace");
+        choose(bar->findChild<Menu*>(QStringLiteral("membersMenu")), "Grace");
         QCOMPARE(bar->filters().assignees, QSet<QString>{mailOnly});
-        QCOMPARE(bar->findChild<ZVMenu*>(QStringLiteral("membersMenu"))->title(), "Members (1)");
+        QCOMPARE(bar->findChild<Menu*>(QStringLiteral("membersMenu"))->title(), "Members (1)");
         QCOMPARE(changes.size(), 4);
         Q_UNUSED(bug);
     }
@@ -138,25 +138,25 @@ private slots:
         makeBar();
         QSignalSpy changes(bar.get(), &FilterBar::filtersChanged);
 
-        choose(bar->findChild<ZVMenu*>(QStringLiteral("pullRequestMenu")), "Has PR");
+        choose(bar->findChild<Menu*>(QStringLiteral("pullRequestMenu")), "Has PR");
         QCOMPARE(bar->filters().hasPR, std::optional<bool>(true));
-        QCOMPARE(bar->findChild<ZVMenu*>(QStringLiteral("pullRequestMenu"))->title(), "Has PR");
-        QVERIFY(bar->findChild<ZVMenu*>(QStringLiteral("pullRequestMenu"))->isSelected());
-        choose(bar->findChild<ZVMenu*>(QStringLiteral("pullRequestMenu")), "No PR");
+        QCOMPARE(bar->findChild<Menu*>(QStringLiteral("pullRequestMenu"))->title(), "Has PR");
+        QVERIFY(bar->findChild<Menu*>(QStringLiteral("pullRequestMenu"))->isSelected());
+        choose(bar->findChild<Menu*>(QStringLiteral("pullRequestMenu")), "No PR");
         QCOMPARE(bar->filters().hasPR, std::optional<bool>(false));
-        QCOMPARE(items(bar->findChild<ZVMenu*>(QStringLiteral("pullRequestMenu"))),
+        QCOMPARE(items(bar->findChild<Menu*>(QStringLiteral("pullRequestMenu"))),
                  (QStringList{"Any PR state", "Has PR", "No PR*"}));
-        choose(bar->findChild<ZVMenu*>(QStringLiteral("pullRequestMenu")), "Any PR state");
+        choose(bar->findChild<Menu*>(QStringLiteral("pullRequestMenu")), "Any PR state");
         QCOMPARE(bar->filters().hasPR, std::nullopt);
-        QVERIFY(!bar->findChild<ZVMenu*>(QStringLiteral("pullRequestMenu"))->isSelected());
-        QVERIFY(!bar->findChild<ZVButton*>(QStringLiteral("clearAllButton"))->isVisible());
+        QVERIFY(!bar->findChild<Menu*>(QStringLiteral("pullRequestMenu"))->isSelected());
+        QVERIFY(!bar->findChild<Button*>(QStringLiteral("clearAllButton"))->isVisible());
 
         // Every keystroke is a change; nothing waits for Return.
         changes.clear();
-        QTest::keyClicks(bar->findChild<ZVTextField*>(QStringLiteral("prNumberField")), "#12");
+        QTest::keyClicks(bar->findChild<TextField*>(QStringLiteral("prNumberField")), "#12");
         QCOMPARE(changes.size(), 3);
         QCOMPARE(bar->filters().prNumber, "#12");
-        QVERIFY(bar->findChild<ZVButton*>(QStringLiteral("clearAllButton"))->isVisible());
+        QVERIFY(bar->findChild<Button*>(QStringLiteral("clearAllButton"))->isVisible());
     }
 
     void clearAllResetsEveryFieldIncludingSearch()
@@ -169,17 +169,17 @@ private slots:
         set.prNumber = "7";
         makeBar(set);
         // Ids without a menu item still count and still filter.
-        QCOMPARE(bar->findChild<ZVMenu*>(QStringLiteral("labelsMenu"))->title(), "Labels (3)");
-        QCOMPARE(bar->findChild<ZVMenu*>(QStringLiteral("membersMenu"))->title(), "Members (1)");
-        QCOMPARE(bar->findChild<ZVTextField*>(QStringLiteral("prNumberField"))->text(), "7");
+        QCOMPARE(bar->findChild<Menu*>(QStringLiteral("labelsMenu"))->title(), "Labels (3)");
+        QCOMPARE(bar->findChild<Menu*>(QStringLiteral("membersMenu"))->title(), "Members (1)");
+        QCOMPARE(bar->findChild<TextField*>(QStringLiteral("prNumberField"))->text(), "7");
         QSignalSpy changes(bar.get(), &FilterBar::filtersChanged);
 
-        QTest::mouseClick(bar->findChild<ZVButton*>(QStringLiteral("clearAllButton")), Qt::LeftButton);
+        QTest::mouseClick(bar->findChild<Button*>(QStringLiteral("clearAllButton")), Qt::LeftButton);
         QCOMPARE(changes.size(), 1);
         QCOMPARE(changes.first().first().value<BoardFilters>(), BoardFilters());
-        QCOMPARE(bar->findChild<ZVTextField*>(QStringLiteral("prNumberField"))->text(), QString());
-        QCOMPARE(bar->findChild<ZVMenu*>(QStringLiteral("labelsMenu"))->title(), "Labels");
-        QVERIFY(!bar->findChild<ZVButton*>(QStringLiteral("clearAllButton"))->isVisible());
+        QCOMPARE(bar->findChild<TextField*>(QStringLiteral("prNumberField"))->text(), QString());
+        QCOMPARE(bar->findChild<Menu*>(QStringLiteral("labelsMenu"))->title(), "Labels");
+        QVERIFY(!bar->findChild<Button*>(QStringLiteral("clearAllButton"))->isVisible());
     }
 
     void filtersFromTheScreenRedrawWithoutEcho()
@@ -189,18 +189,18 @@ private slots:
         BoardFilters searched;
         searched.search = " ";
         bar->setFilters(searched);
-        QVERIFY(bar->findChild<ZVButton*>(QStringLiteral("clearAllButton"))->isVisible());
+        QVERIFY(bar->findChild<Button*>(QStringLiteral("clearAllButton"))->isVisible());
         QCOMPARE(changes.size(), 0);
     }
 
     void menusFollowTheStore()
     {
         makeBar();
-        QCOMPARE(items(bar->findChild<ZVMenu*>(QStringLiteral("labelsMenu"))), QStringList{"[No labels]"});
+        QCOMPARE(items(bar->findChild<Menu*>(QStringLiteral("labelsMenu"))), QStringList{"[No labels]"});
         board->fake.addLabel(board->boardId, "Docs", "#0000ff");
         board->load();
-        QCOMPARE(items(bar->findChild<ZVMenu*>(QStringLiteral("labelsMenu"))), QStringList{"Docs"});
-        QCOMPARE(items(bar->findChild<ZVMenu*>(QStringLiteral("membersMenu"))), QStringList{"Ada"});
+        QCOMPARE(items(bar->findChild<Menu*>(QStringLiteral("labelsMenu"))), QStringList{"Docs"});
+        QCOMPARE(items(bar->findChild<Menu*>(QStringLiteral("membersMenu"))), QStringList{"Ada"});
     }
 
     void reviewersPreferenceIsStoredAtOnce()
@@ -223,7 +223,7 @@ private slots:
         makeBar();
         auto* field = bar->findChild<QLineEdit*>(QStringLiteral("prNumberField"));
         for (const char* name : {"membersMenu", "labelsMenu", "pullRequestMenu"}) {
-            auto* menu = bar->findChild<ZVMenu*>(QLatin1String(name));
+            auto* menu = bar->findChild<Menu*>(QLatin1String(name));
             QCOMPARE(field->geometry().top(), menu->geometry().top());
             QCOMPARE(field->geometry().bottom(), menu->geometry().bottom());
         }

@@ -5,7 +5,7 @@
 #include "BoardScreenFixture.h"
 #include "ui/board/ColumnCardList.h"
 #include "ui/board/TaskCardLayout.h"
-#include "ui/kit/ZVTextField.h"
+#include "ui/kit/TextField.h"
 
 #include <QAbstractScrollArea>
 #include <QAccessible>
@@ -84,7 +84,7 @@ private slots:
 
         // "Card 1" hides most cards; clearing the search brings them back
         // at their own heights at once, before any idle time.
-        auto* search = f.find<ZVTextField>(QStringLiteral("boardSearch"));
+        auto* search = f.find<TextField>(QStringLiteral("boardSearch"));
         search->setText(QStringLiteral("Card 1"));
         QCoreApplication::sendPostedEvents();
         QVERIFY(shownContent(area) < all);

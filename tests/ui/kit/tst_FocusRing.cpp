@@ -8,9 +8,9 @@
 #include "ui/account/SettingsSidebarRow.h"
 #include "ui/admin/ColorSwatch.h"
 #include "ui/board/BoardZoomControl.h"
-#include "ui/kit/ZVButton.h"
-#include "ui/kit/ZVLinkButton.h"
-#include "ui/kit/ZVSegmentedControl.h"
+#include "ui/kit/Button.h"
+#include "ui/kit/LinkButton.h"
+#include "ui/kit/SegmentedControl.h"
 #include "ui/sidebar/SidebarIconButton.h"
 #include "ui/sidebar/SidebarSectionHeader.h"
 #include "ui/sidebar/SidebarTextButton.h"
@@ -37,7 +37,7 @@ struct Control {
 const QList<Control>& controls()
 {
     static const QList<Control> all{
-        {"themed button", [](QWidget* p) -> QWidget* { return new ZVButton(QStringLiteral("Save"), p); }},
+        {"themed button", [](QWidget* p) -> QWidget* { return new Button(QStringLiteral("Save"), p); }},
         {"colour swatch",
          [](QWidget* p) -> QWidget* {
              return new ColorSwatch(QColor(0xe11d48), 24, ColorSwatch::Ring::border, p);
@@ -74,10 +74,10 @@ const QList<Control>& controls()
          [](QWidget* p) -> QWidget* {
              return new TaskChip(QStringLiteral("Ada Lovelace"), TaskChip::Kind::assignee, {}, p);
          }},
-        {"link button", [](QWidget* p) -> QWidget* { return new ZVLinkButton(QStringLiteral("Open"), p); }},
+        {"link button", [](QWidget* p) -> QWidget* { return new LinkButton(QStringLiteral("Open"), p); }},
         {"segment",
          [](QWidget* p) -> QWidget* {
-             auto* segments = new ZVSegmentedControl(QStringLiteral("View"),
+             auto* segments = new SegmentedControl(QStringLiteral("View"),
                                                      {QStringLiteral("Board"), QStringLiteral("Grid")}, p);
              return segments->findChildren<QAbstractButton*>().first();
          }},

@@ -2,7 +2,7 @@
 #include "ui/kit/LockedPanel.h"
 #include "ui/kit/SheetFit.h"
 #include "ui/kit/Theme.h"
-#include "ui/kit/ZVSurface.h"
+#include "ui/kit/Surface.h"
 
 #include <QApplication>
 #include <QFile>
@@ -79,9 +79,9 @@ private slots:
 
     void hexNumberIgnoresTopByte()
     {
-        QCOMPARE(rgba(zvHex(0xAB123456, 0.5)), rgba(zvHex(0x00123456, 0.5)));
-        QCOMPARE(zvHex(0x123456).name(), QStringLiteral("#123456"));
-        QCOMPARE(qRound(zvHex(0x123456, 0.5).alphaF() * 100), 50);
+        QCOMPARE(rgba(rgbColor(0xAB123456, 0.5)), rgba(rgbColor(0x00123456, 0.5)));
+        QCOMPARE(rgbColor(0x123456).name(), QStringLiteral("#123456"));
+        QCOMPARE(qRound(rgbColor(0x123456, 0.5).alphaF() * 100), 50);
     }
 
     void statusColors_data()
@@ -177,8 +177,8 @@ private slots:
         QCOMPARE(Theme::card(light), QColor(Qt::white));
         QCOMPARE(Theme::onPrimary(light), QColor(Qt::white));
         QVERIFY(Theme::accent(light) != Theme::accent(dark));
-        QCOMPARE(rgba(zvLightDark(0x111111, 0xEEEEEE, light)), QStringLiteral("#ff111111"));
-        QCOMPARE(rgba(zvLightDark(0x111111, 0xEEEEEE, dark)), QStringLiteral("#ffeeeeee"));
+        QCOMPARE(rgba(lightDark(0x111111, 0xEEEEEE, light)), QStringLiteral("#ff111111"));
+        QCOMPARE(rgba(lightDark(0x111111, 0xEEEEEE, dark)), QStringLiteral("#ffeeeeee"));
     }
 
     // A deep selection colour of a dark theme is lightened until borders,
@@ -280,8 +280,8 @@ private slots:
         QTest::addColumn<QString>("fill");    // role name @ opacity
         QTest::addColumn<QString>("outline"); // role name
         QTest::addColumn<double>("opacity");
-        const int sec = int(ZVControlEmphasis::secondary), pri = int(ZVControlEmphasis::primary),
-                  des = int(ZVControlEmphasis::destructive);
+        const int sec = int(ControlEmphasis::secondary), pri = int(ControlEmphasis::primary),
+                  des = int(ControlEmphasis::destructive);
         QTest::newRow("secondary rest") << sec << false << false << true << false << "controlAccent"
                                         << "fill@0.5"
                                         << "border" << 1.0;
@@ -352,8 +352,8 @@ private slots:
                 c.setAlphaF(float(c.alphaF() * parts[1].toDouble()));
                 return c;
             };
-            const ZVSurfaceLook look = ZVSurface::look(
-                ZVSurfaceState{ZVControlEmphasis(emphasis), selected, pressed, enabled, hovered}, p);
+            const SurfaceLook look = Surface::look(
+                SurfaceState{ControlEmphasis(emphasis), selected, pressed, enabled, hovered}, p);
             QCOMPARE(rgba(look.text), rgba(roles.value(text)));
             QCOMPARE(rgba(look.fill), rgba(at(fill)));
             QCOMPARE(rgba(look.outline), rgba(roles.value(outline)));
@@ -363,14 +363,14 @@ private slots:
 
     void surfaceMetrics()
     {
-        const auto mini = ZVSurface::metrics(ZVControlSize::mini);
+        const auto mini = Surface::metrics(ControlSize::mini);
         QCOMPARE((QList<int>{mini.fontPixelSize, mini.horizontalPadding, mini.verticalPadding}),
                  (QList<int>{12, 7, 5}));
-        const auto small = ZVSurface::metrics(ZVControlSize::small);
+        const auto small = Surface::metrics(ControlSize::small);
         QCOMPARE((QList<int>{small.fontPixelSize, small.horizontalPadding, small.verticalPadding}),
                  (QList<int>{12, 10, 5}));
-        for (auto s : {ZVControlSize::regular, ZVControlSize::large, ZVControlSize::extraLarge}) {
-            const auto m = ZVSurface::metrics(s);
+        for (auto s : {ControlSize::regular, ControlSize::large, ControlSize::extraLarge}) {
+            const auto m = Surface::metrics(s);
             QCOMPARE((QList<int>{m.fontPixelSize, m.horizontalPadding, m.verticalPadding}),
                      (QList<int>{13, 10, 7}));
         }

@@ -72,10 +72,10 @@ class TestThemedControls : public QObject {
 private slots:
     void destructiveRoleWinsOverEmphasis()
     {
-        ZVButton button("Delete", ZVControlEmphasis::primary);
+        Button button("Delete", ControlEmphasis::primary);
         button.setDestructiveRole(true);
         const QPalette p = button.palette();
-        QCOMPARE(button.surfaceState().emphasis, ZVControlEmphasis::destructive);
+        QCOMPARE(button.surfaceState().emphasis, ControlEmphasis::destructive);
         QCOMPARE(rgba(button.currentLook().text), rgba(Theme::destructive(p)));
         QColor rest = Theme::fill(p);
         rest.setAlphaF(rest.alphaF() * 0.5f);
@@ -88,19 +88,19 @@ private slots:
 
     void hoverEasesIntoTheHoveredLook()
     {
-        ZVButton button("Hover me");
+        Button button("Hover me");
         button.show();
-        const ZVSurfaceLook rest = button.currentLook();
+        const SurfaceLook rest = button.currentLook();
         hover(&button, true);
-        ZVSurfaceState hovered = button.surfaceState();
+        SurfaceState hovered = button.surfaceState();
         QVERIFY(hovered.hovered);
-        const QString target = rgba(ZVSurface::look(hovered, button.palette()).fill);
+        const QString target = rgba(Surface::look(hovered, button.palette()).fill);
         QTRY_COMPARE(rgba(button.currentLook().fill), target);
         hover(&button, false);
         QTRY_COMPARE(rgba(button.currentLook().fill), rgba(rest.fill));
 
         // A disabled or primary control does not change on hover.
-        ZVButton primary("Go", ZVControlEmphasis::primary);
+        Button primary("Go", ControlEmphasis::primary);
         const QString before = rgba(primary.currentLook().fill);
         hover(&primary, true);
         // A control that does ease, hovered just after, has reached its look:
@@ -112,49 +112,49 @@ private slots:
 
     void sizesFollowTheControlSize()
     {
-        ZVButton regular("Same text");
-        ZVButton mini("Same text");
-        mini.setControlSize(ZVControlSize::mini);
+        Button regular("Same text");
+        Button mini("Same text");
+        mini.setControlSize(ControlSize::mini);
         QVERIFY(mini.sizeHint().height() < regular.sizeHint().height());
         QVERIFY(mini.sizeHint().width() < regular.sizeHint().width());
-        ZVButton large("Same text");
-        large.setControlSize(ZVControlSize::large);
+        Button large("Same text");
+        large.setControlSize(ControlSize::large);
         QCOMPARE(large.sizeHint(), regular.sizeHint());
     }
 
     void textsArePlain()
     {
         // "&" is a character, never a mnemonic that would grab Alt+<key>.
-        ZVButton button("Tom & Jerry");
+        Button button("Tom & Jerry");
         QCOMPARE(button.text(), QStringLiteral("Tom & Jerry"));
         QVERIFY(button.shortcut().isEmpty());
-        ZVLinkButton link("R&D");
+        LinkButton link("R&D");
         QCOMPARE(link.text(), QStringLiteral("R&D"));
         QVERIFY(link.shortcut().isEmpty());
-        ZVChip chip("<b>bold</b>", Qt::red);
+        Chip chip("<b>bold</b>", Qt::red);
         QCOMPARE(chip.textFormat(), Qt::PlainText);
     }
 
     void menuButtonLabel()
     {
-        ZVMenu iconOnly("Options", "ellipsis");
+        Menu iconOnly("Options", "ellipsis");
         iconOnly.setIconOnly(true);
         QCOMPARE(iconOnly.toolTip(), QStringLiteral("Options"));
         QCOMPARE(iconOnly.accessibleName(), QStringLiteral("Options"));
-        ZVMenu titled("Options", "ellipsis");
+        Menu titled("Options", "ellipsis");
         QCOMPARE(titled.toolTip(), QString());
         QCOMPARE(titled.accessibleName(), QStringLiteral("Options"));
         QVERIFY(iconOnly.sizeHint().width() < titled.sizeHint().width());
 
-        ZVMenu wide("Sort");
+        Menu wide("Sort");
         wide.setMinWidth(160);
         QVERIFY(wide.sizeHint().width() >= 160 + 2 * 10);
-        ZVMenu narrow("Sort");
+        Menu narrow("Sort");
         QVERIFY(narrow.sizeHint().width() < 160);
 
         // Pressing it opens its menu.
         QWidget window;
-        auto* menuButton = new ZVMenu("Group", "rectangle.3.group", &window);
+        auto* menuButton = new Menu("Group", "rectangle.3.group", &window);
         menuButton->menu()->addAction("None");
         window.resize(300, 200);
         window.show();
@@ -170,7 +170,7 @@ private slots:
     void menuButtonHoverFollowsThePointerWhenItsMenuCloses()
     {
         QWidget window;
-        auto* menuButton = new ZVMenu("View", "eye", &window);
+        auto* menuButton = new Menu("View", "eye", &window);
         menuButton->menu()->addAction("Board");
         menuButton->move(20, 20);
         window.resize(400, 300);
@@ -191,14 +191,14 @@ private slots:
     // on every kind of button, filled ones too.
     void focusRingOnlyForKeyboardFocus_data()
     {
-        QTest::addColumn<ZVControlEmphasis>("emphasis");
-        QTest::newRow("secondary") << ZVControlEmphasis::secondary;
-        QTest::newRow("primary") << ZVControlEmphasis::primary;
-        QTest::newRow("destructive") << ZVControlEmphasis::destructive;
+        QTest::addColumn<ControlEmphasis>("emphasis");
+        QTest::newRow("secondary") << ControlEmphasis::secondary;
+        QTest::newRow("primary") << ControlEmphasis::primary;
+        QTest::newRow("destructive") << ControlEmphasis::destructive;
     }
     void focusRingOnlyForKeyboardFocus()
     {
-        QFETCH(ZVControlEmphasis, emphasis);
+        QFETCH(ControlEmphasis, emphasis);
         // The largest difference of one channel between two pictures: a
         // ring a user can see changes some pixel by a good deal.
         const auto strongest = [](const QImage& a, const QImage& b) {
@@ -212,8 +212,8 @@ private slots:
             return most;
         };
         QWidget window;
-        auto* first = new ZVButton("Refresh", emphasis, &window);
-        auto* second = new ZVButton("Share", &window);
+        auto* first = new Button("Refresh", emphasis, &window);
+        auto* second = new Button("Share", &window);
         first->move(10, 10);
         second->move(10, 60);
         window.resize(200, 120);
@@ -239,10 +239,10 @@ private slots:
     {
         installReturnPressesButtons(qApp);
         QWidget window;
-        auto* save = new ZVButton("Save", ZVControlEmphasis::primary, &window);
+        auto* save = new Button("Save", ControlEmphasis::primary, &window);
         auto* tool = new QToolButton(&window);
         tool->setText("Open");
-        auto* toggle = new ZVButton("Bold", &window);
+        auto* toggle = new Button("Bold", &window);
         toggle->setCheckable(true);
         tool->move(0, 50);
         toggle->move(0, 100);
@@ -275,8 +275,8 @@ private slots:
         QCOMPARE(plain->findChild<QLabel*>("pageHeaderSubtitle")->text(),
                  QStringLiteral("People on this board."));
         QCOMPARE(plain->findChildren<QAbstractButton*>().size(), 0);
-        std::unique_ptr<QWidget> withAction(pageHeader("Members", "People.", new ZVButton("Invite")));
-        QCOMPARE(withAction->findChildren<ZVButton*>().size(), 1);
+        std::unique_ptr<QWidget> withAction(pageHeader("Members", "People.", new Button("Invite")));
+        QCOMPARE(withAction->findChildren<Button*>().size(), 1);
     }
 
     // Placeholders and empty check boxes stand 3:1 against what they are
@@ -304,7 +304,7 @@ private slots:
 
         QWidget window;
         auto* layout = new QVBoxLayout(&window);
-        auto* filter = new ZVTextField(QStringLiteral("Filter boards"));
+        auto* filter = new TextField(QStringLiteral("Filter boards"));
         auto* plain = new QLineEdit;
         plain->setPlaceholderText(QStringLiteral("Item"));
         plain->setFrame(false);

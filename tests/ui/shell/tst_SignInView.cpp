@@ -1,8 +1,8 @@
 #include "AppStateFixture.h"
 #include "core/session/AppLinks.h"
-#include "ui/kit/ZVButton.h"
-#include "ui/kit/ZVCard.h"
-#include "ui/kit/ZVLinkButton.h"
+#include "ui/kit/Button.h"
+#include "ui/kit/Card.h"
+#include "ui/kit/LinkButton.h"
 #include "ui/shell/SignInView.h"
 
 #include <QAccessible>
@@ -34,10 +34,10 @@ class TestSignInView : public QObject {
             for (auto* l : view->findChildren<QLabel*>())
                 if (l->isVisible() && !l->text().isEmpty())
                     texts << l->text();
-            for (auto* b : view->findChildren<ZVButton*>())
+            for (auto* b : view->findChildren<Button*>())
                 if (b->isVisible())
                     texts << b->text();
-            for (auto* b : view->findChildren<ZVLinkButton*>())
+            for (auto* b : view->findChildren<LinkButton*>())
                 if (b->isVisible())
                     texts << b->text();
             return texts;
@@ -52,7 +52,7 @@ class TestSignInView : public QObject {
         QLabel* errorLabel() const { return view->findChild<QLabel*>("signInError"); }
         int cardHeight() const
         {
-            auto* card = view->findChild<ZVCard*>("signInCard");
+            auto* card = view->findChild<Card*>("signInCard");
             return card->sizeHint().height();
         }
     };
@@ -89,7 +89,7 @@ private slots:
         QCOMPARE(shown, signIn);
         QCOMPARE(s.view->minimumSize(), QSize(560, 520));
 
-        QTest::mouseClick(s.visible<ZVButton>("Continue with GitHub or browser sign-in"), Qt::LeftButton);
+        QTest::mouseClick(s.visible<Button>("Continue with GitHub or browser sign-in"), Qt::LeftButton);
         QVERIFY(s.f.state->waitingForBrowserSignIn());
         QStringList waiting = common;
         waiting << "Finish signing in in your browser"
@@ -107,7 +107,7 @@ private slots:
     {
         Screen s;
         QVERIFY(QTest::qWaitForWindowExposed(s.view.get()));
-        QTest::mouseClick(s.visible<ZVButton>("Continue with GitHub or browser sign-in"), Qt::LeftButton);
+        QTest::mouseClick(s.visible<Button>("Continue with GitHub or browser sign-in"), Qt::LeftButton);
         QCOMPARE(s.f.opened.size(), 1);
         const QUrl first = s.f.opened[0];
         QCOMPARE(first.path(), QStringLiteral("/api/auth/desktop/handoff"));
@@ -115,13 +115,13 @@ private slots:
                  QStringLiteral("zelvane://auth"));
 
         // Each start draws a new state value.
-        QTest::mouseClick(s.visible<ZVButton>("Open sign-in page again"), Qt::LeftButton);
+        QTest::mouseClick(s.visible<Button>("Open sign-in page again"), Qt::LeftButton);
         QCOMPARE(s.f.opened.size(), 2);
         QVERIFY(QUrlQuery(s.f.opened[1]).queryItemValue("state") != QUrlQuery(first).queryItemValue("state"));
 
-        QTest::mouseClick(s.visible<ZVLinkButton>("Cancel"), Qt::LeftButton);
+        QTest::mouseClick(s.visible<LinkButton>("Cancel"), Qt::LeftButton);
         QVERIFY(!s.f.state->waitingForBrowserSignIn());
-        QVERIFY(s.visible<ZVButton>("Continue with GitHub or browser sign-in"));
+        QVERIFY(s.visible<Button>("Continue with GitHub or browser sign-in"));
     }
 
     void errorLineShowsTheBannerAndTakesNoSpaceWithout()
@@ -150,7 +150,7 @@ private slots:
         s.f.state->handleDeepLink(QUrl("zelvane://auth?code=abc&state=stale"));
         QTRY_VERIFY(!s.f.state->waitingForBrowserSignIn());
         QVERIFY(s.errorLabel()->isVisible());
-        QVERIFY(s.visible<ZVButton>("Continue with GitHub or browser sign-in"));
+        QVERIFY(s.visible<Button>("Continue with GitHub or browser sign-in"));
     }
 
     void pagesOpenInTheBrowser()
@@ -158,11 +158,11 @@ private slots:
         Screen s;
         QVERIFY(QTest::qWaitForWindowExposed(s.view.get()));
         const QString host = SignInView::serviceHost();
-        QTest::mouseClick(s.visible<ZVLinkButton>("Create an account on " + host + QChar(0x2026)),
+        QTest::mouseClick(s.visible<LinkButton>("Create an account on " + host + QChar(0x2026)),
                           Qt::LeftButton);
-        QTest::mouseClick(s.visible<ZVLinkButton>("Support"), Qt::LeftButton);
-        QTest::mouseClick(s.visible<ZVLinkButton>("Terms and Conditions"), Qt::LeftButton);
-        QTest::mouseClick(s.visible<ZVLinkButton>("Privacy Policy"), Qt::LeftButton);
+        QTest::mouseClick(s.visible<LinkButton>("Support"), Qt::LeftButton);
+        QTest::mouseClick(s.visible<LinkButton>("Terms and Conditions"), Qt::LeftButton);
+        QTest::mouseClick(s.visible<LinkButton>("Privacy Policy"), Qt::LeftButton);
         QCOMPARE(s.f.opened.size(), 4);
         // The account page follows the address in use, not the built-in one.
         QCOMPARE(s.f.opened[0], QUrl(s.f.server.baseUrl().toString() + "/signup"));
@@ -175,20 +175,20 @@ private slots:
         for (const QString& text :
              {"Create an account on " + host + QChar(0x2026), QStringLiteral("Support"),
               QStringLiteral("Terms and Conditions"), QStringLiteral("Privacy Policy")}) {
-            QAccessibleInterface* face = QAccessible::queryAccessibleInterface(s.visible<ZVLinkButton>(text));
+            QAccessibleInterface* face = QAccessible::queryAccessibleInterface(s.visible<LinkButton>(text));
             QCOMPARE(face->role(), QAccessible::Link);
             QCOMPARE(face->text(QAccessible::Name), text);
             QVERIFY(
                 face->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
         }
-        QAccessible::queryAccessibleInterface(s.visible<ZVLinkButton>("Support"))
+        QAccessible::queryAccessibleInterface(s.visible<LinkButton>("Support"))
             ->actionInterface()
             ->doAction(QAccessibleActionInterface::pressAction());
         QCOMPARE(s.f.opened.size(), 5);
         QCOMPARE(s.f.opened[4], AppLinks::support());
         s.view->startBrowserSignIn();
         QAccessibleInterface* cancel =
-            QAccessible::queryAccessibleInterface(s.visible<ZVLinkButton>("Cancel"));
+            QAccessible::queryAccessibleInterface(s.visible<LinkButton>("Cancel"));
         QCOMPARE(cancel->role(), QAccessible::Button);
         QCOMPARE(cancel->text(QAccessible::Name), QStringLiteral("Cancel"));
     }

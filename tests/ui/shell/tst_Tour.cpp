@@ -3,7 +3,7 @@
 #include "TabWalk.h"
 #include "core/platform/Settings.h"
 #include "ui/kit/OverlayHost.h"
-#include "ui/kit/ZVButton.h"
+#include "ui/kit/Button.h"
 #include "ui/shell/AppMenus.h"
 #include "ui/shell/MainWindow.h"
 #include "ui/shell/Tour.h"
@@ -22,9 +22,9 @@ using namespace zelvane;
 class TestTour : public QObject {
     Q_OBJECT
 
-    static ZVButton* button(QWidget* tour, const QString& text)
+    static Button* button(QWidget* tour, const QString& text)
     {
-        for (auto* b : tour->findChildren<ZVButton*>()) {
+        for (auto* b : tour->findChildren<Button*>()) {
             if (b->text() == text && b->isVisible())
                 return b;
         }
@@ -103,7 +103,7 @@ private slots:
                    said.contains(QStringLiteral("%1 of 6").arg(step + 1));
         };
 
-        ZVButton* next = button(tour, "Next");
+        Button* next = button(tour, "Next");
         next->setFocus(Qt::TabFocusReason);
         QVERIFY(saysStep(next, 0));
         QTest::keyClick(next, Qt::Key_Space);
@@ -113,7 +113,7 @@ private slots:
         QTest::keyClick(next, Qt::Key_Space);
         QVERIFY(saysStep(next, 2));
 
-        ZVButton* back = button(tour, "Back");
+        Button* back = button(tour, "Back");
         back->setFocus(Qt::BacktabFocusReason);
         QTest::keyClick(back, Qt::Key_Space);
         QCOMPARE(tour->step(), 1);

@@ -8,9 +8,9 @@
 #include "core/board/BoardStore.h"
 #include "core/session/AppLinks.h"
 #include "ui/kit/LockedPanel.h"
-#include "ui/kit/ZVButton.h"
-#include "ui/kit/ZVSpinner.h"
-#include "ui/kit/ZVTextField.h"
+#include "ui/kit/Button.h"
+#include "ui/kit/Spinner.h"
+#include "ui/kit/TextField.h"
 #include "ui/shell/ContentPlaceholder.h"
 #include "ui/shell/GlobalBanner.h"
 #include "ui/shell/MainWindow.h"
@@ -346,7 +346,7 @@ private slots:
             f->app->setBoards({});
         f->app->setIsLoadingBoards(loading);
         f->app->setBoardsError(failed ? OptText("Network error: Connection refused") : std::nullopt);
-        QCOMPARE(f->view->findChild<ZVSpinner*>(QStringLiteral("loadingSpinner"))->isVisible(), spinner);
+        QCOMPARE(f->view->findChild<Spinner*>(QStringLiteral("loadingSpinner"))->isVisible(), spinner);
         QCOMPARE(f->view->findChild<UnavailableContentView*>(QStringLiteral("loadError"))->isVisible(),
                  error);
         if (error) {
@@ -373,7 +373,7 @@ private slots:
     {
         // The filter's text, "New Folder", the rows' icons and the footer's
         // first button share one left edge.
-        auto* filter = f->view->findChild<ZVTextField*>(QStringLiteral("filterField"));
+        auto* filter = f->view->findChild<TextField*>(QStringLiteral("filterField"));
         const QRect cursor = filter->inputMethodQuery(Qt::ImCursorRectangle).toRect();
         const int filterText = filter->mapTo(f->view, cursor.center()).x();
         const auto leftOf = [this](const char* name) {
@@ -396,13 +396,13 @@ private slots:
         f->app->setBoardsError(QString("Network error: Connection refused"));
         QVERIFY(f->view->findChild<UnavailableContentView*>(QStringLiteral("loadError"))->isVisible());
         f->view->findChild<UnavailableContentView*>(QStringLiteral("loadError"))
-            ->findChild<ZVButton*>(QStringLiteral("actionButton"))
+            ->findChild<Button*>(QStringLiteral("actionButton"))
             ->click();
         QVERIFY(!f->view->findChild<UnavailableContentView*>(QStringLiteral("loadError"))
                      ->isVisible()); // the spinner takes over until the reply
-        QVERIFY(f->view->findChild<ZVSpinner*>(QStringLiteral("loadingSpinner"))->isVisible());
+        QVERIFY(f->view->findChild<Spinner*>(QStringLiteral("loadingSpinner"))->isVisible());
         QTRY_COMPARE(f->app->boards().size(), 1);
-        QVERIFY(!f->view->findChild<ZVSpinner*>(QStringLiteral("loadingSpinner"))->isVisible());
+        QVERIFY(!f->view->findChild<Spinner*>(QStringLiteral("loadingSpinner"))->isVisible());
         QVERIFY(f->list().row(f->app->boards()[0].id));
     }
 

@@ -6,8 +6,8 @@
 #include "SidebarFixture.h"
 #include "SidebarSections.h"
 #include "ui/kit/Theme.h"
-#include "ui/kit/ZVButton.h"
-#include "ui/kit/ZVTextField.h"
+#include "ui/kit/Button.h"
+#include "ui/kit/TextField.h"
 #include "ui/sidebar/SidebarFolderEditor.h"
 #include "ui/sidebar/SidebarTextButton.h"
 
@@ -107,12 +107,12 @@ private slots:
                      ->findChild<SidebarFolderToggle*>(QStringLiteral("toggle"))
                      ->accessibleDescription(),
                  QString("Collapsed"));
-        f->view->findChild<ZVTextField*>(QStringLiteral("filterField"))->setText("gam");
+        f->view->findChild<TextField*>(QStringLiteral("filterField"))->setText("gam");
         QVERIFY(f->list().row("b3"));
         QVERIFY(!f->list().row("b1"));
         QVERIFY(sectionHeader(f->list(), QString("F2")));
         QVERIFY(f->list().organization().folders[0].collapsed);
-        f->view->findChild<ZVTextField*>(QStringLiteral("filterField"))->clear();
+        f->view->findChild<TextField*>(QStringLiteral("filterField"))->clear();
         QVERIFY(!f->list().row("b3"));
 
         // Choosing a row selects it; the arrow keys walk the rows on show.
@@ -323,7 +323,7 @@ private slots:
         QFETCH(bool, upEnabled);
         QFETCH(bool, downEnabled);
         QFETCH(bool, shareable);
-        f->view->findChild<ZVTextField*>(QStringLiteral("filterField"))->setText(search);
+        f->view->findChild<TextField*>(QStringLiteral("filterField"))->setText(search);
         std::unique_ptr<QMenu> menu(f->list().makeContextMenu(board, folder, nullptr));
         QStringList expected{"Move to Folder", "Move Up", "Move Down", "-", "Invite People…"};
         if (shareable)
@@ -353,11 +353,11 @@ private slots:
         run("b2", std::nullopt, "Move Up");
         QCOMPARE(f->sections(), (QStringList{"b1 b2 b4", "b3", ""}));
         // With a filter, Move Up steps over the boards the section shows.
-        f->view->findChild<ZVTextField*>(QStringLiteral("filterField"))
+        f->view->findChild<TextField*>(QStringLiteral("filterField"))
             ->setText("a"); // Alpha, Beta, Gamma, Delta all match "a"
-        f->view->findChild<ZVTextField*>(QStringLiteral("filterField"))->setText("ta"); // Beta, Delta
+        f->view->findChild<TextField*>(QStringLiteral("filterField"))->setText("ta"); // Beta, Delta
         run("b4", std::nullopt, "Move Up");
-        f->view->findChild<ZVTextField*>(QStringLiteral("filterField"))->clear();
+        f->view->findChild<TextField*>(QStringLiteral("filterField"))->clear();
         QCOMPARE(f->sections(), (QStringList{"b1 b4 b2", "b3", ""}));
         run("b1", std::nullopt, "Empty");
         QCOMPARE(f->sections(), (QStringList{"b4 b2", "b3", "b1"}));
@@ -480,7 +480,7 @@ private slots:
             if (w->isVisible())
                 widget = w;
         QVERIFY(widget);
-        f->view->findChild<ZVTextField*>(QStringLiteral("filterField"))->setFocus();
+        f->view->findChild<TextField*>(QStringLiteral("filterField"))->setFocus();
         const QImage before = widget->grab().toImage();
         widget->setFocus(Qt::TabFocusReason);
         QVERIFY(widget->hasFocus());
@@ -515,14 +515,14 @@ private slots:
         SidebarFolderEditor* editor = qobject_cast<SidebarFolderEditor*>(f->host->topContent());
         QVERIFY(editor);
         QCOMPARE(editor->title(), QString("New Folder"));
-        QCOMPARE(editor->findChild<ZVTextField*>(QStringLiteral("nameField"))->placeholderText(),
+        QCOMPARE(editor->findChild<TextField*>(QStringLiteral("nameField"))->placeholderText(),
                  QString("Folder name"));
-        QVERIFY(!editor->findChild<ZVButton*>(QStringLiteral("saveButton"))->isEnabled());
-        editor->findChild<ZVTextField*>(QStringLiteral("nameField"))->setText("  \t ");
-        QVERIFY(!editor->findChild<ZVButton*>(QStringLiteral("saveButton"))->isEnabled());
-        editor->findChild<ZVTextField*>(QStringLiteral("nameField"))->setText("  Projects ");
-        QVERIFY(editor->findChild<ZVButton*>(QStringLiteral("saveButton"))->isEnabled());
-        editor->findChild<ZVButton*>(QStringLiteral("saveButton"))->click();
+        QVERIFY(!editor->findChild<Button*>(QStringLiteral("saveButton"))->isEnabled());
+        editor->findChild<TextField*>(QStringLiteral("nameField"))->setText("  \t ");
+        QVERIFY(!editor->findChild<Button*>(QStringLiteral("saveButton"))->isEnabled());
+        editor->findChild<TextField*>(QStringLiteral("nameField"))->setText("  Projects ");
+        QVERIFY(editor->findChild<Button*>(QStringLiteral("saveButton"))->isEnabled());
+        editor->findChild<Button*>(QStringLiteral("saveButton"))->click();
         QCOMPARE(f->host->count(), 0);
         QCOMPARE(f->list().organization().folders.last().name, QString("Projects"));
 
@@ -534,9 +534,9 @@ private slots:
             ->trigger();
         editor = qobject_cast<SidebarFolderEditor*>(f->host->topContent());
         QCOMPARE(editor->title(), QString("Rename Folder"));
-        QCOMPARE(editor->findChild<ZVTextField*>(QStringLiteral("nameField"))->text(), QString("Clients"));
-        editor->findChild<ZVTextField*>(QStringLiteral("nameField"))->setText("Customers");
-        editor->findChild<ZVButton*>(QStringLiteral("cancelButton"))->click();
+        QCOMPARE(editor->findChild<TextField*>(QStringLiteral("nameField"))->text(), QString("Clients"));
+        editor->findChild<TextField*>(QStringLiteral("nameField"))->setText("Customers");
+        editor->findChild<Button*>(QStringLiteral("cancelButton"))->click();
         QCOMPARE(f->list().organization().folders[0].name, QString("Clients"));
         sectionHeader(f->list(), QString("F1"))
             ->findChild<QMenu*>(QStringLiteral("optionsMenu"))
@@ -544,10 +544,10 @@ private slots:
             .at(0)
             ->trigger();
         qobject_cast<SidebarFolderEditor*>(f->host->topContent())
-            ->findChild<ZVTextField*>(QStringLiteral("nameField"))
+            ->findChild<TextField*>(QStringLiteral("nameField"))
             ->setText("Customers\n");
         QTest::keyClick(qobject_cast<SidebarFolderEditor*>(f->host->topContent())
-                            ->findChild<ZVTextField*>(QStringLiteral("nameField")),
+                            ->findChild<TextField*>(QStringLiteral("nameField")),
                         Qt::Key_Return);
         QCOMPARE(f->list().organization().folders[0], (SidebarFolder{"F1", "Customers", false}));
 
@@ -556,7 +556,7 @@ private slots:
                           Qt::LeftButton);
         QCOMPARE(qobject_cast<SidebarFolderEditor*>(f->host->topContent())->title(), QString("New Folder"));
         QCOMPARE(qobject_cast<SidebarFolderEditor*>(f->host->topContent())
-                     ->findChild<ZVTextField*>(QStringLiteral("nameField"))
+                     ->findChild<TextField*>(QStringLiteral("nameField"))
                      ->text(),
                  QString());
 

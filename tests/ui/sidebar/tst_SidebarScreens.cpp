@@ -17,7 +17,7 @@
 #include "core/session/TokenStore.h"
 #include "ui/kit/AppStyle.h"
 #include "ui/kit/OverlayHost.h"
-#include "ui/kit/ZVTextField.h"
+#include "ui/kit/TextField.h"
 #include "ui/shell/ContentView.h"
 #include "ui/shell/MainWindow.h"
 #include "ui/sidebar/BoardSidebarRow.h"
@@ -121,9 +121,9 @@ private slots:
             QVERIFY(window.grab().save(QDir(out).filePath(name + ".png")));
         };
         shoot("sidebar-light");
-        view->findChild<ZVTextField*>(QStringLiteral("filterField"))->setText("a");
+        view->findChild<TextField*>(QStringLiteral("filterField"))->setText("a");
         shoot("sidebar-search-light");
-        view->findChild<ZVTextField*>(QStringLiteral("filterField"))->clear();
+        view->findChild<TextField*>(QStringLiteral("filterField"))->clear();
         app.setGlobalBanner(QString("Invite link for %1 copied.").arg(boards[0].name));
         app.setBoardPane(BoardPane::labels);
         shoot("panel-banner-light");
@@ -205,9 +205,9 @@ private slots:
 
         // Dropped on the filter field, a row inserts nothing.
         QVERIFY(pointerDrag(centre(list->row(boards[1].id)),
-                            centre(view->findChild<ZVTextField*>(QStringLiteral("filterField"))),
+                            centre(view->findChild<TextField*>(QStringLiteral("filterField"))),
                             grabInto(window, QDir(out).filePath("drag-over-field.png"))));
-        QCOMPARE(view->findChild<ZVTextField*>(QStringLiteral("filterField"))->text(), QString());
+        QCOMPARE(view->findChild<TextField*>(QStringLiteral("filterField"))->text(), QString());
         QCOMPARE(list->boards(clients).size(), 2);
         qunsetenv("ZELVANE_BASE_URL");
     }

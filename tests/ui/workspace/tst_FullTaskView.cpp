@@ -12,7 +12,7 @@
 #include "core/board/BoardStore.h"
 #include "core/workspace/FullTaskModel.h"
 #include "ui/kit/OverlayHost.h"
-#include "ui/kit/ZVButton.h"
+#include "ui/kit/Button.h"
 #include "ui/markdown/MarkdownEditor.h"
 #include "ui/markdown/MarkdownViewImage.h"
 #include "ui/pullrequests/PullRequestMakers.h"
@@ -248,7 +248,7 @@ private slots:
     void composerAndSending()
     {
         open();
-        auto* send = child<ZVButton>("sendComment");
+        auto* send = child<Button>("sendComment");
         QVERIFY(!send->isEnabled());
         writeComment(QStringLiteral("  "));
         QTest::keyClick(commentText(), Qt::Key_Return);
@@ -276,7 +276,7 @@ private slots:
     {
         open();
         writeComment(QStringLiteral("Ready for review"));
-        auto* send = child<ZVButton>("sendComment");
+        auto* send = child<Button>("sendComment");
         send->setFocus(Qt::TabFocusReason);
         FocusTrail trail;
         QTest::keyClick(send, Qt::Key_Space);
@@ -327,7 +327,7 @@ private slots:
         auto held = holdEach(f->server, fake(), "POST", QStringLiteral("/api/uploads"));
         open();
         writeComment(QStringLiteral("Screenshot attached"));
-        auto* send = child<ZVButton>("sendComment");
+        auto* send = child<Button>("sendComment");
         QVERIFY(send->isEnabled());
         child<MarkdownEditor>("commentEditor")
             ->upload({PendingUpload::make(QStringLiteral("shot.png"), QStringLiteral("image/png"),
@@ -415,7 +415,7 @@ private slots:
         QTRY_VERIFY(child<QWidget>("reviewChoice_merge"));
         drainEvents();
         QTest::mouseClick(child<QWidget>("reviewChoice_merge"), Qt::LeftButton);
-        auto* send = child<ZVButton>("sendComment");
+        auto* send = child<Button>("sendComment");
         QTRY_COMPARE(send->text(), QStringLiteral("Merge Pull Request"));
 
         QTest::mouseClick(send, Qt::LeftButton);
@@ -612,7 +612,7 @@ private slots:
         QVERIFY(edge != unfocused.pixelColor(unfocused.width() / 2, 1));
 
         QTest::keyClick(tile, Qt::Key_Space);
-        QTRY_COMPARE(child<ZVButton>("sendComment")->text(), QStringLiteral("Send Approval"));
+        QTRY_COMPARE(child<Button>("sendComment")->text(), QStringLiteral("Send Approval"));
         QTRY_VERIFY(QApplication::focusWidget() &&
                     QApplication::focusWidget()->objectName() == QStringLiteral("reviewChoice_approve") &&
                     QApplication::focusWidget()->isVisible());
@@ -664,7 +664,7 @@ private slots:
         QVERIFY(!tile->state().checked);
         QVERIFY(tile->actionInterface());
         tile->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-        QTRY_COMPARE(child<ZVButton>("sendComment")->text(), QStringLiteral("Send Approval"));
+        QTRY_COMPARE(child<Button>("sendComment")->text(), QStringLiteral("Send Approval"));
         QTRY_VERIFY(
             QAccessible::queryAccessibleInterface(child<QWidget>("reviewChoice_approve"))->state().checked);
     }

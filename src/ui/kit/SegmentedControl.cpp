@@ -1,9 +1,9 @@
-#include "ui/kit/ZVSegmentedControl.h"
+#include "ui/kit/SegmentedControl.h"
 
 #include "ui/kit/AccessibleRole.h"
 #include "ui/kit/FocusRing.h"
 #include "ui/kit/Theme.h"
-#include "ui/kit/ZVSurface.h"
+#include "ui/kit/Surface.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -19,7 +19,7 @@ namespace zelvane {
 namespace {
 
 constexpr int trackInset = 2;
-constexpr qreal trackRadius = ZVSurface::cornerRadius;
+constexpr qreal trackRadius = Surface::cornerRadius;
 
 class Segment : public QAbstractButton {
 public:
@@ -31,12 +31,12 @@ public:
         setAutoExclusive(true);
         setFocusPolicy(Qt::TabFocus);
         setAttribute(Qt::WA_Hover);
-        setFont(ZVSurface::font(ZVControlSize::small));
+        setFont(Surface::font(ControlSize::small));
     }
 
     QSize sizeHint() const override
     {
-        const ZVSurfaceMetrics m = ZVSurface::metrics(ZVControlSize::small);
+        const SurfaceMetrics m = Surface::metrics(ControlSize::small);
         const QFontMetrics fm(font());
         return {fm.horizontalAdvance(text()) + 2 * m.horizontalPadding + 2,
                 fm.height() + 2 * m.verticalPadding};
@@ -79,7 +79,7 @@ private:
 
 } // namespace
 
-ZVSegmentedControl::ZVSegmentedControl(const QString& title, const QStringList& segments, QWidget* parent)
+SegmentedControl::SegmentedControl(const QString& title, const QStringList& segments, QWidget* parent)
     : QWidget(parent), m_group(new QButtonGroup(this))
 {
     setAccessibleName(title);
@@ -94,22 +94,22 @@ ZVSegmentedControl::ZVSegmentedControl(const QString& title, const QStringList& 
         row->addWidget(segment);
     }
     m_group->setExclusive(true);
-    connect(m_group, &QButtonGroup::idClicked, this, &ZVSegmentedControl::activated);
+    connect(m_group, &QButtonGroup::idClicked, this, &SegmentedControl::activated);
 }
 
-int ZVSegmentedControl::currentIndex() const
+int SegmentedControl::currentIndex() const
 {
     return m_group->checkedId();
 }
 
-void ZVSegmentedControl::setCurrentIndex(int index)
+void SegmentedControl::setCurrentIndex(int index)
 {
     const QSignalBlocker block(m_group);
     if (QAbstractButton* button = m_group->button(index))
         button->setChecked(true);
 }
 
-void ZVSegmentedControl::paintEvent(QPaintEvent*)
+void SegmentedControl::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);

@@ -1,4 +1,4 @@
-#include "ui/kit/ZVSymbol.h"
+#include "ui/kit/Symbol.h"
 
 #include "ui/kit/Icons.h"
 
@@ -6,25 +6,25 @@
 
 namespace zelvane {
 
-ZVSymbol::ZVSymbol(const QString& symbol, int size, Role role, QWidget* parent)
+Symbol::Symbol(const QString& symbol, int size, Role role, QWidget* parent)
     : QWidget(parent), m_symbol(symbol), m_size(size), m_role(role)
 {
     setFixedSize(size, size);
 }
 
-void ZVSymbol::setSymbol(const QString& symbol)
+void Symbol::setSymbol(const QString& symbol)
 {
     m_symbol = symbol;
     update();
 }
 
-void ZVSymbol::setRole(Role role)
+void Symbol::setRole(Role role)
 {
     m_role = role;
     update();
 }
 
-void ZVSymbol::paintEvent(QPaintEvent*)
+void Symbol::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     Icons::paint(p, QRectF(rect()), m_symbol, m_role(palette()));

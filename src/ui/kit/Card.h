@@ -10,15 +10,15 @@ namespace zelvane {
 // colour unless given) and a 1-pixel outline in the border colour. Lay the
 // content out in the card's own layout with zero layout margins: the padding is
 // the card's contents margins.
-class ZVCard : public QWidget {
+class Card : public QWidget {
     Q_OBJECT
 
 public:
-    explicit ZVCard(QWidget* parent = nullptr, qreal radius = 14, int padding = 16,
+    explicit Card(QWidget* parent = nullptr, qreal radius = 14, int padding = 16,
                     std::optional<QColor> fill = std::nullopt);
 
     // Puts `content` in a new card with a zero-spacing layout.
-    static ZVCard* wrap(QWidget* content, qreal radius = 14, int padding = 16,
+    static Card* wrap(QWidget* content, qreal radius = 14, int padding = 16,
                         std::optional<QColor> fill = std::nullopt);
 
     qreal radius() const { return m_radius; }

@@ -6,12 +6,12 @@ namespace zelvane {
 
 // The application's one-line text field: the platform's rounded field, at the
 // height of a regular themed control so that fields and buttons line up.
-class ZVTextField : public QLineEdit {
+class TextField : public QLineEdit {
     Q_OBJECT
 
 public:
-    explicit ZVTextField(QWidget* parent = nullptr);
-    explicit ZVTextField(const QString& placeholder, QWidget* parent = nullptr);
+    explicit TextField(QWidget* parent = nullptr);
+    explicit TextField(const QString& placeholder, QWidget* parent = nullptr);
 };
 
 } // namespace zelvane

@@ -1,4 +1,4 @@
-#include "ui/kit/ZVSurface.h"
+#include "ui/kit/Surface.h"
 
 #include "ui/kit/PixelSnap.h"
 #include "ui/kit/Theme.h"
@@ -8,32 +8,32 @@
 
 namespace zelvane {
 
-namespace ZVSurface {
+namespace Surface {
 
-ZVSurfaceLook look(const ZVSurfaceState& s, const QPalette& palette)
+SurfaceLook look(const SurfaceState& s, const QPalette& palette)
 {
     QColor tint;
     switch (s.emphasis) {
-    case ZVControlEmphasis::primary:
+    case ControlEmphasis::primary:
         tint = Theme::primary(palette);
         break;
-    case ZVControlEmphasis::destructive:
+    case ControlEmphasis::destructive:
         tint = Theme::destructive(palette);
         break;
-    case ZVControlEmphasis::secondary:
+    case ControlEmphasis::secondary:
         tint = s.selected ? Theme::primary(palette) : Theme::controlAccent(palette);
         break;
     }
 
-    ZVSurfaceLook l;
+    SurfaceLook l;
     if (!s.enabled)
         l.text = Theme::muted(palette);
-    else if (s.emphasis == ZVControlEmphasis::primary)
+    else if (s.emphasis == ControlEmphasis::primary)
         l.text = Theme::onPrimary(palette);
     else
         l.text = tint;
 
-    if (s.emphasis == ZVControlEmphasis::primary) {
+    if (s.emphasis == ControlEmphasis::primary) {
         // Hovering does not change a primary control.
         l.fill = Theme::withAlpha(tint, !s.enabled ? 0.18 : (s.pressed ? 0.8 : 1.0));
     } else {
@@ -48,22 +48,22 @@ ZVSurfaceLook look(const ZVSurfaceState& s, const QPalette& palette)
     return l;
 }
 
-ZVSurfaceMetrics metrics(ZVControlSize size)
+SurfaceMetrics metrics(ControlSize size)
 {
     switch (size) {
-    case ZVControlSize::mini:
+    case ControlSize::mini:
         return {12, 7, 5};
-    case ZVControlSize::small:
+    case ControlSize::small:
         return {12, 10, 5};
-    case ZVControlSize::regular:
-    case ZVControlSize::large:
-    case ZVControlSize::extraLarge:
+    case ControlSize::regular:
+    case ControlSize::large:
+    case ControlSize::extraLarge:
         break;
     }
     return {13, 10, 7};
 }
 
-QFont font(ZVControlSize size)
+QFont font(ControlSize size)
 {
     QFont f = QGuiApplication::font();
     f.setPixelSize(metrics(size).fontPixelSize);
@@ -71,7 +71,7 @@ QFont font(ZVControlSize size)
     return f;
 }
 
-void paint(QPainter& painter, const QRectF& rect, const ZVSurfaceLook& look)
+void paint(QPainter& painter, const QRectF& rect, const SurfaceLook& look)
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
@@ -87,6 +87,6 @@ void paint(QPainter& painter, const QRectF& rect, const ZVSurfaceLook& look)
     painter.restore();
 }
 
-} // namespace ZVSurface
+} // namespace Surface
 
 } // namespace zelvane

@@ -7,11 +7,11 @@ namespace zelvane {
 
 // A small capsule: semibold caption text in `color` on the same colour at 18 %.
 // The text is plain text.
-class ZVChip : public QLabel {
+class Chip : public QLabel {
     Q_OBJECT
 
 public:
-    ZVChip(const QString& text, const QColor& color, QWidget* parent = nullptr);
+    Chip(const QString& text, const QColor& color, QWidget* parent = nullptr);
 
     QColor color() const { return m_color; }
     void setColor(const QColor& color);

@@ -7,13 +7,13 @@
 namespace zelvane {
 
 // A symbol from the icon helper, drawn in a theme colour looked up at paint time.
-class ZVSymbol : public QWidget {
+class Symbol : public QWidget {
     Q_OBJECT
 
 public:
     using Role = QColor (*)(const QPalette&);
 
-    ZVSymbol(const QString& symbol, int size, Role role, QWidget* parent = nullptr);
+    Symbol(const QString& symbol, int size, Role role, QWidget* parent = nullptr);
 
     QString symbol() const { return m_symbol; }
     void setSymbol(const QString& symbol);

@@ -1,4 +1,4 @@
-#include "ui/kit/ZVMenu.h"
+#include "ui/kit/Menu.h"
 
 #include "ui/kit/Icons.h"
 
@@ -19,9 +19,9 @@ constexpr qreal minFlexibleSpace = 4;
 // A menu button heard as one: its name says what it chooses ("Role for Sam
 // Rivera"), its value the choice it shows ("Owner") when the name is not the
 // shown title already, and a screen reader can open its menu.
-class ZVMenuAccessible : public QAccessibleWidget {
+class MenuAccessible : public QAccessibleWidget {
 public:
-    explicit ZVMenuAccessible(ZVMenu* menu) : QAccessibleWidget(menu, QAccessible::ButtonMenu) {}
+    explicit MenuAccessible(Menu* menu) : QAccessibleWidget(menu, QAccessible::ButtonMenu) {}
 
     QString text(QAccessible::Text t) const override
     {
@@ -46,30 +46,30 @@ public:
     }
 
 private:
-    ZVMenu* menu() const { return static_cast<ZVMenu*>(widget()); }
+    Menu* menu() const { return static_cast<Menu*>(widget()); }
 };
 
-QAccessibleInterface* zvMenuAccessibleFactory(const QString& className, QObject* object)
+QAccessibleInterface* menuAccessibleFactory(const QString& className, QObject* object)
 {
-    if (className == QLatin1String("zelvane::ZVMenu"))
-        if (auto* menu = qobject_cast<ZVMenu*>(object))
-            return new ZVMenuAccessible(menu);
+    if (className == QLatin1String("zelvane::Menu"))
+        if (auto* menu = qobject_cast<Menu*>(object))
+            return new MenuAccessible(menu);
     return nullptr;
 }
 
 } // namespace
 
-ZVMenu::ZVMenu(const QString& title, const QString& systemImage, QWidget* parent)
-    : ZVButton(title, parent), m_menu(new QMenu(this))
+Menu::Menu(const QString& title, const QString& systemImage, QWidget* parent)
+    : Button(title, parent), m_menu(new QMenu(this))
 {
     static const bool accessibleInstalled = [] {
-        QAccessible::installFactory(zvMenuAccessibleFactory);
+        QAccessible::installFactory(menuAccessibleFactory);
         return true;
     }();
     Q_UNUSED(accessibleInstalled);
     setSymbol(systemImage);
     setFocusPolicy(Qt::TabFocus);
-    connect(this, &QAbstractButton::clicked, this, &ZVMenu::showMenu);
+    connect(this, &QAbstractButton::clicked, this, &Menu::showMenu);
     connect(m_menu, &QMenu::aboutToHide, this, [this] {
         setDown(false);
         // The open menu kept the pointer: the button never saw it leave, so
@@ -80,7 +80,7 @@ ZVMenu::ZVMenu(const QString& title, const QString& systemImage, QWidget* parent
     updateToolTip();
 }
 
-void ZVMenu::setTitle(const QString& title)
+void Menu::setTitle(const QString& title)
 {
     const bool ownName = accessibleName() != text();
     const QString name = accessibleName();
@@ -95,14 +95,14 @@ void ZVMenu::setTitle(const QString& title)
     }
 }
 
-void ZVMenu::setMinWidth(std::optional<int> minWidth)
+void Menu::setMinWidth(std::optional<int> minWidth)
 {
     m_minWidth = minWidth;
     updateGeometry();
     update();
 }
 
-void ZVMenu::setIconOnly(bool iconOnly)
+void Menu::setIconOnly(bool iconOnly)
 {
     m_iconOnly = iconOnly;
     updateToolTip();
@@ -110,16 +110,16 @@ void ZVMenu::setIconOnly(bool iconOnly)
     update();
 }
 
-void ZVMenu::updateToolTip()
+void Menu::updateToolTip()
 {
     setToolTip(m_iconOnly ? text() : QString());
     setAccessibleName(text());
 }
 
-qreal ZVMenu::labelContentWidth() const
+qreal Menu::labelContentWidth() const
 {
-    const ZVSurfaceMetrics m = metrics();
-    const QFontMetricsF fm(ZVSurface::font(controlSize()));
+    const SurfaceMetrics m = metrics();
+    const QFontMetricsF fm(Surface::font(controlSize()));
     QList<qreal> parts;
     if (!symbol().isEmpty())
         parts << m.fontPixelSize + 2;
@@ -137,15 +137,15 @@ qreal ZVMenu::labelContentWidth() const
     return w;
 }
 
-QSize ZVMenu::sizeHint() const
+QSize Menu::sizeHint() const
 {
-    const ZVSurfaceMetrics m = metrics();
-    const QFontMetricsF fm(ZVSurface::font(controlSize()));
+    const SurfaceMetrics m = metrics();
+    const QFontMetricsF fm(Surface::font(controlSize()));
     const qreal h = qMax<qreal>(fm.height(), m.fontPixelSize + 2);
     return QSize(qCeil(labelContentWidth()) + 2 * m.horizontalPadding, qCeil(h) + 2 * m.verticalPadding);
 }
 
-void ZVMenu::showMenu()
+void Menu::showMenu()
 {
     if (!isEnabled())
         return;
@@ -153,25 +153,25 @@ void ZVMenu::showMenu()
     m_menu->popup(mapToGlobal(QPoint(0, height() + 2)));
 }
 
-void ZVMenu::mousePressEvent(QMouseEvent* event)
+void Menu::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton && hitButton(event->position().toPoint())) {
         showMenu();
         event->accept();
         return;
     }
-    ZVButton::mousePressEvent(event);
+    Button::mousePressEvent(event);
 }
 
-void ZVMenu::paintEvent(QPaintEvent*)
+void Menu::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    const ZVSurfaceLook look = currentLook();
+    const SurfaceLook look = currentLook();
     p.setOpacity(look.opacity);
-    ZVSurface::paint(p, surfaceRect(), look);
+    Surface::paint(p, surfaceRect(), look);
 
-    const ZVSurfaceMetrics m = metrics();
-    const QFont f = ZVSurface::font(controlSize());
+    const SurfaceMetrics m = metrics();
+    const QFont f = Surface::font(controlSize());
     const QFontMetricsF fm(f);
     const qreal cy = height() / 2.0;
     const qreal left = m.horizontalPadding;

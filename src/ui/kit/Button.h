@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ui/kit/FocusRing.h"
-#include "ui/kit/ZVSurface.h"
+#include "ui/kit/Surface.h"
 
 #include <QAbstractButton>
 #include <QPointer>
@@ -14,16 +14,16 @@ namespace zelvane {
 // hover and press feedback) with an optional symbol before the text.
 //
 // The text is shown as it stands: "&" is a plain character, never a mnemonic.
-class ZVButton : public QAbstractButton {
+class Button : public QAbstractButton {
     Q_OBJECT
-    Q_PROPERTY(ZVControlEmphasis emphasis READ emphasis WRITE setEmphasis)
+    Q_PROPERTY(ControlEmphasis emphasis READ emphasis WRITE setEmphasis)
     Q_PROPERTY(bool selected READ isSelected WRITE setSelected)
     Q_PROPERTY(bool destructiveRole READ hasDestructiveRole WRITE setDestructiveRole)
 
 public:
-    explicit ZVButton(QWidget* parent = nullptr);
-    explicit ZVButton(const QString& text, QWidget* parent = nullptr);
-    ZVButton(const QString& text, ZVControlEmphasis emphasis, QWidget* parent = nullptr);
+    explicit Button(QWidget* parent = nullptr);
+    explicit Button(const QString& text, QWidget* parent = nullptr);
+    Button(const QString& text, ControlEmphasis emphasis, QWidget* parent = nullptr);
 
     // Shadows QAbstractButton's text so that "&" stays a plain character.
     void setText(const QString& text);
@@ -33,8 +33,8 @@ public:
     void setSymbol(const QString& symbol);
     QString symbol() const { return m_symbol; }
 
-    ZVControlEmphasis emphasis() const { return m_emphasis; }
-    void setEmphasis(ZVControlEmphasis emphasis);
+    ControlEmphasis emphasis() const { return m_emphasis; }
+    void setEmphasis(ControlEmphasis emphasis);
 
     bool isSelected() const { return m_selected; }
     void setSelected(bool selected);
@@ -43,13 +43,13 @@ public:
     bool hasDestructiveRole() const { return m_destructiveRole; }
     void setDestructiveRole(bool destructive);
 
-    ZVControlSize controlSize() const { return m_size; }
-    void setControlSize(ZVControlSize size);
+    ControlSize controlSize() const { return m_size; }
+    void setControlSize(ControlSize size);
 
     // The state the surface is drawn from (hover as the pointer last left it).
-    ZVSurfaceState surfaceState() const;
+    SurfaceState surfaceState() const;
     // The colours the button would be drawn with now.
-    ZVSurfaceLook currentLook() const;
+    SurfaceLook currentLook() const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -62,7 +62,7 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
 
     // For subclasses that draw more into the surface (the menu button).
-    ZVSurfaceMetrics metrics() const { return ZVSurface::metrics(m_size); }
+    SurfaceMetrics metrics() const { return Surface::metrics(m_size); }
     QRectF surfaceRect() const;
     void paintSurface(QPainter& painter) const;
     bool isHovered() const { return m_hovered; }
@@ -73,8 +73,8 @@ private:
 
     QString m_text;
     QString m_symbol;
-    ZVControlEmphasis m_emphasis = ZVControlEmphasis::secondary;
-    ZVControlSize m_size = ZVControlSize::regular;
+    ControlEmphasis m_emphasis = ControlEmphasis::secondary;
+    ControlSize m_size = ControlSize::regular;
     bool m_selected = false;
     bool m_destructiveRole = false;
     bool m_hovered = false;

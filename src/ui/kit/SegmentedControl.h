@@ -11,11 +11,11 @@ namespace zelvane {
 // one raised. Each segment is a checkable button of its own, so keyboard
 // focus and assistive tools reach every segment; the control's accessible
 // name is its (hidden) title. Segment texts are plain text.
-class ZVSegmentedControl : public QWidget {
+class SegmentedControl : public QWidget {
     Q_OBJECT
 
 public:
-    ZVSegmentedControl(const QString& title, const QStringList& segments, QWidget* parent = nullptr);
+    SegmentedControl(const QString& title, const QStringList& segments, QWidget* parent = nullptr);
 
     int currentIndex() const;
     // Selects a segment without announcing it.

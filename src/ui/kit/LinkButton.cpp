@@ -1,4 +1,4 @@
-#include "ui/kit/ZVLinkButton.h"
+#include "ui/kit/LinkButton.h"
 
 #include "ui/kit/Theme.h"
 
@@ -14,9 +14,9 @@ namespace {
 
 // Qt would hear every link button as a push button: one that opens a web
 // page is a link, named by its text, and a screen reader can follow it.
-class ZVLinkButtonAccessible : public QAccessibleWidget {
+class LinkButtonAccessible : public QAccessibleWidget {
 public:
-    explicit ZVLinkButtonAccessible(ZVLinkButton* button) : QAccessibleWidget(button, QAccessible::Button) {}
+    explicit LinkButtonAccessible(LinkButton* button) : QAccessibleWidget(button, QAccessible::Button) {}
 
     // Asked each time: the interface may be made before the button learns
     // what it opens.
@@ -46,22 +46,22 @@ public:
     }
 
 private:
-    ZVLinkButton* button() const { return static_cast<ZVLinkButton*>(widget()); }
+    LinkButton* button() const { return static_cast<LinkButton*>(widget()); }
 };
 
 QAccessibleInterface* linkButtonAccessibleFactory(const QString& className, QObject* object)
 {
-    if (className == QLatin1String("zelvane::ZVLinkButton"))
-        if (auto* button = qobject_cast<ZVLinkButton*>(object))
-            return new ZVLinkButtonAccessible(button);
+    if (className == QLatin1String("zelvane::LinkButton"))
+        if (auto* button = qobject_cast<LinkButton*>(object))
+            return new LinkButtonAccessible(button);
     return nullptr;
 }
 
 } // namespace
 
-ZVLinkButton::ZVLinkButton(const QString& text, QWidget* parent) : ZVLinkButton(text, Look::link, parent) {}
+LinkButton::LinkButton(const QString& text, QWidget* parent) : LinkButton(text, Look::link, parent) {}
 
-ZVLinkButton::ZVLinkButton(const QString& text, Look look, QWidget* parent)
+LinkButton::LinkButton(const QString& text, Look look, QWidget* parent)
     : QAbstractButton(parent), m_look(look)
 {
     static const bool accessibleInstalled = [] {
@@ -76,7 +76,7 @@ ZVLinkButton::ZVLinkButton(const QString& text, Look look, QWidget* parent)
     setText(text);
 }
 
-void ZVLinkButton::setText(const QString& text)
+void LinkButton::setText(const QString& text)
 {
     m_text = text;
     QAbstractButton::setText(QString(text).replace(QLatin1Char('&'), QLatin1String("&&")));
@@ -85,20 +85,20 @@ void ZVLinkButton::setText(const QString& text)
     update();
 }
 
-void ZVLinkButton::setLinkFont(const QFont& font)
+void LinkButton::setLinkFont(const QFont& font)
 {
     m_font = font;
     updateGeometry();
     update();
 }
 
-QSize ZVLinkButton::sizeHint() const
+QSize LinkButton::sizeHint() const
 {
     const QFontMetrics fm(m_font.value_or(font()));
     return QSize(fm.horizontalAdvance(m_text) + 4, fm.height() + 4);
 }
 
-void ZVLinkButton::paintEvent(QPaintEvent*)
+void LinkButton::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     QFont f = m_font.value_or(font());
@@ -117,7 +117,7 @@ void ZVLinkButton::paintEvent(QPaintEvent*)
     }
 }
 
-bool ZVLinkButton::event(QEvent* event)
+bool LinkButton::event(QEvent* event)
 {
     if (event->type() == QEvent::HoverEnter || event->type() == QEvent::HoverLeave) {
         m_hovered = event->type() == QEvent::HoverEnter;
@@ -126,7 +126,7 @@ bool ZVLinkButton::event(QEvent* event)
     return QAbstractButton::event(event);
 }
 
-void ZVLinkButton::focusInEvent(QFocusEvent* event)
+void LinkButton::focusInEvent(QFocusEvent* event)
 {
     m_focusRing.focusIn(event);
     QAbstractButton::focusInEvent(event);

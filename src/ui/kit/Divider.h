@@ -6,11 +6,11 @@ namespace zelvane {
 
 // A 1-pixel line in the theme's border colour, across the width (horizontal)
 // or down the height (vertical) of its place in a layout.
-class ZVDivider : public QWidget {
+class Divider : public QWidget {
     Q_OBJECT
 
 public:
-    explicit ZVDivider(Qt::Orientation orientation = Qt::Horizontal, QWidget* parent = nullptr);
+    explicit Divider(Qt::Orientation orientation = Qt::Horizontal, QWidget* parent = nullptr);
 
     QSize sizeHint() const override;
 

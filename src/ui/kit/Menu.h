@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/kit/ZVButton.h"
+#include "ui/kit/Button.h"
 
 #include <QMenu>
 #include <optional>
@@ -9,11 +9,11 @@ namespace zelvane {
 
 // A menu button with the themed surface: [symbol] [title] [space] chevron. The
 // caller fills menu(); pressing the button (or Space/Return on it) opens it.
-class ZVMenu : public ZVButton {
+class Menu : public Button {
     Q_OBJECT
 
 public:
-    ZVMenu(const QString& title, const QString& systemImage = QString(), QWidget* parent = nullptr);
+    Menu(const QString& title, const QString& systemImage = QString(), QWidget* parent = nullptr);
 
     QString title() const { return text(); }
     void setTitle(const QString& title);

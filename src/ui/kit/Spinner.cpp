@@ -1,4 +1,4 @@
-#include "ui/kit/ZVSpinner.h"
+#include "ui/kit/Spinner.h"
 
 #include "core/platform/Tr.h"
 #include "ui/kit/Theme.h"
@@ -8,7 +8,7 @@
 
 namespace zelvane {
 
-ZVSpinner::ZVSpinner(Size size, QWidget* parent)
+Spinner::Spinner(Size size, QWidget* parent)
     : QWidget(parent), m_size(size), m_animation(new QVariantAnimation(this))
 {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -23,17 +23,17 @@ ZVSpinner::ZVSpinner(Size size, QWidget* parent)
     });
 }
 
-bool ZVSpinner::isSpinning() const
+bool Spinner::isSpinning() const
 {
     return m_animation->state() == QAbstractAnimation::Running;
 }
 
-QSize ZVSpinner::sizeHint() const
+QSize Spinner::sizeHint() const
 {
     return m_size == Size::small ? QSize(16, 16) : QSize(28, 28);
 }
 
-void ZVSpinner::paintEvent(QPaintEvent*)
+void Spinner::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
@@ -48,13 +48,13 @@ void ZVSpinner::paintEvent(QPaintEvent*)
     p.drawArc(r, int(-m_angle * 16), 100 * 16);
 }
 
-void ZVSpinner::showEvent(QShowEvent* event)
+void Spinner::showEvent(QShowEvent* event)
 {
     m_animation->start();
     QWidget::showEvent(event);
 }
 
-void ZVSpinner::hideEvent(QHideEvent* event)
+void Spinner::hideEvent(QHideEvent* event)
 {
     m_animation->stop();
     QWidget::hideEvent(event);

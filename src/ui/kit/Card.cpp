@@ -1,4 +1,4 @@
-#include "ui/kit/ZVCard.h"
+#include "ui/kit/Card.h"
 
 #include "ui/kit/PixelSnap.h"
 #include "ui/kit/Theme.h"
@@ -10,15 +10,15 @@
 
 namespace zelvane {
 
-ZVCard::ZVCard(QWidget* parent, qreal radius, int padding, std::optional<QColor> fill)
+Card::Card(QWidget* parent, qreal radius, int padding, std::optional<QColor> fill)
     : QWidget(parent), m_radius(radius), m_fill(std::move(fill))
 {
     setContentsMargins(padding, padding, padding, padding);
 }
 
-ZVCard* ZVCard::wrap(QWidget* content, qreal radius, int padding, std::optional<QColor> fill)
+Card* Card::wrap(QWidget* content, qreal radius, int padding, std::optional<QColor> fill)
 {
-    auto* card = new ZVCard(nullptr, radius, padding, std::move(fill));
+    auto* card = new Card(nullptr, radius, padding, std::move(fill));
     auto* layout = new QVBoxLayout(card);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -26,36 +26,36 @@ ZVCard* ZVCard::wrap(QWidget* content, qreal radius, int padding, std::optional<
     return card;
 }
 
-void ZVCard::setRadius(qreal radius)
+void Card::setRadius(qreal radius)
 {
     m_radius = radius;
     update();
 }
 
-void ZVCard::setPadding(int padding)
+void Card::setPadding(int padding)
 {
     setContentsMargins(padding, padding, padding, padding);
 }
 
-void ZVCard::setFill(std::optional<QColor> fill)
+void Card::setFill(std::optional<QColor> fill)
 {
     m_fill = std::move(fill);
     update();
 }
 
-bool ZVCard::hasHeightForWidth() const
+bool Card::hasHeightForWidth() const
 {
     return layout() && layout()->hasHeightForWidth();
 }
 
-int ZVCard::heightForWidth(int width) const
+int Card::heightForWidth(int width) const
 {
     if (!layout())
         return -1;
     return layout()->totalHeightForWidth(qMin(width, maximumWidth()));
 }
 
-void ZVCard::paintEvent(QPaintEvent*)
+void Card::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);

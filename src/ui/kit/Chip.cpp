@@ -1,4 +1,4 @@
-#include "ui/kit/ZVChip.h"
+#include "ui/kit/Chip.h"
 
 #include "ui/kit/Theme.h"
 
@@ -12,7 +12,7 @@ constexpr int hPadding = 8;
 constexpr int vPadding = 3;
 } // namespace
 
-ZVChip::ZVChip(const QString& text, const QColor& color, QWidget* parent) : QLabel(parent), m_color(color)
+Chip::Chip(const QString& text, const QColor& color, QWidget* parent) : QLabel(parent), m_color(color)
 {
     setTextFormat(Qt::PlainText);
     QFont f = Theme::font(Theme::TextStyle::caption);
@@ -22,19 +22,19 @@ ZVChip::ZVChip(const QString& text, const QColor& color, QWidget* parent) : QLab
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
-void ZVChip::setColor(const QColor& color)
+void Chip::setColor(const QColor& color)
 {
     m_color = color;
     update();
 }
 
-QSize ZVChip::sizeHint() const
+QSize Chip::sizeHint() const
 {
     const QFontMetricsF fm(font());
     return QSize(qCeil(fm.horizontalAdvance(text())) + 1 + 2 * hPadding, qCeil(fm.height()) + 2 * vPadding);
 }
 
-void ZVChip::paintEvent(QPaintEvent*)
+void Chip::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);

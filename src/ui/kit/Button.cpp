@@ -1,4 +1,4 @@
-#include "ui/kit/ZVButton.h"
+#include "ui/kit/Button.h"
 
 #include "ui/kit/Icons.h"
 #include "ui/kit/Theme.h"
@@ -36,31 +36,31 @@ QString escapedMnemonics(QString text)
 
 } // namespace
 
-ZVButton::ZVButton(QWidget* parent) : QAbstractButton(parent)
+Button::Button(QWidget* parent) : QAbstractButton(parent)
 {
     init();
 }
 
-ZVButton::ZVButton(const QString& text, QWidget* parent) : QAbstractButton(parent)
+Button::Button(const QString& text, QWidget* parent) : QAbstractButton(parent)
 {
     init();
     setText(text);
 }
 
-ZVButton::ZVButton(const QString& text, ZVControlEmphasis emphasis, QWidget* parent) : QAbstractButton(parent)
+Button::Button(const QString& text, ControlEmphasis emphasis, QWidget* parent) : QAbstractButton(parent)
 {
     init();
     m_emphasis = emphasis;
     setText(text);
 }
 
-void ZVButton::init()
+void Button::init()
 {
     setAttribute(Qt::WA_Hover);
     setFocusPolicy(Qt::TabFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     m_hoverAnimation = new QVariantAnimation(this);
-    m_hoverAnimation->setDuration(ZVSurface::hoverAnimationMs);
+    m_hoverAnimation->setDuration(Surface::hoverAnimationMs);
     m_hoverAnimation->setEasingCurve(QEasingCurve::OutCubic);
     connect(m_hoverAnimation, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
         m_hoverProgress = v.toReal();
@@ -68,7 +68,7 @@ void ZVButton::init()
     });
 }
 
-void ZVButton::setText(const QString& text)
+void Button::setText(const QString& text)
 {
     if (text == m_text)
         return;
@@ -81,20 +81,20 @@ void ZVButton::setText(const QString& text)
     update();
 }
 
-void ZVButton::setSymbol(const QString& symbol)
+void Button::setSymbol(const QString& symbol)
 {
     m_symbol = symbol;
     updateGeometry();
     update();
 }
 
-void ZVButton::setEmphasis(ZVControlEmphasis emphasis)
+void Button::setEmphasis(ControlEmphasis emphasis)
 {
     m_emphasis = emphasis;
     update();
 }
 
-void ZVButton::setSelected(bool selected)
+void Button::setSelected(bool selected)
 {
     if (m_selected == selected)
         return;
@@ -102,23 +102,23 @@ void ZVButton::setSelected(bool selected)
     update();
 }
 
-void ZVButton::setDestructiveRole(bool destructive)
+void Button::setDestructiveRole(bool destructive)
 {
     m_destructiveRole = destructive;
     update();
 }
 
-void ZVButton::setControlSize(ZVControlSize size)
+void Button::setControlSize(ControlSize size)
 {
     m_size = size;
     updateGeometry();
     update();
 }
 
-ZVSurfaceState ZVButton::surfaceState() const
+SurfaceState Button::surfaceState() const
 {
-    ZVSurfaceState s;
-    s.emphasis = m_destructiveRole ? ZVControlEmphasis::destructive : m_emphasis;
+    SurfaceState s;
+    s.emphasis = m_destructiveRole ? ControlEmphasis::destructive : m_emphasis;
     s.selected = m_selected;
     s.pressed = isDown();
     s.enabled = isEnabled();
@@ -126,25 +126,25 @@ ZVSurfaceState ZVButton::surfaceState() const
     return s;
 }
 
-ZVSurfaceLook ZVButton::currentLook() const
+SurfaceLook Button::currentLook() const
 {
-    ZVSurfaceState s = surfaceState();
-    if (s.pressed || s.emphasis == ZVControlEmphasis::primary || m_hoverProgress <= 0 || m_hoverProgress >= 1)
-        return ZVSurface::look(s, palette());
+    SurfaceState s = surfaceState();
+    if (s.pressed || s.emphasis == ControlEmphasis::primary || m_hoverProgress <= 0 || m_hoverProgress >= 1)
+        return Surface::look(s, palette());
     // Between resting and hovered while the hover change is animated.
     s.hovered = false;
-    const ZVSurfaceLook rest = ZVSurface::look(s, palette());
+    const SurfaceLook rest = Surface::look(s, palette());
     s.hovered = true;
-    ZVSurfaceLook hover = ZVSurface::look(s, palette());
+    SurfaceLook hover = Surface::look(s, palette());
     hover.fill = mix(rest.fill, hover.fill, m_hoverProgress);
     hover.text = mix(rest.text, hover.text, m_hoverProgress);
     return hover;
 }
 
-QSize ZVButton::sizeHint() const
+QSize Button::sizeHint() const
 {
-    const ZVSurfaceMetrics m = metrics();
-    const QFontMetricsF fm(ZVSurface::font(m_size));
+    const SurfaceMetrics m = metrics();
+    const QFontMetricsF fm(Surface::font(m_size));
     qreal w = 0;
     if (!m_text.isEmpty())
         w += fm.horizontalAdvance(m_text);
@@ -154,30 +154,30 @@ QSize ZVButton::sizeHint() const
     return QSize(qCeil(w) + 1 + 2 * m.horizontalPadding, qCeil(h) + 2 * m.verticalPadding);
 }
 
-QSize ZVButton::minimumSizeHint() const
+QSize Button::minimumSizeHint() const
 {
     return sizeHint();
 }
 
-QRectF ZVButton::surfaceRect() const
+QRectF Button::surfaceRect() const
 {
     return QRectF(rect());
 }
 
-void ZVButton::paintSurface(QPainter& painter) const
+void Button::paintSurface(QPainter& painter) const
 {
-    ZVSurface::paint(painter, surfaceRect(), currentLook());
+    Surface::paint(painter, surfaceRect(), currentLook());
 }
 
-void ZVButton::paintEvent(QPaintEvent*)
+void Button::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    const ZVSurfaceLook look = currentLook();
+    const SurfaceLook look = currentLook();
     p.setOpacity(look.opacity);
-    ZVSurface::paint(p, surfaceRect(), look);
+    Surface::paint(p, surfaceRect(), look);
 
-    const ZVSurfaceMetrics m = metrics();
-    const QFont f = ZVSurface::font(m_size);
+    const SurfaceMetrics m = metrics();
+    const QFont f = Surface::font(m_size);
     const QFontMetricsF fm(f);
     const qreal iconSide = m_symbol.isEmpty() ? 0 : m.fontPixelSize + 2;
     const qreal textWidth = m_text.isEmpty() ? 0 : fm.horizontalAdvance(m_text);
@@ -199,27 +199,27 @@ void ZVButton::paintEvent(QPaintEvent*)
                    shown);
     }
     if (m_focusRing.shows(this)) {
-        Theme::paintFocusRing(p, QRectF(rect()), ZVSurface::cornerRadius, palette());
+        Theme::paintFocusRing(p, QRectF(rect()), Surface::cornerRadius, palette());
         p.setRenderHint(QPainter::Antialiasing);
         p.setOpacity(1.0);
         // On a filled button (primary, destructive) that ring melts into the
         // fill: a second ring inside it, in the text's colour, shows focus.
         if (look.fill.alpha() > 128 && look.fill.hslSaturationF() > 0.3f) {
             p.setPen(QPen(look.text, 1.5));
-            p.drawRoundedRect(QRectF(rect()).adjusted(3, 3, -3, -3), ZVSurface::cornerRadius - 3,
-                              ZVSurface::cornerRadius - 3);
+            p.drawRoundedRect(QRectF(rect()).adjusted(3, 3, -3, -3), Surface::cornerRadius - 3,
+                              Surface::cornerRadius - 3);
         }
     }
 }
 
-bool ZVButton::hitButton(const QPoint& pos) const
+bool Button::hitButton(const QPoint& pos) const
 {
     QPainterPath shape;
-    shape.addRoundedRect(surfaceRect(), ZVSurface::cornerRadius, ZVSurface::cornerRadius);
+    shape.addRoundedRect(surfaceRect(), Surface::cornerRadius, Surface::cornerRadius);
     return shape.contains(QPointF(pos));
 }
 
-void ZVButton::setHovered(bool hovered)
+void Button::setHovered(bool hovered)
 {
     if (m_hovered == hovered)
         return;
@@ -231,7 +231,7 @@ void ZVButton::setHovered(bool hovered)
     update();
 }
 
-bool ZVButton::event(QEvent* event)
+bool Button::event(QEvent* event)
 {
     switch (event->type()) {
     case QEvent::HoverEnter:
@@ -246,13 +246,13 @@ bool ZVButton::event(QEvent* event)
     return QAbstractButton::event(event);
 }
 
-void ZVButton::focusInEvent(QFocusEvent* event)
+void Button::focusInEvent(QFocusEvent* event)
 {
     m_focusRing.focusIn(event);
     QAbstractButton::focusInEvent(event);
 }
 
-void ZVButton::changeEvent(QEvent* event)
+void Button::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::PaletteChange || event->type() == QEvent::EnabledChange)
         update();

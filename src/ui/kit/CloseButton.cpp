@@ -1,10 +1,10 @@
-#include "ui/kit/ZVCloseButton.h"
+#include "ui/kit/CloseButton.h"
 
 #include "ui/kit/Icons.h"
 
 namespace zelvane {
 
-ZVCloseButton::ZVCloseButton(const QString& name, QWidget* parent, int symbolSize) : QToolButton(parent)
+CloseButton::CloseButton(const QString& name, QWidget* parent, int symbolSize) : QToolButton(parent)
 {
     setAutoRaise(true);
     setIcon(Icons::icon(QStringLiteral("xmark")));

@@ -8,12 +8,12 @@ namespace zelvane {
 
 // An indeterminate progress indicator: a turning arc in the accent colour. It
 // turns only while shown.
-class ZVSpinner : public QWidget {
+class Spinner : public QWidget {
     Q_OBJECT
 
 public:
     enum class Size { small, regular };
-    explicit ZVSpinner(Size size = Size::regular, QWidget* parent = nullptr);
+    explicit Spinner(Size size = Size::regular, QWidget* parent = nullptr);
 
     bool isSpinning() const;
     QSize sizeHint() const override;

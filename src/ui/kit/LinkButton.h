@@ -11,14 +11,14 @@ namespace zelvane {
 // A text-only button in the accent colour: the link look (underlined while the
 // pointer is over it) and the borderless look (never underlined). Screen
 // readers hear it as a button, or as a link where it opens a web page.
-class ZVLinkButton : public QAbstractButton {
+class LinkButton : public QAbstractButton {
     Q_OBJECT
 
 public:
     enum class Look { link, borderless };
 
-    explicit ZVLinkButton(const QString& text, QWidget* parent = nullptr);
-    ZVLinkButton(const QString& text, Look look, QWidget* parent = nullptr);
+    explicit LinkButton(const QString& text, QWidget* parent = nullptr);
+    LinkButton(const QString& text, Look look, QWidget* parent = nullptr);
 
     // Shown as it stands: "&" is a plain character.
     void setText(const QString& text);

@@ -1,4 +1,4 @@
-#include "ui/kit/ZVDivider.h"
+#include "ui/kit/Divider.h"
 
 #include "ui/kit/Theme.h"
 
@@ -6,7 +6,7 @@
 
 namespace zelvane {
 
-ZVDivider::ZVDivider(Qt::Orientation orientation, QWidget* parent) : QWidget(parent), m_orientation(orientation)
+Divider::Divider(Qt::Orientation orientation, QWidget* parent) : QWidget(parent), m_orientation(orientation)
 {
     if (orientation == Qt::Horizontal) {
         setFixedHeight(1);
@@ -17,12 +17,12 @@ ZVDivider::ZVDivider(Qt::Orientation orientation, QWidget* parent) : QWidget(par
     }
 }
 
-QSize ZVDivider::sizeHint() const
+QSize Divider::sizeHint() const
 {
     return m_orientation == Qt::Horizontal ? QSize(16, 1) : QSize(1, 16);
 }
 
-void ZVDivider::paintEvent(QPaintEvent*)
+void Divider::paintEvent(QPaintEvent*)
 {
     QPainter(this).fillRect(rect(), Theme::border(palette()));
 }
