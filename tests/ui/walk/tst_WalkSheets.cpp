@@ -171,7 +171,7 @@ private slots:
         SheetWalk t;
         QWidget* content = t.make(sheet);
         t.host->presentSheet(content);
-        sendMarker(*t.client); // replies that fill the sheet (lists, repositories) are in
+        QVERIFY(t.settle()); // replies that fill the sheet (lists, repositories) are in
 
         QWidget* dialog = dialogIn(content);
         QVERIFY(dialog);
