@@ -300,8 +300,8 @@ private slots:
         clickAtTheEnd();
         // Back past the expand tool and the mode tabs to the tool row, then
         // along it to Italic.
-        QVERIFY(ri::keys({QStringLiteral("ctrl+shift+Tab"), QStringLiteral("shift+Tab"),
-                          QStringLiteral("shift+Tab")}));
+        QVERIFY(ri::keys(
+            {QStringLiteral("ctrl+shift+Tab"), QStringLiteral("shift+Tab"), QStringLiteral("shift+Tab")}));
         QTRY_COMPARE(QApplication::focusWidget(), tool(QStringLiteral("Bold")));
         QVERIFY(ri::key(QStringLiteral("Right")));
         QTRY_COMPARE(QApplication::focusWidget(), tool(QStringLiteral("Italic")));
@@ -310,8 +310,8 @@ private slots:
         QVERIFY(ri::type(QStringLiteral("e")));
         QTRY_COMPARE(text(), loaded + QStringLiteral("_text_e"));
 
-        QVERIFY(ri::keys({QStringLiteral("ctrl+shift+Tab"), QStringLiteral("shift+Tab"),
-                          QStringLiteral("shift+Tab")}));
+        QVERIFY(ri::keys(
+            {QStringLiteral("ctrl+shift+Tab"), QStringLiteral("shift+Tab"), QStringLiteral("shift+Tab")}));
         QTRY_COMPARE(QApplication::focusWidget(), tool(QStringLiteral("Italic")));
         QVERIFY(ri::key(QStringLiteral("Right")));
         QVERIFY(ri::key(QStringLiteral("Return")));

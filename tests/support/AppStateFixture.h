@@ -8,9 +8,9 @@
 #include "ClientNetwork.h"
 #include "FakeService.h"
 #include "TestServer.h"
+#include "core/api/APIClient.h"
 #include "core/platform/Browser.h"
 #include "core/platform/Settings.h"
-#include "core/api/APIClient.h"
 #include "core/session/AppState.h"
 #include "core/session/TokenStore.h"
 

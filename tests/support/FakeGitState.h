@@ -44,7 +44,7 @@ struct FakeGitPull {
     qint64 number = 0;
     QString title;
     QString body;
-    QString url;                         // its web page; filled in when empty
+    QString url;                            // its web page; filled in when empty
     QString state = QStringLiteral("open"); // "open", "closed" or "merged"
     bool draft = false;
     QString authorLogin;

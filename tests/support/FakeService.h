@@ -43,8 +43,8 @@ public:
     bool ownerOnlyColumns = false;
     QStringList newBoardColumns{QStringLiteral("To Do"), QStringLiteral("In Progress"),
                                 QStringLiteral("Done")}; // the columns a new board starts with
-    QString handoffUserId; // who the browser hand-off signs in; the first user when empty
-    QDateTime fixedNow;    // the clock of timestamps; the real time when invalid
+    QString handoffUserId;  // who the browser hand-off signs in; the first user when empty
+    QDateTime fixedNow;     // the clock of timestamps; the real time when invalid
     QString fixedMergeCode; // the merge-verification code sent; a random "XXXX-XXXX" when empty
     // The contributor statistics of a task as given, in place of the ones
     // worked out from the boards (FakeServiceWorkspace.cpp).
@@ -84,7 +84,8 @@ public:
     // Git providers (FakeServicePullRequests.cpp). A new repository has its
     // default branch with one commit; a branch starts as a copy of `from` and
     // adds `commits`; a request without number or address gets the next ones.
-    FakeGitRepo& addGitRepo(bool gitLab, const QString& path, const QString& defaultBranch = QStringLiteral("main"));
+    FakeGitRepo& addGitRepo(bool gitLab, const QString& path,
+                            const QString& defaultBranch = QStringLiteral("main"));
     void addGitBranch(bool gitLab, const QString& repoPath, const QString& name, const QString& from,
                       QList<FakeGitCommit> commits);
     qint64 addGitPull(bool gitLab, const QString& repoPath, FakeGitPull pull);

@@ -24,13 +24,14 @@ std::optional<QString> checkedColumnType(const std::optional<QString>& value)
 }
 
 const QStringList kManagedTypes{QStringLiteral("pr_approved"), QStringLiteral("pr_merged"),
-                                 QStringLiteral("pr_closed"), QStringLiteral("address_issues")};
+                                QStringLiteral("pr_closed"), QStringLiteral("address_issues")};
 
 // The service fills managed columns from pull requests, so it refuses one on a
 // board without another pull-request column, unless the column has that type
 // already.
-void checkManagedType(const FakeServiceState& state, const QString& boardId, const std::optional<QString>& type,
-                      const QString& columnId, const std::optional<QString>& currentType)
+void checkManagedType(const FakeServiceState& state, const QString& boardId,
+                      const std::optional<QString>& type, const QString& columnId,
+                      const std::optional<QString>& currentType)
 {
     if (!type || !kManagedTypes.contains(*type) || currentType == type)
         return;

@@ -16,13 +16,15 @@ QString FakeService::seedLargeBoard(const QString& ownerUserId, int taskCount, i
     board.ownerUserId = ownerUserId;
     QStringList people{ownerUserId};
     for (int i = 0; i < 5; ++i) {
-        const QString user = addUser(QStringLiteral("Member %1").arg(i + 1), QStringLiteral("member%1@zelvane.test").arg(i + 1));
+        const QString user = addUser(QStringLiteral("Member %1").arg(i + 1),
+                                     QStringLiteral("member%1@zelvane.test").arg(i + 1));
         board.members.append({user, QStringLiteral("member"), {}});
         people.append(user);
     }
     const QString boardId = addBoard(board);
 
-    static const char* columnNames[] = {"Backlog", "Ready", "In Progress", "Review", "Testing", "Blocked", "Done", "Archive"};
+    static const char* columnNames[] = {"Backlog", "Ready",   "In Progress", "Review",
+                                        "Testing", "Blocked", "Done",        "Archive"};
     static const char* colors[] = {"slate", "blue", "amber", "purple", "indigo", "red", "green", "zinc"};
     QStringList columns;
     for (int i = 0; i < columnCount; ++i) {
@@ -32,21 +34,24 @@ QString FakeService::seedLargeBoard(const QString& ownerUserId, int taskCount, i
         column.color = QString::fromLatin1(colors[i % 8]);
         columns.append(addColumn(column));
     }
-    static const char* labelNames[] = {"bug", "feature", "ui", "api", "docs", "performance",
-                                       "security", "design", "infra", "mobile", "desktop", "research"};
+    static const char* labelNames[] = {"bug",      "feature", "ui",    "api",    "docs",    "performance",
+                                       "security", "design",  "infra", "mobile", "desktop", "research"};
     static const char* labelColors[] = {"#e5484d", "#30a46c", "#8e4ec6", "#3e63dd", "#ffb224", "#f76808",
                                         "#cd2b31", "#d6409f", "#6f6e77", "#12a594", "#0091ff", "#ffffff"};
     QStringList labels;
     for (int i = 0; i < 12; ++i)
-        labels.append(addLabel(boardId, QString::fromLatin1(labelNames[i]), QString::fromLatin1(labelColors[i])));
+        labels.append(
+            addLabel(boardId, QString::fromLatin1(labelNames[i]), QString::fromLatin1(labelColors[i])));
 
-    static const char* verbs[] = {"Fix", "Add", "Refactor", "Document", "Speed up", "Remove", "Review", "Design"};
-    static const char* things[] = {"the sign-in flow", "column drag and drop", "the export of large boards",
-                                   "notification polling", "the markdown editor toolbar", "label colours in dark mode",
-                                   "the settings search", "merge verification e-mails", "attachment uploads",
-                                   "the activity feed", "keyboard shortcuts", "the grid layout"};
-    static const QStringList statuses{"pending", "in_progress", "completed", "blocked", "approved", "merged",
-                                      "changes_requested", "closed"};
+    static const char* verbs[] = {"Fix",      "Add",    "Refactor", "Document",
+                                  "Speed up", "Remove", "Review",   "Design"};
+    static const char* things[] = {
+        "the sign-in flow",     "column drag and drop",        "the export of large boards",
+        "notification polling", "the markdown editor toolbar", "label colours in dark mode",
+        "the settings search",  "merge verification e-mails",  "attachment uploads",
+        "the activity feed",    "keyboard shortcuts",          "the grid layout"};
+    static const QStringList statuses{"pending",  "in_progress", "completed",         "blocked",
+                                      "approved", "merged",      "changes_requested", "closed"};
     QRandomGenerator random(12);
     for (int i = 0; i < taskCount; ++i) {
         FakeTask task;
@@ -54,15 +59,17 @@ QString FakeService::seedLargeBoard(const QString& ownerUserId, int taskCount, i
         task.columnId = columns[i % columnCount];
         task.order = i / columnCount;
         task.title = QStringLiteral("%1 %2 (#%3)")
-                         .arg(QString::fromLatin1(verbs[random.bounded(8)]), QString::fromLatin1(things[random.bounded(12)]))
+                         .arg(QString::fromLatin1(verbs[random.bounded(8)]),
+                              QString::fromLatin1(things[random.bounded(12)]))
                          .arg(i + 1);
-        task.description = QStringLiteral(
-                               "## Context\nUsers report that **%1** behaves oddly when the board holds many tasks. "
-                               "See the [design notes](https://example.org/notes/%2) and `BoardStore`.\n\n"
-                               "- [ ] reproduce with the large board\n- [x] write down the steps\n\n"
-                               "> Keep the change small; the release is close.")
-                               .arg(QString::fromLatin1(things[random.bounded(12)]))
-                               .arg(i);
+        task.description =
+            QStringLiteral(
+                "## Context\nUsers report that **%1** behaves oddly when the board holds many tasks. "
+                "See the [design notes](https://example.org/notes/%2) and `BoardStore`.\n\n"
+                "- [ ] reproduce with the large board\n- [x] write down the steps\n\n"
+                "> Keep the change small; the release is close.")
+                .arg(QString::fromLatin1(things[random.bounded(12)]))
+                .arg(i);
         task.status = statuses[random.bounded(int(statuses.size()))];
         for (int l = 0, n = random.bounded(6); l < n; ++l) {
             const QString label = labels[random.bounded(12)];

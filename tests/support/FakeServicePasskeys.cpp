@@ -21,7 +21,8 @@ namespace {
 
 QString base64Url(const QByteArray& bytes)
 {
-    return QString::fromLatin1(bytes.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
+    return QString::fromLatin1(
+        bytes.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
 }
 
 // Strict: anything but the URL-safe alphabet fails.
@@ -49,7 +50,8 @@ bool verifySignature(const QByteArray& point, const QByteArray& message, const Q
         EVP_MD_CTX* context = EVP_MD_CTX_new();
         ok = EVP_DigestVerifyInit(context, nullptr, EVP_sha256(), nullptr, key) == 1 &&
              EVP_DigestVerify(context, reinterpret_cast<const unsigned char*>(signature.constData()),
-                              size_t(signature.size()), reinterpret_cast<const unsigned char*>(message.constData()),
+                              size_t(signature.size()),
+                              reinterpret_cast<const unsigned char*>(message.constData()),
                               size_t(message.size())) == 1;
         EVP_MD_CTX_free(context);
     }
@@ -62,7 +64,8 @@ bool verifySignature(const QByteArray& point, const QByteArray& message, const Q
 
 QJsonObject passkeyJson(const FakePasskey& p)
 {
-    QJsonObject o{{"id", p.id}, {"deviceType", "singleDevice"}, {"backedUp", false}, {"createdAt", p.createdAt}};
+    QJsonObject o{
+        {"id", p.id}, {"deviceType", "singleDevice"}, {"backedUp", false}, {"createdAt", p.createdAt}};
     if (!p.friendlyName.isEmpty())
         o.insert("friendlyName", p.friendlyName);
     return o;

@@ -58,8 +58,10 @@ Comparison compareBranches(const FakeGitBranch& base, const FakeGitBranch& head)
 
 QJsonObject fileJson(const FakeGitFileChange& f)
 {
-    return QJsonObject{
-        {"filename", f.filename}, {"status", f.status}, {"additions", f.additions}, {"deletions", f.deletions}};
+    return QJsonObject{{"filename", f.filename},
+                       {"status", f.status},
+                       {"additions", f.additions},
+                       {"deletions", f.deletions}};
 }
 
 QString randomMergeCode()
@@ -95,7 +97,8 @@ FakeGitPull* FakeGitRepo::pull(qint64 number)
 QString FakeGitRepo::pullUrl(qint64 number) const
 {
     return (gitLab ? kGitLabWeb : kGitHubWeb) + path +
-           (gitLab ? QStringLiteral("/-/merge_requests/") : QStringLiteral("/pull/")) + QString::number(number);
+           (gitLab ? QStringLiteral("/-/merge_requests/") : QStringLiteral("/pull/")) +
+           QString::number(number);
 }
 
 FakeGitRepo* FakeGitState::repo(bool gitLab, const QString& path)
@@ -141,9 +144,11 @@ FakeGitRepo& FakeService::addGitRepo(bool gitLab, const QString& path, const QSt
     repo.gitLab = gitLab;
     repo.path = path;
     repo.defaultBranch = defaultBranch;
-    FakeGitBranch main{defaultBranch, {{nextCommitSha(), QStringLiteral("Initial commit"),
-                                        QStringLiteral("dana-demo"),
-                                        {{QStringLiteral("README.md"), QStringLiteral("added"), 12, 0}}}}};
+    FakeGitBranch main{defaultBranch,
+                       {{nextCommitSha(),
+                         QStringLiteral("Initial commit"),
+                         QStringLiteral("dana-demo"),
+                         {{QStringLiteral("README.md"), QStringLiteral("added"), 12, 0}}}}};
     repo.branches.append(main);
     state.git.repos.append(repo);
     return state.git.repos.last();
@@ -262,16 +267,18 @@ ScriptedReply FakeService::pullDetails(Call& call)
                             {"changed_files", c.files.size()}};
         for (const FakeGitFileChange& f : c.files) {
             QJsonObject file = fileJson(f);
-            file.insert("blob_url", (gitLab ? kGitLabWeb : kGitHubWeb) + repo->path + QStringLiteral("/blob/") +
-                                        pull->head + QLatin1Char('/') + f.filename);
+            file.insert("blob_url", (gitLab ? kGitLabWeb : kGitHubWeb) + repo->path +
+                                        QStringLiteral("/blob/") + pull->head + QLatin1Char('/') +
+                                        f.filename);
             files.append(file);
         }
     }
     QJsonArray reviews;
     for (const FakeGitReview& r : pull->reviews)
-        reviews.append(QJsonObject{{"state", r.state},
-                                   {"user", QJsonObject{{"login", r.login}, {"avatar_url", QJsonValue::Null}}},
-                                   {"submitted_at", r.submittedAt}});
+        reviews.append(
+            QJsonObject{{"state", r.state},
+                        {"user", QJsonObject{{"login", r.login}, {"avatar_url", QJsonValue::Null}}},
+                        {"submitted_at", r.submittedAt}});
     QJsonObject reply{
         {"number", pull->number},
         {"title", pull->title},
@@ -310,7 +317,8 @@ ScriptedReply FakeService::listOpenPulls(Call& call)
             continue;
         bool used = false;
         for (const FakeTask& t : state.tasks)
-            used = used || (t.boardId == board.id && t.prUrl && t.prUrl->compare(p.url, Qt::CaseInsensitive) == 0);
+            used = used ||
+                   (t.boardId == board.id && t.prUrl && t.prUrl->compare(p.url, Qt::CaseInsensitive) == 0);
         pulls.append(QJsonObject{{"number", p.number},
                                  {"title", p.title},
                                  {"url", p.url},
@@ -349,7 +357,8 @@ ScriptedReply FakeService::compareRefs(Call& call)
     const Comparison c = compareBranches(*base, *head);
     QJsonArray commits;
     for (const FakeGitCommit& commit : c.ahead)
-        commits.append(QJsonObject{{"sha", commit.sha}, {"message", commit.message}, {"author", commit.author}});
+        commits.append(
+            QJsonObject{{"sha", commit.sha}, {"message", commit.message}, {"author", commit.author}});
     QJsonArray files;
     for (const FakeGitFileChange& f : c.files)
         files.append(fileJson(f));
@@ -391,7 +400,8 @@ ScriptedReply FakeService::createPull(Call& call)
             return errorReply(422, QStringLiteral("A request already exists for ") + pull.head);
     const qint64 number = addGitPull(gitLab, repo.path, pull);
     const FakeGitPull& created = *repo.pull(number);
-    return jsonReply(QJsonObject{{"number", created.number}, {"url", created.url}, {"draft", created.draft}}, 201);
+    return jsonReply(QJsonObject{{"number", created.number}, {"url", created.url}, {"draft", created.draft}},
+                     201);
 }
 
 ScriptedReply FakeService::sendMergeCode(Call& call)

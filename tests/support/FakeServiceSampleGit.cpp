@@ -41,47 +41,53 @@ void FakeService::seedSampleGit(const QString& plannerBoardId)
 
     const QString planner = QStringLiteral("zelvane-demo/planner");
     addGitRepo(false, planner);
-    addGitBranch(false, planner, QStringLiteral("offline-banner"), QStringLiteral("main"),
-                 {commit(QStringLiteral("Show an offline banner naming the host"), QStringLiteral("sam-rivera"),
-                         {change(QStringLiteral("src/shell/GlobalBanner.cpp"), 84, 6),
-                          change(QStringLiteral("src/shell/GlobalBanner.h"), 21, 2)}),
-                  commit(QStringLiteral("Keep the stored sign-in while offline"), QStringLiteral("sam-rivera"),
-                         {change(QStringLiteral("src/service/AppState.cpp"), 17, 9)})});
-    addGitBranch(false, planner, QStringLiteral("column-resize"), QStringLiteral("main"),
-                 {commit(QStringLiteral("Throttle column resizing to the frame rate"), QStringLiteral("dana-demo"),
-                         {change(QStringLiteral("src/board/ColumnView.cpp"), 33, 41)})});
-    addGitBranch(false, planner, QStringLiteral("column-widths"), QStringLiteral("main"),
-                 {commit(QStringLiteral("Remember column widths per board"), QStringLiteral("sam-rivera"),
-                         {change(QStringLiteral("src/board/ColumnWidthStore.cpp"), 58, 0, QStringLiteral("added"))})});
+    addGitBranch(
+        false, planner, QStringLiteral("offline-banner"), QStringLiteral("main"),
+        {commit(QStringLiteral("Show an offline banner naming the host"), QStringLiteral("sam-rivera"),
+                {change(QStringLiteral("src/shell/GlobalBanner.cpp"), 84, 6),
+                 change(QStringLiteral("src/shell/GlobalBanner.h"), 21, 2)}),
+         commit(QStringLiteral("Keep the stored sign-in while offline"), QStringLiteral("sam-rivera"),
+                {change(QStringLiteral("src/service/AppState.cpp"), 17, 9)})});
+    addGitBranch(
+        false, planner, QStringLiteral("column-resize"), QStringLiteral("main"),
+        {commit(QStringLiteral("Throttle column resizing to the frame rate"), QStringLiteral("dana-demo"),
+                {change(QStringLiteral("src/board/ColumnView.cpp"), 33, 41)})});
+    addGitBranch(
+        false, planner, QStringLiteral("column-widths"), QStringLiteral("main"),
+        {commit(QStringLiteral("Remember column widths per board"), QStringLiteral("sam-rivera"),
+                {change(QStringLiteral("src/board/ColumnWidthStore.cpp"), 58, 0, QStringLiteral("added"))})});
     addGitBranch(false, planner, QStringLiteral("shortcuts"), QStringLiteral("main"),
                  {commit(QStringLiteral("Ctrl+1 to Ctrl+4 select columns"), QStringLiteral("priya-p"),
                          {change(QStringLiteral("src/shell/AppMenus.cpp"), 40, 3)})});
-    addGitBranch(false, planner, QStringLiteral("pdf-export"), QStringLiteral("main"),
-                 {commit(QStringLiteral("Export the filtered board as one PDF page"), QStringLiteral("priya-p"),
-                         {change(QStringLiteral("src/board/Export.cpp"), 120, 4),
-                          change(QStringLiteral("src/board/Export.h"), 18, 0)}),
-                  commit(QStringLiteral("Save panel for the export"), QStringLiteral("priya-p"),
-                         {change(QStringLiteral("src/board/Export.cpp"), 22, 3)})});
+    addGitBranch(
+        false, planner, QStringLiteral("pdf-export"), QStringLiteral("main"),
+        {commit(QStringLiteral("Export the filtered board as one PDF page"), QStringLiteral("priya-p"),
+                {change(QStringLiteral("src/board/Export.cpp"), 120, 4),
+                 change(QStringLiteral("src/board/Export.h"), 18, 0)}),
+         commit(QStringLiteral("Save panel for the export"), QStringLiteral("priya-p"),
+                {change(QStringLiteral("src/board/Export.cpp"), 22, 3)})});
     addGitBranch(false, planner, QStringLiteral("release/1.2"), QStringLiteral("main"), {});
 
-    const QJsonObject greenChecks =
-        checks(QStringLiteral("success"),
-               QJsonArray{QJsonObject{{"context", QStringLiteral("ci/lint")},
-                                      {"state", QStringLiteral("success")},
-                                      {"description", QStringLiteral("No problems")},
-                                      {"target_url", QStringLiteral("https://ci.example.com/lint/41")}}},
-               QJsonArray{run(QStringLiteral("build (ubuntu)"), QStringLiteral("completed"), QStringLiteral("success"),
-                              QStringLiteral("https://github.com/zelvane-demo/planner/actions/runs/1")),
-                          run(QStringLiteral("tests & sanitizers"), QStringLiteral("completed"),
-                              QStringLiteral("success"),
-                              QStringLiteral("https://github.com/zelvane-demo/planner/actions/runs/2"))});
-    const QJsonObject mixedChecks = checks(
-        QStringLiteral("pending"),
-        QJsonArray{QJsonObject{{"context", QStringLiteral("coverage")}, {"state", QStringLiteral("pending")}}},
-        QJsonArray{run(QStringLiteral("build (ubuntu)"), QStringLiteral("completed"), QStringLiteral("failure"),
-                       QStringLiteral("https://github.com/zelvane-demo/planner/actions/runs/3")),
-                   run(QStringLiteral("tests"), QStringLiteral("in_progress"), QJsonValue::Null,
-                       QStringLiteral("https://github.com/zelvane-demo/planner/actions/runs/4"))});
+    const QJsonObject greenChecks = checks(
+        QStringLiteral("success"),
+        QJsonArray{QJsonObject{{"context", QStringLiteral("ci/lint")},
+                               {"state", QStringLiteral("success")},
+                               {"description", QStringLiteral("No problems")},
+                               {"target_url", QStringLiteral("https://ci.example.com/lint/41")}}},
+        QJsonArray{
+            run(QStringLiteral("build (ubuntu)"), QStringLiteral("completed"), QStringLiteral("success"),
+                QStringLiteral("https://github.com/zelvane-demo/planner/actions/runs/1")),
+            run(QStringLiteral("tests & sanitizers"), QStringLiteral("completed"), QStringLiteral("success"),
+                QStringLiteral("https://github.com/zelvane-demo/planner/actions/runs/2"))});
+    const QJsonObject mixedChecks =
+        checks(QStringLiteral("pending"),
+               QJsonArray{QJsonObject{{"context", QStringLiteral("coverage")},
+                                      {"state", QStringLiteral("pending")}}},
+               QJsonArray{run(QStringLiteral("build (ubuntu)"), QStringLiteral("completed"),
+                              QStringLiteral("failure"),
+                              QStringLiteral("https://github.com/zelvane-demo/planner/actions/runs/3")),
+                          run(QStringLiteral("tests"), QStringLiteral("in_progress"), QJsonValue::Null,
+                              QStringLiteral("https://github.com/zelvane-demo/planner/actions/runs/4"))});
 
     FakeGitPull p;
     p.number = 37;
@@ -90,8 +96,10 @@ void FakeService::seedSampleGit(const QString& plannerBoardId)
     p.authorLogin = QStringLiteral("sam-rivera");
     p.head = QStringLiteral("column-widths");
     p.base = QStringLiteral("main");
-    p.reviews = {{QStringLiteral("CHANGES_REQUESTED"), QStringLiteral("lee-chen"), QStringLiteral("2026-12-10T09:00:00Z")},
-                 {QStringLiteral("APPROVED"), QStringLiteral("dana-demo"), QStringLiteral("2026-12-11T10:30:00Z")}};
+    p.reviews = {
+        {QStringLiteral("CHANGES_REQUESTED"), QStringLiteral("lee-chen"),
+         QStringLiteral("2026-12-10T09:00:00Z")},
+        {QStringLiteral("APPROVED"), QStringLiteral("dana-demo"), QStringLiteral("2026-12-11T10:30:00Z")}};
     p.ci = mixedChecks;
     addGitPull(false, planner, p);
 
@@ -102,19 +110,22 @@ void FakeService::seedSampleGit(const QString& plannerBoardId)
     p.authorLogin = QStringLiteral("priya-p");
     p.head = QStringLiteral("shortcuts");
     p.base = QStringLiteral("main");
-    p.reviews = {{QStringLiteral("APPROVED"), QStringLiteral("dana-demo"), QStringLiteral("2026-12-08T15:00:00Z")}};
+    p.reviews = {
+        {QStringLiteral("APPROVED"), QStringLiteral("dana-demo"), QStringLiteral("2026-12-08T15:00:00Z")}};
     p.ci = greenChecks;
     addGitPull(false, planner, p);
 
     p = {};
     p.number = 41;
     p.title = QStringLiteral("Show an offline banner");
-    p.body = QStringLiteral("Names the host that could not be reached and keeps the session.\n\n- banner\n- retry");
+    p.body = QStringLiteral(
+        "Names the host that could not be reached and keeps the session.\n\n- banner\n- retry");
     p.authorLogin = QStringLiteral("sam-rivera");
     p.head = QStringLiteral("offline-banner");
     p.base = QStringLiteral("main");
-    p.reviews = {{QStringLiteral("COMMENTED"), QStringLiteral("priya-p"), QStringLiteral("2026-12-12T08:00:00Z")},
-                 {QStringLiteral("APPROVED"), QStringLiteral("priya-p"), QStringLiteral("2026-12-12T11:00:00Z")}};
+    p.reviews = {
+        {QStringLiteral("COMMENTED"), QStringLiteral("priya-p"), QStringLiteral("2026-12-12T08:00:00Z")},
+        {QStringLiteral("APPROVED"), QStringLiteral("priya-p"), QStringLiteral("2026-12-12T11:00:00Z")}};
     p.ci = greenChecks;
     addGitPull(false, planner, p);
 
@@ -138,7 +149,8 @@ void FakeService::seedSampleGit(const QString& plannerBoardId)
     addGitPull(false, planner, p);
 
     addGitRepo(false, QStringLiteral("zelvane-demo/website"));
-    addGitBranch(false, QStringLiteral("zelvane-demo/website"), QStringLiteral("new-hero"), QStringLiteral("main"),
+    addGitBranch(false, QStringLiteral("zelvane-demo/website"), QStringLiteral("new-hero"),
+                 QStringLiteral("main"),
                  {commit(QStringLiteral("New hero section"), QStringLiteral("dana-demo"),
                          {change(QStringLiteral("index.html"), 30, 12)})});
 

@@ -206,7 +206,7 @@ struct FakeServiceState {
     QList<FakeTask> tasks;
     QList<FakeComment> comments;
     QList<FakeUpload> uploads;
-    FakeGitState git; // repositories, requests and merge codes of the git providers
+    FakeGitState git;                  // repositories, requests and merge codes of the git providers
     QList<FakeActivityEvent> activity; // in the order they happened
 
     FakeUser* user(const QString& id);

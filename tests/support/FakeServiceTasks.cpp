@@ -96,14 +96,16 @@ void carryOut(FakeServiceState& state, const FakeTask& task, const FakeComment& 
                 if (pr.url == *task.prUrl)
                     known = pr.merged = true;
             if (!known)
-                board->pullRequests.append(FakePullRequest{int(pull ? pull->number : 0), task.title, *task.prUrl, true});
+                board->pullRequests.append(
+                    FakePullRequest{int(pull ? pull->number : 0), task.title, *task.prUrl, true});
         }
     } else if (comment.prClosed) {
         if (pull)
             pull->state = QStringLiteral("closed");
     } else if (pull && (comment.prApproved || comment.prChangesRequested)) {
-        pull->reviews.append(FakeGitReview{
-            comment.prApproved ? QStringLiteral("APPROVED") : QStringLiteral("CHANGES_REQUESTED"), login, when});
+        pull->reviews.append(FakeGitReview{comment.prApproved ? QStringLiteral("APPROVED")
+                                                              : QStringLiteral("CHANGES_REQUESTED"),
+                                           login, when});
     }
 }
 
@@ -292,8 +294,8 @@ ScriptedReply FakeService::postComment(Call& call)
     comment.prMerged = FakeBody::boolean(body, QStringLiteral("mergePR")).value_or(false);
     const QString id = addComment(comment);
     if (task.prUrl && !task.prUrl->isEmpty())
-        carryOut(state, task, comment, call.user->githubUsername.isEmpty() ? call.user->name : call.user->githubUsername,
-                 now());
+        carryOut(state, task, comment,
+                 call.user->githubUsername.isEmpty() ? call.user->name : call.user->githubUsername, now());
 
     QJsonObject reply{{"comment", state.commentsOf(task.id).last().toJson()}};
     const bool linked = task.prUrl && !task.prUrl->isEmpty();

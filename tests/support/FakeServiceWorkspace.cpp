@@ -50,17 +50,17 @@ ScriptedReply FakeService::contributorStats(Call& call)
     };
     return jsonReply(QJsonObject{
         {"contributor", person},
-        {"stats",
-         QJsonObject{{"pullRequestsApproved", approved},
-                     {"pullRequestsMerged", merged},
-                     {"pullRequestsClosed", closed},
-                     {"pullRequestsInAddressIssues", addressIssues},
-                     {"soleContributorTasks", sole},
-                     {"totalPullRequestsAnalyzed", analysed}}},
-        {"rating", QJsonObject{{"value", rating},
-                               {"max", 5},
-                               {"confidence", creator->github.connected ? "github" : "local"},
-                               {"explanation", QStringLiteral("Based on %1 linked pull requests.").arg(analysed)}}},
+        {"stats", QJsonObject{{"pullRequestsApproved", approved},
+                              {"pullRequestsMerged", merged},
+                              {"pullRequestsClosed", closed},
+                              {"pullRequestsInAddressIssues", addressIssues},
+                              {"soleContributorTasks", sole},
+                              {"totalPullRequestsAnalyzed", analysed}}},
+        {"rating",
+         QJsonObject{{"value", rating},
+                     {"max", 5},
+                     {"confidence", creator->github.connected ? "github" : "local"},
+                     {"explanation", QStringLiteral("Based on %1 linked pull requests.").arg(analysed)}}},
     });
 }
 
@@ -75,12 +75,13 @@ ScriptedReply FakeService::shareTask(Call& call)
         throw Refusal{403, QStringLiteral("Share links are not available on private boards"), "message"};
     QByteArray bytes(18, Qt::Uninitialized);
     QRandomGenerator::system()->generate(bytes.begin(), bytes.end());
-    const QString token = QString::fromLatin1(
-        bytes.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
+    const QString token =
+        QString::fromLatin1(bytes.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
     taskShareLinks.insert(token, task->id);
     const QDateTime base = fixedNow.isValid() ? fixedNow : QDateTime::currentDateTimeUtc();
     return jsonReply(
-        QJsonObject{{"token", token}, {"expiresAt", base.addDays(7).toUTC().toString(Qt::ISODateWithMs)}}, 201);
+        QJsonObject{{"token", token}, {"expiresAt", base.addDays(7).toUTC().toString(Qt::ISODateWithMs)}},
+        201);
 }
 
 } // namespace zelvane

@@ -134,8 +134,9 @@ public:
             return nullptr;
         collection->m_session = qdbus_cast<QDBusObjectPath>(session.arguments().at(1));
         QVariantMap properties{{QStringLiteral("org.freedesktop.Secret.Collection.Label"), label}};
-        const QDBusMessage created = call(servicePath, internalInterface(), QStringLiteral("CreateWithMasterPassword"),
-                                          {properties, QVariant::fromValue(collection->master())});
+        const QDBusMessage created =
+            call(servicePath, internalInterface(), QStringLiteral("CreateWithMasterPassword"),
+                 {properties, QVariant::fromValue(collection->master())});
         if (created.type() != QDBusMessage::ReplyMessage || created.arguments().isEmpty())
             return nullptr;
         collection->m_path = qdbus_cast<QDBusObjectPath>(created.arguments().at(0)).path();
@@ -151,22 +152,23 @@ public:
     // Stores an item with these attributes and the text as its secret.
     bool addItem(const QString& label, const QMap<QString, QString>& attributes, const QByteArray& text)
     {
-        QVariantMap properties{{QStringLiteral("org.freedesktop.Secret.Item.Label"), label},
-                               {QStringLiteral("org.freedesktop.Secret.Item.Attributes"),
-                                QVariant::fromValue(attributes)}};
+        QVariantMap properties{
+            {QStringLiteral("org.freedesktop.Secret.Item.Label"), label},
+            {QStringLiteral("org.freedesktop.Secret.Item.Attributes"), QVariant::fromValue(attributes)}};
         Secret secret;
         secret.session = m_session;
         secret.value = text;
-        const QDBusMessage reply = call(m_path, QStringLiteral("org.freedesktop.Secret.Collection"),
-                                        QStringLiteral("CreateItem"),
-                                        {properties, QVariant::fromValue(secret), false});
+        const QDBusMessage reply =
+            call(m_path, QStringLiteral("org.freedesktop.Secret.Collection"), QStringLiteral("CreateItem"),
+                 {properties, QVariant::fromValue(secret), false});
         return reply.type() == QDBusMessage::ReplyMessage;
     }
 
     bool lock()
     {
-        const QDBusMessage reply = call(servicePath, serviceInterface, QStringLiteral("Lock"),
-                                        {QVariant::fromValue(QList<QDBusObjectPath>{QDBusObjectPath(m_path)})});
+        const QDBusMessage reply =
+            call(servicePath, serviceInterface, QStringLiteral("Lock"),
+                 {QVariant::fromValue(QList<QDBusObjectPath>{QDBusObjectPath(m_path)})});
         return reply.type() == QDBusMessage::ReplyMessage;
     }
 

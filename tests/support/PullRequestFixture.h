@@ -24,20 +24,28 @@ struct PullRequestFixture : BoardFixture {
     PullRequestFixture()
     {
         FakeUser& user = *fake.state.user(userId);
-        user.github = {true, QStringLiteral("ada"), QStringLiteral("2026-01-01T00:00:00Z"), {{githubRepo, false}}};
-        user.gitlab = {true, QStringLiteral("ada.gl"), QStringLiteral("2026-01-01T00:00:00Z"), {{gitlabRepo, true}}};
+        user.github = {
+            true, QStringLiteral("ada"), QStringLiteral("2026-01-01T00:00:00Z"), {{githubRepo, false}}};
+        user.gitlab = {
+            true, QStringLiteral("ada.gl"), QStringLiteral("2026-01-01T00:00:00Z"), {{gitlabRepo, true}}};
         linkRepository(githubRepo);
 
         fake.addGitRepo(false, githubRepo);
         fake.addGitBranch(false, githubRepo, QStringLiteral("feature"), QStringLiteral("main"),
-                          {{{}, QStringLiteral("Add the banner"), QStringLiteral("sam"),
+                          {{{},
+                            QStringLiteral("Add the banner"),
+                            QStringLiteral("sam"),
                             {{QStringLiteral("src/Banner.cpp"), QStringLiteral("added"), 40, 0}}},
-                           {{}, QStringLiteral("Wire it up"), QStringLiteral("sam"),
+                           {{},
+                            QStringLiteral("Wire it up"),
+                            QStringLiteral("sam"),
                             {{QStringLiteral("src/Banner.cpp"), QStringLiteral("modified"), 5, 2},
                              {QStringLiteral("src/Main.cpp"), QStringLiteral("modified"), 1, 1}}}});
         fake.addGitBranch(false, githubRepo, QStringLiteral("same"), QStringLiteral("main"), {});
         fake.addGitBranch(false, githubRepo, QStringLiteral("other"), QStringLiteral("main"),
-                          {{{}, QStringLiteral("Other work"), QStringLiteral("ada"),
+                          {{{},
+                            QStringLiteral("Other work"),
+                            QStringLiteral("ada"),
                             {{QStringLiteral("README.md"), QStringLiteral("modified"), 1, 0}}}});
         FakeGitPull first;
         first.number = 1;
@@ -70,9 +78,15 @@ struct PullRequestFixture : BoardFixture {
         taskId = fake.addTask(boardId, column, QStringLiteral("Banner"));
     }
 
-    void linkRepository(const std::optional<QString>& linked) { fake.state.board(boardId)->githubRepo = linked; }
+    void linkRepository(const std::optional<QString>& linked)
+    {
+        fake.state.board(boardId)->githubRepo = linked;
+    }
 
-    QString githubPull(int number) const { return QStringLiteral("https://github.com/octo/planner/pull/%1").arg(number); }
+    QString githubPull(int number) const
+    {
+        return QStringLiteral("https://github.com/octo/planner/pull/%1").arg(number);
+    }
     QString gitlabPull(int number) const
     {
         return QStringLiteral("https://gitlab.com/group/sub/app/-/merge_requests/%1").arg(number);

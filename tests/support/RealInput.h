@@ -41,31 +41,44 @@ inline QStringList pointAt(QPoint global)
 }
 
 // A point of `widget` (its own coordinates) on the screen.
-inline QPoint onScreen(const QWidget* widget, QPoint local) { return widget->mapToGlobal(local); }
-inline QPoint centreOf(const QWidget* widget) { return widget->mapToGlobal(widget->rect().center()); }
+inline QPoint onScreen(const QWidget* widget, QPoint local)
+{
+    return widget->mapToGlobal(local);
+}
+inline QPoint centreOf(const QWidget* widget)
+{
+    return widget->mapToGlobal(widget->rect().center());
+}
 
-inline bool moveTo(QPoint global) { return xdotool(pointAt(global)); }
+inline bool moveTo(QPoint global)
+{
+    return xdotool(pointAt(global));
+}
 
 inline bool click(QPoint global, int button = 1)
 {
-    return xdotool(pointAt(global) + QStringList{QStringLiteral("sleep"), QStringLiteral("0.05"), QStringLiteral("click"),
-                                                 QString::number(button)});
+    return xdotool(pointAt(global) + QStringList{QStringLiteral("sleep"), QStringLiteral("0.05"),
+                                                 QStringLiteral("click"), QString::number(button)});
 }
 
 inline bool doubleClick(QPoint global)
 {
-    return xdotool(pointAt(global) + QStringList{QStringLiteral("sleep"), QStringLiteral("0.05"), QStringLiteral("click"),
-                                                 QStringLiteral("--repeat"), QStringLiteral("2"), QStringLiteral("--delay"),
+    return xdotool(pointAt(global) + QStringList{QStringLiteral("sleep"), QStringLiteral("0.05"),
+                                                 QStringLiteral("click"), QStringLiteral("--repeat"),
+                                                 QStringLiteral("2"), QStringLiteral("--delay"),
                                                  QStringLiteral("80"), QStringLiteral("1")});
 }
 
 // Presses at `from`, drags to `to` and releases, in small steps.
 inline bool dragSelect(QPoint from, QPoint to)
 {
-    return xdotool(pointAt(from) + QStringList{QStringLiteral("mousedown"), QStringLiteral("1"), QStringLiteral("sleep"),
-                                               QStringLiteral("0.1")} +
-                   pointAt((from + to) / 2) + QStringList{QStringLiteral("sleep"), QStringLiteral("0.1")} + pointAt(to) +
-                   QStringList{QStringLiteral("sleep"), QStringLiteral("0.1"), QStringLiteral("mouseup"), QStringLiteral("1")});
+    return xdotool(pointAt(from) +
+                   QStringList{QStringLiteral("mousedown"), QStringLiteral("1"), QStringLiteral("sleep"),
+                               QStringLiteral("0.1")} +
+                   pointAt((from + to) / 2) + QStringList{QStringLiteral("sleep"), QStringLiteral("0.1")} +
+                   pointAt(to) +
+                   QStringList{QStringLiteral("sleep"), QStringLiteral("0.1"), QStringLiteral("mouseup"),
+                               QStringLiteral("1")});
 }
 
 // Types `text` into the focused window, one key at a time.
@@ -77,8 +90,12 @@ inline bool type(const QString& text)
 // Presses keys by their X names: "ctrl+f", "Escape", "Return", "alt+f".
 inline bool keys(const QStringList& combos)
 {
-    return xdotool(QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("60")} + combos);
+    return xdotool(QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("60")} +
+                   combos);
 }
-inline bool key(const QString& combo) { return keys({combo}); }
+inline bool key(const QString& combo)
+{
+    return keys({combo});
+}
 
 } // namespace zelvane::realinput

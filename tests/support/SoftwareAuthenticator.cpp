@@ -54,9 +54,9 @@ CreatedCredential SoftwareAuthenticator::create(const CredentialRequest& request
     EVP_PKEY* key = EVP_PKEY_Q_keygen(nullptr, nullptr, "EC", "P-256");
     const auto [x, y] = publicPoint(key);
     QCborMap cose;
-    cose.insert(1, 2);   // kty: EC2
-    cose.insert(3, -7);  // alg: ES256
-    cose.insert(-1, 1);  // crv: P-256
+    cose.insert(1, 2);  // kty: EC2
+    cose.insert(3, -7); // alg: ES256
+    cose.insert(-1, 1); // crv: P-256
     cose.insert(-2, x);
     cose.insert(-3, y);
     QByteArray credentialId(32, '\0');

@@ -17,10 +17,10 @@ class SoftwareAuthenticator : public Authenticator {
 public:
     // Knobs.
     bool present = true;
-    QByteArray pin;            // when set, a request without this PIN is refused
+    QByteArray pin;             // when set, a request without this PIN is refused
     bool waitForCancel = false; // the request waits until cancel()
-    int failWith = 0;          // a device error code to fail with (also when cancelled)
-    QList<QByteArray> held;    // the ids of the credentials it made
+    int failWith = 0;           // a device error code to fail with (also when cancelled)
+    QList<QByteArray> held;     // the ids of the credentials it made
 
     // What it was asked.
     QList<CredentialRequest> requests;

@@ -29,9 +29,9 @@ struct CredentialRequest {
 
 struct CreatedCredential {
     QByteArray credentialId;
-    QByteArray authData;  // the authenticator data bytes
-    QString format;       // the attestation format, e.g. "packed"
-    QByteArray attStmt;   // the attestation statement, CBOR-encoded
+    QByteArray authData; // the authenticator data bytes
+    QString format;      // the attestation format, e.g. "packed"
+    QByteArray attStmt;  // the attestation statement, CBOR-encoded
 };
 
 // Why a key did not create a credential.

@@ -143,7 +143,8 @@ void FidoAuthenticator::cancel()
 }
 
 std::optional<AuthenticatorError> FidoAuthenticator::run(const CredentialRequest& request,
-                                                         const std::optional<QByteArray>& pin, CreatedCredential& out)
+                                                         const std::optional<QByteArray>& pin,
+                                                         CreatedCredential& out)
 {
     const QByteArray path = devicePath();
     if (path.isEmpty())
@@ -152,9 +153,8 @@ std::optional<AuthenticatorError> FidoAuthenticator::run(const CredentialRequest
         fido_dev_close(d);
         fido_dev_free(&d);
     });
-    std::unique_ptr<fido_cred_t, void (*)(fido_cred_t*)> cred(fido_cred_new(), [](fido_cred_t* c) {
-        fido_cred_free(&c);
-    });
+    std::unique_ptr<fido_cred_t, void (*)(fido_cred_t*)> cred(fido_cred_new(),
+                                                              [](fido_cred_t* c) { fido_cred_free(&c); });
     if (!device || !cred)
         return AuthenticatorError{FidoKind::failed, FIDO_ERR_INTERNAL};
     if (m_io) {
@@ -197,8 +197,9 @@ std::optional<AuthenticatorError> FidoAuthenticator::run(const CredentialRequest
     const QByteArray name = request.userName.toUtf8();
     int r = fido_cred_set_type(cred.get(), COSE_ES256);
     if (r == FIDO_OK)
-        r = fido_cred_set_clientdata_hash(cred.get(), reinterpret_cast<const unsigned char*>(request.clientDataHash.constData()),
-                                          size_t(request.clientDataHash.size()));
+        r = fido_cred_set_clientdata_hash(
+            cred.get(), reinterpret_cast<const unsigned char*>(request.clientDataHash.constData()),
+            size_t(request.clientDataHash.size()));
     if (r == FIDO_OK)
         r = fido_cred_set_rp(cred.get(), rpId.constData(), nullptr);
     if (r == FIDO_OK)

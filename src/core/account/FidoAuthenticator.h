@@ -40,8 +40,8 @@ public:
 
 private:
     // Runs on the worker thread; fills `out` or returns the error.
-    std::optional<AuthenticatorError> run(const CredentialRequest& request, const std::optional<QByteArray>& pin,
-                                          CreatedCredential& out);
+    std::optional<AuthenticatorError> run(const CredentialRequest& request,
+                                          const std::optional<QByteArray>& pin, CreatedCredential& out);
 
     QByteArray devicePath() const;
     // Whether the system lists a security key that libfido2 could not open.

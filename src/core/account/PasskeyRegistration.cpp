@@ -16,8 +16,9 @@ QByteArray clientDataJSON(const QByteArray& challenge, const QString& rpId)
     const QJsonObject origin{{QStringLiteral("o"), QString(QStringLiteral("https://") + rpId)}};
     const QByteArray originJson = QJsonDocument(origin).toJson(QJsonDocument::Compact);
     const QByteArray originText = originJson.mid(5, originJson.size() - 6); // the quoted value
-    return QByteArray("{\"type\":\"webauthn.create\",\"challenge\":\"") + Base64Url::encode(challenge).toLatin1() +
-           QByteArray("\",\"origin\":") + originText + QByteArray(",\"crossOrigin\":false}");
+    return QByteArray("{\"type\":\"webauthn.create\",\"challenge\":\"") +
+           Base64Url::encode(challenge).toLatin1() + QByteArray("\",\"origin\":") + originText +
+           QByteArray(",\"crossOrigin\":false}");
 }
 
 QByteArray attestationObject(const CreatedCredential& credential)
@@ -31,7 +32,9 @@ QByteArray attestationObject(const CreatedCredential& credential)
 
 std::optional<QString> friendlyName(const QString& typed)
 {
-    const auto blank = [](QChar c) { return c == QLatin1Char('\t') || c.category() == QChar::Separator_Space; };
+    const auto blank = [](QChar c) {
+        return c == QLatin1Char('\t') || c.category() == QChar::Separator_Space;
+    };
     qsizetype start = 0;
     qsizetype end = typed.size();
     while (start < end && blank(typed[start]))

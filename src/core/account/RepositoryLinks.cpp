@@ -14,7 +14,9 @@ QString title(const QString& provider)
 
 std::optional<QUrl> repoURL(const QString& provider, const GitHubRepo& repo)
 {
-    const std::optional<QString> name = repo.fullName ? repo.fullName : repo.full_name ? repo.full_name : repo.name;
+    const std::optional<QString> name = repo.fullName    ? repo.fullName
+                                        : repo.full_name ? repo.full_name
+                                                         : repo.name;
     if (!name || name->isEmpty())
         return std::nullopt;
     QString path;

@@ -24,8 +24,7 @@ void BoardSettingsForm::load(const Board& board)
 
 namespace {
 
-template <typename T>
-void followField(T& edited, const T& base, const T& next)
+template <typename T> void followField(T& edited, const T& base, const T& next)
 {
     if (edited == base)
         edited = next;
@@ -40,7 +39,8 @@ void BoardSettingsForm::follow(const Board& board)
     followField(edited.description, m_base.description, next.description);
     followField(edited.visibility, m_base.visibility, next.visibility);
     followField(edited.githubRepo, m_base.githubRepo, next.githubRepo);
-    followField(edited.requireMergeVerification, m_base.requireMergeVerification, next.requireMergeVerification);
+    followField(edited.requireMergeVerification, m_base.requireMergeVerification,
+                next.requireMergeVerification);
     followField(edited.autoCreateTasksFromPRs, m_base.autoCreateTasksFromPRs, next.autoCreateTasksFromPRs);
     m_base = next;
 }
@@ -57,7 +57,8 @@ QJsonObject BoardSettingsForm::fields() const
     fields.insert(QStringLiteral("name"), edited.name.trimmed());
     fields.insert(QStringLiteral("description"), edited.description);
     fields.insert(QStringLiteral("visibility"), edited.visibility);
-    fields.insert(QStringLiteral("githubRepo"), repo.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(repo));
+    fields.insert(QStringLiteral("githubRepo"),
+                  repo.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(repo));
     fields.insert(QStringLiteral("requireMergeVerification"), edited.requireMergeVerification);
     fields.insert(QStringLiteral("autoCreateTasksFromPRs"), edited.autoCreateTasksFromPRs);
     return fields;

@@ -2,13 +2,12 @@
 
 #include "core/platform/Tr.h"
 
-
 namespace zelvane {
 
 namespace SyncSubtitle {
 
-QString text(int pendingWrites, const std::optional<QString>& error, const std::optional<QDateTime>& lastSyncedAt,
-             const QDateTime& now)
+QString text(int pendingWrites, const std::optional<QString>& error,
+             const std::optional<QDateTime>& lastSyncedAt, const QDateTime& now)
 {
     if (pendingWrites > 0)
         return Tr::tr("Saving…");
@@ -57,8 +56,7 @@ QString relative(const QDateTime& time, const QDateTime& now)
         amount = Tr::tr("1 day");
     else
         amount = Tr::tr("%1 days").arg(span / 86400);
-    return seconds >= 0 ? amount + Tr::tr(" ago")
-                        : Tr::tr("in ") + amount;
+    return seconds >= 0 ? amount + Tr::tr(" ago") : Tr::tr("in ") + amount;
 }
 
 } // namespace SyncSubtitle

@@ -12,8 +12,8 @@ namespace zelvane {
 // before the first successful reload, else "Synced " and how long ago.
 namespace SyncSubtitle {
 
-QString text(int pendingWrites, const std::optional<QString>& error, const std::optional<QDateTime>& lastSyncedAt,
-             const QDateTime& now);
+QString text(int pendingWrites, const std::optional<QString>& error,
+             const std::optional<QDateTime>& lastSyncedAt, const QDateTime& now);
 
 // How long until text() of the same state reads differently only because
 // time has passed ("Synced now" turning into "Synced 1 sec. ago"); none when

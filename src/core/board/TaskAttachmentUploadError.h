@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/board/PendingUpload.h"
 #include "core/api/APIError.h"
+#include "core/board/PendingUpload.h"
 
 #include <QString>
 

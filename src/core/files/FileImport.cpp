@@ -93,8 +93,7 @@ PendingUpload FileImport::load(const QString& path)
     if (::stat(QFile::encodeName(path).constData(), &target) != 0)
         fail(name, QString::fromLocal8Bit(strerror(errno)));
     if (!S_ISREG(target.st_mode))
-        fail(name, S_ISDIR(target.st_mode) ? Tr::tr("is a folder")
-                                           : Tr::tr("is not a regular file"));
+        fail(name, S_ISDIR(target.st_mode) ? Tr::tr("is a folder") : Tr::tr("is not a regular file"));
     // Open first and check what was opened, so that the file cannot be
     // swapped for something else between the check and the read. O_NONBLOCK
     // keeps a FIFO from blocking the open itself.
@@ -109,8 +108,7 @@ PendingUpload FileImport::load(const QString& path)
     }
     if (!S_ISREG(info.st_mode)) {
         ::close(fd);
-        fail(name,
-             S_ISDIR(info.st_mode) ? Tr::tr("is a folder") : Tr::tr("is not a regular file"));
+        fail(name, S_ISDIR(info.st_mode) ? Tr::tr("is a folder") : Tr::tr("is not a regular file"));
     }
     if (info.st_size > maxFileBytes) {
         ::close(fd);

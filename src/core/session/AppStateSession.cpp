@@ -59,8 +59,8 @@ QCoro::Task<void> AppState::restoreSession()
         // Keep the stored session: the service may only be out of reach.
         m_sessionUnchecked = true;
         setAuthState(AuthState::signedIn);
-        m_offlineBanner = Tr::tr("Offline: couldn't reach ") + m_api.baseURL().host() +
-                          QStringLiteral(". ") + Log::describe(error);
+        m_offlineBanner = Tr::tr("Offline: couldn't reach ") + m_api.baseURL().host() + QStringLiteral(". ") +
+                          Log::describe(error);
         setGlobalBanner(m_offlineBanner);
         // The board list's Retry is the way back once the service answers.
         setBoardsError(Log::describe(error));
@@ -112,8 +112,7 @@ QCoro::Task<void> AppState::completeBrowserCallback(QUrl url)
     // open a "zelvane://auth" link.
     const std::optional<QString> state = firstQueryValue(url, QStringLiteral("state"));
     if (!m_pendingAuthState || !state || *state != *m_pendingAuthState)
-        throw APIError::decoding(
-            Tr::tr("Sign-in callback did not match this app session. Try again."));
+        throw APIError::decoding(Tr::tr("Sign-in callback did not match this app session. Try again."));
 
     m_pendingAuthState.reset();
     setWaitingForBrowserSignIn(false);
@@ -180,12 +179,11 @@ QCoro::Task<void> AppState::rememberSession(QString token)
     // pressing is shown there already.
     if (access == TokenStore::Access::open || m_globalBanner)
         co_return;
-    setGlobalBanner(
-        access == TokenStore::Access::locked
-            ? Tr::tr("Signed in. The system keyring stayed locked, so this session will not "
-                     "be remembered after you quit.")
-            : Tr::tr("Signed in. No system keyring is available, so this session will not be "
-                     "remembered after you quit."));
+    setGlobalBanner(access == TokenStore::Access::locked
+                        ? Tr::tr("Signed in. The system keyring stayed locked, so this session will not "
+                                 "be remembered after you quit.")
+                        : Tr::tr("Signed in. No system keyring is available, so this session will not be "
+                                 "remembered after you quit."));
 }
 
 void AppState::setKeyringAccess(TokenStore::Access access)

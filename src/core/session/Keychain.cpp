@@ -140,17 +140,18 @@ QCoro::Task<TokenStore::Access> Keychain::save(QString value, QString account)
     // unlocked first (the keyring asks the user); while it stays locked
     // nothing is written, and the token lives in memory only.
     queue.enqueue([account, outcome](std::function<void()> done) {
-        SecretService::search(itemAttributes(account), [outcome, done](std::optional<SecretService::Items> items) {
-            if (!items || items->locked.isEmpty()) {
-                done();
-                return;
-            }
-            SecretService::unlock(items->locked, [outcome, done](bool unlocked) {
-                if (!unlocked)
-                    *outcome = {true, Access::locked};
-                done();
-            });
-        });
+        SecretService::search(itemAttributes(account),
+                              [outcome, done](std::optional<SecretService::Items> items) {
+                                  if (!items || items->locked.isEmpty()) {
+                                      done();
+                                      return;
+                                  }
+                                  SecretService::unlock(items->locked, [outcome, done](bool unlocked) {
+                                      if (!unlocked)
+                                          *outcome = {true, Access::locked};
+                                      done();
+                                  });
+                              });
     });
     // Delete first, then write: the item is replaced, never duplicated.
     const auto skip = [outcome] { return outcome->finished; };
@@ -162,7 +163,11 @@ QCoro::Task<TokenStore::Access> Keychain::save(QString value, QString account)
     // Stored as text: the keyring holds the UTF-8 bytes themselves.
     write->setTextData(value);
     queue.enqueue(
-        write, [outcome](const QKeychain::Job& job) { *outcome = {true, accessAfter(job.error())}; }, skip);
+        write,
+        [outcome](const QKeychain::Job& job) {
+            *outcome = {true, accessAfter(job.error())};
+        },
+        skip);
     co_await untilFinished(std::shared_ptr<const bool>(outcome, &outcome->finished));
     co_return outcome->access;
 }
@@ -220,11 +225,12 @@ QCoro::Task<TokenStore::Reading> Keychain::read(QString account)
             done();
             return;
         }
-        SecretService::search(itemAttributes(account), [outcome, done](std::optional<SecretService::Items> items) {
-            outcome->lockedCopy = items && !items->locked.isEmpty();
-            outcome->finished = true;
-            done();
-        });
+        SecretService::search(itemAttributes(account),
+                              [outcome, done](std::optional<SecretService::Items> items) {
+                                  outcome->lockedCopy = items && !items->locked.isEmpty();
+                                  outcome->finished = true;
+                                  done();
+                              });
     });
     co_await untilFinished(std::shared_ptr<const bool>(outcome, &outcome->finished));
 

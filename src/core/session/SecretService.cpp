@@ -18,8 +18,8 @@ const QString secretsPromptInterface = QStringLiteral("org.freedesktop.Secret.Pr
 
 // Calls `method` on the Secret Service; `done` gets the reply, or none when
 // no service answered.
-void callSecretService(const QString& path, const QString& dbusInterface, const QString& method, const QVariantList& arguments,
-          std::function<void(std::optional<QDBusMessage>)> done)
+void callSecretService(const QString& path, const QString& dbusInterface, const QString& method,
+                       const QVariantList& arguments, std::function<void(std::optional<QDBusMessage>)> done)
 {
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) {
@@ -50,23 +50,25 @@ class SecretPromptWatcher : public QObject {
     Q_OBJECT
 
 public:
-    SecretPromptWatcher(QString path, std::function<void(bool)> done) : m_path(std::move(path)), m_done(std::move(done))
+    SecretPromptWatcher(QString path, std::function<void(bool)> done)
+        : m_path(std::move(path)), m_done(std::move(done))
     {
     }
 
     void start()
     {
         // Connected before the prompt shows, so that no answer is missed.
-        if (!QDBusConnection::sessionBus().connect(secretsBusName, m_path, secretsPromptInterface, QStringLiteral("Completed"),
-                                                   this, SLOT(completed(bool, QDBusVariant)))) {
+        if (!QDBusConnection::sessionBus().connect(secretsBusName, m_path, secretsPromptInterface,
+                                                   QStringLiteral("Completed"), this,
+                                                   SLOT(completed(bool, QDBusVariant)))) {
             finish(false);
             return;
         }
         callSecretService(m_path, secretsPromptInterface, QStringLiteral("Prompt"), {QString()},
-             [guard = QPointer<SecretPromptWatcher>(this)](std::optional<QDBusMessage> reply) {
-                 if (guard && !reply)
-                     guard->finish(false);
-             });
+                          [guard = QPointer<SecretPromptWatcher>(this)](std::optional<QDBusMessage> reply) {
+                              if (guard && !reply)
+                                  guard->finish(false);
+                          });
     }
 
 public slots:
@@ -81,7 +83,8 @@ private:
     {
         if (!m_done)
             return;
-        QDBusConnection::sessionBus().disconnect(secretsBusName, m_path, secretsPromptInterface, QStringLiteral("Completed"), this,
+        QDBusConnection::sessionBus().disconnect(secretsBusName, m_path, secretsPromptInterface,
+                                                 QStringLiteral("Completed"), this,
                                                  SLOT(completed(bool, QDBusVariant)));
         const auto done = std::exchange(m_done, nullptr);
         deleteLater();
@@ -100,31 +103,33 @@ void search(const QMap<QString, QString>& attributes, std::function<void(std::op
 {
     static const QMetaType registered = qDBusRegisterMetaType<QMap<QString, QString>>();
     Q_UNUSED(registered);
-    callSecretService(secretsServicePath, secretsServiceInterface, QStringLiteral("SearchItems"), {QVariant::fromValue(attributes)},
-         [done = std::move(done)](std::optional<QDBusMessage> reply) {
-             if (!reply || reply->arguments().size() != 2) {
-                 done(std::nullopt);
-                 return;
-             }
-             done(Items{objectPaths(reply->arguments().at(0)), objectPaths(reply->arguments().at(1))});
-         });
+    callSecretService(
+        secretsServicePath, secretsServiceInterface, QStringLiteral("SearchItems"),
+        {QVariant::fromValue(attributes)}, [done = std::move(done)](std::optional<QDBusMessage> reply) {
+            if (!reply || reply->arguments().size() != 2) {
+                done(std::nullopt);
+                return;
+            }
+            done(Items{objectPaths(reply->arguments().at(0)), objectPaths(reply->arguments().at(1))});
+        });
 }
 
 void unlock(const QList<QDBusObjectPath>& items, std::function<void(bool)> done)
 {
-    callSecretService(secretsServicePath, secretsServiceInterface, QStringLiteral("Unlock"), {QVariant::fromValue(items)},
-         [done = std::move(done), count = items.size()](std::optional<QDBusMessage> reply) {
-             if (!reply || reply->arguments().size() != 2) {
-                 done(false);
-                 return;
-             }
-             const QString prompt = qdbus_cast<QDBusObjectPath>(reply->arguments().at(1)).path();
-             if (prompt == QLatin1String("/")) {
-                 done(objectPaths(reply->arguments().at(0)).size() == count);
-                 return;
-             }
-             (new SecretPromptWatcher(prompt, done))->start();
-         });
+    callSecretService(secretsServicePath, secretsServiceInterface, QStringLiteral("Unlock"),
+                      {QVariant::fromValue(items)},
+                      [done = std::move(done), count = items.size()](std::optional<QDBusMessage> reply) {
+                          if (!reply || reply->arguments().size() != 2) {
+                              done(false);
+                              return;
+                          }
+                          const QString prompt = qdbus_cast<QDBusObjectPath>(reply->arguments().at(1)).path();
+                          if (prompt == QLatin1String("/")) {
+                              done(objectPaths(reply->arguments().at(0)).size() == count);
+                              return;
+                          }
+                          (new SecretPromptWatcher(prompt, done))->start();
+                      });
 }
 
 } // namespace SecretService

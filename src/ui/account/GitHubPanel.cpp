@@ -65,10 +65,9 @@ GitHubPanel::GitHubPanel(AppState& app, QWidget* parent) : QWidget(parent), m_ap
     m_list->setMinimumHeight(120);
     m_list->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     connected->addWidget(m_list, 1);
-    auto* note =
-        new ThemedLabel(Tr::tr("These are the same repositories and permissions as on the website. "
-                               "Manage the connection in website Settings."),
-                        &Theme::muted, Theme::font(Theme::TextStyle::caption), m_connected);
+    auto* note = new ThemedLabel(Tr::tr("These are the same repositories and permissions as on the website. "
+                                        "Manage the connection in website Settings."),
+                                 &Theme::muted, Theme::font(Theme::TextStyle::caption), m_connected);
     note->setWordWrap(true);
     connected->addWidget(note);
     layout->addWidget(m_connected, 1);
@@ -81,8 +80,7 @@ GitHubPanel::GitHubPanel(AppState& app, QWidget* parent) : QWidget(parent), m_ap
     auto* none = new QHBoxLayout;
     none->setSpacing(6);
     none->addWidget(new Symbol(QStringLiteral("link.badge.plus"), 16, &Theme::ink, m_notConnected));
-    none->addWidget(
-        new ThemedLabel(Tr::tr("No GitHub account connected"), &Theme::ink, m_notConnected), 1);
+    none->addWidget(new ThemedLabel(Tr::tr("No GitHub account connected"), &Theme::ink, m_notConnected), 1);
     notConnected->addLayout(none);
     // The host the connect button opens, so a test or staging service is
     // named as such.
@@ -94,8 +92,8 @@ GitHubPanel::GitHubPanel(AppState& app, QWidget* parent) : QWidget(parent), m_ap
     flow->setWordWrap(true);
     notConnected->addWidget(flow);
     auto* buttons = new QHBoxLayout;
-    auto* connectButton = new Button(Tr::tr("Connect GitHub in Browser…"),
-                                       ControlEmphasis::primary, m_notConnected);
+    auto* connectButton =
+        new Button(Tr::tr("Connect GitHub in Browser…"), ControlEmphasis::primary, m_notConnected);
     connectButton->setObjectName(QStringLiteral("connectButton"));
     connect(connectButton, &QAbstractButton::clicked, this,
             [this] { Browser::open(m_app.websiteURL(settingsPath)); });
@@ -134,8 +132,7 @@ void GitHubPanel::refresh()
     m_connected->setVisible(connected);
     m_notConnected->setVisible(!connected);
     if (connected) {
-        m_connectedAs->setText(Tr::tr("Connected as ") +
-                               status->username.value_or(QStringLiteral("?")));
+        m_connectedAs->setText(Tr::tr("Connected as ") + status->username.value_or(QStringLiteral("?")));
         m_list->setRepos(RepositoryLinks::filter(m_app.repos(), m_search->text()));
     }
 }

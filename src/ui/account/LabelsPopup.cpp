@@ -41,14 +41,13 @@ QWidget* LabelsPopup::makeTool()
     if (make)
         return make(*m_app.activeStore());
     return new UnavailableContentView(Tr::tr("Labels"), QStringLiteral("tag"),
-                                      Tr::tr("The label manager is not available in this build yet."),
-                                      this);
+                                      Tr::tr("The label manager is not available in this build yet."), this);
 }
 
 QWidget* LabelsPopup::makePlaceholder()
 {
-    return new UnavailableContentView(Tr::tr("Select a board first"),
-                                      QStringLiteral("rectangle.split.3x1"), QString(), this);
+    return new UnavailableContentView(Tr::tr("Select a board first"), QStringLiteral("rectangle.split.3x1"),
+                                      QString(), this);
 }
 
 } // namespace zelvane

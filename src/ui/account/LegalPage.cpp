@@ -102,9 +102,8 @@ Card* documentCard(const QList<LegalPage::Document>& documents, const QString& n
 QList<LegalPage::Document> LegalPage::documents()
 {
     return {
-        {Tr::tr("Terms and Conditions"),
-         Tr::tr("What you agree to when you use Zelvane and its service."), QStringLiteral("doc.text"),
-         AppLinks::terms()},
+        {Tr::tr("Terms and Conditions"), Tr::tr("What you agree to when you use Zelvane and its service."),
+         QStringLiteral("doc.text"), AppLinks::terms()},
         {Tr::tr("Privacy Policy"),
          Tr::tr("What the app collects, who else sees it, how long it is kept and the choices you have."),
          QStringLiteral("hand.raised"), AppLinks::privacy()},
@@ -120,8 +119,8 @@ QList<LegalPage::Document> LegalPage::licences()
                 "General Public License, version 3."),
          symbol,
          notice(QStringLiteral("libqt6core6"), QStringLiteral("https://www.gnu.org/licenses/lgpl-3.0.html"))},
-        {QStringLiteral("QCoro"),
-         Tr::tr("Copyright (C) Daniel Vrátil and contributors. MIT License."), symbol,
+        {QStringLiteral("QCoro"), Tr::tr("Copyright (C) Daniel Vrátil and contributors. MIT License."),
+         symbol,
          notice(QStringLiteral("libqcoro6core0"), QStringLiteral("https://opensource.org/license/mit"))},
         {QStringLiteral("QtKeychain"),
          Tr::tr("Copyright (C) Frank Osterfeld and contributors. BSD 3-Clause License."), symbol,
@@ -129,17 +128,15 @@ QList<LegalPage::Document> LegalPage::licences()
                 QStringLiteral("https://opensource.org/license/bsd-3-clause"))},
         {QStringLiteral("libfido2"), Tr::tr("Copyright (C) Yubico AB. BSD 2-Clause License."), symbol,
          notice(QStringLiteral("libfido2-1"), QStringLiteral("https://opensource.org/license/bsd-2-clause"))},
-        {QStringLiteral("OpenSSL"),
-         Tr::tr("Copyright (C) The OpenSSL Project Authors. Apache License 2.0."), symbol,
+        {QStringLiteral("OpenSSL"), Tr::tr("Copyright (C) The OpenSSL Project Authors. Apache License 2.0."),
+         symbol,
          notice(QStringLiteral("libssl3"), QStringLiteral("https://www.apache.org/licenses/LICENSE-2.0"))},
         {QStringLiteral("ICU"),
-         Tr::tr("Copyright (C) Unicode, Inc. and others. Unicode License (ICU 58 and later)."),
-         symbol,
+         Tr::tr("Copyright (C) Unicode, Inc. and others. Unicode License (ICU 58 and later)."), symbol,
          notice(QStringLiteral("libicu72"),
                 QStringLiteral("https://www.unicode.org/copyright.html#License"))},
         {QStringLiteral("libpsl"),
-         Tr::tr(
-             "Copyright (C) Tim Rühsen. MIT License; the public suffix list, Mozilla Public License 2.0."),
+         Tr::tr("Copyright (C) Tim Rühsen. MIT License; the public suffix list, Mozilla Public License 2.0."),
          symbol, notice(QStringLiteral("libpsl5"), QStringLiteral("https://opensource.org/license/mit"))},
         {Tr::tr("Material Design Icons"),
          Tr::tr("Copyright (C) Pictogrammers. The icon font, Apache License 2.0."), symbol,
@@ -204,7 +201,8 @@ LegalPage::LegalPage(QWidget* parent) : QWidget(parent)
     const QString footer = AppVersion::footerText(AppVersion::shortVersion(), AppVersion::buildNumber()) +
                            QStringLiteral(" · © ") + QString::number(QDate::currentDate().year()) +
                            QStringLiteral(" Zelvane");
-    auto* footerLabel = new ThemedLabel(footer, &Theme::muted, Theme::font(Theme::TextStyle::caption), column);
+    auto* footerLabel =
+        new ThemedLabel(footer, &Theme::muted, Theme::font(Theme::TextStyle::caption), column);
     footerLabel->setObjectName(QStringLiteral("versionFooter"));
     layout->addWidget(footerLabel);
     layout->addStretch(1);

@@ -40,11 +40,9 @@ QString pinPromptText(bool wrong, int retriesLeft)
                Tr::tr("One try is left: another wrong PIN blocks the key, and a blocked key must be "
                       "reset, which erases its passkeys. Enter the security key's PIN.");
     if (retriesLeft >= 2 && retriesLeft <= 3)
-        return (wrong ? Tr::tr("That PIN is not right. ") : QString()) + Tr::tr("Only ") +
-               left +
-               Tr::tr(
-                   " tries are left before the key blocks its PIN, and a blocked key must be reset, "
-                   "which erases its passkeys. Enter the security key's PIN.");
+        return (wrong ? Tr::tr("That PIN is not right. ") : QString()) + Tr::tr("Only ") + left +
+               Tr::tr(" tries are left before the key blocks its PIN, and a blocked key must be reset, "
+                      "which erases its passkeys. Enter the security key's PIN.");
     if (!wrong)
         return Tr::tr("Enter the security key's PIN.");
     if (retriesLeft > 3)
@@ -59,27 +57,23 @@ QString keyErrorText(const AuthenticatorError& error)
     using Kind = AuthenticatorError::Kind;
     switch (error.kind) {
     case Kind::noAccess:
-        return Tr::tr(
-            "A security key is plugged in, but the system doesn't let Zelvane open it. The "
-            "system's device rules for security keys grant that: make sure they are installed "
-            "(they come with udev), then unplug the key, plug it back in and press Add Passkey "
-            "again.");
+        return Tr::tr("A security key is plugged in, but the system doesn't let Zelvane open it. The "
+                      "system's device rules for security keys grant that: make sure they are installed "
+                      "(they come with udev), then unplug the key, plug it back in and press Add Passkey "
+                      "again.");
     case Kind::pinBlocked:
-        return Tr::tr(
-            "The security key's PIN is blocked after too many wrong tries. Reset the key with "
-            "its maker's tool (this erases the passkeys on it) and set a new PIN, or add a "
-            "passkey in the website's security settings.");
+        return Tr::tr("The security key's PIN is blocked after too many wrong tries. Reset the key with "
+                      "its maker's tool (this erases the passkeys on it) and set a new PIN, or add a "
+                      "passkey in the website's security settings.");
     case Kind::pinAuthBlocked:
-        return Tr::tr(
-            "The security key stopped taking PINs after three wrong ones in a row. Unplug it, "
-            "plug it back in and press Add Passkey again.");
+        return Tr::tr("The security key stopped taking PINs after three wrong ones in a row. Unplug it, "
+                      "plug it back in and press Add Passkey again.");
     case Kind::verificationUnavailable:
         return Tr::tr("The service asks the key to check it's you, but this security key has no PIN. "
                       "Set one with the key maker's tool, then press Add Passkey again.");
     case Kind::timedOut:
-        return Tr::tr(
-            "The security key wasn't touched in time. Press Add Passkey again and touch the "
-            "key when it blinks.");
+        return Tr::tr("The security key wasn't touched in time. Press Add Passkey again and touch the "
+                      "key when it blinks.");
     case Kind::alreadyRegistered:
         return Tr::tr("This security key already holds a passkey for your account, so nothing was "
                       "added. You can sign in with the one it has.");
@@ -87,9 +81,8 @@ QString keyErrorText(const AuthenticatorError& error)
         return Tr::tr("This security key can't keep a passkey of its own, which signing in on the "
                       "website without a user name needs, so nothing was added. Try a newer key.");
     case Kind::storageFull:
-        return Tr::tr(
-            "This security key has no room for another passkey, so nothing was added. Remove "
-            "one you no longer use with the key maker's tool, then try again.");
+        return Tr::tr("This security key has no room for another passkey, so nothing was added. Remove "
+                      "one you no longer use with the key maker's tool, then try again.");
     default:
         return keyFailureText(error.code);
     }
@@ -201,10 +194,9 @@ PasskeysSection::PasskeysSection(AppState& app, QWidget* parent)
     auto* noKey = new QVBoxLayout(m_noKey);
     noKey->setContentsMargins(0, 0, 0, 0);
     noKey->setSpacing(6);
-    auto* noKeyText =
-        new ThemedLabel(Tr::tr("No security key found. Plug one in and press Add Passkey "
-                               "again, or add a passkey in the website's security settings."),
-                        &Theme::muted, Theme::font(Theme::TextStyle::callout), m_noKey);
+    auto* noKeyText = new ThemedLabel(Tr::tr("No security key found. Plug one in and press Add Passkey "
+                                             "again, or add a passkey in the website's security settings."),
+                                      &Theme::muted, Theme::font(Theme::TextStyle::callout), m_noKey);
     noKeyText->setWordWrap(true);
     noKey->addWidget(noKeyText);
     auto* website = new Button(Tr::tr("Open Security Settings"), m_noKey);
@@ -293,9 +285,8 @@ void PasskeysSection::rebuildRows()
                         Qt::AlignVCenter);
         auto* texts = new QVBoxLayout;
         texts->setSpacing(2);
-        const QString name = record.friendlyName && !record.friendlyName->isEmpty()
-                                 ? *record.friendlyName
-                                 : Tr::tr("Passkey");
+        const QString name =
+            record.friendlyName && !record.friendlyName->isEmpty() ? *record.friendlyName : Tr::tr("Passkey");
         auto* title = new ThemedLabel(name, &Theme::ink, box);
         title->setObjectName(QStringLiteral("passkeyName"));
         texts->addWidget(title);
@@ -491,8 +482,7 @@ void PasskeysSection::confirmRemove(const PasskeyRecord& record)
 {
     if (m_confirm)
         return;
-    const QString question =
-        Tr::tr("Remove this passkey? You won't be able to sign in with it any more.");
+    const QString question = Tr::tr("Remove this passkey? You won't be able to sign in with it any more.");
     auto* box = new QMessageBox(QMessageBox::Warning, question, question, QMessageBox::NoButton, this);
     box->setObjectName(QStringLiteral("removeConfirmation"));
     box->setTextFormat(Qt::PlainText);

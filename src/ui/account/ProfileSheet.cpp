@@ -41,9 +41,8 @@ ProfileSheet::ProfileSheet(AppState& app, QWidget* parent) : QWidget(parent), m_
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(20, 20, 20, 20);
     layout->setSpacing(12);
-    layout->addWidget(pageHeader(Tr::tr("Profile"),
-                                 Tr::tr("How your name and email appear in Zelvane."), nullptr,
-                                 column));
+    layout->addWidget(
+        pageHeader(Tr::tr("Profile"), Tr::tr("How your name and email appear in Zelvane."), nullptr, column));
 
     auto* fields = new QVBoxLayout;
     fields->setSpacing(4);

@@ -105,14 +105,13 @@ ProviderConnectionCard::ProviderConnectionCard(AppState& app, const QString& pro
     auto* notConnected = new QVBoxLayout(m_notConnectedBox);
     notConnected->setContentsMargins(0, 0, 0, 0);
     notConnected->setSpacing(10);
-    auto* note =
-        new ThemedLabel(Tr::tr("Connecting opens ") + m_title +
-                            Tr::tr(" in your browser. This page updates when you come back."),
-                        &Theme::muted, Theme::font(Theme::TextStyle::callout), m_notConnectedBox);
+    auto* note = new ThemedLabel(Tr::tr("Connecting opens ") + m_title +
+                                     Tr::tr(" in your browser. This page updates when you come back."),
+                                 &Theme::muted, Theme::font(Theme::TextStyle::callout), m_notConnectedBox);
     note->setWordWrap(true);
     notConnected->addWidget(note);
     auto* connectButton = new Button(Tr::tr("Connect ") + m_title + Tr::tr(" in Browser…"),
-                                       ControlEmphasis::primary, m_notConnectedBox);
+                                     ControlEmphasis::primary, m_notConnectedBox);
     connectButton->setObjectName(QStringLiteral("connectButton"));
     connect(connectButton, &QAbstractButton::clicked, this,
             [this] { Browser::open(m_app.websiteURL(AccountEndpoints::providerStartPath(m_provider))); });
@@ -150,8 +149,7 @@ void ProviderConnectionCard::refresh()
     m_notConnectedBox->setVisible(!isConnected);
     if (isConnected) {
         m_connectedAs->setText(Tr::tr("Connected as ") + status->username.value_or(m_title));
-        m_disclosure->setText(Tr::tr("Repositories (") + QString::number(all.size()) +
-                              QStringLiteral(")"));
+        m_disclosure->setText(Tr::tr("Repositories (") + QString::number(all.size()) + QStringLiteral(")"));
         m_disclosure->setExpanded(m_showRepos);
         m_reposBox->setVisible(m_showRepos);
         if (m_showRepos)
@@ -163,12 +161,11 @@ void ProviderConnectionCard::confirmDisconnect()
 {
     if (m_confirm)
         return;
-    auto* box = new QMessageBox(QMessageBox::Warning,
-                                Tr::tr("Disconnect ") + m_title +
-                                    Tr::tr("? PR actions stop working until you reconnect."),
-                                Tr::tr("Disconnect ") + m_title +
-                                    Tr::tr("? PR actions stop working until you reconnect."),
-                                QMessageBox::NoButton, this);
+    auto* box = new QMessageBox(
+        QMessageBox::Warning,
+        Tr::tr("Disconnect ") + m_title + Tr::tr("? PR actions stop working until you reconnect."),
+        Tr::tr("Disconnect ") + m_title + Tr::tr("? PR actions stop working until you reconnect."),
+        QMessageBox::NoButton, this);
     box->setObjectName(QStringLiteral("disconnectConfirmation"));
     box->setTextFormat(Qt::PlainText);
     box->setWindowModality(Qt::WindowModal);

@@ -14,7 +14,8 @@ ProviderLogo::ProviderLogo(const QString& provider, QWidget* parent) : QWidget(p
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
-void ProviderLogo::paint(QPainter& painter, const QRectF& rect, const QString& provider, const QPalette& palette)
+void ProviderLogo::paint(QPainter& painter, const QRectF& rect, const QString& provider,
+                         const QPalette& palette)
 {
     const bool gitlab = provider == QLatin1String("gitlab");
     const LogoShape shape(gitlab ? LogoShape::gitlab() : LogoShape::github());

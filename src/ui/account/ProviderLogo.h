@@ -16,7 +16,8 @@ public:
     QSize sizeHint() const override { return {16, 16}; }
 
     // Paints the mark into the top-left square of `rect`.
-    static void paint(QPainter& painter, const QRectF& rect, const QString& provider, const QPalette& palette);
+    static void paint(QPainter& painter, const QRectF& rect, const QString& provider,
+                      const QPalette& palette);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -11,10 +11,10 @@
 #include "ui/account/ProviderConnectionCard.h"
 #include "ui/account/SettingsSidebarRow.h"
 #include "ui/kit/AccessibleRole.h"
+#include "ui/kit/CloseButton.h"
 #include "ui/kit/HeldInput.h"
 #include "ui/kit/Theme.h"
 #include "ui/kit/ThemedControls.h"
-#include "ui/kit/CloseButton.h"
 #include "ui/shell/ScreenMakers.h"
 #include "ui/shell/SettingsSelection.h"
 #include "ui/shell/UnavailableContentView.h"
@@ -54,9 +54,9 @@ QWidget* gitConnectStandIn(AppState& app)
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(20, 20, 20, 20);
     layout->setSpacing(14);
-    layout->addWidget(pageHeader(
-        Tr::tr("Git Connect"),
-        Tr::tr("Connect GitHub and GitLab to link repositories and pull requests."), nullptr, page));
+    layout->addWidget(pageHeader(Tr::tr("Git Connect"),
+                                 Tr::tr("Connect GitHub and GitLab to link repositories and pull requests."),
+                                 nullptr, page));
     auto* cards = new QHBoxLayout;
     cards->setSpacing(14);
     cards->addWidget(new ProviderConnectionCard(app, QStringLiteral("github"), page), 1, Qt::AlignTop);
@@ -77,11 +77,9 @@ const QList<SettingsPanel::Group>& SettingsPanel::groups()
           {BoardPane::gitConnect, Tr::tr("github gitlab repositories connect disconnect")},
           {BoardPane::security, Tr::tr("passkey password sign out login")}}},
         {Tr::tr("About"),
-         {{BoardPane::legal,
-           Tr::tr("terms conditions privacy policy licence eula support contact")}}},
+         {{BoardPane::legal, Tr::tr("terms conditions privacy policy licence eula support contact")}}},
         {Tr::tr("This Board"),
-         {{BoardPane::boardSettings,
-           Tr::tr("repository visibility merge verification auto-create delete")},
+         {{BoardPane::boardSettings, Tr::tr("repository visibility merge verification auto-create delete")},
           {BoardPane::members, Tr::tr("invite roles owner share link")}}},
     };
     return list;
@@ -376,8 +374,7 @@ QWidget* SettingsPanel::boardPage(BoardPane pane)
         return parts.boardSettingsPage(m_app, *store, *board);
     if (pane == BoardPane::members || pane == BoardPane::boardSettings)
         return new UnavailableContentView(pane.title(), pane.symbol(),
-                                          Tr::tr("This page is not available in this build yet."),
-                                          this);
+                                          Tr::tr("This page is not available in this build yet."), this);
     return new QWidget(this);
 }
 
@@ -388,11 +385,10 @@ QWidget* SettingsPanel::securityPage()
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(20, 20, 20, 20);
     layout->setSpacing(14);
-    layout->addWidget(
-        pageHeader(Tr::tr("Passkeys & Security"),
-                   Tr::tr("Sign in with a security key or your password manager instead "
-                          "of a password."),
-                   nullptr, page));
+    layout->addWidget(pageHeader(Tr::tr("Passkeys & Security"),
+                                 Tr::tr("Sign in with a security key or your password manager instead "
+                                        "of a password."),
+                                 nullptr, page));
     layout->addWidget(new PasskeysSection(m_app, page));
     layout->addWidget(new Divider(Qt::Horizontal, page));
     auto* email = new ThemedLabel(m_app.userEmail().value_or(QString()), &Theme::muted,

@@ -14,12 +14,12 @@
 #include "ui/admin/MemberListPlaceholder.h"
 #include "ui/admin/MemberRow.h"
 #include "ui/admin/SheetWidgets.h"
-#include "ui/kit/PageHeader.h"
-#include "ui/kit/Theme.h"
-#include "ui/kit/ThemedLabel.h"
 #include "ui/kit/Card.h"
 #include "ui/kit/Menu.h"
+#include "ui/kit/PageHeader.h"
 #include "ui/kit/TextField.h"
+#include "ui/kit/Theme.h"
+#include "ui/kit/ThemedLabel.h"
 #include "ui/shell/UnavailableContentView.h"
 
 #include <QActionGroup>
@@ -102,8 +102,7 @@ BoardMembersPage::BoardMembersPage(AppState& app, BoardStore& store, Board board
     inputs->addWidget(m_add, 0, Qt::AlignBottom);
     formLayout->addLayout(inputs);
     auto* hint = new ThemedLabel(
-        Tr::tr(
-            "If they do not have an account yet, send the share link so they can join after signing in."),
+        Tr::tr("If they do not have an account yet, send the share link so they can join after signing in."),
         &Theme::muted, Theme::font(Theme::TextStyle::caption), form);
     hint->setWordWrap(true);
     formLayout->addWidget(hint);
@@ -212,8 +211,7 @@ void BoardMembersPage::updateState()
     m_inviteBar->setVisible(manager && link().has_value());
     m_inviteBar->setResetting(m_resetting);
     m_inviteForm->setVisible(manager);
-    m_permission->setTitle(m_inviteRole == QLatin1String("owner") ? Tr::tr("Owner")
-                                                                  : Tr::tr("Member"));
+    m_permission->setTitle(m_inviteRole == QLatin1String("owner") ? Tr::tr("Owner") : Tr::tr("Member"));
     m_permission->setAccessibleName(Tr::tr("Invite permission"));
     for (QAction* action : m_permission->menu()->actions())
         action->setChecked(action->objectName() == m_inviteRole);
@@ -280,8 +278,7 @@ QCoro::Task<void> BoardMembersPage::sendMemberWrite(QString memberId, bool remov
 {
     co_await m_requests.settle(memberWrite(m_store, m_app, memberId, removal, role));
     m_busyIds.remove(memberId);
-    setMessage(removal ? Tr::tr("Member removed from this board.")
-                       : Tr::tr("Member permissions updated."));
+    setMessage(removal ? Tr::tr("Member removed from this board.") : Tr::tr("Member permissions updated."));
 }
 
 // The write and what follows it, to their end whether or not the page is

@@ -11,21 +11,21 @@
 #include "ui/admin/ConfirmDialog.h"
 #include "ui/admin/SheetWidgets.h"
 #include "ui/kit/AccessibleRole.h"
-#include "ui/kit/ControlText.h"
-#include "ui/kit/PageHeader.h"
-#include "ui/kit/Theme.h"
-#include "ui/kit/ThemedLabel.h"
 #include "ui/kit/Card.h"
+#include "ui/kit/ControlText.h"
 #include "ui/kit/Menu.h"
+#include "ui/kit/PageHeader.h"
 #include "ui/kit/Symbol.h"
 #include "ui/kit/TextField.h"
+#include "ui/kit/Theme.h"
+#include "ui/kit/ThemedLabel.h"
 #include "ui/shell/UnavailableContentView.h"
 
 #include <QActionGroup>
 #include <QCheckBox>
 #include <QHBoxLayout>
-#include <QPointer>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QShortcut>
 #include <QSignalBlocker>
 #include <QTextBlock>
@@ -197,9 +197,8 @@ BoardSettingsPage::BoardSettingsPage(AppState& app, BoardStore& store, Board boa
     repository->addWidget(m_repoNote);
 
     // Automation.
-    QVBoxLayout* automation =
-        section(m_sections, sections, Tr::tr("Automation"), QStringLiteral("bolt"),
-                Tr::tr("Control how pull requests move work forward."));
+    QVBoxLayout* automation = section(m_sections, sections, Tr::tr("Automation"), QStringLiteral("bolt"),
+                                      Tr::tr("Control how pull requests move work forward."));
     m_requireMerge = new QCheckBox(Tr::tr("Require merge verification"), m_sections);
     m_requireMerge->setObjectName(QStringLiteral("requireMergeVerification"));
     automation->addWidget(m_requireMerge);
@@ -207,8 +206,8 @@ BoardSettingsPage::BoardSettingsPage(AppState& app, BoardStore& store, Board boa
     m_autoCreate = new QCheckBox(Tr::tr("Auto-create tasks from open PRs"), m_sections);
     m_autoCreate->setObjectName(QStringLiteral("autoCreateTasksFromPRs"));
     automation->addWidget(m_autoCreate);
-    m_gitlabNote = new ThemedLabel(Tr::tr("Auto-create works with GitHub repositories only."),
-                                   &Theme::muted, Theme::font(Theme::TextStyle::caption), m_sections);
+    m_gitlabNote = new ThemedLabel(Tr::tr("Auto-create works with GitHub repositories only."), &Theme::muted,
+                                   Theme::font(Theme::TextStyle::caption), m_sections);
     m_gitlabNote->setObjectName(QStringLiteral("gitlabNote"));
     automation->addWidget(m_gitlabNote);
 
@@ -246,8 +245,8 @@ BoardSettingsPage::BoardSettingsPage(AppState& app, BoardStore& store, Board boa
     deleteRow->setSpacing(16);
     auto* deleteTexts = new QVBoxLayout;
     deleteTexts->setSpacing(4);
-    deleteTexts->addWidget(new ThemedLabel(Tr::tr("Delete board"), &Theme::ink,
-                                           semibold(Theme::TextStyle::body), deleteCard));
+    deleteTexts->addWidget(
+        new ThemedLabel(Tr::tr("Delete board"), &Theme::ink, semibold(Theme::TextStyle::body), deleteCard));
     m_deleteNote =
         new ThemedLabel(QString(), &Theme::muted, Theme::font(Theme::TextStyle::caption), deleteCard);
     m_deleteNote->setObjectName(QStringLiteral("deleteNote"));
@@ -376,9 +375,9 @@ void BoardSettingsPage::updateState()
 {
     const bool manager = canManage();
     if (m_subtitle) {
-        m_subtitle->setText(
-            manager ? Tr::tr("Name, visibility, repository link, and automation for this board.")
-                    : Tr::tr("Only board owners can change these settings."));
+        m_subtitle->setText(manager
+                                ? Tr::tr("Name, visibility, repository link, and automation for this board.")
+                                : Tr::tr("Only board owners can change these settings."));
     }
     m_viewOnly->setVisible(!manager);
     m_managed->setVisible(manager);
@@ -410,9 +409,8 @@ void BoardSettingsPage::updateState()
 
     m_deleteCard->setVisible(m_app.isOwner(m_board));
     const bool onlyBoard = m_app.boards().size() <= 1;
-    m_deleteNote->setText(onlyBoard
-                              ? Tr::tr("You need to keep at least one board.")
-                              : Tr::tr("Permanently remove this board and its tasks for everyone."));
+    m_deleteNote->setText(onlyBoard ? Tr::tr("You need to keep at least one board.")
+                                    : Tr::tr("Permanently remove this board and its tasks for everyone."));
     m_delete->setEnabled(!onlyBoard && !m_saving);
 }
 
@@ -451,11 +449,10 @@ void BoardSettingsPage::confirmDelete()
     if (m_app.boards().size() <= 1 || m_saving)
         return;
     const qsizetype tasks = m_store->tasks().size();
-    const QString question =
-        Tr::tr("Delete ") + m_board.name + Tr::tr("? Its columns, ") +
-        QString::number(tasks) +
-        Tr::tr(" task(s), comments and labels are removed for everyone. This can't "
-               "be undone.");
+    const QString question = Tr::tr("Delete ") + m_board.name + Tr::tr("? Its columns, ") +
+                             QString::number(tasks) +
+                             Tr::tr(" task(s), comments and labels are removed for everyone. This can't "
+                                    "be undone.");
     confirmDestructive(this, question, QString(), Tr::tr("Delete Board"), [self = QPointer(this)] {
         if (self)
             self->deleteBoard();

@@ -13,9 +13,9 @@
 #include "ui/kit/AccessibleComboBox.h"
 #include "ui/kit/AccessibleRole.h"
 #include "ui/kit/OverlayHost.h"
+#include "ui/kit/TextField.h"
 #include "ui/kit/Theme.h"
 #include "ui/kit/ThemedLabel.h"
-#include "ui/kit/TextField.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -36,8 +36,8 @@ ColumnEditorSheet::ColumnEditorSheet(BoardStore& store, std::optional<Column> co
     m_type = m_column ? m_column->columnType.value_or(QString()) : QString();
 
     QVBoxLayout* layout = sheetLayout(this, AdminStyle::sheetSpacing);
-    auto* title = new ThemedLabel(adding ? Tr::tr("Add Column") : Tr::tr("Edit Column"),
-                                  &Theme::ink, Theme::heading(AdminStyle::sheetTitleSize), this);
+    auto* title = new ThemedLabel(adding ? Tr::tr("Add Column") : Tr::tr("Edit Column"), &Theme::ink,
+                                  Theme::heading(AdminStyle::sheetTitleSize), this);
     setAccessibleRole(title, QAccessible::Heading);
     setAccessibleRole(this, QAccessible::Dialog);
     setAccessibleName(title->text());
@@ -75,8 +75,7 @@ ColumnEditorSheet::ColumnEditorSheet(BoardStore& store, std::optional<Column> co
     m_errorLabel = errorLine(this);
     layout->addWidget(m_errorLabel);
 
-    m_save = new BusyButton(adding ? Tr::tr("Add Column") : Tr::tr("Update"),
-                            ControlEmphasis::primary, this);
+    m_save = new BusyButton(adding ? Tr::tr("Add Column") : Tr::tr("Update"), ControlEmphasis::primary, this);
     m_save->setObjectName(QStringLiteral("save"));
     layout->addLayout(sheetButtons(this, m_save));
 

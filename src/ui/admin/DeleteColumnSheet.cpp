@@ -26,8 +26,8 @@ DeleteColumnSheet::DeleteColumnSheet(BoardStore& store, Column column, QWidget* 
     setObjectName(QStringLiteral("deleteColumnSheet"));
     setFixedWidth(AdminStyle::columnSheetWidth);
     QVBoxLayout* layout = sheetLayout(this, AdminStyle::sheetSpacing);
-    auto* title = new ThemedLabel(Tr::tr("Delete ") + m_column.name + QStringLiteral("?"),
-                                  &Theme::ink, Theme::heading(AdminStyle::sheetTitleSize), this);
+    auto* title = new ThemedLabel(Tr::tr("Delete ") + m_column.name + QStringLiteral("?"), &Theme::ink,
+                                  Theme::heading(AdminStyle::sheetTitleSize), this);
     title->setWordWrap(true);
     setAccessibleRole(title, QAccessible::Heading);
     setAccessibleRole(this, QAccessible::Dialog);
@@ -96,11 +96,10 @@ void DeleteColumnSheet::updateState()
     }
 
     if (n > 0) {
-        m_notice->setText(
-            Tr::tr("This column holds ") + QString::number(n) + Tr::tr(" task") +
-            (n == 1 ? QString() : QStringLiteral("s")) +
-            Tr::tr(". A column can only be deleted once it's empty, so choose where they "
-                   "go. Nothing is deleted except the column."));
+        m_notice->setText(Tr::tr("This column holds ") + QString::number(n) + Tr::tr(" task") +
+                          (n == 1 ? QString() : QStringLiteral("s")) +
+                          Tr::tr(". A column can only be deleted once it's empty, so choose where they "
+                                 "go. Nothing is deleted except the column."));
     } else {
         m_notice->setText(Tr::tr(
             "The column is empty. Any arrows and automation pointing at it are removed for everyone."));
@@ -129,8 +128,7 @@ void DeleteColumnSheet::confirm()
 
 QCoro::Task<void> DeleteColumnSheet::send(QString columnId, std::optional<QString> destination)
 {
-    const bool deleted =
-        co_await m_requests.settle(deleteOrReload(m_store, columnId, destination));
+    const bool deleted = co_await m_requests.settle(deleteOrReload(m_store, columnId, destination));
     m_working = false;
     if (deleted) {
         OverlayHost::dismiss(this);
@@ -145,8 +143,8 @@ QCoro::Task<void> DeleteColumnSheet::send(QString columnId, std::optional<QStrin
 // now holds (tasks moved before the failure stay moved), run to their end
 // whether or not the sheet is still open; a failure nobody is left to see is
 // logged by the sheet's requests.
-QCoro::Task<bool> DeleteColumnSheet::deleteOrReload(BoardStoreRef store,
-                                                    QString columnId, std::optional<QString> destination)
+QCoro::Task<bool> DeleteColumnSheet::deleteOrReload(BoardStoreRef store, QString columnId,
+                                                    std::optional<QString> destination)
 {
     std::exception_ptr failure;
     bool deleted = false;

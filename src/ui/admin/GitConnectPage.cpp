@@ -17,10 +17,9 @@ GitConnectPage::GitConnectPage(AppState& app, QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("gitConnectPage"));
     QVBoxLayout* column = pageColumn(this, AdminStyle::settingsPageWidth);
-    column->addWidget(
-        pageHeader(Tr::tr("Git Connect"),
-                   Tr::tr("Connect GitHub or GitLab to sync pull requests, reviews and comments."),
-                   nullptr, this));
+    column->addWidget(pageHeader(
+        Tr::tr("Git Connect"),
+        Tr::tr("Connect GitHub or GitLab to sync pull requests, reviews and comments."), nullptr, this));
     column->addWidget(new ProviderConnectionCard(app, QStringLiteral("github"), this));
     column->addWidget(new ProviderConnectionCard(app, QStringLiteral("gitlab"), this));
     column->addStretch(1);

@@ -32,14 +32,11 @@ InviteLinkBar::InviteLinkBar(QWidget* parent) : QWidget(parent)
         m_actions.append({button, title});
         return button;
     };
-    connect(add(new Button(Tr::tr("Copy Link"), this), "copyLink", Tr::tr("Copy Link"),
-                "doc.on.doc"),
+    connect(add(new Button(Tr::tr("Copy Link"), this), "copyLink", Tr::tr("Copy Link"), "doc.on.doc"),
             &QAbstractButton::clicked, this, &InviteLinkBar::copyRequested);
-    connect(add(new Button(Tr::tr("Email Link"), this), "emailLink", Tr::tr("Email Link"),
-                "envelope"),
+    connect(add(new Button(Tr::tr("Email Link"), this), "emailLink", Tr::tr("Email Link"), "envelope"),
             &QAbstractButton::clicked, this, &InviteLinkBar::emailRequested);
-    Button* share = add(new Button(Tr::tr("Share"), this), "share", Tr::tr("Share"),
-                          "square.and.arrow.up");
+    Button* share = add(new Button(Tr::tr("Share"), this), "share", Tr::tr("Share"), "square.and.arrow.up");
     connect(share, &QAbstractButton::clicked, this, &InviteLinkBar::shareRequested);
     m_reset = new BusyButton(Tr::tr("Reset Link"), ControlEmphasis::secondary, this);
     add(m_reset, "resetLink", Tr::tr("Reset Link"), "arrow.triangle.2.circlepath");
@@ -87,8 +84,7 @@ void InviteLinkBar::setIconOnly(bool iconOnly)
     m_iconOnly = iconOnly;
     static const QHash<QString, QString> tooltips{
         {Tr::tr("Share"), Tr::tr("Open the Share Board dialog")},
-        {Tr::tr("Reset Link"),
-         Tr::tr("Issue a new invite link and stop the old one working")}};
+        {Tr::tr("Reset Link"), Tr::tr("Issue a new invite link and stop the old one working")}};
     for (const Action& action : m_actions) {
         action.button->setText(iconOnly ? QString() : action.title);
         action.button->setAccessibleName(action.title);

@@ -10,11 +10,11 @@
 #include "ui/admin/LabelChip.h"
 #include "ui/admin/SheetWidgets.h"
 #include "ui/kit/AccessibleRole.h"
+#include "ui/kit/Button.h"
 #include "ui/kit/PageHeader.h"
+#include "ui/kit/TextField.h"
 #include "ui/kit/Theme.h"
 #include "ui/kit/ThemedLabel.h"
-#include "ui/kit/Button.h"
-#include "ui/kit/TextField.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -32,9 +32,8 @@ LabelManagerSheet::LabelManagerSheet(BoardStore& store, QWidget* parent)
     QVBoxLayout* layout = sheetLayout(this, 12);
     setAccessibleRole(this, QAccessible::Dialog);
     setAccessibleName(Tr::tr("Labels"));
-    layout->addWidget(pageHeader(Tr::tr("Labels"),
-                                 Tr::tr("Colour-coded tags for tasks on this board."), nullptr,
-                                 this));
+    layout->addWidget(
+        pageHeader(Tr::tr("Labels"), Tr::tr("Colour-coded tags for tasks on this board."), nullptr, this));
 
     auto* editorRow = new QHBoxLayout;
     m_name = new TextField(Tr::tr("Label name"), this);

@@ -14,9 +14,9 @@ MemberListPlaceholder::MemberListPlaceholder(BoardStore& store, QWidget* parent)
     setObjectName(QStringLiteral("memberListPlaceholder"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    m_empty = new UnavailableContentView(Tr::tr("No members yet"),
-                                         QStringLiteral("person.crop.circle.badge.plus"),
-                                         Tr::tr("Share the board invite link to add collaborators."), this);
+    m_empty =
+        new UnavailableContentView(Tr::tr("No members yet"), QStringLiteral("person.crop.circle.badge.plus"),
+                                   Tr::tr("Share the board invite link to add collaborators."), this);
     m_empty->setObjectName(QStringLiteral("noMembers"));
     layout->addWidget(m_empty);
     m_failed = new UnavailableContentView(Tr::tr("Couldn't load the members."),

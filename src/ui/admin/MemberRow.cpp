@@ -4,11 +4,11 @@
 #include "core/admin/MemberDisplay.h"
 #include "core/platform/Tr.h"
 #include "ui/admin/AdminStyle.h"
+#include "ui/kit/Chip.h"
 #include "ui/kit/Icons.h"
+#include "ui/kit/Menu.h"
 #include "ui/kit/Theme.h"
 #include "ui/kit/ThemedLabel.h"
-#include "ui/kit/Chip.h"
-#include "ui/kit/Menu.h"
 
 #include <QActionGroup>
 #include <QHBoxLayout>

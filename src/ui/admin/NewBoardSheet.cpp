@@ -9,9 +9,9 @@
 #include "ui/kit/AccessibleComboBox.h"
 #include "ui/kit/AccessibleRole.h"
 #include "ui/kit/OverlayHost.h"
+#include "ui/kit/TextField.h"
 #include "ui/kit/Theme.h"
 #include "ui/kit/ThemedLabel.h"
-#include "ui/kit/TextField.h"
 
 #include <QComboBox>
 #include <QFormLayout>

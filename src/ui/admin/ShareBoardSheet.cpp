@@ -10,12 +10,12 @@
 #include "ui/admin/ConfirmDialog.h"
 #include "ui/admin/SheetWidgets.h"
 #include "ui/kit/AccessibleRole.h"
+#include "ui/kit/Card.h"
 #include "ui/kit/OverlayHost.h"
 #include "ui/kit/SheetFit.h"
+#include "ui/kit/Symbol.h"
 #include "ui/kit/Theme.h"
 #include "ui/kit/ThemedLabel.h"
-#include "ui/kit/Card.h"
-#include "ui/kit/Symbol.h"
 #include "ui/shell/UnavailableContentView.h"
 
 #include <QClipboard>
@@ -61,8 +61,7 @@ ShareBoardSheet::ShareBoardSheet(AppState& app, QString boardId, QWidget* parent
     tile->setFixedSize(38, 38);
     auto* tileLayout = new QVBoxLayout(tile);
     tileLayout->setContentsMargins(0, 0, 0, 0);
-    tileLayout->addWidget(new Symbol(QStringLiteral("link"), 20, &Theme::success, tile), 0,
-                          Qt::AlignCenter);
+    tileLayout->addWidget(new Symbol(QStringLiteral("link"), 20, &Theme::success, tile), 0, Qt::AlignCenter);
     header->addWidget(tile);
     auto* titles = new QVBoxLayout;
     titles->setSpacing(2);
@@ -96,8 +95,7 @@ ShareBoardSheet::ShareBoardSheet(AppState& app, QString boardId, QWidget* parent
     linkBlock->setSpacing(6);
     QFont captionFont = Theme::font(Theme::TextStyle::caption2);
     captionFont.setWeight(QFont::DemiBold);
-    linkBlock->addWidget(
-        new ThemedLabel(Tr::tr("INVITE LINK"), &Theme::muted, captionFont, m_linkState));
+    linkBlock->addWidget(new ThemedLabel(Tr::tr("INVITE LINK"), &Theme::muted, captionFont, m_linkState));
     auto* linkRow = new QHBoxLayout;
     linkRow->setSpacing(8);
     // The link on one line in a small card; selectable, never editable.
@@ -211,8 +209,7 @@ void ShareBoardSheet::refresh()
     if (!link)
         return;
     m_boardName->setText(b->name);
-    m_note->setText(Tr::tr("Anyone with this link can join ") + b->name +
-                    Tr::tr(" as a member."));
+    m_note->setText(Tr::tr("Anyone with this link can join ") + b->name + Tr::tr(" as a member."));
     const QString text = link->toString(QUrl::FullyEncoded);
     if (m_linkField->text() != text) {
         m_linkField->setText(text);

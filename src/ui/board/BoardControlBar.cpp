@@ -4,10 +4,10 @@
 #include "core/platform/Tr.h"
 #include "core/session/AppLinks.h"
 #include "core/session/AppState.h"
-#include "ui/kit/PixelSnap.h"
-#include "ui/kit/Theme.h"
 #include "ui/kit/Button.h"
 #include "ui/kit/Menu.h"
+#include "ui/kit/PixelSnap.h"
+#include "ui/kit/Theme.h"
 
 #include <QActionGroup>
 #include <QPainter>
@@ -90,8 +90,7 @@ BoardControlBar::BoardControlBar(AppState& app, const Board& board, QWidget* par
     connect(pdf, &Button::clicked, this, [this] { emit exportRequested(BoardExportFormat::pdf); });
 
     m_trailingFrom = int(m_controls.size());
-    Button* addColumn =
-        button(Tr::tr("Add Column"), QStringLiteral("rectangle.badge.plus"), Density::icons);
+    Button* addColumn = button(Tr::tr("Add Column"), QStringLiteral("rectangle.badge.plus"), Density::icons);
     connect(addColumn, &Button::clicked, this, &BoardControlBar::addColumnRequested);
     m_addTask = button(Tr::tr("Add Task"), QStringLiteral("plus"), Density::minimal);
     m_addTask->setEmphasis(ControlEmphasis::primary);
@@ -152,8 +151,8 @@ void BoardControlBar::refreshFilter()
 void BoardControlBar::setGrouping(TaskGrouping grouping)
 {
     m_grouping = grouping;
-    const QString title = grouping == TaskGrouping::none ? Tr::tr("Group")
-                                                         : Tr::tr("Group: ") + grouping.title();
+    const QString title =
+        grouping == TaskGrouping::none ? Tr::tr("Group") : Tr::tr("Group: ") + grouping.title();
     m_group->setTitle(title);
     m_group->setAccessibleName(title);
     m_group->setSelected(grouping != TaskGrouping::none);

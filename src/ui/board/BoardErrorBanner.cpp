@@ -2,9 +2,9 @@
 
 #include "core/board/BoardStore.h"
 #include "core/platform/Tr.h"
+#include "ui/kit/CloseButton.h"
 #include "ui/kit/Theme.h"
 #include "ui/kit/ThemedControls.h"
-#include "ui/kit/CloseButton.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

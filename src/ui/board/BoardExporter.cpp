@@ -199,11 +199,10 @@ QImage renderImage(const ExportedBoard& picture, const QPalette& palette)
         qint64(pixels.width()) * pixels.height() * 4 < (qint64(1) << 31))
         image = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
     if (image.isNull())
-        throw BoardExportError(
-            Tr::tr("The board is too large to draw as one picture (%1 × %2 points).")
-                .arg(qRound(points.width()))
-                .arg(qRound(points.height()))
-                .toStdString());
+        throw BoardExportError(Tr::tr("The board is too large to draw as one picture (%1 × %2 points).")
+                                   .arg(qRound(points.width()))
+                                   .arg(qRound(points.height()))
+                                   .toStdString());
     image.setDevicePixelRatio(2.0);
     image.fill(Qt::transparent);
     QPainter painter(&image);

@@ -58,7 +58,8 @@ void BoardSidePanel::setContent(QWidget* content, std::function<void()> onOutsid
     m_onOutsideClick = std::move(onOutsideClick);
     if (content) {
         // Heard as what it holds ("Task preview", "New task").
-        setAccessibleName(content->accessibleName().isEmpty() ? Tr::tr("Side panel") : content->accessibleName());
+        setAccessibleName(content->accessibleName().isEmpty() ? Tr::tr("Side panel")
+                                                              : content->accessibleName());
         content->setParent(this);
         content->show();
         m_strip->raise();

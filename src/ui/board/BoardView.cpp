@@ -169,8 +169,8 @@ void BoardView::updateHeader()
     const Board board = liveBoard();
     m_header->setState(board.name, syncSubtitle(), m_store->pendingWrites() > 0,
                        m_app.shareURL(board).has_value());
-    const auto next = SyncSubtitle::nextChange(m_store->pendingWrites(), m_store->error(), m_store->lastSyncedAt(),
-                                               QDateTime::currentDateTime());
+    const auto next = SyncSubtitle::nextChange(m_store->pendingWrites(), m_store->error(),
+                                               m_store->lastSyncedAt(), QDateTime::currentDateTime());
     if (next)
         m_subtitleClock.start(*next);
     else

@@ -136,7 +136,7 @@ void BoardView::updateBoardArea()
             m_grid->setFilters(m_filters);
             m_grid->setShowReviewers(showReviewers);
             m_grid->setSelectedTaskId(m_selectedTask && !m_showNewTask ? std::optional(m_selectedTask->id)
-                                                                        : std::nullopt);
+                                                                       : std::nullopt);
             connect(m_grid, &GridBoardView::taskSelected, this, &BoardView::selectTask);
             connect(m_grid, &GridBoardView::fullTaskRequested, this, &BoardView::openFullTask);
             connect(m_grid, &GridBoardView::reviewerCapsuleClicked, this,

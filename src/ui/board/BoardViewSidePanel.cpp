@@ -178,9 +178,10 @@ void BoardView::updateSidePanel()
                 self->m_showNewTask = false;
                 self->updateSidePanel();
             };
-            QWidget* panel = parts.newTaskPanel ? parts.newTaskPanel(m_app, *m_store, m_newTaskColumnId,
-                                                                     liveBoard().githubRepo, close)
-                                                : ContentPlaceholder::unavailablePanel(Tr::tr("New Task"), close);
+            QWidget* panel =
+                parts.newTaskPanel
+                    ? parts.newTaskPanel(m_app, *m_store, m_newTaskColumnId, liveBoard().githubRepo, close)
+                    : ContentPlaceholder::unavailablePanel(Tr::tr("New Task"), close);
             panel->setObjectName(panel->objectName().isEmpty() ? QStringLiteral("newTaskPanel")
                                                                : panel->objectName());
             m_panelKind = PanelKind::newTask;

@@ -57,7 +57,8 @@ ColumnHeader::ColumnHeader(QWidget* parent) : QWidget(parent)
     m_options->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0; }"));
     auto* menu = new QMenu(m_options);
     connect(menu->addAction(Tr::tr("Edit Column…")), &QAction::triggered, this, &ColumnHeader::editRequested);
-    connect(menu->addAction(Tr::tr("Delete Column…")), &QAction::triggered, this, &ColumnHeader::deleteRequested);
+    connect(menu->addAction(Tr::tr("Delete Column…")), &QAction::triggered, this,
+            &ColumnHeader::deleteRequested);
     m_options->setMenu(menu);
     setCursor(Qt::OpenHandCursor);
 }

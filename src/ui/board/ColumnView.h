@@ -32,7 +32,8 @@ class ColumnView : public QWidget {
     Q_OBJECT
 
 public:
-    ColumnView(BoardStore& store, const Column& column, BoardPanController* panning, QWidget* parent = nullptr);
+    ColumnView(BoardStore& store, const Column& column, BoardPanController* panning,
+               QWidget* parent = nullptr);
 
     const Column& column() const { return m_column; }
     void setColumn(const Column& column);

@@ -88,7 +88,7 @@ FilterBar::FilterBar(BoardStore& store, const BoardFilters& filters, QWidget* pa
     connect(m_clearAll, &QAbstractButton::clicked, this, [this] { write(BoardFilters()); });
 
     for (Button* control : {static_cast<Button*>(m_members), static_cast<Button*>(m_labels),
-                              static_cast<Button*>(m_pullRequest), m_clearAll})
+                            static_cast<Button*>(m_pullRequest), m_clearAll})
         control->setControlSize(ControlSize::small);
     // The number field stands in the row at the small controls' height and
     // text size, so its edges line up with the menus beside it.
@@ -198,9 +198,8 @@ void FilterBar::refresh()
     m_members->setSelected(!m_filters.assignees.isEmpty());
     m_labels->setTitle(count(Tr::tr("Labels"), m_filters.labels.size()));
     m_labels->setSelected(!m_filters.labels.isEmpty());
-    m_pullRequest->setTitle(!m_filters.hasPR
-                                ? Tr::tr("Any PR state")
-                                : (*m_filters.hasPR ? Tr::tr("Has PR") : Tr::tr("No PR")));
+    m_pullRequest->setTitle(!m_filters.hasPR ? Tr::tr("Any PR state")
+                                             : (*m_filters.hasPR ? Tr::tr("Has PR") : Tr::tr("No PR")));
     m_pullRequest->setSelected(m_filters.hasPR.has_value());
 
     const auto markChosen = [this](QMenu* menu, IdSet set) {

@@ -279,8 +279,7 @@ QString accessibleDescription(const TaskCardLayout& layout, const Task& task)
     if (!labels.isEmpty())
         parts.append(labels.join(QStringLiteral(", ")));
     if (layout.checklistTotal > 0)
-        parts.append(
-            Tr::tr("Checklist %1 of %2 done").arg(layout.checklistDone).arg(layout.checklistTotal));
+        parts.append(Tr::tr("Checklist %1 of %2 done").arg(layout.checklistDone).arg(layout.checklistTotal));
     if (layout.reviewerCapsule)
         parts.append(layout.reviewerSummary);
     if (layout.status)
@@ -288,11 +287,10 @@ QString accessibleDescription(const TaskCardLayout& layout, const Task& task)
     if (layout.pullRequest)
         parts.append(layout.pullRequest->text);
     if (layout.assignees)
-        parts.append(
-            countText(layout.assignees->text, Tr::tr("1 assignee"), Tr::tr("%1 assignees")));
+        parts.append(countText(layout.assignees->text, Tr::tr("1 assignee"), Tr::tr("%1 assignees")));
     if (layout.reviewers)
-        parts.append(countText(layout.reviewers->text, Tr::tr("1 code reviewer"),
-                               Tr::tr("%1 code reviewers")));
+        parts.append(
+            countText(layout.reviewers->text, Tr::tr("1 code reviewer"), Tr::tr("%1 code reviewers")));
     if (layout.author)
         parts.append(task.createdBy->name ? *task.createdBy->name
                                           : task.createdBy->email.value_or(QString()));

@@ -15,11 +15,11 @@ class Card : public QWidget {
 
 public:
     explicit Card(QWidget* parent = nullptr, qreal radius = 14, int padding = 16,
-                    std::optional<QColor> fill = std::nullopt);
+                  std::optional<QColor> fill = std::nullopt);
 
     // Puts `content` in a new card with a zero-spacing layout.
     static Card* wrap(QWidget* content, qreal radius = 14, int padding = 16,
-                        std::optional<QColor> fill = std::nullopt);
+                      std::optional<QColor> fill = std::nullopt);
 
     qreal radius() const { return m_radius; }
     void setRadius(qreal radius);

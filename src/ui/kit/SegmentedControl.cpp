@@ -2,8 +2,8 @@
 
 #include "ui/kit/AccessibleRole.h"
 #include "ui/kit/FocusRing.h"
-#include "ui/kit/Theme.h"
 #include "ui/kit/Surface.h"
+#include "ui/kit/Theme.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>

@@ -5,12 +5,12 @@
 #include "core/markdown/UploadResult.h"
 #include "core/platform/Tr.h"
 #include "ui/kit/AccessibleRole.h"
+#include "ui/kit/Button.h"
 #include "ui/kit/FileImportDialog.h"
 #include "ui/kit/Icons.h"
 #include "ui/kit/OverlayHost.h"
 #include "ui/kit/SheetFit.h"
 #include "ui/kit/Theme.h"
-#include "ui/kit/Button.h"
 #include "ui/markdown/MarkdownEditorPreview.h"
 #include "ui/markdown/MarkdownModeTabs.h"
 #include "ui/markdown/MarkdownThemeColor.h"
@@ -261,8 +261,8 @@ void MarkdownEditor::buildToolbar(QWidget* bar)
     row->addWidget(m_modes);
 
     if (!m_options.inSheet) {
-        QToolButton* expand =
-            formatToolButton(QStringLiteral("arrow.up.left.and.arrow.down.right"), Tr::tr("Expand editor"), bar);
+        QToolButton* expand = formatToolButton(QStringLiteral("arrow.up.left.and.arrow.down.right"),
+                                               Tr::tr("Expand editor"), bar);
         expand->setFocusPolicy(Qt::TabFocus);
         connect(expand, &QToolButton::clicked, this, &MarkdownEditor::showExpandSheet);
         row->addWidget(expand);

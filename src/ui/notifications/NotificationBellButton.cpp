@@ -96,10 +96,8 @@ void NotificationBellButton::openEvent(const BoardNotification& event)
 void NotificationBellButton::updateMark()
 {
     const bool unread = m_store->hasUnread();
-    setToolTip(unread ? Tr::tr("Board notifications (unread)")
-                      : Tr::tr("Board notifications"));
-    setAccessibleName(unread ? Tr::tr("Board notifications, unread")
-                             : Tr::tr("Board notifications"));
+    setToolTip(unread ? Tr::tr("Board notifications (unread)") : Tr::tr("Board notifications"));
+    setAccessibleName(unread ? Tr::tr("Board notifications, unread") : Tr::tr("Board notifications"));
     update();
 }
 

@@ -3,10 +3,10 @@
 #include "core/notifications/BoardNotificationStore.h"
 #include "core/platform/Tr.h"
 #include "ui/kit/AccessibleRole.h"
-#include "ui/kit/Theme.h"
-#include "ui/kit/ThemedLabel.h"
 #include "ui/kit/SegmentedControl.h"
 #include "ui/kit/Spinner.h"
+#include "ui/kit/Theme.h"
+#include "ui/kit/ThemedLabel.h"
 #include "ui/notifications/NotificationListModel.h"
 #include "ui/notifications/NotificationListStyle.h"
 #include "ui/notifications/NotificationRowDelegate.h"
@@ -151,9 +151,8 @@ void NotificationListView::refresh()
     m_loading->setVisible(loading);
     m_empty->setVisible(!loading && events.isEmpty());
     m_rows->setVisible(!loading && !events.isEmpty());
-    m_empty->setText(scope == NotificationScope::board
-                         ? Tr::tr("No task movements on this board yet.")
-                         : Tr::tr("No task movements yet."));
+    m_empty->setText(scope == NotificationScope::board ? Tr::tr("No task movements on this board yet.")
+                                                       : Tr::tr("No task movements yet."));
 
     m_model->setEvents(events, scope == NotificationScope::all);
     // As tall as the rows, up to the cap; beyond it the rows scroll.

@@ -7,12 +7,12 @@
 #include "core/pullrequests/PullRequestService.h"
 #include "core/text/TrimBlanks.h"
 #include "ui/kit/AccessibleRole.h"
+#include "ui/kit/Button.h"
 #include "ui/kit/OverlayHost.h"
 #include "ui/kit/PlainToolTip.h"
+#include "ui/kit/TextField.h"
 #include "ui/kit/Theme.h"
 #include "ui/kit/ThemedLabel.h"
-#include "ui/kit/Button.h"
-#include "ui/kit/TextField.h"
 #include "ui/pullrequests/PullOptionRowDelegate.h"
 
 #include <QHBoxLayout>
@@ -40,8 +40,7 @@ LinkPullRequestSheet::LinkPullRequestSheet(APIClient& api, BoardStore& store, Bo
     layout->setContentsMargins(20, 20, 20, 20);
     layout->setSpacing(12);
 
-    auto* title =
-        new ThemedLabel(Tr::tr("Link a Pull Request"), &Theme::ink, Theme::heading(20), this);
+    auto* title = new ThemedLabel(Tr::tr("Link a Pull Request"), &Theme::ink, Theme::heading(20), this);
     setAccessibleRole(title, QAccessible::Heading);
     setAccessibleRole(this, QAccessible::Dialog);
     setAccessibleName(title->text());
@@ -52,9 +51,8 @@ LinkPullRequestSheet::LinkPullRequestSheet(APIClient& api, BoardStore& store, Bo
     taskTitle->setWordWrap(true);
     layout->addWidget(taskTitle);
 
-    m_entry = new TextField(m_repo ? Tr::tr("URL or number in ") + m_repo->path
-                                     : Tr::tr("Pull request URL"),
-                              this);
+    m_entry =
+        new TextField(m_repo ? Tr::tr("URL or number in ") + m_repo->path : Tr::tr("Pull request URL"), this);
     m_entry->setObjectName(QStringLiteral("entry"));
     m_entry->setAccessibleName(m_entry->placeholderText());
     layout->addWidget(m_entry);

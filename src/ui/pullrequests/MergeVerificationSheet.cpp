@@ -6,11 +6,11 @@
 #include "core/pullrequests/PullRequestService.h"
 #include "core/text/TrimBlanks.h"
 #include "ui/kit/AccessibleRole.h"
+#include "ui/kit/Button.h"
 #include "ui/kit/OverlayHost.h"
+#include "ui/kit/TextField.h"
 #include "ui/kit/Theme.h"
 #include "ui/kit/ThemedLabel.h"
-#include "ui/kit/Button.h"
-#include "ui/kit/TextField.h"
 
 #include <QFontDatabase>
 #include <QHBoxLayout>

@@ -26,7 +26,8 @@ class MergeVerificationSheet : public PullRequestSheet {
     Q_OBJECT
 
 public:
-    MergeVerificationSheet(Task task, std::function<void()> onVerified, APIClient& api, QWidget* parent = nullptr);
+    MergeVerificationSheet(Task task, std::function<void()> onVerified, APIClient& api,
+                           QWidget* parent = nullptr);
 
     // Presents a new sheet on the overlay host of `anchor`'s window;
     // `onClosed` runs once it is gone, however it was closed.

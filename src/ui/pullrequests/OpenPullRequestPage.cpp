@@ -7,16 +7,16 @@
 #include "core/pullrequests/ProviderLink.h"
 #include "core/session/AppState.h"
 #include "ui/kit/AccessibleRole.h"
+#include "ui/kit/Button.h"
+#include "ui/kit/Card.h"
 #include "ui/kit/ElidedLabel.h"
 #include "ui/kit/PageHeader.h"
 #include "ui/kit/PlainToolTip.h"
-#include "ui/kit/Theme.h"
-#include "ui/kit/ThemedLabel.h"
-#include "ui/kit/Button.h"
-#include "ui/kit/Card.h"
 #include "ui/kit/Spinner.h"
 #include "ui/kit/Symbol.h"
 #include "ui/kit/TextField.h"
+#include "ui/kit/Theme.h"
+#include "ui/kit/ThemedLabel.h"
 #include "ui/markdown/MarkdownEditor.h"
 
 #include <QCheckBox>
@@ -50,8 +50,8 @@ void setChoices(QComboBox* box, const QString& emptyLabel, const QList<BranchCho
     for (const BranchChoice& c : choices)
         found = found || c.value == current;
     if (!found)
-        all.append({(currentLabel.isEmpty() ? current : currentLabel) + Tr::tr(" (not in the list)"),
-                    current});
+        all.append(
+            {(currentLabel.isEmpty() ? current : currentLabel) + Tr::tr(" (not in the list)"), current});
 
     bool same = box->count() == all.size();
     for (int i = 0; same && i < all.size(); ++i)
@@ -182,8 +182,8 @@ void OpenPullRequestPage::buildForm(QVBoxLayout* column)
     auto* providers = new QHBoxLayout(m_providerRow);
     providers->setContentsMargins(0, 0, 0, 0);
     providers->setSpacing(0);
-    providers->addWidget(new ThemedLabel(Tr::tr("Provider"), &Theme::ink,
-                                         Theme::font(Theme::TextStyle::body), m_providerRow));
+    providers->addWidget(
+        new ThemedLabel(Tr::tr("Provider"), &Theme::ink, Theme::font(Theme::TextStyle::body), m_providerRow));
     providers->addSpacing(8);
     m_github = new Button(QStringLiteral("GitHub"), m_providerRow);
     m_github->setObjectName(QStringLiteral("providerGitHub"));
@@ -338,8 +338,7 @@ void OpenPullRequestPage::buildSuccessCard(QVBoxLayout* column)
 
     auto* headline = new QHBoxLayout;
     headline->setSpacing(8);
-    headline->addWidget(
-        new Symbol(QStringLiteral("checkmark.circle.fill"), 18, &Theme::success, m_success));
+    headline->addWidget(new Symbol(QStringLiteral("checkmark.circle.fill"), 18, &Theme::success, m_success));
     m_successText =
         new ThemedLabel(QString(), &Theme::success, Theme::font(Theme::TextStyle::body), m_success);
     m_successText->setObjectName(QStringLiteral("createdText"));
@@ -501,11 +500,10 @@ void OpenPullRequestPage::syncCompare()
         setText(m_compareLine, Tr::tr("No commits between these branches."));
     } else {
         m_compareLine->setRole(&Theme::muted);
-        setText(m_compareLine,
-                QString::number(compare->aheadBy.value_or(0)) + Tr::tr(" commit(s) ahead, ") +
-                    QString::number(compare->behindBy.value_or(0)) + Tr::tr(" behind, ") +
-                    QString::number(compare->files ? compare->files->size() : 0) +
-                    Tr::tr(" file(s) changed"));
+        setText(m_compareLine, QString::number(compare->aheadBy.value_or(0)) + Tr::tr(" commit(s) ahead, ") +
+                                   QString::number(compare->behindBy.value_or(0)) + Tr::tr(" behind, ") +
+                                   QString::number(compare->files ? compare->files->size() : 0) +
+                                   Tr::tr(" file(s) changed"));
     }
     const QList<CompareResponse::Commit> commits =
         compare->commits.value_or(QList<CompareResponse::Commit>());

@@ -2,11 +2,11 @@
 
 #include "core/platform/Browser.h"
 #include "core/platform/Tr.h"
+#include "ui/kit/Button.h"
 #include "ui/kit/Icons.h"
 #include "ui/kit/PlainToolTip.h"
-#include "ui/kit/Theme.h"
-#include "ui/kit/Button.h"
 #include "ui/kit/Surface.h"
+#include "ui/kit/Theme.h"
 #include "ui/pullrequests/PRCheckRowsAccessible.h"
 #include "ui/pullrequests/PRChecksView.h"
 

@@ -1,8 +1,8 @@
 #include "ui/pullrequests/PRCheckRowsAccessible.h"
 
+#include "ui/kit/Button.h"
 #include "ui/kit/ListAnnouncement.h"
 #include "ui/kit/PaintedItemAccessible.h"
-#include "ui/kit/Button.h"
 #include "ui/pullrequests/PRCheckRows.h"
 
 #include <QPointer>

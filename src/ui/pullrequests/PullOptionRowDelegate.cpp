@@ -22,7 +22,8 @@ QSize PullOptionRowDelegate::sizeHint(const QStyleOptionViewItem& option, const 
     return {200, kVertical * 2 + title.height() + kLineGap + caption.height()};
 }
 
-void PullOptionRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const
+void PullOptionRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
+                                  const QModelIndex& index) const
 {
     p->save();
     p->setRenderHint(QPainter::Antialiasing);
@@ -47,7 +48,8 @@ void PullOptionRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& optio
     p->setFont(option.font);
     p->setPen(Theme::ink(palette));
     const QString title = index.data(Qt::DisplayRole).toString();
-    p->drawText(QRect(inner.left(), inner.top(), inner.width(), titleMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
+    p->drawText(QRect(inner.left(), inner.top(), inner.width(), titleMetrics.height()),
+                Qt::AlignLeft | Qt::AlignVCenter,
                 titleMetrics.elidedText(title, Qt::ElideRight, inner.width()));
 
     p->setFont(captionFont);
@@ -55,7 +57,8 @@ void PullOptionRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& optio
     const QString subtitle = index.data(SubtitleRole).toString();
     p->drawText(QRect(inner.left(), inner.top() + titleMetrics.height() + kLineGap, inner.width(),
                       captionMetrics.height()),
-                Qt::AlignLeft | Qt::AlignVCenter, captionMetrics.elidedText(subtitle, Qt::ElideRight, inner.width()));
+                Qt::AlignLeft | Qt::AlignVCenter,
+                captionMetrics.elidedText(subtitle, Qt::ElideRight, inner.width()));
     p->restore();
 }
 

@@ -127,7 +127,8 @@ void PullRequestPickerFace::paintEvent(QPaintEvent* event)
     Icons::paint(p, chevron, QStringLiteral("chevron.down"), Theme::muted(palette()));
     const QRect text(inner.left(), inner.top(), inner.width() - kChevron - qMax(kSpacing, 4), inner.height());
     p.setPen(m_placeholder ? Theme::muted(palette()) : Theme::ink(palette()));
-    p.drawText(text, Qt::AlignLeft | Qt::AlignVCenter, fontMetrics().elidedText(m_title, Qt::ElideMiddle, text.width()));
+    p.drawText(text, Qt::AlignLeft | Qt::AlignVCenter,
+               fontMetrics().elidedText(m_title, Qt::ElideMiddle, text.width()));
     if (hasFocus()) {
         p.setPen(QPen(Theme::accent(palette()), 2));
         p.setBrush(Qt::NoBrush);

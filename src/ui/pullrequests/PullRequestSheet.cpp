@@ -18,7 +18,8 @@ void PullRequestSheet::dismiss()
 ThemedLabel* PullRequestSheet::errorLine()
 {
     if (!m_error) {
-        m_error = new ThemedLabel(QString(), &Theme::destructive, Theme::font(Theme::TextStyle::callout), this);
+        m_error =
+            new ThemedLabel(QString(), &Theme::destructive, Theme::font(Theme::TextStyle::callout), this);
         m_error->setObjectName(QStringLiteral("error"));
         m_error->setWordWrap(true);
         m_error->hide();

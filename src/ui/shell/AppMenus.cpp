@@ -63,11 +63,10 @@ AppMenus::AppMenus(AppState& app, QMenuBar* bar, QObject* parent) : QObject(pare
     appMenu->addSeparator();
     // Quitting closes the window, which asks about held input and lets
     // writes still being sent finish first; the app ends once it is closed.
-    QAction* quit = add(appMenu, Tr::tr("&Quit"), QKeySequence(Qt::CTRL | Qt::Key_Q), Needs::always,
-                        [bar] {
-                            if (bar->window()->close())
-                                QCoreApplication::quit();
-                        });
+    QAction* quit = add(appMenu, Tr::tr("&Quit"), QKeySequence(Qt::CTRL | Qt::Key_Q), Needs::always, [bar] {
+        if (bar->window()->close())
+            QCoreApplication::quit();
+    });
     quit->setMenuRole(QAction::QuitRole);
 
     QMenu* file = addMenu(bar, Tr::tr("&File"), QStringLiteral("fileMenu"));
@@ -79,8 +78,8 @@ AppMenus::AppMenus(AppState& app, QMenuBar* bar, QObject* parent) : QObject(pare
         [state] { state->setShowNewBoardSheet(true); });
     add(file, Tr::tr("&Join a Board…"), none, Needs::signedIn, [state] { state->setShowJoin(true); });
     file->addSeparator();
-    add(file, Tr::tr("Open &Pull Request…"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P),
-        Needs::boardOpen, pane(BoardPane::openPR));
+    add(file, Tr::tr("Open &Pull Request…"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P), Needs::boardOpen,
+        pane(BoardPane::openPR));
     file->addSeparator();
     add(file, Tr::tr("Export as P&NG…"), none, Needs::boardOpen, command(BoardCommand::exportPNG));
     add(file, Tr::tr("Export as P&DF…"), none, Needs::boardOpen, command(BoardCommand::exportPDF));
@@ -94,11 +93,9 @@ AppMenus::AppMenus(AppState& app, QMenuBar* bar, QObject* parent) : QObject(pare
         return a;
     };
     QList<QAction*> editing;
-    editing << editItem(Tr::tr("&Undo"), QKeySequence::Undo)
-            << editItem(Tr::tr("&Redo"), QKeySequence::Redo);
+    editing << editItem(Tr::tr("&Undo"), QKeySequence::Undo) << editItem(Tr::tr("&Redo"), QKeySequence::Redo);
     edit->addSeparator();
-    editing << editItem(Tr::tr("Cu&t"), QKeySequence::Cut)
-            << editItem(Tr::tr("&Copy"), QKeySequence::Copy)
+    editing << editItem(Tr::tr("Cu&t"), QKeySequence::Cut) << editItem(Tr::tr("&Copy"), QKeySequence::Copy)
             << editItem(Tr::tr("&Paste"), QKeySequence::Paste);
     edit->addSeparator();
     editing << editItem(Tr::tr("Select &All"), QKeySequence::SelectAll);
@@ -122,8 +119,8 @@ AppMenus::AppMenus(AppState& app, QMenuBar* bar, QObject* parent) : QObject(pare
         pane(BoardPane::boardSettings));
     add(board, Tr::tr("Manage &Labels…"), none, Needs::boardOpen, pane(BoardPane::labels));
     board->addSeparator();
-    add(board, Tr::tr("&Reload Boards"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R),
-        Needs::always, [this, state] { m_requests.start(state->loadBoards()); });
+    add(board, Tr::tr("&Reload Boards"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R), Needs::always,
+        [this, state] { m_requests.start(state->loadBoards()); });
     add(board, Tr::tr("Open Current Board on &Website"), none, Needs::boardSelected, [state] {
         // Read again when chosen: the selection may have gone meanwhile.
         if (const auto id = state->selectedBoardID())
@@ -131,16 +128,15 @@ AppMenus::AppMenus(AppState& app, QMenuBar* bar, QObject* parent) : QObject(pare
     });
 
     QMenu* help = addMenu(bar, Tr::tr("&Help"), QStringLiteral("helpMenu"));
-    add(help, Tr::tr("&Replay Tutorial"), none, Needs::signedIn,
-        [state] { state->setShowTour(true); });
+    add(help, Tr::tr("&Replay Tutorial"), none, Needs::signedIn, [state] { state->setShowTour(true); });
     add(help, Tr::tr("Zelvane &Help"), none, Needs::always, open(&AppLinks::docs));
     add(help, Tr::tr("Zelvane &Support"), none, Needs::always, open(&AppLinks::support));
     help->addSeparator();
     add(help, Tr::tr("&Terms and Conditions"), none, Needs::always, open(&AppLinks::terms));
     add(help, Tr::tr("&Privacy Policy"), none, Needs::always, open(&AppLinks::privacy));
     help->addSeparator();
-    QAction* about = add(help, Tr::tr("&About Zelvane"), none, Needs::always,
-                         [this, bar] { showAbout(bar->window()); });
+    QAction* about =
+        add(help, Tr::tr("&About Zelvane"), none, Needs::always, [this, bar] { showAbout(bar->window()); });
     about->setMenuRole(QAction::AboutRole);
 
     // F10 opens the first menu, as in the other programs of a Linux desktop.
@@ -170,8 +166,8 @@ void AppMenus::showAbout(QWidget* window)
         m_about->activateWindow();
         return;
     }
-    auto* box = new QMessageBox(QMessageBox::NoIcon, Tr::tr("About Zelvane"),
-                                QStringLiteral("Zelvane"), QMessageBox::NoButton, window);
+    auto* box = new QMessageBox(QMessageBox::NoIcon, Tr::tr("About Zelvane"), QStringLiteral("Zelvane"),
+                                QMessageBox::NoButton, window);
     box->setObjectName(QStringLiteral("aboutBox"));
     if (const QIcon icon = QApplication::windowIcon(); !icon.isNull())
         box->setIconPixmap(icon.pixmap(64, 64));

@@ -33,8 +33,9 @@ QList<QWidget*> panelsHoldingInput(QWidget* screen)
         const auto* input = dynamic_cast<const HeldInput*>(widget);
         if (!input || !input->holdsInput())
             continue;
-        const bool inside = std::any_of(held.cbegin(), held.cend(),
-                                        [widget](const QWidget* outer) { return outer->isAncestorOf(widget); });
+        const bool inside = std::any_of(held.cbegin(), held.cend(), [widget](const QWidget* outer) {
+            return outer->isAncestorOf(widget);
+        });
         if (inside)
             continue;
         held.removeIf([widget](const QWidget* inner) { return widget->isAncestorOf(inner); });
@@ -50,9 +51,9 @@ ContentDetailArea::ContentDetailArea(AppState& app, QWidget* parent) : QStackedW
     setObjectName(QStringLiteral("detail"));
     m_emptyState = new WorkspaceBackground(this);
     auto* empty = new QVBoxLayout(m_emptyState);
-    empty->addWidget(new UnavailableContentView(
-        Tr::tr("Select a board"), QStringLiteral("rectangle.split.3x1"),
-        Tr::tr("Your Zelvane boards appear in the sidebar."), m_emptyState));
+    empty->addWidget(
+        new UnavailableContentView(Tr::tr("Select a board"), QStringLiteral("rectangle.split.3x1"),
+                                   Tr::tr("Your Zelvane boards appear in the sidebar."), m_emptyState));
     addWidget(m_emptyState);
     connect(&m_app, &AppState::boardsChanged, this, &ContentDetailArea::updateScreen);
     connect(&m_app, &AppState::selectedBoardIDChanged, this, &ContentDetailArea::updateScreen);

@@ -101,9 +101,11 @@ void ContentOverlayRouter::followBoardList()
     // A sign-out clears the user before the list, and every panel after it.
     if (!edit || m_app.authState() != AppState::AuthState::signedIn || !m_app.userId())
         return;
-    const std::optional<QString> boardId = edit->store ? std::optional(edit->store->boardId()) : edit->task.boardId;
+    const std::optional<QString> boardId =
+        edit->store ? std::optional(edit->store->boardId()) : edit->task.boardId;
     const QList<Board>& boards = m_app.boards();
-    if (boardId && std::any_of(boards.cbegin(), boards.cend(), [&](const Board& b) { return b.id == *boardId; }))
+    if (boardId &&
+        std::any_of(boards.cbegin(), boards.cend(), [&](const Board& b) { return b.id == *boardId; }))
         return;
     if (m_panel == Panel::editTask && HeldInput::anyHeld({m_panelContent.data()})) {
         m_panelContent->setProperty("boardDeleted", true);
@@ -252,9 +254,8 @@ void ContentOverlayRouter::updatePanels()
     case Panel::none:
         return;
     case Panel::settings:
-        content = parts.settingsPanel
-                      ? parts.settingsPanel(m_app, *m_settingsSelection)
-                      : ContentPlaceholder::unavailablePanel(Tr::tr("Settings"), close);
+        content = parts.settingsPanel ? parts.settingsPanel(m_app, *m_settingsSelection)
+                                      : ContentPlaceholder::unavailablePanel(Tr::tr("Settings"), close);
         break;
     case Panel::openPR:
         maxWidth = 820;
@@ -334,9 +335,9 @@ void ContentOverlayRouter::updateSheets()
     syncSheet(
         m_gitHubSheet, m_showGitHub, QString(), m_gitHubKey,
         [&]() -> QWidget* {
-            return parts.gitHubPanel ? parts.gitHubPanel(m_app)
-                                     : ContentPlaceholder::unavailableSheet(QStringLiteral("GitHub"),
-                                                                            Tr::tr("Done"));
+            return parts.gitHubPanel
+                       ? parts.gitHubPanel(m_app)
+                       : ContentPlaceholder::unavailableSheet(QStringLiteral("GitHub"), Tr::tr("Done"));
         },
         [this] {
             m_showGitHub = false;
@@ -347,9 +348,9 @@ void ContentOverlayRouter::updateSheets()
     syncSheet(
         m_joinSheet, m_app.showJoin(), QString(), m_joinKey,
         [&]() -> QWidget* {
-            return parts.joinBoardSheet ? parts.joinBoardSheet(m_app)
-                                        : ContentPlaceholder::unavailableSheet(Tr::tr("Join a Board"),
-                                                                               Tr::tr("Cancel"));
+            return parts.joinBoardSheet
+                       ? parts.joinBoardSheet(m_app)
+                       : ContentPlaceholder::unavailableSheet(Tr::tr("Join a Board"), Tr::tr("Cancel"));
         },
         [this] { m_app.setShowJoin(false); });
     const std::optional<ShareBoardRequest>& share = m_app.shareBoard();
@@ -357,9 +358,9 @@ void ContentOverlayRouter::updateSheets()
     syncSheet(
         m_shareSheet, share.has_value(), shareID, m_shareKey,
         [&]() -> QWidget* {
-            return parts.shareBoardSheet ? parts.shareBoardSheet(m_app, shareID)
-                                         : ContentPlaceholder::unavailableSheet(Tr::tr("Share Board"),
-                                                                                Tr::tr("Done"));
+            return parts.shareBoardSheet
+                       ? parts.shareBoardSheet(m_app, shareID)
+                       : ContentPlaceholder::unavailableSheet(Tr::tr("Share Board"), Tr::tr("Done"));
         },
         [this] { m_app.setShareBoard(std::nullopt); });
     syncSheet(
@@ -378,9 +379,9 @@ void ContentOverlayRouter::updateSheets()
     syncSheet(
         m_newBoardSheet, m_app.showNewBoardSheet(), QString(), m_newBoardKey,
         [&]() -> QWidget* {
-            return parts.newBoardSheet ? parts.newBoardSheet(m_app)
-                                       : ContentPlaceholder::unavailableSheet(Tr::tr("New Board"),
-                                                                              Tr::tr("Cancel"));
+            return parts.newBoardSheet
+                       ? parts.newBoardSheet(m_app)
+                       : ContentPlaceholder::unavailableSheet(Tr::tr("New Board"), Tr::tr("Cancel"));
         },
         [this] { m_app.setShowNewBoardSheet(false); });
 }

@@ -5,9 +5,9 @@
 #include "ui/kit/HeldInput.h"
 #include "ui/kit/Icons.h"
 #include "ui/kit/OverlayHost.h"
-#include "ui/kit/Theme.h"
 #include "ui/kit/Spinner.h"
 #include "ui/kit/TextField.h"
+#include "ui/kit/Theme.h"
 #include "ui/shell/ContentDetailArea.h"
 #include "ui/shell/GlobalBanner.h"
 #include "ui/shell/UnavailableContentView.h"
@@ -119,8 +119,8 @@ ContentView::ContentView(AppState& app, QWidget* parent)
     m_spinner->setObjectName(QStringLiteral("loadingSpinner"));
     stack->addWidget(m_spinner, 0, 0, Qt::AlignCenter);
     listColumn->addWidget(listStack, 1);
-    m_loadError = new UnavailableContentView(Tr::tr("Couldn't load boards"),
-                                             QStringLiteral("wifi.slash"), QString(), listArea);
+    m_loadError = new UnavailableContentView(Tr::tr("Couldn't load boards"), QStringLiteral("wifi.slash"),
+                                             QString(), listArea);
     m_loadError->setObjectName(QStringLiteral("loadError"));
     m_loadError->setAction(Tr::tr("Retry"), [this] {
         // Not awaited: the reload clears the error and shows the spinner.

@@ -2,10 +2,10 @@
 
 #include "core/platform/Tr.h"
 #include "ui/kit/AccessibleRole.h"
+#include "ui/kit/CloseButton.h"
 #include "ui/kit/Icons.h"
 #include "ui/kit/PlainToolTip.h"
 #include "ui/kit/Theme.h"
-#include "ui/kit/CloseButton.h"
 
 #include <QAccessible>
 #include <QEvent>

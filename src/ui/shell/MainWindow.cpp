@@ -57,8 +57,8 @@ void MainWindow::askToJoin(AppState& app)
     auto* box = new QMessageBox(QMessageBox::Question, QApplication::applicationDisplayName(),
                                 Tr::tr("Join board?"), QMessageBox::NoButton, this);
     box->setObjectName(QStringLiteral("joinLinkQuestion"));
-    box->setInformativeText(Tr::tr(
-        "An invite link asks to add you to a board. You'll see it in your sidebar once you join."));
+    box->setInformativeText(
+        Tr::tr("An invite link asks to add you to a board. You'll see it in your sidebar once you join."));
     box->setTextFormat(Qt::PlainText);
     QPushButton* join = box->addButton(Tr::tr("Join Board"), QMessageBox::AcceptRole);
     // Any web page can fire a join link: Return must not join.

@@ -13,8 +13,8 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <algorithm>
-#include <numeric>
 #include <memory>
+#include <numeric>
 
 #if QT_CONFIG(sessionmanager)
 #include <QSessionManager>
@@ -41,7 +41,8 @@ QuitGuard::QuitGuard(AppState& app, QMainWindow& window) : QObject(&window), m_a
     // The grace is a promise to the writes: not a few percent short.
     m_grace.setTimerType(Qt::PreciseTimer);
     connect(&m_grace, &QTimer::timeout, this, [this] {
-        qCWarning(lcBoard).noquote() << QStringLiteral("Quitting with %1 write(s) still unanswered after %2 ms")
+        qCWarning(lcBoard).noquote() << QStringLiteral(
+                                            "Quitting with %1 write(s) still unanswered after %2 ms")
                                             .arg(pendingWrites())
                                             .arg(writesGrace.count());
         end();
@@ -121,11 +122,13 @@ void QuitGuard::afterQuestion()
 void QuitGuard::waitForWrites()
 {
     m_stage = Stage::saving;
-    qCInfo(lcBoard).noquote() << QStringLiteral("Quitting once %1 write(s) being sent have ended").arg(pendingWrites());
+    qCInfo(lcBoard).noquote()
+        << QStringLiteral("Quitting once %1 write(s) being sent have ended").arg(pendingWrites());
     // The board's header shows "Saving changes…" meanwhile; the window
     // stays as it is until the last write ends.
     for (BoardStore* store : stores())
-        connect(store, &BoardStore::pendingWritesChanged, this, &QuitGuard::checkWrites, Qt::UniqueConnection);
+        connect(store, &BoardStore::pendingWritesChanged, this, &QuitGuard::checkWrites,
+                Qt::UniqueConnection);
     m_grace.start(writesGrace);
 }
 

@@ -2,10 +2,10 @@
 
 #include "core/platform/Tr.h"
 #include "ui/kit/BrandMark.h"
+#include "ui/kit/Spinner.h"
 #include "ui/kit/Theme.h"
 #include "ui/kit/ThemedLabel.h"
 #include "ui/kit/WorkspaceBackground.h"
-#include "ui/kit/Spinner.h"
 #include "ui/shell/MainScreen.h"
 #include "ui/shell/SignInView.h"
 #include "ui/sidebar/BoardSidebarRow.h"

@@ -107,11 +107,10 @@ SignInView::SignInView(AppState& app, QWidget* parent) : QWidget(parent), m_app(
     auto* name = new ThemedLabel(QStringLiteral("Zelvane"), inkRole, Theme::display(34), page);
     name->setAlignment(Qt::AlignCenter);
     setAccessibleRole(name, QAccessible::Heading);
-    auto* motto =
-        new ThemedLabel(Tr::tr("Plan the work. Review the PR."), inkRole, Theme::heading(20), page);
+    auto* motto = new ThemedLabel(Tr::tr("Plan the work. Review the PR."), inkRole, Theme::heading(20), page);
     motto->setAlignment(Qt::AlignCenter);
-    auto* tagline = new ThemedLabel(Tr::tr("Kanban boards synced to your GitHub pull requests"),
-                                    mutedRole, Theme::font(Theme::TextStyle::callout), page);
+    auto* tagline = new ThemedLabel(Tr::tr("Kanban boards synced to your GitHub pull requests"), mutedRole,
+                                    Theme::font(Theme::TextStyle::callout), page);
     tagline->setWordWrap(true);
     tagline->setAlignment(Qt::AlignCenter);
     header->addWidget(name);
@@ -135,13 +134,13 @@ SignInView::SignInView(AppState& app, QWidget* parent) : QWidget(parent), m_app(
                                        Theme::heading(16), cardContentWidth, m_signInState);
     setAccessibleRole(signInTitle, QAccessible::Heading);
     signIn->addWidget(signInTitle);
-    signIn->addWidget(
-        wrapped(Tr::tr("This opens ") + host +
-                    Tr::tr(" in your browser. After you sign in, your browser returns you to "
-                           "the app with the same session as the website."),
-                mutedRole, Theme::font(Theme::TextStyle::callout), cardContentWidth, m_signInState));
-    m_signInButton = new Button(Tr::tr("Continue with GitHub or browser sign-in"),
-                                  ControlEmphasis::primary, m_signInState);
+    signIn->addWidget(wrapped(Tr::tr("This opens ") + host +
+                                  Tr::tr(" in your browser. After you sign in, your browser returns you to "
+                                         "the app with the same session as the website."),
+                              mutedRole, Theme::font(Theme::TextStyle::callout), cardContentWidth,
+                              m_signInState));
+    m_signInButton = new Button(Tr::tr("Continue with GitHub or browser sign-in"), ControlEmphasis::primary,
+                                m_signInState);
     Button* signInButton = m_signInButton;
     signInButton->setObjectName(QStringLiteral("signInButton"));
     signInButton->setSymbol(QStringLiteral("safari"));
@@ -176,8 +175,7 @@ SignInView::SignInView(AppState& app, QWidget* parent) : QWidget(parent), m_app(
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(8);
     auto* again = new Button(Tr::tr("Open sign-in page again"), m_waitingState);
-    auto* cancelButton =
-        new LinkButton(Tr::tr("Cancel"), LinkButton::Look::borderless, m_waitingState);
+    auto* cancelButton = new LinkButton(Tr::tr("Cancel"), LinkButton::Look::borderless, m_waitingState);
     cancelButton->setObjectName(QStringLiteral("cancelSignIn"));
     // The keyboard lands on Cancel once the sign-in has started: what the
     // card says is read with it, since the focus skips the card's text.
@@ -206,7 +204,8 @@ SignInView::SignInView(AppState& app, QWidget* parent) : QWidget(parent), m_app(
     auto* footerLayout = new QVBoxLayout(footer);
     footerLayout->setContentsMargins(0, 0, 0, 0);
     footerLayout->setSpacing(6);
-    m_keyringNote = wrapped(QString(), mutedRole, Theme::font(Theme::TextStyle::caption2), footerWidth, footer);
+    m_keyringNote =
+        wrapped(QString(), mutedRole, Theme::font(Theme::TextStyle::caption2), footerWidth, footer);
     m_keyringNote->setObjectName(QStringLiteral("signInKeyringNote"));
     m_keyringNote->setAlignment(Qt::AlignCenter);
     footerLayout->addWidget(m_keyringNote);

@@ -3,11 +3,11 @@
 #include "core/platform/Settings.h"
 #include "core/platform/Tr.h"
 #include "ui/kit/AccessibleRole.h"
+#include "ui/kit/Button.h"
 #include "ui/kit/OverlayHost.h"
+#include "ui/kit/Symbol.h"
 #include "ui/kit/Theme.h"
 #include "ui/kit/ThemedLabel.h"
-#include "ui/kit/Button.h"
-#include "ui/kit/Symbol.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -22,27 +22,22 @@ const QList<GuidedTour::Step>& GuidedTour::steps()
 {
     static const QList<Step> all = {
         {QStringLiteral("rectangle.split.3x1"), Tr::tr("Your board"),
-         Tr::tr(
-             "Columns are the stages your work passes through. Drag cards between them and drag the "
-             "handle on a column to reorder it.")},
+         Tr::tr("Columns are the stages your work passes through. Drag cards between them and drag the "
+                "handle on a column to reorder it.")},
         {QStringLiteral("arrow.triangle.pull"), Tr::tr("Pull request columns"),
-         Tr::tr(
-             "Link a pull request to a task and it moves by itself as the PR is approved, closed or "
-             "merged. Column types decide where.")},
+         Tr::tr("Link a pull request to a task and it moves by itself as the PR is approved, closed or "
+                "merged. Column types decide where.")},
         {QStringLiteral("square.grid.2x2"), Tr::tr("Views"),
-         Tr::tr(
-             "Switch between Board and Grid from View in the control bar. Each board remembers its "
-             "view.")},
+         Tr::tr("Switch between Board and Grid from View in the control bar. Each board remembers its "
+                "view.")},
         {QStringLiteral("line.3.horizontal.decrease.circle"), Tr::tr("Filters"),
          Tr::tr("Filter by member, label or PR. Filters only change what you see.")},
         {QStringLiteral("person.2"), Tr::tr("Sharing"),
-         Tr::tr(
-             "Invite people from Board > Members in the menu bar. On Public and Semi-Private boards you "
-             "can share a single task with a 7-day link.")},
+         Tr::tr("Invite people from Board > Members in the menu bar. On Public and Semi-Private boards you "
+                "can share a single task with a 7-day link.")},
         {QStringLiteral("text.bubble"), Tr::tr("Reviews"),
-         Tr::tr(
-             "Open a task to read the PR, its checks and files, then comment, approve, request changes, "
-             "close or merge.")},
+         Tr::tr("Open a task to read the PR, its checks and files, then comment, approve, request changes, "
+                "close or merge.")},
     };
     return all;
 }

@@ -1,10 +1,10 @@
 #include "ui/shell/UnavailableContentView.h"
 
 #include "ui/kit/AccessibleRole.h"
-#include "ui/kit/Theme.h"
-#include "ui/kit/ThemedLabel.h"
 #include "ui/kit/Button.h"
 #include "ui/kit/Symbol.h"
+#include "ui/kit/Theme.h"
+#include "ui/kit/ThemedLabel.h"
 
 #include <QPainter>
 #include <QVBoxLayout>

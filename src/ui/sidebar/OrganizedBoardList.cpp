@@ -51,8 +51,7 @@ OrganizedBoardList::OrganizedBoardList(AppState& app, QWidget* parent) : QWidget
     m_contentLayout->setContentsMargins(SidebarMetrics::gutter, 4, SidebarMetrics::gutter, 8);
     m_contentLayout->setSpacing(1);
 
-    m_newFolder =
-        new SidebarTextButton(QStringLiteral("folder.badge.plus"), Tr::tr("New Folder"), m_content);
+    m_newFolder = new SidebarTextButton(QStringLiteral("folder.badge.plus"), Tr::tr("New Folder"), m_content);
     m_newFolder->setObjectName(QStringLiteral("newFolderButton"));
     m_newFolder->setTextRole(&Theme::primary);
     connect(m_newFolder, &QAbstractButton::clicked, this, [this] { showFolderEditor(std::nullopt); });
@@ -199,8 +198,7 @@ QMenu* OrganizedBoardList::makeContextMenu(const QString& boardID, const std::op
         menu->addAction(Tr::tr("Copy Invite Link"), this, [this, b = *board] { copyInviteLink(b); });
     }
     menu->addSeparator();
-    menu->addAction(Tr::tr("Open on Website"), this,
-                    [this, boardID] { m_app.openBoardOnWebsite(boardID); });
+    menu->addAction(Tr::tr("Open on Website"), this, [this, boardID] { m_app.openBoardOnWebsite(boardID); });
     return menu;
 }
 

@@ -2,11 +2,11 @@
 
 #include "core/platform/Tr.h"
 #include "ui/kit/AccessibleRole.h"
+#include "ui/kit/Button.h"
 #include "ui/kit/OverlayHost.h"
+#include "ui/kit/TextField.h"
 #include "ui/kit/Theme.h"
 #include "ui/kit/ThemedLabel.h"
-#include "ui/kit/Button.h"
-#include "ui/kit/TextField.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

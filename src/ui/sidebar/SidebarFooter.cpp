@@ -35,8 +35,7 @@ SidebarFooter::SidebarFooter(AppState& app, QWidget* parent) : QWidget(parent), 
     layout->setContentsMargins(padding + SidebarMetrics::inset, padding + 1, padding, padding);
     layout->setSpacing(rowSpacing);
 
-    m_github =
-        new SidebarTextButton(QStringLiteral("link.badge.plus"), Tr::tr("Connect GitHub"), this);
+    m_github = new SidebarTextButton(QStringLiteral("link.badge.plus"), Tr::tr("Connect GitHub"), this);
     m_github->setObjectName(QStringLiteral("githubButton"));
     m_github->setFont(Theme::font(Theme::TextStyle::callout));
     connect(m_github, &QAbstractButton::clicked, this, [this] {
@@ -85,8 +84,7 @@ SidebarFooter::SidebarFooter(AppState& app, QWidget* parent) : QWidget(parent), 
     m_menu->addAction(Tr::tr("Replay Tutorial"), this, [this] { m_app.setShowTour(true); });
     m_menu->addAction(Tr::tr("Help and Docs"), this, [] { Browser::open(AppLinks::docs()); });
     m_menu->addAction(Tr::tr("Support"), this, [] { Browser::open(AppLinks::support()); });
-    m_menu->addAction(Tr::tr("Legal and Privacy"), this,
-                      [this] { m_app.setBoardPane(BoardPane::legal); });
+    m_menu->addAction(Tr::tr("Legal and Privacy"), this, [this] { m_app.setBoardPane(BoardPane::legal); });
     m_menu->addSeparator();
     m_menu->addAction(websiteItemTitle(), this,
                       [this] { Browser::open(m_app.websiteURL(QStringLiteral("/brevant"))); });
@@ -96,8 +94,7 @@ SidebarFooter::SidebarFooter(AppState& app, QWidget* parent) : QWidget(parent), 
     m_menu->addAction(Tr::tr("Sign Out"), this, [this] {
         // Input held anywhere in the window is asked about first. Not
         // awaited: the window goes away when the state turns signed out.
-        HeldInput::confirmDiscard(this, {window()},
-                                  [this] { m_requests.start(m_app.signOut()); });
+        HeldInput::confirmDiscard(this, {window()}, [this] { m_requests.start(m_app.signOut()); });
     });
     m_account->setMenu(m_menu);
     account->addWidget(m_account, 0, Qt::AlignVCenter);
@@ -121,8 +118,7 @@ void SidebarFooter::updateGitHub()
     const bool connected = status && status->connected;
     if (connected) {
         m_github->setSymbol(QStringLiteral("checkmark.seal.fill"), &Theme::success);
-        m_github->setText(Tr::tr("GitHub: ") +
-                          status->username.value_or(QStringLiteral("connected")));
+        m_github->setText(Tr::tr("GitHub: ") + status->username.value_or(QStringLiteral("connected")));
     } else {
         m_github->setSymbol(QStringLiteral("link.badge.plus"), &Theme::muted);
         m_github->setText(Tr::tr("Connect GitHub"));

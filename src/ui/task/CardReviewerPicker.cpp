@@ -47,26 +47,27 @@ void CardReviewerPicker::switchMember(const QString& memberId, bool on)
     ++m_saving;
     m_popover->setBusy(true);
     // (The queue runs the answer only while the picker lives.)
-    ReviewerSaveQueue::of(*m_store).enqueue(m_task, memberId, on, this, [this](std::optional<APIError> failure) {
-        --m_saving;
-        if (m_popover)
-            m_popover->setBusy(m_saving > 0);
-        if (failure) {
+    ReviewerSaveQueue::of(*m_store).enqueue(
+        m_task, memberId, on, this, [this](std::optional<APIError> failure) {
+            --m_saving;
             if (m_popover)
-                m_popover->close();
-            if (m_anchor) {
-                auto* box = new QMessageBox(QMessageBox::Warning, Tr::tr("Could not save reviewers"),
-                                            Tr::tr("Could not save reviewers"), QMessageBox::Ok,
-                                            m_anchor->window());
-                box->setObjectName(QStringLiteral("reviewerErrorAlert"));
-                box->setInformativeText(Log::describe(*failure));
-                box->setWindowModality(Qt::WindowModal);
-                box->setAttribute(Qt::WA_DeleteOnClose);
-                box->open();
+                m_popover->setBusy(m_saving > 0);
+            if (failure) {
+                if (m_popover)
+                    m_popover->close();
+                if (m_anchor) {
+                    auto* box = new QMessageBox(QMessageBox::Warning, Tr::tr("Could not save reviewers"),
+                                                Tr::tr("Could not save reviewers"), QMessageBox::Ok,
+                                                m_anchor->window());
+                    box->setObjectName(QStringLiteral("reviewerErrorAlert"));
+                    box->setInformativeText(Log::describe(*failure));
+                    box->setWindowModality(Qt::WindowModal);
+                    box->setAttribute(Qt::WA_DeleteOnClose);
+                    box->open();
+                }
             }
-        }
-        finishIfIdle();
-    });
+            finishIfIdle();
+        });
 }
 
 void CardReviewerPicker::finishIfIdle()

@@ -3,8 +3,8 @@
 #include "core/platform/Tr.h"
 #include "core/text/TrimBlanks.h"
 
-#include "ui/kit/Icons.h"
 #include "ui/kit/Button.h"
+#include "ui/kit/Icons.h"
 #include "ui/kit/TextField.h"
 #include "ui/task/TaskPanelWidgets.h"
 
@@ -135,14 +135,13 @@ void ChecklistEditorView::rebuildRows()
         text->setPlaceholderText(Tr::tr("Item"));
         text->setAccessibleName(checklistFieldName(i, m_items.size()));
         text->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; }"));
-        auto* up =
-            rowButton(QStringLiteral("chevron.up"), Tr::tr("Move up"), QStringLiteral("moveUp"), row);
+        auto* up = rowButton(QStringLiteral("chevron.up"), Tr::tr("Move up"), QStringLiteral("moveUp"), row);
         up->setEnabled(i > 0);
-        auto* down = rowButton(QStringLiteral("chevron.down"), Tr::tr("Move down"),
-                               QStringLiteral("moveDown"), row);
+        auto* down =
+            rowButton(QStringLiteral("chevron.down"), Tr::tr("Move down"), QStringLiteral("moveDown"), row);
         down->setEnabled(i < m_items.size() - 1);
-        auto* trash = rowButton(QStringLiteral("trash"), Tr::tr("Delete item"),
-                                QStringLiteral("deleteItem"), row);
+        auto* trash =
+            rowButton(QStringLiteral("trash"), Tr::tr("Delete item"), QStringLiteral("deleteItem"), row);
         layout->addWidget(check);
         layout->addWidget(text, 1);
         layout->addWidget(up);

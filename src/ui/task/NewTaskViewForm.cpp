@@ -7,11 +7,11 @@
 #include "core/task/TaskText.h"
 #include "ui/kit/AccessibleComboBox.h"
 #include "ui/kit/AccessibleRole.h"
+#include "ui/kit/Button.h"
 #include "ui/kit/FileImportDialog.h"
 #include "ui/kit/Icons.h"
 #include "ui/kit/PlainToolTip.h"
 #include "ui/kit/ThemedLabel.h"
-#include "ui/kit/Button.h"
 #include "ui/markdown/MarkdownEditor.h"
 #include "ui/pullrequests/PullRequestPicker.h"
 #include "ui/task/ChecklistEditorView.h"
@@ -57,10 +57,9 @@ QWidget* NewTaskView::buildForm()
         return card;
     };
 
-    auto* overview =
-        section(Tr::tr("Overview"),
-                Tr::tr("A free-text description of this task. Use it to explain the goal, "
-                       "context, or any notes teammates should know."));
+    auto* overview = section(Tr::tr("Overview"),
+                             Tr::tr("A free-text description of this task. Use it to explain the goal, "
+                                    "context, or any notes teammates should know."));
     MarkdownEditor::Options description;
     description.members = m_store->members();
     description.textName = Tr::tr("Overview");
@@ -73,8 +72,7 @@ QWidget* NewTaskView::buildForm()
     });
     connect(m_descriptionField, &MarkdownEditor::uploadingChanged, this, &NewTaskView::refresh);
 
-    auto* checklist = section(Tr::tr("Checklist"),
-                              Tr::tr("Steps to complete. Progress shows on the card."));
+    auto* checklist = section(Tr::tr("Checklist"), Tr::tr("Steps to complete. Progress shows on the card."));
     m_checklistEditor = new ChecklistEditorView(checklist);
     checklist->addWidget(m_checklistEditor);
     connect(m_checklistEditor, &ChecklistEditorView::itemsChanged, this, [this] {
@@ -102,8 +100,7 @@ QWidget* NewTaskView::buildForm()
         refresh();
     });
 
-    auto* attachments =
-        section(Tr::tr("Attachments"), Tr::tr("Files stored with this task."));
+    auto* attachments = section(Tr::tr("Attachments"), Tr::tr("Files stored with this task."));
     m_fileRows = new QVBoxLayout;
     m_fileRows->setSpacing(4);
     attachments->body()->addLayout(m_fileRows);
@@ -167,12 +164,12 @@ QWidget* NewTaskView::buildForm()
     };
     peopleBlock(QStringLiteral("ASSIGNEES"), Tr::tr("Assignees"), m_noAssignees, m_assigneeChips)
         ->setObjectName(QStringLiteral("assigneeBlock"));
-    m_reviewerBlock = peopleBlock(Tr::tr("CODE REVIEWERS"), Tr::tr("Code reviewers"),
-                                  m_noReviewers, m_reviewerChips);
+    m_reviewerBlock =
+        peopleBlock(Tr::tr("CODE REVIEWERS"), Tr::tr("Code reviewers"), m_noReviewers, m_reviewerChips);
     m_reviewerBlock->setObjectName(QStringLiteral("reviewerBlock"));
 
-    auto* labels = section(Tr::tr("Labels"),
-                           Tr::tr("Colour-coded tags to categorise or filter tasks on the board."));
+    auto* labels =
+        section(Tr::tr("Labels"), Tr::tr("Colour-coded tags to categorise or filter tasks on the board."));
     m_noLabels = TaskPanelWidgets::text(Tr::tr("No labels available"), Theme::TextStyle::callout,
                                         &Theme::muted, labels);
     m_labelChips = new FlexibleChipRow(labels);
@@ -183,9 +180,8 @@ QWidget* NewTaskView::buildForm()
     labels->addWidget(m_labelChips);
 
     const QString repo = m_githubRepo.value_or(QString());
-    auto* github =
-        section(repo.isEmpty() ? QStringLiteral("GitHub") : Tr::tr("GitHub (") + repo + u')',
-                Tr::tr("Link a GitHub pull request or GitLab merge request to this task."));
+    auto* github = section(repo.isEmpty() ? QStringLiteral("GitHub") : Tr::tr("GitHub (") + repo + u')',
+                           Tr::tr("Link a GitHub pull request or GitLab merge request to this task."));
     github->setObjectName(QStringLiteral("githubSection"));
     m_prField = new PullRequestPicker(m_app.api(), m_store->boardId(), m_githubRepo, QString(),
                                       PullRequestPicker::defaultPlaceholder, github);
@@ -261,8 +257,8 @@ void NewTaskView::rebuildChips()
         for (const BoardMember& member : members) {
             auto* chip = new TaskChip(TaskText::memberName(member), kind);
             chip->setObjectName(QStringLiteral("chip:") + member.id);
-            chip->setToolTip(plainToolTip(
-                member.email ? *member.email : member.name.value_or(Tr::tr("Board member"))));
+            chip->setToolTip(
+                plainToolTip(member.email ? *member.email : member.name.value_or(Tr::tr("Board member"))));
             chip->setChecked((this->*set).contains(member.id));
             const QString id = member.id;
             connect(chip, &QAbstractButton::clicked, this, [this, set, id, chip] {

@@ -7,11 +7,11 @@
 #include "core/model/TaskAttachment.h"
 #include "core/platform/Browser.h"
 #include "core/platform/Tr.h"
+#include "ui/kit/Button.h"
 #include "ui/kit/FileImportDialog.h"
 #include "ui/kit/Icons.h"
-#include "ui/kit/PlainToolTip.h"
-#include "ui/kit/Button.h"
 #include "ui/kit/LinkButton.h"
+#include "ui/kit/PlainToolTip.h"
 #include "ui/kit/Spinner.h"
 #include "ui/kit/Symbol.h"
 #include "ui/task/TaskPanelWidgets.h"
@@ -60,8 +60,8 @@ TaskAttachmentsView::TaskAttachmentsView(Task task, BoardStore& store, bool canE
     connect(button, &QAbstractButton::clicked, this,
             [this] { uploadWhenRead(FileImportDialog::choose(window())); });
 
-    m_empty = TaskPanelWidgets::text(Tr::tr("No attachments"), Theme::TextStyle::callout,
-                                     &Theme::muted, this);
+    m_empty =
+        TaskPanelWidgets::text(Tr::tr("No attachments"), Theme::TextStyle::callout, &Theme::muted, this);
     m_empty->setObjectName(QStringLiteral("noAttachments"));
     layout->addWidget(m_empty);
     m_error = TaskPanelWidgets::text(QString(), Theme::TextStyle::caption, &Theme::destructive, this);
@@ -150,8 +150,9 @@ void TaskAttachmentsView::upload(const QList<PendingUpload>& files)
 
 void TaskAttachmentsView::remove(const TaskAttachment& attachment)
 {
-    m_requests.start(removeThenReload(m_store.get(), UploadEndpoints(m_uploads.api()), m_task.id, attachment.id),
-                     [this](const std::exception_ptr& failure) { setError(Log::describe(failure)); });
+    m_requests.start(
+        removeThenReload(m_store.get(), UploadEndpoints(m_uploads.api()), m_task.id, attachment.id),
+        [this](const std::exception_ptr& failure) { setError(Log::describe(failure)); });
 }
 
 QCoro::Task<void> TaskAttachmentsView::removeThenReload(QPointer<BoardStore> store, UploadEndpoints files,

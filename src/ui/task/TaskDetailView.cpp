@@ -6,12 +6,12 @@
 #include "core/session/AppState.h"
 #include "core/task/TaskDates.h"
 #include "ui/kit/AccessibleRole.h"
-#include "ui/kit/ScrollFocusIntoView.h"
-#include "ui/kit/ThemedLabel.h"
 #include "ui/kit/Button.h"
 #include "ui/kit/Card.h"
+#include "ui/kit/ScrollFocusIntoView.h"
 #include "ui/kit/Spinner.h"
 #include "ui/kit/Symbol.h"
+#include "ui/kit/ThemedLabel.h"
 #include "ui/markdown/MarkdownEditor.h"
 #include "ui/pullrequests/PullRequestPicker.h"
 #include "ui/task/TaskPanelWidgets.h"
@@ -87,9 +87,9 @@ TaskDetailView::TaskDetailView(AppState& app, BoardStore& store, Task task, std:
     errorLayout->setSpacing(2);
     auto* errorText = TaskPanelWidgets::errorLine(QStringLiteral("saveErrorText"), m_errorLine);
     errorLayout->addWidget(errorText);
-    m_keptNote = TaskPanelWidgets::text(
-        Tr::tr("Your edits are kept in this window until they save successfully."),
-        Theme::TextStyle::caption, &Theme::muted, m_errorLine);
+    m_keptNote =
+        TaskPanelWidgets::text(Tr::tr("Your edits are kept in this window until they save successfully."),
+                               Theme::TextStyle::caption, &Theme::muted, m_errorLine);
     errorLayout->addWidget(m_keptNote);
     stack->addWidget(m_errorLine);
     stack->addWidget(TaskPanelWidgets::divider(surface));

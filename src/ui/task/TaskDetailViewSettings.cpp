@@ -176,8 +176,8 @@ QWidget* TaskDetailView::buildSettings()
     m_noAssignees = TaskPanelWidgets::text(Tr::tr("No members available"), Theme::TextStyle::callout,
                                            &Theme::muted, assignees);
     assignees->addWidget(m_noAssignees);
-    m_assigneeRows = boundedList(assignees->body(), 110, QStringLiteral("assigneeList"),
-                                 Tr::tr("Assignees"), assignees);
+    m_assigneeRows =
+        boundedList(assignees->body(), 110, QStringLiteral("assigneeList"), Tr::tr("Assignees"), assignees);
     cards->addWidget(assignees);
 
     m_reviewersCard = new TaskSectionCard(Tr::tr("Code reviewers"), TaskSectionCard::Look::settings,
@@ -188,9 +188,9 @@ QWidget* TaskDetailView::buildSettings()
     m_reviewersCard->addWidget(m_noReviewers);
     m_reviewerRows = boundedList(m_reviewersCard->body(), 110, QStringLiteral("reviewerList"),
                                  Tr::tr("Code reviewers"), m_reviewersCard);
-    m_reviewersCard->addWidget(TaskPanelWidgets::text(
-        Tr::tr("Reviewers are emailed when the task changes, the same as assignees."),
-        Theme::TextStyle::caption, &Theme::muted, m_reviewersCard));
+    m_reviewersCard->addWidget(
+        TaskPanelWidgets::text(Tr::tr("Reviewers are emailed when the task changes, the same as assignees."),
+                               Theme::TextStyle::caption, &Theme::muted, m_reviewersCard));
     cards->addWidget(m_reviewersCard);
 
     // Labels.
@@ -200,8 +200,7 @@ QWidget* TaskDetailView::buildSettings()
     m_noLabels = TaskPanelWidgets::text(Tr::tr("No labels available"), Theme::TextStyle::callout,
                                         &Theme::muted, labels);
     labels->addWidget(m_noLabels);
-    m_labelRows =
-        boundedList(labels->body(), 90, QStringLiteral("labelList"), Tr::tr("Labels"), labels);
+    m_labelRows = boundedList(labels->body(), 90, QStringLiteral("labelList"), Tr::tr("Labels"), labels);
     cards->addWidget(labels);
     return column;
 }

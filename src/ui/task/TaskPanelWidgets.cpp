@@ -1,8 +1,8 @@
 #include "ui/task/TaskPanelWidgets.h"
 
+#include "ui/kit/Symbol.h"
 #include "ui/kit/TabOrder.h"
 #include "ui/kit/ThemedLabel.h"
-#include "ui/kit/Symbol.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>

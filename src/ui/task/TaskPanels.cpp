@@ -17,8 +17,7 @@ void installTaskPanels(ScreenMakers& parts)
     parts.taskDetail = [](AppState& app, const EditTaskRequest& request,
                           ScreenMakers::Close onClose) -> QWidget* {
         if (!request.store) {
-            return new ContentPlaceholder(Tr::tr("Edit Task"),
-                                          Tr::tr("This task's board is no longer open."),
+            return new ContentPlaceholder(Tr::tr("Edit Task"), Tr::tr("This task's board is no longer open."),
                                           Tr::tr("Close"), onClose);
         }
         return new TaskDetailView(app, *request.store, request.task, onClose);

@@ -10,13 +10,13 @@
 #include "core/task/ReviewerSaveQueue.h"
 #include "core/task/TaskText.h"
 #include "ui/kit/AccessibleRole.h"
-#include "ui/kit/LongText.h"
-#include "ui/kit/ScrollFocusIntoView.h"
-#include "ui/kit/ThemedLabel.h"
 #include "ui/kit/Button.h"
 #include "ui/kit/Chip.h"
 #include "ui/kit/CloseButton.h"
+#include "ui/kit/LongText.h"
+#include "ui/kit/ScrollFocusIntoView.h"
 #include "ui/kit/Symbol.h"
+#include "ui/kit/ThemedLabel.h"
 #include "ui/markdown/MarkdownView.h"
 #include "ui/task/ReviewerPopover.h"
 #include "ui/task/SignalTile.h"
@@ -72,8 +72,8 @@ QWidget* labelChips(const QList<TaskLabel>& labels, QWidget* parent)
 
 TaskPreviewView::TaskPreviewView(AppState& app, BoardStore& store, Task task, QString boardName,
                                  std::function<void()> onClose, QWidget* parent)
-    : QWidget(parent), m_app(app), m_store(store), m_task(std::move(task)),
-      m_boardName(std::move(boardName)), m_onClose(std::move(onClose))
+    : QWidget(parent), m_app(app), m_store(store), m_task(std::move(task)), m_boardName(std::move(boardName)),
+      m_onClose(std::move(onClose))
 {
     setObjectName(QStringLiteral("taskPreview"));
     setAccessibleName(Tr::tr("Task preview"));
@@ -168,8 +168,8 @@ QWidget* TaskPreviewView::buildHeader()
     auto* chips = new QHBoxLayout;
     chips->setSpacing(6);
     if (m_task.status && !m_task.status->isEmpty()) {
-        auto* status = new Chip(TaskText::statusTitle(*m_task.status),
-                                  Theme::status(m_task.status, palette()), header);
+        auto* status =
+            new Chip(TaskText::statusTitle(*m_task.status), Theme::status(m_task.status, palette()), header);
         status->setObjectName(QStringLiteral("statusChip"));
         chips->addWidget(status);
     }
@@ -281,21 +281,20 @@ QWidget* TaskPreviewView::buildSections()
         setAccessibleRole(t, QAccessible::StaticText);
         return t;
     };
-    grid->addWidget(
-        tile(Tr::tr("Assignees"), QString::number(assignees), QStringLiteral("assigneesTile")), 0, 0);
+    grid->addWidget(tile(Tr::tr("Assignees"), QString::number(assignees), QStringLiteral("assigneesTile")), 0,
+                    0);
     m_reviewerTile = new SignalTile(Tr::tr("Reviewers"), QString(), false, signalsCard);
     m_reviewerTile->setObjectName(QStringLiteral("reviewersTile"));
     connect(m_reviewerTile, &QAbstractButton::clicked, this, &TaskPreviewView::toggleReviewers);
     grid->addWidget(m_reviewerTile, 0, 1);
-    grid->addWidget(
-        tile(Tr::tr("Labels"), QString::number(labels.size()), QStringLiteral("labelsTile")), 1, 0);
+    grid->addWidget(tile(Tr::tr("Labels"), QString::number(labels.size()), QStringLiteral("labelsTile")), 1,
+                    0);
     grid->addWidget(tile(Tr::tr("Checklist"),
                          QString::number(completed) + u'/' + QString::number(checklist.size()),
                          QStringLiteral("checklistTile")),
                     1, 1);
-    grid->addWidget(tile(Tr::tr("PR linked"), linked ? Tr::tr("Yes") : Tr::tr("No"),
-                         QStringLiteral("prTile")),
-                    2, 0);
+    grid->addWidget(
+        tile(Tr::tr("PR linked"), linked ? Tr::tr("Yes") : Tr::tr("No"), QStringLiteral("prTile")), 2, 0);
     grid->setColumnStretch(0, 1);
     grid->setColumnStretch(1, 1);
     signalsCard->body()->addLayout(grid);
@@ -306,8 +305,8 @@ QWidget* TaskPreviewView::buildSections()
         layout->setContentsMargins(0, 4, 0, 0);
         layout->setSpacing(6);
         auto* line = new QHBoxLayout;
-        line->addWidget(TaskPanelWidgets::text(Tr::tr("Checklist progress"),
-                                               Theme::TextStyle::caption, &Theme::muted, progress));
+        line->addWidget(TaskPanelWidgets::text(Tr::tr("Checklist progress"), Theme::TextStyle::caption,
+                                               &Theme::muted, progress));
         line->addStretch(1);
         const int percent = checklistPercent(completed, int(checklist.size()));
         auto* value = TaskPanelWidgets::text(QString::number(percent) + u'%', Theme::TextStyle::caption,
@@ -328,8 +327,7 @@ QWidget* TaskPreviewView::buildSections()
 
     if (m_task.startDate || m_task.endDate) {
         auto* dates = section(Tr::tr("Dates"), QStringLiteral("datesSection"));
-        auto* text = TaskPanelWidgets::text(m_task.startDate.value_or(Tr::tr("No start")) +
-                                                Tr::tr(" to ") +
+        auto* text = TaskPanelWidgets::text(m_task.startDate.value_or(Tr::tr("No start")) + Tr::tr(" to ") +
                                                 m_task.endDate.value_or(Tr::tr("no end")),
                                             Theme::TextStyle::callout, &Theme::ink, dates);
         text->setObjectName(QStringLiteral("datesText"));
@@ -435,15 +433,16 @@ void TaskPreviewView::switchReviewer(const QString& memberId, bool on)
     if (m_popover)
         m_popover->setBusy(true);
     // (The queue runs the answer only while the panel lives.)
-    ReviewerSaveQueue::of(*m_store).enqueue(m_task, memberId, on, this, [this](std::optional<APIError> failure) {
-        --m_savingReviewers;
-        if (m_popover)
-            m_popover->setBusy(m_savingReviewers > 0);
-        if (failure) {
-            m_reviewerError = Log::describe(*failure);
-            showReviewerError();
-        }
-    });
+    ReviewerSaveQueue::of(*m_store).enqueue(m_task, memberId, on, this,
+                                            [this](std::optional<APIError> failure) {
+                                                --m_savingReviewers;
+                                                if (m_popover)
+                                                    m_popover->setBusy(m_savingReviewers > 0);
+                                                if (failure) {
+                                                    m_reviewerError = Log::describe(*failure);
+                                                    showReviewerError();
+                                                }
+                                            });
 }
 
 void TaskPreviewView::showReviewerError()

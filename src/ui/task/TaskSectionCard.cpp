@@ -1,9 +1,9 @@
 #include "ui/task/TaskSectionCard.h"
 
 #include "ui/kit/AccessibleRole.h"
+#include "ui/kit/Symbol.h"
 #include "ui/kit/Theme.h"
 #include "ui/kit/ThemedLabel.h"
-#include "ui/kit/Symbol.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -12,8 +12,7 @@ namespace zelvane {
 
 TaskSectionCard::TaskSectionCard(const QString& title, Look look, const QString& symbol, const QString& help,
                                  QWidget* parent)
-    : Card(parent, look == Look::compact ? Theme::radiusSm : Theme::radiusMd,
-             look == Look::compact ? 12 : 14)
+    : Card(parent, look == Look::compact ? Theme::radiusSm : Theme::radiusMd, look == Look::compact ? 12 : 14)
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -2,9 +2,9 @@
 
 #include "core/platform/Tr.h"
 #include "core/workspace/FullTaskModel.h"
+#include "ui/kit/Button.h"
 #include "ui/kit/ElidedLabel.h"
 #include "ui/kit/Theme.h"
-#include "ui/kit/Button.h"
 #include "ui/workspace/FullTaskWidgets.h"
 
 #include <QHBoxLayout>
@@ -30,8 +30,7 @@ void ChangedFilesCard::build()
     setVisible(!files.isEmpty());
     if (files.isEmpty())
         return;
-    content()->addWidget(
-        heading(Tr::tr("Changed Files (%1)").arg(files.size()), title3(), &Theme::ink));
+    content()->addWidget(heading(Tr::tr("Changed Files (%1)").arg(files.size()), title3(), &Theme::ink));
     for (const PRFile& file : files) {
         auto* row = new InsetSurface;
         auto* layout = new QHBoxLayout(row);

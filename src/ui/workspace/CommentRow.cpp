@@ -81,8 +81,7 @@ CommentRow::CommentRow(const TaskComment& comment, const APIClient& api, QWidget
     layout->addWidget(body);
 
     if (const std::optional<QUrl> image = api.mediaURL(comment.imageUrl)) {
-        auto* picture =
-            new MarkdownViewImage(*image, Tr::tr("Comment image"), nullptr, api.baseURL());
+        auto* picture = new MarkdownViewImage(*image, Tr::tr("Comment image"), nullptr, api.baseURL());
         picture->setObjectName(QStringLiteral("commentImage"));
         picture->setMaxImageHeight(300);
         layout->addWidget(picture);

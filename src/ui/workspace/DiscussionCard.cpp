@@ -3,9 +3,9 @@
 #include "core/platform/Tr.h"
 #include "core/session/AppState.h"
 #include "core/workspace/FullTaskModel.h"
-#include "ui/kit/Theme.h"
 #include "ui/kit/Button.h"
 #include "ui/kit/Spinner.h"
+#include "ui/kit/Theme.h"
 #include "ui/markdown/MarkdownEditor.h"
 #include "ui/workspace/CommentRow.h"
 #include "ui/workspace/FullTaskWidgets.h"
@@ -135,17 +135,15 @@ void DiscussionCard::build()
     const Task task = model().liveTask();
     const TaskWorkspaceStore& ws = model().workspace();
     content()->addWidget(symbolHeading(QStringLiteral("text.bubble"),
-                                       Tr::tr("Discussion (%1)").arg(ws.comments().size()),
-                                       title3()));
+                                       Tr::tr("Discussion (%1)").arg(ws.comments().size()), title3()));
     const bool merged = task.status == QStringLiteral("merged");
     if (merged)
         content()->addWidget(notice(Tr::tr("Discussion closed — PR has been merged."), pal, true));
     else if (!ws.canComment())
-        content()->addWidget(
-            notice(ws.closedReason() == QStringLiteral("read_only")
-                       ? Tr::tr("This board is public, and only members can comment.")
-                       : Tr::tr("You don't have permission to comment on this task."),
-                   pal, false));
+        content()->addWidget(notice(ws.closedReason() == QStringLiteral("read_only")
+                                        ? Tr::tr("This board is public, and only members can comment.")
+                                        : Tr::tr("You don't have permission to comment on this task."),
+                                    pal, false));
     m_composer->setVisible(!merged && ws.canComment());
     buildReviewSection();
 }
@@ -206,9 +204,8 @@ void DiscussionCard::buildReviewSection()
     }
     m_review->parentWidget()->setVisible(true);
     if (!model().providerConnected()) {
-        m_review->addWidget(
-            text(Tr::tr("Connect the provider in Git Connect to review and manage this PR."),
-                 caption(), Theme::muted(pal)));
+        m_review->addWidget(text(Tr::tr("Connect the provider in Git Connect to review and manage this PR."),
+                                 caption(), Theme::muted(pal)));
         reveal(m_review);
         return;
     }
@@ -265,9 +262,8 @@ void DiscussionCard::buildComments()
     }
     if (ws.comments().isEmpty()) {
         m_comments->addSpacing(24);
-        for (QLabel* label :
-             {text(Tr::tr("No comments yet"), callout(QFont::Medium), Theme::ink(pal)),
-              text(Tr::tr("Be the first to add a comment."), caption(), Theme::muted(pal))}) {
+        for (QLabel* label : {text(Tr::tr("No comments yet"), callout(QFont::Medium), Theme::ink(pal)),
+                              text(Tr::tr("Be the first to add a comment."), caption(), Theme::muted(pal))}) {
             label->setAlignment(Qt::AlignCenter);
             m_comments->addWidget(label);
         }

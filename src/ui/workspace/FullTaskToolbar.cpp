@@ -2,9 +2,9 @@
 
 #include "core/platform/Tr.h"
 #include "core/workspace/FullTaskModel.h"
-#include "ui/kit/Theme.h"
 #include "ui/kit/Button.h"
 #include "ui/kit/Menu.h"
+#include "ui/kit/Theme.h"
 #include "ui/workspace/FullTaskWidgets.h"
 
 #include <QHBoxLayout>
@@ -69,8 +69,7 @@ void FullTaskToolbar::fillShareMenu()
                                      [this, task] { m_model.createShareLink(task); });
     share->setEnabled(m_model.canCreateShareLink());
     if (m_model.publicLink(task))
-        menu->addAction(Tr::tr("Copy Public Link"), this,
-                        [this, task] { m_model.copyPublicLink(task); });
+        menu->addAction(Tr::tr("Copy Public Link"), this, [this, task] { m_model.copyPublicLink(task); });
 }
 
 } // namespace zelvane

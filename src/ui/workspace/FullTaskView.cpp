@@ -349,8 +349,8 @@ void FullTaskView::askDelete()
 {
     if (!m_model->confirmDelete())
         return;
-    auto* box = new QMessageBox(QMessageBox::Warning, Tr::tr("Delete this task permanently?"),
-                                QString(), QMessageBox::NoButton, this);
+    auto* box = new QMessageBox(QMessageBox::Warning, Tr::tr("Delete this task permanently?"), QString(),
+                                QMessageBox::NoButton, this);
     box->setObjectName(QStringLiteral("deleteConfirmation"));
     box->setText(Tr::tr("Delete this task permanently?"));
     box->setWindowModality(Qt::WindowModal);

@@ -6,12 +6,12 @@
 #include "core/api/FlexibleDate.h"
 #include "core/platform/Browser.h"
 #include "ui/kit/AccessibleRole.h"
+#include "ui/kit/Chip.h"
 #include "ui/kit/Icons.h"
-#include "ui/kit/PlainToolTip.h"
 #include "ui/kit/PixelSnap.h"
+#include "ui/kit/PlainToolTip.h"
 #include "ui/kit/Theme.h"
 #include "ui/kit/ThemedLabel.h"
-#include "ui/kit/Chip.h"
 
 #include <QBoxLayout>
 #include <QFontDatabase>

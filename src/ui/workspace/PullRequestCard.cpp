@@ -2,12 +2,12 @@
 
 #include "core/platform/Tr.h"
 #include "core/workspace/FullTaskModel.h"
+#include "ui/kit/Button.h"
 #include "ui/kit/ElidedLabel.h"
 #include "ui/kit/PlainToolTip.h"
-#include "ui/kit/Theme.h"
-#include "ui/kit/Button.h"
 #include "ui/kit/Spinner.h"
 #include "ui/kit/Symbol.h"
+#include "ui/kit/Theme.h"
 #include "ui/markdown/MarkdownView.h"
 #include "ui/pullrequests/PRChecksView.h"
 #include "ui/workspace/FullTaskView.h"
@@ -76,8 +76,7 @@ void PullRequestCard::build()
         auto* row = new QHBoxLayout;
         row->addStretch(1);
         row->addWidget(new Spinner(Spinner::Size::small));
-        row->addWidget(
-            text(Tr::tr("Loading pull request…"), callout(), Theme::muted(palette()), false));
+        row->addWidget(text(Tr::tr("Loading pull request…"), callout(), Theme::muted(palette()), false));
         row->addStretch(1);
         content()->addLayout(row);
     } else if (!ws.pr())
@@ -92,8 +91,7 @@ void PullRequestCard::buildNoRequest(const Task& task)
     content()->addSpacing(12);
     auto* icon = new Symbol(QStringLiteral("arrow.triangle.branch"), 26, Theme::muted);
     content()->addWidget(icon, 0, Qt::AlignHCenter);
-    QLabel* none =
-        text(Tr::tr("No GitHub PR linked"), callout(QFont::Medium), Theme::ink(pal), false);
+    QLabel* none = text(Tr::tr("No GitHub PR linked"), callout(QFont::Medium), Theme::ink(pal), false);
     content()->addWidget(none, 0, Qt::AlignHCenter);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
@@ -134,13 +132,13 @@ void PullRequestCard::buildFailure(const Task& task)
 {
     const QPalette& pal = palette();
     content()->setSpacing(8);
-    content()->addWidget(symbolHeading(QStringLiteral("exclamationmark.triangle"),
-                                       Tr::tr("GitHub Pull Request"), title3()));
+    content()->addWidget(
+        symbolHeading(QStringLiteral("exclamationmark.triangle"), Tr::tr("GitHub Pull Request"), title3()));
     content()->addWidget(
         text(Tr::tr("Unable to load PR information"), callout(QFont::Medium), Theme::ink(pal)));
-    QLabel* reason = text(model().workspace().prError().value_or(
-                              Tr::tr("The PR may be private or the URL may be invalid.")),
-                          caption(), Theme::muted(pal));
+    QLabel* reason = text(
+        model().workspace().prError().value_or(Tr::tr("The PR may be private or the URL may be invalid.")),
+        caption(), Theme::muted(pal));
     reason->setObjectName(QStringLiteral("prError"));
     content()->addWidget(reason);
     if (const std::optional<QUrl> url = openableURL(task.prUrl)) {
@@ -181,8 +179,7 @@ void PullRequestCard::buildLoaded(const Task& task, const PullRequestDetails& pr
         title->addWidget(text(QStringLiteral("#") + QString::number(*pr.number), monospaced(callout()),
                               Theme::muted(pal), false),
                          0, Qt::AlignBaseline);
-    QLabel* name =
-        text(pr.title.value_or(Tr::tr("Pull request")), Theme::heading(22), Theme::ink(pal));
+    QLabel* name = text(pr.title.value_or(Tr::tr("Pull request")), Theme::heading(22), Theme::ink(pal));
     name->setObjectName(QStringLiteral("prTitle"));
     title->addWidget(name, 1);
     content()->addLayout(title);
@@ -228,8 +225,7 @@ void PullRequestCard::buildLoaded(const Task& task, const PullRequestDetails& pr
     }
 
     if (pr.author && pr.author->login)
-        content()->addWidget(
-            text(Tr::tr("Opened by ") + *pr.author->login, callout(), Theme::muted(pal)));
+        content()->addWidget(text(Tr::tr("Opened by ") + *pr.author->login, callout(), Theme::muted(pal)));
 
     if (pr.body && !pr.body->isEmpty()) {
         auto* body = new MarkdownView(*pr.body);
@@ -269,8 +265,7 @@ void PullRequestCard::buildLoaded(const Task& task, const PullRequestDetails& pr
     const QList<std::tuple<QString, QString, QColor>> tiles{
         {Tr::tr("Commits"), count(s ? s->commits : std::nullopt), Theme::ink(pal)},
         {Tr::tr("Files"), count(s ? s->changed_files : std::nullopt), Theme::ink(pal)},
-        {Tr::tr("Added"), QStringLiteral("+") + count(s ? s->additions : std::nullopt),
-         Theme::success(pal)},
+        {Tr::tr("Added"), QStringLiteral("+") + count(s ? s->additions : std::nullopt), Theme::success(pal)},
         {Tr::tr("Deleted"), QStringLiteral("-") + count(s ? s->deletions : std::nullopt),
          Theme::destructive(pal)},
     };

@@ -88,14 +88,12 @@ void TaskDetailsCard::build()
                                                 : Tr::tr("None");
 
     const QList<std::pair<QString, QString>> fields{
-        {Tr::tr("Status"), task.status
-                                       ? QString(*task.status).replace(QLatin1Char('_'), QLatin1Char(' '))
+        {Tr::tr("Status"), task.status ? QString(*task.status).replace(QLatin1Char('_'), QLatin1Char(' '))
                                        : QStringLiteral("pending")},
         {Tr::tr("Column"), model().columnName()},
         {Tr::tr("Labels"), labels},
         {Tr::tr("Assignees"), assignees},
-        {Tr::tr("Created by"),
-         TaskHeaderCard::creatorName(task.createdBy).value_or(QStringLiteral("—"))},
+        {Tr::tr("Created by"), TaskHeaderCard::creatorName(task.createdBy).value_or(QStringLiteral("—"))},
         {Tr::tr("Created"), formattedDate(task.createdAt).value_or(QStringLiteral("—"))},
     };
     auto* grid = new QGridLayout;
@@ -112,8 +110,7 @@ void TaskDetailsCard::build()
 
     if (task.startDate || task.endDate)
         content()->addWidget(detailField(Tr::tr("Dates"),
-                                         task.startDate.value_or(Tr::tr("No start")) +
-                                             Tr::tr(" to ") +
+                                         task.startDate.value_or(Tr::tr("No start")) + Tr::tr(" to ") +
                                              task.endDate.value_or(Tr::tr("no end")),
                                          pal));
     if (task.description && !task.description->isEmpty()) {
@@ -138,8 +135,8 @@ void TaskDetailsCard::buildChecklist()
         qint64 done = 0;
         for (const ChecklistItem& i : items)
             done += i.completed.value_or(false) ? 1 : 0;
-        QLabel* progress = text(Tr::tr("%1 of %2 done").arg(done).arg(items.size()), caption(),
-                                Theme::muted(pal), false);
+        QLabel* progress =
+            text(Tr::tr("%1 of %2 done").arg(done).arg(items.size()), caption(), Theme::muted(pal), false);
         progress->setObjectName(QStringLiteral("checklistProgress"));
         m_progress->addWidget(progress);
         m_progress->addWidget(progressBar(done, items.size(), pal));

@@ -86,8 +86,8 @@ void TaskHeaderCard::build()
     auto* meta = new QHBoxLayout;
     meta->setSpacing(12);
     if (const std::optional<QString> creator = creatorName(task.createdBy))
-        meta->addWidget(symbolText(QStringLiteral("person"), Tr::tr("Created by ") + *creator,
-                                   callout(), &Theme::muted));
+        meta->addWidget(
+            symbolText(QStringLiteral("person"), Tr::tr("Created by ") + *creator, callout(), &Theme::muted));
     if (const std::optional<QString> date = formattedDate(task.createdAt))
         meta->addWidget(symbolText(QStringLiteral("calendar"), *date, callout(), &Theme::muted));
     meta->addStretch(1);

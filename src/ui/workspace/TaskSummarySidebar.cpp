@@ -118,11 +118,9 @@ void TaskSummarySidebar::rebuild()
 
     auto* header = new QVBoxLayout;
     header->setSpacing(4);
-    header->addWidget(
-        FullTaskWidgets::heading(Tr::tr("Task Summary"), Theme::heading(18), &Theme::ink));
-    header->addWidget(
-        text(m_model.boardName().isEmpty() ? Tr::tr("Brevant board") : m_model.boardName(), caption(),
-             Theme::muted(pal)));
+    header->addWidget(FullTaskWidgets::heading(Tr::tr("Task Summary"), Theme::heading(18), &Theme::ink));
+    header->addWidget(text(m_model.boardName().isEmpty() ? Tr::tr("Brevant board") : m_model.boardName(),
+                           caption(), Theme::muted(pal)));
     m_layout->addLayout(header);
 
     QVBoxLayout* status = section(Tr::tr("Status"));

@@ -15,12 +15,13 @@ private slots:
         QTest::addColumn<QString>("provider");
         QTest::addColumn<std::optional<QString>>("name");
         QTest::addColumn<QString>("url"); // empty: no link
-        QTest::newRow("github") << "github" << std::optional<QString>("acme/api") << "https://github.com/acme/api";
+        QTest::newRow("github") << "github" << std::optional<QString>("acme/api")
+                                << "https://github.com/acme/api";
         QTest::newRow("gitlab") << "gitlab" << std::optional<QString>("group/sub/proj")
                                 << "https://gitlab.com/group/sub/proj";
         QTest::newRow("other word") << "forge" << std::optional<QString>("a/b") << "https://github.com/a/b";
-        QTest::newRow("encoded segments") << "github" << std::optional<QString>("acme/a b?#%")
-                                          << "https://github.com/acme/a%20b%3F%23%25";
+        QTest::newRow("encoded segments")
+            << "github" << std::optional<QString>("acme/a b?#%") << "https://github.com/acme/a%20b%3F%23%25";
         QTest::newRow("no name") << "github" << std::optional<QString>() << "";
         QTest::newRow("empty name") << "github" << std::optional<QString>("") << "";
         QTest::newRow("dot segment") << "github" << std::optional<QString>("acme/../evil") << "";
@@ -58,21 +59,35 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("email");
         QTest::addColumn<bool>("valid");
-        QTest::newRow("usual") << "Ada" << "ada@example.org" << true;
-        QTest::newRow("several stops") << "Ada" << "ada@mail.example.co.uk" << true;
-        QTest::newRow("name with spaces around") << "  Ada " << "a@b.c" << true;
-        QTest::newRow("line break is text") << "\n" << "a@b.c" << true;
-        QTest::newRow("empty name") << "" << "a@b.c" << false;
-        QTest::newRow("blank name") << " \t " << "a@b.c" << false;
-        QTest::newRow("no stop") << "Ada" << "ada@example" << false;
-        QTest::newRow("stop first") << "Ada" << "ada@.org" << false;
-        QTest::newRow("stop last") << "Ada" << "ada@org." << false;
-        QTest::newRow("two at") << "Ada" << "a@b@c.d" << false;
-        QTest::newRow("space inside") << "Ada" << "a da@b.c" << false;
-        QTest::newRow("space before") << "Ada" << " ada@b.c" << false;
-        QTest::newRow("space after") << "Ada" << "ada@b.c " << false;
+        QTest::newRow("usual") << "Ada"
+                               << "ada@example.org" << true;
+        QTest::newRow("several stops") << "Ada"
+                                       << "ada@mail.example.co.uk" << true;
+        QTest::newRow("name with spaces around") << "  Ada "
+                                                 << "a@b.c" << true;
+        QTest::newRow("line break is text") << "\n"
+                                            << "a@b.c" << true;
+        QTest::newRow("empty name") << ""
+                                    << "a@b.c" << false;
+        QTest::newRow("blank name") << " \t "
+                                    << "a@b.c" << false;
+        QTest::newRow("no stop") << "Ada"
+                                 << "ada@example" << false;
+        QTest::newRow("stop first") << "Ada"
+                                    << "ada@.org" << false;
+        QTest::newRow("stop last") << "Ada"
+                                   << "ada@org." << false;
+        QTest::newRow("two at") << "Ada"
+                                << "a@b@c.d" << false;
+        QTest::newRow("space inside") << "Ada"
+                                      << "a da@b.c" << false;
+        QTest::newRow("space before") << "Ada"
+                                      << " ada@b.c" << false;
+        QTest::newRow("space after") << "Ada"
+                                     << "ada@b.c " << false;
         QTest::newRow("no-break space") << "Ada" << QString("ada@b.c") + QChar(0xa0) << false;
-        QTest::newRow("nothing before at") << "Ada" << "@b.c" << false;
+        QTest::newRow("nothing before at") << "Ada"
+                                           << "@b.c" << false;
     }
     void profileValid()
     {

@@ -58,9 +58,10 @@ private slots:
         QTest::newRow("seconds") << QByteArray("1.7e9") << "2023-11-14T22:13:20.000Z";
         QTest::newRow("milliseconds") << QByteArray("1.7e12") << "2023-11-14T22:13:20.000Z";
         QTest::newRow("exactly 1e10 is seconds") << QByteArray("1e10") << "2286-11-20T17:46:40.000Z";
-        QTest::newRow("just above is milliseconds") << QByteArray("10000000001") << "1970-04-26T17:46:40.001Z";
-        QTest::newRow("text with fraction") << QByteArray("\"2024-05-01T12:00:00.250Z\"")
-                                            << "2024-05-01T12:00:00.250Z";
+        QTest::newRow("just above is milliseconds")
+            << QByteArray("10000000001") << "1970-04-26T17:46:40.001Z";
+        QTest::newRow("text with fraction")
+            << QByteArray("\"2024-05-01T12:00:00.250Z\"") << "2024-05-01T12:00:00.250Z";
         QTest::newRow("text") << QByteArray("\"2024-05-01T12:00:00Z\"") << "2024-05-01T12:00:00.000Z";
         QTest::newRow("date only") << QByteArray("\"2024-05-01\"") << "";
         QTest::newRow("digits as text") << QByteArray("\"1700000000\"") << "";
@@ -80,11 +81,14 @@ private slots:
     {
         QTest::addColumn<QByteArray>("json");
         QTest::addColumn<bool>("ok");
-        QTest::newRow("full") << QByteArray("{\"passkeys\":[{\"id\":\"a\",\"friendlyName\":\"Key\",\"deviceType\":\"x\","
-                                            "\"backedUp\":true,\"createdAt\":1,\"lastUsedAt\":\"2024-01-01T00:00:00Z\"}]}")
-                              << true;
-        QTest::newRow("boolean date") << QByteArray("{\"passkeys\":[{\"id\":\"a\",\"createdAt\":true}]}") << false;
-        QTest::newRow("text flag") << QByteArray("{\"passkeys\":[{\"id\":\"a\",\"backedUp\":\"yes\"}]}") << false;
+        QTest::newRow("full")
+            << QByteArray("{\"passkeys\":[{\"id\":\"a\",\"friendlyName\":\"Key\",\"deviceType\":\"x\","
+                          "\"backedUp\":true,\"createdAt\":1,\"lastUsedAt\":\"2024-01-01T00:00:00Z\"}]}")
+            << true;
+        QTest::newRow("boolean date")
+            << QByteArray("{\"passkeys\":[{\"id\":\"a\",\"createdAt\":true}]}") << false;
+        QTest::newRow("text flag") << QByteArray("{\"passkeys\":[{\"id\":\"a\",\"backedUp\":\"yes\"}]}")
+                                   << false;
         QTest::newRow("no id") << QByteArray("{\"passkeys\":[{\"friendlyName\":\"Key\"}]}") << false;
         QTest::newRow("no list") << QByteArray("{}") << false;
     }
@@ -106,7 +110,8 @@ private slots:
     void registrationOptions()
     {
         const RegistrationOptions o = decodeJson<RegistrationOptions>(
-            "{\"challenge\":\"abc\",\"rp\":{\"id\":\"zelvane.com\",\"name\":\"Z\"},\"user\":{\"id\":\"dTE\",\"name\":\"ada\"},\"timeout\":1}");
+            "{\"challenge\":\"abc\",\"rp\":{\"id\":\"zelvane.com\",\"name\":\"Z\"},\"user\":{\"id\":\"dTE\","
+            "\"name\":\"ada\"},\"timeout\":1}");
         QCOMPARE(o.rp.id, QStringLiteral("zelvane.com"));
         QCOMPARE(o.user.name, QStringLiteral("ada"));
         QVERIFY(o.excludeCredentials.isEmpty());
@@ -147,19 +152,32 @@ private slots:
         QTest::addColumn<QString>("rpId");
         QTest::addColumn<QString>("service");
         QTest::addColumn<bool>("allowed");
-        QTest::newRow("the host") << "app.zelvane.com" << "https://app.zelvane.com" << true;
-        QTest::newRow("registrable parent") << "zelvane.com" << "https://app.zelvane.com" << true;
-        QTest::newRow("public suffix") << "com" << "https://zelvane.com" << false;
-        QTest::newRow("multi-label public suffix") << "co.uk" << "https://zelvane.co.uk" << false;
-        QTest::newRow("private suffix") << "github.io" << "https://zelvane.github.io" << false;
-        QTest::newRow("another site") << "evil.com" << "https://zelvane.com" << false;
-        QTest::newRow("suffix but not parent") << "lvane.com" << "https://zelvane.com" << false;
-        QTest::newRow("child of the host") << "a.zelvane.com" << "https://zelvane.com" << false;
-        QTest::newRow("single label") << "intranet" << "https://intranet" << false;
-        QTest::newRow("localhost on loopback") << "localhost" << "http://127.0.0.1:4000" << true;
-        QTest::newRow("localhost elsewhere") << "localhost" << "https://zelvane.com" << false;
-        QTest::newRow("an address") << "127.0.0.1" << "http://127.0.0.1:4000" << false;
-        QTest::newRow("empty") << "" << "https://zelvane.com" << false;
+        QTest::newRow("the host") << "app.zelvane.com"
+                                  << "https://app.zelvane.com" << true;
+        QTest::newRow("registrable parent") << "zelvane.com"
+                                            << "https://app.zelvane.com" << true;
+        QTest::newRow("public suffix") << "com"
+                                       << "https://zelvane.com" << false;
+        QTest::newRow("multi-label public suffix") << "co.uk"
+                                                   << "https://zelvane.co.uk" << false;
+        QTest::newRow("private suffix") << "github.io"
+                                        << "https://zelvane.github.io" << false;
+        QTest::newRow("another site") << "evil.com"
+                                      << "https://zelvane.com" << false;
+        QTest::newRow("suffix but not parent") << "lvane.com"
+                                               << "https://zelvane.com" << false;
+        QTest::newRow("child of the host") << "a.zelvane.com"
+                                           << "https://zelvane.com" << false;
+        QTest::newRow("single label") << "intranet"
+                                      << "https://intranet" << false;
+        QTest::newRow("localhost on loopback") << "localhost"
+                                               << "http://127.0.0.1:4000" << true;
+        QTest::newRow("localhost elsewhere") << "localhost"
+                                             << "https://zelvane.com" << false;
+        QTest::newRow("an address") << "127.0.0.1"
+                                    << "http://127.0.0.1:4000" << false;
+        QTest::newRow("empty") << ""
+                               << "https://zelvane.com" << false;
     }
     void relyingParty()
     {
@@ -173,8 +191,8 @@ private slots:
     {
         const QByteArray challenge("\x01\x02\xfb\xff", 4);
         const QByteArray clientData = PasskeyRegistration::clientDataJSON(challenge, "zelvane.com");
-        const QByteArray expectedClientData =
-            "{\"type\":\"webauthn.create\",\"challenge\":\"AQL7_w\",\"origin\":\"https://zelvane.com\",\"crossOrigin\":false}";
+        const QByteArray expectedClientData = "{\"type\":\"webauthn.create\",\"challenge\":\"AQL7_w\","
+                                              "\"origin\":\"https://zelvane.com\",\"crossOrigin\":false}";
         QCOMPARE(clientData, expectedClientData);
         CreatedCredential credential{QByteArray("\xfb\xff", 2), QByteArray("auth"), "packed",
                                      QCborValue(QCborMap{{QStringLiteral("alg"), -7}}).toCbor()};
@@ -182,14 +200,17 @@ private slots:
         const QCborMap object = QCborValue::fromCbor(attestation).toMap();
         QCOMPARE(object.value(QStringLiteral("fmt")).toString(), QStringLiteral("packed"));
         QCOMPARE(object.value(QStringLiteral("authData")).toByteArray(), QByteArray("auth"));
-        QCOMPARE(object.value(QStringLiteral("attStmt")).toMap().value(QStringLiteral("alg")).toInteger(), -7);
+        QCOMPARE(object.value(QStringLiteral("attStmt")).toMap().value(QStringLiteral("alg")).toInteger(),
+                 -7);
         const QJsonObject body = PasskeyRegistration::verifyBody("CHAL", credential.credentialId, clientData,
-                                                                  attestation, QStringLiteral("Key"));
+                                                                 attestation, QStringLiteral("Key"));
         const QByteArray expectedBody =
-            QByteArray("{\"challenge\":\"CHAL\",\"friendlyName\":\"Key\",\"response\":{\"clientExtensionResults\":{},"
+            QByteArray("{\"challenge\":\"CHAL\",\"friendlyName\":\"Key\",\"response\":{"
+                       "\"clientExtensionResults\":{},"
                        "\"id\":\"-_8\",\"rawId\":\"-_8\",\"response\":{\"attestationObject\":\"") +
             Base64Url::encode(attestation).toLatin1() + "\",\"clientDataJSON\":\"" +
-            Base64Url::encode(clientData).toLatin1() + "\",\"transports\":[\"usb\"]},\"type\":\"public-key\"}}";
+            Base64Url::encode(clientData).toLatin1() +
+            "\",\"transports\":[\"usb\"]},\"type\":\"public-key\"}}";
         QCOMPARE(QJsonDocument(body).toJson(QJsonDocument::Compact), expectedBody);
         QVERIFY(!PasskeyRegistration::verifyBody("C", {}, {}, {}, std::nullopt).contains("friendlyName"));
     }
@@ -199,8 +220,8 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<std::optional<QString>>("sent");
         QTest::newRow("trimmed") << "  My Key\t" << std::optional<QString>("My Key");
-        QTest::newRow("no-break spaces") << QString(QChar(0xa0)) + "Key" + QChar(0x2003)
-                                         << std::optional<QString>("Key");
+        QTest::newRow("no-break spaces")
+            << QString(QChar(0xa0)) + "Key" + QChar(0x2003) << std::optional<QString>("Key");
         QTest::newRow("only spaces") << "   " << std::optional<QString>();
         QTest::newRow("line break kept") << "\nKey" << std::optional<QString>("\nKey");
     }

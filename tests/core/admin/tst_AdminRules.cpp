@@ -43,14 +43,20 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("encodedName"); // as it must appear in the subject
-        QTest::newRow("spaces and quotes") << "My \"Best\" Board" << "My%20%22Best%22%20Board";
-        QTest::newRow("ampersand and equals") << "R&D=fun" << "R%26D%3Dfun";
-        QTest::newRow("fragment and query") << "a#b?c" << "a%23b%3Fc";
-        QTest::newRow("plus and percent") << "1+1=100%" << "1%2B1%3D100%25";
-        QTest::newRow("line breaks") << "one\r\ntwo" << "one%0D%0Atwo";
+        QTest::newRow("spaces and quotes") << "My \"Best\" Board"
+                                           << "My%20%22Best%22%20Board";
+        QTest::newRow("ampersand and equals") << "R&D=fun"
+                                              << "R%26D%3Dfun";
+        QTest::newRow("fragment and query") << "a#b?c"
+                                            << "a%23b%3Fc";
+        QTest::newRow("plus and percent") << "1+1=100%"
+                                          << "1%2B1%3D100%25";
+        QTest::newRow("line breaks") << "one\r\ntwo"
+                                     << "one%0D%0Atwo";
         QTest::newRow("header smuggling") << "x&cc=eve@example.org&bcc=mallory@example.org"
                                           << "x%26cc%3Deve%40example.org%26bcc%3Dmallory%40example.org";
-        QTest::newRow("non-ASCII") << "Café ✓" << "Caf%C3%A9%20%E2%9C%93";
+        QTest::newRow("non-ASCII") << "Café ✓"
+                                   << "Caf%C3%A9%20%E2%9C%93";
     }
     void inviteMailEncodesEveryReservedCharacter()
     {
@@ -58,7 +64,8 @@ private slots:
         QFETCH(QString, encodedName);
         const QUrl link(QStringLiteral("http://127.0.0.1:9/brevant/join?token=a%2Bb"));
         for (const bool joinLine : {false, true}) {
-            const QString body = joinLine ? InviteMail::bodyWithJoinLine(name, link) : InviteMail::body(name, link);
+            const QString body =
+                joinLine ? InviteMail::bodyWithJoinLine(name, link) : InviteMail::body(name, link);
             const QUrl mail = InviteMail::address(InviteMail::subject(name), body);
             QVERIFY(mail.isValid());
             const QString text = mail.toString(QUrl::FullyEncoded);
@@ -77,10 +84,12 @@ private slots:
     {
         const QUrl link(QStringLiteral("http://h/brevant/join?token=t"));
         QCOMPARE(InviteMail::body("Roadmap", link),
-                 QStringLiteral("You've been invited to join the board \"Roadmap\".\n\nhttp://h/brevant/join?token=t"));
-        QCOMPARE(InviteMail::bodyWithJoinLine("Roadmap", link),
-                 QStringLiteral("You've been invited to join the board \"Roadmap\".\n\nClick the link below to "
-                                "join:\nhttp://h/brevant/join?token=t"));
+                 QStringLiteral(
+                     "You've been invited to join the board \"Roadmap\".\n\nhttp://h/brevant/join?token=t"));
+        QCOMPARE(
+            InviteMail::bodyWithJoinLine("Roadmap", link),
+            QStringLiteral("You've been invited to join the board \"Roadmap\".\n\nClick the link below to "
+                           "join:\nhttp://h/brevant/join?token=t"));
     }
 
     // A clean form follows the record; edits stay; untouched fields follow.
@@ -158,12 +167,18 @@ private slots:
         QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("help");
-        QTest::newRow("private") << "private" << "Private" << "Members only. Shared links stop working.";
-        QTest::newRow("semi") << "semi_public" << "Semi-Private"
+        QTest::newRow("private") << "private"
+                                 << "Private"
+                                 << "Members only. Shared links stop working.";
+        QTest::newRow("semi") << "semi_public"
+                              << "Semi-Private"
                               << "Members only, but single tasks can be shared with a 7-day link.";
-        QTest::newRow("public") << "public" << "Public"
+        QTest::newRow("public") << "public"
+                                << "Public"
                                 << "Anyone with the link can view. Only members can change anything.";
-        QTest::newRow("unknown") << "team only" << "Team Only" << "Members only. Shared links stop working.";
+        QTest::newRow("unknown") << "team only"
+                                 << "Team Only"
+                                 << "Members only. Shared links stop working.";
     }
     void visibilityTexts()
     {
@@ -184,14 +199,16 @@ private slots:
         const QList<GitHubRepo> gitlab{c, a};
         QCOMPARE(BoardSettingsForm::repoChoices(github, gitlab, QString()),
                  QStringList({"acme/App", "acme/web", "gitlab:Group/Tool", "gitlab:acme/App"}));
-        QCOMPARE(BoardSettingsForm::repoChoices(github, gitlab, "APP"), QStringList({"acme/App", "gitlab:acme/App"}));
+        QCOMPARE(BoardSettingsForm::repoChoices(github, gitlab, "APP"),
+                 QStringList({"acme/App", "gitlab:acme/App"}));
         QCOMPARE(BoardSettingsForm::repoChoices(github, gitlab, "gitlab"),
                  QStringList({"gitlab:Group/Tool", "gitlab:acme/App"}));
         QCOMPARE(BoardSettingsForm::repoChoices(github, gitlab, " app"), QStringList());
         // The current value comes first and only once, even when not a choice.
         QCOMPARE(BoardSettingsForm::repoOptions("acme/web", {"acme/App", "acme/web"}),
                  QStringList({"acme/web", "acme/App"}));
-        QCOMPARE(BoardSettingsForm::repoOptions("gone/repo", {"acme/App"}), QStringList({"gone/repo", "acme/App"}));
+        QCOMPARE(BoardSettingsForm::repoOptions("gone/repo", {"acme/App"}),
+                 QStringList({"gone/repo", "acme/App"}));
         QCOMPARE(BoardSettingsForm::repoOptions(QString(), {"acme/App"}), QStringList({"acme/App"}));
     }
 
@@ -202,9 +219,11 @@ private slots:
         QTest::addColumn<QStringList>("locked");
         const QStringList allManaged{"pr_approved", "address_issues", "pr_closed", "pr_merged"};
         const std::optional<QString> adding;
-        QTest::newRow("no pull-request column") << QList<Column>{column("a", std::nullopt)} << adding << allManaged;
+        QTest::newRow("no pull-request column")
+            << QList<Column>{column("a", std::nullopt)} << adding << allManaged;
         QTest::newRow("a pull-request column")
-            << QList<Column>{column("a", std::nullopt), column("p", "pull_request")} << adding << QStringList();
+            << QList<Column>{column("a", std::nullopt), column("p", "pull_request")} << adding
+            << QStringList();
         QTest::newRow("editing the only pull-request column")
             << QList<Column>{column("p", "pull_request")} << std::optional<QString>("p") << allManaged;
         QTest::newRow("requires a pull request only")
@@ -224,7 +243,8 @@ private slots:
             if (edited == c.id)
                 current = c.columnType;
         QStringList actual;
-        for (const QString type : {"", "pull_request", "pr_approved", "address_issues", "pr_closed", "pr_merged"})
+        for (const QString type :
+             {"", "pull_request", "pr_approved", "address_issues", "pr_closed", "pr_merged"})
             if (ColumnRules::isLocked(type, hasPR, current))
                 actual.append(type);
         QCOMPARE(actual, locked);
@@ -234,15 +254,20 @@ private slots:
 
     void deletionTargets()
     {
-        const QList<Column> columns{column("todo", std::nullopt), column("self", ""), column("prs", "pull_request"),
-                                    column("gate", std::nullopt, true), column("merged", "pr_merged"),
-                                    column("issues", "address_issues"), column("done", "")};
+        const QList<Column> columns{column("todo", std::nullopt),
+                                    column("self", ""),
+                                    column("prs", "pull_request"),
+                                    column("gate", std::nullopt, true),
+                                    column("merged", "pr_merged"),
+                                    column("issues", "address_issues"),
+                                    column("done", "")};
         QStringList ids;
         for (const Column& c : ColumnRules::deletionTargets(columns, "self"))
             ids.append(c.id);
         QCOMPARE(ids, QStringList({"todo", "done"}));
         QCOMPARE(ColumnRules::help("nonsense"), QString());
-        QCOMPARE(ColumnRules::help(""), QStringLiteral("A plain list. Tasks only move when someone drags them."));
+        QCOMPARE(ColumnRules::help(""),
+                 QStringLiteral("A plain list. Tasks only move when someone drags them."));
     }
 
     void memberDisplay_data()
@@ -255,10 +280,13 @@ private slots:
         QTest::newRow("name") << std::optional<QString>(" ada ") << std::optional<QString>("a@x.org") << "ada"
                               << " ";
         QTest::newRow("blank name") << std::optional<QString>("  ") << std::optional<QString>("bo@x.org")
-                                    << "bo@x.org" << " ";
+                                    << "bo@x.org"
+                                    << " ";
         QTest::newRow("empty name") << std::optional<QString>("") << std::optional<QString>("bo@x.org")
-                                    << "bo@x.org" << "B";
-        QTest::newRow("nothing") << none << none << "Member" << "?";
+                                    << "bo@x.org"
+                                    << "B";
+        QTest::newRow("nothing") << none << none << "Member"
+                                 << "?";
         QTest::newRow("accent as two code points")
             << std::optional<QString>(QStringLiteral("e\u0301mile")) << none << QStringLiteral("e\u0301mile")
             << QStringLiteral("E\u0301");

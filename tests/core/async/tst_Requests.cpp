@@ -55,9 +55,8 @@ public:
     }
     void begin(std::shared_ptr<int> finished, bool fail = false)
     {
-        requests.start(load(std::move(finished), fail), [this](const std::exception_ptr& e) {
-            error = Log::describe(e);
-        });
+        requests.start(load(std::move(finished), fail),
+                       [this](const std::exception_ptr& e) { error = Log::describe(e); });
     }
 };
 

@@ -32,10 +32,12 @@ private slots:
             watch = store.get();
             awaitTask(store->refresh());
             const QJsonObject fields{{QStringLiteral("title"), QStringLiteral("New")}};
-            runDetached(nullptr, [](BoardStoreRef held, QString task, QJsonObject change, bool* done) -> QCoro::Task<void> {
-                co_await held->updateTask(task, change);
-                *done = true;
-            }(store, id, fields, &finished));
+            runDetached(
+                nullptr,
+                [](BoardStoreRef held, QString task, QJsonObject change, bool* done) -> QCoro::Task<void> {
+                    co_await held->updateTask(task, change);
+                    *done = true;
+                }(store, id, fields, &finished));
             QTRY_COMPARE(f.sent("PATCH", QStringLiteral("/api/brevant/tasks")).size(), 1);
         }
         // Only the write holds the store now; the screen's reference is gone.

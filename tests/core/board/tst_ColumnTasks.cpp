@@ -66,12 +66,14 @@ private slots:
         filters.search = QStringLiteral("a");
         ColumnTasks grouped = ColumnTasks::build(*f->store, "A", filters, TaskGrouping::status);
         QCOMPARE(ids(grouped.tasks), (QStringList{"a2", "a1", "a0", "a3"}));
-        QCOMPARE(grouped.headings, (QList<std::optional<QString>>{"Blocked", "In Progress", "Pending", std::nullopt}));
+        QCOMPARE(grouped.headings,
+                 (QList<std::optional<QString>>{"Blocked", "In Progress", "Pending", std::nullopt}));
         QCOMPARE(grouped.nextVisibleId("a0"), std::optional<QString>("a3"));
         QCOMPARE(grouped.nextVisibleId("a3"), std::nullopt);
 
         filters.search = QStringLiteral("a1");
-        QCOMPARE(ids(ColumnTasks::build(*f->store, "A", filters, TaskGrouping::none).tasks), QStringList{"a1"});
+        QCOMPARE(ids(ColumnTasks::build(*f->store, "A", filters, TaskGrouping::none).tasks),
+                 QStringList{"a1"});
     }
 
     // Where a dropped task lands, by the card's half it was dropped on and
@@ -82,14 +84,18 @@ private slots:
         QTest::addColumn<QString>("column");
         QTest::addColumn<std::optional<QString>>("before");
         QTest::addColumn<QStringList>("expected");
-        QTest::newRow("upper half of a1") << "b0" << "A" << std::optional<QString>("a1")
-                                          << QStringList{"a0", "b0", "a1", "a2", "a3"};
+        QTest::newRow("upper half of a1")
+            << "b0"
+            << "A" << std::optional<QString>("a1") << QStringList{"a0", "b0", "a1", "a2", "a3"};
         QTest::newRow("end of column (gap, header, last card)")
-            << "b0" << "A" << std::optional<QString>() << QStringList{"a0", "a1", "a2", "a3", "b0"};
-        QTest::newRow("within the column, upwards") << "a3" << "A" << std::optional<QString>("a0")
-                                                    << QStringList{"a3", "a0", "a1", "a2"};
-        QTest::newRow("on its own upper half: nothing") << "a1" << "A" << std::optional<QString>("a1")
-                                                        << QStringList{"a0", "a1", "a2", "a3"};
+            << "b0"
+            << "A" << std::optional<QString>() << QStringList{"a0", "a1", "a2", "a3", "b0"};
+        QTest::newRow("within the column, upwards")
+            << "a3"
+            << "A" << std::optional<QString>("a0") << QStringList{"a3", "a0", "a1", "a2"};
+        QTest::newRow("on its own upper half: nothing")
+            << "a1"
+            << "A" << std::optional<QString>("a1") << QStringList{"a0", "a1", "a2", "a3"};
     }
     void taskDropPositions()
     {
@@ -106,8 +112,9 @@ private slots:
         for (const Task& t : f->serviceBoard().tasks)
             if (t.columnId == column)
                 service.append(t);
-        std::stable_sort(service.begin(), service.end(),
-                         [](const Task& x, const Task& y) { return x.order.value_or(0) < y.order.value_or(0); });
+        std::stable_sort(service.begin(), service.end(), [](const Task& x, const Task& y) {
+            return x.order.value_or(0) < y.order.value_or(0);
+        });
         QCOMPARE(ids(service), expected);
     }
 

@@ -449,14 +449,16 @@ private slots:
         QElapsedTimer clock;
         clock.start();
         qint64 endedAt = -1;
-        connect(store.get(), &BoardNotificationStore::loadedChanged, this, [&] { endedAt = clock.elapsed(); });
+        connect(store.get(), &BoardNotificationStore::loadedChanged, this,
+                [&] { endedAt = clock.elapsed(); });
         QList<qint64> requestedAt;
         connect(server.get(), &TestServer::requestReceived, this,
                 [&] { requestedAt.append(clock.elapsed()); });
 
         store->start();
         QTRY_VERIFY_WITH_TIMEOUT(endedAt >= 0, 5000);
-        QVERIFY2(endedAt >= deadlineMs - 50, qPrintable(QStringLiteral("the pass ended after %1 ms").arg(endedAt)));
+        QVERIFY2(endedAt >= deadlineMs - 50,
+                 qPrintable(QStringLiteral("the pass ended after %1 ms").arg(endedAt)));
         QVERIFY(store->items().isEmpty());
         QCOMPARE(requestedAt.size(), 1);
 

@@ -47,7 +47,8 @@ private slots:
 
         const QStringList lines = log.containing(QStringLiteral("Settings are not saved"));
         QCOMPARE(lines.size(), 1);
-        QVERIFY2(lines.first().startsWith(QStringLiteral("zelvane.platform ")) && lines.first().contains(file) &&
+        QVERIFY2(lines.first().startsWith(QStringLiteral("zelvane.platform ")) &&
+                     lines.first().contains(file) &&
                      lines.first().contains(QStringLiteral("a folder is in its place")),
                  qPrintable(lines.first()));
         QCOMPARE(log.warnings().size(), 1);

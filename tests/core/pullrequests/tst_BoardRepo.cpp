@@ -17,8 +17,10 @@ private slots:
         QTest::newRow("none") << QVariant() << false << false << "";
         QTest::newRow("empty") << QVariant(QString()) << false << false << "";
         QTest::newRow("github") << QVariant("octo/planner") << true << false << "octo/planner";
-        QTest::newRow("gitlab nested") << QVariant("gitlab:group/sub/project") << true << true << "group/sub/project";
-        QTest::newRow("prefix in other case is a github path") << QVariant("GitLab:a/b") << true << false << "GitLab:a/b";
+        QTest::newRow("gitlab nested")
+            << QVariant("gitlab:group/sub/project") << true << true << "group/sub/project";
+        QTest::newRow("prefix in other case is a github path")
+            << QVariant("GitLab:a/b") << true << false << "GitLab:a/b";
         // Only clean paths make addresses.
         QTest::newRow("gitlab prefix alone") << QVariant("gitlab:") << false << false << "";
         QTest::newRow("a blank") << QVariant(" ") << false << false << "";
@@ -37,7 +39,8 @@ private slots:
         QFETCH(bool, isRepo);
         QFETCH(bool, gitLab);
         QFETCH(QString, path);
-        const auto repo = BoardRepo::parse(text.isValid() ? std::optional<QString>(text.toString()) : std::nullopt);
+        const auto repo =
+            BoardRepo::parse(text.isValid() ? std::optional<QString>(text.toString()) : std::nullopt);
         QCOMPARE(bool(repo), isRepo);
         if (repo) {
             QCOMPARE(repo->isGitLab, gitLab);
@@ -49,10 +52,12 @@ private slots:
     {
         QTest::addColumn<QString>("linked");
         QTest::addColumn<QString>("address");
-        QTest::newRow("github") << "octo/planner" << "https://github.com/octo/planner/pull/42";
+        QTest::newRow("github") << "octo/planner"
+                                << "https://github.com/octo/planner/pull/42";
         QTest::newRow("gitlab nested") << "gitlab:group/sub/project"
                                        << "https://gitlab.com/group/sub/project/-/merge_requests/42";
-        QTest::newRow("segments encoded") << QString::fromUtf8("octo/pl\xC3\xA4n%") << "https://github.com/octo/pl%C3%A4n%25/pull/42";
+        QTest::newRow("segments encoded")
+            << QString::fromUtf8("octo/pl\xC3\xA4n%") << "https://github.com/octo/pl%C3%A4n%25/pull/42";
     }
     void pullURL()
     {

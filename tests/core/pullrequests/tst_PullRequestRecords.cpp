@@ -33,8 +33,8 @@ QStringList standing(const QByteArray& reviews)
     const auto details = decodeQ<PullRequestDetails>("{\"reviews\":" + reviews + "}");
     QStringList out;
     for (const PRReview& r : details.latestReviews())
-        out << *r.user->login + QLatin1Char(':') + r.state.value_or(QStringLiteral("-")) +
-                   QLatin1Char('@') + r.submitted_at.value_or(QString());
+        out << *r.user->login + QLatin1Char(':') + r.state.value_or(QStringLiteral("-")) + QLatin1Char('@') +
+                   r.submitted_at.value_or(QString());
     return out;
 }
 
@@ -45,7 +45,8 @@ class TestPullRequestRecords : public QObject {
 private slots:
     void detailsDecode()
     {
-        const auto d = decodeQ<PullRequestDetails>("{ "
+        const auto d = decodeQ<PullRequestDetails>(
+            "{ "
             "'number': 41, 'title': 'Offline banner', 'state': 'open', 'draft': false, 'merged': null, "
             "'html_url': 'https://github.com/o/r/pull/41', 'mergeable': true, 'extra': {'x': [1, 2]}, "
             "'ci': {'combined_status': {'state': 'success', 'statuses': [{'context': 'lint', 'id': 9}]}, "
@@ -75,22 +76,22 @@ private slots:
     {
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QString>("description");
-        QTest::newRow("number as text") << QByteArray("{'number':'41'}")
-                                        << "number: expected an integer, found a text";
-        QTest::newRow("draft as number") << QByteArray("{'draft':1}") << "draft: expected a boolean, found a number";
-        QTest::newRow("reviews as list") << QByteArray("{'reviews':[]}") << "reviews: expected an object, found a list";
+        QTest::newRow("number as text")
+            << QByteArray("{'number':'41'}") << "number: expected an integer, found a text";
+        QTest::newRow("draft as number")
+            << QByteArray("{'draft':1}") << "draft: expected a boolean, found a number";
+        QTest::newRow("reviews as list")
+            << QByteArray("{'reviews':[]}") << "reviews: expected an object, found a list";
         QTest::newRow("file additions as text")
             << QByteArray("{'files':[{'filename':'a'},{'additions':'3'}]}")
             << "files[1].additions: expected an integer, found a text";
         QTest::newRow("reviewer login as number")
             << QByteArray("{'reviews':{'all':[{'user':{'login':5}}]}}")
             << "reviews.all[0].user.login: expected a text, found a number";
-        QTest::newRow("ci state as number")
-            << QByteArray("{'ci':{'combined_status':{'state':1}}}")
-            << "ci.combined_status.state: expected a text, found a number";
-        QTest::newRow("check run not an object")
-            << QByteArray("{'ci':{'check_runs':['build']}}")
-            << "ci.check_runs[0]: expected an object, found a text";
+        QTest::newRow("ci state as number") << QByteArray("{'ci':{'combined_status':{'state':1}}}")
+                                            << "ci.combined_status.state: expected a text, found a number";
+        QTest::newRow("check run not an object") << QByteArray("{'ci':{'check_runs':['build']}}")
+                                                 << "ci.check_runs[0]: expected an object, found a text";
         QTest::newRow("statuses as object")
             << QByteArray("{'ci':{'combined_status':{'statuses':{}}}}")
             << "ci.combined_status.statuses: expected a list, found an object";
@@ -127,18 +128,20 @@ private slots:
         QTest::newRow("empty object") << QByteArray("{}") << QStringList();
         QTest::newRow("all null") << QByteArray("{'all':null}") << QStringList();
         QTest::newRow("later verdict wins whatever the order")
-            << QByteArray("{'all':[ "
-            "{'state':'CHANGES_REQUESTED','user':{'login':'ada'},'submitted_at':'2026-01-02T00:00:00Z'}, "
-            "{'state':'APPROVED','user':{'login':'ada'},'submitted_at':'2026-01-01T00:00:00Z'}]}")
+            << QByteArray(
+                   "{'all':[ "
+                   "{'state':'CHANGES_REQUESTED','user':{'login':'ada'},'submitted_at':'2026-01-02T00:00:00Z'"
+                   "}, "
+                   "{'state':'APPROVED','user':{'login':'ada'},'submitted_at':'2026-01-01T00:00:00Z'}]}")
             << QStringList{"ada:CHANGES_REQUESTED@2026-01-02T00:00:00Z"};
         QTest::newRow("equal times: later in list")
             << QByteArray("{'all':[{'state':'APPROVED','user':{'login':'ada'},'submitted_at':'t'}, "
-            "{'state':'DISMISSED','user':{'login':'ada'},'submitted_at':'t'}]}")
+                          "{'state':'DISMISSED','user':{'login':'ada'},'submitted_at':'t'}]}")
             << QStringList{"ada:DISMISSED@t"};
         QTest::newRow("comments and pending in any case do not count")
             << QByteArray("{'all':[{'state':'APPROVED','user':{'login':'ada'},'submitted_at':'1'}, "
-            "{'state':'commented','user':{'login':'ada'},'submitted_at':'2'}, "
-            "{'state':'Pending','user':{'login':'ada'},'submitted_at':'3'}]}")
+                          "{'state':'commented','user':{'login':'ada'},'submitted_at':'2'}, "
+                          "{'state':'Pending','user':{'login':'ada'},'submitted_at':'3'}]}")
             << QStringList{"ada:APPROVED@1"};
         QTest::newRow("no state takes part")
             << QByteArray("{'all':[{'user':{'login':'ada'}}]}") << QStringList{"ada:-@"};
@@ -146,19 +149,21 @@ private slots:
             << QByteArray("{'all':[{'state':'APPROVED'},{'state':'APPROVED','user':{}}]}") << QStringList();
         QTest::newRow("timed first stays against untimed second")
             << QByteArray("{'all':[{'state':'APPROVED','user':{'login':'ada'},'submitted_at':'5'}, "
-            "{'state':'DISMISSED','user':{'login':'ada'}}]}")
+                          "{'state':'DISMISSED','user':{'login':'ada'}}]}")
             << QStringList{"ada:APPROVED@5"};
         QTest::newRow("untimed first replaced by timed second")
             << QByteArray("{'all':[{'state':'DISMISSED','user':{'login':'ada'}}, "
-            "{'state':'APPROVED','user':{'login':'ada'},'submitted_at':'5'}]}")
+                          "{'state':'APPROVED','user':{'login':'ada'},'submitted_at':'5'}]}")
             << QStringList{"ada:APPROVED@5"};
         QTest::newRow("sorted by login, upper case first, case tells logins apart")
-            << QByteArray("{'all':[{'state':'A','user':{'login':'bob'}},{'state':'B','user':{'login':'Zed'}}, "
-            "{'state':'C','user':{'login':'Bob'}},{'state':'D','user':{'login':'alice'}}]}")
+            << QByteArray(
+                   "{'all':[{'state':'A','user':{'login':'bob'}},{'state':'B','user':{'login':'Zed'}}, "
+                   "{'state':'C','user':{'login':'Bob'}},{'state':'D','user':{'login':'alice'}}]}")
             << QStringList{"Bob:C@", "Zed:B@", "alice:D@", "bob:A@"};
         QTest::newRow("canonically equivalent logins are one reviewer")
-            << QByteArray("{\"all\":[{\"state\":\"A\",\"user\":{\"login\":\"Jos\xC3\xA9\"},\"submitted_at\":\"1\"},"
-                          "{\"state\":\"B\",\"user\":{\"login\":\"Jose\xCC\x81\"},\"submitted_at\":\"2\"}]}")
+            << QByteArray(
+                   "{\"all\":[{\"state\":\"A\",\"user\":{\"login\":\"Jos\xC3\xA9\"},\"submitted_at\":\"1\"},"
+                   "{\"state\":\"B\",\"user\":{\"login\":\"Jose\xCC\x81\"},\"submitted_at\":\"2\"}]}")
             << QStringList{QString::fromUtf8("Jose\xCC\x81:B@2")};
         QTest::newRow("code point order past the basic plane")
             << QByteArray("{\"all\":[{\"state\":\"A\",\"user\":{\"login\":\"\xF0\x9F\x98\x80\"}},"
@@ -174,7 +179,8 @@ private slots:
 
     void pullOptions()
     {
-        const auto reply = decodeQ<PullsResponse>("{'pulls':[ "
+        const auto reply = decodeQ<PullsResponse>(
+            "{'pulls':[ "
             "{'number':1,'title':'t','url':'u'}, "
             "{'number':2,'title':'t','url':'u','draft':true,'user':{},'headBranch':'h','baseBranch':'b', "
             "'isUsed':false,'extra':1}, "
@@ -246,7 +252,9 @@ private slots:
 
     void matches()
     {
-        const PullOption o{.number = 1, .title = QStringLiteral("t"), .url = QStringLiteral("https://github.com/O/R/pull/1")};
+        const PullOption o{.number = 1,
+                           .title = QStringLiteral("t"),
+                           .url = QStringLiteral("https://github.com/O/R/pull/1")};
         QVERIFY(o.matches(QStringLiteral("HTTPS://GITHUB.COM/o/r/pull/1")));
         QVERIFY(!o.matches(QStringLiteral("https://github.com/O/R/pull/1 ")));
         QVERIFY(!o.matches(QStringLiteral("https://github.com/O/R/pull/1/")));
@@ -268,7 +276,8 @@ private slots:
 
         const CompareResponse::Commit a{QStringLiteral("s"), QStringLiteral("m"), QStringLiteral("a")};
         QCOMPARE(a, (CompareResponse::Commit{QStringLiteral("s"), QStringLiteral("m"), QStringLiteral("a")}));
-        QCOMPARE(qHash(a), qHash(CompareResponse::Commit{QStringLiteral("s"), QStringLiteral("m"), QStringLiteral("a")}));
+        QCOMPARE(qHash(a), qHash(CompareResponse::Commit{QStringLiteral("s"), QStringLiteral("m"),
+                                                         QStringLiteral("a")}));
 
         const auto created = decodeQ<CreatedPull>("{'url':'https://x/1'}");
         QVERIFY(!created.number && !created.draft);
@@ -279,13 +288,15 @@ private slots:
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QString>("type");
         QTest::addColumn<QString>("description");
-        QTest::newRow("no branches") << QByteArray("{}") << "branches" << "branches: required member is missing";
+        QTest::newRow("no branches") << QByteArray("{}") << "branches"
+                                     << "branches: required member is missing";
         QTest::newRow("branches null") << QByteArray("{'branches':null}") << "branches"
                                        << "branches: required member is null";
         QTest::newRow("branch without name") << QByteArray("{'branches':[{'name':'a'},{}]}") << "branches"
                                              << "branches[1].name: required member is missing";
-        QTest::newRow("bad fork branch") << QByteArray("{'branches':[],'fork':{'branches':[{}]}}")
-                                         << "branches" << "fork.branches[0].name: required member is missing";
+        QTest::newRow("bad fork branch")
+            << QByteArray("{'branches':[],'fork':{'branches':[{}]}}") << "branches"
+            << "fork.branches[0].name: required member is missing";
         QTest::newRow("commit author object")
             << QByteArray("{'commits':[{'author':{'name':'a'}}]}") << "compare"
             << "commits[0].author: expected a text, found an object";
@@ -301,7 +312,7 @@ private slots:
         QFETCH(QByteArray, body);
         QFETCH(QString, type);
         QFETCH(QString, description);
-        const QString got = type == u"branches" ? failureQ<BranchesResponse>(body)
+        const QString got = type == u"branches"  ? failureQ<BranchesResponse>(body)
                             : type == u"compare" ? failureQ<CompareResponse>(body)
                                                  : failureQ<CreatedPull>(body);
         QCOMPARE(got, description);
@@ -312,9 +323,11 @@ private slots:
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QString>("description");
         QTest::newRow("empty object") << QByteArray("{}") << "decoded";
-        QTest::newRow("other members ignored") << QByteArray("{'comment':{'id':1},'githubSync':null}") << "decoded";
-        QTest::newRow("success as text") << QByteArray("{'githubApproval':{'success':'true'},'githubSync':{}}")
-                                         << "githubApproval.success: expected a boolean, found a text";
+        QTest::newRow("other members ignored")
+            << QByteArray("{'comment':{'id':1},'githubSync':null}") << "decoded";
+        QTest::newRow("success as text")
+            << QByteArray("{'githubApproval':{'success':'true'},'githubSync':{}}")
+            << "githubApproval.success: expected a boolean, found a text";
         QTest::newRow("success as number") << QByteArray("{'githubMergePR':{'success':1}}")
                                            << "githubMergePR.success: expected a boolean, found a number";
         QTest::newRow("error as number") << QByteArray("{'githubClosePR':{'error':404}}")
@@ -332,9 +345,9 @@ private slots:
 
     void providerOutcomes()
     {
-        const auto posted = decodeQ<PostedComment>(
-            "{'githubApproval':{'success':true},'githubClosePR':{},'githubSync':null, "
-            "'githubMergePR':{'success':false,'error':'Not mergeable'}}");
+        const auto posted =
+            decodeQ<PostedComment>("{'githubApproval':{'success':true},'githubClosePR':{},'githubSync':null, "
+                                   "'githubMergePR':{'success':false,'error':'Not mergeable'}}");
         QVERIFY(posted.githubApproval->succeeded() && !posted.githubApproval->error);
         QVERIFY(posted.githubClosePR && !posted.githubClosePR->succeeded() && !posted.githubClosePR->error);
         QVERIFY(!posted.githubSync && !posted.githubRequestChanges);

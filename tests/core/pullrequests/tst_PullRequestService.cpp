@@ -14,7 +14,8 @@ private slots:
         FakeGitPull* pull = f.fake.state.git.repo(false, f.githubRepo)->pull(1);
         pull->reviews = {{QStringLiteral("APPROVED"), QStringLiteral("bob"), QStringLiteral("2")},
                          {QStringLiteral("COMMENTED"), QStringLiteral("bob"), QStringLiteral("3")}};
-        pull->ci = QJsonObject{{"check_runs", QJsonArray{QJsonObject{{"name", "build"}, {"conclusion", "success"}}}}};
+        pull->ci = QJsonObject{
+            {"check_runs", QJsonArray{QJsonObject{{"name", "build"}, {"conclusion", "success"}}}}};
 
         const PullRequestDetails github = awaitTask(f.pulls.details(f.githubPull(1)));
         QCOMPARE(github.number, 1);
@@ -40,11 +41,13 @@ private slots:
     void detailsFailures()
     {
         PullRequestFixture f;
-        QCOMPARE(errorOf(f.pulls.details(f.githubPull(99))).description(), QStringLiteral("Pull request not found"));
+        QCOMPARE(errorOf(f.pulls.details(f.githubPull(99))).description(),
+                 QStringLiteral("Pull request not found"));
         f.server.route("GET", QStringLiteral("/api/github/pr"),
                        ScriptedReply::json(R"({"number":1,"files":[{"additions":"3"}]})"));
-        QCOMPARE(errorOf(f.pulls.details(f.githubPull(1))).description(),
-                 QStringLiteral("Unexpected response: files[0].additions: expected an integer, found a text"));
+        QCOMPARE(
+            errorOf(f.pulls.details(f.githubPull(1))).description(),
+            QStringLiteral("Unexpected response: files[0].additions: expected an integer, found a text"));
     }
 
     void openPulls()
@@ -73,7 +76,8 @@ private slots:
         QCOMPARE(f.server.requests().last().path, QStringLiteral("/api/github/branches"));
         QCOMPARE(f.server.requests().last().queryValue(QStringLiteral("repo")), f.githubRepo);
 
-        const auto compare = awaitTask(f.pulls.compare(false, f.githubRepo, QStringLiteral("main"), QStringLiteral("feature")));
+        const auto compare = awaitTask(
+            f.pulls.compare(false, f.githubRepo, QStringLiteral("main"), QStringLiteral("feature")));
         QCOMPARE(compare->aheadBy, 2);
         QCOMPARE(compare->behindBy, 0);
         QCOMPARE(compare->commits->first().message, QStringLiteral("Add the banner"));
@@ -85,12 +89,16 @@ private slots:
 
         QCOMPARE(awaitTask(f.pulls.branches(true, f.gitlabRepo)).branches.size(), 2);
         QCOMPARE(f.server.requests().last().path, QStringLiteral("/api/user/gitlab/branches"));
-        QCOMPARE(awaitTask(f.pulls.compare(true, f.gitlabRepo, QStringLiteral("main"), QStringLiteral("feature")))->aheadBy, 1);
+        QCOMPARE(
+            awaitTask(f.pulls.compare(true, f.gitlabRepo, QStringLiteral("main"), QStringLiteral("feature")))
+                ->aheadBy,
+            1);
         QCOMPARE(f.server.requests().last().path, QStringLiteral("/api/user/gitlab/mr/compare"));
 
         // The service may answer a comparison with null.
         f.server.route("GET", QStringLiteral("/api/github/pr/compare"), ScriptedReply::json("null"));
-        QVERIFY(!awaitTask(f.pulls.compare(false, f.githubRepo, QStringLiteral("main"), QStringLiteral("feature"))));
+        QVERIFY(!awaitTask(
+            f.pulls.compare(false, f.githubRepo, QStringLiteral("main"), QStringLiteral("feature"))));
     }
 
     void createSendsTheFieldsAsTheyStand_data()
@@ -98,7 +106,8 @@ private slots:
         QTest::addColumn<bool>("gitLab");
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("address");
-        QTest::newRow("github") << false << "/api/github/pr/create" << "https://github.com/octo/planner/pull/3";
+        QTest::newRow("github") << false << "/api/github/pr/create"
+                                << "https://github.com/octo/planner/pull/3";
         QTest::newRow("gitlab") << true << "/api/user/gitlab/mr/create"
                                 << "https://gitlab.com/group/sub/app/-/merge_requests/6";
     }
@@ -109,7 +118,8 @@ private slots:
         QFETCH(QString, address);
         PullRequestFixture f;
         // Another request from the same branch must not be open already.
-        f.fake.state.git.repo(gitLab, gitLab ? f.gitlabRepo : f.githubRepo)->pulls.first().state = QStringLiteral("closed");
+        f.fake.state.git.repo(gitLab, gitLab ? f.gitlabRepo : f.githubRepo)->pulls.first().state =
+            QStringLiteral("closed");
         const CreatedPull created = awaitTask(f.pulls.create(
             gitLab, {gitLab ? f.gitlabRepo : f.githubRepo, QStringLiteral("main"), QStringLiteral("feature"),
                      QStringLiteral("  Spaced title "), QString(), true}));
@@ -130,7 +140,9 @@ private slots:
     {
         PullRequestFixture f;
         auto attempt = [&](const QString& head) {
-            return errorOf(f.pulls.create(false, {f.githubRepo, QStringLiteral("main"), head, QStringLiteral("T"), {}, false}))
+            return errorOf(f.pulls.create(
+                               false,
+                               {f.githubRepo, QStringLiteral("main"), head, QStringLiteral("T"), {}, false}))
                 .description();
         };
         QCOMPARE(attempt(QStringLiteral("same")), QStringLiteral("No commits between main and same"));
@@ -142,9 +154,12 @@ private slots:
     void faultsAreScripted()
     {
         PullRequestFixture f;
-        f.fake.state.git.faults.insert(QStringLiteral("/api/github/branches"), {502, QStringLiteral("GitHub is down"), 1});
-        f.fake.state.git.faults.insert(QStringLiteral("/api/brevant/boards/*/pulls"), {500, QStringLiteral("Boom")});
-        QCOMPARE(errorOf(f.pulls.branches(false, f.githubRepo)).description(), QStringLiteral("GitHub is down"));
+        f.fake.state.git.faults.insert(QStringLiteral("/api/github/branches"),
+                                       {502, QStringLiteral("GitHub is down"), 1});
+        f.fake.state.git.faults.insert(QStringLiteral("/api/brevant/boards/*/pulls"),
+                                       {500, QStringLiteral("Boom")});
+        QCOMPARE(errorOf(f.pulls.branches(false, f.githubRepo)).description(),
+                 QStringLiteral("GitHub is down"));
         QCOMPARE(awaitTask(f.pulls.branches(false, f.githubRepo)).branches.size(), 4); // only once
         QCOMPARE(errorOf(f.pulls.openPulls(f.boardId)).description(), QStringLiteral("Boom"));
         QCOMPARE(errorOf(f.pulls.openPulls(f.boardId)).description(), QStringLiteral("Boom"));
@@ -166,7 +181,8 @@ private slots:
         QCOMPARE(posts, (QList<QJsonObject>{QJsonObject{{"taskId", f.taskId}, {"taskTitle", "Banner"}}}));
         QCOMPARE(f.bodies("PUT", QStringLiteral("/api/brevant/tasks/merge-verify")).last(),
                  (QJsonObject{{"code", " ABCD-1234 "}, {"taskId", f.taskId}}));
-        const QList<RecordedRequest> deletes = f.sent("DELETE", QStringLiteral("/api/brevant/tasks/merge-verify"));
+        const QList<RecordedRequest> deletes =
+            f.sent("DELETE", QStringLiteral("/api/brevant/tasks/merge-verify"));
         QCOMPARE(deletes.size(), 1);
         QCOMPARE(deletes.first().queryValue(QStringLiteral("taskId")), f.taskId);
         QVERIFY(deletes.first().body.isEmpty());

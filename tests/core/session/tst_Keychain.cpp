@@ -322,17 +322,18 @@ private slots:
         view.show();
         auto* line = view.findChild<QLabel*>(QStringLiteral("signInKeyringLocked"));
         QVERIFY(line && line->isVisible());
-        QCOMPARE(line->text(), QStringLiteral("The system keyring stayed locked, so your saved session was not "
-                                              "opened. Sign in again, or unlock the keyring and reopen Zelvane."));
+        QCOMPARE(line->text(),
+                 QStringLiteral("The system keyring stayed locked, so your saved session was not "
+                                "opened. Sign in again, or unlock the keyring and reopen Zelvane."));
         // For a person to look at (ZELVANE_SCREENSHOTS=folder).
         if (const QString folder = qEnvironmentVariable("ZELVANE_SCREENSHOTS"); !folder.isEmpty())
             view.grab().save(folder + QStringLiteral("/sign-in-keyring-locked.png"));
 
         awaitTask(state.completeSignIn(token, QStringLiteral("ada@example.org")));
         QCOMPARE(state.authState(), AppState::AuthState::signedIn);
-        QTRY_COMPARE(state.globalBanner(),
-                     std::optional<QString>(QStringLiteral("Signed in. The system keyring stayed locked, so this "
-                                                           "session will not be remembered after you quit.")));
+        QTRY_COMPARE(state.globalBanner(), std::optional<QString>(QStringLiteral(
+                                               "Signed in. The system keyring stayed locked, so this "
+                                               "session will not be remembered after you quit.")));
         QVERIFY(Keychain::finishPendingWork(std::chrono::seconds(5)));
         QCOMPARE(itemCount(usedAccount), 1);
     }
@@ -340,7 +341,8 @@ private slots:
 private:
     // A collection of the test's own, locked, with a token for `name` in
     // it as the program stores one.
-    std::unique_ptr<keyringfixture::TestCollection> lockedCollectionHolding(const QString& name, const char* text)
+    std::unique_ptr<keyringfixture::TestCollection> lockedCollectionHolding(const QString& name,
+                                                                            const char* text)
     {
         using namespace keyringfixture;
         registerTypes();
@@ -350,7 +352,8 @@ private:
         QMap<QString, QString> attributes = itemAttributes(Keychain::service, name);
         attributes.insert(QStringLiteral("type"), QStringLiteral("plaintext"));
         attributes.insert(QStringLiteral("xdg:schema"), QStringLiteral("org.qt.keychain"));
-        if (!collection || !collection->addItem(QStringLiteral("Zelvane"), attributes, text) || !collection->lock())
+        if (!collection || !collection->addItem(QStringLiteral("Zelvane"), attributes, text) ||
+            !collection->lock())
             return nullptr;
         return collection;
     }

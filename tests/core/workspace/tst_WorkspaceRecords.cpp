@@ -32,8 +32,8 @@ private slots:
         QTest::newRow("null") << QByteArray("null") << false << false << QString();
         QTest::newRow("empty object") << QByteArray("{}") << true << false << QStringLiteral("-|-|-");
         QTest::newRow("rating")
-            << QByteArray(R"({"rating":{"value":4,"max":5,"confidence":"github","explanation":"Good"}})") << true
-            << false << QStringLiteral("-|-|4/5 github Good");
+            << QByteArray(R"({"rating":{"value":4,"max":5,"confidence":"github","explanation":"Good"}})")
+            << true << false << QStringLiteral("-|-|4/5 github Good");
         QTest::newRow("null count") << QByteArray(R"({"stats":{"pullRequestsMerged":null}})") << true << false
                                     << QStringLiteral("-|none|-");
         QTest::newRow("all counts")
@@ -41,10 +41,11 @@ private slots:
                           R"("pullRequestsMerged":2,"pullRequestsClosed":3,"pullRequestsInAddressIssues":4,)"
                           R"("soleContributorTasks":5,"totalPullRequestsAnalyzed":6}})")
             << true << false << QStringLiteral("Ada|1 2 3 4 5 6|-");
-        QTest::newRow("digits as text") << QByteArray(R"({"stats":{"pullRequestsMerged":"3"}})") << true << true
-                                        << QString();
+        QTest::newRow("digits as text")
+            << QByteArray(R"({"stats":{"pullRequestsMerged":"3"}})") << true << true << QString();
         QTest::newRow("fraction") << QByteArray(R"({"rating":{"value":4.5}})") << true << true << QString();
-        QTest::newRow("name as number") << QByteArray(R"({"contributor":{"name":7}})") << true << true << QString();
+        QTest::newRow("name as number")
+            << QByteArray(R"({"contributor":{"name":7}})") << true << true << QString();
         QTest::newRow("stats as list") << QByteArray(R"({"stats":[]})") << true << true << QString();
         QTest::newRow("bare list") << QByteArray("[]") << true << true << QString();
     }
@@ -66,22 +67,24 @@ private slots:
         QCOMPARE(stats.has_value(), present);
         if (!stats)
             return;
-        const auto n = [](const std::optional<qint64>& v) { return v ? QString::number(*v) : QStringLiteral("none"); };
+        const auto n = [](const std::optional<qint64>& v) {
+            return v ? QString::number(*v) : QStringLiteral("none");
+        };
         QString person = stats->contributor ? stats->contributor->name.value_or(QStringLiteral("none"))
                                             : QStringLiteral("-");
         QString numbers = QStringLiteral("-");
         if (const auto& s = stats->stats) {
-            const QStringList all{n(s->pullRequestsApproved), n(s->pullRequestsMerged), n(s->pullRequestsClosed),
-                                  n(s->pullRequestsInAddressIssues), n(s->soleContributorTasks),
-                                  n(s->totalPullRequestsAnalyzed)};
+            const QStringList all{n(s->pullRequestsApproved), n(s->pullRequestsMerged),
+                                  n(s->pullRequestsClosed),   n(s->pullRequestsInAddressIssues),
+                                  n(s->soleContributorTasks), n(s->totalPullRequestsAnalyzed)};
             numbers = all.join(QLatin1Char(' '));
             if (numbers == QStringLiteral("none none none none none none"))
                 numbers = QStringLiteral("none");
         }
         QString rating = QStringLiteral("-");
         if (const auto& r = stats->rating)
-            rating = n(r->value) + QLatin1Char('/') + n(r->max) + QLatin1Char(' ') + r->confidence.value_or("none") +
-                     QLatin1Char(' ') + r->explanation.value_or("none");
+            rating = n(r->value) + QLatin1Char('/') + n(r->max) + QLatin1Char(' ') +
+                     r->confidence.value_or("none") + QLatin1Char(' ') + r->explanation.value_or("none");
         QCOMPARE(person + QLatin1Char('|') + numbers + QLatin1Char('|') + rating, summary);
     }
 

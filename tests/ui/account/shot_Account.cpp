@@ -1,7 +1,7 @@
 // Not a test: grabs the account screens to PNG files under /tmp/zv-account
 // (light and dark, narrow and wide) for looking at them.
-#include "QuietWaits.h"
 #include "AccountFixture.h"
+#include "QuietWaits.h"
 
 #include <QApplication>
 #include <QDir>
@@ -71,7 +71,8 @@ int main(int argc, char** argv)
                         d->click();
                 }
                 sendMarker(*f.api); // the page's replies are in
-                f.window->grab().save(out + QLatin1Char('/') + pane.rawValue() + suffix + QStringLiteral(".png"));
+                f.window->grab().save(out + QLatin1Char('/') + pane.rawValue() + suffix +
+                                      QStringLiteral(".png"));
             }
             if (only.isEmpty() || only.contains(QStringLiteral("discard"))) {
                 // A name typed on the profile page, then another pane: the
@@ -87,7 +88,8 @@ int main(int argc, char** argv)
                 drainEvents();
                 f.window->grab().save(out + QStringLiteral("/discard") + suffix + QStringLiteral(".png"));
                 if (auto* box = f.window->findChild<QWidget*>("discardDialog"))
-                    box->grab().save(out + QStringLiteral("/discard-question") + suffix + QStringLiteral(".png"));
+                    box->grab().save(out + QStringLiteral("/discard-question") + suffix +
+                                     QStringLiteral(".png"));
                 if (auto* keep = f.window->findChild<QAbstractButton*>("keepEditing"))
                     keep->click();
             }

@@ -1,7 +1,7 @@
-#include "QuietWaits.h"
 #include "AccountFixture.h"
-#include "ScriptedFidoKey.h"
 #include "LogCapture.h"
+#include "QuietWaits.h"
+#include "ScriptedFidoKey.h"
 #include "SoftwareAuthenticator.h"
 #include "core/account/Base64Url.h"
 #include "core/account/FidoAuthenticator.h"
@@ -114,7 +114,8 @@ private slots:
         AccountFixture::click(f.section->findChild<QWidget*>("removePasskey"));
         auto* box = f.section->findChild<QMessageBox*>("removeConfirmation");
         QVERIFY(box);
-        QCOMPARE(box->text(), QStringLiteral("Remove this passkey? You won't be able to sign in with it any more."));
+        QCOMPARE(box->text(),
+                 QStringLiteral("Remove this passkey? You won't be able to sign in with it any more."));
         box->button(QMessageBox::Cancel)->click();
         sendMarker(*f.api);
         QCOMPARE(f.service.passkeys.list.size(), 1);
@@ -142,7 +143,8 @@ private slots:
         f.child<QLineEdit>("pinField")->setText("1234");
         QTest::keyClick(f.child("pinField"), Qt::Key_Return);
         QTRY_COMPARE(f.service.passkeys.list.size(), 1);
-        QCOMPARE(f.key->pins, (QList<std::optional<QByteArray>>{std::nullopt, QByteArray("9999"), QByteArray("1234")}));
+        QCOMPARE(f.key->pins,
+                 (QList<std::optional<QByteArray>>{std::nullopt, QByteArray("9999"), QByteArray("1234")}));
         QVERIFY(!f.service.passkeys.list[0].friendlyName.size());
     }
 
@@ -150,13 +152,18 @@ private slots:
     {
         QTest::addColumn<QString>("outcome");
         QTest::addColumn<QString>("message");
-        QTest::newRow("cancelled while waiting") << "cancel" << "";
-        QTest::newRow("no key") << "absent" << "";
-        QTest::newRow("key error") << "fail" << "The security key couldn't create the passkey (42).";
-        QTest::newRow("bad challenge") << "challenge" << "Unexpected response: Bad passkey challenge";
-        QTest::newRow("foreign relying party") << "rp"
-                                               << "Unexpected response: The passkey options name a relying party "
-                                                  "that is not this service";
+        QTest::newRow("cancelled while waiting") << "cancel"
+                                                 << "";
+        QTest::newRow("no key") << "absent"
+                                << "";
+        QTest::newRow("key error") << "fail"
+                                   << "The security key couldn't create the passkey (42).";
+        QTest::newRow("bad challenge") << "challenge"
+                                       << "Unexpected response: Bad passkey challenge";
+        QTest::newRow("foreign relying party")
+            << "rp"
+            << "Unexpected response: The passkey options name a relying party "
+               "that is not this service";
     }
     void keyOutcomes()
     {
@@ -394,7 +401,8 @@ private slots:
         f.add(QStringLiteral("Yubi"));
         QTRY_COMPARE(f.key->requests.size(), 1);
         f.section.reset();
-        QTRY_COMPARE(log.containing(QStringLiteral("The security key failed after the page closed")).size(), 1);
+        QTRY_COMPARE(log.containing(QStringLiteral("The security key failed after the page closed")).size(),
+                     1);
         QCOMPARE(log.warnings().size(), 1);
         QVERIFY(f.sent(verifyPath).isEmpty());
     }
@@ -417,10 +425,13 @@ private slots:
     void rows()
     {
         PasskeyFixture f;
-        f.server.route("GET", "/api/auth/passkeys", FakeService::jsonReply(QJsonObject{{"passkeys", QJsonArray{
-            QJsonObject{{"id", "a"}, {"friendlyName", ""}, {"createdAt", 1.7e12}},
-            QJsonObject{{"id", "b"}, {"friendlyName", "  "}, {"createdAt", "yesterday"}},
-            QJsonObject{{"id", "c"}, {"friendlyName", "Blue <b>key</b>"}}}}}));
+        f.server.route(
+            "GET", "/api/auth/passkeys",
+            FakeService::jsonReply(QJsonObject{
+                {"passkeys",
+                 QJsonArray{QJsonObject{{"id", "a"}, {"friendlyName", ""}, {"createdAt", 1.7e12}},
+                            QJsonObject{{"id", "b"}, {"friendlyName", "  "}, {"createdAt", "yesterday"}},
+                            QJsonObject{{"id", "c"}, {"friendlyName", "Blue <b>key</b>"}}}}}));
         f.section->load();
         QTRY_COMPARE(f.names(), (QStringList{"Passkey", "  ", "Blue <b>key</b>"}));
         QCOMPARE(f.section->findChildren<QLabel*>("passkeyDate").size(), 1);

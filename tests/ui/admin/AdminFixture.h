@@ -4,9 +4,9 @@
 // one of them signed in to an app state and a board store on the real HTTP
 // client, and a window with an overlay host for the sheets and pages.
 
-#include "QuietWaits.h"
 #include "AwaitTask.h"
 #include "FakeService.h"
+#include "QuietWaits.h"
 #include "TestServer.h"
 #include "core/api/APIClient.h"
 #include "core/board/BoardStore.h"
@@ -131,7 +131,10 @@ struct AdminFixture {
             out.append(QJsonDocument::fromJson(r.body).object());
         return out;
     }
-    QString membersPath() const { return QStringLiteral("/api/brevant/boards/") + boardId + QStringLiteral("/members"); }
+    QString membersPath() const
+    {
+        return QStringLiteral("/api/brevant/boards/") + boardId + QStringLiteral("/members");
+    }
 
     // Replies to method+path pass through the service but wait for the gate.
     std::shared_ptr<ReplyGate> hold(const QByteArray& method, const QString& path)

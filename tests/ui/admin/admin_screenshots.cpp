@@ -70,7 +70,8 @@ int main(int argc, char* argv[])
         f.fake.addTask(f.boardId, todo, QStringLiteral("Two"));
         f.fake.addLabel(f.boardId, QStringLiteral("Bug"), QStringLiteral("#ef4444"));
         f.fake.addLabel(f.boardId, QStringLiteral("Docs"), QStringLiteral("#ffffff"));
-        f.fake.addLabel(f.boardId, QStringLiteral("A rather long label name that goes on"), QStringLiteral("#6366f1"));
+        f.fake.addLabel(f.boardId, QStringLiteral("A rather long label name that goes on"),
+                        QStringLiteral("#6366f1"));
         f.fake.state.board(f.otherBoardId)->shareToken = QString();
         f.signIn(f.ownerId);
         f.showWindow();

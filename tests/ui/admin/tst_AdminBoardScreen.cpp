@@ -188,8 +188,8 @@ private slots:
             QCOMPARE(name->text(), QStringLiteral("Ideas"));
         w.f.server.clearRequests();
         auto* action = sheet->findChild<Button*>(sheetName == QLatin1String("deleteColumnSheet")
-                                                       ? QStringLiteral("delete")
-                                                       : QStringLiteral("save"));
+                                                     ? QStringLiteral("delete")
+                                                     : QStringLiteral("save"));
         QVERIFY(action->isEnabled());
         action->click();
         QTRY_COMPARE(errorText(sheet), error);

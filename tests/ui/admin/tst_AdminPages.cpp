@@ -90,8 +90,7 @@ private slots:
         auto* page = new BoardMembersPage(*f.app, *f.store, f.board());
         f.showPage(page);
         auto* row = page->findChild<MemberRow*>("memberRow-" + f.memberId);
-        QAccessibleInterface* role =
-            QAccessible::queryAccessibleInterface(row->findChild<Menu*>("roleMenu"));
+        QAccessibleInterface* role = QAccessible::queryAccessibleInterface(row->findChild<Menu*>("roleMenu"));
         QCOMPARE(role->role(), QAccessible::ButtonMenu);
         QCOMPARE(role->text(QAccessible::Name), QStringLiteral("Role for Bo"));
         QCOMPARE(role->text(QAccessible::Value), QStringLiteral("Member"));

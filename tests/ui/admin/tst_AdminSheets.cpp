@@ -15,8 +15,8 @@
 #include "ui/admin/ShareBoardSheet.h"
 #include "ui/board/BoardZoomEnvironment.h"
 #include "ui/board/TaskCardPainter.h"
-#include "ui/kit/Theme.h"
 #include "ui/kit/TextField.h"
+#include "ui/kit/Theme.h"
 
 #include <QAccessible>
 #include <QApplication>

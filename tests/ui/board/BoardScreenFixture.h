@@ -4,8 +4,8 @@
 // columns, and a window that shows its board screen over an overlay host,
 // the way the main window does. Short store intervals keep tests fast.
 
-#include "QuietWaits.h"
 #include "AppStateFixture.h"
+#include "QuietWaits.h"
 #include "core/board/BoardStore.h"
 #include "ui/board/BoardSidePanel.h"
 #include "ui/board/BoardView.h"

@@ -40,7 +40,8 @@ class TestBoardPointerDrags : public QObject {
     {
         ColumnCardList* list = cards(column);
         const QRectF card = list->cardRect(index);
-        const QPointF point(card.center().x(), upper ? card.top() + card.height() / 4 : card.bottom() - card.height() / 4);
+        const QPointF point(card.center().x(),
+                            upper ? card.top() + card.height() / 4 : card.bottom() - card.height() / 4);
         return list->viewport()->mapToGlobal(point.toPoint());
     }
     static QStringList shown(ColumnView* column) { return titles(column->visibleTasks().tasks); }

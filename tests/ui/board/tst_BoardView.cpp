@@ -95,7 +95,8 @@ private slots:
             return match.hasMatch() ? match.captured(1).toInt() : -1;
         };
         auto gate = std::make_shared<ReplyGate>();
-        const QString bootstrap = QStringLiteral("/api/brevant/boards/") + f.boardId + QStringLiteral("/bootstrap");
+        const QString bootstrap =
+            QStringLiteral("/api/brevant/boards/") + f.boardId + QStringLiteral("/bootstrap");
         f.app.server.route("GET", bootstrap, [&f, gate](const RecordedRequest& r) {
             ScriptedReply reply = f.app.service.handle(r);
             reply.gate = gate;
@@ -243,9 +244,9 @@ private slots:
             (new QLineEdit(content))->setObjectName(QStringLiteral("panelField"));
             return content;
         };
-        ScreenMakers::installed().newTaskPanel = [&panel](AppState&, BoardStore&, const QString&,
-                                                          const std::optional<QString>&,
-                                                          ScreenMakers::Close closer) { return panel(closer); };
+        ScreenMakers::installed().newTaskPanel =
+            [&panel](AppState&, BoardStore&, const QString&, const std::optional<QString>&,
+                     ScreenMakers::Close closer) { return panel(closer); };
         ScreenMakers::installed().taskPreviewPanel = [&panel](AppState&, BoardStore&, const Task&,
                                                               const QString&, ScreenMakers::Close closer) {
             return panel(closer);

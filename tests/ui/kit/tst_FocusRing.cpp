@@ -78,7 +78,7 @@ const QList<Control>& controls()
         {"segment",
          [](QWidget* p) -> QWidget* {
              auto* segments = new SegmentedControl(QStringLiteral("View"),
-                                                     {QStringLiteral("Board"), QStringLiteral("Grid")}, p);
+                                                   {QStringLiteral("Board"), QStringLiteral("Grid")}, p);
              return segments->findChildren<QAbstractButton*>().first();
          }},
     };

@@ -1,8 +1,8 @@
 #include "ui/kit/BrandMark.h"
 #include "ui/kit/LockedPanel.h"
 #include "ui/kit/SheetFit.h"
-#include "ui/kit/Theme.h"
 #include "ui/kit/Surface.h"
+#include "ui/kit/Theme.h"
 
 #include <QApplication>
 #include <QFile>

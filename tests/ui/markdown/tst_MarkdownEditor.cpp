@@ -1,5 +1,5 @@
-#include "QuietWaits.h"
 #include "FakeService.h"
+#include "QuietWaits.h"
 #include "TabWalk.h"
 #include "TestServer.h"
 #include "core/api/APIClient.h"

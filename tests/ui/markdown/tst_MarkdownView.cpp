@@ -1,6 +1,6 @@
 #include "AnnouncementLog.h"
-#include "QuietWaits.h"
 #include "MediaTestNetwork.h"
+#include "QuietWaits.h"
 #include "TestServer.h"
 #include "core/api/APIClient.h"
 #include "core/media/MediaStream.h"

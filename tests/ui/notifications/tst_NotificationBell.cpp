@@ -2,8 +2,8 @@
 // texts, polling while on screen, opening and closing the list, and opening
 // a chosen event's task.
 
-#include "QuietWaits.h"
 #include "NotificationFixture.h"
+#include "QuietWaits.h"
 #include "core/notifications/BoardNotificationStore.h"
 #include "ui/kit/Theme.h"
 #include "ui/notifications/NotificationBellButton.h"

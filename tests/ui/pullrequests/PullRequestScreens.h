@@ -58,7 +58,10 @@ struct PullRequestScreens : PullRequestFixture {
     }
     static void click(const QWidget* in, const char* name) { child<QAbstractButton>(in, name)->click(); }
     static QString text(const QWidget* in, const char* name) { return child<QLabel>(in, name)->text(); }
-    static bool shown(const QWidget* in, const char* name) { return child<QWidget>(in, name)->isVisibleTo(in->window()); }
+    static bool shown(const QWidget* in, const char* name)
+    {
+        return child<QWidget>(in, name)->isVisibleTo(in->window());
+    }
 };
 
 } // namespace zelvane

@@ -1,7 +1,7 @@
 // Not a test: grabs the pull-request screens to PNG files under
 // /tmp/zv-pullrequests, in light and dark palettes, for looking at them.
-#include "QuietWaits.h"
 #include "PullRequestScreens.h"
+#include "QuietWaits.h"
 #include "core/model/JsonDecoder.h"
 #include "core/pullrequests/OpenPullRequestState.h"
 #include "ui/pullrequests/LinkPullRequestSheet.h"
@@ -65,7 +65,8 @@ int main(int argc, char** argv)
         {
             PullRequestScreens f;
             f.load();
-            auto* sheet = LinkPullRequestSheet::present(f.window.centralWidget(), *f.client, *f.store, f.board(), f.task());
+            auto* sheet = LinkPullRequestSheet::present(f.window.centralWidget(), *f.client, *f.store,
+                                                        f.board(), f.task());
             sendMarker(*f.client);
             sheet->findChild<QLineEdit*>(QStringLiteral("entry"))->setText(QStringLiteral("#4#2 & more"));
             save(f, &f.window, QStringLiteral("link-github"));
@@ -77,7 +78,8 @@ int main(int argc, char** argv)
             while (QWidget* top = f.host->topContent())
                 f.host->close(top);
             f.linkRepository(std::nullopt);
-            auto* plain = LinkPullRequestSheet::present(f.window.centralWidget(), *f.client, *f.store, f.board(), f.task());
+            auto* plain = LinkPullRequestSheet::present(f.window.centralWidget(), *f.client, *f.store,
+                                                        f.board(), f.task());
             plain->findChild<QLineEdit*>(QStringLiteral("entry"))->setText(QStringLiteral("42"));
             QTest::keyClick(plain->findChild<QLineEdit*>(QStringLiteral("entry")), Qt::Key_Return);
             save(f, &f.window, QStringLiteral("link-norepo"));
@@ -85,7 +87,8 @@ int main(int argc, char** argv)
                 f.host->close(top);
 
             f.fake.fixedMergeCode = QStringLiteral("ABCD-1234");
-            auto* merge = MergeVerificationSheet::present(f.window.centralWidget(), f.task(), [] {}, *f.client);
+            auto* merge = MergeVerificationSheet::present(
+                f.window.centralWidget(), f.task(), [] {}, *f.client);
             sendMarker(*f.client);
             merge->findChild<QLineEdit*>(QStringLiteral("code"))->setText(QStringLiteral("WXYZ-0000"));
             merge->findChild<QAbstractButton*>(QStringLiteral("verify"))->click();
@@ -99,14 +102,21 @@ int main(int argc, char** argv)
             auto* layout = new QVBoxLayout(box);
             layout->setContentsMargins(20, 20, 20, 20);
             layout->setSpacing(16);
-            const QByteArray ci = QByteArray(
-                "{'combined_status':{'state':'pending','statuses':[{'context':'ci/lint','state':'success','target_url':'https://ci.example.com/1'},"
-                "{'context':'coverage & size','state':'pending'}]},'check_runs':[{'name':'build (ubuntu)','conclusion':'failure','html_url':'https://github.com/o/r/runs/1'},"
-                "{'name':'tests','status':'in_progress'},{'name':'sanitizers','conclusion':'success','html_url':'https://github.com/o/r/runs/2'},{'name':'docs','conclusion':'cancelled'}]}").replace('\'', '"');
+            const QByteArray ci =
+                QByteArray(
+                    "{'combined_status':{'state':'pending','statuses':[{'context':'ci/"
+                    "lint','state':'success','target_url':'https://ci.example.com/1'},"
+                    "{'context':'coverage & size','state':'pending'}]},'check_runs':[{'name':'build "
+                    "(ubuntu)','conclusion':'failure','html_url':'https://github.com/o/r/runs/1'},"
+                    "{'name':'tests','status':'in_progress'},{'name':'sanitizers','conclusion':'success','"
+                    "html_url':'https://github.com/o/r/runs/2'},{'name':'docs','conclusion':'cancelled'}]}")
+                    .replace('\'', '"');
             layout->addWidget(new PRChecksView(decodeJson<PRChecks>(ci)));
-            auto* picker = new PullRequestPicker(*f.client, f.boardId, f.fake.state.board(f.boardId)->githubRepo, f.githubPull(2));
+            auto* picker = new PullRequestPicker(*f.client, f.boardId,
+                                                 f.fake.state.board(f.boardId)->githubRepo, f.githubPull(2));
             layout->addWidget(picker);
-            auto* empty = new PullRequestPicker(*f.client, f.boardId, f.fake.state.board(f.boardId)->githubRepo);
+            auto* empty =
+                new PullRequestPicker(*f.client, f.boardId, f.fake.state.board(f.boardId)->githubRepo);
             layout->addWidget(empty);
             auto* plain = new PullRequestPicker(*f.client, f.boardId, std::nullopt);
             layout->addWidget(plain);
@@ -118,7 +128,8 @@ int main(int argc, char** argv)
         {
             PullRequestScreens f;
             f.load();
-            f.fake.state.task(f.taskId)->description = QStringLiteral("Show which host could not be reached.");
+            f.fake.state.task(f.taskId)->description =
+                QStringLiteral("Show which host could not be reached.");
             awaitTask(f.store->refresh());
             auto* page = new OpenPullRequestPage(f.app, f.store.get(), f.board(), [] {});
             f.window.setCentralWidget(page);

@@ -1,5 +1,5 @@
-#include "QuietWaits.h"
 #include "PullRequestScreens.h"
+#include "QuietWaits.h"
 #include "ui/pullrequests/LinkPullRequestSheet.h"
 #include "ui/pullrequests/PullOptionRowDelegate.h"
 

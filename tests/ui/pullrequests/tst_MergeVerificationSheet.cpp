@@ -1,5 +1,5 @@
-#include "QuietWaits.h"
 #include "PullRequestScreens.h"
+#include "QuietWaits.h"
 #include "ui/pullrequests/MergeVerificationSheet.h"
 
 #include <QLineEdit>
@@ -17,11 +17,14 @@ struct SheetTest : PullRequestScreens {
     SheetTest()
     {
         fake.fixedMergeCode = QStringLiteral("ABCD-1234");
-        sheet = MergeVerificationSheet::present(window.centralWidget(), task(), [this] {
-            // The sheet is closed before the merge goes on.
-            QCOMPARE(host->count(), 0);
-            ++verified;
-        }, *client);
+        sheet = MergeVerificationSheet::present(
+            window.centralWidget(), task(),
+            [this] {
+                // The sheet is closed before the merge goes on.
+                QCOMPARE(host->count(), 0);
+                ++verified;
+            },
+            *client);
     }
     QLineEdit* code() const { return child<QLineEdit>(sheet, "code"); }
     QAbstractButton* verify() const { return child<QAbstractButton>(sheet, "verify"); }
@@ -43,7 +46,8 @@ private slots:
         t.waitSent();
         QCOMPARE(t.text(t.sheet, "instruction"),
                  QStringLiteral("Enter the code we emailed you. It expires in 10 minutes."));
-        QCOMPARE(t.bodies("POST", kPath), (QList<QJsonObject>{{{"taskId", t.taskId}, {"taskTitle", "Banner"}}}));
+        QCOMPARE(t.bodies("POST", kPath),
+                 (QList<QJsonObject>{{{"taskId", t.taskId}, {"taskTitle", "Banner"}}}));
 
         t.code()->setText(QStringLiteral(" \t "));
         QVERIFY(!t.verify()->isEnabled());

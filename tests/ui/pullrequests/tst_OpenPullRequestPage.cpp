@@ -1,5 +1,5 @@
-#include "QuietWaits.h"
 #include "PullRequestScreens.h"
+#include "QuietWaits.h"
 #include "core/pullrequests/OpenPullRequestState.h"
 #include "ui/pullrequests/OpenPullRequestPage.h"
 

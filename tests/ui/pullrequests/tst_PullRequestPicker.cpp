@@ -1,5 +1,5 @@
-#include "QuietWaits.h"
 #include "PullRequestScreens.h"
+#include "QuietWaits.h"
 #include "ui/pullrequests/PullRequestPicker.h"
 #include "ui/pullrequests/PullRequestPickerFace.h"
 
@@ -23,7 +23,10 @@ struct PickerTest : PullRequestScreens {
         QObject::connect(picker, &PullRequestPicker::urlChanged, [this](const QString& u) { changes << u; });
         picker->show();
     }
-    PullRequestPickerFace* face() const { return child<PullRequestPickerFace>(picker, "pullRequestDropdown"); }
+    PullRequestPickerFace* face() const
+    {
+        return child<PullRequestPickerFace>(picker, "pullRequestDropdown");
+    }
     QLineEdit* field() const { return child<QLineEdit>(picker, "pullRequestUrl"); }
     bool loaded() const { return face()->isEnabled(); }
     // The menu's entries as shown: "text" plus " [checked]" and " [disabled]".
@@ -69,13 +72,16 @@ private slots:
         QTRY_VERIFY(t.loaded());
         QCOMPARE(t.face()->title(), QStringLiteral("Select a pull request\u2026"));
         // "&" is shown as typed, never as a mnemonic.
-        QCOMPARE(t.entries(), (QStringList{"#1 First", "#2 Second && more \u00B7 Draft \u00B7 already linked [disabled]"}));
+        QCOMPARE(
+            t.entries(),
+            (QStringList{"#1 First", "#2 Second && more \u00B7 Draft \u00B7 already linked [disabled]"}));
 
         t.choose(QStringLiteral("#1"));
         QCOMPARE(t.changes, QStringList{t.githubPull(1)});
         QCOMPARE(t.face()->title(), QStringLiteral("#1 First"));
-        QCOMPARE(t.entries(), (QStringList{"No pull request", "---", "#1 First [checked]",
-                                           "#2 Second && more \u00B7 Draft \u00B7 already linked [disabled]"}));
+        QCOMPARE(t.entries(),
+                 (QStringList{"No pull request", "---", "#1 First [checked]",
+                              "#2 Second && more \u00B7 Draft \u00B7 already linked [disabled]"}));
 
         // The linked option is selectable only as the selection itself.
         t.picker->setUrl(t.githubPull(2).toUpper());
@@ -150,7 +156,8 @@ private slots:
     void failedLoadFallsBackToTheField()
     {
         PickerTest t;
-        t.fake.state.git.faults.insert(QStringLiteral("/api/brevant/boards/*/pulls"), {502, QStringLiteral("GitHub is down")});
+        t.fake.state.git.faults.insert(QStringLiteral("/api/brevant/boards/*/pulls"),
+                                       {502, QStringLiteral("GitHub is down")});
         t.make(QStringLiteral("https://typed/1"));
         QTRY_VERIFY(t.field()->isVisible());
         QVERIFY(!t.face()->isVisible());

@@ -4,8 +4,8 @@
 // the real client and the in-memory service: signed out, or signed in with a
 // board open whose columns hold a few tasks.
 
-#include "QuietWaits.h"
 #include "AppStateFixture.h"
+#include "QuietWaits.h"
 #include "core/board/BoardStore.h"
 #include "ui/account/AccountMakers.h"
 #include "ui/admin/AdminMakers.h"

@@ -1,5 +1,5 @@
-#include "QuietWaits.h"
 #include "AppStateFixture.h"
+#include "QuietWaits.h"
 #include "core/session/AppLinks.h"
 #include "ui/kit/OverlayHost.h"
 #include "ui/shell/AppMenus.h"

@@ -3,8 +3,8 @@
 // client and the in-memory service, each host holding typed input, each
 // trigger that would replace or close it.
 
-#include "QuietWaits.h"
 #include "AppStateFixture.h"
+#include "QuietWaits.h"
 #include "core/board/BoardStore.h"
 #include "ui/account/AccountMakers.h"
 #include "ui/admin/AdminMakers.h"

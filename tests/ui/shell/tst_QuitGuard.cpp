@@ -145,12 +145,14 @@ struct QuitApp : WholeAppFixture {
     std::shared_ptr<ReplyGate> moveCardHeld(int status = 200)
     {
         auto gate = std::make_shared<ReplyGate>();
-        f.server.route("PATCH", QStringLiteral("/api/brevant/tasks"), [this, gate, status](const RecordedRequest& r) {
-            ScriptedReply reply = status == 200 ? f.service.handle(r)
-                                                : ScriptedReply::json(R"({"error":"Server error"})", status);
-            reply.gate = gate;
-            return reply;
-        });
+        f.server.route("PATCH", QStringLiteral("/api/brevant/tasks"),
+                       [this, gate, status](const RecordedRequest& r) {
+                           ScriptedReply reply =
+                               status == 200 ? f.service.handle(r)
+                                             : ScriptedReply::json(R"({"error":"Server error"})", status);
+                           reply.gate = gate;
+                           return reply;
+                       });
         BoardStore* store = state().activeStore();
         // As a drop does: nobody awaits the move.
         runDetached(nullptr, store->moveTask(task(secondTask), column, firstTask));

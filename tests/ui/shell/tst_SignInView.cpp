@@ -187,8 +187,7 @@ private slots:
         QCOMPARE(s.f.opened.size(), 5);
         QCOMPARE(s.f.opened[4], AppLinks::support());
         s.view->startBrowserSignIn();
-        QAccessibleInterface* cancel =
-            QAccessible::queryAccessibleInterface(s.visible<LinkButton>("Cancel"));
+        QAccessibleInterface* cancel = QAccessible::queryAccessibleInterface(s.visible<LinkButton>("Cancel"));
         QCOMPARE(cancel->role(), QAccessible::Button);
         QCOMPARE(cancel->text(QAccessible::Name), QStringLiteral("Cancel"));
     }

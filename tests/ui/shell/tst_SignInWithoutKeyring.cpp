@@ -1,9 +1,9 @@
 // Signing in on a desktop without a system keyring: no Secret Service
 // answers on the session bus (here, no bus answers at all).
 
-#include "QuietWaits.h"
 #include "AwaitTask.h"
 #include "FakeService.h"
+#include "QuietWaits.h"
 #include "TestServer.h"
 #include "core/api/APIClient.h"
 #include "core/platform/Settings.h"
@@ -55,9 +55,10 @@ private slots:
         view.show();
         const auto* note = view.findChild<QLabel*>(QStringLiteral("signInKeyringNote"));
         QVERIFY(note && note->isVisible());
-        QCOMPARE(note->text(), QStringLiteral("No system keyring is available: your session will not be remembered "
-                                              "after you quit. Nothing is sent from this app except the sign-in "
-                                              "request."));
+        QCOMPARE(note->text(),
+                 QStringLiteral("No system keyring is available: your session will not be remembered "
+                                "after you quit. Nothing is sent from this app except the sign-in "
+                                "request."));
         QVERIFY(!view.findChild<QLabel*>(QStringLiteral("signInKeyringLocked"))->isVisible());
         // For a person to look at (ZELVANE_SCREENSHOTS=folder).
         if (const QString folder = qEnvironmentVariable("ZELVANE_SCREENSHOTS"); !folder.isEmpty())
@@ -66,8 +67,8 @@ private slots:
         awaitTask(state.completeSignIn(token, QStringLiteral("ada@example.org")));
         QCOMPARE(state.authState(), AppState::AuthState::signedIn);
         QCOMPARE(state.boards().size(), 1);
-        const std::optional<QString> said(QStringLiteral(
-            "Signed in. No system keyring is available, so this session will not be remembered after you quit."));
+        const std::optional<QString> said(QStringLiteral("Signed in. No system keyring is available, so this "
+                                                         "session will not be remembered after you quit."));
         QTRY_COMPARE(state.globalBanner(), said);
         // Once: closing it is the end of it.
         state.setGlobalBanner(std::nullopt);

@@ -1,14 +1,14 @@
 // The main window's content: pane routing, panel priority, sheets, banner,
 // narrow mode, the detail column, the sidebar's loading states and footer.
 
-#include "QuietWaits.h"
 #include "AwaitTask.h"
 #include "MenuItems.h"
+#include "QuietWaits.h"
 #include "SidebarFixture.h"
 #include "core/board/BoardStore.h"
 #include "core/session/AppLinks.h"
-#include "ui/kit/LockedPanel.h"
 #include "ui/kit/Button.h"
+#include "ui/kit/LockedPanel.h"
 #include "ui/kit/Spinner.h"
 #include "ui/kit/TextField.h"
 #include "ui/shell/ContentPlaceholder.h"

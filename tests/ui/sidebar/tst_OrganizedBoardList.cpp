@@ -5,9 +5,9 @@
 #include "QuietWaits.h"
 #include "SidebarFixture.h"
 #include "SidebarSections.h"
-#include "ui/kit/Theme.h"
 #include "ui/kit/Button.h"
 #include "ui/kit/TextField.h"
+#include "ui/kit/Theme.h"
 #include "ui/sidebar/SidebarFolderEditor.h"
 #include "ui/sidebar/SidebarTextButton.h"
 

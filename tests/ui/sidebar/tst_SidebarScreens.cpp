@@ -4,11 +4,11 @@
 // pointer, which run under an X server (ctest's tst_SidebarPointerDrags runs
 // them in Xvfb).
 
-#include "QuietWaits.h"
 #include "AwaitTask.h"
 #include "DarkPalette.h"
 #include "FakeService.h"
 #include "PointerDrag.h"
+#include "QuietWaits.h"
 #include "SidebarSections.h"
 #include "TestServer.h"
 #include "core/api/APIClient.h"

@@ -1,5 +1,5 @@
-#include "QuietWaits.h"
 #include "PickedFiles.h"
+#include "QuietWaits.h"
 #include "TaskPanelFixture.h"
 #include "core/files/FileImport.h"
 #include "ui/markdown/MarkdownEditor.h"

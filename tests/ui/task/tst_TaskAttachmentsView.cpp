@@ -1,6 +1,6 @@
-#include "QuietWaits.h"
 #include "LogCapture.h"
 #include "PickedFiles.h"
+#include "QuietWaits.h"
 #include "TaskPanelFixture.h"
 #include "core/files/AttachmentUploadQueue.h"
 #include "core/platform/Browser.h"

@@ -1,5 +1,5 @@
-#include "QuietWaits.h"
 #include "DarkPalette.h"
+#include "QuietWaits.h"
 #include "TaskPanelFixture.h"
 #include "ui/task/TaskDetailView.h"
 

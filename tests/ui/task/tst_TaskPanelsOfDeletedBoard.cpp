@@ -44,7 +44,8 @@ struct DeletedBoardApp : WholeAppFixture {
             errorLine = QStringLiteral("createError");
             createButton = QStringLiteral("addTaskButton");
         } else {
-            state().setEditTask(EditTaskRequest{state().activeStore(), state().activeStore()->tasks().first()});
+            state().setEditTask(
+                EditTaskRequest{state().activeStore(), state().activeStore()->tasks().first()});
             QTRY_VERIFY((panel = find(QStringLiteral("taskDetailView"))));
             field = panel->findChild<QPlainTextEdit*>(QStringLiteral("titleField"));
             errorLine = QStringLiteral("saveErrorText");

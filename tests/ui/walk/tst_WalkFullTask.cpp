@@ -3,8 +3,8 @@
 // it. Every stop is reached once, from the top bar down the cards to the
 // composer, each with a name a screen reader reads.
 
-#include "QuietWaits.h"
 #include "AppStateFixture.h"
+#include "QuietWaits.h"
 #include "TabWalk.h"
 #include "core/board/BoardStore.h"
 #include "core/workspace/FullTaskModel.h"

@@ -1,8 +1,8 @@
 // The settings panel on each of its pages, tabbed through from its first
 // control: every stop is reached once, in reading order, with a name.
 
-#include "QuietWaits.h"
 #include "../account/AccountFixture.h"
+#include "QuietWaits.h"
 #include "TabWalk.h"
 #include "ui/admin/AdminMakers.h"
 #include "ui/pullrequests/PullRequestMakers.h"

@@ -2,9 +2,9 @@
 // once, in reading order, with a name; the sheet is a named dialog and its
 // title a heading.
 
-#include "QuietWaits.h"
 #include "../pullrequests/PullRequestScreens.h"
 #include "DarkPalette.h"
+#include "QuietWaits.h"
 #include "TabWalk.h"
 #include "core/board/BoardStore.h"
 #include "core/pullrequests/OpenPullRequestState.h"

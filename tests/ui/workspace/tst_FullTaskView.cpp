@@ -4,15 +4,15 @@
 // With ZELVANE_SCREENSHOT_DIR set it also writes pictures of the view, narrow
 // and wide, light and dark.
 
-#include "QuietWaits.h"
 #include "AppStateFixture.h"
 #include "DarkPalette.h"
 #include "FaultScript.h"
+#include "QuietWaits.h"
 #include "TabWalk.h"
 #include "core/board/BoardStore.h"
 #include "core/workspace/FullTaskModel.h"
-#include "ui/kit/OverlayHost.h"
 #include "ui/kit/Button.h"
+#include "ui/kit/OverlayHost.h"
 #include "ui/markdown/MarkdownEditor.h"
 #include "ui/markdown/MarkdownViewImage.h"
 #include "ui/pullrequests/PullRequestMakers.h"

@@ -3,8 +3,8 @@
 // resize within one layout band keep its widgets (a selection in a comment,
 // the focus), while a change to its own task or comments still shows.
 
-#include "QuietWaits.h"
 #include "AppStateFixture.h"
+#include "QuietWaits.h"
 #include "core/board/BoardStore.h"
 #include "core/workspace/FullTaskModel.h"
 #include "ui/kit/OverlayHost.h"
