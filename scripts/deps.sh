@@ -16,7 +16,7 @@ PACKAGES=(
     gnome-keyring dbus dbus-x11 libsecret-tools
     xvfb xauth xdotool xdg-utils
     qt6-wayland weston
-    libbenchmark-dev libmd4c-dev clang-14 libclang-rt-14-dev
+    libbenchmark-dev libmd4c-dev clang-14 libclang-rt-14-dev clang-format-14
     libicu-dev zlib1g-dev
     desktop-file-utils appstream python3
     # The Debian package's dependencies, read off the libraries it links.

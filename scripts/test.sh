@@ -28,9 +28,10 @@ grep -q '<message>' build-test/translations/zelvane.ts
 # No coroutine's task is dropped without being awaited or detached.
 python3 scripts/check-discarded-tasks.py build-test src
 
-# A test that fails is run once more before it counts as failed: a few widget
-# and timing tests can miss a deadline on a loaded two-core machine. A fault
-# that fails every time still fails the run, and the log shows both attempts.
+# Every C++ file is formatted by the repository's .clang-format.
+scripts/check-format.sh
+
+# A test that fails fails the run: none is run a second time.
 # The keyring tests talk to a real Secret Service: a private D-Bus session with
 # gnome-keyring unlocked by a throwaway password, under a temporary HOME.
 TMP_HOME=$(mktemp -d)
@@ -41,7 +42,7 @@ XDG_CONFIG_HOME="$TMP_HOME/config" XDG_CACHE_HOME="$TMP_HOME/cache" \
 dbus-run-session -- bash -c '
     eval "$(printf "throwaway\n" | gnome-keyring-daemon --unlock --components=secrets)" >/dev/null
     export GNOME_KEYRING_CONTROL SSH_AUTH_SOCK
-    cd build-test && ctest --output-on-failure --repeat until-pass:2 -j '"$JOBS"'
+    cd build-test && ctest --output-on-failure -j '"$JOBS"'
 ' 2>&1 | tee build-test/ctest.log
 [ "${PIPESTATUS[0]}" -eq 0 ] || exit 1
 
