@@ -55,9 +55,13 @@ private slots:
         QVERIFY(f.sidePanelContent());
 
         awaitTask(f.app.state->updateBoard(f.boardId, QJsonObject{{"viewMode", "grid"}}));
-        auto* area = f.find<QAbstractScrollArea>(QStringLiteral("gridCards"));
-        QTRY_VERIFY(area && area->isVisible());
-        QCOMPARE(selectedCards(area), QStringList{QStringLiteral("Second")});
+        // Looked up afresh each time: a board list reload that was on its way
+        // may still bring the old view mode for a moment, and the grid with it.
+        const auto selectedInGrid = [&] {
+            auto* area = f.find<QAbstractScrollArea>(QStringLiteral("gridCards"));
+            return area && area->isVisible() ? selectedCards(area) : QStringList();
+        };
+        QTRY_COMPARE(selectedInGrid(), QStringList{QStringLiteral("Second")});
     }
 
     // The column choice lasts as long as the grid: each switch to the grid

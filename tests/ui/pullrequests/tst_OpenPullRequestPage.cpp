@@ -256,6 +256,9 @@ private slots:
             QTRY_VERIFY(!t.s().working());
             QCOMPARE(t.s().linkFailed(), std::nullopt);
         }
+        // The fixture's store is its own, not shared: the link's reload must
+        // end before it goes.
+        QVERIFY(t.network.settle(t.server));
     }
 
     void creationRefusedKeepsTheForm()
