@@ -91,7 +91,7 @@ QString FakeService::tokenOf(const RecordedRequest& request) const
         for (const QByteArray& pair : value.split(';')) {
             const QByteArray item = pair.trimmed();
             for (const QByteArray& cookie : kSessionCookies)
-                if (item.startsWith(cookie + '='))
+                if (item.startsWith(QByteArray(cookie + '=')))
                     return QString::fromUtf8(item.mid(cookie.size() + 1));
         }
     }

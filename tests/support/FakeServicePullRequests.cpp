@@ -267,9 +267,9 @@ ScriptedReply FakeService::pullDetails(Call& call)
                             {"changed_files", c.files.size()}};
         for (const FakeGitFileChange& f : c.files) {
             QJsonObject file = fileJson(f);
-            file.insert("blob_url", (gitLab ? kGitLabWeb : kGitHubWeb) + repo->path +
-                                        QStringLiteral("/blob/") + pull->head + QLatin1Char('/') +
-                                        f.filename);
+            file.insert("blob_url",
+                        QString((gitLab ? kGitLabWeb : kGitHubWeb) + repo->path + QStringLiteral("/blob/") +
+                                pull->head + QLatin1Char('/') + f.filename));
             files.append(file);
         }
     }

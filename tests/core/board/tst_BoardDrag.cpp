@@ -80,7 +80,7 @@ private slots:
                                      << true;
         QTest::newRow("unknown kind") << payload({{"kind", "board"}}) << false;
         QTest::newRow("no session") << payload({}, "session") << false;
-        QTest::newRow("braced session") << payload({{"session", "{" + uuid + "}"}}) << false;
+        QTest::newRow("braced session") << payload({{"session", QString("{" + uuid + "}")}}) << false;
         QTest::newRow("not a uuid") << payload({{"session", "nope"}}) << false;
         QTest::newRow("number id") << payload({{"id", 7}}) << false;
         QTest::newRow("null board") << payload({{"boardId", QJsonValue::Null}}) << false;

@@ -236,7 +236,7 @@ private slots:
         QTest::newRow("200 letters") << a200 << a200;
         QTest::newRow("201 letters") << a200 + "a" << a200 + zwsp + "a";
         QTest::newRow("450 letters") << a200 + a200 + "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"
-                                     << a200 + zwsp + (QString(20, u'a') + zwsp).repeated(12) +
+                                     << a200 + zwsp + QString(QString(20, u'a') + zwsp).repeated(12) +
                                             QString(10, u'a');
         QTest::newRow("words") << QStringLiteral("word ").repeated(100)
                                << QStringLiteral("word ").repeated(100);
@@ -288,7 +288,8 @@ private slots:
                 // Each image holds the next one, and each alt text is longer
                 // than the one inside it.
                 const int depth = length / int(unit.size());
-                return QStringLiteral("![a").repeated(depth) + QStringLiteral("](u)").repeated(depth);
+                return QString(QStringLiteral("![a").repeated(depth) +
+                               QStringLiteral("](u)").repeated(depth));
             }
             while (built.size() < length)
                 built += unit;

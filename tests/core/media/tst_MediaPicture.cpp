@@ -116,7 +116,7 @@ private slots:
         const QByteArray open = "<svg xmlns=\"http://www.w3.org/2000/svg\" "
                                 "xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\"40\" height=\"40\">"
                                 "<rect width=\"40\" height=\"40\" fill=\"#00ff00\"/>";
-        const auto image = [&open](const QByteArray& href) {
+        const auto image = [&open](const QByteArray& href) -> QByteArray {
             return open + "<image xlink:href=\"" + href + "\" width=\"40\" height=\"40\"/></svg>";
         };
         const QByteArray png = encoded(filled({40, 40}, secret), "PNG");

@@ -33,7 +33,8 @@ QByteArray bootstrapWithBadChecklist()
 
 Task taskWith(const QByteArray& members)
 {
-    return decodeJson<Task>(R"({"id":"t","title":"T")" + (members.isEmpty() ? "" : "," + members) + "}");
+    return decodeJson<Task>(R"({"id":"t","title":"T")" +
+                            (members.isEmpty() ? QByteArray() : QByteArray("," + members)) + "}");
 }
 
 } // namespace

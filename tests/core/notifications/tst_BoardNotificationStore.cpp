@@ -41,7 +41,7 @@ QByteArray eventJson(const QString& id, const QString& boardId, const QString& c
     return QJsonDocument(QJsonObject{{"id", id},
                                      {"type", "task.moved"},
                                      {"boardId", boardId},
-                                     {"taskTitle", "Task " + id},
+                                     {"taskTitle", QString("Task " + id)},
                                      {"createdAt", createdAt}})
         .toJson(QJsonDocument::Compact);
 }

@@ -84,11 +84,17 @@ private slots:
         QTRY_COMPARE(shown(doing), (QStringList{"Delta", "Alpha", "Echo"}));
         QTRY_COMPARE(stored(f, f.doing), shown(doing));
         QCOMPARE(stored(f, f.todo), (QStringList{"Bravo", "Charlie"}));
+        // The move's write and its reload end before the next drag: a drop
+        // is refused while a write is under way.
+        QTRY_COMPARE(f.view->store().pendingWrites(), 0);
+        drainEvents();
 
         // Within a column: Charlie on Bravo's upper half goes first.
         QVERIFY(pointerDrag(onCard(todo, 1, true), onCard(todo, 0, true)));
         QTRY_COMPARE(shown(todo), (QStringList{"Charlie", "Bravo"}));
         QTRY_COMPARE(stored(f, f.todo), shown(todo));
+        QTRY_COMPARE(f.view->store().pendingWrites(), 0);
+        drainEvents();
 
         // A column: Done's header on the left half of To Do's goes first.
         const auto header = [](ColumnView* column, qreal at) {

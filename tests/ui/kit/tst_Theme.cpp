@@ -93,7 +93,7 @@ private slots:
         for (bool dark : {false, true}) {
             const char* tag = dark ? "dark " : "light ";
             auto row = [&](const char* name, const QString& w, bool none, const char* role) {
-                QTest::newRow((QByteArray(tag) + name).constData())
+                QTest::newRow(QByteArray(QByteArray(tag) + name).constData())
                     << dark << w << none << QString::fromLatin1(role);
             };
             row("no value", QString(), true, "muted");

@@ -173,7 +173,7 @@ private slots:
         // Screen readers hear the four as links, named by their words, and
         // can follow them; Cancel, which acts in the app, stays a button.
         for (const QString& text :
-             {"Create an account on " + host + QChar(0x2026), QStringLiteral("Support"),
+             {QString("Create an account on " + host + QChar(0x2026)), QStringLiteral("Support"),
               QStringLiteral("Terms and Conditions"), QStringLiteral("Privacy Policy")}) {
             QAccessibleInterface* face = QAccessible::queryAccessibleInterface(s.visible<LinkButton>(text));
             QCOMPARE(face->role(), QAccessible::Link);
