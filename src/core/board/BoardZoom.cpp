@@ -2,7 +2,6 @@
 
 #include "core/platform/Settings.h"
 
-#include <QSettings>
 #include <algorithm>
 
 namespace zelvane {
@@ -18,8 +17,7 @@ QString key(const QString& boardId)
 
 int BoardZoom::load(const QString& boardId)
 {
-    const QSettings settings;
-    const QVariant stored = settings.value(key(boardId));
+    const QVariant stored = Settings::value(key(boardId));
     if (!stored.isValid())
         return standard;
     // A number, or text that parses as an integer; anything else reads 0.
@@ -32,8 +30,8 @@ int BoardZoom::load(const QString& boardId)
 
 void BoardZoom::save(int percent, const QString& boardId)
 {
-    QSettings settings;
-    settings.setValue(key(boardId), clamped(percent));
+    // Steps come in quick runs: the file is written after them, once.
+    Settings::setValueSoon(key(boardId), clamped(percent));
 }
 
 } // namespace zelvane

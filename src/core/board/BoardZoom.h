@@ -31,7 +31,9 @@ constexpr int zoomedOut(int percent)
 // The stored percentage of the board, clamped; standard when none is stored.
 // A stored value that does not read as an integer loads as the minimum.
 int load(const QString& boardId);
-// Stores the clamped percentage for the board, replacing any earlier value.
+// Stores the clamped percentage for the board, replacing any earlier value:
+// load() reads it back at once, the settings file has it a moment later
+// (Settings::setValueSoon).
 void save(int percent, const QString& boardId);
 
 // The scale factor of a percentage (1.0 at standard).

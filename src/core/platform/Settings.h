@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QVariant>
 
 namespace zelvane {
 
@@ -27,6 +28,21 @@ inline const QString notificationScopeKey = QStringLiteral("notificationScope");
 // Keeps every user-scope settings file of this process under `folder`
 // (tests). Call before the first QSettings is made.
 void useFolder(const QString& folder);
+
+// A value the user changes in quick steps (the board zoom). It is kept for
+// this process at once, so value() reads it back, and written to the settings
+// file a moment after the last change, once the screen has drawn it: a write
+// of the file costs the GUI thread milliseconds, and several changes in a row
+// write it once. What is pending is written when the application is about to
+// quit, by writePending() and by checkWritable(). GUI thread only; elsewhere,
+// or without an application, the value is written at once.
+void setValueSoon(const QString& key, const QVariant& value);
+// The value under `key`: a pending one first, else the stored one.
+QVariant value(const QString& key);
+// Writes every pending value to the settings file now.
+void writePending();
+// How long after the last change a pending value is written.
+inline constexpr int pendingWriteDelayMs = 400;
 
 // Whether the settings file can be written, after writing what is still
 // pending. When it cannot (a folder in its place, a read-only disk), nothing

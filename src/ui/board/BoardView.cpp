@@ -6,6 +6,7 @@
 #include "core/board/ColumnWidthStore.h"
 #include "core/board/SyncSubtitle.h"
 #include "core/board/TaskPreviewWidthStore.h"
+#include "core/platform/Settings.h"
 #include "core/platform/Tr.h"
 #include "core/session/AppState.h"
 #include "ui/board/BoardColumnsView.h"
@@ -112,6 +113,8 @@ BoardView::~BoardView()
     // A panel or the full task view may still hold the store for its writes;
     // with the board screen gone nothing polls it any more.
     m_store->stop();
+    // The zoom's last steps reach the settings file now rather than later.
+    Settings::writePending();
 }
 
 // --- Building.

@@ -17,6 +17,7 @@
 #include <QDragMoveEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
@@ -180,7 +181,7 @@ void ColumnView::resizeEvent(QResizeEvent*)
     m_resizeHandle->setGeometry(width() - handleWidth, 0, handleWidth, height());
 }
 
-void ColumnView::paintEvent(QPaintEvent*)
+void ColumnView::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -192,8 +193,19 @@ void ColumnView::paintEvent(QPaintEvent*)
     painter.drawRoundedRect(frame, Theme::radius, Theme::radius);
     painter.setBrush(Qt::NoBrush);
     painter.setPen(QPen(m_isDropTarget ? Theme::primary(pal) : Theme::border(pal), border));
-    painter.drawRoundedRect(frame.adjusted(border / 2, border / 2, -border / 2, -border / 2),
-                            Theme::radius - border / 2, Theme::radius - border / 2);
+    const QRectF outline = frame.adjusted(border / 2, border / 2, -border / 2, -border / 2);
+    // The raster engine blends an outline's spans in batches and hands every
+    // batch of 96 spans or more to Qt's thread pool: the border of a tall
+    // column, a few spans per row, woke the pool dozens of times per paint,
+    // which cost far more than the blending (a zoom step repaints every
+    // column). Stroked a band of rows at a time under a clip, the same spans
+    // are blended on this thread, pixel for pixel as before.
+    const int band = qMax(8, int(32 / devicePixelRatioF()));
+    const QRect dirty = event->rect();
+    for (int top = dirty.top() - dirty.top() % band; top <= dirty.bottom(); top += band) {
+        painter.setClipRect(QRect(0, top, width(), band));
+        painter.drawRoundedRect(outline, Theme::radius - border / 2, Theme::radius - border / 2);
+    }
 }
 
 // --- Context menu.

@@ -76,11 +76,15 @@ private slots:
         const QString board = QStringLiteral("board/1 é");
         int percent = BoardZoom::load(board);
         QCOMPARE(percent, 100);
+        // Each step is kept at once; the settings file gets the last one
+        // after the run of steps, in one write.
         for (int expected : {110, 120, 130, 140, 150}) {
             percent = BoardZoom::zoomedIn(percent);
             BoardZoom::save(percent, board);
-            QCOMPARE(stored(board).toInt(), expected);
+            QCOMPARE(BoardZoom::load(board), expected);
+            QVERIFY(!stored(board).isValid());
         }
+        QTRY_COMPARE(stored(board).toInt(), 150);
         QSettings().sync();
         QCOMPARE(BoardZoom::load(board), 150);
     }
@@ -89,13 +93,39 @@ private slots:
     {
         BoardZoom::save(250, QStringLiteral("a"));
         BoardZoom::save(60, QStringLiteral("b"));
-        QCOMPARE(stored(QStringLiteral("a")).toInt(), 200);
+        QTRY_COMPARE(stored(QStringLiteral("a")).toInt(), 200);
         QCOMPARE(BoardZoom::load(QStringLiteral("a")), 200);
         QCOMPARE(BoardZoom::load(QStringLiteral("b")), 60);
         QCOMPARE(BoardZoom::load(QStringLiteral("c")), 100);
         BoardZoom::save(0, QStringLiteral("b"));
         QCOMPARE(BoardZoom::load(QStringLiteral("b")), 50);
         QCOMPARE(BoardZoom::load(QStringLiteral("a")), 200);
+    }
+
+    // What waits for the file is written when asked, without waiting: the
+    // board screen asks as it closes, the program as it quits.
+    void pendingStepsAreWrittenWhenAsked_data()
+    {
+        QTest::addColumn<bool>("byCheck");
+        QTest::newRow("writePending") << false;
+        QTest::newRow("checkWritable") << true;
+    }
+    void pendingStepsAreWrittenWhenAsked()
+    {
+        QFETCH(bool, byCheck);
+        BoardZoom::save(120, QStringLiteral("a"));
+        BoardZoom::save(70, QStringLiteral("b"));
+        BoardZoom::save(130, QStringLiteral("a"));
+        QVERIFY(!stored(QStringLiteral("a")).isValid());
+        if (byCheck)
+            Settings::checkWritable(); // false here: this test names no organisation
+        else
+            Settings::writePending();
+        QCOMPARE(stored(QStringLiteral("a")).toInt(), 130);
+        QCOMPARE(stored(QStringLiteral("b")).toInt(), 70);
+        // Nothing is left pending to hide a value stored since.
+        store(QStringLiteral("a"), 90);
+        QCOMPARE(BoardZoom::load(QStringLiteral("a")), 90);
     }
 };
 

@@ -3,6 +3,7 @@
 
 #include "BoardScreenFixture.h"
 #include "core/board/BoardZoom.h"
+#include "core/platform/Settings.h"
 #include "core/session/AppState.h"
 #include "ui/board/BoardColumnsView.h"
 #include "ui/board/ColumnView.h"
@@ -19,6 +20,7 @@
 #include <QMenu>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QStyle>
 #include <QTest>
@@ -577,6 +579,23 @@ private slots:
             QTest::keyClick(f.window.get(), Qt::Key_Equal, Qt::ControlModifier);
         QCOMPARE(BoardZoom::load(f.boardId), 200);
         QCOMPARE(f.find<BoardZoomControl>(QStringLiteral("boardZoomControl"))->percent(), 200);
+    }
+
+    // Zoom steps are kept at once and reach the settings file after the
+    // run of steps; a screen that closes first writes them as it goes.
+    void zoomStepsReachTheFileWhenTheScreenCloses()
+    {
+        BoardScreenFixture f;
+        const QString key = Settings::boardZoomKeyPrefix + f.boardId;
+        QSettings().setValue(key, 100);
+        f.open();
+        QApplication::setActiveWindow(f.window.get());
+        for (int i = 0; i < 3; ++i)
+            QTest::keyClick(f.window.get(), Qt::Key_Equal, Qt::ControlModifier);
+        QCOMPARE(BoardZoom::load(f.boardId), 130);
+        QCOMPARE(QSettings().value(key).toInt(), 100);
+        f.window.reset();
+        QCOMPARE(QSettings().value(key).toInt(), 130);
     }
 
     // At the window's narrowest, the preview leaves the board little room:
