@@ -13,6 +13,7 @@
 #include "ui/kit/AccessibleRole.h"
 #include "ui/kit/Card.h"
 #include "ui/kit/ControlText.h"
+#include "ui/kit/Divider.h"
 #include "ui/kit/Menu.h"
 #include "ui/kit/PageHeader.h"
 #include "ui/kit/Symbol.h"
@@ -202,7 +203,7 @@ BoardSettingsPage::BoardSettingsPage(AppState& app, BoardStore& store, Board boa
     m_requireMerge = new QCheckBox(Tr::tr("Require merge verification"), m_sections);
     m_requireMerge->setObjectName(QStringLiteral("requireMergeVerification"));
     automation->addWidget(m_requireMerge);
-    automation->addWidget(divider(m_sections));
+    automation->addWidget(new Divider(Qt::Horizontal, m_sections));
     m_autoCreate = new QCheckBox(Tr::tr("Auto-create tasks from open PRs"), m_sections);
     m_autoCreate->setObjectName(QStringLiteral("autoCreateTasksFromPRs"));
     automation->addWidget(m_autoCreate);

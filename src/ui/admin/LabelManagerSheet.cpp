@@ -11,6 +11,7 @@
 #include "ui/admin/SheetWidgets.h"
 #include "ui/kit/AccessibleRole.h"
 #include "ui/kit/Button.h"
+#include "ui/kit/Divider.h"
 #include "ui/kit/PageHeader.h"
 #include "ui/kit/TextField.h"
 #include "ui/kit/Theme.h"
@@ -74,7 +75,7 @@ LabelManagerSheet::LabelManagerSheet(BoardStore& store, QWidget* parent)
 
     m_errorLabel = errorLine(this);
     layout->addWidget(m_errorLabel);
-    layout->addWidget(divider(this));
+    layout->addWidget(new Divider(Qt::Horizontal, this));
 
     auto* scroll = new QScrollArea(this);
     scroll->setFocusPolicy(Qt::NoFocus); // its rows' buttons take the keyboard

@@ -11,6 +11,7 @@
 #include "ui/admin/SheetWidgets.h"
 #include "ui/kit/AccessibleRole.h"
 #include "ui/kit/Card.h"
+#include "ui/kit/Divider.h"
 #include "ui/kit/OverlayHost.h"
 #include "ui/kit/SheetFit.h"
 #include "ui/kit/Symbol.h"
@@ -78,7 +79,7 @@ ShareBoardSheet::ShareBoardSheet(AppState& app, QString boardId, QWidget* parent
     header->addLayout(titles, 1);
     linkLayout->addLayout(header);
 
-    linkLayout->addWidget(divider(m_linkState));
+    linkLayout->addWidget(new Divider(Qt::Horizontal, m_linkState));
 
     auto* noteCard = new Card(m_linkState, Theme::radiusSm, 12, std::nullopt);
     noteCard->setFill(Theme::fill(palette()));

@@ -61,14 +61,6 @@ protected:
     void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), Theme::background(palette())); }
 };
 
-class Hairline : public QWidget {
-public:
-    explicit Hairline(QWidget* parent) : QWidget(parent) { setFixedHeight(1); }
-
-protected:
-    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), Theme::border(palette())); }
-};
-
 } // namespace
 
 QHBoxLayout* sheetButtons(QWidget* sheet, QWidget* action)
@@ -115,11 +107,6 @@ QVBoxLayout* pageColumn(QWidget* page, int maxWidth)
     scroll->setWidget(background);
     outer->addWidget(scroll);
     return layout;
-}
-
-QWidget* divider(QWidget* parent)
-{
-    return new Hairline(parent);
 }
 
 void showLine(QLabel* label, const QString& text)

@@ -31,8 +31,6 @@ QHBoxLayout* sheetButtons(QWidget* sheet, QWidget* action);
 // holding one column at most `maxWidth` wide (padding included), centred;
 // returns the column's layout (page padding, page spacing, leading-aligned).
 QVBoxLayout* pageColumn(QWidget* page, int maxWidth);
-// A horizontal hairline in the border colour.
-QWidget* divider(QWidget* parent);
 // Shows the text, or hides the label when there is none.
 void showLine(QLabel* label, const QString& text);
 

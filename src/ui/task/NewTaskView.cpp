@@ -11,6 +11,7 @@
 #include "ui/kit/Card.h"
 #include "ui/kit/CloseButton.h"
 #include "ui/kit/DefaultAction.h"
+#include "ui/kit/Divider.h"
 #include "ui/kit/OverlayHost.h"
 #include "ui/kit/ScrollFocusIntoView.h"
 #include "ui/kit/Spinner.h"
@@ -43,7 +44,7 @@ NewTaskView::NewTaskView(AppState& app, BoardStore& store, QString initialColumn
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(0);
     stack->addWidget(buildHeader());
-    stack->addWidget(TaskPanelWidgets::divider(surface));
+    stack->addWidget(new Divider(Qt::Horizontal, surface));
     m_scroll = new QScrollArea(surface);
     m_scroll->setObjectName(QStringLiteral("newTaskScroll"));
     m_scroll->setWidgetResizable(true);

@@ -8,6 +8,7 @@
 #include "ui/kit/AccessibleRole.h"
 #include "ui/kit/Button.h"
 #include "ui/kit/Card.h"
+#include "ui/kit/Divider.h"
 #include "ui/kit/ScrollFocusIntoView.h"
 #include "ui/kit/Spinner.h"
 #include "ui/kit/Symbol.h"
@@ -54,7 +55,7 @@ TaskDetailView::TaskDetailView(AppState& app, BoardStore& store, Task task, std:
     stack->setSpacing(0);
 
     stack->addWidget(buildHeader());
-    stack->addWidget(TaskPanelWidgets::divider(surface));
+    stack->addWidget(new Divider(Qt::Horizontal, surface));
 
     m_scroll = new QScrollArea(surface);
     m_scroll->setObjectName(QStringLiteral("taskDetailScroll"));
@@ -92,7 +93,7 @@ TaskDetailView::TaskDetailView(AppState& app, BoardStore& store, Task task, std:
                                Theme::TextStyle::caption, &Theme::muted, m_errorLine);
     errorLayout->addWidget(m_keptNote);
     stack->addWidget(m_errorLine);
-    stack->addWidget(TaskPanelWidgets::divider(surface));
+    stack->addWidget(new Divider(Qt::Horizontal, surface));
     stack->addWidget(buildFooter());
 
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this, this, &TaskDetailView::cancel);

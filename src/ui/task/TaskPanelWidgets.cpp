@@ -54,20 +54,7 @@ bool tabOrderOpensUp(const QWidget* widget)
            widget->inherits("zelvane::NewTaskView") || widget->inherits("zelvane::TaskPreviewView");
 }
 
-class PanelDivider : public QWidget {
-public:
-    explicit PanelDivider(QWidget* parent) : QWidget(parent) { setFixedHeight(1); }
-
-protected:
-    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), Theme::border(palette())); }
-};
-
 } // namespace
-
-QWidget* TaskPanelWidgets::divider(QWidget* parent)
-{
-    return new PanelDivider(parent);
-}
 
 ThemedLabel* TaskPanelWidgets::text(const QString& text, Theme::TextStyle style,
                                     QColor (*role)(const QPalette&), QWidget* parent, bool semibold)

@@ -11,8 +11,6 @@ namespace zelvane {
 // Small pieces the task panels share.
 namespace TaskPanelWidgets {
 
-// A 1-pixel line in the border colour across the panel.
-QWidget* divider(QWidget* parent);
 // A plain-text label in a text style, optionally semibold, in a theme colour.
 ThemedLabel* text(const QString& text, Theme::TextStyle style, QColor (*role)(const QPalette&),
                   QWidget* parent, bool semibold = false);
