@@ -43,13 +43,6 @@ ThemedLabel* statusLine(QColor (*role)(const QPalette&), QWidget* parent)
     return line;
 }
 
-ThemedLabel* errorLine(QWidget* parent)
-{
-    ThemedLabel* line = statusLine(&Theme::destructive, parent);
-    line->setObjectName(QStringLiteral("errorText"));
-    return line;
-}
-
 namespace {
 
 // Paints the page background, following the palette.
