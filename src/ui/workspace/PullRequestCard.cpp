@@ -132,8 +132,8 @@ void PullRequestCard::buildFailure(const Task& task)
 {
     const QPalette& pal = palette();
     content()->setSpacing(8);
-    content()->addWidget(
-        symbolHeading(QStringLiteral("exclamationmark.triangle"), Tr::tr("GitHub Pull Request"), title3()));
+    content()->addWidget(symbolHeading(QStringLiteral("exclamationmark.triangle"),
+                                       Tr::tr("GitHub Pull Request"), Theme::font(Theme::TextStyle::title3)));
     content()->addWidget(
         text(Tr::tr("Unable to load PR information"), callout(QFont::Medium), Theme::ink(pal)));
     QLabel* reason = text(
