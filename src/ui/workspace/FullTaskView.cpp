@@ -94,7 +94,9 @@ FullTaskView::FullTaskView(AppState& app, const FullTaskRequest& request, std::f
     m_cardsLayout = new QVBoxLayout(m_cards);
     m_cardsLayout->addWidget(new TaskHeaderCard(*m_model));
     m_cardsLayout->addWidget(new TaskDetailsCard(*m_model));
-    m_cardsLayout->addWidget(new PullRequestCard(*m_model));
+    auto* pullRequest = new PullRequestCard(*m_model);
+    connect(pullRequest, &PullRequestCard::leaveRequested, this, &FullTaskView::leaveAsking);
+    m_cardsLayout->addWidget(pullRequest);
     m_cardsLayout->addWidget(new ChangedFilesCard(*m_model));
     m_cardsLayout->addWidget(new DiscussionCard(*m_model));
     m_error = text(QString(), callout(), Theme::destructive(palette()));
