@@ -1,5 +1,6 @@
 #include "core/model/BoardPane.h"
 
+#include <QMetaEnum>
 #include <array>
 
 namespace zelvane {
@@ -8,21 +9,20 @@ namespace {
 
 struct PaneInfo {
     BoardPane::Case value;
-    const char16_t* rawValue;
     const char16_t* title;
     const char16_t* symbol;
 };
 
 constexpr std::array<PaneInfo, 9> PANES{{
-    {BoardPane::workspace, u"workspace", u"Workspace", u"rectangle.split.3x1"},
-    {BoardPane::openPR, u"openPR", u"Open Pull Request", u"arrow.triangle.pull"},
-    {BoardPane::members, u"members", u"Members", u"person.2"},
-    {BoardPane::boardSettings, u"boardSettings", u"Board Settings", u"gearshape"},
-    {BoardPane::gitConnect, u"gitConnect", u"Git Connect", u"link"},
-    {BoardPane::profile, u"profile", u"Profile", u"person.crop.circle"},
-    {BoardPane::labels, u"labels", u"Labels", u"tag"},
-    {BoardPane::security, u"security", u"Passkeys & Security", u"key"},
-    {BoardPane::legal, u"legal", u"Legal & Privacy", u"doc.text"},
+    {BoardPane::workspace, u"Workspace", u"rectangle.split.3x1"},
+    {BoardPane::openPR, u"Open Pull Request", u"arrow.triangle.pull"},
+    {BoardPane::members, u"Members", u"person.2"},
+    {BoardPane::boardSettings, u"Board Settings", u"gearshape"},
+    {BoardPane::gitConnect, u"Git Connect", u"link"},
+    {BoardPane::profile, u"Profile", u"person.crop.circle"},
+    {BoardPane::labels, u"Labels", u"tag"},
+    {BoardPane::security, u"Passkeys & Security", u"key"},
+    {BoardPane::legal, u"Legal & Privacy", u"doc.text"},
 }};
 
 constexpr bool inCaseOrder()
@@ -40,11 +40,17 @@ const PaneInfo& info(BoardPane pane)
     return PANES[size_t(pane.value())];
 }
 
+// The case names, in declaration order.
+QMetaEnum cases()
+{
+    return QMetaEnum::fromType<BoardPane::Case>();
+}
+
 } // namespace
 
 QString BoardPane::rawValue() const
 {
-    return QString::fromUtf16(info(*this).rawValue);
+    return QString::fromLatin1(cases().valueToKey(m_case));
 }
 
 QString BoardPane::title() const
@@ -59,18 +65,21 @@ QString BoardPane::symbol() const
 
 std::optional<BoardPane> BoardPane::fromRawValue(QStringView rawValue)
 {
-    for (const PaneInfo& pane : PANES) {
-        if (rawValue == QStringView(pane.rawValue))
-            return BoardPane(pane.value);
+    // Compared key by key: the meta enum would also take a scoped name.
+    const QMetaEnum meta = cases();
+    for (int i = 0; i < meta.keyCount(); ++i) {
+        if (rawValue == QLatin1StringView(meta.key(i)))
+            return BoardPane(Case(meta.value(i)));
     }
     return std::nullopt;
 }
 
 QList<BoardPane> BoardPane::allCases()
 {
+    const QMetaEnum meta = cases();
     QList<BoardPane> out;
-    for (const PaneInfo& pane : PANES)
-        out.append(pane.value);
+    for (int i = 0; i < meta.keyCount(); ++i)
+        out.append(Case(meta.value(i)));
     return out;
 }
 

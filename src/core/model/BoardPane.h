@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QObject>
 #include <QString>
 #include <QStringView>
 #include <optional>
@@ -12,8 +13,11 @@ namespace zelvane {
 // the workspace, the open-pull-request popup, the label manager and the pages
 // of the settings panel. Compares and hashes by case.
 class BoardPane {
+    Q_GADGET
+
 public:
     enum Case { workspace, openPR, members, boardSettings, gitConnect, profile, labels, security, legal };
+    Q_ENUM(Case)
 
     constexpr BoardPane() = default;
     constexpr BoardPane(Case value) : m_case(value) {}

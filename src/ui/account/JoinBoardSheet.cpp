@@ -4,6 +4,7 @@
 #include "core/platform/Tr.h"
 #include "core/session/AppState.h"
 #include "ui/kit/AccessibleRole.h"
+#include "ui/kit/ErrorLine.h"
 #include "ui/kit/OverlayHost.h"
 #include "ui/kit/Theme.h"
 #include "ui/kit/ThemedControls.h"
@@ -28,10 +29,7 @@ JoinBoardSheet::JoinBoardSheet(AppState& app, QWidget* parent) : QWidget(parent)
     m_link->setObjectName(QStringLiteral("inviteField"));
     m_link->setAccessibleName(Tr::tr("Paste an invite link"));
     layout->addWidget(m_link);
-    m_error = new ThemedLabel(QString(), &Theme::destructive, Theme::font(Theme::TextStyle::callout), this);
-    m_error->setObjectName(QStringLiteral("errorText"));
-    m_error->setWordWrap(true);
-    m_error->hide();
+    m_error = new ErrorLine(this);
     layout->addWidget(m_error);
     auto* row = new QHBoxLayout;
     row->addStretch(1);
@@ -68,15 +66,13 @@ void JoinBoardSheet::join()
     if (m_working || JoinInvite::isBlank(m_link->text()))
         return;
     if (const std::optional<QString> problem = JoinInvite::problem(m_link->text())) {
-        m_error->setText(*problem);
-        m_error->show();
+        m_error->setError(problem);
         return;
     }
     m_working = true;
     updateState();
     m_requests.start(send(m_link->text()), [this](const std::exception_ptr& error) {
-        m_error->setText(Log::describe(error));
-        m_error->show();
+        m_error->setError(Log::describe(error));
         m_working = false;
         updateState();
     });

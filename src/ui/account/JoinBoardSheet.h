@@ -8,7 +8,7 @@
 namespace zelvane {
 
 class AppState;
-class ThemedLabel;
+class ErrorLine;
 class Button;
 class TextField;
 
@@ -31,7 +31,7 @@ private:
     AppState& m_app;
     Requests m_requests{this, lcSession()};
     TextField* m_link;
-    ThemedLabel* m_error;
+    ErrorLine* m_error;
     Button* m_join;
     bool m_working = false;
 };

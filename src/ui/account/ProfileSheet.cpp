@@ -5,6 +5,7 @@
 #include "core/model/ProfileResponse.h"
 #include "core/platform/Tr.h"
 #include "core/session/AppState.h"
+#include "ui/kit/ErrorLine.h"
 #include "ui/kit/Theme.h"
 #include "ui/kit/ThemedControls.h"
 
@@ -53,10 +54,7 @@ ProfileSheet::ProfileSheet(AppState& app, QWidget* parent) : QWidget(parent), m_
     m_email->setObjectName(QStringLiteral("emailField"));
     layout->addLayout(fields);
 
-    m_error = new ThemedLabel(QString(), &Theme::destructive, Theme::font(Theme::TextStyle::callout), column);
-    m_error->setObjectName(QStringLiteral("errorText"));
-    m_error->setWordWrap(true);
-    m_error->hide();
+    m_error = new ErrorLine(column);
     layout->addWidget(m_error);
     m_saved = new ThemedLabel(QString(), &Theme::success, Theme::font(Theme::TextStyle::callout), column);
     m_saved->setObjectName(QStringLiteral("savedText"));
@@ -104,8 +102,7 @@ void ProfileSheet::updateState()
 
 void ProfileSheet::showError(const QString& text)
 {
-    m_error->setText(text);
-    m_error->setVisible(!text.isEmpty());
+    m_error->setError(text);
 }
 
 void ProfileSheet::showSaved()

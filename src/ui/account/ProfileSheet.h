@@ -11,6 +11,7 @@ class QLabel;
 namespace zelvane {
 
 class AppState;
+class ErrorLine;
 class ThemedLabel;
 class Button;
 class TextField;
@@ -43,7 +44,7 @@ private:
     Requests m_requests{this, lcSession()};
     TextField* m_name;
     TextField* m_email;
-    ThemedLabel* m_error;
+    ErrorLine* m_error;
     ThemedLabel* m_saved;
     Button* m_save;
     bool m_saving = false;

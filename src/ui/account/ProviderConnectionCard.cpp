@@ -9,6 +9,7 @@
 #include "ui/account/RepositoryListView.h"
 #include "ui/kit/AccessibleRole.h"
 #include "ui/kit/DisclosureButton.h"
+#include "ui/kit/ErrorLine.h"
 #include "ui/kit/Theme.h"
 #include "ui/kit/ThemedControls.h"
 
@@ -118,10 +119,7 @@ ProviderConnectionCard::ProviderConnectionCard(AppState& app, const QString& pro
     notConnected->addWidget(connectButton, 0, Qt::AlignLeft);
     stack->addWidget(m_notConnectedBox);
 
-    m_error = new ThemedLabel(QString(), &Theme::destructive, Theme::font(Theme::TextStyle::callout), box);
-    m_error->setObjectName(QStringLiteral("errorText"));
-    m_error->setWordWrap(true);
-    m_error->hide();
+    m_error = new ErrorLine(box);
     stack->addWidget(m_error);
     outer->addStretch(1);
 
@@ -182,10 +180,8 @@ void ProviderConnectionCard::disconnectProvider()
 {
     // Not tied to the card: the disconnect runs to its end even when the
     // card goes away, and only a failure comes back to it.
-    m_requests.start(m_app.disconnect(m_provider), [this](const std::exception_ptr& error) {
-        m_error->setText(Log::describe(error));
-        m_error->show();
-    });
+    m_requests.start(m_app.disconnect(m_provider),
+                     [this](const std::exception_ptr& error) { m_error->setError(Log::describe(error)); });
 }
 
 } // namespace zelvane

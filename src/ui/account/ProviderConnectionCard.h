@@ -14,7 +14,7 @@ namespace zelvane {
 class AppState;
 class DisclosureButton;
 class RepositoryListView;
-class ThemedLabel;
+class ErrorLine;
 class Button;
 class TextField;
 
@@ -49,7 +49,7 @@ private:
     QWidget* m_reposBox;
     TextField* m_search;
     RepositoryListView* m_list;
-    ThemedLabel* m_error;
+    ErrorLine* m_error;
     QPointer<QMessageBox> m_confirm;
 };
 

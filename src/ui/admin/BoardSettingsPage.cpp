@@ -13,6 +13,8 @@
 #include "ui/kit/AccessibleRole.h"
 #include "ui/kit/Card.h"
 #include "ui/kit/ControlText.h"
+#include "ui/kit/Divider.h"
+#include "ui/kit/ErrorLine.h"
 #include "ui/kit/Menu.h"
 #include "ui/kit/PageHeader.h"
 #include "ui/kit/Symbol.h"
@@ -202,7 +204,7 @@ BoardSettingsPage::BoardSettingsPage(AppState& app, BoardStore& store, Board boa
     m_requireMerge = new QCheckBox(Tr::tr("Require merge verification"), m_sections);
     m_requireMerge->setObjectName(QStringLiteral("requireMergeVerification"));
     automation->addWidget(m_requireMerge);
-    automation->addWidget(divider(m_sections));
+    automation->addWidget(new Divider(Qt::Horizontal, m_sections));
     m_autoCreate = new QCheckBox(Tr::tr("Auto-create tasks from open PRs"), m_sections);
     m_autoCreate->setObjectName(QStringLiteral("autoCreateTasksFromPRs"));
     automation->addWidget(m_autoCreate);
@@ -211,7 +213,7 @@ BoardSettingsPage::BoardSettingsPage(AppState& app, BoardStore& store, Board boa
     m_gitlabNote->setObjectName(QStringLiteral("gitlabNote"));
     automation->addWidget(m_gitlabNote);
 
-    m_errorLabel = errorLine(m_managed);
+    m_errorLabel = new ErrorLine(m_managed);
     managed->addWidget(m_errorLabel);
     m_messageLabel = statusLine(&Theme::success, m_managed);
     m_messageLabel->setObjectName(QStringLiteral("message"));
@@ -400,7 +402,7 @@ void BoardSettingsPage::updateState()
     m_autoCreate->setEnabled(!gitlab);
     m_gitlabNote->setVisible(gitlab);
 
-    showLine(m_errorLabel, m_errorText.value_or(QString()));
+    m_errorLabel->setError(m_errorText);
     showLine(m_messageLabel, m_message.value_or(QString()));
     m_unsaved->setVisible(m_form.isDirty() && !m_saving);
     m_reset->setEnabled(m_form.isDirty() && !m_saving);

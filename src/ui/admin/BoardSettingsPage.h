@@ -17,6 +17,7 @@ class QPlainTextEdit;
 
 namespace zelvane {
 
+class ErrorLine;
 class AppState;
 class BoardStore;
 class BusyButton;
@@ -79,7 +80,7 @@ private:
     QCheckBox* m_requireMerge;
     QCheckBox* m_autoCreate;
     QLabel* m_gitlabNote;
-    QLabel* m_errorLabel;
+    ErrorLine* m_errorLabel;
     QLabel* m_messageLabel;
     QWidget* m_unsaved;
     Button* m_reset;

@@ -12,6 +12,7 @@
 #include "ui/admin/SheetWidgets.h"
 #include "ui/kit/AccessibleComboBox.h"
 #include "ui/kit/AccessibleRole.h"
+#include "ui/kit/ErrorLine.h"
 #include "ui/kit/OverlayHost.h"
 #include "ui/kit/TextField.h"
 #include "ui/kit/Theme.h"
@@ -72,7 +73,7 @@ ColumnEditorSheet::ColumnEditorSheet(BoardStore& store, std::optional<Column> co
     m_help->setWordWrap(true);
     layout->addWidget(m_help);
 
-    m_errorLabel = errorLine(this);
+    m_errorLabel = new ErrorLine(this);
     layout->addWidget(m_errorLabel);
 
     m_save = new BusyButton(adding ? Tr::tr("Add Column") : Tr::tr("Update"), ControlEmphasis::primary, this);
@@ -139,7 +140,7 @@ void ColumnEditorSheet::updateState()
     m_help->setText(ColumnRules::help(m_type));
     m_save->setBusy(m_saving);
     m_save->setEnabled(!m_saving && !trimBlanks(m_name->text()).isEmpty());
-    showLine(m_errorLabel, m_error.value_or(QString()));
+    m_errorLabel->setError(m_error);
 }
 
 void ColumnEditorSheet::save()

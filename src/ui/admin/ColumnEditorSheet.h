@@ -15,6 +15,7 @@ class QLabel;
 
 namespace zelvane {
 
+class ErrorLine;
 class BoardStore;
 class BusyButton;
 class ColorSwatch;
@@ -62,7 +63,7 @@ private:
     QList<ColorSwatch*> m_swatches;
     QComboBox* m_types;
     QLabel* m_help;
-    QLabel* m_errorLabel;
+    ErrorLine* m_errorLabel;
     BusyButton* m_save;
 };
 

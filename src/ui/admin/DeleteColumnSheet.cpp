@@ -9,6 +9,7 @@
 #include "ui/admin/SheetWidgets.h"
 #include "ui/kit/AccessibleComboBox.h"
 #include "ui/kit/AccessibleRole.h"
+#include "ui/kit/ErrorLine.h"
 #include "ui/kit/OverlayHost.h"
 #include "ui/kit/Theme.h"
 #include "ui/kit/ThemedLabel.h"
@@ -47,7 +48,7 @@ DeleteColumnSheet::DeleteColumnSheet(BoardStore& store, Column column, QWidget* 
     m_pickerRow->setLayout(row);
     layout->addWidget(m_pickerRow);
 
-    m_errorLabel = errorLine(this);
+    m_errorLabel = new ErrorLine(this);
     layout->addWidget(m_errorLabel);
 
     m_delete = new BusyButton(QString(), ControlEmphasis::destructive, this);
@@ -108,7 +109,7 @@ void DeleteColumnSheet::updateState()
     m_delete->setText(n > 0 ? Tr::tr("Move Tasks and Delete") : Tr::tr("Delete Column"));
     m_delete->setBusy(m_working);
     m_delete->setEnabled(!m_working && !(n > 0 && m_target.isEmpty()));
-    showLine(m_errorLabel, m_error.value_or(QString()));
+    m_errorLabel->setError(m_error);
 }
 
 void DeleteColumnSheet::confirm()

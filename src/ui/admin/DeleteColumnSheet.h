@@ -13,6 +13,7 @@ class QLabel;
 
 namespace zelvane {
 
+class ErrorLine;
 class BoardStore;
 class BusyButton;
 
@@ -53,7 +54,7 @@ private:
     QLabel* m_notice;
     QWidget* m_pickerRow;
     QComboBox* m_picker;
-    QLabel* m_errorLabel;
+    ErrorLine* m_errorLabel;
     BusyButton* m_delete;
 };
 

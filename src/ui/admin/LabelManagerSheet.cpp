@@ -11,6 +11,8 @@
 #include "ui/admin/SheetWidgets.h"
 #include "ui/kit/AccessibleRole.h"
 #include "ui/kit/Button.h"
+#include "ui/kit/Divider.h"
+#include "ui/kit/ErrorLine.h"
 #include "ui/kit/PageHeader.h"
 #include "ui/kit/TextField.h"
 #include "ui/kit/Theme.h"
@@ -72,9 +74,9 @@ LabelManagerSheet::LabelManagerSheet(BoardStore& store, QWidget* parent)
     gridRow->addStretch(1);
     layout->addLayout(gridRow);
 
-    m_errorLabel = errorLine(this);
+    m_errorLabel = new ErrorLine(this);
     layout->addWidget(m_errorLabel);
-    layout->addWidget(divider(this));
+    layout->addWidget(new Divider(Qt::Horizontal, this));
 
     auto* scroll = new QScrollArea(this);
     scroll->setFocusPolicy(Qt::NoFocus); // its rows' buttons take the keyboard
@@ -137,7 +139,7 @@ void LabelManagerSheet::updateState()
     // editor keeps the stored text and only marks its swatch.
     for (int i = 0; i < m_swatches.size(); ++i)
         m_swatches[i]->setChosen(LABEL_PALETTE.value(i).compare(m_color, Qt::CaseInsensitive) == 0);
-    showLine(m_errorLabel, m_error.value_or(QString()));
+    m_errorLabel->setError(m_error);
 }
 
 void LabelManagerSheet::rebuildList()

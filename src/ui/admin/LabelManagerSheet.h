@@ -15,6 +15,7 @@ class QVBoxLayout;
 
 namespace zelvane {
 
+class ErrorLine;
 class BoardStore;
 class ColorSwatch;
 class Button;
@@ -66,7 +67,7 @@ private:
     Button* m_commit;
     Button* m_cancel;
     QList<ColorSwatch*> m_swatches;
-    QLabel* m_errorLabel;
+    ErrorLine* m_errorLabel;
     QWidget* m_list;
     QVBoxLayout* m_listLayout;
 };

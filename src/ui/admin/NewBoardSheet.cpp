@@ -8,6 +8,7 @@
 #include "ui/admin/SheetWidgets.h"
 #include "ui/kit/AccessibleComboBox.h"
 #include "ui/kit/AccessibleRole.h"
+#include "ui/kit/ErrorLine.h"
 #include "ui/kit/OverlayHost.h"
 #include "ui/kit/TextField.h"
 #include "ui/kit/Theme.h"
@@ -81,7 +82,7 @@ NewBoardSheet::NewBoardSheet(AppState& app, QWidget* parent) : QWidget(parent), 
     pickers->addRow(visibilityLabel, m_visibility);
     layout->addLayout(pickers);
 
-    m_errorLabel = errorLine(this);
+    m_errorLabel = new ErrorLine(this);
     layout->addWidget(m_errorLabel);
     layout->addStretch(1);
 
@@ -110,7 +111,7 @@ void NewBoardSheet::updateState()
 {
     m_create->setBusy(m_isCreating);
     m_create->setEnabled(!m_isCreating && !trimmedName().isEmpty());
-    showLine(m_errorLabel, m_error.value_or(QString()));
+    m_errorLabel->setError(m_error);
 }
 
 void NewBoardSheet::keyPressEvent(QKeyEvent* event)

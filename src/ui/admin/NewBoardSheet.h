@@ -12,6 +12,7 @@ class QLabel;
 
 namespace zelvane {
 
+class ErrorLine;
 class AppState;
 class BusyButton;
 class Button;
@@ -51,7 +52,7 @@ private:
     TextField* m_description;
     QComboBox* m_viewMode;
     QComboBox* m_visibility;
-    QLabel* m_errorLabel;
+    ErrorLine* m_errorLabel;
     BusyButton* m_create;
 };
 

@@ -11,6 +11,8 @@
 #include "ui/admin/SheetWidgets.h"
 #include "ui/kit/AccessibleRole.h"
 #include "ui/kit/Card.h"
+#include "ui/kit/Divider.h"
+#include "ui/kit/ErrorLine.h"
 #include "ui/kit/OverlayHost.h"
 #include "ui/kit/SheetFit.h"
 #include "ui/kit/Symbol.h"
@@ -78,7 +80,7 @@ ShareBoardSheet::ShareBoardSheet(AppState& app, QString boardId, QWidget* parent
     header->addLayout(titles, 1);
     linkLayout->addLayout(header);
 
-    linkLayout->addWidget(divider(m_linkState));
+    linkLayout->addWidget(new Divider(Qt::Horizontal, m_linkState));
 
     auto* noteCard = new Card(m_linkState, Theme::radiusSm, 12, std::nullopt);
     noteCard->setFill(Theme::fill(palette()));
@@ -142,7 +144,7 @@ ShareBoardSheet::ShareBoardSheet(AppState& app, QString boardId, QWidget* parent
     m_messageLabel->setObjectName(QStringLiteral("message"));
     m_messageLabel->setFont(Theme::font(Theme::TextStyle::caption));
     linkLayout->addWidget(m_messageLabel);
-    m_errorLabel = errorLine(m_linkState);
+    m_errorLabel = new ErrorLine(m_linkState);
     m_errorLabel->setFont(Theme::font(Theme::TextStyle::caption));
     linkLayout->addWidget(m_errorLabel);
     layout->addWidget(m_linkState);
@@ -222,7 +224,7 @@ void ShareBoardSheet::refresh()
     m_reset->setBusy(m_resetting);
     m_reset->setEnabled(!m_resetting);
     showLine(m_messageLabel, m_message.value_or(QString()));
-    showLine(m_errorLabel, m_errorText.value_or(QString()));
+    m_errorLabel->setError(m_errorText);
     adjustSize();
 }
 

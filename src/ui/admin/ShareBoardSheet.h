@@ -16,6 +16,7 @@ class QMessageBox;
 
 namespace zelvane {
 
+class ErrorLine;
 class AppState;
 class BusyButton;
 class UnavailableContentView;
@@ -64,7 +65,7 @@ private:
     Button* m_copy;
     BusyButton* m_reset;
     QLabel* m_messageLabel;
-    QLabel* m_errorLabel;
+    ErrorLine* m_errorLabel;
     UnavailableContentView* m_noLink;
 };
 

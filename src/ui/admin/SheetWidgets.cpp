@@ -43,13 +43,6 @@ ThemedLabel* statusLine(QColor (*role)(const QPalette&), QWidget* parent)
     return line;
 }
 
-ThemedLabel* errorLine(QWidget* parent)
-{
-    ThemedLabel* line = statusLine(&Theme::destructive, parent);
-    line->setObjectName(QStringLiteral("errorText"));
-    return line;
-}
-
 namespace {
 
 // Paints the page background, following the palette.
@@ -59,14 +52,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), Theme::background(palette())); }
-};
-
-class Hairline : public QWidget {
-public:
-    explicit Hairline(QWidget* parent) : QWidget(parent) { setFixedHeight(1); }
-
-protected:
-    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), Theme::border(palette())); }
 };
 
 } // namespace
@@ -115,11 +100,6 @@ QVBoxLayout* pageColumn(QWidget* page, int maxWidth)
     scroll->setWidget(background);
     outer->addWidget(scroll);
     return layout;
-}
-
-QWidget* divider(QWidget* parent)
-{
-    return new Hairline(parent);
 }
 
 void showLine(QLabel* label, const QString& text)

@@ -20,9 +20,6 @@ class ThemedLabel;
 QVBoxLayout* sheetLayout(QWidget* sheet, int spacing);
 // A label in front of a control, as a platform picker shows its title.
 QHBoxLayout* labelledRow(const QString& label, QWidget* control, QWidget* parent);
-// The error line: callout text in the destructive colour, wrapped, hidden
-// while it holds no text (see showLine).
-ThemedLabel* errorLine(QWidget* parent);
 // A status line in `role`'s colour (callout), hidden until it holds text.
 ThemedLabel* statusLine(QColor (*role)(const QPalette&), QWidget* parent);
 // A sheet's last row: a stretch, "Cancel" (closes the sheet) and `action`.
@@ -31,8 +28,6 @@ QHBoxLayout* sheetButtons(QWidget* sheet, QWidget* action);
 // holding one column at most `maxWidth` wide (padding included), centred;
 // returns the column's layout (page padding, page spacing, leading-aligned).
 QVBoxLayout* pageColumn(QWidget* page, int maxWidth);
-// A horizontal hairline in the border colour.
-QWidget* divider(QWidget* parent);
 // Shows the text, or hides the label when there is none.
 void showLine(QLabel* label, const QString& text);
 

@@ -260,6 +260,9 @@ QFont font(TextStyle style)
     const int body = bodyPixelSize();
     int px = body;
     switch (style) {
+    case TextStyle::title3:
+        px = body + 3;
+        break;
     case TextStyle::body:
         break;
     case TextStyle::callout:
@@ -274,6 +277,8 @@ QFont font(TextStyle style)
     }
     QFont f = QGuiApplication::font();
     f.setPixelSize(qMax(9, px));
+    if (style == TextStyle::title3)
+        f.setWeight(QFont::DemiBold);
     return f;
 }
 

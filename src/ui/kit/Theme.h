@@ -70,8 +70,9 @@ void paintFocusRing(QPainter& painter, const QRectF& outline, qreal radius,
 QFont display(qreal size);
 QFont heading(qreal size);
 
-// Text styles relative to the application font, kept in one place.
-enum class TextStyle { body, callout, caption, caption2 };
+// Text styles relative to the application font, kept in one place; title3 is
+// a semibold heading three pixels above the body.
+enum class TextStyle { title3, body, callout, caption, caption2 };
 QFont font(TextStyle style);
 
 // Colour of a status word (task statuses, pull-request and file states). The

@@ -3,6 +3,7 @@
 #include "core/notifications/BoardNotificationStore.h"
 #include "core/platform/Tr.h"
 #include "ui/kit/AccessibleRole.h"
+#include "ui/kit/Divider.h"
 #include "ui/kit/SegmentedControl.h"
 #include "ui/kit/Spinner.h"
 #include "ui/kit/Theme.h"
@@ -14,7 +15,6 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QListView>
-#include <QPainter>
 #include <QVBoxLayout>
 
 namespace zelvane {
@@ -22,15 +22,6 @@ namespace zelvane {
 namespace {
 
 using S = NotificationListStyle;
-
-// A thin line in the theme's separator colour.
-class NotificationDivider : public QWidget {
-public:
-    explicit NotificationDivider(QWidget* parent) : QWidget(parent) { setFixedHeight(S::divider); }
-
-protected:
-    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), Theme::border(palette())); }
-};
 
 // The rows: Return, Enter and Space open the current row like a click.
 class RowsView : public QListView {
@@ -82,7 +73,7 @@ NotificationListView::NotificationListView(BoardNotificationStore& store, std::o
     m_scope->setObjectName(QStringLiteral("notificationScope"));
     header->addWidget(m_scope);
     column->addLayout(header);
-    column->addWidget(new NotificationDivider(this));
+    column->addWidget(new Divider(Qt::Horizontal, this));
 
     m_loading = new QWidget(this);
     m_loading->setObjectName(QStringLiteral("notificationLoading"));

@@ -10,6 +10,7 @@
 #include "ui/kit/Button.h"
 #include "ui/kit/Card.h"
 #include "ui/kit/ElidedLabel.h"
+#include "ui/kit/ErrorLine.h"
 #include "ui/kit/PageHeader.h"
 #include "ui/kit/PlainToolTip.h"
 #include "ui/kit/Spinner.h"
@@ -304,10 +305,7 @@ void OpenPullRequestPage::buildForm(QVBoxLayout* column)
     fields->addWidget(m_draft);
     connect(m_draft, &QCheckBox::toggled, m_state, &OpenPullRequestState::setDraft);
 
-    m_error =
-        new ThemedLabel(QString(), &Theme::destructive, Theme::font(Theme::TextStyle::callout), m_connected);
-    m_error->setObjectName(QStringLiteral("error"));
-    m_error->setWordWrap(true);
+    m_error = new ErrorLine(m_connected, QStringLiteral("error"));
     fields->addWidget(m_error);
 
     auto* createRow = new QHBoxLayout;
@@ -468,8 +466,7 @@ void OpenPullRequestPage::sync()
         const QSignalBlocker block(m_draft);
         m_draft->setChecked(s.draft());
     }
-    m_error->setVisible(bool(s.errorText()));
-    setText(m_error, s.errorText().value_or(QString()));
+    m_error->setError(s.errorText());
 
     m_create->setText(s.working() ? QString() : Tr::tr("Create ") + noun);
     m_create->setMinimumWidth(s.working() ? m_create->minimumWidth() : 0);

@@ -18,6 +18,7 @@ class MarkdownEditor;
 class BoardStore;
 class ElidedLabel;
 class OpenPullRequestState;
+class ErrorLine;
 class ThemedLabel;
 class Button;
 class Card;
@@ -83,7 +84,7 @@ private:
     TextField* m_title = nullptr;
     MarkdownEditor* m_body = nullptr;
     QCheckBox* m_draft = nullptr;
-    ThemedLabel* m_error = nullptr;
+    ErrorLine* m_error = nullptr;
     Button* m_create = nullptr;
     Spinner* m_createSpinner = nullptr;
 

@@ -1,8 +1,7 @@
 #include "ui/pullrequests/PullRequestSheet.h"
 
+#include "ui/kit/ErrorLine.h"
 #include "ui/kit/OverlayHost.h"
-#include "ui/kit/Theme.h"
-#include "ui/kit/ThemedLabel.h"
 
 #include <QAbstractButton>
 #include <QKeyEvent>
@@ -15,22 +14,16 @@ void PullRequestSheet::dismiss()
         hide();
 }
 
-ThemedLabel* PullRequestSheet::errorLine()
+ErrorLine* PullRequestSheet::errorLine()
 {
-    if (!m_error) {
-        m_error =
-            new ThemedLabel(QString(), &Theme::destructive, Theme::font(Theme::TextStyle::callout), this);
-        m_error->setObjectName(QStringLiteral("error"));
-        m_error->setWordWrap(true);
-        m_error->hide();
-    }
+    if (!m_error)
+        m_error = new ErrorLine(this, QStringLiteral("error"));
     return m_error;
 }
 
 void PullRequestSheet::setError(const std::optional<QString>& error)
 {
-    errorLine()->setText(error.value_or(QString()));
-    m_error->setVisible(bool(error));
+    errorLine()->setError(error);
 }
 
 void PullRequestSheet::showEvent(QShowEvent* event)

@@ -7,7 +7,7 @@ class QAbstractButton;
 
 namespace zelvane {
 
-class ThemedLabel;
+class ErrorLine;
 
 // What the pull-request sheets share: work that starts the first time the
 // sheet is shown, Escape as the sheet's cancel action, Return as its default
@@ -25,10 +25,9 @@ protected:
     virtual void cancelled() { dismiss(); }
     void setDefaultButton(QAbstractButton* button) { m_defaultButton = button; }
     void dismiss();
-    // The sheet's error line ("error"): callout text in the destructive
-    // colour, wrapped, hidden while there is no error. Made on the first
-    // call; the sheet places it.
-    ThemedLabel* errorLine();
+    // The sheet's error line ("error"), made on the first call; the sheet
+    // places it.
+    ErrorLine* errorLine();
     void setError(const std::optional<QString>& error);
 
     void showEvent(QShowEvent* event) override;
@@ -36,7 +35,7 @@ protected:
 
 private:
     QAbstractButton* m_defaultButton = nullptr;
-    ThemedLabel* m_error = nullptr;
+    ErrorLine* m_error = nullptr;
     bool m_appeared = false;
 };
 

@@ -15,7 +15,6 @@
 
 #include <QApplication>
 #include <QHBoxLayout>
-#include <QPainter>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -35,19 +34,6 @@ QColor destructiveRole(const QPalette& p)
 {
     return Theme::destructive(p);
 }
-
-// A one-pixel line in the border colour.
-class SignInDivider : public QWidget {
-public:
-    explicit SignInDivider(QWidget* parent = nullptr) : QWidget(parent) { setFixedHeight(1); }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.fillRect(rect(), Theme::border(palette()));
-    }
-};
 
 constexpr int cardWidth = 440;
 constexpr int cardPadding = 20;
@@ -147,7 +133,7 @@ SignInView::SignInView(AppState& app, QWidget* parent) : QWidget(parent), m_app(
     signInButton->setControlSize(ControlSize::large);
     signInButton->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     signIn->addWidget(signInButton);
-    signIn->addWidget(new SignInDivider(m_signInState));
+    signIn->addWidget(new Divider(Qt::Horizontal, m_signInState));
     auto* createAccount =
         new LinkButton(Tr::tr("Create an account on ") + host + QChar(0x2026), m_signInState);
     auto* support = new LinkButton(Tr::tr("Support"), m_signInState);

@@ -11,6 +11,8 @@
 #include "ui/kit/Card.h"
 #include "ui/kit/CloseButton.h"
 #include "ui/kit/DefaultAction.h"
+#include "ui/kit/Divider.h"
+#include "ui/kit/ErrorLine.h"
 #include "ui/kit/OverlayHost.h"
 #include "ui/kit/ScrollFocusIntoView.h"
 #include "ui/kit/Spinner.h"
@@ -43,7 +45,7 @@ NewTaskView::NewTaskView(AppState& app, BoardStore& store, QString initialColumn
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(0);
     stack->addWidget(buildHeader());
-    stack->addWidget(TaskPanelWidgets::divider(surface));
+    stack->addWidget(new Divider(Qt::Horizontal, surface));
     m_scroll = new QScrollArea(surface);
     m_scroll->setObjectName(QStringLiteral("newTaskScroll"));
     m_scroll->setWidgetResizable(true);
@@ -206,8 +208,8 @@ void NewTaskView::finish(std::optional<QString> failure, std::optional<QString> 
         // The line stands at the top of the form: a user who scrolled down
         // to the last fields would not see why nothing happened.
         QTimer::singleShot(0, this, [this] {
-            if (m_errorLine->isVisible())
-                m_scroll->ensureWidgetVisible(m_errorLine, 0, 16);
+            if (m_errorLine->row()->isVisible())
+                m_scroll->ensureWidgetVisible(m_errorLine->row(), 0, 16);
         });
         return;
     }
@@ -254,8 +256,7 @@ void NewTaskView::refresh()
     m_addButton->setEnabled(canCreate());
     m_addButton->setText(m_saving ? QString() : Tr::tr("Add Task"));
     m_addButton->findChild<Spinner*>()->setVisible(m_saving);
-    TaskPanelWidgets::setErrorText(
-        m_errorLine, m_boardDeleted ? std::optional(Tr::tr("This board was deleted.")) : m_errorText);
+    m_errorLine->setError(m_boardDeleted ? std::optional(Tr::tr("This board was deleted.")) : m_errorText);
     const auto problem = dateRangeProblem(m_startDate, m_endDate);
     m_dateProblem->setText(problem.value_or(QString()));
     m_dateProblem->setVisible(bool(problem));

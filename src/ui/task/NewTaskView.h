@@ -30,6 +30,7 @@ class OptionalDateField;
 class MarkdownEditor;
 class PullRequestPicker;
 class Button;
+class ErrorLine;
 
 // The new-task side panel of the open board: a header with the target
 // column, the title and Add Task, over a scrolling form of the other fields.
@@ -136,7 +137,7 @@ private:
     Button* m_addButton = nullptr;
     QScrollArea* m_scroll = nullptr;
     QWidget* m_form = nullptr;
-    QWidget* m_errorLine = nullptr;
+    ErrorLine* m_errorLine = nullptr;
     QLabel* m_leftBoardNote = nullptr;
     MarkdownEditor* m_descriptionField = nullptr;
     ChecklistEditorView* m_checklistEditor = nullptr;

@@ -8,6 +8,7 @@
 #include "ui/kit/AccessibleComboBox.h"
 #include "ui/kit/AccessibleRole.h"
 #include "ui/kit/Button.h"
+#include "ui/kit/ErrorLine.h"
 #include "ui/kit/FileImportDialog.h"
 #include "ui/kit/Icons.h"
 #include "ui/kit/PlainToolTip.h"
@@ -45,8 +46,8 @@ QWidget* NewTaskView::buildForm()
     auto* form = new QVBoxLayout(m_form);
     form->setContentsMargins(16, 16, 16, 16);
     form->setSpacing(16);
-    m_errorLine = TaskPanelWidgets::errorLine(QStringLiteral("createError"), m_form);
-    form->addWidget(m_errorLine);
+    m_errorLine = ErrorLine::marked(QStringLiteral("createError"), m_form);
+    form->addWidget(m_errorLine->row());
     m_leftBoardNote = TaskPanelWidgets::text(QString(), Theme::TextStyle::caption, &Theme::muted, m_form);
     m_leftBoardNote->setObjectName(QStringLiteral("leftBoardNote"));
     m_leftBoardNote->hide();

@@ -8,6 +8,8 @@
 #include "ui/kit/AccessibleRole.h"
 #include "ui/kit/Button.h"
 #include "ui/kit/Card.h"
+#include "ui/kit/Divider.h"
+#include "ui/kit/ErrorLine.h"
 #include "ui/kit/ScrollFocusIntoView.h"
 #include "ui/kit/Spinner.h"
 #include "ui/kit/Symbol.h"
@@ -54,7 +56,7 @@ TaskDetailView::TaskDetailView(AppState& app, BoardStore& store, Task task, std:
     stack->setSpacing(0);
 
     stack->addWidget(buildHeader());
-    stack->addWidget(TaskPanelWidgets::divider(surface));
+    stack->addWidget(new Divider(Qt::Horizontal, surface));
 
     m_scroll = new QScrollArea(surface);
     m_scroll->setObjectName(QStringLiteral("taskDetailScroll"));
@@ -85,14 +87,14 @@ TaskDetailView::TaskDetailView(AppState& app, BoardStore& store, Task task, std:
     auto* errorLayout = new QVBoxLayout(m_errorLine);
     errorLayout->setContentsMargins(contentPadding, 6, contentPadding, 6);
     errorLayout->setSpacing(2);
-    auto* errorText = TaskPanelWidgets::errorLine(QStringLiteral("saveErrorText"), m_errorLine);
-    errorLayout->addWidget(errorText);
+    m_saveError = ErrorLine::marked(QStringLiteral("saveErrorText"), m_errorLine);
+    errorLayout->addWidget(m_saveError->row());
     m_keptNote =
         TaskPanelWidgets::text(Tr::tr("Your edits are kept in this window until they save successfully."),
                                Theme::TextStyle::caption, &Theme::muted, m_errorLine);
     errorLayout->addWidget(m_keptNote);
     stack->addWidget(m_errorLine);
-    stack->addWidget(TaskPanelWidgets::divider(surface));
+    stack->addWidget(new Divider(Qt::Horizontal, surface));
     stack->addWidget(buildFooter());
 
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this, this, &TaskDetailView::cancel);
@@ -258,7 +260,7 @@ void TaskDetailView::refresh()
     m_saveButton->findChild<Spinner*>()->setVisible(m_saving);
     const std::optional<QString> error =
         m_boardDeleted ? std::optional(Tr::tr("This board was deleted.")) : m_errorText;
-    TaskPanelWidgets::setErrorText(m_errorLine->findChild<QWidget*>(QStringLiteral("saveErrorText")), error);
+    m_saveError->setError(error);
     // Edits for a board that is gone are kept only to be copied.
     m_keptNote->setVisible(!m_boardDeleted);
     m_errorLine->setVisible(bool(error));

@@ -29,6 +29,7 @@ class PullRequestPicker;
 class TaskSectionCard;
 class TaskTitleField;
 class Button;
+class ErrorLine;
 
 // The edit-task panel: changes one task of the open board and sends only the
 // fields the user changed, compared with the task as it was when the panel
@@ -122,7 +123,8 @@ private:
     QLabel* m_noReviewers = nullptr;
     QVBoxLayout* m_labelRows = nullptr;
     QLabel* m_noLabels = nullptr;
-    QWidget* m_errorLine = nullptr;
+    QWidget* m_errorLine = nullptr; // the error and a note that the edits are kept
+    ErrorLine* m_saveError = nullptr;
     QWidget* m_keptNote = nullptr;
     QWidget* m_unsaved = nullptr;
     Button* m_saveButton = nullptr;

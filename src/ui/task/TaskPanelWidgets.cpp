@@ -1,13 +1,11 @@
 #include "ui/task/TaskPanelWidgets.h"
 
-#include "ui/kit/Symbol.h"
 #include "ui/kit/TabOrder.h"
 #include "ui/kit/ThemedLabel.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QEvent>
-#include <QHBoxLayout>
 #include <QPainter>
 #include <QSet>
 #include <algorithm>
@@ -54,20 +52,7 @@ bool tabOrderOpensUp(const QWidget* widget)
            widget->inherits("zelvane::NewTaskView") || widget->inherits("zelvane::TaskPreviewView");
 }
 
-class PanelDivider : public QWidget {
-public:
-    explicit PanelDivider(QWidget* parent) : QWidget(parent) { setFixedHeight(1); }
-
-protected:
-    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), Theme::border(palette())); }
-};
-
 } // namespace
-
-QWidget* TaskPanelWidgets::divider(QWidget* parent)
-{
-    return new PanelDivider(parent);
-}
 
 ThemedLabel* TaskPanelWidgets::text(const QString& text, Theme::TextStyle style,
                                     QColor (*role)(const QPalette&), QWidget* parent, bool semibold)
@@ -78,30 +63,6 @@ ThemedLabel* TaskPanelWidgets::text(const QString& text, Theme::TextStyle style,
     auto* label = new ThemedLabel(text, role, font, parent);
     label->setWordWrap(true);
     return label;
-}
-
-QWidget* TaskPanelWidgets::errorLine(const QString& objectName, QWidget* parent)
-{
-    auto* line = new QWidget(parent);
-    line->setObjectName(objectName);
-    auto* layout = new QHBoxLayout(line);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(6);
-    layout->addWidget(
-        new Symbol(QStringLiteral("exclamationmark.triangle.fill"), 14, &Theme::destructive, line), 0,
-        Qt::AlignTop);
-    auto* label = text(QString(), Theme::TextStyle::callout, &Theme::destructive, line);
-    label->setObjectName(QStringLiteral("errorText"));
-    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    layout->addWidget(label, 1);
-    line->hide();
-    return line;
-}
-
-void TaskPanelWidgets::setErrorText(QWidget* errorLine, const std::optional<QString>& text)
-{
-    errorLine->findChild<QLabel*>(QStringLiteral("errorText"))->setText(text.value_or(QString()));
-    errorLine->setVisible(bool(text));
 }
 
 void TaskPanelWidgets::orderTabStops(QWidget* root)

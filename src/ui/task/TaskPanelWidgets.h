@@ -11,14 +11,9 @@ namespace zelvane {
 // Small pieces the task panels share.
 namespace TaskPanelWidgets {
 
-// A 1-pixel line in the border colour across the panel.
-QWidget* divider(QWidget* parent);
 // A plain-text label in a text style, optionally semibold, in a theme colour.
 ThemedLabel* text(const QString& text, Theme::TextStyle style, QColor (*role)(const QPalette&),
                   QWidget* parent, bool semibold = false);
-// The error line: a warning symbol and the text in the destructive colour.
-QWidget* errorLine(const QString& objectName, QWidget* parent);
-void setErrorText(QWidget* errorLine, const std::optional<QString>& text);
 // The wheel over a value control (a menu, a date) scrolls the panel instead
 // of changing the value under the pointer unseen.
 void scrollPastOnWheel(QWidget* control);

@@ -13,6 +13,7 @@
 #include "ui/kit/Button.h"
 #include "ui/kit/Chip.h"
 #include "ui/kit/CloseButton.h"
+#include "ui/kit/Divider.h"
 #include "ui/kit/LongText.h"
 #include "ui/kit/ScrollFocusIntoView.h"
 #include "ui/kit/Symbol.h"
@@ -142,7 +143,7 @@ void TaskPreviewView::rebuild()
     top->setContentsMargins(0, 0, 0, 0);
     top->setSpacing(0);
     top->addWidget(buildHeader());
-    top->addWidget(TaskPanelWidgets::divider(m_header));
+    top->addWidget(new Divider(Qt::Horizontal, m_header));
     m_layout->addWidget(m_header);
     auto* scroll = new QScrollArea(this);
     scroll->setFrameShape(QFrame::NoFrame);
@@ -374,7 +375,7 @@ QWidget* TaskPreviewView::buildSections()
     activity->body()->setSpacing(0);
     const auto activityRow = [activity](const QString& caption, const QString& value, bool divided) {
         if (divided)
-            activity->addWidget(TaskPanelWidgets::divider(activity));
+            activity->addWidget(new Divider(Qt::Horizontal, activity));
         auto* row = new QWidget(activity);
         row->setObjectName(QStringLiteral("activity:") + caption);
         auto* layout = new QHBoxLayout(row);

@@ -30,7 +30,8 @@ void ChangedFilesCard::build()
     setVisible(!files.isEmpty());
     if (files.isEmpty())
         return;
-    content()->addWidget(heading(Tr::tr("Changed Files (%1)").arg(files.size()), title3(), &Theme::ink));
+    content()->addWidget(heading(Tr::tr("Changed Files (%1)").arg(files.size()),
+                                 Theme::font(Theme::TextStyle::title3), &Theme::ink));
     for (const PRFile& file : files) {
         auto* row = new InsetSurface;
         auto* layout = new QHBoxLayout(row);

@@ -135,7 +135,8 @@ void DiscussionCard::build()
     const Task task = model().liveTask();
     const TaskWorkspaceStore& ws = model().workspace();
     content()->addWidget(symbolHeading(QStringLiteral("text.bubble"),
-                                       Tr::tr("Discussion (%1)").arg(ws.comments().size()), title3()));
+                                       Tr::tr("Discussion (%1)").arg(ws.comments().size()),
+                                       Theme::font(Theme::TextStyle::title3)));
     const bool merged = task.status == QStringLiteral("merged");
     if (merged)
         content()->addWidget(notice(Tr::tr("Discussion closed — PR has been merged."), pal, true));

@@ -5,6 +5,7 @@
 #include "core/session/AppState.h"
 #include "core/workspace/FullTaskModel.h"
 #include "ui/kit/AccessibleRole.h"
+#include "ui/kit/Divider.h"
 #include "ui/kit/LockedPanel.h"
 #include "ui/kit/OverlayHost.h"
 #include "ui/kit/TabOrder.h"
@@ -36,21 +37,6 @@ namespace zelvane {
 using namespace FullTaskWidgets;
 
 namespace {
-
-// A one-pixel separator line in the theme's border colour.
-class TaskViewDivider : public QWidget {
-public:
-    explicit TaskViewDivider(Qt::Orientation orientation)
-    {
-        if (orientation == Qt::Horizontal)
-            setFixedHeight(1);
-        else
-            setFixedWidth(1);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), Theme::border(palette())); }
-};
 
 QScrollArea* scrollArea()
 {
@@ -101,14 +87,16 @@ FullTaskView::FullTaskView(AppState& app, const FullTaskRequest& request, std::f
     auto* toolbar = new FullTaskToolbar(*m_model, this);
     connect(toolbar, &FullTaskToolbar::closeRequested, this, closeAsking);
     layout->addWidget(toolbar);
-    layout->addWidget(new TaskViewDivider(Qt::Horizontal));
+    layout->addWidget(new Divider(Qt::Horizontal));
 
     m_cards = new QWidget;
     m_cards->setObjectName(QStringLiteral("cardColumn"));
     m_cardsLayout = new QVBoxLayout(m_cards);
     m_cardsLayout->addWidget(new TaskHeaderCard(*m_model));
     m_cardsLayout->addWidget(new TaskDetailsCard(*m_model));
-    m_cardsLayout->addWidget(new PullRequestCard(*m_model));
+    auto* pullRequest = new PullRequestCard(*m_model);
+    connect(pullRequest, &PullRequestCard::leaveRequested, this, &FullTaskView::leaveAsking);
+    m_cardsLayout->addWidget(pullRequest);
     m_cardsLayout->addWidget(new ChangedFilesCard(*m_model));
     m_cardsLayout->addWidget(new DiscussionCard(*m_model));
     m_error = text(QString(), callout(), Theme::destructive(palette()));
@@ -127,7 +115,7 @@ FullTaskView::FullTaskView(AppState& app, const FullTaskRequest& request, std::f
     auto* stack = new QVBoxLayout(m_stack);
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(0);
-    m_stackDivider = new TaskViewDivider(Qt::Horizontal);
+    m_stackDivider = new Divider(Qt::Horizontal);
     stack->addWidget(m_stackDivider);
 
     auto* body = new QHBoxLayout;
@@ -137,7 +125,7 @@ FullTaskView::FullTaskView(AppState& app, const FullTaskRequest& request, std::f
     m_main->setObjectName(QStringLiteral("cardScroll"));
     m_side = scrollArea();
     m_side->setObjectName(QStringLiteral("summaryScroll"));
-    m_sideDivider = new TaskViewDivider(Qt::Vertical);
+    m_sideDivider = new Divider(Qt::Vertical);
     body->addWidget(m_main, 1);
     body->addWidget(m_sideDivider);
     body->addWidget(m_side);

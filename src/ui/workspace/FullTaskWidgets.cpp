@@ -113,14 +113,6 @@ void InsetSurface::paintEvent(QPaintEvent*)
     p.drawRoundedRect(QRectF(rect()), Theme::radiusSm, Theme::radiusSm);
 }
 
-QFont title3()
-{
-    QFont f = Theme::font(Theme::TextStyle::body);
-    f.setPixelSize(f.pixelSize() > 0 ? f.pixelSize() + 3 : 16);
-    f.setWeight(QFont::DemiBold);
-    return f;
-}
-
 QFont title2()
 {
     QFont f = Theme::font(Theme::TextStyle::body);
@@ -264,7 +256,7 @@ QWidget* statTile(const QString& title, const QString& value, const QColor& tint
     const int v = qRound(verticalPadding);
     layout->setContentsMargins(10, v, 10, v);
     layout->setSpacing(4);
-    QFont number = title3();
+    QFont number = Theme::font(Theme::TextStyle::title3);
     number.setStyleHint(QFont::Monospace);
     QLabel* valueLabel = text(value, number, tint, false);
     valueLabel->setAlignment(Qt::AlignHCenter);

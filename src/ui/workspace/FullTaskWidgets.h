@@ -34,7 +34,6 @@ private:
 };
 
 // Fonts of the view's text styles.
-QFont title3();
 QFont title2();
 QFont callout(QFont::Weight weight = QFont::Normal);
 QFont caption(QFont::Weight weight = QFont::Normal);

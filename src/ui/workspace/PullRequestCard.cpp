@@ -10,12 +10,12 @@
 #include "ui/kit/Theme.h"
 #include "ui/markdown/MarkdownView.h"
 #include "ui/pullrequests/PRChecksView.h"
-#include "ui/workspace/FullTaskView.h"
 #include "ui/workspace/FullTaskWidgets.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMetaMethod>
 #include <QPainter>
 #include <QPointer>
 
@@ -113,14 +113,10 @@ void PullRequestCard::buildNoRequest(const Task& task)
             if (model)
                 model->openPullRequestPage(task);
         };
-        // The page replaces the whole view: its draft is asked about first.
-        for (QWidget* w = this; w; w = w->parentWidget()) {
-            if (auto* view = qobject_cast<FullTaskView*>(w)) {
-                view->leaveAsking(open);
-                return;
-            }
-        }
-        open();
+        if (isSignalConnected(QMetaMethod::fromSignal(&PullRequestCard::leaveRequested)))
+            emit leaveRequested(open);
+        else
+            open();
     });
     buttons->addWidget(openPR);
     buttons->addStretch(1);
@@ -132,8 +128,8 @@ void PullRequestCard::buildFailure(const Task& task)
 {
     const QPalette& pal = palette();
     content()->setSpacing(8);
-    content()->addWidget(
-        symbolHeading(QStringLiteral("exclamationmark.triangle"), Tr::tr("GitHub Pull Request"), title3()));
+    content()->addWidget(symbolHeading(QStringLiteral("exclamationmark.triangle"),
+                                       Tr::tr("GitHub Pull Request"), Theme::font(Theme::TextStyle::title3)));
     content()->addWidget(
         text(Tr::tr("Unable to load PR information"), callout(QFont::Medium), Theme::ink(pal)));
     QLabel* reason = text(

@@ -4,6 +4,7 @@
 #include "ui/workspace/FullTaskCard.h"
 
 #include <QString>
+#include <functional>
 
 namespace zelvane {
 
@@ -20,6 +21,12 @@ public:
     // One word for the reviews: "approved" or "changes_requested" when any
     // review says so, else "pending" for an open request, else its state.
     static QString reviewLabel(const PullRequestDetails& pr);
+
+signals:
+    // "Open a PR…" replaces the whole view with the create-request page:
+    // whoever shows the card calls `leave` once the view may go (its draft
+    // asked about). Without a listener the card leaves at once.
+    void leaveRequested(std::function<void()> leave);
 
 protected:
     void build() override;

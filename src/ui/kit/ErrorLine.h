@@ -1,0 +1,34 @@
+#pragma once
+
+#include "ui/kit/ThemedLabel.h"
+
+#include <QString>
+#include <optional>
+
+namespace zelvane {
+
+// Where a screen says what went wrong: callout text in the destructive colour,
+// wrapped and selectable (to copy it into a report), hidden while there is no
+// error.
+class ErrorLine : public ThemedLabel {
+    Q_OBJECT
+
+public:
+    // `name` is the object name tests and screens find the line by.
+    explicit ErrorLine(QWidget* parent, const QString& name = QStringLiteral("errorText"));
+
+    // A line with a warning symbol before it, in a row named `rowName` that
+    // shows and hides with the line; the row is what a layout holds.
+    static ErrorLine* marked(const QString& rowName, QWidget* parent);
+
+    // What a layout holds: the marked row, or the line itself.
+    QWidget* row();
+
+    // Shows the error, or hides the line when there is none (or it is empty).
+    void setError(const std::optional<QString>& error);
+
+private:
+    QWidget* m_row = nullptr;
+};
+
+} // namespace zelvane
