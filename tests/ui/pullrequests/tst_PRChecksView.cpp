@@ -57,6 +57,22 @@ QStringList rows(const PRChecksView& view)
     return out;
 }
 
+// Three checks, the first and last with a page of their own, in a shown window.
+struct ThreeChecks {
+    QWidget window;
+    PRChecksView* view =
+        new PRChecksView(checksFrom("{'check_runs':[{'name':'a','html_url':'https://ci.example.com/a'},"
+                                    "{'name':'b'},{'name':'c','html_url':'https://ci.example.com/c'}]}"));
+    ThreeChecks()
+    {
+        auto* box = new QVBoxLayout(&window);
+        box->addWidget(view);
+        box->addStretch(1);
+        window.resize(500, 300);
+        window.show();
+    }
+};
+
 } // namespace
 
 class TestPRChecksView : public QObject {
@@ -114,15 +130,9 @@ private slots:
     {
         QList<QUrl> opened;
         Browser::setOpener([&](const QUrl& url) { opened.append(url); });
-        QWidget window;
-        auto* box = new QVBoxLayout(&window);
-        auto* view =
-            new PRChecksView(checksFrom("{'check_runs':[{'name':'a','html_url':'https://ci.example.com/a'},"
-                                        "{'name':'b'},{'name':'c','html_url':'https://ci.example.com/c'}]}"));
-        box->addWidget(view);
-        box->addStretch(1);
-        window.resize(500, 300);
-        window.show();
+        ThreeChecks shown;
+        QWidget& window = shown.window;
+        PRChecksView* view = shown.view;
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         const QUrl a(QStringLiteral("https://ci.example.com/a")),
             c(QStringLiteral("https://ci.example.com/c"));
@@ -164,15 +174,9 @@ private slots:
     // hear it again, standing for that row, and nothing where it cannot move.
     void keyboardMovesAreHeard()
     {
-        QWidget window;
-        auto* box = new QVBoxLayout(&window);
-        auto* view =
-            new PRChecksView(checksFrom("{'check_runs':[{'name':'a','html_url':'https://ci.example.com/a'},"
-                                        "{'name':'b'},{'name':'c','html_url':'https://ci.example.com/c'}]}"));
-        box->addWidget(view);
-        box->addStretch(1);
-        window.resize(500, 300);
-        window.show();
+        ThreeChecks shown;
+        QWidget& window = shown.window;
+        PRChecksView* view = shown.view;
         window.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&window));
         auto* button = view->findChild<QAbstractButton*>(QStringLiteral("checkDetails"));
