@@ -107,6 +107,10 @@ public:
     // markdown descriptions; for measuring and trying the board screen.
     // Returns the board's id. FakeServiceLargeBoard.cpp
     QString seedLargeBoard(const QString& ownerUserId, int taskCount, int columnCount);
+    // A board of hostile content for trying the app by hand: megabyte titles,
+    // descriptions and comments, ten huge pictures, SVGs naming a picture on
+    // this machine (`localPicturePath`). FakeServiceHostileBoard.cpp
+    QString seedHostileBoard(const QString& ownerUserId, const QString& localPicturePath);
 
     // The reply of a refused request: status and {"error": message}.
     static ScriptedReply errorReply(int status, const QString& message);

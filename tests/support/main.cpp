@@ -48,6 +48,12 @@ int main(int argc, char** argv)
         QStringLiteral("large-board"),
         QStringLiteral("Also give the demo user a board of 2,000 tasks over 8 columns."));
     parser.addOption(largeBoardOption);
+    const QCommandLineOption hostileBoardOption(
+        QStringLiteral("hostile-board"),
+        QStringLiteral("Also give the demo user a board of hostile content (megabyte texts, ten huge "
+                       "pictures, SVGs naming the picture at this path on this machine)."),
+        QStringLiteral("path"));
+    parser.addOption(hostileBoardOption);
     const QCommandLineOption ownerOnlyColumnsOption(
         QStringLiteral("owner-only-columns"),
         QStringLiteral(
@@ -101,6 +107,8 @@ int main(int argc, char** argv)
     const FakeService::Sample sample = service.seedSample();
     if (parser.isSet(largeBoardOption))
         service.seedLargeBoard(sample.userId, 2000, 8);
+    if (parser.isSet(hostileBoardOption))
+        service.seedHostileBoard(sample.userId, parser.value(hostileBoardOption));
     QTimer teammate;
     if (const int seconds = parser.value(teammateOption).toInt(); seconds > 0) {
         QObject::connect(&teammate, &QTimer::timeout, &teammate,
