@@ -106,7 +106,9 @@ struct BoardFixture {
         QJsonArray members;
         for (const FakeMember& m : fake.state.board(boardId)->members)
             members.append(fake.state.memberJson(m));
-        return decodeJson<MembersResponse>(QJsonDocument(QJsonObject{{"members", members}}).toJson()).members;
+        return decodeJson<MembersResponse>(
+                   QJsonDocument(QJsonObject{{QStringLiteral("members"), members}}).toJson())
+            .members;
     }
 
     void load() { awaitTask(store->refresh()); }

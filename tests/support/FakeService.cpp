@@ -52,7 +52,7 @@ void FakeService::install(TestServer& server)
 
 ScriptedReply FakeService::errorReply(int status, const QString& message)
 {
-    return jsonReply(QJsonObject{{"error", message}}, status);
+    return jsonReply(QJsonObject{{QStringLiteral("error"), message}}, status);
 }
 
 ScriptedReply FakeService::jsonReply(const QJsonValue& value, int status)

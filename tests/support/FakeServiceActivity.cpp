@@ -79,22 +79,22 @@ ScriptedReply FakeService::listActivity(Call& call)
         const FakeBoard* board = state.board(e.boardId);
         QJsonValue actor = QJsonValue::Null;
         if (const FakeUser* u = e.actorUserId ? state.user(*e.actorUserId) : nullptr)
-            actor = QJsonObject{{"id", u->id}, {"name", u->name}};
+            actor = QJsonObject{{QStringLiteral("id"), u->id}, {QStringLiteral("name"), u->name}};
         out.append(QJsonObject{
-            {"id", e.id},
-            {"type", e.type},
-            {"boardId", e.boardId},
-            {"boardName", board->name},
-            {"taskId", orNull(e.taskId)},
-            {"taskTitle", e.taskTitle},
-            {"actor", actor},
-            {"fromColumn", orNull(e.fromColumn)},
-            {"toColumn", orNull(e.toColumn)},
-            {"reason", orNull(e.reason)},
-            {"createdAt", e.createdAt},
+            {QStringLiteral("id"), e.id},
+            {QStringLiteral("type"), e.type},
+            {QStringLiteral("boardId"), e.boardId},
+            {QStringLiteral("boardName"), board->name},
+            {QStringLiteral("taskId"), orNull(e.taskId)},
+            {QStringLiteral("taskTitle"), e.taskTitle},
+            {QStringLiteral("actor"), actor},
+            {QStringLiteral("fromColumn"), orNull(e.fromColumn)},
+            {QStringLiteral("toColumn"), orNull(e.toColumn)},
+            {QStringLiteral("reason"), orNull(e.reason)},
+            {QStringLiteral("createdAt"), e.createdAt},
         });
     }
-    return jsonReply(QJsonObject{{"events", out}});
+    return jsonReply(QJsonObject{{QStringLiteral("events"), out}});
 }
 
 void FakeService::simulateTeammateMove(const QString& userId)

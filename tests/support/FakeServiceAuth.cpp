@@ -68,9 +68,9 @@ ScriptedReply FakeService::exchange(Call& call)
     if (userId.isEmpty() || !user)
         return errorReply(400, QStringLiteral("Invalid or expired code"));
     return jsonReply(QJsonObject{
-        {"sessionToken", issueSession(user->id)},
-        {"email", user->email},
-        {"name", textOrNull(user->name)},
+        {QStringLiteral("sessionToken"), issueSession(user->id)},
+        {QStringLiteral("email"), user->email},
+        {QStringLiteral("name"), textOrNull(user->name)},
     });
 }
 
@@ -81,16 +81,17 @@ ScriptedReply FakeService::session(Call& call)
         if (s.token == call.token)
             expires = s.expires;
     return jsonReply(QJsonObject{
-        {"user", QJsonObject{{"name", textOrNull(call.user->name)}, {"email", call.user->email}}},
-        {"userId", call.user->id},
-        {"expires", expires},
+        {QStringLiteral("user"), QJsonObject{{QStringLiteral("name"), textOrNull(call.user->name)},
+                                             {QStringLiteral("email"), call.user->email}}},
+        {QStringLiteral("userId"), call.user->id},
+        {QStringLiteral("expires"), expires},
     });
 }
 
 ScriptedReply FakeService::signout(Call& call)
 {
     endSession(call.token);
-    ScriptedReply reply = jsonReply(QJsonObject{{"success", true}});
+    ScriptedReply reply = jsonReply(QJsonObject{{QStringLiteral("success"), true}});
     reply.headers.append(
         std::pair<QByteArray, QByteArray>("Set-Cookie", "next-auth.session-token=; Path=/; Max-Age=0"));
     return reply;

@@ -43,7 +43,7 @@ ScriptedReply FakeService::listBoards(Call& call)
     for (const FakeBoard& b : state.boards)
         if (const auto role = roleOf(b, call.user->id))
             boards.append(b.toJson(role));
-    return jsonReply(QJsonObject{{"boards", boards}});
+    return jsonReply(QJsonObject{{QStringLiteral("boards"), boards}});
 }
 
 ScriptedReply FakeService::createBoard(Call& call)
@@ -101,7 +101,7 @@ ScriptedReply FakeService::deleteBoard(Call& call)
     state.columns.removeIf([&](const FakeColumn& c) { return c.boardId == id; });
     state.labels.removeIf([&](const FakeLabel& l) { return l.boardId == id; });
     state.boards.removeIf([&](const FakeBoard& b) { return b.id == id; });
-    return jsonReply(QJsonObject{{"success", true}});
+    return jsonReply(QJsonObject{{QStringLiteral("success"), true}});
 }
 
 ScriptedReply FakeService::joinBoard(Call& call)
@@ -111,7 +111,8 @@ ScriptedReply FakeService::joinBoard(Call& call)
         if (!token.isEmpty() && b.shareToken == token) {
             if (!b.member(call.user->id))
                 b.members.append({call.user->id, QStringLiteral("member"), now()});
-            return jsonReply(QJsonObject{{"boardId", b.id}, {"boardName", b.name}});
+            return jsonReply(
+                QJsonObject{{QStringLiteral("boardId"), b.id}, {QStringLiteral("boardName"), b.name}});
         }
     }
     return errorReply(404, QStringLiteral("This invite link is invalid or has been reset"));
@@ -121,7 +122,7 @@ ScriptedReply FakeService::rotateShareToken(Call& call)
 {
     FakeBoard& board = boardFor(call, call.args.value(0), true);
     board.shareToken = newShareToken();
-    return jsonReply(QJsonObject{{"shareToken", *board.shareToken}});
+    return jsonReply(QJsonObject{{QStringLiteral("shareToken"), *board.shareToken}});
 }
 
 ScriptedReply FakeService::bootstrap(Call& call)
@@ -136,7 +137,7 @@ ScriptedReply FakeService::listMembers(Call& call)
     QJsonArray members;
     for (const FakeMember& m : board.members)
         members.append(state.memberJson(m));
-    return jsonReply(QJsonObject{{"members", members}});
+    return jsonReply(QJsonObject{{QStringLiteral("members"), members}});
 }
 
 ScriptedReply FakeService::inviteMember(Call& call)
@@ -154,7 +155,9 @@ ScriptedReply FakeService::inviteMember(Call& call)
     if (board.member(userId))
         return errorReply(409, QStringLiteral("That person is already a member of this board"));
     board.members.append({userId, role, now()});
-    return jsonReply(QJsonObject{{"success", true}, {"member", state.memberJson(board.members.last())}}, 201);
+    return jsonReply(QJsonObject{{QStringLiteral("success"), true},
+                                 {QStringLiteral("member"), state.memberJson(board.members.last())}},
+                     201);
 }
 
 ScriptedReply FakeService::updateMember(Call& call)
@@ -167,7 +170,7 @@ ScriptedReply FakeService::updateMember(Call& call)
     for (FakeMember& m : board.members) {
         if (m.userId == userId) {
             m.role = role;
-            return jsonReply(QJsonObject{{"success", true}});
+            return jsonReply(QJsonObject{{QStringLiteral("success"), true}});
         }
     }
     return errorReply(404, QStringLiteral("Member not found"));
@@ -182,7 +185,7 @@ ScriptedReply FakeService::removeMember(Call& call)
     if (!board.member(userId))
         return errorReply(404, QStringLiteral("Member not found"));
     board.members.removeIf([&](const FakeMember& m) { return m.userId == userId; });
-    return jsonReply(QJsonObject{{"success", true}});
+    return jsonReply(QJsonObject{{QStringLiteral("success"), true}});
 }
 
 ScriptedReply FakeService::syncPulls(Call& call)
@@ -211,7 +214,7 @@ ScriptedReply FakeService::syncPulls(Call& call)
             ++created;
         }
     }
-    return jsonReply(QJsonObject{{"created", created}, {"enabled", enabled}});
+    return jsonReply(QJsonObject{{QStringLiteral("created"), created}, {QStringLiteral("enabled"), enabled}});
 }
 
 } // namespace zelvane

@@ -80,11 +80,12 @@ ScriptedReply FakeService::updateColumn(Call& call)
     if (body.contains(QStringLiteral("requiresPr")))
         c.requiresPr = FakeBody::boolean(body, QStringLiteral("requiresPr")).value_or(false);
     for (auto [key, field] :
-         {std::pair{"moveToColumnOnApproved", &FakeColumn::moveToColumnOnApproved},
-          std::pair{"moveToColumnOnMerge", &FakeColumn::moveToColumnOnMerge},
-          std::pair{"moveToColumnOnClosed", &FakeColumn::moveToColumnOnClosed},
-          std::pair{"moveToColumnOnRequestChanges", &FakeColumn::moveToColumnOnRequestChanges}})
-        if (const auto v = FakeBody::nullableText(body, QString::fromLatin1(key)))
+         {std::pair{QStringLiteral("moveToColumnOnApproved"), &FakeColumn::moveToColumnOnApproved},
+          std::pair{QStringLiteral("moveToColumnOnMerge"), &FakeColumn::moveToColumnOnMerge},
+          std::pair{QStringLiteral("moveToColumnOnClosed"), &FakeColumn::moveToColumnOnClosed},
+          std::pair{QStringLiteral("moveToColumnOnRequestChanges"),
+                    &FakeColumn::moveToColumnOnRequestChanges}})
+        if (const auto v = FakeBody::nullableText(body, key))
             c.*field = *v;
     if (body.contains(QStringLiteral("order"))) {
         const auto order = FakeBody::number(body, QStringLiteral("order"));
@@ -93,10 +94,11 @@ ScriptedReply FakeService::updateColumn(Call& call)
         c.order = static_cast<qint64>(*order);
     }
     for (auto [key, field] :
-         {std::pair{"width", &FakeColumn::width}, std::pair{"height", &FakeColumn::height},
-          std::pair{"x", &FakeColumn::x}, std::pair{"y", &FakeColumn::y}})
-        if (body.contains(QString::fromLatin1(key)))
-            c.*field = FakeBody::number(body, QString::fromLatin1(key));
+         {std::pair{QStringLiteral("width"), &FakeColumn::width},
+          std::pair{QStringLiteral("height"), &FakeColumn::height},
+          std::pair{QStringLiteral("x"), &FakeColumn::x}, std::pair{QStringLiteral("y"), &FakeColumn::y}})
+        if (body.contains(key))
+            c.*field = FakeBody::number(body, key);
     *stored = c;
     return jsonReply(stored->toJson());
 }
@@ -116,7 +118,7 @@ ScriptedReply FakeService::deleteColumn(Call& call)
     state.comments.removeIf([&](const FakeComment& c) { return taskIds.contains(c.taskId); });
     state.tasks.removeIf([&](const FakeTask& t) { return t.columnId == id; });
     state.columns.removeIf([&](const FakeColumn& c) { return c.id == id; });
-    return jsonReply(QJsonObject{{"success", true}});
+    return jsonReply(QJsonObject{{QStringLiteral("success"), true}});
 }
 
 ScriptedReply FakeService::createLabel(Call& call)
@@ -154,7 +156,7 @@ ScriptedReply FakeService::deleteLabel(Call& call)
     for (FakeTask& t : state.tasks)
         t.labels.removeAll(id);
     state.labels.removeIf([&](const FakeLabel& l) { return l.id == id; });
-    return jsonReply(QJsonObject{{"success", true}});
+    return jsonReply(QJsonObject{{QStringLiteral("success"), true}});
 }
 
 } // namespace zelvane

@@ -5,8 +5,6 @@
 #include "FakeService.h"
 #include "PictureSamples.h"
 
-using namespace Qt::StringLiterals;
-
 namespace zelvane {
 
 namespace {
@@ -14,7 +12,8 @@ namespace {
 // About `bytes` characters of words, or of one word with no break in it.
 QString longText(qsizetype bytes, bool words)
 {
-    const QString unit = words ? u"lorem ipsum dolor sit amet "_s : u"abcdefghijklmnopqrstuvwxyz"_s;
+    const QString unit =
+        words ? QStringLiteral("lorem ipsum dolor sit amet ") : QStringLiteral("abcdefghijklmnopqrstuvwxyz");
     return unit.repeated(bytes / unit.size() + 1).left(bytes);
 }
 
@@ -23,10 +22,10 @@ QString longText(qsizetype bytes, bool words)
 QString FakeService::seedHostileBoard(const QString& ownerUserId, const QString& localPicturePath)
 {
     FakeBoard board;
-    board.name = u"Hostile Content"_s;
+    board.name = QStringLiteral("Hostile Content");
     board.ownerUserId = ownerUserId;
     const QString boardId = addBoard(board);
-    const QString column = addColumn(boardId, u"Inbox"_s);
+    const QString column = addColumn(boardId, QStringLiteral("Inbox"));
     const QString author = state.user(ownerUserId) ? state.user(ownerUserId)->name : QString();
 
     const auto upload = [this](const QString& filename, const QString& mimeType, const QByteArray& data) {
@@ -35,8 +34,8 @@ QString FakeService::seedHostileBoard(const QString& ownerUserId, const QString&
         file.filename = filename;
         file.mimeType = mimeType;
         file.data = data;
-        file.kind = u"image"_s;
-        file.url = u"/files/"_s + file.id + u'/' + filename;
+        file.kind = QStringLiteral("image");
+        file.url = QStringLiteral("/files/") + file.id + u'/' + filename;
         state.uploads.append(file);
         return file.url;
     };
@@ -51,9 +50,10 @@ QString FakeService::seedHostileBoard(const QString& ownerUserId, const QString&
     };
 
     constexpr qsizetype megabyte = 1024 * 1024;
-    task(longText(megabyte, true), u"A title of a megabyte of words."_s);
-    task(u"A description of one word"_s, longText(megabyte, false));
-    const QString wordy = task(u"A description of a megabyte of words"_s, longText(megabyte, true));
+    task(longText(megabyte, true), QStringLiteral("A title of a megabyte of words."));
+    task(QStringLiteral("A description of one word"), longText(megabyte, false));
+    const QString wordy =
+        task(QStringLiteral("A description of a megabyte of words"), longText(megabyte, true));
     FakeComment comment;
     comment.taskId = wordy;
     comment.author = author;
@@ -61,25 +61,26 @@ QString FakeService::seedHostileBoard(const QString& ownerUserId, const QString&
     addComment(comment);
 
     // Ten pictures of 7,999 pixels square, small on the wire.
-    QString pictures = u"Ten large pictures:\n\n"_s;
+    QString pictures = QStringLiteral("Ten large pictures:\n\n");
     const QColor colors[] = {Qt::red, Qt::green, Qt::blue, Qt::cyan, Qt::magenta};
     for (int i = 0; i < 10; ++i)
-        pictures += u"![picture %1]("_s.arg(i + 1) +
-                    upload(u"large-%1.png"_s.arg(i + 1), u"image/png"_s,
+        pictures += QStringLiteral("![picture %1](").arg(i + 1) +
+                    upload(QStringLiteral("large-%1.png").arg(i + 1), QStringLiteral("image/png"),
                            samples::png(QSize(7999, 7999), colors[i % 5])) +
-                    u")\n\n"_s;
-    task(u"Ten pictures of 7,999 pixels square"_s, pictures);
+                    QStringLiteral(")\n\n");
+    task(QStringLiteral("Ten pictures of 7,999 pixels square"), pictures);
 
     // An SVG that names a picture on the viewer's own disk, and others.
-    const QString svg =
-        u"<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
+    const QString svg = QStringLiteral(
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
         "width=\"200\" height=\"120\"><rect width=\"200\" height=\"120\" fill=\"#ddd\"/>"
-        "<image x=\"0\" y=\"0\" width=\"200\" height=\"120\" xlink:href=\"%1\"/></svg>"_s;
-    const QString local = upload(u"local.svg"_s, u"image/svg+xml"_s, svg.arg(localPicturePath).toUtf8());
-    const QString file =
-        upload(u"file.svg"_s, u"image/svg+xml"_s, svg.arg(u"file://"_s + localPicturePath).toUtf8());
-    task(u"SVGs that point elsewhere"_s,
-         u"A local path:\n\n![local](%1)\n\nA file address:\n\n![file](%2)"_s.arg(local, file));
+        "<image x=\"0\" y=\"0\" width=\"200\" height=\"120\" xlink:href=\"%1\"/></svg>");
+    const QString local = upload(QStringLiteral("local.svg"), QStringLiteral("image/svg+xml"),
+                                 svg.arg(localPicturePath).toUtf8());
+    const QString file = upload(QStringLiteral("file.svg"), QStringLiteral("image/svg+xml"),
+                                svg.arg(QStringLiteral("file://") + localPicturePath).toUtf8());
+    task(QStringLiteral("SVGs that point elsewhere"),
+         QStringLiteral("A local path:\n\n![local](%1)\n\nA file address:\n\n![file](%2)").arg(local, file));
     return boardId;
 }
 

@@ -50,8 +50,10 @@ QString FakeService::seedLargeBoard(const QString& ownerUserId, int taskCount, i
         "notification polling", "the markdown editor toolbar", "label colours in dark mode",
         "the settings search",  "merge verification e-mails",  "attachment uploads",
         "the activity feed",    "keyboard shortcuts",          "the grid layout"};
-    static const QStringList statuses{"pending",  "in_progress", "completed",         "blocked",
-                                      "approved", "merged",      "changes_requested", "closed"};
+    static const QStringList statuses =
+        QString::fromLatin1("pending in_progress completed blocked approved merged "
+                            "changes_requested closed")
+            .split(QLatin1Char(' '));
     QRandomGenerator random(12);
     for (int i = 0; i < taskCount; ++i) {
         FakeTask task;

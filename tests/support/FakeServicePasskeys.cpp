@@ -64,10 +64,12 @@ bool verifySignature(const QByteArray& point, const QByteArray& message, const Q
 
 QJsonObject passkeyJson(const FakePasskey& p)
 {
-    QJsonObject o{
-        {"id", p.id}, {"deviceType", "singleDevice"}, {"backedUp", false}, {"createdAt", p.createdAt}};
+    QJsonObject o{{QStringLiteral("id"), p.id},
+                  {QStringLiteral("deviceType"), QStringLiteral("singleDevice")},
+                  {QStringLiteral("backedUp"), false},
+                  {QStringLiteral("createdAt"), p.createdAt}};
     if (!p.friendlyName.isEmpty())
-        o.insert("friendlyName", p.friendlyName);
+        o.insert(QStringLiteral("friendlyName"), p.friendlyName);
     return o;
 }
 
@@ -80,7 +82,7 @@ ScriptedReply FakeService::listPasskeys(Call& call)
         if (p.userId == call.user->id)
             list.append(passkeyJson(p));
     }
-    return jsonReply(QJsonObject{{"passkeys", list}});
+    return jsonReply(QJsonObject{{QStringLiteral("passkeys"), list}});
 }
 
 ScriptedReply FakeService::passkeyOptions(Call& call)
@@ -94,50 +96,55 @@ ScriptedReply FakeService::passkeyOptions(Call& call)
     QJsonArray excluded;
     for (const FakePasskey& p : std::as_const(passkeys.list)) {
         if (p.userId == call.user->id)
-            excluded.append(QJsonObject{{"type", "public-key"},
-                                        {"id", base64Url(p.credentialId)},
-                                        {"transports", QJsonArray{"usb"}}});
+            excluded.append(QJsonObject{{QStringLiteral("type"), QStringLiteral("public-key")},
+                                        {QStringLiteral("id"), base64Url(p.credentialId)},
+                                        {QStringLiteral("transports"), QJsonArray{QStringLiteral("usb")}}});
     }
     return jsonReply(QJsonObject{
-        {"excludeCredentials", excluded},
-        {"authenticatorSelection", QJsonObject{{"residentKey", "required"},
-                                               {"requireResidentKey", true},
-                                               {"userVerification", passkeys.userVerification}}},
-        {"challenge", challenge},
-        {"rp", QJsonObject{{"id", passkeys.rpId}, {"name", "Zelvane"}}},
-        {"user", QJsonObject{{"id", base64Url(call.user->id.toUtf8())},
-                             {"name", call.user->email},
-                             {"displayName", call.user->name}}},
-        {"pubKeyCredParams", QJsonArray{QJsonObject{{"type", "public-key"}, {"alg", -7}}}},
-        {"timeout", 60000},
-        {"attestation", "none"},
+        {QStringLiteral("excludeCredentials"), excluded},
+        {QStringLiteral("authenticatorSelection"),
+         QJsonObject{{QStringLiteral("residentKey"), QStringLiteral("required")},
+                     {QStringLiteral("requireResidentKey"), true},
+                     {QStringLiteral("userVerification"), passkeys.userVerification}}},
+        {QStringLiteral("challenge"), challenge},
+        {QStringLiteral("rp"), QJsonObject{{QStringLiteral("id"), passkeys.rpId},
+                                           {QStringLiteral("name"), QStringLiteral("Zelvane")}}},
+        {QStringLiteral("user"), QJsonObject{{QStringLiteral("id"), base64Url(call.user->id.toUtf8())},
+                                             {QStringLiteral("name"), call.user->email},
+                                             {QStringLiteral("displayName"), call.user->name}}},
+        {QStringLiteral("pubKeyCredParams"),
+         QJsonArray{QJsonObject{{QStringLiteral("type"), QStringLiteral("public-key")},
+                                {QStringLiteral("alg"), -7}}}},
+        {QStringLiteral("timeout"), 60000},
+        {QStringLiteral("attestation"), QStringLiteral("none")},
     });
 }
 
 ScriptedReply FakeService::verifyPasskey(Call& call)
 {
     const auto refuse = [](const char* why) { return errorReply(400, QString::fromLatin1(why)); };
-    const QString challenge = call.body.value("challenge").toString();
+    const QString challenge = call.body.value(QStringLiteral("challenge")).toString();
     if (passkeys.openChallenges.value(challenge) != call.user->id)
         return refuse("Unknown or used challenge");
     passkeys.openChallenges.remove(challenge);
-    const QJsonObject credential = call.body.value("response").toObject();
-    const QJsonObject response = credential.value("response").toObject();
-    if (credential.value("type").toString() != QLatin1String("public-key") ||
-        credential.value("id") != credential.value("rawId") || !response.value("transports").isArray() ||
-        !credential.value("clientExtensionResults").isObject())
+    const QJsonObject credential = call.body.value(QStringLiteral("response")).toObject();
+    const QJsonObject response = credential.value(QStringLiteral("response")).toObject();
+    if (credential.value(QStringLiteral("type")).toString() != QLatin1String("public-key") ||
+        credential.value(QStringLiteral("id")) != credential.value(QStringLiteral("rawId")) ||
+        !response.value(QStringLiteral("transports")).isArray() ||
+        !credential.value(QStringLiteral("clientExtensionResults")).isObject())
         return refuse("Malformed credential");
-    const auto id = fromBase64Url(credential.value("id").toString());
-    const auto clientData = fromBase64Url(response.value("clientDataJSON").toString());
-    const auto attestation = fromBase64Url(response.value("attestationObject").toString());
+    const auto id = fromBase64Url(credential.value(QStringLiteral("id")).toString());
+    const auto clientData = fromBase64Url(response.value(QStringLiteral("clientDataJSON")).toString());
+    const auto attestation = fromBase64Url(response.value(QStringLiteral("attestationObject")).toString());
     if (!id || !clientData || !attestation)
         return refuse("Malformed base64url");
 
     const QJsonObject client = QJsonDocument::fromJson(*clientData).object();
-    if (client.value("type").toString() != QLatin1String("webauthn.create") ||
-        client.value("challenge").toString() != challenge)
+    if (client.value(QStringLiteral("type")).toString() != QLatin1String("webauthn.create") ||
+        client.value(QStringLiteral("challenge")).toString() != challenge)
         return refuse("Client data does not match the challenge");
-    if (client.value("origin").toString() != QStringLiteral("https://") + passkeys.rpId)
+    if (client.value(QStringLiteral("origin")).toString() != QStringLiteral("https://") + passkeys.rpId)
         return refuse("Unexpected origin");
 
     const QCborMap object = QCborValue::fromCbor(*attestation).toMap();
@@ -168,12 +175,12 @@ ScriptedReply FakeService::verifyPasskey(Call& call)
     FakePasskey passkey;
     passkey.id = nextId("passkey");
     passkey.userId = call.user->id;
-    passkey.friendlyName = call.body.value("friendlyName").toString();
+    passkey.friendlyName = call.body.value(QStringLiteral("friendlyName")).toString();
     passkey.credentialId = *id;
     passkey.publicKey = point;
     passkey.createdAt = now();
     passkeys.list.append(passkey);
-    return jsonReply(QJsonObject{{"verified", true}});
+    return jsonReply(QJsonObject{{QStringLiteral("verified"), true}});
 }
 
 ScriptedReply FakeService::deletePasskey(Call& call)
@@ -182,7 +189,7 @@ ScriptedReply FakeService::deletePasskey(Call& call)
     for (qsizetype i = 0; i < passkeys.list.size(); ++i) {
         if (passkeys.list[i].id == id && passkeys.list[i].userId == call.user->id) {
             passkeys.list.removeAt(i);
-            return jsonReply(QJsonObject{{"success", true}});
+            return jsonReply(QJsonObject{{QStringLiteral("success"), true}});
         }
     }
     return errorReply(404, QStringLiteral("Passkey not found"));

@@ -58,10 +58,10 @@ Comparison compareBranches(const FakeGitBranch& base, const FakeGitBranch& head)
 
 QJsonObject fileJson(const FakeGitFileChange& f)
 {
-    return QJsonObject{{"filename", f.filename},
-                       {"status", f.status},
-                       {"additions", f.additions},
-                       {"deletions", f.deletions}};
+    return QJsonObject{{QStringLiteral("filename"), f.filename},
+                       {QStringLiteral("status"), f.status},
+                       {QStringLiteral("additions"), f.additions},
+                       {QStringLiteral("deletions"), f.deletions}};
 }
 
 QString randomMergeCode()
@@ -255,19 +255,22 @@ ScriptedReply FakeService::pullDetails(Call& call)
         return errorReply(404, gitLab ? QStringLiteral("Merge request not found")
                                       : QStringLiteral("Pull request not found"));
 
-    QJsonObject stats{{"commits", 0}, {"additions", 0}, {"deletions", 0}, {"changed_files", 0}};
+    QJsonObject stats{{QStringLiteral("commits"), 0},
+                      {QStringLiteral("additions"), 0},
+                      {QStringLiteral("deletions"), 0},
+                      {QStringLiteral("changed_files"), 0}};
     QJsonArray files;
     const FakeGitBranch* head = repo->branch(pull->head);
     const FakeGitBranch* base = repo->branch(pull->base);
     if (head && base) {
         const Comparison c = compareBranches(*base, *head);
-        stats = QJsonObject{{"commits", c.ahead.size()},
-                            {"additions", c.additions},
-                            {"deletions", c.deletions},
-                            {"changed_files", c.files.size()}};
+        stats = QJsonObject{{QStringLiteral("commits"), c.ahead.size()},
+                            {QStringLiteral("additions"), c.additions},
+                            {QStringLiteral("deletions"), c.deletions},
+                            {QStringLiteral("changed_files"), c.files.size()}};
         for (const FakeGitFileChange& f : c.files) {
             QJsonObject file = fileJson(f);
-            file.insert("blob_url",
+            file.insert(QStringLiteral("blob_url"),
                         QString((gitLab ? kGitLabWeb : kGitHubWeb) + repo->path + QStringLiteral("/blob/") +
                                 pull->head + QLatin1Char('/') + f.filename));
             files.append(file);
@@ -275,28 +278,32 @@ ScriptedReply FakeService::pullDetails(Call& call)
     }
     QJsonArray reviews;
     for (const FakeGitReview& r : pull->reviews)
-        reviews.append(
-            QJsonObject{{"state", r.state},
-                        {"user", QJsonObject{{"login", r.login}, {"avatar_url", QJsonValue::Null}}},
-                        {"submitted_at", r.submittedAt}});
+        reviews.append(QJsonObject{
+            {QStringLiteral("state"), r.state},
+            {QStringLiteral("user"), QJsonObject{{QStringLiteral("login"), r.login},
+                                                 {QStringLiteral("avatar_url"), QJsonValue::Null}}},
+            {QStringLiteral("submitted_at"), r.submittedAt}});
     QJsonObject reply{
-        {"number", pull->number},
-        {"title", pull->title},
-        {"state", pull->state},
-        {"draft", pull->draft},
-        {"merged", pull->state == u"merged"},
-        {"html_url", pull->url},
-        {"body", pull->body},
-        {"mergeable", pull->mergeable ? QJsonValue(*pull->mergeable) : QJsonValue(QJsonValue::Null)},
-        {"mergeable_state", pull->mergeableState},
-        {"author", QJsonObject{{"login", pull->authorLogin}, {"avatar_url", QJsonValue::Null}}},
-        {"branch", QJsonObject{{"head", pull->head}, {"base", pull->base}}},
-        {"stats", stats},
-        {"files", files},
-        {"reviews", QJsonObject{{"all", reviews}}},
+        {QStringLiteral("number"), pull->number},
+        {QStringLiteral("title"), pull->title},
+        {QStringLiteral("state"), pull->state},
+        {QStringLiteral("draft"), pull->draft},
+        {QStringLiteral("merged"), pull->state == u"merged"},
+        {QStringLiteral("html_url"), pull->url},
+        {QStringLiteral("body"), pull->body},
+        {QStringLiteral("mergeable"),
+         pull->mergeable ? QJsonValue(*pull->mergeable) : QJsonValue(QJsonValue::Null)},
+        {QStringLiteral("mergeable_state"), pull->mergeableState},
+        {QStringLiteral("author"), QJsonObject{{QStringLiteral("login"), pull->authorLogin},
+                                               {QStringLiteral("avatar_url"), QJsonValue::Null}}},
+        {QStringLiteral("branch"),
+         QJsonObject{{QStringLiteral("head"), pull->head}, {QStringLiteral("base"), pull->base}}},
+        {QStringLiteral("stats"), stats},
+        {QStringLiteral("files"), files},
+        {QStringLiteral("reviews"), QJsonObject{{QStringLiteral("all"), reviews}}},
     };
     if (pull->ci)
-        reply.insert("ci", *pull->ci);
+        reply.insert(QStringLiteral("ci"), *pull->ci);
     return jsonReply(reply);
 }
 
@@ -319,16 +326,17 @@ ScriptedReply FakeService::listOpenPulls(Call& call)
         for (const FakeTask& t : state.tasks)
             used = used ||
                    (t.boardId == board.id && t.prUrl && t.prUrl->compare(p.url, Qt::CaseInsensitive) == 0);
-        pulls.append(QJsonObject{{"number", p.number},
-                                 {"title", p.title},
-                                 {"url", p.url},
-                                 {"draft", p.draft},
-                                 {"user", QJsonObject{{"login", p.authorLogin}}},
-                                 {"headBranch", p.head},
-                                 {"baseBranch", p.base},
-                                 {"isUsed", used}});
+        pulls.append(
+            QJsonObject{{QStringLiteral("number"), p.number},
+                        {QStringLiteral("title"), p.title},
+                        {QStringLiteral("url"), p.url},
+                        {QStringLiteral("draft"), p.draft},
+                        {QStringLiteral("user"), QJsonObject{{QStringLiteral("login"), p.authorLogin}}},
+                        {QStringLiteral("headBranch"), p.head},
+                        {QStringLiteral("baseBranch"), p.base},
+                        {QStringLiteral("isUsed"), used}});
     }
-    return jsonReply(QJsonObject{{"pulls", pulls}});
+    return jsonReply(QJsonObject{{QStringLiteral("pulls"), pulls}});
 }
 
 ScriptedReply FakeService::listBranches(Call& call)
@@ -338,10 +346,11 @@ ScriptedReply FakeService::listBranches(Call& call)
     const FakeGitRepo& repo = gitRepoFor(call, gitLab, call.query(QStringLiteral("repo")));
     QJsonArray branches;
     for (const FakeGitBranch& b : repo.branches)
-        branches.append(QJsonObject{{"name", b.name}});
-    QJsonObject reply{{"defaultBranch", repo.defaultBranch}, {"branches", branches}};
+        branches.append(QJsonObject{{QStringLiteral("name"), b.name}});
+    QJsonObject reply{{QStringLiteral("defaultBranch"), repo.defaultBranch},
+                      {QStringLiteral("branches"), branches}};
     if (repo.fork)
-        reply.insert("fork", *repo.fork);
+        reply.insert(QStringLiteral("fork"), *repo.fork);
     return jsonReply(reply);
 }
 
@@ -357,8 +366,9 @@ ScriptedReply FakeService::compareRefs(Call& call)
     const Comparison c = compareBranches(*base, *head);
     QJsonArray commits;
     for (const FakeGitCommit& commit : c.ahead)
-        commits.append(
-            QJsonObject{{"sha", commit.sha}, {"message", commit.message}, {"author", commit.author}});
+        commits.append(QJsonObject{{QStringLiteral("sha"), commit.sha},
+                                   {QStringLiteral("message"), commit.message},
+                                   {QStringLiteral("author"), commit.author}});
     QJsonArray files;
     for (const FakeGitFileChange& f : c.files)
         files.append(fileJson(f));
@@ -366,13 +376,13 @@ ScriptedReply FakeService::compareRefs(Call& call)
                            : !c.ahead.isEmpty()                      ? QStringLiteral("ahead")
                            : !c.behind.isEmpty()                     ? QStringLiteral("behind")
                                                                      : QStringLiteral("identical");
-    return jsonReply(QJsonObject{{"aheadBy", c.ahead.size()},
-                                 {"behindBy", c.behind.size()},
-                                 {"status", status},
-                                 {"commits", commits},
-                                 {"files", files},
-                                 {"additions", c.additions},
-                                 {"deletions", c.deletions}});
+    return jsonReply(QJsonObject{{QStringLiteral("aheadBy"), c.ahead.size()},
+                                 {QStringLiteral("behindBy"), c.behind.size()},
+                                 {QStringLiteral("status"), status},
+                                 {QStringLiteral("commits"), commits},
+                                 {QStringLiteral("files"), files},
+                                 {QStringLiteral("additions"), c.additions},
+                                 {QStringLiteral("deletions"), c.deletions}});
 }
 
 ScriptedReply FakeService::createPull(Call& call)
@@ -400,7 +410,9 @@ ScriptedReply FakeService::createPull(Call& call)
             return errorReply(422, QStringLiteral("A request already exists for ") + pull.head);
     const qint64 number = addGitPull(gitLab, repo.path, pull);
     const FakeGitPull& created = *repo.pull(number);
-    return jsonReply(QJsonObject{{"number", created.number}, {"url", created.url}, {"draft", created.draft}},
+    return jsonReply(QJsonObject{{QStringLiteral("number"), created.number},
+                                 {QStringLiteral("url"), created.url},
+                                 {QStringLiteral("draft"), created.draft}},
                      201);
 }
 
@@ -416,7 +428,8 @@ ScriptedReply FakeService::sendMergeCode(Call& call)
                          .value_or(QString());
     state.git.mergeCodes.insert(task.id, code);
     ++state.git.mergeCodesSent;
-    return jsonReply(QJsonObject{{"success", true}, {"message", QStringLiteral("Verification code sent")}});
+    return jsonReply(QJsonObject{{QStringLiteral("success"), true},
+                                 {QStringLiteral("message"), QStringLiteral("Verification code sent")}});
 }
 
 ScriptedReply FakeService::verifyMergeCode(Call& call)
@@ -430,7 +443,7 @@ ScriptedReply FakeService::verifyMergeCode(Call& call)
     if (it->code.compare(typed, Qt::CaseInsensitive) != 0)
         return errorReply(400, QStringLiteral("Invalid or expired code"));
     it->verified = true;
-    return jsonReply(QJsonObject{{"success", true}, {"verified", true}});
+    return jsonReply(QJsonObject{{QStringLiteral("success"), true}, {QStringLiteral("verified"), true}});
 }
 
 ScriptedReply FakeService::cancelMergeVerification(Call& call)
@@ -439,7 +452,7 @@ ScriptedReply FakeService::cancelMergeVerification(Call& call)
     const FakeTask& task = taskFor(call, call.query(QStringLiteral("taskId")));
     state.git.mergeCodes.remove(task.id);
     ++state.git.mergeVerificationsCancelled;
-    return jsonReply(QJsonObject{{"success", true}});
+    return jsonReply(QJsonObject{{QStringLiteral("success"), true}});
 }
 
 } // namespace zelvane

@@ -21,13 +21,18 @@ FakeGitFileChange change(const QString& file, qint64 additions, qint64 deletions
 
 QJsonObject checks(const QString& combined, const QJsonArray& statuses, const QJsonArray& runs)
 {
-    return QJsonObject{{"combined_status", QJsonObject{{"state", combined}, {"statuses", statuses}}},
-                       {"check_runs", runs}};
+    return QJsonObject{
+        {QStringLiteral("combined_status"),
+         QJsonObject{{QStringLiteral("state"), combined}, {QStringLiteral("statuses"), statuses}}},
+        {QStringLiteral("check_runs"), runs}};
 }
 
 QJsonObject run(const QString& name, const QString& status, const QJsonValue& conclusion, const QString& url)
 {
-    return QJsonObject{{"name", name}, {"status", status}, {"conclusion", conclusion}, {"html_url", url}};
+    return QJsonObject{{QStringLiteral("name"), name},
+                       {QStringLiteral("status"), status},
+                       {QStringLiteral("conclusion"), conclusion},
+                       {QStringLiteral("html_url"), url}};
 }
 
 } // namespace
@@ -70,10 +75,11 @@ void FakeService::seedSampleGit(const QString& plannerBoardId)
 
     const QJsonObject greenChecks = checks(
         QStringLiteral("success"),
-        QJsonArray{QJsonObject{{"context", QStringLiteral("ci/lint")},
-                               {"state", QStringLiteral("success")},
-                               {"description", QStringLiteral("No problems")},
-                               {"target_url", QStringLiteral("https://ci.example.com/lint/41")}}},
+        QJsonArray{
+            QJsonObject{{QStringLiteral("context"), QStringLiteral("ci/lint")},
+                        {QStringLiteral("state"), QStringLiteral("success")},
+                        {QStringLiteral("description"), QStringLiteral("No problems")},
+                        {QStringLiteral("target_url"), QStringLiteral("https://ci.example.com/lint/41")}}},
         QJsonArray{
             run(QStringLiteral("build (ubuntu)"), QStringLiteral("completed"), QStringLiteral("success"),
                 QStringLiteral("https://github.com/zelvane-demo/planner/actions/runs/1")),
@@ -81,8 +87,8 @@ void FakeService::seedSampleGit(const QString& plannerBoardId)
                 QStringLiteral("https://github.com/zelvane-demo/planner/actions/runs/2"))});
     const QJsonObject mixedChecks =
         checks(QStringLiteral("pending"),
-               QJsonArray{QJsonObject{{"context", QStringLiteral("coverage")},
-                                      {"state", QStringLiteral("pending")}}},
+               QJsonArray{QJsonObject{{QStringLiteral("context"), QStringLiteral("coverage")},
+                                      {QStringLiteral("state"), QStringLiteral("pending")}}},
                QJsonArray{run(QStringLiteral("build (ubuntu)"), QStringLiteral("completed"),
                               QStringLiteral("failure"),
                               QStringLiteral("https://github.com/zelvane-demo/planner/actions/runs/3")),

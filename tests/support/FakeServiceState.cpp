@@ -50,85 +50,88 @@ const FakeMember* FakeBoard::member(const QString& userId) const
 QJsonObject FakeBoard::toJson(const std::optional<QString>& currentMemberRole) const
 {
     QJsonObject o{
-        {"id", id},
-        {"name", name},
-        {"description", description},
-        {"viewMode", viewMode},
-        {"ownerUserId", ownerUserId},
-        {"githubRepo", orNull(githubRepo)},
-        {"visibility", visibility},
-        {"slug", slug},
-        {"requireMergeVerification", requireMergeVerification},
-        {"autoCreateTasksFromPRs", autoCreateTasksFromPRs},
-        {"shareToken", orNull(shareToken)},
+        {QStringLiteral("id"), id},
+        {QStringLiteral("name"), name},
+        {QStringLiteral("description"), description},
+        {QStringLiteral("viewMode"), viewMode},
+        {QStringLiteral("ownerUserId"), ownerUserId},
+        {QStringLiteral("githubRepo"), orNull(githubRepo)},
+        {QStringLiteral("visibility"), visibility},
+        {QStringLiteral("slug"), slug},
+        {QStringLiteral("requireMergeVerification"), requireMergeVerification},
+        {QStringLiteral("autoCreateTasksFromPRs"), autoCreateTasksFromPRs},
+        {QStringLiteral("shareToken"), orNull(shareToken)},
     };
-    o.insert("currentMemberRole", orNull(currentMemberRole));
+    o.insert(QStringLiteral("currentMemberRole"), orNull(currentMemberRole));
     return o;
 }
 
 QJsonObject FakeColumn::toJson() const
 {
     return {
-        {"id", id},
-        {"name", name},
-        {"color", orNull(color)},
-        {"order", order},
-        {"boardId", boardId},
-        {"columnType", orNull(columnType)},
-        {"moveToColumnOnApproved", orNull(moveToColumnOnApproved)},
-        {"moveToColumnOnMerge", orNull(moveToColumnOnMerge)},
-        {"moveToColumnOnClosed", orNull(moveToColumnOnClosed)},
-        {"moveToColumnOnRequestChanges", orNull(moveToColumnOnRequestChanges)},
-        {"requiresPr", requiresPr},
-        {"x", orNull(x)},
-        {"y", orNull(y)},
-        {"width", orNull(width)},
-        {"height", orNull(height)},
+        {QStringLiteral("id"), id},
+        {QStringLiteral("name"), name},
+        {QStringLiteral("color"), orNull(color)},
+        {QStringLiteral("order"), order},
+        {QStringLiteral("boardId"), boardId},
+        {QStringLiteral("columnType"), orNull(columnType)},
+        {QStringLiteral("moveToColumnOnApproved"), orNull(moveToColumnOnApproved)},
+        {QStringLiteral("moveToColumnOnMerge"), orNull(moveToColumnOnMerge)},
+        {QStringLiteral("moveToColumnOnClosed"), orNull(moveToColumnOnClosed)},
+        {QStringLiteral("moveToColumnOnRequestChanges"), orNull(moveToColumnOnRequestChanges)},
+        {QStringLiteral("requiresPr"), requiresPr},
+        {QStringLiteral("x"), orNull(x)},
+        {QStringLiteral("y"), orNull(y)},
+        {QStringLiteral("width"), orNull(width)},
+        {QStringLiteral("height"), orNull(height)},
     };
 }
 
 QJsonObject FakeLabel::toJson() const
 {
-    return {{"id", id}, {"name", name}, {"color", color}, {"boardId", boardId}};
+    return {{QStringLiteral("id"), id},
+            {QStringLiteral("name"), name},
+            {QStringLiteral("color"), color},
+            {QStringLiteral("boardId"), boardId}};
 }
 
 QJsonObject FakeChecklistItem::toJson() const
 {
     return {
-        {"id", id},
-        {"content", content},
-        {"completed", completed},
-        {"createdAt", textOrNull(createdAt)},
-        {"updatedAt", textOrNull(updatedAt)},
+        {QStringLiteral("id"), id},
+        {QStringLiteral("content"), content},
+        {QStringLiteral("completed"), completed},
+        {QStringLiteral("createdAt"), textOrNull(createdAt)},
+        {QStringLiteral("updatedAt"), textOrNull(updatedAt)},
     };
 }
 
 QJsonObject FakeAttachment::toJson() const
 {
     return {
-        {"id", id},
-        {"originalFilename", originalFilename},
-        {"fileUrl", fileUrl},
-        {"fileSize", fileSize},
-        {"mimeType", textOrNull(mimeType)},
-        {"createdAt", textOrNull(createdAt)},
+        {QStringLiteral("id"), id},
+        {QStringLiteral("originalFilename"), originalFilename},
+        {QStringLiteral("fileUrl"), fileUrl},
+        {QStringLiteral("fileSize"), fileSize},
+        {QStringLiteral("mimeType"), textOrNull(mimeType)},
+        {QStringLiteral("createdAt"), textOrNull(createdAt)},
     };
 }
 
 QJsonObject FakeComment::toJson() const
 {
     return {
-        {"id", id},
-        {"taskId", taskId},
-        {"author", author},
-        {"content", content},
-        {"imageUrl", orNull(imageUrl)},
-        {"prApproved", prApproved},
-        {"prChangesRequested", prChangesRequested},
-        {"prClosed", prClosed},
-        {"prMerged", prMerged},
-        {"mergeCommitSha", orNull(mergeCommitSha)},
-        {"createdAt", createdAt},
+        {QStringLiteral("id"), id},
+        {QStringLiteral("taskId"), taskId},
+        {QStringLiteral("author"), author},
+        {QStringLiteral("content"), content},
+        {QStringLiteral("imageUrl"), orNull(imageUrl)},
+        {QStringLiteral("prApproved"), prApproved},
+        {QStringLiteral("prChangesRequested"), prChangesRequested},
+        {QStringLiteral("prClosed"), prClosed},
+        {QStringLiteral("prMerged"), prMerged},
+        {QStringLiteral("mergeCommitSha"), orNull(mergeCommitSha)},
+        {QStringLiteral("createdAt"), createdAt},
     };
 }
 
@@ -254,45 +257,48 @@ QJsonObject FakeServiceState::taskJson(const FakeTask& t) const
         attachments.append(a.toJson());
     QJsonValue createdBy = QJsonValue::Null;
     if (!t.createdBy.isEmpty()) {
-        QJsonObject author{{"id", t.createdBy}};
+        QJsonObject author{{QStringLiteral("id"), t.createdBy}};
         if (const FakeUser* u = user(t.createdBy)) {
-            author.insert("name", textOrNull(u->name));
-            author.insert("email", u->email);
+            author.insert(QStringLiteral("name"), textOrNull(u->name));
+            author.insert(QStringLiteral("email"), u->email);
         }
         createdBy = author;
     }
     return {
-        {"id", t.id},
-        {"title", t.title},
-        {"description", orNull(t.description)},
-        {"columnId", orNull(t.columnId)},
-        {"status", orNull(t.status)},
-        {"prUrl", orNull(t.prUrl)},
-        {"assignee", t.assignees.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(t.assignees.first())},
-        {"assignees", QJsonArray::fromStringList(t.assignees)},
-        {"reviewers", QJsonArray::fromStringList(t.reviewers)},
-        {"labels", QJsonArray::fromStringList(t.labels)},
-        {"labelObjects", labelObjects},
-        {"checklist", checklist},
-        {"createdBy", createdBy},
-        {"createdAt", t.createdAt},
-        {"updatedAt", t.updatedAt},
-        {"order", orNull(t.order)},
-        {"boardId", t.boardId},
-        {"isLocked", t.isLocked},
-        {"lockedBy", orNull(t.lockedBy)},
-        {"startDate", orNull(t.startDate)},
-        {"endDate", orNull(t.endDate)},
-        {"attachments", attachments},
+        {QStringLiteral("id"), t.id},
+        {QStringLiteral("title"), t.title},
+        {QStringLiteral("description"), orNull(t.description)},
+        {QStringLiteral("columnId"), orNull(t.columnId)},
+        {QStringLiteral("status"), orNull(t.status)},
+        {QStringLiteral("prUrl"), orNull(t.prUrl)},
+        {QStringLiteral("assignee"),
+         t.assignees.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(t.assignees.first())},
+        {QStringLiteral("assignees"), QJsonArray::fromStringList(t.assignees)},
+        {QStringLiteral("reviewers"), QJsonArray::fromStringList(t.reviewers)},
+        {QStringLiteral("labels"), QJsonArray::fromStringList(t.labels)},
+        {QStringLiteral("labelObjects"), labelObjects},
+        {QStringLiteral("checklist"), checklist},
+        {QStringLiteral("createdBy"), createdBy},
+        {QStringLiteral("createdAt"), t.createdAt},
+        {QStringLiteral("updatedAt"), t.updatedAt},
+        {QStringLiteral("order"), orNull(t.order)},
+        {QStringLiteral("boardId"), t.boardId},
+        {QStringLiteral("isLocked"), t.isLocked},
+        {QStringLiteral("lockedBy"), orNull(t.lockedBy)},
+        {QStringLiteral("startDate"), orNull(t.startDate)},
+        {QStringLiteral("endDate"), orNull(t.endDate)},
+        {QStringLiteral("attachments"), attachments},
     };
 }
 
 QJsonObject FakeServiceState::memberJson(const FakeMember& m) const
 {
-    QJsonObject o{{"id", m.userId}, {"role", m.role}, {"joinedAt", textOrNull(m.joinedAt)}};
+    QJsonObject o{{QStringLiteral("id"), m.userId},
+                  {QStringLiteral("role"), m.role},
+                  {QStringLiteral("joinedAt"), textOrNull(m.joinedAt)}};
     const FakeUser* u = user(m.userId);
-    o.insert("name", u ? textOrNull(u->name) : QJsonValue(QJsonValue::Null));
-    o.insert("email", u ? textOrNull(u->email) : QJsonValue(QJsonValue::Null));
+    o.insert(QStringLiteral("name"), u ? textOrNull(u->name) : QJsonValue(QJsonValue::Null));
+    o.insert(QStringLiteral("email"), u ? textOrNull(u->email) : QJsonValue(QJsonValue::Null));
     return o;
 }
 
@@ -307,7 +313,9 @@ QJsonObject FakeServiceState::bootstrapJson(const QString& boardId) const
     QJsonArray labelsJson;
     for (const FakeLabel& l : labelsOf(boardId))
         labelsJson.append(l.toJson());
-    return {{"columns", columnsJson}, {"tasks", tasksJson}, {"labels", labelsJson}};
+    return {{QStringLiteral("columns"), columnsJson},
+            {QStringLiteral("tasks"), tasksJson},
+            {QStringLiteral("labels"), labelsJson}};
 }
 
 } // namespace zelvane

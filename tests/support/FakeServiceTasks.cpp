@@ -172,7 +172,8 @@ ScriptedReply FakeService::updateTask(Call& call)
     const bool mayEdit = !stored.isLocked || stored.createdBy == call.user->id ||
                          stored.assignees.contains(call.user->id) || isOwner(board, call.user->id);
     if (!mayEdit)
-        return jsonReply(QJsonObject{{"message", QStringLiteral("This task is locked")}}, 403);
+        return jsonReply(QJsonObject{{QStringLiteral("message"), QStringLiteral("This task is locked")}},
+                         403);
 
     FakeTask t = stored;
     if (body.contains(QStringLiteral("title")))
@@ -237,7 +238,7 @@ ScriptedReply FakeService::deleteTask(Call& call)
     taskFor(call, id);
     state.comments.removeIf([&](const FakeComment& c) { return c.taskId == id; });
     state.tasks.removeIf([&](const FakeTask& t) { return t.id == id; });
-    return jsonReply(QJsonObject{{"success", true}});
+    return jsonReply(QJsonObject{{QStringLiteral("success"), true}});
 }
 
 ScriptedReply FakeService::checkMerged(Call& call)
@@ -263,7 +264,7 @@ ScriptedReply FakeService::checkMerged(Call& call)
             ++moved;
         }
     }
-    return jsonReply(QJsonObject{{"checked", checked}, {"moved", moved}});
+    return jsonReply(QJsonObject{{QStringLiteral("checked"), checked}, {QStringLiteral("moved"), moved}});
 }
 
 ScriptedReply FakeService::listComments(Call& call)
@@ -275,7 +276,7 @@ ScriptedReply FakeService::listComments(Call& call)
     QJsonArray comments;
     for (const FakeComment& c : state.commentsOf(task->id))
         comments.append(c.toJson());
-    return jsonReply(QJsonObject{{"comments", comments}});
+    return jsonReply(QJsonObject{{QStringLiteral("comments"), comments}});
 }
 
 ScriptedReply FakeService::postComment(Call& call)
@@ -297,22 +298,23 @@ ScriptedReply FakeService::postComment(Call& call)
         carryOut(state, task, comment,
                  call.user->githubUsername.isEmpty() ? call.user->name : call.user->githubUsername, now());
 
-    QJsonObject reply{{"comment", state.commentsOf(task.id).last().toJson()}};
+    QJsonObject reply{{QStringLiteral("comment"), state.commentsOf(task.id).last().toJson()}};
     const bool linked = task.prUrl && !task.prUrl->isEmpty();
-    const QJsonObject outcome =
-        linked ? QJsonObject{{"success", true}}
-               : QJsonObject{{"success", false},
-                             {"error", QStringLiteral("No pull request is linked to this task")}};
+    const QJsonObject outcome = linked
+                                    ? QJsonObject{{QStringLiteral("success"), true}}
+                                    : QJsonObject{{QStringLiteral("success"), false},
+                                                  {QStringLiteral("error"),
+                                                   QStringLiteral("No pull request is linked to this task")}};
     if (comment.prApproved)
-        reply.insert("githubApproval", outcome);
+        reply.insert(QStringLiteral("githubApproval"), outcome);
     else if (comment.prChangesRequested)
-        reply.insert("githubRequestChanges", outcome);
+        reply.insert(QStringLiteral("githubRequestChanges"), outcome);
     else if (comment.prClosed)
-        reply.insert("githubClosePR", outcome);
+        reply.insert(QStringLiteral("githubClosePR"), outcome);
     else if (comment.prMerged)
-        reply.insert("githubMergePR", outcome);
+        reply.insert(QStringLiteral("githubMergePR"), outcome);
     else if (linked)
-        reply.insert("githubSync", outcome);
+        reply.insert(QStringLiteral("githubSync"), outcome);
     Q_UNUSED(id);
     return jsonReply(reply, 201);
 }
@@ -324,9 +326,10 @@ ScriptedReply FakeService::canComment(Call& call)
     if (!task || !board)
         return errorReply(404, QStringLiteral("Task not found"));
     if (roleOf(*board, call.user->id))
-        return jsonReply(QJsonObject{{"canComment", true}});
+        return jsonReply(QJsonObject{{QStringLiteral("canComment"), true}});
     if (board->visibility == QLatin1String("public"))
-        return jsonReply(QJsonObject{{"canComment", false}, {"reason", QStringLiteral("read_only")}});
+        return jsonReply(QJsonObject{{QStringLiteral("canComment"), false},
+                                     {QStringLiteral("reason"), QStringLiteral("read_only")}});
     return errorReply(404, QStringLiteral("Task not found"));
 }
 
@@ -343,7 +346,7 @@ ScriptedReply FakeService::uploadAttachment(Call& call)
     a.createdAt = now();
     a.data = file.data;
     task.attachments.append(a);
-    return jsonReply(QJsonObject{{"attachment", a.toJson()}}, 201);
+    return jsonReply(QJsonObject{{QStringLiteral("attachment"), a.toJson()}}, 201);
 }
 
 ScriptedReply FakeService::removeAttachment(Call& call)
@@ -353,7 +356,7 @@ ScriptedReply FakeService::removeAttachment(Call& call)
     const auto removed = task.attachments.removeIf([&](const FakeAttachment& a) { return a.id == id; });
     if (removed == 0)
         return errorReply(404, QStringLiteral("Attachment not found"));
-    return jsonReply(QJsonObject{{"success", true}});
+    return jsonReply(QJsonObject{{QStringLiteral("success"), true}});
 }
 
 ScriptedReply FakeService::upload(Call& call)
@@ -367,7 +370,7 @@ ScriptedReply FakeService::upload(Call& call)
     u.url = fileUrl(u.id, u.filename);
     u.kind = mediaKind(file.contentType);
     state.uploads.append(u);
-    return jsonReply(QJsonObject{{"url", u.url}, {"kind", u.kind}}, 201);
+    return jsonReply(QJsonObject{{QStringLiteral("url"), u.url}, {QStringLiteral("kind"), u.kind}}, 201);
 }
 
 // Stored files load without the session, as media do.

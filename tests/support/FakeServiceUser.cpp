@@ -14,10 +14,11 @@ QJsonValue textOrNull(const QString& value)
 
 QJsonObject profileJson(const FakeUser& u)
 {
-    return {{"id", u.id},
-            {"email", u.email},
-            {"name", textOrNull(u.name)},
-            {"githubUsername", textOrNull(u.github.connected ? u.github.username : u.githubUsername)}};
+    return {{QStringLiteral("id"), u.id},
+            {QStringLiteral("email"), u.email},
+            {QStringLiteral("name"), textOrNull(u.name)},
+            {QStringLiteral("githubUsername"),
+             textOrNull(u.github.connected ? u.github.username : u.githubUsername)}};
 }
 
 } // namespace
@@ -51,9 +52,11 @@ ScriptedReply FakeService::providerStatus(Call& call)
         return errorReply(404, QStringLiteral("Unknown provider"));
     const FakeProvider& account = provider == QLatin1String("github") ? call.user->github : call.user->gitlab;
     return jsonReply(QJsonObject{
-        {"connected", account.connected},
-        {"username", account.connected ? textOrNull(account.username) : QJsonValue(QJsonValue::Null)},
-        {"connectedAt", account.connected ? textOrNull(account.connectedAt) : QJsonValue(QJsonValue::Null)},
+        {QStringLiteral("connected"), account.connected},
+        {QStringLiteral("username"),
+         account.connected ? textOrNull(account.username) : QJsonValue(QJsonValue::Null)},
+        {QStringLiteral("connectedAt"),
+         account.connected ? textOrNull(account.connectedAt) : QJsonValue(QJsonValue::Null)},
     });
 }
 
@@ -72,10 +75,12 @@ ScriptedReply FakeService::providerRepos(Call& call)
     QJsonArray repos;
     for (const FakeRepo& r : account.repos) {
         const QString shortName = r.fullName.section(QLatin1Char('/'), -1);
-        repos.append(QJsonObject{
-            {github ? "fullName" : "full_name", r.fullName}, {"name", shortName}, {"private", r.isPrivate}});
+        repos.append(
+            QJsonObject{{github ? QStringLiteral("fullName") : QStringLiteral("full_name"), r.fullName},
+                        {QStringLiteral("name"), shortName},
+                        {QStringLiteral("private"), r.isPrivate}});
     }
-    return jsonReply(QJsonObject{{github ? "repos" : "repositories", repos}});
+    return jsonReply(QJsonObject{{github ? QStringLiteral("repos") : QStringLiteral("repositories"), repos}});
 }
 
 ScriptedReply FakeService::providerDisconnect(Call& call)
@@ -87,7 +92,7 @@ ScriptedReply FakeService::providerDisconnect(Call& call)
     FakeProvider& account = provider == QLatin1String("github") ? user.github : user.gitlab;
     account.connected = false;
     account.connectedAt.clear();
-    return jsonReply(QJsonObject{{"success", true}});
+    return jsonReply(QJsonObject{{QStringLiteral("success"), true}});
 }
 
 } // namespace zelvane

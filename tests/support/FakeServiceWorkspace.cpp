@@ -43,24 +43,27 @@ ScriptedReply FakeService::contributorStats(Call& call)
     }
     const qint64 rating = std::min<qint64>(5, 1 + merged + approved);
     const QJsonObject person{
-        {"name", creator->name},
-        {"githubUsername", creator->githubUsername.isEmpty() ? QJsonValue(QJsonValue::Null)
-                                                             : QJsonValue(creator->githubUsername)},
-        {"avatarUrl", QJsonValue::Null},
+        {QStringLiteral("name"), creator->name},
+        {QStringLiteral("githubUsername"), creator->githubUsername.isEmpty()
+                                               ? QJsonValue(QJsonValue::Null)
+                                               : QJsonValue(creator->githubUsername)},
+        {QStringLiteral("avatarUrl"), QJsonValue::Null},
     };
     return jsonReply(QJsonObject{
-        {"contributor", person},
-        {"stats", QJsonObject{{"pullRequestsApproved", approved},
-                              {"pullRequestsMerged", merged},
-                              {"pullRequestsClosed", closed},
-                              {"pullRequestsInAddressIssues", addressIssues},
-                              {"soleContributorTasks", sole},
-                              {"totalPullRequestsAnalyzed", analysed}}},
-        {"rating",
-         QJsonObject{{"value", rating},
-                     {"max", 5},
-                     {"confidence", creator->github.connected ? "github" : "local"},
-                     {"explanation", QStringLiteral("Based on %1 linked pull requests.").arg(analysed)}}},
+        {QStringLiteral("contributor"), person},
+        {QStringLiteral("stats"), QJsonObject{{QStringLiteral("pullRequestsApproved"), approved},
+                                              {QStringLiteral("pullRequestsMerged"), merged},
+                                              {QStringLiteral("pullRequestsClosed"), closed},
+                                              {QStringLiteral("pullRequestsInAddressIssues"), addressIssues},
+                                              {QStringLiteral("soleContributorTasks"), sole},
+                                              {QStringLiteral("totalPullRequestsAnalyzed"), analysed}}},
+        {QStringLiteral("rating"),
+         QJsonObject{{QStringLiteral("value"), rating},
+                     {QStringLiteral("max"), 5},
+                     {QStringLiteral("confidence"),
+                      creator->github.connected ? QStringLiteral("github") : QStringLiteral("local")},
+                     {QStringLiteral("explanation"),
+                      QStringLiteral("Based on %1 linked pull requests.").arg(analysed)}}},
     });
 }
 
@@ -80,7 +83,8 @@ ScriptedReply FakeService::shareTask(Call& call)
     taskShareLinks.insert(token, task->id);
     const QDateTime base = fixedNow.isValid() ? fixedNow : QDateTime::currentDateTimeUtc();
     return jsonReply(
-        QJsonObject{{"token", token}, {"expiresAt", base.addDays(7).toUTC().toString(Qt::ISODateWithMs)}},
+        QJsonObject{{QStringLiteral("token"), token},
+                    {QStringLiteral("expiresAt"), base.addDays(7).toUTC().toString(Qt::ISODateWithMs)}},
         201);
 }
 
