@@ -27,6 +27,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QProcess>
+#include <QSignalSpy>
 #include <QWindow>
 
 using namespace zelvane;
@@ -166,12 +167,8 @@ private slots:
         instance = std::make_unique<SingleInstance>();
         QCOMPARE(instance->start(), SingleInstance::Role::primary);
         w->app = std::make_unique<ZelvaneApp>(*w->f.state);
-        connect(instance.get(), &SingleInstance::urlReceived, w->app.get(), [this](const QUrl& url) {
-            if (!url.isEmpty())
-                w->app->openURL(url);
-            w->window()->raise();
-            w->window()->activateWindow();
-        });
+        connect(instance.get(), &SingleInstance::urlReceived, w->app.get(), &ZelvaneApp::handOff);
+        QSignalSpy handedOver(instance.get(), &SingleInstance::urlReceived);
         w->window()->resize(1100, 700);
         w->app->show();
         // A compositor without a seat gives no window the keyboard: shown is
@@ -188,12 +185,20 @@ private slots:
         const QUrl back = w->f.followHandoff(w->f.opened.last());
         QCOMPARE(back.scheme(), u"zelvane"_s);
 
+        // The desktop gives the launch a token to bring the window forward
+        // with; the launch hands it on with the link.
         QProcess second;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(u"XDG_ACTIVATION_TOKEN"_s, u"smoke-test-token"_s);
+        second.setProcessEnvironment(env);
         second.start(QStringLiteral(ZELVANE_PROGRAM), {back.toString(QUrl::FullyEncoded)});
         QVERIFY2(QTest::qWaitFor([&] { return second.state() == QProcess::NotRunning; }, 20000),
                  "the second launch did not end");
         QVERIFY2(second.exitStatus() == QProcess::NormalExit && second.exitCode() == 0,
                  second.readAllStandardError().constData());
+        QTRY_COMPARE(handedOver.size(), 1);
+        QCOMPARE(handedOver.first().at(0).toUrl(), back);
+        QCOMPARE(handedOver.first().at(1).toString(), u"smoke-test-token"_s);
         QTRY_COMPARE(w->state().authState(), AppState::AuthState::signedIn);
         QTRY_VERIFY(!w->state().isLoadingBoards() && w->state().boards().size() == 2);
     }
