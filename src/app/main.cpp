@@ -42,9 +42,8 @@ int main(int argc, char* argv[])
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/zelvane.svg")));
 
     // One instance per user: a later launch hands its "zelvane:" address to
-    // the running one and exits.
-    // On Wayland the desktop gives the launch it starts a token that lets a
-    // window come forward: handed over with the link, for the running window.
+    // the running one and exits, with the token a Wayland desktop gives the
+    // launch it starts, which lets the running window come forward.
     const QUrl link = SingleInstance::linkFromArguments(QApplication::arguments());
     SingleInstance instance;
     if (instance.start(link, qEnvironmentVariable("XDG_ACTIVATION_TOKEN")) == SingleInstance::Role::handedOff)
