@@ -42,10 +42,11 @@ int main(int argc, char* argv[])
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/zelvane.svg")));
 
     // One instance per user: a later launch hands its "zelvane:" address to
-    // the running one and exits.
+    // the running one and exits, with the token a Wayland desktop gives the
+    // launch it starts, which lets the running window come forward.
     const QUrl link = SingleInstance::linkFromArguments(QApplication::arguments());
     SingleInstance instance;
-    if (instance.start(link) == SingleInstance::Role::handedOff)
+    if (instance.start(link, qEnvironmentVariable("XDG_ACTIVATION_TOKEN")) == SingleInstance::Role::handedOff)
         return 0;
     Settings::checkWritable();
     // Dark when the desktop is dark, from the first window on.
@@ -63,15 +64,7 @@ int main(int argc, char* argv[])
     installAdminMakers(ScreenMakers::installed());
     installPullRequestMakers(ScreenMakers::installed());
     ZelvaneApp app;
-    QObject::connect(&instance, &SingleInstance::urlReceived, &app, [&app](const QUrl& url) {
-        if (!url.isEmpty())
-            app.openURL(url);
-        MainWindow* window = app.window();
-        if (window->isMinimized())
-            window->showNormal();
-        window->raise();
-        window->activateWindow();
-    });
+    QObject::connect(&instance, &SingleInstance::urlReceived, &app, &ZelvaneApp::handOff);
     StartupProbe::watch(app.window());
     app.show();
     // Handed over at once, also while the session is still being restored.

@@ -9,6 +9,7 @@
 #include <QStringDecoder>
 #include <QThread>
 #include <QTimer>
+#include <algorithm>
 
 namespace zelvane {
 
@@ -57,6 +58,13 @@ bool SingleInstance::isAppLink(const QString& text)
     return url.isValid() && url.scheme() == QLatin1String("zelvane");
 }
 
+bool SingleInstance::isActivationToken(const QString& text)
+{
+    return !text.isEmpty() && text.size() <= maxTokenLength &&
+           std::all_of(text.begin(), text.end(),
+                       [](QChar c) { return c.unicode() > 0x20 && c.unicode() < 0x7f; });
+}
+
 QUrl SingleInstance::linkFromArguments(const QStringList& arguments)
 {
     for (const QString& argument : arguments) {
@@ -66,7 +74,7 @@ QUrl SingleInstance::linkFromArguments(const QStringList& arguments)
     return {};
 }
 
-SingleInstance::Role SingleInstance::start(const QUrl& url)
+SingleInstance::Role SingleInstance::start(const QUrl& url, const QString& activationToken)
 {
     if (m_folder.isEmpty())
         return Role::failed;
@@ -78,7 +86,7 @@ SingleInstance::Role SingleInstance::start(const QUrl& url)
         // Another instance runs; it may still be starting its server.
         const QDeadlineTimer deadline(handOffTimeoutMs);
         while (!deadline.hasExpired()) {
-            if (sendTo(url))
+            if (sendTo(url, activationToken))
                 return Role::handedOff;
             QThread::msleep(50);
         }
@@ -95,13 +103,16 @@ SingleInstance::Role SingleInstance::start(const QUrl& url)
     return Role::primary;
 }
 
-bool SingleInstance::sendTo(const QUrl& url)
+bool SingleInstance::sendTo(const QUrl& url, const QString& activationToken)
 {
     QLocalSocket socket;
     socket.connectToServer(socketPath());
     if (!socket.waitForConnected(500))
         return false;
-    socket.write(url.toString(QUrl::FullyEncoded).toUtf8() + '\n');
+    QByteArray line = url.toString(QUrl::FullyEncoded).toUtf8();
+    if (isActivationToken(activationToken))
+        line += '\t' + activationToken.toLatin1();
+    socket.write(line + '\n');
     if (!socket.waitForBytesWritten(1000))
         return false;
     socket.disconnectFromServer();
@@ -157,16 +168,23 @@ void SingleInstance::finish(QLocalSocket* socket)
     const qsizetype end = message.indexOf('\n');
     if (end < 0)
         return; // cut short
-    const QByteArray line = message.left(end);
+    QByteArray line = message.left(end);
+    QString token;
+    if (const qsizetype tab = line.indexOf('\t'); tab >= 0) {
+        token = QString::fromLatin1(line.mid(tab + 1));
+        if (!isActivationToken(token))
+            token.clear();
+        line.truncate(tab);
+    }
     if (line.isEmpty()) {
-        emit urlReceived(QUrl());
+        emit urlReceived(QUrl(), token);
         return;
     }
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString text = decoder(line);
     if (decoder.hasError() || !isAppLink(text))
         return;
-    emit urlReceived(QUrl(text, QUrl::StrictMode));
+    emit urlReceived(QUrl(text, QUrl::StrictMode), token);
 }
 
 } // namespace zelvane

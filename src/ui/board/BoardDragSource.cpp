@@ -8,6 +8,12 @@
 
 namespace zelvane {
 
+BoardDragSource::DragRunner& BoardDragSource::dragRunner()
+{
+    static DragRunner runner;
+    return runner;
+}
+
 void BoardDragSource::start(BoardStore& store, BoardDragPayload::Kind kind, const QString& id,
                             const QPixmap& image, QPoint hotSpot)
 {
@@ -19,8 +25,12 @@ void BoardDragSource::start(BoardStore& store, BoardDragPayload::Kind kind, cons
     QTimer::singleShot(0, drag, [drag, store = BoardStoreRef(store), payload] {
         // A button let go before this pass began ended the gesture: a drag
         // started now would wait for a release that already came.
-        if (QGuiApplication::mouseButtons() & Qt::LeftButton)
-            drag->exec(Qt::MoveAction);
+        if (QGuiApplication::mouseButtons() & Qt::LeftButton) {
+            if (const DragRunner& runner = dragRunner())
+                runner(*drag);
+            else
+                drag->exec(Qt::MoveAction);
+        }
         if (payload)
             store->finishDrag(*payload);
         drag->deleteLater();

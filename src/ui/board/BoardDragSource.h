@@ -5,6 +5,9 @@
 #include <QPixmap>
 #include <QPoint>
 #include <QString>
+#include <functional>
+
+class QDrag;
 
 namespace zelvane {
 
@@ -21,6 +24,12 @@ namespace BoardDragSource {
 
 void start(BoardStore& store, BoardDragPayload::Kind kind, const QString& id, const QPixmap& image,
            QPoint hotSpot);
+
+// Runs a started drag instead of QDrag::exec. A Wayland compositor without a
+// pointer (a headless one) has no seat to run a drag on, so tests put the
+// drag's course here: what the compositor would send while it runs.
+using DragRunner = std::function<void(QDrag&)>;
+DragRunner& dragRunner();
 
 } // namespace BoardDragSource
 

@@ -1,11 +1,11 @@
 #include "ui/notifications/NotificationPopover.h"
 
 #include "core/platform/Tr.h"
+#include "ui/kit/PopupArea.h"
 #include "ui/kit/Theme.h"
 
 #include <QMouseEvent>
 #include <QPainter>
-#include <QScreen>
 #include <QVBoxLayout>
 
 namespace zelvane {
@@ -37,8 +37,7 @@ void NotificationPopover::popup()
         const QRect anchor(m_anchor->mapToGlobal(QPoint(0, 0)), m_anchor->size());
         // Centred under the anchor, then kept inside the screen.
         at = QPoint(anchor.center().x() - width() / 2, anchor.bottom() + 1 + popoverGap);
-        if (QScreen* screen = m_anchor->screen())
-            available = screen->availableGeometry();
+        available = popupArea(m_anchor);
     }
     if (available.isValid()) {
         at.setX(std::clamp(at.x(), available.left(),

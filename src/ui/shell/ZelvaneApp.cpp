@@ -64,4 +64,19 @@ void ZelvaneApp::openURL(const QUrl& url)
     m_app->handleDeepLink(url);
 }
 
+void ZelvaneApp::handOff(const QUrl& url, const QString& activationToken)
+{
+    if (!url.isEmpty())
+        openURL(url);
+    // A Wayland compositor lets a window come forward only with a token it
+    // gave out: the one the desktop gave the later launch. Qt's Wayland
+    // platform takes it from the environment when the window asks.
+    if (!activationToken.isEmpty() && QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        qputenv("XDG_ACTIVATION_TOKEN", activationToken.toLatin1());
+    if (m_window->isMinimized())
+        m_window->showNormal();
+    m_window->raise();
+    m_window->activateWindow();
+}
+
 } // namespace zelvane

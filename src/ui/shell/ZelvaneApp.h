@@ -4,6 +4,7 @@
 #include "ui/shell/RootView.h"
 
 #include <QObject>
+#include <QString>
 #include <QUrl>
 #include <memory>
 
@@ -45,6 +46,11 @@ public:
     // Every address the program is opened with, passed on at once whatever the
     // sign-in state.
     void openURL(const QUrl& url);
+
+    // What a later launch handed over: its address (may be empty) is opened
+    // and the window comes forward, with that launch's activation token
+    // where it has one.
+    void handOff(const QUrl& url, const QString& activationToken = {});
 
 private:
     void init(RootView::MainScreenFactory mainScreen = {});

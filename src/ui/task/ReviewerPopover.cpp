@@ -8,6 +8,7 @@
 #include "ui/kit/ControlText.h"
 #include "ui/kit/Icons.h"
 #include "ui/kit/LockedPanel.h"
+#include "ui/kit/PopupArea.h"
 #include "ui/kit/Theme.h"
 #include "ui/task/TaskPanelWidgets.h"
 
@@ -16,7 +17,6 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPainterPath>
-#include <QScreen>
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -169,8 +169,7 @@ void ReviewerPopover::popup(const QRect& anchor)
 {
     adjustSize();
     QPoint at(anchor.left(), anchor.bottom() + 6);
-    if (const QScreen* screen = QGuiApplication::screenAt(anchor.center())) {
-        const QRect area = screen->availableGeometry();
+    if (const QRect area = popupArea(parentWidget()); !area.isEmpty()) {
         at.setX(qBound(area.left(), at.x(), area.right() - width()));
         if (at.y() + height() > area.bottom())
             at.setY(anchor.top() - 6 - height());

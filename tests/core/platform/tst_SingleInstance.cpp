@@ -156,6 +156,85 @@ private slots:
         }
     }
 
+    // A launch's activation token rides after a tab on the address's line;
+    // only one word of printable ASCII is passed on, and the address arrives
+    // whatever the token.
+    void activationTokenComesAlong_data()
+    {
+        QTest::addColumn<QByteArray>("message");
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<QString>("token");
+        QTest::newRow("link and token")
+            << QByteArray("zelvane://board/b-1\tgnome-shell/Zelvane/1234-5-host_TIME42\n")
+            << "zelvane://board/b-1"
+            << "gnome-shell/Zelvane/1234-5-host_TIME42";
+        QTest::newRow("window only, with a token") << QByteArray("\tkwin-77\n") << ""
+                                                   << "kwin-77";
+        QTest::newRow("no token") << QByteArray("zelvane://board/b-1\n") << "zelvane://board/b-1"
+                                  << "";
+        QTest::newRow("empty token") << QByteArray("zelvane://board/b-1\t\n") << "zelvane://board/b-1"
+                                     << "";
+        QTest::newRow("token with a space")
+            << QByteArray("zelvane://board/b-1\tab cd\n") << "zelvane://board/b-1"
+            << "";
+        QTest::newRow("token with a control character")
+            << QByteArray("zelvane://board/b-1\tab\x1b[2J\n") << "zelvane://board/b-1"
+            << "";
+        QTest::newRow("token not ASCII")
+            << QByteArray("zelvane://board/b-1\tt\xc3\xa9\n") << "zelvane://board/b-1"
+            << "";
+        QTest::newRow("token over its cap") << QByteArray("zelvane://board/b-1\t") +
+                                                   QByteArray(SingleInstance::maxTokenLength + 1, 'k') + "\n"
+                                            << "zelvane://board/b-1"
+                                            << "";
+    }
+    void activationTokenComesAlong()
+    {
+        QFETCH(QByteArray, message);
+        QFETCH(QString, url);
+        QFETCH(QString, token);
+        SingleInstance running(m_key);
+        QCOMPARE(running.start(), SingleInstance::Role::primary);
+        QSignalSpy spy(&running, &SingleInstance::urlReceived);
+        QLocalSocket client;
+        client.connectToServer(running.socketPath());
+        QVERIFY(client.waitForConnected(2000));
+        client.write(message);
+        client.flush();
+        client.disconnectFromServer();
+        QTRY_COMPARE(spy.size(), 1);
+        QCOMPARE(spy.first().at(0).toUrl().toString(QUrl::FullyEncoded), url);
+        QCOMPARE(spy.first().at(1).toString(), token);
+    }
+
+    // A later launch sends its token with its link; one that could not be
+    // passed on is left out and the link still goes.
+    void secondLaunchSendsItsToken_data()
+    {
+        QTest::addColumn<QString>("sent");
+        QTest::addColumn<QString>("received");
+        QTest::newRow("token") << "wayland-token-1"
+                               << "wayland-token-1";
+        QTest::newRow("none") << ""
+                              << "";
+        QTest::newRow("not one word") << "two words"
+                                      << "";
+    }
+    void secondLaunchSendsItsToken()
+    {
+        QFETCH(QString, sent);
+        QFETCH(QString, received);
+        SingleInstance running(m_key);
+        QCOMPARE(running.start(), SingleInstance::Role::primary);
+        QSignalSpy spy(&running, &SingleInstance::urlReceived);
+        SingleInstance later(m_key);
+        QCOMPARE(later.start(QUrl(QStringLiteral("zelvane://board/b-2")), sent),
+                 SingleInstance::Role::handedOff);
+        QTRY_COMPARE(spy.size(), 1);
+        QCOMPARE(spy.first().at(0).toUrl(), QUrl(QStringLiteral("zelvane://board/b-2")));
+        QCOMPARE(spy.first().at(1).toString(), received);
+    }
+
     void leftoversOfACrashedRunAreReplaced()
     {
         const QString folder = SingleInstance(m_key).socketPath().section(QLatin1Char('/'), 0, -2);

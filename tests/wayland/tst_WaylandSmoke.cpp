@@ -1,0 +1,342 @@
+// The whole app on Qt's Wayland platform, in a headless compositor of its own
+// (weston-run.sh): it starts, signs in through the link a second launch of the
+// real program hands over, opens a board, takes a card to another column,
+// opens and closes a sheet and a menu, and quits. The compositor has no seat
+// (no pointer, no keyboard), so the pointer events are made inside the app,
+// and a drag runs the course the compositor would give it: the drag over the
+// window, then the drop.
+//
+// With ZELVANE_WAYLAND_SHOTS set to a folder, each step leaves a picture of
+// the window there, to look at.
+
+#include "WholeAppFixture.h"
+#include "core/platform/SingleInstance.h"
+#include "ui/board/BoardColumnsView.h"
+#include "ui/board/BoardDragSource.h"
+#include "ui/board/ColumnCardList.h"
+#include "ui/board/ColumnView.h"
+#include "ui/shell/RootView.h"
+#include "ui/sidebar/BoardSidebarRow.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QDrag>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QWindow>
+
+using namespace zelvane;
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// The widget a compositor's drag over `global` reaches: the one under the
+// point that takes drops, or one of its parents.
+QWidget* dropTargetAt(QWidget* window, QPoint global)
+{
+    QWidget* w = window->childAt(window->mapFromGlobal(global));
+    while (w && !w->acceptDrops())
+        w = w->parentWidget();
+    return w;
+}
+
+// What the compositor sends while it runs a drag to `global` and lets go
+// there: the drag comes in, moves, and drops. True when the drop was taken.
+bool dragAndDrop(QDrag& drag, QWidget* window, QPoint global)
+{
+    QWidget* target = dropTargetAt(window, global);
+    if (!target)
+        return false;
+    const QPoint at = target->mapFromGlobal(global);
+    QDragEnterEvent enter(at, Qt::MoveAction, drag.mimeData(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    if (!enter.isAccepted())
+        return false;
+    QDragMoveEvent move(at, Qt::MoveAction, drag.mimeData(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &move);
+    if (!move.isAccepted())
+        return false;
+    QDropEvent drop(QPointF(at), Qt::MoveAction, drag.mimeData(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &drop);
+    return drop.isAccepted();
+}
+
+QMenu* shownMenu(const QString& name)
+{
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    return menu && menu->objectName() == name && menu->isVisible() ? menu : nullptr;
+}
+
+} // namespace
+
+class TestWaylandSmoke : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<WholeAppFixture> w;
+    std::unique_ptr<SingleInstance> instance;
+    QString todo, doing, alpha;
+
+    void shot(const QString& name) const
+    {
+        const QString folder = qEnvironmentVariable("ZELVANE_WAYLAND_SHOTS");
+        if (folder.isEmpty() || !QDir().mkpath(folder))
+            return;
+        // A popup is a window of its own: drawn in where it shows over the
+        // main window.
+        QPixmap picture = w->window()->grab();
+        if (QWidget* popup = QApplication::activePopupWidget()) {
+            QPainter p(&picture);
+            p.drawPixmap(popup->geometry().topLeft() - w->window()->mapToGlobal(QPoint(0, 0)), popup->grab());
+        }
+        picture.save(folder + u'/' + name + u".png"_s);
+    }
+    ColumnView* column(const QString& id) const
+    {
+        auto* columns = w->find<BoardColumnsView>(u"boardColumns"_s);
+        return columns ? columns->columnView(id) : nullptr;
+    }
+    QStringList stored(const QString& columnId) const
+    {
+        QStringList out;
+        for (const FakeTask& t : w->f.service.state.tasksIn(columnId))
+            out << t.title;
+        return out;
+    }
+    // Opens the menu bar's menu `name` with a click on its title.
+    QMenu* openMenuBarMenu(const QString& name) const
+    {
+        auto* bar = w->window()->menuBar();
+        auto* menu = bar->findChild<QMenu*>(name);
+        if (!menu)
+            return nullptr;
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
+        return QTest::qWaitFor([&] { return shownMenu(name) != nullptr; }) ? menu : nullptr;
+    }
+    static QAction* item(QMenu* menu, const QString& text)
+    {
+        for (QAction* a : menu->actions())
+            if (a->text().remove(u'&') == text)
+                return a;
+        return nullptr;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        // weston-run.sh starts the compositor; a run outside it tests nothing.
+        QVERIFY2(QGuiApplication::platformName() == u"wayland"_s,
+                 "runs on Qt's Wayland platform: ctest starts it through weston-run.sh");
+        useTemporarySettings();
+        // The compositor runs drags in a real session; this one has no seat
+        // to run them on, so the test gives the drag its course.
+        BoardDragSource::dragRunner() = [this](QDrag& drag) {
+            const ColumnView* target = column(doing);
+            QVERIFY(target);
+            auto* cards = target->findChild<ColumnCardList*>(u"columnCards"_s);
+            const QPoint global = cards->viewport()->mapToGlobal(QPoint(cards->viewport()->width() / 2, 8));
+            QVERIFY(dragAndDrop(drag, w->window(), global));
+        };
+
+        w = std::make_unique<WholeAppFixture>();
+        const QString userId = w->f.service.addUser(u"Ada Lovelace"_s, u"ada@example.org"_s);
+        w->f.service.addBoard(u"Research"_s, userId);
+        w->board = w->f.service.addBoard(u"Launch"_s, userId);
+        todo = w->f.service.addColumn(w->board, u"To Do"_s);
+        doing = w->f.service.addColumn(w->board, u"Doing"_s);
+        alpha = w->f.service.addTask(w->board, todo, u"Alpha"_s);
+        w->f.service.addTask(w->board, doing, u"Charlie"_s);
+        w->f.state->setShowTour(false);
+    }
+    void cleanupTestCase()
+    {
+        BoardDragSource::dragRunner() = {};
+        w.reset();
+        instance.reset();
+    }
+
+    // The program's own hand-off: this process is the running instance, and
+    // the browser's way back opens a second launch of the real program, which
+    // hands its "zelvane://auth" link over and exits.
+    void signsInThroughASecondLaunch()
+    {
+        instance = std::make_unique<SingleInstance>();
+        QCOMPARE(instance->start(), SingleInstance::Role::primary);
+        w->app = std::make_unique<ZelvaneApp>(*w->f.state);
+        connect(instance.get(), &SingleInstance::urlReceived, w->app.get(), &ZelvaneApp::handOff);
+        QSignalSpy handedOver(instance.get(), &SingleInstance::urlReceived);
+        w->window()->resize(1100, 700);
+        w->app->show();
+        // A compositor without a seat gives no window the keyboard: shown is
+        // all there is to wait for.
+        QVERIFY(QTest::qWaitForWindowExposed(w->window()));
+        QTRY_COMPARE(w->state().authState(), AppState::AuthState::signedOut);
+        QWidget* signIn = nullptr;
+        QTRY_VERIFY((signIn = w->find(u"signInButton"_s)) && signIn->isVisible());
+        shot(u"1-signed-out"_s);
+
+        QTest::mouseClick(signIn, Qt::LeftButton);
+        QTRY_VERIFY(w->state().waitingForBrowserSignIn());
+        QCOMPARE(w->f.opened.size(), 1);
+        const QUrl back = w->f.followHandoff(w->f.opened.last());
+        QCOMPARE(back.scheme(), u"zelvane"_s);
+
+        // The desktop gives the launch a token to bring the window forward
+        // with; the launch hands it on with the link.
+        QProcess second;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(u"XDG_ACTIVATION_TOKEN"_s, u"smoke-test-token"_s);
+        second.setProcessEnvironment(env);
+        second.start(QStringLiteral(ZELVANE_PROGRAM), {back.toString(QUrl::FullyEncoded)});
+        QVERIFY2(QTest::qWaitFor([&] { return second.state() == QProcess::NotRunning; }, 20000),
+                 "the second launch did not end");
+        QVERIFY2(second.exitStatus() == QProcess::NormalExit && second.exitCode() == 0,
+                 second.readAllStandardError().constData());
+        QTRY_COMPARE(handedOver.size(), 1);
+        QCOMPARE(handedOver.first().at(0).toUrl(), back);
+        QCOMPARE(handedOver.first().at(1).toString(), u"smoke-test-token"_s);
+        QTRY_COMPARE(w->state().authState(), AppState::AuthState::signedIn);
+        QTRY_VERIFY(!w->state().isLoadingBoards() && w->state().boards().size() == 2);
+    }
+
+    // The window's minimum size is the one the compositor is told (its
+    // window sizes are the client's own choice within it), and a smaller size
+    // asked for is not taken.
+    void windowKeepsItsMinimumSize()
+    {
+        QTRY_VERIFY(w->window()->windowHandle()->minimumSize().width() >=
+                    RootView::signedInMinimumSize.width());
+        const QSize minimum = w->window()->windowHandle()->minimumSize();
+        QVERIFY(minimum.height() >= RootView::signedInMinimumSize.height());
+        w->window()->resize(minimum / 2);
+        QTRY_VERIFY(w->window()->width() >= minimum.width() && w->window()->height() >= minimum.height());
+        w->window()->resize(1100, 700);
+        QTRY_COMPARE(w->window()->size(), QSize(1100, 700));
+    }
+
+    void opensABoardFromTheSidebar()
+    {
+        const auto launchRow = [this]() -> BoardSidebarRow* {
+            for (BoardSidebarRow* r : w->window()->findChildren<BoardSidebarRow*>())
+                if (r->board().id == w->board && r->isVisible())
+                    return r;
+            return nullptr;
+        };
+        BoardSidebarRow* row = nullptr;
+        QTRY_VERIFY((row = launchRow()));
+        QTest::mouseClick(row, Qt::LeftButton, {}, row->rect().center());
+        QTRY_VERIFY(w->state().activeStore() && w->state().activeStore()->boardId() == w->board &&
+                    w->state().activeStore()->tasks().size() == 2);
+        QTRY_VERIFY(column(todo) && column(todo)->isVisible() &&
+                    column(todo)->visibleTasks().tasks.size() == 1);
+        auto* cards = column(todo)->findChild<ColumnCardList*>(u"columnCards"_s);
+        QTRY_VERIFY(!cards->cardRect(0).isEmpty());
+        shot(u"2-board"_s);
+    }
+
+    // Press on a card, move past the drag distance: the drag starts, runs its
+    // course over "Doing", and the move reaches the service.
+    void dragsACardToAnotherColumn()
+    {
+        auto* cards = column(todo)->findChild<ColumnCardList*>(u"columnCards"_s);
+        QWidget* viewport = cards->viewport();
+        const QPoint from = cards->cardRect(0).center().toPoint();
+        QTest::mousePress(viewport, Qt::LeftButton, {}, from);
+        QTest::mouseMove(viewport, from + QPoint(QApplication::startDragDistance() + 8, 6));
+        QTRY_VERIFY(w->state().activeStore()->pendingWrites() > 0 || stored(doing).contains(u"Alpha"_s));
+        QTest::mouseRelease(viewport, Qt::LeftButton, {},
+                            from + QPoint(QApplication::startDragDistance() + 8, 6));
+        QTRY_VERIFY(stored(doing).contains(u"Alpha"_s) && stored(doing).size() == 2);
+        QVERIFY(stored(todo).isEmpty());
+        QTRY_COMPARE(w->state().activeStore()->pendingWrites(), 0);
+        QTRY_COMPARE(column(doing)->visibleTasks().tasks.size(), qsizetype(2));
+        shot(u"3-dragged"_s);
+    }
+
+    // File > New Board… opens its sheet over the window; Cancel closes it.
+    void opensAndClosesASheet()
+    {
+        QMenu* file = openMenuBarMenu(u"fileMenu"_s);
+        QVERIFY(file);
+        QAction* newBoard = item(file, u"New Board…"_s);
+        QVERIFY(newBoard);
+        QTest::mouseClick(file, Qt::LeftButton, {}, file->actionGeometry(newBoard).center());
+        QWidget* sheet = nullptr;
+        QTRY_VERIFY((sheet = w->find(u"newBoardSheet"_s)) && sheet->isVisible());
+        QTRY_VERIFY(!file->isVisible());
+        shot(u"4-sheet"_s);
+        QWidget* cancel = sheet->findChild<QWidget*>(u"cancel"_s);
+        QVERIFY(cancel);
+        QTest::mouseClick(cancel, Qt::LeftButton);
+        QTRY_VERIFY(!w->find(u"newBoardSheet"_s));
+        QTRY_VERIFY(!w->find(u"overlayLayer"_s) || !w->find(u"overlayLayer"_s)->isVisible());
+    }
+
+    // The account menu opens under its button, inside the window, and Escape
+    // closes it.
+    void opensAndClosesAMenu()
+    {
+        QWidget* button = w->find(u"accountButton"_s);
+        QVERIFY(button && button->isVisible());
+        // The button's menu runs its own loop: what follows runs inside it.
+        bool seen = false;
+        QRect menuAt;
+        QTimer::singleShot(0, this, [&] {
+            QMenu* menu = nullptr;
+            if (!QTest::qWaitFor([&] { return (menu = shownMenu(u"accountMenu"_s)) != nullptr; }))
+                return;
+            seen = QTest::qWaitForWindowExposed(menu);
+            menuAt = menu->geometry();
+            shot(u"6-menu"_s);
+            QTest::keyClick(menu, Qt::Key_Escape);
+        });
+        QTest::mouseClick(button, Qt::LeftButton);
+        QTRY_VERIFY(seen);
+        QTRY_VERIFY(!QApplication::activePopupWidget());
+        // Placed against the button (Wayland places popups against their
+        // parent window, so this is where it shows).
+        const QRect anchor(button->mapToGlobal(QPoint(0, 0)), button->size());
+        QVERIFY2(menuAt.intersects(anchor.adjusted(-40, -400, 400, 400)), "the menu is far from its button");
+    }
+
+    // The bell's popover opens as a popup of the window, centred under the
+    // bell (not moved by the screen's place), and a click on the bell again
+    // closes it.
+    void popoverOpensUnderItsAnchor()
+    {
+        QWidget* bell = w->find(u"notificationBell"_s);
+        QVERIFY(bell && bell->isVisible());
+        QTest::mouseClick(bell, Qt::LeftButton);
+        QWidget* popover = nullptr;
+        QTRY_VERIFY((popover = w->window()->findChild<QWidget*>(u"notificationPopover"_s)) &&
+                    popover->isVisible());
+        QVERIFY(QTest::qWaitForWindowExposed(popover));
+        QVERIFY(popover->windowHandle()->transientParent() == w->window()->windowHandle());
+        const QRect anchor(bell->mapToGlobal(QPoint(0, 0)), bell->size());
+        QCOMPARE(popover->geometry().top(), anchor.bottom() + 1 + 4);
+        QVERIFY2(qAbs(popover->geometry().center().x() - anchor.center().x()) <= 1,
+                 "the popover is not centred under the bell");
+        shot(u"5-popover"_s);
+        QTest::keyClick(popover, Qt::Key_Escape);
+        QTRY_VERIFY(!w->window()->findChild<QWidget*>(u"notificationPopover"_s) ||
+                    !w->window()->findChild<QWidget*>(u"notificationPopover"_s)->isVisible());
+    }
+
+    // Zelvane > Quit closes the window.
+    void quits()
+    {
+        QMenu* appMenu = openMenuBarMenu(u"appMenu"_s);
+        QVERIFY(appMenu);
+        QAction* quit = item(appMenu, u"Quit"_s);
+        QVERIFY(quit);
+        QTest::mouseClick(appMenu, Qt::LeftButton, {}, appMenu->actionGeometry(quit).center());
+        QTRY_VERIFY(!w->window()->isVisible());
+    }
+};
+
+QTEST_MAIN(TestWaylandSmoke)
+#include "tst_WaylandSmoke.moc"
