@@ -8,7 +8,7 @@
 
 namespace zelvane {
 
-AppState::AppState(QObject* parent) : AppState(APIClient::shared(), *new Keychain, parent)
+AppState::AppState(APIClient& api, QObject* parent) : AppState(api, *new Keychain, parent)
 {
     m_ownTokens.reset(&m_tokens);
 }

@@ -96,8 +96,8 @@ public:
     enum class AuthState { checking, signedOut, signedIn };
     Q_ENUM(AuthState)
 
-    // The shared client and the system keyring.
-    explicit AppState(QObject* parent = nullptr);
+    // The given client (which must outlive the state) and the system keyring.
+    explicit AppState(APIClient& api, QObject* parent = nullptr);
     // A given client and token store (tests); both must outlive the state.
     AppState(APIClient& api, TokenStore& tokens, QObject* parent = nullptr);
     ~AppState() override;

@@ -9,8 +9,10 @@
 
 namespace zelvane {
 
+class APIClient;
 class AppState;
 class MainWindow;
+struct ScreenMakers;
 
 // The program: the one AppState for the whole run and its one window. Made
 // after the QApplication; it hides scroll bars for the whole process before the
@@ -19,12 +21,14 @@ class ZelvaneApp : public QObject {
     Q_OBJECT
 
 public:
-    // With the shared service client and the system keyring.
-    explicit ZelvaneApp(QObject* parent = nullptr);
+    // The screens come from `makers` (see installScreens), which must outlive
+    // the app.
+    // With a state of its own on `api` and the system keyring.
+    ZelvaneApp(APIClient& api, const ScreenMakers& makers, QObject* parent = nullptr);
     // With a state of the caller's, which must outlive the app, and optionally
     // a main screen of the caller's (tests).
-    explicit ZelvaneApp(AppState& app, QObject* parent = nullptr);
-    ZelvaneApp(AppState& app, RootView::MainScreenFactory mainScreen, QObject* parent = nullptr);
+    ZelvaneApp(AppState& app, const ScreenMakers& makers, RootView::MainScreenFactory mainScreen = {},
+               QObject* parent = nullptr);
     ~ZelvaneApp() override;
 
     AppState& app() const { return *m_app; }
@@ -47,7 +51,7 @@ public:
     void openURL(const QUrl& url);
 
 private:
-    void init(RootView::MainScreenFactory mainScreen = {});
+    void init(const ScreenMakers& makers, RootView::MainScreenFactory mainScreen);
 
     std::unique_ptr<AppState> m_ownApp;
     AppState* m_app;
