@@ -31,6 +31,17 @@ QString AppState::keychainAccount() const
     return QStringLiteral("session-token@") + (host.isEmpty() ? QStringLiteral("custom") : host);
 }
 
+bool AppState::boardOpen() const
+{
+    return m_authState == AuthState::signedIn && m_selectedBoardID.has_value();
+}
+
+void AppState::sendBoardCommand(BoardCommand command)
+{
+    setBoardPane(BoardPane::workspace);
+    setBoardCommand(command);
+}
+
 void AppState::startNewSession()
 {
     m_session.restart();

@@ -166,6 +166,12 @@ public:
     const std::optional<QString>& joinLinkToken() const { return m_joinLinkToken; }
     void setJoinLinkToken(std::optional<QString> value);
 
+    // The signed-in user has a board selected (any id, the empty one too).
+    bool boardOpen() const;
+    // Sends a command to the open board: first the workspace pane is
+    // requested, then the command.
+    void sendBoardCommand(BoardCommand command);
+
     // --- Session.
     // What the system keyring answered when the session was last read from
     // it or saved to it: `open` (the session is kept for the next start),

@@ -38,17 +38,6 @@ void ZelvaneApp::init(const ScreenMakers& makers, RootView::MainScreenFactory ma
     m_window = std::make_unique<MainWindow>(*m_app, makers, std::move(mainScreen));
 }
 
-bool ZelvaneApp::boardOpen(const AppState& app)
-{
-    return app.authState() == AppState::AuthState::signedIn && app.selectedBoardID().has_value();
-}
-
-void ZelvaneApp::command(AppState& app, BoardCommand value)
-{
-    app.setBoardPane(BoardPane::workspace);
-    app.setBoardCommand(value);
-}
-
 void ZelvaneApp::show()
 {
     m_window->show();

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/session/BoardCommand.h"
 #include "ui/shell/RootView.h"
 
 #include <QObject>
@@ -33,15 +32,6 @@ public:
 
     AppState& app() const { return *m_app; }
     MainWindow* window() const { return m_window.get(); }
-
-    // The signed-in user has a board selected (any id, the empty one too).
-    static bool boardOpen(const AppState& app);
-    bool boardOpen() const { return boardOpen(*m_app); }
-
-    // Sends a menu command to the open board: first the workspace pane is
-    // requested, then the command.
-    static void command(AppState& app, BoardCommand command);
-    void command(BoardCommand value) { command(*m_app, value); }
 
     // Shows the window; its content starts the session restore.
     void show();

@@ -113,7 +113,7 @@ struct HeldApp {
     void openHost(const QString& name)
     {
         if (name == u"newTask") {
-            ZelvaneApp::command(state(), BoardCommand::newTask);
+            state().sendBoardCommand(BoardCommand::newTask);
             QTRY_VERIFY(host = find(QStringLiteral("newTaskView")));
             field = host->findChild<QLineEdit*>(QStringLiteral("titleField"));
         } else if (name == u"editTask") {
