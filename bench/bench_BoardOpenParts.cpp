@@ -26,6 +26,7 @@
 #include "core/platform/Settings.h"
 #include "ui/board/BoardView.h"
 #include "ui/board/TaskCardLayout.h"
+#include "ui/shell/ScreenMakers.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -40,6 +41,9 @@
 using namespace zelvane;
 
 namespace {
+
+// The screens measured here open no panel or sheet.
+const ScreenMakers theMakers;
 
 constexpr int openPartsColumns = 8;
 // A column's card width at zoom 1 (its default width less its padding).
@@ -178,7 +182,7 @@ void firstPaint(benchmark::State& state)
         state.ResumeTiming();
         QElapsedTimer clock;
         clock.start();
-        auto* view = new BoardView(*s.app, s.board(tasks), window.get());
+        auto* view = new BoardView(*s.app, theMakers, s.board(tasks), window.get());
         box->addWidget(view);
         window->show();
         state.PauseTiming();

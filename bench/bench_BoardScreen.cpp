@@ -19,17 +19,13 @@
 #include "BenchService.h"
 #include "core/board/BoardStore.h"
 #include "core/platform/Settings.h"
-#include "ui/account/AccountMakers.h"
-#include "ui/admin/AdminMakers.h"
 #include "ui/board/BoardView.h"
 #include "ui/board/BoardZoomControl.h"
 #include "ui/kit/TextField.h"
-#include "ui/pullrequests/PullRequestMakers.h"
 #include "ui/shell/ContentView.h"
+#include "ui/shell/InstallScreens.h"
 #include "ui/shell/MainWindow.h"
 #include "ui/shell/ScreenMakers.h"
-#include "ui/task/TaskPanels.h"
-#include "ui/workspace/FullTaskView.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -45,6 +41,9 @@
 using namespace zelvane;
 
 namespace {
+
+// The board screens measured alone open no panel or sheet.
+const ScreenMakers theMakers;
 
 constexpr int columnCount = 8;
 
@@ -103,7 +102,7 @@ struct OpenScreen {
         window->resize(1400, 900);
         auto* box = new QVBoxLayout(window.get());
         box->setContentsMargins(0, 0, 0, 0);
-        view = new BoardView(*service().app, service().board(tasks), window.get());
+        view = new BoardView(*service().app, theMakers, service().board(tasks), window.get());
         box->addWidget(view);
         window->show();
         waitUntil([this] { return view->store().lastSyncedAt().has_value(); });
@@ -145,7 +144,7 @@ void openBoardScreenInWindow(benchmark::State& state)
         QCoreApplication::processEvents();
     }
     for (auto _ : state) {
-        auto* view = new BoardView(*service().app, service().board(tasks), theHost.get());
+        auto* view = new BoardView(*service().app, theMakers, service().board(tasks), theHost.get());
         theHost->layout()->addWidget(view);
         waitUntil([view] { return view->store().lastSyncedAt().has_value(); });
         settleAndPaint(*theHost);
@@ -228,15 +227,12 @@ qint64 residentKilobytes()
 // `openBoard`, the 2,000-task board selected and loaded.
 int measureResident(bool openBoard)
 {
-    installAccountMakers(ScreenMakers::installed());
-    installBoardScreen();
-    installTaskPanels(ScreenMakers::installed());
-    FullTaskView::install();
-    installAdminMakers(ScreenMakers::installed());
-    installPullRequestMakers(ScreenMakers::installed());
+    ScreenMakers makers;
+    installScreens(makers);
     Service& s = service();
-    MainWindow window(*s.app,
-                      [](AppState& state, QWidget* parent) { return new ContentView(state, parent); });
+    MainWindow window(*s.app, makers, [&makers](AppState& state, QWidget* parent) {
+        return new ContentView(state, makers, parent);
+    });
     window.resize(1400, 900);
     window.show();
     s.app->setSelectedBoardID(openBoard ? std::optional(s.boards.value(2000)) : std::nullopt);

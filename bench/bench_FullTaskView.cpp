@@ -17,6 +17,7 @@
 #include "core/workspace/FullTaskModel.h"
 #include "ui/kit/OverlayHost.h"
 #include "ui/pullrequests/PRChecksView.h"
+#include "ui/shell/ScreenMakers.h"
 #include "ui/workspace/FullTaskView.h"
 
 #include <QApplication>
@@ -31,6 +32,9 @@
 using namespace zelvane;
 
 namespace {
+
+// The screens measured here open no panel or sheet.
+const ScreenMakers theMakers;
 
 // Check runs first, then commit statuses, in the mix of states and links a
 // large pipeline reports.
@@ -220,7 +224,7 @@ void refreshLoop(benchmark::State& state, bool withView)
             if (t.id == w.openTaskId)
                 opened = t;
         FullTaskRequest request{BoardStoreRef(store), opened, QStringLiteral("Roadmap"), {}};
-        auto* view = new FullTaskView(*w.app, request, [] {});
+        auto* view = new FullTaskView(*w.app, theMakers, request, [] {});
         box->addWidget(view);
         new OverlayHost(window.get());
         window->show();

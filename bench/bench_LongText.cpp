@@ -25,6 +25,7 @@
 #include "ui/board/TaskCardLayout.h"
 #include "ui/board/TaskCardPainter.h"
 #include "ui/kit/OverlayHost.h"
+#include "ui/shell/ScreenMakers.h"
 #include "ui/task/TaskDetailView.h"
 #include "ui/task/TaskPreviewView.h"
 #include "ui/workspace/FullTaskView.h"
@@ -41,6 +42,9 @@
 using namespace zelvane;
 
 namespace {
+
+// The screens measured here open no panel or sheet.
+const ScreenMakers theMakers;
 
 enum Shape { ordinary, words, oneWord };
 constexpr qsizetype megabyte = qsizetype(1) << 20;
@@ -228,7 +232,7 @@ void fullView(benchmark::State& state, const QString& taskId)
     Board& b = board();
     const FullTaskRequest request{BoardStoreRef(*b.store), b.task(taskId), QStringLiteral("Roadmap"), {}};
     screen(
-        state, 1300, [&] { return new FullTaskView(*b.app, request, [] {}); },
+        state, 1300, [&] { return new FullTaskView(*b.app, theMakers, request, [] {}); },
         [](QWidget& view) {
             const TaskWorkspaceStore& workspace = static_cast<FullTaskView&>(view).model().workspace();
             return !workspace.commentsLoading() && !workspace.comments().isEmpty();

@@ -16,6 +16,7 @@
 #include "core/session/AppState.h"
 #include "core/session/TokenStore.h"
 #include "ui/board/BoardView.h"
+#include "ui/shell/ScreenMakers.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -37,6 +38,9 @@
 using namespace zelvane;
 
 namespace {
+
+// The screens measured here open no panel or sheet.
+const ScreenMakers theMakers;
 
 constexpr int reloads = 10;
 constexpr int pauseBetweenReloadsMs = 2500;
@@ -227,7 +231,7 @@ void tenReloadsOfTheLargeBoard(benchmark::State& state)
         window.resize(1400, 900);
         auto* box = new QVBoxLayout(&window);
         box->setContentsMargins(0, 0, 0, 0);
-        auto* view = new BoardView(*s.app, s.board(), &window);
+        auto* view = new BoardView(*s.app, theMakers, s.board(), &window);
         box->addWidget(view);
         window.show();
         store = &view->store();

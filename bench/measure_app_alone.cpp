@@ -17,16 +17,10 @@
 #include "core/platform/Settings.h"
 #include "core/session/AppState.h"
 #include "core/session/TokenStore.h"
-#include "ui/account/AccountMakers.h"
-#include "ui/admin/AdminMakers.h"
-#include "ui/board/BoardView.h"
-#include "ui/notifications/NotificationBellButton.h"
-#include "ui/pullrequests/PullRequestMakers.h"
+#include "ui/shell/InstallScreens.h"
 #include "ui/shell/MainWindow.h"
 #include "ui/shell/ScreenMakers.h"
 #include "ui/shell/ZelvaneApp.h"
-#include "ui/task/TaskPanels.h"
-#include "ui/workspace/FullTaskView.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -199,15 +193,8 @@ int main(int argc, char** argv)
     QTemporaryDir settings;
     Settings::useFolder(settings.path());
 
-    installAccountMakers(ScreenMakers::installed());
-    installBoardScreen();
-    ScreenMakers::installed().notificationBell = [](AppState& state) -> QWidget* {
-        return new NotificationBellButton(state);
-    };
-    installTaskPanels(ScreenMakers::installed());
-    FullTaskView::install();
-    installAdminMakers(ScreenMakers::installed());
-    installPullRequestMakers(ScreenMakers::installed());
+    ScreenMakers makers;
+    installScreens(makers);
 
     QNetworkAccessManager network;
     int requests = 0;
@@ -233,7 +220,7 @@ int main(int argc, char** argv)
         });
     });
 
-    ZelvaneApp app(state);
+    ZelvaneApp app(state, makers);
     app.window()->resize(1400, 900);
     app.show();
     waitUntil([&state] { return state.authState() != AppState::AuthState::checking; }, "the session check");

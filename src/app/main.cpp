@@ -1,20 +1,15 @@
 #include "StartupProbe.h"
+#include "core/api/APIClient.h"
 #include "core/platform/AppVersion.h"
 #include "core/platform/DesktopColorScheme.h"
 #include "core/platform/Settings.h"
 #include "core/platform/SingleInstance.h"
 #include "core/session/Keychain.h"
-#include "ui/account/AccountMakers.h"
-#include "ui/admin/AdminMakers.h"
-#include "ui/board/BoardView.h"
 #include "ui/kit/DesktopPalette.h"
-#include "ui/notifications/NotificationBellButton.h"
-#include "ui/pullrequests/PullRequestMakers.h"
+#include "ui/shell/InstallScreens.h"
 #include "ui/shell/MainWindow.h"
 #include "ui/shell/ScreenMakers.h"
 #include "ui/shell/ZelvaneApp.h"
-#include "ui/task/TaskPanels.h"
-#include "ui/workspace/FullTaskView.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -53,17 +48,9 @@ int main(int argc, char* argv[])
     DesktopColorScheme colorScheme;
     DesktopPalette desktopPalette(colorScheme);
 
-    installAccountMakers(ScreenMakers::installed());
-    installBoardScreen();
-    // The bell is the first item of the board screen's toolbar.
-    ScreenMakers::installed().notificationBell = [](AppState& state) -> QWidget* {
-        return new NotificationBellButton(state);
-    };
-    installTaskPanels(ScreenMakers::installed());
-    FullTaskView::install();
-    installAdminMakers(ScreenMakers::installed());
-    installPullRequestMakers(ScreenMakers::installed());
-    ZelvaneApp app;
+    ScreenMakers makers;
+    installScreens(makers);
+    ZelvaneApp app(APIClient::shared(), makers);
     QObject::connect(&instance, &SingleInstance::urlReceived, &app, &ZelvaneApp::handOff);
     StartupProbe::watch(app.window());
     app.show();

@@ -40,7 +40,7 @@ class TestRealCardClicks : public QObject {
             for (int i = 1; i <= 3; ++i)
                 w.f.service.addTask(w.board, id, column + QLatin1Char(' ') + QString::number(i));
         }
-        w.app = std::make_unique<ZelvaneApp>(*w.f.state);
+        w.app = std::make_unique<ZelvaneApp>(*w.f.state, w.makers);
         w.window()->resize(1300, 800);
         w.window()->move(0, 0);
         w.app->show();

@@ -109,7 +109,7 @@ class TestRealDragReloads : public QObject {
         w.f.service.addTask(w.board, b.doing, QStringLiteral("Charlie"));
         w.f.service.addTask(w.board, b.done, QStringLiteral("Delta"));
         w.f.service.addColumn(b.other, QStringLiteral("Elsewhere"));
-        w.app = std::make_unique<ZelvaneApp>(*w.f.state);
+        w.app = std::make_unique<ZelvaneApp>(*w.f.state, w.makers);
         w.window()->resize(1300, 800);
         w.window()->move(0, 0);
         w.app->show();

@@ -67,7 +67,7 @@ class TestRealFormatTools : public QObject {
             QTRY_VERIFY(panel = m_app->find(QStringLiteral("taskDetailView")));
             editor = panel->findChild<QWidget*>(QStringLiteral("descriptionEditor"));
         } else if (host == u"newTask") {
-            ZelvaneApp::command(m_app->state(), BoardCommand::newTask);
+            m_app->state().sendBoardCommand(BoardCommand::newTask);
             QWidget* panel = nullptr;
             QTRY_VERIFY(panel = m_app->find(QStringLiteral("newTaskView")));
             editor = panel->findChild<QWidget*>(QStringLiteral("descriptionEditor"));

@@ -83,7 +83,7 @@ public:
         QList<PendingUpload> files{};
     };
 
-    explicit BoardStore(QString boardId, APIClient& api = APIClient::shared(), QObject* parent = nullptr);
+    BoardStore(QString boardId, APIClient& api, QObject* parent = nullptr);
     ~BoardStore() override;
 
     void setIntervals(Intervals intervals) { m_intervals = intervals; }

@@ -8,8 +8,9 @@ namespace zelvane {
 
 class APIError;
 
-// One category per area, so a user can switch on what a fault report needs
-// (QT_LOGGING_RULES="zelvane.board.debug=true"). Nothing logged here may hold
+// One category per area. Each logs every level by default, so a fault report
+// can leave out what it does not need (QT_LOGGING_RULES="zelvane.ui.debug=false").
+// Nothing logged here may hold
 // the session token, a cookie, a request body or a one-time code: log an
 // error's description, an address's path or an identifier, never a payload.
 Q_DECLARE_LOGGING_CATEGORY(lcService)

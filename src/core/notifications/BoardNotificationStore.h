@@ -34,7 +34,7 @@ public:
     // The pause between the end of one load and the next; tests shorten it.
     static constexpr std::chrono::milliseconds defaultPollInterval{30'000};
 
-    explicit BoardNotificationStore(APIClient& api = APIClient::shared(), QObject* parent = nullptr);
+    explicit BoardNotificationStore(APIClient& api, QObject* parent = nullptr);
     ~BoardNotificationStore() override;
 
     void setPollInterval(std::chrono::milliseconds interval) { m_pollInterval = interval; }

@@ -8,7 +8,7 @@
 
 namespace zelvane {
 
-AppState::AppState(QObject* parent) : AppState(APIClient::shared(), *new Keychain, parent)
+AppState::AppState(APIClient& api, QObject* parent) : AppState(api, *new Keychain, parent)
 {
     m_ownTokens.reset(&m_tokens);
 }
@@ -29,6 +29,17 @@ QString AppState::keychainAccount() const
         return QStringLiteral("session-token");
     const QString host = m_api.baseURL().host();
     return QStringLiteral("session-token@") + (host.isEmpty() ? QStringLiteral("custom") : host);
+}
+
+bool AppState::boardOpen() const
+{
+    return m_authState == AuthState::signedIn && m_selectedBoardID.has_value();
+}
+
+void AppState::sendBoardCommand(BoardCommand command)
+{
+    setBoardPane(BoardPane::workspace);
+    setBoardCommand(command);
 }
 
 void AppState::startNewSession()

@@ -96,8 +96,8 @@ public:
     enum class AuthState { checking, signedOut, signedIn };
     Q_ENUM(AuthState)
 
-    // The shared client and the system keyring.
-    explicit AppState(QObject* parent = nullptr);
+    // The given client (which must outlive the state) and the system keyring.
+    explicit AppState(APIClient& api, QObject* parent = nullptr);
     // A given client and token store (tests); both must outlive the state.
     AppState(APIClient& api, TokenStore& tokens, QObject* parent = nullptr);
     ~AppState() override;
@@ -165,6 +165,12 @@ public:
     void setGitlabRepos(QList<GitHubRepo> value);
     const std::optional<QString>& joinLinkToken() const { return m_joinLinkToken; }
     void setJoinLinkToken(std::optional<QString> value);
+
+    // The signed-in user has a board selected (any id, the empty one too).
+    bool boardOpen() const;
+    // Sends a command to the open board: first the workspace pane is
+    // requested, then the command.
+    void sendBoardCommand(BoardCommand command);
 
     // --- Session.
     // What the system keyring answered when the session was last read from

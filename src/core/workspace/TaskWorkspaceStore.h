@@ -54,7 +54,7 @@ public:
         std::chrono::milliseconds poll{12'000};
     };
 
-    explicit TaskWorkspaceStore(APIClient& api = APIClient::shared(), QObject* parent = nullptr);
+    explicit TaskWorkspaceStore(APIClient& api, QObject* parent = nullptr);
     ~TaskWorkspaceStore() override;
 
     void setIntervals(Intervals intervals) { m_intervals = intervals; }

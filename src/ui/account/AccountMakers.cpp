@@ -11,14 +11,14 @@ namespace zelvane {
 
 void installAccountMakers(ScreenMakers& parts)
 {
-    parts.settingsPanel = [](AppState& app, SettingsSelection& selection) -> QWidget* {
-        return new SettingsPanel(app, selection);
+    parts.settingsPanel = [&parts](AppState& app, SettingsSelection& selection) -> QWidget* {
+        return new SettingsPanel(app, parts, selection);
     };
-    parts.openPullRequestPopup = [](AppState& app, ScreenMakers::Close close) -> QWidget* {
-        return new OpenPullRequestPopup(app, std::move(close));
+    parts.openPullRequestPopup = [&parts](AppState& app, ScreenMakers::Close close) -> QWidget* {
+        return new OpenPullRequestPopup(app, parts, std::move(close));
     };
-    parts.labelsPopup = [](AppState& app, ScreenMakers::Close close) -> QWidget* {
-        return new LabelsPopup(app, std::move(close));
+    parts.labelsPopup = [&parts](AppState& app, ScreenMakers::Close close) -> QWidget* {
+        return new LabelsPopup(app, parts, std::move(close));
     };
     parts.gitHubPanel = [](AppState& app) -> QWidget* { return new GitHubPanel(app); };
     parts.joinBoardSheet = [](AppState& app) -> QWidget* { return new JoinBoardSheet(app); };

@@ -13,8 +13,8 @@
 
 namespace zelvane {
 
-LabelsPopup::LabelsPopup(AppState& app, Close close, QWidget* parent)
-    : BoardPopup(app, std::move(close), parent)
+LabelsPopup::LabelsPopup(AppState& app, const ScreenMakers& makers, Close close, QWidget* parent)
+    : BoardPopup(app, std::move(close), parent), m_makers(makers)
 {
     setObjectName(QStringLiteral("labelsPopup"));
     auto* header = new QHBoxLayout;
@@ -37,7 +37,7 @@ QString LabelsPopup::usableBoard() const
 
 QWidget* LabelsPopup::makeTool()
 {
-    const auto& make = ScreenMakers::installed().labelManagerSheet;
+    const auto& make = m_makers.labelManagerSheet;
     if (make)
         return make(*m_app.activeStore());
     return new UnavailableContentView(Tr::tr("Labels"), QStringLiteral("tag"),

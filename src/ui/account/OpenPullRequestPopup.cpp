@@ -11,8 +11,9 @@
 
 namespace zelvane {
 
-OpenPullRequestPopup::OpenPullRequestPopup(AppState& app, Close close, QWidget* parent)
-    : BoardPopup(app, std::move(close), parent)
+OpenPullRequestPopup::OpenPullRequestPopup(AppState& app, const ScreenMakers& makers, Close close,
+                                           QWidget* parent)
+    : BoardPopup(app, std::move(close), parent), m_makers(makers)
 {
     setObjectName(QStringLiteral("openPullRequestPopup"));
     updateContent();
@@ -39,7 +40,7 @@ QWidget* OpenPullRequestPopup::makeTool()
         if (candidate.id == id)
             board = candidate;
     }
-    const auto& make = ScreenMakers::installed().openPullRequestPage;
+    const auto& make = m_makers.openPullRequestPage;
     if (make)
         return make(m_app, *m_app.activeStore(), board, m_close);
     auto* stand =

@@ -92,8 +92,9 @@ bool SettingsPanel::matches(BoardPane pane, const QString& keywords, const QStri
     return (pane.title() + QLatin1Char(' ') + keywords).toLower().contains(search.toLower());
 }
 
-SettingsPanel::SettingsPanel(AppState& app, SettingsSelection& selection, QWidget* parent)
-    : QWidget(parent), m_app(app), m_selection(selection)
+SettingsPanel::SettingsPanel(AppState& app, const ScreenMakers& makers, SettingsSelection& selection,
+                             QWidget* parent)
+    : QWidget(parent), m_app(app), m_makers(makers), m_selection(selection)
 {
     setObjectName(QStringLiteral("settingsPanel"));
     // No focus of its own: its first control takes the keyboard when it
@@ -345,7 +346,7 @@ void SettingsPanel::updateDetail()
 QWidget* SettingsPanel::makePage()
 {
     const BoardPane pane = *m_selection.pane();
-    const ScreenMakers& parts = ScreenMakers::installed();
+    const ScreenMakers& parts = m_makers;
     switch (pane.value()) {
     case BoardPane::gitConnect:
         return parts.gitConnectPage ? parts.gitConnectPage(m_app) : gitConnectStandIn(m_app);
@@ -367,7 +368,7 @@ QWidget* SettingsPanel::boardPage(BoardPane pane)
     if (!board || !store || store->boardId() != board->id)
         return new UnavailableContentView(Tr::tr("Select a board first"),
                                           QStringLiteral("rectangle.split.3x1"), QString(), this);
-    const ScreenMakers& parts = ScreenMakers::installed();
+    const ScreenMakers& parts = m_makers;
     if (pane == BoardPane::members && parts.boardMembersPage)
         return parts.boardMembersPage(m_app, *store, *board);
     if (pane == BoardPane::boardSettings && parts.boardSettingsPage)

@@ -16,6 +16,7 @@ namespace zelvane {
 
 class AppState;
 class SettingsSelection;
+struct ScreenMakers;
 class TextField;
 
 // The settings panel, shown by the main window in a locked panel while its
@@ -41,7 +42,10 @@ public:
     static constexpr int sidebarWidth = 230;
     static constexpr int compactSidebarWidth = 56;
 
-    SettingsPanel(AppState& app, SettingsSelection& selection, QWidget* parent = nullptr);
+    // `makers` builds the pages other parts of the program provide; it
+    // outlives the panel.
+    SettingsPanel(AppState& app, const ScreenMakers& makers, SettingsSelection& selection,
+                  QWidget* parent = nullptr);
 
     // The sidebar's groups in display order.
     static const QList<Group>& groups();
@@ -66,6 +70,7 @@ private:
     QWidget* securityPage();
 
     AppState& m_app;
+    const ScreenMakers& m_makers;
     SettingsSelection& m_selection;
     bool m_compact = false;
 

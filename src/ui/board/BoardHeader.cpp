@@ -8,7 +8,6 @@
 #include "ui/kit/Theme.h"
 #include "ui/kit/ThemedControls.h"
 #include "ui/kit/ThemedLabel.h"
-#include "ui/shell/ScreenMakers.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -26,7 +25,7 @@ constexpr int searchMinimumWidth = 110;
 
 } // namespace
 
-BoardHeader::BoardHeader(AppState& app, const QString& boardId, QWidget* parent)
+BoardHeader::BoardHeader(AppState& app, const QString& boardId, QWidget* bell, QWidget* parent)
     : QWidget(parent), m_app(app), m_boardId(boardId)
 {
     setObjectName(QStringLiteral("boardHeader"));
@@ -50,11 +49,9 @@ BoardHeader::BoardHeader(AppState& app, const QString& boardId, QWidget* parent)
 
     m_toolbar = new QHBoxLayout;
     m_toolbar->setSpacing(6);
-    const auto& bell = ScreenMakers::installed().notificationBell;
-    QWidget* bellWidget = bell ? bell(m_app) : nullptr;
-    if (bellWidget) {
-        bellWidget->setParent(this);
-        m_toolbar->addWidget(bellWidget);
+    if (bell) {
+        bell->setParent(this);
+        m_toolbar->addWidget(bell);
     }
     m_saving = new Spinner(Spinner::Size::small, this);
     m_saving->setObjectName(QStringLiteral("boardSaving"));

@@ -26,7 +26,8 @@ class BoardHeader : public QWidget {
     Q_OBJECT
 
 public:
-    BoardHeader(AppState& app, const QString& boardId, QWidget* parent = nullptr);
+    // `bell`, when given, is the first item of the toolbar; the header takes it.
+    BoardHeader(AppState& app, const QString& boardId, QWidget* bell, QWidget* parent = nullptr);
 
     // The board's name, the sync subtitle, whether writes are being saved and
     // whether the board has an invite link to share.

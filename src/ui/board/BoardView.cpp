@@ -29,9 +29,9 @@
 
 namespace zelvane {
 
-BoardView::BoardView(AppState& app, const Board& board, QWidget* parent)
-    : QWidget(parent), m_app(app), m_store(BoardStore::create(board.id, app.api())), m_board(board),
-      m_panning(new BoardPanController(this)), m_previewWidth(TaskPreviewWidthStore::load()),
+BoardView::BoardView(AppState& app, const ScreenMakers& makers, const Board& board, QWidget* parent)
+    : QWidget(parent), m_app(app), m_makers(makers), m_store(BoardStore::create(board.id, app.api())),
+      m_board(board), m_panning(new BoardPanController(this)), m_previewWidth(TaskPreviewWidthStore::load()),
       m_workspaceWidth(std::numeric_limits<double>::infinity()), m_zoomPercent(BoardZoom::load(board.id))
 {
     setObjectName(QStringLiteral("boardView"));
@@ -41,7 +41,8 @@ BoardView::BoardView(AppState& app, const Board& board, QWidget* parent)
     box->setSpacing(0);
     m_subtitleClock.setSingleShot(true);
     connect(&m_subtitleClock, &QTimer::timeout, this, &BoardView::updateHeader);
-    m_header = new BoardHeader(m_app, m_board.id, this);
+    m_header = new BoardHeader(m_app, m_board.id,
+                               m_makers.notificationBell ? m_makers.notificationBell(m_app) : nullptr, this);
     box->addWidget(m_header);
     connect(m_header, &BoardHeader::refreshRequested, this, &BoardView::refresh);
     connect(m_header, &BoardHeader::searchChanged, this, [this](const QString& text) {
@@ -139,7 +140,7 @@ void BoardView::buildControlBar()
     });
     connect(m_controlBar, &BoardControlBar::addTaskRequested, this, &BoardView::addTask);
     connect(m_controlBar, &BoardControlBar::addColumnRequested, this, [this] {
-        const auto& make = ScreenMakers::installed().columnEditorSheet;
+        const auto& make = m_makers.columnEditorSheet;
         presentSheet(make ? make(m_app, *m_store, std::nullopt)
                           : ContentPlaceholder::unavailableSheet(Tr::tr("New Column")));
     });
@@ -276,7 +277,7 @@ void BoardView::performCommand()
         addTask();
         break;
     case BoardCommand::newColumn: {
-        const auto& make = ScreenMakers::installed().columnEditorSheet;
+        const auto& make = m_makers.columnEditorSheet;
         presentSheet(make ? make(m_app, *m_store, std::nullopt)
                           : ContentPlaceholder::unavailableSheet(Tr::tr("New Column")));
         break;
@@ -347,10 +348,10 @@ bool BoardView::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-void installBoardScreen()
+void installBoardScreen(ScreenMakers& makers)
 {
-    ScreenMakers::installed().boardView = [](AppState& app, const Board& board) -> QWidget* {
-        return new BoardView(app, board);
+    makers.boardView = [&makers](AppState& app, const Board& board) -> QWidget* {
+        return new BoardView(app, makers, board);
     };
 }
 

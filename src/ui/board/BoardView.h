@@ -27,6 +27,7 @@ class BoardErrorBanner;
 class BoardHeader;
 class BoardPanController;
 class BoardSidePanel;
+struct ScreenMakers;
 class BoardStore;
 class BoardZoomControl;
 class FilterBar;
@@ -50,7 +51,8 @@ class BoardView : public QWidget {
     Q_OBJECT
 
 public:
-    BoardView(AppState& app, const Board& board, QWidget* parent = nullptr);
+    // `makers` builds the panels and sheets the screen opens; it outlives the screen.
+    BoardView(AppState& app, const ScreenMakers& makers, const Board& board, QWidget* parent = nullptr);
     ~BoardView() override;
 
     BoardStore& store() const { return *m_store; }
@@ -116,6 +118,7 @@ private:
     void presentSheet(QWidget* sheet);
 
     AppState& m_app;
+    const ScreenMakers& m_makers;
     BoardStoreRef m_store;
     Requests m_requests{this, lcBoard()};
     Board m_board;
@@ -164,7 +167,8 @@ private:
     std::function<void()> m_otherPanelClose;
 };
 
-// Installs the board screen as the main window's board maker.
-void installBoardScreen();
+// Installs the board screen as the main window's board maker; the screens it
+// makes take their own panels and sheets from `makers`.
+void installBoardScreen(ScreenMakers& makers);
 
 } // namespace zelvane

@@ -141,7 +141,7 @@ void BoardView::updateBoardArea()
             connect(m_grid, &GridBoardView::fullTaskRequested, this, &BoardView::openFullTask);
             connect(m_grid, &GridBoardView::reviewerCapsuleClicked, this,
                     [this](const Task& task, const QRect& r) {
-                        if (const auto& pick = ScreenMakers::installed().cardReviewerPicker)
+                        if (const auto& pick = m_makers.cardReviewerPicker)
                             pick(m_app, *m_store, task, this, r);
                     });
             m_boardStack->addWidget(m_grid);
@@ -174,24 +174,24 @@ void BoardView::updateBoardArea()
                     });
             connect(m_columns, &BoardColumnsView::columnResizeEnded, this, &BoardView::saveColumnWidth);
             connect(m_columns, &BoardColumnsView::editRequested, this, [this](const Column& column) {
-                const auto& make = ScreenMakers::installed().columnEditorSheet;
+                const auto& make = m_makers.columnEditorSheet;
                 presentSheet(make ? make(m_app, *m_store, column)
                                   : ContentPlaceholder::unavailableSheet(Tr::tr("Edit Column")));
             });
             connect(m_columns, &BoardColumnsView::deleteRequested, this, [this](const Column& column) {
-                const auto& make = ScreenMakers::installed().deleteColumnSheet;
+                const auto& make = m_makers.deleteColumnSheet;
                 presentSheet(make ? make(m_app, *m_store, column)
                                   : ContentPlaceholder::unavailableSheet(Tr::tr("Delete Column")));
             });
             connect(m_columns, &BoardColumnsView::deleteTaskRequested, this, &BoardView::deleteTask);
             connect(m_columns, &BoardColumnsView::pullRequestNeeded, this, [this](const Task& task) {
-                const auto& make = ScreenMakers::installed().linkPullRequestSheet;
+                const auto& make = m_makers.linkPullRequestSheet;
                 presentSheet(make ? make(m_app, *m_store, liveBoard(), task)
                                   : ContentPlaceholder::unavailableSheet(Tr::tr("Link Pull Request")));
             });
             connect(m_columns, &BoardColumnsView::reviewerCapsuleClicked, this,
                     [this](const Task& task, const QRect& r) {
-                        if (const auto& pick = ScreenMakers::installed().cardReviewerPicker)
+                        if (const auto& pick = m_makers.cardReviewerPicker)
                             pick(m_app, *m_store, task, this, r);
                     });
             connect(m_columns, &BoardColumnsView::backgroundClicked, this, [this] {

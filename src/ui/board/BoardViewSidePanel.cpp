@@ -161,7 +161,7 @@ void BoardView::updateSidePanel()
         m_columns->setSelectedTaskId(m_showNewTask ? std::nullopt : selectedId);
     if (m_grid)
         m_grid->setSelectedTaskId(m_showNewTask ? std::nullopt : selectedId);
-    const ScreenMakers& parts = ScreenMakers::installed();
+    const ScreenMakers& parts = m_makers;
     QPointer<BoardView> self = this;
     if (m_showNewTask) {
         if (m_panelKind != PanelKind::newTask || !m_sidePanel->content()) {

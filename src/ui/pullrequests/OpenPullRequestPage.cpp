@@ -178,7 +178,26 @@ void OpenPullRequestPage::buildForm(QVBoxLayout* column)
     form->setSpacing(16);
     column->addWidget(m_form);
 
-    // 1. Provider.
+    buildProviderRow(form);
+    buildNotConnectedCard(form);
+
+    // The form itself, once the provider is connected.
+    m_connected = new QWidget(m_form);
+    m_connected->setObjectName(QStringLiteral("connectedForm"));
+    auto* fields = new QVBoxLayout(m_connected);
+    fields->setContentsMargins(0, 0, 0, 0);
+    fields->setSpacing(16);
+    form->addWidget(m_connected);
+    buildRepositoryRow(fields);
+    buildBranchRow(fields);
+    buildComparison(fields);
+    buildDetailFields(fields);
+    buildCreateRow(fields);
+}
+
+// GitHub or GitLab.
+void OpenPullRequestPage::buildProviderRow(QVBoxLayout* form)
+{
     m_providerRow = new QWidget(m_form);
     auto* providers = new QHBoxLayout(m_providerRow);
     providers->setContentsMargins(0, 0, 0, 0);
@@ -199,8 +218,11 @@ void OpenPullRequestPage::buildForm(QVBoxLayout* column)
             [this] { m_state->chooseProvider(QStringLiteral("github")); });
     connect(m_gitlab, &QAbstractButton::clicked, this,
             [this] { m_state->chooseProvider(QStringLiteral("gitlab")); });
+}
 
-    // 2. Not connected.
+// The provider is not connected: the way to Git Connect.
+void OpenPullRequestPage::buildNotConnectedCard(QVBoxLayout* form)
+{
     m_notConnected = new Card(m_form, Theme::radiusSm, 12);
     m_notConnected->setObjectName(QStringLiteral("notConnected"));
     auto* box = new QHBoxLayout(m_notConnected);
@@ -215,15 +237,10 @@ void OpenPullRequestPage::buildForm(QVBoxLayout* column)
     form->addWidget(m_notConnected);
     connect(goConnect, &QAbstractButton::clicked, this,
             [this] { m_app.setBoardPane(BoardPane::gitConnect); });
+}
 
-    // 3. The form itself.
-    m_connected = new QWidget(m_form);
-    m_connected->setObjectName(QStringLiteral("connectedForm"));
-    auto* fields = new QVBoxLayout(m_connected);
-    fields->setContentsMargins(0, 0, 0, 0);
-    fields->setSpacing(16);
-    form->addWidget(m_connected);
-
+void OpenPullRequestPage::buildRepositoryRow(QVBoxLayout* fields)
+{
     m_repoRow = new QWidget(m_connected);
     auto* repoRow = new QVBoxLayout(m_repoRow);
     repoRow->setContentsMargins(0, 0, 0, 0);
@@ -239,7 +256,11 @@ void OpenPullRequestPage::buildForm(QVBoxLayout* column)
     connect(m_repoSearch, &QLineEdit::textEdited, m_state, &OpenPullRequestState::setRepoSearch);
     connect(m_repo, &QComboBox::activated, this,
             [this](int index) { m_state->chooseRepository(m_repo->itemData(index).toString()); });
+}
 
+// From one branch into another.
+void OpenPullRequestPage::buildBranchRow(QVBoxLayout* fields)
+{
     auto* branches = new QWidget(m_connected);
     auto* branchRow = new QHBoxLayout(branches);
     branchRow->setContentsMargins(0, 0, 0, 0);
@@ -258,7 +279,11 @@ void OpenPullRequestPage::buildForm(QVBoxLayout* column)
             [this](int index) { m_state->setHead(m_head->itemData(index).toString()); });
     connect(m_base, &QComboBox::activated, this,
             [this](int index) { m_state->setBase(m_base->itemData(index).toString()); });
+}
 
+// What the head branch holds beyond the base: a summary and the first commits.
+void OpenPullRequestPage::buildComparison(QVBoxLayout* fields)
+{
     m_compare = new QWidget(m_connected);
     m_compare->setObjectName(QStringLiteral("comparison"));
     auto* compare = new QVBoxLayout(m_compare);
@@ -279,7 +304,11 @@ void OpenPullRequestPage::buildForm(QVBoxLayout* column)
         m_commitLines.append(line);
     }
     fields->addWidget(m_compare);
+}
 
+// The task to link, the title, the description and the draft switch.
+void OpenPullRequestPage::buildDetailFields(QVBoxLayout* fields)
+{
     m_task = new QComboBox;
     m_task->setObjectName(QStringLiteral("task"));
     fields->addWidget(labelled(Tr::tr("Link to task"), m_task, m_connected));
@@ -304,7 +333,11 @@ void OpenPullRequestPage::buildForm(QVBoxLayout* column)
     m_draft->setObjectName(QStringLiteral("draft"));
     fields->addWidget(m_draft);
     connect(m_draft, &QCheckBox::toggled, m_state, &OpenPullRequestState::setDraft);
+}
 
+// The error line, then the create button with its spinner.
+void OpenPullRequestPage::buildCreateRow(QVBoxLayout* fields)
+{
     m_error = new ErrorLine(m_connected, QStringLiteral("error"));
     fields->addWidget(m_error);
 

@@ -54,6 +54,13 @@ protected:
 
 private:
     void buildForm(QVBoxLayout* column);
+    void buildProviderRow(QVBoxLayout* form);
+    void buildNotConnectedCard(QVBoxLayout* form);
+    void buildRepositoryRow(QVBoxLayout* fields);
+    void buildBranchRow(QVBoxLayout* fields);
+    void buildComparison(QVBoxLayout* fields);
+    void buildDetailFields(QVBoxLayout* fields);
+    void buildCreateRow(QVBoxLayout* fields);
     void buildSuccessCard(QVBoxLayout* column);
     void sync();
     void syncCompare();

@@ -7,7 +7,6 @@
 #include "core/session/AppState.h"
 #include "ui/kit/HeldInput.h"
 #include "ui/shell/EditActions.h"
-#include "ui/shell/ZelvaneApp.h"
 
 #include <QAction>
 #include <QApplication>
@@ -43,7 +42,7 @@ AppMenus::AppMenus(AppState& app, QMenuBar* bar, QObject* parent) : QObject(pare
     };
     AppState* state = &m_app;
     auto pane = [state](BoardPane p) { return [state, p] { state->setBoardPane(p); }; };
-    auto command = [state](BoardCommand c) { return [state, c] { ZelvaneApp::command(*state, c); }; };
+    auto command = [state](BoardCommand c) { return [state, c] { state->sendBoardCommand(c); }; };
     auto open = [](const QUrl& (*link)()) { return [link] { Browser::open(link()); }; };
     const QKeySequence none;
 
@@ -197,7 +196,7 @@ QAction* AppMenus::action(const QString& title) const
 void AppMenus::updateEnablement()
 {
     const bool signedIn = m_app.authState() == AppState::AuthState::signedIn;
-    const bool boardOpen = ZelvaneApp::boardOpen(m_app);
+    const bool boardOpen = m_app.boardOpen();
     const bool boardSelected = m_app.selectedBoardID().has_value();
     for (QAction* a : std::as_const(m_needBoardOpen))
         a->setEnabled(boardOpen);

@@ -46,7 +46,8 @@ QList<QWidget*> panelsHoldingInput(QWidget* screen)
 
 } // namespace
 
-ContentDetailArea::ContentDetailArea(AppState& app, QWidget* parent) : QStackedWidget(parent), m_app(app)
+ContentDetailArea::ContentDetailArea(AppState& app, const ScreenMakers& makers, QWidget* parent)
+    : QStackedWidget(parent), m_app(app), m_makers(makers)
 {
     setObjectName(QStringLiteral("detail"));
     m_emptyState = new WorkspaceBackground(this);
@@ -97,7 +98,7 @@ void ContentDetailArea::updateScreen()
         emit screenChanged();
         return;
     }
-    const auto& make = ScreenMakers::installed().boardView;
+    const auto& make = m_makers.boardView;
     QWidget* view = make ? make(m_app, *board) : boardPlaceholder(*board);
     view->setProperty("boardID", board->id);
     m_boardView = view;

@@ -8,6 +8,7 @@
 namespace zelvane {
 
 class AppState;
+struct ScreenMakers;
 
 // The detail column of the signed-in window: the selected board's screen, or
 // "Select a board" while no listed board is selected. A board's screen is made
@@ -21,7 +22,8 @@ class ContentDetailArea : public QStackedWidget {
     Q_OBJECT
 
 public:
-    explicit ContentDetailArea(AppState& app, QWidget* parent = nullptr);
+    // `makers` builds the board screens; it outlives the area.
+    ContentDetailArea(AppState& app, const ScreenMakers& makers, QWidget* parent = nullptr);
 
 signals:
     // Another screen came to the front.
@@ -38,6 +40,7 @@ private:
     bool listed(const QString& id) const;
 
     AppState& m_app;
+    const ScreenMakers& m_makers;
     QWidget* m_emptyState;
     QPointer<QWidget> m_boardView;
     std::optional<QString> m_boardViewID;

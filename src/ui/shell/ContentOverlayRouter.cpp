@@ -24,9 +24,9 @@ constexpr qreal keptPanelHeight = 760;
 
 } // namespace
 
-ContentOverlayRouter::ContentOverlayRouter(AppState& app, QWidget& view,
+ContentOverlayRouter::ContentOverlayRouter(AppState& app, const ScreenMakers& makers, QWidget& view,
                                            std::function<OverlayHost*()> findHost)
-    : QObject(&view), m_app(app), m_view(view), m_findHost(std::move(findHost)),
+    : QObject(&view), m_app(app), m_makers(makers), m_view(view), m_findHost(std::move(findHost)),
       m_settingsSelection(new SettingsSelection(this))
 {
     m_settingsSelection->setObjectName(QStringLiteral("settingsSelection"));
@@ -245,7 +245,7 @@ void ContentOverlayRouter::updatePanels()
     if (!overlay)
         return; // presented once the view is in a window
 
-    const ScreenMakers& parts = ScreenMakers::installed();
+    const ScreenMakers& parts = m_makers;
     const auto close = [this, want] { closePanel(want); };
     QWidget* content = nullptr;
     qreal maxWidth = LockedPanel::defaultMaxWidth;
@@ -331,7 +331,7 @@ void ContentOverlayRouter::updateSheets()
 {
     if (m_tearingDown)
         return;
-    const ScreenMakers& parts = ScreenMakers::installed();
+    const ScreenMakers& parts = m_makers;
     syncSheet(
         m_gitHubSheet, m_showGitHub, QString(), m_gitHubKey,
         [&]() -> QWidget* {

@@ -13,6 +13,7 @@ class QWidget;
 namespace zelvane {
 
 class AppState;
+struct ScreenMakers;
 class OverlayHost;
 class SettingsSelection;
 
@@ -46,8 +47,10 @@ public:
     Q_ENUM(Panel)
 
     // `findHost` finds the overlay host of the view's window (null while the
-    // view is in none).
-    ContentOverlayRouter(AppState& app, QWidget& view, std::function<OverlayHost*()> findHost);
+    // view is in none); `makers` builds the panels and sheets and outlives
+    // the router.
+    ContentOverlayRouter(AppState& app, const ScreenMakers& makers, QWidget& view,
+                         std::function<OverlayHost*()> findHost);
 
     void setShowGitHub(bool show);
 
@@ -90,6 +93,7 @@ private:
                    bool dismissOnOutsideClick = false, std::function<void()> onEscape = {});
 
     AppState& m_app;
+    const ScreenMakers& m_makers;
     QWidget& m_view;
     std::function<OverlayHost*()> m_findHost;
     QPointer<OverlayHost> m_host;

@@ -59,8 +59,9 @@ QToolButton* toolButton(const QString& symbol, const QString& tip, QWidget* pare
 
 } // namespace
 
-ContentView::ContentView(AppState& app, QWidget* parent)
-    : QWidget(parent), m_app(app), m_overlays(new ContentOverlayRouter(app, *this, [this] { return host(); }))
+ContentView::ContentView(AppState& app, const ScreenMakers& makers, QWidget* parent)
+    : QWidget(parent), m_app(app),
+      m_overlays(new ContentOverlayRouter(app, makers, *this, [this] { return host(); }))
 {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -136,7 +137,7 @@ ContentView::ContentView(AppState& app, QWidget* parent)
     connect(m_filter, &QLineEdit::textChanged, m_list, &OrganizedBoardList::setSearch);
 
     // Detail column.
-    m_detail = new ContentDetailArea(m_app, m_splitter);
+    m_detail = new ContentDetailArea(m_app, makers, m_splitter);
     connect(m_detail, &ContentDetailArea::heldPanelsLeft, m_overlays, &ContentOverlayRouter::keepPanels);
     m_detailToggle = toolButton(QStringLiteral("sidebar.left"), Tr::tr("Show Sidebar"), m_detail);
     m_detailToggle->setObjectName(QStringLiteral("detailSidebarToggle"));

@@ -12,6 +12,7 @@ class QToolButton;
 namespace zelvane {
 
 class AppState;
+struct ScreenMakers;
 class ContentDetailArea;
 class GlobalBanner;
 class OrganizedBoardList;
@@ -46,7 +47,9 @@ public:
 
     using Panel = ContentOverlayRouter::Panel;
 
-    explicit ContentView(AppState& app, QWidget* parent = nullptr);
+    // `makers` builds the screens, panels and sheets it shows; it outlives
+    // the view.
+    ContentView(AppState& app, const ScreenMakers& makers, QWidget* parent = nullptr);
     ~ContentView() override;
 
     // What the split view shows: the sidebar only while the window is wide

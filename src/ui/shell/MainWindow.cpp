@@ -13,12 +13,13 @@
 
 namespace zelvane {
 
-MainWindow::MainWindow(AppState& app, RootView::MainScreenFactory mainScreen, QWidget* parent)
+MainWindow::MainWindow(AppState& app, const ScreenMakers& makers, RootView::MainScreenFactory mainScreen,
+                       QWidget* parent)
     : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("mainWindow"));
     setWindowTitle(QStringLiteral("Zelvane"));
-    m_root = new RootView(app, std::move(mainScreen), this);
+    m_root = new RootView(app, makers, std::move(mainScreen), this);
     m_root->setObjectName(QStringLiteral("rootView"));
     setCentralWidget(m_root);
     m_host = new OverlayHost(m_root);

@@ -11,6 +11,7 @@ namespace zelvane {
 class AppMenus;
 class QuitGuard;
 class AppState;
+struct ScreenMakers;
 class OverlayHost;
 
 // The one window: the root view as its content, the overlay host over it, and
@@ -22,8 +23,9 @@ class MainWindow : public QMainWindow {
 public:
     static constexpr QSize defaultSize{1100, 700};
 
-    explicit MainWindow(AppState& app, RootView::MainScreenFactory mainScreen = {},
-                        QWidget* parent = nullptr);
+    // `makers` builds the screens the window shows; it outlives the window.
+    MainWindow(AppState& app, const ScreenMakers& makers, RootView::MainScreenFactory mainScreen = {},
+               QWidget* parent = nullptr);
 
 protected:
     // Closing the window ends the app: the quit guard decides when.

@@ -40,9 +40,12 @@ public:
 
 } // namespace
 
-RootView::RootView(AppState& app, MainScreenFactory mainScreen, QWidget* parent)
+RootView::RootView(AppState& app, const ScreenMakers& makers, MainScreenFactory mainScreen, QWidget* parent)
     : QWidget(parent), m_app(app),
-      m_mainScreen(mainScreen ? std::move(mainScreen) : MainScreenFactory(makeMainScreen)),
+      m_mainScreen(mainScreen ? std::move(mainScreen)
+                              : MainScreenFactory([&makers](AppState& state, QWidget* screenParent) {
+                                    return makeMainScreen(state, makers, screenParent);
+                                })),
       m_shownState(app.authState())
 {
     setObjectName(QStringLiteral("rootView"));

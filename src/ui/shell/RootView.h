@@ -11,6 +11,8 @@
 
 namespace zelvane {
 
+struct ScreenMakers;
+
 // The window's content: the restoring screen while the session is checked, the
 // sign-in screen while signed out, the main screen while signed in, swapped
 // whenever AppState's sign-in state changes. It sets the minimum size of the
@@ -29,8 +31,10 @@ public:
     static constexpr QSize restoringMinimumSize{520, 400};
     static constexpr QSize signedInMinimumSize{560, 400};
 
-    // Without a factory the main screen is makeMainScreen's.
-    explicit RootView(AppState& app, MainScreenFactory mainScreen = {}, QWidget* parent = nullptr);
+    // Without a factory the main screen is makeMainScreen's, built with
+    // `makers` (which outlives the view).
+    RootView(AppState& app, const ScreenMakers& makers, MainScreenFactory mainScreen = {},
+             QWidget* parent = nullptr);
 
     static bool isNarrow(qreal contentWidth) { return contentWidth < sidebarWidthLimit; }
 

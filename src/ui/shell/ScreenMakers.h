@@ -25,8 +25,9 @@ class SettingsSelection;
 // is made afresh when it is shown. The window owns what a maker returns.
 //
 // Panels close through the action they are given; sheets close themselves
-// with OverlayHost::dismiss. Until a part installs its maker, a placeholder
-// stands in.
+// with OverlayHost::dismiss. installScreens sets them all; an unset maker
+// gives a placeholder. The window and the screens it shows are handed one
+// instance, which outlives them.
 struct ScreenMakers {
     using Close = std::function<void()>;
 
@@ -78,10 +79,6 @@ struct ScreenMakers {
     // opens the reviewer picker there.
     std::function<void(AppState&, BoardStore&, const Task&, QWidget* anchor, const QRect& capsule)>
         cardReviewerPicker;
-
-    // The makers the window uses; later parts of the program set theirs here
-    // at start-up. Unset makers give placeholders.
-    static ScreenMakers& installed();
 };
 
 } // namespace zelvane

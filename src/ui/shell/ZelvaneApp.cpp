@@ -9,26 +9,21 @@
 
 namespace zelvane {
 
-ZelvaneApp::ZelvaneApp(QObject* parent) : QObject(parent)
+ZelvaneApp::ZelvaneApp(APIClient& api, const ScreenMakers& makers, QObject* parent) : QObject(parent)
 {
     // Before any window exists.
     AppStyle::install();
-    m_ownApp = std::make_unique<AppState>();
+    m_ownApp = std::make_unique<AppState>(api);
     m_app = m_ownApp.get();
-    init();
+    init(makers, {});
 }
 
-ZelvaneApp::ZelvaneApp(AppState& app, QObject* parent) : QObject(parent), m_app(&app)
-{
-    AppStyle::install();
-    init();
-}
-
-ZelvaneApp::ZelvaneApp(AppState& app, RootView::MainScreenFactory mainScreen, QObject* parent)
+ZelvaneApp::ZelvaneApp(AppState& app, const ScreenMakers& makers, RootView::MainScreenFactory mainScreen,
+                       QObject* parent)
     : QObject(parent), m_app(&app)
 {
     AppStyle::install();
-    init(std::move(mainScreen));
+    init(makers, std::move(mainScreen));
 }
 
 ZelvaneApp::~ZelvaneApp()
@@ -37,21 +32,10 @@ ZelvaneApp::~ZelvaneApp()
     m_window.reset();
 }
 
-void ZelvaneApp::init(RootView::MainScreenFactory mainScreen)
+void ZelvaneApp::init(const ScreenMakers& makers, RootView::MainScreenFactory mainScreen)
 {
     installReturnPressesButtons(qApp);
-    m_window = std::make_unique<MainWindow>(*m_app, std::move(mainScreen));
-}
-
-bool ZelvaneApp::boardOpen(const AppState& app)
-{
-    return app.authState() == AppState::AuthState::signedIn && app.selectedBoardID().has_value();
-}
-
-void ZelvaneApp::command(AppState& app, BoardCommand value)
-{
-    app.setBoardPane(BoardPane::workspace);
-    app.setBoardCommand(value);
+    m_window = std::make_unique<MainWindow>(*m_app, makers, std::move(mainScreen));
 }
 
 void ZelvaneApp::show()

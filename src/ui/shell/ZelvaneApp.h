@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/session/BoardCommand.h"
 #include "ui/shell/RootView.h"
 
 #include <QObject>
@@ -10,8 +9,10 @@
 
 namespace zelvane {
 
+class APIClient;
 class AppState;
 class MainWindow;
+struct ScreenMakers;
 
 // The program: the one AppState for the whole run and its one window. Made
 // after the QApplication; it hides scroll bars for the whole process before the
@@ -20,25 +21,18 @@ class ZelvaneApp : public QObject {
     Q_OBJECT
 
 public:
-    // With the shared service client and the system keyring.
-    explicit ZelvaneApp(QObject* parent = nullptr);
+    // The screens come from `makers` (see installScreens), which must outlive
+    // the app.
+    // With a state of its own on `api` and the system keyring.
+    ZelvaneApp(APIClient& api, const ScreenMakers& makers, QObject* parent = nullptr);
     // With a state of the caller's, which must outlive the app, and optionally
     // a main screen of the caller's (tests).
-    explicit ZelvaneApp(AppState& app, QObject* parent = nullptr);
-    ZelvaneApp(AppState& app, RootView::MainScreenFactory mainScreen, QObject* parent = nullptr);
+    ZelvaneApp(AppState& app, const ScreenMakers& makers, RootView::MainScreenFactory mainScreen = {},
+               QObject* parent = nullptr);
     ~ZelvaneApp() override;
 
     AppState& app() const { return *m_app; }
     MainWindow* window() const { return m_window.get(); }
-
-    // The signed-in user has a board selected (any id, the empty one too).
-    static bool boardOpen(const AppState& app);
-    bool boardOpen() const { return boardOpen(*m_app); }
-
-    // Sends a menu command to the open board: first the workspace pane is
-    // requested, then the command.
-    static void command(AppState& app, BoardCommand command);
-    void command(BoardCommand value) { command(*m_app, value); }
 
     // Shows the window; its content starts the session restore.
     void show();
@@ -53,7 +47,7 @@ public:
     void handOff(const QUrl& url, const QString& activationToken = {});
 
 private:
-    void init(RootView::MainScreenFactory mainScreen = {});
+    void init(const ScreenMakers& makers, RootView::MainScreenFactory mainScreen);
 
     std::unique_ptr<AppState> m_ownApp;
     AppState* m_app;

@@ -4,24 +4,19 @@
 #include "core/session/AppState.h"
 #include "core/sidebar/SidebarBoardMimeData.h"
 #include "ui/kit/AccessibleRole.h"
-#include "ui/kit/ControlText.h"
 #include "ui/kit/Icons.h"
-#include "ui/kit/OverlayHost.h"
 #include "ui/kit/Theme.h"
 #include "ui/sidebar/BoardSidebarRow.h"
+#include "ui/sidebar/OrganizedBoardListActions.h"
 #include "ui/sidebar/SidebarBoardDropArea.h"
-#include "ui/sidebar/SidebarFolderEditor.h"
 #include "ui/sidebar/SidebarMetrics.h"
 #include "ui/sidebar/SidebarSectionHeader.h"
 #include "ui/sidebar/SidebarTextButton.h"
 
 #include <QApplication>
-#include <QClipboard>
 #include <QDrag>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QMessageBox>
-#include <QPushButton>
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -29,7 +24,8 @@
 
 namespace zelvane {
 
-OrganizedBoardList::OrganizedBoardList(AppState& app, QWidget* parent) : QWidget(parent), m_app(app)
+OrganizedBoardList::OrganizedBoardList(AppState& app, QWidget* parent)
+    : QWidget(parent), m_app(app), m_actions(new OrganizedBoardListActions(app, *this))
 {
     // The rows take the focus, not the list: it is no Tab stop of its own.
     setFocusPolicy(Qt::NoFocus);
@@ -54,7 +50,8 @@ OrganizedBoardList::OrganizedBoardList(AppState& app, QWidget* parent) : QWidget
     m_newFolder = new SidebarTextButton(QStringLiteral("folder.badge.plus"), Tr::tr("New Folder"), m_content);
     m_newFolder->setObjectName(QStringLiteral("newFolderButton"));
     m_newFolder->setTextRole(&Theme::primary);
-    connect(m_newFolder, &QAbstractButton::clicked, this, [this] { showFolderEditor(std::nullopt); });
+    connect(m_newFolder, &QAbstractButton::clicked, this,
+            [this] { m_actions->showFolderEditor(std::nullopt); });
     auto* newFolderRow = new QHBoxLayout;
     newFolderRow->setContentsMargins(SidebarMetrics::inset, 0, 0, 0);
     newFolderRow->addWidget(m_newFolder, 0, Qt::AlignLeft);
@@ -75,11 +72,8 @@ OrganizedBoardList::OrganizedBoardList(AppState& app, QWidget* parent) : QWidget
 
 OrganizedBoardList::~OrganizedBoardList()
 {
-    // The editor's Save acts on this list: it must not outlive it.
-    if (m_folderEditor && !OverlayHost::dismiss(m_folderEditor))
-        delete m_folderEditor;
-    if (m_deleteConfirmation)
-        m_deleteConfirmation->deleteLater();
+    // Its editor and confirmation act on this list: they go while it is whole.
+    delete m_actions;
 }
 
 void OrganizedBoardList::setSearch(const QString& search)
@@ -139,84 +133,10 @@ void OrganizedBoardList::move(const QString& boardID, const std::optional<QStrin
     m_model.move(boardID, folderID, beforeID, m_app.boards());
 }
 
-std::optional<Board> OrganizedBoardList::boardWithID(const QString& boardID) const
-{
-    for (const Board& board : m_app.boards()) {
-        if (board.id == boardID)
-            return board;
-    }
-    return std::nullopt;
-}
-
-QMenu* OrganizedBoardList::makeContextMenu(const QString& boardID, const std::optional<QString>& folderID,
-                                           QWidget* parent)
-{
-    auto* menu = new QMenu(parent);
-    const std::optional<Board> board = boardWithID(boardID);
-    if (!board)
-        return menu;
-
-    QMenu* folders = menu->addMenu(Tr::tr("Move to Folder"));
-    folders->addAction(Tr::tr("Ungrouped"), this,
-                       [this, boardID] { move(boardID, std::nullopt, std::nullopt); });
-    for (const SidebarFolder& folder : m_model.organization().folders) {
-        folders->addAction(controlText(folder.name), this,
-                           [this, boardID, id = folder.id] { move(boardID, id, std::nullopt); });
-    }
-
-    const QList<Board> section = boards(folderID);
-    qsizetype index = -1;
-    for (qsizetype i = 0; i < section.size(); ++i) {
-        if (section[i].id == boardID)
-            index = i;
-    }
-    if (index >= 0) {
-        QAction* up = menu->addAction(Tr::tr("Move Up"));
-        up->setEnabled(index > 0);
-        if (index > 0) {
-            connect(up, &QAction::triggered, this, [this, boardID, folderID, before = section[index - 1].id] {
-                move(boardID, folderID, before);
-            });
-        }
-        QAction* down = menu->addAction(Tr::tr("Move Down"));
-        down->setEnabled(index < section.size() - 1);
-        if (index < section.size() - 1) {
-            const std::optional<QString> before =
-                index + 2 < section.size() ? std::optional(section[index + 2].id) : std::nullopt;
-            connect(down, &QAction::triggered, this,
-                    [this, boardID, folderID, before] { move(boardID, folderID, before); });
-        }
-    }
-
-    menu->addSeparator();
-    menu->addAction(Tr::tr("Invite People…"), this, [this, boardID] {
-        m_app.selectBoard(boardID, [app = &m_app] { app->setBoardPane(BoardPane::members); });
-    });
-    if (m_app.shareURL(*board)) {
-        menu->addAction(Tr::tr("Share Board…"), this,
-                        [this, boardID] { m_app.setShareBoard(ShareBoardRequest{boardID}); });
-        menu->addAction(Tr::tr("Copy Invite Link"), this, [this, b = *board] { copyInviteLink(b); });
-    }
-    menu->addSeparator();
-    menu->addAction(Tr::tr("Open on Website"), this, [this, boardID] { m_app.openBoardOnWebsite(boardID); });
-    return menu;
-}
-
-void OrganizedBoardList::copyInviteLink(const Board& board)
-{
-    const std::optional<QUrl> url = m_app.shareURL(board);
-    if (!url)
-        return;
-    QClipboard* clipboard = QGuiApplication::clipboard();
-    clipboard->clear();
-    clipboard->setText(url->toString(QUrl::FullyEncoded));
-    m_app.setGlobalBanner(Tr::tr("Invite link for ") + board.name + Tr::tr(" copied."));
-}
-
 void OrganizedBoardList::showContextMenu(const QString& boardID, const std::optional<QString>& folderID,
                                          const QPoint& globalPos)
 {
-    QMenu* menu = makeContextMenu(boardID, folderID, this);
+    QMenu* menu = m_actions->makeContextMenu(boardID, folderID, this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     connect(menu, &QMenu::aboutToHide, this, [this, boardID] {
         if (BoardSidebarRow* r = row(boardID))
@@ -225,68 +145,9 @@ void OrganizedBoardList::showContextMenu(const QString& boardID, const std::opti
     menu->popup(globalPos);
 }
 
-void OrganizedBoardList::showFolderEditor(const std::optional<QString>& folderID)
+void OrganizedBoardList::setDragRunner(DragRunner runner)
 {
-    m_editingFolderID = folderID;
-    m_folderName.clear();
-    if (folderID) {
-        for (const SidebarFolder& folder : m_model.organization().folders) {
-            if (folder.id == *folderID)
-                m_folderName = folder.name;
-        }
-    }
-    if (m_folderEditor)
-        OverlayHost::dismiss(m_folderEditor);
-    auto* editor = new SidebarFolderEditor(m_editingFolderID, m_folderName, [this](const QString& name) {
-        m_folderName = name;
-        if (m_editingFolderID)
-            m_model.renameFolder(*m_editingFolderID, name);
-        else
-            m_model.createFolder(name);
-    });
-    m_folderEditor = editor;
-    if (OverlayHost* host = OverlayHost::of(this)) {
-        host->presentSheet(editor);
-    } else {
-        editor->setParent(window(), Qt::Dialog);
-        editor->setAttribute(Qt::WA_DeleteOnClose);
-        editor->show();
-    }
-    editor->setFocus();
-}
-
-void OrganizedBoardList::confirmDeleteFolder(const SidebarFolder& folder)
-{
-    setProperty("deletingFolderID", folder.id);
-    if (m_deleteConfirmation)
-        m_deleteConfirmation->close();
-    auto* box = new QMessageBox(window());
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setWindowModality(Qt::WindowModal);
-    box->setIcon(QMessageBox::Warning);
-    // The question is the message; the title bar names the program, as the
-    // desktop's own confirmations do, rather than saying it twice.
-    box->setWindowTitle(QApplication::applicationDisplayName());
-    box->setTextFormat(Qt::PlainText);
-    box->setText(Tr::tr("Delete folder?"));
-    box->setInformativeText(Tr::tr("Its boards will return to Ungrouped."));
-    QPushButton* remove = box->addButton(Tr::tr("Delete Folder"), QMessageBox::DestructiveRole);
-    box->addButton(QMessageBox::Cancel);
-    box->setDefaultButton(QMessageBox::Cancel);
-    m_deleteConfirmation = box;
-    connect(box, &QMessageBox::finished, this, [this, box, remove, folderID = folder.id] {
-        if (box->clickedButton() == remove)
-            m_model.deleteFolder(folderID);
-        if (m_deleteConfirmation == box)
-            setProperty("deletingFolderID", QVariant());
-    });
-    box->open();
-}
-
-OrganizedBoardList::DragRunner& OrganizedBoardList::dragRunner()
-{
-    static DragRunner runner;
-    return runner;
+    m_dragRunner = std::move(runner);
 }
 
 void OrganizedBoardList::startDrag(const QString& boardID, QPoint grabbedAt)
@@ -307,8 +168,8 @@ void OrganizedBoardList::startDrag(const QString& boardID, QPoint grabbedAt)
                                 std::clamp(grabbedAt.y(), 0, source->height() - 1)));
     }
     setDragging(true);
-    if (dragRunner())
-        dragRunner()(*drag);
+    if (m_dragRunner)
+        m_dragRunner(*drag);
     else
         drag->exec(Qt::MoveAction);
     drag->deleteLater();
@@ -387,9 +248,9 @@ void OrganizedBoardList::rebuild()
             connect(header, &SidebarSectionHeader::toggleRequested, this,
                     [this, id] { m_model.toggleCollapsed(id); });
             connect(header, &SidebarSectionHeader::renameRequested, this,
-                    [this, id] { showFolderEditor(id); });
+                    [this, id] { m_actions->showFolderEditor(id); });
             connect(header, &SidebarSectionHeader::deleteRequested, this,
-                    [this, f = *section.folder] { confirmDeleteFolder(f); });
+                    [this, f = *section.folder] { m_actions->confirmDeleteFolder(f); });
         }
         add(header);
         if (!section.showsContent)

@@ -2,10 +2,8 @@
 
 #include "core/model/Board.h"
 #include "core/sidebar/OrganizedBoardListModel.h"
-#include "ui/sidebar/SidebarFolderEditor.h"
 
 #include <QHash>
-#include <QMessageBox>
 #include <QPointer>
 #include <QWidget>
 #include <functional>
@@ -21,14 +19,15 @@ namespace zelvane {
 
 class AppState;
 class BoardSidebarRow;
+class OrganizedBoardListActions;
 class SidebarTextButton;
 
 // The board list of the sidebar: a "New Folder" button, the "Ungrouped"
 // section and one section per folder, each with a header, its board rows and
 // a drop area at its end. It follows the signed-in user's boards and selection,
 // filters by the sidebar's search text (names only), keeps the user's
-// arrangement (OrganizedBoardListModel) and offers the folder actions, the
-// row menu and drag and drop of rows.
+// arrangement (OrganizedBoardListModel) and offers drag and drop of rows; the
+// folder actions and the row menu are its OrganizedBoardListActions.
 //
 // From the keyboard the board rows are one Tab stop, the current row (the
 // selected board's, else the last row the keyboard was on, else the first):
@@ -69,22 +68,18 @@ public:
     void move(const QString& boardID, const std::optional<QString>& folderID,
               const std::optional<QString>& beforeID);
 
-    // The context menu of a row in the section of `folderID`; the caller owns it.
-    QMenu* makeContextMenu(const QString& boardID, const std::optional<QString>& folderID, QWidget* parent);
-
-    // The folder editor: "New Folder" without a folder id, "Rename Folder" with one.
-    void showFolderEditor(const std::optional<QString>& folderID);
-    // The "Delete folder?" confirmation for a folder.
-    void confirmDeleteFolder(const SidebarFolder& folder);
+    // The row menu, the folder editor and the folder deletion.
+    OrganizedBoardListActions& actions() const { return *m_actions; }
 
     // Drags a board's row (QDrag::exec: returns when the drag ends). While
     // it runs the list's "dragging" property is true.
     void startDrag(const QString& boardID, QPoint grabbedAt);
 
-    // Runs a started drag instead of QDrag::exec. Qt's offscreen platform
-    // ends every drag at once, so tests put the drag's course here.
+    // Runs a started drag instead of QDrag::exec (none: QDrag::exec). Qt's
+    // offscreen platform ends every drag at once, so tests put the drag's
+    // course here.
     using DragRunner = std::function<void(QDrag&)>;
-    static DragRunner& dragRunner();
+    void setDragRunner(DragRunner runner);
 
     // The rows on show. Each section's header and drop area carry the
     // section's folder in their "folderID" property (none: Ungrouped).
@@ -113,20 +108,12 @@ private:
     BoardSidebarRow* focusedRow() const;
     void showContextMenu(const QString& boardID, const std::optional<QString>& folderID,
                          const QPoint& globalPos);
-    void copyInviteLink(const Board& board);
-    std::optional<Board> boardWithID(const QString& boardID) const;
 
     AppState& m_app;
     OrganizedBoardListModel m_model;
     QString m_search;
-
-    // The folder editor's state, kept between openings as the list's own.
-    std::optional<QString> m_editingFolderID;
-    QString m_folderName;
-    QPointer<SidebarFolderEditor> m_folderEditor;
-    // The folder the delete confirmation asks about is the list's
-    // "deletingFolderID" property while it is open.
-    QPointer<QMessageBox> m_deleteConfirmation;
+    OrganizedBoardListActions* m_actions; // a child
+    DragRunner m_dragRunner;
 
     QScrollArea* m_scroll;
     QWidget* m_content;

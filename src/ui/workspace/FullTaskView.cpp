@@ -51,9 +51,9 @@ QScrollArea* scrollArea()
 
 } // namespace
 
-FullTaskView::FullTaskView(AppState& app, const FullTaskRequest& request, std::function<void()> onClose,
-                           QWidget* parent)
-    : QWidget(parent)
+FullTaskView::FullTaskView(AppState& app, const ScreenMakers& makers, const FullTaskRequest& request,
+                           std::function<void()> onClose, QWidget* parent)
+    : QWidget(parent), m_makers(makers)
 {
     setObjectName(QStringLiteral("fullTaskView"));
     m_model = new FullTaskModel(app, request.store, request.task, request.boardName, request.onDeleted,
@@ -173,11 +173,11 @@ void FullTaskView::leaveAsking(std::function<void()> leave)
     });
 }
 
-void FullTaskView::install()
+void FullTaskView::install(ScreenMakers& makers)
 {
-    ScreenMakers::installed().fullTaskView = [](AppState& app, const FullTaskRequest& request,
-                                                ScreenMakers::Close onClose) -> QWidget* {
-        return new FullTaskView(app, request, std::move(onClose));
+    makers.fullTaskView = [&makers](AppState& app, const FullTaskRequest& request,
+                                    ScreenMakers::Close onClose) -> QWidget* {
+        return new FullTaskView(app, makers, request, std::move(onClose));
     };
 }
 
@@ -271,7 +271,7 @@ void FullTaskView::showEditPanel()
     if (!m_model->showEdit() || m_editPanel)
         return;
     OverlayHost* host = OverlayHost::of(this);
-    const auto& make = ScreenMakers::installed().taskDetail;
+    const auto& make = m_makers.taskDetail;
     if (!host || !make) {
         m_model->setShowEdit(false);
         return;
@@ -295,7 +295,7 @@ void FullTaskView::showLinkSheet()
     if (!m_model->showLink() || m_linkSheet)
         return;
     OverlayHost* host = OverlayHost::of(this);
-    const auto& make = ScreenMakers::installed().linkPullRequestSheet;
+    const auto& make = m_makers.linkPullRequestSheet;
     const std::optional<Board> board = m_model->liveBoard();
     if (!host || !make || !board) {
         m_model->setShowLink(false);

@@ -16,6 +16,7 @@ namespace zelvane {
 class AppState;
 class FullTaskModel;
 class TaskSummarySidebar;
+struct ScreenMakers;
 
 // The full workspace of one task: the top bar, then the cards (header,
 // details, pull request, changed files, discussion) beside the summary, or
@@ -27,8 +28,10 @@ class FullTaskView : public QWidget, public HeldInput {
     Q_OBJECT
 
 public:
-    FullTaskView(AppState& app, const FullTaskRequest& request, std::function<void()> onClose,
-                 QWidget* parent = nullptr);
+    // `makers` builds the edit panel and the link sheet the view opens; it
+    // outlives the view.
+    FullTaskView(AppState& app, const ScreenMakers& makers, const FullTaskRequest& request,
+                 std::function<void()> onClose, QWidget* parent = nullptr);
     ~FullTaskView() override;
 
     FullTaskModel& model() const { return *m_model; }
@@ -40,7 +43,7 @@ public:
     void leaveAsking(std::function<void()> leave);
 
     // The maker the main window uses for its full task panel.
-    static void install();
+    static void install(ScreenMakers& makers);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -57,6 +60,7 @@ private:
     void showMergeVerifySheet();
     void askDelete();
 
+    const ScreenMakers& m_makers;
     FullTaskModel* m_model;
     QScrollArea* m_main;
     QScrollArea* m_side;

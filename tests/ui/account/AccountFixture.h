@@ -20,6 +20,8 @@
 namespace zelvane {
 
 struct AccountFixture : AppStateFixture {
+    // The account screens; tests add the makers they need.
+    ScreenMakers makers;
     std::unique_ptr<QWidget> window;
     ContentView* view = nullptr;
     OverlayHost* host = nullptr;
@@ -28,14 +30,12 @@ struct AccountFixture : AppStateFixture {
     AccountFixture()
     {
         useTemporarySettings();
-        ScreenMakers::installed() = ScreenMakers();
-        installAccountMakers(ScreenMakers::installed());
+        installAccountMakers(makers);
     }
     ~AccountFixture()
     {
         window.reset();
         store.reset();
-        ScreenMakers::installed() = ScreenMakers();
     }
 
     // Signs in (boards and providers loaded) and shows the window offscreen.
@@ -50,7 +50,7 @@ struct AccountFixture : AppStateFixture {
         layout->addWidget(central);
         auto* centralLayout = new QVBoxLayout(central);
         centralLayout->setContentsMargins(0, 0, 0, 0);
-        view = new ContentView(*state, central);
+        view = new ContentView(*state, makers, central);
         centralLayout->addWidget(view);
         host = new OverlayHost(central);
         window->resize(size);

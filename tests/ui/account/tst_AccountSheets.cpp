@@ -49,8 +49,8 @@ private slots:
         QFETCH(bool, labelsTool);
         AccountFixture f;
         int pages = 0;
-        ScreenMakers::installed().openPullRequestPage = [&](AppState&, BoardStore&, const Board& board,
-                                                            ScreenMakers::Close onBack) {
+        f.makers.openPullRequestPage = [&](AppState&, BoardStore&, const Board& board,
+                                           ScreenMakers::Close onBack) {
             ++pages;
             auto* page = new QWidget;
             page->setObjectName("prPage-" + board.id);
@@ -59,7 +59,7 @@ private slots:
             QObject::connect(back, &QPushButton::clicked, page, [onBack] { onBack(); });
             return page;
         };
-        ScreenMakers::installed().labelManagerSheet = [](BoardStore& store) {
+        f.makers.labelManagerSheet = [](BoardStore& store) {
             auto* sheet = new QWidget;
             sheet->setObjectName("labels-" + store.boardId());
             return sheet;
@@ -99,7 +99,7 @@ private slots:
     void popupFollowsStore()
     {
         AccountFixture f;
-        ScreenMakers::installed().labelManagerSheet = [](BoardStore& store) {
+        f.makers.labelManagerSheet = [](BoardStore& store) {
             auto* sheet = new QWidget;
             sheet->setObjectName("labels-" + store.boardId());
             return sheet;

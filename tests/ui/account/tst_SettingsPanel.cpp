@@ -139,7 +139,7 @@ private slots:
     {
         AccountFixture f;
         int built = 0;
-        ScreenMakers::installed().boardMembersPage = [&](AppState&, BoardStore& store, const Board& board) {
+        f.makers.boardMembersPage = [&](AppState&, BoardStore& store, const Board& board) {
             ++built;
             auto* page = new QLabel(QStringLiteral("members of ") + board.name);
             page->setObjectName(QStringLiteral("membersPage-") + store.boardId());

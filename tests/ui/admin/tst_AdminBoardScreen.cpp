@@ -62,7 +62,7 @@ private slots:
     void addColumnFromTheControlBarAndTheMenuCommand()
     {
         BoardScreenFixture f;
-        installAdminMakers(ScreenMakers::installed());
+        installAdminMakers(f.makers);
         BoardView* view = f.open();
 
         f.find<Button>(QStringLiteral("bar:Add Column"))->click();
@@ -83,7 +83,7 @@ private slots:
     void editAndDeleteFromAColumnsOptions()
     {
         BoardScreenFixture f;
-        installAdminMakers(ScreenMakers::installed());
+        installAdminMakers(f.makers);
         const QString first = f.addTask(f.todo, QStringLiteral("Write the plan"));
         const QString second = f.addTask(f.todo, QStringLiteral("Review the plan"));
         BoardView* view = f.open();

@@ -24,7 +24,8 @@ struct BoardScreenFixture {
     QString todo, doing, done;
     std::unique_ptr<QWidget> window;
     QPointer<BoardView> view;
-    ScreenMakers savedParts = ScreenMakers::installed();
+    // What the board screen opens; tests set the makers they need.
+    ScreenMakers makers;
 
     explicit BoardScreenFixture(bool withColumns = true)
     {
@@ -44,7 +45,6 @@ struct BoardScreenFixture {
     ~BoardScreenFixture()
     {
         window.reset();
-        ScreenMakers::installed() = savedParts;
         // What the screen let go of (deleted later) goes before the client;
         // a reply still on its way ends with the client.
         drainEvents();
@@ -117,7 +117,7 @@ struct BoardScreenFixture {
         window->resize(size);
         auto* box = new QVBoxLayout(window.get());
         box->setContentsMargins(0, 0, 0, 0);
-        view = new BoardView(*app.state, board(), window.get());
+        view = new BoardView(*app.state, makers, board(), window.get());
         view->store().setIntervals({std::chrono::milliseconds(60'000), std::chrono::milliseconds(60'000)});
         box->addWidget(view);
         new OverlayHost(window.get());

@@ -178,9 +178,8 @@ private slots:
             ids << f.app.service.addColumn(f.boardId, QStringLiteral("C") + QString::number(ids.size()),
                                            type);
         QStringList asked;
-        ScreenMakers::installed().newTaskPanel = [&asked](AppState&, BoardStore&, const QString& column,
-                                                          const std::optional<QString>&,
-                                                          ScreenMakers::Close) {
+        f.makers.newTaskPanel = [&asked](AppState&, BoardStore&, const QString& column,
+                                         const std::optional<QString>&, ScreenMakers::Close) {
             asked << column;
             return new QWidget;
         };
@@ -199,8 +198,8 @@ private slots:
         BoardScreenFixture f;
         f.addTask(f.doing, QStringLiteral("Other"));
         int made = 0;
-        ScreenMakers::installed().newTaskPanel = [&made](AppState&, BoardStore&, const QString& column,
-                                                         const std::optional<QString>&, ScreenMakers::Close) {
+        f.makers.newTaskPanel = [&made](AppState&, BoardStore&, const QString& column,
+                                        const std::optional<QString>&, ScreenMakers::Close) {
             ++made;
             auto* panel = new HeldPanel;
             panel->setProperty("columnId", column);
@@ -246,13 +245,11 @@ private slots:
             (new QLineEdit(content))->setObjectName(QStringLiteral("panelField"));
             return content;
         };
-        ScreenMakers::installed().newTaskPanel =
-            [&panel](AppState&, BoardStore&, const QString&, const std::optional<QString>&,
-                     ScreenMakers::Close closer) { return panel(closer); };
-        ScreenMakers::installed().taskPreviewPanel = [&panel](AppState&, BoardStore&, const Task&,
-                                                              const QString&, ScreenMakers::Close closer) {
-            return panel(closer);
-        };
+        f.makers.newTaskPanel = [&panel](AppState&, BoardStore&, const QString&,
+                                         const std::optional<QString>&,
+                                         ScreenMakers::Close closer) { return panel(closer); };
+        f.makers.taskPreviewPanel = [&panel](AppState&, BoardStore&, const Task&, const QString&,
+                                             ScreenMakers::Close closer) { return panel(closer); };
         BoardView* view = f.open();
         QApplication::setActiveWindow(f.window.get());
         QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
@@ -280,8 +277,8 @@ private slots:
         BoardScreenFixture f;
         const QString first = f.addTask(f.todo, QStringLiteral("First"));
         QStringList previewed;
-        ScreenMakers::installed().taskPreviewPanel = [&previewed](AppState&, BoardStore&, const Task& task,
-                                                                  const QString&, ScreenMakers::Close) {
+        f.makers.taskPreviewPanel = [&previewed](AppState&, BoardStore&, const Task& task, const QString&,
+                                                 ScreenMakers::Close) {
             previewed << task.title;
             return new QWidget;
         };
@@ -617,8 +614,8 @@ private slots:
         const QString last = f.app.service.addColumn(f.boardId, QStringLiteral("Shipped"));
         f.addTask(f.todo, QStringLiteral("First"));
         f.addTask(last, QStringLiteral("Chosen"));
-        ScreenMakers::installed().taskPreviewPanel = [](AppState&, BoardStore&, const Task&, const QString&,
-                                                        ScreenMakers::Close) { return new QWidget; };
+        f.makers.taskPreviewPanel = [](AppState&, BoardStore&, const Task&, const QString&,
+                                       ScreenMakers::Close) { return new QWidget; };
         BoardZoom::save(zoom, f.boardId);
         BoardView* view = f.open(QSize(560, 700));
         auto* columns = f.find<BoardColumnsView>(QStringLiteral("boardColumns"));

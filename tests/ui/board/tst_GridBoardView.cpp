@@ -48,8 +48,8 @@ private slots:
         BoardScreenFixture f;
         f.addTask(f.todo, QStringLiteral("First"));
         f.addTask(f.doing, QStringLiteral("Second"));
-        ScreenMakers::installed().taskPreviewPanel = [](AppState&, BoardStore&, const Task&, const QString&,
-                                                        ScreenMakers::Close) { return new QWidget; };
+        f.makers.taskPreviewPanel = [](AppState&, BoardStore&, const Task&, const QString&,
+                                       ScreenMakers::Close) { return new QWidget; };
         BoardView* view = f.open();
         view->selectTask(view->store().tasks(f.doing).first());
         QVERIFY(f.sidePanelContent());

@@ -106,7 +106,7 @@ private slots:
         QFETCH(QString, mode);
         QFETCH(bool, panelOpen);
         BoardScreenFixture f;
-        installTaskPanels(ScreenMakers::installed());
+        installTaskPanels(f.makers);
         int made = 0;
         for (const QString& column : {f.todo, f.doing, f.done})
             for (int i = 0; i < 4; ++i)

@@ -170,8 +170,8 @@ private slots:
         for (int i = 0; i < 30; ++i)
             f.addTask(f.todo, QStringLiteral("Filler %1").arg(i));
         QStringList previewed;
-        ScreenMakers::installed().taskPreviewPanel = [&previewed](AppState&, BoardStore&, const Task& task,
-                                                                  const QString&, ScreenMakers::Close) {
+        f.makers.taskPreviewPanel = [&previewed](AppState&, BoardStore&, const Task& task, const QString&,
+                                                 ScreenMakers::Close) {
             previewed << task.title;
             return new QWidget;
         };

@@ -20,7 +20,7 @@ private slots:
     void aDropThatNeedsARequestOpensTheSheet()
     {
         BoardScreenFixture f;
-        installPullRequestMakers(ScreenMakers::installed());
+        installPullRequestMakers(f.makers);
         f.app.service.state.column(f.doing)->requiresPr = true;
         const QString task = f.addTask(f.todo, QStringLiteral("Passkey sign-in"));
         BoardView* view = f.open();

@@ -7,16 +7,10 @@
 #include "AppStateFixture.h"
 #include "QuietWaits.h"
 #include "core/board/BoardStore.h"
-#include "ui/account/AccountMakers.h"
-#include "ui/admin/AdminMakers.h"
-#include "ui/board/BoardView.h"
-#include "ui/notifications/NotificationBellButton.h"
-#include "ui/pullrequests/PullRequestMakers.h"
+#include "ui/shell/InstallScreens.h"
 #include "ui/shell/MainWindow.h"
 #include "ui/shell/ScreenMakers.h"
 #include "ui/shell/ZelvaneApp.h"
-#include "ui/task/TaskPanels.h"
-#include "ui/workspace/FullTaskView.h"
 
 #include <QAbstractScrollArea>
 #include <QAccessible>
@@ -27,29 +21,12 @@ namespace zelvane {
 
 struct WholeAppFixture {
     AppStateFixture f;
-    ScreenMakers saved = ScreenMakers::installed();
+    ScreenMakers makers;
     std::unique_ptr<ZelvaneApp> app;
     QString board, column, firstTask, secondTask;
 
-    WholeAppFixture()
-    {
-        ScreenMakers& parts = ScreenMakers::installed();
-        parts = ScreenMakers();
-        installAccountMakers(parts);
-        installBoardScreen();
-        parts.notificationBell = [](AppState& state) -> QWidget* {
-            return new NotificationBellButton(state);
-        };
-        installTaskPanels(parts);
-        FullTaskView::install();
-        installAdminMakers(parts);
-        installPullRequestMakers(parts);
-    }
-    ~WholeAppFixture()
-    {
-        app.reset();
-        ScreenMakers::installed() = saved;
-    }
+    WholeAppFixture() { installScreens(makers); }
+    ~WholeAppFixture() { app.reset(); }
 
     AppState& state() const { return *f.state; }
 
@@ -65,7 +42,7 @@ struct WholeAppFixture {
     // Shows the window at `size`, signed out.
     void showSignedOut(QSize size = {1100, 700})
     {
-        app = std::make_unique<ZelvaneApp>(*f.state);
+        app = std::make_unique<ZelvaneApp>(*f.state, makers);
         window()->resize(size);
         app->show();
         activate();
@@ -82,7 +59,7 @@ struct WholeAppFixture {
         column = f.service.addColumn(board, QStringLiteral("To Do"));
         firstTask = f.service.addTask(board, column, QStringLiteral("Write the plan"));
         secondTask = f.service.addTask(board, column, QStringLiteral("Book the room"));
-        app = std::make_unique<ZelvaneApp>(*f.state);
+        app = std::make_unique<ZelvaneApp>(*f.state, makers);
         window()->resize(size);
         app->show();
         activate();

@@ -71,13 +71,14 @@ class TestAppMenus : public QObject {
     // The window signed in over a bare main screen that the test fills.
     struct Window {
         AppStateFixture f;
+        ScreenMakers makers;
         std::unique_ptr<ZelvaneApp> app;
         QWidget* screen = nullptr;
 
         Window()
         {
             f.storeSession();
-            app = std::make_unique<ZelvaneApp>(*f.state, [this](AppState&, QWidget* parent) {
+            app = std::make_unique<ZelvaneApp>(*f.state, makers, [this](AppState&, QWidget* parent) {
                 screen = new QWidget(parent);
                 screen->setObjectName(QStringLiteral("mainScreen"));
                 new QVBoxLayout(screen);

@@ -5,6 +5,7 @@
 #include "ui/shell/AppMenus.h"
 #include "ui/shell/MainWindow.h"
 #include "ui/shell/RootView.h"
+#include "ui/shell/ScreenMakers.h"
 #include "ui/shell/SignInView.h"
 #include "ui/shell/ZelvaneApp.h"
 
@@ -25,6 +26,8 @@ class TestAppShell : public QObject {
 
     struct Shell {
         AppStateFixture f;
+        // No screen of another part is installed: the shell stands alone.
+        ScreenMakers makers;
         std::unique_ptr<ZelvaneApp> app;
 
         // The menus are checked against a bare main screen, which leaves every
@@ -32,13 +35,13 @@ class TestAppShell : public QObject {
         explicit Shell(bool bareMainScreen = false)
         {
             if (bareMainScreen)
-                app = std::make_unique<ZelvaneApp>(*f.state, [](AppState&, QWidget* parent) {
+                app = std::make_unique<ZelvaneApp>(*f.state, makers, [](AppState&, QWidget* parent) {
                     auto* screen = new QWidget(parent);
                     screen->setObjectName(QStringLiteral("mainScreen"));
                     return screen;
                 });
             else
-                app = std::make_unique<ZelvaneApp>(*f.state);
+                app = std::make_unique<ZelvaneApp>(*f.state, makers);
         }
         ~Shell() { app.reset(); }
         MainWindow* window() const { return app->window(); }

@@ -6,19 +6,16 @@
 #include "AppStateFixture.h"
 #include "QuietWaits.h"
 #include "core/board/BoardStore.h"
-#include "ui/account/AccountMakers.h"
-#include "ui/admin/AdminMakers.h"
 #include "ui/board/BoardView.h"
-#include "ui/pullrequests/PullRequestMakers.h"
 #include "ui/shell/AppMenus.h"
 #include "ui/shell/ContentView.h"
+#include "ui/shell/InstallScreens.h"
 #include "ui/shell/MainWindow.h"
 #include "ui/shell/ScreenMakers.h"
 #include "ui/shell/SettingsSelection.h"
 #include "ui/shell/ZelvaneApp.h"
 #include "ui/sidebar/BoardSidebarRow.h"
 #include "ui/sidebar/OrganizedBoardList.h"
-#include "ui/task/TaskPanels.h"
 #include "ui/workspace/FullTaskView.h"
 
 #include <QAbstractButton>
@@ -39,7 +36,7 @@ const QString typed = QStringLiteral("Half-written");
 
 struct HeldApp {
     AppStateFixture f;
-    ScreenMakers saved = ScreenMakers::installed();
+    ScreenMakers makers;
     std::unique_ptr<ZelvaneApp> app;
     QString alpha, beta, alphaTask, betaTask;
     // The host's screen and the field typed into.
@@ -48,14 +45,7 @@ struct HeldApp {
 
     HeldApp()
     {
-        ScreenMakers& parts = ScreenMakers::installed();
-        parts = ScreenMakers();
-        installAccountMakers(parts);
-        installBoardScreen();
-        installTaskPanels(parts);
-        FullTaskView::install();
-        installAdminMakers(parts);
-        installPullRequestMakers(parts);
+        installScreens(makers);
 
         f.storeSession();
         FakeUser* user = f.service.state.user(f.userId);
@@ -68,7 +58,7 @@ struct HeldApp {
         betaTask = f.service.addTask(beta, f.service.addColumn(beta, QStringLiteral("To Do")),
                                      QStringLiteral("Elsewhere"));
 
-        app = std::make_unique<ZelvaneApp>(*f.state);
+        app = std::make_unique<ZelvaneApp>(*f.state, makers);
         app->show();
         if (!QTest::qWaitForWindowExposed(window()))
             qFatal("window not exposed");
@@ -78,11 +68,7 @@ struct HeldApp {
         QTRY_VERIFY(state().activeStore() && state().activeStore()->boardId() == alpha &&
                     !state().activeStore()->tasks().isEmpty());
     }
-    ~HeldApp()
-    {
-        app.reset();
-        ScreenMakers::installed() = saved;
-    }
+    ~HeldApp() { app.reset(); }
 
     AppState& state() const { return *f.state; }
     MainWindow* window() const { return app->window(); }
@@ -127,7 +113,7 @@ struct HeldApp {
     void openHost(const QString& name)
     {
         if (name == u"newTask") {
-            ZelvaneApp::command(state(), BoardCommand::newTask);
+            state().sendBoardCommand(BoardCommand::newTask);
             QTRY_VERIFY(host = find(QStringLiteral("newTaskView")));
             field = host->findChild<QLineEdit*>(QStringLiteral("titleField"));
         } else if (name == u"editTask") {

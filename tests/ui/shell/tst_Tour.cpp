@@ -6,6 +6,7 @@
 #include "ui/kit/OverlayHost.h"
 #include "ui/shell/AppMenus.h"
 #include "ui/shell/MainWindow.h"
+#include "ui/shell/ScreenMakers.h"
 #include "ui/shell/Tour.h"
 #include "ui/shell/ZelvaneApp.h"
 
@@ -174,7 +175,8 @@ private slots:
     {
         AppStateFixture f; // the state reads the (unset) flag when it is made
         QVERIFY(f.state->showTour());
-        ZelvaneApp app(*f.state);
+        const ScreenMakers makers;
+        ZelvaneApp app(*f.state, makers);
         f.storeSession();
         app.show();
         QVERIFY(QTest::qWaitForWindowExposed(app.window()));
@@ -202,7 +204,8 @@ private slots:
     void notShownWhileSignedOut()
     {
         AppStateFixture f;
-        ZelvaneApp app(*f.state);
+        const ScreenMakers makers;
+        ZelvaneApp app(*f.state, makers);
         app.show();
         QTRY_COMPARE(f.state->authState(), AppState::AuthState::signedOut);
         QVERIFY(f.state->showTour());

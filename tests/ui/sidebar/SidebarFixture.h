@@ -14,6 +14,7 @@
 #include "core/sidebar/SidebarBoardMimeData.h"
 #include "ui/kit/OverlayHost.h"
 #include "ui/shell/ContentView.h"
+#include "ui/shell/ScreenMakers.h"
 #include "ui/shell/SettingsSelection.h"
 #include "ui/sidebar/BoardSidebarRow.h"
 #include "ui/sidebar/OrganizedBoardList.h"
@@ -47,6 +48,8 @@ struct SidebarFixture {
     std::unique_ptr<APIClient> api;
     MemoryTokenStore tokens;
     std::unique_ptr<AppState> app;
+    // The sidebar opens no screen of another part.
+    ScreenMakers makers;
     std::unique_ptr<QWidget> window;
     QWidget* central = nullptr;
     ContentView* view = nullptr;
@@ -81,7 +84,7 @@ struct SidebarFixture {
         layout->addWidget(central);
         auto* centralLayout = new QVBoxLayout(central);
         centralLayout->setContentsMargins(0, 0, 0, 0);
-        view = new ContentView(*app, central);
+        view = new ContentView(*app, makers, central);
         centralLayout->addWidget(view);
         host = new OverlayHost(central);
         window->resize(size);

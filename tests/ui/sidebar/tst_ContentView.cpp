@@ -15,6 +15,7 @@
 #include "ui/shell/GlobalBanner.h"
 #include "ui/shell/MainWindow.h"
 #include "ui/shell/RootView.h"
+#include "ui/shell/ScreenMakers.h"
 #include "ui/shell/Tour.h"
 #include "ui/shell/UnavailableContentView.h"
 #include "ui/sidebar/SidebarFooter.h"
@@ -267,8 +268,10 @@ private slots:
         f->window.reset();
         const FakeService::Account ada = f->service.addSignedInUser("Ada", "ada@example.test");
         f->tokens.save(ada.token, f->app->keychainAccount());
-        MainWindow window(*f->app,
-                          [](AppState& app, QWidget* parent) { return new ContentView(app, parent); });
+        const ScreenMakers makers;
+        MainWindow window(*f->app, makers, [&makers](AppState& app, QWidget* parent) {
+            return new ContentView(app, makers, parent);
+        });
         window.resize(1100, 700);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));

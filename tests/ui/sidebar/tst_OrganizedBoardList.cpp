@@ -8,6 +8,7 @@
 #include "ui/kit/Button.h"
 #include "ui/kit/TextField.h"
 #include "ui/kit/Theme.h"
+#include "ui/sidebar/OrganizedBoardListActions.h"
 #include "ui/sidebar/SidebarFolderEditor.h"
 #include "ui/sidebar/SidebarTextButton.h"
 
@@ -266,7 +267,7 @@ private slots:
         bool sawDrag = false, sourceAlive = false, dropTaken = false;
         QPoint hotSpot;
         QSize image;
-        OrganizedBoardList::dragRunner() = [&](QDrag& drag) {
+        f->list().setDragRunner([&](QDrag& drag) {
             sawDrag = f->list().property("dragging").toBool();
             hotSpot = drag.hotSpot();
             image = drag.pixmap().size() / drag.pixmap().devicePixelRatio();
@@ -279,7 +280,7 @@ private slots:
             sourceAlive = !source.isNull() && source->isVisible();
             dropTaken = dropOn(f->list().row("b1"), drag.mimeData());
             QCoreApplication::processEvents();
-        };
+        });
         // A real press and a move past the drag distance start the drag.
         const QPoint start(20, source->height() / 2);
         QTest::mousePress(source, Qt::LeftButton, {}, start);
@@ -287,7 +288,7 @@ private slots:
         QMouseEvent move(QEvent::MouseMove, to, source->mapToGlobal(to), Qt::NoButton, Qt::LeftButton,
                          Qt::NoModifier);
         QApplication::sendEvent(source, &move);
-        OrganizedBoardList::dragRunner() = nullptr;
+        f->list().setDragRunner(nullptr);
         QVERIFY(sawDrag);
         // The row's image is held where the pointer took it.
         QVERIFY(QRect(QPoint(), image).contains(hotSpot));
@@ -324,7 +325,7 @@ private slots:
         QFETCH(bool, downEnabled);
         QFETCH(bool, shareable);
         f->view->findChild<TextField*>(QStringLiteral("filterField"))->setText(search);
-        std::unique_ptr<QMenu> menu(f->list().makeContextMenu(board, folder, nullptr));
+        std::unique_ptr<QMenu> menu(f->list().actions().makeContextMenu(board, folder, nullptr));
         QStringList expected{"Move to Folder", "Move Up", "Move Down", "-", "Invite People…"};
         if (shareable)
             expected << "Share Board…"
@@ -341,7 +342,7 @@ private slots:
     void rowMenuActions()
     {
         const auto run = [&](const QString& board, OptText folder, const QString& title) {
-            std::unique_ptr<QMenu> menu(f->list().makeContextMenu(board, folder, nullptr));
+            std::unique_ptr<QMenu> menu(f->list().actions().makeContextMenu(board, folder, nullptr));
             QAction* action = menuAction(menu.get(), title);
             if (!action)
                 action = menuAction(menuAction(menu.get(), "Move to Folder")->menu(), title);

@@ -20,6 +20,7 @@
 #include "ui/kit/TextField.h"
 #include "ui/shell/ContentView.h"
 #include "ui/shell/MainWindow.h"
+#include "ui/shell/ScreenMakers.h"
 #include "ui/sidebar/BoardSidebarRow.h"
 #include "ui/sidebar/OrganizedBoardList.h"
 #include "ui/sidebar/SidebarBoardDropArea.h"
@@ -95,8 +96,10 @@ private slots:
         AppStyle::install();
 
         const QPalette light = QApplication::palette();
-        MainWindow window(app,
-                          [](AppState& state, QWidget* parent) { return new ContentView(state, parent); });
+        const ScreenMakers makers;
+        MainWindow window(app, makers, [&makers](AppState& state, QWidget* parent) {
+            return new ContentView(state, makers, parent);
+        });
         window.resize(1100, 700);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -168,8 +171,10 @@ private slots:
         AppState app(api, tokens);
         tokens.save(sample.token, app.keychainAccount());
         app.setShowTour(false);
-        MainWindow window(app,
-                          [](AppState& state, QWidget* parent) { return new ContentView(state, parent); });
+        const ScreenMakers makers;
+        MainWindow window(app, makers, [&makers](AppState& state, QWidget* parent) {
+            return new ContentView(state, makers, parent);
+        });
         window.setGeometry(0, 0, 1100, 700);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));

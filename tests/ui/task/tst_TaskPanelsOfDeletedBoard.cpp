@@ -38,7 +38,7 @@ struct DeletedBoardApp : WholeAppFixture {
     void open(const QString& kind)
     {
         if (kind == u"newTask") {
-            ZelvaneApp::command(state(), BoardCommand::newTask);
+            state().sendBoardCommand(BoardCommand::newTask);
             QTRY_VERIFY((panel = find(QStringLiteral("newTaskView"))));
             field = panel->findChild<QLineEdit*>(QStringLiteral("titleField"));
             errorLine = QStringLiteral("createError");

@@ -31,7 +31,7 @@ struct Screen : BoardScreenFixture {
 
     Screen()
     {
-        installTaskPanels(ScreenMakers::installed());
+        installTaskPanels(makers);
         bob = app.service.addUser(QStringLiteral("Bob"), QStringLiteral("bob@example.org"));
         carol = app.service.addUser(QStringLiteral("Carol"), QStringLiteral("carol@example.org"));
         app.service.addMember(boardId, bob);

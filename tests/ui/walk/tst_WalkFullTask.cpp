@@ -46,8 +46,8 @@ private slots:
     void walksInReadingOrder()
     {
         useTemporarySettings();
-        const ScreenMakers saved = ScreenMakers::installed();
-        installPullRequestMakers(ScreenMakers::installed());
+        ScreenMakers makers;
+        installPullRequestMakers(makers);
         AppStateFixture f;
         f.signIn();
         f.state->setGithubStatus(GitHubStatus{true});
@@ -79,7 +79,7 @@ private slots:
             box->setContentsMargins(0, 0, 0, 0);
             FullTaskRequest request{
                 BoardStoreRef(store), store.tasks().first(), QStringLiteral("Roadmap"), {}};
-            auto* view = new FullTaskView(*f.state, request, [] {});
+            auto* view = new FullTaskView(*f.state, makers, request, [] {});
             box->addWidget(view);
             new OverlayHost(&window);
             window.show();
@@ -137,7 +137,6 @@ private slots:
             };
             QCOMPARE(order, expected);
         }
-        ScreenMakers::installed() = saved;
     }
 };
 

@@ -5,6 +5,7 @@
 #include "../shell/WholeAppFixture.h"
 #include "TabWalk.h"
 #include "core/workspace/FullTaskModel.h"
+#include "ui/workspace/FullTaskView.h"
 
 #include <QApplication>
 

@@ -28,8 +28,8 @@ QWidget* firstStop(QWidget* root)
 struct SettingsWalk : AccountFixture {
     SettingsWalk()
     {
-        installAdminMakers(ScreenMakers::installed());
-        installPullRequestMakers(ScreenMakers::installed());
+        installAdminMakers(makers);
+        installPullRequestMakers(makers);
         // Tall enough that the longest page fits: the walk checks where each
         // stop is once it has ended, after any scrolling along the way.
         showSignedIn({1200, 1000});

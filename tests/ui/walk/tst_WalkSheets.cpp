@@ -31,10 +31,11 @@ using namespace zelvane;
 namespace {
 
 struct SheetWalk : PullRequestScreens {
+    ScreenMakers makers;
+
     SheetWalk()
     {
-        ScreenMakers::installed() = ScreenMakers();
-        installPullRequestMakers(ScreenMakers::installed());
+        installPullRequestMakers(makers);
         fake.addLabel(boardId, QStringLiteral("Bug"), QStringLiteral("#E11D48"));
         app.setUserId(userId);
         app.setAuthState(AppState::AuthState::signedIn);
@@ -64,13 +65,12 @@ struct SheetWalk : PullRequestScreens {
         if (sheet == u"link request")
             return new LinkPullRequestSheet(*client, *store, board(), task());
         if (sheet == u"open request")
-            return new OpenPullRequestPopup(app, [] {});
+            return new OpenPullRequestPopup(app, makers, [] {});
         if (sheet == u"merge verification")
             return new MergeVerificationSheet(
                 task(), [] {}, *client);
         qFatal("no such sheet");
     }
-    ~SheetWalk() { ScreenMakers::installed() = ScreenMakers(); }
 };
 
 // The accessible name of the first visible heading inside `root`.

@@ -60,7 +60,7 @@ class TestFullTaskView : public QObject {
     // The view in a window with an overlay host, as the main window shows it.
     std::unique_ptr<QWidget> window;
     QPointer<FullTaskView> view;
-    ScreenMakers savedParts;
+    ScreenMakers makers;
     QString boardId;
     QString taskId;
     int closes = 0;
@@ -85,7 +85,7 @@ class TestFullTaskView : public QObject {
         window->resize(size);
         auto* box = new QVBoxLayout(window.get());
         box->setContentsMargins(0, 0, 0, 0);
-        view = new FullTaskView(*f->state, request, [this] { ++closes; });
+        view = new FullTaskView(*f->state, makers, request, [this] { ++closes; });
         box->addWidget(view);
         new OverlayHost(window.get());
         window->show();
@@ -173,8 +173,8 @@ private slots:
     void init()
     {
         useTemporarySettings();
-        savedParts = ScreenMakers::installed();
-        installPullRequestMakers(ScreenMakers::installed());
+        makers = ScreenMakers();
+        installPullRequestMakers(makers);
         f = std::make_unique<AppStateFixture>();
         f->signIn();
         f->state->setGithubStatus(GitHubStatus{true});
@@ -216,7 +216,6 @@ private slots:
     void cleanup()
     {
         closeView();
-        ScreenMakers::installed() = savedParts;
         store.reset();
         // What the view let go of (deleted later) goes before the client.
         drainEvents();

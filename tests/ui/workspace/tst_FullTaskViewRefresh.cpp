@@ -9,6 +9,7 @@
 #include "core/workspace/FullTaskModel.h"
 #include "ui/kit/OverlayHost.h"
 #include "ui/markdown/MarkdownEditor.h"
+#include "ui/shell/ScreenMakers.h"
 #include "ui/workspace/FullTaskView.h"
 
 #include <QLabel>
@@ -44,6 +45,8 @@ class TestFullTaskViewRefresh : public QObject {
 
     std::unique_ptr<AppStateFixture> f;
     std::unique_ptr<BoardStore> store;
+    // No sheet is opened here: no maker is needed.
+    ScreenMakers makers;
     std::unique_ptr<QWidget> window;
     QPointer<FullTaskView> view;
     QString taskId;
@@ -94,7 +97,7 @@ private slots:
         window->resize(1300, 900);
         auto* box = new QVBoxLayout(window.get());
         box->setContentsMargins(0, 0, 0, 0);
-        view = new FullTaskView(*f->state, request, [] {});
+        view = new FullTaskView(*f->state, makers, request, [] {});
         box->addWidget(view);
         new OverlayHost(window.get());
         window->show();
