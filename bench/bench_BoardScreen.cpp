@@ -8,6 +8,9 @@
 //   the repaint, once the opened board's idle layout has finished;
 // - a zoom step: from the zoom button's click to the end of the repaint
 //   (what is in view laid out; the rest follows while idle);
+// - scrolling: one page down a column of 2,000 cards (a board of one
+//   column), from the scroll to the end of the repaint: the GUI thread's
+//   time for one frame, beside the same on a column of 200;
 // - widgets: how many widgets the screen holds (the aim: the same for both);
 // - an unchanged reload of the 2,000-task board with the screen open beside
 //   the same reload of a store with no screen ("CPU" is the GUI thread's
@@ -32,10 +35,12 @@
 #include "ui/workspace/FullTaskView.h"
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 #include <benchmark/benchmark.h>
@@ -48,24 +53,29 @@ namespace {
 
 constexpr int columnCount = 8;
 
-// The service, a signed-in app state, and the two boards.
+// The service, a signed-in app state, and the boards: of 200 and 2,000
+// tasks over eight columns, and the same in one column.
 struct Service : bench::BenchService {
-    QHash<int, QString> boards; // by task count
+    QHash<int, QString> boards;          // by task count
+    QHash<int, QString> oneColumnBoards; // by task count
 
     Service()
     {
-        for (const int tasks : {200, 2000})
+        for (const int tasks : {200, 2000}) {
             boards.insert(tasks, fake.seedLargeBoard(user.userId, tasks, columnCount));
+            oneColumnBoards.insert(tasks, fake.seedLargeBoard(user.userId, tasks, 1));
+        }
         signIn();
     }
 
-    Board board(int tasks) const
+    Board boardWithId(const QString& id) const
     {
         for (const Board& b : app->boards())
-            if (b.id == boards.value(tasks))
+            if (b.id == id)
                 return b;
-        qFatal("no board of %d tasks", tasks);
+        qFatal("no board %s", qPrintable(id));
     }
+    Board board(int tasks) const { return boardWithId(boards.value(tasks)); }
 };
 
 // Made on first use, gone before the application object.
@@ -97,13 +107,15 @@ struct OpenScreen {
     std::unique_ptr<QWidget> window;
     BoardView* view = nullptr;
 
-    explicit OpenScreen(int tasks)
+    explicit OpenScreen(int tasks) : OpenScreen(service().board(tasks)) {}
+
+    explicit OpenScreen(const Board& board)
     {
         window = std::make_unique<QWidget>();
         window->resize(1400, 900);
         auto* box = new QVBoxLayout(window.get());
         box->setContentsMargins(0, 0, 0, 0);
-        view = new BoardView(*service().app, service().board(tasks), window.get());
+        view = new BoardView(*service().app, board, window.get());
         box->addWidget(view);
         window->show();
         waitUntil([this] { return view->store().lastSyncedAt().has_value(); });
@@ -179,6 +191,24 @@ void zoomStep(benchmark::State& state)
     int i = 0;
     for (auto _ : state) {
         (++i % 2 ? in : out)->click();
+        settleAndPaint(*screen.window);
+    }
+}
+
+// One page down the column per frame, back to the top at its end; the
+// column's cards are laid out first, as they are once the user has looked
+// at the board for a moment.
+void scrollColumnPage(benchmark::State& state)
+{
+    const int tasks = int(state.range(0));
+    OpenScreen screen(service().boardWithId(service().oneColumnBoards.value(tasks)));
+    auto* cards = screen.window->findChild<QAbstractScrollArea*>(QStringLiteral("columnCards"));
+    letIdleLayoutFinish();
+    QScrollBar* bar = cards->verticalScrollBar();
+    if (bar->maximum() <= 0)
+        qFatal("the column does not scroll");
+    for (auto _ : state) {
+        bar->setValue(bar->value() >= bar->maximum() ? 0 : bar->value() + bar->pageStep());
         settleAndPaint(*screen.window);
     }
 }
@@ -276,6 +306,7 @@ BENCHMARK(openBoardScreen)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(openBoardScreenInWindow)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(searchKeystroke)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(zoomStep)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(scrollColumnPage)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(widgetsOnScreen)->Arg(200)->Arg(2000)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(unchangedReloadWithScreen)->Unit(benchmark::kMillisecond);
 BENCHMARK(unchangedReloadWithoutScreen)->Unit(benchmark::kMillisecond);
