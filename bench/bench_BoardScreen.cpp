@@ -61,11 +61,21 @@ struct Service : bench::BenchService {
 
     Service()
     {
-        for (const int tasks : {200, 2000}) {
+        for (const int tasks : {200, 2000})
             boards.insert(tasks, fake.seedLargeBoard(user.userId, tasks, columnCount));
-            oneColumnBoards.insert(tasks, fake.seedLargeBoard(user.userId, tasks, 1));
-        }
         signIn();
+    }
+
+    // Seeded on first use only: the service looks through every task it
+    // holds for each board it serves, and that time counts in the other
+    // measures, which run first.
+    QString oneColumnBoard(int tasks)
+    {
+        if (!oneColumnBoards.contains(tasks)) {
+            oneColumnBoards.insert(tasks, fake.seedLargeBoard(user.userId, tasks, 1));
+            awaitTask(app->loadBoards());
+        }
+        return oneColumnBoards.value(tasks);
     }
 
     Board boardWithId(const QString& id) const
@@ -201,7 +211,7 @@ void zoomStep(benchmark::State& state)
 void scrollColumnPage(benchmark::State& state)
 {
     const int tasks = int(state.range(0));
-    OpenScreen screen(service().boardWithId(service().oneColumnBoards.value(tasks)));
+    OpenScreen screen(service().boardWithId(service().oneColumnBoard(tasks)));
     auto* cards = screen.window->findChild<QAbstractScrollArea*>(QStringLiteral("columnCards"));
     letIdleLayoutFinish();
     QScrollBar* bar = cards->verticalScrollBar();
@@ -306,10 +316,11 @@ BENCHMARK(openBoardScreen)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(openBoardScreenInWindow)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(searchKeystroke)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(zoomStep)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);
-BENCHMARK(scrollColumnPage)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(widgetsOnScreen)->Arg(200)->Arg(2000)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(unchangedReloadWithScreen)->Unit(benchmark::kMillisecond);
 BENCHMARK(unchangedReloadWithoutScreen)->Unit(benchmark::kMillisecond);
+// Last: it seeds boards of its own.
+BENCHMARK(scrollColumnPage)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
