@@ -8,6 +8,9 @@
 //   the repaint, once the opened board's idle layout has finished;
 // - a zoom step: from the zoom button's click to the end of the repaint
 //   (what is in view laid out; the rest follows while idle);
+// - scrolling: one page down a column of 2,000 cards (a board of one
+//   column), from the scroll to the end of the repaint: the GUI thread's
+//   time for one frame, beside the same on a column of 200;
 // - widgets: how many widgets the screen holds (the aim: the same for both);
 // - an unchanged reload of the 2,000-task board with the screen open beside
 //   the same reload of a store with no screen ("CPU" is the GUI thread's
@@ -28,10 +31,12 @@
 #include "ui/shell/ScreenMakers.h"
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 #include <benchmark/benchmark.h>
@@ -47,9 +52,11 @@ const ScreenMakers theMakers;
 
 constexpr int columnCount = 8;
 
-// The service, a signed-in app state, and the two boards.
+// The service, a signed-in app state, and the boards: of 200 and 2,000
+// tasks over eight columns, and the same in one column.
 struct Service : bench::BenchService {
-    QHash<int, QString> boards; // by task count
+    QHash<int, QString> boards;          // by task count
+    QHash<int, QString> oneColumnBoards; // by task count
 
     Service()
     {
@@ -58,13 +65,26 @@ struct Service : bench::BenchService {
         signIn();
     }
 
-    Board board(int tasks) const
+    // Seeded on first use only: the service looks through every task it
+    // holds for each board it serves, and that time counts in the other
+    // measures, which run first.
+    QString oneColumnBoard(int tasks)
+    {
+        if (!oneColumnBoards.contains(tasks)) {
+            oneColumnBoards.insert(tasks, fake.seedLargeBoard(user.userId, tasks, 1));
+            awaitTask(app->loadBoards());
+        }
+        return oneColumnBoards.value(tasks);
+    }
+
+    Board boardWithId(const QString& id) const
     {
         for (const Board& b : app->boards())
-            if (b.id == boards.value(tasks))
+            if (b.id == id)
                 return b;
-        qFatal("no board of %d tasks", tasks);
+        qFatal("no board %s", qPrintable(id));
     }
+    Board board(int tasks) const { return boardWithId(boards.value(tasks)); }
 };
 
 // Made on first use, gone before the application object.
@@ -96,13 +116,15 @@ struct OpenScreen {
     std::unique_ptr<QWidget> window;
     BoardView* view = nullptr;
 
-    explicit OpenScreen(int tasks)
+    explicit OpenScreen(int tasks) : OpenScreen(service().board(tasks)) {}
+
+    explicit OpenScreen(const Board& board)
     {
         window = std::make_unique<QWidget>();
         window->resize(1400, 900);
         auto* box = new QVBoxLayout(window.get());
         box->setContentsMargins(0, 0, 0, 0);
-        view = new BoardView(*service().app, theMakers, service().board(tasks), window.get());
+        view = new BoardView(*service().app, theMakers, board, window.get());
         box->addWidget(view);
         window->show();
         waitUntil([this] { return view->store().lastSyncedAt().has_value(); });
@@ -178,6 +200,24 @@ void zoomStep(benchmark::State& state)
     int i = 0;
     for (auto _ : state) {
         (++i % 2 ? in : out)->click();
+        settleAndPaint(*screen.window);
+    }
+}
+
+// One page down the column per frame, back to the top at its end; the
+// column's cards are laid out first, as they are once the user has looked
+// at the board for a moment.
+void scrollColumnPage(benchmark::State& state)
+{
+    const int tasks = int(state.range(0));
+    OpenScreen screen(service().boardWithId(service().oneColumnBoard(tasks)));
+    auto* cards = screen.window->findChild<QAbstractScrollArea*>(QStringLiteral("columnCards"));
+    letIdleLayoutFinish();
+    QScrollBar* bar = cards->verticalScrollBar();
+    if (bar->maximum() <= 0)
+        qFatal("the column does not scroll");
+    for (auto _ : state) {
+        bar->setValue(bar->value() >= bar->maximum() ? 0 : bar->value() + bar->pageStep());
         settleAndPaint(*screen.window);
     }
 }
@@ -275,6 +315,8 @@ BENCHMARK(zoomStep)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(widgetsOnScreen)->Arg(200)->Arg(2000)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(unchangedReloadWithScreen)->Unit(benchmark::kMillisecond);
 BENCHMARK(unchangedReloadWithoutScreen)->Unit(benchmark::kMillisecond);
+// Last: it seeds boards of its own.
+BENCHMARK(scrollColumnPage)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {

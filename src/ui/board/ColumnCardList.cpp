@@ -355,19 +355,6 @@ void ColumnCardList::focusCardNear(qreal viewportY)
     setFocus(Qt::OtherFocusReason);
 }
 
-bool ColumnCardList::focusCard(const QString& taskId)
-{
-    ensureLayout();
-    const int index = cardIndex(taskId);
-    if (index < 0)
-        return false;
-    // A list that has the keyboard already hears the move now; one that
-    // takes it hears its card as the focus arrives.
-    setCurrentCard(index, hasFocus());
-    setFocus(Qt::OtherFocusReason);
-    return true;
-}
-
 void ColumnCardList::keyPressEvent(QKeyEvent* event)
 {
     // Up and Down within the column; Left and Right to the card beside in

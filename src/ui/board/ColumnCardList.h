@@ -46,9 +46,6 @@ public:
     // Gives the list the keyboard with the card nearest `viewportY` as its
     // current card (arrow keys coming from a neighbouring column).
     void focusCardNear(qreal viewportY);
-    // Gives the list the keyboard on a task's card, heard as the list's
-    // focused card; false when the list does not show the task.
-    bool focusCard(const QString& taskId);
 
     // Presses on cards never pan the board; the gaps and the space below
     // the last card do.
@@ -127,7 +124,7 @@ private:
     qreal cardWidth() const;
     void startDrag(int index);
     int currentCard() const;
-    void setCurrentCard(int index, bool announce = true);
+    void setCurrentCard(int index, bool announce = true) override;
     const TaskCardLayout& cardLayout(const Task& task);
 
     BoardStoreRef m_store;

@@ -77,19 +77,6 @@ public:
         viewport()->update();
     }
 
-    // Gives the keyboard to a task's card; false when the grid does not
-    // show it.
-    bool focusCard(const QString& taskId)
-    {
-        ensureLayout();
-        const int index = cardIndex(taskId);
-        if (index < 0)
-            return false;
-        setCurrentCard(index, hasFocus());
-        setFocus(Qt::OtherFocusReason);
-        return true;
-    }
-
     int cardAt(const QPoint& p) const override
     {
         ensureLayout();
@@ -229,7 +216,7 @@ protected:
     }
 
 private:
-    void setCurrentCard(int index, bool announce = true)
+    void setCurrentCard(int index, bool announce = true) override
     {
         if (index < 0 || index >= m_rects.size())
             return;

@@ -90,6 +90,21 @@ QString PaintedCardList::cardDescription(int index)
     return TaskCardPainter::accessibleDescription(cardLayoutAt(index), cardTask(index));
 }
 
+bool PaintedCardList::focusCard(const QString& taskId)
+{
+    ensureLayout();
+    const int index = cardIndex(taskId);
+    if (index < 0)
+        return false;
+    // The viewport's parent is the scrolling list itself, which takes the
+    // keyboard. A list that has it already hears the move now; one that
+    // takes it hears its card as the focus arrives.
+    QWidget* list = cardViewport()->parentWidget();
+    setCurrentCard(index, list->hasFocus());
+    list->setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
 void PaintedCardList::invalidateLayout(QWidget* viewport)
 {
     m_layoutValid = false;

@@ -58,6 +58,9 @@ public:
     virtual void openTask(const Task& task) = 0;
     virtual void pressReviewerCapsule(int index, const QRect& globalRect) = 0;
     void openCard(int index) { openTask(cardTask(index)); }
+    // Gives the list the keyboard on a task's card, heard as the list's
+    // focused card; false when the list does not show the task.
+    bool focusCard(const QString& taskId);
 
     // Screen readers learn that the cards in view changed (scroll, new
     // tasks, new layout). Cheap when no screen reader listens.
@@ -99,6 +102,9 @@ protected:
     void markLaidOut() { m_layoutValid = true; }
     // Lays the cards out if they are not.
     virtual void ensureLayout() const = 0;
+    // Makes a card the keyboard's: its ring shows and it scrolls into view;
+    // with `announce`, screen readers hear it at once.
+    virtual void setCurrentCard(int index, bool announce) = 0;
     // Whether layout left for idle time may go on now. All lists share one
     // budget, the first half of every frame (16 ms), so that however many
     // lists have cards left to lay out, input, paints and replies keep the

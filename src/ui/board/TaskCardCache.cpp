@@ -20,15 +20,18 @@ TaskCardCache::Entry& TaskCardCache::build(const Task& task, qreal width, const 
         return entry;
     if (!entry.layout)
         ++m_layoutsKept;
+    if (!entry.plainDescription || !(entry.task == task)) {
+        entry.plainDescription =
+            task.description ? TaskCardLayout::plainDescription(*task.description) : QString();
+        entry.dateText = TaskCardPainter::dateText(task);
+    }
     entry.task = task;
     entry.width = width;
     entry.zoom = style.zoom;
     entry.reviewer = showReviewerCapsule;
     entry.reviewerSummary = summary;
-    // The plain text is only needed while the lines are broken.
-    const QString plain = task.description ? TaskCardLayout::plainDescription(*task.description) : QString();
     entry.layout = TaskCardLayout::build(task, width, style, showReviewerCapsule, members,
-                                         m_reviewersAssignable, &plain);
+                                         m_reviewersAssignable, &*entry.plainDescription, &entry.dateText);
     entry.height = entry.layout->size.height();
     return entry;
 }

@@ -54,6 +54,12 @@ private:
         bool reviewer = false;
         QString reviewerSummary;
         qreal height = 0;
+        // What a new layout of the same task reuses (a zoom step, a new
+        // width): the description as plain text and the footer's date.
+        // Converting the markdown and placing the date in the local time
+        // zone cost more than the rest of a card's layout but for shaping.
+        std::optional<QString> plainDescription;
+        QString dateText;
         // Only while the card is in or near the view.
         std::optional<TaskCardLayout> layout;
     };

@@ -143,7 +143,8 @@ TaskCardStyle TaskCardStyle::forZoom(qreal zoom)
 
 TaskCardLayout TaskCardLayout::build(const Task& task, qreal width, const TaskCardStyle& s,
                                      bool showReviewerCapsule, const QList<BoardMember>& members,
-                                     bool reviewersAssignable, const QString* plainDescription)
+                                     bool reviewersAssignable, const QString* plainDescription,
+                                     const QString* dateText)
 {
     TaskCardLayout out;
     const qreal z = s.zoom;
@@ -296,7 +297,7 @@ TaskCardLayout TaskCardLayout::build(const Task& task, qreal width, const TaskCa
     // Footer: author, space, date.
     {
         const qreal top = nextRow(smallMetrics.height());
-        const QString date = TaskCardPainter::dateText(task);
+        const QString date = dateText ? *dateText : TaskCardPainter::dateText(task);
         qreal dateWidth = 0;
         if (!date.isEmpty()) {
             dateWidth = smallMetrics.horizontalAdvance(date) + 1;

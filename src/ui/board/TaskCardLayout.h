@@ -67,10 +67,12 @@ struct TaskCardLayout {
     // `members` names the reviewer in the capsule; the capsule shows only
     // when `showReviewerCapsule`, with a chevron when `reviewersAssignable`.
     // `plainDescription`, when given, is the description already converted
-    // to plain text.
+    // to plain text; `dateText`, the footer's date already worked out
+    // (TaskCardPainter::dateText).
     static TaskCardLayout build(const Task& task, qreal width, const TaskCardStyle& style,
                                 bool showReviewerCapsule, const QList<BoardMember>& members = {},
-                                bool reviewersAssignable = false, const QString* plainDescription = nullptr);
+                                bool reviewersAssignable = false, const QString* plainDescription = nullptr,
+                                const QString* dateText = nullptr);
     // The description as the card shows it: plain text of at least as many
     // characters as the card's lines can hold. A description within
     // `convertedWhole` characters is converted whole; a longer one from

@@ -1,11 +1,14 @@
 // The card cache: heights outlive the layouts dropped for cards far from
-// the view, and a changed task, width or zoom is never answered from it.
+// the view, and a changed task, width or zoom is never answered from it,
+// nor laid out again with the texts of its former revision.
 
 #include "ui/board/TaskCardCache.h"
 
 #include <QTest>
 
 using namespace zelvane;
+
+Q_DECLARE_METATYPE(Task)
 
 class TestTaskCardCache : public QObject {
     Q_OBJECT
@@ -68,6 +71,43 @@ private slots:
         cache.prune({});
         QVERIFY(!cache.exactHeight(a, 200, style, false, {}));
         QCOMPARE(cache.size(), 0);
+    }
+
+    // A new layout of the same task (another zoom) reuses its converted
+    // description and its date; an edited task has them worked out anew.
+    void texts_data()
+    {
+        QTest::addColumn<Task>("edited");
+        Task a = task(QStringLiteral("a"), QStringLiteral("Title"));
+        a.createdAt = QStringLiteral("2024-03-05T10:00:00Z");
+        QTest::newRow("unchanged") << a;
+        Task description = a;
+        description.description = QStringLiteral("Now *other* words");
+        QTest::newRow("description") << description;
+        Task due = a;
+        due.endDate = QStringLiteral("2024-04-01");
+        QTest::newRow("due date") << due;
+        Task created = a;
+        created.createdAt = QStringLiteral("2023-11-20T10:00:00Z");
+        QTest::newRow("created") << created;
+    }
+    void texts()
+    {
+        QFETCH(Task, edited);
+        TaskCardCache cache;
+        Task a = task(QStringLiteral("a"), QStringLiteral("Title"));
+        a.createdAt = QStringLiteral("2024-03-05T10:00:00Z");
+        (void)cache.layout(a, 200, TaskCardStyle::forZoom(1.0), false, {});
+
+        const TaskCardStyle zoomed = TaskCardStyle::forZoom(1.5);
+        const TaskCardLayout& layout = cache.layout(edited, 200, zoomed, false, {});
+        const TaskCardLayout expected = TaskCardLayout::build(edited, 200, zoomed, false);
+        QCOMPARE(layout.descriptionLines.size(), expected.descriptionLines.size());
+        for (qsizetype i = 0; i < expected.descriptionLines.size(); ++i)
+            QCOMPARE(layout.descriptionLines[i].text, expected.descriptionLines[i].text);
+        QVERIFY(layout.date && expected.date);
+        QCOMPARE(layout.date->text, expected.date->text);
+        QCOMPARE(layout.size, expected.size);
     }
 };
 
