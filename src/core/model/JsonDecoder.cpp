@@ -275,7 +275,15 @@ JsonObjectReader::JsonObjectReader(const JsonField& field) : m_field(field)
         sj::field member = result.value_unsafe();
         Member m;
         m.key = member.key().raw();
-        m.keySize = jsonTextEnd(m.key) - m.key;
+        // The key's closing quote is the last one before the colon ahead of
+        // the value: found from the value's side without reading the key.
+        const char* closing = member.value().raw_json_token().data() - 1;
+        while (isJsonSpace(*closing))
+            --closing;
+        --closing; // the colon
+        while (isJsonSpace(*closing))
+            --closing;
+        m.keySize = closing - m.key;
         m.escaped = std::memchr(m.key, '\\', size_t(m.keySize)) != nullptr;
         m.value = jsonSpotOf(member.value());
         const quint64 bit =

@@ -170,18 +170,30 @@ QString readJsonText(const char* p, qsizetype size)
 // its closing quote, or at `end` when it is not closed before.
 const char* jsonTextEnd(const char* p, const char* end)
 {
-    while (p < end && *p != '"') {
+    const char* from = p;
+    while (from < end) {
+        const char* quote = static_cast<const char*>(std::memchr(from, '"', size_t(end - from)));
+        if (!quote)
+            return end;
+        // Escaped when an odd run of backslashes stands before it.
+        qsizetype backslashes = 0;
+        while (quote - backslashes > p && quote[-backslashes - 1] == '\\')
+            ++backslashes;
+        if (backslashes % 2 == 0)
+            return quote;
+        from = quote + 1;
+    }
+    return end;
+}
+
+const char* jsonTextEnd(const char* p)
+{
+    while (*p != '"') {
         if (*p == '\\')
             ++p;
         ++p;
     }
-    return p < end ? p : end;
-}
-
-// The same for a string known to be closed.
-const char* jsonTextEnd(const char* p)
-{
-    return jsonTextEnd(p, p + std::numeric_limits<qsizetype>::max() / 2);
+    return p;
 }
 
 // A scalar token (trimmed) as a spot; false when it is no JSON scalar.
