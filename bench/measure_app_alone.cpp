@@ -122,9 +122,28 @@ void printMemory()
             }
         }
     }
+    // The app's own pages (not shared with another process: its heap, its
+    // private copies of library data) and the highest resident figure so far.
+    qint64 privateKb = 0, peakKb = 0;
+    QFile rollup(QStringLiteral("/proc/self/smaps_rollup"));
+    if (rollup.open(QIODevice::ReadOnly)) {
+        for (const QByteArray& line : rollup.readAll().split('\n')) {
+            if (line.startsWith("Private_Clean:") || line.startsWith("Private_Dirty:"))
+                privateKb += line.simplified().split(' ').value(1).toLongLong();
+        }
+    }
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray& line : status.readAll().split('\n')) {
+            if (line.startsWith("VmHWM:"))
+                peakKb = line.simplified().split(' ').value(1).toLongLong();
+        }
+    }
     const struct mallinfo2 heap = mallinfo2();
-    std::printf("Resident memory: %.1f MB (anonymous %.1f MB, files %.1f MB)\n", total / 1024.0,
-                anonymous / 1024.0, (total - anonymous) / 1024.0);
+    std::printf(
+        "Resident memory: %.1f MB (anonymous %.1f MB, files %.1f MB), private %.1f MB, peak %.1f MB\n",
+        total / 1024.0, anonymous / 1024.0, (total - anonymous) / 1024.0, privateKb / 1024.0,
+        peakKb / 1024.0);
     std::printf("  malloc: %.1f MB in use, %.1f MB free in the heap, %.1f MB in mmapped blocks\n",
                 double(heap.uordblks) / 1048576.0, double(heap.fordblks) / 1048576.0,
                 double(heap.hblkhd) / 1048576.0);

@@ -1,7 +1,9 @@
 // Feeds arbitrary bytes to the decoding of every reply record the client reads,
 // and exercises the computed members of whatever decodes. Any outcome but a
 // value or a DecodingError (a crash, a sanitizer report, another exception) is
-// a finding.
+// a finding. The bytes are also read whole by QJsonDocument: the decoder must
+// take exactly the bodies it takes, read the same values from them, and fail
+// on the others with its words.
 
 #include "core/account/PasskeyRecord.h"
 #include "core/markdown/UploadResult.h"
@@ -26,8 +28,13 @@
 #include "core/workspace/ContributorStats.h"
 
 #include <QByteArray>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 
 using namespace zelvane;
 
@@ -49,10 +56,10 @@ void touch(const Task& task)
     (void)qHash(task);
 }
 
-template <typename T, typename Use> void tryDecode(const JsonField& root, Use use)
+template <typename T, typename Use> void tryDecode(const QByteArray& body, Use use)
 {
     try {
-        use(JsonDecode<T>::decode(root));
+        use(decodeJson<T>(body));
     } catch (const DecodingError& error) {
         (void)error.description();
     }
@@ -72,20 +79,87 @@ void touchNotification(const BoardNotification& event)
 
 // The activity feed's reply: each event of "events" on its own, as the feed
 // reads them (an odd event is left out, not the whole feed).
-void decodeActivity(const JsonField& root, const QJsonValue& value)
+void decodeActivity(const QByteArray& body)
 {
-    const QJsonValue events = value.toObject().value(QLatin1String("events"));
-    if (!events.isArray())
-        return;
-    const JsonField list(events, root, u"events");
-    const QJsonArray array = events.toArray();
-    for (qsizetype i = 0; i < array.size(); ++i) {
-        try {
-            touchNotification(BoardNotification::fromJson(JsonField(array.at(i), list, i)));
-        } catch (const DecodingError& error) {
-            (void)error.description();
-        }
+    try {
+        const JsonReply reply(body);
+        if (reply.root().type() != QJsonValue::Object)
+            return;
+        const JsonObjectReader o(reply.root());
+        const JsonField events = o.member(u"events");
+        if (events.type() != QJsonValue::Array)
+            return;
+        events.forEachElement([](const JsonField& element) {
+            try {
+                touchNotification(BoardNotification::fromJson(element));
+            } catch (const DecodingError& error) {
+                (void)error.description();
+            }
+        });
+    } catch (const DecodingError& error) {
+        (void)error.description();
     }
+}
+
+// The body as QJsonDocument reads it, scalars at the top included, or its
+// words for why it cannot.
+std::pair<QJsonValue, QString> documentReading(const QByteArray& body)
+{
+    const QByteArrayView trimmed = QByteArrayView(body).trimmed();
+    if (trimmed.isEmpty())
+        return {QJsonValue(QJsonValue::Undefined), QStringLiteral("the reply is empty")};
+    QJsonParseError error;
+    if (trimmed.front() == '{' || trimmed.front() == '[') {
+        const QJsonDocument doc = QJsonDocument::fromJson(body, &error);
+        if (error.error != QJsonParseError::NoError)
+            return {QJsonValue(QJsonValue::Undefined),
+                    QStringLiteral("the reply is not valid JSON (%1 at offset %2)")
+                        .arg(error.errorString())
+                        .arg(error.offset)};
+        return {doc.isArray() ? QJsonValue(doc.array()) : QJsonValue(doc.object()), QString()};
+    }
+    QByteArray wrapped;
+    wrapped.append('[').append(trimmed).append(']');
+    const QJsonDocument doc = QJsonDocument::fromJson(wrapped, &error);
+    if (error.error != QJsonParseError::NoError)
+        return {QJsonValue(QJsonValue::Undefined),
+                QStringLiteral("the reply is not valid JSON (%1 at offset %2)")
+                    .arg(error.errorString())
+                    .arg(qMax(0, error.offset - 1))};
+    if (doc.array().size() != 1)
+        return {QJsonValue(QJsonValue::Undefined),
+                QStringLiteral("the reply is not valid JSON (more than one value)")};
+    return {doc.array().at(0), QString()};
+}
+
+[[noreturn]] void differ(const char* what, const QString& ours, const QString& theirs)
+{
+    std::fprintf(stderr, "decoder and QJsonDocument differ (%s):\n ours:   %s\n theirs: %s\n", what,
+                 ours.toUtf8().constData(), theirs.toUtf8().constData());
+    std::abort();
+}
+
+QString shown(const QJsonValue& value)
+{
+    return QString::fromUtf8(QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact));
+}
+
+// The decoder's reading of the body against QJsonDocument's.
+void compareWithDocument(const QByteArray& body)
+{
+    const auto [expected, expectedError] = documentReading(body);
+    QJsonValue value(QJsonValue::Undefined);
+    QString error;
+    try {
+        const JsonReply reply(body);
+        value = reply.root().value();
+    } catch (const DecodingError& e) {
+        error = e.description();
+    }
+    if (error != expectedError)
+        differ("error", error, expectedError);
+    if (error.isEmpty() && value != expected)
+        differ("value", shown(value), shown(expected));
 }
 
 } // namespace
@@ -93,18 +167,20 @@ void decodeActivity(const JsonField& root, const QJsonValue& value)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QByteArray body = QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
-    QJsonValue value;
+    compareWithDocument(body);
+    std::optional<QString> text;
     try {
-        value = parseJsonValue(body);
+        const JsonReply reply(body);
+        if (reply.root().type() == QJsonValue::String)
+            text = reply.root().toString();
     } catch (const DecodingError& error) {
         (void)error.description();
         return 0;
     }
-    const JsonField root(value);
 
-    tryDecode<BoardsResponse>(root, nothing);
-    tryDecode<Board>(root, [](const Board& b) { (void)qHash(b); });
-    tryDecode<BootstrapResponse>(root, [](const BootstrapResponse& r) {
+    tryDecode<BoardsResponse>(body, nothing);
+    tryDecode<Board>(body, [](const Board& b) { (void)qHash(b); });
+    tryDecode<BootstrapResponse>(body, [](const BootstrapResponse& r) {
         for (const Column& c : r.columns) {
             c.isManaged();
             c.isPullRequest();
@@ -112,15 +188,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         for (const Task& t : r.tasks)
             touch(t);
     });
-    tryDecode<Task>(root, touch);
-    tryDecode<std::optional<MembersResponse>>(root, nothing);
-    tryDecode<CommentsResponse>(root, nothing);
-    tryDecode<std::optional<CanCommentResponse>>(root, nothing);
-    tryDecode<AttachmentResponse>(root, nothing);
-    tryDecode<SessionResponse>(root, nothing);
-    tryDecode<std::optional<GitHubStatus>>(root, nothing);
-    tryDecode<ReposResponse>(root, nothing);
-    tryDecode<std::optional<ReposResponse>>(root, [](const std::optional<ReposResponse>& r) {
+    tryDecode<Task>(body, touch);
+    tryDecode<std::optional<MembersResponse>>(body, nothing);
+    tryDecode<CommentsResponse>(body, nothing);
+    tryDecode<std::optional<CanCommentResponse>>(body, nothing);
+    tryDecode<AttachmentResponse>(body, nothing);
+    tryDecode<SessionResponse>(body, nothing);
+    tryDecode<std::optional<GitHubStatus>>(body, nothing);
+    tryDecode<ReposResponse>(body, nothing);
+    tryDecode<std::optional<ReposResponse>>(body, [](const std::optional<ReposResponse>& r) {
         if (r) {
             for (const GitHubRepo& repo : r->all()) {
                 repo.id();
@@ -128,28 +204,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             }
         }
     });
-    tryDecode<ProfileResponse>(root, nothing);
+    tryDecode<ProfileResponse>(body, nothing);
 
-    tryDecode<std::optional<PullRequestDetails>>(root, [](const std::optional<PullRequestDetails>& details) {
+    tryDecode<std::optional<PullRequestDetails>>(body, [](const std::optional<PullRequestDetails>& details) {
         if (details) {
             details->latestReviews();
             (void)qHash(*details);
         }
     });
-    tryDecode<PullsResponse>(root, [](const PullsResponse& reply) {
+    tryDecode<PullsResponse>(body, [](const PullsResponse& reply) {
         for (const PullOption& option : reply.pulls) {
             option.menuTitle();
             option.matches(option.url.toUpper());
         }
     });
-    tryDecode<BranchesResponse>(root, nothing);
-    tryDecode<std::optional<CompareResponse>>(root, nothing);
-    tryDecode<CreatedPull>(root, nothing);
-    tryDecode<PostedComment>(root, nothing);
-    tryDecode<std::optional<ContributorStats>>(root, nothing);
-    tryDecode<BoardNotification>(root, touchNotification);
-    decodeActivity(root, value);
-    tryDecode<PasskeyList>(root, [](const PasskeyList& list) {
+    tryDecode<BranchesResponse>(body, nothing);
+    tryDecode<std::optional<CompareResponse>>(body, nothing);
+    tryDecode<CreatedPull>(body, nothing);
+    tryDecode<PostedComment>(body, nothing);
+    tryDecode<std::optional<ContributorStats>>(body, nothing);
+    tryDecode<BoardNotification>(body, touchNotification);
+    decodeActivity(body, value);
+    tryDecode<PasskeyList>(body, [](const PasskeyList& list) {
         for (const PasskeyRecord& passkey : list.passkeys) {
             if (passkey.createdAt)
                 passkey.createdAt->date();
@@ -157,9 +233,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 passkey.lastUsedAt->date();
         }
     });
-    tryDecode<RegistrationOptions>(root, nothing);
-    tryDecode<UploadResult>(root, nothing);
-    if (value.isString())
-        BoardPane::fromRawValue(value.toString());
+    tryDecode<RegistrationOptions>(body, nothing);
+    tryDecode<UploadResult>(body, nothing);
+    if (text)
+        BoardPane::fromRawValue(*text);
     return 0;
 }

@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Measures the app alone against the standalone test service in another
-# process, with the service's 2,000-task board open: resident memory and where
-# it goes, then the app left alone for a while (60 s by default) with its
-# loops running and as long again with them stopped: CPU time, wake-ups,
-# requests and the timers that fired. Takes about two minutes; not run in CI.
+# process, with the service's 2,000-task board open: resident memory, the
+# app's private part of it (Private_Clean + Private_Dirty: what is not library
+# pages shared with other processes), its peak (VmHWM) and where it goes, then
+# the app left alone for a while (60 s by default) with its loops running and
+# as long again with them stopped: CPU time, wake-ups, requests and the timers
+# that fired; the memory again after those reloads. Takes about two minutes;
+# not run in CI. JOBS limits the build's parallel jobs.
 #     scripts/measure-app-alone.sh [--seconds 60] [--board "Large Board"]
 # With HEAPTRACK=1 the app runs under heaptrack (apt-get install heaptrack)
 # and the heap's largest allocators are printed after.
@@ -13,7 +16,7 @@ LAUNCHER=()
 command -v ccache >/dev/null && LAUNCHER=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DZELVANE_TESTS=OFF -DZELVANE_BENCHMARKS=ON \
     "${LAUNCHER[@]}" >/dev/null
-cmake --build build-bench -j "$(nproc)" --target measure_app_alone zelvane-testservice >/dev/null
+cmake --build build-bench -j "${JOBS:-$(nproc)}" --target measure_app_alone zelvane-testservice >/dev/null
 
 # The service takes a free port and names it on its first line.
 LOG=$(mktemp)

@@ -22,8 +22,8 @@ QJsonValue StringOrNumber::toJson() const
 
 StringOrNumber StringOrNumber::fromJson(const JsonField& field)
 {
-    if (field.value().isDouble())
-        return number(field.value().toDouble());
+    if (field.type() == QJsonValue::Double)
+        return number(field.toDouble());
     return string(JsonDecode<QString>::decode(field));
 }
 

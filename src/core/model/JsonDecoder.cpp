@@ -1,9 +1,10 @@
 #include "core/model/JsonDecoder.h"
 
+#include "core/model/JsonDecoderCursor.h"
 #include "core/platform/Tr.h"
 
-#include <QJsonDocument>
-#include <QJsonParseError>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QStringList>
 #include <cstring>
 #include <limits>
@@ -33,31 +34,6 @@ QString typeName(QJsonValue::Type type)
     return Tr::tr("something else");
 }
 
-// The whole number a JSON number holds, or nothing for a fraction, an infinity
-// or a value outside the 64-bit range. QJsonValue keeps integers exactly, so
-// this never goes through a lossy (or, at 2^63, undefined) double conversion.
-std::optional<qint64> wholeNumber(const JsonField& v)
-{
-    const qint64 i = v.toInteger();
-    if (i == 0 && v.toDouble() != 0)
-        return std::nullopt;
-    return i;
-}
-
-// Keys of the service's replies are plain ASCII, which Qt keeps as Latin-1:
-// looking them up as Latin-1 compares bytes instead of converting each key.
-constexpr qsizetype jsonLatinKeyLength = 40;
-
-template <typename Int> Int decodeInteger(const JsonField& f)
-{
-    if (f.type() != QJsonValue::Double)
-        f.failExpected("an integer");
-    const std::optional<qint64> i = wholeNumber(f);
-    if (!i || *i < std::numeric_limits<Int>::min() || *i > std::numeric_limits<Int>::max())
-        f.failExpected("an integer");
-    return Int(*i);
-}
-
 thread_local JsonRepeatedTexts* jsonOpenRepeatedTexts = nullptr;
 
 // Ids, dates, statuses, names and colours are short; titles and descriptions
@@ -67,28 +43,46 @@ constexpr qsizetype jsonRepeatedSlotCount = 1024;
 
 // A cheap hash of a short text: its length and three words of it (start,
 // middle, end), where ids, dates and names differ from their neighbours. A
-// collision only costs a missed share.
-size_t jsonTextSlot(const QString& text)
+// collision only costs a missed share. Takes UTF-16 units or Latin-1 bytes
+// alike, so that a text hashes the same either way.
+template <typename Unit> size_t jsonTextSlot(const Unit* units, qsizetype n)
 {
-    const qsizetype n = text.size();
-    const char16_t* units = reinterpret_cast<const char16_t*>(text.constData());
     quint64 hash = quint64(n) * 0x9E3779B97F4A7C15ull;
+    const auto unit = [units](qsizetype i) {
+        if constexpr (sizeof(Unit) == 1)
+            return quint64(static_cast<unsigned char>(units[i]));
+        else
+            return quint64(units[i]);
+    };
     if (n < 4) {
         for (qsizetype i = 0; i < n; ++i)
-            hash = (hash ^ units[i]) * 0x100000001B3ull;
+            hash = (hash ^ unit(i)) * 0x100000001B3ull;
     } else {
-        quint64 start, middle, end;
-        std::memcpy(&start, units, sizeof start);
-        std::memcpy(&middle, units + n / 2 - 2, sizeof middle);
-        std::memcpy(&end, units + n - 4, sizeof end);
-        hash ^= start * 0xC2B2AE3D27D4EB4Full;
-        hash ^= middle * 0x165667B19E3779F9ull;
-        hash ^= end * 0x27D4EB2F165667C5ull;
+        const auto word = [&unit](qsizetype at) {
+            return unit(at) | unit(at + 1) << 16 | unit(at + 2) << 32 | unit(at + 3) << 48;
+        };
+        hash ^= word(0) * 0xC2B2AE3D27D4EB4Full;
+        hash ^= word(n / 2 - 2) * 0x165667B19E3779F9ull;
+        hash ^= word(n - 4) * 0x27D4EB2F165667C5ull;
     }
-    return size_t(hash ^ (hash >> 29));
+    return size_t(hash ^ (hash >> 29)) % jsonRepeatedSlotCount;
+}
+
+// Whether a string's content is plain ASCII with no escapes: then its bytes
+// are its characters.
+bool isPlainAscii(const char* p, qsizetype n)
+{
+    for (qsizetype i = 0; i < n; ++i) {
+        const unsigned char c = static_cast<unsigned char>(p[i]);
+        if (c >= 0x80 || c == '\\')
+            return false;
+    }
+    return true;
 }
 
 } // namespace
+
+// --- JsonRepeatedTexts ----------------------------------------------------
 
 JsonRepeatedTexts::JsonRepeatedTexts() : m_slots(jsonRepeatedSlotCount), m_outer(jsonOpenRepeatedTexts)
 {
@@ -102,34 +96,117 @@ JsonRepeatedTexts::~JsonRepeatedTexts()
 
 QString JsonRepeatedTexts::text(const JsonField& field)
 {
-    QString text = field.toString();
     JsonRepeatedTexts* open = jsonOpenRepeatedTexts;
-    if (!open || text.isEmpty() || text.size() > jsonRepeatedTextLength)
+    const char* bytes = field.m_spot.text;
+    const qsizetype size = field.m_spot.size;
+    if (!open || size == 0)
+        return field.toString();
+    // Most repeated texts are ASCII: compared and kept without a conversion
+    // unless they are new.
+    if (size <= jsonRepeatedTextLength && isPlainAscii(bytes, size)) {
+        QString& slot = open->m_slots[jsonTextSlot(bytes, size)];
+        if (slot == QLatin1StringView(bytes, size))
+            return slot;
+        slot = QString::fromLatin1(bytes, size);
+        return slot;
+    }
+    QString text = field.toString();
+    if (text.size() > jsonRepeatedTextLength)
         return text;
-    QString& slot = open->m_slots[jsonTextSlot(text) % jsonRepeatedSlotCount];
+    QString& slot =
+        open->m_slots[jsonTextSlot(reinterpret_cast<const char16_t*>(text.constData()), text.size())];
     if (slot == text)
         return slot;
     slot = text;
     return text;
 }
 
+// --- JsonField --------------------------------------------------------------
+
+QString JsonField::toString() const
+{
+    if (m_spot.type != QJsonValue::String)
+        return QString();
+    return readJsonText(m_spot.text, m_spot.size);
+}
+
+bool JsonField::toBool() const
+{
+    return m_spot.type == QJsonValue::Bool && m_spot.size == 4;
+}
+
+double JsonField::toDouble() const
+{
+    if (m_spot.type != QJsonValue::Double)
+        return 0;
+    const std::optional<JsonNumber> n = readJsonNumber(m_spot.text, m_spot.size);
+    if (!n)
+        return 0;
+    return n->whole ? double(n->integer) : n->real;
+}
+
+std::optional<qint64> JsonField::toWholeNumber() const
+{
+    if (m_spot.type != QJsonValue::Double)
+        return std::nullopt;
+    const std::optional<JsonNumber> n = readJsonNumber(m_spot.text, m_spot.size);
+    if (!n || !n->whole)
+        return std::nullopt;
+    return n->integer;
+}
+
 QJsonValue JsonField::value() const
 {
-    if (m_value)
-        return *m_value;
-    if (m_ref)
-        return QJsonValue(*m_ref);
+    switch (m_spot.type) {
+    case QJsonValue::Null:
+        return QJsonValue(QJsonValue::Null);
+    case QJsonValue::Bool:
+        return QJsonValue(toBool());
+    case QJsonValue::Double: {
+        const std::optional<JsonNumber> n = readJsonNumber(m_spot.text, m_spot.size);
+        if (n && n->whole)
+            return QJsonValue(n->integer);
+        return QJsonValue(n ? n->real : 0.0);
+    }
+    case QJsonValue::String:
+        return QJsonValue(toString());
+    case QJsonValue::Array: {
+        QJsonArray array;
+        forEachElement([&array](const JsonField& element) { array.append(element.value()); });
+        return array;
+    }
+    case QJsonValue::Object: {
+        QJsonObject object;
+        const JsonObjectReader reader(*this);
+        reader.forEachMember(
+            [&object](const QString& key, const JsonField& member) { object.insert(key, member.value()); });
+        return object;
+    }
+    case QJsonValue::Undefined:
+        break;
+    }
     return QJsonValue(QJsonValue::Undefined);
 }
 
-QJsonObject JsonField::toObject() const
+void JsonField::walkElements(ElementUse use, void* context) const
 {
-    return m_value ? m_value->toObject() : m_ref ? m_ref->toObject() : QJsonObject();
+    sj::array array = jsonCursorOf<sj::array>(m_spot);
+    (void)array.reset();
+    qsizetype index = 0;
+    for (auto element : array) {
+        const JsonValueSpot spot = jsonSpotOf(element.value_unsafe());
+        use(context, JsonField(spot, this, index++));
+    }
 }
 
-QJsonArray JsonField::toArray() const
+qsizetype JsonField::elementCount() const
 {
-    return m_value ? m_value->toArray() : m_ref ? m_ref->toArray() : QJsonArray();
+    sj::array array = jsonCursorOf<sj::array>(m_spot);
+    (void)array.reset();
+    size_t count = 0;
+    if (array.count_elements().get(count) != simdjson::SUCCESS)
+        return 0;
+    return qsizetype(count);
 }
 
 QString JsonField::path() const
@@ -157,6 +234,20 @@ void JsonField::failExpected(const char* what) const
     fail(Tr::tr("expected %1, found %2").arg(QLatin1String(what), typeName(type())));
 }
 
+namespace {
+
+template <typename Int> Int decodeInteger(const JsonField& f)
+{
+    if (f.type() != QJsonValue::Double)
+        f.failExpected("an integer");
+    const std::optional<qint64> i = f.toWholeNumber();
+    if (!i || *i < std::numeric_limits<Int>::min() || *i > std::numeric_limits<Int>::max())
+        f.failExpected("an integer");
+    return Int(*i);
+}
+
+} // namespace
+
 qint64 JsonDecode<qint64>::decode(const JsonField& f)
 {
     return decodeInteger<qint64>(f);
@@ -167,29 +258,109 @@ int JsonDecode<int>::decode(const JsonField& f)
     return decodeInteger<int>(f);
 }
 
+// --- JsonObjectReader -------------------------------------------------------
+
 JsonObjectReader::JsonObjectReader(const JsonField& field) : m_field(field)
 {
     if (field.type() != QJsonValue::Object)
         field.failExpected("an object");
-    m_object = field.toObject();
+    sj::object object = jsonCursorOf<sj::object>(field.m_spot);
+    (void)object.reset();
+    // A cheap filter for keys met twice: a bit per (length, first and last
+    // byte); only a key whose bit is taken is compared with the ones before.
+    // QJsonDocument keeps the last of equal keys.
+    quint64 seen = 0;
+    bool anyEscaped = false;
+    for (auto result : object) {
+        sj::field member = result.value_unsafe();
+        Member m;
+        m.key = member.key().raw();
+        // The key's closing quote is the last one before the colon ahead of
+        // the value: found from the value's side without reading the key.
+        const char* closing = member.value().raw_json_token().data() - 1;
+        while (isJsonSpace(*closing))
+            --closing;
+        --closing; // the colon
+        while (isJsonSpace(*closing))
+            --closing;
+        m.keySize = closing - m.key;
+        m.escaped = std::memchr(m.key, '\\', size_t(m.keySize)) != nullptr;
+        m.value = jsonSpotOf(member.value());
+        const quint64 bit =
+            quint64(1) << (m.keySize == 0 ? 0
+                                          : (unsigned(m.keySize) * 31 + static_cast<unsigned char>(m.key[0]) +
+                                             7 * static_cast<unsigned char>(m.key[m.keySize - 1])) %
+                                                64);
+        if (m.escaped || anyEscaped) {
+            const QString key = memberKey(m);
+            for (Member& earlier : m_members) {
+                if (!earlier.shadowed && memberKey(earlier) == key)
+                    earlier.shadowed = true;
+            }
+        } else if (seen & bit) {
+            for (Member& earlier : m_members) {
+                if (!earlier.shadowed && earlier.keySize == m.keySize &&
+                    std::memcmp(earlier.key, m.key, size_t(m.keySize)) == 0)
+                    earlier.shadowed = true;
+            }
+        }
+        seen |= bit;
+        anyEscaped = anyEscaped || m.escaped;
+        m_members.append(m);
+    }
 }
 
-JsonField JsonObjectReader::member(QStringView key) const
+QString JsonObjectReader::memberKey(const Member& member)
 {
-    QJsonObject::const_iterator it;
-    char latin[jsonLatinKeyLength];
-    bool ascii = key.size() <= jsonLatinKeyLength;
+    return readJsonText(member.key, member.keySize);
+}
+
+qsizetype JsonObjectReader::find(QStringView key) const
+{
+    // Keys are plain ASCII as a rule: compared as bytes.
+    constexpr qsizetype latinLength = 64;
+    char latin[latinLength];
+    bool ascii = key.size() <= latinLength;
     for (qsizetype i = 0; ascii && i < key.size(); ++i) {
         ascii = key[i].unicode() < 0x80;
         latin[i] = char(key[i].unicode());
     }
-    if (ascii)
-        it = m_object.constFind(QLatin1StringView(latin, key.size()));
-    else
-        it = m_object.constFind(key);
-    if (it == m_object.constEnd())
+    const qsizetype n = m_members.size();
+    for (qsizetype k = 0; k < n; ++k) {
+        qsizetype i = m_next + k;
+        if (i >= n)
+            i -= n;
+        const Member& m = m_members[i];
+        if (m.shadowed)
+            continue;
+        const bool same = ascii && !m.escaped
+                              ? m.keySize == key.size() && std::memcmp(m.key, latin, size_t(key.size())) == 0
+                              : memberKey(m) == key;
+        if (same) {
+            m_next = i + 1 < n ? i + 1 : 0;
+            return i;
+        }
+    }
+    return -1;
+}
+
+JsonField JsonObjectReader::member(QStringView key) const
+{
+    const qsizetype i = find(key);
+    if (i < 0)
         return JsonField::missing(m_field, key);
-    return JsonField(*it, m_field, key);
+    return JsonField(m_members[i].value, &m_field, key);
+}
+
+JsonField JsonObjectReader::requiredMember(QStringView key) const
+{
+    JsonField f = member(key);
+    const QJsonValue::Type type = f.type();
+    if (type == QJsonValue::Undefined)
+        f.fail(Tr::tr("required member is missing"));
+    if (type == QJsonValue::Null)
+        f.fail(Tr::tr("required member is null"));
+    return f;
 }
 
 bool JsonObjectReader::flexibleBool(QStringView key) const
@@ -199,7 +370,7 @@ bool JsonObjectReader::flexibleBool(QStringView key) const
     case QJsonValue::Bool:
         return v.toBool();
     case QJsonValue::Double: {
-        const std::optional<qint64> i = wholeNumber(v);
+        const std::optional<qint64> i = v.toWholeNumber();
         return i && *i != 0;
     }
     case QJsonValue::String: {
@@ -209,35 +380,6 @@ bool JsonObjectReader::flexibleBool(QStringView key) const
     default:
         return false;
     }
-}
-
-QJsonValue parseJsonValue(const QByteArray& body)
-{
-    QByteArrayView trimmed = QByteArrayView(body).trimmed();
-    if (trimmed.isEmpty())
-        throw DecodingError(Tr::tr("the reply is empty"));
-    QJsonParseError error;
-    if (trimmed.front() == '{' || trimmed.front() == '[') {
-        const QJsonDocument doc = QJsonDocument::fromJson(body, &error);
-        if (error.error != QJsonParseError::NoError)
-            throw DecodingError(Tr::tr("the reply is not valid JSON (%1 at offset %2)")
-                                    .arg(error.errorString())
-                                    .arg(error.offset));
-        return doc.isArray() ? QJsonValue(doc.array()) : QJsonValue(doc.object());
-    }
-    // QJsonDocument only takes an object or a list at the top; wrap scalars.
-    QByteArray wrapped;
-    wrapped.reserve(trimmed.size() + 2);
-    wrapped.append('[').append(trimmed).append(']');
-    const QJsonDocument doc = QJsonDocument::fromJson(wrapped, &error);
-    if (error.error != QJsonParseError::NoError)
-        throw DecodingError(Tr::tr("the reply is not valid JSON (%1 at offset %2)")
-                                .arg(error.errorString())
-                                .arg(qMax(0, error.offset - 1)));
-    // "1,2" parses inside the brackets but is not one JSON value.
-    if (doc.array().size() != 1)
-        throw DecodingError(Tr::tr("the reply is not valid JSON (more than one value)"));
-    return doc.array().at(0);
 }
 
 } // namespace zelvane

@@ -10,17 +10,26 @@
 // throws DecodingError, whose description names the member's path, e.g.
 // "tasks[12].checklist[3].completed: expected a boolean". Members a record does
 // not ask for are ignored.
+//
+// The records are read straight from the reply's bytes: no document of the
+// whole reply is built first, so a large reply costs little more memory than
+// the records it holds. The bytes are checked as JSON as a whole before any
+// record reads them, with the same leniency as QJsonDocument (a body it takes
+// decodes, one it refuses fails with its words).
 
 #include <QByteArray>
-#include <QJsonArray>
-#include <QJsonObject>
 #include <QJsonValue>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
+#include <QVarLengthArray>
 #include <concepts>
 #include <exception>
+#include <memory>
 #include <optional>
+#include <type_traits>
+#include <utility>
 
 namespace zelvane {
 
@@ -34,57 +43,77 @@ private:
     QString m_description;
 };
 
+class JsonObjectReader;
+class JsonReply;
+
+// Where one value sits in the reply's bytes: a scalar's text, or a list or
+// object ready to be walked (in any order: a record may ask for its members
+// in another order than the reply lists them).
+struct JsonValueSpot {
+    static constexpr std::size_t cursorSize = 24;
+
+    QJsonValue::Type type = QJsonValue::Undefined;
+    // A scalar's text; a string's without its quotes.
+    const char* text = nullptr;
+    qsizetype size = 0;
+    alignas(8) unsigned char cursor[cursorSize] = {};
+};
+
 // One JSON value together with where it sits in the reply. The path is only
 // spelled out when decoding fails, so a successful decode pays nothing for it.
-// A member or element is read in place in its object or list (no copy of the
-// value), which keeps a large reply's decode close to the cost of parsing it.
 class JsonField {
 public:
-    explicit JsonField(const QJsonValue& value) : m_value(&value), m_type(value.type()) {}
-    JsonField(const QJsonValue& value, const JsonField& parent, QStringView key)
-        : m_value(&value), m_type(value.type()), m_parent(&parent), m_key(key)
+    JsonField(const JsonValueSpot& spot, const JsonField* parent, QStringView key)
+        : m_spot(spot), m_parent(parent), m_key(key)
     {
     }
-    JsonField(const QJsonValue& value, const JsonField& parent, qsizetype index)
-        : m_value(&value), m_type(value.type()), m_parent(&parent), m_index(index)
-    {
-    }
-    JsonField(QJsonValueConstRef value, const JsonField& parent, QStringView key)
-        : m_ref(value), m_type(value.type()), m_parent(&parent), m_key(key)
-    {
-    }
-    JsonField(QJsonValueConstRef value, const JsonField& parent, qsizetype index)
-        : m_ref(value), m_type(value.type()), m_parent(&parent), m_index(index)
+    JsonField(const JsonValueSpot& spot, const JsonField* parent, qsizetype index)
+        : m_spot(spot), m_parent(parent), m_index(index)
     {
     }
     // A member the object does not have.
-    static JsonField missing(const JsonField& parent, QStringView key) { return JsonField(parent, key); }
+    static JsonField missing(const JsonField& parent, QStringView key) { return JsonField({}, &parent, key); }
 
-    // A copy of the value; the typed readers below avoid it.
-    QJsonValue value() const;
-    QJsonValue::Type type() const { return m_type; }
+    QJsonValue::Type type() const { return m_spot.type; }
     bool isAbsent() const
     {
         const QJsonValue::Type t = type();
         return t == QJsonValue::Undefined || t == QJsonValue::Null;
     }
-    QString toString() const { return m_value ? m_value->toString() : m_ref ? m_ref->toString() : QString(); }
-    bool toBool() const { return m_value ? m_value->toBool() : m_ref && m_ref->toBool(); }
-    double toDouble() const { return m_value ? m_value->toDouble() : m_ref ? m_ref->toDouble() : 0; }
-    qint64 toInteger() const { return m_value ? m_value->toInteger() : m_ref ? m_ref->toInteger() : 0; }
-    QJsonObject toObject() const;
-    QJsonArray toArray() const;
+    // A text's characters (empty for any other kind).
+    QString toString() const;
+    bool toBool() const;
+    // A number's value (0 for any other kind).
+    double toDouble() const;
+    // The whole number a number holds, or nothing for a fraction, an
+    // infinity or a value outside the 64-bit range.
+    std::optional<qint64> toWholeNumber() const;
+    // The value as a QJsonValue, lists and objects whole.
+    QJsonValue value() const;
+
+    // Calls `use(const JsonField& element)` for each element of a list, in
+    // order.
+    template <typename Use> void forEachElement(Use&& use) const
+    {
+        using Callable = std::remove_reference_t<Use>;
+        walkElements(
+            [](void* context, const JsonField& element) { (*static_cast<Callable*>(context))(element); },
+            const_cast<void*>(static_cast<const void*>(&use)));
+    }
+    // How many elements a list has.
+    qsizetype elementCount() const;
 
     QString path() const;
     [[noreturn]] void fail(const QString& message) const;
     [[noreturn]] void failExpected(const char* what) const;
 
 private:
-    JsonField(const JsonField& parent, QStringView key) : m_parent(&parent), m_key(key) {}
+    friend class JsonObjectReader;
+    friend class JsonRepeatedTexts;
+    using ElementUse = void (*)(void*, const JsonField&);
+    void walkElements(ElementUse use, void* context) const;
 
-    const QJsonValue* m_value = nullptr;
-    std::optional<QJsonValueConstRef> m_ref;
-    QJsonValue::Type m_type = QJsonValue::Undefined;
+    JsonValueSpot m_spot;
     const JsonField* m_parent = nullptr;
     QStringView m_key;
     qsizetype m_index = -1;
@@ -179,36 +208,30 @@ template <typename T> struct JsonDecode<QList<T>> {
     {
         if (f.type() != QJsonValue::Array)
             f.failExpected("a list");
-        const QJsonArray array = f.toArray();
         QList<T> out;
-        out.reserve(array.size());
-        qsizetype i = 0;
-        for (auto it = array.constBegin(), end = array.constEnd(); it != end; ++it, ++i)
-            out.emplace_back(JsonDecode<T>::decode(JsonField(*it, f, i)));
+        // Counting first costs a quick walk over the list's tokens and spares
+        // the records' moves and the spare room of a list grown by doubling.
+        out.reserve(f.elementCount());
+        f.forEachElement(
+            [&out](const JsonField& element) { out.emplace_back(JsonDecode<T>::decode(element)); });
         return out;
     }
 };
 
-// The members of one JSON object.
+// The members of one JSON object. Reading the object once up front lets a
+// record ask for its members in any order, each at the cost of a short look-up.
 class JsonObjectReader {
 public:
     // Fails unless the field holds an object.
     explicit JsonObjectReader(const JsonField& field);
 
     const JsonField& field() const { return m_field; }
-    const QJsonObject& object() const { return m_object; }
-    bool contains(QStringView key) const { return m_object.contains(key); }
+    bool contains(QStringView key) const { return find(key) >= 0; }
 
     // Present, not null, and of T's JSON type.
     template <typename T> T required(QStringView key) const
     {
-        const JsonField f = member(key);
-        const QJsonValue::Type type = f.type();
-        if (type == QJsonValue::Undefined)
-            f.fail(Tr::tr("required member is missing"));
-        if (type == QJsonValue::Null)
-            f.fail(Tr::tr("required member is null"));
-        return JsonDecode<T>::decode(f);
+        return JsonDecode<T>::decode(requiredMember(key));
     }
 
     // Missing or null gives no value; any other type than T's fails.
@@ -232,24 +255,67 @@ public:
     // "true" and "1" are true. Anything else, absent included, is false.
     bool flexibleBool(QStringView key) const;
 
-private:
     // The member in place, or a missing one.
     JsonField member(QStringView key) const;
+    // The member, failing when it is missing or null.
+    JsonField requiredMember(QStringView key) const;
+
+    // Calls `use(const QString& key, const JsonField& value)` for each member,
+    // in the reply's order; of members with the same key only the last.
+    template <typename Use> void forEachMember(Use&& use) const
+    {
+        for (const Member& m : m_members) {
+            if (m.shadowed)
+                continue;
+            const QString key = memberKey(m);
+            use(key, JsonField(m.value, &m_field, QStringView(key)));
+        }
+    }
+
+private:
+    struct Member {
+        const char* key = nullptr;
+        qsizetype keySize = 0;
+        bool escaped = false;  // the key has escape sequences
+        bool shadowed = false; // a later member has the same key
+        JsonValueSpot value;
+    };
+
+    qsizetype find(QStringView key) const;
+    static QString memberKey(const Member& member);
 
     const JsonField& m_field;
-    QJsonObject m_object;
+    QVarLengthArray<Member, 24> m_members;
+    // Where the next look-up starts: records ask in the order the service
+    // writes, mostly, so each look-up is one comparison.
+    mutable qsizetype m_next = 0;
 };
 
-// Parses a reply body as one JSON value of any kind, a bare top-level `null`,
-// text or number included. Throws DecodingError for an empty or malformed body.
-QJsonValue parseJsonValue(const QByteArray& body);
+// A reply's bytes checked as JSON and ready to be read: one value of any kind
+// at the top, a bare `null`, text or number included. Throws DecodingError
+// for an empty or malformed body. The body must outlive the reply.
+class JsonReply {
+public:
+    explicit JsonReply(const QByteArray& body);
+    ~JsonReply();
+    JsonReply(const JsonReply&) = delete;
+    JsonReply& operator=(const JsonReply&) = delete;
+
+    // The top value. Read it once: its lists and objects are walked as they
+    // are read.
+    const JsonField& root() const;
+
+private:
+    struct State;
+    std::unique_ptr<State> m_state;
+};
 
 // Parses and decodes a whole reply body as T.
 template <typename T> T decodeJson(const QByteArray& body)
 {
-    const QJsonValue root = parseJsonValue(body);
+    const JsonReply reply(body);
     const JsonRepeatedTexts repeated;
-    return JsonDecode<T>::decode(JsonField(root));
+    return JsonDecode<T>::decode(reply.root());
 }
 
 } // namespace zelvane

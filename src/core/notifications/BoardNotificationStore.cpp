@@ -21,25 +21,22 @@ struct ActivityResponse {
     static ActivityResponse fromJson(const JsonField& field)
     {
         const JsonObjectReader o(field);
-        const QJsonValue value = o.required<QJsonValue>(u"events");
-        const JsonField eventsField(value, field, u"events");
-        if (!value.isArray())
-            eventsField.failExpected("a list");
-        const QJsonArray array = value.toArray();
+        const JsonField events = o.requiredMember(u"events");
+        if (events.type() != QJsonValue::Array)
+            events.failExpected("a list");
         ActivityResponse response;
-        response.events.reserve(array.size());
+        response.events.reserve(events.elementCount());
         qsizetype skipped = 0;
         QString firstSkipped;
-        for (qsizetype i = 0; i < array.size(); ++i) {
-            const QJsonValue element = array.at(i);
+        events.forEachElement([&](const JsonField& element) {
             try {
-                response.events.append(BoardNotification::fromJson(JsonField(element, eventsField, i)));
+                response.events.append(BoardNotification::fromJson(element));
             } catch (const DecodingError& error) {
                 // Skipped: the rest of the feed is still worth showing.
                 if (skipped++ == 0)
                     firstSkipped = Log::describe(error);
             }
-        }
+        });
         // Each poll meets the same odd events again: a debug line, not a warning.
         if (skipped > 0)
             qCDebug(lcBoard()).noquote()

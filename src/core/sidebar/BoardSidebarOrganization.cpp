@@ -137,32 +137,23 @@ std::optional<BoardSidebarOrganization> BoardSidebarOrganization::fromJson(const
                                                                            QString* whyNot)
 {
     try {
-        const QJsonValue root = parseJsonValue(bytes);
-        const JsonField field(root);
+        const JsonReply reply(bytes);
+        const JsonField& field = reply.root();
         const JsonObjectReader o(field);
         BoardSidebarOrganization out;
         out.order = o.required<QList<QString>>(u"order");
-        const QJsonValue folderValue = o.object().value(QStringLiteral("folders"));
-        const JsonField folderField(folderValue, field, u"folders");
-        if (folderValue.isUndefined() || !folderValue.isArray())
-            folderField.failExpected("a list");
-        const QJsonArray folderArray = folderValue.toArray();
-        for (qsizetype i = 0; i < folderArray.size(); ++i) {
-            const QJsonValue element = folderArray.at(i);
-            out.folders.append(folderFromJson(JsonField(element, folderField, i)));
-        }
-        const QJsonValue assignmentValue = o.object().value(QStringLiteral("assignments"));
-        const JsonField assignmentField(assignmentValue, field, u"assignments");
-        if (!assignmentValue.isObject())
-            assignmentField.failExpected("an object");
-        const QJsonObject assignmentObject = assignmentValue.toObject();
-        for (auto it = assignmentObject.constBegin(); it != assignmentObject.constEnd(); ++it) {
-            const QJsonValue folderID = it.value();
-            const QString boardID = it.key();
-            if (!folderID.isString())
-                JsonField(folderID, assignmentField, boardID).failExpected("a text");
+        const JsonField folders = o.member(u"folders");
+        if (folders.type() != QJsonValue::Array)
+            folders.failExpected("a list");
+        folders.forEachElement(
+            [&out](const JsonField& element) { out.folders.append(folderFromJson(element)); });
+        const JsonField assignments = o.member(u"assignments");
+        const JsonObjectReader assignmentReader(assignments);
+        assignmentReader.forEachMember([&out](const QString& boardID, const JsonField& folderID) {
+            if (folderID.type() != QJsonValue::String)
+                folderID.failExpected("a text");
             out.assignments.insert(boardID, folderID.toString());
-        }
+        });
         QSet<QString> folderIDs;
         for (const SidebarFolder& folder : out.folders)
             folderIDs.insert(folder.id);

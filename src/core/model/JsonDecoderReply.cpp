@@ -1,0 +1,214 @@
+#include "core/model/JsonDecoder.h"
+
+#include "core/model/JsonDecoderCursor.h"
+#include "core/platform/Tr.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonParseError>
+#include <cstring>
+
+namespace zelvane {
+
+namespace {
+
+// QJsonDocument's limit on lists and objects inside each other.
+constexpr int maxNesting = 1024;
+
+// Whether a value and everything in it is JSON as QJsonDocument reads it.
+bool checkValue(sj::value value, int nesting)
+{
+    const std::string_view token = value.raw_json_token();
+    if (token.empty())
+        return false;
+    if (token.front() == '{') {
+        sj::object object;
+        if (nesting >= maxNesting || value.get_object().get(object) != simdjson::SUCCESS)
+            return false;
+        for (auto member : object) {
+            if (member.error() != simdjson::SUCCESS)
+                return false;
+            sj::field field = member.value_unsafe();
+            const char* key = field.key().raw();
+            if (!checkJsonText(key, jsonTextEnd(key)) || !checkValue(field.value(), nesting + 1))
+                return false;
+        }
+        return true;
+    }
+    if (token.front() == '[') {
+        sj::array array;
+        if (nesting >= maxNesting || value.get_array().get(array) != simdjson::SUCCESS)
+            return false;
+        for (auto element : array) {
+            if (element.error() != simdjson::SUCCESS || !checkValue(element.value_unsafe(), nesting + 1))
+                return false;
+        }
+        return true;
+    }
+    JsonValueSpot spot;
+    if (!jsonScalarSpot(trimmedJsonToken(token), spot))
+        return false;
+    return spot.type != QJsonValue::String || checkJsonText(spot.text, spot.text + spot.size);
+}
+
+// QJsonDocument takes a raw control character inside a string; simdjson
+// does not. The same text with those characters escaped reads the same.
+QByteArray escapeControlCharacters(const char* p, qsizetype size)
+{
+    QByteArray out;
+    out.reserve(size + 64);
+    bool inString = false;
+    bool escaped = false;
+    for (qsizetype i = 0; i < size; ++i) {
+        const unsigned char c = static_cast<unsigned char>(p[i]);
+        if (inString && c < 0x20) {
+            if (!escaped)
+                out.append('\\');
+            static const char hex[] = "0123456789abcdef";
+            out.append("u00").append(hex[c >> 4]).append(hex[c & 15]);
+            escaped = false;
+            continue;
+        }
+        out.append(char(c));
+        if (escaped)
+            escaped = false;
+        else if (inString && c == '\\')
+            escaped = true;
+        else if (c == '"')
+            inString = !inString;
+    }
+    return out;
+}
+
+// QJsonDocument's words for a body it cannot read, or nothing when it reads
+// it. Only called once a body failed, so its cost does not matter.
+std::optional<QString> documentSyntaxError(const QByteArray& body)
+{
+    QByteArrayView trimmed = QByteArrayView(body).trimmed();
+    QJsonParseError error;
+    if (trimmed.front() == '{' || trimmed.front() == '[') {
+        QJsonDocument::fromJson(body, &error);
+        if (error.error != QJsonParseError::NoError)
+            return Tr::tr("the reply is not valid JSON (%1 at offset %2)")
+                .arg(error.errorString())
+                .arg(error.offset);
+        return std::nullopt;
+    }
+    // QJsonDocument only takes an object or a list at the top; wrap scalars.
+    QByteArray wrapped;
+    wrapped.reserve(trimmed.size() + 2);
+    wrapped.append('[').append(trimmed).append(']');
+    const QJsonDocument doc = QJsonDocument::fromJson(wrapped, &error);
+    if (error.error != QJsonParseError::NoError)
+        return Tr::tr("the reply is not valid JSON (%1 at offset %2)")
+            .arg(error.errorString())
+            .arg(qMax(0, error.offset - 1));
+    // "1,2" parses inside the brackets but is not one JSON value.
+    if (doc.array().size() != 1)
+        return Tr::tr("the reply is not valid JSON (more than one value)");
+    return std::nullopt;
+}
+
+[[noreturn]] void failSyntax(const QByteArray& body, const char* detail)
+{
+    if (std::optional<QString> words = documentSyntaxError(body))
+        throw DecodingError(*words);
+    throw DecodingError(Tr::tr("the reply is not valid JSON (%1)").arg(QLatin1String(detail)));
+}
+
+// One parser per thread, its buffers kept for the next reply unless a large
+// reply made them large.
+struct ThreadParser {
+    sj::parser parser;
+    bool busy = false;
+};
+thread_local ThreadParser threadParser;
+constexpr size_t keptParserCapacity = 256 * 1024;
+
+} // namespace
+
+// --- JsonReply --------------------------------------------------------------
+
+struct JsonReply::State {
+    ~State()
+    {
+        document = sj::document();
+        if (parser == &threadParser.parser) {
+            threadParser.busy = false;
+            if (parser->capacity() > keptParserCapacity)
+                threadParser.parser = sj::parser();
+        }
+    }
+
+    // The body with the padding simdjson reads past its end (and with control
+    // characters escaped where needed).
+    std::unique_ptr<char[]> bytes;
+    std::optional<sj::parser> ownParser;
+    sj::parser* parser = nullptr;
+    sj::document document;
+    JsonValueSpot rootSpot;
+    std::optional<JsonField> root;
+};
+
+JsonReply::JsonReply(const QByteArray& body) : m_state(std::make_unique<State>())
+{
+    State& s = *m_state;
+    const QByteArrayView trimmed = QByteArrayView(body).trimmed();
+    if (trimmed.isEmpty())
+        throw DecodingError(Tr::tr("the reply is empty"));
+    if (trimmed.front() != '{' && trimmed.front() != '[') {
+        // One scalar: checked here, read in place.
+        const std::string_view token(trimmed.data(), size_t(trimmed.size()));
+        JsonValueSpot& spot = s.rootSpot;
+        bool ok = jsonScalarSpot(token, spot);
+        if (ok && spot.type == QJsonValue::String) {
+            const char* end = spot.text + spot.size;
+            ok = end == jsonTextEnd(spot.text, end) &&
+                 simdjson::validate_utf8(spot.text, size_t(spot.size)) && checkJsonText(spot.text, end);
+        }
+        if (!ok)
+            failSyntax(body, "not one value");
+        s.root.emplace(spot, nullptr, QStringView());
+        return;
+    }
+
+    if (threadParser.busy) {
+        s.ownParser.emplace();
+        s.parser = &*s.ownParser;
+    } else {
+        threadParser.busy = true;
+        s.parser = &threadParser.parser;
+    }
+    const auto iterate = [&s](const char* data, qsizetype size) {
+        const size_t capacity = size_t(size) + simdjson::SIMDJSON_PADDING;
+        s.bytes.reset(new char[capacity]);
+        std::memcpy(s.bytes.get(), data, size_t(size));
+        std::memset(s.bytes.get() + size, 0, simdjson::SIMDJSON_PADDING);
+        return s.parser->iterate(simdjson::padded_string_view(s.bytes.get(), size_t(size), capacity))
+            .get(s.document);
+    };
+    simdjson::error_code error = iterate(body.constData(), body.size());
+    if (error == simdjson::UNESCAPED_CHARS) {
+        const QByteArray escaped = escapeControlCharacters(body.constData(), body.size());
+        error = iterate(escaped.constData(), escaped.size());
+    }
+    if (error != simdjson::SUCCESS)
+        failSyntax(body, simdjson::error_message(error));
+    // Checked whole, up to its last byte: nothing may follow the top value.
+    sj::value top;
+    if (s.document.get_value().get(top) != simdjson::SUCCESS || !checkValue(top, 0) ||
+        s.document.current_location().error() != simdjson::OUT_OF_BOUNDS)
+        failSyntax(body, "malformed");
+    s.document.rewind();
+    s.rootSpot = jsonSpotOf(s.document.get_value().value_unsafe());
+    s.root.emplace(s.rootSpot, nullptr, QStringView());
+}
+
+JsonReply::~JsonReply() = default;
+
+const JsonField& JsonReply::root() const
+{
+    return *m_state->root;
+}
+
+} // namespace zelvane
