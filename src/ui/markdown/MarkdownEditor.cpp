@@ -77,15 +77,6 @@ QToolButton* formatToolButton(const QString& symbol, const QString& label, QWidg
     return button;
 }
 
-// The text of the write area as the user typed it: paragraph separators back
-// to line breaks, non-breaking spaces kept.
-QString plainText(const QPlainTextEdit* area)
-{
-    QString text = area->document()->toRawText();
-    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
-    return text;
-}
-
 } // namespace
 
 // The content of the expand sheet: a larger editor on the same text, and
@@ -145,7 +136,7 @@ MarkdownEditor::MarkdownEditor(Options options, QWidget* parent, APIClient* api)
     column->addWidget(m_stack, 1);
     keepFocusInText();
     connect(m_writeArea, &QPlainTextEdit::textChanged, this, [this] {
-        const QString typed = plainText(m_writeArea);
+        const QString typed = m_writeArea->text();
         if (typed == m_text)
             return;
         m_text = typed;
@@ -274,11 +265,9 @@ void MarkdownEditor::setText(const QString& text)
     if (text == m_text)
         return;
     m_text = text;
-    if (plainText(m_writeArea) != text) {
+    if (m_writeArea->text() != text) {
         // One undoable step, as if the user had replaced everything.
-        QTextCursor cursor(m_writeArea->document());
-        cursor.select(QTextCursor::Document);
-        cursor.insertText(text);
+        m_writeArea->replaceText(text);
     }
     if (m_stack->currentWidget() == m_preview)
         m_preview->setMarkdown(m_text);
@@ -299,13 +288,13 @@ void MarkdownEditor::appendText(const QString& addition)
 {
     if (addition.isEmpty())
         return;
-    if (plainText(m_writeArea) == m_text) {
+    if (m_writeArea->text() == m_text) {
         // Added at the end through the document, so the user's cursor,
         // selection and undo history stay as they are.
         // (The write area's change signal then updates the text.)
         QTextCursor cursor(m_writeArea->document());
         cursor.movePosition(QTextCursor::End);
-        cursor.insertText(addition);
+        LongTextEdit::insertText(cursor, addition);
         if (m_stack->currentWidget() == m_preview)
             m_preview->setMarkdown(m_text);
         return;
@@ -323,9 +312,8 @@ void MarkdownEditor::applyTool(int index)
     if (tool.action == MarkdownFormatTool::Action::wrap && m_stack->currentWidget() == m_writeArea &&
         onText && m_writeArea->textCursor().hasSelection()) {
         QTextCursor cursor = m_writeArea->textCursor();
-        QString selected = cursor.selectedText();
-        selected.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
-        cursor.insertText(MarkdownSnippets::wrapped(tool.literal, selected));
+        const QString selected = m_writeArea->selectedText();
+        LongTextEdit::insertText(cursor, MarkdownSnippets::wrapped(tool.literal, selected));
         m_writeArea->setTextCursor(cursor);
         return;
     }
