@@ -15,6 +15,7 @@
 #include "ui/markdown/MarkdownModeTabs.h"
 #include "ui/markdown/MarkdownThemeColor.h"
 #include "ui/markdown/MarkdownToolRow.h"
+#include "ui/markdown/MarkdownUploads.h"
 #include "ui/markdown/MarkdownWriteArea.h"
 
 #include <QAbstractButton>
@@ -116,6 +117,15 @@ MarkdownEditor::MarkdownEditor(Options options, QWidget* parent, APIClient* api)
     : QWidget(parent), m_options(std::move(options)), m_api(api ? *api : APIClient::shared())
 {
     setObjectName(QStringLiteral("markdownEditor"));
+    m_uploads = new MarkdownUploads(m_api, this);
+    connect(m_uploads, &MarkdownUploads::uploaded, this, [this](const QString& markdown) {
+        appendText(MarkdownSnippets::appendedBlock(m_text, markdown).mid(m_text.size()));
+    });
+    connect(m_uploads, &MarkdownUploads::failed, this, &MarkdownEditor::setUploadError);
+    connect(m_uploads, &MarkdownUploads::runningChanged, this, [this](bool running) {
+        updateStatus();
+        emit uploadingChanged(running);
+    });
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
@@ -427,7 +437,7 @@ QCoro::Task<void> MarkdownEditor::readFiles(QList<QUrl> files)
 
 bool MarkdownEditor::isUploading() const
 {
-    return m_outer ? m_outer->isUploading() : m_runningBatches > 0;
+    return m_outer ? m_outer->isUploading() : m_uploads->isRunning();
 }
 
 void MarkdownEditor::upload(QList<PendingUpload> files)
@@ -449,37 +459,7 @@ void MarkdownEditor::startBatch(QList<PendingUpload> files, const QStringList& r
         return;
     }
     setUploadError(readErrors.join(QLatin1Char('\n')));
-    const bool wasUploading = isUploading();
-    ++m_runningBatches;
-    updateStatus();
-    if (!wasUploading)
-        emit uploadingChanged(true);
-    m_requests.start(runBatch(std::move(files)));
-}
-
-// Once the editor is gone its text has no owner to write to: the upload
-// under way ends, and the files after it are not sent.
-QCoro::Task<void> MarkdownEditor::runBatch(QList<PendingUpload> files)
-{
-    const UploadEndpoints uploads(m_api);
-    for (const PendingUpload& file : std::as_const(files)) {
-        try {
-            const UploadResult result = co_await m_requests.settle(uploads.upload(file));
-            const QString markdown = MarkdownSnippets::uploadMarkdown(file.name, result);
-            appendText(MarkdownSnippets::appendedBlock(m_text, markdown).mid(m_text.size()));
-        } catch (const std::exception&) {
-            setUploadError(file.name + QStringLiteral(": ") + Log::describe(std::current_exception()));
-        }
-    }
-    finishBatch();
-}
-
-void MarkdownEditor::finishBatch()
-{
-    --m_runningBatches;
-    updateStatus();
-    if (!isUploading())
-        emit uploadingChanged(false);
+    m_uploads->start(std::move(files));
 }
 
 void MarkdownEditor::setUploadError(const QString& error)
