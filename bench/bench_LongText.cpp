@@ -3,12 +3,15 @@
 // space), beside the same screens on an ordinary task. Each is measured by
 // the longest stretch the GUI thread spends without coming back to the event
 // loop (built, shown, laid out, painted, and every slice of a long text
-// built after), which must stay under 100 ms, and by its whole time.
+// built after), which must stay under 100 ms, and by its whole time. The
+// stretch is also given in the thread's processor time, which other work on
+// a busy machine does not lengthen.
 //
 // The screens are the app's own, on a board of the in-process test service:
 // - the card: its layout (through the board's card cache) and painting;
 // - the preview: the side panel at its default width;
-// - the edit panel: the title field and the description's editor;
+// - the edit panel: the title field and the description's editor; and a
+//   character typed at the start of each (the panel already shown);
 // - the full task view: title and description, no comments;
 // - the discussion: the full task view of an ordinary task with one
 //   comment of the same text.
@@ -33,9 +36,12 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QKeyEvent>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QVBoxLayout>
 #include <benchmark/benchmark.h>
+#include <ctime>
 #include <functional>
 #include <memory>
 
@@ -74,32 +80,66 @@ QString description(Shape shape)
     return title(shape);
 }
 
+// The GUI thread's own processor time, which a busy machine does not
+// stretch as it stretches the wall clock.
+qint64 threadNanoseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
+
+// One stretch of the GUI thread, on the wall clock and in processor time.
+class Stretch {
+public:
+    Stretch() { restart(); }
+    void restart()
+    {
+        m_wall.start();
+        m_cpu = threadNanoseconds();
+    }
+    // Keeps the longest of each.
+    void end(qint64& wall, qint64& cpu) const
+    {
+        wall = std::max(wall, m_wall.nsecsElapsed());
+        cpu = std::max(cpu, threadNanoseconds() - m_cpu);
+    }
+
+private:
+    QElapsedTimer m_wall;
+    qint64 m_cpu = 0;
+};
+
 // Runs `work`, then the event loop until `done`, and reports the longest
-// stretch and the whole time.
+// stretch (on the wall clock and in the thread's processor time) and the
+// whole time.
 void measure(benchmark::State& state, const std::function<void()>& work, const std::function<bool()>& done)
 {
     qint64 longest = 0;
+    qint64 longestCpu = 0;
     qint64 total = 0;
     for (auto _ : state) {
+        longest = 0;
+        longestCpu = 0;
         QElapsedTimer whole;
         whole.start();
-        QElapsedTimer stretch;
-        stretch.start();
+        Stretch stretch;
         work();
-        longest = stretch.nsecsElapsed();
+        stretch.end(longest, longestCpu);
         while (!done()) {
             stretch.restart();
             QCoreApplication::processEvents(QEventLoop::AllEvents);
-            longest = std::max(longest, stretch.nsecsElapsed());
+            stretch.end(longest, longestCpu);
         }
         // Whatever the first paint and layout still owe.
         stretch.restart();
         QCoreApplication::processEvents(QEventLoop::AllEvents);
-        longest = std::max(longest, stretch.nsecsElapsed());
+        stretch.end(longest, longestCpu);
         total = whole.nsecsElapsed();
     }
     state.SetLabel(shapeNames[state.range(0)]);
     state.counters["longest_ms"] = double(longest) / 1e6;
+    state.counters["longest_cpu_ms"] = double(longestCpu) / 1e6;
     state.counters["total_ms"] = double(total) / 1e6;
 }
 
@@ -227,6 +267,43 @@ void editPanel(benchmark::State& state)
     screen(state, 420, [&] { return new TaskDetailView(*b.app, *b.store, task, [] {}); });
 }
 
+// A key typed into the panel's title and then into its description, at the
+// start of each: the paragraph typed into is laid out again.
+void editPanelTyping(benchmark::State& state)
+{
+    Board& b = board();
+    const Task task = b.task(b.taskIds[state.range(0)]);
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* panel = new TaskDetailView(*b.app, *b.store, task, [] {});
+    layout->addWidget(panel);
+    new OverlayHost(&window);
+    window.resize(420, 900);
+    window.show();
+    while (building(window))
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    auto* title = panel->findChild<QPlainTextEdit*>(QStringLiteral("titleField"));
+    auto* description = panel->findChild<QPlainTextEdit*>(QStringLiteral("markdownWriteArea"));
+    if (!title || !description)
+        qFatal("no title field or write area");
+    const auto type = [](QPlainTextEdit* editor) {
+        editor->moveCursor(QTextCursor::Start);
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+        QCoreApplication::sendEvent(editor, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+        QCoreApplication::sendEvent(editor, &release);
+    };
+    measure(
+        state,
+        [&] {
+            type(title);
+            type(description);
+        },
+        [] { return true; });
+}
+
 void fullView(benchmark::State& state, const QString& taskId)
 {
     Board& b = board();
@@ -254,6 +331,7 @@ void discussion(benchmark::State& state)
 BENCHMARK(card)->DenseRange(0, 2)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(preview)->DenseRange(0, 2)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(editPanel)->DenseRange(0, 2)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(editPanelTyping)->DenseRange(0, 2)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(fullTaskView)->DenseRange(0, 2)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(discussion)->DenseRange(0, 2)->Iterations(1)->Unit(benchmark::kMillisecond);
 

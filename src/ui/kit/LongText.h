@@ -6,8 +6,6 @@
 
 #include <QString>
 
-class QPlainTextEdit;
-
 namespace zelvane::LongText {
 
 // The most characters of a title or name a label shows; the rest is "…".
@@ -18,11 +16,5 @@ inline constexpr qsizetype longestLabelText = 2'000;
 // every run of characters too long for a narrow panel, so that it breaks
 // anywhere instead of widening what holds it.
 QString forWrappingLabel(const QString& text);
-
-// Keeps an editor's wrapping cheap: while its text holds a run of characters
-// with nowhere to break that is too long to lay out at word boundaries (the
-// cost of that grows with the square of the run), it breaks anywhere;
-// otherwise at words, as before.
-void keepWrappingCheap(QPlainTextEdit* editor);
 
 } // namespace zelvane::LongText

@@ -15,6 +15,7 @@
 #include "ui/markdown/MarkdownModeTabs.h"
 #include "ui/markdown/MarkdownThemeColor.h"
 #include "ui/markdown/MarkdownToolRow.h"
+#include "ui/markdown/MarkdownUploads.h"
 #include "ui/markdown/MarkdownWriteArea.h"
 
 #include <QAbstractButton>
@@ -77,15 +78,6 @@ QToolButton* formatToolButton(const QString& symbol, const QString& label, QWidg
     return button;
 }
 
-// The text of the write area as the user typed it: paragraph separators back
-// to line breaks, non-breaking spaces kept.
-QString plainText(const QPlainTextEdit* area)
-{
-    QString text = area->document()->toRawText();
-    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
-    return text;
-}
-
 } // namespace
 
 // The content of the expand sheet: a larger editor on the same text, and
@@ -125,6 +117,15 @@ MarkdownEditor::MarkdownEditor(Options options, QWidget* parent, APIClient* api)
     : QWidget(parent), m_options(std::move(options)), m_api(api ? *api : APIClient::shared())
 {
     setObjectName(QStringLiteral("markdownEditor"));
+    m_uploads = new MarkdownUploads(m_api, this);
+    connect(m_uploads, &MarkdownUploads::uploaded, this, [this](const QString& markdown) {
+        appendText(MarkdownSnippets::appendedBlock(m_text, markdown).mid(m_text.size()));
+    });
+    connect(m_uploads, &MarkdownUploads::failed, this, &MarkdownEditor::setUploadError);
+    connect(m_uploads, &MarkdownUploads::runningChanged, this, [this](bool running) {
+        updateStatus();
+        emit uploadingChanged(running);
+    });
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
@@ -145,7 +146,7 @@ MarkdownEditor::MarkdownEditor(Options options, QWidget* parent, APIClient* api)
     column->addWidget(m_stack, 1);
     keepFocusInText();
     connect(m_writeArea, &QPlainTextEdit::textChanged, this, [this] {
-        const QString typed = plainText(m_writeArea);
+        const QString typed = m_writeArea->text();
         if (typed == m_text)
             return;
         m_text = typed;
@@ -274,11 +275,9 @@ void MarkdownEditor::setText(const QString& text)
     if (text == m_text)
         return;
     m_text = text;
-    if (plainText(m_writeArea) != text) {
+    if (m_writeArea->text() != text) {
         // One undoable step, as if the user had replaced everything.
-        QTextCursor cursor(m_writeArea->document());
-        cursor.select(QTextCursor::Document);
-        cursor.insertText(text);
+        m_writeArea->replaceText(text);
     }
     if (m_stack->currentWidget() == m_preview)
         m_preview->setMarkdown(m_text);
@@ -299,13 +298,13 @@ void MarkdownEditor::appendText(const QString& addition)
 {
     if (addition.isEmpty())
         return;
-    if (plainText(m_writeArea) == m_text) {
+    if (m_writeArea->text() == m_text) {
         // Added at the end through the document, so the user's cursor,
         // selection and undo history stay as they are.
         // (The write area's change signal then updates the text.)
         QTextCursor cursor(m_writeArea->document());
         cursor.movePosition(QTextCursor::End);
-        cursor.insertText(addition);
+        LongTextEdit::insertText(cursor, addition);
         if (m_stack->currentWidget() == m_preview)
             m_preview->setMarkdown(m_text);
         return;
@@ -323,9 +322,8 @@ void MarkdownEditor::applyTool(int index)
     if (tool.action == MarkdownFormatTool::Action::wrap && m_stack->currentWidget() == m_writeArea &&
         onText && m_writeArea->textCursor().hasSelection()) {
         QTextCursor cursor = m_writeArea->textCursor();
-        QString selected = cursor.selectedText();
-        selected.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
-        cursor.insertText(MarkdownSnippets::wrapped(tool.literal, selected));
+        const QString selected = m_writeArea->selectedText();
+        LongTextEdit::insertText(cursor, MarkdownSnippets::wrapped(tool.literal, selected));
         m_writeArea->setTextCursor(cursor);
         return;
     }
@@ -439,7 +437,7 @@ QCoro::Task<void> MarkdownEditor::readFiles(QList<QUrl> files)
 
 bool MarkdownEditor::isUploading() const
 {
-    return m_outer ? m_outer->isUploading() : m_runningBatches > 0;
+    return m_outer ? m_outer->isUploading() : m_uploads->isRunning();
 }
 
 void MarkdownEditor::upload(QList<PendingUpload> files)
@@ -461,37 +459,7 @@ void MarkdownEditor::startBatch(QList<PendingUpload> files, const QStringList& r
         return;
     }
     setUploadError(readErrors.join(QLatin1Char('\n')));
-    const bool wasUploading = isUploading();
-    ++m_runningBatches;
-    updateStatus();
-    if (!wasUploading)
-        emit uploadingChanged(true);
-    m_requests.start(runBatch(std::move(files)));
-}
-
-// Once the editor is gone its text has no owner to write to: the upload
-// under way ends, and the files after it are not sent.
-QCoro::Task<void> MarkdownEditor::runBatch(QList<PendingUpload> files)
-{
-    const UploadEndpoints uploads(m_api);
-    for (const PendingUpload& file : std::as_const(files)) {
-        try {
-            const UploadResult result = co_await m_requests.settle(uploads.upload(file));
-            const QString markdown = MarkdownSnippets::uploadMarkdown(file.name, result);
-            appendText(MarkdownSnippets::appendedBlock(m_text, markdown).mid(m_text.size()));
-        } catch (const std::exception&) {
-            setUploadError(file.name + QStringLiteral(": ") + Log::describe(std::current_exception()));
-        }
-    }
-    finishBatch();
-}
-
-void MarkdownEditor::finishBatch()
-{
-    --m_runningBatches;
-    updateStatus();
-    if (!isUploading())
-        emit uploadingChanged(false);
+    m_uploads->start(std::move(files));
 }
 
 void MarkdownEditor::setUploadError(const QString& error)

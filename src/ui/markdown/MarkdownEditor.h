@@ -44,6 +44,7 @@ class APIClient;
 class MarkdownEditorPreview;
 class MarkdownModeTabs;
 class MarkdownToolRow;
+class MarkdownUploads;
 class MarkdownWriteArea;
 
 class MarkdownEditor : public QWidget {
@@ -117,8 +118,6 @@ private:
     QCoro::Task<void> chooseFiles();
     QCoro::Task<void> readFiles(QList<QUrl> files);
     void startBatch(QList<PendingUpload> files, const QStringList& readErrors);
-    QCoro::Task<void> runBatch(QList<PendingUpload> files);
-    void finishBatch();
     void setUploadError(const QString& error);
     void updateStatus();
     void updateMentionMenu();
@@ -128,7 +127,9 @@ private:
     Options m_options;
     APIClient& m_api;
     QString m_text;
-    int m_runningBatches = 0;
+    // The batches of files being uploaded (in the expand sheet, the outer
+    // editor's run them).
+    MarkdownUploads* m_uploads = nullptr;
     QString m_uploadError;
     // The editor of the expand sheet shares the outer editor's text and
     // uploads; a batch started in the sheet runs in the outer editor, so its

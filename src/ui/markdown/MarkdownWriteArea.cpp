@@ -1,7 +1,6 @@
 #include "ui/markdown/MarkdownWriteArea.h"
 
 #include "core/files/FileImport.h"
-#include "ui/kit/LongText.h"
 #include "ui/kit/Theme.h"
 
 #include <QBuffer>
@@ -22,7 +21,7 @@ QList<QUrl> localFiles(const QMimeData* source)
 
 } // namespace
 
-MarkdownWriteArea::MarkdownWriteArea(QWidget* parent) : QPlainTextEdit(parent)
+MarkdownWriteArea::MarkdownWriteArea(QWidget* parent) : LongTextEdit(parent)
 {
     setObjectName(QStringLiteral("markdownWriteArea"));
     setFrameShape(QFrame::NoFrame);
@@ -38,7 +37,6 @@ MarkdownWriteArea::MarkdownWriteArea(QWidget* parent) : QPlainTextEdit(parent)
     palette.setColor(QPalette::PlaceholderText, Theme::muted(palette));
     setPalette(palette);
     setTabChangesFocus(false);
-    LongText::keepWrappingCheap(this);
 }
 
 bool MarkdownWriteArea::event(QEvent* event)
@@ -81,13 +79,12 @@ bool MarkdownWriteArea::event(QEvent* event)
             setPalette(palette);
         }
     }
-    return QPlainTextEdit::event(event);
+    return LongTextEdit::event(event);
 }
 
 bool MarkdownWriteArea::canInsertFromMimeData(const QMimeData* source) const
 {
-    return source &&
-           (source->hasUrls() || source->hasImage() || QPlainTextEdit::canInsertFromMimeData(source));
+    return source && (source->hasUrls() || source->hasImage() || LongTextEdit::canInsertFromMimeData(source));
 }
 
 void MarkdownWriteArea::insertFromMimeData(const QMimeData* source)
@@ -113,7 +110,7 @@ void MarkdownWriteArea::insertFromMimeData(const QMimeData* source)
         }
     }
     if (source->hasText())
-        insertPlainText(source->text());
+        insertText(source->text());
 }
 
 void MarkdownWriteArea::dragEnterEvent(QDragEnterEvent* event)

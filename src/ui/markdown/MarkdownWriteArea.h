@@ -8,14 +8,14 @@
 // read). Addresses that are not local files are never fetched.
 
 #include "core/board/PendingUpload.h"
+#include "ui/kit/LongTextEdit.h"
 
 #include <QList>
-#include <QPlainTextEdit>
 #include <QUrl>
 
 namespace zelvane {
 
-class MarkdownWriteArea : public QPlainTextEdit {
+class MarkdownWriteArea : public LongTextEdit {
     Q_OBJECT
 public:
     explicit MarkdownWriteArea(QWidget* parent = nullptr);

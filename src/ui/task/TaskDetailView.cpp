@@ -328,14 +328,14 @@ QWidget* TaskDetailView::buildEditor()
     titleFont.setPixelSize(titleFont.pixelSize() + 4);
     titleFont.setWeight(QFont::Medium);
     m_title->setFont(titleFont);
-    m_title->setPlainText(m_fields.title);
+    m_title->setText(m_fields.title);
     auto* titleBox = new Card(card, 8, 12, Theme::fill(palette()));
     auto* titleLayout = new QVBoxLayout(titleBox);
     titleLayout->setContentsMargins(0, 0, 0, 0);
     titleLayout->addWidget(m_title);
     group(Tr::tr("Title"), QString(), titleBox);
     connect(m_title, &QPlainTextEdit::textChanged, this, [this] {
-        m_fields.title = m_title->toPlainText();
+        m_fields.title = m_title->text();
         refresh();
     });
 

@@ -1,14 +1,12 @@
 #include "ui/task/TaskTitleField.h"
 
-#include "ui/kit/LongText.h"
-
 #include <QKeyEvent>
 #include <QTextBlock>
 #include <QTextLayout>
 
 namespace zelvane {
 
-TaskTitleField::TaskTitleField(QWidget* parent) : QPlainTextEdit(parent)
+TaskTitleField::TaskTitleField(QWidget* parent) : LongTextEdit(parent)
 {
     setFrameShape(QFrame::NoFrame);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -19,7 +17,6 @@ TaskTitleField::TaskTitleField(QWidget* parent) : QPlainTextEdit(parent)
     setStyleSheet(QStringLiteral("QPlainTextEdit { background: transparent; }"));
     document()->setDocumentMargin(0);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    LongText::keepWrappingCheap(this);
     connect(this, &QPlainTextEdit::textChanged, this, &TaskTitleField::fitHeight);
     fitHeight();
 }
@@ -35,7 +32,7 @@ void TaskTitleField::keyPressEvent(QKeyEvent* event)
         event->ignore();
         return;
     }
-    QPlainTextEdit::keyPressEvent(event);
+    LongTextEdit::keyPressEvent(event);
 }
 
 void TaskTitleField::resizeEvent(QResizeEvent* event)
@@ -47,7 +44,8 @@ void TaskTitleField::resizeEvent(QResizeEvent* event)
 void TaskTitleField::fitHeight()
 {
     int lines = 0;
-    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next())
+    // Three lines are enough to know; the blocks out of view are not laid out.
+    for (QTextBlock block = document()->begin(); block.isValid() && lines < 3; block = block.next())
         lines += qMax(1, block.layout() ? block.layout()->lineCount() : 1);
     lines = qBound(1, lines, 3);
     const int height = lines * fontMetrics().lineSpacing() + 2 * frameWidth() + 4;

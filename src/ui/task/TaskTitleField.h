@@ -1,12 +1,12 @@
 #pragma once
 
-#include <QPlainTextEdit>
+#include "ui/kit/LongTextEdit.h"
 
 namespace zelvane {
 
 // The edit panel's title: plain text that wraps and grows from one line to
 // three, then scrolls. Return does not break the line.
-class TaskTitleField : public QPlainTextEdit {
+class TaskTitleField : public LongTextEdit {
     Q_OBJECT
 
 public:

@@ -1,6 +1,7 @@
 #include "DarkPalette.h"
 #include "QuietWaits.h"
 #include "TaskPanelFixture.h"
+#include "ui/kit/LongTextEdit.h"
 #include "ui/task/TaskDetailView.h"
 
 #include <QAccessible>
@@ -12,6 +13,8 @@
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
 
 using namespace zelvane;
 
@@ -72,6 +75,8 @@ private slots:
     void reviewersCardFollowsAddressAndReviewers();
     void settingsStandBelowTheEditorWhenNarrow();
     void undoCannotEmptyTheLoadedDescription();
+    void megabyteTextsSaveExactlyAsEdited_data();
+    void megabyteTextsSaveExactlyAsEdited();
     void namesWithAmpersandsStayPlain();
     void listsSitOnTheCardColour_data();
     void listsSitOnTheCardColour();
@@ -424,6 +429,58 @@ void TestTaskDetailView::undoCannotEmptyTheLoadedDescription()
     QTest::keyClick(area, Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(area->toPlainText(), QStringLiteral("Collect the changes."));
     QVERIFY(!panel.view->isDirty());
+}
+
+void TestTaskDetailView::megabyteTextsSaveExactlyAsEdited_data()
+{
+    constexpr qsizetype megabyte = qsizetype(1) << 20;
+    QTest::addColumn<QString>("text");
+    QTest::newRow("words") << QStringLiteral("lorem ipsum dolor ").repeated(megabyte / 18 + 1).left(megabyte);
+    QTest::newRow("one word")
+        << QStringLiteral("abcdefghijklmnopq").repeated(megabyte / 17 + 1).left(megabyte);
+}
+
+// A teammate's title and description of a megabyte each open without laying
+// out what does not show, and an edit in the middle of either (at a place
+// where the editor holds the paragraph in two pieces) saves exactly the text
+// as edited.
+void TestTaskDetailView::megabyteTextsSaveExactlyAsEdited()
+{
+    QFETCH(QString, text);
+    TaskPanelFixture f;
+    f.fake.state.task(f.taskId)->title = text;
+    f.fake.state.task(f.taskId)->description = text;
+    f.load();
+    Panel panel(f);
+    auto* area = child<QPlainTextEdit>(panel.find(QStringLiteral("descriptionEditor")),
+                                       QStringLiteral("markdownWriteArea"));
+    for (QPlainTextEdit* edit : {static_cast<QPlainTextEdit*>(panel.title()), area}) {
+        QVERIFY(edit->document()->blockCount() > 1);
+        QTRY_VERIFY(edit->document()->firstBlock().layout()->lineCount() > 0);
+        // The pieces far from the cursor are not laid out.
+        const int middle = edit->document()->blockCount() / 2;
+        QCOMPARE(edit->document()->findBlockByNumber(middle).layout()->lineCount(), 0);
+    }
+    QVERIFY(!panel.view->isDirty());
+
+    panel.title()->setFocus();
+    panel.title()->moveCursor(QTextCursor::Start);
+    QTest::keyClicks(panel.title(), QStringLiteral("x"));
+    // Backspace where the second piece starts takes the character before.
+    const QTextBlock second = area->document()->findBlockByNumber(1);
+    const qsizetype cut = LongTextEdit::textOf(area->document(), 0, second.position()).size();
+    area->setFocus();
+    area->setTextCursor(QTextCursor(second));
+    QTest::keyClick(area, Qt::Key_Backspace);
+    area->moveCursor(QTextCursor::End);
+    QTest::keyClicks(area, QStringLiteral("y"));
+
+    panel.clickSave();
+    QVERIFY(TaskPanelFixture::waitFor([&] { return panel.closes == 1; }, 30'000));
+    const QJsonObject sent = panel.sent();
+    QCOMPARE(sent.value(QStringLiteral("title")).toString(), QStringLiteral("x") + text);
+    QCOMPARE(sent.value(QStringLiteral("description")).toString(),
+             QString(text).remove(cut - 1, 1) + QStringLiteral("y"));
 }
 
 void TestTaskDetailView::namesWithAmpersandsStayPlain()

@@ -1,0 +1,53 @@
+#pragma once
+
+// The uploads of a markdown editor: batches of files sent to the service one
+// after another and in order, each file's markdown link handed back as it
+// lands and each failure told, while the editor goes on being edited.
+//
+// Batches are not queued behind each other: each starts at once, and
+// `running` reads true until the last running batch ends. Once the owner is
+// gone, the upload under way ends and the files after it are not sent.
+//
+//     auto* uploads = new MarkdownUploads(api, editor);
+//     connect(uploads, &MarkdownUploads::uploaded, editor, &Editor::appendLink);
+//     connect(uploads, &MarkdownUploads::failed, editor, &Editor::showError);
+//     uploads->start(files);
+
+#include "core/async/Requests.h"
+#include "core/board/PendingUpload.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+
+namespace zelvane {
+
+class APIClient;
+
+class MarkdownUploads : public QObject {
+    Q_OBJECT
+
+public:
+    MarkdownUploads(APIClient& api, QObject* parent);
+
+    // Sends `files` one after another; an empty list does nothing.
+    void start(QList<PendingUpload> files);
+    bool isRunning() const { return m_runningBatches > 0; }
+
+signals:
+    // The markdown that shows or links one uploaded file.
+    void uploaded(const QString& markdown);
+    // One file that could not be uploaded: its name and why.
+    void failed(const QString& error);
+    // The first batch started, or the last running one ended.
+    void runningChanged(bool running);
+
+private:
+    QCoro::Task<void> run(QList<PendingUpload> files);
+
+    APIClient& m_api;
+    int m_runningBatches = 0;
+    Requests m_requests{this, lcMarkdown()};
+};
+
+} // namespace zelvane
