@@ -224,7 +224,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     tryDecode<PostedComment>(body, nothing);
     tryDecode<std::optional<ContributorStats>>(body, nothing);
     tryDecode<BoardNotification>(body, touchNotification);
-    decodeActivity(body, value);
+    decodeActivity(body);
     tryDecode<PasskeyList>(body, [](const PasskeyList& list) {
         for (const PasskeyRecord& passkey : list.passkeys) {
             if (passkey.createdAt)

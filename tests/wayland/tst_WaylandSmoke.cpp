@@ -166,7 +166,7 @@ private slots:
     {
         instance = std::make_unique<SingleInstance>();
         QCOMPARE(instance->start(), SingleInstance::Role::primary);
-        w->app = std::make_unique<ZelvaneApp>(*w->f.state);
+        w->app = std::make_unique<ZelvaneApp>(*w->f.state, w->makers);
         connect(instance.get(), &SingleInstance::urlReceived, w->app.get(), &ZelvaneApp::handOff);
         QSignalSpy handedOver(instance.get(), &SingleInstance::urlReceived);
         w->window()->resize(1100, 700);
