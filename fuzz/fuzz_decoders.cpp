@@ -156,6 +156,12 @@ void compareWithDocument(const QByteArray& body)
     } catch (const DecodingError& e) {
         error = e.description();
     }
+    // The one known difference: the decoder refuses any body that is not
+    // UTF-8, while Qt's parser lets a byte that is not UTF-8 through behind
+    // a backslash.
+    const bool utf8 = QString::fromUtf8(body).toUtf8() == body;
+    if (!utf8 && expectedError.isEmpty() && error.contains(QLatin1String("not valid UTF-8")))
+        return;
     if (error != expectedError)
         differ("error", error, expectedError);
     if (error.isEmpty() && value != expected)

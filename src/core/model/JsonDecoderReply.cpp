@@ -6,6 +6,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonParseError>
+#include <QVarLengthArray>
 #include <cstring>
 
 namespace zelvane {
@@ -49,6 +50,85 @@ bool checkValue(sj::value value, int nesting)
     if (!jsonScalarSpot(trimmedJsonToken(token), spot))
         return false;
     return spot.type != QJsonValue::String || checkJsonText(spot.text, spot.text + spot.size);
+}
+
+// Whether the text's punctuation is JSON's grammar: members and elements
+// apart by commas, a colon after each key and nowhere else, every list and
+// object closed by its own bracket, one value in all. The on-demand reader
+// checks values as they are read but passes over stray tokens between them
+// (`["a":"b"]` reads as two strings), so the grammar is checked whole first;
+// what a scalar holds is checked where it is read.
+bool jsonGrammarHolds(const char* p, const char* end)
+{
+    enum class Want { value, valueOrClose, key, keyOrClose, colon, commaOrClose, nothing };
+    QVarLengthArray<char, 64> open; // '{' or '['
+    Want want = Want::value;
+    const auto afterValue = [&] { want = open.isEmpty() ? Want::nothing : Want::commaOrClose; };
+    while (p < end) {
+        const char c = *p;
+        if (isJsonSpace(c)) {
+            ++p;
+            continue;
+        }
+        switch (c) {
+        case '{':
+        case '[':
+            if (want != Want::value && want != Want::valueOrClose)
+                return false;
+            open.append(c);
+            want = c == '{' ? Want::keyOrClose : Want::valueOrClose;
+            ++p;
+            break;
+        case '}':
+        case ']':
+            if (open.isEmpty() || open.back() != (c == '}' ? '{' : '['))
+                return false;
+            if (want != Want::commaOrClose && want != (c == '}' ? Want::keyOrClose : Want::valueOrClose))
+                return false;
+            open.removeLast();
+            afterValue();
+            ++p;
+            break;
+        case ',':
+            if (want != Want::commaOrClose)
+                return false;
+            want = open.back() == '{' ? Want::key : Want::value;
+            ++p;
+            break;
+        case ':':
+            if (want != Want::colon)
+                return false;
+            want = Want::value;
+            ++p;
+            break;
+        case '"': {
+            const bool key = want == Want::key || want == Want::keyOrClose;
+            if (!key && want != Want::value && want != Want::valueOrClose)
+                return false;
+            for (++p; p < end && *p != '"'; ++p) {
+                if (*p == '\\')
+                    ++p;
+            }
+            if (p >= end)
+                return false;
+            ++p;
+            if (key)
+                want = Want::colon;
+            else
+                afterValue();
+            break;
+        }
+        default:
+            // A number or a literal: its spelling is checked where it is read.
+            if (want != Want::value && want != Want::valueOrClose)
+                return false;
+            while (p < end && !isJsonSpace(*p) && !std::strchr("{}[],:\"", *p))
+                ++p;
+            afterValue();
+            break;
+        }
+    }
+    return want == Want::nothing;
 }
 
 // QJsonDocument takes a raw control character inside a string; simdjson
@@ -179,7 +259,9 @@ JsonReply::JsonReply(const QByteArray& body) : m_state(std::make_unique<State>()
         threadParser.busy = true;
         s.parser = &threadParser.parser;
     }
-    const auto iterate = [&s](const char* data, qsizetype size) {
+    qsizetype checkedSize = 0;
+    const auto iterate = [&s, &checkedSize](const char* data, qsizetype size) {
+        checkedSize = size;
         const size_t capacity = size_t(size) + simdjson::SIMDJSON_PADDING;
         s.bytes.reset(new char[capacity]);
         std::memcpy(s.bytes.get(), data, size_t(size));
@@ -196,7 +278,8 @@ JsonReply::JsonReply(const QByteArray& body) : m_state(std::make_unique<State>()
         failSyntax(body, simdjson::error_message(error));
     // Checked whole, up to its last byte: nothing may follow the top value.
     sj::value top;
-    if (s.document.get_value().get(top) != simdjson::SUCCESS || !checkValue(top, 0) ||
+    if (!jsonGrammarHolds(s.bytes.get(), s.bytes.get() + checkedSize) ||
+        s.document.get_value().get(top) != simdjson::SUCCESS || !checkValue(top, 0) ||
         s.document.current_location().error() != simdjson::OUT_OF_BOUNDS)
         failSyntax(body, "malformed");
     s.document.rewind();

@@ -51,6 +51,16 @@ private slots:
         QTest::newRow("empty") << QByteArray("") << "the reply is empty";
         QTest::newRow("two values") << QByteArray("1,2")
                                     << "the reply is not valid JSON (more than one value)";
+        // Stray punctuation between values, which a reader of values alone
+        // passes over: each is refused as the Qt parser refuses it.
+        QTest::newRow("colon in a list")
+            << QByteArray(R"({"count":1,"items":["a":"b"]})")
+            << "the reply is not valid JSON (missing value separator at offset 24)";
+        QTest::newRow("two colons") << QByteArray(R"({"count":1,"items":[{"name":"a":"b"}]})")
+                                    << "the reply is not valid JSON (unterminated object at offset 32)";
+        QTest::newRow("strings side by side")
+            << QByteArray(R"({"count":1,"items":[{"name":"a""b"}]})")
+            << "the reply is not valid JSON (unterminated object at offset 32)";
     }
     void failures()
     {
