@@ -14,7 +14,7 @@
 #include "core/api/APIClient.h"
 #include "core/board/BoardStore.h"
 #include "core/model/JsonDecoder.h"
-#include "core/workspace/FullTaskModel.h"
+#include "core/workspace/FullTaskController.h"
 #include "ui/kit/OverlayHost.h"
 #include "ui/pullrequests/PRChecksView.h"
 #include "ui/shell/ScreenMakers.h"
@@ -229,7 +229,7 @@ void refreshLoop(benchmark::State& state, bool withView)
         new OverlayHost(window.get());
         window->show();
         bench::waitUntil([view] {
-            const TaskWorkspaceStore& ws = view->model().workspace();
+            const TaskWorkspaceStore& ws = view->controller().workspace();
             return !ws.commentsLoading() && ws.pr().has_value();
         });
     } else {

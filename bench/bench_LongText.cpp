@@ -23,7 +23,7 @@
 #include "BenchService.h"
 #include "core/board/BoardStore.h"
 #include "core/model/Task.h"
-#include "core/workspace/FullTaskModel.h"
+#include "core/workspace/FullTaskController.h"
 #include "ui/board/TaskCardCache.h"
 #include "ui/board/TaskCardLayout.h"
 #include "ui/board/TaskCardPainter.h"
@@ -311,7 +311,7 @@ void fullView(benchmark::State& state, const QString& taskId)
     screen(
         state, 1300, [&] { return new FullTaskView(*b.app, theMakers, request, [] {}); },
         [](QWidget& view) {
-            const TaskWorkspaceStore& workspace = static_cast<FullTaskView&>(view).model().workspace();
+            const TaskWorkspaceStore& workspace = static_cast<FullTaskView&>(view).controller().workspace();
             return !workspace.commentsLoading() && !workspace.comments().isEmpty();
         });
 }

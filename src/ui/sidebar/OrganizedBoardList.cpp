@@ -62,11 +62,11 @@ OrganizedBoardList::OrganizedBoardList(AppState& app, QWidget* parent)
     m_content->setAutoFillBackground(false); // setWidget turned it on; the sidebar's tint shows through
     outer->addWidget(m_scroll);
 
-    connect(&m_model, &OrganizedBoardListModel::organizationChanged, this, &OrganizedBoardList::rebuild);
+    connect(&m_arrangement, &SidebarArrangement::organizationChanged, this, &OrganizedBoardList::rebuild);
     connect(&m_app, &AppState::boardsChanged, this, &OrganizedBoardList::rebuild);
     connect(&m_app, &AppState::selectedBoardIDChanged, this, &OrganizedBoardList::updateSelection);
-    connect(&m_app, &AppState::userIdChanged, this, [this] { m_model.setUserID(m_app.userId()); });
-    m_model.setUserID(m_app.userId());
+    connect(&m_app, &AppState::userIdChanged, this, [this] { m_arrangement.setUserID(m_app.userId()); });
+    m_arrangement.setUserID(m_app.userId());
     rebuild();
 }
 
@@ -86,17 +86,17 @@ void OrganizedBoardList::setSearch(const QString& search)
 
 QList<Board> OrganizedBoardList::boards(const std::optional<QString>& folderID) const
 {
-    const auto& org = m_model.organization();
-    return OrganizedBoardListModel::boardsIn(
-        org, OrganizedBoardListModel::orderedBoards(org, m_app.boards(), m_search), folderID);
+    const auto& org = m_arrangement.organization();
+    return SidebarArrangement::boardsIn(org, SidebarArrangement::orderedBoards(org, m_app.boards(), m_search),
+                                        folderID);
 }
 
 void OrganizedBoardList::load()
 {
-    if (m_model.userID() != m_app.userId())
-        m_model.setUserID(m_app.userId());
+    if (m_arrangement.userID() != m_app.userId())
+        m_arrangement.setUserID(m_app.userId());
     else
-        m_model.load();
+        m_arrangement.load();
 }
 
 void OrganizedBoardList::showEvent(QShowEvent* event)
@@ -130,7 +130,7 @@ bool OrganizedBoardList::receiveDrop(const QMimeData* data, const std::optional<
 void OrganizedBoardList::move(const QString& boardID, const std::optional<QString>& folderID,
                               const std::optional<QString>& beforeID)
 {
-    m_model.move(boardID, folderID, beforeID, m_app.boards());
+    m_arrangement.move(boardID, folderID, beforeID, m_app.boards());
 }
 
 void OrganizedBoardList::showContextMenu(const QString& boardID, const std::optional<QString>& folderID,
@@ -237,7 +237,7 @@ void OrganizedBoardList::rebuild()
             widget->show();
     };
     const std::optional<QString> selected = m_app.selectedBoardID();
-    for (const SidebarSection& section : m_model.sections(m_app.boards(), m_search)) {
+    for (const SidebarSection& section : m_arrangement.sections(m_app.boards(), m_search)) {
         const std::optional<QString> folderID = section.folderID();
         auto* header = new SidebarSectionHeader(section.folder, m_content);
         header->setProperty("folderID", QVariant::fromValue(folderID));
@@ -246,7 +246,7 @@ void OrganizedBoardList::rebuild()
         if (folderID) {
             const QString id = *folderID;
             connect(header, &SidebarSectionHeader::toggleRequested, this,
-                    [this, id] { m_model.toggleCollapsed(id); });
+                    [this, id] { m_arrangement.toggleCollapsed(id); });
             connect(header, &SidebarSectionHeader::renameRequested, this,
                     [this, id] { m_actions->showFolderEditor(id); });
             connect(header, &SidebarSectionHeader::deleteRequested, this,

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/model/Board.h"
-#include "core/sidebar/OrganizedBoardListModel.h"
+#include "core/sidebar/SidebarArrangement.h"
 
 #include <QHash>
 #include <QPointer>
@@ -26,7 +26,7 @@ class SidebarTextButton;
 // section and one section per folder, each with a header, its board rows and
 // a drop area at its end. It follows the signed-in user's boards and selection,
 // filters by the sidebar's search text (names only), keeps the user's
-// arrangement (OrganizedBoardListModel) and offers drag and drop of rows; the
+// arrangement (SidebarArrangement) and offers drag and drop of rows; the
 // folder actions and the row menu are its OrganizedBoardListActions.
 //
 // From the keyboard the board rows are one Tab stop, the current row (the
@@ -48,8 +48,8 @@ public:
     QString search() const { return m_search; }
     void setSearch(const QString& search);
 
-    OrganizedBoardListModel& model() { return m_model; }
-    const BoardSidebarOrganization& organization() const { return m_model.organization(); }
+    SidebarArrangement& arrangement() { return m_arrangement; }
+    const BoardSidebarOrganization& organization() const { return m_arrangement.organization(); }
 
     // The boards one section shows (none: Ungrouped), in display order.
     QList<Board> boards(const std::optional<QString>& folderID) const;
@@ -110,7 +110,7 @@ private:
                          const QPoint& globalPos);
 
     AppState& m_app;
-    OrganizedBoardListModel m_model;
+    SidebarArrangement m_arrangement;
     QString m_search;
     OrganizedBoardListActions* m_actions; // a child
     DragRunner m_dragRunner;

@@ -50,7 +50,7 @@ QMenu* OrganizedBoardListActions::makeContextMenu(const QString& boardID,
     QMenu* folders = menu->addMenu(Tr::tr("Move to Folder"));
     folders->addAction(Tr::tr("Ungrouped"), this,
                        [this, boardID] { m_list.move(boardID, std::nullopt, std::nullopt); });
-    for (const SidebarFolder& folder : m_list.model().organization().folders) {
+    for (const SidebarFolder& folder : m_list.arrangement().organization().folders) {
         folders->addAction(controlText(folder.name), this,
                            [this, boardID, id = folder.id] { m_list.move(boardID, id, std::nullopt); });
     }
@@ -109,7 +109,7 @@ void OrganizedBoardListActions::showFolderEditor(const std::optional<QString>& f
     m_editingFolderID = folderID;
     m_folderName.clear();
     if (folderID) {
-        for (const SidebarFolder& folder : m_list.model().organization().folders) {
+        for (const SidebarFolder& folder : m_list.arrangement().organization().folders) {
             if (folder.id == *folderID)
                 m_folderName = folder.name;
         }
@@ -119,9 +119,9 @@ void OrganizedBoardListActions::showFolderEditor(const std::optional<QString>& f
     auto* editor = new SidebarFolderEditor(m_editingFolderID, m_folderName, [this](const QString& name) {
         m_folderName = name;
         if (m_editingFolderID)
-            m_list.model().renameFolder(*m_editingFolderID, name);
+            m_list.arrangement().renameFolder(*m_editingFolderID, name);
         else
-            m_list.model().createFolder(name);
+            m_list.arrangement().createFolder(name);
     });
     m_folderEditor = editor;
     if (OverlayHost* host = OverlayHost::of(&m_list)) {
@@ -155,7 +155,7 @@ void OrganizedBoardListActions::confirmDeleteFolder(const SidebarFolder& folder)
     m_deleteConfirmation = box;
     connect(box, &QMessageBox::finished, this, [this, box, remove, folderID = folder.id] {
         if (box->clickedButton() == remove)
-            m_list.model().deleteFolder(folderID);
+            m_list.arrangement().deleteFolder(folderID);
         if (m_deleteConfirmation == box)
             m_list.setProperty("deletingFolderID", QVariant());
     });

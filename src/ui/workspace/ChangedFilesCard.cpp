@@ -1,7 +1,7 @@
 #include "ui/workspace/ChangedFilesCard.h"
 
 #include "core/platform/Tr.h"
-#include "core/workspace/FullTaskModel.h"
+#include "core/workspace/FullTaskController.h"
 #include "ui/kit/Button.h"
 #include "ui/kit/ElidedLabel.h"
 #include "ui/kit/Theme.h"
@@ -15,17 +15,18 @@ namespace zelvane {
 
 using namespace FullTaskWidgets;
 
-ChangedFilesCard::ChangedFilesCard(FullTaskModel& model, QWidget* parent) : FullTaskCard(model, 12, parent)
+ChangedFilesCard::ChangedFilesCard(FullTaskController& controller, QWidget* parent)
+    : FullTaskCard(controller, 12, parent)
 {
     setObjectName(QStringLiteral("changedFilesCard"));
-    connect(&model.workspace(), &TaskWorkspaceStore::prChanged, this, &FullTaskCard::scheduleRebuild);
+    connect(&controller.workspace(), &TaskWorkspaceStore::prChanged, this, &FullTaskCard::scheduleRebuild);
     setVisible(false);
 }
 
 void ChangedFilesCard::build()
 {
     const QPalette& pal = palette();
-    const std::optional<PullRequestDetails>& pr = model().workspace().pr();
+    const std::optional<PullRequestDetails>& pr = controller().workspace().pr();
     const QList<PRFile> files = pr && pr->files ? *pr->files : QList<PRFile>();
     setVisible(!files.isEmpty());
     if (files.isEmpty())

@@ -10,7 +10,7 @@ class ChangedFilesCard : public FullTaskCard {
     Q_OBJECT
 
 public:
-    explicit ChangedFilesCard(FullTaskModel& model, QWidget* parent = nullptr);
+    explicit ChangedFilesCard(FullTaskController& controller, QWidget* parent = nullptr);
 
 protected:
     void build() override;

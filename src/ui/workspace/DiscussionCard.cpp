@@ -2,7 +2,7 @@
 
 #include "core/platform/Tr.h"
 #include "core/session/AppState.h"
-#include "core/workspace/FullTaskModel.h"
+#include "core/workspace/FullTaskController.h"
 #include "ui/kit/Button.h"
 #include "ui/kit/Spinner.h"
 #include "ui/kit/Theme.h"
@@ -38,7 +38,8 @@ QWidget* notice(const QString& message, const QPalette& palette, bool merged)
 
 } // namespace
 
-DiscussionCard::DiscussionCard(FullTaskModel& model, QWidget* parent) : FullTaskCard(model, 16, parent)
+DiscussionCard::DiscussionCard(FullTaskController& controller, QWidget* parent)
+    : FullTaskCard(controller, 16, parent)
 {
     setObjectName(QStringLiteral("discussionCard"));
     m_composer = makeComposer();
@@ -49,7 +50,7 @@ DiscussionCard::DiscussionCard(FullTaskModel& model, QWidget* parent) : FullTask
     m_comments->setSpacing(12);
     outer()->addWidget(list);
 
-    const TaskWorkspaceStore& ws = model.workspace();
+    const TaskWorkspaceStore& ws = controller.workspace();
     for (auto signal : {&TaskWorkspaceStore::commentsChanged, &TaskWorkspaceStore::canCommentChanged})
         connect(&ws, signal, this, &FullTaskCard::scheduleRebuild);
     connect(&ws, &TaskWorkspaceStore::commentsChanged, this, &DiscussionCard::buildComments);
@@ -58,20 +59,20 @@ DiscussionCard::DiscussionCard(FullTaskModel& model, QWidget* parent) : FullTask
                         &TaskWorkspaceStore::postErrorChanged})
         connect(&ws, signal, this, &DiscussionCard::updateComposer);
     connect(&ws, &TaskWorkspaceStore::membersChanged, this,
-            [this] { m_editor->setMembers(this->model().workspace().members()); });
+            [this] { m_editor->setMembers(this->controller().workspace().members()); });
     connect(&ws, &TaskWorkspaceStore::prChanged, this, &DiscussionCard::buildReviewSection);
-    connect(&model, &FullTaskModel::liveTaskChanged, this, &FullTaskCard::scheduleRebuild);
-    connect(&model, &FullTaskModel::reviewActionChanged, this, &DiscussionCard::buildReviewSection);
-    connect(&model, &FullTaskModel::reviewActionChanged, this, &DiscussionCard::updateComposer);
-    connect(&model, &FullTaskModel::uploadingCommentChanged, this, &DiscussionCard::updateComposer);
-    connect(&model, &FullTaskModel::canvasSizeChanged, this, &DiscussionCard::updateComposer);
-    connect(&model, &FullTaskModel::draftChanged, this, [this] {
-        m_editor->setText(this->model().draft());
+    connect(&controller, &FullTaskController::liveTaskChanged, this, &FullTaskCard::scheduleRebuild);
+    connect(&controller, &FullTaskController::reviewActionChanged, this, &DiscussionCard::buildReviewSection);
+    connect(&controller, &FullTaskController::reviewActionChanged, this, &DiscussionCard::updateComposer);
+    connect(&controller, &FullTaskController::uploadingCommentChanged, this, &DiscussionCard::updateComposer);
+    connect(&controller, &FullTaskController::canvasSizeChanged, this, &DiscussionCard::updateComposer);
+    connect(&controller, &FullTaskController::draftChanged, this, [this] {
+        m_editor->setText(this->controller().draft());
         updateComposer();
     });
-    connect(&model.app(), &AppState::githubStatusChanged, this, &DiscussionCard::buildReviewSection);
-    connect(&model.app(), &AppState::gitlabStatusChanged, this, &DiscussionCard::buildReviewSection);
-    connect(&model.app(), &AppState::userNameChanged, this, &DiscussionCard::updateComposer);
+    connect(&controller.app(), &AppState::githubStatusChanged, this, &DiscussionCard::buildReviewSection);
+    connect(&controller.app(), &AppState::gitlabStatusChanged, this, &DiscussionCard::buildReviewSection);
+    connect(&controller.app(), &AppState::userNameChanged, this, &DiscussionCard::updateComposer);
     updateComposer();
     buildReviewSection();
     buildComments();
@@ -90,16 +91,16 @@ QWidget* DiscussionCard::makeComposer()
 
     MarkdownEditor::Options options;
     options.placeholder = Tr::tr("Leave a comment");
-    options.minHeight = qRound(model().metrics().commentMinHeight());
-    options.members = model().workspace().members();
+    options.minHeight = qRound(controller().metrics().commentMinHeight());
+    options.members = controller().workspace().members();
     options.textName = Tr::tr("Write a comment");
-    m_editor = new MarkdownEditor(options, nullptr, &model().app().api());
+    m_editor = new MarkdownEditor(options, nullptr, &controller().app().api());
     m_editor->setObjectName(QStringLiteral("commentEditor"));
-    m_editor->loadText(model().draft());
+    m_editor->loadText(controller().draft());
     connect(m_editor, &MarkdownEditor::textChanged, this,
-            [this](const QString& text) { model().setDraft(text); });
+            [this](const QString& text) { controller().setDraft(text); });
     connect(m_editor, &MarkdownEditor::uploadingChanged, this,
-            [this](bool uploading) { model().setUploadingComment(uploading); });
+            [this](bool uploading) { controller().setUploadingComment(uploading); });
     layout->addWidget(m_editor);
 
     auto* review = new QWidget;
@@ -123,7 +124,7 @@ QWidget* DiscussionCard::makeComposer()
     m_send->setObjectName(QStringLiteral("sendComment"));
     m_send->setControlSize(ControlSize::large);
     connect(m_send, &Button::clicked, this,
-            [this] { this->model().submitComment(this->model().liveTask()); });
+            [this] { this->controller().submitComment(this->controller().liveTask()); });
     send->addWidget(m_send);
     layout->addLayout(send);
     return box;
@@ -132,8 +133,8 @@ QWidget* DiscussionCard::makeComposer()
 void DiscussionCard::build()
 {
     const QPalette& pal = palette();
-    const Task task = model().liveTask();
-    const TaskWorkspaceStore& ws = model().workspace();
+    const Task task = controller().liveTask();
+    const TaskWorkspaceStore& ws = controller().workspace();
     content()->addWidget(symbolHeading(QStringLiteral("text.bubble"),
                                        Tr::tr("Discussion (%1)").arg(ws.comments().size()),
                                        Theme::font(Theme::TextStyle::title3)));
@@ -168,16 +169,16 @@ void DiscussionCard::changeEvent(QEvent* event)
 
 void DiscussionCard::updateComposer()
 {
-    const TaskWorkspaceStore& ws = model().workspace();
-    m_commentingAs->setText(Tr::tr("Commenting as ") + model().commenterName());
-    m_editor->setMinHeight(qRound(model().metrics().commentMinHeight()));
+    const TaskWorkspaceStore& ws = controller().workspace();
+    m_commentingAs->setText(Tr::tr("Commenting as ") + controller().commenterName());
+    m_editor->setMinHeight(qRound(controller().metrics().commentMinHeight()));
     m_result->setText(ws.prResult().value_or(QString()));
     m_result->setVisible(ws.prResult().has_value());
     m_error->setText(ws.postError().value_or(QString()));
     m_error->setVisible(ws.postError().has_value());
-    const std::optional<ReviewAction>& action = model().reviewAction();
+    const std::optional<ReviewAction>& action = controller().reviewAction();
     m_send->setText(action ? action->submitLabel() : Tr::tr("Comment"));
-    const bool canSend = model().canSend();
+    const bool canSend = controller().canSend();
     // Sending takes the button away from the keyboard: the focus goes back
     // into the comment box, ready for the next words, not on to whatever
     // control follows the button.
@@ -199,12 +200,12 @@ void DiscussionCard::buildReviewSection()
         focusedTile = focused->objectName();
     clear(m_review);
     // An empty address links no request: nothing to review.
-    if (!model().hasLinkedRequest()) {
+    if (!controller().hasLinkedRequest()) {
         m_review->parentWidget()->setVisible(false);
         return;
     }
     m_review->parentWidget()->setVisible(true);
-    if (!model().providerConnected()) {
+    if (!controller().providerConnected()) {
         m_review->addWidget(text(Tr::tr("Connect the provider in Git Connect to review and manage this PR."),
                                  caption(), Theme::muted(pal)));
         reveal(m_review);
@@ -214,21 +215,21 @@ void DiscussionCard::buildReviewSection()
     header->addWidget(
         text(Tr::tr("Choose what to send"), caption(QFont::DemiBold), Theme::muted(pal), false));
     header->addStretch(1);
-    if (model().reviewAction()) {
+    if (controller().reviewAction()) {
         auto* only = new Button(Tr::tr("Comment only"));
         only->setObjectName(QStringLiteral("commentOnly"));
         only->setControlSize(ControlSize::small);
-        connect(only, &Button::clicked, this, [this] { model().setReviewAction(std::nullopt); });
+        connect(only, &Button::clicked, this, [this] { controller().setReviewAction(std::nullopt); });
         header->addWidget(only);
     }
     m_review->addLayout(header);
     auto* grid = new QGridLayout;
     grid->setSpacing(12);
-    const QList<ReviewAction> actions = model().offeredReviewActions();
+    const QList<ReviewAction> actions = controller().offeredReviewActions();
     for (int i = 0; i < actions.size(); ++i) {
         const ReviewAction action = actions[i];
-        grid->addWidget(new ReviewChoiceButton(action, model().reviewAction() == action,
-                                               [this, action] { model().toggleReviewAction(action); }),
+        grid->addWidget(new ReviewChoiceButton(action, controller().reviewAction() == action,
+                                               [this, action] { controller().toggleReviewAction(action); }),
                         i / 2, i % 2);
     }
     grid->setColumnStretch(0, 1);
@@ -244,7 +245,7 @@ void DiscussionCard::buildReviewSection()
 void DiscussionCard::buildComments()
 {
     const QPalette& pal = palette();
-    const TaskWorkspaceStore& ws = model().workspace();
+    const TaskWorkspaceStore& ws = controller().workspace();
     const bool loading = ws.comments().isEmpty() && ws.commentsLoading();
     if (m_shownComments == ws.comments() && m_shownLoading == loading)
         return;
@@ -273,7 +274,7 @@ void DiscussionCard::buildComments()
         return;
     }
     for (const TaskComment& comment : ws.comments())
-        m_comments->addWidget(new CommentRow(comment, model().app().api()));
+        m_comments->addWidget(new CommentRow(comment, controller().app().api()));
     reveal(m_comments);
 }
 

@@ -22,7 +22,7 @@ class DiscussionCard : public FullTaskCard {
     Q_OBJECT
 
 public:
-    explicit DiscussionCard(FullTaskModel& model, QWidget* parent = nullptr);
+    explicit DiscussionCard(FullTaskController& controller, QWidget* parent = nullptr);
 
 protected:
     void build() override;

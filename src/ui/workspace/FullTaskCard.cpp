@@ -1,6 +1,6 @@
 #include "ui/workspace/FullTaskCard.h"
 
-#include "core/workspace/FullTaskModel.h"
+#include "core/workspace/FullTaskController.h"
 #include "ui/workspace/FullTaskWidgets.h"
 
 #include <QEvent>
@@ -8,8 +8,8 @@
 
 namespace zelvane {
 
-FullTaskCard::FullTaskCard(FullTaskModel& model, int spacing, QWidget* parent)
-    : Card(parent, 14, qRound(model.metrics().cardPadding())), m_model(model)
+FullTaskCard::FullTaskCard(FullTaskController& controller, int spacing, QWidget* parent)
+    : Card(parent, 14, qRound(controller.metrics().cardPadding())), m_controller(controller)
 {
     m_outer = new QVBoxLayout(this);
     m_outer->setContentsMargins(0, 0, 0, 0);
@@ -22,8 +22,8 @@ FullTaskCard::FullTaskCard(FullTaskModel& model, int spacing, QWidget* parent)
     m_rebuild.setSingleShot(true);
     m_rebuild.setInterval(0);
     connect(&m_rebuild, &QTimer::timeout, this, &FullTaskCard::rebuild);
-    connect(&model, &FullTaskModel::canvasSizeChanged, this,
-            [this] { setPadding(qRound(m_model.metrics().cardPadding())); });
+    connect(&controller, &FullTaskController::canvasSizeChanged, this,
+            [this] { setPadding(qRound(m_controller.metrics().cardPadding())); });
     scheduleRebuild();
 }
 

@@ -8,17 +8,17 @@ class QVBoxLayout;
 
 namespace zelvane {
 
-class FullTaskModel;
+class FullTaskController;
 
 // One card of the full task view: the card look with the view's card
-// padding, and content that is built again from the model whenever what it
+// padding, and content that is built again from the controller whenever what it
 // shows changes (changes in one turn of the event loop are built once) or
 // the palette does.
 class FullTaskCard : public Card {
     Q_OBJECT
 
 public:
-    FullTaskCard(FullTaskModel& model, int spacing, QWidget* parent = nullptr);
+    FullTaskCard(FullTaskController& controller, int spacing, QWidget* parent = nullptr);
 
     // Builds the content again soon.
     void scheduleRebuild();
@@ -30,13 +30,13 @@ protected:
     // The card's own layout: the built content first; cards add widgets that
     // keep their state (editors) after it.
     QVBoxLayout* outer() const { return m_outer; }
-    FullTaskModel& model() const { return m_model; }
+    FullTaskController& controller() const { return m_controller; }
     void changeEvent(QEvent* event) override;
 
 private:
     void rebuild();
 
-    FullTaskModel& m_model;
+    FullTaskController& m_controller;
     QVBoxLayout* m_outer;
     QVBoxLayout* m_content;
     QTimer m_rebuild;

@@ -1,7 +1,7 @@
 #include "ui/workspace/FullTaskToolbar.h"
 
 #include "core/platform/Tr.h"
-#include "core/workspace/FullTaskModel.h"
+#include "core/workspace/FullTaskController.h"
 #include "ui/kit/Button.h"
 #include "ui/kit/Menu.h"
 #include "ui/kit/Theme.h"
@@ -12,7 +12,8 @@
 
 namespace zelvane {
 
-FullTaskToolbar::FullTaskToolbar(FullTaskModel& model, QWidget* parent) : QWidget(parent), m_model(model)
+FullTaskToolbar::FullTaskToolbar(FullTaskController& controller, QWidget* parent)
+    : QWidget(parent), m_controller(controller)
 {
     setObjectName(QStringLiteral("fullTaskToolbar"));
     auto* layout = new QHBoxLayout(this);
@@ -33,28 +34,28 @@ FullTaskToolbar::FullTaskToolbar(FullTaskModel& model, QWidget* parent) : QWidge
 
     m_edit = new Button(Tr::tr("Edit"), this);
     m_edit->setObjectName(QStringLiteral("editButton"));
-    connect(m_edit, &Button::clicked, this, [this] { m_model.setShowEdit(true); });
+    connect(m_edit, &Button::clicked, this, [this] { m_controller.setShowEdit(true); });
     layout->addWidget(m_edit);
 
     auto* remove = new Button(Tr::tr("Delete"), ControlEmphasis::primary, this);
     remove->setObjectName(QStringLiteral("deleteButton"));
     remove->setDestructiveRole(true);
-    connect(remove, &Button::clicked, this, [this] { m_model.setConfirmDelete(true); });
+    connect(remove, &Button::clicked, this, [this] { m_controller.setConfirmDelete(true); });
     layout->addWidget(remove);
 
-    for (auto signal : {&FullTaskModel::shareMessageChanged, &FullTaskModel::liveTaskChanged,
-                        &FullTaskModel::liveBoardChanged, &FullTaskModel::canvasSizeChanged})
-        connect(&model, signal, this, &FullTaskToolbar::update);
+    for (auto signal : {&FullTaskController::shareMessageChanged, &FullTaskController::liveTaskChanged,
+                        &FullTaskController::liveBoardChanged, &FullTaskController::canvasSizeChanged})
+        connect(&controller, signal, this, &FullTaskToolbar::update);
     update();
 }
 
 void FullTaskToolbar::update()
 {
-    const int h = qRound(m_model.metrics().toolbarPadding());
+    const int h = qRound(m_controller.metrics().toolbarPadding());
     layout()->setContentsMargins(h, 14, h, 14);
-    m_message->setText(m_model.shareMessage().value_or(QString()));
-    m_message->setVisible(m_model.shareMessage().has_value());
-    m_edit->setEnabled(m_model.canEdit());
+    m_message->setText(m_controller.shareMessage().value_or(QString()));
+    m_message->setVisible(m_controller.shareMessage().has_value());
+    m_edit->setEnabled(m_controller.canEdit());
 }
 
 // Built when the menu opens, so each entry acts on the task as it is now.
@@ -62,14 +63,15 @@ void FullTaskToolbar::fillShareMenu()
 {
     QMenu* menu = m_share->menu();
     menu->clear();
-    const Task task = m_model.liveTask();
-    menu->addAction(Tr::tr("Copy Member Link"), this, [this, task] { m_model.copyMemberLink(task); });
-    menu->addAction(Tr::tr("Copy App Link"), this, [this, task] { m_model.copyAppLink(task); });
+    const Task task = m_controller.liveTask();
+    menu->addAction(Tr::tr("Copy Member Link"), this, [this, task] { m_controller.copyMemberLink(task); });
+    menu->addAction(Tr::tr("Copy App Link"), this, [this, task] { m_controller.copyAppLink(task); });
     QAction* share = menu->addAction(Tr::tr("Create 7-Day Share Link"), this,
-                                     [this, task] { m_model.createShareLink(task); });
-    share->setEnabled(m_model.canCreateShareLink());
-    if (m_model.publicLink(task))
-        menu->addAction(Tr::tr("Copy Public Link"), this, [this, task] { m_model.copyPublicLink(task); });
+                                     [this, task] { m_controller.createShareLink(task); });
+    share->setEnabled(m_controller.canCreateShareLink());
+    if (m_controller.publicLink(task))
+        menu->addAction(Tr::tr("Copy Public Link"), this,
+                        [this, task] { m_controller.copyPublicLink(task); });
 }
 
 } // namespace zelvane

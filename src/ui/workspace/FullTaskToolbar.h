@@ -6,7 +6,7 @@ class QLabel;
 
 namespace zelvane {
 
-class FullTaskModel;
+class FullTaskController;
 class Button;
 class Menu;
 
@@ -17,7 +17,7 @@ class FullTaskToolbar : public QWidget {
     Q_OBJECT
 
 public:
-    explicit FullTaskToolbar(FullTaskModel& model, QWidget* parent = nullptr);
+    explicit FullTaskToolbar(FullTaskController& controller, QWidget* parent = nullptr);
 
 signals:
     void closeRequested();
@@ -26,7 +26,7 @@ private:
     void update();
     void fillShareMenu();
 
-    FullTaskModel& m_model;
+    FullTaskController& m_controller;
     QLabel* m_message;
     Menu* m_share;
     Button* m_edit;

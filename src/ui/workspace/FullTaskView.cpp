@@ -3,7 +3,7 @@
 #include "core/board/BoardStore.h"
 #include "core/platform/Tr.h"
 #include "core/session/AppState.h"
-#include "core/workspace/FullTaskModel.h"
+#include "core/workspace/FullTaskController.h"
 #include "ui/kit/AccessibleRole.h"
 #include "ui/kit/Divider.h"
 #include "ui/kit/LockedPanel.h"
@@ -56,23 +56,23 @@ FullTaskView::FullTaskView(AppState& app, const ScreenMakers& makers, const Full
     : QWidget(parent), m_makers(makers)
 {
     setObjectName(QStringLiteral("fullTaskView"));
-    m_model = new FullTaskModel(app, request.store, request.task, request.boardName, request.onDeleted,
-                                std::move(onClose), this);
+    m_controller = new FullTaskController(app, request.store, request.task, request.boardName,
+                                          request.onDeleted, std::move(onClose), this);
     // It covers the window while open: a screen reader hears a dialog named
     // after the task.
     setAccessibleRole(this, QAccessible::Dialog);
-    setAccessibleName(m_model->liveTask().title);
-    connect(m_model, &FullTaskModel::liveTaskChanged, this,
-            [this] { setAccessibleName(m_model->liveTask().title); });
+    setAccessibleName(m_controller->liveTask().title);
+    connect(m_controller, &FullTaskController::liveTaskChanged, this,
+            [this] { setAccessibleName(m_controller->liveTask().title); });
 
     // "Close" and Escape close the view from its own bar, yet a comment
     // draft is not part of the task: closing would throw it away unseen, so
     // both ask first, as any other way out does.
     const auto closeAsking = [this] {
-        QPointer<FullTaskModel> model(m_model);
-        leaveAsking([model] {
-            if (model)
-                model->close();
+        QPointer<FullTaskController> controller(m_controller);
+        leaveAsking([controller] {
+            if (controller)
+                controller->close();
         });
     };
     // The view holds the focus when it opens, so Escape reaches "Close".
@@ -84,7 +84,7 @@ FullTaskView::FullTaskView(AppState& app, const ScreenMakers& makers, const Full
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    auto* toolbar = new FullTaskToolbar(*m_model, this);
+    auto* toolbar = new FullTaskToolbar(*m_controller, this);
     connect(toolbar, &FullTaskToolbar::closeRequested, this, closeAsking);
     layout->addWidget(toolbar);
     layout->addWidget(new Divider(Qt::Horizontal));
@@ -92,13 +92,13 @@ FullTaskView::FullTaskView(AppState& app, const ScreenMakers& makers, const Full
     m_cards = new QWidget;
     m_cards->setObjectName(QStringLiteral("cardColumn"));
     m_cardsLayout = new QVBoxLayout(m_cards);
-    m_cardsLayout->addWidget(new TaskHeaderCard(*m_model));
-    m_cardsLayout->addWidget(new TaskDetailsCard(*m_model));
-    auto* pullRequest = new PullRequestCard(*m_model);
+    m_cardsLayout->addWidget(new TaskHeaderCard(*m_controller));
+    m_cardsLayout->addWidget(new TaskDetailsCard(*m_controller));
+    auto* pullRequest = new PullRequestCard(*m_controller);
     connect(pullRequest, &PullRequestCard::leaveRequested, this, &FullTaskView::leaveAsking);
     m_cardsLayout->addWidget(pullRequest);
-    m_cardsLayout->addWidget(new ChangedFilesCard(*m_model));
-    m_cardsLayout->addWidget(new DiscussionCard(*m_model));
+    m_cardsLayout->addWidget(new ChangedFilesCard(*m_controller));
+    m_cardsLayout->addWidget(new DiscussionCard(*m_controller));
     m_error = text(QString(), callout(), Theme::destructive(palette()));
     m_error->setObjectName(QStringLiteral("errorText"));
     m_error->hide();
@@ -107,7 +107,7 @@ FullTaskView::FullTaskView(AppState& app, const ScreenMakers& makers, const Full
 
     m_sidebarHolder = new QWidget;
     auto* holder = new QVBoxLayout(m_sidebarHolder);
-    holder->addWidget(new TaskSummarySidebar(*m_model));
+    holder->addWidget(new TaskSummarySidebar(*m_controller));
 
     // Kept (hidden) by the view while the two columns stand side by side.
     m_stack = new QWidget(this);
@@ -140,21 +140,22 @@ FullTaskView::FullTaskView(AppState& app, const ScreenMakers& makers, const Full
     // Cards grow wider as their content arrives.
     m_cards->installEventFilter(this);
 
-    connect(m_model, &FullTaskModel::canvasSizeChanged, this, &FullTaskView::applyMetrics);
-    connect(m_model, &FullTaskModel::errorTextChanged, this, [this] {
-        m_error->setText(m_model->errorText().value_or(QString()));
-        m_error->setVisible(m_model->errorText().has_value());
+    connect(m_controller, &FullTaskController::canvasSizeChanged, this, &FullTaskView::applyMetrics);
+    connect(m_controller, &FullTaskController::errorTextChanged, this, [this] {
+        m_error->setText(m_controller->errorText().value_or(QString()));
+        m_error->setVisible(m_controller->errorText().has_value());
     });
-    connect(m_model, &FullTaskModel::showEditChanged, this, &FullTaskView::showEditPanel);
-    connect(m_model, &FullTaskModel::showLinkChanged, this, &FullTaskView::showLinkSheet);
-    connect(m_model, &FullTaskModel::showMergeVerifyChanged, this, &FullTaskView::showMergeVerifySheet);
-    connect(m_model, &FullTaskModel::confirmDeleteChanged, this, &FullTaskView::askDelete);
+    connect(m_controller, &FullTaskController::showEditChanged, this, &FullTaskView::showEditPanel);
+    connect(m_controller, &FullTaskController::showLinkChanged, this, &FullTaskView::showLinkSheet);
+    connect(m_controller, &FullTaskController::showMergeVerifyChanged, this,
+            &FullTaskView::showMergeVerifySheet);
+    connect(m_controller, &FullTaskController::confirmDeleteChanged, this, &FullTaskView::askDelete);
 }
 
 FullTaskView::~FullTaskView()
 {
-    m_model->disappear();
-    // Sheets of this view hold on to its model.
+    m_controller->disappear();
+    // Sheets of this view hold on to its controller.
     for (const QPointer<QWidget>& sheet : {m_editPanel, m_linkSheet, m_verifySheet})
         if (sheet)
             OverlayHost::dismiss(sheet);
@@ -162,13 +163,13 @@ FullTaskView::~FullTaskView()
 
 bool FullTaskView::holdsInput() const
 {
-    return !m_model->draft().trimmed().isEmpty();
+    return !m_controller->draft().trimmed().isEmpty();
 }
 
 void FullTaskView::leaveAsking(std::function<void()> leave)
 {
     HeldInput::confirmDiscard(this, {this}, [this, leave = std::move(leave)] {
-        m_model->setDraft(QString());
+        m_controller->setDraft(QString());
         leave();
     });
 }
@@ -187,7 +188,7 @@ void FullTaskView::showEvent(QShowEvent* event)
     if (m_shown)
         return;
     m_shown = true;
-    m_model->appear();
+    m_controller->appear();
     // No text field keeps the keyboard focus when the view opens.
     QTimer::singleShot(0, this, [this] { setFocus(Qt::OtherFocusReason); });
 }
@@ -198,13 +199,13 @@ void FullTaskView::hideEvent(QHideEvent* event)
     if (!m_shown || event->spontaneous())
         return;
     m_shown = false;
-    m_model->disappear();
+    m_controller->disappear();
 }
 
 void FullTaskView::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    m_model->setCanvasSize(QSizeF(size()));
+    m_controller->setCanvasSize(QSizeF(size()));
     arrange();
 }
 
@@ -257,7 +258,7 @@ void FullTaskView::arrange()
 
 void FullTaskView::applyMetrics()
 {
-    const FullTaskMetrics m = m_model->metrics();
+    const FullTaskMetrics m = m_controller->metrics();
     const int content = qRound(m.contentPadding());
     m_cardsLayout->setContentsMargins(content, content, content, content);
     m_cardsLayout->setSpacing(qRound(m.stackSpacing()));
@@ -268,23 +269,24 @@ void FullTaskView::applyMetrics()
 
 void FullTaskView::showEditPanel()
 {
-    if (!m_model->showEdit() || m_editPanel)
+    if (!m_controller->showEdit() || m_editPanel)
         return;
     OverlayHost* host = OverlayHost::of(this);
     const auto& make = m_makers.taskDetail;
     if (!host || !make) {
-        m_model->setShowEdit(false);
+        m_controller->setShowEdit(false);
         return;
     }
-    QPointer<FullTaskModel> model(m_model);
-    const auto close = [model] {
-        if (model)
-            model->setShowEdit(false);
+    QPointer<FullTaskController> controller(m_controller);
+    const auto close = [controller] {
+        if (controller)
+            controller->setShowEdit(false);
     };
-    m_editPanel = make(m_model->app(), EditTaskRequest{&m_model->store(), m_model->liveTask()}, [this] {
-        if (m_editPanel)
-            OverlayHost::dismiss(m_editPanel);
-    });
+    m_editPanel =
+        make(m_controller->app(), EditTaskRequest{&m_controller->store(), m_controller->liveTask()}, [this] {
+            if (m_editPanel)
+                OverlayHost::dismiss(m_editPanel);
+        });
     OverlayHost::Options options;
     options.onClosed = close;
     host->presentPanel(m_editPanel, 860, 720, options);
@@ -292,50 +294,50 @@ void FullTaskView::showEditPanel()
 
 void FullTaskView::showLinkSheet()
 {
-    if (!m_model->showLink() || m_linkSheet)
+    if (!m_controller->showLink() || m_linkSheet)
         return;
     OverlayHost* host = OverlayHost::of(this);
     const auto& make = m_makers.linkPullRequestSheet;
-    const std::optional<Board> board = m_model->liveBoard();
+    const std::optional<Board> board = m_controller->liveBoard();
     if (!host || !make || !board) {
-        m_model->setShowLink(false);
+        m_controller->setShowLink(false);
         return;
     }
-    QPointer<FullTaskModel> model(m_model);
-    m_linkSheet = make(m_model->app(), m_model->store(), *board, m_model->liveTask());
+    QPointer<FullTaskController> controller(m_controller);
+    m_linkSheet = make(m_controller->app(), m_controller->store(), *board, m_controller->liveTask());
     OverlayHost::Options options;
-    options.onClosed = [model] {
-        if (model)
-            model->setShowLink(false);
+    options.onClosed = [controller] {
+        if (controller)
+            controller->setShowLink(false);
     };
     host->presentSheet(m_linkSheet, options);
 }
 
 void FullTaskView::showMergeVerifySheet()
 {
-    if (!m_model->showMergeVerify() || m_verifySheet)
+    if (!m_controller->showMergeVerify() || m_verifySheet)
         return;
-    QPointer<FullTaskModel> model(m_model);
+    QPointer<FullTaskController> controller(m_controller);
     m_verifySheet = MergeVerificationSheet::present(
-        this, m_model->liveTask(),
-        [model] {
-            if (model)
-                model->sendComment(model->liveTask());
+        this, m_controller->liveTask(),
+        [controller] {
+            if (controller)
+                controller->sendComment(controller->liveTask());
         },
-        m_model->app().api(),
-        [model] {
-            if (model)
-                model->setShowMergeVerify(false);
+        m_controller->app().api(),
+        [controller] {
+            if (controller)
+                controller->setShowMergeVerify(false);
         });
     // Without the verification there is no merge: the choice stays for the
     // user to change.
     if (!m_verifySheet)
-        m_model->setShowMergeVerify(false);
+        m_controller->setShowMergeVerify(false);
 }
 
 void FullTaskView::askDelete()
 {
-    if (!m_model->confirmDelete())
+    if (!m_controller->confirmDelete())
         return;
     auto* box = new QMessageBox(QMessageBox::Warning, Tr::tr("Delete this task permanently?"), QString(),
                                 QMessageBox::NoButton, this);
@@ -345,14 +347,14 @@ void FullTaskView::askDelete()
     box->setAttribute(Qt::WA_DeleteOnClose);
     QPushButton* remove = box->addButton(Tr::tr("Delete Task"), QMessageBox::DestructiveRole);
     box->addButton(Tr::tr("Cancel"), QMessageBox::RejectRole);
-    QPointer<FullTaskModel> model(m_model);
-    connect(box, &QMessageBox::buttonClicked, this, [model, remove](QAbstractButton* button) {
-        if (model && button == remove)
-            model->deleteTask();
+    QPointer<FullTaskController> controller(m_controller);
+    connect(box, &QMessageBox::buttonClicked, this, [controller, remove](QAbstractButton* button) {
+        if (controller && button == remove)
+            controller->deleteTask();
     });
-    connect(box, &QMessageBox::finished, this, [model] {
-        if (model)
-            model->setConfirmDelete(false);
+    connect(box, &QMessageBox::finished, this, [controller] {
+        if (controller)
+            controller->setConfirmDelete(false);
     });
     box->open();
 }

@@ -14,13 +14,13 @@ class QVBoxLayout;
 namespace zelvane {
 
 class AppState;
-class FullTaskModel;
+class FullTaskController;
 class TaskSummarySidebar;
 struct ScreenMakers;
 
 // The full workspace of one task: the top bar, then the cards (header,
 // details, pull request, changed files, discussion) beside the summary, or
-// above it when the view is narrower than 700 pixels. It owns its model and,
+// above it when the view is narrower than 700 pixels. It owns its controller and,
 // through it, a workspace store that runs while the view is shown. A comment
 // draft is held input: "Close", Escape and "Open a PR…" ask before it is
 // dropped, as does whoever closes the view from outside.
@@ -34,10 +34,10 @@ public:
                  std::function<void()> onClose, QWidget* parent = nullptr);
     ~FullTaskView() override;
 
-    FullTaskModel& model() const { return *m_model; }
+    FullTaskController& controller() const { return *m_controller; }
     bool holdsInput() const override;
 
-    // Leaves the view for another screen (the model's `leave`), after asking
+    // Leaves the view for another screen (the controller's `leave`), after asking
     // when a draft would be lost; the draft is dropped first, so the screen
     // that takes over does not ask again.
     void leaveAsking(std::function<void()> leave);
@@ -61,7 +61,7 @@ private:
     void askDelete();
 
     const ScreenMakers& m_makers;
-    FullTaskModel* m_model;
+    FullTaskController* m_controller;
     QScrollArea* m_main;
     QScrollArea* m_side;
     QWidget* m_sideDivider;

@@ -1,7 +1,7 @@
 #include "ui/workspace/PullRequestCard.h"
 
 #include "core/platform/Tr.h"
-#include "core/workspace/FullTaskModel.h"
+#include "core/workspace/FullTaskController.h"
 #include "ui/kit/Button.h"
 #include "ui/kit/ElidedLabel.h"
 #include "ui/kit/PlainToolTip.h"
@@ -32,19 +32,20 @@ QString count(const std::optional<qint64>& value)
 
 } // namespace
 
-PullRequestCard::PullRequestCard(FullTaskModel& model, QWidget* parent) : FullTaskCard(model, 16, parent)
+PullRequestCard::PullRequestCard(FullTaskController& controller, QWidget* parent)
+    : FullTaskCard(controller, 16, parent)
 {
     setObjectName(QStringLiteral("pullRequestCard"));
-    const TaskWorkspaceStore& ws = model.workspace();
+    const TaskWorkspaceStore& ws = controller.workspace();
     for (auto signal : {&TaskWorkspaceStore::prChanged, &TaskWorkspaceStore::prErrorChanged,
                         &TaskWorkspaceStore::prLoadingChanged})
         connect(&ws, signal, this, &FullTaskCard::scheduleRebuild);
-    for (auto signal : {&FullTaskModel::liveTaskChanged, &FullTaskModel::liveBoardChanged})
-        connect(&model, signal, this, &FullTaskCard::scheduleRebuild);
+    for (auto signal : {&FullTaskController::liveTaskChanged, &FullTaskController::liveBoardChanged})
+        connect(&controller, signal, this, &FullTaskCard::scheduleRebuild);
     // A resize only lays the card out again; the tiles are built anew only
     // when their padding steps between the narrow and wide measures.
-    connect(&model, &FullTaskModel::canvasSizeChanged, this, [this] {
-        if (this->model().metrics().tilePadding() != m_tilePadding)
+    connect(&controller, &FullTaskController::canvasSizeChanged, this, [this] {
+        if (this->controller().metrics().tilePadding() != m_tilePadding)
             scheduleRebuild();
     });
 }
@@ -67,10 +68,10 @@ QString PullRequestCard::reviewLabel(const PullRequestDetails& pr)
 
 void PullRequestCard::build()
 {
-    const Task task = model().liveTask();
-    const TaskWorkspaceStore& ws = model().workspace();
+    const Task task = controller().liveTask();
+    const TaskWorkspaceStore& ws = controller().workspace();
     // An empty address links nothing, as an absent one.
-    if (!model().hasLinkedRequest())
+    if (!controller().hasLinkedRequest())
         buildNoRequest(task);
     else if (ws.prLoading() && !ws.pr()) {
         auto* row = new QHBoxLayout;
@@ -95,23 +96,23 @@ void PullRequestCard::buildNoRequest(const Task& task)
     content()->addWidget(none, 0, Qt::AlignHCenter);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    const bool editable = model().canEdit();
+    const bool editable = controller().canEdit();
     // Without the board's record the link sheet would have no repository.
-    if (model().liveBoard()) {
+    if (controller().liveBoard()) {
         auto* link = new Button(Tr::tr("Link a PR…"));
         link->setObjectName(QStringLiteral("linkPullRequest"));
         link->setEnabled(editable);
-        connect(link, &Button::clicked, this, [this] { model().setShowLink(true); });
+        connect(link, &Button::clicked, this, [this] { controller().setShowLink(true); });
         buttons->addWidget(link);
     }
     auto* openPR = new Button(Tr::tr("Open a PR…"));
     openPR->setObjectName(QStringLiteral("openPullRequest"));
     openPR->setEnabled(editable);
     connect(openPR, &Button::clicked, this, [this, task] {
-        QPointer<FullTaskModel> model(&this->model());
-        const auto open = [model, task] {
-            if (model)
-                model->openPullRequestPage(task);
+        QPointer<FullTaskController> controller(&this->controller());
+        const auto open = [controller, task] {
+            if (controller)
+                controller->openPullRequestPage(task);
         };
         if (isSignalConnected(QMetaMethod::fromSignal(&PullRequestCard::leaveRequested)))
             emit leaveRequested(open);
@@ -132,9 +133,9 @@ void PullRequestCard::buildFailure(const Task& task)
                                        Tr::tr("GitHub Pull Request"), Theme::font(Theme::TextStyle::title3)));
     content()->addWidget(
         text(Tr::tr("Unable to load PR information"), callout(QFont::Medium), Theme::ink(pal)));
-    QLabel* reason = text(
-        model().workspace().prError().value_or(Tr::tr("The PR may be private or the URL may be invalid.")),
-        caption(), Theme::muted(pal));
+    QLabel* reason = text(controller().workspace().prError().value_or(
+                              Tr::tr("The PR may be private or the URL may be invalid.")),
+                          caption(), Theme::muted(pal));
     reason->setObjectName(QStringLiteral("prError"));
     content()->addWidget(reason);
     if (const std::optional<QUrl> url = openableURL(task.prUrl)) {
@@ -151,14 +152,14 @@ void PullRequestCard::buildLoaded(const Task& task, const PullRequestDetails& pr
 
     auto* header = new QHBoxLayout;
     header->addWidget(symbolHeading(QStringLiteral("arrow.triangle.branch"),
-                                    model().isGitLabRequest() ? Tr::tr("GitLab Merge Request")
-                                                              : Tr::tr("GitHub Pull Request"),
+                                    controller().isGitLabRequest() ? Tr::tr("GitLab Merge Request")
+                                                                   : Tr::tr("GitHub Pull Request"),
                                     Theme::heading(18)),
                       1);
     auto* unlink = new Button(Tr::tr("Unlink"));
     unlink->setObjectName(QStringLiteral("unlinkPullRequest"));
-    unlink->setEnabled(model().canEdit());
-    connect(unlink, &Button::clicked, this, [this, task] { model().unlink(task); });
+    unlink->setEnabled(controller().canEdit());
+    connect(unlink, &Button::clicked, this, [this, task] { controller().unlink(task); });
     header->addWidget(unlink);
     if (const std::optional<QUrl> url = openableURL(pr.html_url ? pr.html_url : task.prUrl)) {
         auto* open = new Button(Tr::tr("Open"));
@@ -208,13 +209,13 @@ void PullRequestCard::buildLoaded(const Task& task, const PullRequestDetails& pr
         base->setMinimumWidth(qMin(base->sizeHint().width(), 120));
         row->addWidget(base);
         row->addStretch(1);
-        if (const std::optional<QString> command = model().checkoutCommand()) {
+        if (const std::optional<QString> command = controller().checkoutCommand()) {
             auto* cli = new Button(QStringLiteral("CLI"));
             cli->setObjectName(QStringLiteral("copyCheckout"));
             cli->setSymbol(QStringLiteral("console"));
             cli->setControlSize(ControlSize::small);
             cli->setToolTip(plainToolTip(*command));
-            connect(cli, &Button::clicked, this, [command] { FullTaskModel::copy(*command); });
+            connect(cli, &Button::clicked, this, [command] { FullTaskController::copy(*command); });
             row->addWidget(cli);
         }
         content()->addWidget(inset);
@@ -255,7 +256,7 @@ void PullRequestCard::buildLoaded(const Task& task, const PullRequestDetails& pr
 
     auto* stats = new QGridLayout;
     stats->setSpacing(10);
-    const qreal tile = model().metrics().tilePadding();
+    const qreal tile = controller().metrics().tilePadding();
     m_tilePadding = tile;
     const std::optional<PRStats> s = pr.stats;
     const QList<std::tuple<QString, QString, QColor>> tiles{

@@ -16,7 +16,7 @@ class PullRequestCard : public FullTaskCard {
     Q_OBJECT
 
 public:
-    explicit PullRequestCard(FullTaskModel& model, QWidget* parent = nullptr);
+    explicit PullRequestCard(FullTaskController& controller, QWidget* parent = nullptr);
 
     // One word for the reviews: "approved" or "changes_requested" when any
     // review says so, else "pending" for an open request, else its state.

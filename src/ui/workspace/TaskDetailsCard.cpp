@@ -2,7 +2,7 @@
 
 #include "core/platform/Tr.h"
 #include "core/session/AppState.h"
-#include "core/workspace/FullTaskModel.h"
+#include "core/workspace/FullTaskController.h"
 #include "ui/kit/Theme.h"
 #include "ui/markdown/MarkdownView.h"
 #include "ui/task/ChecklistEditorView.h"
@@ -19,7 +19,8 @@ namespace zelvane {
 
 using namespace FullTaskWidgets;
 
-TaskDetailsCard::TaskDetailsCard(FullTaskModel& model, QWidget* parent) : FullTaskCard(model, 16, parent)
+TaskDetailsCard::TaskDetailsCard(FullTaskController& controller, QWidget* parent)
+    : FullTaskCard(controller, 16, parent)
 {
     setObjectName(QStringLiteral("detailsCard"));
     const QPalette& pal = palette();
@@ -42,33 +43,34 @@ TaskDetailsCard::TaskDetailsCard(FullTaskModel& model, QWidget* parent) : FullTa
     // A change being typed holds board refreshes off the checklist until it
     // is committed; each committed change is saved.
     connect(m_checklistEditor, &ChecklistEditorView::itemsChanged, this, [this] {
-        this->model().setChecklistEditing(true);
-        this->model().setChecklistDraft(m_checklistEditor->items());
+        this->controller().setChecklistEditing(true);
+        this->controller().setChecklistDraft(m_checklistEditor->items());
     });
     connect(m_checklistEditor, &ChecklistEditorView::committed, this, [this] {
-        this->model().saveChecklist();
-        this->model().setChecklistEditing(false);
+        this->controller().saveChecklist();
+        this->controller().setChecklistEditing(false);
     });
 
     QBoxLayout* attachments = nullptr;
     QWidget* attachmentsBlock = insetBlock(Tr::tr("Attachments"), pal, &attachments);
-    m_attachments = new TaskAttachmentsView(model.liveTask(), model.store(), model.canEdit(),
-                                            model.app().attachmentUploads());
+    m_attachments = new TaskAttachmentsView(controller.liveTask(), controller.store(), controller.canEdit(),
+                                            controller.app().attachmentUploads());
     m_attachments->setObjectName(QStringLiteral("taskAttachments"));
     attachments->addWidget(m_attachments);
     outer()->addWidget(attachmentsBlock);
 
-    connect(&model, &FullTaskModel::liveTaskChanged, this, &FullTaskCard::scheduleRebuild);
-    connect(&model, &FullTaskModel::liveBoardChanged, this, &FullTaskCard::scheduleRebuild);
-    connect(&model.workspace(), &TaskWorkspaceStore::membersChanged, this, &FullTaskCard::scheduleRebuild);
-    connect(&model, &FullTaskModel::checklistDraftChanged, this, &TaskDetailsCard::buildChecklist);
-    connect(&model, &FullTaskModel::checklistErrorChanged, this, &TaskDetailsCard::buildChecklist);
+    connect(&controller, &FullTaskController::liveTaskChanged, this, &FullTaskCard::scheduleRebuild);
+    connect(&controller, &FullTaskController::liveBoardChanged, this, &FullTaskCard::scheduleRebuild);
+    connect(&controller.workspace(), &TaskWorkspaceStore::membersChanged, this,
+            &FullTaskCard::scheduleRebuild);
+    connect(&controller, &FullTaskController::checklistDraftChanged, this, &TaskDetailsCard::buildChecklist);
+    connect(&controller, &FullTaskController::checklistErrorChanged, this, &TaskDetailsCard::buildChecklist);
 }
 
 void TaskDetailsCard::build()
 {
     const QPalette& pal = palette();
-    const Task task = model().liveTask();
+    const Task task = controller().liveTask();
     content()->addWidget(heading(Tr::tr("Task Details"), Theme::heading(18), &Theme::ink));
 
     QStringList labelNames;
@@ -80,7 +82,7 @@ void TaskDetailsCard::build()
         labels = Tr::tr("No labels");
 
     QStringList people;
-    for (const BoardMember& m : model().assignees())
+    for (const BoardMember& m : controller().assignees())
         people << m.name.value_or(m.email.value_or(Tr::tr("Member")));
     const qsizetype ids = task.assignees.value_or(QStringList()).size();
     const QString assignees = !people.isEmpty() ? people.join(QStringLiteral(", "))
@@ -90,7 +92,7 @@ void TaskDetailsCard::build()
     const QList<std::pair<QString, QString>> fields{
         {Tr::tr("Status"), task.status ? QString(*task.status).replace(QLatin1Char('_'), QLatin1Char(' '))
                                        : QStringLiteral("pending")},
-        {Tr::tr("Column"), model().columnName()},
+        {Tr::tr("Column"), controller().columnName()},
         {Tr::tr("Labels"), labels},
         {Tr::tr("Assignees"), assignees},
         {Tr::tr("Created by"), TaskHeaderCard::creatorName(task.createdBy).value_or(QStringLiteral("—"))},
@@ -130,7 +132,7 @@ void TaskDetailsCard::buildChecklist()
 {
     const QPalette& pal = palette();
     clear(m_progress);
-    const QList<ChecklistItem>& items = model().checklistDraft();
+    const QList<ChecklistItem>& items = controller().checklistDraft();
     if (!items.isEmpty()) {
         qint64 done = 0;
         for (const ChecklistItem& i : items)
@@ -144,8 +146,8 @@ void TaskDetailsCard::buildChecklist()
     m_progress->parentWidget()->setVisible(!items.isEmpty());
     reveal(m_progress);
     m_checklistEditor->setItems(items);
-    m_checklistEditor->setEnabled(model().canEdit());
-    const std::optional<QString>& error = model().checklistError();
+    m_checklistEditor->setEnabled(controller().canEdit());
+    const std::optional<QString>& error = controller().checklistError();
     m_checklistError->setText(error.value_or(QString()));
     m_checklistError->setVisible(error.has_value());
 }
@@ -154,8 +156,8 @@ void TaskDetailsCard::buildAttachments()
 {
     if (!m_attachments)
         return;
-    m_attachments->setTask(model().liveTask());
-    m_attachments->setCanEdit(model().canEdit());
+    m_attachments->setTask(controller().liveTask());
+    m_attachments->setCanEdit(controller().canEdit());
 }
 
 void TaskDetailsCard::changeEvent(QEvent* event)

@@ -16,7 +16,7 @@ class TaskDetailsCard : public FullTaskCard {
     Q_OBJECT
 
 public:
-    explicit TaskDetailsCard(FullTaskModel& model, QWidget* parent = nullptr);
+    explicit TaskDetailsCard(FullTaskController& controller, QWidget* parent = nullptr);
 
 protected:
     void build() override;

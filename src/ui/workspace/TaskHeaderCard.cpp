@@ -1,7 +1,7 @@
 #include "ui/workspace/TaskHeaderCard.h"
 
 #include "core/platform/Tr.h"
-#include "core/workspace/FullTaskModel.h"
+#include "core/workspace/FullTaskController.h"
 #include "ui/kit/ElidedLabel.h"
 #include "ui/kit/LongText.h"
 #include "ui/kit/Theme.h"
@@ -49,11 +49,12 @@ protected:
 
 } // namespace
 
-TaskHeaderCard::TaskHeaderCard(FullTaskModel& model, QWidget* parent) : FullTaskCard(model, 10, parent)
+TaskHeaderCard::TaskHeaderCard(FullTaskController& controller, QWidget* parent)
+    : FullTaskCard(controller, 10, parent)
 {
     setObjectName(QStringLiteral("headerCard"));
-    for (auto signal : {&FullTaskModel::liveTaskChanged, &FullTaskModel::liveBoardChanged})
-        connect(&model, signal, this, &FullTaskCard::scheduleRebuild);
+    for (auto signal : {&FullTaskController::liveTaskChanged, &FullTaskController::liveBoardChanged})
+        connect(&controller, signal, this, &FullTaskCard::scheduleRebuild);
 }
 
 std::optional<QString> TaskHeaderCard::creatorName(const std::optional<TaskAuthor>& author)
@@ -66,8 +67,8 @@ std::optional<QString> TaskHeaderCard::creatorName(const std::optional<TaskAutho
 void TaskHeaderCard::build()
 {
     const QPalette& pal = palette();
-    const Task task = model().liveTask();
-    const QString board = model().boardName().isEmpty() ? Tr::tr("Board") : model().boardName();
+    const Task task = controller().liveTask();
+    const QString board = controller().boardName().isEmpty() ? Tr::tr("Board") : controller().boardName();
     content()->addWidget(text(board, callout(), Theme::muted(pal)));
 
     auto* chips = new QHBoxLayout;
@@ -75,7 +76,7 @@ void TaskHeaderCard::build()
     chips->addWidget(new NumberChip(task.id));
     if (task.status && !task.status->isEmpty())
         chips->addWidget(statusChip(*task.status, pal));
-    chips->addWidget(new ElidedLabel(model().columnName(), &Theme::muted, caption(QFont::Medium)), 1);
+    chips->addWidget(new ElidedLabel(controller().columnName(), &Theme::muted, caption(QFont::Medium)), 1);
     content()->addLayout(chips);
 
     QLabel* title = heading(LongText::forWrappingLabel(task.title), Theme::heading(28), &Theme::ink);

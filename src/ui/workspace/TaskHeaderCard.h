@@ -14,7 +14,7 @@ class TaskHeaderCard : public FullTaskCard {
     Q_OBJECT
 
 public:
-    explicit TaskHeaderCard(FullTaskModel& model, QWidget* parent = nullptr);
+    explicit TaskHeaderCard(FullTaskController& controller, QWidget* parent = nullptr);
 
     // The creator as the view names them: the name when given (even empty),
     // else the e-mail address; none without either.

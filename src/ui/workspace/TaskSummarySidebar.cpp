@@ -1,7 +1,7 @@
 #include "ui/workspace/TaskSummarySidebar.h"
 
 #include "core/platform/Tr.h"
-#include "core/workspace/FullTaskModel.h"
+#include "core/workspace/FullTaskController.h"
 #include "ui/kit/ElidedLabel.h"
 #include "ui/kit/PixelSnap.h"
 #include "ui/kit/Theme.h"
@@ -69,8 +69,8 @@ QLabel* summarySubheading(const QString& title)
 
 } // namespace
 
-TaskSummarySidebar::TaskSummarySidebar(FullTaskModel& model, QWidget* parent)
-    : QWidget(parent), m_model(model)
+TaskSummarySidebar::TaskSummarySidebar(FullTaskController& controller, QWidget* parent)
+    : QWidget(parent), m_controller(controller)
 {
     setObjectName(QStringLiteral("summarySidebar"));
     m_layout = new QVBoxLayout(this);
@@ -80,12 +80,12 @@ TaskSummarySidebar::TaskSummarySidebar(FullTaskModel& model, QWidget* parent)
     m_rebuild.setInterval(0);
     connect(&m_rebuild, &QTimer::timeout, this, &TaskSummarySidebar::rebuild);
     const auto schedule = [this] { m_rebuild.start(); };
-    const TaskWorkspaceStore& ws = model.workspace();
+    const TaskWorkspaceStore& ws = controller.workspace();
     for (auto signal : {&TaskWorkspaceStore::membersChanged, &TaskWorkspaceStore::commentsChanged,
                         &TaskWorkspaceStore::prChanged, &TaskWorkspaceStore::contributorChanged})
         connect(&ws, signal, this, schedule);
-    connect(&model, &FullTaskModel::liveTaskChanged, this, schedule);
-    connect(&model, &FullTaskModel::canvasSizeChanged, this, schedule);
+    connect(&controller, &FullTaskController::liveTaskChanged, this, schedule);
+    connect(&controller, &FullTaskController::canvasSizeChanged, this, schedule);
     rebuild();
 }
 
@@ -113,14 +113,15 @@ void TaskSummarySidebar::rebuild()
     setUpdatesEnabled(false);
     clear(m_layout);
     const QPalette& pal = palette();
-    const Task task = m_model.liveTask();
-    const TaskWorkspaceStore& ws = m_model.workspace();
+    const Task task = m_controller.liveTask();
+    const TaskWorkspaceStore& ws = m_controller.workspace();
 
     auto* header = new QVBoxLayout;
     header->setSpacing(4);
     header->addWidget(FullTaskWidgets::heading(Tr::tr("Task Summary"), Theme::heading(18), &Theme::ink));
-    header->addWidget(text(m_model.boardName().isEmpty() ? Tr::tr("Brevant board") : m_model.boardName(),
-                           caption(), Theme::muted(pal)));
+    header->addWidget(
+        text(m_controller.boardName().isEmpty() ? Tr::tr("Brevant board") : m_controller.boardName(),
+             caption(), Theme::muted(pal)));
     m_layout->addLayout(header);
 
     QVBoxLayout* status = section(Tr::tr("Status"));
@@ -129,7 +130,7 @@ void TaskSummarySidebar::rebuild()
                                       ? QString(*task.status).replace(QLatin1Char('_'), QLatin1Char(' '))
                                       : QStringLiteral("pending"),
                                   pal));
-    status->addWidget(detailField(Tr::tr("Column"), m_model.columnName(), pal));
+    status->addWidget(detailField(Tr::tr("Column"), m_controller.columnName(), pal));
 
     QVBoxLayout* people = section(Tr::tr("People"));
     if (const std::optional<QString> creator = TaskHeaderCard::creatorName(task.createdBy)) {
@@ -139,7 +140,7 @@ void TaskSummarySidebar::rebuild()
         people->addWidget(text(Tr::tr("Task owner"), caption2(), tertiary));
     }
     people->addWidget(summarySubheading(Tr::tr("ANYONE ASSIGNED TO TASK")));
-    const QList<BoardMember> assignees = m_model.assignees();
+    const QList<BoardMember> assignees = m_controller.assignees();
     if (assignees.isEmpty())
         people->addWidget(text(Tr::tr("No assignees yet."), callout(), Theme::muted(pal)));
     for (const BoardMember& m : assignees)
@@ -147,10 +148,10 @@ void TaskSummarySidebar::rebuild()
             text(m.name.value_or(m.email.value_or(Tr::tr("Member"))), callout(), Theme::ink(pal)));
     people->addSpacing(4);
     people->addWidget(summarySubheading(Tr::tr("TOP PR CONTRIBUTORS")));
-    const QList<FullTaskModel::Contributor> top = m_model.topContributors();
+    const QList<FullTaskController::Contributor> top = m_controller.topContributors();
     if (top.isEmpty())
         people->addWidget(text(Tr::tr("No interactions yet."), callout(), Theme::muted(pal)));
-    for (const FullTaskModel::Contributor& person : top)
+    for (const FullTaskController::Contributor& person : top)
         people->addWidget(text(person.name, callout(), Theme::ink(pal)));
 
     QVBoxLayout* signals_ = section(Tr::tr("Contributor Signals"));
@@ -185,7 +186,7 @@ void TaskSummarySidebar::rebuild()
             };
             for (int i = 0; i < tiles.size(); ++i)
                 grid->addWidget(statTile(tiles[i].first, tiles[i].second, Theme::ink(pal),
-                                         m_model.metrics().tilePadding(), pal),
+                                         m_controller.metrics().tilePadding(), pal),
                                 i / 2, i % 2);
             signals_->addLayout(grid);
             signals_->addWidget(

@@ -7,7 +7,7 @@ class QVBoxLayout;
 
 namespace zelvane {
 
-class FullTaskModel;
+class FullTaskController;
 
 // The read-only summary beside the cards: status, people, contributor
 // signals, labels and progress, each in a titled section.
@@ -15,7 +15,7 @@ class TaskSummarySidebar : public QWidget {
     Q_OBJECT
 
 public:
-    explicit TaskSummarySidebar(FullTaskModel& model, QWidget* parent = nullptr);
+    explicit TaskSummarySidebar(FullTaskController& controller, QWidget* parent = nullptr);
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -24,7 +24,7 @@ private:
     void rebuild();
     QVBoxLayout* section(const QString& title);
 
-    FullTaskModel& m_model;
+    FullTaskController& m_controller;
     QVBoxLayout* m_layout;
     QTimer m_rebuild;
 };

@@ -1,6 +1,6 @@
 #include "core/platform/Settings.h"
 #include "core/sidebar/BoardSidebarOrganization.h"
-#include "core/sidebar/OrganizedBoardListModel.h"
+#include "core/sidebar/SidebarArrangement.h"
 
 #include <QRegularExpression>
 #include <QSettings>
@@ -250,7 +250,7 @@ private slots:
             R"({"order":["b1"],"folders":[{"id":"F1","name":"Clients"}],"assignments":{}})";
         m_settings->setValue(key, broken);
 
-        OrganizedBoardListModel model;
+        SidebarArrangement model;
         QTest::ignoreMessage(
             QtWarningMsg,
             QRegularExpression(R"(unreadable \(folders\[0\]\.collapsed: .+\); copied them to )" +
@@ -319,8 +319,8 @@ private slots:
     void perUserPersistence()
     {
         const QList<Board> boards{board("b1", "One"), board("b2", "Two"), board("b3", "Three")};
-        OrganizedBoardListModel model;
-        QSignalSpy changed(&model, &OrganizedBoardListModel::organizationChanged);
+        SidebarArrangement model;
+        QSignalSpy changed(&model, &SidebarArrangement::organizationChanged);
 
         // Signed out: changes work but nothing is written.
         model.createFolder("Loose");
@@ -367,7 +367,7 @@ private slots:
     {
         const QByteArray stale = R"({"order":["b1"],"folders":[],"assignments":{"b1":"gone"}})";
         m_settings->setValue(BoardSidebarOrganization::settingsKey("ann"), stale);
-        OrganizedBoardListModel model;
+        SidebarArrangement model;
         model.setUserID(QString("ann"));
         QCOMPARE(model.organization().assignments, Assignments{});
         QCOMPARE(BoardSidebarOrganization::fromJson(
@@ -399,7 +399,7 @@ private slots:
             {{"F1", "Work", false}, {"F2", "Archive", true}, {"F3", "Empty", false}, {"F4", "Closed", true}},
             {{"b2", "F1"}, {"b3", "F2"}, {"b4", "F1"}}};
         const BoardSidebarOrganization before = org;
-        const QList<SidebarSection> sections = OrganizedBoardListModel::sections(org, boards, search);
+        const QList<SidebarSection> sections = SidebarArrangement::sections(org, boards, search);
         QCOMPARE(org, before);
         QStringList actual;
         for (const SidebarSection& s : sections)
@@ -414,12 +414,12 @@ private slots:
     {
         // A duplicated id shows once, as its first record.
         const QList<Board> boards{board("b1", "One"), board("b2", "Two"), board("b1", "Again")};
-        const QList<Board> ordered = OrganizedBoardListModel::orderedBoards({}, boards, "");
+        const QList<Board> ordered = SidebarArrangement::orderedBoards({}, boards, "");
         QCOMPARE(ids(ordered), (QStringList{"b1", "b2"}));
         QCOMPARE(ordered.first().name, QString("One"));
 
         // A board dropped before itself changes nothing, not even the stored order.
-        OrganizedBoardListModel model;
+        SidebarArrangement model;
         model.setUserID(QString("u"));
         model.move("b1", std::nullopt, QString("b1"), boards);
         QCOMPARE(model.organization(), BoardSidebarOrganization{});

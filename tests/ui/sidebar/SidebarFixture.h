@@ -120,7 +120,7 @@ struct SidebarFixture {
     QStringList sections() const
     {
         QStringList out;
-        for (const SidebarSection& s : list().model().sections(app->boards(), list().search())) {
+        for (const SidebarSection& s : list().arrangement().sections(app->boards(), list().search())) {
             QStringList ids;
             for (const Board& b : s.boards)
                 ids.append(b.id);

@@ -75,7 +75,7 @@ private slots:
         f = std::make_unique<SidebarFixture>();
         f->signIn();
         f->show();
-        f->list().model().setOrganization(clientsAndEmpty());
+        f->list().arrangement().setOrganization(clientsAndEmpty());
     }
     void cleanup() { f.reset(); }
 
@@ -584,7 +584,7 @@ private slots:
         QVERIFY(!f->list().property("deletingFolderID").isValid());
         QCOMPARE(f->list().organization().folders.size(), 2);
 
-        f->list().model().move("b2", QString("F1"), std::nullopt, f->app->boards());
+        f->list().arrangement().move("b2", QString("F1"), std::nullopt, f->app->boards());
         sectionHeader(f->list(), QString("F1"))
             ->findChild<QMenu*>(QStringLiteral("optionsMenu"))
             ->actions()
@@ -608,9 +608,9 @@ private slots:
         const BoardSidebarOrganization anns = f->list().organization();
         f->app->setUserId(QString("u2"));
         QCOMPARE(f->sections(), (QStringList{"b1 b2 b3 b4"}));
-        f->list().model().createFolder("Bob's");
+        f->list().arrangement().createFolder("Bob's");
         f->app->setUserId(std::nullopt); // signed out: nothing written
-        f->list().model().createFolder("Nobody's");
+        f->list().arrangement().createFolder("Nobody's");
         f->app->setUserId(QString("u1"));
         QCOMPARE(f->list().organization(), anns);
         QCOMPARE(BoardSidebarOrganization::load("u2").folders.size(), 1);

@@ -110,13 +110,13 @@ private slots:
         QVERIFY(view);
         OrganizedBoardList* list = view->findChild<OrganizedBoardList*>(QStringLiteral("boardList"));
         const QList<Board> boards = app.boards();
-        const auto clients = list->model().createFolder("Clients");
-        list->model().createFolder("Archive");
-        list->model().createFolder("Side projects");
+        const auto clients = list->arrangement().createFolder("Clients");
+        list->arrangement().createFolder("Archive");
+        list->arrangement().createFolder("Side projects");
         list->move(boards[1].id, clients, std::nullopt);
         if (boards.size() > 3)
             list->move(boards[3].id, clients, std::nullopt);
-        list->model().toggleCollapsed(list->organization().folders[1].id);
+        list->arrangement().toggleCollapsed(list->organization().folders[1].id);
         app.selectBoard(boards[0].id);
 
         const auto shoot = [&](const QString& name) {
@@ -183,8 +183,8 @@ private slots:
         auto* view = window.findChild<ContentView*>();
         OrganizedBoardList* list = view->findChild<OrganizedBoardList*>(QStringLiteral("boardList"));
         const QList<Board> boards = app.boards();
-        const QString clients = *list->model().createFolder("Clients");
-        const QString empty = *list->model().createFolder("Empty");
+        const QString clients = *list->arrangement().createFolder("Clients");
+        const QString empty = *list->arrangement().createFolder("Empty");
         list->move(boards[1].id, clients, std::nullopt);
         // The moved row is shown in its folder, and the X server has placed
         // the window where the points below are worked out.

@@ -7,7 +7,7 @@
 #include "QuietWaits.h"
 #include "TabWalk.h"
 #include "core/board/BoardStore.h"
-#include "core/workspace/FullTaskModel.h"
+#include "core/workspace/FullTaskController.h"
 #include "ui/kit/OverlayHost.h"
 #include "ui/pullrequests/PullRequestMakers.h"
 #include "ui/shell/ScreenMakers.h"
@@ -84,13 +84,13 @@ private slots:
             new OverlayHost(&window);
             window.show();
             QVERIFY(QTest::qWaitForWindowExposed(&window));
-            QTRY_VERIFY(!view->model().workspace().commentsLoading());
+            QTRY_VERIFY(!view->controller().workspace().commentsLoading());
             QTRY_VERIFY(view->findChild<QWidget*>(QStringLiteral("viewFile")));
             QTRY_VERIFY(view->findChild<QWidget*>(QStringLiteral("reviewChoice_merge")));
             drainEvents();
 
             // With words in the comment box, its send button is a stop too.
-            view->model().setDraft(QStringLiteral("Ready to merge"));
+            view->controller().setDraft(QStringLiteral("Ready to merge"));
             QWidget* first = view->findChild<QWidget*>(QStringLiteral("closeButton"));
             const QList<TabStop> stops = walkView(window, first);
             QWidget* checklist = view->findChild<QWidget*>(QStringLiteral("checklistEditor"));

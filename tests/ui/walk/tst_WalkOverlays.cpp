@@ -4,7 +4,7 @@
 
 #include "../shell/WholeAppFixture.h"
 #include "TabWalk.h"
-#include "core/workspace/FullTaskModel.h"
+#include "core/workspace/FullTaskController.h"
 #include "ui/workspace/FullTaskView.h"
 
 #include <QApplication>
@@ -29,7 +29,7 @@ void openOverlay(WholeAppFixture& w, const QString& which, QWidget*& content)
                                  5000);
         QTRY_VERIFY_WITH_TIMEOUT(content->isAncestorOf(QApplication::focusWidget()), 5000);
         // The view's cards fill in.
-        QTRY_VERIFY(!qobject_cast<FullTaskView*>(content)->model().workspace().commentsLoading());
+        QTRY_VERIFY(!qobject_cast<FullTaskView*>(content)->controller().workspace().commentsLoading());
         sendMarker(*w.f.api);
         content->findChild<QWidget*>(QStringLiteral("closeButton"))->setFocus(Qt::TabFocusReason);
     } else {

@@ -10,7 +10,7 @@
 #include "QuietWaits.h"
 #include "TabWalk.h"
 #include "core/board/BoardStore.h"
-#include "core/workspace/FullTaskModel.h"
+#include "core/workspace/FullTaskController.h"
 #include "ui/kit/Button.h"
 #include "ui/kit/OverlayHost.h"
 #include "ui/markdown/MarkdownEditor.h"
@@ -76,7 +76,7 @@ class TestFullTaskView : public QObject {
             if (t.id == taskId)
                 request.task = t;
         show(request, size);
-        QTRY_VERIFY(!view->model().workspace().commentsLoading());
+        QTRY_VERIFY(!view->controller().workspace().commentsLoading());
         drainEvents();
     }
     void show(const FullTaskRequest& request, QSize size = QSize(1300, 900))
@@ -252,11 +252,11 @@ private slots:
         writeComment(QStringLiteral("  "));
         QTest::keyClick(commentText(), Qt::Key_Return);
         QTest::keyClicks(commentText(), QStringLiteral(" "));
-        QCOMPARE(view->model().draft(), QStringLiteral("  \n "));
+        QCOMPARE(view->controller().draft(), QStringLiteral("  \n "));
         QVERIFY(!send->isEnabled());
         commentText()->clear();
         writeComment(QStringLiteral("Approved from the app"));
-        QCOMPARE(view->model().draft(), QStringLiteral("Approved from the app"));
+        QCOMPARE(view->controller().draft(), QStringLiteral("Approved from the app"));
         QVERIFY(send->isEnabled());
         QTRY_COMPARE(visibleCount("reviewChoice_approve"), 1);
         QTest::mouseClick(child<QWidget>("reviewChoice_approve"), Qt::LeftButton);
@@ -332,13 +332,13 @@ private slots:
             ->upload({PendingUpload::make(QStringLiteral("shot.png"), QStringLiteral("image/png"),
                                           QByteArray("png"))});
         QTRY_COMPARE(held->gates.size(), 1);
-        QVERIFY(view->model().uploadingComment());
+        QVERIFY(view->controller().uploadingComment());
         QVERIFY(!send->isEnabled());
         held->gates[0]->open();
-        QTRY_VERIFY(!view->model().uploadingComment());
+        QTRY_VERIFY(!view->controller().uploadingComment());
         QVERIFY(send->isEnabled());
-        QVERIFY(view->model().draft().startsWith(QStringLiteral("Screenshot attached")));
-        QVERIFY(view->model().draft().contains(QStringLiteral("shot.png")));
+        QVERIFY(view->controller().draft().startsWith(QStringLiteral("Screenshot attached")));
+        QVERIFY(view->controller().draft().contains(QStringLiteral("shot.png")));
     }
 
     void checklistEditsSave()
@@ -389,14 +389,14 @@ private slots:
         QTRY_VERIFY(child<QWidget>("linkPullRequest") && child<QWidget>("linkPullRequest")->isVisible());
         QTest::mouseClick(child<QWidget>("linkPullRequest"), Qt::LeftButton);
         QTRY_VERIFY(sheet("linkPullRequestSheet"));
-        QVERIFY(view->model().showLink());
+        QVERIFY(view->controller().showLink());
         auto* entry = sheet("linkPullRequestSheet")->findChild<QLineEdit*>(QStringLiteral("entry"));
         QTest::keyClicks(entry, QStringLiteral("https://github.com/acme/app/pull/42"));
         sheet("linkPullRequestSheet")->findChild<QAbstractButton*>(QStringLiteral("link"))->click();
         QTRY_COMPARE(fake().state.task(taskId)->prUrl.value_or(QString()),
                      QStringLiteral("https://github.com/acme/app/pull/42"));
         QTRY_VERIFY(!sheet("linkPullRequestSheet"));
-        QVERIFY(!view->model().showLink());
+        QVERIFY(!view->controller().showLink());
         QTRY_COMPARE(textOf("prTitle"), QStringLiteral("Add passkey sign-in"));
         QTRY_COMPARE(visibleCount("reviewChoice_approve"), 1);
     }
@@ -423,8 +423,8 @@ private slots:
         sheet("mergeVerificationSheet")->findChild<QAbstractButton*>(QStringLiteral("cancel"))->click();
         QTRY_VERIFY(!sheet("mergeVerificationSheet"));
         QTRY_COMPARE(fake().state.git.mergeVerificationsCancelled, 1);
-        QVERIFY(!view->model().showMergeVerify());
-        QCOMPARE(view->model().draft(), QStringLiteral("Merging now"));
+        QVERIFY(!view->controller().showMergeVerify());
+        QCOMPARE(view->controller().draft(), QStringLiteral("Merging now"));
         QCOMPARE(fake().state.commentsOf(taskId).size(), 2);
 
         QTest::mouseClick(send, Qt::LeftButton);
@@ -439,7 +439,7 @@ private slots:
         QVERIFY(fake().state.commentsOf(taskId).last().prMerged);
         QCOMPARE(fake().state.commentsOf(taskId).last().content, QStringLiteral("Merging now"));
         QTRY_VERIFY(!sheet("mergeVerificationSheet"));
-        QTRY_COMPARE(view->model().draft(), QString());
+        QTRY_COMPARE(view->controller().draft(), QString());
     }
 
     void unlinkOffersLinking()

@@ -6,7 +6,7 @@
 #include "AppStateFixture.h"
 #include "QuietWaits.h"
 #include "core/board/BoardStore.h"
-#include "core/workspace/FullTaskModel.h"
+#include "core/workspace/FullTaskController.h"
 #include "ui/kit/OverlayHost.h"
 #include "ui/markdown/MarkdownEditor.h"
 #include "ui/shell/ScreenMakers.h"
@@ -102,7 +102,7 @@ private slots:
         new OverlayHost(window.get());
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-        QTRY_VERIFY(view->model().workspace().pr().has_value());
+        QTRY_VERIFY(view->controller().workspace().pr().has_value());
         QTRY_VERIFY(commentText(view, QStringLiteral("ship it")));
         QTRY_VERIFY(shown(QStringLiteral("checksHeader")));
         drainEvents();
@@ -152,7 +152,7 @@ private slots:
             fake().addTask(store->boardId(), *store->tasks().first().columnId, QStringLiteral("New one"));
             awaitTask(store->refresh());
         } else if (change == u"poll") {
-            awaitTask(view->model().workspace().refreshComments(taskId));
+            awaitTask(view->controller().workspace().refreshComments(taskId));
         } else {
             window->resize(1250, 880);
         }
@@ -176,7 +176,7 @@ private slots:
         c.author = QStringLiteral("Ada");
         c.content = QStringLiteral("Merged after the review.");
         fake().addComment(c);
-        awaitTask(view->model().workspace().refreshComments(taskId));
+        awaitTask(view->controller().workspace().refreshComments(taskId));
         QTRY_VERIFY(commentText(view, QStringLiteral("Merged after the review.")));
     }
 };

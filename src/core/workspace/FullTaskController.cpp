@@ -1,4 +1,4 @@
-#include "core/workspace/FullTaskModel.h"
+#include "core/workspace/FullTaskController.h"
 
 #include "core/board/BoardStore.h"
 #include "core/logging/Log.h"
@@ -19,8 +19,8 @@ const QString mergeRequestPath = QStringLiteral("/-/merge_requests/");
 
 } // namespace
 
-FullTaskModel::FullTaskModel(AppState& app, BoardStoreRef store, Task task, QString boardName,
-                             Action onDeleted, Action onClose, QObject* parent)
+FullTaskController::FullTaskController(AppState& app, BoardStoreRef store, Task task, QString boardName,
+                                       Action onDeleted, Action onClose, QObject* parent)
     : QObject(parent), m_app(app), m_store(std::move(store)), m_task(std::move(task)),
       m_boardName(std::move(boardName)), m_onDeleted(std::move(onDeleted)), m_onClose(std::move(onClose)),
       m_workspace(app.api())
@@ -31,15 +31,15 @@ FullTaskModel::FullTaskModel(AppState& app, BoardStoreRef store, Task task, QStr
     m_shownTask = live;
     m_shownColumn = column();
     m_shownBoard = liveBoard();
-    connect(m_store.get(), &BoardStore::tasksChanged, this, &FullTaskModel::onTasksChanged);
-    connect(m_store.get(), &BoardStore::columnsChanged, this, &FullTaskModel::onColumnsChanged);
-    connect(&m_app, &AppState::boardsChanged, this, &FullTaskModel::onBoardsChanged);
-    connect(&m_app, &AppState::userIdChanged, this, &FullTaskModel::liveBoardChanged);
+    connect(m_store.get(), &BoardStore::tasksChanged, this, &FullTaskController::onTasksChanged);
+    connect(m_store.get(), &BoardStore::columnsChanged, this, &FullTaskController::onColumnsChanged);
+    connect(&m_app, &AppState::boardsChanged, this, &FullTaskController::onBoardsChanged);
+    connect(&m_app, &AppState::userIdChanged, this, &FullTaskController::liveBoardChanged);
     // The tiles follow the request's details and the provider's connection;
     // a choice whose tile goes away goes with it.
-    connect(&m_workspace, &TaskWorkspaceStore::prChanged, this, &FullTaskModel::dropHiddenMergeChoice);
-    connect(&m_app, &AppState::githubStatusChanged, this, &FullTaskModel::dropHiddenMergeChoice);
-    connect(&m_app, &AppState::gitlabStatusChanged, this, &FullTaskModel::dropHiddenMergeChoice);
+    connect(&m_workspace, &TaskWorkspaceStore::prChanged, this, &FullTaskController::dropHiddenMergeChoice);
+    connect(&m_app, &AppState::githubStatusChanged, this, &FullTaskController::dropHiddenMergeChoice);
+    connect(&m_app, &AppState::gitlabStatusChanged, this, &FullTaskController::dropHiddenMergeChoice);
     connect(&m_checklistSaves, &ChecklistSaveQueue::failed, this, [this](const QString& description) {
         // The checklist shows what the service holds.
         m_checklistFailed = m_checklistAsked;
@@ -50,30 +50,30 @@ FullTaskModel::FullTaskModel(AppState& app, BoardStoreRef store, Task task, QStr
         // The list on its way is newer than anything the board brought so far.
         m_checklistBehind = false;
     });
-    connect(&m_checklistSaves, &ChecklistSaveQueue::finished, this, &FullTaskModel::checklistSavesEnded);
-    connect(&m_commentSender, &CommentSender::sent, this, &FullTaskModel::commentSent);
-    connect(m_store.get(), &BoardStore::lastSyncedAtChanged, this, &FullTaskModel::checklistReloaded);
+    connect(&m_checklistSaves, &ChecklistSaveQueue::finished, this, &FullTaskController::checklistSavesEnded);
+    connect(&m_commentSender, &CommentSender::sent, this, &FullTaskController::commentSent);
+    connect(m_store.get(), &BoardStore::lastSyncedAtChanged, this, &FullTaskController::checklistReloaded);
 }
 
-FullTaskModel::~FullTaskModel()
+FullTaskController::~FullTaskController()
 {
     m_workspace.stop();
 }
 
 // --- Lifecycle.
 
-void FullTaskModel::appear()
+void FullTaskController::appear()
 {
     m_workspace.start(liveTask());
     takeLiveChecklist();
 }
 
-void FullTaskModel::disappear()
+void FullTaskController::disappear()
 {
     m_workspace.stop();
 }
 
-void FullTaskModel::onTasksChanged()
+void FullTaskController::onTasksChanged()
 {
     const Task live = liveTask();
     if (live.checklist != m_lastChecklist) {
@@ -98,7 +98,7 @@ void FullTaskModel::onTasksChanged()
     emit liveTaskChanged();
 }
 
-void FullTaskModel::onColumnsChanged()
+void FullTaskController::onColumnsChanged()
 {
     std::optional<Column> now = column();
     if (now == m_shownColumn)
@@ -107,7 +107,7 @@ void FullTaskModel::onColumnsChanged()
     emit liveTaskChanged();
 }
 
-void FullTaskModel::onBoardsChanged()
+void FullTaskController::onBoardsChanged()
 {
     std::optional<Board> now = liveBoard();
     if (now == m_shownBoard)
@@ -116,14 +116,14 @@ void FullTaskModel::onBoardsChanged()
     emit liveBoardChanged();
 }
 
-void FullTaskModel::takeLiveChecklist()
+void FullTaskController::takeLiveChecklist()
 {
     m_checklistBehind = false;
     setChecklistDraft(liveTask().checklist.value_or(QList<ChecklistItem>()));
 }
 
 // A choice whose tile is no longer offered would be sent unseen.
-void FullTaskModel::dropHiddenMergeChoice()
+void FullTaskController::dropHiddenMergeChoice()
 {
     if (m_reviewAction && !offeredReviewActions().contains(*m_reviewAction))
         setReviewAction(std::nullopt);
@@ -131,7 +131,7 @@ void FullTaskModel::dropHiddenMergeChoice()
 
 // --- View state.
 
-void FullTaskModel::setConfirmDelete(bool value)
+void FullTaskController::setConfirmDelete(bool value)
 {
     if (m_confirmDelete == value)
         return;
@@ -139,13 +139,13 @@ void FullTaskModel::setConfirmDelete(bool value)
     emit confirmDeleteChanged();
 }
 
-void FullTaskModel::setErrorText(std::optional<QString> text)
+void FullTaskController::setErrorText(std::optional<QString> text)
 {
     m_errorText = std::move(text);
     emit errorTextChanged();
 }
 
-void FullTaskModel::setDraft(const QString& text)
+void FullTaskController::setDraft(const QString& text)
 {
     if (m_draft == text)
         return;
@@ -153,7 +153,7 @@ void FullTaskModel::setDraft(const QString& text)
     emit draftChanged();
 }
 
-void FullTaskModel::setReviewAction(std::optional<ReviewAction> action)
+void FullTaskController::setReviewAction(std::optional<ReviewAction> action)
 {
     if (m_reviewAction == action)
         return;
@@ -161,12 +161,12 @@ void FullTaskModel::setReviewAction(std::optional<ReviewAction> action)
     emit reviewActionChanged();
 }
 
-void FullTaskModel::toggleReviewAction(ReviewAction action)
+void FullTaskController::toggleReviewAction(ReviewAction action)
 {
     setReviewAction(m_reviewAction == action ? std::nullopt : std::optional<ReviewAction>(action));
 }
 
-void FullTaskModel::setCanvasSize(QSizeF size)
+void FullTaskController::setCanvasSize(QSizeF size)
 {
     if (m_canvasSize == size)
         return;
@@ -174,7 +174,7 @@ void FullTaskModel::setCanvasSize(QSizeF size)
     emit canvasSizeChanged();
 }
 
-void FullTaskModel::setShowEdit(bool value)
+void FullTaskController::setShowEdit(bool value)
 {
     if (m_showEdit == value)
         return;
@@ -182,7 +182,7 @@ void FullTaskModel::setShowEdit(bool value)
     emit showEditChanged();
 }
 
-void FullTaskModel::setShowLink(bool value)
+void FullTaskController::setShowLink(bool value)
 {
     if (m_showLink == value)
         return;
@@ -190,7 +190,7 @@ void FullTaskModel::setShowLink(bool value)
     emit showLinkChanged();
 }
 
-void FullTaskModel::setShowMergeVerify(bool value)
+void FullTaskController::setShowMergeVerify(bool value)
 {
     if (m_showMergeVerify == value)
         return;
@@ -198,13 +198,13 @@ void FullTaskModel::setShowMergeVerify(bool value)
     emit showMergeVerifyChanged();
 }
 
-void FullTaskModel::setChecklistDraft(QList<ChecklistItem> items)
+void FullTaskController::setChecklistDraft(QList<ChecklistItem> items)
 {
     m_checklistDraft = std::move(items);
     emit checklistDraftChanged();
 }
 
-void FullTaskModel::setUploadingComment(bool value)
+void FullTaskController::setUploadingComment(bool value)
 {
     if (m_uploadingComment == value)
         return;
@@ -212,13 +212,13 @@ void FullTaskModel::setUploadingComment(bool value)
     emit uploadingCommentChanged();
 }
 
-void FullTaskModel::setShareMessage(std::optional<QString> text)
+void FullTaskController::setShareMessage(std::optional<QString> text)
 {
     m_shareMessage = std::move(text);
     emit shareMessageChanged();
 }
 
-void FullTaskModel::setChecklistError(std::optional<QString> text)
+void FullTaskController::setChecklistError(std::optional<QString> text)
 {
     if (m_checklistError == text)
         return;
@@ -226,7 +226,7 @@ void FullTaskModel::setChecklistError(std::optional<QString> text)
     emit checklistErrorChanged();
 }
 
-void FullTaskModel::setChecklistEditing(bool editing)
+void FullTaskController::setChecklistEditing(bool editing)
 {
     m_checklistEditing = editing;
     if (!editing && m_checklistBehind && !m_checklistSaves.saving())
@@ -235,7 +235,7 @@ void FullTaskModel::setChecklistEditing(bool editing)
 
 // --- Derived values.
 
-Task FullTaskModel::liveTask() const
+Task FullTaskController::liveTask() const
 {
     for (const Task& t : m_store->tasks())
         if (t.id == m_task.id)
@@ -243,7 +243,7 @@ Task FullTaskModel::liveTask() const
     return m_task;
 }
 
-std::optional<Board> FullTaskModel::liveBoard() const
+std::optional<Board> FullTaskController::liveBoard() const
 {
     for (const Board& board : m_app.boards())
         if (board.id == m_store->boardId())
@@ -251,18 +251,18 @@ std::optional<Board> FullTaskModel::liveBoard() const
     return std::nullopt;
 }
 
-bool FullTaskModel::isBoardOwner() const
+bool FullTaskController::isBoardOwner() const
 {
     const std::optional<Board> board = liveBoard();
     return board && m_app.isOwner(*board);
 }
 
-bool FullTaskModel::canEdit() const
+bool FullTaskController::canEdit() const
 {
     return liveTask().canEdit(m_app.userId(), isBoardOwner());
 }
 
-std::optional<Column> FullTaskModel::column() const
+std::optional<Column> FullTaskController::column() const
 {
     const Task live = liveTask();
     if (!live.columnId)
@@ -273,13 +273,13 @@ std::optional<Column> FullTaskModel::column() const
     return std::nullopt;
 }
 
-QString FullTaskModel::columnName() const
+QString FullTaskController::columnName() const
 {
     const std::optional<Column> c = column();
     return c ? c->name : Tr::tr("Unknown");
 }
 
-QList<BoardMember> FullTaskModel::assignees() const
+QList<BoardMember> FullTaskController::assignees() const
 {
     const QStringList ids = liveTask().assignees.value_or(QStringList());
     QList<BoardMember> out;
@@ -289,7 +289,7 @@ QList<BoardMember> FullTaskModel::assignees() const
     return out;
 }
 
-QList<FullTaskModel::Contributor> FullTaskModel::topContributors() const
+QList<FullTaskController::Contributor> FullTaskController::topContributors() const
 {
     struct Entry {
         Contributor person;
@@ -334,7 +334,7 @@ QList<FullTaskModel::Contributor> FullTaskModel::topContributors() const
     return out;
 }
 
-QString FullTaskModel::commenterName() const
+QString FullTaskController::commenterName() const
 {
     if (m_app.userName())
         return *m_app.userName();
@@ -343,25 +343,25 @@ QString FullTaskModel::commenterName() const
     return Tr::tr("Unknown User");
 }
 
-bool FullTaskModel::hasLinkedRequest() const
+bool FullTaskController::hasLinkedRequest() const
 {
     const Task live = liveTask();
     return live.prUrl && !live.prUrl->isEmpty();
 }
 
-bool FullTaskModel::isGitLabRequest() const
+bool FullTaskController::isGitLabRequest() const
 {
     return liveTask().prUrl.value_or(QString()).contains(mergeRequestPath);
 }
 
-bool FullTaskModel::providerConnected() const
+bool FullTaskController::providerConnected() const
 {
     const std::optional<GitHubStatus>& status =
         isGitLabRequest() ? m_app.gitlabStatus() : m_app.githubStatus();
     return status && status->connected;
 }
 
-QList<ReviewAction> FullTaskModel::offeredReviewActions() const
+QList<ReviewAction> FullTaskController::offeredReviewActions() const
 {
     if (!hasLinkedRequest() || !providerConnected())
         return {};
@@ -374,12 +374,12 @@ QList<ReviewAction> FullTaskModel::offeredReviewActions() const
     return out;
 }
 
-bool FullTaskModel::canSend() const
+bool FullTaskController::canSend() const
 {
     return !m_workspace.posting() && !m_uploadingComment && !m_draft.trimmed().isEmpty();
 }
 
-std::optional<QString> FullTaskModel::checkoutCommand() const
+std::optional<QString> FullTaskController::checkoutCommand() const
 {
     const std::optional<PullRequestDetails>& pr = m_workspace.pr();
     if (!pr || !pr->number)
@@ -391,7 +391,7 @@ std::optional<QString> FullTaskModel::checkoutCommand() const
 
 // --- Checklist.
 
-void FullTaskModel::saveChecklist()
+void FullTaskController::saveChecklist()
 {
     const QString taskId = liveTask().id;
     QJsonArray kept;
@@ -411,7 +411,7 @@ void FullTaskModel::saveChecklist()
     m_checklistSaves.save(*m_store, taskId, kept);
 }
 
-void FullTaskModel::checklistReloaded()
+void FullTaskController::checklistReloaded()
 {
     if (!m_checklistError || !m_checklistFailed || m_checklistSaves.saving())
         return;
@@ -434,7 +434,7 @@ void FullTaskModel::checklistReloaded()
 // went out brings a newer one; without it (a failed or skipped reload) the
 // board's copy is older than the draft, and taking it would flip the user's
 // ticks back on screen and undo them with the next save.
-void FullTaskModel::checklistSavesEnded()
+void FullTaskController::checklistSavesEnded()
 {
     if (m_checklistBehind && !m_checklistEditing)
         takeLiveChecklist();
@@ -442,7 +442,7 @@ void FullTaskModel::checklistSavesEnded()
 
 // --- Comments.
 
-void FullTaskModel::submitComment(const Task& task)
+void FullTaskController::submitComment(const Task& task)
 {
     if (m_draft.trimmed().isEmpty())
         return;
@@ -458,12 +458,12 @@ void FullTaskModel::submitComment(const Task& task)
     sendComment(task);
 }
 
-void FullTaskModel::sendComment(const Task& task)
+void FullTaskController::sendComment(const Task& task)
 {
     m_commentSender.send(*m_store, task, commenterName(), m_draft.trimmed(), m_reviewAction);
 }
 
-void FullTaskModel::commentSent(const QString& content, std::optional<ReviewAction> action)
+void FullTaskController::commentSent(const QString& content, std::optional<ReviewAction> action)
 {
     // Words typed while the comment was on its way stay.
     if (m_draft.trimmed() == content)
@@ -474,12 +474,12 @@ void FullTaskModel::commentSent(const QString& content, std::optional<ReviewActi
 
 // --- Task.
 
-void FullTaskModel::deleteTask()
+void FullTaskController::deleteTask()
 {
     m_requests.start(runDelete(), [this](const std::exception_ptr& e) { setErrorText(Log::describe(e)); });
 }
 
-QCoro::Task<void> FullTaskModel::runDelete()
+QCoro::Task<void> FullTaskController::runDelete()
 {
     co_await m_requests.settle(m_store->deleteTask(m_task.id));
     const Action onDeleted = m_onDeleted;
@@ -490,12 +490,12 @@ QCoro::Task<void> FullTaskModel::runDelete()
         onClose();
 }
 
-void FullTaskModel::unlink(const Task& task)
+void FullTaskController::unlink(const Task& task)
 {
     m_requests.start(runUnlink(task.id));
 }
 
-QCoro::Task<void> FullTaskModel::runUnlink(QString taskId)
+QCoro::Task<void> FullTaskController::runUnlink(QString taskId)
 {
     QJsonObject fields;
     fields.insert(QStringLiteral("prUrl"), QString());
@@ -508,14 +508,14 @@ QCoro::Task<void> FullTaskModel::runUnlink(QString taskId)
     }
 }
 
-void FullTaskModel::openPullRequestPage(const Task& task)
+void FullTaskController::openPullRequestPage(const Task& task)
 {
     m_app.setPendingOpenPRTaskId(task.id);
     m_app.setBoardPane(BoardPane::openPR);
     close();
 }
 
-void FullTaskModel::close()
+void FullTaskController::close()
 {
     if (m_onClose) {
         const Action onClose = m_onClose;

@@ -1,12 +1,12 @@
-#include "core/sidebar/OrganizedBoardListModel.h"
+#include "core/sidebar/SidebarArrangement.h"
 
 #include <QHash>
 
 namespace zelvane {
 
-OrganizedBoardListModel::OrganizedBoardListModel(QObject* parent) : QObject(parent) {}
+SidebarArrangement::SidebarArrangement(QObject* parent) : QObject(parent) {}
 
-void OrganizedBoardListModel::setUserID(const std::optional<QString>& userID)
+void SidebarArrangement::setUserID(const std::optional<QString>& userID)
 {
     if (userID == m_userID)
         return;
@@ -14,7 +14,7 @@ void OrganizedBoardListModel::setUserID(const std::optional<QString>& userID)
     load();
 }
 
-void OrganizedBoardListModel::load()
+void SidebarArrangement::load()
 {
     m_loadedUserID.reset();
     const BoardSidebarOrganization loaded =
@@ -23,7 +23,7 @@ void OrganizedBoardListModel::load()
     setOrganization(loaded);
 }
 
-void OrganizedBoardListModel::setOrganization(const BoardSidebarOrganization& organization)
+void SidebarArrangement::setOrganization(const BoardSidebarOrganization& organization)
 {
     if (organization == m_organization)
         return;
@@ -33,8 +33,8 @@ void OrganizedBoardListModel::setOrganization(const BoardSidebarOrganization& or
     emit organizationChanged();
 }
 
-void OrganizedBoardListModel::move(const QString& boardID, const std::optional<QString>& folderID,
-                                   const std::optional<QString>& beforeID, const QList<Board>& boards)
+void SidebarArrangement::move(const QString& boardID, const std::optional<QString>& folderID,
+                              const std::optional<QString>& beforeID, const QList<Board>& boards)
 {
     if (beforeID == boardID)
         return;
@@ -47,7 +47,7 @@ void OrganizedBoardListModel::move(const QString& boardID, const std::optional<Q
     setOrganization(next);
 }
 
-std::optional<QString> OrganizedBoardListModel::createFolder(const QString& name)
+std::optional<QString> SidebarArrangement::createFolder(const QString& name)
 {
     BoardSidebarOrganization next = m_organization;
     const std::optional<QString> id = next.createFolder(name);
@@ -55,29 +55,29 @@ std::optional<QString> OrganizedBoardListModel::createFolder(const QString& name
     return id;
 }
 
-void OrganizedBoardListModel::renameFolder(const QString& folderID, const QString& name)
+void SidebarArrangement::renameFolder(const QString& folderID, const QString& name)
 {
     BoardSidebarOrganization next = m_organization;
     next.renameFolder(folderID, name);
     setOrganization(next);
 }
 
-void OrganizedBoardListModel::toggleCollapsed(const QString& folderID)
+void SidebarArrangement::toggleCollapsed(const QString& folderID)
 {
     BoardSidebarOrganization next = m_organization;
     next.toggleCollapsed(folderID);
     setOrganization(next);
 }
 
-void OrganizedBoardListModel::deleteFolder(const QString& folderID)
+void SidebarArrangement::deleteFolder(const QString& folderID)
 {
     BoardSidebarOrganization next = m_organization;
     next.deleteFolder(folderID);
     setOrganization(next);
 }
 
-QList<Board> OrganizedBoardListModel::orderedBoards(const BoardSidebarOrganization& organization,
-                                                    const QList<Board>& boards, const QString& search)
+QList<Board> SidebarArrangement::orderedBoards(const BoardSidebarOrganization& organization,
+                                               const QList<Board>& boards, const QString& search)
 {
     QHash<QString, qsizetype> indexByID;
     QStringList available;
@@ -96,9 +96,9 @@ QList<Board> OrganizedBoardListModel::orderedBoards(const BoardSidebarOrganizati
     return out;
 }
 
-QList<Board> OrganizedBoardListModel::boardsIn(const BoardSidebarOrganization& organization,
-                                               const QList<Board>& orderedBoards,
-                                               const std::optional<QString>& folderID)
+QList<Board> SidebarArrangement::boardsIn(const BoardSidebarOrganization& organization,
+                                          const QList<Board>& orderedBoards,
+                                          const std::optional<QString>& folderID)
 {
     QList<Board> out;
     for (const Board& board : orderedBoards) {
@@ -111,8 +111,8 @@ QList<Board> OrganizedBoardListModel::boardsIn(const BoardSidebarOrganization& o
     return out;
 }
 
-QList<SidebarSection> OrganizedBoardListModel::sections(const BoardSidebarOrganization& organization,
-                                                        const QList<Board>& boards, const QString& search)
+QList<SidebarSection> SidebarArrangement::sections(const BoardSidebarOrganization& organization,
+                                                   const QList<Board>& boards, const QString& search)
 {
     const QList<Board> ordered = orderedBoards(organization, boards, search);
     QList<SidebarSection> out;

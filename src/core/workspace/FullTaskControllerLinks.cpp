@@ -1,7 +1,7 @@
 // The full task view's share menu: the links it offers, copying them, and
 // the seven-day share link the service makes.
 
-#include "core/workspace/FullTaskModel.h"
+#include "core/workspace/FullTaskController.h"
 
 #include "core/board/BoardStore.h"
 #include "core/logging/Log.h"
@@ -43,28 +43,28 @@ QUrl pageOf(QUrl site, const QStringList& segments)
 
 } // namespace
 
-QUrl FullTaskModel::websitePage(const QStringList& segments) const
+QUrl FullTaskController::websitePage(const QStringList& segments) const
 {
     return pageOf(m_app.websiteURL(QString()), segments);
 }
 
-QUrl FullTaskModel::memberLink(const Task& task) const
+QUrl FullTaskController::memberLink(const Task& task) const
 {
     return websitePage({QStringLiteral("task"), task.id});
 }
 
-QString FullTaskModel::appLink(const Task& task) const
+QString FullTaskController::appLink(const Task& task) const
 {
     return QStringLiteral("zelvane://task/") + APIClient::segment(task.id);
 }
 
-bool FullTaskModel::canCreateShareLink() const
+bool FullTaskController::canCreateShareLink() const
 {
     const std::optional<Board> board = liveBoard();
     return board && board->visibility.value_or(QStringLiteral("private")) != QLatin1String("private");
 }
 
-std::optional<QString> FullTaskModel::publicLink(const Task& task) const
+std::optional<QString> FullTaskController::publicLink(const Task& task) const
 {
     const std::optional<Board> board = liveBoard();
     if (!board || board->visibility != QStringLiteral("public") || !board->slug)
@@ -73,19 +73,19 @@ std::optional<QString> FullTaskModel::publicLink(const Task& task) const
     return page + QStringLiteral("?task=") + QString::fromLatin1(QUrl::toPercentEncoding(task.id));
 }
 
-void FullTaskModel::copyMemberLink(const Task& task)
+void FullTaskController::copyMemberLink(const Task& task)
 {
     copy(memberLink(task).toString(QUrl::FullyEncoded));
     setShareMessage(Tr::tr("Member link copied."));
 }
 
-void FullTaskModel::copyAppLink(const Task& task)
+void FullTaskController::copyAppLink(const Task& task)
 {
     copy(appLink(task));
     setShareMessage(Tr::tr("App link copied."));
 }
 
-void FullTaskModel::copyPublicLink(const Task& task)
+void FullTaskController::copyPublicLink(const Task& task)
 {
     const std::optional<QString> link = publicLink(task);
     if (!link)
@@ -94,20 +94,20 @@ void FullTaskModel::copyPublicLink(const Task& task)
     setShareMessage(Tr::tr("Public link copied."));
 }
 
-void FullTaskModel::copy(const QString& text)
+void FullTaskController::copy(const QString& text)
 {
     QClipboard* clipboard = QGuiApplication::clipboard();
     clipboard->clear();
     clipboard->setText(text);
 }
 
-void FullTaskModel::createShareLink(const Task& task)
+void FullTaskController::createShareLink(const Task& task)
 {
     m_requests.start(runShareLink(m_store->boardId(), task.id),
                      [this](const std::exception_ptr& e) { setShareMessage(Log::describe(e)); });
 }
 
-QCoro::Task<void> FullTaskModel::runShareLink(QString boardId, QString taskId)
+QCoro::Task<void> FullTaskController::runShareLink(QString boardId, QString taskId)
 {
     const QString path = QStringLiteral("/api/brevant/boards/") + APIClient::segment(boardId) +
                          QStringLiteral("/tasks/") + APIClient::segment(taskId) + QStringLiteral("/share");
@@ -115,7 +115,7 @@ QCoro::Task<void> FullTaskModel::runShareLink(QString boardId, QString taskId)
     setShareMessage(Tr::tr("Share link copied. It works for 7 days."));
 }
 
-QCoro::Task<void> FullTaskModel::copyShareLink(APIClient& api, QUrl site, QString path)
+QCoro::Task<void> FullTaskController::copyShareLink(APIClient& api, QUrl site, QString path)
 {
     const Share share = co_await api.sendJSON<Share>(path, "POST", QJsonObject());
     copy(pageOf(site, {QStringLiteral("t"), share.token}).toString(QUrl::FullyEncoded));

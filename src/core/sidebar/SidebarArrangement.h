@@ -26,11 +26,11 @@ struct SidebarSection {
 // loaded when the user changes and saved on every change, but only under the
 // user it was read for and never while signed out. Also computes what the list
 // shows from the board list and the filter text.
-class OrganizedBoardListModel : public QObject {
+class SidebarArrangement : public QObject {
     Q_OBJECT
 public:
     // Arrangements are kept in the application's settings.
-    explicit OrganizedBoardListModel(QObject* parent = nullptr);
+    explicit SidebarArrangement(QObject* parent = nullptr);
 
     const BoardSidebarOrganization& organization() const { return m_organization; }
     // The user whose arrangement is held; none while signed out.

@@ -1,11 +1,11 @@
-// The full task view's model: live values, links, checklist saves and comment
+// The full task view's controller: live values, links, checklist saves and comment
 // sending, against the in-memory service on loopback.
 
 #include "AppStateFixture.h"
 #include "FaultScript.h"
 #include "LogCapture.h"
 #include "core/board/BoardStore.h"
-#include "core/workspace/FullTaskModel.h"
+#include "core/workspace/FullTaskController.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -22,12 +22,12 @@ const QString tasksPath = QStringLiteral("/api/brevant/tasks");
 
 } // namespace
 
-class TestFullTaskModel : public QObject {
+class TestFullTaskController : public QObject {
     Q_OBJECT
 
     std::unique_ptr<AppStateFixture> f;
     std::unique_ptr<BoardStore> store;
-    std::unique_ptr<FullTaskModel> model;
+    std::unique_ptr<FullTaskController> controller;
     QString boardId;
     QString columnId;
     QString taskId;
@@ -46,7 +46,7 @@ class TestFullTaskModel : public QObject {
         for (const Task& t : store->tasks())
             if (t.id == taskId)
                 opened = t;
-        model = std::make_unique<FullTaskModel>(
+        controller = std::make_unique<FullTaskController>(
             *f->state, BoardStoreRef(*store), opened, QStringLiteral("Roadmap"),
             [this] { calls << "deleted"; }, [this] { calls << "closed"; });
         f->server.clearRequests();
@@ -71,14 +71,14 @@ class TestFullTaskModel : public QObject {
     QList<bool> draftDone() const
     {
         QList<bool> out;
-        for (const ChecklistItem& i : model->checklistDraft())
+        for (const ChecklistItem& i : controller->checklistDraft())
             out << i.completed.value_or(false);
         return out;
     }
     QStringList draftLabels() const
     {
         QStringList out;
-        for (const ChecklistItem& i : model->checklistDraft())
+        for (const ChecklistItem& i : controller->checklistDraft())
             out << i.label();
         return out;
     }
@@ -105,9 +105,9 @@ private slots:
 
     void cleanup()
     {
-        model.reset();
+        controller.reset();
         store.reset();
-        // Replies still on their way land in a model and store that are gone.
+        // Replies still on their way land in a controller and store that are gone.
         QVERIFY(f->settle());
         f.reset();
     }
@@ -120,24 +120,24 @@ private slots:
         fake().addMember(boardId, cy);
         fake().state.task(taskId)->assignees = QStringList{cy, QStringLiteral("user-gone"), bob};
         open();
-        QCOMPARE(model->columnName(), QStringLiteral("Doing"));
-        QVERIFY(model->canEdit());
-        QVERIFY(model->isBoardOwner());
-        QVERIFY(model->assignees().isEmpty()); // members not loaded yet
-        awaitTask(model->workspace().refreshMembers(boardId));
+        QCOMPARE(controller->columnName(), QStringLiteral("Doing"));
+        QVERIFY(controller->canEdit());
+        QVERIFY(controller->isBoardOwner());
+        QVERIFY(controller->assignees().isEmpty()); // members not loaded yet
+        awaitTask(controller->workspace().refreshMembers(boardId));
         QStringList names;
-        for (const BoardMember& m : model->assignees())
+        for (const BoardMember& m : controller->assignees())
             names << m.name.value_or(QString());
         QCOMPARE(names, (QStringList{"Bob", "Cy"})); // the members' order
 
         // A task the board no longer holds: the one the view opened with.
         fake().state.tasks.clear();
         awaitTask(store->refresh());
-        QCOMPARE(model->liveTask().title, QStringLiteral("Ship it"));
-        QCOMPARE(model->columnName(), QStringLiteral("Doing"));
+        QCOMPARE(controller->liveTask().title, QStringLiteral("Ship it"));
+        QCOMPARE(controller->columnName(), QStringLiteral("Doing"));
         f->state->setBoards({});
-        QVERIFY(!model->liveBoard());
-        QVERIFY(!model->isBoardOwner());
+        QVERIFY(!controller->liveBoard());
+        QVERIFY(!controller->isBoardOwner());
     }
 
     void commenterName_data()
@@ -159,7 +159,7 @@ private slots:
         open();
         f->state->setUserName(name);
         f->state->setUserEmail(email);
-        QCOMPARE(model->commenterName(), expected);
+        QCOMPARE(controller->commenterName(), expected);
     }
 
     void topContributors()
@@ -181,10 +181,10 @@ private slots:
             fake().addComment(c);
         }
         open();
-        QVERIFY(model->topContributors().isEmpty());
-        awaitTask(model->workspace().refreshPR(model->liveTask()));
-        awaitTask(model->workspace().refreshComments(taskId));
-        const QList<FullTaskModel::Contributor> top = model->topContributors();
+        QVERIFY(controller->topContributors().isEmpty());
+        awaitTask(controller->workspace().refreshPR(controller->liveTask()));
+        awaitTask(controller->workspace().refreshComments(taskId));
+        const QList<FullTaskController::Contributor> top = controller->topContributors();
         QCOMPARE(top.size(), 5);
         // rev 2+2+1, Octo 3+1, then commenters of score 1 in the order met.
         QCOMPARE(top[0].name, QStringLiteral("rev"));
@@ -199,35 +199,35 @@ private slots:
     {
         fake().state.board(boardId)->visibility = QStringLiteral("private");
         open();
-        Task t = model->liveTask();
-        QVERIFY(!model->canCreateShareLink());
-        QCOMPARE(model->publicLink(t), std::nullopt);
+        Task t = controller->liveTask();
+        QVERIFY(!controller->canCreateShareLink());
+        QCOMPARE(controller->publicLink(t), std::nullopt);
         t.id = QStringLiteral("a/b?c#d");
-        QCOMPARE(model->memberLink(t).toString(QUrl::FullyEncoded),
+        QCOMPARE(controller->memberLink(t).toString(QUrl::FullyEncoded),
                  f->server.baseUrl().toString() + QStringLiteral("/task/a%2Fb%3Fc%23d"));
-        model->copyAppLink(t);
+        controller->copyAppLink(t);
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("zelvane://task/a%2Fb%3Fc%23d"));
-        QCOMPARE(model->shareMessage(), QStringLiteral("App link copied."));
+        QCOMPARE(controller->shareMessage(), QStringLiteral("App link copied."));
 
         FakeBoard& board = *fake().state.board(boardId);
         board.visibility = QStringLiteral("public");
         board.slug = QStringLiteral("road/map");
         awaitTask(f->state->loadBoards());
-        QVERIFY(model->canCreateShareLink());
-        QCOMPARE(*model->publicLink(t),
+        QVERIFY(controller->canCreateShareLink());
+        QCOMPARE(*controller->publicLink(t),
                  f->server.baseUrl().toString() + QStringLiteral("/b/road%2Fmap?task=a%2Fb%3Fc%23d"));
         board.visibility = QStringLiteral("semi_public");
         awaitTask(f->state->loadBoards());
-        QVERIFY(model->canCreateShareLink());
-        QCOMPARE(model->publicLink(t), std::nullopt);
+        QVERIFY(controller->canCreateShareLink());
+        QCOMPARE(controller->publicLink(t), std::nullopt);
     }
 
     void shareLink()
     {
         fake().state.board(boardId)->visibility = QStringLiteral("public");
         open();
-        model->createShareLink(model->liveTask());
-        QTRY_COMPARE(model->shareMessage(), QStringLiteral("Share link copied. It works for 7 days."));
+        controller->createShareLink(controller->liveTask());
+        QTRY_COMPARE(controller->shareMessage(), QStringLiteral("Share link copied. It works for 7 days."));
         const QString token = fake().taskShareLinks.keys().value(0);
         QCOMPARE(fake().taskShareLinks.value(token), taskId);
         QCOMPARE(QGuiApplication::clipboard()->text(),
@@ -239,8 +239,8 @@ private slots:
         // Refused: the service's text, the clipboard left alone.
         QGuiApplication::clipboard()->setText(QStringLiteral("before"));
         fake().state.board(boardId)->visibility = QStringLiteral("private");
-        model->createShareLink(model->liveTask());
-        QTRY_COMPARE(model->shareMessage(),
+        controller->createShareLink(controller->liveTask());
+        QTRY_COMPARE(controller->shareMessage(),
                      QStringLiteral("Share links are not available on private boards"));
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
     }
@@ -248,8 +248,8 @@ private slots:
     void checklistSaveBody()
     {
         open();
-        model->setChecklistDraft({item("Keep", "c1", true), item(" \t "), item("\n"), item("  New  ")});
-        model->saveChecklist();
+        controller->setChecklistDraft({item("Keep", "c1", true), item(" \t "), item("\n"), item("  New  ")});
+        controller->saveChecklist();
         QTRY_COMPARE(bodies("PATCH", tasksPath).size(), 1);
         const QJsonObject body = bodies("PATCH", tasksPath).first();
         QCOMPARE(body.value("id").toString(), taskId);
@@ -267,13 +267,13 @@ private slots:
     {
         open();
         auto held = holdEach(f->server, fake(), "PATCH", tasksPath);
-        model->setChecklistDraft({item("One")});
-        model->saveChecklist();
+        controller->setChecklistDraft({item("One")});
+        controller->saveChecklist();
         QTRY_COMPARE(held->gates.size(), 1);
-        model->setChecklistDraft({item("One"), item("Two")});
-        model->saveChecklist();
-        model->setChecklistDraft({item("One"), item("Two"), item("Three")});
-        model->saveChecklist();
+        controller->setChecklistDraft({item("One"), item("Two")});
+        controller->saveChecklist();
+        controller->setChecklistDraft({item("One"), item("Two"), item("Three")});
+        controller->saveChecklist();
         QVERIFY(f->settle());
         QCOMPARE(held->gates.size(), 1);
         held->gates[0]->open();
@@ -290,7 +290,7 @@ private slots:
     {
         fake().state.task(taskId)->checklist = {FakeChecklistItem{"c1", "Stored", false, {}, {}}};
         open();
-        model->appear();
+        controller->appear();
         QCOMPARE(draftLabels(), QStringList{"Stored"});
         auto held = std::make_shared<ReplyGate>();
         f->server.route("PATCH", tasksPath, [held](const RecordedRequest&) {
@@ -298,20 +298,20 @@ private slots:
             r.gate = held;
             return r;
         });
-        model->setChecklistDraft({item("Stored", "c1"), item("A")});
-        model->saveChecklist();
-        model->setChecklistDraft({item("Stored", "c1"), item("A"), item("B")});
-        model->saveChecklist();
+        controller->setChecklistDraft({item("Stored", "c1"), item("A")});
+        controller->saveChecklist();
+        controller->setChecklistDraft({item("Stored", "c1"), item("A"), item("B")});
+        controller->saveChecklist();
         held->open();
-        QTRY_COMPARE(model->checklistError(), QStringLiteral("Task changed"));
+        QTRY_COMPARE(controller->checklistError(), QStringLiteral("Task changed"));
         QCOMPARE(draftLabels(), QStringList{"Stored"});
         QVERIFY(f->settle());
         QCOMPARE(bodies("PATCH", tasksPath).size(), 1);
         // The next save clears the line first.
         f->server.clearRoutes();
-        model->saveChecklist();
-        QCOMPARE(model->checklistError(), std::nullopt);
-        model->disappear();
+        controller->saveChecklist();
+        QCOMPARE(controller->checklistError(), std::nullopt);
+        controller->disappear();
     }
 
     // A failed tick's error goes with the first reload that shows the service
@@ -330,22 +330,22 @@ private slots:
         QFETCH(QString, error);
         fake().state.task(taskId)->checklist = {FakeChecklistItem{"c1", "A", false, {}, {}}};
         open();
-        model->appear();
+        controller->appear();
         if (refused)
             f->server.route("PATCH", tasksPath, FakeService::errorReply(409, QStringLiteral("Task changed")));
         else
             f->server.setFault(*ServerFault::parse(QStringLiteral("close writes")));
-        model->setChecklistDraft({item("A", "c1", true)});
-        model->saveChecklist();
-        QTRY_COMPARE(model->checklistError(), error);
+        controller->setChecklistDraft({item("A", "c1", true)});
+        controller->saveChecklist();
+        QTRY_COMPARE(controller->checklistError(), error);
         QCOMPARE(bodies("PATCH", tasksPath).size(), 1);
         QCOMPARE(draftDone(), QList<bool>{!refused});
 
         f->server.setFault({});
         f->server.clearRoutes();
         awaitTask(store->refresh());
-        QCOMPARE(model->checklistError(), refused ? std::optional(error) : std::nullopt);
-        model->disappear();
+        QCOMPARE(controller->checklistError(), refused ? std::optional(error) : std::nullopt);
+        controller->disappear();
     }
 
     // The service took the list but the board's reload after it failed: the
@@ -365,7 +365,7 @@ private slots:
         fake().state.task(taskId)->checklist = {FakeChecklistItem{"c1", "A", false, {}, {}},
                                                 FakeChecklistItem{"c2", "B", false, {}, {}}};
         open();
-        model->appear();
+        controller->appear();
         QCOMPARE(draftDone(), (QList<bool>{false, false}));
         // The reload after the last save fails.
         auto loads = std::make_shared<int>(0);
@@ -378,27 +378,27 @@ private slots:
                         });
         if (queued) {
             auto held = holdEach(f->server, fake(), "PATCH", tasksPath);
-            model->setChecklistDraft({item("A", "c1", true), item("B", "c2")});
-            model->saveChecklist();
+            controller->setChecklistDraft({item("A", "c1", true), item("B", "c2")});
+            controller->saveChecklist();
             QTRY_COMPARE(held->gates.size(), 1);
-            model->setChecklistDraft({item("A", "c1", true), item("B", "c2", true)});
-            model->saveChecklist();
+            controller->setChecklistDraft({item("A", "c1", true), item("B", "c2", true)});
+            controller->saveChecklist();
             held->gates[0]->open();
             QTRY_COMPARE(held->gates.size(), 2);
             held->gates[1]->open();
         } else {
-            model->setChecklistDraft({item("A", "c1", true), item("B", "c2", true)});
-            model->saveChecklist();
+            controller->setChecklistDraft({item("A", "c1", true), item("B", "c2", true)});
+            controller->saveChecklist();
         }
         QTRY_COMPARE(store->error(), QStringLiteral("Board unavailable"));
         QVERIFY(f->settle());
         QVERIFY(fake().state.task(taskId)->checklist[1].completed);
         QCOMPARE(draftDone(), (QList<bool>{true, true}));
-        QCOMPARE(model->checklistError(), std::nullopt);
+        QCOMPARE(controller->checklistError(), std::nullopt);
 
         f->server.clearRoutes();
-        model->setChecklistDraft({item("A", "c1"), item("B", "c2", true)});
-        model->saveChecklist();
+        controller->setChecklistDraft({item("A", "c1"), item("B", "c2", true)});
+        controller->saveChecklist();
         QTRY_COMPARE(store->error(), std::nullopt);
         QTRY_VERIFY(!fake().state.task(taskId)->checklist[0].completed);
         QVERIFY(fake().state.task(taskId)->checklist[1].completed);
@@ -408,7 +408,7 @@ private slots:
         fake().state.task(taskId)->checklist[1].completed = false;
         awaitTask(store->refresh());
         QCOMPARE(draftDone(), (QList<bool>{false, false}));
-        model->disappear();
+        controller->disappear();
     }
 
     void sendResultTexts_data()
@@ -447,13 +447,13 @@ private slots:
             return ScriptedReply::json(reply, 201);
         });
         open();
-        model->setDraft(QStringLiteral("  Ship it\n"));
-        model->setReviewAction(ReviewAction::fromRawValue(action));
-        model->submitComment(model->liveTask());
-        QTRY_VERIFY(model->draft().isEmpty());
-        QCOMPARE(model->reviewAction(), std::nullopt);
+        controller->setDraft(QStringLiteral("  Ship it\n"));
+        controller->setReviewAction(ReviewAction::fromRawValue(action));
+        controller->submitComment(controller->liveTask());
+        QTRY_VERIFY(controller->draft().isEmpty());
+        QCOMPARE(controller->reviewAction(), std::nullopt);
         QTRY_COMPARE(f->requestPaths().filter("can-comment").size(), 1);
-        QCOMPARE(model->workspace().prResult(), result);
+        QCOMPARE(controller->workspace().prResult(), result);
         QCOMPARE(bodies("POST", commentsPath).first().value("content").toString(), QStringLiteral("Ship it"));
         // A review action refreshes the board with the merged-state check.
         QCOMPARE(f->requestPaths().contains("POST /api/brevant/tasks/check-merged"), !action.isEmpty());
@@ -463,21 +463,21 @@ private slots:
     {
         open();
         auto held = holdEach(f->server, fake(), "POST", commentsPath);
-        model->setDraft(QStringLiteral("Hello"));
-        model->submitComment(model->liveTask());
+        controller->setDraft(QStringLiteral("Hello"));
+        controller->submitComment(controller->liveTask());
         QTRY_COMPARE(held->gates.size(), 1);
-        QVERIFY(!model->canSend());
-        model->setDraft(QStringLiteral("Hello and more"));
+        QVERIFY(!controller->canSend());
+        controller->setDraft(QStringLiteral("Hello and more"));
         held->gates[0]->open();
-        QTRY_VERIFY(!model->workspace().posting());
-        QCOMPARE(model->draft(), QStringLiteral("Hello and more"));
+        QTRY_VERIFY(!controller->workspace().posting());
+        QCOMPARE(controller->draft(), QStringLiteral("Hello and more"));
 
         f->server.route("POST", commentsPath, FakeService::errorReply(500, QStringLiteral("Saving failed")));
-        model->setReviewAction(ReviewAction::close);
-        model->sendComment(model->liveTask());
-        QTRY_COMPARE(model->workspace().postError(), QStringLiteral("Saving failed"));
-        QCOMPARE(model->draft(), QStringLiteral("Hello and more"));
-        QCOMPARE(model->reviewAction(), ReviewAction::close);
+        controller->setReviewAction(ReviewAction::close);
+        controller->sendComment(controller->liveTask());
+        QTRY_COMPARE(controller->workspace().postError(), QStringLiteral("Saving failed"));
+        QCOMPARE(controller->draft(), QStringLiteral("Hello and more"));
+        QCOMPARE(controller->reviewAction(), ReviewAction::close);
     }
 
     void mergeAsksForCode_data()
@@ -497,10 +497,10 @@ private slots:
         open();
         if (board == 2)
             f->state->setBoards({});
-        model->setDraft(QStringLiteral("Merging"));
-        model->setReviewAction(ReviewAction::merge);
-        model->submitComment(model->liveTask());
-        QCOMPARE(model->showMergeVerify(), asks);
+        controller->setDraft(QStringLiteral("Merging"));
+        controller->setReviewAction(ReviewAction::merge);
+        controller->submitComment(controller->liveTask());
+        QCOMPARE(controller->showMergeVerify(), asks);
         QVERIFY(f->settle());
         QCOMPARE(bodies("POST", commentsPath).size(), asks ? 0 : 1);
     }
@@ -510,22 +510,22 @@ private slots:
         f->server.route("GET", QStringLiteral("/api/github/pr"),
                         ScriptedReply::json(R"({"number":7,"merged":true})"));
         open();
-        QVERIFY(model->offeredReviewActions().isEmpty()); // GitHub not connected
+        QVERIFY(controller->offeredReviewActions().isEmpty()); // GitHub not connected
         f->state->setGithubStatus(GitHubStatus{true});
-        QCOMPARE(model->offeredReviewActions().size(), 4);
-        model->setReviewAction(ReviewAction::merge);
-        awaitTask(model->workspace().refreshPR(model->liveTask()));
-        QCOMPARE(model->offeredReviewActions().size(), 3);
-        QCOMPARE(model->reviewAction(), std::nullopt);
-        QCOMPARE(model->checkoutCommand(), QStringLiteral("gh pr checkout 7"));
+        QCOMPARE(controller->offeredReviewActions().size(), 4);
+        controller->setReviewAction(ReviewAction::merge);
+        awaitTask(controller->workspace().refreshPR(controller->liveTask()));
+        QCOMPARE(controller->offeredReviewActions().size(), 3);
+        QCOMPARE(controller->reviewAction(), std::nullopt);
+        QCOMPARE(controller->checkoutCommand(), QStringLiteral("gh pr checkout 7"));
 
         // Unlinked: no request, no choices.
-        model->setReviewAction(ReviewAction::approve);
-        model->unlink(model->liveTask());
-        QTRY_VERIFY(!model->hasLinkedRequest());
-        QVERIFY(model->offeredReviewActions().isEmpty());
-        QCOMPARE(model->reviewAction(), std::nullopt);
-        QTRY_COMPARE(model->workspace().pr(), std::nullopt);
+        controller->setReviewAction(ReviewAction::approve);
+        controller->unlink(controller->liveTask());
+        QTRY_VERIFY(!controller->hasLinkedRequest());
+        QVERIFY(controller->offeredReviewActions().isEmpty());
+        QCOMPARE(controller->reviewAction(), std::nullopt);
+        QTRY_COMPARE(controller->workspace().pr(), std::nullopt);
     }
 
     // A choice whose tile goes away because the provider's connection
@@ -551,8 +551,8 @@ private slots:
         f->state->setGithubStatus(GitHubStatus{true});
         f->state->setGitlabStatus(GitHubStatus{true});
         open();
-        model->setDraft(QStringLiteral("Merging now"));
-        model->setReviewAction(ReviewAction::merge);
+        controller->setDraft(QStringLiteral("Merging now"));
+        controller->setReviewAction(ReviewAction::merge);
         const auto setStatus = [&](bool ofGitLab, std::optional<GitHubStatus> status) {
             if (ofGitLab)
                 f->state->setGitlabStatus(status);
@@ -560,18 +560,18 @@ private slots:
                 f->state->setGithubStatus(status);
         };
         setStatus(!gitLab, GitHubStatus{false});
-        QCOMPARE(model->reviewAction(), ReviewAction::merge);
+        QCOMPARE(controller->reviewAction(), ReviewAction::merge);
         setStatus(gitLab, statusGone ? std::nullopt : std::optional<GitHubStatus>(GitHubStatus{false}));
-        QVERIFY(model->offeredReviewActions().isEmpty());
-        QCOMPARE(model->reviewAction(), std::nullopt);
+        QVERIFY(controller->offeredReviewActions().isEmpty());
+        QCOMPARE(controller->reviewAction(), std::nullopt);
 
-        model->submitComment(model->liveTask());
-        QVERIFY(!model->showMergeVerify());
+        controller->submitComment(controller->liveTask());
+        QVERIFY(!controller->showMergeVerify());
         QTRY_COMPARE(bodies("POST", commentsPath).size(), 1);
         const QJsonObject body = bodies("POST", commentsPath).first();
         for (const ReviewAction action : ReviewAction::allCases())
             QCOMPARE(body.value(action.postFlag()).toBool(), false);
-        QTRY_VERIFY(model->draft().isEmpty());
+        QTRY_VERIFY(controller->draft().isEmpty());
     }
 
     // A refused unlink is not shown: the request stays linked, and the
@@ -581,11 +581,11 @@ private slots:
         open();
         failNext(f->server, fake(), "PATCH", tasksPath, 403, QStringLiteral("Not allowed"));
         LogCapture log;
-        model->unlink(model->liveTask());
+        controller->unlink(controller->liveTask());
         QTRY_COMPARE(log.containing("zelvane.board Unlinking the pull request failed: Not allowed").size(),
                      1);
-        QVERIFY(model->hasLinkedRequest());
-        QCOMPARE(model->errorText(), std::nullopt);
+        QVERIFY(controller->hasLinkedRequest());
+        QCOMPARE(controller->errorText(), std::nullopt);
     }
 
     void gitLabCheckout()
@@ -595,19 +595,19 @@ private slots:
         f->state->setGitlabStatus(GitHubStatus{false});
         f->state->setGithubStatus(GitHubStatus{true});
         open();
-        awaitTask(model->workspace().refreshPR(model->liveTask()));
-        QCOMPARE(model->checkoutCommand(), QStringLiteral("glab mr checkout 12"));
-        QVERIFY(model->offeredReviewActions().isEmpty());
+        awaitTask(controller->workspace().refreshPR(controller->liveTask()));
+        QCOMPARE(controller->checkoutCommand(), QStringLiteral("glab mr checkout 12"));
+        QVERIFY(controller->offeredReviewActions().isEmpty());
     }
 
     void deleteTask()
     {
         open();
         failNext(f->server, fake(), "DELETE", tasksPath, 403, QStringLiteral("Not yours"));
-        model->deleteTask();
-        QTRY_COMPARE(model->errorText(), QStringLiteral("Not yours"));
+        controller->deleteTask();
+        QTRY_COMPARE(controller->errorText(), QStringLiteral("Not yours"));
         QVERIFY(calls.isEmpty());
-        model->deleteTask();
+        controller->deleteTask();
         QTRY_COMPARE(calls, (QStringList{"deleted", "closed"}));
         QVERIFY(!fake().state.task(taskId));
     }
@@ -616,12 +616,12 @@ private slots:
     {
         open();
         QSignalSpy pane(f->state.get(), &AppState::boardPaneChanged);
-        model->openPullRequestPage(model->liveTask());
+        controller->openPullRequestPage(controller->liveTask());
         QCOMPARE(f->state->pendingOpenPRTaskId(), taskId);
         QCOMPARE(pane.size(), 1);
         QCOMPARE(calls, QStringList{"closed"});
     }
 };
 
-QTEST_MAIN(TestFullTaskModel)
-#include "tst_FullTaskModel.moc"
+QTEST_MAIN(TestFullTaskController)
+#include "tst_FullTaskController.moc"

@@ -28,7 +28,7 @@ namespace zelvane {
 
 class AppState;
 
-// The one model of the full task view: its inputs, the state the view keeps
+// The one controller of the full task view: its inputs, the state the view keeps
 // while it is open, the values derived from the board and the workspace
 // store, and every action of the view. Widgets draw from it and call it; it
 // draws nothing itself.
@@ -36,11 +36,11 @@ class AppState;
 // Everything works on the live task: the board store's copy of the task, or
 // the task as it was opened while the store does not hold it.
 //
-// The model holds its board's store for as long as it lives, so its writes
+// The controller holds its board's store for as long as it lives, so its writes
 // (checklist, unlink, delete, the refresh after a comment) go to that board
 // whatever board is selected meanwhile; once the board is gone they fail at
 // the service and say so where the user made them.
-class FullTaskModel : public QObject {
+class FullTaskController : public QObject {
     Q_OBJECT
 
 public:
@@ -53,9 +53,9 @@ public:
         friend bool operator==(const Contributor&, const Contributor&) = default;
     };
 
-    FullTaskModel(AppState& app, BoardStoreRef store, Task task, QString boardName, Action onDeleted,
-                  Action onClose, QObject* parent = nullptr);
-    ~FullTaskModel() override;
+    FullTaskController(AppState& app, BoardStoreRef store, Task task, QString boardName, Action onDeleted,
+                       Action onClose, QObject* parent = nullptr);
+    ~FullTaskController() override;
 
     AppState& app() const { return m_app; }
     BoardStore& store() const { return *m_store; }
