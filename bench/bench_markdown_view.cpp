@@ -29,7 +29,7 @@ void buildMarkdownView(benchmark::State& state)
     static APIClient api;
     for (auto _ : state) {
         {
-            MarkdownView view(description(), nullptr, &api);
+            MarkdownView view(description(), nullptr, api);
             const int height = view.heightForWidth(width);
             benchmark::DoNotOptimize(height);
         }

@@ -50,7 +50,9 @@ int main(int argc, char* argv[])
 
     ScreenMakers makers;
     installScreens(makers);
-    ZelvaneApp app(APIClient::shared(), makers);
+    // The one client of the process, handed to every screen that talks to the service.
+    APIClient api;
+    ZelvaneApp app(api, makers);
     QObject::connect(&instance, &SingleInstance::urlReceived, &app, &ZelvaneApp::handOff);
     StartupProbe::watch(app.window());
     app.show();

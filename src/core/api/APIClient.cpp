@@ -92,12 +92,6 @@ void APIClient::setReadDeadline(int milliseconds)
     m_readDeadlineMs = milliseconds;
 }
 
-APIClient& APIClient::shared()
-{
-    static APIClient client;
-    return client;
-}
-
 QString APIClient::builtInBaseURL()
 {
     return QStringLiteral("https://app.zelvane.com");

@@ -43,9 +43,6 @@ public:
     APIClient(const APIClient&) = delete;
     APIClient& operator=(const APIClient&) = delete;
 
-    // The process-wide client, created on first use.
-    static APIClient& shared();
-
     static QString builtInBaseURL();
     // The base address the environment asks for, or the built-in one.
     static QUrl baseURLFromEnvironment();

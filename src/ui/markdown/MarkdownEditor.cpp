@@ -95,7 +95,7 @@ public:
         options.members = outer->m_options.members;
         options.minHeight = int(qMin<qreal>(420, SheetFit::height(560) - 140));
         options.inSheet = true;
-        auto* editor = new MarkdownEditor(options, this, &api);
+        auto* editor = new MarkdownEditor(options, this, api);
         editor->bindTo(outer);
         layout->addWidget(editor, 1);
         auto* done = new Button(Tr::tr("Done"), this);
@@ -111,10 +111,8 @@ QString MarkdownEditor::defaultPlaceholder()
     return Tr::tr("Write in Markdown…");
 }
 
-MarkdownEditor::MarkdownEditor(QWidget* parent) : MarkdownEditor(Options{}, parent) {}
-
-MarkdownEditor::MarkdownEditor(Options options, QWidget* parent, APIClient* api)
-    : QWidget(parent), m_options(std::move(options)), m_api(api ? *api : APIClient::shared())
+MarkdownEditor::MarkdownEditor(Options options, QWidget* parent, APIClient& api)
+    : QWidget(parent), m_options(std::move(options)), m_api(api)
 {
     setObjectName(QStringLiteral("markdownEditor"));
     m_uploads = new MarkdownUploads(m_api, this);

@@ -16,7 +16,7 @@
 // its link appended to the end of the text. `uploading` reads true until the
 // last running batch ends, so that a panel can hold its Save or Send back.
 //
-//     auto* editor = new MarkdownEditor(this);
+//     auto* editor = new MarkdownEditor({}, this, app.api());
 //     editor->loadText(task.description.value_or(QString()));
 //     connect(editor, &MarkdownEditor::textChanged, this, &Panel::descriptionEdited);
 //     connect(editor, &MarkdownEditor::uploadingChanged, save, &QWidget::setDisabled);
@@ -68,9 +68,8 @@ public:
 
     static QString defaultPlaceholder();
 
-    // Uploads go through `api`, or the shared client when none is given.
-    explicit MarkdownEditor(QWidget* parent = nullptr);
-    explicit MarkdownEditor(Options options, QWidget* parent = nullptr, APIClient* api = nullptr);
+    // Uploads go through `api`.
+    MarkdownEditor(Options options, QWidget* parent, APIClient& api);
     ~MarkdownEditor() override;
 
     QString text() const { return m_text; }

@@ -22,7 +22,7 @@ MarkdownEditorPreview::MarkdownEditorPreview(const APIClient& api, QWidget* pare
     m_content->setAutoFillBackground(false);
     auto* layout = new QVBoxLayout(m_content);
     layout->setContentsMargins(8, 8, 8, 8);
-    m_view = new MarkdownView(QString(), m_content, &api);
+    m_view = new MarkdownView(QString(), m_content, api);
     layout->addWidget(m_view);
     layout->addStretch(1);
     setWidget(m_content);

@@ -10,8 +10,8 @@
 
 namespace zelvane {
 
-MarkdownView::MarkdownView(const QString& source, QWidget* parent, const APIClient* api)
-    : QWidget(parent), m_api(api ? *api : APIClient::shared())
+MarkdownView::MarkdownView(const QString& source, QWidget* parent, const APIClient& api)
+    : QWidget(parent), m_api(api)
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

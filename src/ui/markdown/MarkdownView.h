@@ -22,9 +22,8 @@ class MarkdownBlocksView;
 class MarkdownView : public QWidget {
     Q_OBJECT
 public:
-    // Without a client, media addresses resolve through the shared one.
-    explicit MarkdownView(const QString& source = {}, QWidget* parent = nullptr,
-                          const APIClient* api = nullptr);
+    // Media addresses resolve against `api`'s service.
+    MarkdownView(const QString& source, QWidget* parent, const APIClient& api);
 
     const QString& source() const { return m_source; }
     void setSource(const QString& source);

@@ -16,8 +16,7 @@
 namespace zelvane {
 
 MarkdownViewImage::MarkdownViewImage(const QUrl& url, const QString& alt, QWidget* parent, QUrl serviceOrigin)
-    : QWidget(parent), m_alt(alt), m_url(url),
-      m_serviceOrigin(serviceOrigin.isEmpty() ? APIClient::shared().baseURL() : std::move(serviceOrigin))
+    : QWidget(parent), m_alt(alt), m_url(url), m_serviceOrigin(std::move(serviceOrigin))
 {
     setAccessibleName(alt.isEmpty() ? Tr::tr("Image") : alt);
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);

@@ -32,9 +32,8 @@ public:
     static constexpr int maxHeight = 420;
 
     // `serviceOrigin`: the service's base address, whose own media may be on
-    // a private address; by default the shared client's.
-    MarkdownViewImage(const QUrl& url, const QString& alt, QWidget* parent = nullptr,
-                      QUrl serviceOrigin = {});
+    // a private address.
+    MarkdownViewImage(const QUrl& url, const QString& alt, QWidget* parent, QUrl serviceOrigin);
     ~MarkdownViewImage() override;
 
     Phase phase() const { return m_phase; }

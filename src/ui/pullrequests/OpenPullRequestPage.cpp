@@ -323,7 +323,7 @@ void OpenPullRequestPage::buildDetailFields(QVBoxLayout* fields)
 
     MarkdownEditor::Options editor;
     editor.placeholder = Tr::tr("Describe the change");
-    m_body = new MarkdownEditor(editor, m_connected, &m_app.api());
+    m_body = new MarkdownEditor(editor, m_connected, m_app.api());
     m_body->setObjectName(QStringLiteral("body"));
     fields->addWidget(m_body);
     connect(m_body, &MarkdownEditor::textChanged, m_state, &OpenPullRequestState::setBodyText);

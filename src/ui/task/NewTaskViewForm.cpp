@@ -64,7 +64,7 @@ QWidget* NewTaskView::buildForm()
     MarkdownEditor::Options description;
     description.members = m_store->members();
     description.textName = Tr::tr("Overview");
-    m_descriptionField = new MarkdownEditor(description, overview, &m_app.api());
+    m_descriptionField = new MarkdownEditor(description, overview, m_app.api());
     m_descriptionField->setObjectName(QStringLiteral("descriptionEditor"));
     overview->addWidget(m_descriptionField);
     connect(m_descriptionField, &MarkdownEditor::textChanged, this, [this](const QString& text) {

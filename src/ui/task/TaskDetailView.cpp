@@ -343,7 +343,7 @@ QWidget* TaskDetailView::buildEditor()
     description.minHeight = 240;
     description.members = m_store->members();
     description.textName = Tr::tr("Description");
-    m_description = new MarkdownEditor(description, card, &m_app.api());
+    m_description = new MarkdownEditor(description, card, m_app.api());
     m_description->setObjectName(QStringLiteral("descriptionEditor"));
     m_description->loadText(m_fields.description);
     group(Tr::tr("Description"), QString(), m_description);

@@ -247,7 +247,7 @@ QWidget* TaskPreviewView::buildSections()
 
     if (m_task.description && !m_task.description->isEmpty()) {
         auto* overview = section(Tr::tr("Overview"), QStringLiteral("overviewSection"));
-        auto* view = new MarkdownView(*m_task.description, overview);
+        auto* view = new MarkdownView(*m_task.description, overview, m_app.api());
         view->setFont(Theme::font(Theme::TextStyle::callout));
         overview->addWidget(view);
         // The description's text blocks take focus to be read and copied:

@@ -76,7 +76,7 @@ CommentRow::CommentRow(const TaskComment& comment, const APIClient& api, QWidget
         header->addWidget(text(*when, caption(), Theme::muted(pal), false));
     layout->addLayout(header);
 
-    auto* body = new MarkdownView(comment.content.value_or(QString()));
+    auto* body = new MarkdownView(comment.content.value_or(QString()), nullptr, api);
     body->setFont(callout());
     layout->addWidget(body);
 

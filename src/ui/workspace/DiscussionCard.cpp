@@ -94,7 +94,7 @@ QWidget* DiscussionCard::makeComposer()
     options.minHeight = qRound(controller().metrics().commentMinHeight());
     options.members = controller().workspace().members();
     options.textName = Tr::tr("Write a comment");
-    m_editor = new MarkdownEditor(options, nullptr, &controller().app().api());
+    m_editor = new MarkdownEditor(options, nullptr, controller().app().api());
     m_editor->setObjectName(QStringLiteral("commentEditor"));
     m_editor->loadText(controller().draft());
     connect(m_editor, &MarkdownEditor::textChanged, this,

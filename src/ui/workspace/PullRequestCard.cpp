@@ -225,7 +225,7 @@ void PullRequestCard::buildLoaded(const Task& task, const PullRequestDetails& pr
         content()->addWidget(text(Tr::tr("Opened by ") + *pr.author->login, callout(), Theme::muted(pal)));
 
     if (pr.body && !pr.body->isEmpty()) {
-        auto* body = new MarkdownView(*pr.body);
+        auto* body = new MarkdownView(*pr.body, nullptr, controller().app().api());
         body->setFont(callout());
         content()->addWidget(body);
     }

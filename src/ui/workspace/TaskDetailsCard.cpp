@@ -118,7 +118,7 @@ void TaskDetailsCard::build()
     if (task.description && !task.description->isEmpty()) {
         QBoxLayout* block = nullptr;
         content()->addWidget(insetBlock(Tr::tr("Description"), pal, &block));
-        auto* markdown = new MarkdownView(*task.description);
+        auto* markdown = new MarkdownView(*task.description, nullptr, controller().app().api());
         markdown->setFont(callout());
         block->addWidget(markdown);
     }

@@ -162,7 +162,7 @@ private slots:
         QFETCH(QString, label);
         QFETCH(QString, text);
         QFETCH(QString, expected);
-        MarkdownEditor editor({}, nullptr, m_api.get());
+        MarkdownEditor editor({}, nullptr, *m_api);
         editor.setText(text);
         QSignalSpy changed(&editor, &MarkdownEditor::textChanged);
         QToolButton* button = tool(editor, label);
@@ -205,7 +205,7 @@ private slots:
         auto* layout = new QVBoxLayout(&window);
         auto* other = new QLineEdit(QStringLiteral("another field"), &window);
         layout->addWidget(other);
-        auto* editor = new MarkdownEditor({}, &window, m_api.get());
+        auto* editor = new MarkdownEditor({}, &window, *m_api);
         layout->addWidget(editor);
         window.show();
         QVERIFY(QTest::qWaitForWindowActive(&window));
@@ -235,7 +235,7 @@ private slots:
 
     void outsideTextAndTyping()
     {
-        MarkdownEditor editor({}, nullptr, m_api.get());
+        MarkdownEditor editor({}, nullptr, *m_api);
         editor.show();
         QPlainTextEdit* area = writeArea(editor);
         QSignalSpy changed(&editor, &MarkdownEditor::textChanged);
@@ -262,7 +262,7 @@ private slots:
     // stays one undoable step.
     void loadedTextIsWhereUndoStops()
     {
-        MarkdownEditor editor({}, nullptr, m_api.get());
+        MarkdownEditor editor({}, nullptr, *m_api);
         editor.show();
         QPlainTextEdit* area = writeArea(editor);
         editor.loadText(QStringLiteral("Loaded"));
@@ -282,7 +282,7 @@ private slots:
 
     void narrowToolRowScrollsWithTheWheel()
     {
-        MarkdownEditor editor({}, nullptr, m_api.get());
+        MarkdownEditor editor({}, nullptr, *m_api);
         editor.resize(260, 200);
         editor.show();
         QVERIFY(QTest::qWaitForWindowExposed(&editor));
@@ -320,7 +320,7 @@ private slots:
         layout->addWidget(title);
         MarkdownEditor::Options options;
         options.members = {BoardMember{.id = QStringLiteral("u1"), .name = QStringLiteral("Ada")}};
-        auto* editor = new MarkdownEditor(options, &window, m_api.get());
+        auto* editor = new MarkdownEditor(options, &window, *m_api);
         layout->addWidget(editor);
         window.resize(700, 400);
         window.show();
@@ -406,7 +406,7 @@ private slots:
         QWidget window;
         window.setFocusPolicy(Qt::StrongFocus);
         auto* layout = new QVBoxLayout(&window);
-        auto* editor = new MarkdownEditor({}, &window, m_api.get());
+        auto* editor = new MarkdownEditor({}, &window, *m_api);
         layout->addWidget(editor);
         window.resize(700, 400);
         window.show();
@@ -446,11 +446,11 @@ private slots:
 
     void textIsNamedForWhatItHolds()
     {
-        MarkdownEditor plain({}, nullptr, m_api.get());
+        MarkdownEditor plain({}, nullptr, *m_api);
         QCOMPARE(writeArea(plain)->accessibleName(), QStringLiteral("Description"));
         MarkdownEditor::Options options;
         options.placeholder = QStringLiteral("Leave a comment…");
-        MarkdownEditor comment(options, nullptr, m_api.get());
+        MarkdownEditor comment(options, nullptr, *m_api);
         QCOMPARE(writeArea(comment)->accessibleName(), QStringLiteral("Leave a comment"));
         comment.setTextName(QStringLiteral("Comment"));
         QCOMPARE(QAccessible::queryAccessibleInterface(writeArea(comment))->text(QAccessible::Name),
@@ -463,7 +463,7 @@ private slots:
     {
         MarkdownEditor::Options options;
         options.minHeight = 80;
-        MarkdownEditor editor(options, nullptr, m_api.get());
+        MarkdownEditor editor(options, nullptr, *m_api);
         editor.resize(400, 600);
         editor.show();
         QCOMPARE(writeArea(editor)->placeholderText(), QStringLiteral("Write in Markdown…"));
@@ -490,7 +490,7 @@ private slots:
 
     void mentions()
     {
-        MarkdownEditor editor({}, nullptr, m_api.get());
+        MarkdownEditor editor({}, nullptr, *m_api);
         editor.show();
         QToolButton* mention = tool(editor, QStringLiteral("Mention"));
         QVERIFY(mention && mention->isHidden());
@@ -517,7 +517,7 @@ private slots:
         QWidget window;
         window.resize(1000, 800);
         auto* layout = new QVBoxLayout(&window);
-        auto* editor = new MarkdownEditor({}, &window, m_api.get());
+        auto* editor = new MarkdownEditor({}, &window, *m_api);
         layout->addWidget(editor);
         OverlayHost host(&window);
         window.show();
@@ -542,7 +542,7 @@ private slots:
     // lines; the flag holds until the batch ends.
     void uploadsAppendLinksInOrder()
     {
-        MarkdownEditor editor({}, nullptr, m_api.get());
+        MarkdownEditor editor({}, nullptr, *m_api);
         QSignalSpy uploading(&editor, &MarkdownEditor::uploadingChanged);
         editor.setText(QStringLiteral("Notes"));
         editor.upload(
@@ -583,7 +583,7 @@ private slots:
             return ++calls == 1 ? first
                                 : uploadReply(QStringLiteral("/files/b.png"), QStringLiteral("image"));
         });
-        MarkdownEditor editor({}, nullptr, m_api.get());
+        MarkdownEditor editor({}, nullptr, *m_api);
         editor.upload({PendingUpload::make(QStringLiteral("a.png"), QStringLiteral("image/png"), "a"),
                        PendingUpload::make(QStringLiteral("b.png"), QStringLiteral("image/png"), "b")});
         QTRY_VERIFY(!editor.isUploading());
@@ -604,7 +604,7 @@ private slots:
         m_server.route("POST", QStringLiteral("/api/uploads"), [&](const RecordedRequest& request) {
             return request.body.contains("slow") ? held : uploadReply(QStringLiteral("/files/fast.png"));
         });
-        MarkdownEditor editor({}, nullptr, m_api.get());
+        MarkdownEditor editor({}, nullptr, *m_api);
         editor.upload({PendingUpload::make(QStringLiteral("slow.png"), QStringLiteral("image/png"), "slow")});
         QVERIFY(m_server.waitForRequests(1));
         editor.upload({PendingUpload::make(QStringLiteral("fast.png"), QStringLiteral("image/png"), "fast")});
@@ -619,7 +619,7 @@ private slots:
         // nowhere.
         auto second = std::make_shared<ReplyGate>();
         held.gate = second;
-        auto* gone = new MarkdownEditor({}, nullptr, m_api.get());
+        auto* gone = new MarkdownEditor({}, nullptr, *m_api);
         m_server.clearRequests();
         gone->upload({PendingUpload::make(QStringLiteral("slow.png"), QStringLiteral("image/png"), "slow")});
         QVERIFY(m_server.waitForRequests(1));
@@ -671,7 +671,7 @@ private slots:
             data->setText(text);
         }
         QApplication::clipboard()->setMimeData(data);
-        MarkdownEditor editor({}, nullptr, m_api.get());
+        MarkdownEditor editor({}, nullptr, *m_api);
         editor.show();
         writeArea(editor)->setFocus();
         writeArea(editor)->paste();
@@ -708,7 +708,7 @@ private slots:
             urls.append(QUrl::fromLocalFile(writeFile(QStringLiteral("dropped.txt"), "d")));
         QMimeData data;
         data.setUrls(urls);
-        MarkdownEditor editor({}, nullptr, m_api.get());
+        MarkdownEditor editor({}, nullptr, *m_api);
         editor.show();
         QWidget* viewport = writeArea(editor)->viewport();
         QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
@@ -741,7 +741,7 @@ private slots:
         QFETCH(bool, confirm);
         writeFile(QStringLiteral("one.txt"), "1");
         writeFile(QStringLiteral("two.png"), "2");
-        MarkdownEditor editor({}, nullptr, m_api.get());
+        MarkdownEditor editor({}, nullptr, *m_api);
         editor.show();
         tool(editor, QStringLiteral("Attach image, video or file"))->click();
         QFileDialog* dialog = nullptr;
@@ -770,7 +770,7 @@ private slots:
         data->setUrls({QUrl::fromLocalFile(m_files.path()), QUrl::fromLocalFile(good),
                        QUrl::fromLocalFile(m_files.filePath(QStringLiteral("missing.txt")))});
         QApplication::clipboard()->setMimeData(data);
-        MarkdownEditor editor({}, nullptr, m_api.get());
+        MarkdownEditor editor({}, nullptr, *m_api);
         writeArea(editor)->paste();
         QTRY_COMPARE(m_fake.state.uploads.size(), 1);
         QTRY_VERIFY(!editor.isUploading());

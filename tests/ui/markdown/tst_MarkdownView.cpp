@@ -141,7 +141,7 @@ private slots:
 
     void emptySourceDrawsNothing()
     {
-        MarkdownView view(QString(), nullptr, m_api.get());
+        MarkdownView view(QString(), nullptr, *m_api);
         QVERIFY(rows(view).isEmpty());
         view.setSource(QStringLiteral("one\n\n---\n\ntwo"));
         QCOMPARE(rows(view).size(), 3);
@@ -161,7 +161,7 @@ private slots:
     {
         QFETCH(QString, source);
         QFETCH(int, pixels);
-        MarkdownView view(source, nullptr, m_api.get());
+        MarkdownView view(source, nullptr, *m_api);
         MarkdownWrappingText* text = textRow(view);
         QVERIFY(text);
         QCOMPARE(text->toPlainText(), QStringLiteral("Title"));
@@ -202,7 +202,7 @@ private slots:
         QFETCH(QString, source);
         QFETCH(QString, kind);
         QFETCH(QString, shown);
-        MarkdownView view(source, nullptr, m_api.get());
+        MarkdownView view(source, nullptr, *m_api);
         QWidget* row = rows(view).value(0);
         if (kind == QLatin1String("video")) {
             auto* video = qobject_cast<MarkdownVideo*>(row);
@@ -234,7 +234,7 @@ private slots:
         ScriptedReply redirect = ScriptedReply::text({}, "text/plain", 302);
         redirect.headers.append(std::pair<QByteArray, QByteArray>("Location", "http://127.0.0.2:9/clip.mp4"));
         m_server.route("GET", QStringLiteral("/uploads/clip.mp4"), redirect);
-        MarkdownView view(QStringLiteral("/uploads/clip.mp4"), nullptr, m_api.get());
+        MarkdownView view(QStringLiteral("/uploads/clip.mp4"), nullptr, *m_api);
         auto* video = qobject_cast<MarkdownVideo*>(rows(view).value(0));
         QVERIFY(video);
         auto* play = video->findChild<QToolButton*>();
@@ -256,7 +256,7 @@ private slots:
     void videoStreamsAndSeeks()
     {
         ClipService clip;
-        MarkdownView view(QStringLiteral("/uploads/clip.mp4"), nullptr, clip.api.get());
+        MarkdownView view(QStringLiteral("/uploads/clip.mp4"), nullptr, *clip.api);
         auto* video = qobject_cast<MarkdownVideo*>(rows(view).value(0));
         QVERIFY(video);
         view.resize(480, view.heightForWidth(480));
@@ -301,7 +301,7 @@ private slots:
         QWidget window;
         auto* layout = new QVBoxLayout(&window);
         auto* view =
-            new MarkdownView(QStringLiteral("Before\n\n/uploads/clip.mp4\n\nAfter"), nullptr, clip.api.get());
+            new MarkdownView(QStringLiteral("Before\n\n/uploads/clip.mp4\n\nAfter"), nullptr, *clip.api);
         layout->addWidget(view);
         window.resize(480, 420);
         window.show();
@@ -377,7 +377,7 @@ private slots:
     void userMarkupStaysText()
     {
         MarkdownView view(QStringLiteral("<img src=\"/x\" onerror=\"y\"> **bold** @reviewer"), nullptr,
-                          m_api.get());
+                          *m_api);
         MarkdownWrappingText* text = textRow(view);
         QVERIFY(text);
         QCOMPARE(text->toPlainText(), QStringLiteral("<img src=\"/x\" onerror=\"y\"> bold @reviewer"));
@@ -402,7 +402,7 @@ private slots:
         MarkdownView view(QStringLiteral("# %1\n\nsee %1\n\n- %1\n\n| a | b |\n|---|---|\n| %1 | x |\n\n"
                                          "> %1\n\n![](%2)")
                               .arg(address, QStringLiteral("some/relative/path/that/is/rather/long.png")),
-                          nullptr, m_api.get());
+                          nullptr, *m_api);
         QVERIFY2(view.minimumSizeHint().width() <= 200,
                  qPrintable(QString::number(view.minimumSizeHint().width())));
         view.resize(300, 100);
@@ -429,7 +429,7 @@ private slots:
         QList<QUrl> opened;
         const Browser::Opener previous = Browser::setOpener([&](const QUrl& url) { opened.append(url); });
         {
-            MarkdownView view(QStringLiteral("see [it](https://example.com/x)"), nullptr, m_api.get());
+            MarkdownView view(QStringLiteral("see [it](https://example.com/x)"), nullptr, *m_api);
             MarkdownWrappingText* text = textRow(view);
             QVERIFY(text);
             QCOMPARE(shownColor(*text, QStringLiteral("it")), Theme::accent());
@@ -456,7 +456,7 @@ private slots:
         auto* view =
             new MarkdownView(QStringLiteral("Read the [export notes](https://example.org/notes) and the "
                                             "[**release** log](https://example.org/log) first."),
-                             &window, m_api.get());
+                             &window, *m_api);
         auto* after = new QPushButton(QStringLiteral("After"), &window);
         box->addWidget(before);
         box->addWidget(view);
@@ -498,7 +498,7 @@ private slots:
 
     void taskItems()
     {
-        MarkdownView view(QStringLiteral("- [x] done\n  - [ ] open"), nullptr, m_api.get());
+        MarkdownView view(QStringLiteral("- [x] done\n  - [ ] open"), nullptr, *m_api);
         const QList<QWidget*> items = rows(view);
         QCOMPARE(items.size(), 1);
         auto* text = qobject_cast<MarkdownWrappingText*>(items[0]);
@@ -541,7 +541,7 @@ private slots:
             source += QStringLiteral("- item %1\n").arg(i);
         QScrollArea panel;
         panel.setWidgetResizable(true);
-        auto* view = new MarkdownView(source, nullptr, m_api.get());
+        auto* view = new MarkdownView(source, nullptr, *m_api);
         panel.setWidget(view);
         panel.resize(300, 200);
         panel.show();
@@ -560,7 +560,7 @@ private slots:
 
     void tableColumns()
     {
-        MarkdownView view(QStringLiteral("| a | b |\n|---|---|\n| 1 | 2 | 3 |\n| x |"), nullptr, m_api.get());
+        MarkdownView view(QStringLiteral("| a | b |\n|---|---|\n| 1 | 2 | 3 |\n| x |"), nullptr, *m_api);
         auto* text = qobject_cast<MarkdownWrappingText*>(rows(view).value(0));
         QVERIFY(text);
         QTextTable* table = nullptr;
@@ -603,7 +603,7 @@ private slots:
         QFETCH(QString, source);
         QFETCH(QString, title);
         QFETCH(QColor, color);
-        MarkdownView view(source, nullptr, m_api.get());
+        MarkdownView view(source, nullptr, *m_api);
         MarkdownWrappingText* text = textRow(view);
         QVERIFY(text);
         // The title leads the callout, semibold, in its colour.
@@ -634,7 +634,7 @@ private slots:
     void quotes()
     {
         MarkdownView view(QStringLiteral("before\n\n> quoted\n> > nested\n\n> [!TIP]\n> tip\n\nafter"),
-                          nullptr, m_api.get());
+                          nullptr, *m_api);
         QCOMPARE(rows(view).size(), 1);
         MarkdownWrappingText* text = textRow(view);
         QVERIFY(text);
@@ -654,7 +654,7 @@ private slots:
         QCOMPARE(picture.pixelColor(5, quoted.center().y()), window);
 
         // Two callouts in a row: their tints are the block spacing apart.
-        MarkdownView callouts(QStringLiteral("> [!TIP]\n> a\n\n> [!NOTE]\n> b"), nullptr, m_api.get());
+        MarkdownView callouts(QStringLiteral("> [!TIP]\n> a\n\n> [!NOTE]\n> b"), nullptr, *m_api);
         callouts.resize(300, callouts.heightForWidth(300));
         const QImage tints = callouts.grab().toImage();
         QStringList runs; // "tint" or "window", one per run of equal rows down the middle
@@ -669,7 +669,7 @@ private slots:
         QCOMPARE(runs.size(), 3);
         QCOMPARE(runs.at(1), QStringLiteral("window %1").arg(MarkdownBlocksView::blockSpacing));
 
-        MarkdownView mixed(QStringLiteral("> words\n>\n> ```\n> code\n> ```"), nullptr, m_api.get());
+        MarkdownView mixed(QStringLiteral("> words\n>\n> ```\n> code\n> ```"), nullptr, *m_api);
         QCOMPARE(rows(mixed).size(), 1);
         QVERIFY(!qobject_cast<MarkdownWrappingText*>(rows(mixed).value(0)));
         QVERIFY(rows(mixed).value(0)->findChild<MarkdownCodeBlock*>(QStringLiteral("code")));
@@ -697,7 +697,7 @@ private slots:
             QStringLiteral(
                 "plain [link](https://e.org)\n\n> quoted [inner](https://e.org/i)\n\n"
                 "> [!WARNING]\n> careful\n\n> words\n>\n> ```\n> code\n> ```\n\n![](unresolvable:x)"),
-            &frame, m_api.get());
+            &frame, *m_api);
         layout->addWidget(view);
         frame.resize(400, 400);
         frame.show();
@@ -752,7 +752,7 @@ private slots:
     {
         const QString code =
             QStringLiteral("short\nint main() { return 0; } // a line much wider than the panel it is in");
-        MarkdownView view(QStringLiteral("```\n%1\n```").arg(code), nullptr, m_api.get());
+        MarkdownView view(QStringLiteral("```\n%1\n```").arg(code), nullptr, *m_api);
         auto* block = qobject_cast<MarkdownCodeBlock*>(rows(view).value(0));
         QVERIFY(block);
         view.resize(720, view.heightForWidth(720));
@@ -801,7 +801,7 @@ private slots:
         QCOMPARE(QGuiApplication::clipboard()->text(), code);
 
         // An empty block is still a line high.
-        MarkdownView empty(QStringLiteral("```\n```"), nullptr, m_api.get());
+        MarkdownView empty(QStringLiteral("```\n```"), nullptr, *m_api);
         auto* emptyBlock = qobject_cast<MarkdownCodeBlock*>(rows(empty).value(0));
         QVERIFY(emptyBlock);
         QVERIFY(emptyBlock->height() >= 2 * MarkdownCodeBlock::padding + emptyBlock->fontMetrics().height());
@@ -811,7 +811,7 @@ private slots:
     {
         MarkdownView view(
             QStringLiteral("<details>\n<summary>More & less</summary>\nhidden text\n</details>"), nullptr,
-            m_api.get());
+            *m_api);
         view.show();
         auto* toggle = view.findChild<QToolButton*>(QStringLiteral("disclosure"));
         QVERIFY(toggle);
@@ -858,7 +858,7 @@ private slots:
         QFETCH(QString, failure);
         m_server.route("GET", QStringLiteral("/uploads/chart.png"),
                        ScriptedReply::text(body.isEmpty() ? pngBytes({800, 1200}) : body, type, status));
-        MarkdownView view(QStringLiteral("![%1](/uploads/chart.png)").arg(alt), nullptr, m_api.get());
+        MarkdownView view(QStringLiteral("![%1](/uploads/chart.png)").arg(alt), nullptr, *m_api);
         auto* image = qobject_cast<MarkdownViewImage*>(rows(view).value(0));
         QVERIFY(image);
         QCOMPARE(image->phase(), MarkdownViewImage::Phase::loading);
@@ -896,7 +896,7 @@ private slots:
             "}\n```\n\n"
             "| name | state |\n|---|---|\n| one | done |\n| two | open | extra |\n\n---\n\n"
             "<details>\n<summary>More</summary>\nhidden\n</details>\n\n![logo](logo.png)");
-        MarkdownView view(sample, nullptr, m_api.get());
+        MarkdownView view(sample, nullptr, *m_api);
         view.resize(480, 10);
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));
@@ -933,7 +933,7 @@ private slots:
                 all += code->accessibleDescription();
             return all.remove(QChar(0x200B));
         };
-        MarkdownView view(text, nullptr, m_api.get());
+        MarkdownView view(text, nullptr, *m_api);
         auto* blocks = view.findChild<MarkdownBlocksView*>();
         QVERIFY(blocks);
         // The first slice only, and the rest still to come.
@@ -1000,7 +1000,7 @@ private slots:
         header->addWidget(new QLabel(QStringLiteral("Overview"), card));
         header->addStretch();
         cardLayout->addLayout(header);
-        auto* view = new MarkdownView(text, card, m_api.get());
+        auto* view = new MarkdownView(text, card, *m_api);
         cardLayout->addWidget(view);
         sections->addWidget(card);
         panel.setWidget(content);
@@ -1059,9 +1059,9 @@ private slots:
                 frame.setAutoFillBackground(true);
                 auto* layout = new QVBoxLayout(&frame);
                 layout->setContentsMargins(12, 12, 12, 12);
-                auto* view = new MarkdownView(sample, &frame, m_api.get());
+                auto* view = new MarkdownView(sample, &frame, *m_api);
                 layout->addWidget(view);
-                auto* editor = new MarkdownEditor({}, &frame, m_api.get());
+                auto* editor = new MarkdownEditor({}, &frame, *m_api);
                 editor->setText(QStringLiteral("Some **markdown** text"));
                 editor->setMembers({BoardMember{.id = QStringLiteral("u1"), .name = QStringLiteral("Ada")}});
                 layout->addWidget(editor);

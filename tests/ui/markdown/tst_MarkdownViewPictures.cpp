@@ -48,7 +48,7 @@ struct Panel {
     Panel(const QString& source, APIClient* api)
     {
         area.setWidgetResizable(true);
-        view = new MarkdownView(source, nullptr, api);
+        view = new MarkdownView(source, nullptr, *api);
         area.setWidget(view);
         area.resize(640, 480);
         area.show();
