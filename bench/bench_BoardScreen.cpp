@@ -281,15 +281,18 @@ void unchangedReloadWithScreen(benchmark::State& state)
     OpenScreen screen(2000);
     // The opened screen lays out its cards out of view while idle, which
     // would otherwise be counted in the first reloads: the event loop runs
-    // until a tenth of a second passes with next to no work on this thread.
+    // until a tenth of a second passes with little work on this thread (ten
+    // seconds at most).
     letIdleLayoutFinish();
-    for (bool quiet = false; !quiet;) {
+    QElapsedTimer waited;
+    waited.start();
+    for (bool quiet = false; !quiet && waited.elapsed() < 10'000;) {
         const qint64 before = threadCpuNanoseconds();
         QElapsedTimer stretch;
         stretch.start();
         while (stretch.elapsed() < 100)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        quiet = threadCpuNanoseconds() - before < 5'000'000;
+        quiet = threadCpuNanoseconds() - before < 10'000'000;
     }
     for (auto _ : state) {
         awaitTask(screen.view->store().refresh());
