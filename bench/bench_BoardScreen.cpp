@@ -3,7 +3,9 @@
 // against the in-process test service over loopback HTTP, on the offscreen
 // platform:
 // - opening: the screen built, the board loaded from the service and the
-//   window painted once, in a fresh window and in a window that stays open;
+//   window painted once, in a fresh window and in a window that stays open,
+//   with the service's time ("serviceMs": building and writing its replies)
+//   apart from the client's (the rest, "clientMs");
 // - a search keystroke: from the search field's text change to the end of
 //   the repaint, once the opened board's idle layout has finished;
 // - a zoom step: from the zoom button's click to the end of the repaint
@@ -12,9 +14,10 @@
 //   column), from the scroll to the end of the repaint: the GUI thread's
 //   time for one frame, beside the same on a column of 200;
 // - widgets: how many widgets the screen holds (the aim: the same for both);
-// - an unchanged reload of the 2,000-task board with the screen open beside
-//   the same reload of a store with no screen ("CPU" is the GUI thread's
-//   time, which also serves the in-process service in both);
+// - an unchanged reload of the 2,000-task board with the screen open (its
+//   idle layout finished) beside the same reload of a store with no screen
+//   ("CPU" is the GUI thread's time, which also serves the in-process
+//   service in both);
 // - resident memory of the app's main window with the 2,000-task board open
 //   beside the same window with no board open, each in a fresh process,
 //   printed after the table.
@@ -41,6 +44,7 @@
 #include <QVBoxLayout>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <ctime>
 #include <memory>
 
 using namespace zelvane;
@@ -110,6 +114,13 @@ void letIdleLayoutFinish()
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
 }
 
+qint64 threadCpuNanoseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
+
 // A window with the board screen of the board of `tasks` tasks, loaded and
 // painted.
 struct OpenScreen {
@@ -132,17 +143,47 @@ struct OpenScreen {
     }
 };
 
+// The service's share of an opening (building and writing its replies, on
+// this thread) beside the client's (the rest of the wall time), per opening.
+struct OpeningParts {
+    double serviceMs = 0;
+    double clientMs = 0;
+    qint64 busyBefore = 0;
+    QElapsedTimer clock;
+
+    void begin()
+    {
+        busyBefore = service().server.busyNanoseconds();
+        clock.start();
+    }
+    void end()
+    {
+        const qint64 busy = service().server.busyNanoseconds() - busyBefore;
+        serviceMs += double(busy) / 1e6;
+        clientMs += double(clock.nsecsElapsed() - busy) / 1e6;
+    }
+    void report(benchmark::State& state) const
+    {
+        state.counters["serviceMs"] = serviceMs / double(state.iterations());
+        state.counters["clientMs"] = clientMs / double(state.iterations());
+    }
+};
+
 void openBoardScreen(benchmark::State& state)
 {
     const int tasks = int(state.range(0));
     service();
+    OpeningParts parts;
     for (auto _ : state) {
+        parts.begin();
         OpenScreen screen(tasks);
+        parts.end();
         state.PauseTiming();
         screen.window.reset();
         QCoreApplication::processEvents();
         state.ResumeTiming();
     }
+    parts.report(state);
 }
 
 // The app builds the board screen inside its main window, which stays open
@@ -165,16 +206,20 @@ void openBoardScreenInWindow(benchmark::State& state)
         QApplication::setActiveWindow(theHost.get());
         QCoreApplication::processEvents();
     }
+    OpeningParts parts;
     for (auto _ : state) {
+        parts.begin();
         auto* view = new BoardView(*service().app, theMakers, service().board(tasks), theHost.get());
         theHost->layout()->addWidget(view);
         waitUntil([view] { return view->store().lastSyncedAt().has_value(); });
         settleAndPaint(*theHost);
+        parts.end();
         state.PauseTiming();
         delete view;
         QCoreApplication::processEvents();
         state.ResumeTiming();
     }
+    parts.report(state);
 }
 
 void searchKeystroke(benchmark::State& state)
@@ -234,6 +279,21 @@ void widgetsOnScreen(benchmark::State& state)
 void unchangedReloadWithScreen(benchmark::State& state)
 {
     OpenScreen screen(2000);
+    // The opened screen lays out its cards out of view while idle, which
+    // would otherwise be counted in the first reloads: the event loop runs
+    // until a tenth of a second passes with little work on this thread (ten
+    // seconds at most).
+    letIdleLayoutFinish();
+    QElapsedTimer waited;
+    waited.start();
+    for (bool quiet = false; !quiet && waited.elapsed() < 10'000;) {
+        const qint64 before = threadCpuNanoseconds();
+        QElapsedTimer stretch;
+        stretch.start();
+        while (stretch.elapsed() < 100)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        quiet = threadCpuNanoseconds() - before < 10'000'000;
+    }
     for (auto _ : state) {
         awaitTask(screen.view->store().refresh());
         settleAndPaint(*screen.window);

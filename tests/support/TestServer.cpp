@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
@@ -362,7 +363,10 @@ void TestServer::onReadyRead(QTcpSocket* socket)
         request.path = QString::fromUtf8(QByteArray::fromPercentEncoding(request.rawPath));
         m_requests.append(request);
         emit requestReceived(request);
+        QElapsedTimer busy;
+        busy.start();
         handle(socket, request);
+        m_busyNanoseconds += busy.nsecsElapsed();
     }
 }
 

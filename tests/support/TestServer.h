@@ -137,6 +137,10 @@ public:
     // some on their way.
     int heldReplies() const { return m_held; }
 
+    // How long the server has spent answering requests (building and writing
+    // replies) on its thread, in all: benchmarks take the service's share out.
+    qint64 busyNanoseconds() const { return m_busyNanoseconds; }
+
     // Waits (running the event loop) until at least n requests were recorded.
     bool waitForRequests(int n, int timeoutMs = 5000);
 
@@ -159,6 +163,7 @@ private:
     QList<RecordedRequest> m_requests;
     QHash<QTcpSocket*, QByteArray> m_buffers;
     int m_held = 0;
+    qint64 m_busyNanoseconds = 0;
 };
 
 } // namespace zelvane

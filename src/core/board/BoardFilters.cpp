@@ -30,15 +30,36 @@ QString trimmedNumber(const QString& typed)
     return typed.mid(begin, end - begin);
 }
 
-// Whether `text`, lowercased, contains `lowered`. Plain ASCII needs no
-// lowercased copy: there, a case-insensitive search compares the same
-// letters. Other text can change length or meet ASCII when lowercased
-// (the Kelvin sign is a "k"), so it is lowercased as a whole.
+// Whether `text`, lowercased, contains `lowered`. Qt's case-insensitive
+// search folds every character through the Unicode tables, and a keystroke
+// in the search field looks through every task's title and description: an
+// ASCII query is looked for by hand, where only A to Z change, for as long as
+// the text is ASCII. Other text can change length or meet ASCII when
+// lowercased (the Kelvin sign is a "k"), so there the text is lowercased as a
+// whole; a match found before it is one in the lowercased text too, since
+// lowercasing keeps a prefix of ASCII as it is.
 bool lowercasedContains(const QString& text, const QString& lowered, bool loweredIsAscii)
 {
-    if (loweredIsAscii && QtPrivate::isAscii(QStringView(text)))
-        return text.contains(lowered, Qt::CaseInsensitive);
-    return text.toLower().contains(lowered);
+    if (!loweredIsAscii)
+        return text.toLower().contains(lowered);
+    const qsizetype n = lowered.size();
+    if (n == 0)
+        return true;
+    const auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c; };
+    const char16_t* chars = QStringView(text).utf16();
+    const char16_t* needle = QStringView(lowered).utf16();
+    for (qsizetype i = 0, size = text.size(); i < size; ++i) {
+        if (chars[i] >= 0x80)
+            return text.toLower().contains(lowered);
+        if (i + n > size || lower(chars[i]) != needle[0])
+            continue;
+        qsizetype j = 1;
+        while (j < n && lower(chars[i + j]) == needle[j])
+            ++j;
+        if (j == n)
+            return true;
+    }
+    return false;
 }
 
 } // namespace

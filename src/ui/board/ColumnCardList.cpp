@@ -195,9 +195,10 @@ void ColumnCardList::paintEvent(QPaintEvent* event)
             painter.drawText(QRectF(listPadding, it->top - scroll, width, it->cardTop - it->top),
                              Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, *m_tasks.headings[i]);
         }
-        const TaskCardLayout& layout = cardLayout(task);
-        TaskCardPainter::paint(painter, QPointF(listPadding, it->cardTop - scroll), layout, task, m_style,
-                               palette(), m_selected && *m_selected == task.id);
+        // The cards lie on the column's own background.
+        m_cache.paint(painter, QPointF(listPadding, it->cardTop - scroll), task, width, m_style,
+                      m_showReviewers, boardMembers(), palette(), m_selected && *m_selected == task.id,
+                      Theme::card(palette()));
     }
     if (const int current = currentCard(); current >= 0 && m_currentRingShown && hasFocus())
         paintKeyboardRing(painter, cardRect(current), palette());

@@ -2,44 +2,55 @@
 
 #include "ui/board/TaskCardPainter.h"
 
-namespace zelvane {
+#include <QPainter>
+#include <QtMath>
 
-bool TaskCardCache::matches(const Entry& entry, const Task& task, qreal width, qreal zoom, bool reviewer,
-                            const QString& reviewerSummary)
-{
-    return entry.width == width && entry.zoom == zoom && entry.reviewer == reviewer &&
-           entry.reviewerSummary == reviewerSummary && entry.task == task;
-}
+namespace zelvane {
 
 TaskCardCache::Entry& TaskCardCache::build(const Task& task, qreal width, const TaskCardStyle& style,
                                            bool showReviewerCapsule, const QList<BoardMember>& members)
 {
     Entry& entry = m_entries[task.id];
     const QString summary = showReviewerCapsule ? TaskCardPainter::reviewerSummary(task, members) : QString();
-    if (entry.layout && matches(entry, task, width, style.zoom, showReviewerCapsule, summary))
+    const bool sameTask = entry.shape.zoom > 0 && entry.task == task;
+    const bool fits = sameTask && entry.shape.matches(width, style.zoom, showReviewerCapsule, summary);
+    if (fits && entry.shape.layout)
         return entry;
-    if (!entry.layout)
-        ++m_layoutsKept;
-    if (!entry.plainDescription || !(entry.task == task)) {
+    const bool hadLayout = entry.shape.layout.has_value();
+    if (!sameTask) {
+        entry.shape = Shape{};
+        entry.previous.reset();
+        entry.task = task;
         entry.plainDescription =
             task.description ? TaskCardLayout::plainDescription(*task.description) : QString();
         entry.dateText = TaskCardPainter::dateText(task);
+    } else if (!fits) {
+        // Another zoom or width: the shape the card had is kept for a step
+        // back, and the one kept from before is taken up again if it fits.
+        std::optional<Shape> kept = std::exchange(entry.previous, std::move(entry.shape));
+        entry.shape = kept && kept->matches(width, style.zoom, showReviewerCapsule, summary)
+                          ? std::move(*kept)
+                          : Shape{};
     }
-    entry.task = task;
-    entry.width = width;
-    entry.zoom = style.zoom;
-    entry.reviewer = showReviewerCapsule;
-    entry.reviewerSummary = summary;
-    entry.layout = TaskCardLayout::build(task, width, style, showReviewerCapsule, members,
-                                         m_reviewersAssignable, &*entry.plainDescription, &entry.dateText);
-    entry.height = entry.layout->size.height();
+    if (!entry.shape.layout) {
+        entry.shape.pictures.clear();
+        entry.shape.width = width;
+        entry.shape.zoom = style.zoom;
+        entry.shape.reviewer = showReviewerCapsule;
+        entry.shape.reviewerSummary = summary;
+        entry.shape.layout =
+            TaskCardLayout::build(task, width, style, showReviewerCapsule, members, m_reviewersAssignable,
+                                  &*entry.plainDescription, &entry.dateText);
+        entry.shape.height = entry.shape.layout->size.height();
+    }
+    m_layoutsKept += qsizetype(entry.shape.layout.has_value()) - qsizetype(hadLayout);
     return entry;
 }
 
 const TaskCardLayout& TaskCardCache::layout(const Task& task, qreal width, const TaskCardStyle& style,
                                             bool showReviewerCapsule, const QList<BoardMember>& members)
 {
-    return *build(task, width, style, showReviewerCapsule, members).layout;
+    return *build(task, width, style, showReviewerCapsule, members).shape.layout;
 }
 
 qreal TaskCardCache::measure(const Task& task, qreal width, const TaskCardStyle& style,
@@ -48,9 +59,68 @@ qreal TaskCardCache::measure(const Task& task, qreal width, const TaskCardStyle&
     if (const std::optional<qreal> known = exactHeight(task, width, style, showReviewerCapsule, members))
         return *known;
     Entry& entry = build(task, width, style, showReviewerCapsule, members);
-    entry.layout.reset();
+    entry.shape.layout.reset();
+    entry.shape.pictures.clear();
     --m_layoutsKept;
-    return entry.height;
+    return entry.shape.height;
+}
+
+void TaskCardCache::paint(QPainter& painter, const QPointF& origin, const Task& task, qreal width,
+                          const TaskCardStyle& style, bool showReviewerCapsule,
+                          const QList<BoardMember>& members, const QPalette& palette, bool selected,
+                          const QColor& background)
+{
+    Entry& entry = build(task, width, style, showReviewerCapsule, members);
+    const TaskCardLayout& layout = *entry.shape.layout;
+    QList<Picture>& pictures = entry.shape.pictures;
+    // The picture is drawn as the device would be: at its pixel ratio, the
+    // card at the same fraction of a device pixel. Only a plain scale and
+    // move to the device can be matched that way.
+    const QTransform device = painter.deviceTransform();
+    const qreal scale = device.m11();
+    if (background.alpha() != 255 || device.type() > QTransform::TxScale || scale <= 0 ||
+        device.m22() != scale || painter.device()->devicePixelRatio() != scale ||
+        !painter.worldTransform().isIdentity() || painter.opacity() != 1 ||
+        painter.compositionMode() != QPainter::CompositionMode_SourceOver) {
+        TaskCardPainter::paint(painter, origin, layout, task, style, palette, selected);
+        return;
+    }
+    const QPointF at = device.map(origin);
+    const QPointF cell(std::floor(at.x()), std::floor(at.y()));
+    const QPointF fraction = at - cell;
+    const qint64 paletteKey = palette.cacheKey();
+    const QRgb backgroundRgb = background.rgba();
+    auto it = std::find_if(pictures.begin(), pictures.end(), [&](const Picture& p) {
+        return p.fraction == fraction && p.scale == scale && p.selected == selected &&
+               p.palette == paletteKey && p.background == backgroundRgb;
+    });
+    if (it == pictures.end()) {
+        Picture picture{QImage(qCeil(fraction.x() + layout.size.width() * scale),
+                               qCeil(fraction.y() + layout.size.height() * scale),
+                               QImage::Format_ARGB32_Premultiplied),
+                        fraction,
+                        scale,
+                        selected,
+                        paletteKey,
+                        backgroundRgb};
+        picture.image.setDevicePixelRatio(scale);
+        picture.image.fill(background);
+        {
+            QPainter onPicture(&picture.image);
+            onPicture.setRenderHints(painter.renderHints());
+            onPicture.setLayoutDirection(painter.layoutDirection());
+            TaskCardPainter::paint(onPicture, fraction / scale, layout, task, style, palette, selected);
+        }
+        if (pictures.size() >= 2)
+            pictures.removeLast();
+        pictures.prepend(std::move(picture));
+        it = pictures.begin();
+    } else if (it != pictures.begin()) {
+        std::rotate(pictures.begin(), it, it + 1);
+        it = pictures.begin();
+    }
+    // The picture's top-left corner is the device pixel the card starts in.
+    painter.drawImage(device.inverted().map(cell), it->image);
 }
 
 std::optional<qreal> TaskCardCache::exactHeight(const Task& task, qreal width, const TaskCardStyle& style,
@@ -58,20 +128,22 @@ std::optional<qreal> TaskCardCache::exactHeight(const Task& task, qreal width, c
                                                 const QList<BoardMember>& members) const
 {
     const auto it = m_entries.constFind(task.id);
-    if (it == m_entries.constEnd() || it->zoom <= 0)
+    if (it == m_entries.constEnd() || it->shape.zoom <= 0 || !(it->task == task))
         return std::nullopt;
     const QString summary = showReviewerCapsule ? TaskCardPainter::reviewerSummary(task, members) : QString();
-    if (!matches(*it, task, width, style.zoom, showReviewerCapsule, summary))
-        return std::nullopt;
-    return it->height;
+    if (it->shape.matches(width, style.zoom, showReviewerCapsule, summary))
+        return it->shape.height;
+    if (it->previous && it->previous->matches(width, style.zoom, showReviewerCapsule, summary))
+        return it->previous->height;
+    return std::nullopt;
 }
 
 std::optional<qreal> TaskCardCache::estimatedHeight(const Task& task, qreal zoom) const
 {
     const auto it = m_entries.constFind(task.id);
-    if (it == m_entries.constEnd() || it->zoom <= 0 || !(it->task == task))
+    if (it == m_entries.constEnd() || it->shape.zoom <= 0 || !(it->task == task))
         return std::nullopt;
-    return it->height * zoom / it->zoom;
+    return it->shape.height * zoom / it->shape.zoom;
 }
 
 void TaskCardCache::setReviewersAssignable(bool assignable)
@@ -93,7 +165,7 @@ void TaskCardCache::prune(const QList<Task>& tasks)
             ++it;
             continue;
         }
-        if (it->layout)
+        if (it->shape.layout)
             --m_layoutsKept;
         it = m_entries.erase(it);
     }
@@ -101,11 +173,21 @@ void TaskCardCache::prune(const QList<Task>& tasks)
 
 void TaskCardCache::dropLayoutsExcept(const QSet<QString>& keep)
 {
-    for (auto it = m_entries.begin(); it != m_entries.end(); ++it)
-        if (it->layout && !keep.contains(it.key())) {
-            it->layout.reset();
+    for (auto it = m_entries.begin(); it != m_entries.end(); ++it) {
+        // Pictures go with their layouts.
+        const bool laidOut = it->shape.layout || (it->previous && it->previous->layout);
+        if (!laidOut || keep.contains(it.key()))
+            continue;
+        if (it->shape.layout) {
+            it->shape.layout.reset();
             --m_layoutsKept;
         }
+        it->shape.pictures.clear();
+        if (it->previous) {
+            it->previous->layout.reset();
+            it->previous->pictures.clear();
+        }
+    }
 }
 
 } // namespace zelvane

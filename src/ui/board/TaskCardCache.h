@@ -4,11 +4,16 @@
 #include "core/model/Task.h"
 #include "ui/board/TaskCardLayout.h"
 
+#include <QColor>
 #include <QHash>
+#include <QImage>
 #include <QList>
+#include <QPalette>
 #include <QSet>
 #include <QString>
 #include <optional>
+
+class QPainter;
 
 namespace zelvane {
 
@@ -25,6 +30,17 @@ public:
     // would have to be laid out.
     std::optional<qreal> exactHeight(const Task& task, qreal width, const TaskCardStyle& style,
                                      bool showReviewerCapsule, const QList<BoardMember>& members) const;
+    // Paints the task's card at `origin`, from a picture of it kept with its
+    // layout: a repaint of a card whose text, look and place (to the fraction
+    // of a device pixel) did not change copies pixels instead of shaping text
+    // and filling shapes again. The picture holds the card drawn on
+    // `background`, the opaque colour it lies on, so that the copy gives the
+    // pixels drawing it there would. Where the painter cannot be matched (a
+    // world transform, opacity, another blend, a background that is not
+    // opaque) the card is drawn directly.
+    void paint(QPainter& painter, const QPointF& origin, const Task& task, qreal width,
+               const TaskCardStyle& style, bool showReviewerCapsule, const QList<BoardMember>& members,
+               const QPalette& palette, bool selected, const QColor& background);
     // The card laid out for its height only: its layout is not kept.
     qreal measure(const Task& task, qreal width, const TaskCardStyle& style, bool showReviewerCapsule,
                   const QList<BoardMember>& members);
@@ -47,24 +63,48 @@ public:
     void setReviewersAssignable(bool assignable);
 
 private:
-    struct Entry {
-        Task task;
+    struct Picture {
+        QImage image;
+        QPointF fraction; // of the card's origin within its device pixel
+        qreal scale = 0;
+        bool selected = false;
+        qint64 palette = 0;
+        QRgb background = 0;
+    };
+    // The card at one width, zoom and reviewer capsule.
+    struct Shape {
         qreal width = 0;
-        qreal zoom = 0;
+        qreal zoom = 0; // 0: never laid out
         bool reviewer = false;
         QString reviewerSummary;
         qreal height = 0;
+        // Only while the card is in or near the view.
+        std::optional<TaskCardLayout> layout;
+        // Pictures of that layout, the last drawn first: two, so that a card
+        // that moves back and forth between two places (a letter typed into
+        // the search and taken back) is found at either.
+        QList<Picture> pictures;
+
+        bool matches(qreal width, qreal zoom, bool reviewer, const QString& reviewerSummary) const
+        {
+            return this->width == width && this->zoom == zoom && this->reviewer == reviewer &&
+                   this->reviewerSummary == reviewerSummary;
+        }
+    };
+    struct Entry {
+        Task task;
         // What a new layout of the same task reuses (a zoom step, a new
         // width): the description as plain text and the footer's date.
         // Converting the markdown and placing the date in the local time
         // zone cost more than the rest of a card's layout but for shaping.
         std::optional<QString> plainDescription;
         QString dateText;
-        // Only while the card is in or near the view.
-        std::optional<TaskCardLayout> layout;
+        Shape shape;
+        // The shape before the last zoom step or change of width, kept so
+        // that a step back (zooming in and out again) finds the card laid
+        // out, measured and drawn as it was.
+        std::optional<Shape> previous;
     };
-    static bool matches(const Entry& entry, const Task& task, qreal width, qreal zoom, bool reviewer,
-                        const QString& reviewerSummary);
     Entry& build(const Task& task, qreal width, const TaskCardStyle& style, bool showReviewerCapsule,
                  const QList<BoardMember>& members);
     QHash<QString, Entry> m_entries;

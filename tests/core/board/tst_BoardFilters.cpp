@@ -125,6 +125,19 @@ private slots:
         QTest::newRow("ASCII query in accented text")
             << searchFor("MENU") << task(QStringLiteral("Café menu")) << true;
         QTest::newRow("long s is no s") << searchFor("s") << task(QStringLiteral("\u017F")) << false;
+        // Plain ASCII on both sides: only A to Z differ by case.
+        QTest::newRow("found at the very end")
+            << searchFor(QStringLiteral("fix")) << task(QStringLiteral("Make a FIX")) << true;
+        QTest::newRow("cut off at the end")
+            << searchFor(QStringLiteral("fix")) << task(QStringLiteral("Make a fi")) << false;
+        QTest::newRow("query longer than the text")
+            << searchFor(QStringLiteral("fixes")) << task(QStringLiteral("fix")) << false;
+        QTest::newRow("after a near miss")
+            << searchFor(QStringLiteral("fix")) << task(QStringLiteral("ffi ffix")) << true;
+        QTest::newRow("found before accented letters")
+            << searchFor(QStringLiteral("fix")) << task(QStringLiteral("FIX the café")) << true;
+        QTest::newRow("brackets are not letters")
+            << searchFor(QStringLiteral("[@")) << task(QStringLiteral("{`")) << false;
         Task assignedOnly = withAssignees(QStringList{u1});
         QTest::newRow("other fields not searched") << searchFor(u1) << assignedOnly << false;
 
