@@ -7,6 +7,7 @@
 #include "ui/account/RepositoryListView.h"
 #include "ui/kit/AccessibleRole.h"
 #include "ui/kit/OverlayHost.h"
+#include "ui/kit/Text.h"
 #include "ui/kit/Theme.h"
 #include "ui/kit/ThemedControls.h"
 
@@ -29,8 +30,8 @@ GitHubPanel::GitHubPanel(AppState& app, QWidget* parent) : QWidget(parent), m_ap
     layout->setSpacing(14);
 
     auto* header = new QHBoxLayout;
-    auto* title = new ThemedLabel(Tr::tr("GitHub Connection"), &Theme::ink, Theme::heading(22), this);
-    setAccessibleRole(title, QAccessible::Heading);
+    auto* title =
+        Text(Tr::tr("GitHub Connection"), &Theme::ink).font(Theme::heading(22)).heading().make(this);
     setAccessibleRole(this, QAccessible::Dialog);
     setAccessibleName(title->text());
     header->addWidget(title);
@@ -49,7 +50,7 @@ GitHubPanel::GitHubPanel(AppState& app, QWidget* parent) : QWidget(parent), m_ap
     auto* status = new QHBoxLayout;
     status->setSpacing(6);
     status->addWidget(new Symbol(QStringLiteral("checkmark.seal.fill"), 16, &Theme::success, m_connected));
-    m_connectedAs = new ThemedLabel(QString(), &Theme::success, m_connected);
+    m_connectedAs = Text(QString(), &Theme::success).make(m_connected);
     m_connectedAs->setObjectName(QStringLiteral("connectedAs"));
     status->addWidget(m_connectedAs, 1);
     connected->addLayout(status);
@@ -65,10 +66,12 @@ GitHubPanel::GitHubPanel(AppState& app, QWidget* parent) : QWidget(parent), m_ap
     m_list->setMinimumHeight(120);
     m_list->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     connected->addWidget(m_list, 1);
-    auto* note = new ThemedLabel(Tr::tr("These are the same repositories and permissions as on the website. "
-                                        "Manage the connection in website Settings."),
-                                 &Theme::muted, Theme::font(Theme::TextStyle::caption), m_connected);
-    note->setWordWrap(true);
+    auto* note = Text(Tr::tr("These are the same repositories and permissions as on the website. "
+                             "Manage the connection in website Settings."),
+                      &Theme::muted)
+                     .style(Theme::TextStyle::caption)
+                     .wrap()
+                     .make(m_connected);
     connected->addWidget(note);
     layout->addWidget(m_connected, 1);
 
@@ -80,16 +83,18 @@ GitHubPanel::GitHubPanel(AppState& app, QWidget* parent) : QWidget(parent), m_ap
     auto* none = new QHBoxLayout;
     none->setSpacing(6);
     none->addWidget(new Symbol(QStringLiteral("link.badge.plus"), 16, &Theme::ink, m_notConnected));
-    none->addWidget(new ThemedLabel(Tr::tr("No GitHub account connected"), &Theme::ink, m_notConnected), 1);
+    none->addWidget(Text(Tr::tr("No GitHub account connected"), &Theme::ink).make(m_notConnected), 1);
     notConnected->addLayout(none);
     // The host the connect button opens, so a test or staging service is
     // named as such.
-    auto* flow = new ThemedLabel(Tr::tr("Connecting GitHub uses the secure browser flow on ") +
-                                     m_app.websiteURL(settingsPath).host() +
-                                     QStringLiteral(". After authorising, come back and refresh."),
-                                 &Theme::muted, Theme::font(Theme::TextStyle::callout), m_notConnected);
+    auto* flow = Text(Tr::tr("Connecting GitHub uses the secure browser flow on ") +
+                          m_app.websiteURL(settingsPath).host() +
+                          QStringLiteral(". After authorising, come back and refresh."),
+                      &Theme::muted)
+                     .style(Theme::TextStyle::callout)
+                     .wrap()
+                     .make(m_notConnected);
     flow->setObjectName(QStringLiteral("flowNote"));
-    flow->setWordWrap(true);
     notConnected->addWidget(flow);
     auto* buttons = new QHBoxLayout;
     auto* connectButton =

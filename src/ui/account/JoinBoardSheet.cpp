@@ -6,6 +6,7 @@
 #include "ui/kit/AccessibleRole.h"
 #include "ui/kit/ErrorLine.h"
 #include "ui/kit/OverlayHost.h"
+#include "ui/kit/Text.h"
 #include "ui/kit/Theme.h"
 #include "ui/kit/ThemedControls.h"
 
@@ -20,8 +21,7 @@ JoinBoardSheet::JoinBoardSheet(AppState& app, QWidget* parent) : QWidget(parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(20, 20, 20, 20);
     layout->setSpacing(12);
-    auto* title = new ThemedLabel(Tr::tr("Join a Board"), &Theme::ink, Theme::heading(20), this);
-    setAccessibleRole(title, QAccessible::Heading);
+    auto* title = Text(Tr::tr("Join a Board"), &Theme::ink).font(Theme::heading(20)).heading().make(this);
     setAccessibleRole(this, QAccessible::Dialog);
     setAccessibleName(title->text());
     layout->addWidget(title);

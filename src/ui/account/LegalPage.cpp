@@ -6,6 +6,7 @@
 #include "core/session/AppLinks.h"
 #include "ui/kit/AccessibleRole.h"
 #include "ui/kit/Icons.h"
+#include "ui/kit/Text.h"
 #include "ui/kit/Theme.h"
 #include "ui/kit/ThemedControls.h"
 
@@ -50,11 +51,10 @@ public:
         row->addWidget(symbol, 0, Qt::AlignTop);
         auto* texts = new QVBoxLayout;
         texts->setSpacing(2);
-        auto* title = new ThemedLabel(document.title, &Theme::ink, this);
+        auto* title = Text(document.title, &Theme::ink).make(this);
         texts->addWidget(title);
         auto* detail =
-            new ThemedLabel(document.detail, &Theme::muted, Theme::font(Theme::TextStyle::callout), this);
-        detail->setWordWrap(true);
+            Text(document.detail, &Theme::muted).style(Theme::TextStyle::callout).wrap().make(this);
         texts->addWidget(detail);
         row->addLayout(texts, 1);
         row->addSpacing(8);
@@ -166,8 +166,7 @@ LegalPage::LegalPage(QWidget* parent) : QWidget(parent)
     layout->addWidget(documentCard(documents(), QStringLiteral("documentCard"), column));
 
     auto* licencesTitle =
-        new ThemedLabel(Tr::tr("Open-Source Licences"), &Theme::ink, Theme::heading(16), column);
-    setAccessibleRole(licencesTitle, QAccessible::Heading);
+        Text(Tr::tr("Open-Source Licences"), &Theme::ink).font(Theme::heading(16)).heading().make(column);
     layout->addWidget(licencesTitle);
     layout->addWidget(documentCard(licences(), QStringLiteral("licenceCard"), column));
 
@@ -177,13 +176,14 @@ LegalPage::LegalPage(QWidget* parent) : QWidget(parent)
     supportLayout->setContentsMargins(0, 0, 0, 0);
     supportLayout->setSpacing(10);
     auto* supportTitle =
-        new ThemedLabel(Tr::tr("Questions or a problem?"), &Theme::ink, Theme::heading(16), support);
-    setAccessibleRole(supportTitle, QAccessible::Heading);
+        Text(Tr::tr("Questions or a problem?"), &Theme::ink).font(Theme::heading(16)).heading().make(support);
     supportLayout->addWidget(supportTitle);
-    auto* supportNote = new ThemedLabel(Tr::tr("The support form opens with Zelvane already selected, so "
-                                               "your message reaches the right place."),
-                                        &Theme::muted, Theme::font(Theme::TextStyle::callout), support);
-    supportNote->setWordWrap(true);
+    auto* supportNote = Text(Tr::tr("The support form opens with Zelvane already selected, so "
+                                    "your message reaches the right place."),
+                             &Theme::muted)
+                            .style(Theme::TextStyle::callout)
+                            .wrap()
+                            .make(support);
     supportLayout->addWidget(supportNote);
     auto* buttons = new QHBoxLayout;
     auto* contact = new Button(Tr::tr("Contact Support…"), ControlEmphasis::primary, support);
@@ -201,8 +201,7 @@ LegalPage::LegalPage(QWidget* parent) : QWidget(parent)
     const QString footer = AppVersion::footerText(AppVersion::shortVersion(), AppVersion::buildNumber()) +
                            QStringLiteral(" · © ") + QString::number(QDate::currentDate().year()) +
                            QStringLiteral(" Zelvane");
-    auto* footerLabel =
-        new ThemedLabel(footer, &Theme::muted, Theme::font(Theme::TextStyle::caption), column);
+    auto* footerLabel = Text(footer, &Theme::muted).style(Theme::TextStyle::caption).make(column);
     footerLabel->setObjectName(QStringLiteral("versionFooter"));
     layout->addWidget(footerLabel);
     layout->addStretch(1);

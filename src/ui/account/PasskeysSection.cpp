@@ -1,4 +1,5 @@
 #include "ui/account/PasskeysSection.h"
+#include "ui/kit/Text.h"
 
 #include "core/account/AccountEndpoints.h"
 #include "core/account/FidoAuthenticator.h"
@@ -148,8 +149,9 @@ PasskeysSection::PasskeysSection(AppState& app, QWidget* parent)
     m_touch = row(this, touch);
     m_touch->setObjectName(QStringLiteral("touchKey"));
     touch->addWidget(new Spinner(Spinner::Size::small, m_touch));
-    touch->addWidget(new ThemedLabel(Tr::tr("Touch your security key to finish."), &Theme::muted,
-                                     Theme::font(Theme::TextStyle::callout), m_touch));
+    touch->addWidget(Text(Tr::tr("Touch your security key to finish."), &Theme::muted)
+                         .style(Theme::TextStyle::callout)
+                         .make(m_touch));
     auto* cancelTouch = new Button(Tr::tr("Cancel"), m_touch);
     cancelTouch->setObjectName(QStringLiteral("cancelKey"));
     cancelTouch->setControlSize(ControlSize::small);
@@ -165,7 +167,7 @@ PasskeysSection::PasskeysSection(AppState& app, QWidget* parent)
     auto* pinLayout = new QVBoxLayout(m_pinRow);
     pinLayout->setContentsMargins(0, 0, 0, 0);
     pinLayout->setSpacing(6);
-    m_pinPrompt = new ThemedLabel(QString(), &Theme::ink, Theme::font(Theme::TextStyle::callout), m_pinRow);
+    m_pinPrompt = Text(QString(), &Theme::ink).style(Theme::TextStyle::callout).make(m_pinRow);
     m_pinPrompt->setObjectName(QStringLiteral("pinPrompt"));
     pinLayout->addWidget(m_pinPrompt);
     QHBoxLayout* pinInput = nullptr;
@@ -194,10 +196,12 @@ PasskeysSection::PasskeysSection(AppState& app, QWidget* parent)
     auto* noKey = new QVBoxLayout(m_noKey);
     noKey->setContentsMargins(0, 0, 0, 0);
     noKey->setSpacing(6);
-    auto* noKeyText = new ThemedLabel(Tr::tr("No security key found. Plug one in and press Add Passkey "
-                                             "again, or add a passkey in the website's security settings."),
-                                      &Theme::muted, Theme::font(Theme::TextStyle::callout), m_noKey);
-    noKeyText->setWordWrap(true);
+    auto* noKeyText = Text(Tr::tr("No security key found. Plug one in and press Add Passkey "
+                                  "again, or add a passkey in the website's security settings."),
+                           &Theme::muted)
+                          .style(Theme::TextStyle::callout)
+                          .wrap()
+                          .make(m_noKey);
     noKey->addWidget(noKeyText);
     auto* website = new Button(Tr::tr("Open Security Settings"), m_noKey);
     website->setObjectName(QStringLiteral("openWebsite"));
@@ -207,15 +211,12 @@ PasskeysSection::PasskeysSection(AppState& app, QWidget* parent)
     m_noKey->hide();
     layout->addWidget(m_noKey);
 
-    m_message = new ThemedLabel(QString(), &Theme::success, Theme::font(Theme::TextStyle::callout), this);
+    m_message = Text(QString(), &Theme::success).style(Theme::TextStyle::callout).wrap().make(this);
     m_message->setObjectName(QStringLiteral("passkeyMessage"));
-    m_message->setWordWrap(true);
     m_message->hide();
     layout->addWidget(m_message);
-    m_listError =
-        new ThemedLabel(QString(), &Theme::destructive, Theme::font(Theme::TextStyle::callout), this);
+    m_listError = Text(QString(), &Theme::destructive).style(Theme::TextStyle::callout).wrap().make(this);
     m_listError->setObjectName(QStringLiteral("listError"));
-    m_listError->setWordWrap(true);
     m_listError->hide();
     layout->addWidget(m_listError);
 
@@ -270,8 +271,8 @@ void PasskeysSection::rebuildRows()
         delete item;
     }
     if (m_passkeys.isEmpty()) {
-        auto* empty = new ThemedLabel(Tr::tr("No passkeys yet."), &Theme::muted,
-                                      Theme::font(Theme::TextStyle::callout), this);
+        auto* empty =
+            Text(Tr::tr("No passkeys yet."), &Theme::muted).style(Theme::TextStyle::callout).make(this);
         empty->setObjectName(QStringLiteral("noPasskeys"));
         m_rows->addWidget(empty);
         return;
@@ -287,13 +288,14 @@ void PasskeysSection::rebuildRows()
         texts->setSpacing(2);
         const QString name =
             record.friendlyName && !record.friendlyName->isEmpty() ? *record.friendlyName : Tr::tr("Passkey");
-        auto* title = new ThemedLabel(name, &Theme::ink, box);
+        auto* title = Text(name, &Theme::ink).make(box);
         title->setObjectName(QStringLiteral("passkeyName"));
         texts->addWidget(title);
         if (const std::optional<QDateTime> added =
                 record.createdAt ? record.createdAt->date() : std::nullopt) {
-            auto* date = new ThemedLabel(Tr::tr("Added ") + LocaleDates::abbreviatedDate(*added),
-                                         &Theme::muted, Theme::font(Theme::TextStyle::caption), box);
+            auto* date = Text(Tr::tr("Added ") + LocaleDates::abbreviatedDate(*added), &Theme::muted)
+                             .style(Theme::TextStyle::caption)
+                             .make(box);
             date->setObjectName(QStringLiteral("passkeyDate"));
             texts->addWidget(date);
         }

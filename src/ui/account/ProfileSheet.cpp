@@ -6,6 +6,7 @@
 #include "core/platform/Tr.h"
 #include "core/session/AppState.h"
 #include "ui/kit/ErrorLine.h"
+#include "ui/kit/Text.h"
 #include "ui/kit/Theme.h"
 #include "ui/kit/ThemedControls.h"
 
@@ -18,7 +19,7 @@ namespace {
 
 TextField* labelledField(const QString& label, QVBoxLayout* layout, QWidget* parent)
 {
-    auto* caption = new ThemedLabel(label, &Theme::muted, Theme::font(Theme::TextStyle::caption), parent);
+    auto* caption = Text(label, &Theme::muted).style(Theme::TextStyle::caption).make(parent);
     layout->addWidget(caption);
     auto* field = new TextField(label, parent);
     caption->setBuddy(field);
@@ -56,7 +57,7 @@ ProfileSheet::ProfileSheet(AppState& app, QWidget* parent) : QWidget(parent), m_
 
     m_error = new ErrorLine(column);
     layout->addWidget(m_error);
-    m_saved = new ThemedLabel(QString(), &Theme::success, Theme::font(Theme::TextStyle::callout), column);
+    m_saved = Text(QString(), &Theme::success).style(Theme::TextStyle::callout).make(column);
     m_saved->setObjectName(QStringLiteral("savedText"));
     m_saved->hide();
     layout->addWidget(m_saved);

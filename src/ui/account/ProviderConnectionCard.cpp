@@ -10,6 +10,7 @@
 #include "ui/kit/AccessibleRole.h"
 #include "ui/kit/DisclosureButton.h"
 #include "ui/kit/ErrorLine.h"
+#include "ui/kit/Text.h"
 #include "ui/kit/Theme.h"
 #include "ui/kit/ThemedControls.h"
 
@@ -36,9 +37,7 @@ ProviderConnectionCard::ProviderConnectionCard(AppState& app, const QString& pro
     auto* logo = new ProviderLogo(provider, this);
     logo->setFixedSize(16, 16);
     labelRow->addWidget(logo);
-    auto* title = new ThemedLabel(m_title, &Theme::ink, this);
-    title->setTextFormat(Qt::PlainText);
-    setAccessibleRole(title, QAccessible::Heading);
+    auto* title = Text(m_title, &Theme::ink).heading().make(this);
     QFont titleFont = title->font();
     titleFont.setWeight(QFont::DemiBold);
     title->setFont(titleFont);
@@ -60,9 +59,8 @@ ProviderConnectionCard::ProviderConnectionCard(AppState& app, const QString& pro
     auto* statusRow = new QHBoxLayout;
     statusRow->setSpacing(6);
     statusRow->addWidget(new Symbol(QStringLiteral("checkmark.seal.fill"), 16, &Theme::success, box));
-    m_connectedAs = new ThemedLabel(QString(), &Theme::success, box);
+    m_connectedAs = Text(QString(), &Theme::success).wrap().make(box);
     m_connectedAs->setObjectName(QStringLiteral("connectedAs"));
-    m_connectedAs->setWordWrap(true);
     statusRow->addWidget(m_connectedAs, 1);
     auto* disconnect = new Button(Tr::tr("Disconnect"), box);
     disconnect->setObjectName(QStringLiteral("disconnectButton"));
@@ -106,10 +104,12 @@ ProviderConnectionCard::ProviderConnectionCard(AppState& app, const QString& pro
     auto* notConnected = new QVBoxLayout(m_notConnectedBox);
     notConnected->setContentsMargins(0, 0, 0, 0);
     notConnected->setSpacing(10);
-    auto* note = new ThemedLabel(Tr::tr("Connecting opens ") + m_title +
-                                     Tr::tr(" in your browser. This page updates when you come back."),
-                                 &Theme::muted, Theme::font(Theme::TextStyle::callout), m_notConnectedBox);
-    note->setWordWrap(true);
+    auto* note = Text(Tr::tr("Connecting opens ") + m_title +
+                          Tr::tr(" in your browser. This page updates when you come back."),
+                      &Theme::muted)
+                     .style(Theme::TextStyle::callout)
+                     .wrap()
+                     .make(m_notConnectedBox);
     notConnected->addWidget(note);
     auto* connectButton = new Button(Tr::tr("Connect ") + m_title + Tr::tr(" in Browser…"),
                                      ControlEmphasis::primary, m_notConnectedBox);

@@ -13,6 +13,7 @@
 #include "ui/kit/AccessibleRole.h"
 #include "ui/kit/CloseButton.h"
 #include "ui/kit/HeldInput.h"
+#include "ui/kit/Text.h"
 #include "ui/kit/Theme.h"
 #include "ui/kit/ThemedControls.h"
 #include "ui/shell/ScreenMakers.h"
@@ -107,8 +108,7 @@ SettingsPanel::SettingsPanel(AppState& app, const ScreenMakers& makers, Settings
 
     auto* header = new QHBoxLayout;
     header->setContentsMargins(14, 14, 14, 14);
-    auto* title = new ThemedLabel(Tr::tr("Settings"), &Theme::ink, Theme::heading(18), this);
-    setAccessibleRole(title, QAccessible::Heading);
+    auto* title = Text(Tr::tr("Settings"), &Theme::ink).font(Theme::heading(18)).heading().make(this);
     header->addWidget(title);
     header->addStretch(1);
     auto* closeButton = new CloseButton(Tr::tr("Close Settings"), this);
@@ -257,7 +257,7 @@ void SettingsPanel::rebuildSidebar()
             rows->addSpacing(8);
             QFont font = Theme::font(Theme::TextStyle::caption);
             font.setWeight(QFont::DemiBold);
-            auto* heading = new ThemedLabel(group.title, &Theme::muted, font, m_rows);
+            auto* heading = Text(group.title, &Theme::muted).font(font).make(m_rows);
             heading->setObjectName(QStringLiteral("settingsGroup"));
             rows->addWidget(heading);
         }
@@ -392,8 +392,9 @@ QWidget* SettingsPanel::securityPage()
                                  nullptr, page));
     layout->addWidget(new PasskeysSection(m_app, page));
     layout->addWidget(new Divider(Qt::Horizontal, page));
-    auto* email = new ThemedLabel(m_app.userEmail().value_or(QString()), &Theme::muted,
-                                  Theme::font(Theme::TextStyle::callout), page);
+    auto* email = Text(m_app.userEmail().value_or(QString()), &Theme::muted)
+                      .style(Theme::TextStyle::callout)
+                      .make(page);
     email->setObjectName(QStringLiteral("userEmail"));
     layout->addWidget(email);
     auto* signOut = new Button(Tr::tr("Sign Out"), page);

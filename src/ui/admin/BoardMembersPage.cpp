@@ -17,6 +17,7 @@
 #include "ui/kit/Card.h"
 #include "ui/kit/Menu.h"
 #include "ui/kit/PageHeader.h"
+#include "ui/kit/Text.h"
 #include "ui/kit/TextField.h"
 #include "ui/kit/Theme.h"
 #include "ui/kit/ThemedLabel.h"
@@ -46,7 +47,7 @@ QWidget* captioned(const QString& caption, QWidget* control, QWidget* parent)
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
-    column->addWidget(new ThemedLabel(caption, &Theme::muted, captionHeading(), box));
+    column->addWidget(Text(caption, &Theme::muted).font(captionHeading()).make(box));
     control->setParent(box);
     column->addWidget(control);
     return box;
@@ -74,7 +75,7 @@ BoardMembersPage::BoardMembersPage(AppState& app, BoardStore& store, Board board
     formLayout->setSpacing(10);
     QFont formTitle = Theme::font(Theme::TextStyle::body);
     formTitle.setWeight(QFont::DemiBold);
-    formLayout->addWidget(new ThemedLabel(Tr::tr("Invite by email"), &Theme::ink, formTitle, form));
+    formLayout->addWidget(Text(Tr::tr("Invite by email"), &Theme::ink).font(formTitle).make(form));
     auto* inputs = new QHBoxLayout;
     inputs->setSpacing(10);
     m_email = new TextField(Tr::tr("teammate@example.com"), nullptr);
@@ -101,10 +102,14 @@ BoardMembersPage::BoardMembersPage(AppState& app, BoardStore& store, Board board
     m_add->setObjectName(QStringLiteral("addMember"));
     inputs->addWidget(m_add, 0, Qt::AlignBottom);
     formLayout->addLayout(inputs);
-    auto* hint = new ThemedLabel(
-        Tr::tr("If they do not have an account yet, send the share link so they can join after signing in."),
-        &Theme::muted, Theme::font(Theme::TextStyle::caption), form);
-    hint->setWordWrap(true);
+    auto* hint =
+        Text(
+            Tr::tr(
+                "If they do not have an account yet, send the share link so they can join after signing in."),
+            &Theme::muted)
+            .style(Theme::TextStyle::caption)
+            .wrap()
+            .make(form);
     formLayout->addWidget(hint);
     m_inviteForm = form;
     column->addWidget(form);
@@ -115,10 +120,8 @@ BoardMembersPage::BoardMembersPage(AppState& app, BoardStore& store, Board board
     auto* messageLayout = new QVBoxLayout(messageCard);
     messageLayout->setContentsMargins(0, 0, 0, 0);
     m_messageLabel =
-        new ThemedLabel(QString(), &Theme::muted, Theme::font(Theme::TextStyle::callout), messageCard);
+        Text(QString(), &Theme::muted).style(Theme::TextStyle::callout).wrap().selectable().make(messageCard);
     m_messageLabel->setObjectName(QStringLiteral("message"));
-    m_messageLabel->setWordWrap(true);
-    m_messageLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
     messageLayout->addWidget(m_messageLabel);
     m_messageCard = messageCard;
     column->addWidget(messageCard);

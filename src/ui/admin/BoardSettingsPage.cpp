@@ -18,6 +18,7 @@
 #include "ui/kit/Menu.h"
 #include "ui/kit/PageHeader.h"
 #include "ui/kit/Symbol.h"
+#include "ui/kit/Text.h"
 #include "ui/kit/TextField.h"
 #include "ui/kit/Theme.h"
 #include "ui/kit/ThemedLabel.h"
@@ -58,13 +59,6 @@ public:
     QSize minimumSizeHint() const override { return sizeHint(); }
 };
 
-QFont semibold(Theme::TextStyle style)
-{
-    QFont f = Theme::font(style);
-    f.setWeight(QFont::DemiBold);
-    return f;
-}
-
 // One section card: symbol, title and subtitle over the content.
 QVBoxLayout* section(QWidget* parent, QVBoxLayout* into, const QString& title, const QString& symbol,
                      const QString& subtitle)
@@ -78,11 +72,9 @@ QVBoxLayout* section(QWidget* parent, QVBoxLayout* into, const QString& title, c
     head->addWidget(new Symbol(symbol, 20, &Theme::primary, card), 0, Qt::AlignTop);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(4);
-    auto* heading = new ThemedLabel(title, &Theme::ink, Theme::heading(14), card);
-    setAccessibleRole(heading, QAccessible::Heading);
+    auto* heading = Text(title, &Theme::ink).font(Theme::heading(14)).heading().make(card);
     texts->addWidget(heading);
-    auto* sub = new ThemedLabel(subtitle, &Theme::muted, Theme::font(Theme::TextStyle::caption), card);
-    sub->setWordWrap(true);
+    auto* sub = Text(subtitle, &Theme::muted).style(Theme::TextStyle::caption).wrap().make(card);
     texts->addWidget(sub);
     head->addLayout(texts, 1);
     layout->addLayout(head);
@@ -95,7 +87,7 @@ void field(QVBoxLayout* into, const QString& label, QWidget* input, QWidget* par
 {
     auto* column = new QVBoxLayout;
     column->setSpacing(6);
-    column->addWidget(new ThemedLabel(label, &Theme::muted, semibold(Theme::TextStyle::caption), parent));
+    column->addWidget(Text(label, &Theme::muted).style(Theme::TextStyle::caption).semibold().make(parent));
     column->addWidget(input);
     into->addLayout(column);
 }
@@ -104,7 +96,7 @@ void field(QVBoxLayout* into, const QString& label, QWidget* input, QWidget* par
 void settingRow(QVBoxLayout* into, const QString& label, QWidget* control, QWidget* parent)
 {
     auto* row = new QHBoxLayout;
-    row->addWidget(new ThemedLabel(label, &Theme::ink, parent));
+    row->addWidget(Text(label, &Theme::ink).make(parent));
     row->addStretch(1);
     row->addWidget(control);
     into->addLayout(row);
@@ -176,9 +168,8 @@ BoardSettingsPage::BoardSettingsPage(AppState& app, BoardStore& store, Board boa
     }
     settingRow(access, Tr::tr("Visibility"), m_visibility, m_sections);
     m_visibilityHelp =
-        new ThemedLabel(QString(), &Theme::muted, Theme::font(Theme::TextStyle::caption), m_sections);
+        Text(QString(), &Theme::muted).style(Theme::TextStyle::caption).wrap().make(m_sections);
     m_visibilityHelp->setObjectName(QStringLiteral("visibilityHelp"));
-    m_visibilityHelp->setWordWrap(true);
     access->addWidget(m_visibilityHelp);
 
     // Repository.
@@ -193,8 +184,7 @@ BoardSettingsPage::BoardSettingsPage(AppState& app, BoardStore& store, Board boa
     m_repo->setObjectName(QStringLiteral("linkedRepository"));
     connect(m_repo->menu(), &QMenu::aboutToShow, this, &BoardSettingsPage::fillRepoMenu);
     settingRow(repository, Tr::tr("Linked repository"), m_repo, m_sections);
-    m_repoNote =
-        new ThemedLabel(QString(), &Theme::muted, Theme::font(Theme::TextStyle::caption), m_sections);
+    m_repoNote = Text(QString(), &Theme::muted).style(Theme::TextStyle::caption).make(m_sections);
     m_repoNote->setObjectName(QStringLiteral("repoNote"));
     repository->addWidget(m_repoNote);
 
@@ -208,8 +198,9 @@ BoardSettingsPage::BoardSettingsPage(AppState& app, BoardStore& store, Board boa
     m_autoCreate = new QCheckBox(Tr::tr("Auto-create tasks from open PRs"), m_sections);
     m_autoCreate->setObjectName(QStringLiteral("autoCreateTasksFromPRs"));
     automation->addWidget(m_autoCreate);
-    m_gitlabNote = new ThemedLabel(Tr::tr("Auto-create works with GitHub repositories only."), &Theme::muted,
-                                   Theme::font(Theme::TextStyle::caption), m_sections);
+    m_gitlabNote = Text(Tr::tr("Auto-create works with GitHub repositories only."), &Theme::muted)
+                       .style(Theme::TextStyle::caption)
+                       .make(m_sections);
     m_gitlabNote->setObjectName(QStringLiteral("gitlabNote"));
     automation->addWidget(m_gitlabNote);
 
@@ -227,8 +218,8 @@ BoardSettingsPage::BoardSettingsPage(AppState& app, BoardStore& store, Board boa
     unsaved->setContentsMargins(0, 0, 0, 0);
     unsaved->setSpacing(4);
     unsaved->addWidget(new Symbol(QStringLiteral("pencil.circle"), 14, &Theme::warning, m_unsaved));
-    unsaved->addWidget(new ThemedLabel(Tr::tr("Unsaved changes"), &Theme::warning,
-                                       Theme::font(Theme::TextStyle::caption), m_unsaved));
+    unsaved->addWidget(
+        Text(Tr::tr("Unsaved changes"), &Theme::warning).style(Theme::TextStyle::caption).make(m_unsaved));
     actions->addWidget(m_unsaved);
     actions->addStretch(1);
     m_reset = new Button(Tr::tr("Reset"), m_managed);
@@ -248,9 +239,8 @@ BoardSettingsPage::BoardSettingsPage(AppState& app, BoardStore& store, Board boa
     auto* deleteTexts = new QVBoxLayout;
     deleteTexts->setSpacing(4);
     deleteTexts->addWidget(
-        new ThemedLabel(Tr::tr("Delete board"), &Theme::ink, semibold(Theme::TextStyle::body), deleteCard));
-    m_deleteNote =
-        new ThemedLabel(QString(), &Theme::muted, Theme::font(Theme::TextStyle::caption), deleteCard);
+        Text(Tr::tr("Delete board"), &Theme::ink).style(Theme::TextStyle::body).semibold().make(deleteCard));
+    m_deleteNote = Text(QString(), &Theme::muted).style(Theme::TextStyle::caption).make(deleteCard);
     m_deleteNote->setObjectName(QStringLiteral("deleteNote"));
     deleteTexts->addWidget(m_deleteNote);
     deleteRow->addLayout(deleteTexts, 1);

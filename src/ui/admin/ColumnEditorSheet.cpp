@@ -14,6 +14,7 @@
 #include "ui/kit/AccessibleRole.h"
 #include "ui/kit/ErrorLine.h"
 #include "ui/kit/OverlayHost.h"
+#include "ui/kit/Text.h"
 #include "ui/kit/TextField.h"
 #include "ui/kit/Theme.h"
 #include "ui/kit/ThemedLabel.h"
@@ -37,9 +38,10 @@ ColumnEditorSheet::ColumnEditorSheet(BoardStore& store, std::optional<Column> co
     m_type = m_column ? m_column->columnType.value_or(QString()) : QString();
 
     QVBoxLayout* layout = sheetLayout(this, AdminStyle::sheetSpacing);
-    auto* title = new ThemedLabel(adding ? Tr::tr("Add Column") : Tr::tr("Edit Column"), &Theme::ink,
-                                  Theme::heading(AdminStyle::sheetTitleSize), this);
-    setAccessibleRole(title, QAccessible::Heading);
+    auto* title = Text(adding ? Tr::tr("Add Column") : Tr::tr("Edit Column"), &Theme::ink)
+                      .font(Theme::heading(AdminStyle::sheetTitleSize))
+                      .heading()
+                      .make(this);
     setAccessibleRole(this, QAccessible::Dialog);
     setAccessibleName(title->text());
     layout->addWidget(title);
@@ -68,9 +70,8 @@ ColumnEditorSheet::ColumnEditorSheet(BoardStore& store, std::optional<Column> co
     m_types->setObjectName(QStringLiteral("columnType"));
     nameComboBox(m_types, Tr::tr("Column type"));
     layout->addLayout(labelledRow(Tr::tr("Column type"), m_types, this));
-    m_help = new ThemedLabel(QString(), &Theme::muted, Theme::font(Theme::TextStyle::caption), this);
+    m_help = Text(QString(), &Theme::muted).style(Theme::TextStyle::caption).wrap().make(this);
     m_help->setObjectName(QStringLiteral("columnTypeHelp"));
-    m_help->setWordWrap(true);
     layout->addWidget(m_help);
 
     m_errorLabel = new ErrorLine(this);

@@ -11,6 +11,7 @@
 #include "ui/kit/AccessibleRole.h"
 #include "ui/kit/ErrorLine.h"
 #include "ui/kit/OverlayHost.h"
+#include "ui/kit/Text.h"
 #include "ui/kit/Theme.h"
 #include "ui/kit/ThemedLabel.h"
 
@@ -27,16 +28,16 @@ DeleteColumnSheet::DeleteColumnSheet(BoardStore& store, Column column, QWidget* 
     setObjectName(QStringLiteral("deleteColumnSheet"));
     setFixedWidth(AdminStyle::columnSheetWidth);
     QVBoxLayout* layout = sheetLayout(this, AdminStyle::sheetSpacing);
-    auto* title = new ThemedLabel(Tr::tr("Delete ") + m_column.name + QStringLiteral("?"), &Theme::ink,
-                                  Theme::heading(AdminStyle::sheetTitleSize), this);
-    title->setWordWrap(true);
-    setAccessibleRole(title, QAccessible::Heading);
+    auto* title = Text(Tr::tr("Delete ") + m_column.name + QStringLiteral("?"), &Theme::ink)
+                      .font(Theme::heading(AdminStyle::sheetTitleSize))
+                      .wrap()
+                      .heading()
+                      .make(this);
     setAccessibleRole(this, QAccessible::Dialog);
     setAccessibleName(title->text());
     layout->addWidget(title);
-    m_notice = new ThemedLabel(QString(), &Theme::ink, Theme::font(Theme::TextStyle::callout), this);
+    m_notice = Text(QString(), &Theme::ink).style(Theme::TextStyle::callout).wrap().make(this);
     m_notice->setObjectName(QStringLiteral("notice"));
-    m_notice->setWordWrap(true);
     layout->addWidget(m_notice);
 
     m_pickerRow = new QWidget(this);

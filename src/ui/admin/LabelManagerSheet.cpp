@@ -14,6 +14,7 @@
 #include "ui/kit/Divider.h"
 #include "ui/kit/ErrorLine.h"
 #include "ui/kit/PageHeader.h"
+#include "ui/kit/Text.h"
 #include "ui/kit/TextField.h"
 #include "ui/kit/Theme.h"
 #include "ui/kit/ThemedLabel.h"
@@ -151,7 +152,7 @@ void LabelManagerSheet::rebuildList()
     }
     const QList<TaskLabel>& labels = m_store->labels();
     if (labels.isEmpty()) {
-        auto* empty = new ThemedLabel(Tr::tr("No labels yet"), &Theme::muted, m_list);
+        auto* empty = Text(Tr::tr("No labels yet"), &Theme::muted).make(m_list);
         empty->setObjectName(QStringLiteral("noLabels"));
         empty->setAlignment(Qt::AlignCenter);
         m_listLayout->addWidget(empty);

@@ -7,6 +7,7 @@
 #include "ui/kit/Chip.h"
 #include "ui/kit/Icons.h"
 #include "ui/kit/Menu.h"
+#include "ui/kit/Text.h"
 #include "ui/kit/Theme.h"
 #include "ui/kit/ThemedLabel.h"
 
@@ -67,12 +68,11 @@ MemberRow::MemberRow(const BoardMember& member, bool editable, QWidget* parent)
     names->setSpacing(2);
     QFont nameFont = Theme::font(Theme::TextStyle::body);
     nameFont.setWeight(QFont::Medium);
-    auto* name = new ThemedLabel(MemberDisplay::displayName(member), &Theme::ink, nameFont, this);
+    auto* name = Text(MemberDisplay::displayName(member), &Theme::ink).font(nameFont).make(this);
     name->setObjectName(QStringLiteral("name"));
     names->addWidget(name);
     if (member.email) {
-        auto* email =
-            new ThemedLabel(*member.email, &Theme::muted, Theme::font(Theme::TextStyle::caption), this);
+        auto* email = Text(*member.email, &Theme::muted).style(Theme::TextStyle::caption).make(this);
         email->setObjectName(QStringLiteral("email"));
         names->addWidget(email);
     }
@@ -116,7 +116,7 @@ MemberRow::MemberRow(const BoardMember& member, bool editable, QWidget* parent)
     }
 
     if (const std::optional<QString> joined = MemberDisplay::joinedText(member.joinedAt)) {
-        auto* date = new ThemedLabel(*joined, &Theme::muted, Theme::font(Theme::TextStyle::caption2), this);
+        auto* date = Text(*joined, &Theme::muted).style(Theme::TextStyle::caption2).make(this);
         date->setObjectName(QStringLiteral("joined"));
         date->setFixedWidth(AdminStyle::joinedWidth);
         date->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

@@ -10,6 +10,7 @@
 #include "ui/kit/AccessibleRole.h"
 #include "ui/kit/ErrorLine.h"
 #include "ui/kit/OverlayHost.h"
+#include "ui/kit/Text.h"
 #include "ui/kit/TextField.h"
 #include "ui/kit/Theme.h"
 #include "ui/kit/ThemedLabel.h"
@@ -50,9 +51,10 @@ NewBoardSheet::NewBoardSheet(AppState& app, QWidget* parent) : QWidget(parent), 
     setFixedSize(AdminStyle::newBoardWidth, AdminStyle::newBoardHeight);
     QVBoxLayout* layout = sheetLayout(this, AdminStyle::sheetSpacing);
 
-    auto* title = new ThemedLabel(Tr::tr("New Board"), &Theme::ink,
-                                  Theme::heading(AdminStyle::newBoardTitleSize), this);
-    setAccessibleRole(title, QAccessible::Heading);
+    auto* title = Text(Tr::tr("New Board"), &Theme::ink)
+                      .font(Theme::heading(AdminStyle::newBoardTitleSize))
+                      .heading()
+                      .make(this);
     setAccessibleRole(this, QAccessible::Dialog);
     setAccessibleName(title->text());
     layout->addWidget(title);
@@ -71,12 +73,12 @@ NewBoardSheet::NewBoardSheet(AppState& app, QWidget* parent) : QWidget(parent), 
     pickers->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
     pickers->setLabelAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_viewMode = choiceBox(viewModes, QStringLiteral("viewMode"), this);
-    auto* viewLabel = new ThemedLabel(Tr::tr("View"), &Theme::ink, this);
+    auto* viewLabel = Text(Tr::tr("View"), &Theme::ink).make(this);
     viewLabel->setBuddy(m_viewMode);
     nameComboBox(m_viewMode, viewLabel->text());
     pickers->addRow(viewLabel, m_viewMode);
     m_visibility = choiceBox(visibilities, QStringLiteral("visibility"), this);
-    auto* visibilityLabel = new ThemedLabel(Tr::tr("Visibility"), &Theme::ink, this);
+    auto* visibilityLabel = Text(Tr::tr("Visibility"), &Theme::ink).make(this);
     visibilityLabel->setBuddy(m_visibility);
     nameComboBox(m_visibility, visibilityLabel->text());
     pickers->addRow(visibilityLabel, m_visibility);

@@ -16,6 +16,7 @@
 #include "ui/kit/OverlayHost.h"
 #include "ui/kit/SheetFit.h"
 #include "ui/kit/Symbol.h"
+#include "ui/kit/Text.h"
 #include "ui/kit/Theme.h"
 #include "ui/kit/ThemedLabel.h"
 #include "ui/shell/UnavailableContentView.h"
@@ -67,14 +68,14 @@ ShareBoardSheet::ShareBoardSheet(AppState& app, QString boardId, QWidget* parent
     header->addWidget(tile);
     auto* titles = new QVBoxLayout;
     titles->setSpacing(2);
-    auto* title = new ThemedLabel(Tr::tr("Share Board"), &Theme::ink,
-                                  Theme::heading(AdminStyle::sheetTitleSize), m_linkState);
-    setAccessibleRole(title, QAccessible::Heading);
+    auto* title = Text(Tr::tr("Share Board"), &Theme::ink)
+                      .font(Theme::heading(AdminStyle::sheetTitleSize))
+                      .heading()
+                      .make(m_linkState);
     setAccessibleRole(this, QAccessible::Dialog);
     setAccessibleName(title->text());
     titles->addWidget(title);
-    m_boardName =
-        new ThemedLabel(QString(), &Theme::muted, Theme::font(Theme::TextStyle::callout), m_linkState);
+    m_boardName = Text(QString(), &Theme::muted).style(Theme::TextStyle::callout).make(m_linkState);
     m_boardName->setObjectName(QStringLiteral("boardName"));
     titles->addWidget(m_boardName);
     header->addLayout(titles, 1);
@@ -86,9 +87,8 @@ ShareBoardSheet::ShareBoardSheet(AppState& app, QString boardId, QWidget* parent
     noteCard->setFill(Theme::fill(palette()));
     auto* noteLayout = new QVBoxLayout(noteCard);
     noteLayout->setContentsMargins(0, 0, 0, 0);
-    m_note = new ThemedLabel(QString(), &Theme::muted, Theme::font(Theme::TextStyle::callout), noteCard);
+    m_note = Text(QString(), &Theme::muted).style(Theme::TextStyle::callout).wrap().make(noteCard);
     m_note->setObjectName(QStringLiteral("note"));
-    m_note->setWordWrap(true);
     noteLayout->addWidget(m_note);
     linkLayout->addWidget(noteCard);
 
@@ -97,7 +97,7 @@ ShareBoardSheet::ShareBoardSheet(AppState& app, QString boardId, QWidget* parent
     linkBlock->setSpacing(6);
     QFont captionFont = Theme::font(Theme::TextStyle::caption2);
     captionFont.setWeight(QFont::DemiBold);
-    linkBlock->addWidget(new ThemedLabel(Tr::tr("INVITE LINK"), &Theme::muted, captionFont, m_linkState));
+    linkBlock->addWidget(Text(Tr::tr("INVITE LINK"), &Theme::muted).font(captionFont).make(m_linkState));
     auto* linkRow = new QHBoxLayout;
     linkRow->setSpacing(8);
     // The link on one line in a small card; selectable, never editable.

@@ -4,6 +4,7 @@
 #include "ui/admin/AdminStyle.h"
 #include "ui/kit/Button.h"
 #include "ui/kit/OverlayHost.h"
+#include "ui/kit/Text.h"
 #include "ui/kit/Theme.h"
 #include "ui/kit/ThemedLabel.h"
 
@@ -27,7 +28,7 @@ QHBoxLayout* labelledRow(const QString& label, QWidget* control, QWidget* parent
 {
     auto* row = new QHBoxLayout;
     row->setSpacing(8);
-    auto* text = new ThemedLabel(label, &Theme::ink, parent);
+    auto* text = Text(label, &Theme::ink).make(parent);
     text->setBuddy(control);
     row->addWidget(text);
     row->addWidget(control, 1);
@@ -36,9 +37,7 @@ QHBoxLayout* labelledRow(const QString& label, QWidget* control, QWidget* parent
 
 ThemedLabel* statusLine(QColor (*role)(const QPalette&), QWidget* parent)
 {
-    auto* line = new ThemedLabel(QString(), role, Theme::font(Theme::TextStyle::callout), parent);
-    line->setWordWrap(true);
-    line->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    auto* line = Text(QString(), role).style(Theme::TextStyle::callout).wrap().selectable().make(parent);
     line->hide();
     return line;
 }

@@ -3,6 +3,7 @@
 #include "core/board/BoardStore.h"
 #include "core/platform/Tr.h"
 #include "ui/kit/CloseButton.h"
+#include "ui/kit/Text.h"
 #include "ui/kit/Theme.h"
 #include "ui/kit/ThemedControls.h"
 
@@ -19,11 +20,8 @@ BoardErrorBanner::BoardErrorBanner(BoardStore& store, QWidget* parent) : QWidget
     row->setContentsMargins(10, 10, 10, 10);
     row->setSpacing(8);
     row->addWidget(new Symbol(QStringLiteral("exclamationmark.triangle.fill"), 16, &Theme::warning, this));
-    m_text = new QLabel(this);
+    m_text = Text(QString()).style(Theme::TextStyle::callout).wrap().make(this);
     m_text->setObjectName(QStringLiteral("boardErrorText"));
-    m_text->setTextFormat(Qt::PlainText);
-    m_text->setWordWrap(true);
-    m_text->setFont(Theme::font(Theme::TextStyle::callout));
     m_text->setMaximumHeight(QFontMetrics(m_text->font()).lineSpacing() * 2 + 2);
     row->addWidget(m_text, 1);
     auto* retry = new Button(Tr::tr("Retry"), this);

@@ -5,6 +5,7 @@
 #include "ui/kit/AccessibleRole.h"
 #include "ui/kit/OverlayHost.h"
 #include "ui/kit/PlainToolTip.h"
+#include "ui/kit/Text.h"
 #include "ui/kit/Theme.h"
 #include "ui/kit/ThemedControls.h"
 #include "ui/kit/ThemedLabel.h"
@@ -34,15 +35,13 @@ BoardHeader::BoardHeader(AppState& app, const QString& boardId, QWidget* bell, Q
     row->setSpacing(8);
     auto* titles = new QVBoxLayout;
     titles->setSpacing(0);
-    m_title = new ThemedLabel(
-        QString(), [](const QPalette& p) { return p.color(QPalette::WindowText); }, this);
-    setAccessibleRole(m_title, QAccessible::Heading);
+    m_title = Text(QString(), [](const QPalette& p) { return p.color(QPalette::WindowText); })
+                  .font(Theme::display(18))
+                  .heading()
+                  .make(this);
     m_title->setObjectName(QStringLiteral("boardTitle"));
-    m_title->setTextFormat(Qt::PlainText);
-    m_title->setFont(Theme::display(18));
-    m_subtitle = new ThemedLabel(QString(), &Theme::muted, Theme::font(Theme::TextStyle::caption), this);
+    m_subtitle = Text(QString(), &Theme::muted).style(Theme::TextStyle::caption).make(this);
     m_subtitle->setObjectName(QStringLiteral("boardSubtitle"));
-    m_subtitle->setTextFormat(Qt::PlainText);
     titles->addWidget(m_title);
     titles->addWidget(m_subtitle);
     row->addLayout(titles, 1);

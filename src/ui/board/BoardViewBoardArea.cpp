@@ -3,6 +3,7 @@
 // are being resized and saved.
 
 #include "ui/board/BoardView.h"
+#include "ui/kit/Text.h"
 
 #include "core/board/BoardPanController.h"
 #include "core/board/BoardStore.h"
@@ -89,9 +90,8 @@ void BoardView::buildWorkspace()
     loadingBox->addStretch();
     auto* spinner = new Spinner(Spinner::Size::regular, m_loading);
     loadingBox->addWidget(spinner, 0, Qt::AlignHCenter);
-    m_loadingLabel = new ThemedLabel(QString(), &Theme::muted, m_loading);
+    m_loadingLabel = Text(QString(), &Theme::muted).make(m_loading);
     m_loadingLabel->setObjectName(QStringLiteral("boardLoading"));
-    m_loadingLabel->setTextFormat(Qt::PlainText);
     loadingBox->addWidget(m_loadingLabel, 0, Qt::AlignHCenter);
     loadingBox->addStretch();
     m_boardStack->addWidget(m_loading);

@@ -4,6 +4,7 @@
 #include "ui/kit/AccessibleRole.h"
 #include "ui/kit/Button.h"
 #include "ui/kit/OverlayHost.h"
+#include "ui/kit/Text.h"
 #include "ui/kit/Theme.h"
 #include "ui/kit/ThemedLabel.h"
 
@@ -110,9 +111,8 @@ QWidget* makeDiscardQuestion(Button*& discard, Button*& keep)
     layout->setContentsMargins(Style::padding, Style::padding, Style::padding, Style::padding);
     layout->setSpacing(Style::titleToButtons);
 
-    auto* heading = new ThemedLabel(title, &Theme::ink, Theme::heading(Style::titleSize), question);
+    auto* heading = Text(title, &Theme::ink).font(Theme::heading(Style::titleSize)).heading().make(question);
     heading->setObjectName(QStringLiteral("discardTitle"));
-    setAccessibleRole(heading, QAccessible::Heading);
     layout->addWidget(heading);
 
     // "Keep Editing" is made first: the overlay hands the keyboard to the

@@ -1,6 +1,7 @@
 #include "ui/kit/PageHeader.h"
 
 #include "ui/kit/AccessibleRole.h"
+#include "ui/kit/Text.h"
 #include "ui/kit/Theme.h"
 #include "ui/kit/ThemedLabel.h"
 
@@ -20,16 +21,10 @@ QWidget* pageHeader(const QString& title, const QString& subtitle, QWidget* trai
 
     auto* texts = new QVBoxLayout;
     texts->setSpacing(4);
-    auto* titleLabel = new ThemedLabel(
-        title, [](const QPalette& p) { return Theme::ink(p); }, header);
+    auto* titleLabel = Text(title, &Theme::ink).font(Theme::heading(24)).heading().make(header);
     titleLabel->setObjectName(QStringLiteral("pageHeaderTitle"));
-    titleLabel->setFont(Theme::heading(24));
-    setAccessibleRole(titleLabel, QAccessible::Heading);
-    auto* subtitleLabel = new ThemedLabel(
-        subtitle, [](const QPalette& p) { return Theme::muted(p); }, header);
+    auto* subtitleLabel = Text(subtitle, &Theme::muted).style(Theme::TextStyle::callout).wrap().make(header);
     subtitleLabel->setObjectName(QStringLiteral("pageHeaderSubtitle"));
-    subtitleLabel->setFont(Theme::font(Theme::TextStyle::callout));
-    subtitleLabel->setWordWrap(true);
     texts->addWidget(titleLabel);
     texts->addWidget(subtitleLabel);
     row->addLayout(texts, 1);

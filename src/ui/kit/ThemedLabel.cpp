@@ -18,6 +18,20 @@ ThemedLabel::ThemedLabel(const QString& text, Role role, const QFont& font, QWid
     setFont(font);
 }
 
+ThemedLabel::ThemedLabel(const QString& text, const QColor& color, QWidget* parent)
+    : QLabel(parent), m_role(nullptr)
+{
+    setTextFormat(Qt::PlainText);
+    setText(text);
+    // A tint chosen for this text, pinned in every state: the label does not
+    // look it up again.
+    QPalette p;
+    p.setResolveMask(0);
+    p.setColor(QPalette::WindowText, color);
+    p.setColor(QPalette::Text, color);
+    setPalette(p);
+}
+
 void ThemedLabel::setRole(Role role)
 {
     m_role = role;
@@ -34,6 +48,9 @@ void ThemedLabel::changeEvent(QEvent* event)
 
 void ThemedLabel::applyColor()
 {
+    // Without a role the label keeps its parent's text colour.
+    if (!m_role)
+        return;
     // The roles derive from the window text colour, which this label overrides
     // for itself: look them up in the application palette.
     // Only the text colour is pinned: every other role keeps following the

@@ -6,7 +6,10 @@
 namespace zelvane {
 
 // A plain-text label drawn in a theme colour (ink, muted, destructive, …) that
-// is looked up again whenever the palette changes, so it follows light and dark.
+// is looked up again whenever the palette changes, so it follows light and dark,
+// in a fixed colour (a tint) that stays as given, or (without a role) in its
+// parent's text colour. Screens make them through
+// `Text` (ui/kit/Text.h).
 class ThemedLabel : public QLabel {
     Q_OBJECT
 
@@ -15,6 +18,7 @@ public:
 
     ThemedLabel(const QString& text, Role role, QWidget* parent = nullptr);
     ThemedLabel(const QString& text, Role role, const QFont& font, QWidget* parent = nullptr);
+    ThemedLabel(const QString& text, const QColor& color, QWidget* parent = nullptr);
 
     void setRole(Role role);
 

@@ -5,6 +5,7 @@
 #include "core/markdown/MarkdownLongText.h"
 #include "core/platform/Tr.h"
 #include "ui/kit/Icons.h"
+#include "ui/kit/Text.h"
 #include "ui/kit/Theme.h"
 #include "ui/markdown/MarkdownCodeBlock.h"
 #include "ui/markdown/MarkdownThemeColor.h"
@@ -65,11 +66,10 @@ protected:
 
 QLabel* plainLabel(const QString& text, QWidget* parent)
 {
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    return label;
+    return Text(text)
+        .wrap()
+        .selectable(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard)
+        .make(parent);
 }
 
 // Plain text that wraps inside words when it holds a run too long for a

@@ -10,6 +10,7 @@
 #include "ui/kit/Icons.h"
 #include "ui/kit/OverlayHost.h"
 #include "ui/kit/SheetFit.h"
+#include "ui/kit/Text.h"
 #include "ui/kit/Theme.h"
 #include "ui/markdown/MarkdownEditorPreview.h"
 #include "ui/markdown/MarkdownModeTabs.h"
@@ -165,19 +166,14 @@ MarkdownEditor::MarkdownEditor(Options options, QWidget* parent, APIClient& api)
     uploadingSymbol->setPixmap(
         Icons::pixmap(QStringLiteral("arrow.up.circle"), symbolSize, Theme::muted(), devicePixelRatioF()));
     uploadingLayout->addWidget(uploadingSymbol);
-    auto* uploadingText = new QLabel(Tr::tr("Uploading…"), m_uploadingRow);
-    uploadingText->setFont(caption);
+    auto* uploadingText = Text(Tr::tr("Uploading…")).font(caption).make(m_uploadingRow);
     followThemeColor(uploadingText, [](const QPalette& palette) { return Theme::muted(palette); });
     uploadingLayout->addWidget(uploadingText);
     uploadingLayout->addStretch(1);
     column->addWidget(m_uploadingRow);
 
-    m_errorLabel = new QLabel(this);
+    m_errorLabel = Text(QString()).font(caption).wrap().selectable().make(this);
     m_errorLabel->setObjectName(QStringLiteral("uploadError"));
-    m_errorLabel->setTextFormat(Qt::PlainText);
-    m_errorLabel->setWordWrap(true);
-    m_errorLabel->setFont(caption);
-    m_errorLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
     followThemeColor(m_errorLabel, [](const QPalette& palette) { return Theme::destructive(palette); });
     column->addWidget(m_errorLabel);
 

@@ -4,6 +4,7 @@
 #include "core/media/MediaLoader.h"
 #include "core/platform/Tr.h"
 #include "ui/kit/Icons.h"
+#include "ui/kit/Text.h"
 #include "ui/kit/Theme.h"
 #include "ui/markdown/MarkdownThemeColor.h"
 
@@ -116,10 +117,8 @@ void MarkdownViewImage::fail()
     auto* symbol = new QLabel(m_failure);
     const int size = fontMetrics().height();
     symbol->setPixmap(Icons::icon(QStringLiteral("photo"), muted).pixmap(size, size));
-    auto* text = new QLabel(m_alt.isEmpty() ? Tr::tr("Image unavailable") : m_alt, m_failure);
+    auto* text = Text(m_alt.isEmpty() ? Tr::tr("Image unavailable") : m_alt).wrap().make(m_failure);
     text->setObjectName(QStringLiteral("imageFailure"));
-    text->setTextFormat(Qt::PlainText);
-    text->setWordWrap(true);
     followThemeColor(text, [](const QPalette& palette) { return Theme::muted(palette); });
     row->addWidget(symbol, 0, Qt::AlignTop);
     row->addWidget(text, 1);

@@ -6,6 +6,7 @@
 #include "ui/kit/Divider.h"
 #include "ui/kit/SegmentedControl.h"
 #include "ui/kit/Spinner.h"
+#include "ui/kit/Text.h"
 #include "ui/kit/Theme.h"
 #include "ui/kit/ThemedLabel.h"
 #include "ui/notifications/NotificationListModel.h"
@@ -61,9 +62,8 @@ NotificationListView::NotificationListView(BoardNotificationStore& store, std::o
 
     auto* header = new QHBoxLayout;
     header->setContentsMargins(S::headerInset, S::headerInset, S::headerInset, S::headerInset);
-    auto* title = new ThemedLabel(Tr::tr("Notifications"), &Theme::ink, S::titleFont(), this);
+    auto* title = Text(Tr::tr("Notifications"), &Theme::ink).font(S::titleFont()).heading().make(this);
     title->setObjectName(QStringLiteral("notificationTitle"));
-    setAccessibleRole(title, QAccessible::Heading);
     header->addWidget(title);
     header->addStretch(1);
     QStringList labels;
@@ -82,10 +82,9 @@ NotificationListView::NotificationListView(BoardNotificationStore& store, std::o
     loadingRow->addWidget(new Spinner(Spinner::Size::regular, m_loading), 0, Qt::AlignCenter);
     column->addWidget(m_loading);
 
-    m_empty = new ThemedLabel(QString(), &Theme::muted, S::emptyFont(), this);
+    m_empty = Text(QString(), &Theme::muted).font(S::emptyFont()).wrap().make(this);
     m_empty->setObjectName(QStringLiteral("notificationEmpty"));
     m_empty->setAlignment(Qt::AlignCenter);
-    m_empty->setWordWrap(true);
     m_empty->setContentsMargins(S::bodyInset, S::bodyInset, S::bodyInset, S::bodyInset);
     column->addWidget(m_empty);
 

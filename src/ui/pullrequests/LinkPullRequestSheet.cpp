@@ -11,6 +11,7 @@
 #include "ui/kit/ErrorLine.h"
 #include "ui/kit/OverlayHost.h"
 #include "ui/kit/PlainToolTip.h"
+#include "ui/kit/Text.h"
 #include "ui/kit/TextField.h"
 #include "ui/kit/Theme.h"
 #include "ui/kit/ThemedLabel.h"
@@ -41,15 +42,13 @@ LinkPullRequestSheet::LinkPullRequestSheet(APIClient& api, BoardStore& store, Bo
     layout->setContentsMargins(20, 20, 20, 20);
     layout->setSpacing(12);
 
-    auto* title = new ThemedLabel(Tr::tr("Link a Pull Request"), &Theme::ink, Theme::heading(20), this);
-    setAccessibleRole(title, QAccessible::Heading);
+    auto* title =
+        Text(Tr::tr("Link a Pull Request"), &Theme::ink).font(Theme::heading(20)).heading().make(this);
     setAccessibleRole(this, QAccessible::Dialog);
     setAccessibleName(title->text());
     layout->addWidget(title);
-    auto* taskTitle =
-        new ThemedLabel(m_task.title, &Theme::muted, Theme::font(Theme::TextStyle::callout), this);
+    auto* taskTitle = Text(m_task.title, &Theme::muted).style(Theme::TextStyle::callout).wrap().make(this);
     taskTitle->setObjectName(QStringLiteral("taskTitle"));
-    taskTitle->setWordWrap(true);
     layout->addWidget(taskTitle);
 
     m_entry =
@@ -64,9 +63,8 @@ LinkPullRequestSheet::LinkPullRequestSheet(APIClient& api, BoardStore& store, Bo
         m_search->setAccessibleName(m_search->placeholderText());
         layout->addWidget(m_search);
 
-        m_listError = new ThemedLabel(QString(), &Theme::muted, Theme::font(Theme::TextStyle::caption), this);
+        m_listError = Text(QString(), &Theme::muted).style(Theme::TextStyle::caption).wrap().make(this);
         m_listError->setObjectName(QStringLiteral("listError"));
-        m_listError->setWordWrap(true);
         m_listError->hide();
         layout->addWidget(m_listError);
 

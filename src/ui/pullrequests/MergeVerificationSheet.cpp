@@ -9,6 +9,7 @@
 #include "ui/kit/Button.h"
 #include "ui/kit/ErrorLine.h"
 #include "ui/kit/OverlayHost.h"
+#include "ui/kit/Text.h"
 #include "ui/kit/TextField.h"
 #include "ui/kit/Theme.h"
 #include "ui/kit/ThemedLabel.h"
@@ -36,15 +37,14 @@ MergeVerificationSheet::MergeVerificationSheet(Task task, std::function<void()> 
     layout->setContentsMargins(20, 20, 20, 20);
     layout->setSpacing(12);
 
-    auto* title = new ThemedLabel(Tr::tr("Confirm the merge"), &Theme::ink, Theme::heading(20), this);
-    setAccessibleRole(title, QAccessible::Heading);
+    auto* title =
+        Text(Tr::tr("Confirm the merge"), &Theme::ink).font(Theme::heading(20)).heading().make(this);
     setAccessibleRole(this, QAccessible::Dialog);
     setAccessibleName(title->text());
     layout->addWidget(title);
 
-    m_instruction = new ThemedLabel(kSending, &Theme::muted, Theme::font(Theme::TextStyle::callout), this);
+    m_instruction = Text(kSending, &Theme::muted).style(Theme::TextStyle::callout).wrap().make(this);
     m_instruction->setObjectName(QStringLiteral("instruction"));
-    m_instruction->setWordWrap(true);
     layout->addWidget(m_instruction);
 
     m_code = new TextField(QStringLiteral("XXXX-XXXX"), this);

@@ -15,6 +15,7 @@
 #include "ui/kit/PlainToolTip.h"
 #include "ui/kit/Spinner.h"
 #include "ui/kit/Symbol.h"
+#include "ui/kit/Text.h"
 #include "ui/kit/TextField.h"
 #include "ui/kit/Theme.h"
 #include "ui/kit/ThemedLabel.h"
@@ -74,7 +75,7 @@ QWidget* labelled(const QString& label, QWidget* control, QWidget* parent)
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
-    auto* text = new ThemedLabel(label, &Theme::ink, Theme::font(Theme::TextStyle::body), row);
+    auto* text = Text(label, &Theme::ink).style(Theme::TextStyle::body).make(row);
     text->setBuddy(control);
     layout->addWidget(text);
     control->setParent(row);
@@ -203,7 +204,7 @@ void OpenPullRequestPage::buildProviderRow(QVBoxLayout* form)
     providers->setContentsMargins(0, 0, 0, 0);
     providers->setSpacing(0);
     providers->addWidget(
-        new ThemedLabel(Tr::tr("Provider"), &Theme::ink, Theme::font(Theme::TextStyle::body), m_providerRow));
+        Text(Tr::tr("Provider"), &Theme::ink).style(Theme::TextStyle::body).make(m_providerRow));
     providers->addSpacing(8);
     m_github = new Button(QStringLiteral("GitHub"), m_providerRow);
     m_github->setObjectName(QStringLiteral("providerGitHub"));
@@ -227,8 +228,7 @@ void OpenPullRequestPage::buildNotConnectedCard(QVBoxLayout* form)
     m_notConnected->setObjectName(QStringLiteral("notConnected"));
     auto* box = new QHBoxLayout(m_notConnected);
     box->setContentsMargins(0, 0, 0, 0);
-    m_notConnectedText =
-        new ThemedLabel(QString(), &Theme::ink, Theme::font(Theme::TextStyle::body), m_notConnected);
+    m_notConnectedText = Text(QString(), &Theme::ink).style(Theme::TextStyle::body).make(m_notConnected);
     box->addWidget(m_notConnectedText);
     box->addStretch(1);
     auto* goConnect = new Button(Tr::tr("Go to Git Connect"), m_notConnected);
@@ -289,14 +289,12 @@ void OpenPullRequestPage::buildComparison(QVBoxLayout* fields)
     auto* compare = new QVBoxLayout(m_compare);
     compare->setContentsMargins(0, 0, 0, 0);
     compare->setSpacing(4);
-    m_compareLine =
-        new ThemedLabel(QString(), &Theme::muted, Theme::font(Theme::TextStyle::callout), m_compare);
+    m_compareLine = Text(QString(), &Theme::muted).style(Theme::TextStyle::callout).make(m_compare);
     m_compareLine->setObjectName(QStringLiteral("comparisonSummary"));
     m_compareLine->setMinimumHeight(m_compareLine->fontMetrics().height());
     compare->addWidget(m_compareLine);
     for (int i = 0; i < kCommitLines; ++i) {
-        auto* line =
-            new ElidedLabel(QString(), &Theme::ink, Theme::font(Theme::TextStyle::caption), m_compare);
+        auto* line = Text(QString(), &Theme::ink).style(Theme::TextStyle::caption).elided(m_compare);
         // Asks for no width of its own: a long line never widens the page.
         line->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
         line->setObjectName(QStringLiteral("commit"));
@@ -370,8 +368,7 @@ void OpenPullRequestPage::buildSuccessCard(QVBoxLayout* column)
     auto* headline = new QHBoxLayout;
     headline->setSpacing(8);
     headline->addWidget(new Symbol(QStringLiteral("checkmark.circle.fill"), 18, &Theme::success, m_success));
-    m_successText =
-        new ThemedLabel(QString(), &Theme::success, Theme::font(Theme::TextStyle::body), m_success);
+    m_successText = Text(QString(), &Theme::success).style(Theme::TextStyle::body).make(m_success);
     m_successText->setObjectName(QStringLiteral("createdText"));
     headline->addWidget(m_successText, 1);
     card->addLayout(headline);
@@ -381,9 +378,8 @@ void OpenPullRequestPage::buildSuccessCard(QVBoxLayout* column)
     failed->setContentsMargins(0, 0, 0, 0);
     failed->setSpacing(8);
     m_linkFailedText =
-        new ThemedLabel(QString(), &Theme::warning, Theme::font(Theme::TextStyle::callout), m_linkFailedBox);
+        Text(QString(), &Theme::warning).style(Theme::TextStyle::callout).wrap().make(m_linkFailedBox);
     m_linkFailedText->setObjectName(QStringLiteral("linkFailed"));
-    m_linkFailedText->setWordWrap(true);
     failed->addWidget(m_linkFailedText);
     auto* retryRow = new QHBoxLayout;
     m_retry = new Button(Tr::tr("Retry Linking"), m_linkFailedBox);

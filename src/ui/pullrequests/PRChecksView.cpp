@@ -1,4 +1,5 @@
 #include "ui/pullrequests/PRChecksView.h"
+#include "ui/kit/Text.h"
 
 #include "core/platform/Tr.h"
 #include "core/pullrequests/ProviderLink.h"
@@ -28,8 +29,9 @@ PRChecksView::PRChecksView(PRChecks ci, QWidget* parent) : QWidget(parent), m_ci
     const std::optional<QString> combined = m_ci.combined_status ? m_ci.combined_status->state : std::nullopt;
     QFont headerFont = Theme::font(Theme::TextStyle::callout);
     headerFont.setWeight(QFont::DemiBold);
-    auto* header = new ThemedLabel(Tr::tr("Checks: ") + combined.value_or(QStringLiteral("unknown")),
-                                   &Theme::ink, headerFont, this);
+    auto* header = Text(Tr::tr("Checks: ") + combined.value_or(QStringLiteral("unknown")), &Theme::ink)
+                       .font(headerFont)
+                       .make(this);
     header->setObjectName(QStringLiteral("checksHeader"));
     layout->addWidget(header);
 

@@ -6,6 +6,7 @@
 #include "core/pullrequests/PullRequestService.h"
 #include "ui/kit/ControlText.h"
 #include "ui/kit/Icons.h"
+#include "ui/kit/Text.h"
 #include "ui/kit/Theme.h"
 #include "ui/kit/ThemedLabel.h"
 #include "ui/pullrequests/FieldSurface.h"
@@ -44,9 +45,8 @@ PullRequestPicker::PullRequestPicker(APIClient& api, QString boardId, std::optio
     m_face->setFillMenu([this](QMenu* menu) { fillMenu(menu); });
     layout->addWidget(m_face);
 
-    m_error = new ThemedLabel(QString(), &Theme::muted, Theme::font(Theme::TextStyle::caption), this);
+    m_error = Text(QString(), &Theme::muted).style(Theme::TextStyle::caption).wrap().make(this);
     m_error->setObjectName(QStringLiteral("pullRequestLoadError"));
-    m_error->setWordWrap(true);
     layout->addWidget(m_error);
 
     connect(m_field, &QLineEdit::textEdited, this, &PullRequestPicker::applyUrl);

@@ -4,6 +4,7 @@
 #include "ui/kit/AccessibleRole.h"
 #include "ui/kit/Button.h"
 #include "ui/kit/OverlayHost.h"
+#include "ui/kit/Text.h"
 #include "ui/kit/Theme.h"
 #include "ui/kit/ThemedLabel.h"
 
@@ -41,11 +42,9 @@ ContentPlaceholder::ContentPlaceholder(const QString& title, const QString& mess
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 22, 24, 20);
     layout->setSpacing(10);
-    auto* heading = new ThemedLabel(title, &Theme::ink, Theme::heading(17), this);
-    setAccessibleRole(heading, QAccessible::Heading);
+    auto* heading = Text(title, &Theme::ink).font(Theme::heading(17)).heading().make(this);
     layout->addWidget(heading);
-    auto* text = new ThemedLabel(message, &Theme::muted, this);
-    text->setWordWrap(true);
+    auto* text = Text(message, &Theme::muted).wrap().make(this);
     layout->addWidget(text);
     layout->addStretch(1);
     m_button = new Button(buttonText, ControlEmphasis::primary, this);

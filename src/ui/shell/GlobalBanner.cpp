@@ -5,6 +5,7 @@
 #include "ui/kit/CloseButton.h"
 #include "ui/kit/Icons.h"
 #include "ui/kit/PlainToolTip.h"
+#include "ui/kit/Text.h"
 #include "ui/kit/Theme.h"
 
 #include <QAccessible>
@@ -27,9 +28,7 @@ GlobalBanner::GlobalBanner(QWidget* parent) : QWidget(parent)
     m_icon = new QLabel(this);
     m_icon->setFixedSize(16, 16);
     layout->addWidget(m_icon);
-    m_text = new QLabel(this);
-    m_text->setTextFormat(Qt::PlainText);
-    m_text->setFont(Theme::font(Theme::TextStyle::callout));
+    m_text = Text(QString()).style(Theme::TextStyle::callout).make(this);
     m_text->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     layout->addWidget(m_text, 1);
     m_close = new CloseButton(Tr::tr("Close"), this, 12);

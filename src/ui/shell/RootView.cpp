@@ -3,6 +3,7 @@
 #include "core/platform/Tr.h"
 #include "ui/kit/BrandMark.h"
 #include "ui/kit/Spinner.h"
+#include "ui/kit/Text.h"
 #include "ui/kit/Theme.h"
 #include "ui/kit/ThemedLabel.h"
 #include "ui/kit/WorkspaceBackground.h"
@@ -29,8 +30,7 @@ public:
         column->addStretch(1);
         column->addWidget(new BrandMark(48, this), 0, Qt::AlignHCenter);
         column->addWidget(new Spinner(Spinner::Size::regular, this), 0, Qt::AlignHCenter);
-        auto* label = new ThemedLabel(
-            Tr::tr("Restoring session…"), [](const QPalette& p) { return Theme::ink(p); }, this);
+        auto* label = Text(Tr::tr("Restoring session…"), &Theme::ink).make(this);
         label->setObjectName(QStringLiteral("restoringLabel"));
         label->setAlignment(Qt::AlignCenter);
         column->addWidget(label);

@@ -9,6 +9,7 @@
 #include "core/session/AppState.h"
 #include "ui/kit/AccessibleRole.h"
 #include "ui/kit/BrandMark.h"
+#include "ui/kit/Text.h"
 #include "ui/kit/Theme.h"
 #include "ui/kit/ThemedControls.h"
 #include "ui/kit/WorkspaceBackground.h"
@@ -47,8 +48,7 @@ const QString sentNote = Tr::tr(" Nothing is sent from this app except the sign-
 ThemedLabel* wrapped(const QString& text, ThemedLabel::Role role, const QFont& font, int width,
                      QWidget* parent)
 {
-    auto* label = new ThemedLabel(text, role, font, parent);
-    label->setWordWrap(true);
+    auto* label = Text(text, role).font(font).wrap().make(parent);
     label->setMinimumHeight(qMax(0, label->heightForWidth(width)));
     return label;
 }
@@ -90,14 +90,14 @@ SignInView::SignInView(AppState& app, QWidget* parent) : QWidget(parent), m_app(
     auto* header = new QVBoxLayout;
     header->setSpacing(14);
     header->addWidget(new BrandMark(52, page), 0, Qt::AlignHCenter);
-    auto* name = new ThemedLabel(QStringLiteral("Zelvane"), inkRole, Theme::display(34), page);
+    auto* name = Text(QStringLiteral("Zelvane"), inkRole).font(Theme::display(34)).heading().make(page);
     name->setAlignment(Qt::AlignCenter);
-    setAccessibleRole(name, QAccessible::Heading);
-    auto* motto = new ThemedLabel(Tr::tr("Plan the work. Review the PR."), inkRole, Theme::heading(20), page);
+    auto* motto = Text(Tr::tr("Plan the work. Review the PR."), inkRole).font(Theme::heading(20)).make(page);
     motto->setAlignment(Qt::AlignCenter);
-    auto* tagline = new ThemedLabel(Tr::tr("Kanban boards synced to your GitHub pull requests"), mutedRole,
-                                    Theme::font(Theme::TextStyle::callout), page);
-    tagline->setWordWrap(true);
+    auto* tagline = Text(Tr::tr("Kanban boards synced to your GitHub pull requests"), mutedRole)
+                        .style(Theme::TextStyle::callout)
+                        .wrap()
+                        .make(page);
     tagline->setAlignment(Qt::AlignCenter);
     header->addWidget(name);
     header->addWidget(motto);

@@ -6,6 +6,7 @@
 #include "ui/kit/Button.h"
 #include "ui/kit/OverlayHost.h"
 #include "ui/kit/Symbol.h"
+#include "ui/kit/Text.h"
 #include "ui/kit/Theme.h"
 #include "ui/kit/ThemedLabel.h"
 
@@ -57,16 +58,11 @@ GuidedTour::GuidedTour(QWidget* parent) : QWidget(parent)
 
     m_symbol = new Symbol(
         QString(), 40, [](const QPalette& p) { return Theme::primary(p); }, this);
-    m_title = new ThemedLabel(QString(), &Theme::ink, Theme::heading(22), this);
-    setAccessibleRole(m_title, QAccessible::Heading);
+    m_title = Text(QString(), &Theme::ink).font(Theme::heading(22)).heading().make(this);
     m_title->setAlignment(Qt::AlignCenter);
-    m_text = new ThemedLabel(
-        QString(), [](const QPalette& p) { return Theme::muted(p); }, this);
-    m_text->setWordWrap(true);
+    m_text = Text(QString(), &Theme::muted).wrap().make(this);
     m_text->setAlignment(Qt::AlignCenter);
-    m_counter = new ThemedLabel(
-        QString(), [](const QPalette& p) { return Theme::muted(p); }, Theme::font(Theme::TextStyle::caption),
-        this);
+    m_counter = Text(QString(), &Theme::muted).style(Theme::TextStyle::caption).make(this);
     m_counter->setObjectName(QStringLiteral("tourCounter"));
     m_counter->setAlignment(Qt::AlignCenter);
 

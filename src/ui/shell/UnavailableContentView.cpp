@@ -3,6 +3,7 @@
 #include "ui/kit/AccessibleRole.h"
 #include "ui/kit/Button.h"
 #include "ui/kit/Symbol.h"
+#include "ui/kit/Text.h"
 #include "ui/kit/Theme.h"
 #include "ui/kit/ThemedLabel.h"
 
@@ -22,15 +23,11 @@ UnavailableContentView::UnavailableContentView(const QString& title, const QStri
     auto* icon = new Symbol(symbol, 40, &Theme::muted, this);
     layout->addWidget(icon, 0, Qt::AlignHCenter);
     layout->addSpacing(6);
-    m_title = new ThemedLabel(title, &Theme::ink, Theme::heading(17), this);
-    setAccessibleRole(m_title, QAccessible::Heading);
+    m_title = Text(title, &Theme::ink).font(Theme::heading(17)).heading().wrap().make(this);
     m_title->setAlignment(Qt::AlignHCenter);
-    m_title->setWordWrap(true);
     layout->addWidget(m_title);
-    m_description = new ThemedLabel(description, &Theme::muted, this);
-    m_description->setTextFormat(Qt::PlainText);
+    m_description = Text(description, &Theme::muted).wrap().make(this);
     m_description->setAlignment(Qt::AlignHCenter);
-    m_description->setWordWrap(true);
     m_description->setVisible(!description.isEmpty());
     layout->addWidget(m_description);
     layout->addStretch(1);

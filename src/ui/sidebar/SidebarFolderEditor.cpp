@@ -4,6 +4,7 @@
 #include "ui/kit/AccessibleRole.h"
 #include "ui/kit/Button.h"
 #include "ui/kit/OverlayHost.h"
+#include "ui/kit/Text.h"
 #include "ui/kit/TextField.h"
 #include "ui/kit/Theme.h"
 #include "ui/kit/ThemedLabel.h"
@@ -24,8 +25,7 @@ SidebarFolderEditor::SidebarFolderEditor(const std::optional<QString>& editingFo
     layout->setContentsMargins(20, 18, 20, 16);
     layout->setSpacing(12);
 
-    m_title = new ThemedLabel(title(), &Theme::ink, Theme::heading(15), this);
-    setAccessibleRole(m_title, QAccessible::Heading);
+    m_title = Text(title(), &Theme::ink).font(Theme::heading(15)).heading().make(this);
     layout->addWidget(m_title);
 
     m_field = new TextField(Tr::tr("Folder name"), this);

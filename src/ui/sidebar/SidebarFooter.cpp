@@ -7,6 +7,7 @@
 #include "core/session/AppState.h"
 #include "ui/kit/HeldInput.h"
 #include "ui/kit/Icons.h"
+#include "ui/kit/Text.h"
 #include "ui/kit/Theme.h"
 #include "ui/sidebar/SidebarIconButton.h"
 #include "ui/sidebar/SidebarMetrics.h"
@@ -50,16 +51,13 @@ SidebarFooter::SidebarFooter(AppState& app, QWidget* parent) : QWidget(parent), 
     account->setSpacing(6);
     auto* user = new QVBoxLayout;
     user->setSpacing(0);
-    m_name = new QLabel(this);
-    m_name->setObjectName(QStringLiteral("nameLabel"));
-    m_name->setTextFormat(Qt::PlainText);
     QFont nameFont = Theme::font(Theme::TextStyle::callout);
     nameFont.setWeight(QFont::Medium);
-    m_name->setFont(nameFont);
-    m_email = new QLabel(this);
+    m_name = Text(QString()).font(nameFont).make(this);
+    m_name->setObjectName(QStringLiteral("nameLabel"));
+    // Muted by updateUser, from the footer's own palette.
+    m_email = Text(QString()).style(Theme::TextStyle::caption2).make(this);
     m_email->setObjectName(QStringLiteral("emailLabel"));
-    m_email->setTextFormat(Qt::PlainText);
-    m_email->setFont(Theme::font(Theme::TextStyle::caption2));
     for (QLabel* label : {m_name, m_email})
         label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     user->addWidget(m_name);

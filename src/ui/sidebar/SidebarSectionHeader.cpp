@@ -3,6 +3,7 @@
 #include "core/platform/Tr.h"
 #include "ui/kit/AccessibleRole.h"
 #include "ui/kit/Icons.h"
+#include "ui/kit/Text.h"
 #include "ui/kit/Theme.h"
 #include "ui/kit/ThemedLabel.h"
 #include "ui/sidebar/SidebarIconButton.h"
@@ -81,9 +82,8 @@ SidebarSectionHeader::SidebarSectionHeader(const std::optional<SidebarFolder>& f
     layout->setContentsMargins(SidebarMetrics::inset, 8, 2, 2);
     layout->setSpacing(4);
     if (!m_folder) {
-        auto* label = new ThemedLabel(Tr::tr("Ungrouped"), &Theme::muted, headerFont(), this);
+        auto* label = Text(Tr::tr("Ungrouped"), &Theme::muted).font(headerFont()).heading().make(this);
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
-        setAccessibleRole(label, QAccessible::Heading);
         layout->addWidget(label, 1);
         return;
     }

@@ -12,6 +12,7 @@
 #include "ui/kit/FileImportDialog.h"
 #include "ui/kit/Icons.h"
 #include "ui/kit/PlainToolTip.h"
+#include "ui/kit/Text.h"
 #include "ui/kit/ThemedLabel.h"
 #include "ui/markdown/MarkdownEditor.h"
 #include "ui/pullrequests/PullRequestPicker.h"
@@ -36,7 +37,7 @@ namespace zelvane {
 
 QLabel* NewTaskView::blockCaption(const QString& text, QWidget* parent)
 {
-    return TaskPanelWidgets::text(text, Theme::TextStyle::caption2, &Theme::muted, parent, true);
+    return Text(text, &Theme::muted).style(Theme::TextStyle::caption2).semibold().wrap().make(parent);
 }
 
 QWidget* NewTaskView::buildForm()
@@ -48,7 +49,7 @@ QWidget* NewTaskView::buildForm()
     form->setSpacing(16);
     m_errorLine = ErrorLine::marked(QStringLiteral("createError"), m_form);
     form->addWidget(m_errorLine->row());
-    m_leftBoardNote = TaskPanelWidgets::text(QString(), Theme::TextStyle::caption, &Theme::muted, m_form);
+    m_leftBoardNote = Text(QString(), &Theme::muted).style(Theme::TextStyle::caption).wrap().make(m_form);
     m_leftBoardNote->setObjectName(QStringLiteral("leftBoardNote"));
     m_leftBoardNote->hide();
     form->addWidget(m_leftBoardNote);
@@ -87,7 +88,7 @@ QWidget* NewTaskView::buildForm()
     m_end = new OptionalDateField(Tr::tr("End date"), dates);
     m_end->setObjectName(QStringLiteral("endDate"));
     OptionalDateField::alignPickers({m_start, m_end});
-    m_dateProblem = TaskPanelWidgets::text(QString(), Theme::TextStyle::caption, &Theme::destructive, dates);
+    m_dateProblem = Text(QString(), &Theme::destructive).style(Theme::TextStyle::caption).wrap().make(dates);
     m_dateProblem->setObjectName(QStringLiteral("dateProblem"));
     dates->addWidget(m_start);
     dates->addWidget(m_end);
@@ -105,8 +106,10 @@ QWidget* NewTaskView::buildForm()
     m_fileRows = new QVBoxLayout;
     m_fileRows->setSpacing(4);
     attachments->body()->addLayout(m_fileRows);
-    m_readingLabel = TaskPanelWidgets::text(Tr::tr("Reading files…"), Theme::TextStyle::caption,
-                                            &Theme::muted, attachments);
+    m_readingLabel = Text(Tr::tr("Reading files…"), &Theme::muted)
+                         .style(Theme::TextStyle::caption)
+                         .wrap()
+                         .make(attachments);
     m_readingLabel->setObjectName(QStringLiteral("readingFiles"));
     m_readingLabel->hide();
     attachments->addWidget(m_readingLabel);
@@ -114,7 +117,7 @@ QWidget* NewTaskView::buildForm()
     addButton->setObjectName(QStringLiteral("addFilesButton"));
     attachments->body()->addWidget(addButton, 0, Qt::AlignLeft);
     m_fileProblemLabel =
-        TaskPanelWidgets::text(QString(), Theme::TextStyle::caption, &Theme::destructive, attachments);
+        Text(QString(), &Theme::destructive).style(Theme::TextStyle::caption).wrap().make(attachments);
     m_fileProblemLabel->setObjectName(QStringLiteral("fileProblems"));
     attachments->addWidget(m_fileProblemLabel);
     connect(addButton, &QAbstractButton::clicked, this, &NewTaskView::chooseFiles);
@@ -152,8 +155,10 @@ QWidget* NewTaskView::buildForm()
         layout->setContentsMargins(0, 0, 0, 0);
         layout->setSpacing(8);
         layout->addWidget(blockCaption(caption, block));
-        none = TaskPanelWidgets::text(Tr::tr("No members in this board"), Theme::TextStyle::callout,
-                                      &Theme::muted, block);
+        none = Text(Tr::tr("No members in this board"), &Theme::muted)
+                   .style(Theme::TextStyle::callout)
+                   .wrap()
+                   .make(block);
         layout->addWidget(none);
         chips = new FlexibleChipRow(block);
         // The chips are heard as one group, named as the caption reads.
@@ -171,8 +176,10 @@ QWidget* NewTaskView::buildForm()
 
     auto* labels =
         section(Tr::tr("Labels"), Tr::tr("Colour-coded tags to categorise or filter tasks on the board."));
-    m_noLabels = TaskPanelWidgets::text(Tr::tr("No labels available"), Theme::TextStyle::callout,
-                                        &Theme::muted, labels);
+    m_noLabels = Text(Tr::tr("No labels available"), &Theme::muted)
+                     .style(Theme::TextStyle::callout)
+                     .wrap()
+                     .make(labels);
     m_labelChips = new FlexibleChipRow(labels);
     m_labelChips->setObjectName(QStringLiteral("labelChips"));
     setAccessibleRole(m_labelChips, QAccessible::Grouping);
@@ -353,7 +360,7 @@ void NewTaskView::rebuildFiles()
         row->setObjectName(QStringLiteral("fileRow"));
         auto* layout = new QHBoxLayout(row);
         layout->setContentsMargins(0, 0, 0, 0);
-        auto* name = TaskPanelWidgets::text(file.name, Theme::TextStyle::callout, &Theme::ink, row);
+        auto* name = Text(file.name, &Theme::ink).style(Theme::TextStyle::callout).wrap().make(row);
         name->setWordWrap(false);
         name->setMinimumWidth(1);
         name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);

@@ -9,6 +9,7 @@
 #include "ui/kit/Icons.h"
 #include "ui/kit/LockedPanel.h"
 #include "ui/kit/PopupArea.h"
+#include "ui/kit/Text.h"
 #include "ui/kit/Theme.h"
 #include "ui/task/TaskPanelWidgets.h"
 
@@ -34,12 +35,17 @@ ReviewerPopover::ReviewerPopover(BoardStore& store, Task task, Look look, QWidge
     layout->setSpacing(8);
     QFont headline = Theme::font(Theme::TextStyle::body);
     headline.setWeight(QFont::DemiBold);
-    auto* heading =
-        TaskPanelWidgets::text(Tr::tr("Reviewers"), Theme::TextStyle::body, &Theme::ink, this, true);
-    setAccessibleRole(heading, QAccessible::Heading);
+    auto* heading = Text(Tr::tr("Reviewers"), &Theme::ink)
+                        .style(Theme::TextStyle::body)
+                        .semibold()
+                        .wrap()
+                        .heading()
+                        .make(this);
     layout->addWidget(heading);
-    m_empty = TaskPanelWidgets::text(Tr::tr("No members in this board"), Theme::TextStyle::body,
-                                     look == Look::preview ? &Theme::muted : &Theme::ink, this);
+    m_empty = Text(Tr::tr("No members in this board"), look == Look::preview ? &Theme::muted : &Theme::ink)
+                  .style(Theme::TextStyle::body)
+                  .wrap()
+                  .make(this);
     layout->addWidget(m_empty);
 
     auto* rows = new QWidget;

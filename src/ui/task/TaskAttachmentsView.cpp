@@ -14,6 +14,7 @@
 #include "ui/kit/PlainToolTip.h"
 #include "ui/kit/Spinner.h"
 #include "ui/kit/Symbol.h"
+#include "ui/kit/Text.h"
 #include "ui/task/TaskPanelWidgets.h"
 
 #include <QCoroTask>
@@ -49,8 +50,10 @@ TaskAttachmentsView::TaskAttachmentsView(Task task, BoardStore& store, bool canE
     auto* button = new Button(Tr::tr("Add Files…"), m_addRow);
     button->setObjectName(QStringLiteral("addFilesButton"));
     add->addWidget(button);
-    add->addWidget(TaskPanelWidgets::text(Tr::tr("or drop files here"), Theme::TextStyle::caption,
-                                          &Theme::muted, m_addRow));
+    add->addWidget(Text(Tr::tr("or drop files here"), &Theme::muted)
+                       .style(Theme::TextStyle::caption)
+                       .wrap()
+                       .make(m_addRow));
     m_spinner = new Spinner(Spinner::Size::small, m_addRow);
     m_spinner->setObjectName(QStringLiteral("uploadSpinner"));
     m_spinner->hide();
@@ -61,10 +64,10 @@ TaskAttachmentsView::TaskAttachmentsView(Task task, BoardStore& store, bool canE
             [this] { uploadWhenRead(FileImportDialog::choose(window())); });
 
     m_empty =
-        TaskPanelWidgets::text(Tr::tr("No attachments"), Theme::TextStyle::callout, &Theme::muted, this);
+        Text(Tr::tr("No attachments"), &Theme::muted).style(Theme::TextStyle::callout).wrap().make(this);
     m_empty->setObjectName(QStringLiteral("noAttachments"));
     layout->addWidget(m_empty);
-    m_error = TaskPanelWidgets::text(QString(), Theme::TextStyle::caption, &Theme::destructive, this);
+    m_error = Text(QString(), &Theme::destructive).style(Theme::TextStyle::caption).wrap().make(this);
     m_error->setObjectName(QStringLiteral("attachmentError"));
     m_error->hide();
     layout->addWidget(m_error);
@@ -114,9 +117,11 @@ void TaskAttachmentsView::rebuild()
         layout->addWidget(name);
         layout->addStretch(1);
         if (attachment.fileSize) {
-            auto* size = TaskPanelWidgets::text(
-                QLocale().formattedDataSize(*attachment.fileSize, 1, QLocale::DataSizeSIFormat),
-                Theme::TextStyle::caption, &Theme::muted, row);
+            auto* size = Text(QLocale().formattedDataSize(*attachment.fileSize, 1, QLocale::DataSizeSIFormat),
+                              &Theme::muted)
+                             .style(Theme::TextStyle::caption)
+                             .wrap()
+                             .make(row);
             size->setObjectName(QStringLiteral("attachmentSize"));
             size->setWordWrap(false);
             layout->addWidget(size);

@@ -13,6 +13,7 @@
 #include "ui/kit/ScrollFocusIntoView.h"
 #include "ui/kit/Spinner.h"
 #include "ui/kit/Symbol.h"
+#include "ui/kit/Text.h"
 #include "ui/kit/ThemedLabel.h"
 #include "ui/markdown/MarkdownEditor.h"
 #include "ui/pullrequests/PullRequestPicker.h"
@@ -90,8 +91,10 @@ TaskDetailView::TaskDetailView(AppState& app, BoardStore& store, Task task, std:
     m_saveError = ErrorLine::marked(QStringLiteral("saveErrorText"), m_errorLine);
     errorLayout->addWidget(m_saveError->row());
     m_keptNote =
-        TaskPanelWidgets::text(Tr::tr("Your edits are kept in this window until they save successfully."),
-                               Theme::TextStyle::caption, &Theme::muted, m_errorLine);
+        Text(Tr::tr("Your edits are kept in this window until they save successfully."), &Theme::muted)
+            .style(Theme::TextStyle::caption)
+            .wrap()
+            .make(m_errorLine);
     errorLayout->addWidget(m_keptNote);
     stack->addWidget(m_errorLine);
     stack->addWidget(new Divider(Qt::Horizontal, surface));
@@ -288,11 +291,12 @@ QWidget* TaskDetailView::buildHeader()
     row->addWidget(tile);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(3);
-    auto* heading = new ThemedLabel(Tr::tr("Edit Task"), &Theme::ink, Theme::heading(22), header);
-    setAccessibleRole(heading, QAccessible::Heading);
+    auto* heading = Text(Tr::tr("Edit Task"), &Theme::ink).font(Theme::heading(22)).heading().make(header);
     texts->addWidget(heading);
-    texts->addWidget(TaskPanelWidgets::text(Tr::tr("Update the details and keep work moving."),
-                                            Theme::TextStyle::callout, &Theme::muted, header));
+    texts->addWidget(Text(Tr::tr("Update the details and keep work moving."), &Theme::muted)
+                         .style(Theme::TextStyle::callout)
+                         .wrap()
+                         .make(header));
     // The texts take the width left, so a wrapping label has room to stay on one line.
     row->addLayout(texts, 1);
     return header;
@@ -312,8 +316,12 @@ QWidget* TaskDetailView::buildEditor()
         head->setSpacing(6);
         if (!symbol.isEmpty())
             head->addWidget(new Symbol(symbol, 14, &Theme::ink, card));
-        auto* title = TaskPanelWidgets::text(heading, Theme::TextStyle::callout, &Theme::ink, card, true);
-        setAccessibleRole(title, QAccessible::Heading);
+        auto* title = Text(heading, &Theme::ink)
+                          .style(Theme::TextStyle::callout)
+                          .semibold()
+                          .wrap()
+                          .heading()
+                          .make(card);
         head->addWidget(title, 1);
         box->addLayout(head);
         box->addWidget(control);
@@ -376,8 +384,10 @@ QWidget* TaskDetailView::buildFooter()
     mark->setContentsMargins(0, 0, 0, 0);
     mark->setSpacing(4);
     mark->addWidget(new Symbol(QStringLiteral("pencil.circle"), 13, &Theme::warning, m_unsaved));
-    mark->addWidget(TaskPanelWidgets::text(Tr::tr("Unsaved changes"), Theme::TextStyle::caption,
-                                           &Theme::warning, m_unsaved));
+    mark->addWidget(Text(Tr::tr("Unsaved changes"), &Theme::warning)
+                        .style(Theme::TextStyle::caption)
+                        .wrap()
+                        .make(m_unsaved));
     row->addWidget(m_unsaved);
     row->addStretch(1);
 

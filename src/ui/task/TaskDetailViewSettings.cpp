@@ -10,6 +10,7 @@
 #include "ui/kit/AccessibleRole.h"
 #include "ui/kit/ControlText.h"
 #include "ui/kit/ScrollFocusIntoView.h"
+#include "ui/kit/Text.h"
 #include "ui/kit/ThemedLabel.h"
 #include "ui/task/OptionalDateField.h"
 #include "ui/task/TaskPanelWidgets.h"
@@ -27,7 +28,7 @@ namespace {
 
 QLabel* settingCaption(const QString& text, QWidget* parent)
 {
-    return TaskPanelWidgets::text(text, Theme::TextStyle::caption, &Theme::muted, parent);
+    return Text(text, &Theme::muted).style(Theme::TextStyle::caption).wrap().make(parent);
 }
 
 // A scroll area of at most `maxHeight` whose rows are laid out in the
@@ -154,7 +155,7 @@ QWidget* TaskDetailView::buildSettings()
     m_end->setValue(m_fields.endDate);
     OptionalDateField::alignPickers({m_start, m_end});
     m_dateProblem =
-        TaskPanelWidgets::text(QString(), Theme::TextStyle::caption, &Theme::destructive, schedule);
+        Text(QString(), &Theme::destructive).style(Theme::TextStyle::caption).wrap().make(schedule);
     m_dateProblem->setObjectName(QStringLiteral("dateProblem"));
     schedule->addWidget(m_start);
     schedule->addWidget(m_end);
@@ -173,8 +174,10 @@ QWidget* TaskDetailView::buildSettings()
     auto* assignees = new TaskSectionCard(Tr::tr("Assignees"), TaskSectionCard::Look::settings,
                                           QStringLiteral("person.2"), QString(), column);
     assignees->setObjectName(QStringLiteral("assigneesCard"));
-    m_noAssignees = TaskPanelWidgets::text(Tr::tr("No members available"), Theme::TextStyle::callout,
-                                           &Theme::muted, assignees);
+    m_noAssignees = Text(Tr::tr("No members available"), &Theme::muted)
+                        .style(Theme::TextStyle::callout)
+                        .wrap()
+                        .make(assignees);
     assignees->addWidget(m_noAssignees);
     m_assigneeRows =
         boundedList(assignees->body(), 110, QStringLiteral("assigneeList"), Tr::tr("Assignees"), assignees);
@@ -183,22 +186,28 @@ QWidget* TaskDetailView::buildSettings()
     m_reviewersCard = new TaskSectionCard(Tr::tr("Code reviewers"), TaskSectionCard::Look::settings,
                                           QStringLiteral("eye"), QString(), column);
     m_reviewersCard->setObjectName(QStringLiteral("reviewersCard"));
-    m_noReviewers = TaskPanelWidgets::text(Tr::tr("No members available"), Theme::TextStyle::callout,
-                                           &Theme::muted, m_reviewersCard);
+    m_noReviewers = Text(Tr::tr("No members available"), &Theme::muted)
+                        .style(Theme::TextStyle::callout)
+                        .wrap()
+                        .make(m_reviewersCard);
     m_reviewersCard->addWidget(m_noReviewers);
     m_reviewerRows = boundedList(m_reviewersCard->body(), 110, QStringLiteral("reviewerList"),
                                  Tr::tr("Code reviewers"), m_reviewersCard);
     m_reviewersCard->addWidget(
-        TaskPanelWidgets::text(Tr::tr("Reviewers are emailed when the task changes, the same as assignees."),
-                               Theme::TextStyle::caption, &Theme::muted, m_reviewersCard));
+        Text(Tr::tr("Reviewers are emailed when the task changes, the same as assignees."), &Theme::muted)
+            .style(Theme::TextStyle::caption)
+            .wrap()
+            .make(m_reviewersCard));
     cards->addWidget(m_reviewersCard);
 
     // Labels.
     auto* labels = new TaskSectionCard(Tr::tr("Labels"), TaskSectionCard::Look::settings,
                                        QStringLiteral("tag"), QString(), column);
     labels->setObjectName(QStringLiteral("labelsCard"));
-    m_noLabels = TaskPanelWidgets::text(Tr::tr("No labels available"), Theme::TextStyle::callout,
-                                        &Theme::muted, labels);
+    m_noLabels = Text(Tr::tr("No labels available"), &Theme::muted)
+                     .style(Theme::TextStyle::callout)
+                     .wrap()
+                     .make(labels);
     labels->addWidget(m_noLabels);
     m_labelRows = boundedList(labels->body(), 90, QStringLiteral("labelList"), Tr::tr("Labels"), labels);
     cards->addWidget(labels);

@@ -1,6 +1,7 @@
 #include "ui/task/TaskPanelWidgets.h"
 
 #include "ui/kit/TabOrder.h"
+#include "ui/kit/Text.h"
 #include "ui/kit/ThemedLabel.h"
 
 #include <QAbstractScrollArea>
@@ -53,17 +54,6 @@ bool tabOrderOpensUp(const QWidget* widget)
 }
 
 } // namespace
-
-ThemedLabel* TaskPanelWidgets::text(const QString& text, Theme::TextStyle style,
-                                    QColor (*role)(const QPalette&), QWidget* parent, bool semibold)
-{
-    QFont font = Theme::font(style);
-    if (semibold)
-        font.setWeight(QFont::DemiBold);
-    auto* label = new ThemedLabel(text, role, font, parent);
-    label->setWordWrap(true);
-    return label;
-}
 
 void TaskPanelWidgets::orderTabStops(QWidget* root)
 {

@@ -11,9 +11,6 @@ namespace zelvane {
 // Small pieces the task panels share.
 namespace TaskPanelWidgets {
 
-// A plain-text label in a text style, optionally semibold, in a theme colour.
-ThemedLabel* text(const QString& text, Theme::TextStyle style, QColor (*role)(const QPalette&),
-                  QWidget* parent, bool semibold = false);
 // The wheel over a value control (a menu, a date) scrolls the panel instead
 // of changing the value under the pointer unseen.
 void scrollPastOnWheel(QWidget* control);

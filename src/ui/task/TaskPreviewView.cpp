@@ -17,6 +17,7 @@
 #include "ui/kit/LongText.h"
 #include "ui/kit/ScrollFocusIntoView.h"
 #include "ui/kit/Symbol.h"
+#include "ui/kit/Text.h"
 #include "ui/kit/ThemedLabel.h"
 #include "ui/markdown/MarkdownView.h"
 #include "ui/task/ReviewerPopover.h"
@@ -41,12 +42,6 @@
 namespace zelvane {
 
 namespace {
-
-ThemedLabel* selectable(ThemedLabel* label)
-{
-    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    return label;
-}
 
 QWidget* labelChips(const QList<TaskLabel>& labels, QWidget* parent)
 {
@@ -197,15 +192,17 @@ QWidget* TaskPreviewView::buildHeader()
     chips->addWidget(close);
     rows->addLayout(chips);
 
-    auto* title = selectable(
-        new ThemedLabel(LongText::forWrappingLabel(m_task.title), &Theme::ink, Theme::heading(20), header));
+    auto* title = Text(LongText::forWrappingLabel(m_task.title), &Theme::ink)
+                      .font(Theme::heading(20))
+                      .wrap()
+                      .selectable()
+                      .heading()
+                      .make(header);
     title->setObjectName(QStringLiteral("previewTitle"));
-    setAccessibleRole(title, QAccessible::Heading);
-    title->setWordWrap(true);
     rows->addWidget(title);
     QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     mono.setPixelSize(Theme::font(Theme::TextStyle::caption).pixelSize());
-    auto* number = selectable(new ThemedLabel(QStringLiteral("#") + m_task.id, &Theme::muted, mono, header));
+    auto* number = Text(QStringLiteral("#") + m_task.id, &Theme::muted).font(mono).selectable().make(header);
     rows->addWidget(number);
 
     auto* buttons = new QHBoxLayout;
@@ -306,12 +303,16 @@ QWidget* TaskPreviewView::buildSections()
         layout->setContentsMargins(0, 4, 0, 0);
         layout->setSpacing(6);
         auto* line = new QHBoxLayout;
-        line->addWidget(TaskPanelWidgets::text(Tr::tr("Checklist progress"), Theme::TextStyle::caption,
-                                               &Theme::muted, progress));
+        line->addWidget(Text(Tr::tr("Checklist progress"), &Theme::muted)
+                            .style(Theme::TextStyle::caption)
+                            .wrap()
+                            .make(progress));
         line->addStretch(1);
         const int percent = checklistPercent(completed, int(checklist.size()));
-        auto* value = TaskPanelWidgets::text(QString::number(percent) + u'%', Theme::TextStyle::caption,
-                                             &Theme::muted, progress);
+        auto* value = Text(QString::number(percent) + u'%', &Theme::muted)
+                          .style(Theme::TextStyle::caption)
+                          .wrap()
+                          .make(progress);
         value->setObjectName(QStringLiteral("checklistPercent"));
         line->addWidget(value);
         layout->addLayout(line);
@@ -328,9 +329,12 @@ QWidget* TaskPreviewView::buildSections()
 
     if (m_task.startDate || m_task.endDate) {
         auto* dates = section(Tr::tr("Dates"), QStringLiteral("datesSection"));
-        auto* text = TaskPanelWidgets::text(m_task.startDate.value_or(Tr::tr("No start")) + Tr::tr(" to ") +
-                                                m_task.endDate.value_or(Tr::tr("no end")),
-                                            Theme::TextStyle::callout, &Theme::ink, dates);
+        auto* text = Text(m_task.startDate.value_or(Tr::tr("No start")) + Tr::tr(" to ") +
+                              m_task.endDate.value_or(Tr::tr("no end")),
+                          &Theme::ink)
+                         .style(Theme::TextStyle::callout)
+                         .wrap()
+                         .make(dates);
         text->setObjectName(QStringLiteral("datesText"));
         dates->addWidget(text);
     }
@@ -351,8 +355,8 @@ QWidget* TaskPreviewView::buildSections()
         texts->setSpacing(2);
         QFont medium = Theme::font(Theme::TextStyle::callout);
         medium.setWeight(QFont::Medium);
-        texts->addWidget(new ThemedLabel(Tr::tr("Pull request linked"), &Theme::ink, medium, github));
-        auto* shown = TaskPanelWidgets::text(*m_task.prUrl, Theme::TextStyle::caption, &Theme::muted, github);
+        texts->addWidget(Text(Tr::tr("Pull request linked"), &Theme::ink).font(medium).make(github));
+        auto* shown = Text(*m_task.prUrl, &Theme::muted).style(Theme::TextStyle::caption).wrap().make(github);
         shown->setObjectName(QStringLiteral("prAddress"));
         shown->setMaximumHeight(2 * shown->fontMetrics().lineSpacing() + 2);
         texts->addWidget(shown);
@@ -367,8 +371,10 @@ QWidget* TaskPreviewView::buildSections()
         }
         github->body()->addLayout(row);
     } else {
-        github->addWidget(TaskPanelWidgets::text(Tr::tr("No pull request linked yet."),
-                                                 Theme::TextStyle::callout, &Theme::muted, github));
+        github->addWidget(Text(Tr::tr("No pull request linked yet."), &Theme::muted)
+                              .style(Theme::TextStyle::callout)
+                              .wrap()
+                              .make(github));
     }
 
     auto* activity = section(Tr::tr("Recent activity"), QStringLiteral("activitySection"));
@@ -380,9 +386,9 @@ QWidget* TaskPreviewView::buildSections()
         row->setObjectName(QStringLiteral("activity:") + caption);
         auto* layout = new QHBoxLayout(row);
         layout->setContentsMargins(0, 6, 0, 6);
-        layout->addWidget(TaskPanelWidgets::text(caption, Theme::TextStyle::callout, &Theme::muted, row));
+        layout->addWidget(Text(caption, &Theme::muted).style(Theme::TextStyle::callout).wrap().make(row));
         layout->addStretch(1);
-        auto* shown = TaskPanelWidgets::text(value, Theme::TextStyle::callout, &Theme::ink, row);
+        auto* shown = Text(value, &Theme::ink).style(Theme::TextStyle::callout).wrap().make(row);
         shown->setObjectName(QStringLiteral("activityValue"));
         shown->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         layout->addWidget(shown);

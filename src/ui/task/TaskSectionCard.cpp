@@ -2,6 +2,7 @@
 
 #include "ui/kit/AccessibleRole.h"
 #include "ui/kit/Symbol.h"
+#include "ui/kit/Text.h"
 #include "ui/kit/Theme.h"
 #include "ui/kit/ThemedLabel.h"
 
@@ -24,10 +25,9 @@ TaskSectionCard::TaskSectionCard(const QString& title, Look look, const QString&
         header->addWidget(new Symbol(symbol, 14, &Theme::ink, this));
     QFont font = Theme::font(Theme::TextStyle::callout);
     font.setWeight(QFont::DemiBold);
-    auto* titleLabel = new ThemedLabel(title, &Theme::ink, font, this);
+    auto* titleLabel = Text(title, &Theme::ink).font(font).heading().make(this);
     titleLabel->setObjectName(QStringLiteral("sectionTitle"));
     titleLabel->setToolTip(help);
-    setAccessibleRole(titleLabel, QAccessible::Heading);
     header->addWidget(titleLabel);
     header->addStretch(1);
     layout->addLayout(header);

@@ -4,6 +4,7 @@
 #include "core/workspace/FullTaskController.h"
 #include "ui/kit/Button.h"
 #include "ui/kit/ElidedLabel.h"
+#include "ui/kit/Text.h"
 #include "ui/kit/Theme.h"
 #include "ui/workspace/FullTaskWidgets.h"
 
@@ -31,8 +32,11 @@ void ChangedFilesCard::build()
     setVisible(!files.isEmpty());
     if (files.isEmpty())
         return;
-    content()->addWidget(heading(Tr::tr("Changed Files (%1)").arg(files.size()),
-                                 Theme::font(Theme::TextStyle::title3), &Theme::ink));
+    content()->addWidget(Text(Tr::tr("Changed Files (%1)").arg(files.size()), &Theme::ink)
+                             .style(Theme::TextStyle::title3)
+                             .wrap()
+                             .heading()
+                             .make());
     for (const PRFile& file : files) {
         auto* row = new InsetSurface;
         auto* layout = new QHBoxLayout(row);
@@ -41,17 +45,22 @@ void ChangedFilesCard::build()
         const QColor tint = file.status == QStringLiteral("added")     ? Theme::success(pal)
                             : file.status == QStringLiteral("removed") ? Theme::destructive(pal)
                                                                        : Theme::muted(pal);
-        layout->addWidget(text(capitalizedWords(status), caption(QFont::DemiBold), tint, false));
-        auto* name = new ElidedLabel(file.filename.value_or(QString()), &Theme::ink, monospaced(callout()));
+        layout->addWidget(Text(capitalizedWords(status), tint).font(caption(QFont::DemiBold)).make());
+        auto* name =
+            Text(file.filename.value_or(QString()), &Theme::ink).font(monospaced(callout())).elided();
         name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         name->setMinimumWidth(40);
         layout->addWidget(name, 1);
         if (file.additions.value_or(0) >= 1)
-            layout->addWidget(text(QStringLiteral("+") + QString::number(*file.additions), caption(),
-                                   Theme::success(pal), false));
+            layout->addWidget(
+                Text(QStringLiteral("+") + QString::number(*file.additions), Theme::success(pal))
+                    .font(caption())
+                    .make());
         if (file.deletions.value_or(0) >= 1)
-            layout->addWidget(text(QStringLiteral("-") + QString::number(*file.deletions), caption(),
-                                   Theme::destructive(pal), false));
+            layout->addWidget(
+                Text(QStringLiteral("-") + QString::number(*file.deletions), Theme::destructive(pal))
+                    .font(caption())
+                    .make());
         if (const std::optional<QUrl> url = openableURL(file.blob_url)) {
             auto* view = new Button(Tr::tr("View"));
             view->setObjectName(QStringLiteral("viewFile"));

@@ -3,6 +3,7 @@
 #include "core/api/APIClient.h"
 #include "core/platform/Tr.h"
 #include "ui/kit/ElidedLabel.h"
+#include "ui/kit/Text.h"
 #include "ui/kit/Theme.h"
 #include "ui/markdown/MarkdownView.h"
 #include "ui/markdown/MarkdownViewImage.h"
@@ -59,7 +60,7 @@ CommentRow::CommentRow(const TaskComment& comment, const APIClient& api, QWidget
     header->addWidget(new CommentAvatar(initials(author)));
     // A long name gives way to the badges and the date rather than widening
     // the card column.
-    auto* name = new ElidedLabel(author, &Theme::ink, callout(QFont::DemiBold));
+    auto* name = Text(author, &Theme::ink).font(callout(QFont::DemiBold)).elided();
     name->setObjectName(QStringLiteral("commentAuthor"));
     header->addWidget(name);
     const QList<std::tuple<bool, QString, QColor>> badges{
@@ -73,7 +74,7 @@ CommentRow::CommentRow(const TaskComment& comment, const APIClient& api, QWidget
             header->addWidget(pill(label, tint));
     header->addStretch(1);
     if (const std::optional<QString> when = formattedDateTime(comment.createdAt))
-        header->addWidget(text(*when, caption(), Theme::muted(pal), false));
+        header->addWidget(Text(*when, Theme::muted(pal)).font(caption()).make());
     layout->addLayout(header);
 
     auto* body = new MarkdownView(comment.content.value_or(QString()), nullptr, api);

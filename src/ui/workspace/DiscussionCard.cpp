@@ -5,6 +5,7 @@
 #include "core/workspace/FullTaskController.h"
 #include "ui/kit/Button.h"
 #include "ui/kit/Spinner.h"
+#include "ui/kit/Text.h"
 #include "ui/kit/Theme.h"
 #include "ui/markdown/MarkdownEditor.h"
 #include "ui/workspace/CommentRow.h"
@@ -30,7 +31,7 @@ QWidget* notice(const QString& message, const QPalette& palette, bool merged)
     box->setObjectName(QStringLiteral("discussionNotice"));
     auto* layout = new QVBoxLayout(box);
     layout->setContentsMargins(12, 12, 12, 12);
-    QLabel* label = text(message, callout(), Theme::muted(palette));
+    QLabel* label = Text(message, Theme::muted(palette)).font(callout()).wrap().make();
     label->setAlignment(Qt::AlignCenter);
     layout->addWidget(label);
     return box;
@@ -86,7 +87,7 @@ QWidget* DiscussionCard::makeComposer()
     auto* layout = new QVBoxLayout(box);
     layout->setContentsMargins(14, 14, 14, 14);
     layout->setSpacing(12);
-    m_commentingAs = text(QString(), caption(), Theme::muted(pal));
+    m_commentingAs = Text(QString(), Theme::muted(pal)).font(caption()).wrap().make();
     layout->addWidget(m_commentingAs);
 
     MarkdownEditor::Options options;
@@ -109,10 +110,10 @@ QWidget* DiscussionCard::makeComposer()
     m_review->setSpacing(10);
     layout->addWidget(review);
 
-    m_result = text(QString(), callout(), Theme::warning(pal));
+    m_result = Text(QString(), Theme::warning(pal)).font(callout()).wrap().make();
     m_result->setObjectName(QStringLiteral("prResult"));
     layout->addWidget(m_result);
-    m_error = text(QString(), caption(), Theme::destructive(pal));
+    m_error = Text(QString(), Theme::destructive(pal)).font(caption()).wrap().make();
     m_error->setObjectName(QStringLiteral("postError"));
     layout->addWidget(m_error);
 
@@ -206,14 +207,17 @@ void DiscussionCard::buildReviewSection()
     }
     m_review->parentWidget()->setVisible(true);
     if (!controller().providerConnected()) {
-        m_review->addWidget(text(Tr::tr("Connect the provider in Git Connect to review and manage this PR."),
-                                 caption(), Theme::muted(pal)));
+        m_review->addWidget(Text(Tr::tr("Connect the provider in Git Connect to review and manage this PR."),
+                                 Theme::muted(pal))
+                                .font(caption())
+                                .wrap()
+                                .make());
         reveal(m_review);
         return;
     }
     auto* header = new QHBoxLayout;
     header->addWidget(
-        text(Tr::tr("Choose what to send"), caption(QFont::DemiBold), Theme::muted(pal), false));
+        Text(Tr::tr("Choose what to send"), Theme::muted(pal)).font(caption(QFont::DemiBold)).make());
     header->addStretch(1);
     if (controller().reviewAction()) {
         auto* only = new Button(Tr::tr("Comment only"));
@@ -256,7 +260,7 @@ void DiscussionCard::buildComments()
         auto* row = new QHBoxLayout;
         row->addStretch(1);
         row->addWidget(new Spinner(Spinner::Size::small));
-        row->addWidget(text(Tr::tr("Loading comments…"), callout(), Theme::muted(pal), false));
+        row->addWidget(Text(Tr::tr("Loading comments…"), Theme::muted(pal)).font(callout()).make());
         row->addStretch(1);
         m_comments->addLayout(row);
         reveal(m_comments);
@@ -264,8 +268,12 @@ void DiscussionCard::buildComments()
     }
     if (ws.comments().isEmpty()) {
         m_comments->addSpacing(24);
-        for (QLabel* label : {text(Tr::tr("No comments yet"), callout(QFont::Medium), Theme::ink(pal)),
-                              text(Tr::tr("Be the first to add a comment."), caption(), Theme::muted(pal))}) {
+        for (QLabel* label :
+             {Text(Tr::tr("No comments yet"), Theme::ink(pal)).font(callout(QFont::Medium)).wrap().make(),
+              Text(Tr::tr("Be the first to add a comment."), Theme::muted(pal))
+                  .font(caption())
+                  .wrap()
+                  .make()}) {
             label->setAlignment(Qt::AlignCenter);
             m_comments->addWidget(label);
         }

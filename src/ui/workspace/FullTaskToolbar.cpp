@@ -4,6 +4,7 @@
 #include "core/workspace/FullTaskController.h"
 #include "ui/kit/Button.h"
 #include "ui/kit/Menu.h"
+#include "ui/kit/Text.h"
 #include "ui/kit/Theme.h"
 #include "ui/workspace/FullTaskWidgets.h"
 
@@ -23,7 +24,7 @@ FullTaskToolbar::FullTaskToolbar(FullTaskController& controller, QWidget* parent
     layout->addWidget(close);
     layout->addStretch(1);
 
-    m_message = FullTaskWidgets::text(QString(), FullTaskWidgets::caption(), Theme::muted(palette()), false);
+    m_message = Text(QString(), Theme::muted(palette())).font(FullTaskWidgets::caption()).make();
     m_message->setObjectName(QStringLiteral("shareMessage"));
     layout->addWidget(m_message);
 

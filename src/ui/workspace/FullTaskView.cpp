@@ -9,6 +9,7 @@
 #include "ui/kit/LockedPanel.h"
 #include "ui/kit/OverlayHost.h"
 #include "ui/kit/TabOrder.h"
+#include "ui/kit/Text.h"
 #include "ui/kit/Theme.h"
 #include "ui/pullrequests/MergeVerificationSheet.h"
 #include "ui/shell/ScreenMakers.h"
@@ -99,7 +100,7 @@ FullTaskView::FullTaskView(AppState& app, const ScreenMakers& makers, const Full
     m_cardsLayout->addWidget(pullRequest);
     m_cardsLayout->addWidget(new ChangedFilesCard(*m_controller));
     m_cardsLayout->addWidget(new DiscussionCard(*m_controller));
-    m_error = text(QString(), callout(), Theme::destructive(palette()));
+    m_error = Text(QString(), Theme::destructive(palette())).font(callout()).wrap().make();
     m_error->setObjectName(QStringLiteral("errorText"));
     m_error->hide();
     m_cardsLayout->addWidget(m_error);

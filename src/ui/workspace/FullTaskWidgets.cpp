@@ -10,6 +10,7 @@
 #include "ui/kit/Icons.h"
 #include "ui/kit/PixelSnap.h"
 #include "ui/kit/PlainToolTip.h"
+#include "ui/kit/Text.h"
 #include "ui/kit/Theme.h"
 #include "ui/kit/ThemedLabel.h"
 
@@ -144,27 +145,6 @@ QFont monospaced(const QFont& base)
     return f;
 }
 
-QLabel* text(const QString& content, const QFont& font, const QColor& color, bool wrap)
-{
-    auto* label = new QLabel(content);
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(font);
-    label->setWordWrap(wrap);
-    QPalette p = label->palette();
-    p.setColor(QPalette::WindowText, color);
-    p.setColor(QPalette::Text, color);
-    label->setPalette(p);
-    return label;
-}
-
-QLabel* heading(const QString& content, const QFont& font, QColor (*role)(const QPalette&))
-{
-    auto* label = new ThemedLabel(content, role, font);
-    label->setWordWrap(true);
-    setAccessibleRole(label, QAccessible::Heading);
-    return label;
-}
-
 namespace {
 
 QWidget* fullTaskSymbolRow(const QString& symbol, const QFont& font, const QColor& color, QWidget* label)
@@ -189,13 +169,14 @@ QWidget* symbolText(const QString& symbol, const QString& content, const QFont& 
 {
     const QColor color = role(QGuiApplication::palette());
     return fullTaskSymbolRow(symbol, font, color,
-                             wrap ? static_cast<QLabel*>(text(content, font, color))
-                                  : new ElidedLabel(content, role, font));
+                             wrap ? Text(content, color).font(font).wrap().make()
+                                  : Text(content, role).font(font).elided());
 }
 
 QWidget* symbolHeading(const QString& symbol, const QString& content, const QFont& font)
 {
-    return fullTaskSymbolRow(symbol, font, Theme::ink(), heading(content, font, &Theme::ink));
+    return fullTaskSymbolRow(symbol, font, Theme::ink(),
+                             Text(content, &Theme::ink).font(font).wrap().heading().make());
 }
 
 QString capitalizedWords(const QString& word)
@@ -219,7 +200,7 @@ QWidget* pill(const QString& content, const QColor& tint)
     auto* box = new Rounded(fill, 0, true);
     auto* layout = new QHBoxLayout(box);
     layout->setContentsMargins(7, 2, 7, 2);
-    layout->addWidget(text(content, caption2(QFont::DemiBold), tint, false));
+    layout->addWidget(Text(content, tint).font(caption2(QFont::DemiBold)).make());
     box->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     return box;
 }
@@ -230,9 +211,9 @@ QWidget* detailField(const QString& title, const QString& value, const QPalette&
     auto* layout = new QVBoxLayout(box);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(4);
-    layout->addWidget(text(title.toUpper(), caption2(QFont::DemiBold), Theme::muted(palette)));
-    QLabel* v = text(value, callout(), Theme::ink(palette));
-    v->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    layout->addWidget(
+        Text(title.toUpper(), Theme::muted(palette)).font(caption2(QFont::DemiBold)).wrap().make());
+    QLabel* v = Text(value, Theme::ink(palette)).font(callout()).wrap().selectable().make();
     layout->addWidget(v);
     return box;
 }
@@ -243,7 +224,8 @@ QWidget* insetBlock(const QString& title, const QPalette& palette, QBoxLayout** 
     auto* layout = new QVBoxLayout(box);
     layout->setContentsMargins(14, 14, 14, 14);
     layout->setSpacing(8);
-    layout->addWidget(heading(title.toUpper(), caption2(QFont::DemiBold), &Theme::muted));
+    layout->addWidget(
+        Text(title.toUpper(), &Theme::muted).font(caption2(QFont::DemiBold)).wrap().heading().make());
     *content = layout;
     return box;
 }
@@ -258,9 +240,9 @@ QWidget* statTile(const QString& title, const QString& value, const QColor& tint
     layout->setSpacing(4);
     QFont number = Theme::font(Theme::TextStyle::title3);
     number.setStyleHint(QFont::Monospace);
-    QLabel* valueLabel = text(value, number, tint, false);
+    QLabel* valueLabel = Text(value, tint).font(number).make();
     valueLabel->setAlignment(Qt::AlignHCenter);
-    QLabel* titleLabel = text(title.toUpper(), caption2(QFont::Medium), Theme::muted(palette), false);
+    QLabel* titleLabel = Text(title.toUpper(), Theme::muted(palette)).font(caption2(QFont::Medium)).make();
     titleLabel->setAlignment(Qt::AlignHCenter);
     layout->addWidget(valueLabel);
     layout->addWidget(titleLabel);

@@ -40,11 +40,6 @@ QFont caption(QFont::Weight weight = QFont::Normal);
 QFont caption2(QFont::Weight weight = QFont::Normal);
 QFont monospaced(const QFont& base);
 
-// A plain-text label in a font and colour; wraps unless told not to.
-QLabel* text(const QString& text, const QFont& font, const QColor& color, bool wrap = true);
-// A title a screen reader announces as a heading, in a theme colour that
-// follows the palette; wraps.
-QLabel* heading(const QString& text, const QFont& font, QColor (*role)(const QPalette&));
 // A label with a symbol before it, on one line that elides rather than
 // widening the card, or wrapped when `wrap` is set.
 QWidget* symbolText(const QString& symbol, const QString& text, const QFont& font,

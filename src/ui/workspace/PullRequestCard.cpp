@@ -7,6 +7,7 @@
 #include "ui/kit/PlainToolTip.h"
 #include "ui/kit/Spinner.h"
 #include "ui/kit/Symbol.h"
+#include "ui/kit/Text.h"
 #include "ui/kit/Theme.h"
 #include "ui/markdown/MarkdownView.h"
 #include "ui/pullrequests/PRChecksView.h"
@@ -77,7 +78,7 @@ void PullRequestCard::build()
         auto* row = new QHBoxLayout;
         row->addStretch(1);
         row->addWidget(new Spinner(Spinner::Size::small));
-        row->addWidget(text(Tr::tr("Loading pull request…"), callout(), Theme::muted(palette()), false));
+        row->addWidget(Text(Tr::tr("Loading pull request…"), Theme::muted(palette())).font(callout()).make());
         row->addStretch(1);
         content()->addLayout(row);
     } else if (!ws.pr())
@@ -92,7 +93,7 @@ void PullRequestCard::buildNoRequest(const Task& task)
     content()->addSpacing(12);
     auto* icon = new Symbol(QStringLiteral("arrow.triangle.branch"), 26, Theme::muted);
     content()->addWidget(icon, 0, Qt::AlignHCenter);
-    QLabel* none = text(Tr::tr("No GitHub PR linked"), callout(QFont::Medium), Theme::ink(pal), false);
+    QLabel* none = Text(Tr::tr("No GitHub PR linked"), Theme::ink(pal)).font(callout(QFont::Medium)).make();
     content()->addWidget(none, 0, Qt::AlignHCenter);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
@@ -131,11 +132,16 @@ void PullRequestCard::buildFailure(const Task& task)
     content()->setSpacing(8);
     content()->addWidget(symbolHeading(QStringLiteral("exclamationmark.triangle"),
                                        Tr::tr("GitHub Pull Request"), Theme::font(Theme::TextStyle::title3)));
-    content()->addWidget(
-        text(Tr::tr("Unable to load PR information"), callout(QFont::Medium), Theme::ink(pal)));
-    QLabel* reason = text(controller().workspace().prError().value_or(
+    content()->addWidget(Text(Tr::tr("Unable to load PR information"), Theme::ink(pal))
+                             .font(callout(QFont::Medium))
+                             .wrap()
+                             .make());
+    QLabel* reason = Text(controller().workspace().prError().value_or(
                               Tr::tr("The PR may be private or the URL may be invalid.")),
-                          caption(), Theme::muted(pal));
+                          Theme::muted(pal))
+                         .font(caption())
+                         .wrap()
+                         .make();
     reason->setObjectName(QStringLiteral("prError"));
     content()->addWidget(reason);
     if (const std::optional<QUrl> url = openableURL(task.prUrl)) {
@@ -173,10 +179,14 @@ void PullRequestCard::buildLoaded(const Task& task, const PullRequestDetails& pr
     auto* title = new QHBoxLayout;
     title->setSpacing(8);
     if (pr.number)
-        title->addWidget(text(QStringLiteral("#") + QString::number(*pr.number), monospaced(callout()),
-                              Theme::muted(pal), false),
+        title->addWidget(Text(QStringLiteral("#") + QString::number(*pr.number), Theme::muted(pal))
+                             .font(monospaced(callout()))
+                             .make(),
                          0, Qt::AlignBaseline);
-    QLabel* name = text(pr.title.value_or(Tr::tr("Pull request")), Theme::heading(22), Theme::ink(pal));
+    QLabel* name = Text(pr.title.value_or(Tr::tr("Pull request")), Theme::ink(pal))
+                       .font(Theme::heading(22))
+                       .wrap()
+                       .make();
     name->setObjectName(QStringLiteral("prTitle"));
     title->addWidget(name, 1);
     content()->addLayout(title);
@@ -200,12 +210,12 @@ void PullRequestCard::buildLoaded(const Task& task, const PullRequestDetails& pr
         row->setSpacing(6);
         row->addWidget(new Symbol(QStringLiteral("arrow.triangle.branch"), 14, Theme::muted));
         // Branch names give way (ending in "…") before the copy button does.
-        auto* head = new ElidedLabel(*pr.branch->head, &Theme::ink, monospaced(caption()));
+        auto* head = Text(*pr.branch->head, &Theme::ink).font(monospaced(caption())).elided();
         head->setObjectName(QStringLiteral("headBranch"));
         row->addWidget(head);
-        row->addWidget(text(QStringLiteral("→"), caption(), Theme::muted(pal), false));
+        row->addWidget(Text(QStringLiteral("→"), Theme::muted(pal)).font(caption()).make());
         // The base is short as a rule ("main"): the head gives way first.
-        auto* base = new ElidedLabel(*pr.branch->base, &Theme::ink, monospaced(caption()));
+        auto* base = Text(*pr.branch->base, &Theme::ink).font(monospaced(caption())).elided();
         base->setMinimumWidth(qMin(base->sizeHint().width(), 120));
         row->addWidget(base);
         row->addStretch(1);
@@ -222,7 +232,8 @@ void PullRequestCard::buildLoaded(const Task& task, const PullRequestDetails& pr
     }
 
     if (pr.author && pr.author->login)
-        content()->addWidget(text(Tr::tr("Opened by ") + *pr.author->login, callout(), Theme::muted(pal)));
+        content()->addWidget(
+            Text(Tr::tr("Opened by ") + *pr.author->login, Theme::muted(pal)).font(callout()).wrap().make());
 
     if (pr.body && !pr.body->isEmpty()) {
         auto* body = new MarkdownView(*pr.body, nullptr, controller().app().api());
@@ -234,11 +245,14 @@ void PullRequestCard::buildLoaded(const Task& task, const PullRequestDetails& pr
     if (!reviews.isEmpty()) {
         auto* list = new QVBoxLayout;
         list->setSpacing(4);
-        list->addWidget(heading(Tr::tr("Reviews"), callout(QFont::DemiBold), &Theme::ink));
+        list->addWidget(
+            Text(Tr::tr("Reviews"), &Theme::ink).font(callout(QFont::DemiBold)).wrap().heading().make());
         for (const PRReview& review : reviews) {
             auto* row = new QHBoxLayout;
-            row->addWidget(new ElidedLabel(
-                review.user && review.user->login ? *review.user->login : QString(), &Theme::ink, callout()));
+            row->addWidget(
+                Text(review.user && review.user->login ? *review.user->login : QString(), &Theme::ink)
+                    .font(callout())
+                    .elided());
             row->addWidget(statusChip(review.state.value_or(QString()).toLower(), pal));
             row->addStretch(1);
             list->addLayout(row);

@@ -1,4 +1,5 @@
 #include "ui/workspace/TaskDetailsCard.h"
+#include "ui/kit/Text.h"
 
 #include "core/platform/Tr.h"
 #include "core/session/AppState.h"
@@ -35,7 +36,7 @@ TaskDetailsCard::TaskDetailsCard(FullTaskController& controller, QWidget* parent
     m_checklistEditor = new ChecklistEditorView;
     m_checklistEditor->setObjectName(QStringLiteral("checklistEditor"));
     checklist->addWidget(m_checklistEditor);
-    m_checklistError = text(QString(), caption(), Theme::destructive(pal));
+    m_checklistError = Text(QString(), Theme::destructive(pal)).font(caption()).wrap().make();
     m_checklistError->setObjectName(QStringLiteral("checklistError"));
     checklist->addWidget(m_checklistError);
     outer()->addWidget(checklistBlock);
@@ -71,7 +72,8 @@ void TaskDetailsCard::build()
 {
     const QPalette& pal = palette();
     const Task task = controller().liveTask();
-    content()->addWidget(heading(Tr::tr("Task Details"), Theme::heading(18), &Theme::ink));
+    content()->addWidget(
+        Text(Tr::tr("Task Details"), &Theme::ink).font(Theme::heading(18)).wrap().heading().make());
 
     QStringList labelNames;
     for (const TaskLabel& label : task.labelObjects.value_or(QList<TaskLabel>()))
@@ -137,8 +139,9 @@ void TaskDetailsCard::buildChecklist()
         qint64 done = 0;
         for (const ChecklistItem& i : items)
             done += i.completed.value_or(false) ? 1 : 0;
-        QLabel* progress =
-            text(Tr::tr("%1 of %2 done").arg(done).arg(items.size()), caption(), Theme::muted(pal), false);
+        QLabel* progress = Text(Tr::tr("%1 of %2 done").arg(done).arg(items.size()), Theme::muted(pal))
+                               .font(caption())
+                               .make();
         progress->setObjectName(QStringLiteral("checklistProgress"));
         m_progress->addWidget(progress);
         m_progress->addWidget(progressBar(done, items.size(), pal));

@@ -4,6 +4,7 @@
 #include "core/workspace/FullTaskController.h"
 #include "ui/kit/ElidedLabel.h"
 #include "ui/kit/LongText.h"
+#include "ui/kit/Text.h"
 #include "ui/kit/Theme.h"
 #include "ui/workspace/FullTaskWidgets.h"
 
@@ -69,19 +70,23 @@ void TaskHeaderCard::build()
     const QPalette& pal = palette();
     const Task task = controller().liveTask();
     const QString board = controller().boardName().isEmpty() ? Tr::tr("Board") : controller().boardName();
-    content()->addWidget(text(board, callout(), Theme::muted(pal)));
+    content()->addWidget(Text(board, Theme::muted(pal)).font(callout()).wrap().make());
 
     auto* chips = new QHBoxLayout;
     chips->setSpacing(8);
     chips->addWidget(new NumberChip(task.id));
     if (task.status && !task.status->isEmpty())
         chips->addWidget(statusChip(*task.status, pal));
-    chips->addWidget(new ElidedLabel(controller().columnName(), &Theme::muted, caption(QFont::Medium)), 1);
+    chips->addWidget(Text(controller().columnName(), &Theme::muted).font(caption(QFont::Medium)).elided(), 1);
     content()->addLayout(chips);
 
-    QLabel* title = heading(LongText::forWrappingLabel(task.title), Theme::heading(28), &Theme::ink);
+    QLabel* title = Text(LongText::forWrappingLabel(task.title), &Theme::ink)
+                        .font(Theme::heading(28))
+                        .wrap()
+                        .heading()
+                        .selectable()
+                        .make();
     title->setObjectName(QStringLiteral("taskTitle"));
-    title->setTextInteractionFlags(Qt::TextSelectableByMouse);
     content()->addWidget(title);
 
     auto* meta = new QHBoxLayout;

@@ -4,6 +4,7 @@
 #include "core/workspace/FullTaskController.h"
 #include "ui/kit/ElidedLabel.h"
 #include "ui/kit/PixelSnap.h"
+#include "ui/kit/Text.h"
 #include "ui/kit/Theme.h"
 #include "ui/workspace/FullTaskWidgets.h"
 #include "ui/workspace/TaskHeaderCard.h"
@@ -64,7 +65,7 @@ private:
 
 QLabel* summarySubheading(const QString& title)
 {
-    return FullTaskWidgets::heading(title, caption2(QFont::DemiBold), &Theme::muted);
+    return Text(title, &Theme::muted).font(caption2(QFont::DemiBold)).wrap().heading().make();
 }
 
 } // namespace
@@ -103,7 +104,7 @@ QVBoxLayout* TaskSummarySidebar::section(const QString& title)
     layout->setContentsMargins(14, 14, 14, 14);
     layout->setSpacing(10);
     QFont subheadline = callout(QFont::DemiBold);
-    layout->addWidget(FullTaskWidgets::heading(title, subheadline, &Theme::ink));
+    layout->addWidget(Text(title, &Theme::ink).font(subheadline).wrap().heading().make());
     m_layout->addWidget(box);
     return layout;
 }
@@ -118,10 +119,14 @@ void TaskSummarySidebar::rebuild()
 
     auto* header = new QVBoxLayout;
     header->setSpacing(4);
-    header->addWidget(FullTaskWidgets::heading(Tr::tr("Task Summary"), Theme::heading(18), &Theme::ink));
     header->addWidget(
-        text(m_controller.boardName().isEmpty() ? Tr::tr("Brevant board") : m_controller.boardName(),
-             caption(), Theme::muted(pal)));
+        Text(Tr::tr("Task Summary"), &Theme::ink).font(Theme::heading(18)).wrap().heading().make());
+    header->addWidget(
+        Text(m_controller.boardName().isEmpty() ? Tr::tr("Brevant board") : m_controller.boardName(),
+             Theme::muted(pal))
+            .font(caption())
+            .wrap()
+            .make());
     m_layout->addLayout(header);
 
     QVBoxLayout* status = section(Tr::tr("Status"));
@@ -137,42 +142,50 @@ void TaskSummarySidebar::rebuild()
         people->addWidget(detailField(Tr::tr("Created by"), *creator, pal));
         QColor tertiary = Theme::muted(pal);
         tertiary.setAlphaF(0.7f);
-        people->addWidget(text(Tr::tr("Task owner"), caption2(), tertiary));
+        people->addWidget(Text(Tr::tr("Task owner"), tertiary).font(caption2()).wrap().make());
     }
     people->addWidget(summarySubheading(Tr::tr("ANYONE ASSIGNED TO TASK")));
     const QList<BoardMember> assignees = m_controller.assignees();
     if (assignees.isEmpty())
-        people->addWidget(text(Tr::tr("No assignees yet."), callout(), Theme::muted(pal)));
+        people->addWidget(Text(Tr::tr("No assignees yet."), Theme::muted(pal)).font(callout()).wrap().make());
     for (const BoardMember& m : assignees)
-        people->addWidget(
-            text(m.name.value_or(m.email.value_or(Tr::tr("Member"))), callout(), Theme::ink(pal)));
+        people->addWidget(Text(m.name.value_or(m.email.value_or(Tr::tr("Member"))), Theme::ink(pal))
+                              .font(callout())
+                              .wrap()
+                              .make());
     people->addSpacing(4);
     people->addWidget(summarySubheading(Tr::tr("TOP PR CONTRIBUTORS")));
     const QList<FullTaskController::Contributor> top = m_controller.topContributors();
     if (top.isEmpty())
-        people->addWidget(text(Tr::tr("No interactions yet."), callout(), Theme::muted(pal)));
+        people->addWidget(
+            Text(Tr::tr("No interactions yet."), Theme::muted(pal)).font(callout()).wrap().make());
     for (const FullTaskController::Contributor& person : top)
-        people->addWidget(text(person.name, callout(), Theme::ink(pal)));
+        people->addWidget(Text(person.name, Theme::ink(pal)).font(callout()).wrap().make());
 
     QVBoxLayout* signals_ = section(Tr::tr("Contributor Signals"));
     if (const std::optional<ContributorStats>& stats = ws.contributor()) {
         const std::optional<ContributorStats::Rating>& rating = stats->rating;
         if (rating && rating->value)
-            signals_->addWidget(text(
-                QString::number(*rating->value) + QStringLiteral(" / ") +
-                    QString::number(rating->max.value_or(5)),
-                [] {
-                    QFont f = title2();
-                    f.setWeight(QFont::DemiBold);
-                    return f;
-                }(),
-                Theme::primary(pal)));
+            signals_->addWidget(Text(QString::number(*rating->value) + QStringLiteral(" / ") +
+                                         QString::number(rating->max.value_or(5)),
+                                     Theme::primary(pal))
+                                    .font([] {
+                                        QFont f = title2();
+                                        f.setWeight(QFont::DemiBold);
+                                        return f;
+                                    }())
+                                    .wrap()
+                                    .make());
         if (stats->contributor && stats->contributor->name) {
-            signals_->addWidget(text(*stats->contributor->name, callout(QFont::Medium), Theme::ink(pal)));
-            signals_->addWidget(text(rating && rating->confidence == QStringLiteral("github")
+            signals_->addWidget(
+                Text(*stats->contributor->name, Theme::ink(pal)).font(callout(QFont::Medium)).wrap().make());
+            signals_->addWidget(Text(rating && rating->confidence == QStringLiteral("github")
                                          ? Tr::tr("GitHub-backed calculation")
                                          : Tr::tr("Local board calculation"),
-                                     caption(), Theme::muted(pal)));
+                                     Theme::muted(pal))
+                                    .font(caption())
+                                    .wrap()
+                                    .make());
         }
         if (const std::optional<ContributorStats::Numbers>& n = stats->stats) {
             const auto count = [](const std::optional<qint64>& v) { return QString::number(v.value_or(0)); };
@@ -195,13 +208,13 @@ void TaskSummarySidebar::rebuild()
                 detailField(Tr::tr("PRs analysed"), count(n->totalPullRequestsAnalyzed), pal));
         }
         if (rating && rating->explanation)
-            signals_->addWidget(text(*rating->explanation, caption(), Theme::muted(pal)));
+            signals_->addWidget(Text(*rating->explanation, Theme::muted(pal)).font(caption()).wrap().make());
     }
 
     QVBoxLayout* labels = section(Tr::tr("Labels"));
     const QList<TaskLabel> labelList = task.labelObjects.value_or(QList<TaskLabel>());
     if (labelList.isEmpty())
-        labels->addWidget(text(Tr::tr("No labels yet."), callout(), Theme::muted(pal)));
+        labels->addWidget(Text(Tr::tr("No labels yet."), Theme::muted(pal)).font(callout()).wrap().make());
     for (const TaskLabel& label : labelList)
         labels->addWidget(new SummaryLabelChip(label.name.value_or(Tr::tr("Label")),
                                                colorFromHex(label.color).value_or(Theme::primary(pal))),
@@ -212,8 +225,10 @@ void TaskSummarySidebar::rebuild()
     qint64 done = 0;
     for (const ChecklistItem& i : items)
         done += i.completed.value_or(false) ? 1 : 0;
-    progress->addWidget(
-        text(Tr::tr("Checklist %1/%2").arg(done).arg(items.size()), callout(), Theme::ink(pal)));
+    progress->addWidget(Text(Tr::tr("Checklist %1/%2").arg(done).arg(items.size()), Theme::ink(pal))
+                            .font(callout())
+                            .wrap()
+                            .make());
     progress->addWidget(progressBar(done, items.size(), pal));
     if (const std::optional<PullRequestDetails>& pr = ws.pr())
         progress->addWidget(detailField(Tr::tr("PR linked"),
