@@ -43,7 +43,7 @@ struct BenchService {
         qputenv("ZELVANE_BASE_URL", server.baseUrl().toString().toUtf8());
         api = std::make_unique<APIClient>();
         app = std::make_unique<AppState>(*api, tokens);
-        app->setShowTour(false);
+        app->navigator().setShowTour(false);
         tokens.save(user.token, app->keychainAccount());
         awaitTask(app->restoreSession());
         if (app->authState() != AppState::AuthState::signedIn)

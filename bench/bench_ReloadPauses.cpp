@@ -114,7 +114,7 @@ struct Service {
         qputenv("ZELVANE_BASE_URL", theServiceAddress.url.toString().toUtf8());
         api = std::make_unique<APIClient>();
         app = std::make_unique<AppState>(*api, tokens);
-        app->setShowTour(false);
+        app->navigator().setShowTour(false);
         tokens.save(theServiceAddress.token, app->keychainAccount());
         awaitTask(app->restoreSession());
         if (app->authState() != AppState::AuthState::signedIn)

@@ -221,7 +221,7 @@ int main(int argc, char** argv)
     APIClient api(&network);
     MemoryTokenStore tokens;
     AppState state(api, tokens);
-    state.setShowTour(false);
+    state.navigator().setShowTour(false);
 
     // Signs in as a user would: the service's hand-off page answers with the
     // app's own address, which the browser would hand back.

@@ -48,7 +48,7 @@ class TestRealCardClicks : public QObject {
         QVERIFY(QTest::qWaitForWindowActive(w.window()));
         QTRY_VERIFY(w.state().authState() == AppState::AuthState::signedIn);
         QTRY_VERIFY(!w.state().isLoadingBoards() && w.state().boards().size() == 1);
-        w.state().setShowTour(false);
+        w.state().navigator().setShowTour(false);
         w.state().selectBoard(w.board);
         QTRY_VERIFY(w.state().activeStore() && w.state().activeStore()->tasks().size() == 12);
         QTRY_VERIFY(!cards(w).isEmpty());
@@ -159,8 +159,8 @@ private slots:
         }();
 
         QVERIFY(realinput::doubleClick(target.rect.center()));
-        QTRY_VERIFY(w.state().fullTask());
-        QCOMPARE(w.state().fullTask()->task.title, target.title);
+        QTRY_VERIFY(w.state().navigator().fullTask());
+        QCOMPARE(w.state().navigator().fullTask()->task.title, target.title);
         QTRY_VERIFY(w.find(QStringLiteral("fullTaskView")) &&
                     w.find(QStringLiteral("fullTaskView"))->isVisible());
         // The view loads that task's discussion.

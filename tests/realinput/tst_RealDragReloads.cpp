@@ -117,7 +117,7 @@ class TestRealDragReloads : public QObject {
         QVERIFY(QTest::qWaitForWindowActive(w.window()));
         QTRY_VERIFY(w.state().authState() == AppState::AuthState::signedIn);
         QTRY_VERIFY(!w.state().isLoadingBoards() && w.state().boards().size() == 2);
-        w.state().setShowTour(false);
+        w.state().navigator().setShowTour(false);
         w.state().selectBoard(w.board);
         QTRY_VERIFY(w.state().activeStore() && w.state().activeStore()->boardId() == w.board &&
                     w.state().activeStore()->tasks().size() == 4);

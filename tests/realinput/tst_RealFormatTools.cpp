@@ -62,12 +62,12 @@ class TestRealFormatTools : public QObject {
         QWidget* window = m_app->window();
         QWidget* editor = nullptr;
         if (host == u"editTask") {
-            m_app->state().setEditTask(EditTaskRequest{m_app->state().activeStore(), task()});
+            m_app->state().navigator().setEditTask(EditTaskRequest{m_app->state().activeStore(), task()});
             QWidget* panel = nullptr;
             QTRY_VERIFY(panel = m_app->find(QStringLiteral("taskDetailView")));
             editor = panel->findChild<QWidget*>(QStringLiteral("descriptionEditor"));
         } else if (host == u"newTask") {
-            m_app->state().sendBoardCommand(BoardCommand::newTask);
+            m_app->state().navigator().sendBoardCommand(BoardCommand::newTask);
             QWidget* panel = nullptr;
             QTRY_VERIFY(panel = m_app->find(QStringLiteral("newTaskView")));
             editor = panel->findChild<QWidget*>(QStringLiteral("descriptionEditor"));
@@ -75,12 +75,12 @@ class TestRealFormatTools : public QObject {
             FakeUser* user = m_app->f.service.state.user(m_app->f.userId);
             user->github.connected = true;
             user->github.username = QStringLiteral("ada");
-            m_app->state().setBoardPane(BoardPane::openPR);
+            m_app->state().navigator().setBoardPane(BoardPane::openPR);
             QWidget* page = nullptr;
             QTRY_VERIFY(page = m_app->find(QStringLiteral("openPullRequestPage")));
             QTRY_VERIFY(editor = page->findChild<MarkdownEditor*>());
         } else {
-            m_app->state().setFullTask(FullTaskRequest{
+            m_app->state().navigator().setFullTask(FullTaskRequest{
                 BoardStoreRef(*m_app->state().activeStore()), task(), QStringLiteral("Launch"), {}});
             QWidget* view = nullptr;
             QTRY_VERIFY(view = m_app->find(QStringLiteral("fullTaskView")));

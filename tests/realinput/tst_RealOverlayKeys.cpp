@@ -76,7 +76,7 @@ private slots:
         for (const Task& t : a.state().activeStore()->tasks())
             if (t.id == a.firstTask)
                 task = t;
-        a.state().setFullTask(
+        a.state().navigator().setFullTask(
             FullTaskRequest{BoardStoreRef(*a.state().activeStore()), task, QStringLiteral("Launch"), {}});
         QWidget* editor = nullptr;
         QTRY_VERIFY((editor = a.shown(QStringLiteral("commentEditor"))));
@@ -105,21 +105,21 @@ private slots:
         QTRY_VERIFY(a.question());
         QVERIFY(input::key(QStringLiteral("Return")));
         QTRY_VERIFY(!a.question());
-        QVERIFY(a.state().fullTask());
+        QVERIFY(a.state().navigator().fullTask());
         QCOMPARE(text->toPlainText(), QStringLiteral("Half a thought"));
 
         QVERIFY(a.clickOn(QStringLiteral("closeButton")));
         QTRY_VERIFY(a.question());
-        QVERIFY(a.state().fullTask());
+        QVERIFY(a.state().navigator().fullTask());
         QVERIFY(a.clickOn(QStringLiteral("keepEditing")));
         QTRY_VERIFY(!a.question());
-        QVERIFY(a.state().fullTask());
+        QVERIFY(a.state().navigator().fullTask());
         QCOMPARE(text->toPlainText(), QStringLiteral("Half a thought"));
 
         QVERIFY(a.clickOn(QStringLiteral("closeButton")));
         QTRY_VERIFY(a.question());
         QVERIFY(a.clickOn(QStringLiteral("discardChanges")));
-        QTRY_VERIFY(!a.state().fullTask());
+        QTRY_VERIFY(!a.state().navigator().fullTask());
         QVERIFY(!a.question());
     }
 
@@ -142,7 +142,7 @@ private slots:
             ~SoftwareKey() { PasskeysSection::setAuthenticatorFactory(previous); }
         } softwareKey;
         RealApp a;
-        a.state().setBoardPane(BoardPane::security);
+        a.state().navigator().setBoardPane(BoardPane::security);
         QWidget* add = nullptr;
         QTRY_VERIFY((add = a.shown(QStringLiteral("addPasskey"))));
         QWidget* panel = a.shown(QStringLiteral("settingsPanel"));

@@ -50,7 +50,7 @@ private slots:
     void ctrlQAsksAboutATypedTitle()
     {
         RealApp a;
-        a.state().sendBoardCommand(BoardCommand::newTask);
+        a.state().navigator().sendBoardCommand(BoardCommand::newTask);
         QWidget* panel = nullptr;
         QTRY_VERIFY((panel = a.shown(QStringLiteral("newTaskView"))));
         auto* title = panel->findChild<QLineEdit*>(QStringLiteral("titleField"));

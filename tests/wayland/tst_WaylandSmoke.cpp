@@ -150,7 +150,7 @@ private slots:
         doing = w->f.service.addColumn(w->board, u"Doing"_s);
         alpha = w->f.service.addTask(w->board, todo, u"Alpha"_s);
         w->f.service.addTask(w->board, doing, u"Charlie"_s);
-        w->f.state->setShowTour(false);
+        w->f.state->navigator().setShowTour(false);
     }
     void cleanupTestCase()
     {

@@ -24,9 +24,9 @@ bool blankTitle(const QString& text)
 } // namespace
 
 OpenPullRequestState::OpenPullRequestState(AppState& app, BoardStore& store, Board board, QObject* parent)
-    : QObject(parent), m_app(app), m_store(store), m_board(std::move(board))
+    : QObject(parent), m_app(app), m_nav(app.navigator()), m_store(store), m_board(std::move(board))
 {
-    connect(&m_app, &AppState::pendingOpenPRTaskIdChanged, this, &OpenPullRequestState::takePendingTask);
+    connect(&m_nav, &Navigator::pendingOpenPRTaskIdChanged, this, &OpenPullRequestState::takePendingTask);
     connect(&m_app, &AppState::githubStatusChanged, this, &OpenPullRequestState::changed);
     connect(&m_app, &AppState::gitlabStatusChanged, this, &OpenPullRequestState::changed);
     connect(&m_app, &AppState::reposChanged, this, &OpenPullRequestState::changed);
@@ -110,10 +110,10 @@ QCoro::Task<void> OpenPullRequestState::refreshProviders()
 
 void OpenPullRequestState::takePendingTask()
 {
-    const std::optional<QString> pending = m_app.pendingOpenPRTaskId();
+    const std::optional<QString> pending = m_nav.pendingOpenPRTaskId();
     if (!pending)
         return;
-    m_app.setPendingOpenPRTaskId(std::nullopt);
+    m_nav.setPendingOpenPRTaskId(std::nullopt);
     setTaskId(*pending);
 }
 

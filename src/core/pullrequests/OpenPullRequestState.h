@@ -21,6 +21,7 @@ namespace zelvane {
 
 class APIClient;
 class AppState;
+class Navigator;
 class BoardStore;
 
 // The state and actions of the page that creates a GitHub pull request or a
@@ -125,6 +126,7 @@ private:
     void applyTask();
 
     AppState& m_app;
+    Navigator& m_nav;
     BoardStoreRef m_store;
     Board m_board;
 

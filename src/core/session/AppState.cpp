@@ -3,7 +3,6 @@
 #include "core/api/APIClient.h"
 #include "core/board/BoardStore.h"
 #include "core/files/AttachmentUploadQueue.h"
-#include "core/platform/Settings.h"
 #include "core/session/Keychain.h"
 
 namespace zelvane {
@@ -16,7 +15,7 @@ AppState::AppState(APIClient& api, QObject* parent) : AppState(api, *new Keychai
 AppState::AppState(APIClient& api, TokenStore& tokens, QObject* parent)
     : QObject(parent), m_api(api), m_attachmentUploads(new AttachmentUploadQueue(
                                        api, [this] { return m_activeStore.data(); }, this)),
-      m_tokens(tokens), m_showTour(!Settings::tourSeen())
+      m_tokens(tokens), m_navigator(new Navigator(*this, this))
 {
     installExpiryCallback();
 }
@@ -29,17 +28,6 @@ QString AppState::keychainAccount() const
         return QStringLiteral("session-token");
     const QString host = m_api.baseURL().host();
     return QStringLiteral("session-token@") + (host.isEmpty() ? QStringLiteral("custom") : host);
-}
-
-bool AppState::boardOpen() const
-{
-    return m_authState == AuthState::signedIn && m_selectedBoardID.has_value();
-}
-
-void AppState::sendBoardCommand(BoardCommand command)
-{
-    setBoardPane(BoardPane::workspace);
-    setBoardCommand(command);
 }
 
 void AppState::startNewSession()
@@ -83,25 +71,14 @@ ZV_SETTER(QList<Board>, setBoards, m_boards, boardsChanged)
 ZV_SETTER(std::optional<QString>, setSelectedBoardID, m_selectedBoardID, selectedBoardIDChanged)
 ZV_SETTER(std::optional<QString>, setBoardsError, m_boardsError, boardsErrorChanged)
 ZV_SETTER(bool, setIsLoadingBoards, m_isLoadingBoards, isLoadingBoardsChanged)
-ZV_SETTER(BoardPane, setBoardPane, m_boardPane, boardPaneChanged)
 ZV_SETTER(std::optional<GitHubStatus>, setGithubStatus, m_githubStatus, githubStatusChanged)
 ZV_SETTER(QList<GitHubRepo>, setRepos, m_repos, reposChanged)
 ZV_SETTER(std::optional<QString>, setGlobalBanner, m_globalBanner, globalBannerChanged)
 ZV_SETTER(bool, setWaitingForBrowserSignIn, m_waitingForBrowserSignIn, waitingForBrowserSignInChanged)
-ZV_SETTER(bool, setShowNewBoardSheet, m_showNewBoardSheet, showNewBoardSheetChanged)
-ZV_SETTER(std::optional<QString>, setPendingTaskId, m_pendingTaskId, pendingTaskIdChanged)
-ZV_SETTER(std::optional<BoardCommand>, setBoardCommand, m_boardCommand, boardCommandChanged)
-ZV_SETTER(std::optional<FullTaskRequest>, setFullTask, m_fullTask, fullTaskChanged)
-ZV_SETTER(std::optional<EditTaskRequest>, setEditTask, m_editTask, editTaskChanged)
 ZV_SETTER(bool, setWindowIsNarrow, m_windowIsNarrow, windowIsNarrowChanged)
 ZV_SETTER(QPointer<BoardStore>, setActiveStore, m_activeStore, activeStoreChanged)
-ZV_SETTER(bool, setShowJoin, m_showJoin, showJoinChanged)
-ZV_SETTER(std::optional<ShareBoardRequest>, setShareBoard, m_shareBoard, shareBoardChanged)
-ZV_SETTER(bool, setShowTour, m_showTour, showTourChanged)
-ZV_SETTER(std::optional<QString>, setPendingOpenPRTaskId, m_pendingOpenPRTaskId, pendingOpenPRTaskIdChanged)
 ZV_SETTER(std::optional<GitHubStatus>, setGitlabStatus, m_gitlabStatus, gitlabStatusChanged)
 ZV_SETTER(QList<GitHubRepo>, setGitlabRepos, m_gitlabRepos, gitlabReposChanged)
-ZV_SETTER(std::optional<QString>, setJoinLinkToken, m_joinLinkToken, joinLinkTokenChanged)
 
 #undef ZV_SETTER
 

@@ -3,13 +3,9 @@
 #include "core/async/Requests.h"
 
 #include "core/model/Board.h"
-#include "core/model/BoardPane.h"
 #include "core/model/GitHubRepo.h"
 #include "core/model/GitHubStatus.h"
-#include "core/session/BoardCommand.h"
-#include "core/session/EditTaskRequest.h"
-#include "core/session/FullTaskRequest.h"
-#include "core/session/ShareBoardRequest.h"
+#include "core/session/Navigator.h"
 #include "core/session/TokenStore.h"
 
 #include <QCoroTask>
@@ -30,14 +26,15 @@ class AttachmentUploadQueue;
 class BoardStore;
 
 // The one app-wide state object: the session phase, the signed-in user, the
-// user's boards and the selection, the GitHub and GitLab state, the store of
-// the board on screen, and the navigation requests that menus, buttons,
-// links and notifications set and the screen owning the matching view takes
-// and clears.
+// user's boards and the selection, the GitHub and GitLab state and the store
+// of the board on screen. The navigation requests (panes, sheets, panels,
+// tasks to show, board commands) are its Navigator's: the state owns it
+// because its own operations ask for the workspace when they change the
+// board shown, take a task link's task to its board and drop the task views
+// of a signed-out user.
 //
 // Everything runs on the GUI thread. Every write to a published field emits
-// its change signal, also when the value is equal: one-shot requests such as
-// boardCommand and boardPane rely on every write being delivered.
+// its change signal, also when the value is equal.
 //
 // Sessions: signing out and completing a sign-in each start a new session
 // era; every operation that waits for the service drops its results when
@@ -58,7 +55,6 @@ class AppState : public QObject {
         std::optional<QString> boardsError READ boardsError WRITE setBoardsError NOTIFY boardsErrorChanged)
     Q_PROPERTY(
         bool isLoadingBoards READ isLoadingBoards WRITE setIsLoadingBoards NOTIFY isLoadingBoardsChanged)
-    Q_PROPERTY(BoardPane boardPane READ boardPane WRITE setBoardPane NOTIFY boardPaneChanged)
     Q_PROPERTY(std::optional<GitHubStatus> githubStatus READ githubStatus WRITE setGithubStatus NOTIFY
                    githubStatusChanged)
     Q_PROPERTY(QList<GitHubRepo> repos READ repos WRITE setRepos NOTIFY reposChanged)
@@ -66,31 +62,12 @@ class AppState : public QObject {
                    globalBannerChanged)
     Q_PROPERTY(bool waitingForBrowserSignIn READ waitingForBrowserSignIn WRITE setWaitingForBrowserSignIn
                    NOTIFY waitingForBrowserSignInChanged)
-    Q_PROPERTY(bool showNewBoardSheet READ showNewBoardSheet WRITE setShowNewBoardSheet NOTIFY
-                   showNewBoardSheetChanged)
-    Q_PROPERTY(std::optional<QString> pendingTaskId READ pendingTaskId WRITE setPendingTaskId NOTIFY
-                   pendingTaskIdChanged)
-    Q_PROPERTY(std::optional<BoardCommand> boardCommand READ boardCommand WRITE setBoardCommand NOTIFY
-                   boardCommandChanged)
-    Q_PROPERTY(std::optional<FullTaskRequest> fullTask READ fullTask WRITE setFullTask NOTIFY fullTaskChanged)
-    Q_PROPERTY(std::optional<EditTaskRequest> editTask READ editTask WRITE setEditTask NOTIFY editTaskChanged)
     Q_PROPERTY(bool windowIsNarrow READ windowIsNarrow WRITE setWindowIsNarrow NOTIFY windowIsNarrowChanged)
     Q_PROPERTY(
         QPointer<BoardStore> activeStore READ activeStore WRITE setActiveStore NOTIFY activeStoreChanged)
-    Q_PROPERTY(bool showJoin READ showJoin WRITE setShowJoin NOTIFY showJoinChanged)
-    Q_PROPERTY(std::optional<ShareBoardRequest> shareBoard READ shareBoard WRITE setShareBoard NOTIFY
-                   shareBoardChanged)
-    Q_PROPERTY(bool showTour READ showTour WRITE setShowTour NOTIFY showTourChanged)
-    Q_PROPERTY(std::optional<QString> pendingOpenPRTaskId READ pendingOpenPRTaskId WRITE
-                   setPendingOpenPRTaskId NOTIFY pendingOpenPRTaskIdChanged)
     Q_PROPERTY(std::optional<GitHubStatus> gitlabStatus READ gitlabStatus WRITE setGitlabStatus NOTIFY
                    gitlabStatusChanged)
     Q_PROPERTY(QList<GitHubRepo> gitlabRepos READ gitlabRepos WRITE setGitlabRepos NOTIFY gitlabReposChanged)
-    // Not one of the navigation fields above: the invite token a join link
-    // brought, waiting for the user to confirm the join (confirmJoinLink) or
-    // to decline it (set it to none).
-    Q_PROPERTY(std::optional<QString> joinLinkToken READ joinLinkToken WRITE setJoinLinkToken NOTIFY
-                   joinLinkTokenChanged)
 
 public:
     enum class AuthState { checking, signedOut, signedIn };
@@ -103,6 +80,8 @@ public:
     ~AppState() override;
 
     APIClient& api() const { return m_api; }
+    // Where the window is asked to go; lives as long as the state.
+    Navigator& navigator() const { return *m_navigator; }
     // The attachment uploads the user started, which outlive their screens.
     AttachmentUploadQueue& attachmentUploads() const { return *m_attachmentUploads; }
     // The keyring account of the session token: "session-token", or with
@@ -127,8 +106,6 @@ public:
     void setBoardsError(std::optional<QString> value);
     bool isLoadingBoards() const { return m_isLoadingBoards; }
     void setIsLoadingBoards(bool value);
-    BoardPane boardPane() const { return m_boardPane; }
-    void setBoardPane(BoardPane value);
     const std::optional<GitHubStatus>& githubStatus() const { return m_githubStatus; }
     void setGithubStatus(std::optional<GitHubStatus> value);
     const QList<GitHubRepo>& repos() const { return m_repos; }
@@ -137,40 +114,14 @@ public:
     void setGlobalBanner(std::optional<QString> value);
     bool waitingForBrowserSignIn() const { return m_waitingForBrowserSignIn; }
     void setWaitingForBrowserSignIn(bool value);
-    bool showNewBoardSheet() const { return m_showNewBoardSheet; }
-    void setShowNewBoardSheet(bool value);
-    const std::optional<QString>& pendingTaskId() const { return m_pendingTaskId; }
-    void setPendingTaskId(std::optional<QString> value);
-    const std::optional<BoardCommand>& boardCommand() const { return m_boardCommand; }
-    void setBoardCommand(std::optional<BoardCommand> value);
-    const std::optional<FullTaskRequest>& fullTask() const { return m_fullTask; }
-    void setFullTask(std::optional<FullTaskRequest> value);
-    const std::optional<EditTaskRequest>& editTask() const { return m_editTask; }
-    void setEditTask(std::optional<EditTaskRequest> value);
     bool windowIsNarrow() const { return m_windowIsNarrow; }
     void setWindowIsNarrow(bool value);
     const QPointer<BoardStore>& activeStore() const { return m_activeStore; }
     void setActiveStore(QPointer<BoardStore> value);
-    bool showJoin() const { return m_showJoin; }
-    void setShowJoin(bool value);
-    const std::optional<ShareBoardRequest>& shareBoard() const { return m_shareBoard; }
-    void setShareBoard(std::optional<ShareBoardRequest> value);
-    bool showTour() const { return m_showTour; }
-    void setShowTour(bool value);
-    const std::optional<QString>& pendingOpenPRTaskId() const { return m_pendingOpenPRTaskId; }
-    void setPendingOpenPRTaskId(std::optional<QString> value);
     const std::optional<GitHubStatus>& gitlabStatus() const { return m_gitlabStatus; }
     void setGitlabStatus(std::optional<GitHubStatus> value);
     const QList<GitHubRepo>& gitlabRepos() const { return m_gitlabRepos; }
     void setGitlabRepos(QList<GitHubRepo> value);
-    const std::optional<QString>& joinLinkToken() const { return m_joinLinkToken; }
-    void setJoinLinkToken(std::optional<QString> value);
-
-    // The signed-in user has a board selected (any id, the empty one too).
-    bool boardOpen() const;
-    // Sends a command to the open board: first the workspace pane is
-    // requested, then the command.
-    void sendBoardCommand(BoardCommand command);
 
     // --- Session.
     // What the system keyring answered when the session was last read from
@@ -255,25 +206,14 @@ signals:
     void selectedBoardIDChanged();
     void boardsErrorChanged();
     void isLoadingBoardsChanged();
-    void boardPaneChanged();
     void githubStatusChanged();
     void reposChanged();
     void globalBannerChanged();
     void waitingForBrowserSignInChanged();
-    void showNewBoardSheetChanged();
-    void pendingTaskIdChanged();
-    void boardCommandChanged();
-    void fullTaskChanged();
-    void editTaskChanged();
     void windowIsNarrowChanged();
     void activeStoreChanged();
-    void showJoinChanged();
-    void shareBoardChanged();
-    void showTourChanged();
-    void pendingOpenPRTaskIdChanged();
     void gitlabStatusChanged();
     void gitlabReposChanged();
-    void joinLinkTokenChanged();
     void keyringAccessChanged();
     // A sign-in callback passed its checks: the window should come to the
     // front.
@@ -306,6 +246,7 @@ private:
     AttachmentUploadQueue* m_attachmentUploads; // a child
     std::unique_ptr<TokenStore> m_ownTokens;
     TokenStore& m_tokens;
+    Navigator* m_navigator; // a child
 
     AuthState m_authState = AuthState::checking;
     std::optional<QString> m_userEmail;
@@ -315,25 +256,14 @@ private:
     std::optional<QString> m_selectedBoardID;
     std::optional<QString> m_boardsError;
     bool m_isLoadingBoards = false;
-    BoardPane m_boardPane = BoardPane::workspace;
     std::optional<GitHubStatus> m_githubStatus;
     QList<GitHubRepo> m_repos;
     std::optional<QString> m_globalBanner;
     bool m_waitingForBrowserSignIn = false;
-    bool m_showNewBoardSheet = false;
-    std::optional<QString> m_pendingTaskId;
-    std::optional<BoardCommand> m_boardCommand;
-    std::optional<FullTaskRequest> m_fullTask;
-    std::optional<EditTaskRequest> m_editTask;
     bool m_windowIsNarrow = false;
     QPointer<BoardStore> m_activeStore;
-    bool m_showJoin = false;
-    std::optional<ShareBoardRequest> m_shareBoard;
-    bool m_showTour = false;
-    std::optional<QString> m_pendingOpenPRTaskId;
     std::optional<GitHubStatus> m_gitlabStatus;
     QList<GitHubRepo> m_gitlabRepos;
-    std::optional<QString> m_joinLinkToken;
 
     TokenStore::Access m_keyringAccess = TokenStore::Access::open;
     std::optional<QString> m_pendingAuthState;

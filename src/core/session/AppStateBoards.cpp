@@ -130,7 +130,7 @@ QCoro::Task<void> AppState::loadBoards()
         setBoards(reply->boards);
         if (!m_selectedBoardID || indexOfBoard(m_boards, *m_selectedBoardID) < 0) {
             setSelectedBoardID(m_boards.isEmpty() ? std::nullopt : std::optional(m_boards.first().id));
-            setBoardPane(BoardPane::workspace);
+            m_navigator->setBoardPane(BoardPane::workspace);
         }
     }
     setIsLoadingBoards(false);
@@ -149,7 +149,7 @@ void AppState::selectBoard(const std::optional<QString>& id, std::function<void(
     }
     switchBoardAsking([this, id, then = std::move(then)] {
         setSelectedBoardID(id);
-        setBoardPane(BoardPane::workspace);
+        m_navigator->setBoardPane(BoardPane::workspace);
         if (then)
             then();
     });
@@ -244,7 +244,7 @@ QCoro::Task<Board> AppState::createBoard(QString name, QString description, QStr
         boards.prepend(board);
         setBoards(std::move(boards));
         setSelectedBoardID(board.id);
-        setBoardPane(BoardPane::workspace);
+        m_navigator->setBoardPane(BoardPane::workspace);
     }
     co_return board;
 }
@@ -284,7 +284,7 @@ QCoro::Task<void> AppState::deleteBoard(QString id)
     setBoards(std::move(boards));
     if (m_selectedBoardID == id) {
         setSelectedBoardID(m_boards.isEmpty() ? std::nullopt : std::optional(m_boards.first().id));
-        setBoardPane(BoardPane::workspace);
+        m_navigator->setBoardPane(BoardPane::workspace);
     }
 }
 

@@ -120,7 +120,7 @@ void AppState::handleLinkNow(const QUrl& url)
     } else if (host == QLatin1String("join")) {
         // Any web page can open a join link: it only asks; the user confirms.
         if (const auto token = joinToken(url))
-            setJoinLinkToken(*token);
+            m_navigator->setJoinLinkToken(*token);
     }
 }
 
@@ -136,10 +136,10 @@ void AppState::setLinksReady(bool ready)
 
 void AppState::confirmJoinLink()
 {
-    if (!m_joinLinkToken)
+    if (!m_navigator->joinLinkToken())
         return;
-    const QString token = *m_joinLinkToken;
-    setJoinLinkToken(std::nullopt);
+    const QString token = *m_navigator->joinLinkToken();
+    m_navigator->setJoinLinkToken(std::nullopt);
     if (m_authState != AuthState::signedIn)
         return;
     m_requests.start(joinBoard(token),
@@ -171,8 +171,8 @@ QCoro::Task<void> AppState::openTask(QString taskId)
         co_return;
     }
     selectBoard(*task->boardId, [this, taskId] {
-        setBoardPane(BoardPane::workspace);
-        setPendingTaskId(taskId);
+        m_navigator->setBoardPane(BoardPane::workspace);
+        m_navigator->setPendingTaskId(taskId);
     });
 }
 

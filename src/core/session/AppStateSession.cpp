@@ -224,17 +224,17 @@ void AppState::signOutLocally()
     setUserId(std::nullopt);
     setBoards({});
     setActiveStore(QPointer<BoardStore>());
-    setFullTask(std::nullopt);
-    setEditTask(std::nullopt);
+    m_navigator->setFullTask(std::nullopt);
+    m_navigator->setEditTask(std::nullopt);
     setSelectedBoardID(std::nullopt);
-    setBoardPane(BoardPane::workspace);
+    m_navigator->setBoardPane(BoardPane::workspace);
     setGithubStatus(std::nullopt);
     setRepos({});
     setGitlabStatus(std::nullopt);
     setGitlabRepos({});
     // A join the old session was asked to confirm is not carried over.
-    if (m_joinLinkToken)
-        setJoinLinkToken(std::nullopt);
+    if (m_navigator->joinLinkToken())
+        m_navigator->setJoinLinkToken(std::nullopt);
     setAuthState(AuthState::signedOut);
 }
 

@@ -510,8 +510,8 @@ QCoro::Task<void> FullTaskController::runUnlink(QString taskId)
 
 void FullTaskController::openPullRequestPage(const Task& task)
 {
-    m_app.setPendingOpenPRTaskId(task.id);
-    m_app.setBoardPane(BoardPane::openPR);
+    m_app.navigator().setPendingOpenPRTaskId(task.id);
+    m_app.navigator().setBoardPane(BoardPane::openPR);
     close();
 }
 

@@ -149,7 +149,7 @@ BoardMembersPage::BoardMembersPage(AppState& app, BoardStore& store, Board board
             emailLink(*l);
     });
     connect(m_inviteBar, &InviteLinkBar::shareRequested, this,
-            [this] { m_app.setShareBoard(ShareBoardRequest{m_board.id}); });
+            [this] { m_app.navigator().setShareBoard(ShareBoardRequest{m_board.id}); });
     connect(m_inviteBar, &InviteLinkBar::resetRequested, this, &BoardMembersPage::confirmReset);
     connect(&store, &BoardStore::membersChanged, this, &BoardMembersPage::rebuildRows);
     connect(&m_app, &AppState::boardsChanged, this, &BoardMembersPage::followBoards);

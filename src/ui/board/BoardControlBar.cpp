@@ -83,7 +83,7 @@ BoardControlBar::BoardControlBar(AppState& app, const Board& board, QWidget* par
     });
 
     Button* labels = button(Tr::tr("Labels"), QStringLiteral("tag"), Density::compact);
-    connect(labels, &Button::clicked, this, [this] { m_app.setBoardPane(BoardPane::labels); });
+    connect(labels, &Button::clicked, this, [this] { m_app.navigator().setBoardPane(BoardPane::labels); });
     Button* png = button(QStringLiteral("PNG"), QStringLiteral("photo"), Density::compact);
     connect(png, &Button::clicked, this, [this] { emit exportRequested(BoardExportFormat::png); });
     Button* pdf = button(QStringLiteral("PDF"), QStringLiteral("doc.richtext"), Density::compact);
@@ -98,7 +98,7 @@ BoardControlBar::BoardControlBar(AppState& app, const Board& board, QWidget* par
 
     Menu* help = menu(Tr::tr("Help"), QStringLiteral("questionmark.circle"), Density::compact);
     connect(help->menu()->addAction(Tr::tr("Replay Tutorial")), &QAction::triggered, this,
-            [this] { m_app.setShowTour(true); });
+            [this] { m_app.navigator().setShowTour(true); });
     connect(help->menu()->addAction(Tr::tr("Zelvane Help")), &QAction::triggered, this,
             [] { Browser::open(AppLinks::docs()); });
     connect(help->menu()->addAction(Tr::tr("Support")), &QAction::triggered, this,

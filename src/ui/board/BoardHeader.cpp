@@ -72,7 +72,8 @@ BoardHeader::BoardHeader(AppState& app, const QString& boardId, QWidget* bell, Q
     m_toolbar->addWidget(refreshButton);
     m_share = toolButton(Tr::tr("Share Board"), QStringLiteral("link"), QStringLiteral("boardShare"));
     m_share->setToolTip(Tr::tr("Copy or send this board's invite link"));
-    connect(m_share, &Button::clicked, this, [this] { m_app.setShareBoard(ShareBoardRequest{m_boardId}); });
+    connect(m_share, &Button::clicked, this,
+            [this] { m_app.navigator().setShareBoard(ShareBoardRequest{m_boardId}); });
     m_toolbar->addWidget(m_share);
     Button* website =
         toolButton(Tr::tr("Open on Website"), QStringLiteral("safari"), QStringLiteral("boardWebsite"));

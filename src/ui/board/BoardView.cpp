@@ -30,8 +30,9 @@
 namespace zelvane {
 
 BoardView::BoardView(AppState& app, const ScreenMakers& makers, const Board& board, QWidget* parent)
-    : QWidget(parent), m_app(app), m_makers(makers), m_store(BoardStore::create(board.id, app.api())),
-      m_board(board), m_panning(new BoardPanController(this)), m_previewWidth(TaskPreviewWidthStore::load()),
+    : QWidget(parent), m_app(app), m_nav(app.navigator()), m_makers(makers),
+      m_store(BoardStore::create(board.id, app.api())), m_board(board),
+      m_panning(new BoardPanController(this)), m_previewWidth(TaskPreviewWidthStore::load()),
       m_workspaceWidth(std::numeric_limits<double>::infinity()), m_zoomPercent(BoardZoom::load(board.id))
 {
     setObjectName(QStringLiteral("boardView"));
@@ -79,17 +80,17 @@ BoardView::BoardView(AppState& app, const ScreenMakers& makers, const Board& boa
         if (m_panelKind == PanelKind::preview)
             updateSidePanel();
     });
-    connect(&m_app, &AppState::pendingTaskIdChanged, this, &BoardView::openPendingTask);
-    connect(&m_app, &AppState::boardCommandChanged, this, &BoardView::performCommand);
+    connect(&m_nav, &Navigator::pendingTaskIdChanged, this, &BoardView::openPendingTask);
+    connect(&m_nav, &Navigator::boardCommandChanged, this, &BoardView::performCommand);
     connect(&m_app, &AppState::boardsChanged, this, &BoardView::onBoardsChanged);
     connect(&m_app, &AppState::boardsChanged, this, &BoardView::updateReviewerAccess);
     connect(&m_app, &AppState::userIdChanged, this, &BoardView::updateReviewerAccess);
     connect(store, &BoardStore::membersChanged, this, &BoardView::updateReviewerAccess);
     auto outsideEnabled = [this] {
-        m_sidePanel->setOutsideClickEnabled(!m_app.fullTask() && !m_app.editTask());
+        m_sidePanel->setOutsideClickEnabled(!m_nav.fullTask() && !m_nav.editTask());
     };
-    connect(&m_app, &AppState::fullTaskChanged, this, outsideEnabled);
-    connect(&m_app, &AppState::editTaskChanged, this, outsideEnabled);
+    connect(&m_nav, &Navigator::fullTaskChanged, this, outsideEnabled);
+    connect(&m_nav, &Navigator::editTaskChanged, this, outsideEnabled);
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
         if (state == Qt::ApplicationActive && m_shown)
             refreshAfterReturn();
@@ -268,10 +269,10 @@ void BoardView::deleteTask(const QString& taskId)
 
 void BoardView::performCommand()
 {
-    const std::optional<BoardCommand> command = m_app.boardCommand();
+    const std::optional<BoardCommand> command = m_nav.boardCommand();
     if (!command)
         return;
-    m_app.setBoardCommand(std::nullopt);
+    m_nav.setBoardCommand(std::nullopt);
     switch (*command) {
     case BoardCommand::newTask:
         addTask();

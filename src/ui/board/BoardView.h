@@ -21,6 +21,7 @@ class QStackedWidget;
 namespace zelvane {
 
 class AppState;
+class Navigator;
 class BoardColumnsView;
 class BoardControlBar;
 class BoardErrorBanner;
@@ -118,6 +119,7 @@ private:
     void presentSheet(QWidget* sheet);
 
     AppState& m_app;
+    Navigator& m_nav;
     const ScreenMakers& m_makers;
     BoardStoreRef m_store;
     Requests m_requests{this, lcBoard()};

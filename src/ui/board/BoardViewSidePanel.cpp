@@ -36,7 +36,7 @@ void BoardView::addTask()
 
 void BoardView::openNewTask(const QString& columnId)
 {
-    m_app.setBoardPane(BoardPane::workspace);
+    m_nav.setBoardPane(BoardPane::workspace);
     m_newTaskColumnId = columnId;
     // An open new-task panel only changes its column: what the user typed
     // stays.
@@ -74,7 +74,7 @@ void BoardView::openFullTask(const Task& task)
         m_showNewTask = false;
     updateSidePanel();
     QPointer<BoardView> self = this;
-    m_app.setFullTask(FullTaskRequest{m_store, task, liveBoard().name, [self] {
+    m_nav.setFullTask(FullTaskRequest{m_store, task, liveBoard().name, [self] {
                                           if (!self)
                                               return;
                                           self->m_selectedTask.reset();
@@ -94,7 +94,7 @@ void BoardView::openFullTaskByDoubleClick(const Task& task)
 
 void BoardView::openPendingTask()
 {
-    const std::optional<QString>& pending = m_app.pendingTaskId();
+    const std::optional<QString>& pending = m_nav.pendingTaskId();
     if (!pending || !m_shown)
         return;
     for (const Task& task : m_store->tasks()) {
@@ -103,7 +103,7 @@ void BoardView::openPendingTask()
         // A panel with unsaved input stays; the request waits for it.
         if (m_sidePanel->contentHasChanges())
             return;
-        m_app.setPendingTaskId(std::nullopt);
+        m_nav.setPendingTaskId(std::nullopt);
         m_showNewTask = false;
         m_selectedTask = task;
         updateSidePanel();

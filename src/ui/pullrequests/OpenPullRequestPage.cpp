@@ -236,7 +236,7 @@ void OpenPullRequestPage::buildNotConnectedCard(QVBoxLayout* form)
     box->addWidget(goConnect);
     form->addWidget(m_notConnected);
     connect(goConnect, &QAbstractButton::clicked, this,
-            [this] { m_app.setBoardPane(BoardPane::gitConnect); });
+            [this] { m_app.navigator().setBoardPane(BoardPane::gitConnect); });
 }
 
 void OpenPullRequestPage::buildRepositoryRow(QVBoxLayout* fields)

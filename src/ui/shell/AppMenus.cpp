@@ -19,7 +19,8 @@
 
 namespace zelvane {
 
-AppMenus::AppMenus(AppState& app, QMenuBar* bar, QObject* parent) : QObject(parent), m_app(app)
+AppMenus::AppMenus(AppState& app, Navigator& nav, QMenuBar* bar, QObject* parent)
+    : QObject(parent), m_app(app), m_nav(nav)
 {
     enum class Needs { always, boardOpen, signedIn, boardSelected };
     // Titles carry their mnemonic ("&File", "New &Task"); items are looked
@@ -41,8 +42,9 @@ AppMenus::AppMenus(AppState& app, QMenuBar* bar, QObject* parent) : QObject(pare
         return a;
     };
     AppState* state = &m_app;
-    auto pane = [state](BoardPane p) { return [state, p] { state->setBoardPane(p); }; };
-    auto command = [state](BoardCommand c) { return [state, c] { state->sendBoardCommand(c); }; };
+    Navigator* navigator = &m_nav;
+    auto pane = [navigator](BoardPane p) { return [navigator, p] { navigator->setBoardPane(p); }; };
+    auto command = [navigator](BoardCommand c) { return [navigator, c] { navigator->sendBoardCommand(c); }; };
     auto open = [](const QUrl& (*link)()) { return [link] { Browser::open(link()); }; };
     const QKeySequence none;
 
@@ -74,8 +76,8 @@ AppMenus::AppMenus(AppState& app, QMenuBar* bar, QObject* parent) : QObject(pare
     add(file, Tr::tr("New &Column…"), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_N), Needs::boardOpen,
         command(BoardCommand::newColumn));
     add(file, Tr::tr("New &Board…"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N), Needs::signedIn,
-        [state] { state->setShowNewBoardSheet(true); });
-    add(file, Tr::tr("&Join a Board…"), none, Needs::signedIn, [state] { state->setShowJoin(true); });
+        [navigator] { navigator->setShowNewBoardSheet(true); });
+    add(file, Tr::tr("&Join a Board…"), none, Needs::signedIn, [navigator] { navigator->setShowJoin(true); });
     file->addSeparator();
     add(file, Tr::tr("Open &Pull Request…"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P), Needs::boardOpen,
         pane(BoardPane::openPR));
@@ -127,7 +129,8 @@ AppMenus::AppMenus(AppState& app, QMenuBar* bar, QObject* parent) : QObject(pare
     });
 
     QMenu* help = addMenu(bar, Tr::tr("&Help"), QStringLiteral("helpMenu"));
-    add(help, Tr::tr("&Replay Tutorial"), none, Needs::signedIn, [state] { state->setShowTour(true); });
+    add(help, Tr::tr("&Replay Tutorial"), none, Needs::signedIn,
+        [navigator] { navigator->setShowTour(true); });
     add(help, Tr::tr("Zelvane &Help"), none, Needs::always, open(&AppLinks::docs));
     add(help, Tr::tr("Zelvane &Support"), none, Needs::always, open(&AppLinks::support));
     help->addSeparator();
@@ -183,7 +186,7 @@ void AppMenus::showAbout(QWidget* window)
     m_about = box;
     connect(box, &QMessageBox::finished, this, [this, box, legal] {
         if (legal && box->clickedButton() == legal && m_app.authState() == AppState::AuthState::signedIn)
-            m_app.setBoardPane(BoardPane::legal);
+            m_nav.setBoardPane(BoardPane::legal);
     });
     box->open();
 }
@@ -196,7 +199,7 @@ QAction* AppMenus::action(const QString& title) const
 void AppMenus::updateEnablement()
 {
     const bool signedIn = m_app.authState() == AppState::AuthState::signedIn;
-    const bool boardOpen = m_app.boardOpen();
+    const bool boardOpen = m_nav.boardOpen();
     const bool boardSelected = m_app.selectedBoardID().has_value();
     for (QAction* a : std::as_const(m_needBoardOpen))
         a->setEnabled(boardOpen);

@@ -16,6 +16,7 @@ class QWidget;
 namespace zelvane {
 
 class AppState;
+class Navigator;
 
 // The menu bar: "Zelvane" (settings, Git Connect, sign-out, quit), File, Edit,
 // View, Board and Help. No item does the work itself: each sets a request of
@@ -29,7 +30,7 @@ class AppMenus : public QObject {
     Q_OBJECT
 
 public:
-    AppMenus(AppState& app, QMenuBar* bar, QObject* parent = nullptr);
+    AppMenus(AppState& app, Navigator& nav, QMenuBar* bar, QObject* parent = nullptr);
 
     // The item titled `title`, without its mnemonic ("New Task", "Settings…");
     // none if there is none.
@@ -42,6 +43,7 @@ private:
     void updateEnablement();
 
     AppState& m_app;
+    Navigator& m_nav;
     QHash<QString, QAction*> m_actions;
     QList<QAction*> m_needBoardOpen;
     QList<QAction*> m_needSignedIn;

@@ -24,23 +24,23 @@ constexpr qreal keptPanelHeight = 760;
 
 } // namespace
 
-ContentOverlayRouter::ContentOverlayRouter(AppState& app, const ScreenMakers& makers, QWidget& view,
-                                           std::function<OverlayHost*()> findHost)
-    : QObject(&view), m_app(app), m_makers(makers), m_view(view), m_findHost(std::move(findHost)),
+ContentOverlayRouter::ContentOverlayRouter(AppState& app, Navigator& nav, const ScreenMakers& makers,
+                                           QWidget& view, std::function<OverlayHost*()> findHost)
+    : QObject(&view), m_app(app), m_nav(nav), m_makers(makers), m_view(view), m_findHost(std::move(findHost)),
       m_settingsSelection(new SettingsSelection(this))
 {
     m_settingsSelection->setObjectName(QStringLiteral("settingsSelection"));
     // A pane change inside the open settings panel keeps the panel; the
     // panel follows the selection itself.
     connect(m_settingsSelection, &SettingsSelection::paneChanged, this, &ContentOverlayRouter::updatePanels);
-    connect(&m_app, &AppState::boardPaneChanged, this, &ContentOverlayRouter::routePane);
-    connect(&m_app, &AppState::editTaskChanged, this, &ContentOverlayRouter::updatePanels);
+    connect(&m_nav, &Navigator::boardPaneChanged, this, &ContentOverlayRouter::routePane);
+    connect(&m_nav, &Navigator::editTaskChanged, this, &ContentOverlayRouter::updatePanels);
     connect(&m_app, &AppState::boardsChanged, this, &ContentOverlayRouter::followBoardList);
-    connect(&m_app, &AppState::fullTaskChanged, this, &ContentOverlayRouter::updatePanels);
-    connect(&m_app, &AppState::showJoinChanged, this, &ContentOverlayRouter::updateSheets);
-    connect(&m_app, &AppState::shareBoardChanged, this, &ContentOverlayRouter::updateSheets);
-    connect(&m_app, &AppState::showTourChanged, this, &ContentOverlayRouter::updateSheets);
-    connect(&m_app, &AppState::showNewBoardSheetChanged, this, &ContentOverlayRouter::updateSheets);
+    connect(&m_nav, &Navigator::fullTaskChanged, this, &ContentOverlayRouter::updatePanels);
+    connect(&m_nav, &Navigator::showJoinChanged, this, &ContentOverlayRouter::updateSheets);
+    connect(&m_nav, &Navigator::shareBoardChanged, this, &ContentOverlayRouter::updateSheets);
+    connect(&m_nav, &Navigator::showTourChanged, this, &ContentOverlayRouter::updateSheets);
+    connect(&m_nav, &Navigator::showNewBoardSheetChanged, this, &ContentOverlayRouter::updateSheets);
     m_view.setProperty("shownPanel", QVariant::fromValue(m_panel));
     m_view.setProperty("showGitHub", m_showGitHub);
 }
@@ -97,7 +97,7 @@ void ContentOverlayRouter::keepPanels(const QList<QWidget*>& panels)
 
 void ContentOverlayRouter::followBoardList()
 {
-    const std::optional<EditTaskRequest>& edit = m_app.editTask();
+    const std::optional<EditTaskRequest>& edit = m_nav.editTask();
     // A sign-out clears the user before the list, and every panel after it.
     if (!edit || m_app.authState() != AppState::AuthState::signedIn || !m_app.userId())
         return;
@@ -122,10 +122,10 @@ void ContentOverlayRouter::setPanel(Panel panel)
 
 void ContentOverlayRouter::routePane()
 {
-    const BoardPane pane = m_app.boardPane();
+    const BoardPane pane = m_nav.boardPane();
     if (pane == BoardPane::workspace)
         return;
-    m_app.setBoardPane(BoardPane::workspace);
+    m_nav.setBoardPane(BoardPane::workspace);
     if (!replacesShownPanel(pane)) {
         openPane(pane);
         return;
@@ -198,10 +198,10 @@ void ContentOverlayRouter::closePanel(Panel panel)
         m_showLabels = false;
         break;
     case Panel::editTask:
-        m_app.setEditTask(std::nullopt);
+        m_nav.setEditTask(std::nullopt);
         break;
     case Panel::fullTask:
-        m_app.setFullTask(std::nullopt);
+        m_nav.setFullTask(std::nullopt);
         break;
     }
     updatePanels();
@@ -222,10 +222,10 @@ void ContentOverlayRouter::updatePanels()
     } else if (m_showLabels) {
         want = Panel::labels;
         key = QStringLiteral("labels");
-    } else if (const auto& edit = m_app.editTask()) {
+    } else if (const auto& edit = m_nav.editTask()) {
         want = Panel::editTask;
         key = QStringLiteral("edit:") + edit->task.id;
-    } else if (const auto& full = m_app.fullTask()) {
+    } else if (const auto& full = m_nav.fullTask()) {
         want = Panel::fullTask;
         key = QStringLiteral("full:") + full->task.id;
     }
@@ -272,17 +272,17 @@ void ContentOverlayRouter::updatePanels()
     case Panel::editTask:
         maxWidth = 860;
         maxHeight = 720;
-        content = parts.taskDetail ? parts.taskDetail(m_app, *m_app.editTask(), close)
+        content = parts.taskDetail ? parts.taskDetail(m_app, *m_nav.editTask(), close)
                                    : ContentPlaceholder::unavailablePanel(
-                                         Tr::tr("Edit Task: ") + m_app.editTask()->task.title, close);
+                                         Tr::tr("Edit Task: ") + m_nav.editTask()->task.title, close);
         break;
     case Panel::fullTask:
         maxWidth = LockedPanel::infinity;
         maxHeight = LockedPanel::infinity;
         content = parts.fullTaskView
-                      ? parts.fullTaskView(m_app, *m_app.fullTask(), close)
+                      ? parts.fullTaskView(m_app, *m_nav.fullTask(), close)
                       : ContentPlaceholder::unavailablePanel(
-                            m_app.fullTask()->boardName + QStringLiteral(": ") + m_app.fullTask()->task.title,
+                            m_nav.fullTask()->boardName + QStringLiteral(": ") + m_nav.fullTask()->task.title,
                             close);
         break;
     }
@@ -346,14 +346,14 @@ void ContentOverlayRouter::updateSheets()
         },
         true);
     syncSheet(
-        m_joinSheet, m_app.showJoin(), QString(), m_joinKey,
+        m_joinSheet, m_nav.showJoin(), QString(), m_joinKey,
         [&]() -> QWidget* {
             return parts.joinBoardSheet
                        ? parts.joinBoardSheet(m_app)
                        : ContentPlaceholder::unavailableSheet(Tr::tr("Join a Board"), Tr::tr("Cancel"));
         },
-        [this] { m_app.setShowJoin(false); });
-    const std::optional<ShareBoardRequest>& share = m_app.shareBoard();
+        [this] { m_nav.setShowJoin(false); });
+    const std::optional<ShareBoardRequest>& share = m_nav.shareBoard();
     const QString shareID = share ? share->id : QString();
     syncSheet(
         m_shareSheet, share.has_value(), shareID, m_shareKey,
@@ -362,28 +362,28 @@ void ContentOverlayRouter::updateSheets()
                        ? parts.shareBoardSheet(m_app, shareID)
                        : ContentPlaceholder::unavailableSheet(Tr::tr("Share Board"), Tr::tr("Done"));
         },
-        [this] { m_app.setShareBoard(std::nullopt); });
+        [this] { m_nav.setShareBoard(std::nullopt); });
     syncSheet(
-        m_tourSheet, m_app.showTour(), QString(), m_tourKey,
+        m_tourSheet, m_nav.showTour(), QString(), m_tourKey,
         [] {
             auto* tour = new GuidedTour;
             QObject::connect(tour, &GuidedTour::finished, tour, [tour] { OverlayHost::dismiss(tour); });
             return tour;
         },
-        [this] { m_app.setShowTour(false); }, false,
+        [this] { m_nav.setShowTour(false); }, false,
         [this] {
             // Escape skips the tour, which stores the seen flag.
             if (auto* tour = qobject_cast<GuidedTour*>(m_tourSheet.data()))
                 tour->skip();
         });
     syncSheet(
-        m_newBoardSheet, m_app.showNewBoardSheet(), QString(), m_newBoardKey,
+        m_newBoardSheet, m_nav.showNewBoardSheet(), QString(), m_newBoardKey,
         [&]() -> QWidget* {
             return parts.newBoardSheet
                        ? parts.newBoardSheet(m_app)
                        : ContentPlaceholder::unavailableSheet(Tr::tr("New Board"), Tr::tr("Cancel"));
         },
-        [this] { m_app.setShowNewBoardSheet(false); });
+        [this] { m_nav.setShowNewBoardSheet(false); });
 }
 
 } // namespace zelvane

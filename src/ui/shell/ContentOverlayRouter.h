@@ -13,6 +13,7 @@ class QWidget;
 namespace zelvane {
 
 class AppState;
+class Navigator;
 struct ScreenMakers;
 class OverlayHost;
 class SettingsSelection;
@@ -49,7 +50,7 @@ public:
     // `findHost` finds the overlay host of the view's window (null while the
     // view is in none); `makers` builds the panels and sheets and outlives
     // the router.
-    ContentOverlayRouter(AppState& app, const ScreenMakers& makers, QWidget& view,
+    ContentOverlayRouter(AppState& app, Navigator& nav, const ScreenMakers& makers, QWidget& view,
                          std::function<OverlayHost*()> findHost);
 
     void setShowGitHub(bool show);
@@ -93,6 +94,7 @@ private:
                    bool dismissOnOutsideClick = false, std::function<void()> onEscape = {});
 
     AppState& m_app;
+    Navigator& m_nav;
     const ScreenMakers& m_makers;
     QWidget& m_view;
     std::function<OverlayHost*()> m_findHost;

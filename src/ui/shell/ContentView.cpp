@@ -61,7 +61,7 @@ QToolButton* toolButton(const QString& symbol, const QString& tip, QWidget* pare
 
 ContentView::ContentView(AppState& app, const ScreenMakers& makers, QWidget* parent)
     : QWidget(parent), m_app(app),
-      m_overlays(new ContentOverlayRouter(app, makers, *this, [this] { return host(); }))
+      m_overlays(new ContentOverlayRouter(app, app.navigator(), makers, *this, [this] { return host(); }))
 {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -87,7 +87,8 @@ ContentView::ContentView(AppState& app, const ScreenMakers& makers, QWidget* par
     bar->addStretch(1);
     m_newBoard = toolButton(QStringLiteral("plus"), Tr::tr("New Board"), m_sidebar);
     m_newBoard->setObjectName(QStringLiteral("newBoardButton"));
-    connect(m_newBoard, &QToolButton::clicked, this, [this] { m_app.setShowNewBoardSheet(true); });
+    connect(m_newBoard, &QToolButton::clicked, this,
+            [this] { m_app.navigator().setShowNewBoardSheet(true); });
     bar->addWidget(m_newBoard);
     side->addLayout(bar);
 
@@ -130,7 +131,7 @@ ContentView::ContentView(AppState& app, const ScreenMakers& makers, QWidget* par
     // Hidden, it takes no room at all (box layouts skip hidden widgets).
     listColumn->addWidget(m_loadError, 2);
     side->addWidget(listArea, 1);
-    m_footer = new SidebarFooter(m_app, m_sidebar);
+    m_footer = new SidebarFooter(m_app, m_app.navigator(), m_sidebar);
     m_footer->setObjectName(QStringLiteral("footer"));
     connect(m_footer, &SidebarFooter::gitHubSheetRequested, this, [this] { setShowGitHub(true); });
     side->addWidget(m_footer);

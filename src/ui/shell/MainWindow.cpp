@@ -24,9 +24,9 @@ MainWindow::MainWindow(AppState& app, const ScreenMakers& makers, RootView::Main
     setCentralWidget(m_root);
     m_host = new OverlayHost(m_root);
     m_host->setObjectName(QStringLiteral("overlayHost"));
-    m_menus = new AppMenus(app, menuBar(), this);
+    m_menus = new AppMenus(app, app.navigator(), menuBar(), this);
     m_menus->setObjectName(QStringLiteral("menus"));
-    m_quit = new QuitGuard(app, *this);
+    m_quit = new QuitGuard(app, app.navigator(), *this);
     resize(defaultSize);
     // A completed browser sign-in brings the window to the front (Wayland may
     // only mark it as wanting attention).
@@ -38,7 +38,7 @@ MainWindow::MainWindow(AppState& app, const ScreenMakers& makers, RootView::Main
     });
     // A join link only asks: any web page can open one, so the board is
     // joined only when the user says so here.
-    connect(&app, &AppState::joinLinkTokenChanged, this, [this, &app] { askToJoin(app); });
+    connect(&app.navigator(), &Navigator::joinLinkTokenChanged, this, [this, &app] { askToJoin(app); });
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)
@@ -53,7 +53,7 @@ void MainWindow::askToJoin(AppState& app)
         m_joinQuestion->close();
         m_joinQuestion->deleteLater();
     }
-    if (!app.joinLinkToken())
+    if (!app.navigator().joinLinkToken())
         return;
     auto* box = new QMessageBox(QMessageBox::Question, QApplication::applicationDisplayName(),
                                 Tr::tr("Join board?"), QMessageBox::NoButton, this);
@@ -74,7 +74,7 @@ void MainWindow::askToJoin(AppState& app)
         if (accepted)
             app.confirmJoinLink();
         else
-            app.setJoinLinkToken(std::nullopt);
+            app.navigator().setJoinLinkToken(std::nullopt);
     });
     box->open();
 }

@@ -34,7 +34,8 @@ bool askingIn(const OverlayHost* host)
 
 } // namespace
 
-QuitGuard::QuitGuard(AppState& app, QMainWindow& window) : QObject(&window), m_app(app), m_window(window)
+QuitGuard::QuitGuard(AppState& app, Navigator& nav, QMainWindow& window)
+    : QObject(&window), m_app(app), m_nav(nav), m_window(window)
 {
     setObjectName(QStringLiteral("quitGuard"));
     m_grace.setSingleShot(true);
@@ -69,9 +70,9 @@ bool QuitGuard::inputHeld() const
 QList<BoardStore*> QuitGuard::stores() const
 {
     QList<BoardStore*> stores{m_app.activeStore().get()};
-    if (const auto& full = m_app.fullTask())
+    if (const auto& full = m_nav.fullTask())
         stores.append(full->store.get());
-    if (const auto& edit = m_app.editTask())
+    if (const auto& edit = m_nav.editTask())
         stores.append(edit->store.get());
     stores.removeAll(nullptr);
     std::sort(stores.begin(), stores.end());

@@ -11,6 +11,7 @@ class QMainWindow;
 namespace zelvane {
 
 class AppState;
+class Navigator;
 class BoardStore;
 
 // The one way the app ends, whoever ends it: the Quit item (Ctrl+Q), closing
@@ -28,7 +29,7 @@ public:
     // How long writes still being sent may hold the app open.
     static constexpr std::chrono::milliseconds writesGrace{5000};
 
-    QuitGuard(AppState& app, QMainWindow& window);
+    QuitGuard(AppState& app, Navigator& nav, QMainWindow& window);
 
     // The Quit item: closes the window, which asks first where it must, and
     // ends the app once it is closed.
@@ -64,6 +65,7 @@ private:
     void setSessionEndAgreed(bool agreed);
 
     AppState& m_app;
+    Navigator& m_nav;
     QMainWindow& m_window;
     Stage m_stage = Stage::running;
     QTimer m_grace;

@@ -263,8 +263,9 @@ void OrganizedBoardList::rebuild()
                 [this, folderID, id](const QMimeData* data) { return receiveDrop(data, folderID, id); });
             connect(row, &BoardSidebarRow::activated, this,
                     [this](const QString& boardID) { m_app.selectBoard(boardID); });
-            connect(row, &BoardSidebarRow::shareRequested, this,
-                    [this](const QString& boardID) { m_app.setShareBoard(ShareBoardRequest{boardID}); });
+            connect(row, &BoardSidebarRow::shareRequested, this, [this](const QString& boardID) {
+                m_app.navigator().setShareBoard(ShareBoardRequest{boardID});
+            });
             connect(row, &BoardSidebarRow::dragRequested, this, &OrganizedBoardList::startDrag);
             connect(row, &BoardSidebarRow::stepRequested, this, &OrganizedBoardList::step);
             connect(row, &BoardSidebarRow::contextMenuRequested, this,

@@ -81,11 +81,11 @@ QMenu* OrganizedBoardListActions::makeContextMenu(const QString& boardID,
 
     menu->addSeparator();
     menu->addAction(Tr::tr("Invite People…"), this, [this, boardID] {
-        m_app.selectBoard(boardID, [app = &m_app] { app->setBoardPane(BoardPane::members); });
+        m_app.selectBoard(boardID, [app = &m_app] { app->navigator().setBoardPane(BoardPane::members); });
     });
     if (m_app.shareURL(*board)) {
         menu->addAction(Tr::tr("Share Board…"), this,
-                        [this, boardID] { m_app.setShareBoard(ShareBoardRequest{boardID}); });
+                        [this, boardID] { m_app.navigator().setShareBoard(ShareBoardRequest{boardID}); });
         menu->addAction(Tr::tr("Copy Invite Link"), this, [this, b = *board] { copyInviteLink(b); });
     }
     menu->addSeparator();

@@ -28,7 +28,8 @@ constexpr int padding = SidebarMetrics::gutter;
 constexpr int rowSpacing = 8;
 } // namespace
 
-SidebarFooter::SidebarFooter(AppState& app, QWidget* parent) : QWidget(parent), m_app(app)
+SidebarFooter::SidebarFooter(AppState& app, Navigator& nav, QWidget* parent)
+    : QWidget(parent), m_app(app), m_nav(nav)
 {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto* layout = new QVBoxLayout(this);
@@ -43,7 +44,7 @@ SidebarFooter::SidebarFooter(AppState& app, QWidget* parent) : QWidget(parent), 
         if (!m_app.selectedBoardID())
             emit gitHubSheetRequested();
         else
-            m_app.setBoardPane(BoardPane::gitConnect);
+            m_nav.setBoardPane(BoardPane::gitConnect);
     });
     layout->addWidget(m_github, 0, Qt::AlignLeft);
 
@@ -77,12 +78,12 @@ SidebarFooter::SidebarFooter(AppState& app, QWidget* parent) : QWidget(parent), 
                                             "QToolButton::menu-indicator { image: none; width: 0px; }"));
     m_menu = new QMenu(m_account);
     m_menu->setObjectName(QStringLiteral("accountMenu"));
-    m_menu->addAction(Tr::tr("Settings…"), this, [this] { m_app.setBoardPane(BoardPane::profile); });
-    m_menu->addAction(Tr::tr("Join a Board…"), this, [this] { m_app.setShowJoin(true); });
-    m_menu->addAction(Tr::tr("Replay Tutorial"), this, [this] { m_app.setShowTour(true); });
+    m_menu->addAction(Tr::tr("Settings…"), this, [this] { m_nav.setBoardPane(BoardPane::profile); });
+    m_menu->addAction(Tr::tr("Join a Board…"), this, [this] { m_nav.setShowJoin(true); });
+    m_menu->addAction(Tr::tr("Replay Tutorial"), this, [this] { m_nav.setShowTour(true); });
     m_menu->addAction(Tr::tr("Help and Docs"), this, [] { Browser::open(AppLinks::docs()); });
     m_menu->addAction(Tr::tr("Support"), this, [] { Browser::open(AppLinks::support()); });
-    m_menu->addAction(Tr::tr("Legal and Privacy"), this, [this] { m_app.setBoardPane(BoardPane::legal); });
+    m_menu->addAction(Tr::tr("Legal and Privacy"), this, [this] { m_nav.setBoardPane(BoardPane::legal); });
     m_menu->addSeparator();
     m_menu->addAction(websiteItemTitle(), this,
                       [this] { Browser::open(m_app.websiteURL(QStringLiteral("/brevant"))); });

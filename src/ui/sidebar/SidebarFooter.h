@@ -11,6 +11,7 @@ class QToolButton;
 namespace zelvane {
 
 class AppState;
+class Navigator;
 class SidebarTextButton;
 
 // The bar at the bottom of the sidebar: the GitHub connection (which leads to
@@ -21,7 +22,7 @@ class SidebarFooter : public QWidget {
     Q_OBJECT
 
 public:
-    explicit SidebarFooter(AppState& app, QWidget* parent = nullptr);
+    SidebarFooter(AppState& app, Navigator& nav, QWidget* parent = nullptr);
 
     // The title of the website item: "Open " and the built-in service's host.
     static QString websiteItemTitle();
@@ -39,6 +40,7 @@ private:
     void updateUser();
 
     AppState& m_app;
+    Navigator& m_nav;
     SidebarTextButton* m_github;
     QLabel* m_name;
     QLabel* m_email;

@@ -220,10 +220,10 @@ QWidget* TaskPreviewView::buildHeader()
     buttons->addStretch(1);
     rows->addLayout(buttons);
     connect(full, &QAbstractButton::clicked, this, [this] {
-        m_app.setFullTask(FullTaskRequest{m_store, m_task, m_boardName, m_onClose});
+        m_app.navigator().setFullTask(FullTaskRequest{m_store, m_task, m_boardName, m_onClose});
     });
     connect(edit, &QAbstractButton::clicked, this, [this] {
-        m_app.setEditTask(EditTaskRequest{m_store.get(), m_task});
+        m_app.navigator().setEditTask(EditTaskRequest{m_store.get(), m_task});
     });
     return header;
 }

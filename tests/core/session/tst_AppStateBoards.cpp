@@ -91,7 +91,7 @@ private slots:
         QFETCH(QString, selectedAfter);
         QFETCH(bool, paneReset);
         f->state->setSelectedBoardID(selectedBefore.isEmpty() ? std::nullopt : std::optional(selectedBefore));
-        f->state->setBoardPane(BoardPane::members);
+        f->state->navigator().setBoardPane(BoardPane::members);
         f->server.route("GET", QStringLiteral("/api/brevant/boards"),
                         ScriptedReply::json(boardsReply(listed)));
         QSignalSpy loading(f->state.get(), &AppState::isLoadingBoardsChanged);
@@ -101,7 +101,7 @@ private slots:
         QCOMPARE(idsOf(f->state->boards()), listed);
         QCOMPARE(f->state->selectedBoardID(),
                  selectedAfter.isEmpty() ? std::nullopt : std::optional(selectedAfter));
-        QCOMPARE(f->state->boardPane(), paneReset ? BoardPane::workspace : BoardPane::members);
+        QCOMPARE(f->state->navigator().boardPane(), paneReset ? BoardPane::workspace : BoardPane::members);
         QCOMPARE(loading.size(), 2);
         QVERIFY(!f->state->isLoadingBoards());
     }
@@ -129,16 +129,16 @@ private slots:
     void selectBoardAsksForTheWorkspaceOnlyOnChange()
     {
         f->state->setSelectedBoardID(QStringLiteral("a"));
-        QSignalSpy pane(f->state.get(), &AppState::boardPaneChanged);
+        QSignalSpy pane(&f->state->navigator(), &Navigator::boardPaneChanged);
         QSignalSpy selection(f->state.get(), &AppState::selectedBoardIDChanged);
         f->state->selectBoard(QStringLiteral("a"));
         QCOMPARE(pane.size(), 0);
         QCOMPARE(selection.size(), 0);
-        f->state->setBoardPane(BoardPane::labels);
+        f->state->navigator().setBoardPane(BoardPane::labels);
         pane.clear();
         f->state->selectBoard(QStringLiteral("b"));
         QCOMPARE(f->state->selectedBoardID(), QStringLiteral("b"));
-        QCOMPARE(f->state->boardPane(), BoardPane::workspace);
+        QCOMPARE(f->state->navigator().boardPane(), BoardPane::workspace);
         QCOMPARE(pane.size(), 1);
         f->state->selectBoard(std::nullopt);
         QVERIFY(!f->state->selectedBoardID());
@@ -162,16 +162,16 @@ private slots:
         QVERIFY(then);
         QCOMPARE(asked, 0);
 
-        f->state->setBoardPane(BoardPane::labels);
+        f->state->navigator().setBoardPane(BoardPane::labels);
         then = false;
         f->state->selectBoard(QStringLiteral("b"), [&then] { then = true; });
         QCOMPARE(asked, 1);
         QCOMPARE(f->state->selectedBoardID(), QStringLiteral("a"));
-        QCOMPARE(f->state->boardPane(), BoardPane::labels);
+        QCOMPARE(f->state->navigator().boardPane(), BoardPane::labels);
         QVERIFY(!then);
         pending();
         QCOMPARE(f->state->selectedBoardID(), QStringLiteral("b"));
-        QCOMPARE(f->state->boardPane(), BoardPane::workspace);
+        QCOMPARE(f->state->navigator().boardPane(), BoardPane::workspace);
         QVERIFY(then);
 
         f->state->selectBoard(QStringLiteral("c"));
@@ -189,7 +189,7 @@ private slots:
     {
         f->service.addBoard(QStringLiteral("Existing"), f->userId);
         awaitTask(f->state->loadBoards());
-        f->state->setBoardPane(BoardPane::profile);
+        f->state->navigator().setBoardPane(BoardPane::profile);
 
         const Board created = awaitTask(f->state->createBoard(QStringLiteral("  Roadmap ")));
 
@@ -201,7 +201,7 @@ private slots:
         QCOMPARE(f->state->boards().first().id, created.id);
         QCOMPARE(f->state->boards().size(), 2);
         QCOMPARE(f->state->selectedBoardID(), created.id);
-        QCOMPARE(f->state->boardPane(), BoardPane::workspace);
+        QCOMPARE(f->state->navigator().boardPane(), BoardPane::workspace);
     }
 
     // The service made the change but its reply is not a board: the decoder's
@@ -343,7 +343,7 @@ private slots:
                                 ? QList<Board>{board("solo")}
                                 : QList<Board>{board("a"), board("b"), board("b")});
         f->state->setSelectedBoardID(selected);
-        f->state->setBoardPane(BoardPane::boardSettings);
+        f->state->navigator().setBoardPane(BoardPane::boardSettings);
         f->server.route("DELETE", QStringLiteral("/api/brevant/boards"), ScriptedReply::empty());
 
         awaitTask(f->state->deleteBoard(deleted));
@@ -353,7 +353,8 @@ private slots:
         QVERIFY(!idsOf(f->state->boards()).contains(deleted));
         QCOMPARE(f->state->selectedBoardID(),
                  selectedAfter.isEmpty() ? std::nullopt : std::optional(selectedAfter));
-        QCOMPARE(f->state->boardPane(), paneReset ? BoardPane::workspace : BoardPane::boardSettings);
+        QCOMPARE(f->state->navigator().boardPane(),
+                 paneReset ? BoardPane::workspace : BoardPane::boardSettings);
     }
 
     void failedWritesChangeNothing()

@@ -89,10 +89,10 @@ private slots:
         QFETCH(QString, selected);
         seedAndSignIn();
         f->state->setSelectedBoardID(QStringLiteral("before"));
-        f->state->setBoardPane(BoardPane::labels);
+        f->state->navigator().setBoardPane(BoardPane::labels);
         f->state->handleDeepLink(QUrl(link));
         QCOMPARE(f->state->selectedBoardID(), selected.isEmpty() ? QStringLiteral("before") : selected);
-        QCOMPARE(f->state->boardPane(), BoardPane::labels); // a board link leaves the pane alone
+        QCOMPARE(f->state->navigator().boardPane(), BoardPane::labels); // a board link leaves the pane alone
         QVERIFY(f->server.requests().isEmpty());
     }
 
@@ -114,7 +114,7 @@ private slots:
         QFETCH(QString, which);
         QFETCH(QString, banner);
         seedAndSignIn();
-        f->state->setBoardPane(BoardPane::profile);
+        f->state->navigator().setBoardPane(BoardPane::profile);
         const QString id = which == QLatin1String("mine")        ? taskOnB
                            : which == QLatin1String("foreign")   ? foreignTask
                            : which == QLatin1String("boardless") ? QStringLiteral("boardless")
@@ -125,15 +125,15 @@ private slots:
         QCOMPARE(f->requestPaths(), QStringList{"GET /api/brevant/tasks/" + id});
         if (banner.isEmpty()) {
             QCOMPARE(f->state->selectedBoardID(), boardB);
-            QCOMPARE(f->state->boardPane(), BoardPane::workspace);
-            QCOMPARE(f->state->pendingTaskId(), taskOnB);
+            QCOMPARE(f->state->navigator().boardPane(), BoardPane::workspace);
+            QCOMPARE(f->state->navigator().pendingTaskId(), taskOnB);
             QVERIFY(!f->state->globalBanner());
         } else {
             QVERIFY2(f->state->globalBanner().value_or(QString()).contains(banner),
                      qPrintable(f->state->globalBanner().value_or(QString())));
             QCOMPARE(f->state->selectedBoardID(), boardA);
-            QCOMPARE(f->state->boardPane(), BoardPane::profile);
-            QVERIFY(!f->state->pendingTaskId());
+            QCOMPARE(f->state->navigator().boardPane(), BoardPane::profile);
+            QVERIFY(!f->state->navigator().pendingTaskId());
         }
     }
 
@@ -156,7 +156,7 @@ private slots:
         QVERIFY(f->server.requests().isEmpty());
 
         awaitTask(f->state->restoreSession());
-        QTRY_COMPARE(f->state->pendingTaskId(), task);
+        QTRY_COMPARE(f->state->navigator().pendingTaskId(), task);
         QCOMPARE(f->state->selectedBoardID(), other); // the board link first, then the task's board
         QVERIFY(!f->state->globalBanner());
         const QStringList paths = f->requestPaths();
@@ -262,13 +262,13 @@ private slots:
         QVERIFY(f->server.requests().isEmpty());
         QVERIFY(!f->service.state.board(sharedId)->member(f->userId));
         if (token.isEmpty()) {
-            QVERIFY(!f->state->joinLinkToken());
+            QVERIFY(!f->state->navigator().joinLinkToken());
             return;
         }
-        QCOMPARE(f->state->joinLinkToken(), token);
+        QCOMPARE(f->state->navigator().joinLinkToken(), token);
 
         f->state->confirmJoinLink();
-        QVERIFY(!f->state->joinLinkToken());
+        QVERIFY(!f->state->navigator().joinLinkToken());
         QTRY_COMPARE(f->state->selectedBoardID(), sharedId);
         QVERIFY(f->service.state.board(sharedId)->member(f->userId));
         QVERIFY(!f->state->globalBanner());
@@ -278,8 +278,8 @@ private slots:
     {
         seedAndSignIn();
         f->state->handleDeepLink(QUrl(QStringLiteral("zelvane://join?token=nobody-has-this")));
-        QCOMPARE(f->state->joinLinkToken(), QStringLiteral("nobody-has-this"));
-        f->state->setJoinLinkToken(std::nullopt); // declined
+        QCOMPARE(f->state->navigator().joinLinkToken(), QStringLiteral("nobody-has-this"));
+        f->state->navigator().setJoinLinkToken(std::nullopt); // declined
         f->state->confirmJoinLink();
         QVERIFY(f->settle());
         QVERIFY(f->server.requests().isEmpty());
@@ -300,7 +300,7 @@ private slots:
         seedAndSignIn();
         f->state->handleDeepLink(QUrl(QStringLiteral("zelvane://join?token=invite-xyz")));
         f->state->signOutLocally();
-        QVERIFY(!f->state->joinLinkToken());
+        QVERIFY(!f->state->navigator().joinLinkToken());
         f->state->confirmJoinLink();
         QVERIFY(f->settle());
         QVERIFY(f->server.requests().isEmpty());

@@ -58,18 +58,20 @@ private slots:
             QSettings().remove(Settings::tourSeenKey);
         f->connectTo(f->server.baseUrl().toString().toUtf8());
         const AppState& s = *f->state;
-        QCOMPARE(s.showTour(), showTour);
+        QCOMPARE(s.navigator().showTour(), showTour);
         QSettings().remove(Settings::tourSeenKey);
 
         QCOMPARE(s.authState(), AuthState::checking);
         QVERIFY(!s.userEmail() && !s.userName() && !s.userId());
         QVERIFY(s.boards().isEmpty() && !s.selectedBoardID() && !s.boardsError() && !s.isLoadingBoards());
-        QCOMPARE(s.boardPane(), BoardPane::workspace);
+        QCOMPARE(s.navigator().boardPane(), BoardPane::workspace);
         QVERIFY(!s.githubStatus() && s.repos().isEmpty() && !s.gitlabStatus() && s.gitlabRepos().isEmpty());
-        QVERIFY(!s.globalBanner() && !s.waitingForBrowserSignIn() && !s.showNewBoardSheet());
-        QVERIFY(!s.pendingTaskId() && !s.boardCommand() && !s.fullTask() && !s.editTask());
-        QVERIFY(!s.windowIsNarrow() && s.activeStore().isNull() && !s.showJoin() && !s.shareBoard());
-        QVERIFY(!s.pendingOpenPRTaskId());
+        QVERIFY(!s.globalBanner() && !s.waitingForBrowserSignIn() && !s.navigator().showNewBoardSheet());
+        QVERIFY(!s.navigator().pendingTaskId() && !s.navigator().boardCommand() &&
+                !s.navigator().fullTask() && !s.navigator().editTask());
+        QVERIFY(!s.windowIsNarrow() && s.activeStore().isNull() && !s.navigator().showJoin() &&
+                !s.navigator().shareBoard());
+        QVERIFY(!s.navigator().pendingOpenPRTaskId());
         // Creation asks nothing of the service and gives the client no token.
         QVERIFY(f->server.requests().isEmpty());
         QVERIFY(!f->api->sessionToken());
@@ -77,17 +79,31 @@ private slots:
 
     void everyWriteNotifiesEqualValuesIncluded()
     {
-        const QMetaObject* meta = f->state->metaObject();
+        Navigator& nav = f->state->navigator();
+        const QMetaEnum routes = QMetaEnum::fromType<Navigator::Route>();
         int published = 0;
-        for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i) {
-            const QMetaProperty property = meta->property(i);
-            QVERIFY2(property.hasNotifySignal() && property.isWritable(), property.name());
-            QSignalSpy spy(f->state.get(), property.notifySignal());
-            const QVariant value = property.read(f->state.get());
-            QVERIFY2(property.write(f->state.get(), value), property.name());
-            QVERIFY2(property.write(f->state.get(), value), property.name());
-            QVERIFY2(spy.size() == 2, property.name());
-            ++published;
+        for (QObject* object : {static_cast<QObject*>(f->state.get()), static_cast<QObject*>(&nav)}) {
+            const QMetaObject* meta = object->metaObject();
+            for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i) {
+                const QMetaProperty property = meta->property(i);
+                QVERIFY2(property.hasNotifySignal() && property.isWritable(), property.name());
+                QSignalSpy spy(object, property.notifySignal());
+                QSignalSpy routed(&nav, &Navigator::routed);
+                const QVariant value = property.read(object);
+                QVERIFY2(property.write(object, value), property.name());
+                QVERIFY2(property.write(object, value), property.name());
+                QVERIFY2(spy.size() == 2, property.name());
+                // Every navigation request also names itself in the one route
+                // signal; the session's fields route nothing.
+                if (object == &nav) {
+                    QVERIFY2(routed.size() == 2, property.name());
+                    const auto route = routed.first().first().value<Navigator::Route>();
+                    QCOMPARE(routes.valueToKey(int(route)), property.name());
+                } else {
+                    QVERIFY2(routed.isEmpty(), property.name());
+                }
+                ++published;
+            }
         }
         // The 26 navigation and session fields plus the pending join link.
         QCOMPARE(published, 27);
@@ -462,17 +478,17 @@ private slots:
         AppState& s = *f->state;
         // Every request of the old session is set; the panels' store is
         // irrelevant here, the other requests must stay.
-        s.setBoardPane(BoardPane::members);
-        s.setFullTask(FullTaskRequest{
+        s.navigator().setBoardPane(BoardPane::members);
+        s.navigator().setFullTask(FullTaskRequest{
             BoardStore::create(QStringLiteral("b1"), *f->api), Task{}, QStringLiteral("Engine"), {}});
-        s.setEditTask(EditTaskRequest{{}, Task{}});
-        s.setPendingTaskId(QStringLiteral("t1"));
-        s.setPendingOpenPRTaskId(QStringLiteral("t2"));
-        s.setShareBoard(ShareBoardRequest{QStringLiteral("b1")});
-        s.setShowJoin(true);
-        s.setShowNewBoardSheet(true);
-        s.setBoardCommand(BoardCommand::exportPDF);
-        s.setShowTour(true);
+        s.navigator().setEditTask(EditTaskRequest{{}, Task{}});
+        s.navigator().setPendingTaskId(QStringLiteral("t1"));
+        s.navigator().setPendingOpenPRTaskId(QStringLiteral("t2"));
+        s.navigator().setShareBoard(ShareBoardRequest{QStringLiteral("b1")});
+        s.navigator().setShowJoin(true);
+        s.navigator().setShowNewBoardSheet(true);
+        s.navigator().setBoardCommand(BoardCommand::exportPDF);
+        s.navigator().setShowTour(true);
         s.setWindowIsNarrow(true);
         s.setBoardsError(QStringLiteral("old error"));
         s.setGlobalBanner(QStringLiteral("banner"));
@@ -496,15 +512,16 @@ private slots:
         QVERIFY(!f->api->sessionToken());
         QVERIFY(!s.userEmail() && !s.userName() && !s.userId());
         QVERIFY(s.boards().isEmpty() && !s.selectedBoardID());
-        QCOMPARE(s.boardPane(), BoardPane::workspace);
-        QVERIFY(!s.fullTask() && !s.editTask() && s.activeStore().isNull());
+        QCOMPARE(s.navigator().boardPane(), BoardPane::workspace);
+        QVERIFY(!s.navigator().fullTask() && !s.navigator().editTask() && s.activeStore().isNull());
         QVERIFY(!s.githubStatus() && s.repos().isEmpty() && !s.gitlabStatus() && s.gitlabRepos().isEmpty());
         // Kept.
-        QCOMPARE(s.pendingTaskId(), QStringLiteral("t1"));
-        QCOMPARE(s.pendingOpenPRTaskId(), QStringLiteral("t2"));
-        QCOMPARE(s.shareBoard(), ShareBoardRequest{QStringLiteral("b1")});
-        QVERIFY(s.showJoin() && s.showNewBoardSheet() && s.showTour() && s.windowIsNarrow());
-        QCOMPARE(s.boardCommand(), BoardCommand::exportPDF);
+        QCOMPARE(s.navigator().pendingTaskId(), QStringLiteral("t1"));
+        QCOMPARE(s.navigator().pendingOpenPRTaskId(), QStringLiteral("t2"));
+        QCOMPARE(s.navigator().shareBoard(), ShareBoardRequest{QStringLiteral("b1")});
+        QVERIFY(s.navigator().showJoin() && s.navigator().showNewBoardSheet() && s.navigator().showTour() &&
+                s.windowIsNarrow());
+        QCOMPARE(s.navigator().boardCommand(), BoardCommand::exportPDF);
         QCOMPARE(s.boardsError(), QStringLiteral("old error"));
         QCOMPARE(s.globalBanner(), QStringLiteral("banner"));
     }
@@ -540,14 +557,14 @@ private slots:
     void expiryWhileSignedInShowsTheBanner()
     {
         f->signIn();
-        f->state->setEditTask(EditTaskRequest{{}, Task{}});
+        f->state->navigator().setEditTask(EditTaskRequest{{}, Task{}});
         f->service.endSession(f->token); // the service forgets the session
         awaitTask(f->state->loadBoards());
         QVERIFY(!f->state->boardsError()); // an expired session is no board error
         QTRY_COMPARE(f->state->authState(), AuthState::signedOut);
         QCOMPARE(f->state->globalBanner(), QStringLiteral("Your session expired. Please sign in again."));
         QVERIFY(f->tokens.values().isEmpty());
-        QVERIFY(!f->state->editTask());
+        QVERIFY(!f->state->navigator().editTask());
     }
 
     void providerRefusalDoesNotExpireTheSession()
@@ -601,7 +618,7 @@ private slots:
         QCOMPARE(f->state->authState(), AuthState::signedOut);
         QVERIFY(f->state->boards().isEmpty() && !f->state->selectedBoardID());
         QVERIFY(!f->state->githubStatus() && !f->state->gitlabStatus());
-        QVERIFY(!f->state->pendingTaskId());
+        QVERIFY(!f->state->navigator().pendingTaskId());
         QVERIFY(!f->state->isLoadingBoards());
     }
 };

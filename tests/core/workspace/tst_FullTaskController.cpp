@@ -615,9 +615,9 @@ private slots:
     void openPullRequestPage()
     {
         open();
-        QSignalSpy pane(f->state.get(), &AppState::boardPaneChanged);
+        QSignalSpy pane(&f->state->navigator(), &Navigator::boardPaneChanged);
         controller->openPullRequestPage(controller->liveTask());
-        QCOMPARE(f->state->pendingOpenPRTaskId(), taskId);
+        QCOMPARE(f->state->navigator().pendingOpenPRTaskId(), taskId);
         QCOMPARE(pane.size(), 1);
         QCOMPARE(calls, QStringList{"closed"});
     }

@@ -42,7 +42,7 @@ struct AccountFixture : AppStateFixture {
     void showSignedIn(QSize size = {1100, 700})
     {
         signIn();
-        state->setShowTour(false);
+        state->navigator().setShowTour(false);
         window = std::make_unique<QWidget>();
         auto* layout = new QVBoxLayout(window.get());
         layout->setContentsMargins(0, 0, 0, 0);

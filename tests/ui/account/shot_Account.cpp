@@ -63,7 +63,7 @@ int main(int argc, char** argv)
             for (BoardPane pane : panes) {
                 if (!only.isEmpty() && !only.contains(pane.rawValue()))
                     continue;
-                f.state->setBoardPane(pane);
+                f.state->navigator().setBoardPane(pane);
                 if (pane == BoardPane::gitConnect) {
                     shownWithin([&] { return f.find<QAbstractButton>("reposDisclosure") != nullptr; },
                                 "the repositories");
@@ -77,7 +77,7 @@ int main(int argc, char** argv)
             if (only.isEmpty() || only.contains(QStringLiteral("discard"))) {
                 // A name typed on the profile page, then another pane: the
                 // question over the panel.
-                f.state->setBoardPane(BoardPane::profile);
+                f.state->navigator().setBoardPane(BoardPane::profile);
                 shownWithin([&] { return f.find<QLineEdit>("nameField") != nullptr; }, "the profile");
                 if (auto* name = f.find<QLineEdit>("nameField"))
                     QTest::keyClicks(name, QStringLiteral(" Byron"));
@@ -93,7 +93,7 @@ int main(int argc, char** argv)
                 if (auto* keep = f.window->findChild<QAbstractButton*>("keepEditing"))
                     keep->click();
             }
-            f.state->setBoardPane(BoardPane::workspace);
+            f.state->navigator().setBoardPane(BoardPane::workspace);
         }
     }
     return 0;

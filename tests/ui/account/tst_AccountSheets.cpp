@@ -72,7 +72,7 @@ private slots:
             if (situation == QLatin1String("unlisted"))
                 f.state->setBoards({});
         }
-        f.state->setBoardPane(BoardPane::openPR);
+        f.state->navigator().setBoardPane(BoardPane::openPR);
         QCOMPARE(f.shownPanel(), ContentView::Panel::openPR);
         QCOMPARE(f.panel()->findChild<QWidget*>("pageClose") != nullptr, openPRTool);
         if (openPRTool) {
@@ -83,7 +83,7 @@ private slots:
         }
         QCOMPARE(f.shownPanel(), ContentView::Panel::none);
 
-        f.state->setBoardPane(BoardPane::labels);
+        f.state->navigator().setBoardPane(BoardPane::labels);
         QCOMPARE(f.shownPanel(), ContentView::Panel::labels);
         const bool hasTool = f.store && f.panel()->findChild<QWidget*>("labels-" + f.store->boardId());
         QCOMPARE(hasTool, labelsTool);
@@ -105,7 +105,7 @@ private slots:
             return sheet;
         };
         f.showSignedIn();
-        f.state->setBoardPane(BoardPane::labels);
+        f.state->navigator().setBoardPane(BoardPane::labels);
         QCOMPARE(placeholderTitle(f.panel()), QStringLiteral("Select a board first"));
         const QString id = f.openBoard();
         QPointer<QWidget> tool = f.panel()->findChild<QWidget*>("labels-" + id);
@@ -172,7 +172,7 @@ private slots:
         QVERIFY(!token.isEmpty());
         const QString link = f.state->websiteURL("/brevant/join").toString() + "?token=" + token;
         text.replace("LINK", link).replace("TOKEN", token);
-        f.state->setShowJoin(true);
+        f.state->navigator().setShowJoin(true);
         QWidget* sheet = f.host->topContent();
         QVERIFY(sheet);
         auto* field = sheet->findChild<QLineEdit*>("inviteField");
@@ -184,14 +184,14 @@ private slots:
         f.server.clearRequests();
         QTest::keyClick(field, Qt::Key_Return);
         if (error.isEmpty()) {
-            QTRY_VERIFY(!f.state->showJoin());
+            QTRY_VERIFY(!f.state->navigator().showJoin());
             QCOMPARE(f.state->selectedBoardID(), std::optional<QString>(board));
             return;
         }
         auto* line = sheet->findChild<QLabel*>("errorText");
         QTRY_VERIFY(line->isVisible());
         QCOMPARE(line->text(), error);
-        QVERIFY(f.state->showJoin());
+        QVERIFY(f.state->navigator().showJoin());
         QCOMPARE(field->text(), text);
         QTRY_VERIFY(join->isEnabled());
         if (error == QLatin1String("This link has no invite token."))
@@ -205,13 +205,13 @@ private slots:
         f.showSignedIn();
         const QString board = f.service.addBoard("Shared", f.service.addUser("Grace", "grace@example.org"));
         f.service.replyDelayMs = 150;
-        f.state->setShowJoin(true);
+        f.state->navigator().setShowJoin(true);
         QPointer<QWidget> sheet = f.host->topContent();
         sheet->findChild<QLineEdit*>("inviteField")
             ->setText(f.service.state.board(board)->shareToken.value_or(QString()));
         AccountFixture::click(sheet->findChild<QWidget*>("joinButton"));
         AccountFixture::click(sheet->findChild<QWidget*>("cancelButton"));
-        QVERIFY(!f.state->showJoin());
+        QVERIFY(!f.state->navigator().showJoin());
         QTRY_COMPARE(f.state->selectedBoardID(), std::optional<QString>(board));
         QTRY_VERIFY(!sheet);
     }
@@ -221,7 +221,7 @@ private slots:
         AccountFixture f;
         f.showSignedIn();
         f.service.replyDelayMs = 100;
-        f.state->setBoardPane(BoardPane::profile);
+        f.state->navigator().setBoardPane(BoardPane::profile);
         auto* name = f.panel()->findChild<QLineEdit*>("nameField");
         auto* email = f.panel()->findChild<QLineEdit*>("emailField");
         auto* save = f.panel()->findChild<QAbstractButton*>("saveButton");

@@ -369,7 +369,7 @@ private slots:
         {
             AccountFixture f;
             f.showSignedIn();
-            f.state->setBoardPane(BoardPane::security);
+            f.state->navigator().setBoardPane(BoardPane::security);
             QTRY_VERIFY(f.find("addPasskey"));
             f.find<QLineEdit>("passkeyName")->setText("Yubi");
             AccountFixture::click(f.find("addPasskey"));

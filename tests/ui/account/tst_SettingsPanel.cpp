@@ -67,7 +67,7 @@ private slots:
         QFETCH(QStringList, headings);
         AccountFixture f;
         f.showSignedIn();
-        f.state->setBoardPane(BoardPane::profile);
+        f.state->navigator().setBoardPane(BoardPane::profile);
         QWidget* panel = f.panel();
         QVERIFY(panel);
         f.find<QLineEdit>("settingsSearch")->setText(search);
@@ -84,7 +84,7 @@ private slots:
     {
         AccountFixture f;
         f.showSignedIn();
-        f.state->setBoardPane(BoardPane::profile);
+        f.state->navigator().setBoardPane(BoardPane::profile);
         QPointer<QWidget> panel = f.panel();
         QPointer<QWidget> profile = panel->findChild<QWidget*>("profilePage");
         QVERIFY(profile);
@@ -103,17 +103,17 @@ private slots:
         QVERIFY(!legal->state().checkable);
         QCOMPARE(legal->parent()->role(), QAccessible::PageTabList);
         // A pane asked for from outside (a menu) goes to the same panel.
-        f.state->setBoardPane(BoardPane::security);
+        f.state->navigator().setBoardPane(BoardPane::security);
         QCOMPARE(f.panel(), panel.data());
         QVERIFY(f.find("securityPage"));
-        QCOMPARE(f.state->boardPane(), BoardPane(BoardPane::workspace));
+        QCOMPARE(f.state->navigator().boardPane(), BoardPane(BoardPane::workspace));
     }
 
     void compactLayout()
     {
         AccountFixture f;
         f.showSignedIn({1100, 700});
-        f.state->setBoardPane(BoardPane::legal);
+        f.state->navigator().setBoardPane(BoardPane::legal);
         auto* panel = qobject_cast<SettingsPanel*>(f.panel());
         QVERIFY(panel);
         // Compact shows as the sidebar's width.
@@ -146,7 +146,7 @@ private slots:
             return page;
         };
         f.showSignedIn();
-        f.state->setBoardPane(BoardPane::members);
+        f.state->navigator().setBoardPane(BoardPane::members);
         auto title = [&] {
             auto* empty = f.panel()->findChild<UnavailableContentView*>();
             return empty && !empty->isHidden() ? empty->title() : QString();
@@ -183,7 +183,7 @@ private slots:
         QFETCH(QString, how);
         AccountFixture f;
         f.showSignedIn();
-        f.state->setBoardPane(BoardPane::gitConnect);
+        f.state->navigator().setBoardPane(BoardPane::gitConnect);
         QVERIFY(f.panel());
         if (how == QLatin1String("escape")) {
             QLineEdit* search = f.find<QLineEdit>("settingsSearch");
@@ -202,7 +202,7 @@ private slots:
     {
         AccountFixture f;
         f.showSignedIn();
-        f.state->setBoardPane(BoardPane::security);
+        f.state->navigator().setBoardPane(BoardPane::security);
         QCOMPARE(f.find<QLabel>("userEmail")->text(), QStringLiteral("ada@example.org"));
         AccountFixture::click(f.find("signOutButton"));
         QCOMPARE(f.shownPanel(), ContentView::Panel::none);

@@ -75,7 +75,7 @@ private slots:
         QTRY_COMPARE(view->store().columns().size(), 4);
 
         // Board menu's "New Column" reaches the same sheet.
-        f.app.state->setBoardCommand(BoardCommand::newColumn);
+        f.app.state->navigator().setBoardCommand(BoardCommand::newColumn);
         QTRY_VERIFY((sheet = f.find<QWidget>(QStringLiteral("columnEditorSheet"))) && sheet->isVisible());
         QCOMPARE(sheet->findChild<QLineEdit*>(QStringLiteral("columnName"))->text(), QString());
     }

@@ -289,7 +289,7 @@ private slots:
                      link.toString(QUrl::FullyEncoded));
 
         qobject_cast<QAbstractButton*>(page->findChild<QWidget*>("share"))->click();
-        QCOMPARE(f.app->shareBoard(), std::optional(ShareBoardRequest{f.boardId}));
+        QCOMPARE(f.app->navigator().shareBoard(), std::optional(ShareBoardRequest{f.boardId}));
 
         // Reset: Cancel changes nothing; confirming issues a new link.
         qobject_cast<QAbstractButton*>(page->findChild<QWidget*>("resetLink"))->click();

@@ -184,8 +184,8 @@ private slots:
             return new QWidget;
         };
         f.open();
-        f.app.state->setBoardCommand(BoardCommand::newTask);
-        QCOMPARE(f.app.state->boardCommand(), std::nullopt);
+        f.app.state->navigator().setBoardCommand(BoardCommand::newTask);
+        QCOMPARE(f.app.state->navigator().boardCommand(), std::nullopt);
         QCOMPARE(asked, QStringList{expected < 0 ? QString() : ids[expected]});
         QVERIFY(f.sidePanelContent());
     }
@@ -209,7 +209,7 @@ private slots:
         view->openNewTask(f.todo);
         QWidget* panel = f.sidePanelContent();
         view->openNewTask(f.done);
-        f.app.state->setBoardCommand(BoardCommand::newTask);
+        f.app.state->navigator().setBoardCommand(BoardCommand::newTask);
         QCOMPARE(made, 1);
         QCOMPARE(f.sidePanelContent(), panel);
         QCOMPARE(panel->property("columnId").toString(), f.todo);
@@ -283,15 +283,15 @@ private slots:
             return new QWidget;
         };
         BoardView* view = f.open();
-        f.app.state->setPendingTaskId(QStringLiteral("elsewhere"));
-        QCOMPARE(f.app.state->pendingTaskId(), std::optional<QString>("elsewhere"));
+        f.app.state->navigator().setPendingTaskId(QStringLiteral("elsewhere"));
+        QCOMPARE(f.app.state->navigator().pendingTaskId(), std::optional<QString>("elsewhere"));
         // Swap a task for another: the count stays 1.
         awaitTask(view->store().deleteTask(first));
         const QString second = f.addTask(f.todo, QStringLiteral("Second"));
-        f.app.state->setPendingTaskId(second);
-        QCOMPARE(f.app.state->pendingTaskId(), std::optional<QString>(second));
+        f.app.state->navigator().setPendingTaskId(second);
+        QCOMPARE(f.app.state->navigator().pendingTaskId(), std::optional<QString>(second));
         f.reload();
-        QCOMPARE(f.app.state->pendingTaskId(), std::nullopt);
+        QCOMPARE(f.app.state->navigator().pendingTaskId(), std::nullopt);
         QCOMPARE(previewed, QStringList{"Second"});
     }
 
@@ -302,11 +302,11 @@ private slots:
         f.open();
         auto* bar = f.find<QWidget>(QStringLiteral("boardFilterBar"));
         QVERIFY(!bar->isVisible());
-        f.app.state->setBoardCommand(BoardCommand::toggleFilters);
+        f.app.state->navigator().setBoardCommand(BoardCommand::toggleFilters);
         QVERIFY(bar->isVisible());
-        f.app.state->setBoardCommand(BoardCommand::toggleFilters);
+        f.app.state->navigator().setBoardCommand(BoardCommand::toggleFilters);
         QVERIFY(!bar->isVisible());
-        QCOMPARE(f.app.state->boardCommand(), std::nullopt);
+        QCOMPARE(f.app.state->navigator().boardCommand(), std::nullopt);
     }
 
     // A second resize made while the first one's width is being saved is

@@ -70,8 +70,8 @@ private slots:
         // Return opens the full task of the current card.
         QTest::keyClick(todo, Qt::Key_Up);
         QTest::keyClick(todo, Qt::Key_Return);
-        QTRY_VERIFY(fx->app.state->fullTask().has_value());
-        QCOMPARE(fx->app.state->fullTask()->task.title, QStringLiteral("First"));
+        QTRY_VERIFY(fx->app.state->navigator().fullTask().has_value());
+        QCOMPARE(fx->app.state->navigator().fullTask()->task.title, QStringLiteral("First"));
     }
 
     void aClickedCardIsWhereTheArrowsStart()
@@ -136,8 +136,8 @@ private slots:
         pressThenChoose(Qt::Key_Up, QStringLiteral("Card 0"));
         pressThenChoose(Qt::Key_End, QStringLiteral("Card 6"));
         QTest::keyClick(area, Qt::Key_Return);
-        QTRY_VERIFY(fx->app.state->fullTask().has_value());
-        QCOMPARE(fx->app.state->fullTask()->task.title, QStringLiteral("Card 6"));
+        QTRY_VERIFY(fx->app.state->navigator().fullTask().has_value());
+        QCOMPARE(fx->app.state->navigator().fullTask()->task.title, QStringLiteral("Card 6"));
     }
 
     void menuKeyOpensTheCurrentCardsMenu()

@@ -152,8 +152,8 @@ private slots:
         pointer(window, QEvent::MouseButtonRelease, point, time + 260);
         QTest::lastMouseTimestamp = time + 10'000;
 
-        QVERIFY(f.app.state->fullTask());
-        QCOMPARE(f.app.state->fullTask()->task.title, target.first);
+        QVERIFY(f.app.state->navigator().fullTask());
+        QCOMPARE(f.app.state->navigator().fullTask()->task.title, target.first);
         QCOMPARE(previewTitle(f), selected);
     }
 
@@ -168,8 +168,8 @@ private slots:
         const QRect second = cards->child(1)->rect();
         const QPoint point = area->viewport()->mapFromGlobal(second.center());
         QTest::mouseDClick(area->viewport(), Qt::LeftButton, {}, point);
-        QVERIFY(f.app.state->fullTask());
-        QCOMPARE(f.app.state->fullTask()->task.title, QStringLiteral("Second"));
+        QVERIFY(f.app.state->navigator().fullTask());
+        QCOMPARE(f.app.state->navigator().fullTask()->task.title, QStringLiteral("Second"));
     }
 
     // A zoom step keeps the card first in view first. It lays out the cards

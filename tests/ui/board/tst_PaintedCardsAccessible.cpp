@@ -204,8 +204,8 @@ private slots:
         // Its other action opens the full task.
         QCOMPARE(rich->actionInterface()->actionNames().size(), 2);
         rich->actionInterface()->doAction(rich->actionInterface()->actionNames().last());
-        QVERIFY(f.app.state->fullTask());
-        QCOMPARE(f.app.state->fullTask()->task.title, rich->text(QAccessible::Name));
+        QVERIFY(f.app.state->navigator().fullTask());
+        QCOMPARE(f.app.state->navigator().fullTask()->task.title, rich->text(QAccessible::Name));
 
         // Scrolled to the end: the last cards, not the first.
         area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());

@@ -52,12 +52,12 @@ private slots:
         QTRY_VERIFY((view = w.find(QStringLiteral("fullTaskView"))) && view->isVisible());
         keep(w.window(), QStringLiteral("fulltask"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-        QTRY_VERIFY(!w.state().fullTask());
+        QTRY_VERIFY(!w.state().navigator().fullTask());
 
-        w.state().setShowNewBoardSheet(true);
+        w.state().navigator().setShowNewBoardSheet(true);
         QTRY_VERIFY(QApplication::focusWidget() && QApplication::focusWidget() != cards);
         keep(w.window(), QStringLiteral("sheet"));
-        w.state().setShowNewBoardSheet(false);
+        w.state().navigator().setShowNewBoardSheet(false);
     }
 };
 

@@ -201,7 +201,7 @@ private slots:
         QCOMPARE(f->service.state.activity.last().id, eventId);
         f->state->setSelectedBoardID(f->otherBoard);
         chooseTheOnlyRow("all");
-        QTRY_COMPARE(f->state->pendingTaskId(), taskId);
+        QTRY_COMPARE(f->state->navigator().pendingTaskId(), taskId);
         QCOMPARE(f->state->selectedBoardID(), f->board);
     }
 
@@ -212,7 +212,7 @@ private slots:
         sendMarker(*f->api);
         for (const RecordedRequest& r : f->server.requests())
             QVERIFY2(!r.path.startsWith("/api/brevant/tasks"), qPrintable(r.path));
-        QVERIFY(!f->state->pendingTaskId());
+        QVERIFY(!f->state->navigator().pendingTaskId());
     }
 
     void aTaskOnABoardNotListedSaysSo()

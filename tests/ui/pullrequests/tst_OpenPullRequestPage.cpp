@@ -123,11 +123,11 @@ private slots:
     void createAndLinkOnGitHub()
     {
         PageTest t;
-        t.app.setPendingOpenPRTaskId(t.taskId);
+        t.app.navigator().setPendingOpenPRTaskId(t.taskId);
         t.fake.state.task(t.taskId)->description = QStringLiteral("Banner details");
         t.open();
         t.settle();
-        QVERIFY(!t.app.pendingOpenPRTaskId());
+        QVERIFY(!t.app.navigator().pendingOpenPRTaskId());
         QCOMPARE(t.s().taskId(), t.taskId);
         QCOMPARE(t.child<QLineEdit>(t.page, "title")->text(), QStringLiteral("Banner"));
         QCOMPARE(t.s().bodyText(), QStringLiteral("Banner details"));
@@ -348,7 +348,7 @@ private slots:
         t.click(t.page, "providerGitLab");
         QVERIFY(t.shown(t.page, "notConnected"));
         QVERIFY(!t.shown(t.page, "connectedForm"));
-        QSignalSpy pane(&t.app, &AppState::boardPaneChanged);
+        QSignalSpy pane(&t.app.navigator(), &Navigator::boardPaneChanged);
         t.click(t.page, "goToGitConnect");
         QCOMPARE(pane.size(), 1);
     }
@@ -357,7 +357,7 @@ private slots:
     {
         PageTest t;
         t.fake.state.task(t.taskId)->prUrl = t.githubPull(1); // not a candidate any more
-        t.app.setPendingOpenPRTaskId(t.taskId);
+        t.app.navigator().setPendingOpenPRTaskId(t.taskId);
         t.open();
         t.settle();
         QCOMPARE(t.items("task"), (QStringList{"No task", "Banner (not in the list)"}));

@@ -66,7 +66,7 @@ struct WholeAppFixture {
         QVERIFY(QTest::qWaitForWindowActive(window()));
         QTRY_VERIFY(state().authState() == AppState::AuthState::signedIn);
         QTRY_VERIFY(!state().isLoadingBoards() && state().boards().size() == 1);
-        state().setShowTour(false);
+        state().navigator().setShowTour(false);
         state().selectBoard(board);
         QTRY_VERIFY(state().activeStore() && state().activeStore()->boardId() == board &&
                     state().activeStore()->tasks().size() == 2);

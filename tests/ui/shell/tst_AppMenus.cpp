@@ -295,7 +295,7 @@ private slots:
         QCOMPARE(search->selectedText(), QStringLiteral("plan"));
 
         cards->setFocus();
-        w.state().setShowNewBoardSheet(true);
+        w.state().navigator().setShowNewBoardSheet(true);
         QWidget* inSheet = nullptr;
         QTRY_VERIFY((inSheet = QApplication::focusWidget()) && inSheet != cards);
         QTest::keyClick(inSheet, Qt::Key_F, Qt::ControlModifier);

@@ -113,7 +113,7 @@ private slots:
                  button(QStringLiteral("Cancel")));
         QTest::keyClick(question(), Qt::Key_Return);
         QTRY_VERIFY(!question());
-        QVERIFY(!s.state().joinLinkToken());
+        QVERIFY(!s.state().navigator().joinLinkToken());
         sendMarker(*s.f.api);
         QVERIFY(s.f.server.requestsTo("/api/brevant/boards/invite").isEmpty());
 
@@ -297,24 +297,25 @@ private slots:
         // No board open: Ctrl+N sends nothing.
         s.state().setSelectedBoardID(std::nullopt);
         QTest::keyClick(s.window(), Qt::Key_N, Qt::ControlModifier);
-        QVERIFY(!s.state().boardCommand().has_value());
+        QVERIFY(!s.state().navigator().boardCommand().has_value());
 
         // Board open: the pane is asked for first, then the command.
         s.state().setSelectedBoardID(selection);
-        s.state().setBoardPane(BoardPane::members);
+        s.state().navigator().setBoardPane(BoardPane::members);
         std::optional<BoardPane> paneAtCommand;
-        connect(&s.state(), &AppState::boardCommandChanged, this,
-                [&] { paneAtCommand = s.state().boardPane(); });
+        connect(&s.state().navigator(), &Navigator::boardCommandChanged, this,
+                [&] { paneAtCommand = s.state().navigator().boardPane(); });
         QTest::keyClick(s.window(), Qt::Key_N, Qt::ControlModifier);
-        QCOMPARE(s.state().boardCommand(), std::optional<BoardCommand>(BoardCommand::newTask));
+        QCOMPARE(s.state().navigator().boardCommand(), std::optional<BoardCommand>(BoardCommand::newTask));
         QCOMPARE(paneAtCommand, std::optional<BoardPane>(BoardPane::workspace));
 
         QTest::keyClick(s.window(), Qt::Key_3, Qt::ControlModifier);
-        QCOMPARE(s.state().boardPane(), BoardPane(BoardPane::boardSettings));
+        QCOMPARE(s.state().navigator().boardPane(), BoardPane(BoardPane::boardSettings));
         QTest::keyClick(s.window(), Qt::Key_F, Qt::ControlModifier | Qt::AltModifier);
-        QCOMPARE(s.state().boardCommand(), std::optional<BoardCommand>(BoardCommand::toggleFilters));
+        QCOMPARE(s.state().navigator().boardCommand(),
+                 std::optional<BoardCommand>(BoardCommand::toggleFilters));
         QTest::keyClick(s.window(), Qt::Key_F, Qt::ControlModifier);
-        QCOMPARE(s.state().boardCommand(), std::optional<BoardCommand>(BoardCommand::find));
+        QCOMPARE(s.state().navigator().boardCommand(), std::optional<BoardCommand>(BoardCommand::find));
     }
 
     void itemsRequestTheirWork()
@@ -323,20 +324,20 @@ private slots:
         s.start(true, 1);
         auto askedFor = [&](const char* title) {
             s.item(QString::fromUtf8(title))->trigger();
-            return s.state().boardPane();
+            return s.state().navigator().boardPane();
         };
         s.item("New Board…")->trigger();
-        QVERIFY(s.state().showNewBoardSheet());
+        QVERIFY(s.state().navigator().showNewBoardSheet());
         s.item("Join a Board…")->trigger();
-        QVERIFY(s.state().showJoin());
+        QVERIFY(s.state().navigator().showJoin());
         QCOMPARE(askedFor("Settings…"), BoardPane(BoardPane::profile));
         QCOMPARE(askedFor("Open Pull Request…"), BoardPane(BoardPane::openPR));
         QCOMPARE(askedFor("Manage Labels…"), BoardPane(BoardPane::labels));
         QCOMPARE(askedFor("Git Connect"), BoardPane(BoardPane::gitConnect));
         QCOMPARE(askedFor("Members"), BoardPane(BoardPane::members));
         s.item("Export as PDF…")->trigger();
-        QCOMPARE(s.state().boardCommand(), std::optional<BoardCommand>(BoardCommand::exportPDF));
-        QCOMPARE(s.state().boardPane(), BoardPane(BoardPane::workspace));
+        QCOMPARE(s.state().navigator().boardCommand(), std::optional<BoardCommand>(BoardCommand::exportPDF));
+        QCOMPARE(s.state().navigator().boardPane(), BoardPane(BoardPane::workspace));
 
         s.f.opened.clear();
         s.item("Zelvane Help")->trigger();

@@ -30,21 +30,21 @@ private slots:
         QTest::keyClick(cards, Qt::Key_Down);
         QTest::keyClick(cards, Qt::Key_Down);
         QTest::keyClick(cards, Qt::Key_Return);
-        QTRY_VERIFY(w.state().fullTask());
-        const QString opened = w.state().fullTask()->task.id;
+        QTRY_VERIFY(w.state().navigator().fullTask());
+        const QString opened = w.state().navigator().fullTask()->task.id;
         QWidget* view = nullptr;
         QTRY_VERIFY((view = w.find(QStringLiteral("fullTaskView"))) && view->isVisible());
         QTRY_VERIFY(view->isAncestorOf(QApplication::focusWidget()));
 
         FocusTrail trail;
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-        QTRY_VERIFY(!w.state().fullTask());
+        QTRY_VERIFY(!w.state().navigator().fullTask());
         QTRY_COMPARE(QApplication::focusWidget(), cards);
         QCOMPARE(trail.reached(), QList<QWidget*>{cards});
         // Still on the same card: Return opens the same task again.
         QTest::keyClick(cards, Qt::Key_Return);
-        QTRY_VERIFY(w.state().fullTask());
-        QCOMPARE(w.state().fullTask()->task.id, opened);
+        QTRY_VERIFY(w.state().navigator().fullTask());
+        QCOMPARE(w.state().navigator().fullTask()->task.id, opened);
     }
 
     // A sheet asked for from the sidebar's "New Board" button: Escape puts
@@ -56,12 +56,12 @@ private slots:
         QWidget* newBoard = w.find(QStringLiteral("newBoardButton"));
         newBoard->setFocus(Qt::TabFocusReason);
         QTest::keyClick(newBoard, Qt::Key_Space);
-        QTRY_VERIFY(w.state().showNewBoardSheet());
+        QTRY_VERIFY(w.state().navigator().showNewBoardSheet());
         QWidget* inSheet = QApplication::focusWidget();
         QVERIFY(inSheet && inSheet != newBoard);
         FocusTrail trail;
         QTest::keyClick(inSheet, Qt::Key_Escape);
-        QTRY_VERIFY(!w.state().showNewBoardSheet());
+        QTRY_VERIFY(!w.state().navigator().showNewBoardSheet());
         QTRY_COMPARE(QApplication::focusWidget(), newBoard);
         QCOMPARE(trail.reached(), QList<QWidget*>{newBoard});
     }
@@ -76,7 +76,7 @@ private slots:
             w.f.service.addUser(QStringLiteral("Ada Lovelace"), QStringLiteral("ada@example.org"));
         w.f.service.addBoard(QStringLiteral("Launch"), userId);
         w.f.service.addBoard(QStringLiteral("Research"), userId);
-        w.f.state->setShowTour(false);
+        w.f.state->navigator().setShowTour(false);
         w.showSignedOut();
         QWidget* signIn = w.find(QStringLiteral("signInButton"));
         QTRY_COMPARE(QApplication::focusWidget(), signIn);

@@ -113,15 +113,15 @@ struct HeldApp {
     void openHost(const QString& name)
     {
         if (name == u"newTask") {
-            state().sendBoardCommand(BoardCommand::newTask);
+            state().navigator().sendBoardCommand(BoardCommand::newTask);
             QTRY_VERIFY(host = find(QStringLiteral("newTaskView")));
             field = host->findChild<QLineEdit*>(QStringLiteral("titleField"));
         } else if (name == u"editTask") {
-            state().setEditTask(EditTaskRequest{state().activeStore(), liveAlphaTask()});
+            state().navigator().setEditTask(EditTaskRequest{state().activeStore(), liveAlphaTask()});
             QTRY_VERIFY(host = find(QStringLiteral("taskDetailView")));
             field = host->findChild<QPlainTextEdit*>(QStringLiteral("titleField"));
         } else if (name == u"fullTask") {
-            state().setFullTask(FullTaskRequest{
+            state().navigator().setFullTask(FullTaskRequest{
                 BoardStoreRef(*state().activeStore()), liveAlphaTask(), QStringLiteral("Alpha"), {}});
             QTRY_VERIFY(host = find(QStringLiteral("fullTaskView")));
             QWidget* editor = host->findChild<QWidget*>(QStringLiteral("commentEditor"));
@@ -134,15 +134,15 @@ struct HeldApp {
             QTRY_VERIFY(host = find(QStringLiteral("taskDetailView")));
             field = host->findChild<QPlainTextEdit*>(QStringLiteral("titleField"));
         } else if (name == u"createRequest") {
-            state().setBoardPane(BoardPane::openPR);
+            state().navigator().setBoardPane(BoardPane::openPR);
             QTRY_VERIFY(host = find(QStringLiteral("openPullRequestPage")));
             field = host->findChild<QLineEdit*>(QStringLiteral("title"));
         } else if (name == u"boardSettings") {
-            state().setBoardPane(BoardPane::boardSettings);
+            state().navigator().setBoardPane(BoardPane::boardSettings);
             QTRY_VERIFY(host = find(QStringLiteral("boardSettingsPage")));
             field = host->findChild<QLineEdit*>(QStringLiteral("name"));
         } else if (name == u"profile") {
-            state().setBoardPane(BoardPane::profile);
+            state().navigator().setBoardPane(BoardPane::profile);
             QTRY_VERIFY(host = find(QStringLiteral("profilePage")));
             field = host->findChild<QLineEdit*>(QStringLiteral("nameField"));
             // The stored profile has filled the page.
@@ -225,7 +225,7 @@ struct HeldApp {
         if (trigger == u"signOut" || trigger == u"Sign Out")
             return state().authState() == AppState::AuthState::signedOut;
         if (trigger == u"escape")
-            return !state().fullTask();
+            return !state().navigator().fullTask();
         qWarning() << "unknown trigger" << trigger;
         return false;
     }
@@ -343,7 +343,7 @@ private slots:
 
         QTest::mouseClick(a.host->findChild<QWidget*>(button), Qt::LeftButton);
         a.answer(QStringLiteral("discardChanges"));
-        QTRY_VERIFY(!a.state().editTask() && !a.state().fullTask());
+        QTRY_VERIFY(!a.state().navigator().editTask() && !a.state().navigator().fullTask());
     }
 
     // The question is a dialog in the window, named after its title, over
@@ -366,7 +366,7 @@ private slots:
         QFETCH(QString, host);
         QFETCH(QString, key);
         HeldApp a;
-        a.state().setShowTour(false);
+        a.state().navigator().setShowTour(false);
         a.openHost(host);
         a.type();
         a.window()->activateWindow();

@@ -68,7 +68,7 @@ struct QuitApp : WholeAppFixture {
     void typeInto(const QString& name)
     {
         if (name == u"newTask") {
-            state().sendBoardCommand(BoardCommand::newTask);
+            state().navigator().sendBoardCommand(BoardCommand::newTask);
             QTRY_VERIFY(host = find(QStringLiteral("newTaskView")));
             field = host->findChild<QLineEdit*>(QStringLiteral("titleField"));
         } else if (name == u"editTask") {

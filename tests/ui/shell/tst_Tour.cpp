@@ -174,7 +174,7 @@ private slots:
     void shownAfterFirstSignInAndReplayed()
     {
         AppStateFixture f; // the state reads the (unset) flag when it is made
-        QVERIFY(f.state->showTour());
+        QVERIFY(f.state->navigator().showTour());
         const ScreenMakers makers;
         ZelvaneApp app(*f.state, makers);
         f.storeSession();
@@ -186,7 +186,7 @@ private slots:
         QTest::mouseClick(button(host->topContent(), "Skip"), Qt::LeftButton);
         QVERIFY(flagStored());
         QTRY_COMPARE(host->count(), 0);
-        QVERIFY(!f.state->showTour());
+        QVERIFY(!f.state->navigator().showTour());
 
         // "Replay Tutorial" shows a new tour from the first step.
         app.window()->findChild<AppMenus*>(QStringLiteral("menus"))->action("Replay Tutorial")->trigger();
@@ -198,7 +198,7 @@ private slots:
 
         // The next start shows no tour by itself.
         AppStateFixture again;
-        QVERIFY(!again.state->showTour());
+        QVERIFY(!again.state->navigator().showTour());
     }
 
     void notShownWhileSignedOut()
@@ -208,7 +208,7 @@ private slots:
         ZelvaneApp app(*f.state, makers);
         app.show();
         QTRY_COMPARE(f.state->authState(), AppState::AuthState::signedOut);
-        QVERIFY(f.state->showTour());
+        QVERIFY(f.state->navigator().showTour());
         drainEvents();
         QCOMPARE(app.window()->findChild<OverlayHost*>(QStringLiteral("overlayHost"))->count(), 0);
     }

@@ -111,7 +111,7 @@ struct SidebarFixture {
         app->setUserName(QStringLiteral("Ada Lovelace"));
         app->setUserEmail(QStringLiteral("ada@example.test"));
         app->setAuthState(AppState::AuthState::signedIn);
-        app->setShowTour(false); // seen before
+        app->navigator().setShowTour(false); // seen before
         app->setBoards({makeBoard("b1", "Alpha", QStringLiteral("tok-1"), QStringLiteral("acme/alpha")),
                         makeBoard("b2", "Beta"), makeBoard("b3", "Gamma"), makeBoard("b4", "Delta")});
     }

@@ -115,8 +115,8 @@ private slots:
         QFETCH(BoardPane, pane);
         QFETCH(Panel, panel);
         for (int round = 0; round < 2; ++round) { // asking again opens it again
-            f->app->setBoardPane(pane);
-            QCOMPARE(f->app->boardPane(), BoardPane(BoardPane::workspace));
+            f->app->navigator().setBoardPane(pane);
+            QCOMPARE(f->app->navigator().boardPane(), BoardPane(BoardPane::workspace));
             QCOMPARE(f->shownPanel(), panel);
             QVERIFY(f->host->topContent());
             if (panel == Panel::settings)
@@ -126,26 +126,27 @@ private slots:
             QCOMPARE(f->host->count(), 0);
         }
         // The workspace itself opens nothing.
-        f->app->setBoardPane(BoardPane::workspace);
+        f->app->navigator().setBoardPane(BoardPane::workspace);
         QCOMPARE(f->shownPanel(), Panel::none);
     }
 
     void panelPriority()
     {
-        f->app->setEditTask(EditTaskRequest{nullptr, task("t1", "Write docs")});
+        f->app->navigator().setEditTask(EditTaskRequest{nullptr, task("t1", "Write docs")});
         QCOMPARE(f->shownPanel(), Panel::editTask);
         bool deleted = false;
-        f->app->setFullTask(FullTaskRequest{BoardStore::create(QStringLiteral("b1"), *f->api),
-                                            task("t2", "Ship"), "Alpha", [&] { deleted = true; }});
-        f->app->setBoardPane(BoardPane::profile);
-        f->app->setBoardPane(BoardPane::labels);
+        f->app->navigator().setFullTask(FullTaskRequest{BoardStore::create(QStringLiteral("b1"), *f->api),
+                                                        task("t2", "Ship"), "Alpha",
+                                                        [&] { deleted = true; }});
+        f->app->navigator().setBoardPane(BoardPane::profile);
+        f->app->navigator().setBoardPane(BoardPane::labels);
         // Only the first requested panel shows; each one below waits its turn.
         QCOMPARE(f->shownPanel(), Panel::settings);
         QCOMPARE(f->host->count(), 1);
         QCOMPARE(cardOf(f->host->topContent())->size(),
                  LockedPanel::panelSize(f->central->size(), 960, 660).toSize());
         // Another pane while the settings panel is open switches its page.
-        f->app->setBoardPane(BoardPane::members);
+        f->app->navigator().setBoardPane(BoardPane::members);
         QCOMPARE(f->settingsPane(), std::optional<BoardPane>(BoardPane::members));
         QCOMPARE(f->host->count(), 1);
         const QList<std::pair<Panel, QSizeF>> order{
@@ -160,10 +161,10 @@ private slots:
             QCOMPARE(cardOf(f->host->topContent())->size(),
                      LockedPanel::panelSize(f->central->size(), size.width(), size.height()).toSize());
         }
-        QVERIFY(!f->app->editTask());
+        QVERIFY(!f->app->navigator().editTask());
         pressClose(f->host->topContent());
         QCOMPARE(f->shownPanel(), Panel::none);
-        QVERIFY(!f->app->fullTask());
+        QVERIFY(!f->app->navigator().fullTask());
         QVERIFY(!deleted);
     }
 
@@ -191,7 +192,7 @@ private slots:
         }
 
         // Above the panels: the banner is what a click at its place reaches.
-        f->app->setBoardPane(BoardPane::profile);
+        f->app->navigator().setBoardPane(BoardPane::profile);
         QVERIFY(f->host->isVisible());
         const QPoint middle = banner->geometry().center();
         QVERIFY(isOrInside(banner->parentWidget()->childAt(middle), banner));
@@ -415,26 +416,26 @@ private slots:
         QCOMPARE(f->view->findChild<QToolButton*>(QStringLiteral("newBoardButton"))->toolTip(),
                  QString("New Board"));
         QTest::mouseClick(f->view->findChild<QToolButton*>(QStringLiteral("newBoardButton")), Qt::LeftButton);
-        QVERIFY(f->app->showNewBoardSheet());
+        QVERIFY(f->app->navigator().showNewBoardSheet());
         QVERIFY(f->host->topContent());
         pressClose(f->host->topContent());
-        QVERIFY(!f->app->showNewBoardSheet());
+        QVERIFY(!f->app->navigator().showNewBoardSheet());
 
-        f->app->setShareBoard(ShareBoardRequest{"b1"});
+        f->app->navigator().setShareBoard(ShareBoardRequest{"b1"});
         QVERIFY(f->host->topContent());
         pressClose(f->host->topContent());
-        QCOMPARE(f->app->shareBoard(), std::nullopt);
+        QCOMPARE(f->app->navigator().shareBoard(), std::nullopt);
 
-        f->app->setShowJoin(true);
+        f->app->navigator().setShowJoin(true);
         QVERIFY(f->host->topContent());
-        f->app->setShowJoin(false); // withdrawn by its owner: the sheet goes
+        f->app->navigator().setShowJoin(false); // withdrawn by its owner: the sheet goes
         QCOMPARE(f->host->count(), 0);
 
         // The tour: Escape skips it, which stores the seen flag.
-        f->app->setShowTour(true);
+        f->app->navigator().setShowTour(true);
         QVERIFY(qobject_cast<GuidedTour*>(f->host->topContent()));
         QTest::keyClick(f->host->topContent(), Qt::Key_Escape);
-        QVERIFY(!f->app->showTour());
+        QVERIFY(!f->app->navigator().showTour());
         QCOMPARE(f->host->count(), 0);
         QVERIFY(QSettings().value(GuidedTour::seenKey).toBool());
     }
@@ -529,7 +530,7 @@ private slots:
         trigger(5);
         QCOMPARE(f->settingsPane(), std::optional<BoardPane>(BoardPane::legal));
         trigger(1);
-        QVERIFY(f->app->showJoin());
+        QVERIFY(f->app->navigator().showJoin());
         trigger(3);
         trigger(4);
         trigger(7);
@@ -538,7 +539,7 @@ private slots:
                                          f->app->websiteURL("/brevant"), f->app->websiteURL("/settings")}));
         QVERIFY(f->opened[2].toString().startsWith(f->server.baseUrl().toString()));
         trigger(2);
-        QVERIFY(f->app->showTour());
+        QVERIFY(f->app->navigator().showTour());
         trigger(10);
         QTRY_COMPARE(f->app->authState(), AppState::AuthState::signedOut);
     }

@@ -374,8 +374,8 @@ private slots:
         QCOMPARE(f->app->globalBanner(), OptText("Invite link for Alpha copied."));
 
         run("b1", std::nullopt, "Share Board…");
-        QCOMPARE(f->app->shareBoard(), std::optional(ShareBoardRequest{"b1"}));
-        f->app->setShareBoard(std::nullopt);
+        QCOMPARE(f->app->navigator().shareBoard(), std::optional(ShareBoardRequest{"b1"}));
+        f->app->navigator().setShareBoard(std::nullopt);
 
         run("b2", std::nullopt, "Open on Website");
         QCOMPARE(f->opened.size(), 1);
@@ -386,7 +386,7 @@ private slots:
         QCOMPARE(f->app->selectedBoardID(), OptText("b4"));
         QCOMPARE(f->shownPanel(), ContentView::Panel::settings);
         QCOMPARE(f->settingsPane(), std::optional<BoardPane>(BoardPane::members));
-        QCOMPARE(f->app->boardPane(), BoardPane(BoardPane::workspace));
+        QCOMPARE(f->app->navigator().boardPane(), BoardPane(BoardPane::workspace));
     }
 
     // The rows from the keyboard and as a screen reader hears them: one Tab
@@ -460,7 +460,7 @@ private slots:
         QCOMPARE(QAccessible::queryAccessibleInterface(share)->text(QAccessible::Name),
                  QString("Share board, Alpha"));
         QTest::keyClick(share, Qt::Key_Space);
-        QCOMPARE(f->app->shareBoard(), std::optional(ShareBoardRequest{"b1"}));
+        QCOMPARE(f->app->navigator().shareBoard(), std::optional(ShareBoardRequest{"b1"}));
     }
 
     // Every sidebar control shows where the keyboard is.
@@ -506,7 +506,7 @@ private slots:
         QVERIFY(f->list().row("b1")->showsShare());
         QTest::mouseClick(f->list().row("b1")->findChild<QToolButton*>(QStringLiteral("shareButton")),
                           Qt::LeftButton);
-        QCOMPARE(f->app->shareBoard(), std::optional(ShareBoardRequest{"b1"}));
+        QCOMPARE(f->app->navigator().shareBoard(), std::optional(ShareBoardRequest{"b1"}));
     }
 
     void folderEditor()

@@ -92,7 +92,7 @@ private slots:
         MemoryTokenStore tokens;
         AppState app(api, tokens);
         tokens.save(sample.token, app.keychainAccount());
-        app.setShowTour(false);
+        app.navigator().setShowTour(false);
         AppStyle::install();
 
         const QPalette light = QApplication::palette();
@@ -128,7 +128,7 @@ private slots:
         shoot("sidebar-search-light");
         view->findChild<TextField*>(QStringLiteral("filterField"))->clear();
         app.setGlobalBanner(QString("Invite link for %1 copied.").arg(boards[0].name));
-        app.setBoardPane(BoardPane::labels);
+        app.navigator().setBoardPane(BoardPane::labels);
         shoot("panel-banner-light");
         app.setGlobalBanner(std::nullopt);
 
@@ -170,7 +170,7 @@ private slots:
         MemoryTokenStore tokens;
         AppState app(api, tokens);
         tokens.save(sample.token, app.keychainAccount());
-        app.setShowTour(false);
+        app.navigator().setShowTour(false);
         const ScreenMakers makers;
         MainWindow window(app, makers, [&makers](AppState& state, QWidget* parent) {
             return new ContentView(state, makers, parent);

@@ -38,13 +38,13 @@ struct DeletedBoardApp : WholeAppFixture {
     void open(const QString& kind)
     {
         if (kind == u"newTask") {
-            state().sendBoardCommand(BoardCommand::newTask);
+            state().navigator().sendBoardCommand(BoardCommand::newTask);
             QTRY_VERIFY((panel = find(QStringLiteral("newTaskView"))));
             field = panel->findChild<QLineEdit*>(QStringLiteral("titleField"));
             errorLine = QStringLiteral("createError");
             createButton = QStringLiteral("addTaskButton");
         } else {
-            state().setEditTask(
+            state().navigator().setEditTask(
                 EditTaskRequest{state().activeStore(), state().activeStore()->tasks().first()});
             QTRY_VERIFY((panel = find(QStringLiteral("taskDetailView"))));
             field = panel->findChild<QPlainTextEdit*>(QStringLiteral("titleField"));
@@ -175,7 +175,7 @@ void TestTaskPanelsOfDeletedBoard::panelWithInputStaysToBeCopied()
         a.window()->findChild<QAbstractButton*>(QStringLiteral("discardChanges"))->click();
     }
     QTRY_VERIFY(!a.panel);
-    QVERIFY(!a.state().editTask());
+    QVERIFY(!a.state().navigator().editTask());
     QCOMPARE(a.taskWrites(), writesBefore);
 }
 
@@ -191,7 +191,7 @@ void TestTaskPanelsOfDeletedBoard::panelWithoutInputCloses()
     a.open(kind);
     a.deleteBoard();
     QTRY_VERIFY(!a.panel);
-    QVERIFY(!a.state().editTask());
+    QVERIFY(!a.state().navigator().editTask());
     QVERIFY(!a.asking());
 }
 

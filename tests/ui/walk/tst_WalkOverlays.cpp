@@ -18,7 +18,7 @@ namespace {
 void openOverlay(WholeAppFixture& w, const QString& which, QWidget*& content)
 {
     if (which == QLatin1String("tour")) {
-        w.state().setShowTour(true);
+        w.state().navigator().setShowTour(true);
         QTRY_VERIFY_WITH_TIMEOUT((content = w.find(QStringLiteral("guidedTour"))) && content->hasFocus(),
                                  5000);
     } else if (which == QLatin1String("fullTask")) {
@@ -33,7 +33,7 @@ void openOverlay(WholeAppFixture& w, const QString& which, QWidget*& content)
         sendMarker(*w.f.api);
         content->findChild<QWidget*>(QStringLiteral("closeButton"))->setFocus(Qt::TabFocusReason);
     } else {
-        w.state().setBoardPane(BoardPane::profile);
+        w.state().navigator().setBoardPane(BoardPane::profile);
         QTRY_VERIFY_WITH_TIMEOUT((content = w.find(QStringLiteral("settingsPanel"))) && content->isVisible(),
                                  5000);
         sendMarker(*w.f.api); // the page's replies are in

@@ -86,7 +86,7 @@ private slots:
         QFETCH(QString, pane);
         QFETCH(QStringList, page);
         SettingsWalk f;
-        f.state->setBoardPane(*BoardPane::fromRawValue(pane));
+        f.state->navigator().setBoardPane(*BoardPane::fromRawValue(pane));
         sendMarker(*f.api); // the page's replies are in
         QWidget* panel = f.panel();
         QVERIFY(panel);
@@ -107,7 +107,7 @@ private slots:
     void sidebarFromTheKeyboard()
     {
         SettingsWalk f;
-        f.state->setBoardPane(BoardPane::profile);
+        f.state->navigator().setBoardPane(BoardPane::profile);
         QWidget* panel = f.panel();
         QVERIFY(panel);
         QWidget* profile = panel->findChild<QWidget*>(QStringLiteral("settingsRow-profile"));

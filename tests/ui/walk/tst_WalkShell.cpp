@@ -88,7 +88,7 @@ private slots:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         QTRY_COMPARE(QApplication::focusWidget(), newFolder);
 
-        w.state().setShowTour(true);
+        w.state().navigator().setShowTour(true);
         QTRY_VERIFY(w.find(QStringLiteral("guidedTour")) && w.find(QStringLiteral("guidedTour"))->hasFocus());
         stops = walkTabStops(w.window());
         QCOMPARE(tabWalkProblems(w.window(), stops), QStringList());

@@ -84,8 +84,8 @@ private slots:
         cards->setFocus(Qt::TabFocusReason);
         QTest::keyClick(cards, Qt::Key_Down);
         QTest::keyClick(cards, Qt::Key_Return);
-        QTRY_VERIFY(w.state().fullTask());
-        const QString taskId = w.state().fullTask()->task.id;
+        QTRY_VERIFY(w.state().navigator().fullTask());
+        const QString taskId = w.state().navigator().fullTask()->task.id;
         QWidget* view = nullptr;
         QTRY_VERIFY((view = w.find(QStringLiteral("fullTaskView"))) && view->isVisible());
         QTRY_VERIFY(shown<QCheckBox>(view, QStringLiteral("checklistDone")));
@@ -101,7 +101,7 @@ private slots:
         // The board screen that was replaced, and whatever it let go, is gone.
         drainEvents();
         QVERIFY(openView && openView->isVisible());
-        QVERIFY(w.state().fullTask());
+        QVERIFY(w.state().navigator().fullTask());
         w.f.server.clearRequests();
 
         // A tick is sent to the task's board; refused there, it is undone on
@@ -144,9 +144,9 @@ private slots:
         if (boardDeleted) {
             QTRY_COMPARE(shownText(view, QStringLiteral("errorText")), QStringLiteral("Task not found"));
             QVERIFY(openView && openView->isVisible());
-            QVERIFY(w.state().fullTask());
+            QVERIFY(w.state().navigator().fullTask());
         } else {
-            QTRY_VERIFY(!w.state().fullTask());
+            QTRY_VERIFY(!w.state().navigator().fullTask());
             QTRY_VERIFY(!openView || !openView->isVisible());
             QVERIFY(!w.f.service.state.task(taskId));
         }
