@@ -20,6 +20,7 @@
 #include <QNetworkReply>
 #include <benchmark/benchmark.h>
 
+using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
 
 namespace {
@@ -31,39 +32,40 @@ QByteArray bootstrapReply()
 {
     QJsonArray columns, tasks, labels;
     for (int i = 0; i < COLUMNS; ++i)
-        columns.append(QJsonObject{{"id", QStringLiteral("column-%1").arg(i)},
-                                   {"name", QStringLiteral("Column %1").arg(i)},
-                                   {"color", "blue"},
-                                   {"order", COLUMNS - i},
-                                   {"boardId", "board-1"},
-                                   {"width", 336}});
+        columns.append(QJsonObject{{u"id"_s, QStringLiteral("column-%1").arg(i)},
+                                   {u"name"_s, QStringLiteral("Column %1").arg(i)},
+                                   {u"color"_s, u"blue"_s},
+                                   {u"order"_s, COLUMNS - i},
+                                   {u"boardId"_s, u"board-1"_s},
+                                   {u"width"_s, 336}});
     for (int i = 0; i < 20; ++i)
-        labels.append(
-            QJsonObject{{"id", QStringLiteral("label-%1").arg(i)}, {"name", "Label"}, {"color", "#336699"}});
+        labels.append(QJsonObject{{u"id"_s, QStringLiteral("label-%1").arg(i)},
+                                  {u"name"_s, u"Label"_s},
+                                  {u"color"_s, u"#336699"_s}});
     for (int i = 0; i < TASKS; ++i) {
         QJsonArray checklist;
         for (int k = 0; k < 4; ++k)
-            checklist.append(QJsonObject{{"id", QStringLiteral("c-%1-%2").arg(i).arg(k)},
-                                         {"content", "Step"},
-                                         {"completed", k % 2 == 0}});
-        tasks.append(QJsonObject{{"id", QStringLiteral("task-%1").arg(i)},
-                                 {"title", QStringLiteral("Make the thing number %1 work").arg(i)},
-                                 {"description", "Some **markdown** text.\n\n- one\n- two\n"},
-                                 {"columnId", QStringLiteral("column-%1").arg(i % COLUMNS)},
-                                 {"status", "in_progress"},
-                                 {"prUrl", QStringLiteral("https://github.com/acme/app/pull/%1").arg(i)},
-                                 {"assignees", QJsonArray{"user-1", "user-2"}},
-                                 {"reviewers", QJsonArray{"user-3"}},
-                                 {"labels", QJsonArray{QStringLiteral("label-%1").arg(i % 20)}},
-                                 {"checklist", checklist},
-                                 {"createdBy", QJsonObject{{"id", "user-1"}, {"name", "Ann"}}},
-                                 {"createdAt", "2024-05-01T10:00:00.000Z"},
-                                 {"updatedAt", "2024-05-03T09:15:00.000Z"},
-                                 {"order", (TASKS - i) % 97},
-                                 {"boardId", "board-1"},
-                                 {"isLocked", false}});
+            checklist.append(QJsonObject{{u"id"_s, QStringLiteral("c-%1-%2").arg(i).arg(k)},
+                                         {u"content"_s, u"Step"_s},
+                                         {u"completed"_s, k % 2 == 0}});
+        tasks.append(QJsonObject{{u"id"_s, QStringLiteral("task-%1").arg(i)},
+                                 {u"title"_s, QStringLiteral("Make the thing number %1 work").arg(i)},
+                                 {u"description"_s, u"Some **markdown** text.\n\n- one\n- two\n"_s},
+                                 {u"columnId"_s, QStringLiteral("column-%1").arg(i % COLUMNS)},
+                                 {u"status"_s, u"in_progress"_s},
+                                 {u"prUrl"_s, QStringLiteral("https://github.com/acme/app/pull/%1").arg(i)},
+                                 {u"assignees"_s, QJsonArray{u"user-1"_s, u"user-2"_s}},
+                                 {u"reviewers"_s, QJsonArray{u"user-3"_s}},
+                                 {u"labels"_s, QJsonArray{QStringLiteral("label-%1").arg(i % 20)}},
+                                 {u"checklist"_s, checklist},
+                                 {u"createdBy"_s, QJsonObject{{u"id"_s, u"user-1"_s}, {u"name"_s, u"Ann"_s}}},
+                                 {u"createdAt"_s, u"2024-05-01T10:00:00.000Z"_s},
+                                 {u"updatedAt"_s, u"2024-05-03T09:15:00.000Z"_s},
+                                 {u"order"_s, (TASKS - i) % 97},
+                                 {u"boardId"_s, u"board-1"_s},
+                                 {u"isLocked"_s, false}});
     }
-    return QJsonDocument(QJsonObject{{"columns", columns}, {"tasks", tasks}, {"labels", labels}})
+    return QJsonDocument(QJsonObject{{u"columns"_s, columns}, {u"tasks"_s, tasks}, {u"labels"_s, labels}})
         .toJson(QJsonDocument::Compact);
 }
 
@@ -166,7 +168,8 @@ void BM_PeerFetchAndParse(benchmark::State& state)
 {
     Fixture& f = fixture();
     const auto fetch = [&](const char* path) {
-        QNetworkReply* reply = f.manager.get(QNetworkRequest(QUrl(QStringLiteral("http://local") + path)));
+        QNetworkReply* reply =
+            f.manager.get(QNetworkRequest(QUrl(QStringLiteral("http://local") + QLatin1String(path))));
         QEventLoop loop;
         QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
         loop.exec();

@@ -4,6 +4,7 @@
 
 #include <QTest>
 
+using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
 
 class TestAccountRules : public QObject {
@@ -15,17 +16,18 @@ private slots:
         QTest::addColumn<QString>("provider");
         QTest::addColumn<std::optional<QString>>("name");
         QTest::addColumn<QString>("url"); // empty: no link
-        QTest::newRow("github") << "github" << std::optional<QString>("acme/api")
+        QTest::newRow("github") << "github" << std::optional<QString>(u"acme/api"_s)
                                 << "https://github.com/acme/api";
-        QTest::newRow("gitlab") << "gitlab" << std::optional<QString>("group/sub/proj")
+        QTest::newRow("gitlab") << "gitlab" << std::optional<QString>(u"group/sub/proj"_s)
                                 << "https://gitlab.com/group/sub/proj";
-        QTest::newRow("other word") << "forge" << std::optional<QString>("a/b") << "https://github.com/a/b";
-        QTest::newRow("encoded segments")
-            << "github" << std::optional<QString>("acme/a b?#%") << "https://github.com/acme/a%20b%3F%23%25";
+        QTest::newRow("other word") << "forge" << std::optional<QString>(u"a/b"_s)
+                                    << "https://github.com/a/b";
+        QTest::newRow("encoded segments") << "github" << std::optional<QString>(u"acme/a b?#%"_s)
+                                          << "https://github.com/acme/a%20b%3F%23%25";
         QTest::newRow("no name") << "github" << std::optional<QString>() << "";
-        QTest::newRow("empty name") << "github" << std::optional<QString>("") << "";
-        QTest::newRow("dot segment") << "github" << std::optional<QString>("acme/../evil") << "";
-        QTest::newRow("empty segment") << "github" << std::optional<QString>("acme//x") << "";
+        QTest::newRow("empty name") << "github" << std::optional<QString>(u""_s) << "";
+        QTest::newRow("dot segment") << "github" << std::optional<QString>(u"acme/../evil"_s) << "";
+        QTest::newRow("empty segment") << "github" << std::optional<QString>(u"acme//x"_s) << "";
     }
     void repoURL()
     {
@@ -48,10 +50,10 @@ private slots:
             return out;
         };
         QCOMPARE(names(RepositoryLinks::filter(repos, QString())).size(), 3);
-        QCOMPARE(names(RepositoryLinks::filter(repos, "API")), QStringList{"acme/my-api"});
-        QCOMPARE(names(RepositoryLinks::filter(repos, " ")), QStringList{"acme/Web App"});
-        QCOMPARE(names(RepositoryLinks::filter(repos, "unk")), QStringList{"unknown"});
-        QCOMPARE(names(RepositoryLinks::filter(repos, "ACME/")).size(), 2);
+        QCOMPARE(names(RepositoryLinks::filter(repos, u"API"_s)), QStringList{u"acme/my-api"_s});
+        QCOMPARE(names(RepositoryLinks::filter(repos, u" "_s)), QStringList{u"acme/Web App"_s});
+        QCOMPARE(names(RepositoryLinks::filter(repos, u"unk"_s)), QStringList{u"unknown"_s});
+        QCOMPARE(names(RepositoryLinks::filter(repos, u"ACME/"_s)).size(), 2);
     }
 
     void profileValid_data()
@@ -85,7 +87,7 @@ private slots:
                                       << " ada@b.c" << false;
         QTest::newRow("space after") << "Ada"
                                      << "ada@b.c " << false;
-        QTest::newRow("no-break space") << "Ada" << QString("ada@b.c") + QChar(0xa0) << false;
+        QTest::newRow("no-break space") << u"Ada"_s << QString(u"ada@b.c"_s) + QChar(0xa0) << false;
         QTest::newRow("nothing before at") << "Ada"
                                            << "@b.c" << false;
     }
@@ -99,9 +101,9 @@ private slots:
 
     void versionFooter()
     {
-        QCOMPARE(AppVersion::footerText("1.2", "34"), QStringLiteral("Version 1.2 (34)"));
-        QCOMPARE(AppVersion::footerText("", "34"), QStringLiteral("Version — (34)"));
-        QCOMPARE(AppVersion::footerText("", ""), QStringLiteral("Version — (—)"));
+        QCOMPARE(AppVersion::footerText(u"1.2"_s, u"34"_s), QStringLiteral("Version 1.2 (34)"));
+        QCOMPARE(AppVersion::footerText(u""_s, u"34"_s), QStringLiteral("Version — (34)"));
+        QCOMPARE(AppVersion::footerText(u""_s, u""_s), QStringLiteral("Version — (—)"));
         QVERIFY(!AppVersion::shortVersion().isEmpty());
     }
 };

@@ -8,6 +8,7 @@
 #include <QJsonDocument>
 #include <QTest>
 
+using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
 
 Q_DECLARE_METATYPE(std::optional<QByteArray>)
@@ -190,11 +191,11 @@ private slots:
     void registrationBody()
     {
         const QByteArray challenge("\x01\x02\xfb\xff", 4);
-        const QByteArray clientData = PasskeyRegistration::clientDataJSON(challenge, "zelvane.com");
+        const QByteArray clientData = PasskeyRegistration::clientDataJSON(challenge, u"zelvane.com"_s);
         const QByteArray expectedClientData = "{\"type\":\"webauthn.create\",\"challenge\":\"AQL7_w\","
                                               "\"origin\":\"https://zelvane.com\",\"crossOrigin\":false}";
         QCOMPARE(clientData, expectedClientData);
-        CreatedCredential credential{QByteArray("\xfb\xff", 2), QByteArray("auth"), "packed",
+        CreatedCredential credential{QByteArray("\xfb\xff", 2), QByteArray("auth"), u"packed"_s,
                                      QCborValue(QCborMap{{QStringLiteral("alg"), -7}}).toCbor()};
         const QByteArray attestation = PasskeyRegistration::attestationObject(credential);
         const QCborMap object = QCborValue::fromCbor(attestation).toMap();
@@ -202,8 +203,8 @@ private slots:
         QCOMPARE(object.value(QStringLiteral("authData")).toByteArray(), QByteArray("auth"));
         QCOMPARE(object.value(QStringLiteral("attStmt")).toMap().value(QStringLiteral("alg")).toInteger(),
                  -7);
-        const QJsonObject body = PasskeyRegistration::verifyBody("CHAL", credential.credentialId, clientData,
-                                                                 attestation, QStringLiteral("Key"));
+        const QJsonObject body = PasskeyRegistration::verifyBody(
+            u"CHAL"_s, credential.credentialId, clientData, attestation, QStringLiteral("Key"));
         const QByteArray expectedBody =
             QByteArray("{\"challenge\":\"CHAL\",\"friendlyName\":\"Key\",\"response\":{"
                        "\"clientExtensionResults\":{},"
@@ -212,18 +213,19 @@ private slots:
             Base64Url::encode(clientData).toLatin1() +
             "\",\"transports\":[\"usb\"]},\"type\":\"public-key\"}}";
         QCOMPARE(QJsonDocument(body).toJson(QJsonDocument::Compact), expectedBody);
-        QVERIFY(!PasskeyRegistration::verifyBody("C", {}, {}, {}, std::nullopt).contains("friendlyName"));
+        QVERIFY(
+            !PasskeyRegistration::verifyBody(u"C"_s, {}, {}, {}, std::nullopt).contains(u"friendlyName"_s));
     }
 
     void friendlyName_data()
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<std::optional<QString>>("sent");
-        QTest::newRow("trimmed") << "  My Key\t" << std::optional<QString>("My Key");
+        QTest::newRow("trimmed") << "  My Key\t" << std::optional<QString>(u"My Key"_s);
         QTest::newRow("no-break spaces")
-            << QString(QChar(0xa0)) + "Key" + QChar(0x2003) << std::optional<QString>("Key");
+            << QString(QChar(0xa0)) + u"Key"_s + QChar(0x2003) << std::optional<QString>(u"Key"_s);
         QTest::newRow("only spaces") << "   " << std::optional<QString>();
-        QTest::newRow("line break kept") << "\nKey" << std::optional<QString>("\nKey");
+        QTest::newRow("line break kept") << "\nKey" << std::optional<QString>(u"\nKey"_s);
     }
     void friendlyName()
     {

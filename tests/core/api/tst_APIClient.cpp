@@ -10,6 +10,7 @@
 #include <QTcpSocket>
 #include <QTest>
 
+using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
 
 namespace {
@@ -111,8 +112,8 @@ private slots:
                                 << "https://h.example/v2/api/x";
         QTest::newRow("encoded segment")
             << QByteArray("https://h.example")
-            << "/api/brevant/boards/" + APIClient::segment("a/b?c#d%e") + "/bootstrap"
-            << "https://h.example/api/brevant/boards/a%2Fb%3Fc%23d%25e/bootstrap";
+            << u"/api/brevant/boards/"_s + APIClient::segment(u"a/b?c#d%e"_s) + u"/bootstrap"_s
+            << u"https://h.example/api/brevant/boards/a%2Fb%3Fc%23d%25e/bootstrap"_s;
     }
     void urlJoining()
     {
@@ -135,14 +136,14 @@ private slots:
     {
         QFETCH(bool, withToken);
         QFETCH(bool, withBody);
-        server.route("GET", "/api/x", ScriptedReply::json(R"({"id":"1"})"));
-        server.route("POST", "/api/x", ScriptedReply::json(R"({"id":"1"})"));
+        server.route("GET", u"/api/x"_s, ScriptedReply::json(R"({"id":"1"})"));
+        server.route("POST", u"/api/x"_s, ScriptedReply::json(R"({"id":"1"})"));
         if (withToken)
             client->setSessionToken(QStringLiteral("tok"));
         if (withBody)
-            awaitTask(client->sendJSON("/api/x", "POST", QJsonObject{{"a", 1}}));
+            awaitTask(client->sendJSON(u"/api/x"_s, "POST", QJsonObject{{u"a"_s, 1}}));
         else
-            awaitTask(client->get<Thing>("/api/x"));
+            awaitTask(client->get<Thing>(u"/api/x"_s));
         const RecordedRequest r = server.requests().last();
         QCOMPARE(r.header("Accept"), QByteArray("application/json"));
         QCOMPARE(r.header("User-Agent"), QByteArray("Zelvane-macOS/1.0"));
@@ -160,19 +161,19 @@ private slots:
 
     void emptyBodyAndQuery()
     {
-        server.route("PUT", "/api/x", ScriptedReply::empty(204));
-        server.route("GET", "/api/q", ScriptedReply::json(R"({"id":"1"})"));
-        awaitTask(client->sendJSON("/api/x", "PUT", QJsonObject{}));
+        server.route("PUT", u"/api/x"_s, ScriptedReply::empty(204));
+        server.route("GET", u"/api/q"_s, ScriptedReply::json(R"({"id":"1"})"));
+        awaitTask(client->sendJSON(u"/api/x"_s, "PUT", QJsonObject{}));
         QCOMPARE(server.requests().last().body, QByteArray("{}"));
 
-        awaitTask(client->get<Thing>("/api/q"));
+        awaitTask(client->get<Thing>(u"/api/q"_s));
         QVERIFY(server.requests().last().rawQuery.isEmpty());
         QVERIFY(!server.requests().last().target.contains('?'));
 
-        awaitTask(client->get<Thing>("/api/q", {{"taskId", "a+b c&d=e/é"}, {"x", "1"}}));
+        awaitTask(client->get<Thing>(u"/api/q"_s, {{u"taskId"_s, u"a+b c&d=e/é"_s}, {u"x"_s, u"1"_s}}));
         const RecordedRequest r = server.requests().last();
-        QCOMPARE(r.queryValue("taskId"), QStringLiteral("a+b c&d=e/é"));
-        QCOMPARE(r.queryValue("x"), QStringLiteral("1"));
+        QCOMPARE(r.queryValue(u"taskId"_s), QStringLiteral("a+b c&d=e/é"));
+        QCOMPARE(r.queryValue(u"x"_s), QStringLiteral("1"));
         QVERIFY(!r.rawQuery.contains('+'));
     }
 
@@ -195,11 +196,11 @@ private slots:
         QFETCH(int, status);
         QFETCH(bool, succeeds);
         QFETCH(QString, description);
-        server.route("GET", "/api/s", ScriptedReply::json(R"({"id":"1","message":"nope"})", status));
+        server.route("GET", u"/api/s"_s, ScriptedReply::json(R"({"id":"1","message":"nope"})", status));
         if (succeeds) {
-            QCOMPARE(awaitTask(client->get<Thing>("/api/s")).id, QStringLiteral("1"));
+            QCOMPARE(awaitTask(client->get<Thing>(u"/api/s"_s)).id, QStringLiteral("1"));
         } else {
-            const APIError e = errorOf(client->get<Thing>("/api/s"));
+            const APIError e = errorOf(client->get<Thing>(u"/api/s"_s));
             QCOMPARE(e.kind(), APIError::Kind::server);
             QCOMPARE(e.status(), status);
             QCOMPARE(e.description(), description);
@@ -230,8 +231,8 @@ private slots:
         QFETCH(ScriptedReply, reply);
         QFETCH(QString, description);
         QFETCH(QString, code);
-        server.route("DELETE", "/api/e", reply);
-        const APIError e = errorOf(client->deleteRequest("/api/e"));
+        server.route("DELETE", u"/api/e"_s, reply);
+        const APIError e = errorOf(client->deleteRequest(u"/api/e"_s));
         QCOMPARE(e.kind(), APIError::Kind::server);
         QCOMPARE(e.description(), description);
         QCOMPARE(e.code().value_or(QString()), code);
@@ -277,28 +278,28 @@ private slots:
         int calls = 0;
         client->setOnUnauthorized([&] { ++calls; });
         client->setSessionToken(QStringLiteral("old"));
-        server.route("GET", "/api/brevant/boards", [&](const RecordedRequest&) {
+        server.route("GET", u"/api/brevant/boards"_s, [&](const RecordedRequest&) {
             client->setSessionToken(QStringLiteral("new"));
             return ScriptedReply::json(R"({"error":"Unauthorized"})", 401);
         });
-        QCOMPARE(errorOf(client->get<Thing>("/api/brevant/boards")).kind(), APIError::Kind::server);
+        QCOMPARE(errorOf(client->get<Thing>(u"/api/brevant/boards"_s)).kind(), APIError::Kind::server);
         QCOMPARE(calls, 0);
     }
 
     void noContent()
     {
-        server.route("GET", "/api/n", ScriptedReply::empty(204));
-        server.route("DELETE", "/api/n", ScriptedReply::empty(204));
-        server.route("POST", "/api/n", ScriptedReply::empty(204));
-        QCOMPARE(errorOf(client->get<Thing>("/api/n")).kind(), APIError::Kind::decoding);
-        awaitTask(client->deleteRequest("/api/n"));
-        QVERIFY(awaitTask(client->sendJSON("/api/n", "POST", {})).isEmpty());
+        server.route("GET", u"/api/n"_s, ScriptedReply::empty(204));
+        server.route("DELETE", u"/api/n"_s, ScriptedReply::empty(204));
+        server.route("POST", u"/api/n"_s, ScriptedReply::empty(204));
+        QCOMPARE(errorOf(client->get<Thing>(u"/api/n"_s)).kind(), APIError::Kind::decoding);
+        awaitTask(client->deleteRequest(u"/api/n"_s));
+        QVERIFY(awaitTask(client->sendJSON(u"/api/n"_s, "POST", {})).isEmpty());
     }
 
     void decodingErrorNamesThePath()
     {
-        server.route("GET", "/api/d", ScriptedReply::json(R"({"id":12})"));
-        const APIError e = errorOf(client->get<Thing>("/api/d"));
+        server.route("GET", u"/api/d"_s, ScriptedReply::json(R"({"id":12})"));
+        const APIError e = errorOf(client->get<Thing>(u"/api/d"_s));
         QCOMPARE(e.kind(), APIError::Kind::decoding);
         QCOMPARE(e.description(), QStringLiteral("Unexpected response: id: expected a text, found a number"));
     }
@@ -307,10 +308,11 @@ private slots:
     void largeReplies()
     {
         const QByteArray padding(APIClient::offThreadDecodeBytes, 'x');
-        server.route("GET", "/api/big", ScriptedReply::json(R"({"id":"big","pad":")" + padding + R"("})"));
-        server.route("GET", "/api/bigbad", ScriptedReply::json(R"({"pad":")" + padding + R"(","id":false})"));
-        QCOMPARE(awaitTask(client->get<Thing>("/api/big")).id, QStringLiteral("big"));
-        const APIError e = errorOf(client->get<Thing>("/api/bigbad"));
+        server.route("GET", u"/api/big"_s, ScriptedReply::json(R"({"id":"big","pad":")" + padding + R"("})"));
+        server.route("GET", u"/api/bigbad"_s,
+                     ScriptedReply::json(R"({"pad":")" + padding + R"(","id":false})"));
+        QCOMPARE(awaitTask(client->get<Thing>(u"/api/big"_s)).id, QStringLiteral("big"));
+        const APIError e = errorOf(client->get<Thing>(u"/api/bigbad"_s));
         QCOMPARE(e.kind(), APIError::Kind::decoding);
         QCOMPARE(e.description(),
                  QStringLiteral("Unexpected response: id: expected a text, found a boolean"));
@@ -326,14 +328,14 @@ private slots:
         raw.write("POST /api/x HTTP/1.1\r\nHost: x\r\nContent-Length: -100000\r\n\r\n");
         QVERIFY(raw.waitForBytesWritten(5000));
         QTRY_COMPARE_WITH_TIMEOUT(raw.state(), QAbstractSocket::UnconnectedState, 5000);
-        server.route("GET", "/api/x", ScriptedReply::json(R"({"id":"after"})"));
-        QCOMPARE(awaitTask(client->get<Thing>("/api/x")).id, QStringLiteral("after"));
+        server.route("GET", u"/api/x"_s, ScriptedReply::json(R"({"id":"after"})"));
+        QCOMPARE(awaitTask(client->get<Thing>(u"/api/x"_s)).id, QStringLiteral("after"));
     }
 
     void transportFailure()
     {
         auto c = makeClient("http://127.0.0.1:1");
-        const APIError e = errorOf(c->get<Thing>("/api/x"));
+        const APIError e = errorOf(c->get<Thing>(u"/api/x"_s));
         QCOMPARE(e.kind(), APIError::Kind::network);
         QVERIFY(e.description().startsWith(QStringLiteral("Network error: ")));
     }
@@ -346,11 +348,11 @@ private slots:
         QVERIFY(other.listen());
         ScriptedReply redirect = ScriptedReply::empty(302);
         redirect.headers.append({"Location", other.baseUrl().toString().toUtf8() + "/api/thing"});
-        server.route("GET", "/api/moved", redirect);
+        server.route("GET", u"/api/moved"_s, redirect);
         client->setSessionToken(QStringLiteral("tok"));
         bool failed = false;
         try {
-            awaitTask(client->get<Thing>("/api/moved"));
+            awaitTask(client->get<Thing>(u"/api/moved"_s));
         } catch (const APIError& e) {
             failed = true;
             QCOMPARE(e.kind(), APIError::Kind::network);
@@ -373,8 +375,8 @@ private slots:
         // silence fails, a slow trickle does not.
         constexpr int idleMs = 1'500;
         client->setRequestTimeout(idleMs);
-        server.route("GET", "/api/stall", ScriptedReply::stall());
-        server.route("GET", "/api/trickle", ScriptedReply::trickle(R"({"id":"slow"})", 300));
+        server.route("GET", u"/api/stall"_s, ScriptedReply::stall());
+        server.route("GET", u"/api/trickle"_s, ScriptedReply::trickle(R"({"id":"slow"})", 300));
         QElapsedTimer clock;
         clock.start();
         std::optional<APIError> stallError;
@@ -383,14 +385,14 @@ private slots:
         // would die with the temporary lambda while its coroutine runs on.
         const auto stalled = [](APIClient* api, std::optional<APIError>* error) -> QCoro::Task<void> {
             try {
-                co_await api->get<Thing>("/api/stall");
+                co_await api->get<Thing>(u"/api/stall"_s);
             } catch (const APIError& e) {
                 *error = e;
             }
         };
         const auto both = [](APIClient* api, QCoro::Task<void> stall,
                              std::optional<Thing>* slow) -> QCoro::Task<void> {
-            *slow = co_await api->get<Thing>("/api/trickle");
+            *slow = co_await api->get<Thing>(u"/api/trickle"_s);
             co_await std::move(stall);
         };
         awaitTask(both(client.get(), stalled(client.get(), &stallError), &trickled));
@@ -418,10 +420,11 @@ private slots:
         QFETCH(QString, filename);
         QFETCH(QByteArray, data);
         QFETCH(QByteArray, sentName);
-        server.route("POST", "/api/uploads", ScriptedReply::json(R"({"id":"u1"})"));
+        server.route("POST", u"/api/uploads"_s, ScriptedReply::json(R"({"id":"u1"})"));
         client->setSessionToken(QStringLiteral("tok"));
-        QCOMPARE(awaitTask(client->upload<Thing>("/api/uploads", "file", filename, "image/png", data)).id,
-                 QStringLiteral("u1"));
+        QCOMPARE(
+            awaitTask(client->upload<Thing>(u"/api/uploads"_s, u"file"_s, filename, u"image/png"_s, data)).id,
+            QStringLiteral("u1"));
         const RecordedRequest r = server.requests().last();
         const QByteArray contentType = r.header("Content-Type");
         QVERIFY(contentType.startsWith("multipart/form-data; boundary=Zelvane-"));
@@ -442,13 +445,14 @@ private slots:
         client->setOnUnauthorized([&] { ++calls; });
         client->setSessionToken(QStringLiteral("tok"));
         const auto unauthorized = ScriptedReply::json(R"({"error":"Unauthorized"})", 401);
-        server.route("POST", "/api/uploads", unauthorized);
-        server.route("POST", "/api/brevant/tasks/t1/attachments", unauthorized);
-        QCOMPARE(errorOf(client->upload<Thing>("/api/uploads", "file", "a", "text/plain", "x")).kind(),
-                 APIError::Kind::server);
+        server.route("POST", u"/api/uploads"_s, unauthorized);
+        server.route("POST", u"/api/brevant/tasks/t1/attachments"_s, unauthorized);
+        QCOMPARE(
+            errorOf(client->upload<Thing>(u"/api/uploads"_s, u"file"_s, u"a"_s, u"text/plain"_s, "x")).kind(),
+            APIError::Kind::server);
         QCOMPARE(calls, 0);
-        QCOMPARE(errorOf(client->upload<Thing>("/api/brevant/tasks/t1/attachments", "file", "a", "text/plain",
-                                               "x"))
+        QCOMPARE(errorOf(client->upload<Thing>(u"/api/brevant/tasks/t1/attachments"_s, u"file"_s, u"a"_s,
+                                               u"text/plain"_s, "x"))
                      .kind(),
                  APIError::Kind::unauthorized);
         QCOMPARE(calls, 1);
@@ -459,15 +463,17 @@ private slots:
         QTest::addColumn<QVariant>("reference");
         QTest::addColumn<QString>("expected");
         QTest::newRow("none") << QVariant() << QString();
-        QTest::newRow("empty") << QVariant(QString("")) << QString();
-        QTest::newRow("rooted path") << QVariant(QString("/uploads/a.png")) << "BASE/uploads/a.png";
-        QTest::newRow("https in capitals") << QVariant(QString("HTTPS://cdn.example/x.png"))
-                                           << "https://cdn.example/x.png"; // same address, scheme lower-cased
-        QTest::newRow("http") << QVariant(QString("http://cdn.example/x.png")) << "http://cdn.example/x.png";
-        QTest::newRow("data") << QVariant(QString("data:image/png;base64,AAAA")) << QString();
-        QTest::newRow("file") << QVariant(QString("file:///etc/passwd")) << QString();
-        QTest::newRow("relative") << QVariant(QString("uploads/a.png")) << QString();
-        QTest::newRow("javascript") << QVariant(QString("javascript:alert(1)")) << QString();
+        QTest::newRow("empty") << QVariant(QString(u""_s)) << QString();
+        QTest::newRow("rooted path") << QVariant(QString(u"/uploads/a.png"_s)) << u"BASE/uploads/a.png"_s;
+        QTest::newRow("https in capitals")
+            << QVariant(QString(u"HTTPS://cdn.example/x.png"_s))
+            << u"https://cdn.example/x.png"_s; // same address, scheme lower-cased
+        QTest::newRow("http") << QVariant(QString(u"http://cdn.example/x.png"_s))
+                              << u"http://cdn.example/x.png"_s;
+        QTest::newRow("data") << QVariant(QString(u"data:image/png;base64,AAAA"_s)) << QString();
+        QTest::newRow("file") << QVariant(QString(u"file:///etc/passwd"_s)) << QString();
+        QTest::newRow("relative") << QVariant(QString(u"uploads/a.png"_s)) << QString();
+        QTest::newRow("javascript") << QVariant(QString(u"javascript:alert(1)"_s)) << QString();
     }
     void mediaURL()
     {
@@ -477,7 +483,7 @@ private slots:
             reference.isValid() ? std::optional<QString>(reference.toString()) : std::nullopt;
         const auto result = client->mediaURL(ref);
         QString want = expected;
-        want.replace("BASE", server.baseUrl().toString());
+        want.replace(u"BASE"_s, server.baseUrl().toString());
         QCOMPARE(result ? result->toString() : QString(), want);
     }
 
@@ -485,7 +491,7 @@ private slots:
     {
         QTest::addColumn<ScriptedReply>("reply");
         QTest::addColumn<QString>("outcome");
-        const QString missing = "Unexpected response: desktop exchange missing session token";
+        const QString missing = u"Unexpected response: desktop exchange missing session token"_s;
         QTest::newRow("full") << ScriptedReply::json(R"({"sessionToken":"s","email":"a@b.c","name":"Ann"})")
                               << "s|a@b.c|Ann";
         QTest::newRow("token only") << ScriptedReply::json(R"({"sessionToken":"s"})") << "s|-|-";
@@ -502,11 +508,11 @@ private slots:
         int calls = 0;
         client->setOnUnauthorized([&] { ++calls; });
         client->setSessionToken(QStringLiteral("old"));
-        server.route("POST", "/api/auth/desktop/exchange", reply);
+        server.route("POST", u"/api/auth/desktop/exchange"_s, reply);
         QString got;
         try {
-            const auto r = awaitTask(client->exchangeDesktopCode("c0de"));
-            got = r.sessionToken + "|" + r.email.value_or("-") + "|" + r.name.value_or("-");
+            const auto r = awaitTask(client->exchangeDesktopCode(u"c0de"_s));
+            got = r.sessionToken + u"|"_s + r.email.value_or(u"-"_s) + u"|"_s + r.name.value_or(u"-"_s);
         } catch (const APIError& e) {
             got = e.description();
         }
@@ -520,7 +526,7 @@ private slots:
         int calls = 0;
         client->setOnUnauthorized([&] { ++calls; });
         client->setSessionToken(QStringLiteral("tok"));
-        server.route("GET", "/api/auth/session", ScriptedReply::json(R"({"error":"no"})", 401));
+        server.route("GET", u"/api/auth/session"_s, ScriptedReply::json(R"({"error":"no"})", 401));
         QCOMPARE(errorOf(client->fetchSession()).kind(), APIError::Kind::unauthorized);
         QCOMPARE(calls, 1);
     }
@@ -528,11 +534,11 @@ private slots:
     void remoteSignOut()
     {
         client->setSessionToken(QStringLiteral("tok"));
-        server.route("GET", "/api/auth/signout", ScriptedReply::json("{}", 500));
+        server.route("GET", u"/api/auth/signout"_s, ScriptedReply::json("{}", 500));
         awaitTask(client->signOutRemote());
         QCOMPARE(server.requests().last().header("Authorization"), QByteArray("Bearer tok"));
 
-        server.route("GET", "/api/auth/signout", ScriptedReply::stall());
+        server.route("GET", u"/api/auth/signout"_s, ScriptedReply::stall());
         QElapsedTimer clock;
         clock.start();
         awaitTask(client->signOutRemote());

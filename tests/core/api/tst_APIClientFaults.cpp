@@ -12,6 +12,7 @@
 #include <QJsonObject>
 #include <QTest>
 
+using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
 
 namespace {
@@ -99,19 +100,20 @@ private slots:
 
         std::optional<APIError> error;
         if (path.endsWith(QLatin1String("/attachments"))) {
-            error = errorOf(client->upload<Thing>(path, "file", "notes.txt", "text/plain", "hello"));
+            error = errorOf(client->upload<Thing>(path, u"file"_s, u"notes.txt"_s, u"text/plain"_s, "hello"));
             QCOMPARE(fake->state.task(taskId)->attachments.size(), 1);
         } else if (method == "DELETE") {
             error = errorOf(client->deleteRequest(path, {{QStringLiteral("id"), taskId}}));
             QVERIFY(!fake->state.task(taskId));
         } else if (path.endsWith(QLatin1String("/comments"))) {
-            error = errorOf(client->sendJSON(path, method, {{"taskId", taskId}, {"content", "Looks good"}}));
+            error = errorOf(
+                client->sendJSON(path, method, {{u"taskId"_s, taskId}, {u"content"_s, u"Looks good"_s}}));
             QCOMPARE(fake->state.commentsOf(taskId).size(), 1);
         } else if (method == "PATCH") {
-            error = errorOf(client->sendJSON(path, method, {{"id", taskId}, {"title", "Renamed"}}));
+            error = errorOf(client->sendJSON(path, method, {{u"id"_s, taskId}, {u"title"_s, u"Renamed"_s}}));
             QCOMPARE(fake->state.task(taskId)->title, QStringLiteral("Renamed"));
         } else {
-            error = errorOf(client->sendJSON(path, method, {{"id", columnId}, {"name", "Later"}}));
+            error = errorOf(client->sendJSON(path, method, {{u"id"_s, columnId}, {u"name"_s, u"Later"_s}}));
             QCOMPARE(fake->state.column(columnId)->name, QStringLiteral("Later"));
         }
         QCOMPARE(server.requests().size(), 1);
@@ -122,7 +124,7 @@ private slots:
         // The next write goes out as usual.
         server.setFault({});
         awaitTask(client->sendJSON(QStringLiteral("/api/brevant/columns"), "PUT",
-                                   {{"id", columnId}, {"name", "Now"}}));
+                                   {{u"id"_s, columnId}, {u"name"_s, u"Now"_s}}));
         QCOMPARE(fake->state.column(columnId)->name, QStringLiteral("Now"));
     }
 
@@ -142,7 +144,7 @@ private slots:
         const APIError e = method == "GET"
                                ? errorOf(client->get<Thing>(QStringLiteral("/api/brevant/boards")))
                                : errorOf(client->sendJSON(QStringLiteral("/api/brevant/columns"), method,
-                                                          {{"id", columnId}, {"name", "Later"}}));
+                                                          {{u"id"_s, columnId}, {u"name"_s, u"Later"_s}}));
         QCOMPARE(e.kind(), APIError::Kind::network);
         QCOMPARE(e.description(), QStringLiteral("Network error: The request timed out."));
         QCOMPARE(server.requests().size(), 1);
@@ -163,8 +165,8 @@ private slots:
 
         QElapsedTimer clock;
         clock.start();
-        const APIError e =
-            errorOf(client->get<Thing>("/api/brevant/boards/" + APIClient::segment(boardId) + "/bootstrap"));
+        const APIError e = errorOf(
+            client->get<Thing>(u"/api/brevant/boards/"_s + APIClient::segment(boardId) + u"/bootstrap"_s));
         QCOMPARE(e.description(), QStringLiteral("Network error: The request timed out."));
         QVERIFY2(clock.elapsed() >= deadlineMs - byteEveryMs && clock.elapsed() < 3 * deadlineMs,
                  qPrintable(QString::number(clock.elapsed())));
@@ -173,8 +175,9 @@ private slots:
         server.setFault(trickle);
         clock.restart();
         const QByteArray column = awaitTask(client->sendJSON(QStringLiteral("/api/brevant/columns"), "PUT",
-                                                             {{"id", columnId}, {"name", "Later"}}));
-        QCOMPARE(QJsonDocument::fromJson(column).object().value("name").toString(), QStringLiteral("Later"));
+                                                             {{u"id"_s, columnId}, {u"name"_s, u"Later"_s}}));
+        QCOMPARE(QJsonDocument::fromJson(column).object().value(u"name"_s).toString(),
+                 QStringLiteral("Later"));
         QVERIFY2(clock.elapsed() > deadlineMs, qPrintable(QString::number(clock.elapsed())));
     }
 };

@@ -8,6 +8,7 @@
 #include <QJsonArray>
 #include <algorithm>
 
+using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
 
 using Write = std::function<QCoro::Task<void>(BoardStore&)>;
@@ -34,10 +35,10 @@ private slots:
     void init()
     {
         f = std::make_unique<BoardFixture>();
-        todo = f->fake.addColumn(f->boardId, "To Do");
-        done = f->fake.addColumn(f->boardId, "Done");
-        taskId = f->fake.addTask(f->boardId, todo, "First");
-        labelId = f->fake.addLabel(f->boardId, "Bug", "#ff0000");
+        todo = f->fake.addColumn(f->boardId, u"To Do"_s);
+        done = f->fake.addColumn(f->boardId, u"Done"_s);
+        taskId = f->fake.addTask(f->boardId, todo, u"First"_s);
+        labelId = f->fake.addLabel(f->boardId, u"Bug"_s, u"#ff0000"_s);
         f->load();
         f->server.clearRequests();
     }
@@ -49,33 +50,33 @@ private slots:
 
         QTest::newRow("Add Task") << Write([this](BoardStore& s) -> QCoro::Task<void> {
             // (Built apart: GCC 12 mis-compiles braced lists in co_await expressions.)
-            BoardStore::NewTask task{.title = "Made once", .columnId = todo};
+            BoardStore::NewTask task{.title = u"Made once"_s, .columnId = todo};
             co_await s.createTask(std::move(task));
         });
         QTest::newRow("edit panel save") << Write([this](BoardStore& s) {
-            return s.updateTask(taskId, {{"title", "Renamed"}});
+            return s.updateTask(taskId, {{u"title"_s, u"Renamed"_s}});
         });
         QTest::newRow("checklist tick") << Write([this](BoardStore& s) {
-            return s.updateTask(
-                taskId, {{"checklist", QJsonArray{QJsonObject{{"content", "Step"}, {"completed", true}}}}});
+            return s.updateTask(taskId, {{u"checklist"_s, QJsonArray{QJsonObject{{u"content"_s, u"Step"_s},
+                                                                                 {u"completed"_s, true}}}}});
         });
         QTest::newRow("delete task") << Write([this](BoardStore& s) { return s.deleteTask(taskId); });
         QTest::newRow("reviewers") << Write(
             [this](BoardStore& s) { return s.updateReviewers(taskId, {f->userId}); });
         QTest::newRow("column sheet, new")
-            << Write([](BoardStore& s) { return s.createColumn("Later", "blue", ""); });
+            << Write([](BoardStore& s) { return s.createColumn(u"Later"_s, u"blue"_s, u""_s); });
         QTest::newRow("column sheet, edit") << Write([this](BoardStore& s) {
-            return s.updateColumn(todo, {{"name", "Next"}});
+            return s.updateColumn(todo, {{u"name"_s, u"Next"_s}});
         });
         QTest::newRow("column deletion") << Write(
             [this](BoardStore& s) -> QCoro::Task<void> { co_await s.deleteColumn(done, std::nullopt); });
-        QTest::newRow("label") << Write([](BoardStore& s) { return s.createLabel("Ops", "#00ff00"); });
+        QTest::newRow("label") << Write([](BoardStore& s) { return s.createLabel(u"Ops"_s, u"#00ff00"_s); });
         QTest::newRow("label deletion") << Write([this](BoardStore& s) { return s.deleteLabel(labelId); });
     }
     void theBoardShowsWhatTheServiceHolds()
     {
         QFETCH(Write, write);
-        f->server.setFault(*ServerFault::parse("close writes"));
+        f->server.setFault(*ServerFault::parse(u"close writes"_s));
 
         const APIError error = errorOf(write(*f->store));
         QCOMPARE(error.description(), QStringLiteral("Network error: Connection closed"));
@@ -89,7 +90,7 @@ private slots:
         QCOMPARE(f->store->labels(), service.labels);
         // The service's change shows, once.
         const qsizetype made = std::count_if(f->store->tasks().cbegin(), f->store->tasks().cend(),
-                                             [](const Task& t) { return t.title == "Made once"; });
+                                             [](const Task& t) { return t.title == u"Made once"_s; });
         QCOMPARE(made, QTest::currentDataTag() == QByteArray("Add Task") ? 1 : 0);
         // A lost reply is the write's own error, not the board's.
         QCOMPARE(f->store->error(), std::nullopt);
@@ -98,8 +99,8 @@ private slots:
     // A write the service refused changed nothing there: nothing to reload.
     void aRefusedWriteDoesNotReload()
     {
-        f->server.route("POST", "/api/brevant/tasks", FakeService::errorReply(403, "Owners only"));
-        const APIError error = errorOf(f->store->createTask({.title = "T", .columnId = todo}));
+        f->server.route("POST", u"/api/brevant/tasks"_s, FakeService::errorReply(403, u"Owners only"_s));
+        const APIError error = errorOf(f->store->createTask({.title = u"T"_s, .columnId = todo}));
         QCOMPARE(error.description(), QStringLiteral("Owners only"));
         QCOMPARE(f->bootstraps(), 0);
     }

@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QSignalSpy>
 
+using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
 
 using namespace std::chrono_literals;
@@ -35,18 +36,18 @@ private slots:
 
     void startLoadsCheckMergedThenBoardThenMembers()
     {
-        const QString todo = f->fake.addColumn(f->boardId, "To Do");
-        f->fake.addTask(f->boardId, todo, "First");
+        const QString todo = f->fake.addColumn(f->boardId, u"To Do"_s);
+        f->fake.addTask(f->boardId, todo, u"First"_s);
         QSignalSpy loading(f->store.get(), &BoardStore::isLoadingChanged);
 
         f->store->start();
         QVERIFY(f->store->isLoading());
         QTRY_VERIFY(f->store->lastSyncedAt().has_value());
 
-        QCOMPARE(f->log(), QStringList({"POST /api/brevant/tasks/check-merged", "GET " + f->bootstrapPath(),
-                                        "GET " + f->membersPath()}));
-        QCOMPARE(f->bodies("POST", "/api/brevant/tasks/check-merged").first(),
-                 QJsonObject({{"boardId", f->boardId}}));
+        QCOMPARE(f->log(), QStringList({u"POST /api/brevant/tasks/check-merged"_s,
+                                        u"GET "_s + f->bootstrapPath(), u"GET "_s + f->membersPath()}));
+        QCOMPARE(f->bodies("POST", u"/api/brevant/tasks/check-merged"_s).first(),
+                 QJsonObject({{u"boardId"_s, f->boardId}}));
         QCOMPARE(loading.count(), 2);
         QVERIFY(!f->store->isLoading());
         QCOMPARE(f->store->tasks().size(), 1);
@@ -56,7 +57,7 @@ private slots:
         f->server.clearRequests();
         f->load();
         QCOMPARE(loading.count(), 2);
-        QCOMPARE(f->log(), QStringList({"GET " + f->bootstrapPath(), "GET " + f->membersPath()}));
+        QCOMPARE(f->log(), QStringList({u"GET "_s + f->bootstrapPath(), u"GET "_s + f->membersPath()}));
         f->server.clearRequests();
         awaitTask(f->store->refresh(false, true));
         QCOMPARE(f->log().first(), QStringLiteral("POST /api/brevant/tasks/check-merged"));
@@ -72,19 +73,20 @@ private slots:
         const QByteArray t = R"({"id":"%1","title":"t","columnId":"c"%2})";
         auto task = [&](const char* id, const char* order) {
             return QString::fromUtf8(t)
-                .arg(id, order ? QStringLiteral(",\"order\":") + order : QString())
+                .arg(QLatin1String(id),
+                     order ? QStringLiteral(",\"order\":") + QLatin1String(order) : QString())
                 .toUtf8();
         };
         QTest::newRow("equal orders keep the reply's order")
-            << "[" + columnJson("x", 2) + "," + columnJson("a", 1) + "," + columnJson("b", 1) + "," +
-                   columnJson("z", 0) + "]"
+            << "[" + columnJson(u"x"_s, 2) + "," + columnJson(u"a"_s, 1) + "," + columnJson(u"b"_s, 1) + "," +
+                   columnJson(u"z"_s, 0) + "]"
             << "[" + task("t1", "1") + "," + task("t2", "1") + "," + task("t3", "0") + "]"
-            << QStringList{"z", "a", "b", "x"} << QStringList{"t3", "t1", "t2"};
+            << QStringList{u"z"_s, u"a"_s, u"b"_s, u"x"_s} << QStringList{u"t3"_s, u"t1"_s, u"t2"_s};
         QTest::newRow("missing order sorts as 0, between negative and positive")
-            << "[" + columnJson("a", 0) + "]"
+            << "[" + columnJson(u"a"_s, 0) + "]"
             << "[" + task("pos", "0.5") + "," + task("none", nullptr) + "," + task("neg", "-1") + "," +
                    task("zero", "0") + "]"
-            << QStringList{"a"} << QStringList{"neg", "none", "zero", "pos"};
+            << QStringList{u"a"_s} << QStringList{u"neg"_s, u"none"_s, u"zero"_s, u"pos"_s};
     }
     void sortsStably()
     {
@@ -97,18 +99,18 @@ private slots:
             ScriptedReply::json(R"({"columns":)" + columns + R"(,"tasks":)" + tasks + R"(,"labels":[]})"));
         f->load();
         QCOMPARE(ids(f->store->columns()), columnOrder);
-        QCOMPARE(ids(f->store->tasks("c")), inColumn);
-        QVERIFY(f->store->tasks("nope").isEmpty());
+        QCOMPARE(ids(f->store->tasks(u"c"_s)), inColumn);
+        QVERIFY(f->store->tasks(u"nope"_s).isEmpty());
     }
 
     void reloadDuringPendingWriteChangesNothing()
     {
-        const QString todo = f->fake.addColumn(f->boardId, "To Do");
-        const QString id = f->fake.addTask(f->boardId, todo, "First");
+        const QString todo = f->fake.addColumn(f->boardId, u"To Do"_s);
+        const QString id = f->fake.addTask(f->boardId, todo, u"First"_s);
         f->load();
         const qint64 generation = f->store->generation();
-        const auto gate = f->hold("PATCH", "/api/brevant/tasks");
-        auto write = f->store->updateTask(id, QJsonObject{{"title", "Renamed"}});
+        const auto gate = f->hold("PATCH", u"/api/brevant/tasks"_s);
+        auto write = f->store->updateTask(id, QJsonObject{{u"title"_s, u"Renamed"_s}});
         QCOMPARE(f->store->pendingWrites(), 1);
 
         QSignalSpy loading(f->store.get(), &BoardStore::isLoadingChanged);
@@ -118,7 +120,7 @@ private slots:
         QVERIFY(!f->store->isLoading());
         QCOMPARE(f->store->generation(), generation);
         QVERIFY(f->server.waitForRequests(1));
-        QCOMPARE(f->log(), QStringList{"PATCH /api/brevant/tasks"});
+        QCOMPARE(f->log(), QStringList{u"PATCH /api/brevant/tasks"_s});
 
         gate->open();
         awaitTask(std::move(write));
@@ -139,10 +141,10 @@ private slots:
     void reloadBeganBeforeWritesNeverApplies()
     {
         QFETCH(bool, width);
-        const QString todo = f->fake.addColumn(f->boardId, "To Do");
-        const QString done = f->fake.addColumn(f->boardId, "Done");
-        const QString a = f->fake.addTask(f->boardId, todo, "A");
-        const QString b = f->fake.addTask(f->boardId, todo, "B");
+        const QString todo = f->fake.addColumn(f->boardId, u"To Do"_s);
+        const QString done = f->fake.addColumn(f->boardId, u"Done"_s);
+        const QString a = f->fake.addTask(f->boardId, todo, u"A"_s);
+        const QString b = f->fake.addTask(f->boardId, todo, u"B"_s);
         f->load();
 
         const auto held = f->hold("GET", f->bootstrapPath());
@@ -156,16 +158,16 @@ private slots:
         } else {
             // The update waits until the move has ended, then is refused.
             const auto updateGate = std::make_shared<ReplyGate>();
-            f->server.route("PATCH", "/api/brevant/tasks", [&](const RecordedRequest& r) {
-                if (!QJsonDocument::fromJson(r.body).object().contains("title"))
+            f->server.route("PATCH", u"/api/brevant/tasks"_s, [&](const RecordedRequest& r) {
+                if (!QJsonDocument::fromJson(r.body).object().contains(u"title"_s))
                     return f->fake.handle(r);
-                ScriptedReply refusal = FakeService::errorReply(500, "Refused");
+                ScriptedReply refusal = FakeService::errorReply(500, u"Refused"_s);
                 refusal.gate = updateGate;
                 return refusal;
             });
             const Task moving = f->store->tasks(todo).first();
             auto move = f->store->moveTask(moving, done, std::nullopt);
-            auto update = f->store->updateTask(b, QJsonObject{{"title", "B2"}});
+            auto update = f->store->updateTask(b, QJsonObject{{u"title"_s, u"B2"_s}});
             awaitTask(std::move(move));
             updateGate->open();
             QCOMPARE(errorOf(std::move(update)).description(), QStringLiteral("Refused"));
@@ -207,26 +209,26 @@ private slots:
     {
         QFETCH(bool, byWrite);
         QFETCH(int, status);
-        const QString todo = f->fake.addColumn(f->boardId, "To Do");
-        const QString id = f->fake.addTask(f->boardId, todo, "Old");
+        const QString todo = f->fake.addColumn(f->boardId, u"To Do"_s);
+        const QString id = f->fake.addTask(f->boardId, todo, u"Old"_s);
         auto gate = std::make_shared<ReplyGate>();
         const QByteArray stale = QJsonDocument(f->fake.state.bootstrapJson(f->boardId)).toJson();
         f->server.route("GET", f->bootstrapPath(), [&](const RecordedRequest&) {
-            ScriptedReply reply =
-                status == 200 ? ScriptedReply::json(stale) : FakeService::errorReply(status, "Stale failure");
+            ScriptedReply reply = status == 200 ? ScriptedReply::json(stale)
+                                                : FakeService::errorReply(status, u"Stale failure"_s);
             reply.gate = gate;
             return reply;
         });
         auto first = f->store->refresh();
         QVERIFY(f->server.waitForRequests(1));
-        f->fake.state.task(id)->title = "New";
+        f->fake.state.task(id)->title = u"New"_s;
         f->server.clearRoutes();
 
         std::optional<QCoro::Task<void>> write;
         std::shared_ptr<ReplyGate> writeGate;
         if (byWrite) {
-            writeGate = f->hold("PATCH", "/api/brevant/tasks");
-            write.emplace(f->store->updateTask(id, QJsonObject{{"status", "blocked"}}));
+            writeGate = f->hold("PATCH", u"/api/brevant/tasks"_s);
+            write.emplace(f->store->updateTask(id, QJsonObject{{u"status"_s, u"blocked"_s}}));
         } else {
             f->load();
             QCOMPARE(f->store->tasks().first().title, QStringLiteral("New"));
@@ -240,14 +242,15 @@ private slots:
         // A failure of an overtaken load says nothing; one that a write
         // interrupted is still the board's latest news.
         const bool reportsFailure = byWrite && status != 200;
-        QCOMPARE(f->store->error(), std::optional<QString>(reportsFailure ? "Stale failure" : "earlier"));
+        QCOMPARE(f->store->error(),
+                 std::optional<QString>(reportsFailure ? u"Stale failure"_s : u"earlier"_s));
         QCOMPARE(f->store->lastSyncedAt(), syncedAt);
         QCOMPARE(int(f->sent("GET", f->membersPath()).size()), membersBefore);
         if (byWrite) {
             QVERIFY(f->store->tasks().isEmpty());
             writeGate->open();
             awaitTask(std::move(*write));
-            QCOMPARE(f->store->tasks().first().status, std::optional<QString>("blocked"));
+            QCOMPARE(f->store->tasks().first().status, std::optional<QString>(u"blocked"_s));
         } else {
             QCOMPARE(f->store->tasks().first().title, QStringLiteral("New"));
         }
@@ -272,7 +275,7 @@ private slots:
         QFETCH(QByteArray, body);
         QFETCH(QString, error);
         QFETCH(int, signOuts);
-        f->fake.addColumn(f->boardId, "To Do");
+        f->fake.addColumn(f->boardId, u"To Do"_s);
         f->load();
         const auto columns = f->store->columns();
         const auto syncedAt = f->store->lastSyncedAt();
@@ -289,7 +292,7 @@ private slots:
     void failedMembersKeepTheMembers_data()
     {
         QTest::addColumn<ScriptedReply>("reply");
-        QTest::newRow("refused") << FakeService::errorReply(500, "down");
+        QTest::newRow("refused") << FakeService::errorReply(500, u"down"_s);
         QTest::newRow("null") << ScriptedReply::json("null");
         QTest::newRow("malformed") << ScriptedReply::json(R"({"members":[{"role":"owner"}]})");
     }
@@ -298,9 +301,9 @@ private slots:
         QFETCH(ScriptedReply, reply);
         f->load();
         QCOMPARE(f->store->members().size(), 1);
-        const QString other = f->fake.addUser("Bo", "bo@example.org");
+        const QString other = f->fake.addUser(u"Bo"_s, u"bo@example.org"_s);
         f->fake.addMember(f->boardId, other);
-        f->fake.addColumn(f->boardId, "Fresh");
+        f->fake.addColumn(f->boardId, u"Fresh"_s);
         f->server.route("GET", f->membersPath(), reply);
         f->store->setError(QStringLiteral("earlier"));
         const QDateTime before = *f->store->lastSyncedAt();
@@ -319,7 +322,7 @@ private slots:
     {
         QTest::addColumn<ScriptedReply>("reply");
         QTest::addColumn<bool>("loaded");
-        QTest::newRow("refused") << FakeService::errorReply(500, "down") << false;
+        QTest::newRow("refused") << FakeService::errorReply(500, u"down"_s) << false;
         QTest::newRow("null") << ScriptedReply::json("null") << false;
         QTest::newRow("malformed") << ScriptedReply::json(R"({"members":[{"role":"owner"}]})") << false;
         QTest::newRow("empty list") << ScriptedReply::json(R"({"members":[]})") << true;
@@ -353,10 +356,10 @@ private slots:
         auto first = f->store->refresh();
         QTRY_COMPARE(f->sent("GET", f->membersPath()).size(), 2);
         f->server.clearRoutes();
-        f->fake.addMember(f->boardId, f->fake.addUser("Bo", "bo@example.org"));
-        f->server.route("GET", f->bootstrapPath(), FakeService::errorReply(500, "later failed"));
+        f->fake.addMember(f->boardId, f->fake.addUser(u"Bo"_s, u"bo@example.org"_s));
+        f->server.route("GET", f->bootstrapPath(), FakeService::errorReply(500, u"later failed"_s));
         f->load();
-        QCOMPARE(f->store->error(), std::optional<QString>("later failed"));
+        QCOMPARE(f->store->error(), std::optional<QString>(u"later failed"_s));
         gate->open();
         awaitTask(std::move(first));
         QCOMPARE(f->store->members().size(), 1);
@@ -384,7 +387,7 @@ private slots:
         f->store->start();
         QTRY_VERIFY_WITH_TIMEOUT(ends.size() >= 4, 5000);
         f->store->stop();
-        QCOMPARE(f->sent("POST", "/api/brevant/tasks/check-merged").size(), 1);
+        QCOMPARE(f->sent("POST", u"/api/brevant/tasks/check-merged"_s).size(), 1);
         for (qsizetype i = 1; i < 4; ++i)
             QVERIFY2(starts[i] - ends[i - 1] >= interval.count() - 2,
                      qPrintable(QStringLiteral("reload %1 began %2 ms after the previous ended")
@@ -402,7 +405,7 @@ private slots:
         const int deadlineMs = 600;
         f->client->setReadDeadline(deadlineMs);
         f->store->setIntervals({interval, 10s});
-        f->fake.addColumn(f->boardId, "To Do");
+        f->fake.addColumn(f->boardId, u"To Do"_s);
         int bootstrapsSeen = 0;
         f->server.route("GET", f->bootstrapPath(), [this, &bootstrapsSeen](const RecordedRequest& r) {
             const ScriptedReply reply = f->fake.handle(r);
@@ -424,7 +427,7 @@ private slots:
 
         f->store->start();
         QTRY_VERIFY_WITH_TIMEOUT(failedAt >= 0, 5000);
-        QCOMPARE(f->store->error(), std::optional<QString>("Network error: The request timed out."));
+        QCOMPARE(f->store->error(), std::optional<QString>(u"Network error: The request timed out."_s));
         QVERIFY2(failedAt - starts.first() >= deadlineMs - 50,
                  qPrintable(QStringLiteral("the round ended after %1 ms").arg(failedAt - starts.first())));
         QCOMPARE(starts.size(), 1);
@@ -444,13 +447,13 @@ private slots:
     void startWhileARoundWaitsFollowsIt()
     {
         f->store->setIntervals({10s, 10s});
-        const QString todo = f->fake.addColumn(f->boardId, "To Do");
+        const QString todo = f->fake.addColumn(f->boardId, u"To Do"_s);
         const auto gate = f->hold("GET", f->bootstrapPath());
         f->store->start();
         QTRY_COMPARE(f->bootstraps(), 1);
 
         f->store->stop();
-        f->fake.addTask(f->boardId, todo, "Added meanwhile");
+        f->fake.addTask(f->boardId, todo, u"Added meanwhile"_s);
         f->store->start();
         QVERIFY(f->store->isPollRunning());
         // Whatever the new loop sent has arrived (the held round aside).
@@ -461,7 +464,7 @@ private slots:
         QTRY_COMPARE(f->bootstraps(), 2);
         QTRY_COMPARE(f->store->tasks().size(), 1);
         QTRY_VERIFY(!f->store->isLoading());
-        QCOMPARE(f->sent("POST", "/api/brevant/tasks/check-merged").size(), 2);
+        QCOMPARE(f->sent("POST", u"/api/brevant/tasks/check-merged"_s).size(), 2);
         // One loop runs on: no second chain of rounds came out of the wait.
         QVERIFY(f->settle());
         QCOMPARE(f->bootstraps(), 2);
@@ -471,13 +474,13 @@ private slots:
     void stopEndsTheLoopsAndDropsLateReplies()
     {
         f->store->setIntervals({30ms, 30ms});
-        const QString todo = f->fake.addColumn(f->boardId, "To Do");
+        const QString todo = f->fake.addColumn(f->boardId, u"To Do"_s);
         f->store->start();
         f->store->configureAutoCreate(true);
         QTRY_VERIFY(f->store->lastSyncedAt().has_value());
         const auto gate = f->hold("GET", f->bootstrapPath());
         QTRY_VERIFY(f->bootstraps() >= 2);
-        f->fake.addTask(f->boardId, todo, "Late");
+        f->fake.addTask(f->boardId, todo, u"Late"_s);
 
         f->store->stop();
         QVERIFY(!f->store->isPollRunning());
@@ -510,7 +513,7 @@ private slots:
         QTest::newRow("created 0") << ScriptedReply::json(R"({"created":0,"enabled":true})") << 0;
         QTest::newRow("no created") << ScriptedReply::json(R"({"enabled":true})") << 0;
         QTest::newRow("created null") << ScriptedReply::json(R"({"created":null})") << 0;
-        QTest::newRow("refused") << FakeService::errorReply(500, "no") << 0;
+        QTest::newRow("refused") << FakeService::errorReply(500, u"no"_s) << 0;
         QTest::newRow("undecodable") << ScriptedReply::json(R"({"created":"2"})") << 0;
         QTest::newRow("created 2") << ScriptedReply::json(R"({"created":2,"other":[1]})") << 1;
     }
@@ -539,7 +542,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(syncs.size(), 2, 2000);
         f->store->configureAutoCreate(false);
         QCOMPARE(reloadsInFirstPass, reloads);
-        QCOMPARE(f->sent("POST", "/api/brevant/tasks/check-merged").size(), 0);
+        QCOMPARE(f->sent("POST", u"/api/brevant/tasks/check-merged"_s).size(), 0);
         QVERIFY(syncs[1] - syncs[0] >= interval.count() - 2);
         // A pass the loop still had due would have gone out by then.
         QVERIFY(pauseGoesBy(interval));
@@ -560,7 +563,7 @@ private slots:
     void reloadOfAnEndedLoopFinishesItsSteps()
     {
         QFETCH(bool, loadFails);
-        f->fake.addColumn(f->boardId, "To Do");
+        f->fake.addColumn(f->boardId, u"To Do"_s);
         f->load();
         f->store->setIntervals({10s, 10s});
         f->server.route("POST", f->path("/pulls/sync"), ScriptedReply::json(R"({"created":1})"));
@@ -568,11 +571,11 @@ private slots:
         const QString held = loadFails ? f->bootstrapPath() : f->membersPath();
         f->server.route("GET", held, [this, gate, loadFails](const RecordedRequest& r) {
             ScriptedReply reply =
-                loadFails ? FakeService::errorReply(500, "Board unavailable") : f->fake.handle(r);
+                loadFails ? FakeService::errorReply(500, u"Board unavailable"_s) : f->fake.handle(r);
             reply.gate = gate;
             return reply;
         });
-        f->fake.addMember(f->boardId, f->fake.addUser("Bo", "bo@example.org"));
+        f->fake.addMember(f->boardId, f->fake.addUser(u"Bo"_s, u"bo@example.org"_s));
         const QDateTime syncedAt = *f->store->lastSyncedAt();
         QTRY_VERIFY(QDateTime::currentDateTime() > syncedAt);
 
@@ -582,7 +585,7 @@ private slots:
         f->store->setError(QStringLiteral("earlier"));
         gate->open();
         if (loadFails) {
-            QTRY_COMPARE(f->store->error(), std::optional<QString>("Board unavailable"));
+            QTRY_COMPARE(f->store->error(), std::optional<QString>(u"Board unavailable"_s));
             QCOMPARE(*f->store->lastSyncedAt(), syncedAt);
         } else {
             QTRY_COMPARE(f->store->members().size(), 2);
@@ -622,10 +625,10 @@ private slots:
     {
         QFETCH(QString, operation);
         QFETCH(bool, destroy);
-        const QString todo = f->fake.addColumn(f->boardId, "To Do");
-        const QString done = f->fake.addColumn(f->boardId, "Done");
-        const QString a = f->fake.addTask(f->boardId, todo, "A");
-        f->fake.addTask(f->boardId, todo, "B");
+        const QString todo = f->fake.addColumn(f->boardId, u"To Do"_s);
+        const QString done = f->fake.addColumn(f->boardId, u"Done"_s);
+        const QString a = f->fake.addTask(f->boardId, todo, u"A"_s);
+        f->fake.addTask(f->boardId, todo, u"B"_s);
         f->store->start();
         QTRY_VERIFY(f->store->lastSyncedAt().has_value());
         const QList<Task> before = f->store->tasks();
@@ -641,22 +644,23 @@ private slots:
         std::optional<QCoro::Task<QString>> created;
         BoardStore* store = f->store.get();
         const int already = int(f->server.requests().size());
-        if (operation == "refresh")
+        if (operation == u"refresh"_s)
             call.emplace(store->refresh(true, true));
-        else if (operation == "update")
-            call.emplace(store->updateTask(a, QJsonObject{{"title", "X"}}));
-        else if (operation == "move")
+        else if (operation == u"update"_s)
+            call.emplace(store->updateTask(a, QJsonObject{{u"title"_s, u"X"_s}}));
+        else if (operation == u"move"_s)
             call.emplace(store->moveTask(before.first(), done, std::nullopt));
-        else if (operation == "width")
+        else if (operation == u"width"_s)
             call.emplace(store->saveColumnWidth(todo, 300));
-        else if (operation == "reviewers")
+        else if (operation == u"reviewers"_s)
             call.emplace(store->updateReviewers(a, QStringList{f->userId}));
-        else if (operation == "deleteColumn")
+        else if (operation == u"deleteColumn"_s)
             call.emplace(withoutResult(store->deleteColumn(todo, done)));
         else
-            created.emplace(store->createTask({.title = "New",
-                                               .columnId = todo,
-                                               .files = {PendingUpload::make("a.txt", "text/plain", "a")}}));
+            created.emplace(
+                store->createTask({.title = u"New"_s,
+                                   .columnId = todo,
+                                   .files = {PendingUpload::make(u"a.txt"_s, u"text/plain"_s, "a")}}));
         QVERIFY(f->server.waitForRequests(already + 1));
 
         const QList<Task> atStop = store->tasks();
@@ -685,10 +689,10 @@ private slots:
         // the write.)
         const QStringList rest = f->log().mid(sent);
         for (const QString& request : rest) {
-            if (request.startsWith("GET "))
-                QVERIFY2(operation == "deleteColumn" && request == "GET " + f->bootstrapPath() &&
-                             rest.last() == "DELETE /api/brevant/columns",
-                         qPrintable(rest.join(", ")));
+            if (request.startsWith(u"GET "_s))
+                QVERIFY2(operation == u"deleteColumn"_s && request == u"GET "_s + f->bootstrapPath() &&
+                             rest.last() == u"DELETE /api/brevant/columns"_s,
+                         qPrintable(rest.join(u", "_s)));
         }
     }
 
@@ -704,22 +708,22 @@ private slots:
     void writeSpanningARestartLandsInTheRestartedStore()
     {
         QFETCH(bool, refused);
-        const QString todo = f->fake.addColumn(f->boardId, "To Do");
-        const QString done = f->fake.addColumn(f->boardId, "Done");
-        const QString a = f->fake.addTask(f->boardId, todo, "A");
+        const QString todo = f->fake.addColumn(f->boardId, u"To Do"_s);
+        const QString done = f->fake.addColumn(f->boardId, u"Done"_s);
+        const QString a = f->fake.addTask(f->boardId, todo, u"A"_s);
         f->store->start();
         QTRY_VERIFY(f->store->lastSyncedAt().has_value());
         const QList<Task> before = f->store->tasks();
         const auto gate = std::make_shared<ReplyGate>();
-        f->server.route("PATCH", "/api/brevant/tasks", [this, gate, refused](const RecordedRequest& r) {
-            ScriptedReply reply = refused ? FakeService::errorReply(409, "Nope") : f->fake.handle(r);
+        f->server.route("PATCH", u"/api/brevant/tasks"_s, [this, gate, refused](const RecordedRequest& r) {
+            ScriptedReply reply = refused ? FakeService::errorReply(409, u"Nope"_s) : f->fake.handle(r);
             reply.gate = gate;
             return reply;
         });
 
         const int already = int(f->server.requests().size());
         auto write = refused ? f->store->moveTask(before.first(), done, std::nullopt)
-                             : f->store->updateTask(a, QJsonObject{{"title", "Renamed"}});
+                             : f->store->updateTask(a, QJsonObject{{u"title"_s, u"Renamed"_s}});
         QVERIFY(f->server.waitForRequests(already + 1));
         f->store->stop();
         f->store->start();
@@ -729,7 +733,7 @@ private slots:
         QCOMPARE(f->store->pendingWrites(), 0);
         if (refused) {
             QCOMPARE(f->store->tasks(), before);
-            QCOMPARE(f->store->error(), std::optional<QString>("Task reorder failed: Nope"));
+            QCOMPARE(f->store->error(), std::optional<QString>(u"Task reorder failed: Nope"_s));
         } else {
             QCOMPARE(f->store->tasks().first().title, QStringLiteral("Renamed"));
         }

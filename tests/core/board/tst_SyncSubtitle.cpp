@@ -4,6 +4,7 @@
 
 #include <QTest>
 
+using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
 
 class TestSyncSubtitle : public QObject {
@@ -63,7 +64,8 @@ private slots:
         QFETCH(qint64, syncedMsecsAgo);
         QFETCH(qint64, expected);
         const QDateTime now = QDateTime::currentDateTime();
-        const std::optional<QString> error = failed ? std::optional<QString>("Network error") : std::nullopt;
+        const std::optional<QString> error =
+            failed ? std::optional<QString>(u"Network error"_s) : std::nullopt;
         const std::optional<QDateTime> synced =
             syncedMsecsAgo < 0 ? std::nullopt : std::optional(now.addMSecs(-syncedMsecsAgo));
         const auto next = SyncSubtitle::nextChange(pending, error, synced, now);

@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
 
 using Widths = QHash<QString, double>;
@@ -34,7 +35,7 @@ private slots:
         QTest::newRow("text number") << QVariant(QStringLiteral("1000")) << 720.0;
         QTest::newRow("text in range") << QVariant(QStringLiteral("480")) << 480.0;
         QTest::newRow("not a number") << QVariant(QStringLiteral("wide")) << 300.0;
-        QTest::newRow("list") << QVariant(QStringList{"a", "b"}) << 300.0;
+        QTest::newRow("list") << QVariant(QStringList{u"a"_s, u"b"_s}) << 300.0;
     }
     void previewWidthLoad()
     {
@@ -70,15 +71,16 @@ private slots:
         QTest::addColumn<Widths>("expected");
         QTest::newRow("nothing stored") << QVariant() << Widths{};
         QTest::newRow("whole, fractional and text")
-            << QVariant(QVariantMap{{"c1", 280}, {"c2", 312.5}, {"c3", QStringLiteral("400")}})
-            << Widths{{"c1", 280.0}, {"c2", 312.5}};
-        QTest::newRow("other numbers and non-numbers") << QVariant(QVariantMap{{"big", qlonglong(500)},
-                                                                               {"unsigned", 301u},
-                                                                               {"flag", true},
-                                                                               {"list", QVariantList{1, 2}},
-                                                                               {"none", QVariant()}})
-                                                       << Widths{{"big", 500.0}, {"unsigned", 301.0}};
-        QTest::newRow("hash") << QVariant(QVariantHash{{"c1", 350.0}}) << Widths{{"c1", 350.0}};
+            << QVariant(QVariantMap{{u"c1"_s, 280}, {u"c2"_s, 312.5}, {u"c3"_s, QStringLiteral("400")}})
+            << Widths{{u"c1"_s, 280.0}, {u"c2"_s, 312.5}};
+        QTest::newRow("other numbers and non-numbers")
+            << QVariant(QVariantMap{{u"big"_s, qlonglong(500)},
+                                    {u"unsigned"_s, 301u},
+                                    {u"flag"_s, true},
+                                    {u"list"_s, QVariantList{1, 2}},
+                                    {u"none"_s, QVariant()}})
+            << Widths{{u"big"_s, 500.0}, {u"unsigned"_s, 301.0}};
+        QTest::newRow("hash") << QVariant(QVariantHash{{u"c1"_s, 350.0}}) << Widths{{u"c1"_s, 350.0}};
         QTest::newRow("not a dictionary") << QVariant(QStringLiteral("c1=280")) << Widths{};
         QTest::newRow("a number") << QVariant(280) << Widths{};
         QTest::newRow("a list") << QVariant(QVariantList{280, 300}) << Widths{};
@@ -88,8 +90,8 @@ private slots:
         QFETCH(QVariant, stored);
         QFETCH(Widths, expected);
         if (stored.isValid())
-            QSettings().setValue(Settings::columnWidthsKeyPrefix + "board-1", stored);
-        QCOMPARE(ColumnWidthStore::load("board-1"), expected);
+            QSettings().setValue(Settings::columnWidthsKeyPrefix + u"board-1"_s, stored);
+        QCOMPARE(ColumnWidthStore::load(u"board-1"_s), expected);
     }
 
     // Each board has a key of its own; the widths survive a fresh settings
@@ -98,20 +100,20 @@ private slots:
     {
         {
             QSettings settings;
-            settings.setValue(Settings::columnWidthsKeyPrefix + "a", QVariantMap{{"c1", 290.0}});
-            settings.setValue(Settings::columnWidthsKeyPrefix + "b", QVariantMap{{"c1", 410}});
+            settings.setValue(Settings::columnWidthsKeyPrefix + u"a"_s, QVariantMap{{u"c1"_s, 290.0}});
+            settings.setValue(Settings::columnWidthsKeyPrefix + u"b"_s, QVariantMap{{u"c1"_s, 410}});
         }
-        QCOMPARE(ColumnWidthStore::load("a"), (Widths{{"c1", 290.0}}));
-        QCOMPARE(ColumnWidthStore::load("b"), (Widths{{"c1", 410.0}}));
-        QCOMPARE(ColumnWidthStore::load("c"), (Widths{}));
+        QCOMPARE(ColumnWidthStore::load(u"a"_s), (Widths{{u"c1"_s, 290.0}}));
+        QCOMPARE(ColumnWidthStore::load(u"b"_s), (Widths{{u"c1"_s, 410.0}}));
+        QCOMPARE(ColumnWidthStore::load(u"c"_s), (Widths{}));
     }
 };
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    app.setOrganizationName("Zelvane");
-    app.setApplicationName("Zelvane");
+    app.setOrganizationName(u"Zelvane"_s);
+    app.setApplicationName(u"Zelvane"_s);
     TestWidthStore test;
     return QTest::qExec(&test, argc, argv);
 }

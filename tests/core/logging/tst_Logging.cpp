@@ -10,6 +10,7 @@
 #include <QTest>
 #include <QUrlQuery>
 
+using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
 
 namespace {
@@ -122,7 +123,7 @@ private slots:
                        ScriptedReply::json(R"({"message":"Down"})", 503));
         bool failed = false;
         try {
-            awaitTask(store.updateTask(taskId, QJsonObject{{"title", secretTitle}}));
+            awaitTask(store.updateTask(taskId, QJsonObject{{u"title"_s, secretTitle}}));
         } catch (const APIError&) {
             failed = true;
         }

@@ -4,6 +4,7 @@
 #include <QTest>
 #include <memory>
 
+using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
 
 class TestMarkdownInline : public QObject {
@@ -134,7 +135,8 @@ private slots:
         QTest::newRow("unmatched delimiters") << "**a *b _c_ d"
                                               << "**a *b <i>c</i> d";
         QTest::newRow("a run broken by markup")
-            << "x*y*" + QString(200, u'a') << "x<i>y</i>" + QString(198, u'a') + QChar(0x200B) + "aa";
+            << u"x*y*"_s + QString(200, u'a')
+            << u"x<i>y</i>"_s + QString(198, u'a') + QChar(0x200B) + u"aa"_s;
         QTest::newRow("inline image shows alt") << "![a *b*](https://e.org/x.png)"
                                                 << "a b";
         QTest::newRow("images inside images show their alt")
@@ -234,19 +236,21 @@ private slots:
         const QChar zwsp(0x200B);
         const QString a200(200, u'a');
         QTest::newRow("200 letters") << a200 << a200;
-        QTest::newRow("201 letters") << a200 + "a" << a200 + zwsp + "a";
-        QTest::newRow("450 letters") << a200 + a200 + "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"
+        QTest::newRow("201 letters") << a200 + u"a"_s << a200 + zwsp + u"a"_s;
+        QTest::newRow("450 letters") << a200 + a200 + u"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"_s
                                      << a200 + zwsp + QString(QString(20, u'a') + zwsp).repeated(12) +
                                             QString(10, u'a');
         QTest::newRow("words") << QStringLiteral("word ").repeated(100)
                                << QStringLiteral("word ").repeated(100);
         QTest::newRow("hyphens") << QStringLiteral("a-").repeated(200) << QStringLiteral("a-").repeated(200);
         QTest::newRow("ideographs") << QString(300, QChar(0x4E00)) << QString(300, QChar(0x4E00));
-        QTest::newRow("escaped characters count") << a200 + "&" << a200 + zwsp + "&amp;";
-        QTest::newRow("in code") << "`" + a200 + "b`"
-                                 << "<code style=\"font-family:'monospace'\">" + a200 + zwsp + "b</code>";
-        QTest::newRow("surrogate pair at the break") << QString(199, u'a') + QStringLiteral("𝐀b")
-                                                     << QString(199, u'a') + QStringLiteral("𝐀") + zwsp + "b";
+        QTest::newRow("escaped characters count") << a200 + u"&"_s << a200 + zwsp + u"&amp;"_s;
+        QTest::newRow("in code") << u"`"_s + a200 + u"b`"_s
+                                 << u"<code style=\"font-family:'monospace'\">"_s + a200 + zwsp +
+                                        u"b</code>"_s;
+        QTest::newRow("surrogate pair at the break")
+            << QString(199, u'a') + QStringLiteral("𝐀b")
+            << QString(199, u'a') + QStringLiteral("𝐀") + zwsp + u"b"_s;
     }
     void longRunsGetBreaks()
     {

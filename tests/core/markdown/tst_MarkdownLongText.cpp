@@ -2,6 +2,7 @@
 
 #include <QTest>
 
+using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
 using Block = MarkdownBlock;
 
@@ -46,39 +47,41 @@ private slots:
     {
         QTest::addColumn<QList<Block>>("blocks");
         QTest::addColumn<QList<Block>>("expected");
-        const QList<Block> ordinary{Block::heading(1, "Title"), Block::paragraph("0123456789"),
-                                    Block::code("a\nb"), Block::table({"h"}, {{"c"}, {"d"}}),
-                                    Block::quote({Block::paragraph("q")})};
+        const QList<Block> ordinary{Block::heading(1, u"Title"_s), Block::paragraph(u"0123456789"_s),
+                                    Block::code(u"a\nb"_s), Block::table({u"h"_s}, {{u"c"_s}, {u"d"_s}}),
+                                    Block::quote({Block::paragraph(u"q"_s)})};
         QTest::newRow("within the limit") << ordinary << ordinary;
-        QTest::newRow("no space") << QList<Block>{Block::paragraph("0123456789abcdefghijklmnopqrs")}
-                                  << QList<Block>{Block::paragraph("0123456789"),
-                                                  Block::paragraph("abcdefghij"),
-                                                  Block::paragraph("klmnopqrs")};
-        QTest::newRow("at a space") << QList<Block>{Block::paragraph("012345 789abc")}
-                                    << QList<Block>{Block::paragraph("012345 "), Block::paragraph("789abc")};
+        QTest::newRow("no space") << QList<Block>{Block::paragraph(u"0123456789abcdefghijklmnopqrs"_s)}
+                                  << QList<Block>{Block::paragraph(u"0123456789"_s),
+                                                  Block::paragraph(u"abcdefghij"_s),
+                                                  Block::paragraph(u"klmnopqrs"_s)};
+        QTest::newRow("at a space") << QList<Block>{Block::paragraph(u"012345 789abc"_s)}
+                                    << QList<Block>{Block::paragraph(u"012345 "_s),
+                                                    Block::paragraph(u"789abc"_s)};
         QTest::newRow("space too early")
-            << QList<Block>{Block::paragraph("0 23456789abc")}
-            << QList<Block>{Block::paragraph("0 23456789"), Block::paragraph("abc")};
-        QTest::newRow("at a line end") << QList<Block>{Block::code("0123\n567 9abc")}
-                                       << QList<Block>{Block::code("0123\n567 "), Block::code("9abc")};
-        QTest::newRow("line end first") << QList<Block>{Block::code("0123\n56\n89abc")}
-                                        << QList<Block>{Block::code("0123\n56"), Block::code("89abc")};
-        QTest::newRow("heading") << QList<Block>{Block::heading(2, "0123456789abc")}
-                                 << QList<Block>{Block::heading(2, "0123456789"), Block::heading(2, "abc")};
-        QTest::newRow("item") << QList<Block>{Block::task(1, true, "0123456789abc")}
-                              << QList<Block>{Block::task(1, true, "0123456789"),
-                                              Block::bullet(1, "", "abc")};
-        QTest::newRow("in a quote") << QList<Block>{Block::quote({Block::paragraph("0123456789abc")})}
+            << QList<Block>{Block::paragraph(u"0 23456789abc"_s)}
+            << QList<Block>{Block::paragraph(u"0 23456789"_s), Block::paragraph(u"abc"_s)};
+        QTest::newRow("at a line end") << QList<Block>{Block::code(u"0123\n567 9abc"_s)}
+                                       << QList<Block>{Block::code(u"0123\n567 "_s), Block::code(u"9abc"_s)};
+        QTest::newRow("line end first") << QList<Block>{Block::code(u"0123\n56\n89abc"_s)}
+                                        << QList<Block>{Block::code(u"0123\n56"_s), Block::code(u"89abc"_s)};
+        QTest::newRow("heading") << QList<Block>{Block::heading(2, u"0123456789abc"_s)}
+                                 << QList<Block>{Block::heading(2, u"0123456789"_s),
+                                                 Block::heading(2, u"abc"_s)};
+        QTest::newRow("item") << QList<Block>{Block::task(1, true, u"0123456789abc"_s)}
+                              << QList<Block>{Block::task(1, true, u"0123456789"_s),
+                                              Block::bullet(1, u""_s, u"abc"_s)};
+        QTest::newRow("in a quote") << QList<Block>{Block::quote({Block::paragraph(u"0123456789abc"_s)})}
                                     << QList<Block>{Block::quote(
-                                           {Block::paragraph("0123456789"), Block::paragraph("abc")})};
-        QTest::newRow("table rows") << QList<Block>{Block::table({"h"},
-                                                                 {{"0123"}, {"4567"}, {"89ab"}, {"c"}})}
-                                    << QList<Block>{Block::table({"h"}, {{"0123"}, {"4567"}}),
-                                                    Block::table({}, {{"89ab"}, {"c"}})};
-        QTest::newRow("table cell") << QList<Block>{Block::table({"0123456789abc"}, {})}
-                                    << QList<Block>{Block::table({"0123456789…"}, {})};
-        QTest::newRow("image description") << QList<Block>{Block::image("0123456789abc", "u")}
-                                           << QList<Block>{Block::image("0123456789…", "u")};
+                                           {Block::paragraph(u"0123456789"_s), Block::paragraph(u"abc"_s)})};
+        QTest::newRow("table rows") << QList<Block>{Block::table(
+                                           {u"h"_s}, {{u"0123"_s}, {u"4567"_s}, {u"89ab"_s}, {u"c"_s}})}
+                                    << QList<Block>{Block::table({u"h"_s}, {{u"0123"_s}, {u"4567"_s}}),
+                                                    Block::table({}, {{u"89ab"_s}, {u"c"_s}})};
+        QTest::newRow("table cell") << QList<Block>{Block::table({u"0123456789abc"_s}, {})}
+                                    << QList<Block>{Block::table({u"0123456789…"_s}, {})};
+        QTest::newRow("image description") << QList<Block>{Block::image(u"0123456789abc"_s, u"u"_s)}
+                                           << QList<Block>{Block::image(u"0123456789…"_s, u"u"_s)};
     }
     void inPieces()
     {

@@ -3,6 +3,7 @@
 #include <QSet>
 #include <QTest>
 
+using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
 
 using Block = MarkdownBlock;
@@ -49,124 +50,136 @@ private slots:
         // Paragraphs and blank lines.
         QTest::newRow("empty") << "" << Blocks{};
         QTest::newRow("blank lines only") << " \n\t\n\u00a0\n" << Blocks{};
-        QTest::newRow("lines join") << "Line one\nLine two" << Blocks{para("Line one\nLine two")};
+        QTest::newRow("lines join") << u"Line one\nLine two"_s << Blocks{para(u"Line one\nLine two"_s)};
         QTest::newRow("blank line parts")
-            << "Line one\n\nLine two" << Blocks{para("Line one"), para("Line two")};
-        QTest::newRow("trimmed") << "  indented text  \n\tnext\t" << Blocks{para("indented text\nnext")};
-        QTest::newRow("four blanks are no code") << "    code?" << Blocks{para("code?")};
+            << u"Line one\n\nLine two"_s << Blocks{para(u"Line one"_s), para(u"Line two"_s)};
+        QTest::newRow("trimmed") << u"  indented text  \n\tnext\t"_s
+                                 << Blocks{para(u"indented text\nnext"_s)};
+        QTest::newRow("four blanks are no code") << u"    code?"_s << Blocks{para(u"code?"_s)};
 
         // Headings and rules.
-        QTest::newRow("heading") << "# Title" << Blocks{Block::heading(1, "Title")};
-        QTest::newRow("closing hashes stay") << "## Title ##" << Blocks{Block::heading(2, "Title ##")};
-        QTest::newRow("six") << "###### Six" << Blocks{Block::heading(6, "Six")};
-        QTest::newRow("seven is text") << "####### Seven" << Blocks{para("####### Seven")};
-        QTest::newRow("no blank after marks") << "#Title" << Blocks{para("#Title")};
+        QTest::newRow("heading") << u"# Title"_s << Blocks{Block::heading(1, u"Title"_s)};
+        QTest::newRow("closing hashes stay") << u"## Title ##"_s << Blocks{Block::heading(2, u"Title ##"_s)};
+        QTest::newRow("six") << u"###### Six"_s << Blocks{Block::heading(6, u"Six"_s)};
+        QTest::newRow("seven is text") << u"####### Seven"_s << Blocks{para(u"####### Seven"_s)};
+        QTest::newRow("no blank after marks") << u"#Title"_s << Blocks{para(u"#Title"_s)};
         QTest::newRow("heading ends paragraph")
-            << "text\n# Heading" << Blocks{para("text"), Block::heading(1, "Heading")};
+            << u"text\n# Heading"_s << Blocks{para(u"text"_s), Block::heading(1, u"Heading"_s)};
         for (const char* rule : {"---", "***", "___", "-----", "  ***  "})
             QTest::addRow("rule %s", rule) << rule << Blocks{Block::rule()};
-        QTest::newRow("spaced dashes are an item") << "- - -" << Blocks{bullet(0, "- -")};
-        QTest::newRow("mixed marks") << "-*-" << Blocks{para("-*-")};
-        QTest::newRow("bold") << "**bold**" << Blocks{para("**bold**")};
+        QTest::newRow("spaced dashes are an item") << u"- - -"_s << Blocks{bullet(0, u"- -"_s)};
+        QTest::newRow("mixed marks") << u"-*-"_s << Blocks{para(u"-*-"_s)};
+        QTest::newRow("bold") << u"**bold**"_s << Blocks{para(u"**bold**"_s)};
 
         // Items.
-        QTest::newRow("star") << "* item" << Blocks{bullet(0, "item")};
-        QTest::newRow("plus") << "+ item" << Blocks{bullet(0, "item")};
-        QTest::newRow("dash") << "- item" << Blocks{bullet(0, "item")};
-        QTest::newRow("two spaces") << "  - item" << Blocks{bullet(1, "item")};
-        QTest::newRow("three spaces") << "   - item" << Blocks{bullet(1, "item")};
-        QTest::newRow("four spaces") << "    - item" << Blocks{bullet(2, "item")};
-        QTest::newRow("one tab") << "\t- item" << Blocks{bullet(0, "item")};
-        QTest::newRow("bare dash") << "-" << Blocks{para("-")};
-        QTest::newRow("dash and blank") << "- " << Blocks{bullet(0, "")};
-        QTest::newRow("ordered") << "1. first" << Blocks{bullet(0, "first", "1.")};
-        QTest::newRow("parenthesis shows a dot") << "2) second" << Blocks{bullet(0, "second", "2.")};
-        QTest::newRow("not renumbered") << "7. a\n7. b" << Blocks{bullet(0, "a", "7."), bullet(0, "b", "7.")};
-        QTest::newRow("decimal number") << "1.5 is a number" << Blocks{para("1.5 is a number")};
-        QTest::newRow("arabic-indic digits") << "\u0663. item" << Blocks{bullet(0, "item", "\u0663.")};
-        QTest::newRow("done") << "- [x] done" << Blocks{Block::task(0, true, "done")};
-        QTest::newRow("done upper") << "- [X] done" << Blocks{Block::task(0, true, "done")};
-        QTest::newRow("open") << "  * [ ] open" << Blocks{Block::task(1, false, "open")};
-        QTest::newRow("box without blank") << "- [x]done" << Blocks{bullet(0, "[x]done")};
-        QTest::newRow("item ends paragraph") << "text\n- item" << Blocks{para("text"), bullet(0, "item")};
+        QTest::newRow("star") << u"* item"_s << Blocks{bullet(0, u"item"_s)};
+        QTest::newRow("plus") << u"+ item"_s << Blocks{bullet(0, u"item"_s)};
+        QTest::newRow("dash") << u"- item"_s << Blocks{bullet(0, u"item"_s)};
+        QTest::newRow("two spaces") << u"  - item"_s << Blocks{bullet(1, u"item"_s)};
+        QTest::newRow("three spaces") << u"   - item"_s << Blocks{bullet(1, u"item"_s)};
+        QTest::newRow("four spaces") << u"    - item"_s << Blocks{bullet(2, u"item"_s)};
+        QTest::newRow("one tab") << u"\t- item"_s << Blocks{bullet(0, u"item"_s)};
+        QTest::newRow("bare dash") << u"-"_s << Blocks{para(u"-"_s)};
+        QTest::newRow("dash and blank") << u"- "_s << Blocks{bullet(0, u""_s)};
+        QTest::newRow("ordered") << u"1. first"_s << Blocks{bullet(0, u"first"_s, u"1."_s)};
+        QTest::newRow("parenthesis shows a dot") << u"2) second"_s << Blocks{bullet(0, u"second"_s, u"2."_s)};
+        QTest::newRow("not renumbered")
+            << u"7. a\n7. b"_s << Blocks{bullet(0, u"a"_s, u"7."_s), bullet(0, u"b"_s, u"7."_s)};
+        QTest::newRow("decimal number") << u"1.5 is a number"_s << Blocks{para(u"1.5 is a number"_s)};
+        QTest::newRow("arabic-indic digits")
+            << u"\u0663. item"_s << Blocks{bullet(0, u"item"_s, u"\u0663."_s)};
+        QTest::newRow("done") << u"- [x] done"_s << Blocks{Block::task(0, true, u"done"_s)};
+        QTest::newRow("done upper") << u"- [X] done"_s << Blocks{Block::task(0, true, u"done"_s)};
+        QTest::newRow("open") << u"  * [ ] open"_s << Blocks{Block::task(1, false, u"open"_s)};
+        QTest::newRow("box without blank") << u"- [x]done"_s << Blocks{bullet(0, u"[x]done"_s)};
+        QTest::newRow("item ends paragraph")
+            << u"text\n- item"_s << Blocks{para(u"text"_s), bullet(0, u"item"_s)};
 
         // Quotes and callouts.
         QTest::newRow("empty quote") << ">" << Blocks{Block::quote({})};
-        QTest::newRow("quote") << "> one\n>two" << Blocks{Block::quote({para("one\ntwo")})};
+        QTest::newRow("quote") << u"> one\n>two"_s << Blocks{Block::quote({para(u"one\ntwo"_s)})};
         QTest::newRow("no lazy continuation")
-            << "> quoted\nnot quoted" << Blocks{Block::quote({para("quoted")}), para("not quoted")};
+            << u"> quoted\nnot quoted"_s << Blocks{Block::quote({para(u"quoted"_s)}), para(u"not quoted"_s)};
         QTest::newRow("blank line ends quote")
-            << "> a\n\n> b" << Blocks{Block::quote({para("a")}), Block::quote({para("b")})};
+            << u"> a\n\n> b"_s << Blocks{Block::quote({para(u"a"_s)}), Block::quote({para(u"b"_s)})};
         QTest::newRow("nested quote")
-            << "> > text\n> outer" << Blocks{Block::quote({Block::quote({para("text")}), para("outer")})};
+            << u"> > text\n> outer"_s
+            << Blocks{Block::quote({Block::quote({para(u"text"_s)}), para(u"outer"_s)})};
         QTest::newRow("blocks inside quote")
-            << "> # Head\n> - item" << Blocks{Block::quote({Block::heading(1, "Head"), bullet(0, "item")})};
-        QTest::newRow("callout") << "> [!WARNING]\n> Careful"
-                                 << Blocks{Block::callout("warning", {para("Careful")})};
-        QTest::newRow("callout alone") << "> [!tip]" << Blocks{Block::callout("tip", {})};
+            << u"> # Head\n> - item"_s
+            << Blocks{Block::quote({Block::heading(1, u"Head"_s), bullet(0, u"item"_s)})};
+        QTest::newRow("callout") << u"> [!WARNING]\n> Careful"_s
+                                 << Blocks{Block::callout(u"warning"_s, {para(u"Careful"_s)})};
+        QTest::newRow("callout alone") << u"> [!tip]"_s << Blocks{Block::callout(u"tip"_s, {})};
         QTest::newRow("callout with text on its line")
-            << "> [!NOTE] inline text" << Blocks{Block::quote({para("[!NOTE] inline text")})};
-        QTest::newRow("unknown kind") << "> [!info]" << Blocks{Block::quote({para("[!info]")})};
+            << u"> [!NOTE] inline text"_s << Blocks{Block::quote({para(u"[!NOTE] inline text"_s)})};
+        QTest::newRow("unknown kind") << u"> [!info]"_s << Blocks{Block::quote({para(u"[!info]"_s)})};
 
         // Fenced code.
-        QTest::newRow("code") << "```js\n  let a = 1\n```" << Blocks{Block::code("  let a = 1")};
+        QTest::newRow("code") << u"```js\n  let a = 1\n```"_s << Blocks{Block::code(u"  let a = 1"_s)};
         QTest::newRow("closing fence with text")
-            << "```\na\n```c\nafter" << Blocks{Block::code("a"), para("after")};
+            << u"```\na\n```c\nafter"_s << Blocks{Block::code(u"a"_s), para(u"after"_s)};
         QTest::newRow("unclosed fence")
-            << "text\n```\na\n\n# b" << Blocks{para("text"), Block::code("a\n\n# b")};
-        QTest::newRow("backticks inside tildes") << "~~~\n```\n~~~" << Blocks{Block::code("```")};
-        QTest::newRow("empty code") << "```\n```" << Blocks{Block::code("")};
+            << u"text\n```\na\n\n# b"_s << Blocks{para(u"text"_s), Block::code(u"a\n\n# b"_s)};
+        QTest::newRow("backticks inside tildes") << u"~~~\n```\n~~~"_s << Blocks{Block::code(u"```"_s)};
+        QTest::newRow("empty code") << u"```\n```"_s << Blocks{Block::code(u""_s)};
 
         // Details sections.
-        QTest::newRow("details") << "<details>\n<summary>More</summary>\nBody\n</details>\nafter"
-                                 << Blocks{Block::details("More", {para("Body")}), para("after")};
+        QTest::newRow("details") << u"<details>\n<summary>More</summary>\nBody\n</details>\nafter"_s
+                                 << Blocks{Block::details(u"More"_s, {para(u"Body"_s)}), para(u"after"_s)};
         QTest::newRow("upper case opens")
-            << "<DETAILS>\nBody" << Blocks{Block::details("Details", {para("Body")})};
+            << u"<DETAILS>\nBody"_s << Blocks{Block::details(u"Details"_s, {para(u"Body"_s)})};
         QTest::newRow("summary on opening line ignored")
-            << "<details><summary>Inline</summary>\nBody\n</details>"
-            << Blocks{Block::details("Details", {para("Body")})};
+            << u"<details><summary>Inline</summary>\nBody\n</details>"_s
+            << Blocks{Block::details(u"Details"_s, {para(u"Body"_s)})};
         QTest::newRow("inner summary wins")
-            << "<details>\n<summary>Outer</summary>\n<details>\n<summary>Inner</summary>\n- "
-               "x\n</details>\n</details>"
-            << Blocks{Block::details("Inner", {Block::details("Details", {bullet(0, "x")})})};
+            << u"<details>\n<summary>Outer</summary>\n<details>\n<summary>Inner</summary>\n- "_s
+               u"x\n</details>\n</details>"_s
+            << Blocks{Block::details(u"Inner"_s, {Block::details(u"Details"_s, {bullet(0, u"x"_s)})})};
 
         // Tables.
-        QTest::newRow("table") << "| a | b |\n|---|:---:|\n| 1 | 2 |\n| 3 |\nafter"
-                               << Blocks{Block::table({"a", "b"}, {{"1", "2"}, {"3"}}), para("after")};
-        QTest::newRow("no separator") << "a | b\nnot a separator" << Blocks{para("a | b\nnot a separator")};
-        QTest::newRow("single dash separator") << "a | b\n-" << Blocks{Block::table({"a", "b"}, {})};
-        QTest::newRow("empty cell") << "| a | | b |\n|-|-|-|" << Blocks{Block::table({"a", "", "b"}, {})};
-        QTest::newRow("lone pipe") << "|\n-" << Blocks{Block::table({""}, {})};
+        QTest::newRow("table") << u"| a | b |\n|---|:---:|\n| 1 | 2 |\n| 3 |\nafter"_s
+                               << Blocks{Block::table({u"a"_s, u"b"_s}, {{u"1"_s, u"2"_s}, {u"3"_s}}),
+                                         para(u"after"_s)};
+        QTest::newRow("no separator")
+            << u"a | b\nnot a separator"_s << Blocks{para(u"a | b\nnot a separator"_s)};
+        QTest::newRow("single dash separator") << u"a | b\n-"_s << Blocks{Block::table({u"a"_s, u"b"_s}, {})};
+        QTest::newRow("empty cell") << u"| a | | b |\n|-|-|-|"_s
+                                    << Blocks{Block::table({u"a"_s, u""_s, u"b"_s}, {})};
+        QTest::newRow("lone pipe") << u"|\n-"_s << Blocks{Block::table({u""_s}, {})};
         QTest::newRow("table ends paragraph")
-            << "text\na | b\n--|--" << Blocks{para("text"), Block::table({"a", "b"}, {})};
+            << u"text\na | b\n--|--"_s << Blocks{para(u"text"_s), Block::table({u"a"_s, u"b"_s}, {})};
 
         // Images.
-        QTest::newRow("image") << "![logo](img/logo.png)" << Blocks{Block::image("logo", "img/logo.png")};
+        QTest::newRow("image") << u"![logo](img/logo.png)"_s
+                               << Blocks{Block::image(u"logo"_s, u"img/logo.png"_s)};
         QTest::newRow("title dropped")
-            << "![logo](img/logo.png \"The logo\")" << Blocks{Block::image("logo", "img/logo.png")};
-        QTest::newRow("image and text") << "![a](b) more" << Blocks{para("![a](b) more")};
+            << u"![logo](img/logo.png \"The logo\")"_s << Blocks{Block::image(u"logo"_s, u"img/logo.png"_s)};
+        QTest::newRow("image and text") << u"![a](b) more"_s << Blocks{para(u"![a](b) more"_s)};
 
         // Line ends and Unicode blanks.
-        QTest::newRow("crlf") << "one\r\ntwo\r\n\r\nthree" << Blocks{para("one\ntwo"), para("three")};
-        QTest::newRow("lone cr stays in the line") << "# Title\rmore" << Blocks{para("# Title\rmore")};
-        QTest::newRow("lone cr at the end") << "# Title\r" << Blocks{Block::heading(1, "Title")};
-        QTest::newRow("lone cr is no blank line") << "a\n\r" << Blocks{para("a\n\r")};
-        QTest::newRow("cr before crlf") << "a\r\r\nb" << Blocks{para("a\r\nb")};
-        QTest::newRow("line separator inside") << "# One\u2028Two" << Blocks{para("# One\u2028Two")};
+        QTest::newRow("crlf") << u"one\r\ntwo\r\n\r\nthree"_s
+                              << Blocks{para(u"one\ntwo"_s), para(u"three"_s)};
+        QTest::newRow("lone cr stays in the line") << u"# Title\rmore"_s << Blocks{para(u"# Title\rmore"_s)};
+        QTest::newRow("lone cr at the end") << u"# Title\r"_s << Blocks{Block::heading(1, u"Title"_s)};
+        QTest::newRow("lone cr is no blank line") << u"a\n\r"_s << Blocks{para(u"a\n\r"_s)};
+        QTest::newRow("cr before crlf") << u"a\r\r\nb"_s << Blocks{para(u"a\r\nb"_s)};
+        QTest::newRow("line separator inside") << u"# One\u2028Two"_s << Blocks{para(u"# One\u2028Two"_s)};
         QTest::newRow("line separator at the end") << "---\u2028" << Blocks{Block::rule()};
         QTest::newRow("line separator as white space")
-            << "#\u2028Title" << Blocks{Block::heading(1, "Title")};
-        QTest::newRow("nbsp is trimmed") << "\u00a0# Title\u00a0" << Blocks{Block::heading(1, "Title")};
-        QTest::newRow("nbsp after marks") << "-\u00a0item" << Blocks{bullet(0, "item")};
-        QTest::newRow("nbsp indent") << "\u00a0\u00a0- item" << Blocks{bullet(1, "item")};
-        QTest::newRow("ideographic space") << "\u3000> q" << Blocks{Block::quote({para("q")})};
-        QTest::newRow("vertical tab is no blank") << "\u000b" << Blocks{para("\u000b")};
+            << u"#\u2028Title"_s << Blocks{Block::heading(1, u"Title"_s)};
+        QTest::newRow("nbsp is trimmed") << u"\u00a0# Title\u00a0"_s << Blocks{Block::heading(1, u"Title"_s)};
+        QTest::newRow("nbsp after marks") << u"-\u00a0item"_s << Blocks{bullet(0, u"item"_s)};
+        QTest::newRow("nbsp indent") << u"\u00a0\u00a0- item"_s << Blocks{bullet(1, u"item"_s)};
+        QTest::newRow("ideographic space") << u"\u3000> q"_s << Blocks{Block::quote({para(u"q"_s)})};
+        QTest::newRow("vertical tab is no blank") << u"\u000b"_s << Blocks{para(u"\u000b"_s)};
 
         // Prefixes are whole characters.
-        QTest::newRow("combining mark after quote mark") << ">\u0338 x" << Blocks{para(">\u0338 x")};
-        QTest::newRow("combining mark after fence") << "```\u0301\ncode" << Blocks{para("```\u0301\ncode")};
+        QTest::newRow("combining mark after quote mark") << u">\u0338 x"_s << Blocks{para(u">\u0338 x"_s)};
+        QTest::newRow("combining mark after fence")
+            << u"```\u0301\ncode"_s << Blocks{para(u"```\u0301\ncode"_s)};
         QTest::newRow("combining mark after tag")
-            << "<details\u0301>\nx" << Blocks{para("<details\u0301>\nx")};
+            << u"<details\u0301>\nx"_s << Blocks{para(u"<details\u0301>\nx"_s)};
     }
 
     void parse()
@@ -184,19 +197,21 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("depth");
         QTest::addColumn<Block>("innermost");
-        QTest::newRow("at the cap") << QString(">").repeated(cap) + " x" << cap << para("x");
-        QTest::newRow("one beyond") << QString(">").repeated(cap + 1) + " x" << cap << para("> x");
-        QTest::newRow("100000 marks") << QString(">").repeated(100000) + " deep" << cap
-                                      << para(QString(">").repeated(100000 - cap) + " deep");
-        QTest::newRow("100000 spaced marks") << QString("> ").repeated(100000) + "deep" << cap
-                                             << para(QString("> ").repeated(100000 - cap) + "deep");
+        QTest::newRow("at the cap") << QString(u">"_s).repeated(cap) + u" x"_s << cap << para(u"x"_s);
+        QTest::newRow("one beyond") << QString(u">"_s).repeated(cap + 1) + u" x"_s << cap << para(u"> x"_s);
+        QTest::newRow("100000 marks") << QString(u">"_s).repeated(100000) + u" deep"_s << cap
+                                      << para(QString(u">"_s).repeated(100000 - cap) + u" deep"_s);
+        QTest::newRow("100000 spaced marks") << QString(u"> "_s).repeated(100000) + u"deep"_s << cap
+                                             << para(QString(u"> "_s).repeated(100000 - cap) + u"deep"_s);
         QTest::newRow("100000 lines")
-            << QString(">").repeated(100000) + "\n" + QString(">").repeated(100000) << cap
-            << para(QString(">").repeated(100000 - cap) + "\n" + QString(">").repeated(100000 - cap));
-        QTest::newRow("100000 sections") << QString("<details>\n").repeated(100000) + "x" << cap
-                                         << para(QString("<details>\n").repeated(100000 - cap) + "x");
-        QTest::newRow("callouts") << QString("> [!NOTE]\n").repeated(1) + QString(">").repeated(100000) + " x"
-                                  << cap << para(QString(">").repeated(100000 - cap) + " x");
+            << QString(u">"_s).repeated(100000) + u"\n"_s + QString(u">"_s).repeated(100000) << cap
+            << para(QString(u">"_s).repeated(100000 - cap) + u"\n"_s +
+                    QString(u">"_s).repeated(100000 - cap));
+        QTest::newRow("100000 sections") << QString(u"<details>\n"_s).repeated(100000) + u"x"_s << cap
+                                         << para(QString(u"<details>\n"_s).repeated(100000 - cap) + u"x"_s);
+        QTest::newRow("callouts") << QString(u"> [!NOTE]\n"_s).repeated(1) +
+                                         QString(u">"_s).repeated(100000) + u" x"_s
+                                  << cap << para(QString(u">"_s).repeated(100000 - cap) + u" x"_s);
     }
 
     void nestingIsCapped()
@@ -261,7 +276,7 @@ private slots:
         QCOMPARE(blocks[0].text(), QStringLiteral("Title"));
         QCOMPARE(blocks[1].text(), QStringLiteral("first line\nsecond line"));
         QCOMPARE(blocks[2].text(), QStringLiteral("item"));
-        QCOMPARE(blocks[3].header(), QStringList({"a", "b"}));
+        QCOMPARE(blocks[3].header(), QStringList({u"a"_s, u"b"_s}));
         // The last holder of the storage may grow its text in place.
         QString cell = blocks[3].rows().value(0).value(0);
         blocks.clear();
@@ -277,24 +292,24 @@ private slots:
 
     void equalityAndHashing()
     {
-        const Blocks blocks{para("x"),
-                            para("x"),
-                            Block::code("x"),
-                            Block::quote({para("x")}),
-                            Block::quote({para("x")}),
-                            Block::quote({para("y")}),
-                            Block::table({"a"}, {{"1"}}),
-                            Block::table({"a"}, {{"1"}}),
-                            Block::table({"a"}, {{"1", ""}}),
+        const Blocks blocks{para(u"x"_s),
+                            para(u"x"_s),
+                            Block::code(u"x"_s),
+                            Block::quote({para(u"x"_s)}),
+                            Block::quote({para(u"x"_s)}),
+                            Block::quote({para(u"y"_s)}),
+                            Block::table({u"a"_s}, {{u"1"_s}}),
+                            Block::table({u"a"_s}, {{u"1"_s}}),
+                            Block::table({u"a"_s}, {{u"1"_s, u""_s}}),
                             Block::rule(),
                             Block::rule()};
         const QSet<Block> distinct(blocks.begin(), blocks.end());
         QCOMPARE(distinct.size(), 7);
-        QVERIFY(para("x") != Block::heading(0, "x"));
-        QVERIFY(Block::bullet(0, "•", "x") != Block::task(0, false, "x"));
-        QCOMPARE(Block::heading(2, "x").text(), "x");
-        QCOMPARE(Block::code("x").level(), 0);
-        QVERIFY(Block::image("a", "u").text().isEmpty());
+        QVERIFY(para(u"x"_s) != Block::heading(0, u"x"_s));
+        QVERIFY(Block::bullet(0, u"•"_s, u"x"_s) != Block::task(0, false, u"x"_s));
+        QCOMPARE(Block::heading(2, u"x"_s).text(), u"x"_s);
+        QCOMPARE(Block::code(u"x"_s).level(), 0);
+        QVERIFY(Block::image(u"a"_s, u"u"_s).text().isEmpty());
     }
 };
 

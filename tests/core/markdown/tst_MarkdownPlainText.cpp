@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 #include <QTest>
 
+using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
 
 namespace {
@@ -16,27 +17,27 @@ QString referenceChain(QString text)
     static const auto unicode = QRegularExpression::UseUnicodePropertiesOption;
     // `\s` is Unicode's White_Space; PCRE2's own `\s` also takes U+180E.
     static const auto withUnicodeSpace = [](QString expression) {
-        return expression.replace(R"(\s)", R"([\t-\r\x{85}\p{Z}])");
+        return expression.replace(uR"(\s)"_s, uR"([\t-\r\x{85}\p{Z}])"_s);
     };
     static const QList<std::pair<QRegularExpression, QString>> steps = {
-        {QRegularExpression(R"(```[\s\S]*?```)", unicode), " "},
-        {QRegularExpression(R"(<!--[\s\S]*?-->)", unicode), " "},
-        {QRegularExpression(R"(!\[([^\]]*)\]\([^)]*\))", unicode), R"([\1])"},
-        {QRegularExpression(R"(\[([^\]]*)\]\([^)]*\))", unicode), R"(\1)"},
-        {QRegularExpression(R"(</?[a-zA-Z][^>]*>)", unicode), " "},
+        {QRegularExpression(uR"(```[\s\S]*?```)"_s, unicode), u" "_s},
+        {QRegularExpression(uR"(<!--[\s\S]*?-->)"_s, unicode), u" "_s},
+        {QRegularExpression(uR"(!\[([^\]]*)\]\([^)]*\))"_s, unicode), uR"([\1])"_s},
+        {QRegularExpression(uR"(\[([^\]]*)\]\([^)]*\))"_s, unicode), uR"(\1)"_s},
+        {QRegularExpression(uR"(</?[a-zA-Z][^>]*>)"_s, unicode), u" "_s},
         {QRegularExpression(
-             withUnicodeSpace(R"((*ANY)(?m)^\s{0,3}>\s?\[!(?i:note|tip|important|warning|caution)\]\s*$)"),
+             withUnicodeSpace(uR"((*ANY)(?m)^\s{0,3}>\s?\[!(?i:note|tip|important|warning|caution)\]\s*$)"_s),
              unicode),
-         ""},
+         u""_s},
         {QRegularExpression(
              withUnicodeSpace(
-                 R"((*ANY)(?m)^\s{0,3}(#{1,6}\s+|>\s?|[-*+]\s+\[[ xX]\]\s+|[-*+]\s+|\d+[.)]\s+))"),
+                 uR"((*ANY)(?m)^\s{0,3}(#{1,6}\s+|>\s?|[-*+]\s+\[[ xX]\]\s+|[-*+]\s+|\d+[.)]\s+))"_s),
              unicode),
-         ""},
-        {QRegularExpression(withUnicodeSpace(R"((*ANY)(?m)^\s*\|?\s*:?-{3,}.*$)"), unicode), ""},
-        {QRegularExpression(R"((\*\*|__|~~|`))", unicode), ""},
-        {QRegularExpression(R"(\|)", unicode), " "},
-        {QRegularExpression(withUnicodeSpace(R"(\s+)"), unicode), " "},
+         u""_s},
+        {QRegularExpression(withUnicodeSpace(uR"((*ANY)(?m)^\s*\|?\s*:?-{3,}.*$)"_s), unicode), u""_s},
+        {QRegularExpression(uR"((\*\*|__|~~|`))"_s, unicode), u""_s},
+        {QRegularExpression(uR"(\|)"_s, unicode), u" "_s},
+        {QRegularExpression(withUnicodeSpace(uR"(\s+)"_s), unicode), u" "_s},
     };
     for (const auto& [pattern, replacement] : steps)
         text.replace(pattern, replacement);
@@ -133,8 +134,8 @@ private slots:
 
         // PCRE2 refuses text that is not valid UTF-16; the conversion must
         // still remove the markdown around a lone surrogate.
-        QTest::newRow("lone surrogate") << QString("**a**") + QChar(0xd800) + "`b`"
-                                        << QString("a") + QChar(QChar::ReplacementCharacter) + "b";
+        QTest::newRow("lone surrogate") << QString(u"**a**"_s) + QChar(0xd800) + u"`b`"_s
+                                        << QString(u"a"_s) + QChar(QChar::ReplacementCharacter) + u"b"_s;
         QTest::newRow("surrogate pair kept") << "**\U0001F600**"
                                              << "\U0001F600";
     }
@@ -150,11 +151,13 @@ private slots:
     {
         // Lone surrogates are left out: the chain cannot read them.
         static const QStringList tokens = {
-            "a",      "b c",    " ",      "\t",  "\n",   "\r",  "\r\n",    "\u2028", "\u0085", "\u000b",
-            "\u00a0", "\u180e", "\u3000", "-",   "---",  "|",   ":",       "*",      "**",     "_",
-            "__",     "~~",     "`",      "```", "<!--", "-->", "![a](b)", "[x](y)", "[",      "](",
-            ")",      "<b>",    "</i>",   "<",   ">",    "> ",  "[!NOTE]", "[!tip]", "# ",     "###",
-            "- ",     "+ ",     "[x] ",   "[ ]", "1. ",  "2)",  "\u0663.", "."};
+            u"a"_s,      u"b c"_s,     u" "_s,      u"\t"_s,     u"\n"_s,      u"\r"_s,      u"\r\n"_s,
+            u"\u2028"_s, u"\u0085"_s,  u"\u000b"_s, u"\u00a0"_s, u"\u180e"_s,  u"\u3000"_s,  u"-"_s,
+            u"---"_s,    u"|"_s,       u":"_s,      u"*"_s,      u"**"_s,      u"_"_s,       u"__"_s,
+            u"~~"_s,     u"`"_s,       u"```"_s,    u"<!--"_s,   u"-->"_s,     u"![a](b)"_s, u"[x](y)"_s,
+            u"["_s,      u"]("_s,      u")"_s,      u"<b>"_s,    u"</i>"_s,    u"<"_s,       u">"_s,
+            u"> "_s,     u"[!NOTE]"_s, u"[!tip]"_s, u"# "_s,     u"###"_s,     u"- "_s,      u"+ "_s,
+            u"[x] "_s,   u"[ ]"_s,     u"1. "_s,    u"2)"_s,     u"\u0663."_s, u"."_s};
         QRandomGenerator random(11);
         for (int n = 0; n < 30000; ++n) {
             QString text;

@@ -12,6 +12,7 @@
 #include <QVideoSink>
 #include <memory>
 
+using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
 
 Q_DECLARE_METATYPE(zelvane::ScriptedReply)
@@ -190,10 +191,11 @@ private slots:
         QTest::addColumn<bool>("plays");
         QTest::newRow("another local server") << "OTHER/v/a.mp4" << QStringList() << false;
         QTest::newRow("a name of a local address")
-            << "http://cam.example/v/a.mp4" << QStringList{"127.0.0.1"} << false;
+            << u"http://cam.example/v/a.mp4"_s << QStringList{u"127.0.0.1"_s} << false;
         QTest::newRow("a name of a private address")
-            << "http://nas.example/v/a.mp4" << QStringList{"192.168.0.10"} << false;
-        QTest::newRow("a public name") << "http://cdn.example/v/a.mp4" << QStringList{"203.0.113.60"} << true;
+            << u"http://nas.example/v/a.mp4"_s << QStringList{u"192.168.0.10"_s} << false;
+        QTest::newRow("a public name")
+            << u"http://cdn.example/v/a.mp4"_s << QStringList{u"203.0.113.60"_s} << true;
     }
     void checkedAddresses()
     {

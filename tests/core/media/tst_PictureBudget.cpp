@@ -3,6 +3,7 @@
 #include <QTest>
 #include <memory>
 
+using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
 
 namespace {
@@ -36,25 +37,25 @@ private slots:
         QTest::addColumn<QStringList>("drops");
         QTest::addColumn<qint64>("used");
         QTest::newRow("within the limit")
-            << QStringList{"a 40 10 out", "b 30 20 in"} << QStringList{} << 100LL;
+            << QStringList{u"a 40 10 out"_s, u"b 30 20 in"_s} << QStringList{} << 100LL;
         QTest::newRow("out of view first, seen longest ago first")
-            << QStringList{"a 20 10 out", "b 20 10 out", "c 30 10 in", "d 10 10 in"} << QStringList{"a all"}
-            << 90LL;
+            << QStringList{u"a 20 10 out"_s, u"b 20 10 out"_s, u"c 30 10 in"_s, u"d 10 10 in"_s}
+            << QStringList{u"a all"_s} << 90LL;
         QTest::newRow("a view seen again goes later")
-            << QStringList{"a 20 10 out", "b 20 10 out", "a seen", "c 30 10 in", "d 10 10 in"}
-            << QStringList{"b all"} << 90LL;
+            << QStringList{u"a 20 10 out"_s, u"b 20 10 out"_s, u"a seen"_s, u"c 30 10 in"_s, u"d 10 10 in"_s}
+            << QStringList{u"b all"_s} << 90LL;
         QTest::newRow("as many as it takes")
-            << QStringList{"a 20 10 out", "b 20 10 out", "c 50 20 in", "d 30 0 in"}
-            << QStringList{"a all", "b all"} << 100LL;
+            << QStringList{u"a 20 10 out"_s, u"b 20 10 out"_s, u"c 50 20 in"_s, u"d 30 0 in"_s}
+            << QStringList{u"a all"_s, u"b all"_s} << 100LL;
         QTest::newRow("then the bytes of views in view")
-            << QStringList{"a 10 0 out", "b 40 30 in", "c 40 30 in"}
-            << QStringList{"a all", "b bytes", "c bytes"} << 80LL;
+            << QStringList{u"a 10 0 out"_s, u"b 40 30 in"_s, u"c 40 30 in"_s}
+            << QStringList{u"a all"_s, u"b bytes"_s, u"c bytes"_s} << 80LL;
         QTest::newRow("never a picture in view")
-            << QStringList{"a 60 0 in", "b 70 5 in"} << QStringList{"b bytes"} << 130LL;
+            << QStringList{u"a 60 0 in"_s, u"b 70 5 in"_s} << QStringList{u"b bytes"_s} << 130LL;
         QTest::newRow("not the bytes of a picture still to be decoded")
-            << QStringList{"a 0 30 in", "b 90 0 in"} << QStringList{} << 120LL;
+            << QStringList{u"a 0 30 in"_s, u"b 90 0 in"_s} << QStringList{} << 120LL;
         QTest::newRow("a view that holds less")
-            << QStringList{"a 60 20 in", "b 10 10 out", "a 5 0 in"} << QStringList{} << 25LL;
+            << QStringList{u"a 60 20 in"_s, u"b 10 10 out"_s, u"a 5 0 in"_s} << QStringList{} << 25LL;
     }
     void dropsInOrder()
     {

@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 #include <QTest>
 
+using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
 
 namespace {
@@ -64,15 +65,16 @@ private slots:
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QStringList>("all");
         QTest::newRow("repos") << QByteArray(R"({"repos":[{"fullName":"o/a"},{"full_name":"o/b"}]})")
-                               << QStringList({"o/a", "o/b"});
+                               << QStringList({u"o/a"_s, u"o/b"_s});
         QTest::newRow("empty repos beat repositories")
             << QByteArray(R"({"repos":[],"repositories":[{"name":"x"}]})") << QStringList();
         QTest::newRow("missing repos")
-            << QByteArray(R"({"repositories":[{"name":"x"}]})") << QStringList({"x"});
+            << QByteArray(R"({"repositories":[{"name":"x"}]})") << QStringList({u"x"_s});
         QTest::newRow("null repos") << QByteArray(R"({"repos":null,"repositories":[{"name":"x"}]})")
-                                    << QStringList({"x"});
+                                    << QStringList({u"x"_s});
         QTest::newRow("both present, never merged")
-            << QByteArray(R"({"repos":[{"name":"a"}],"repositories":[{"name":"b"}]})") << QStringList({"a"});
+            << QByteArray(R"({"repos":[{"name":"a"}],"repositories":[{"name":"b"}]})")
+            << QStringList({u"a"_s});
         QTest::newRow("empty object") << QByteArray(R"({})") << QStringList();
     }
     void repositoryLists()
@@ -84,7 +86,7 @@ private slots:
     void nullRepositoryBodies()
     {
         // GitHub's list has no null form; GitLab's null means no list.
-        QCOMPARE(decodeFailure<ReposResponse>("null"), "expected an object, found null");
+        QCOMPARE(decodeFailure<ReposResponse>("null"), u"expected an object, found null"_s);
         QVERIFY(!decodeJson<std::optional<ReposResponse>>("null"));
         QCOMPARE(decodeJson<std::optional<ReposResponse>>(R"({"repos":[{"name":"p"}]})")->all().size(), 1);
     }
@@ -151,7 +153,7 @@ private slots:
     {
         const auto s = decodeJson<SessionResponse>(
             R"({"user":{"name":"Ann","email":""},"userId":"u1","expires":"2030-01-01T00:00:00Z","extra":1})");
-        QCOMPARE(s.user->email, QString(""));
+        QCOMPARE(s.user->email, QString(u""_s));
         QCOMPARE(s.userId, QStringLiteral("u1"));
         QCOMPARE(s.expires, QStringLiteral("2030-01-01T00:00:00Z"));
         const auto nameOnly = decodeJson<SessionResponse>(R"({"user":{"name":"Ann"}})");
@@ -159,11 +161,11 @@ private slots:
         QVERIFY(!decodeJson<SessionResponse>(R"({"user":null})").user);
         QVERIFY(!decodeJson<SessionResponse>(R"({})").user);
         QCOMPARE(decodeFailure<SessionResponse>(R"({"user":{"email":5}})"),
-                 "user.email: expected a text, found a number");
+                 u"user.email: expected a text, found a number"_s);
         QCOMPARE(decodeFailure<SessionResponse>(R"({"user":"ann"})"),
-                 "user: expected an object, found a text");
+                 u"user: expected an object, found a text"_s);
         QCOMPARE(decodeFailure<SessionResponse>(R"({"userId":7})"),
-                 "userId: expected a text, found a number");
+                 u"userId: expected a text, found a number"_s);
     }
 
     void profile()
@@ -174,7 +176,7 @@ private slots:
         const auto empty = decodeJson<ProfileResponse>("{}");
         QVERIFY(!empty.id && !empty.email && !empty.name && !empty.githubUsername);
         QCOMPARE(decodeFailure<ProfileResponse>(R"({"name":false})"),
-                 "name: expected a text, found a boolean");
+                 u"name: expected a text, found a boolean"_s);
     }
 };
 

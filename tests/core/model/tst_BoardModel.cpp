@@ -8,6 +8,7 @@
 
 #include <QTest>
 
+using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
 
 namespace {
@@ -74,7 +75,7 @@ private slots:
         QCOMPARE(full.autoCreateTasksFromPRs, std::optional<bool>(true));
         QCOMPARE(full.currentMemberRole, QStringLiteral("owner"));
         const Board& bare = reply.boards[1];
-        QCOMPARE(bare.name, QString(""));
+        QCOMPARE(bare.name, QString(u""_s));
         QVERIFY(!bare.description && !bare.viewMode && !bare.requireMergeVerification && !bare.shareToken);
         QCOMPARE(decodeJson<BoardsResponse>(R"({"boards":[]})").boards.size(), 0);
         // Create and update answer with one bare board.
@@ -106,13 +107,14 @@ private slots:
             QCOMPARE(p.id(), p.rawValue());
             QCOMPARE(BoardPane::fromRawValue(p.rawValue()), std::optional<BoardPane>(p));
         }
-        QCOMPARE(raw, QStringList({"workspace", "openPR", "members", "boardSettings", "gitConnect", "profile",
-                                   "labels", "security", "legal"}));
-        QCOMPARE(titles,
-                 QStringList({"Workspace", "Open Pull Request", "Members", "Board Settings", "Git Connect",
-                              "Profile", "Labels", "Passkeys & Security", "Legal & Privacy"}));
-        QCOMPARE(symbols, QStringList({"rectangle.split.3x1", "arrow.triangle.pull", "person.2", "gearshape",
-                                       "link", "person.crop.circle", "tag", "key", "doc.text"}));
+        QCOMPARE(raw, QStringList({u"workspace"_s, u"openPR"_s, u"members"_s, u"boardSettings"_s,
+                                   u"gitConnect"_s, u"profile"_s, u"labels"_s, u"security"_s, u"legal"_s}));
+        QCOMPARE(titles, QStringList({u"Workspace"_s, u"Open Pull Request"_s, u"Members"_s,
+                                      u"Board Settings"_s, u"Git Connect"_s, u"Profile"_s, u"Labels"_s,
+                                      u"Passkeys & Security"_s, u"Legal & Privacy"_s}));
+        QCOMPARE(symbols, QStringList({u"rectangle.split.3x1"_s, u"arrow.triangle.pull"_s, u"person.2"_s,
+                                       u"gearshape"_s, u"link"_s, u"person.crop.circle"_s, u"tag"_s, u"key"_s,
+                                       u"doc.text"_s}));
         for (const char* text : {"Workspace", "openpr", "boardSettings ", "", "Labels"})
             QVERIFY2(!BoardPane::fromRawValue(QString::fromUtf8(text)), text);
         QVERIFY(BoardPane() == BoardPane::workspace);
@@ -177,25 +179,26 @@ private slots:
         const std::optional<QString> none;
         const std::optional<bool> unset;
         QTest::newRow("no type") << none << unset << false << false;
-        QTest::newRow("empty type") << std::optional<QString>("") << unset << false << false;
+        QTest::newRow("empty type") << std::optional<QString>(u""_s) << unset << false << false;
         QTest::newRow("normal requiring a PR") << none << std::optional<bool>(true) << false << true;
         QTest::newRow("pull_request not requiring")
-            << std::optional<QString>("pull_request") << std::optional<bool>(false) << false << true;
+            << std::optional<QString>(u"pull_request"_s) << std::optional<bool>(false) << false << true;
         QTest::newRow("merged requiring a PR")
-            << std::optional<QString>("pr_merged") << std::optional<bool>(true) << true << true;
-        QTest::newRow("approved") << std::optional<QString>("pr_approved") << unset << true << false;
-        QTest::newRow("closed") << std::optional<QString>("pr_closed") << unset << true << false;
-        QTest::newRow("address issues") << std::optional<QString>("address_issues") << unset << true << false;
-        QTest::newRow("capitals") << std::optional<QString>("PR_MERGED") << unset << false << false;
-        QTest::newRow("leading blank") << std::optional<QString>(" pr_closed") << unset << false << false;
+            << std::optional<QString>(u"pr_merged"_s) << std::optional<bool>(true) << true << true;
+        QTest::newRow("approved") << std::optional<QString>(u"pr_approved"_s) << unset << true << false;
+        QTest::newRow("closed") << std::optional<QString>(u"pr_closed"_s) << unset << true << false;
+        QTest::newRow("address issues")
+            << std::optional<QString>(u"address_issues"_s) << unset << true << false;
+        QTest::newRow("capitals") << std::optional<QString>(u"PR_MERGED"_s) << unset << false << false;
+        QTest::newRow("leading blank") << std::optional<QString>(u" pr_closed"_s) << unset << false << false;
         QTest::newRow("pull_request in capitals")
-            << std::optional<QString>("Pull_Request") << unset << false << false;
+            << std::optional<QString>(u"Pull_Request"_s) << unset << false << false;
     }
     void columnKinds()
     {
         QFETCH(std::optional<QString>, columnType);
         QFETCH(std::optional<bool>, requiresPr);
-        Column c{.id = "c", .name = "C", .boardId = "b"};
+        Column c{.id = u"c"_s, .name = u"C"_s, .boardId = u"b"_s};
         c.columnType = columnType;
         c.requiresPr = requiresPr;
         QTEST(c.isManaged(), "managed");
@@ -207,15 +210,15 @@ private slots:
         QStringList values;
         for (const ColumnType::Entry& e : ColumnType::all())
             values << e.value;
-        QCOMPARE(values, QStringList({"", "pull_request", "pr_approved", "address_issues", "pr_closed",
-                                      "pr_merged"}));
+        QCOMPARE(values, QStringList({u""_s, u"pull_request"_s, u"pr_approved"_s, u"address_issues"_s,
+                                      u"pr_closed"_s, u"pr_merged"_s}));
         QCOMPARE(ColumnType::all().first().title, QStringLiteral("Normal Column"));
         QCOMPARE(ColumnType::all().last().help,
                  QStringLiteral("Receives tasks automatically when their pull request is merged."));
         QCOMPARE(ColumnType::managed(),
-                 QSet<QString>({"pr_approved", "pr_merged", "pr_closed", "address_issues"}));
-        QCOMPARE(ColumnType::colors(),
-                 QStringList({"slate", "blue", "green", "amber", "red", "purple", "indigo", "pink", "zinc"}));
+                 QSet<QString>({u"pr_approved"_s, u"pr_merged"_s, u"pr_closed"_s, u"address_issues"_s}));
+        QCOMPARE(ColumnType::colors(), QStringList({u"slate"_s, u"blue"_s, u"green"_s, u"amber"_s, u"red"_s,
+                                                    u"purple"_s, u"indigo"_s, u"pink"_s, u"zinc"_s}));
     }
 
     void members()
@@ -228,15 +231,15 @@ private slots:
         const BoardMember& bare = reply.members[1];
         QVERIFY(!bare.email && !bare.name && !bare.role && !bare.joinedAt);
         QCOMPARE(decodeFailure<MembersResponse>(R"({"members":[{"id":"u1"},{"name":"B"}]})"),
-                 "members[1].id: required member is missing");
+                 u"members[1].id: required member is missing"_s);
         QCOMPARE(decodeFailure<MembersResponse>(R"({"members":[{"id":5}]})"),
-                 "members[0].id: expected a text, found a number");
+                 u"members[0].id: expected a text, found a number"_s);
         QCOMPARE(decodeFailure<MembersResponse>(R"({"members":[{"id":"u","joinedAt":17}]})"),
-                 "members[0].joinedAt: expected a text, found a number");
+                 u"members[0].joinedAt: expected a text, found a number"_s);
         // The member list may be a bare null: no list, not a failure.
         QVERIFY(!decodeJson<std::optional<MembersResponse>>("null"));
         QCOMPARE(decodeJson<std::optional<MembersResponse>>(R"({"members":[]})")->members.size(), 0);
-        QCOMPARE(decodeFailure<MembersResponse>("null"), "expected an object, found null");
+        QCOMPARE(decodeFailure<MembersResponse>("null"), u"expected an object, found null"_s);
     }
 
     void bootstrap()
@@ -249,11 +252,11 @@ private slots:
         const auto empty = decodeJson<BootstrapResponse>(R"({"columns":[],"tasks":[],"labels":[]})");
         QVERIFY(empty.columns.isEmpty() && empty.tasks.isEmpty() && empty.labels.isEmpty());
         QCOMPARE(decodeFailure<BootstrapResponse>(R"({"columns":[],"tasks":[{"id":"t","title":"T"}]})"),
-                 "labels: required member is missing");
+                 u"labels: required member is missing"_s);
         QCOMPARE(
             decodeFailure<BootstrapResponse>(R"({"columns":[],"labels":[],"tasks":[{"id":"t","title":"T"},
-                 {"id":"u"}]})"),
-            "tasks[1].title: required member is missing");
+                 {u"id"_s:u"u"_s}]})"),
+            u"tasks[1].title: required member is missing"_s);
     }
 };
 

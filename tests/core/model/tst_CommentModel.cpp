@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 #include <QTest>
 
+using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
 
 namespace {
@@ -105,7 +106,7 @@ private slots:
         const TaskComment full =
             commentWith(R"("id":"","author":" Ann ","content":"**hi**","imageUrl":"/i.png",
             "mergeCommitSha":"abc","createdAt":"2024-01-01T00:00:00Z","prMerged":true,"extra":1)");
-        QCOMPARE(full.id, QString(""));
+        QCOMPARE(full.id, QString(u""_s));
         QCOMPARE(full.author, QStringLiteral(" Ann "));
         QCOMPARE(full.imageUrl, QStringLiteral("/i.png"));
         QVERIFY(full.prMerged);
@@ -149,11 +150,11 @@ private slots:
         QCOMPARE(readOnly->reason, QStringLiteral("read_only"));
         QVERIFY(!decodeJson<std::optional<CanCommentResponse>>(" null "));
         QCOMPARE(decodeFailure<std::optional<CanCommentResponse>>(R"({"canComment":"false"})"),
-                 "canComment: expected a boolean, found a text");
+                 u"canComment: expected a boolean, found a text"_s);
         QCOMPARE(decodeFailure<std::optional<CanCommentResponse>>(R"({"canComment":0})"),
-                 "canComment: expected a boolean, found a number");
+                 u"canComment: expected a boolean, found a number"_s);
         QCOMPARE(decodeFailure<std::optional<CanCommentResponse>>(R"({"reason":3})"),
-                 "reason: expected a text, found a number");
+                 u"reason: expected a text, found a number"_s);
     }
 };
 

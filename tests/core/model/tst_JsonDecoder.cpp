@@ -2,6 +2,7 @@
 
 #include <QTest>
 
+using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
 
 namespace {
@@ -97,7 +98,7 @@ private slots:
         QStringList names;
         for (const Item& item : h.items)
             names.append(item.name);
-        QCOMPARE(names, (QStringList{"same", "same", "samf", "same", QStringLiteral(u"n\u00e4me"),
+        QCOMPARE(names, (QStringList{u"same"_s, u"same"_s, u"samf"_s, u"same"_s, QStringLiteral(u"n\u00e4me"),
                                      QStringLiteral(u"n\u00e4me")}));
         QCOMPARE(h.items[1].name.constData(), h.items[0].name.constData());
         QCOMPARE(h.items[5].name.constData(), h.items[4].name.constData());

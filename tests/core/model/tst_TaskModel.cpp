@@ -5,6 +5,7 @@
 #include <QJsonDocument>
 #include <QTest>
 
+using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
 
 namespace {
@@ -51,7 +52,7 @@ private slots:
         QCOMPARE(labels[1].name, QStringLiteral("Docs"));
         QVERIFY(!labels[1].color);
         QVERIFY(!labels[2].name && !labels[2].color);
-        QCOMPARE(labels[3].name, QString(""));
+        QCOMPARE(labels[3].name, QString(u""_s));
         QVERIFY(!labels[3].color);
         QVERIFY(!labels[4].name && !labels[4].color);
         // Same id, different colour: different values.
@@ -122,7 +123,7 @@ private slots:
     void pathNamesTheDeepMember()
     {
         QCOMPARE(decodeFailure<BootstrapResponse>(bootstrapWithBadChecklist()),
-                 "tasks[12].checklist[3].completed: expected a boolean, found a number");
+                 u"tasks[12].checklist[3].completed: expected a boolean, found a number"_s);
     }
 
     void taskDecodes()
@@ -136,8 +137,8 @@ private slots:
             "attachments":[{"id":"a","originalFilename":"f.png","fileUrl":"/f.png","fileSize":null}],
             "unknown":{"deep":[1]})");
         QCOMPARE(t.status, QStringLiteral("someday"));
-        QCOMPARE(t.prUrl, QString(""));
-        QCOMPARE(t.assignees, QStringList({"u1", "u2"}));
+        QCOMPARE(t.prUrl, QString(u""_s));
+        QCOMPARE(t.assignees, QStringList({u"u1"_s, u"u2"_s}));
         QCOMPARE(t.reviewers, QStringList());
         QCOMPARE(t.order, 3.0);
         QVERIFY(!t.isLocked);
@@ -168,11 +169,11 @@ private slots:
         QCOMPARE(reply.attachment.fileSize, 2048);
         QCOMPARE(reply.attachment.mimeType, QStringLiteral("application/pdf"));
         QCOMPARE(decodeFailure<AttachmentResponse>(R"({"attachment":null})"),
-                 "attachment: required member is null");
+                 u"attachment: required member is null"_s);
         QCOMPARE(decodeFailure<AttachmentResponse>(R"({"ok":true})"),
-                 "attachment: required member is missing");
+                 u"attachment: required member is missing"_s);
         QCOMPARE(decodeFailure<AttachmentResponse>(R"({"attachment":{"id":"a","fileUrl":"/f"}})"),
-                 "attachment.originalFilename: required member is missing");
+                 u"attachment.originalFilename: required member is missing"_s);
     }
 
     void checklistLabelAndPayload_data()
@@ -205,7 +206,7 @@ private slots:
     void checklistBuiltInTheClient()
     {
         const ChecklistItem item{.content = QStringLiteral("Write docs"), .completed = false};
-        QCOMPARE(item.payload().keys(), QStringList({"completed", "content"}));
+        QCOMPARE(item.payload().keys(), QStringList({u"completed"_s, u"content"_s}));
         QVERIFY(item != ChecklistItem{});
     }
 
@@ -216,13 +217,14 @@ private slots:
         QTest::addColumn<QStringList>("reviewerIds");
         QTest::newRow("list wins") << QByteArray(
                                           R"("assignees":["b","a","b"],"assignee":"z","reviewers":["r"])")
-                                   << QStringList({"b", "a", "b"}) << QStringList({"r"});
+                                   << QStringList({u"b"_s, u"a"_s, u"b"_s}) << QStringList({u"r"_s});
         QTest::newRow("empty list falls back")
-            << QByteArray(R"("assignees":[],"assignee":"z","reviewers":[])") << QStringList({"z"})
+            << QByteArray(R"("assignees":[],"assignee":"z","reviewers":[])") << QStringList({u"z"_s})
             << QStringList();
-        QTest::newRow("single form") << QByteArray(R"("assignee":"z")") << QStringList({"z"})
+        QTest::newRow("single form") << QByteArray(R"("assignee":"z")") << QStringList({u"z"_s})
                                      << QStringList();
-        QTest::newRow("empty single") << QByteArray(R"("assignee":"")") << QStringList({""}) << QStringList();
+        QTest::newRow("empty single")
+            << QByteArray(R"("assignee":"")") << QStringList({u""_s}) << QStringList();
         QTest::newRow("none") << QByteArray() << QStringList() << QStringList();
     }
     void assigneeAndReviewerIds()
@@ -240,16 +242,18 @@ private slots:
         using S = std::optional<QString>;
         const S none;
         QTest::newRow("no address") << none << none;
-        QTest::newRow("empty") << S("") << none;
-        QTest::newRow("pull") << S("https://github.com/o/r/pull/123/files") << S("123");
-        QTest::newRow("merge request") << S("https://gitlab.com/g/p/-/merge_requests/45/diffs") << S("45");
-        QTest::newRow("letters after pull") << S("https://github.com/o/r/pull/abc") << none;
+        QTest::newRow("empty") << S(u""_s) << none;
+        QTest::newRow("pull") << S(u"https://github.com/o/r/pull/123/files"_s) << S(u"123"_s);
+        QTest::newRow("merge request")
+            << S(u"https://gitlab.com/g/p/-/merge_requests/45/diffs"_s) << S(u"45"_s);
+        QTest::newRow("letters after pull") << S(u"https://github.com/o/r/pull/abc"_s) << none;
         QTest::newRow("letters after pull, digits after merge request")
-            << S("https://x/pull/abc/-/merge_requests/7") << S("7");
-        QTest::newRow("pull wins wherever it stands") << S("https://x/-/merge_requests/7/pull/8") << S("8");
-        QTest::newRow("first pull only") << S("https://x/pull/a/pull/9") << none;
-        QTest::newRow("leading digits only") << S("https://x/pull/12a3") << S("12");
-        QTest::newRow("marker in capitals") << S("https://x/PULL/12") << none;
+            << S(u"https://x/pull/abc/-/merge_requests/7"_s) << S(u"7"_s);
+        QTest::newRow("pull wins wherever it stands")
+            << S(u"https://x/-/merge_requests/7/pull/8"_s) << S(u"8"_s);
+        QTest::newRow("first pull only") << S(u"https://x/pull/a/pull/9"_s) << none;
+        QTest::newRow("leading digits only") << S(u"https://x/pull/12a3"_s) << S(u"12"_s);
+        QTest::newRow("marker in capitals") << S(u"https://x/PULL/12"_s) << none;
         QTest::newRow("Arabic-Indic digits")
             << S(u"https://x/pull/\u0661\u0662\u0663/files"_qs) << S(u"\u0661\u0662\u0663"_qs);
         QTest::newRow("Han numerals")
@@ -264,7 +268,7 @@ private slots:
     void prNumber()
     {
         QFETCH(std::optional<QString>, prUrl);
-        Task t{.id = "t", .title = "T"};
+        Task t{.id = u"t"_s, .title = u"T"_s};
         t.prUrl = prUrl;
         QTEST(t.prNumber(), "number");
     }
@@ -279,19 +283,19 @@ private slots:
         const QByteArray lockedWithOthers = R"("isLocked":true,"assignees":["a1"],"createdBy":{"id":"c"})";
         QTest::newRow("owner without id") << lockedWithOthers << S() << true << true;
         QTest::newRow("no id") << QByteArray() << S() << false << false;
-        QTest::newRow("creator of locked task") << lockedWithOthers << S("c") << false << true;
-        QTest::newRow("assignee of locked task") << lockedWithOthers << S("a1") << false << true;
+        QTest::newRow("creator of locked task") << lockedWithOthers << S(u"c"_s) << false << true;
+        QTest::newRow("assignee of locked task") << lockedWithOthers << S(u"a1"_s) << false << true;
         QTest::newRow("single-form assignee")
-            << QByteArray(R"("isLocked":true,"assignee":"a2")") << S("a2") << false << true;
-        QTest::newRow("other on locked task") << lockedWithOthers << S("x") << false << false;
+            << QByteArray(R"("isLocked":true,"assignee":"a2")") << S(u"a2"_s) << false << true;
+        QTest::newRow("other on locked task") << lockedWithOthers << S(u"x"_s) << false << false;
         QTest::newRow("other on open task without assignees")
-            << QByteArray(R"("isLocked":false)") << S("x") << false << true;
+            << QByteArray(R"("isLocked":false)") << S(u"x"_s) << false << true;
         QTest::newRow("other on locked task without assignees")
-            << QByteArray(R"("isLocked":true)") << S("x") << false << false;
+            << QByteArray(R"("isLocked":true)") << S(u"x"_s) << false << false;
         QTest::newRow("other on open task with assignees")
-            << QByteArray(R"("assignees":["a1"])") << S("x") << false << false;
+            << QByteArray(R"("assignees":["a1"])") << S(u"x"_s) << false << false;
         QTest::newRow("creator without id matches nobody")
-            << QByteArray(R"("isLocked":true,"createdBy":{"name":"C"})") << S("") << false << false;
+            << QByteArray(R"("isLocked":true,"createdBy":{"name":"C"})") << S(u""_s) << false << false;
         // "é" precomposed against "e" and a combining acute accent.
         QTest::newRow("canonically equivalent creator")
             << QByteArray(R"("isLocked":true,"assignees":["a1"],"createdBy":{"id":"Jos\u00e9"})")
@@ -300,7 +304,7 @@ private slots:
             << QByteArray(R"("isLocked":true,"assignees":["Jose\u0301"])") << S(u"Jos\u00e9"_qs) << false
             << true;
         QTest::newRow("compatibility forms differ")
-            << QByteArray(R"("isLocked":true,"assignees":["\ufb01"])") << S("fi") << false << false;
+            << QByteArray(R"("isLocked":true,"assignees":["\ufb01"])") << S(u"fi"_s) << false << false;
     }
     void canEdit()
     {
@@ -312,8 +316,9 @@ private slots:
 
     void statuses()
     {
-        QCOMPARE(TASK_STATUSES, QStringList({"pending", "in_progress", "completed", "blocked", "approved",
-                                             "merged", "changes_requested", "closed"}));
+        QCOMPARE(TASK_STATUSES,
+                 QStringList({u"pending"_s, u"in_progress"_s, u"completed"_s, u"blocked"_s, u"approved"_s,
+                              u"merged"_s, u"changes_requested"_s, u"closed"_s}));
     }
 };
 

@@ -14,6 +14,7 @@
 #include <QTest>
 #include <QUuid>
 
+using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
 
 class TestSingleInstance : public QObject {
@@ -43,11 +44,11 @@ private slots:
     {
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QString>("received"); // "" = only brought forward
-        QTest::newRow("board link") << QStringList{"zelvane://board/b-42"} << "zelvane://board/b-42";
+        QTest::newRow("board link") << QStringList{u"zelvane://board/b-42"_s} << u"zelvane://board/b-42"_s;
         QTest::newRow("sign-in callback")
-            << QStringList{"zelvane://auth?code=c%2B1&state=S"} << "zelvane://auth?code=c%2B1&state=S";
+            << QStringList{u"zelvane://auth?code=c%2B1&state=S"_s} << u"zelvane://auth?code=c%2B1&state=S"_s;
         QTest::newRow("no argument") << QStringList{} << "";
-        QTest::newRow("not an app link") << QStringList{"https://example.org/board/1"} << "";
+        QTest::newRow("not an app link") << QStringList{u"https://example.org/board/1"_s} << u""_s;
     }
     void secondLaunchHandsItsLinkOverAndExits()
     {
@@ -262,10 +263,11 @@ private slots:
     void linkFromArguments()
     {
         QCOMPARE(SingleInstance::linkFromArguments(
-                     {"--verbose", "https://x", "zelvane://task/1", "zelvane://board/2"}),
-                 QUrl("zelvane://task/1"));
-        QVERIFY(SingleInstance::linkFromArguments({"ZELVANE", "zelvane"}).isEmpty());
-        QVERIFY(SingleInstance::linkFromArguments({"ZELVANE://BOARD/b-9", "Zelvane://board/b-9"}).isEmpty());
+                     {u"--verbose"_s, u"https://x"_s, u"zelvane://task/1"_s, u"zelvane://board/2"_s}),
+                 QUrl(u"zelvane://task/1"_s));
+        QVERIFY(SingleInstance::linkFromArguments({u"ZELVANE"_s, u"zelvane"_s}).isEmpty());
+        QVERIFY(SingleInstance::linkFromArguments({u"ZELVANE://BOARD/b-9"_s, u"Zelvane://board/b-9"_s})
+                    .isEmpty());
     }
 };
 

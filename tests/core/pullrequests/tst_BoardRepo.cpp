@@ -3,6 +3,7 @@
 
 #include <QTest>
 
+using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
 
 class TestBoardRepo : public QObject {
@@ -16,22 +17,22 @@ private slots:
         QTest::addColumn<QString>("path");
         QTest::newRow("none") << QVariant() << false << false << "";
         QTest::newRow("empty") << QVariant(QString()) << false << false << "";
-        QTest::newRow("github") << QVariant("octo/planner") << true << false << "octo/planner";
+        QTest::newRow("github") << QVariant(u"octo/planner"_s) << true << false << u"octo/planner"_s;
         QTest::newRow("gitlab nested")
-            << QVariant("gitlab:group/sub/project") << true << true << "group/sub/project";
+            << QVariant(u"gitlab:group/sub/project"_s) << true << true << u"group/sub/project"_s;
         QTest::newRow("prefix in other case is a github path")
-            << QVariant("GitLab:a/b") << true << false << "GitLab:a/b";
+            << QVariant(u"GitLab:a/b"_s) << true << false << u"GitLab:a/b"_s;
         // Only clean paths make addresses.
-        QTest::newRow("gitlab prefix alone") << QVariant("gitlab:") << false << false << "";
-        QTest::newRow("a blank") << QVariant(" ") << false << false << "";
-        QTest::newRow("inner space") << QVariant("octo/my repo") << false << false << "";
-        QTest::newRow("query") << QVariant("octo/r?x=1") << false << false << "";
-        QTest::newRow("fragment") << QVariant("octo/r#top") << false << false << "";
-        QTest::newRow("dot dot") << QVariant("octo/../admin") << false << false << "";
-        QTest::newRow("dot") << QVariant("./r") << false << false << "";
-        QTest::newRow("empty segment") << QVariant("octo//r") << false << false << "";
-        QTest::newRow("trailing slash") << QVariant("gitlab:g/p/") << false << false << "";
-        QTest::newRow("tab") << QVariant("octo/r\t") << false << false << "";
+        QTest::newRow("gitlab prefix alone") << QVariant(u"gitlab:"_s) << false << false << u""_s;
+        QTest::newRow("a blank") << QVariant(u" "_s) << false << false << u""_s;
+        QTest::newRow("inner space") << QVariant(u"octo/my repo"_s) << false << false << u""_s;
+        QTest::newRow("query") << QVariant(u"octo/r?x=1"_s) << false << false << u""_s;
+        QTest::newRow("fragment") << QVariant(u"octo/r#top"_s) << false << false << u""_s;
+        QTest::newRow("dot dot") << QVariant(u"octo/../admin"_s) << false << false << u""_s;
+        QTest::newRow("dot") << QVariant(u"./r"_s) << false << false << u""_s;
+        QTest::newRow("empty segment") << QVariant(u"octo//r"_s) << false << false << u""_s;
+        QTest::newRow("trailing slash") << QVariant(u"gitlab:g/p/"_s) << false << false << u""_s;
+        QTest::newRow("tab") << QVariant(u"octo/r\t"_s) << false << false << u""_s;
     }
     void parse()
     {
@@ -70,13 +71,13 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QVariant>("number");
-        QTest::newRow("ascii") << "42" << QVariant("42");
-        QTest::newRow("leading zero kept") << "007" << QVariant("007");
-        QTest::newRow("arabic-indic") << QString::fromUtf8("\xD9\xA4\xD9\xA2") << QVariant("42");
-        QTest::newRow("devanagari") << QString::fromUtf8("\xE0\xA5\xAA\xE0\xA5\xA8") << QVariant("42");
-        QTest::newRow("fullwidth") << QString::fromUtf8("\xEF\xBC\x94\xEF\xBC\x92") << QVariant("42");
+        QTest::newRow("ascii") << u"42"_s << QVariant(u"42"_s);
+        QTest::newRow("leading zero kept") << u"007"_s << QVariant(u"007"_s);
+        QTest::newRow("arabic-indic") << QString::fromUtf8("\xD9\xA4\xD9\xA2") << QVariant(u"42"_s);
+        QTest::newRow("devanagari") << QString::fromUtf8("\xE0\xA5\xAA\xE0\xA5\xA8") << QVariant(u"42"_s);
+        QTest::newRow("fullwidth") << QString::fromUtf8("\xEF\xBC\x94\xEF\xBC\x92") << QVariant(u"42"_s);
         QTest::newRow("mathematical bold (outside the basic plane)")
-            << QString::fromUtf8("\xF0\x9D\x9F\x92\xF0\x9D\x9F\x90") << QVariant("42");
+            << QString::fromUtf8("\xF0\x9D\x9F\x92\xF0\x9D\x9F\x90") << QVariant(u"42"_s);
         QTest::newRow("half") << QString::fromUtf8("\xC2\xBD") << QVariant();
         QTest::newRow("superscript two") << QString::fromUtf8("\xC2\xB2") << QVariant();
         QTest::newRow("roman twelve") << QString::fromUtf8("\xE2\x85\xAB") << QVariant();

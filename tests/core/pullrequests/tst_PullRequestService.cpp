@@ -3,6 +3,7 @@
 #include <QJsonDocument>
 #include <QTest>
 
+using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
 
 class TestPullRequestService : public QObject {
@@ -14,8 +15,9 @@ private slots:
         FakeGitPull* pull = f.fake.state.git.repo(false, f.githubRepo)->pull(1);
         pull->reviews = {{QStringLiteral("APPROVED"), QStringLiteral("bob"), QStringLiteral("2")},
                          {QStringLiteral("COMMENTED"), QStringLiteral("bob"), QStringLiteral("3")}};
-        pull->ci = QJsonObject{
-            {"check_runs", QJsonArray{QJsonObject{{"name", "build"}, {"conclusion", "success"}}}}};
+        pull->ci =
+            QJsonObject{{u"check_runs"_s,
+                         QJsonArray{QJsonObject{{u"name"_s, u"build"_s}, {u"conclusion"_s, u"success"_s}}}}};
 
         const PullRequestDetails github = awaitTask(f.pulls.details(f.githubPull(1)));
         QCOMPARE(github.number, 1);
@@ -128,12 +130,12 @@ private slots:
         const RecordedRequest& sent = f.server.requests().last();
         QCOMPARE(sent.path, path);
         QCOMPARE(QJsonDocument::fromJson(sent.body).object(),
-                 (QJsonObject{{"repo", gitLab ? f.gitlabRepo : f.githubRepo},
-                              {"base", "main"},
-                              {"head", "feature"},
-                              {"title", "  Spaced title "},
-                              {"body", ""},
-                              {"draft", true}}));
+                 (QJsonObject{{u"repo"_s, gitLab ? f.gitlabRepo : f.githubRepo},
+                              {u"base"_s, u"main"_s},
+                              {u"head"_s, u"feature"_s},
+                              {u"title"_s, u"  Spaced title "_s},
+                              {u"body"_s, u""_s},
+                              {u"draft"_s, true}}));
     }
 
     void createRefusals()
@@ -178,9 +180,10 @@ private slots:
         QVERIFY(!f.fake.state.git.mergeCodes.contains(f.taskId));
 
         const QList<QJsonObject> posts = f.bodies("POST", QStringLiteral("/api/brevant/tasks/merge-verify"));
-        QCOMPARE(posts, (QList<QJsonObject>{QJsonObject{{"taskId", f.taskId}, {"taskTitle", "Banner"}}}));
+        QCOMPARE(posts,
+                 (QList<QJsonObject>{QJsonObject{{u"taskId"_s, f.taskId}, {u"taskTitle"_s, u"Banner"_s}}}));
         QCOMPARE(f.bodies("PUT", QStringLiteral("/api/brevant/tasks/merge-verify")).last(),
-                 (QJsonObject{{"code", " ABCD-1234 "}, {"taskId", f.taskId}}));
+                 (QJsonObject{{u"code"_s, u" ABCD-1234 "_s}, {u"taskId"_s, f.taskId}}));
         const QList<RecordedRequest> deletes =
             f.sent("DELETE", QStringLiteral("/api/brevant/tasks/merge-verify"));
         QCOMPARE(deletes.size(), 1);

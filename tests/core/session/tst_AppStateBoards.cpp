@@ -6,6 +6,7 @@
 #include <QJsonDocument>
 #include <QSignalSpy>
 
+using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
 
 namespace {
@@ -24,8 +25,8 @@ QByteArray boardsReply(const QStringList& ids)
 {
     QJsonArray list;
     for (const QString& id : ids)
-        list.append(QJsonObject{{"id", id}, {"name", id.toUpper()}});
-    return QJsonDocument(QJsonObject{{"boards", list}}).toJson(QJsonDocument::Compact);
+        list.append(QJsonObject{{u"id"_s, id}, {u"name"_s, id.toUpper()}});
+    return QJsonDocument(QJsonObject{{u"boards"_s, list}}).toJson(QJsonDocument::Compact);
 }
 
 QStringList idsOf(const QList<Board>& boards)
@@ -75,12 +76,9 @@ private slots:
         QTest::addColumn<QString>("selectedBefore"); // "" = none
         QTest::addColumn<QString>("selectedAfter");
         QTest::addColumn<bool>("paneReset");
-        QTest::newRow("nothing selected") << QStringList{"a", "b"} << ""
-                                          << "a" << true;
-        QTest::newRow("still listed") << QStringList{"a", "b"} << "b"
-                                      << "b" << false;
-        QTest::newRow("no longer listed") << QStringList{"a", "b"} << "gone"
-                                          << "a" << true;
+        QTest::newRow("nothing selected") << QStringList{u"a"_s, u"b"_s} << u""_s << u"a"_s << true;
+        QTest::newRow("still listed") << QStringList{u"a"_s, u"b"_s} << u"b"_s << u"b"_s << false;
+        QTest::newRow("no longer listed") << QStringList{u"a"_s, u"b"_s} << u"gone"_s << u"a"_s << true;
         QTest::newRow("empty list") << QStringList{} << "gone"
                                     << "" << true;
     }
@@ -108,13 +106,13 @@ private slots:
 
     void failedLoadKeepsTheListAndShowsWhy()
     {
-        f->state->setBoards({board("a")});
+        f->state->setBoards({board(u"a"_s)});
         f->state->setSelectedBoardID(QStringLiteral("a"));
         f->server.route("GET", QStringLiteral("/api/brevant/boards"),
                         ScriptedReply::json(R"({"message":"Database unavailable"})", 500));
         awaitTask(f->state->loadBoards());
         QCOMPARE(f->state->boardsError(), QStringLiteral("Database unavailable"));
-        QCOMPARE(idsOf(f->state->boards()), QStringList{"a"});
+        QCOMPARE(idsOf(f->state->boards()), QStringList{u"a"_s});
         QCOMPARE(f->state->selectedBoardID(), QStringLiteral("a"));
         QVERIFY(!f->state->isLoadingBoards());
 
@@ -193,10 +191,11 @@ private slots:
 
         const Board created = awaitTask(f->state->createBoard(QStringLiteral("  Roadmap ")));
 
-        QCOMPARE(lastBody(QStringLiteral("/api/brevant/boards")), (QJsonObject{{"name", "  Roadmap "},
-                                                                               {"description", ""},
-                                                                               {"viewMode", "traditional"},
-                                                                               {"visibility", "private"}}));
+        QCOMPARE(lastBody(QStringLiteral("/api/brevant/boards")),
+                 (QJsonObject{{u"name"_s, u"  Roadmap "_s},
+                              {u"description"_s, u""_s},
+                              {u"viewMode"_s, u"traditional"_s},
+                              {u"visibility"_s, u"private"_s}}));
         QCOMPARE(created.name, QStringLiteral("  Roadmap "));
         QCOMPARE(f->state->boards().first().id, created.id);
         QCOMPARE(f->state->boards().size(), 2);
@@ -229,18 +228,19 @@ private slots:
         if (method == "POST")
             error = failureOf<DecodingError>(f->state->createBoard(QStringLiteral("New board")));
         else
-            error =
-                failureOf<DecodingError>(f->state->updateBoard(boardId, QJsonObject{{"name", "New name"}}));
+            error = failureOf<DecodingError>(
+                f->state->updateBoard(boardId, QJsonObject{{u"name"_s, u"New name"_s}}));
 
         QVERIFY(error);
         QVERIFY2(error->description().contains(QStringLiteral("id")), qPrintable(error->description()));
         QVERIFY(!error->description().startsWith(QStringLiteral("Unexpected response")));
-        QCOMPARE(f->requestPaths(), (QStringList{QString::fromLatin1(method) + " /api/brevant/boards",
-                                                 "GET /api/brevant/boards"}));
+        QCOMPARE(f->requestPaths(), (QStringList{QString::fromLatin1(method) + u" /api/brevant/boards"_s,
+                                                 u"GET /api/brevant/boards"_s}));
         QStringList names;
         for (const Board& b : f->state->boards())
             names << b.name;
-        QCOMPARE(names, method == "POST" ? QStringList({"Old name", "New board"}) : QStringList{"New name"});
+        QCOMPARE(names, method == "POST" ? QStringList({u"Old name"_s, u"New board"_s})
+                                         : QStringList{u"New name"_s});
     }
 
     // The connection closes after the service acted on a board write: the
@@ -250,8 +250,8 @@ private slots:
     {
         QTest::addColumn<QByteArray>("method");
         QTest::addColumn<QStringList>("names"); // the list afterwards
-        QTest::newRow("create") << QByteArray("POST") << QStringList{"Old name", "New board"};
-        QTest::newRow("update") << QByteArray("PUT") << QStringList{"New name"};
+        QTest::newRow("create") << QByteArray("POST") << QStringList{u"Old name"_s, u"New board"_s};
+        QTest::newRow("update") << QByteArray("PUT") << QStringList{u"New name"_s};
         QTest::newRow("delete") << QByteArray("DELETE") << QStringList{};
     }
     void lostWriteReplyReloadsTheList()
@@ -267,14 +267,15 @@ private slots:
         if (method == "POST")
             error = failureOf<APIError>(f->state->createBoard(QStringLiteral("New board")));
         else if (method == "PUT")
-            error = failureOf<APIError>(f->state->updateBoard(boardId, QJsonObject{{"name", "New name"}}));
+            error =
+                failureOf<APIError>(f->state->updateBoard(boardId, QJsonObject{{u"name"_s, u"New name"_s}}));
         else
             error = failureOf<APIError>(f->state->deleteBoard(boardId));
 
         QVERIFY(error);
         QCOMPARE(error->description(), QStringLiteral("Network error: Connection closed"));
-        QCOMPARE(f->requestPaths(), (QStringList{QString::fromLatin1(method) + " /api/brevant/boards",
-                                                 "GET /api/brevant/boards"}));
+        QCOMPARE(f->requestPaths(), (QStringList{QString::fromLatin1(method) + u" /api/brevant/boards"_s,
+                                                 u"GET /api/brevant/boards"_s}));
         QStringList shown;
         for (const Board& b : f->state->boards())
             shown << b.name;
@@ -301,15 +302,15 @@ private slots:
         QFETCH(QString, role);
         QFETCH(QString, token);
         f->state->setBoards(
-            {board("a"), board("b", QStringLiteral("owner"), QStringLiteral("tok")), board("c")});
+            {board(u"a"_s), board(u"b"_s, QStringLiteral("owner"), QStringLiteral("tok")), board(u"c"_s)});
         f->server.route("PUT", QStringLiteral("/api/brevant/boards"), ScriptedReply::json(reply));
 
         const Board merged = awaitTask(f->state->updateBoard(
-            QStringLiteral("b"), QJsonObject{{"id", "other"}, {"githubRepo", QJsonValue()}}));
+            QStringLiteral("b"), QJsonObject{{u"id"_s, u"other"_s}, {u"githubRepo"_s, QJsonValue()}}));
 
         QCOMPARE(lastBody(QStringLiteral("/api/brevant/boards")),
-                 (QJsonObject{{"id", "b"}, {"githubRepo", QJsonValue()}}));
-        QCOMPARE(idsOf(f->state->boards()), (QStringList{"a", "b", "c"}));
+                 (QJsonObject{{u"id"_s, u"b"_s}, {u"githubRepo"_s, QJsonValue()}}));
+        QCOMPARE(idsOf(f->state->boards()), (QStringList{u"a"_s, u"b"_s, u"c"_s}));
         const Board& listed = f->state->boards()[1];
         QCOMPARE(listed, merged);
         QCOMPARE(listed.name, QStringLiteral("N"));
@@ -340,15 +341,15 @@ private slots:
         QFETCH(QString, selectedAfter);
         QFETCH(bool, paneReset);
         f->state->setBoards(selected == QLatin1String("solo")
-                                ? QList<Board>{board("solo")}
-                                : QList<Board>{board("a"), board("b"), board("b")});
+                                ? QList<Board>{board(u"solo"_s)}
+                                : QList<Board>{board(u"a"_s), board(u"b"_s), board(u"b"_s)});
         f->state->setSelectedBoardID(selected);
         f->state->navigator().setBoardPane(BoardPane::boardSettings);
         f->server.route("DELETE", QStringLiteral("/api/brevant/boards"), ScriptedReply::empty());
 
         awaitTask(f->state->deleteBoard(deleted));
 
-        QCOMPARE(f->server.requestsTo(QStringLiteral("/api/brevant/boards")).last().queryValue("id"),
+        QCOMPARE(f->server.requestsTo(QStringLiteral("/api/brevant/boards")).last().queryValue(u"id"_s),
                  deleted);
         QVERIFY(!idsOf(f->state->boards()).contains(deleted));
         QCOMPARE(f->state->selectedBoardID(),
@@ -359,13 +360,13 @@ private slots:
 
     void failedWritesChangeNothing()
     {
-        f->state->setBoards({board("a")});
+        f->state->setBoards({board(u"a"_s)});
         f->server.route("DELETE", QStringLiteral("/api/brevant/boards"),
                         ScriptedReply::json(R"({"error":"Only the owner can delete"})", 403));
         const auto error = failureOf<APIError>(f->state->deleteBoard(QStringLiteral("a")));
         QVERIFY(error);
         QCOMPARE(error->description(), QStringLiteral("Only the owner can delete"));
-        QCOMPARE(idsOf(f->state->boards()), QStringList{"a"});
+        QCOMPARE(idsOf(f->state->boards()), QStringList{u"a"_s});
     }
 
     void joinSendsTheTokenOfALinkOrABareToken_data()
@@ -415,7 +416,8 @@ private slots:
         f->server.route("POST", QStringLiteral("/api/brevant/boards/invite"),
                         ScriptedReply::json(R"({"boardId":"joined"})"));
         const QString name = awaitTask(f->state->joinBoard(pasted));
-        QCOMPARE(lastBody(QStringLiteral("/api/brevant/boards/invite")), (QJsonObject{{"shareToken", sent}}));
+        QCOMPARE(lastBody(QStringLiteral("/api/brevant/boards/invite")),
+                 (QJsonObject{{u"shareToken"_s, sent}}));
         QCOMPARE(name, QStringLiteral("the board"));
         // Selected even though the reloaded list does not hold it.
         QCOMPARE(f->state->selectedBoardID(), QStringLiteral("joined"));
@@ -440,18 +442,18 @@ private slots:
 
     void shareLinks()
     {
-        QVERIFY(!f->state->shareURL(board("a")));
-        QVERIFY(!f->state->shareURL(board("a", {}, QString(""))));
+        QVERIFY(!f->state->shareURL(board(u"a"_s)));
+        QVERIFY(!f->state->shareURL(board(u"a"_s, {}, QString(u""_s))));
         const QString base = f->server.baseUrl().toString();
-        QCOMPARE(f->state->shareURL(board("a", {}, QStringLiteral("a+b c")))->toString(QUrl::FullyEncoded),
-                 base + "/brevant/join?token=a%2Bb%20c");
+        QCOMPARE(f->state->shareURL(board(u"a"_s, {}, QStringLiteral("a+b c")))->toString(QUrl::FullyEncoded),
+                 base + u"/brevant/join?token=a%2Bb%20c"_s);
 
-        f->state->setBoards({board("x"), board("b", {}, QStringLiteral("old"))});
+        f->state->setBoards({board(u"x"_s), board(u"b"_s, {}, QStringLiteral("old"))});
         f->server.route("POST", QStringLiteral("/api/brevant/boards/b/share-token"),
                         ScriptedReply::json(R"({"shareToken":"new"})"));
         const std::optional<QUrl> link = awaitTask(f->state->resetShareLink(QStringLiteral("b")));
         QCOMPARE(lastBody(QStringLiteral("/api/brevant/boards/b/share-token")), QJsonObject());
-        QCOMPARE(link->toString(), base + "/brevant/join?token=new");
+        QCOMPARE(link->toString(), base + u"/brevant/join?token=new"_s);
         QCOMPARE(f->state->boards()[1].shareToken, QStringLiteral("new"));
         QCOMPARE(*f->state->shareURL(f->state->boards()[1]), *link);
 
@@ -463,7 +465,7 @@ private slots:
 
     void boardIdentifiersStayOneSegment()
     {
-        f->state->setBoards({board("a/../../api/user")});
+        f->state->setBoards({board(u"a/../../api/user"_s)});
         f->server.routePrefix("POST", QStringLiteral("/api/brevant/boards/"), [](const RecordedRequest&) {
             return ScriptedReply::json(R"({"shareToken":"t"})");
         });
@@ -504,7 +506,7 @@ private slots:
         QFETCH(QString, role);
         QFETCH(bool, owner);
         f->state->setUserId(userId.isEmpty() ? std::nullopt : std::optional(userId));
-        Board b = board("b", role.isEmpty() ? std::nullopt : std::optional(role));
+        Board b = board(u"b"_s, role.isEmpty() ? std::nullopt : std::optional(role));
         if (!ownerUserId.isEmpty())
             b.ownerUserId = ownerUserId;
         QCOMPARE(f->state->isOwner(b), owner);
@@ -528,24 +530,25 @@ private slots:
             const bool gh = provider == QLatin1String("github");
             const char* p = gh ? "GitHub: " : "GitLab: ";
             QTest::addRow("%sstatus fails", p)
-                << provider << 500 << QByteArray("{}") << 200 << QByteArray() << (gh ? "old" : "none")
-                << (gh ? QStringList{"ada/old"} : QStringList{}) << false;
+                << provider << 500 << QByteArray("{}") << 200 << QByteArray() << (gh ? u"old"_s : u"none"_s)
+                << (gh ? QStringList{u"ada/old"_s} : QStringList{}) << false;
             QTest::addRow("%sstatus 401", p)
                 << provider << 401 << QByteArray(R"({"error":"x"})") << 200 << QByteArray()
-                << (gh ? "old" : "none") << (gh ? QStringList{"ada/old"} : QStringList{}) << false;
+                << (gh ? u"old"_s : u"none"_s) << (gh ? QStringList{u"ada/old"_s} : QStringList{}) << false;
             QTest::addRow("%sstatus null", p) << provider << 200 << QByteArray("null") << 200 << QByteArray()
                                               << "none" << QStringList{} << false;
             QTest::addRow("%snot connected", p)
                 << provider << 200 << QByteArray(R"({"connected":false,"username":"ada"})") << 200
                 << QByteArray() << "disconnected" << QStringList{} << false;
             QTest::addRow("%srepos fail", p)
-                << provider << 200 << connected << 502 << QByteArray("<html>") << "connected"
-                << (gh ? QStringList{"ada/old"} : QStringList{}) << true;
+                << provider << 200 << connected << 502 << QByteArray("<html>") << u"connected"_s
+                << (gh ? QStringList{u"ada/old"_s} : QStringList{}) << true;
             QTest::addRow("%srepos null", p)
-                << provider << 200 << connected << 200 << QByteArray("null") << "connected"
-                << (gh ? QStringList{"ada/old"} : QStringList{}) << true;
-            QTest::addRow("%srepos under both keys", p) << provider << 200 << connected << 200 << fresh
-                                                        << "connected" << QStringList{"ada/new"} << true;
+                << provider << 200 << connected << 200 << QByteArray("null") << u"connected"_s
+                << (gh ? QStringList{u"ada/old"_s} : QStringList{}) << true;
+            QTest::addRow("%srepos under both keys", p)
+                << provider << 200 << connected << 200 << fresh << u"connected"_s << QStringList{u"ada/new"_s}
+                << true;
         }
     }
     void providerFailures()
@@ -566,8 +569,8 @@ private slots:
         f->state->setGitlabStatus(old);
         f->state->setGitlabRepos(oldRepos);
         const QString base = QStringLiteral("/api/user/") + provider;
-        f->server.route("GET", base + "/status", ScriptedReply::json(status, statusCode));
-        f->server.route("GET", base + "/repos", ScriptedReply::json(repos, reposCode));
+        f->server.route("GET", base + u"/status"_s, ScriptedReply::json(status, statusCode));
+        f->server.route("GET", base + u"/repos"_s, ScriptedReply::json(repos, reposCode));
         f->server.clearRequests();
 
         awaitTask(github ? f->state->refreshGitHub() : f->state->refreshGitLab());
@@ -586,7 +589,7 @@ private slots:
         for (const GitHubRepo& r : github ? f->state->repos() : f->state->gitlabRepos())
             names << r.displayName();
         QCOMPARE(names, expectedRepos);
-        QCOMPARE(f->server.requestsTo(base + "/repos").size(), reposAsked ? 1 : 0);
+        QCOMPARE(f->server.requestsTo(base + u"/repos"_s).size(), reposAsked ? 1 : 0);
         // The other provider is left alone, and no provider failure ends the session.
         QCOMPARE((github ? f->state->gitlabRepos() : f->state->repos()), oldRepos);
         QCOMPARE(f->state->authState(), AppState::AuthState::signedIn);
@@ -606,7 +609,8 @@ private slots:
         QFETCH(QString, provider);
         QFETCH(bool, refreshFails);
         FakeUser* user = f->service.state.user(f->userId);
-        (provider == QLatin1String("github") ? user->github : user->gitlab) = {true, "ada", {}, {{"ada/x"}}};
+        (provider == QLatin1String("github") ? user->github
+                                             : user->gitlab) = {true, u"ada"_s, {}, {{u"ada/x"_s}}};
         awaitTask(f->state->refreshGitHub());
         awaitTask(f->state->refreshGitLab());
         if (refreshFails)
@@ -614,7 +618,7 @@ private slots:
 
         awaitTask(f->state->disconnect(provider));
 
-        QCOMPARE(f->server.requestsTo("/api/user/" + provider + "/disconnect").size(), 1);
+        QCOMPARE(f->server.requestsTo(u"/api/user/"_s + provider + u"/disconnect"_s).size(), 1);
         const bool github = provider == QLatin1String("github");
         const std::optional<GitHubStatus>& status =
             github ? f->state->githubStatus() : f->state->gitlabStatus();

@@ -7,6 +7,7 @@
 #include <QJsonDocument>
 #include <QSignalSpy>
 
+using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
 
 class TestAppStateLinks : public QObject {
@@ -60,8 +61,8 @@ private slots:
         QTest::newRow("trailing slash only") << "zelvane://board/"
                                              << "";
         QTest::newRow("128 characters")
-            << "zelvane://board/" + QString(128, QLatin1Char('x')) << QString(128, 'x');
-        QTest::newRow("129 characters") << "zelvane://board/" + QString(129, QLatin1Char('x')) << "";
+            << u"zelvane://board/"_s + QString(128, QLatin1Char('x')) << QString(128, u'x');
+        QTest::newRow("129 characters") << u"zelvane://board/"_s + QString(129, QLatin1Char('x')) << u""_s;
         QTest::newRow("control character") << "zelvane://board/a%0Ab"
                                            << "";
         QTest::newRow("encoded slash") << "zelvane://board/..%2F..%2Fadmin"
@@ -122,7 +123,7 @@ private slots:
         f->state->handleDeepLink(QUrl(QStringLiteral("zelvane://task/") + id));
         QTRY_COMPARE(f->server.requests().size(), 1);
         QVERIFY(f->settle());
-        QCOMPARE(f->requestPaths(), QStringList{"GET /api/brevant/tasks/" + id});
+        QCOMPARE(f->requestPaths(), QStringList{u"GET /api/brevant/tasks/"_s + id});
         if (banner.isEmpty()) {
             QCOMPARE(f->state->selectedBoardID(), boardB);
             QCOMPARE(f->state->navigator().boardPane(), BoardPane::workspace);
@@ -160,7 +161,8 @@ private slots:
         QCOMPARE(f->state->selectedBoardID(), other); // the board link first, then the task's board
         QVERIFY(!f->state->globalBanner());
         const QStringList paths = f->requestPaths();
-        QVERIFY(paths.indexOf("GET /api/brevant/tasks/" + task) > paths.indexOf("GET /api/brevant/boards"));
+        QVERIFY(paths.indexOf(u"GET /api/brevant/tasks/"_s + task) >
+                paths.indexOf(u"GET /api/brevant/boards"_s));
     }
 
     void linksWhileSignedOutWaitForTheNextSignIn()
@@ -194,7 +196,8 @@ private slots:
                 opened << path.section(QLatin1Char('/'), -1);
         // In any order: each opens on its own.
         opened.sort();
-        QCOMPARE(opened, (QStringList{"t-10", "t-11", "t-4", "t-5", "t-6", "t-7", "t-8", "t-9"}));
+        QCOMPARE(opened, (QStringList{u"t-10"_s, u"t-11"_s, u"t-4"_s, u"t-5"_s, u"t-6"_s, u"t-7"_s, u"t-8"_s,
+                                      u"t-9"_s}));
 
         // Signed in, a link waits for a board list that is slow to come; the
         // user signs out meanwhile, and the next sign-in does not run it.
@@ -289,7 +292,7 @@ private slots:
         QTRY_VERIFY(f->state->globalBanner().has_value());
         QCOMPARE(QJsonDocument::fromJson(f->server.requests().first().body)
                      .object()
-                     .value("shareToken")
+                     .value(u"shareToken"_s)
                      .toString(),
                  QStringLiteral("nobody-has-this"));
         QCOMPARE(f->state->selectedBoardID(), boardA);
@@ -352,7 +355,8 @@ private slots:
         QCOMPARE(AppLinks::support().fragment(), QStringLiteral("contact"));
         for (const QUrl& page : {AppLinks::support(), AppLinks::docs(), AppLinks::terms(),
                                  AppLinks::privacy(), AppLinks::appleEULA()})
-            QVERIFY2(page.isValid() && page.scheme() == QLatin1String("https") && page.host() != "127.0.0.1",
+            QVERIFY2(page.isValid() && page.scheme() == QLatin1String("https") &&
+                         page.host() != u"127.0.0.1"_s,
                      qPrintable(page.toString()));
     }
 };

@@ -11,6 +11,7 @@
 #include <QSignalSpy>
 #include <QUrlQuery>
 
+using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
 
 using AuthState = AppState::AuthState;
@@ -170,14 +171,14 @@ private slots:
         QCOMPARE(f->tokens.values().contains(AppStateFixture::account()), tokenKept);
         QVERIFY(!f->state->globalBanner()); // no expiry banner outside the signed-in phase
         if (expectedState == int(AuthState::signedOut)) {
-            QCOMPARE(f->requestPaths(), QStringList{"GET /api/auth/session"});
+            QCOMPARE(f->requestPaths(), QStringList{u"GET /api/auth/session"_s});
             QVERIFY(!f->api->sessionToken());
             return;
         }
         QCOMPARE(f->requestPaths(),
-                 (QStringList{"GET /api/auth/session", "GET /api/brevant/boards",
-                              "GET /api/user/github/status", "GET /api/user/github/repos",
-                              "GET /api/user/gitlab/status", "GET /api/user/gitlab/repos"}));
+                 (QStringList{u"GET /api/auth/session"_s, u"GET /api/brevant/boards"_s,
+                              u"GET /api/user/github/status"_s, u"GET /api/user/github/repos"_s,
+                              u"GET /api/user/gitlab/status"_s, u"GET /api/user/gitlab/repos"_s}));
         QCOMPARE(f->state->selectedBoardID(), boardId);
         QCOMPARE(f->state->repos().size(), 1);
         QCOMPARE(f->state->gitlabRepos().size(), 1);
@@ -186,7 +187,7 @@ private slots:
             QCOMPARE(f->state->userName(), QStringLiteral("Ada Lovelace"));
             QCOMPARE(f->state->userId(), f->userId);
         } else {
-            QCOMPARE(f->state->userEmail(), QString(""));
+            QCOMPARE(f->state->userEmail(), QString(u""_s));
             QVERIFY(!f->state->userName());
         }
     }
@@ -226,7 +227,7 @@ private slots:
         if (unreachable)
             QVERIFY2(banner.contains(QStringLiteral(". Network error: ")), qPrintable(banner));
         if (!unreachable)
-            QCOMPARE(f->requestPaths(), QStringList{"GET /api/auth/session"});
+            QCOMPARE(f->requestPaths(), QStringList{u"GET /api/auth/session"_s});
         // The sidebar offers its Retry, the way back once the service answers.
         QVERIFY(f->state->boardsError());
         QVERIFY(banner.endsWith(*f->state->boardsError()));
@@ -283,18 +284,20 @@ private slots:
             QCOMPARE(shown, banner);
         if (signedIn && laterStatus != 200) {
             // The list loads all the same, and the check runs again next time.
-            QCOMPARE(f->requestPaths(), (QStringList{"GET /api/auth/session", "GET /api/brevant/boards"}));
+            QCOMPARE(f->requestPaths(),
+                     (QStringList{u"GET /api/auth/session"_s, u"GET /api/brevant/boards"_s}));
             QCOMPARE(f->state->boards().size(), 1);
             QVERIFY(!f->state->boardsError());
             QVERIFY(!f->state->userEmail());
             f->server.clearRequests();
             awaitTask(f->state->loadBoards());
-            QCOMPARE(f->requestPaths(), (QStringList{"GET /api/auth/session", "GET /api/brevant/boards"}));
+            QCOMPARE(f->requestPaths(),
+                     (QStringList{u"GET /api/auth/session"_s, u"GET /api/brevant/boards"_s}));
         } else if (signedIn) {
             QCOMPARE(f->requestPaths(),
-                     (QStringList{"GET /api/auth/session", "GET /api/brevant/boards",
-                                  "GET /api/user/github/status", "GET /api/user/github/repos",
-                                  "GET /api/user/gitlab/status"}));
+                     (QStringList{u"GET /api/auth/session"_s, u"GET /api/brevant/boards"_s,
+                                  u"GET /api/user/github/status"_s, u"GET /api/user/github/repos"_s,
+                                  u"GET /api/user/gitlab/status"_s}));
             QVERIFY(f->state->githubStatus() && f->state->githubStatus()->connected);
             QCOMPARE(f->state->userEmail(), QStringLiteral("ada@example.org"));
             QCOMPARE(f->state->userId(), f->userId);
@@ -302,9 +305,9 @@ private slots:
             // Checked once: the next load goes straight to the list.
             f->server.clearRequests();
             awaitTask(f->state->loadBoards());
-            QCOMPARE(f->requestPaths(), QStringList{"GET /api/brevant/boards"});
+            QCOMPARE(f->requestPaths(), QStringList{u"GET /api/brevant/boards"_s});
         } else {
-            QCOMPARE(f->requestPaths(), QStringList{"GET /api/auth/session"});
+            QCOMPARE(f->requestPaths(), QStringList{u"GET /api/auth/session"_s});
             QVERIFY(f->tokens.values().isEmpty());
             QVERIFY(f->state->boards().isEmpty());
         }
@@ -332,7 +335,7 @@ private slots:
         QCOMPARE(handoff.path(), QStringLiteral("/api/auth/desktop/handoff"));
         QCOMPARE(handoff.host(), QStringLiteral("127.0.0.1"));
         // Exactly these two items, in this order.
-        QCOMPARE(handoff.query(QUrl::FullyEncoded), "redirect=zelvane%3A%2F%2Fauth&state=" + state);
+        QCOMPARE(handoff.query(QUrl::FullyEncoded), u"redirect=zelvane%3A%2F%2Fauth&state="_s + state);
         QVERIFY(QRegularExpression(
                     QStringLiteral("^[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}$"))
                     .match(state)
@@ -383,13 +386,15 @@ private slots:
         QVERIFY(f->service.hasSession(token));
         QCOMPARE(f->api->sessionToken(), token);
         // The exchange, the session, the boards, then both providers as on restore.
-        QCOMPARE(f->requestPaths(), (QStringList{"POST /api/auth/desktop/exchange", "GET /api/auth/session",
-                                                 "GET /api/brevant/boards", "GET /api/user/github/status",
-                                                 "GET /api/user/github/repos", "GET /api/user/gitlab/status",
-                                                 "GET /api/user/gitlab/repos"}));
+        QCOMPARE(f->requestPaths(),
+                 (QStringList{u"POST /api/auth/desktop/exchange"_s, u"GET /api/auth/session"_s,
+                              u"GET /api/brevant/boards"_s, u"GET /api/user/github/status"_s,
+                              u"GET /api/user/github/repos"_s, u"GET /api/user/gitlab/status"_s,
+                              u"GET /api/user/gitlab/repos"_s}));
         // The one-time code went to the service as sent.
-        QCOMPARE(QJsonDocument::fromJson(f->server.requests().first().body).object().value("code").toString(),
-                 QUrlQuery(back).queryItemValue(QStringLiteral("code")));
+        QCOMPARE(
+            QJsonDocument::fromJson(f->server.requests().first().body).object().value(u"code"_s).toString(),
+            QUrlQuery(back).queryItemValue(QStringLiteral("code")));
     }
 
     void refusedCallbacks_data()
@@ -504,7 +509,7 @@ private slots:
         clock.start();
         awaitTask(s.signOut());
         QVERIFY2(clock.elapsed() < 8000, qPrintable(QString::number(clock.elapsed())));
-        QCOMPARE(f->requestPaths(), QStringList{"GET /api/auth/signout"});
+        QCOMPARE(f->requestPaths(), QStringList{u"GET /api/auth/signout"_s});
         QCOMPARE(f->server.requests().first().header("Authorization"), "Bearer " + f->token.toUtf8());
 
         QCOMPARE(s.authState(), AuthState::signedOut);

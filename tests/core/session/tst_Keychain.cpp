@@ -26,6 +26,7 @@
 #include <QTest>
 #include <QUuid>
 
+using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
 
 namespace {
@@ -116,7 +117,7 @@ private slots:
 
     void secondSaveReplacesTheFirst()
     {
-        const QString a = account("replace");
+        const QString a = account(u"replace"_s);
         Keychain keychain;
         keychain.save(QStringLiteral("first"), a);
         keychain.save(QStringLiteral("second"), a);
@@ -127,7 +128,7 @@ private slots:
 
     void deleteThenLoadGivesNone()
     {
-        const QString a = account("delete");
+        const QString a = account(u"delete"_s);
         QVERIFY(!loadFresh(a)); // never saved
         Keychain keychain;
         keychain.save(QStringLiteral("value"), a);
@@ -141,7 +142,7 @@ private slots:
     // Jobs queued just before the program ends are finished before it exits.
     void pendingWorkFinishesBeforeExit()
     {
-        const QString a = account("exit");
+        const QString a = account(u"exit"_s);
         Keychain keychain;
         keychain.save(QStringLiteral("value"), a);
         QVERIFY(Keychain::finishPendingWork(std::chrono::seconds(5)));
@@ -154,8 +155,8 @@ private slots:
 
     void accountsStayApart()
     {
-        const QString a = account("one");
-        const QString b = account("two");
+        const QString a = account(u"one"_s);
+        const QString b = account(u"two"_s);
         Keychain keychain;
         keychain.save(QStringLiteral("value one"), a);
         keychain.save(QStringLiteral("value two"), b);
@@ -168,13 +169,13 @@ private slots:
     {
         QTest::addColumn<QString>("value");
         QTest::newRow("non-ASCII") << QStringLiteral("tøkén-✓-🔑");
-        QTest::newRow("empty") << QString("");
+        QTest::newRow("empty") << QString(u""_s);
         QTest::newRow("long") << QString(4096, QLatin1Char('z'));
     }
     void textComesBackUnchanged()
     {
         QFETCH(QString, value);
-        const QString a = account("text");
+        const QString a = account(u"text"_s);
         Keychain keychain;
         keychain.save(value, a);
         QCOMPARE(loadFresh(a), value);
@@ -276,7 +277,7 @@ private slots:
     void lockedCopyIsNeitherReadNorJoined()
     {
         using namespace keyringfixture;
-        const QString a = account("locked");
+        const QString a = account(u"locked"_s);
         auto collection = lockedCollectionHolding(a, "old token");
         QVERIFY(collection);
 

@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
 
 using Assignments = QHash<QString, QString>;
@@ -35,7 +36,8 @@ QStringList ids(const QList<Board>& boards)
 // Two folders, F1 "Clients" and F2 "Internal" (collapsed).
 BoardSidebarOrganization twoFolders(QStringList order = {}, Assignments assignments = {})
 {
-    return BoardSidebarOrganization{order, {{"F1", "Clients", false}, {"F2", "Internal", true}}, assignments};
+    return BoardSidebarOrganization{
+        order, {{u"F1"_s, u"Clients"_s, false}, {u"F2"_s, u"Internal"_s, true}}, assignments};
 }
 
 } // namespace
@@ -60,15 +62,17 @@ private slots:
         QTest::addColumn<QStringList>("order");
         QTest::addColumn<QStringList>("available");
         QTest::addColumn<QStringList>("expected");
-        QTest::newRow("nothing stored")
-            << QStringList{} << QStringList{"b1", "b2", "b3"} << QStringList{"b1", "b2", "b3"};
+        QTest::newRow("nothing stored") << QStringList{} << QStringList{u"b1"_s, u"b2"_s, u"b3"_s}
+                                        << QStringList{u"b1"_s, u"b2"_s, u"b3"_s};
         QTest::newRow("stored first, rest in list order")
-            << QStringList{"b3", "b1"} << QStringList{"b1", "b2", "b3"} << QStringList{"b3", "b1", "b2"};
-        QTest::newRow("stale ids skipped")
-            << QStringList{"gone", "b2"} << QStringList{"b1", "b2"} << QStringList{"b2", "b1"};
+            << QStringList{u"b3"_s, u"b1"_s} << QStringList{u"b1"_s, u"b2"_s, u"b3"_s}
+            << QStringList{u"b3"_s, u"b1"_s, u"b2"_s};
+        QTest::newRow("stale ids skipped") << QStringList{u"gone"_s, u"b2"_s} << QStringList{u"b1"_s, u"b2"_s}
+                                           << QStringList{u"b2"_s, u"b1"_s};
         QTest::newRow("duplicates once")
-            << QStringList{"b2", "b2"} << QStringList{"b1", "b2", "b1"} << QStringList{"b2", "b1"};
-        QTest::newRow("no boards") << QStringList{"b1"} << QStringList{} << QStringList{};
+            << QStringList{u"b2"_s, u"b2"_s} << QStringList{u"b1"_s, u"b2"_s, u"b1"_s}
+            << QStringList{u"b2"_s, u"b1"_s};
+        QTest::newRow("no boards") << QStringList{u"b1"_s} << QStringList{} << QStringList{};
     }
     void orderedIDs()
     {
@@ -89,32 +93,32 @@ private slots:
         QTest::addColumn<Assignments>("expectedAssignments");
         const QStringList none;
         QTest::newRow("b2 before b1 in Ungrouped")
-            << none << Assignments{} << "b2" << OptText{} << OptText{"b1"} << QStringList{"b2", "b1", "b3"}
-            << Assignments{};
+            << none << Assignments{} << u"b2"_s << OptText{} << OptText{u"b1"_s}
+            << QStringList{u"b2"_s, u"b1"_s, u"b3"_s} << Assignments{};
         QTest::newRow("into a folder, no before: last")
-            << none << Assignments{{"b1", "F1"}} << "b3" << OptText{"F1"} << OptText{}
-            << QStringList{"b1", "b2", "b3"} << Assignments{{"b1", "F1"}, {"b3", "F1"}};
+            << none << Assignments{{u"b1"_s, u"F1"_s}} << u"b3"_s << OptText{u"F1"_s} << OptText{}
+            << QStringList{u"b1"_s, u"b2"_s, u"b3"_s} << Assignments{{u"b1"_s, u"F1"_s}, {u"b3"_s, u"F1"_s}};
         QTest::newRow("before a board of another section")
-            << none << Assignments{{"b1", "F1"}} << "b3" << OptText{} << OptText{"b1"}
-            << QStringList{"b3", "b1", "b2"} << Assignments{{"b1", "F1"}};
+            << none << Assignments{{u"b1"_s, u"F1"_s}} << u"b3"_s << OptText{} << OptText{u"b1"_s}
+            << QStringList{u"b3"_s, u"b1"_s, u"b2"_s} << Assignments{{u"b1"_s, u"F1"_s}};
         QTest::newRow("to Ungrouped drops the entry")
-            << none << Assignments{{"b2", "F2"}} << "b2" << OptText{} << OptText{}
-            << QStringList{"b1", "b3", "b2"} << Assignments{};
+            << none << Assignments{{u"b2"_s, u"F2"_s}} << u"b2"_s << OptText{} << OptText{}
+            << QStringList{u"b1"_s, u"b3"_s, u"b2"_s} << Assignments{};
         QTest::newRow("unknown board: nothing")
-            << QStringList{"b3"} << Assignments{{"x", "F1"}} << "x" << OptText{} << OptText{}
-            << QStringList{"b3"} << Assignments{{"x", "F1"}};
+            << QStringList{u"b3"_s} << Assignments{{u"x"_s, u"F1"_s}} << u"x"_s << OptText{} << OptText{}
+            << QStringList{u"b3"_s} << Assignments{{u"x"_s, u"F1"_s}};
         QTest::newRow("unknown folder: nothing")
-            << QStringList{"b3"} << Assignments{} << "b1" << OptText{"F9"} << OptText{} << QStringList{"b3"}
-            << Assignments{};
+            << QStringList{u"b3"_s} << Assignments{} << u"b1"_s << OptText{u"F9"_s} << OptText{}
+            << QStringList{u"b3"_s} << Assignments{};
         QTest::newRow("before itself or unknown: end")
-            << none << Assignments{} << "b1" << OptText{} << OptText{"b1"} << QStringList{"b2", "b3", "b1"}
-            << Assignments{};
+            << none << Assignments{} << u"b1"_s << OptText{} << OptText{u"b1"_s}
+            << QStringList{u"b2"_s, u"b3"_s, u"b1"_s} << Assignments{};
         QTest::newRow("before the board below: same order")
-            << none << Assignments{} << "b1" << OptText{} << OptText{"b2"} << QStringList{"b1", "b2", "b3"}
-            << Assignments{};
+            << none << Assignments{} << u"b1"_s << OptText{} << OptText{u"b2"_s}
+            << QStringList{u"b1"_s, u"b2"_s, u"b3"_s} << Assignments{};
         QTest::newRow("stale ids leave the order")
-            << QStringList{"gone", "b3"} << Assignments{} << "b1" << OptText{} << OptText{"zz"}
-            << QStringList{"b3", "b2", "b1"} << Assignments{};
+            << QStringList{u"gone"_s, u"b3"_s} << Assignments{} << u"b1"_s << OptText{} << OptText{u"zz"_s}
+            << QStringList{u"b3"_s, u"b2"_s, u"b1"_s} << Assignments{};
     }
     void move()
     {
@@ -126,7 +130,7 @@ private slots:
         QFETCH(QStringList, expectedOrder);
         QFETCH(Assignments, expectedAssignments);
         BoardSidebarOrganization org = twoFolders(order, assignments);
-        org.move(id, folder, before, {"b1", "b2", "b3"});
+        org.move(id, folder, before, {u"b1"_s, u"b2"_s, u"b3"_s});
         QCOMPARE(org.order, expectedOrder);
         QCOMPARE(org.assignments, expectedAssignments);
         QCOMPARE(org.folders, twoFolders().folders);
@@ -134,49 +138,50 @@ private slots:
 
     void folderOperations()
     {
-        BoardSidebarOrganization org =
-            twoFolders({"b1", "b2", "b3"}, {{"b1", "F1"}, {"b3", "F1"}, {"b2", "F2"}});
+        BoardSidebarOrganization org = twoFolders(
+            {u"b1"_s, u"b2"_s, u"b3"_s}, {{u"b1"_s, u"F1"_s}, {u"b3"_s, u"F1"_s}, {u"b2"_s, u"F2"_s}});
 
         // Deleting keeps the boards' places and makes them ungrouped.
-        org.deleteFolder("F1");
+        org.deleteFolder(u"F1"_s);
         QCOMPARE(org.folders.size(), 1);
-        QCOMPARE(org.assignments, (Assignments{{"b2", "F2"}}));
-        QCOMPARE(org.order, (QStringList{"b1", "b2", "b3"}));
+        QCOMPARE(org.assignments, (Assignments{{u"b2"_s, u"F2"_s}}));
+        QCOMPARE(org.order, (QStringList{u"b1"_s, u"b2"_s, u"b3"_s}));
         const BoardSidebarOrganization before = org;
-        org.deleteFolder("nope");
+        org.deleteFolder(u"nope"_s);
         QCOMPARE(org, before);
 
         // Creating trims, and a blank name makes nothing.
-        QCOMPARE(org.createFolder(" \n\t "), std::nullopt);
-        const OptText created = org.createFolder("  Clients \n");
+        QCOMPARE(org.createFolder(u" \n\t "_s), std::nullopt);
+        const OptText created = org.createFolder(u"  Clients \n"_s);
         QVERIFY(created);
-        QVERIFY(QRegularExpression("^[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}$")
+        QVERIFY(QRegularExpression(u"^[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}$"_s)
                     .match(*created)
                     .hasMatch());
-        QCOMPARE(org.folders.last(), (SidebarFolder{*created, "Clients", false}));
+        QCOMPARE(org.folders.last(), (SidebarFolder{*created, u"Clients"_s, false}));
         QCOMPARE(org.order, before.order);
         QCOMPARE(org.assignments, before.assignments);
 
         // Renaming keeps id, place and collapsed; a vanished folder is made anew.
-        org.renameFolder("F2", "  Inner ");
-        QCOMPARE(org.folders.first(), (SidebarFolder{"F2", "Inner", true}));
-        org.renameFolder("F2", "   ");
-        QCOMPARE(org.folders.first().name, QString("Inner"));
-        org.renameFolder("gone", "Again");
+        org.renameFolder(u"F2"_s, u"  Inner "_s);
+        QCOMPARE(org.folders.first(), (SidebarFolder{u"F2"_s, u"Inner"_s, true}));
+        org.renameFolder(u"F2"_s, u"   "_s);
+        QCOMPARE(org.folders.first().name, QString(u"Inner"_s));
+        org.renameFolder(u"gone"_s, u"Again"_s);
         QCOMPARE(org.folders.size(), 3);
-        QCOMPARE(org.folders.last().name, QString("Again"));
-        QVERIFY(org.folders.last().id != "gone");
+        QCOMPARE(org.folders.last().name, QString(u"Again"_s));
+        QVERIFY(org.folders.last().id != u"gone"_s);
 
-        org.toggleCollapsed("F2");
+        org.toggleCollapsed(u"F2"_s);
         QCOMPARE(org.folders.first().collapsed, false);
         const BoardSidebarOrganization afterToggle = org;
-        org.toggleCollapsed("nope");
+        org.toggleCollapsed(u"nope"_s);
         QCOMPARE(org, afterToggle);
     }
 
     void storedForm()
     {
-        const BoardSidebarOrganization org{{"b1", "b2"}, {{"F1", "Clients", false}}, {{"b2", "F1"}}};
+        const BoardSidebarOrganization org{
+            {u"b1"_s, u"b2"_s}, {{u"F1"_s, u"Clients"_s, false}}, {{u"b2"_s, u"F1"_s}}};
         const QByteArray json = org.toJson();
         QCOMPARE(json,
                  QByteArray(R"({"assignments":{"b2":"F1"},"folders":[{"collapsed":false,"id":"F1","name":)"
@@ -192,7 +197,7 @@ private slots:
         QTest::newRow("extra members ignored")
             << QByteArray(R"({"order":[],"folders":[{"id":"F","name":"n","collapsed":true,"x":1}],)"
                           R"("assignments":{"b":"F"},"v":2})")
-            << true << Assignments{{"b", "F"}};
+            << true << Assignments{{u"b"_s, u"F"_s}};
         QTest::newRow("assignment to a missing folder dropped")
             << QByteArray(R"({"order":["b"],"folders":[],"assignments":{"b":"F"}})") << true << Assignments{};
         QTest::newRow("malformed") << QByteArray(R"({"order":[)") << false << Assignments{};
@@ -224,15 +229,16 @@ private slots:
 
         // Through the settings: unreadable data is the empty arrangement and
         // stays stored as it was; it is logged and a copy is kept aside.
-        m_settings->setValue(BoardSidebarOrganization::settingsKey("u1"), json);
+        m_settings->setValue(BoardSidebarOrganization::settingsKey(u"u1"_s), json);
         if (!readable)
-            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(R"(^Stored sidebar folders are unreadable )"
-                                                                  R"(\(.+\); copied them to )"
-                                                                  R"(board-sidebar-unreadable:u1$)"));
-        const BoardSidebarOrganization loaded = BoardSidebarOrganization::load("u1", *m_settings);
+            QTest::ignoreMessage(QtWarningMsg,
+                                 QRegularExpression(uR"(^Stored sidebar folders are unreadable )"_s
+                                                    uR"(\(.+\); copied them to )"_s
+                                                    uR"(board-sidebar-unreadable:u1$)"_s));
+        const BoardSidebarOrganization loaded = BoardSidebarOrganization::load(u"u1"_s, *m_settings);
         QCOMPARE(loaded, decoded.value_or(BoardSidebarOrganization{}));
-        QCOMPARE(m_settings->value(BoardSidebarOrganization::settingsKey("u1")).toByteArray(), json);
-        const QVariant copy = m_settings->value(BoardSidebarOrganization::unreadableKey("u1"));
+        QCOMPARE(m_settings->value(BoardSidebarOrganization::settingsKey(u"u1"_s)).toByteArray(), json);
+        const QVariant copy = m_settings->value(BoardSidebarOrganization::unreadableKey(u"u1"_s));
         QCOMPARE(copy.isValid(), !readable);
         if (!readable)
             QCOMPARE(copy.toByteArray(), json);
@@ -243,8 +249,8 @@ private slots:
     // the program never reads back.
     void unreadableStoredFoldersKeptAside()
     {
-        const QString key = BoardSidebarOrganization::settingsKey("cy");
-        const QString aside = BoardSidebarOrganization::unreadableKey("cy");
+        const QString key = BoardSidebarOrganization::settingsKey(u"cy"_s);
+        const QString aside = BoardSidebarOrganization::unreadableKey(u"cy"_s);
         QCOMPARE(aside, QStringLiteral("board-sidebar-unreadable:cy"));
         const QByteArray broken =
             R"({"order":["b1"],"folders":[{"id":"F1","name":"Clients"}],"assignments":{}})";
@@ -253,25 +259,25 @@ private slots:
         SidebarArrangement model;
         QTest::ignoreMessage(
             QtWarningMsg,
-            QRegularExpression(R"(unreadable \(folders\[0\]\.collapsed: .+\); copied them to )" +
-                               QRegularExpression::escape(aside) + "$"));
-        model.setUserID(QString("cy"));
+            QRegularExpression(uR"(unreadable \(folders\[0\]\.collapsed: .+\); copied them to )"_s +
+                               QRegularExpression::escape(aside) + u"$"_s));
+        model.setUserID(QString(u"cy"_s));
         QCOMPARE(model.organization(), BoardSidebarOrganization{});
         QCOMPARE(m_settings->value(aside).toByteArray(), broken);
 
         // Shown again: logged again, but the copy is not written twice.
         model.setUserID(std::nullopt);
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("a copy is already under " +
-                                                              QRegularExpression::escape(aside) + "$"));
-        model.setUserID(QString("cy"));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"a copy is already under "_s +
+                                                              QRegularExpression::escape(aside) + u"$"_s));
+        model.setUserID(QString(u"cy"_s));
 
         // The next change overwrites the stored value; the copy stays, and is
         // never read back as the user's folders.
-        model.createFolder("Fresh");
-        QCOMPARE(BoardSidebarOrganization::load("cy", *m_settings).folders.size(), 1);
+        model.createFolder(u"Fresh"_s);
+        QCOMPARE(BoardSidebarOrganization::load(u"cy"_s, *m_settings).folders.size(), 1);
         QCOMPARE(m_settings->value(aside).toByteArray(), broken);
         model.setUserID(std::nullopt);
-        model.setUserID(QString("cy"));
+        model.setUserID(QString(u"cy"_s));
         QCOMPARE(model.organization().folders.size(), 1);
         QCOMPARE(model.organization().folders[0].name, QStringLiteral("Fresh"));
     }
@@ -298,7 +304,7 @@ private slots:
 
     void idsCannotReachOtherKeys()
     {
-        const QStringList users{"a", "a/b", "a\\b", "a%2Fb", "/", ""};
+        const QStringList users{u"a"_s, u"a/b"_s, u"a\\b"_s, u"a%2Fb"_s, u"/"_s, u""_s};
         for (qsizetype i = 0; i < users.size(); ++i)
             BoardSidebarOrganization{{QString::number(i)}, {}, {}}.save(users[i], *m_settings);
         m_settings->sync();
@@ -309,69 +315,71 @@ private slots:
                      QStringList{QString::number(i)});
 
         // A value that is not bytes reads as nothing stored.
-        m_settings->setValue(BoardSidebarOrganization::settingsKey("text"), QString(R"({"order":[]})"));
+        m_settings->setValue(BoardSidebarOrganization::settingsKey(u"text"_s), QString(uR"({"order":[]})"_s));
         QTest::ignoreMessage(QtWarningMsg,
-                             QRegularExpression(R"(^Stored sidebar folders are unreadable \(not )"
-                                                R"(stored as bytes\))"));
-        QCOMPARE(BoardSidebarOrganization::load("text", *m_settings), BoardSidebarOrganization{});
+                             QRegularExpression(uR"(^Stored sidebar folders are unreadable \(not )"_s
+                                                uR"(stored as bytes\))"_s));
+        QCOMPARE(BoardSidebarOrganization::load(u"text"_s, *m_settings), BoardSidebarOrganization{});
     }
 
     void perUserPersistence()
     {
-        const QList<Board> boards{board("b1", "One"), board("b2", "Two"), board("b3", "Three")};
+        const QList<Board> boards{board(u"b1"_s, u"One"_s), board(u"b2"_s, u"Two"_s),
+                                  board(u"b3"_s, u"Three"_s)};
         SidebarArrangement model;
         QSignalSpy changed(&model, &SidebarArrangement::organizationChanged);
 
         // Signed out: changes work but nothing is written.
-        model.createFolder("Loose");
+        model.createFolder(u"Loose"_s);
         QCOMPARE(model.organization().folders.size(), 1);
         QCOMPARE(m_settings->allKeys(), QStringList{});
 
         // Signing in loads Ann's (empty) arrangement; her changes are stored.
-        model.setUserID(QString("ann"));
+        model.setUserID(QString(u"ann"_s));
         QCOMPARE(model.organization(), BoardSidebarOrganization{});
-        QCOMPARE(model.loadedUserID(), OptText("ann"));
-        const OptText clients = model.createFolder("Clients");
-        model.move("b3", clients, std::nullopt, boards);
+        QCOMPARE(model.loadedUserID(), OptText(u"ann"_s));
+        const OptText clients = model.createFolder(u"Clients"_s);
+        model.move(u"b3"_s, clients, std::nullopt, boards);
         const BoardSidebarOrganization anns = model.organization();
-        QCOMPARE(BoardSidebarOrganization::load("ann", *m_settings), anns);
+        QCOMPARE(BoardSidebarOrganization::load(u"ann"_s, *m_settings), anns);
 
         // Bob sees his own layout; Ann's stays stored.
-        model.setUserID(QString("bob"));
+        model.setUserID(QString(u"bob"_s));
         QCOMPARE(model.organization(), BoardSidebarOrganization{});
-        model.move("b2", std::nullopt, QString("b1"), boards);
-        QCOMPARE(BoardSidebarOrganization::load("bob", *m_settings).order, (QStringList{"b2", "b1", "b3"}));
-        QCOMPARE(BoardSidebarOrganization::load("ann", *m_settings), anns);
+        model.move(u"b2"_s, std::nullopt, QString(u"b1"_s), boards);
+        QCOMPARE(BoardSidebarOrganization::load(u"bob"_s, *m_settings).order,
+                 (QStringList{u"b2"_s, u"b1"_s, u"b3"_s}));
+        QCOMPARE(BoardSidebarOrganization::load(u"ann"_s, *m_settings), anns);
 
         // Signing out writes nothing; Ann gets hers back.
         const QStringList keys = m_settings->allKeys();
         model.setUserID(std::nullopt);
         QCOMPARE(model.organization(), BoardSidebarOrganization{});
-        model.createFolder("While out");
+        model.createFolder(u"While out"_s);
         QCOMPARE(m_settings->allKeys(), keys);
-        QCOMPARE(BoardSidebarOrganization::load("bob", *m_settings).folders.size(), 0);
-        model.setUserID(QString("ann"));
+        QCOMPARE(BoardSidebarOrganization::load(u"bob"_s, *m_settings).folders.size(), 0);
+        model.setUserID(QString(u"ann"_s));
         QCOMPARE(model.organization(), anns);
         QVERIFY(changed.count() > 0);
 
         // Corrupted data reads as empty, and is left alone until a change.
-        m_settings->setValue(BoardSidebarOrganization::settingsKey("cy"), QByteArray("{not json"));
+        m_settings->setValue(BoardSidebarOrganization::settingsKey(u"cy"_s), QByteArray("{not json"));
         model.setUserID(std::nullopt);
-        model.setUserID(QString("cy"));
+        model.setUserID(QString(u"cy"_s));
         QCOMPARE(model.organization(), BoardSidebarOrganization{});
-        QCOMPARE(m_settings->value(BoardSidebarOrganization::settingsKey("cy")).toByteArray(),
+        QCOMPARE(m_settings->value(BoardSidebarOrganization::settingsKey(u"cy"_s)).toByteArray(),
                  QByteArray("{not json"));
     }
 
     void loadWritesBackCleanedValue()
     {
         const QByteArray stale = R"({"order":["b1"],"folders":[],"assignments":{"b1":"gone"}})";
-        m_settings->setValue(BoardSidebarOrganization::settingsKey("ann"), stale);
+        m_settings->setValue(BoardSidebarOrganization::settingsKey(u"ann"_s), stale);
         SidebarArrangement model;
-        model.setUserID(QString("ann"));
+        model.setUserID(QString(u"ann"_s));
         QCOMPARE(model.organization().assignments, Assignments{});
         QCOMPARE(BoardSidebarOrganization::fromJson(
-                     m_settings->value(BoardSidebarOrganization::settingsKey("ann")).toByteArray()),
+                     m_settings->value(BoardSidebarOrganization::settingsKey(u"ann"_s)).toByteArray()),
                  std::optional(model.organization()));
     }
 
@@ -380,48 +388,55 @@ private slots:
         QTest::addColumn<QString>("search");
         // One entry per section: its boards in order, "|" when its content is hidden.
         QTest::addColumn<QStringList>("expected");
-        QTest::newRow("no search") << "" << QStringList{"b5 b1", "b2", "|b3", "", "|"};
-        QTest::newRow("search opens collapsed folders") << "a" << QStringList{"b5", "b2", "b3", "", ""};
-        QTest::newRow("case-insensitive, names only") << "AL" << QStringList{"", "", "b3", "", ""};
-        QTest::newRow("repository text is not searched") << "acme" << QStringList{"", "", "", "", ""};
-        QTest::newRow("untrimmed") << " Alpha" << QStringList{"", "", "", "", ""};
-        QTest::newRow("accents count") << "e" << QStringList{"b1", "b2", "b3", "", ""};
+        QTest::newRow("no search") << u""_s << QStringList{u"b5 b1"_s, u"b2"_s, u"|b3"_s, u""_s, u"|"_s};
+        QTest::newRow("search opens collapsed folders")
+            << u"a"_s << QStringList{u"b5"_s, u"b2"_s, u"b3"_s, u""_s, u""_s};
+        QTest::newRow("case-insensitive, names only")
+            << u"AL"_s << QStringList{u""_s, u""_s, u"b3"_s, u""_s, u""_s};
+        QTest::newRow("repository text is not searched")
+            << u"acme"_s << QStringList{u""_s, u""_s, u""_s, u""_s, u""_s};
+        QTest::newRow("untrimmed") << u" Alpha"_s << QStringList{u""_s, u""_s, u""_s, u""_s, u""_s};
+        QTest::newRow("accents count") << u"e"_s << QStringList{u"b1"_s, u"b2"_s, u"b3"_s, u""_s, u""_s};
     }
     void sections()
     {
         QFETCH(QString, search);
         QFETCH(QStringList, expected);
         // b4 belongs to no listed board; "Empty" has no boards; "Closed" is collapsed and empty.
-        const QList<Board> boards{board("b1", "One"), board("b2", "Beta", QString("acme/beta")),
-                                  board("b3", "Alphabet"), board("b5", "Café"), board("b1", "Duplicate")};
-        BoardSidebarOrganization org{
-            {"b5", "b4"},
-            {{"F1", "Work", false}, {"F2", "Archive", true}, {"F3", "Empty", false}, {"F4", "Closed", true}},
-            {{"b2", "F1"}, {"b3", "F2"}, {"b4", "F1"}}};
+        const QList<Board> boards{
+            board(u"b1"_s, u"One"_s), board(u"b2"_s, u"Beta"_s, QString(u"acme/beta"_s)),
+            board(u"b3"_s, u"Alphabet"_s), board(u"b5"_s, u"Café"_s), board(u"b1"_s, u"Duplicate"_s)};
+        BoardSidebarOrganization org{{u"b5"_s, u"b4"_s},
+                                     {{u"F1"_s, u"Work"_s, false},
+                                      {u"F2"_s, u"Archive"_s, true},
+                                      {u"F3"_s, u"Empty"_s, false},
+                                      {u"F4"_s, u"Closed"_s, true}},
+                                     {{u"b2"_s, u"F1"_s}, {u"b3"_s, u"F2"_s}, {u"b4"_s, u"F1"_s}}};
         const BoardSidebarOrganization before = org;
         const QList<SidebarSection> sections = SidebarArrangement::sections(org, boards, search);
         QCOMPARE(org, before);
         QStringList actual;
         for (const SidebarSection& s : sections)
-            actual.append((s.showsContent ? QString() : QString("|")) + ids(s.boards).join(' '));
+            actual.append((s.showsContent ? QString() : QString(u"|"_s)) + ids(s.boards).join(u' '));
         QCOMPARE(actual, expected);
         QCOMPARE(sections.first().folder, std::nullopt);
-        QCOMPARE(sections.at(1).folderID(), OptText("F1"));
-        QCOMPARE(sections.at(4).folder->name, QString("Closed"));
+        QCOMPARE(sections.at(1).folderID(), OptText(u"F1"_s));
+        QCOMPARE(sections.at(4).folder->name, QString(u"Closed"_s));
     }
 
     void listMoveAndDuplicates()
     {
         // A duplicated id shows once, as its first record.
-        const QList<Board> boards{board("b1", "One"), board("b2", "Two"), board("b1", "Again")};
-        const QList<Board> ordered = SidebarArrangement::orderedBoards({}, boards, "");
-        QCOMPARE(ids(ordered), (QStringList{"b1", "b2"}));
-        QCOMPARE(ordered.first().name, QString("One"));
+        const QList<Board> boards{board(u"b1"_s, u"One"_s), board(u"b2"_s, u"Two"_s),
+                                  board(u"b1"_s, u"Again"_s)};
+        const QList<Board> ordered = SidebarArrangement::orderedBoards({}, boards, u""_s);
+        QCOMPARE(ids(ordered), (QStringList{u"b1"_s, u"b2"_s}));
+        QCOMPARE(ordered.first().name, QString(u"One"_s));
 
         // A board dropped before itself changes nothing, not even the stored order.
         SidebarArrangement model;
-        model.setUserID(QString("u"));
-        model.move("b1", std::nullopt, QString("b1"), boards);
+        model.setUserID(QString(u"u"_s));
+        model.move(u"b1"_s, std::nullopt, QString(u"b1"_s), boards);
         QCOMPARE(model.organization(), BoardSidebarOrganization{});
         QCOMPARE(m_settings->allKeys(), QStringList{});
     }
@@ -430,8 +445,8 @@ private slots:
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    app.setOrganizationName("Zelvane");
-    app.setApplicationName("Zelvane");
+    app.setOrganizationName(u"Zelvane"_s);
+    app.setApplicationName(u"Zelvane"_s);
     TestBoardSidebarOrganization test;
     return QTest::qExec(&test, argc, argv);
 }

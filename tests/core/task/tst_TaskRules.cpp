@@ -7,6 +7,7 @@
 #include <QJsonArray>
 #include <QTest>
 
+using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
 
 namespace {
@@ -68,12 +69,12 @@ void TestTaskRules::editFieldsSeedFromTheTask()
     TaskEditFields fields = TaskEditFields::of(task);
     QCOMPARE(fields.status, QStringLiteral("pending"));
     QCOMPARE(fields.description, QString());
-    QCOMPARE(fields.labelIds, (QSet<QString>{"l1"}));
+    QCOMPARE(fields.labelIds, (QSet<QString>{u"l1"_s}));
     // Label objects win over the id list, even when empty.
     task.labelObjects = QList<TaskLabel>{};
     QVERIFY(TaskEditFields::of(task).labelIds.isEmpty());
     task.assignee = QStringLiteral("legacy");
-    QCOMPARE(TaskEditFields::of(task).assignees, (QSet<QString>{"legacy"}));
+    QCOMPARE(TaskEditFields::of(task).assignees, (QSet<QString>{u"legacy"_s}));
 }
 
 void TestTaskRules::changesHoldOnlyDifferingKeys()
@@ -91,8 +92,9 @@ void TestTaskRules::changesHoldOnlyDifferingKeys()
     edited.endDate = QStringLiteral("2026-02-01");
     edited.prUrl = QString();
     edited.reviewers = {QStringLiteral("z"), QStringLiteral("y")};
-    const QJsonObject expected{
-        {"startDate", QJsonValue::Null}, {"endDate", "2026-02-01"}, {"reviewers", QJsonArray{"y", "z"}}};
+    const QJsonObject expected{{u"startDate"_s, QJsonValue::Null},
+                               {u"endDate"_s, u"2026-02-01"_s},
+                               {u"reviewers"_s, QJsonArray{u"y"_s, u"z"_s}}};
     QCOMPARE(edited.changes(base), expected);
 }
 
@@ -101,40 +103,40 @@ void TestTaskRules::cardTitle_data()
     QTest::addColumn<QStringList>("reviewers");
     QTest::addColumn<QString>("title");
     QTest::newRow("none") << QStringList{} << "Assign reviewer";
-    QTest::newRow("one member") << QStringList{"b"} << "Bob";
-    QTest::newRow("one member, one stranger") << QStringList{"x", "b"} << "Bob";
-    QTest::newRow("one stranger") << QStringList{"x"} << "1 reviewers";
-    QTest::newRow("two members") << QStringList{"b", "e"} << "2 reviewers";
-    QTest::newRow("blank name kept") << QStringList{"s"} << " ";
-    QTest::newRow("e-mail only") << QStringList{"e"} << "eve@example.org";
-    QTest::newRow("nameless") << QStringList{"n"} << "Reviewer";
+    QTest::newRow("one member") << QStringList{u"b"_s} << u"Bob"_s;
+    QTest::newRow("one member, one stranger") << QStringList{u"x"_s, u"b"_s} << u"Bob"_s;
+    QTest::newRow("one stranger") << QStringList{u"x"_s} << u"1 reviewers"_s;
+    QTest::newRow("two members") << QStringList{u"b"_s, u"e"_s} << u"2 reviewers"_s;
+    QTest::newRow("blank name kept") << QStringList{u"s"_s} << u" "_s;
+    QTest::newRow("e-mail only") << QStringList{u"e"_s} << u"eve@example.org"_s;
+    QTest::newRow("nameless") << QStringList{u"n"_s} << u"Reviewer"_s;
 }
 
 void TestTaskRules::cardTitle()
 {
     QFETCH(QStringList, reviewers);
     QFETCH(QString, title);
-    const QList<BoardMember> members{member("b", QStringLiteral("Bob")),
-                                     member("e", std::nullopt, QStringLiteral("eve@example.org")),
-                                     member("s", QStringLiteral(" ")), member("n", std::nullopt)};
+    const QList<BoardMember> members{member(u"b"_s, QStringLiteral("Bob")),
+                                     member(u"e"_s, std::nullopt, QStringLiteral("eve@example.org")),
+                                     member(u"s"_s, QStringLiteral(" ")), member(u"n"_s, std::nullopt)};
     QCOMPARE(ReviewerRules::cardTitle(reviewers, members), title);
 }
 
 void TestTaskRules::switchedKeepsOtherIds()
 {
-    QCOMPARE(ReviewerRules::switched({"x", "a", "x"}, "x", false), (QStringList{"a"}));
-    QCOMPARE(ReviewerRules::switched({"x", "a"}, "b", true), (QStringList{"x", "a", "b"}));
-    QCOMPARE(ReviewerRules::switched({"x", "a"}, "a", true), (QStringList{"x", "a"}));
+    QCOMPARE(ReviewerRules::switched({u"x"_s, u"a"_s, u"x"_s}, u"x"_s, false), (QStringList{u"a"_s}));
+    QCOMPARE(ReviewerRules::switched({u"x"_s, u"a"_s}, u"b"_s, true), (QStringList{u"x"_s, u"a"_s, u"b"_s}));
+    QCOMPARE(ReviewerRules::switched({u"x"_s, u"a"_s}, u"a"_s, true), (QStringList{u"x"_s, u"a"_s}));
 }
 
 void TestTaskRules::texts()
 {
     QCOMPARE(TaskText::statusTitle(QStringLiteral("changes_requested")), QStringLiteral("Changes Requested"));
     QCOMPARE(TaskText::statusTitle(QStringLiteral("IN_progress")), QStringLiteral("In Progress"));
-    QCOMPARE(TaskText::memberName(member("m", QStringLiteral("  Ann \n"))), QStringLiteral("Ann"));
-    QCOMPARE(TaskText::memberName(member("m", QStringLiteral("  "), QStringLiteral("a@x.org"))),
+    QCOMPARE(TaskText::memberName(member(u"m"_s, QStringLiteral("  Ann \n"))), QStringLiteral("Ann"));
+    QCOMPARE(TaskText::memberName(member(u"m"_s, QStringLiteral("  "), QStringLiteral("a@x.org"))),
              QStringLiteral("a@x.org"));
-    QCOMPARE(TaskText::memberName(member("m", std::nullopt)), QStringLiteral("Member"));
+    QCOMPARE(TaskText::memberName(member(u"m"_s, std::nullopt)), QStringLiteral("Member"));
     QVERIFY(TaskText::isOpenableAddress(QStringLiteral("https://github.com/o/r/pull/1")));
     QVERIFY(TaskText::isOpenableAddress(QStringLiteral(" HTTP://gitlab.example/g/p/-/merge_requests/2 ")));
     QVERIFY(!TaskText::isOpenableAddress(QStringLiteral("file:///etc/passwd")));

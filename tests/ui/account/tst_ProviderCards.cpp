@@ -13,6 +13,7 @@
 #include <QToolButton>
 #include <QToolTip>
 
+using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
 
 namespace {
@@ -55,21 +56,24 @@ private slots:
         QTest::addColumn<QStringList>("expected");
         const QSizeF unit(24, 24);
         QTest::newRow("empty") << "" << unit << QStringList{};
-        QTest::newRow("move then lines") << "M1 2 3 4" << unit << QStringList{"M 1 2", "L 3 4"};
-        QTest::newRow("relative move") << "m1 2 3 4" << unit << QStringList{"M 1 2", "L 4 6"};
+        QTest::newRow("move then lines") << u"M1 2 3 4"_s << unit << QStringList{u"M 1 2"_s, u"L 3 4"_s};
+        QTest::newRow("relative move") << u"m1 2 3 4"_s << unit << QStringList{u"M 1 2"_s, u"L 4 6"_s};
         QTest::newRow("relative curve")
-            << "M 10 10 c 1 1 2 2 3 3" << unit << QStringList{"M 10 10", "C 11 11 12 12 13 13"};
-        QTest::newRow("skipped letter") << "M 0 0 L 10 10" << unit << QStringList{"M 0 0", "L 10 10"};
+            << u"M 10 10 c 1 1 2 2 3 3"_s << unit << QStringList{u"M 10 10"_s, u"C 11 11 12 12 13 13"_s};
+        QTest::newRow("skipped letter")
+            << u"M 0 0 L 10 10"_s << unit << QStringList{u"M 0 0"_s, u"L 10 10"_s};
         QTest::newRow("glued numbers")
-            << "M1.5.25-.5-2.25" << unit << QStringList{"M 1.5 0.25", "L -0.5 -2.25"};
-        QTest::newRow("no exponent") << "M1e-3" << unit << QStringList{"M 1 -3"};
+            << u"M1.5.25-.5-2.25"_s << unit << QStringList{u"M 1.5 0.25"_s, u"L -0.5 -2.25"_s};
+        QTest::newRow("no exponent") << u"M1e-3"_s << unit << QStringList{u"M 1 -3"_s};
         QTest::newRow("relative after close")
-            << "M0 0 4 0 4 4zm1 1" << unit << QStringList{"M 0 0", "L 4 0", "L 4 4", "L 0 0", "M 5 5"};
-        QTest::newRow("scale by the short side") << "M12 12" << QSizeF(48, 24) << QStringList{"M 12 12"};
-        QTest::newRow("tall") << "M12 12" << QSizeF(24, 48) << QStringList{"M 12 12"};
-        QTest::newRow("double") << "M12 12" << QSizeF(48, 48) << QStringList{"M 24 24"};
-        QTest::newRow("collapsed") << "M12 12 3 4" << QSizeF(0, 30) << QStringList{"M 0 0", "L 0 0"};
-        QTest::newRow("ends mid-point") << "M1 2 3" << unit << QStringList{"M 1 2", "L 3 0"};
+            << u"M0 0 4 0 4 4zm1 1"_s << unit
+            << QStringList{u"M 0 0"_s, u"L 4 0"_s, u"L 4 4"_s, u"L 0 0"_s, u"M 5 5"_s};
+        QTest::newRow("scale by the short side")
+            << u"M12 12"_s << QSizeF(48, 24) << QStringList{u"M 12 12"_s};
+        QTest::newRow("tall") << u"M12 12"_s << QSizeF(24, 48) << QStringList{u"M 12 12"_s};
+        QTest::newRow("double") << u"M12 12"_s << QSizeF(48, 48) << QStringList{u"M 24 24"_s};
+        QTest::newRow("collapsed") << u"M12 12 3 4"_s << QSizeF(0, 30) << QStringList{u"M 0 0"_s, u"L 0 0"_s};
+        QTest::newRow("ends mid-point") << u"M1 2 3"_s << unit << QStringList{u"M 1 2"_s, u"L 3 0"_s};
     }
     void logoPath()
     {
@@ -88,8 +92,8 @@ private slots:
         QCOMPARE(gl.last(), QStringLiteral("L 12 21.8"));
         const QStringList gh = elements(LogoShape(LogoShape::github()).path(QRectF(0, 0, 24, 24)));
         QVERIFY(gh.first().startsWith(QLatin1String("M ")));
-        QCOMPARE(gh.filter(QRegularExpression("^M ")).size(), 1);
-        QCOMPARE(gh.filter(QRegularExpression("^L ")).size(), 0);
+        QCOMPARE(gh.filter(QRegularExpression(u"^M "_s)).size(), 1);
+        QCOMPARE(gh.filter(QRegularExpression(u"^L "_s)).size(), 0);
         // Both marks stay inside the box.
         for (const QString& text : {LogoShape::github(), LogoShape::gitlab()}) {
             const QRectF bounds = LogoShape(text).path(QRectF(0, 0, 24, 24)).boundingRect();
@@ -143,13 +147,13 @@ private slots:
             f.state->setGithubStatus(value);
         ProviderConnectionCard card(*f.state, provider);
         card.resize(420, 300);
-        auto* connectedAs = card.findChild<QLabel*>("connectedAs");
+        auto* connectedAs = card.findChild<QLabel*>(u"connectedAs"_s);
         QCOMPARE(connectedAs->isVisibleTo(&card) ? connectedAs->text() : QString(), shown);
-        QCOMPARE(card.findChild<QWidget*>("connectButton")->isVisibleTo(&card), shown.isEmpty());
+        QCOMPARE(card.findChild<QWidget*>(u"connectButton"_s)->isVisibleTo(&card), shown.isEmpty());
         if (shown.isEmpty()) {
             // Connecting opens the service's page for the card's own word.
-            AccountFixture::click(card.findChild<QWidget*>("connectButton"));
-            QCOMPARE(f.opened, QList<QUrl>{f.state->websiteURL("/api/user/" + provider + "/start")});
+            AccountFixture::click(card.findChild<QWidget*>(u"connectButton"_s));
+            QCOMPARE(f.opened, QList<QUrl>{f.state->websiteURL(u"/api/user/"_s + provider + u"/start"_s)});
         }
     }
 
@@ -164,9 +168,9 @@ private slots:
         ProviderConnectionCard card(*f.state, QStringLiteral("github"));
         card.resize(420, 500);
         card.show();
-        auto* disclosure = card.findChild<QToolButton*>("reposDisclosure");
+        auto* disclosure = card.findChild<QToolButton*>(u"reposDisclosure"_s);
         QCOMPARE(disclosure->text(), QStringLiteral("Repositories (3)"));
-        auto* list = card.findChild<RepositoryListView*>("repoList");
+        auto* list = card.findChild<RepositoryListView*>(u"repoList"_s);
         QVERIFY(!list->isVisible());
         // A screen reader hears a button that can be expanded, and whether
         // it is.
@@ -180,13 +184,13 @@ private slots:
         QVERIFY(face->state().expanded);
         QCOMPARE(list->count(), 3);
         QVERIFY(list->linkRect(2).isEmpty()); // "unknown" has no page
-        auto* filter = card.findChild<QLineEdit*>("repoFilter");
+        auto* filter = card.findChild<QLineEdit*>(u"repoFilter"_s);
         for (const QString& text : {QStringLiteral("API"), QStringLiteral("api")}) {
             filter->setText(text);
             QCOMPARE(list->count(), 1);
         }
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->linkRect(0).center());
-        QCOMPARE(f.opened, QList<QUrl>{QUrl("https://github.com/acme/my-api")});
+        QCOMPARE(f.opened, QList<QUrl>{QUrl(u"https://github.com/acme/my-api"_s)});
         filter->setText(QStringLiteral("zzz"));
         QCOMPARE(list->count(), 0);
         QCOMPARE(disclosure->text(), QStringLiteral("Repositories (3)"));
@@ -211,9 +215,9 @@ private slots:
         card.resize(420, 500);
         card.show();
         QVERIFY(QTest::qWaitForWindowActive(&card));
-        card.findChild<QToolButton*>("reposDisclosure")->click();
-        auto* filter = card.findChild<QLineEdit*>("repoFilter");
-        auto* list = card.findChild<RepositoryListView*>("repoList");
+        card.findChild<QToolButton*>(u"reposDisclosure"_s)->click();
+        auto* filter = card.findChild<QLineEdit*>(u"repoFilter"_s);
+        auto* list = card.findChild<RepositoryListView*>(u"repoList"_s);
         filter->setFocus();
         QTest::keyClick(filter, Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), list);
@@ -236,11 +240,11 @@ private slots:
         QTest::keyClick(list, Qt::Key_Return);
         QTest::keyClick(list, Qt::Key_Up);
         QTest::keyClick(list, Qt::Key_Space);
-        QCOMPARE(f.opened,
-                 (QList<QUrl>{QUrl("https://github.com/acme/web"), QUrl("https://github.com/acme/api")}));
+        QCOMPARE(f.opened, (QList<QUrl>{QUrl(u"https://github.com/acme/web"_s),
+                                        QUrl(u"https://github.com/acme/api"_s)}));
         face->child(2)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
         QCOMPARE(f.opened.size(), 3);
-        QCOMPARE(f.opened.last(), QUrl("https://github.com/acme/web"));
+        QCOMPARE(f.opened.last(), QUrl(u"https://github.com/acme/web"_s));
 
         // A list without a link to open is no Tab stop.
         filter->setText(QStringLiteral("unknown"));
@@ -293,34 +297,34 @@ private slots:
         }
         awaitTask(f.state->restoreSession());
         if (fails)
-            f.server.route("POST", "/api/user/github/disconnect",
+            f.server.route("POST", u"/api/user/github/disconnect"_s,
                            FakeService::errorReply(502, QStringLiteral("GitHub is unreachable")));
         QWidget window;
         auto* card = new ProviderConnectionCard(*f.state, provider, &window);
         window.resize(420, 300);
         window.show();
-        const QString title = provider == QLatin1String("github") ? "GitHub" : "GitLab";
+        const QString title = provider == QLatin1String("github") ? u"GitHub"_s : u"GitLab"_s;
         // Heard apart from its card, the button names what it disconnects.
-        QCOMPARE(QAccessible::queryAccessibleInterface(card->findChild<QWidget*>("disconnectButton"))
+        QCOMPARE(QAccessible::queryAccessibleInterface(card->findChild<QWidget*>(u"disconnectButton"_s))
                      ->text(QAccessible::Name),
-                 "Disconnect " + title);
-        AccountFixture::click(card->findChild<QWidget*>("disconnectButton"));
-        auto* box = card->findChild<QMessageBox*>("disconnectConfirmation");
+                 u"Disconnect "_s + title);
+        AccountFixture::click(card->findChild<QWidget*>(u"disconnectButton"_s));
+        auto* box = card->findChild<QMessageBox*>(u"disconnectConfirmation"_s);
         QVERIFY(box);
-        QCOMPARE(box->text(), "Disconnect " + title + "? PR actions stop working until you reconnect.");
+        QCOMPARE(box->text(), u"Disconnect "_s + title + u"? PR actions stop working until you reconnect."_s);
         QList<QAbstractButton*> buttons = box->buttons();
         auto* confirm = *std::find_if(buttons.begin(), buttons.end(), [](QAbstractButton* b) {
             return b->text() == QLatin1String("Disconnect");
         });
         confirm->click();
         if (fails) {
-            auto* error = card->findChild<QLabel*>("errorText");
+            auto* error = card->findChild<QLabel*>(u"errorText"_s);
             QTRY_VERIFY(error->isVisibleTo(card));
             QCOMPARE(error->text(), QStringLiteral("GitHub is unreachable"));
-            QVERIFY(card->findChild<QWidget*>("connectedAs")->isVisibleTo(card));
+            QVERIFY(card->findChild<QWidget*>(u"connectedAs"_s)->isVisibleTo(card));
             return;
         }
-        QTRY_VERIFY(card->findChild<QWidget*>("connectButton")->isVisibleTo(card));
+        QTRY_VERIFY(card->findChild<QWidget*>(u"connectButton"_s)->isVisibleTo(card));
         QVERIFY(!(provider == QLatin1String("github") ? user->github : user->gitlab).connected);
     }
 };

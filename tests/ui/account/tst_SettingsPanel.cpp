@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPointer>
 
+using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
 
 class TestSettingsPanel : public QObject {
@@ -49,14 +50,16 @@ private slots:
         QTest::addColumn<QString>("search");
         QTest::addColumn<QStringList>("rows");
         QTest::addColumn<QStringList>("headings");
-        const QStringList all{"profile", "gitConnect", "security", "legal", "boardSettings", "members"};
-        const QStringList groups{"Account", "About", "This Board"};
+        const QStringList all{u"profile"_s, u"gitConnect"_s,    u"security"_s,
+                              u"legal"_s,   u"boardSettings"_s, u"members"_s};
+        const QStringList groups{u"Account"_s, u"About"_s, u"This Board"_s};
         QTest::newRow("empty") << "" << all << groups;
-        QTest::newRow("capitals") << "GIT" << QStringList{"gitConnect"} << QStringList{"Account"};
-        QTest::newRow("keywords") << "sign out" << QStringList{"security"} << QStringList{"Account"};
-        QTest::newRow("share") << "share" << QStringList{"members"} << QStringList{"This Board"};
-        QTest::newRow("eula") << "eula" << QStringList{"legal"} << QStringList{"About"};
-        QTest::newRow("title") << "board" << QStringList{"boardSettings"} << QStringList{"This Board"};
+        QTest::newRow("capitals") << u"GIT"_s << QStringList{u"gitConnect"_s} << QStringList{u"Account"_s};
+        QTest::newRow("keywords") << u"sign out"_s << QStringList{u"security"_s} << QStringList{u"Account"_s};
+        QTest::newRow("share") << u"share"_s << QStringList{u"members"_s} << QStringList{u"This Board"_s};
+        QTest::newRow("eula") << u"eula"_s << QStringList{u"legal"_s} << QStringList{u"About"_s};
+        QTest::newRow("title") << u"board"_s << QStringList{u"boardSettings"_s}
+                               << QStringList{u"This Board"_s};
         QTest::newRow("one blank") << " " << all << groups;
         QTest::newRow("nothing") << "zzz" << QStringList{} << QStringList{};
     }
@@ -70,12 +73,12 @@ private slots:
         f.state->navigator().setBoardPane(BoardPane::profile);
         QWidget* panel = f.panel();
         QVERIFY(panel);
-        f.find<QLineEdit>("settingsSearch")->setText(search);
+        f.find<QLineEdit>(u"settingsSearch"_s)->setText(search);
         QCOMPARE(TestSettingsPanel::rows(panel), rows);
         QCOMPARE(TestSettingsPanel::headings(panel), headings);
         // The filter never changes the pane shown.
         QCOMPARE(f.settingsPane(), std::optional<BoardPane>(BoardPane::profile));
-        QCOMPARE(detailPage(panel)->findChild<QWidget*>("profilePage") != nullptr, true);
+        QCOMPARE(detailPage(panel)->findChild<QWidget*>(u"profilePage"_s) != nullptr, true);
     }
 
     // Choosing another pane rebuilds the page only: the panel, its search
@@ -86,18 +89,18 @@ private slots:
         f.showSignedIn();
         f.state->navigator().setBoardPane(BoardPane::profile);
         QPointer<QWidget> panel = f.panel();
-        QPointer<QWidget> profile = panel->findChild<QWidget*>("profilePage");
+        QPointer<QWidget> profile = panel->findChild<QWidget*>(u"profilePage"_s);
         QVERIFY(profile);
-        f.find<QLineEdit>("settingsSearch")->setText("l");
-        AccountFixture::click(f.find("settingsRow-legal"));
+        f.find<QLineEdit>(u"settingsSearch"_s)->setText(u"l"_s);
+        AccountFixture::click(f.find(u"settingsRow-legal"_s));
         QCOMPARE(f.settingsPane(), std::optional<BoardPane>(BoardPane::legal));
         QCOMPARE(f.panel(), panel.data());
-        QCOMPARE(f.find<QLineEdit>("settingsSearch")->text(), QStringLiteral("l"));
-        QVERIFY(f.find("legalPage"));
+        QCOMPARE(f.find<QLineEdit>(u"settingsSearch"_s)->text(), QStringLiteral("l"));
+        QVERIFY(f.find(u"legalPage"_s));
         QTRY_VERIFY(!profile);
-        QVERIFY(f.find<QAbstractButton>("settingsRow-legal")->isChecked());
+        QVERIFY(f.find<QAbstractButton>(u"settingsRow-legal"_s)->isChecked());
         // The rows are heard as page tabs, the pane on show the selected one.
-        QAccessibleInterface* legal = QAccessible::queryAccessibleInterface(f.find("settingsRow-legal"));
+        QAccessibleInterface* legal = QAccessible::queryAccessibleInterface(f.find(u"settingsRow-legal"_s));
         QCOMPARE(legal->role(), QAccessible::PageTab);
         QVERIFY(legal->state().selected);
         QVERIFY(!legal->state().checkable);
@@ -105,7 +108,7 @@ private slots:
         // A pane asked for from outside (a menu) goes to the same panel.
         f.state->navigator().setBoardPane(BoardPane::security);
         QCOMPARE(f.panel(), panel.data());
-        QVERIFY(f.find("securityPage"));
+        QVERIFY(f.find(u"securityPage"_s));
         QCOMPARE(f.state->navigator().boardPane(), BoardPane(BoardPane::workspace));
     }
 
@@ -117,22 +120,22 @@ private slots:
         auto* panel = qobject_cast<SettingsPanel*>(f.panel());
         QVERIFY(panel);
         // Compact shows as the sidebar's width.
-        const auto sidebarWidth = [&] { return f.find("settingsSidebar")->width(); };
+        const auto sidebarWidth = [&] { return f.find(u"settingsSidebar"_s)->width(); };
         QCOMPARE(sidebarWidth(), SettingsPanel::sidebarWidth);
-        f.find<QLineEdit>("settingsSearch")->setText("git");
-        QCOMPARE(rows(panel), QStringList{"gitConnect"});
+        f.find<QLineEdit>(u"settingsSearch"_s)->setText(u"git"_s);
+        QCOMPARE(rows(panel), QStringList{u"gitConnect"_s});
         // The content row is the panel (window − 48) less its 1-pixel border
         // on each side: 689 → 639, just compact; 690 → 640, not.
         f.window->resize(689, 700);
         QTRY_COMPARE(sidebarWidth(), SettingsPanel::compactSidebarWidth);
-        QVERIFY(f.find("settingsSearch")->isHidden());
+        QVERIFY(f.find(u"settingsSearch"_s)->isHidden());
         QCOMPARE(rows(panel).size(), 6);
         QVERIFY(headings(panel).isEmpty());
         f.window->resize(690, 700);
         QTRY_COMPARE(sidebarWidth(), SettingsPanel::sidebarWidth);
-        QCOMPARE(f.find("settingsContent")->width(), SettingsPanel::compactBelow);
-        QCOMPARE(f.find<QLineEdit>("settingsSearch")->text(), QStringLiteral("git"));
-        QCOMPARE(rows(panel), QStringList{"gitConnect"});
+        QCOMPARE(f.find(u"settingsContent"_s)->width(), SettingsPanel::compactBelow);
+        QCOMPARE(f.find<QLineEdit>(u"settingsSearch"_s)->text(), QStringLiteral("git"));
+        QCOMPARE(rows(panel), QStringList{u"gitConnect"_s});
     }
 
     void boardPages()
@@ -152,17 +155,17 @@ private slots:
             return empty && !empty->isHidden() ? empty->title() : QString();
         };
         QCOMPARE(title(), QStringLiteral("Select a board first"));
-        const QString first = f.openBoard("Roadmap");
-        QVERIFY(f.find("membersPage-" + first));
+        const QString first = f.openBoard(u"Roadmap"_s);
+        QVERIFY(f.find(u"membersPage-"_s + first));
         QCOMPARE(built, 1);
         // The store still belongs to the first board while the second is selected.
-        const QString second = f.service.addBoard("Launch", f.userId);
+        const QString second = f.service.addBoard(u"Launch"_s, f.userId);
         awaitTask(f.state->loadBoards());
         f.state->setSelectedBoardID(second);
         QTRY_COMPARE(title(), QStringLiteral("Select a board first"));
         auto secondStore = std::make_unique<BoardStore>(second, *f.api);
         f.state->setActiveStore(secondStore.get());
-        QTRY_VERIFY(f.find("membersPage-" + second));
+        QTRY_VERIFY(f.find(u"membersPage-"_s + second));
         QCOMPARE(built, 2);
         // A board-list reload keeps the page.
         awaitTask(f.state->loadBoards());
@@ -186,12 +189,12 @@ private slots:
         f.state->navigator().setBoardPane(BoardPane::gitConnect);
         QVERIFY(f.panel());
         if (how == QLatin1String("escape")) {
-            QLineEdit* search = f.find<QLineEdit>("settingsSearch");
+            QLineEdit* search = f.find<QLineEdit>(u"settingsSearch"_s);
             search->setFocus();
             QTest::keyClick(search, Qt::Key_Escape);
         } else {
-            QCOMPARE(f.find("closeSettings")->accessibleName(), QStringLiteral("Close Settings"));
-            AccountFixture::click(f.find("closeSettings"));
+            QCOMPARE(f.find(u"closeSettings"_s)->accessibleName(), QStringLiteral("Close Settings"));
+            AccountFixture::click(f.find(u"closeSettings"_s));
         }
         QCOMPARE(f.settingsPane(), std::nullopt);
         QCOMPARE(f.shownPanel(), ContentView::Panel::none);
@@ -203,8 +206,8 @@ private slots:
         AccountFixture f;
         f.showSignedIn();
         f.state->navigator().setBoardPane(BoardPane::security);
-        QCOMPARE(f.find<QLabel>("userEmail")->text(), QStringLiteral("ada@example.org"));
-        AccountFixture::click(f.find("signOutButton"));
+        QCOMPARE(f.find<QLabel>(u"userEmail"_s)->text(), QStringLiteral("ada@example.org"));
+        AccountFixture::click(f.find(u"signOutButton"_s));
         QCOMPARE(f.shownPanel(), ContentView::Panel::none);
         QTRY_COMPARE(f.state->authState(), AppState::AuthState::signedOut);
         QVERIFY(!f.service.hasSession(f.token));

@@ -11,6 +11,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
 
 class TestBoardControlBar : public QObject {
@@ -56,10 +57,10 @@ private slots:
         BoardControlBar bar(*f.state, board);
         bar.show();
         const std::pair<BoardControlBar::Density, QString> steps[] = {
-            {BoardControlBar::Density::full, "TTTTTTTTT"},
-            {BoardControlBar::Density::compact, "ITTIIITTI"},
-            {BoardControlBar::Density::icons, "IIIIIIITI"},
-            {BoardControlBar::Density::minimal, "IIIIIIIII"},
+            {BoardControlBar::Density::full, u"TTTTTTTTT"_s},
+            {BoardControlBar::Density::compact, u"ITTIIITTI"_s},
+            {BoardControlBar::Density::icons, u"IIIIIIITI"_s},
+            {BoardControlBar::Density::minimal, u"IIIIIIIII"_s},
         };
         for (const auto& [density, expected] : steps) {
             bar.resize(bar.idealWidth(density), bar.sizeHint().height());
@@ -120,7 +121,7 @@ private slots:
         grid->trigger();
         QVERIFY(!grid->isChecked());
         QTRY_COMPARE(f.service.state.board(id)->viewMode, QStringLiteral("grid"));
-        QTRY_COMPARE(f.state->boards().first().viewMode, std::optional<QString>("grid"));
+        QTRY_COMPARE(f.state->boards().first().viewMode, std::optional<QString>(u"grid"_s));
     }
 
     // A refused change shows nothing: no banner, no board-list error, the

@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
 
 class TestBoardExporter : public QObject {
@@ -69,8 +70,8 @@ private slots:
     void pngAtTwiceTheSize()
     {
         const QSizeF points = ExportedBoard::make(*f->store, board(), {}).size();
-        BoardExporter::write(*f->store, board(), {}, BoardExportFormat::png, path("b.png"));
-        QImageReader reader(path("b.png"));
+        BoardExporter::write(*f->store, board(), {}, BoardExportFormat::png, path(u"b.png"_s));
+        QImageReader reader(path(u"b.png"_s));
         QCOMPARE(reader.size(), (points * 2).toSize());
     }
 
@@ -78,8 +79,8 @@ private slots:
     void pdfOnePage()
     {
         const QSizeF points = ExportedBoard::make(*f->store, board(), {}).size();
-        BoardExporter::write(*f->store, board(), {}, BoardExportFormat::pdf, path("b.pdf"));
-        QFile file(path("b.pdf"));
+        BoardExporter::write(*f->store, board(), {}, BoardExportFormat::pdf, path(u"b.pdf"_s));
+        QFile file(path(u"b.pdf"_s));
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray pdf = file.readAll();
         QVERIFY(pdf.startsWith("%PDF"));
@@ -143,8 +144,7 @@ private slots:
                                << "Sprint 12.png";
         QTest::newRow("slash") << "Q1/Q2 plan"
                                << "Q1-Q2 plan.png";
-        QTest::newRow("control and NUL") << QStringLiteral("a\tb") + QChar(0) + "c"
-                                         << "a-b-c.png";
+        QTest::newRow("control and NUL") << QStringLiteral("a\tb") + QChar(0) + u"c"_s << u"a-b-c.png"_s;
         QTest::newRow("leading dots") << "..hidden"
                                       << "hidden.png";
         QTest::newRow("nothing left") << "..."
@@ -164,7 +164,7 @@ private slots:
     // A failed write leaves the earlier file as it was and tells why.
     void failedWriteKeepsEarlierFile()
     {
-        const QString target = path("keep.png");
+        const QString target = path(u"keep.png"_s);
         QFile old(target);
         QVERIFY(old.open(QIODevice::WriteOnly));
         old.write("earlier picture");
@@ -210,12 +210,12 @@ private slots:
         QVERIFY(dialog->selectedFiles().value(0).endsWith(QStringLiteral("Sprint 12.png")));
         // It starts in the user's own folders, not the program's working one.
         QVERIFY(dialog->directory().absolutePath().startsWith(QDir::homePath()));
-        emit dialog->fileSelected(dir.filePath("nowhere/x.png"));
+        emit dialog->fileSelected(dir.filePath(u"nowhere/x.png"_s));
         QVERIFY(f->store->error().value_or(QString()).startsWith(QStringLiteral("Export failed: ")));
         f->store->setError(std::nullopt);
-        emit dialog->fileSelected(path("ok.png"));
+        emit dialog->fileSelected(path(u"ok.png"_s));
         QVERIFY(!f->store->error());
-        QVERIFY(QFile::exists(path("ok.png")));
+        QVERIFY(QFile::exists(path(u"ok.png"_s)));
         dialog->reject();
     }
 
@@ -227,14 +227,14 @@ private slots:
         BoardExporter::exportBoard(&parent, *f->store, board(), {}, BoardExportFormat::pdf);
         auto* dialog = parent.findChild<QFileDialog*>(QStringLiteral("boardExportDialog"));
         QVERIFY(dialog);
-        emit dialog->fileSelected(path("plan.png"));
-        QVERIFY(!QFile::exists(path("plan.png")));
-        QFile written(path("plan.png.pdf"));
+        emit dialog->fileSelected(path(u"plan.png"_s));
+        QVERIFY(!QFile::exists(path(u"plan.png"_s)));
+        QFile written(path(u"plan.png.pdf"_s));
         QVERIFY(written.open(QIODevice::ReadOnly));
         QVERIFY(written.read(5) == "%PDF-");
-        emit dialog->fileSelected(path("Plan.PDF"));
-        QVERIFY(QFile::exists(path("Plan.PDF")));
-        QVERIFY(!QFile::exists(path("Plan.PDF.pdf")));
+        emit dialog->fileSelected(path(u"Plan.PDF"_s));
+        QVERIFY(QFile::exists(path(u"Plan.PDF"_s)));
+        QVERIFY(!QFile::exists(path(u"Plan.PDF.pdf"_s)));
         dialog->reject();
     }
 };

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
+using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
 
 namespace {
@@ -222,9 +223,9 @@ private slots:
         std::unique_ptr<QWidget> otherWindow;
         auto* marked = new QWidget(m_background);
         marked->setGeometry(40, 120, 80, 80); // covers `at`
-        if (how == "hidden") {
+        if (how == u"hidden"_s) {
             marked->hide();
-        } else if (how == "other window") {
+        } else if (how == u"other window"_s) {
             delete marked;
             otherWindow = std::make_unique<QWidget>();
             otherWindow->resize(600, 400);
@@ -241,7 +242,7 @@ private slots:
             clip->show();
         }
         marked->show();
-        if (how == "hidden")
+        if (how == u"hidden"_s)
             marked->hide();
         boardPanExcluded(marked, m_controller.get());
 

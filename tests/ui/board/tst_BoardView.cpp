@@ -26,6 +26,7 @@
 #include <QTest>
 #include <QTimer>
 
+using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
 
 namespace {
@@ -70,7 +71,7 @@ private slots:
         QStringList names;
         for (ColumnView* c : columns->columnViews())
             names << c->column().name;
-        QCOMPARE(names, (QStringList{"To Do", "Doing", "Done"}));
+        QCOMPARE(names, (QStringList{u"To Do"_s, u"Doing"_s, u"Done"_s}));
         QCOMPARE(columns->columnView(f.todo)->visibleTasks().tasks.size(), 1);
         QCOMPARE(f.find<QLabel>(QStringLiteral("boardTitle"))->text(), QStringLiteral("Roadmap"));
         QVERIFY(
@@ -146,7 +147,7 @@ private slots:
             drainEvents();
             f.window->grab().save(QStringLiteral("%1/panel-%2.png").arg(folder, scheme));
             view->closeSidePanel();
-            awaitTask(f.app.state->updateBoard(f.boardId, QJsonObject{{"viewMode", "grid"}}));
+            awaitTask(f.app.state->updateBoard(f.boardId, QJsonObject{{u"viewMode"_s, u"grid"_s}}));
             QTRY_VERIFY(f.find<QWidget>(QStringLiteral("gridBoard")));
             drainEvents();
             for (int zoom : {50, 100, 200}) {
@@ -163,9 +164,9 @@ private slots:
     {
         QTest::addColumn<QStringList>("types"); // "" normal, "pull_request", "pr_merged"
         QTest::addColumn<int>("expected");      // index of the chosen column, -1 none
-        QTest::newRow("pull request, normal") << QStringList{"pull_request", ""} << 1;
-        QTest::newRow("managed, pull request") << QStringList{"pr_merged", "pull_request"} << 1;
-        QTest::newRow("only managed") << QStringList{"pr_merged", "pr_closed"} << -1;
+        QTest::newRow("pull request, normal") << QStringList{u"pull_request"_s, u""_s} << 1;
+        QTest::newRow("managed, pull request") << QStringList{u"pr_merged"_s, u"pull_request"_s} << 1;
+        QTest::newRow("only managed") << QStringList{u"pr_merged"_s, u"pr_closed"_s} << -1;
         QTest::newRow("no columns") << QStringList{} << -1;
     }
     void addTaskColumn()
@@ -284,7 +285,7 @@ private slots:
         };
         BoardView* view = f.open();
         f.app.state->navigator().setPendingTaskId(QStringLiteral("elsewhere"));
-        QCOMPARE(f.app.state->navigator().pendingTaskId(), std::optional<QString>("elsewhere"));
+        QCOMPARE(f.app.state->navigator().pendingTaskId(), std::optional<QString>(u"elsewhere"_s));
         // Swap a task for another: the count stays 1.
         awaitTask(view->store().deleteTask(first));
         const QString second = f.addTask(f.todo, QStringLiteral("Second"));
@@ -292,7 +293,7 @@ private slots:
         QCOMPARE(f.app.state->navigator().pendingTaskId(), std::optional<QString>(second));
         f.reload();
         QCOMPARE(f.app.state->navigator().pendingTaskId(), std::nullopt);
-        QCOMPARE(previewed, QStringList{"Second"});
+        QCOMPARE(previewed, QStringList{u"Second"_s});
     }
 
     // Commands are reset before they run, so the same one twice runs twice.
@@ -320,7 +321,7 @@ private slots:
         // The board opens at 100 %: the column is as wide on screen as its
         // unscaled width.
         auto gate = std::make_shared<ReplyGate>();
-        f.app.server.route("PUT", "/api/brevant/columns", [&f, gate](const RecordedRequest& r) {
+        f.app.server.route("PUT", u"/api/brevant/columns"_s, [&f, gate](const RecordedRequest& r) {
             ScriptedReply reply = f.app.service.handle(r);
             reply.gate = gate;
             return reply;
@@ -425,7 +426,7 @@ private slots:
         QStringList texts;
         for (QAction* a : menu->actions())
             texts << a->text();
-        QVERIFY2(texts.contains(QStringLiteral("Move to R&&D")), qPrintable(texts.join(",")));
+        QVERIFY2(texts.contains(QStringLiteral("Move to R&&D")), qPrintable(texts.join(u","_s)));
         menu->close();
         Q_UNUSED(view);
     }
@@ -471,10 +472,10 @@ private slots:
             }
             return order;
         };
-        QCOMPARE(columnOrder(), (QStringList{"To Do", "Doing", "Done"}));
+        QCOMPARE(columnOrder(), (QStringList{u"To Do"_s, u"Doing"_s, u"Done"_s}));
         awaitTask(view->store().reorderColumn(f.done, f.todo));
         QTRY_COMPARE(view->store().columns().first().id, f.done);
-        QCOMPARE(columnOrder(), (QStringList{"Done", "To Do", "Doing"}));
+        QCOMPARE(columnOrder(), (QStringList{u"Done"_s, u"To Do"_s, u"Doing"_s}));
     }
 
     // "Delete Task" in a card's menu deletes the task; when a teammate got

@@ -11,6 +11,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
 
 class TestBoardZoomControl : public QObject {
@@ -51,7 +52,7 @@ private slots:
     void layoutAndTexts()
     {
         show(100);
-        QCOMPARE(shownPercent(), "100%");
+        QCOMPARE(shownPercent(), u"100%"_s);
         QCOMPARE(control->findChild<QAbstractButton*>(QStringLiteral("zoomOutButton"))->size(),
                  QSize(24, 24));
         QCOMPARE(control->findChild<QAbstractButton*>(QStringLiteral("resetButton"))->size(), QSize(40, 24));
@@ -59,30 +60,30 @@ private slots:
         // Inset 4 around, 2 between.
         QCOMPARE(control->sizeHint(), QSize(4 + 24 + 2 + 40 + 2 + 24 + 4, 32));
         QCOMPARE(control->findChild<QAbstractButton*>(QStringLiteral("zoomOutButton"))->toolTip(),
-                 "Zoom out (Ctrl -)");
+                 u"Zoom out (Ctrl -)"_s);
         QCOMPARE(control->findChild<QAbstractButton*>(QStringLiteral("resetButton"))->toolTip(),
-                 "Reset to 100% (Ctrl 0)");
+                 u"Reset to 100% (Ctrl 0)"_s);
         QCOMPARE(control->findChild<QAbstractButton*>(QStringLiteral("zoomInButton"))->toolTip(),
-                 "Zoom in (Ctrl +)");
+                 u"Zoom in (Ctrl +)"_s);
         QCOMPARE(control->findChild<QAbstractButton*>(QStringLiteral("zoomOutButton"))->accessibleName(),
-                 "Zoom out");
+                 u"Zoom out"_s);
         QCOMPARE(control->findChild<QAbstractButton*>(QStringLiteral("zoomInButton"))->accessibleName(),
-                 "Zoom in");
+                 u"Zoom in"_s);
         QCOMPARE(control->findChild<QAbstractButton*>(QStringLiteral("resetButton"))->accessibleName(),
-                 "Zoom 100 percent. Reset to 100 percent");
+                 u"Zoom 100 percent. Reset to 100 percent"_s);
     }
 
     void clicksStepFromTheShownValue()
     {
         show(73); // shown unchanged, never snapped
-        QCOMPARE(shownPercent(), "73%");
+        QCOMPARE(shownPercent(), u"73%"_s);
         QSignalSpy changes(control, &BoardZoomControl::percentChanged);
         QTest::mouseClick(control->findChild<QAbstractButton*>(QStringLiteral("zoomInButton")),
                           Qt::LeftButton);
         QCOMPARE(control->percent(), 83);
-        QCOMPARE(shownPercent(), "83%");
+        QCOMPARE(shownPercent(), u"83%"_s);
         QCOMPARE(control->findChild<QAbstractButton*>(QStringLiteral("resetButton"))->accessibleName(),
-                 "Zoom 83 percent. Reset to 100 percent");
+                 u"Zoom 83 percent. Reset to 100 percent"_s);
         QTest::mouseClick(control->findChild<QAbstractButton*>(QStringLiteral("zoomOutButton")),
                           Qt::LeftButton);
         QTest::mouseClick(control->findChild<QAbstractButton*>(QStringLiteral("zoomOutButton")),
@@ -204,7 +205,7 @@ private slots:
         QImage image(window->size() * 2, QImage::Format_ARGB32_Premultiplied);
         image.setDevicePixelRatio(2);
         window->render(&image);
-        QVERIFY(image.save(folder + "/zoomcontrol.png"));
+        QVERIFY(image.save(folder + u"/zoomcontrol.png"_s));
     }
 };
 

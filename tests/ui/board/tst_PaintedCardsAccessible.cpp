@@ -14,6 +14,7 @@
 #include <QScrollBar>
 #include <QTest>
 
+using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
 
 class TestPaintedCardsAccessible : public QObject {
@@ -49,9 +50,9 @@ private slots:
             options << button->accessibleName();
         names.sort();
         options.sort();
-        QCOMPARE(names, (QStringList{"Doing, 1 task", "Done, 0 tasks", "To Do, 3 tasks"}));
-        QCOMPARE(options,
-                 (QStringList{"Column options, Doing", "Column options, Done", "Column options, To Do"}));
+        QCOMPARE(names, (QStringList{u"Doing, 1 task"_s, u"Done, 0 tasks"_s, u"To Do, 3 tasks"_s}));
+        QCOMPARE(options, (QStringList{u"Column options, Doing"_s, u"Column options, Done"_s,
+                                       u"Column options, To Do"_s}));
         // The board's title is heard as the heading of the screen.
         QAccessibleInterface* title =
             QAccessible::queryAccessibleInterface(f.find<QWidget>(QStringLiteral("boardTitle")));
@@ -81,7 +82,7 @@ private slots:
         area->setFocus(Qt::TabFocusReason);
         // Once the list's own focus is out, the card it lands on.
         QVERIFY(log.focusAndSelection().isEmpty());
-        QTRY_COMPARE(log.focusAndSelection(), (QStringList{"focus First", "selection First"}));
+        QTRY_COMPARE(log.focusAndSelection(), (QStringList{u"focus First"_s, u"selection First"_s}));
         QAccessibleInterface* first = list->child(0);
         QVERIFY(first->state().focusable);
         QVERIFY(first->state().focused);
@@ -92,7 +93,7 @@ private slots:
 
         log.clear();
         QTest::keyClick(area, Qt::Key_Down);
-        QCOMPARE(log.focusAndSelection(), (QStringList{"focus Second", "selection Second"}));
+        QCOMPARE(log.focusAndSelection(), (QStringList{u"focus Second"_s, u"selection Second"_s}));
         QVERIFY(!first->state().focused);
         QVERIFY(!first->state().selected);
         QVERIFY(list->child(1)->state().focused);
@@ -124,13 +125,13 @@ private slots:
         QTest::keyClick(cards(f.todo), Qt::Key_Right);
         QVERIFY(cards(f.doing)->hasFocus());
         drainEvents();
-        QCOMPARE(log.focusAndSelection(), (QStringList{"focus There", "selection There"}));
+        QCOMPARE(log.focusAndSelection(), (QStringList{u"focus There"_s, u"selection There"_s}));
 
         log.clear();
         QTest::keyClick(cards(f.doing), Qt::Key_Left);
         QVERIFY(cards(f.todo)->hasFocus());
         drainEvents();
-        QCOMPARE(log.focusAndSelection(), (QStringList{"focus Here", "selection Here"}));
+        QCOMPARE(log.focusAndSelection(), (QStringList{u"focus Here"_s, u"selection Here"_s}));
     }
 
     // A column panned out of the window is not showing, nor are its cards.

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 #include <limits>
 
+using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
 
 // The one overlay host: panels and sheets over the window's content, the dim
@@ -21,7 +22,7 @@ class TestOverlayHost : public QObject {
     struct Window {
         QWidget window;
         QWidget* content = new QWidget(&window);
-        QPushButton* below = new QPushButton("Below", content);
+        QPushButton* below = new QPushButton(u"Below"_s, content);
         QLineEdit* belowField = new QLineEdit(content);
         OverlayHost* host = nullptr;
         int belowClicks = 0;
@@ -165,7 +166,7 @@ private slots:
         QPushButton* button = nullptr;
         if (press != u"none") {
             field = new QLineEdit(page);
-            button = new QPushButton("Add", page);
+            button = new QPushButton(u"Add"_s, page);
             button->setFocusPolicy(Qt::TabFocus);
             layout->addWidget(field);
             layout->addWidget(button);
@@ -294,7 +295,7 @@ private slots:
         QVERIFY(sheetField->hasFocus());
         // A panel opened from inside the sheet returns to the sheet's field.
         auto* panel = new QWidget;
-        auto* panelButton = new QPushButton("Inside", panel);
+        auto* panelButton = new QPushButton(u"Inside"_s, panel);
         panelButton->setObjectName("inside");
         w.host->presentPanel(panel);
         QVERIFY(panelButton->hasFocus());
@@ -302,13 +303,13 @@ private slots:
         QVERIFY(sheetField->hasFocus());
 
         QPointer<QLineEdit> field = w.belowField;
-        if (opener == "hidden")
+        if (opener == u"hidden"_s)
             w.belowField->hide();
-        else if (opener == "deleted")
+        else if (opener == u"deleted"_s)
             delete w.belowField;
         QTest::keyClick(sheetField, Qt::Key_Escape);
         QCOMPARE(w.host->count(), 0);
-        if (opener == "stays")
+        if (opener == u"stays"_s)
             QCOMPARE(QApplication::focusWidget(), field.data());
         else
             QVERIFY(!field || !field->hasFocus());
@@ -327,7 +328,7 @@ private slots:
         auto* lower = new QWidget;
         lower->setFixedSize(600, 400);
         auto* lowerFirst = new QLineEdit(lower);
-        auto* lowerSecond = new QPushButton("Open", lower);
+        auto* lowerSecond = new QPushButton(u"Open"_s, lower);
         lowerSecond->move(0, 40);
         w.host->presentSheet(lower);
         QVERIFY(lowerFirst->hasFocus());
@@ -336,9 +337,9 @@ private slots:
         auto* upper = new QWidget;
         upper->setFixedSize(300, 200);
         auto* field = new QLineEdit(upper);
-        auto* disabled = new QPushButton("Disabled", upper);
+        auto* disabled = new QPushButton(u"Disabled"_s, upper);
         disabled->setEnabled(false);
-        auto* ok = new QPushButton("OK", upper);
+        auto* ok = new QPushButton(u"OK"_s, upper);
         w.host->presentSheet(upper);
         QVERIFY(field->hasFocus());
 

@@ -31,6 +31,7 @@
 #include <QWheelEvent>
 #include <memory>
 
+using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
 
 Q_DECLARE_METATYPE(zelvane::ScriptedReply)
@@ -330,7 +331,7 @@ private slots:
         const QList<TabStop> stops = walkTabStops(&window);
         QCOMPARE(tabWalkProblems(&window, stops), QStringList());
         QCOMPARE(tabStopNames(stops),
-                 QStringList({"Title", "Bold", "Write", "Expand editor", "Description"}));
+                 QStringList({u"Title"_s, u"Bold"_s, u"Write"_s, u"Expand editor"_s, u"Description"_s}));
 
         QToolButton* bold = tool(*editor, QStringLiteral("Bold"));
         QAccessibleInterface* row = QAccessible::queryAccessibleInterface(bold)->parent();
@@ -636,10 +637,8 @@ private slots:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QStringList>("uploaded");
-        QTest::newRow("files") << "files"
-                               << "" << QStringList{"one.txt", "two.png"};
-        QTest::newRow("image only") << "image"
-                                    << "" << QStringList{"pasted-image.png"};
+        QTest::newRow("files") << u"files"_s << u""_s << QStringList{u"one.txt"_s, u"two.png"_s};
+        QTest::newRow("image only") << u"image"_s << u""_s << QStringList{u"pasted-image.png"_s};
         QTest::newRow("image with text") << "image+text"
                                          << "caption" << QStringList{};
         QTest::newRow("rich text") << "html"

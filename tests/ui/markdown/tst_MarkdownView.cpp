@@ -41,6 +41,7 @@
 #include <QWheelEvent>
 #include <memory>
 
+using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
 
 namespace {
@@ -208,7 +209,8 @@ private slots:
             auto* video = qobject_cast<MarkdownVideo*>(row);
             QVERIFY(video);
             QCOMPARE(video->height(), MarkdownVideo::playerHeight);
-            QCOMPARE(video->url().path() + (video->url().hasQuery() ? "?" + video->url().query() : QString()),
+            QCOMPARE(video->url().path() +
+                         (video->url().hasQuery() ? u"?"_s + video->url().query() : QString()),
                      shown);
             QVERIFY(!video->findChild<QMediaPlayer*>(
                 QStringLiteral("player"))); // nothing loads before the user plays it
@@ -390,7 +392,7 @@ private slots:
         text = textRow(view);
         QVERIFY(text);
         QCOMPARE(text->toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts),
-                 QStringList({"two  spaces", QStringLiteral("\u2022 an  item"), "a  b", "c  d"}));
+                 QStringList({u"two  spaces"_s, QStringLiteral("\u2022 an  item"), u"a  b"_s, u"c  d"_s}));
     }
 
     // Long addresses and words break inside themselves rather than widen
@@ -625,7 +627,7 @@ private slots:
                               blend(window.blue(), color.blue()));
         QVERIFY2(qAbs(painted.red() - expected.red()) <= 3 && qAbs(painted.green() - expected.green()) <= 3 &&
                      qAbs(painted.blue() - expected.blue()) <= 3,
-                 qPrintable(painted.name() + " vs " + expected.name()));
+                 qPrintable(painted.name() + u" vs "_s + expected.name()));
     }
 
     // Quotes and callouts of text join the text around them (one selection
@@ -639,7 +641,7 @@ private slots:
         MarkdownWrappingText* text = textRow(view);
         QVERIFY(text);
         QCOMPARE(text->toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts),
-                 QStringList({"before", "quoted", "nested", "Tip", "tip", "after"}));
+                 QStringList({u"before"_s, u"quoted"_s, u"nested"_s, u"Tip"_s, u"tip"_s, u"after"_s}));
         QCOMPARE(shownColor(*text, QStringLiteral("quoted")).rgba(), Theme::muted().rgba());
         QCOMPARE(shownColor(*text, QStringLiteral("nested")).rgba(), Theme::muted().rgba());
         QCOMPARE(shownColor(*text, QStringLiteral("after")), text->palette().color(QPalette::Text));
@@ -1073,7 +1075,7 @@ private slots:
                 sendMarker(*m_api); // the pictures' replies are in
                 QVERIFY2(frame.width() == width, qPrintable(QString::number(frame.width())));
                 const QString name =
-                    QStringLiteral("/markdown-%1-%2.png").arg(dark ? "dark" : "light").arg(width);
+                    QStringLiteral("/markdown-%1-%2.png").arg(dark ? u"dark"_s : u"light"_s).arg(width);
                 QVERIFY(frame.grab().save(folder + name));
             }
         }

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QUrlQuery>
 
+using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
 
 // The sign-in screen on a real app state: both card states with their texts,
@@ -49,10 +50,10 @@ class TestSignInView : public QObject {
                     return w;
             return nullptr;
         }
-        QLabel* errorLabel() const { return view->findChild<QLabel*>("signInError"); }
+        QLabel* errorLabel() const { return view->findChild<QLabel*>(u"signInError"_s); }
         int cardHeight() const
         {
-            auto* card = view->findChild<Card*>("signInCard");
+            auto* card = view->findChild<Card*>(u"signInCard"_s);
             return card->sizeHint().height();
         }
     };
@@ -67,36 +68,35 @@ private slots:
         const QString host = SignInView::serviceHost();
         QCOMPARE(host, QUrl(APIClient::builtInBaseURL()).host());
         const QStringList common = {
-            "Zelvane",
-            "Plan the work. Review the PR.",
-            "Kanban boards synced to your GitHub pull requests",
-            "Your session is stored in the system keyring. Nothing is sent from this app except the sign-in "
-            "request.",
-            "Terms and Conditions",
-            "Privacy Policy",
+            u"Zelvane"_s,
+            u"Plan the work. Review the PR."_s,
+            u"Kanban boards synced to your GitHub pull requests"_s,
+            u"Your session is stored in the system keyring. Nothing is sent from this app except the sign-in "_s
+            u"request."_s,
+            u"Terms and Conditions"_s,
+            u"Privacy Policy"_s,
         };
         QStringList signIn = common;
         signIn
-            << "Sign in with your existing Zelvane account"
-            << "This opens " + host +
-                   " in your browser. After you sign in, your browser returns you to the app with the same "
-                   "session as the website."
-            << "Continue with GitHub or browser sign-in"
-            << "Create an account on " + host + QChar(0x2026) << "Support";
+            << u"Sign in with your existing Zelvane account"_s
+            << u"This opens "_s + host +
+                   u" in your browser. After you sign in, your browser returns you to the app with the same "_s
+                   u"session as the website."_s
+            << u"Continue with GitHub or browser sign-in"_s
+            << u"Create an account on "_s + host + QChar(0x2026) << u"Support"_s;
         QStringList shown = s.visibleTexts();
         shown.sort();
         signIn.sort();
         QCOMPARE(shown, signIn);
         QCOMPARE(s.view->minimumSize(), QSize(560, 520));
 
-        QTest::mouseClick(s.visible<Button>("Continue with GitHub or browser sign-in"), Qt::LeftButton);
+        QTest::mouseClick(s.visible<Button>(u"Continue with GitHub or browser sign-in"_s), Qt::LeftButton);
         QVERIFY(s.f.state->waitingForBrowserSignIn());
         QStringList waiting = common;
-        waiting << "Finish signing in in your browser"
-                << "Complete GitHub or email sign-in on " + host +
-                       ", then click Open Zelvane if you are asked. This window will update automatically."
-                << "Open sign-in page again"
-                << "Cancel";
+        waiting << u"Finish signing in in your browser"_s
+                << u"Complete GitHub or email sign-in on "_s + host +
+                       u", then click Open Zelvane if you are asked. This window will update automatically."_s
+                << u"Open sign-in page again"_s << u"Cancel"_s;
         shown = s.visibleTexts();
         shown.sort();
         waiting.sort();
@@ -107,21 +107,22 @@ private slots:
     {
         Screen s;
         QVERIFY(QTest::qWaitForWindowExposed(s.view.get()));
-        QTest::mouseClick(s.visible<Button>("Continue with GitHub or browser sign-in"), Qt::LeftButton);
+        QTest::mouseClick(s.visible<Button>(u"Continue with GitHub or browser sign-in"_s), Qt::LeftButton);
         QCOMPARE(s.f.opened.size(), 1);
         const QUrl first = s.f.opened[0];
         QCOMPARE(first.path(), QStringLiteral("/api/auth/desktop/handoff"));
-        QCOMPARE(QUrlQuery(first).queryItemValue("redirect", QUrl::FullyDecoded),
+        QCOMPARE(QUrlQuery(first).queryItemValue(u"redirect"_s, QUrl::FullyDecoded),
                  QStringLiteral("zelvane://auth"));
 
         // Each start draws a new state value.
-        QTest::mouseClick(s.visible<Button>("Open sign-in page again"), Qt::LeftButton);
+        QTest::mouseClick(s.visible<Button>(u"Open sign-in page again"_s), Qt::LeftButton);
         QCOMPARE(s.f.opened.size(), 2);
-        QVERIFY(QUrlQuery(s.f.opened[1]).queryItemValue("state") != QUrlQuery(first).queryItemValue("state"));
+        QVERIFY(QUrlQuery(s.f.opened[1]).queryItemValue(u"state"_s) !=
+                QUrlQuery(first).queryItemValue(u"state"_s));
 
-        QTest::mouseClick(s.visible<LinkButton>("Cancel"), Qt::LeftButton);
+        QTest::mouseClick(s.visible<LinkButton>(u"Cancel"_s), Qt::LeftButton);
         QVERIFY(!s.f.state->waitingForBrowserSignIn());
-        QVERIFY(s.visible<Button>("Continue with GitHub or browser sign-in"));
+        QVERIFY(s.visible<Button>(u"Continue with GitHub or browser sign-in"_s));
     }
 
     void errorLineShowsTheBannerAndTakesNoSpaceWithout()
@@ -147,10 +148,10 @@ private slots:
         QCOMPARE(s.view->errorLine(), QString());
 
         // A refused callback reaches the screen as the banner, back in the sign-in state.
-        s.f.state->handleDeepLink(QUrl("zelvane://auth?code=abc&state=stale"));
+        s.f.state->handleDeepLink(QUrl(u"zelvane://auth?code=abc&state=stale"_s));
         QTRY_VERIFY(!s.f.state->waitingForBrowserSignIn());
         QVERIFY(s.errorLabel()->isVisible());
-        QVERIFY(s.visible<Button>("Continue with GitHub or browser sign-in"));
+        QVERIFY(s.visible<Button>(u"Continue with GitHub or browser sign-in"_s));
     }
 
     void pagesOpenInTheBrowser()
@@ -158,14 +159,14 @@ private slots:
         Screen s;
         QVERIFY(QTest::qWaitForWindowExposed(s.view.get()));
         const QString host = SignInView::serviceHost();
-        QTest::mouseClick(s.visible<LinkButton>("Create an account on " + host + QChar(0x2026)),
+        QTest::mouseClick(s.visible<LinkButton>(u"Create an account on "_s + host + QChar(0x2026)),
                           Qt::LeftButton);
-        QTest::mouseClick(s.visible<LinkButton>("Support"), Qt::LeftButton);
-        QTest::mouseClick(s.visible<LinkButton>("Terms and Conditions"), Qt::LeftButton);
-        QTest::mouseClick(s.visible<LinkButton>("Privacy Policy"), Qt::LeftButton);
+        QTest::mouseClick(s.visible<LinkButton>(u"Support"_s), Qt::LeftButton);
+        QTest::mouseClick(s.visible<LinkButton>(u"Terms and Conditions"_s), Qt::LeftButton);
+        QTest::mouseClick(s.visible<LinkButton>(u"Privacy Policy"_s), Qt::LeftButton);
         QCOMPARE(s.f.opened.size(), 4);
         // The account page follows the address in use, not the built-in one.
-        QCOMPARE(s.f.opened[0], QUrl(s.f.server.baseUrl().toString() + "/signup"));
+        QCOMPARE(s.f.opened[0], QUrl(s.f.server.baseUrl().toString() + u"/signup"_s));
         QCOMPARE(s.f.opened[1], AppLinks::support());
         QCOMPARE(s.f.opened[2], AppLinks::terms());
         QCOMPARE(s.f.opened[3], AppLinks::privacy());
@@ -173,7 +174,7 @@ private slots:
         // Screen readers hear the four as links, named by their words, and
         // can follow them; Cancel, which acts in the app, stays a button.
         for (const QString& text :
-             {QString("Create an account on " + host + QChar(0x2026)), QStringLiteral("Support"),
+             {QString(u"Create an account on "_s + host + QChar(0x2026)), QStringLiteral("Support"),
               QStringLiteral("Terms and Conditions"), QStringLiteral("Privacy Policy")}) {
             QAccessibleInterface* face = QAccessible::queryAccessibleInterface(s.visible<LinkButton>(text));
             QCOMPARE(face->role(), QAccessible::Link);
@@ -181,13 +182,14 @@ private slots:
             QVERIFY(
                 face->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
         }
-        QAccessible::queryAccessibleInterface(s.visible<LinkButton>("Support"))
+        QAccessible::queryAccessibleInterface(s.visible<LinkButton>(u"Support"_s))
             ->actionInterface()
             ->doAction(QAccessibleActionInterface::pressAction());
         QCOMPARE(s.f.opened.size(), 5);
         QCOMPARE(s.f.opened[4], AppLinks::support());
         s.view->startBrowserSignIn();
-        QAccessibleInterface* cancel = QAccessible::queryAccessibleInterface(s.visible<LinkButton>("Cancel"));
+        QAccessibleInterface* cancel =
+            QAccessible::queryAccessibleInterface(s.visible<LinkButton>(u"Cancel"_s));
         QCOMPARE(cancel->role(), QAccessible::Button);
         QCOMPARE(cancel->text(QAccessible::Name), QStringLiteral("Cancel"));
     }

@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
 
 class TestSignInWithoutKeyring : public QObject {
@@ -26,7 +27,7 @@ private slots:
     void initTestCase()
     {
         // Before anything in the process opens the session bus.
-        qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + m_folder.filePath("no-bus").toUtf8());
+        qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + m_folder.filePath(u"no-bus"_s).toUtf8());
         Settings::useFolder(m_folder.path());
     }
 

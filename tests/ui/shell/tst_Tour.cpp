@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QSettings>
 
+using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
 
 // The guided tour: its six steps and buttons, the seen flag written by Skip,
@@ -63,23 +64,23 @@ private slots:
         for (int i = 0; i < 6; ++i) {
             QCOMPARE(tour->step(), i);
             const QString counter = QStringLiteral("%1 of 6").arg(i + 1);
-            QCOMPARE(tour->findChild<QLabel*>("tourCounter")->text(), counter);
-            QVERIFY(button(tour, "Skip"));
-            QCOMPARE(button(tour, "Back") != nullptr, i > 0);
-            QVERIFY(button(tour, i == 5 ? "Done" : "Next"));
-            QVERIFY(!button(tour, i == 5 ? "Next" : "Done"));
+            QCOMPARE(tour->findChild<QLabel*>(u"tourCounter"_s)->text(), counter);
+            QVERIFY(button(tour, u"Skip"_s));
+            QCOMPARE(button(tour, u"Back"_s) != nullptr, i > 0);
+            QVERIFY(button(tour, i == 5 ? u"Done"_s : u"Next"_s));
+            QVERIFY(!button(tour, i == 5 ? u"Next"_s : u"Done"_s));
             if (i < 5)
-                QTest::mouseClick(button(tour, "Next"), Qt::LeftButton);
+                QTest::mouseClick(button(tour, u"Next"_s), Qt::LeftButton);
         }
         QCOMPARE(GuidedTour::steps().first().title, QStringLiteral("Your board"));
         QCOMPARE(GuidedTour::steps().last().title, QStringLiteral("Reviews"));
 
         // Back from the second step returns to the first and hides Back again.
         while (tour->step() > 1)
-            QTest::mouseClick(button(tour, "Back"), Qt::LeftButton);
-        QTest::mouseClick(button(tour, "Back"), Qt::LeftButton);
+            QTest::mouseClick(button(tour, u"Back"_s), Qt::LeftButton);
+        QTest::mouseClick(button(tour, u"Back"_s), Qt::LeftButton);
         QCOMPARE(tour->step(), 0);
-        QVERIFY(!button(tour, "Back"));
+        QVERIFY(!button(tour, u"Back"_s));
         QVERIFY(!flagStored());
         QCOMPARE(p.closed, 0);
     }
@@ -104,7 +105,7 @@ private slots:
                    said.contains(QStringLiteral("%1 of 6").arg(step + 1));
         };
 
-        Button* next = button(tour, "Next");
+        Button* next = button(tour, u"Next"_s);
         next->setFocus(Qt::TabFocusReason);
         QVERIFY(saysStep(next, 0));
         QTest::keyClick(next, Qt::Key_Space);
@@ -114,7 +115,7 @@ private slots:
         QTest::keyClick(next, Qt::Key_Space);
         QVERIFY(saysStep(next, 2));
 
-        Button* back = button(tour, "Back");
+        Button* back = button(tour, u"Back"_s);
         back->setFocus(Qt::BacktabFocusReason);
         QTest::keyClick(back, Qt::Key_Space);
         QCOMPARE(tour->step(), 1);
@@ -148,19 +149,19 @@ private slots:
         Presented p;
         QVERIFY(QTest::qWaitForWindowExposed(&p.window));
         QPointer<GuidedTour> tour = p.tour;
-        if (action == "skip") {
-            QTest::mouseClick(button(tour, "Skip"), Qt::LeftButton);
-        } else if (action == "escape") {
+        if (action == u"skip"_s) {
+            QTest::mouseClick(button(tour, u"Skip"_s), Qt::LeftButton);
+        } else if (action == u"escape"_s) {
             QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : tour.data(),
                             Qt::Key_Escape);
-        } else if (action == "done") {
+        } else if (action == u"done"_s) {
             for (int i = 0; i < 5; ++i)
                 tour->forward();
-            QTest::mouseClick(button(tour, "Done"), Qt::LeftButton);
-        } else if (action == "return") {
+            QTest::mouseClick(button(tour, u"Done"_s), Qt::LeftButton);
+        } else if (action == u"return"_s) {
             for (int i = 0; i < 6; ++i)
                 QTest::keyClick(tour, Qt::Key_Return);
-        } else if (action == "nextback") {
+        } else if (action == u"nextback"_s) {
             tour->forward();
             tour->back();
         } else {
@@ -183,13 +184,13 @@ private slots:
         QTRY_COMPARE(f.state->authState(), AppState::AuthState::signedIn);
         OverlayHost* host = app.window()->findChild<OverlayHost*>(QStringLiteral("overlayHost"));
         QTRY_VERIFY(qobject_cast<GuidedTour*>(host->topContent()));
-        QTest::mouseClick(button(host->topContent(), "Skip"), Qt::LeftButton);
+        QTest::mouseClick(button(host->topContent(), u"Skip"_s), Qt::LeftButton);
         QVERIFY(flagStored());
         QTRY_COMPARE(host->count(), 0);
         QVERIFY(!f.state->navigator().showTour());
 
         // "Replay Tutorial" shows a new tour from the first step.
-        app.window()->findChild<AppMenus*>(QStringLiteral("menus"))->action("Replay Tutorial")->trigger();
+        app.window()->findChild<AppMenus*>(QStringLiteral("menus"))->action(u"Replay Tutorial"_s)->trigger();
         auto* replay = qobject_cast<GuidedTour*>(host->topContent());
         QVERIFY(replay);
         QCOMPARE(replay->step(), 0);

@@ -112,8 +112,11 @@ struct SidebarFixture {
         app->setUserEmail(QStringLiteral("ada@example.test"));
         app->setAuthState(AppState::AuthState::signedIn);
         app->navigator().setShowTour(false); // seen before
-        app->setBoards({makeBoard("b1", "Alpha", QStringLiteral("tok-1"), QStringLiteral("acme/alpha")),
-                        makeBoard("b2", "Beta"), makeBoard("b3", "Gamma"), makeBoard("b4", "Delta")});
+        app->setBoards({makeBoard(QStringLiteral("b1"), QStringLiteral("Alpha"), QStringLiteral("tok-1"),
+                                  QStringLiteral("acme/alpha")),
+                        makeBoard(QStringLiteral("b2"), QStringLiteral("Beta")),
+                        makeBoard(QStringLiteral("b3"), QStringLiteral("Gamma")),
+                        makeBoard(QStringLiteral("b4"), QStringLiteral("Delta"))});
     }
 
     // Every section as "<ids>" in display order, "|" first when its rows are hidden.

@@ -30,6 +30,7 @@
 #include <QStackedWidget>
 #include <QToolButton>
 
+using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
 
 using OptText = std::optional<QString>;
@@ -132,11 +133,11 @@ private slots:
 
     void panelPriority()
     {
-        f->app->navigator().setEditTask(EditTaskRequest{nullptr, task("t1", "Write docs")});
+        f->app->navigator().setEditTask(EditTaskRequest{nullptr, task(u"t1"_s, u"Write docs"_s)});
         QCOMPARE(f->shownPanel(), Panel::editTask);
         bool deleted = false;
         f->app->navigator().setFullTask(FullTaskRequest{BoardStore::create(QStringLiteral("b1"), *f->api),
-                                                        task("t2", "Ship"), "Alpha",
+                                                        task(u"t2"_s, u"Ship"_s), u"Alpha"_s,
                                                         [&] { deleted = true; }});
         f->app->navigator().setBoardPane(BoardPane::profile);
         f->app->navigator().setBoardPane(BoardPane::labels);
@@ -172,12 +173,12 @@ private slots:
     {
         GlobalBanner* banner = f->window->findChild<GlobalBanner*>(QStringLiteral("banner"));
         QVERIFY(!banner->isVisible());
-        f->app->setGlobalBanner(QString("Offline: cannot reach the service."));
+        f->app->setGlobalBanner(QString(u"Offline: cannot reach the service."_s));
         QVERIFY(banner->isVisible());
-        QCOMPARE(banner->text(), QString("Offline: cannot reach the service."));
+        QCOMPARE(banner->text(), QString(u"Offline: cannot reach the service."_s));
         QAccessibleInterface* heard = QAccessible::queryAccessibleInterface(banner);
         QCOMPARE(heard->role(), QAccessible::AlertMessage);
-        QCOMPARE(heard->text(QAccessible::Name), QString("Offline: cannot reach the service."));
+        QCOMPARE(heard->text(QAccessible::Name), QString(u"Offline: cannot reach the service."_s));
         // Over the top edge, 20 in from each side and 4 down.
         const QRect area(f->view->mapTo(banner->parentWidget(), QPoint()), f->view->size());
         QCOMPARE(banner->geometry().topLeft(), area.topLeft() + QPoint(20, 4));
@@ -206,9 +207,9 @@ private slots:
         QVERIFY(isOrInside(banner->parentWidget()->childAt(middle), banner));
 
         // A new text replaces the old in place; the close button clears it.
-        f->app->setGlobalBanner(QString("Invite link for Alpha copied."));
+        f->app->setGlobalBanner(QString(u"Invite link for Alpha copied."_s));
         QCOMPARE(f->window->findChild<GlobalBanner*>(QStringLiteral("banner")), banner);
-        QCOMPARE(banner->text(), QString("Invite link for Alpha copied."));
+        QCOMPARE(banner->text(), QString(u"Invite link for Alpha copied."_s));
         QVERIFY(isOrInside(banner->parentWidget()->childAt(middle), banner));
         QTest::mouseClick(banner->findChild<QToolButton*>(QStringLiteral("closeButton")), Qt::LeftButton);
         QCOMPARE(f->app->globalBanner(), std::nullopt);
@@ -267,7 +268,7 @@ private slots:
     {
         // In the real window the root view keeps the flag by the content's width.
         f->window.reset();
-        const FakeService::Account ada = f->service.addSignedInUser("Ada", "ada@example.test");
+        const FakeService::Account ada = f->service.addSignedInUser(u"Ada"_s, u"ada@example.test"_s);
         f->tokens.save(ada.token, f->app->keychainAccount());
         const ScreenMakers makers;
         MainWindow window(*f->app, makers, [&makers](AppState& app, QWidget* parent) {
@@ -302,27 +303,27 @@ private slots:
                        : QString();
         };
         QCOMPARE(detailBoardID(f->view), std::nullopt);
-        QCOMPARE(emptyState(), QString("Select a board"));
+        QCOMPARE(emptyState(), QString(u"Select a board"_s));
 
-        f->app->selectBoard(QString("b1"));
-        QCOMPARE(detailBoardID(f->view), OptText("b1"));
+        f->app->selectBoard(QString(u"b1"_s));
+        QCOMPARE(detailBoardID(f->view), OptText(u"b1"_s));
         QPointer<QWidget> first =
             f->view->findChild<QStackedWidget*>(QStringLiteral("detail"))->currentWidget();
-        QCOMPARE(emptyState(), QString("Alpha"));
+        QCOMPARE(emptyState(), QString(u"Alpha"_s));
 
         // An update of the same board keeps its screen; another board replaces it.
         QList<Board> boards = f->app->boards();
-        boards[0].name = "Alpha renamed";
+        boards[0].name = u"Alpha renamed"_s;
         f->app->setBoards(boards);
         QCOMPARE(f->view->findChild<QStackedWidget*>(QStringLiteral("detail"))->currentWidget(),
                  first.data());
-        f->app->selectBoard(QString("b2"));
+        f->app->selectBoard(QString(u"b2"_s));
         QVERIFY(f->view->findChild<QStackedWidget*>(QStringLiteral("detail"))->currentWidget() != first);
         QTRY_VERIFY(first.isNull());
 
         // A selection the list does not hold shows the empty state.
-        f->app->setSelectedBoardID(QString("gone"));
-        QCOMPARE(emptyState(), QString("Select a board"));
+        f->app->setSelectedBoardID(QString(u"gone"_s));
+        QCOMPARE(emptyState(), QString(u"Select a board"_s));
     }
 
     void sidebarPlaceholder_data()
@@ -349,22 +350,22 @@ private slots:
         if (!listed)
             f->app->setBoards({});
         f->app->setIsLoadingBoards(loading);
-        f->app->setBoardsError(failed ? OptText("Network error: Connection refused") : std::nullopt);
+        f->app->setBoardsError(failed ? OptText(u"Network error: Connection refused"_s) : std::nullopt);
         QCOMPARE(f->view->findChild<Spinner*>(QStringLiteral("loadingSpinner"))->isVisible(), spinner);
         QCOMPARE(f->view->findChild<UnavailableContentView*>(QStringLiteral("loadError"))->isVisible(),
                  error);
         if (error) {
             QCOMPARE(f->view->findChild<UnavailableContentView*>(QStringLiteral("loadError"))->title(),
-                     QString("Couldn't load boards"));
+                     QString(u"Couldn't load boards"_s));
             QCOMPARE(f->view->findChild<UnavailableContentView*>(QStringLiteral("loadError"))->description(),
-                     QString("Network error: Connection refused"));
+                     QString(u"Network error: Connection refused"_s));
         }
     }
 
     void loadErrorLeavesTheFoldersReachable()
     {
         f->app->setBoards({});
-        f->app->setBoardsError(QString("Network error: Connection refused"));
+        f->app->setBoardsError(QString(u"Network error: Connection refused"_s));
         auto* error = f->view->findChild<UnavailableContentView*>(QStringLiteral("loadError"));
         auto* newFolder = f->view->findChild<QWidget*>(QStringLiteral("newFolderButton"));
         QVERIFY(error->isVisible() && newFolder->isVisible());
@@ -386,18 +387,18 @@ private slots:
         };
         const int edge = leftOf("newFolderButton");
         QVERIFY2(qAbs(filterText - edge) <= 2,
-                 qPrintable(QString("filter text at %1, edge at %2").arg(filterText).arg(edge)));
+                 qPrintable(QString(u"filter text at %1, edge at %2"_s).arg(filterText).arg(edge)));
         QCOMPARE(leftOf("githubButton"), edge);
         QCOMPARE(leftOf("nameLabel"), edge);
     }
 
     void retryLoadsTheBoards()
     {
-        const FakeService::Account ada = f->service.addSignedInUser("Ada", "ada@example.test");
-        f->service.addBoard("From the service", ada.userId);
+        const FakeService::Account ada = f->service.addSignedInUser(u"Ada"_s, u"ada@example.test"_s);
+        f->service.addBoard(u"From the service"_s, ada.userId);
         f->api->setSessionToken(ada.token);
         f->app->setBoards({});
-        f->app->setBoardsError(QString("Network error: Connection refused"));
+        f->app->setBoardsError(QString(u"Network error: Connection refused"_s));
         QVERIFY(f->view->findChild<UnavailableContentView*>(QStringLiteral("loadError"))->isVisible());
         f->view->findChild<UnavailableContentView*>(QStringLiteral("loadError"))
             ->findChild<Button*>(QStringLiteral("actionButton"))
@@ -414,14 +415,14 @@ private slots:
     {
         // New Board from the sidebar's "+"; dismissing clears the request.
         QCOMPARE(f->view->findChild<QToolButton*>(QStringLiteral("newBoardButton"))->toolTip(),
-                 QString("New Board"));
+                 QString(u"New Board"_s));
         QTest::mouseClick(f->view->findChild<QToolButton*>(QStringLiteral("newBoardButton")), Qt::LeftButton);
         QVERIFY(f->app->navigator().showNewBoardSheet());
         QVERIFY(f->host->topContent());
         pressClose(f->host->topContent());
         QVERIFY(!f->app->navigator().showNewBoardSheet());
 
-        f->app->navigator().setShareBoard(ShareBoardRequest{"b1"});
+        f->app->navigator().setShareBoard(ShareBoardRequest{u"b1"_s});
         QVERIFY(f->host->topContent());
         pressClose(f->host->topContent());
         QCOMPARE(f->app->navigator().shareBoard(), std::nullopt);
@@ -447,8 +448,8 @@ private slots:
         QTest::addColumn<OptText>("username");
         QTest::addColumn<QString>("text");
         QTest::newRow("not known yet") << false << false << OptText{} << "Connect GitHub";
-        QTest::newRow("not connected") << true << false << OptText("ada") << "Connect GitHub";
-        QTest::newRow("connected") << true << true << OptText("ada") << "GitHub: ada";
+        QTest::newRow("not connected") << true << false << OptText(u"ada"_s) << "Connect GitHub";
+        QTest::newRow("connected") << true << true << OptText(u"ada"_s) << "GitHub: ada";
         QTest::newRow("connected, no user name") << true << true << OptText{} << "GitHub: connected";
     }
     void footerGitHubRow()
@@ -474,7 +475,7 @@ private slots:
         QVERIFY(!f->view->property("showGitHub").toBool());
         QCOMPARE(f->host->count(), 0);
         // With a board selected: the Git Connect page of the settings panel.
-        f->app->selectBoard(QString("b2"));
+        f->app->selectBoard(QString(u"b2"_s));
         row->click();
         QCOMPARE(f->settingsPane(), std::optional<BoardPane>(BoardPane::gitConnect));
         QVERIFY(!f->view->property("showGitHub").toBool());
@@ -486,9 +487,9 @@ private slots:
         QTest::addColumn<OptText>("email");
         QTest::addColumn<QString>("first");
         QTest::addColumn<bool>("second");
-        QTest::newRow("both") << OptText("Ada") << OptText("ada@x.test") << "Ada" << true;
-        QTest::newRow("email only") << OptText{} << OptText("ada@x.test") << "ada@x.test" << false;
-        QTest::newRow("name only") << OptText("Ada") << OptText{} << "Ada" << false;
+        QTest::newRow("both") << OptText(u"Ada"_s) << OptText(u"ada@x.test"_s) << "Ada" << true;
+        QTest::newRow("email only") << OptText{} << OptText(u"ada@x.test"_s) << "ada@x.test" << false;
+        QTest::newRow("name only") << OptText(u"Ada"_s) << OptText{} << "Ada" << false;
         QTest::newRow("neither") << OptText{} << OptText{} << "" << false;
     }
     void footerUser()
@@ -519,11 +520,11 @@ private slots:
         QMenu* menu = f->view->findChild<SidebarFooter*>(QStringLiteral("footer"))
                           ->findChild<QMenu*>(QStringLiteral("accountMenu"));
         QCOMPARE(menuTitles(menu),
-                 (QStringList{"Settings…", "Join a Board…", "Replay Tutorial", "Help and Docs", "Support",
-                              "Legal and Privacy", "-", SidebarFooter::websiteItemTitle(),
-                              "Passkeys and Security (Website)", "-", "Sign Out"}));
-        QVERIFY(SidebarFooter::websiteItemTitle().startsWith("Open "));
-        QVERIFY(!SidebarFooter::websiteItemTitle().contains("127.0.0.1")); // fixed words, not the override
+                 (QStringList{u"Settings…"_s, u"Join a Board…"_s, u"Replay Tutorial"_s, u"Help and Docs"_s,
+                              u"Support"_s, u"Legal and Privacy"_s, u"-"_s, SidebarFooter::websiteItemTitle(),
+                              u"Passkeys and Security (Website)"_s, u"-"_s, u"Sign Out"_s}));
+        QVERIFY(SidebarFooter::websiteItemTitle().startsWith(u"Open "_s));
+        QVERIFY(!SidebarFooter::websiteItemTitle().contains(u"127.0.0.1"_s)); // fixed words, not the override
         const auto trigger = [&](int index) { menu->actions().at(index)->trigger(); };
         trigger(0);
         QCOMPARE(f->settingsPane(), std::optional<BoardPane>(BoardPane::profile));
@@ -535,8 +536,9 @@ private slots:
         trigger(4);
         trigger(7);
         trigger(8);
-        QCOMPARE(f->opened, (QList<QUrl>{AppLinks::docs(), AppLinks::support(),
-                                         f->app->websiteURL("/brevant"), f->app->websiteURL("/settings")}));
+        QCOMPARE(f->opened,
+                 (QList<QUrl>{AppLinks::docs(), AppLinks::support(), f->app->websiteURL(u"/brevant"_s),
+                              f->app->websiteURL(u"/settings"_s)}));
         QVERIFY(f->opened[2].toString().startsWith(f->server.baseUrl().toString()));
         trigger(2);
         QVERIFY(f->app->navigator().showTour());

@@ -38,6 +38,7 @@
 #include <QTimer>
 #include <QWindow>
 
+using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
 
 namespace {
@@ -110,9 +111,9 @@ private slots:
         QVERIFY(view);
         OrganizedBoardList* list = view->findChild<OrganizedBoardList*>(QStringLiteral("boardList"));
         const QList<Board> boards = app.boards();
-        const auto clients = list->arrangement().createFolder("Clients");
-        list->arrangement().createFolder("Archive");
-        list->arrangement().createFolder("Side projects");
+        const auto clients = list->arrangement().createFolder(u"Clients"_s);
+        list->arrangement().createFolder(u"Archive"_s);
+        list->arrangement().createFolder(u"Side projects"_s);
         list->move(boards[1].id, clients, std::nullopt);
         if (boards.size() > 3)
             list->move(boards[3].id, clients, std::nullopt);
@@ -121,33 +122,33 @@ private slots:
 
         const auto shoot = [&](const QString& name) {
             drainEvents();
-            QVERIFY(window.grab().save(QDir(out).filePath(name + ".png")));
+            QVERIFY(window.grab().save(QDir(out).filePath(name + u".png"_s)));
         };
-        shoot("sidebar-light");
-        view->findChild<TextField*>(QStringLiteral("filterField"))->setText("a");
-        shoot("sidebar-search-light");
+        shoot(u"sidebar-light"_s);
+        view->findChild<TextField*>(QStringLiteral("filterField"))->setText(u"a"_s);
+        shoot(u"sidebar-search-light"_s);
         view->findChild<TextField*>(QStringLiteral("filterField"))->clear();
-        app.setGlobalBanner(QString("Invite link for %1 copied.").arg(boards[0].name));
+        app.setGlobalBanner(QString(u"Invite link for %1 copied."_s).arg(boards[0].name));
         app.navigator().setBoardPane(BoardPane::labels);
-        shoot("panel-banner-light");
+        shoot(u"panel-banner-light"_s);
         app.setGlobalBanner(std::nullopt);
 
         QApplication::setPalette(darkWindowPalette());
         drainEvents();
-        shoot("panel-dark");
+        shoot(u"panel-dark"_s);
         if (auto* close = window.findChild<OverlayHost*>(QStringLiteral("overlayHost"))
                               ->topContent()
                               ->findChild<QAbstractButton*>())
             close->click();
-        shoot("sidebar-dark");
+        shoot(u"sidebar-dark"_s);
         app.setBoards({});
-        app.setBoardsError(QString("Network error: Connection refused"));
-        shoot("load-error-dark");
+        app.setBoardsError(QString(u"Network error: Connection refused"_s));
+        shoot(u"load-error-dark"_s);
         QApplication::setPalette(light);
         app.setBoards(boards);
         window.resize(700, 600);
         QTRY_VERIFY(app.windowIsNarrow());
-        shoot("narrow-light");
+        shoot(u"narrow-light"_s);
         qunsetenv("ZELVANE_BASE_URL");
     }
 
@@ -155,7 +156,7 @@ private slots:
     {
         if (QGuiApplication::platformName() != QLatin1String("xcb"))
             QSKIP("needs an X server: tst_SidebarPointerDrags runs this under Xvfb");
-        if (QStandardPaths::findExecutable("xdotool").isEmpty())
+        if (QStandardPaths::findExecutable(u"xdotool"_s).isEmpty())
             QFAIL("xdotool is missing (scripts/deps.sh installs it)");
         const QString out = pictureFolder();
         QSettings().clear(); // start from no arrangement
@@ -183,8 +184,8 @@ private slots:
         auto* view = window.findChild<ContentView*>();
         OrganizedBoardList* list = view->findChild<OrganizedBoardList*>(QStringLiteral("boardList"));
         const QList<Board> boards = app.boards();
-        const QString clients = *list->arrangement().createFolder("Clients");
-        const QString empty = *list->arrangement().createFolder("Empty");
+        const QString clients = *list->arrangement().createFolder(u"Clients"_s);
+        const QString empty = *list->arrangement().createFolder(u"Empty"_s);
         list->move(boards[1].id, clients, std::nullopt);
         // The moved row is shown in its folder, and the X server has placed
         // the window where the points below are worked out.
@@ -198,20 +199,20 @@ private slots:
 
         // A row dropped on a row of another folder lands there, just above it.
         QVERIFY(pointerDrag(centre(list->row(boards[2].id)), centre(list->row(boards[1].id)),
-                            grabInto(window, QDir(out).filePath("drag-over-row.png"))));
+                            grabInto(window, QDir(out).filePath(u"drag-over-row.png"_s))));
         QTRY_COMPARE(list->boards(clients).size(), 2);
         QCOMPARE(list->boards(clients)[0].id, boards[2].id);
 
         // A row dropped on the end area of an empty folder becomes its only board.
         QVERIFY(pointerDrag(centre(list->row(boards[0].id)), centre(sectionDropArea(*list, empty)),
-                            grabInto(window, QDir(out).filePath("drag-over-area.png"))));
+                            grabInto(window, QDir(out).filePath(u"drag-over-area.png"_s))));
         QTRY_COMPARE(list->boards(empty).size(), 1);
         QCOMPARE(list->boards(empty)[0].id, boards[0].id);
 
         // Dropped on the filter field, a row inserts nothing.
         QVERIFY(pointerDrag(centre(list->row(boards[1].id)),
                             centre(view->findChild<TextField*>(QStringLiteral("filterField"))),
-                            grabInto(window, QDir(out).filePath("drag-over-field.png"))));
+                            grabInto(window, QDir(out).filePath(u"drag-over-field.png"_s))));
         QCOMPARE(view->findChild<TextField*>(QStringLiteral("filterField"))->text(), QString());
         QCOMPARE(list->boards(clients).size(), 2);
         qunsetenv("ZELVANE_BASE_URL");

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QTest>
 
+using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
 
 class TestWalkBoard : public QObject {
@@ -23,11 +24,16 @@ class TestWalkBoard : public QObject {
     // The toolbar, then the control bar.
     static QStringList header()
     {
-        return {
-            "Refresh", "Share Board", "Open on Website", "Search tasks", "Filter", "Group", "View", "Labels",
-            "PNG",     "PDF",         "Add Column",      "Add Task",     "Help"};
+        return {u"Refresh"_s,      u"Share Board"_s, u"Open on Website"_s,
+                u"Search tasks"_s, u"Filter"_s,      u"Group"_s,
+                u"View"_s,         u"Labels"_s,      u"PNG"_s,
+                u"PDF"_s,          u"Add Column"_s,  u"Add Task"_s,
+                u"Help"_s};
     }
-    static QStringList zoom() { return {"Zoom out", "Zoom 100 percent. Reset to 100 percent", "Zoom in"}; }
+    static QStringList zoom()
+    {
+        return {u"Zoom out"_s, u"Zoom 100 percent. Reset to 100 percent"_s, u"Zoom in"_s};
+    }
 
 private slots:
     void columns()
@@ -43,9 +49,9 @@ private slots:
         // reads the card the keyboard lands on; an empty column has no
         // list stop. The zoom control floats over the board's end.
         const QStringList expected =
-            header() + QStringList{"New task in To Do", "Column options, To Do", "Write the plan",
-                                   "New task in Doing", "Column options, Doing", "Ship it",
-                                   "New task in Done",  "Column options, Done"} +
+            header() + QStringList{u"New task in To Do"_s, u"Column options, To Do"_s, u"Write the plan"_s,
+                                   u"New task in Doing"_s, u"Column options, Doing"_s, u"Ship it"_s,
+                                   u"New task in Done"_s,  u"Column options, Done"_s} +
             zoom();
         QCOMPARE(tabStopNames(stops), expected);
         QCOMPARE(stops[header().size() + 2].role, QAccessible::ListItem);
@@ -62,7 +68,7 @@ private slots:
         const QList<TabStop> stops = walkFrom(f, QStringLiteral("boardRefresh"));
         QCOMPARE(tabWalkProblems(f.window.get(), stops), QStringList());
         // The column picker (a combo box reads its choice), then the cards.
-        const QStringList expected = header() + QStringList{"View Column", "Write the plan"} + zoom();
+        const QStringList expected = header() + QStringList{u"View Column"_s, u"Write the plan"_s} + zoom();
         QCOMPARE(tabStopNames(stops), expected);
     }
 };

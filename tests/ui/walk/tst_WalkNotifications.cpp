@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
 
 class TestWalkNotifications : public QObject {
@@ -39,12 +40,12 @@ private slots:
         QCOMPARE(tabWalkProblems(popover, stops), QStringList());
         // The scope choice (one stop for its pair), then the events' list on
         // its first event.
-        QCOMPARE(
-            tabStopNames(stops),
-            QStringList({"This board",
-                         "Ada Lovelace moved Write the plan, Task moved to Done column, 1 min ago, unread"}));
+        QCOMPARE(tabStopNames(stops),
+                 QStringList(
+                     {u"This board"_s,
+                      u"Ada Lovelace moved Write the plan, Task moved to Done column, 1 min ago, unread"_s}));
         QCOMPARE(QAccessible::queryAccessibleInterface(popover)->text(QAccessible::Name),
-                 QString("Notifications"));
+                 QString(u"Notifications"_s));
         // Escape closes it and the keyboard is back on the bell.
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         QTRY_VERIFY(!bell->findChild<QWidget*>(QStringLiteral("notificationPopover")));

@@ -10,6 +10,7 @@
 #include <QAccessible>
 #include <QApplication>
 
+using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
 
 namespace {
@@ -47,39 +48,41 @@ private slots:
     {
         QTest::addColumn<QString>("pane");
         QTest::addColumn<QStringList>("page");
-        QTest::newRow("profile") << "profile" << QStringList{"Profile", "Name", "Email", "Save"};
-        QTest::newRow("gitConnect") << "gitConnect"
-                                    << QStringList{"Git Connect", "Connect GitHub in Browser\u2026",
-                                                   "Connect GitLab in Browser\u2026"};
-        QTest::newRow("security") << "security"
-                                  << QStringList{"Passkeys & Security", "Passkey name", "Add Passkey",
-                                                 "Sign Out"};
-        QTest::newRow("legal") << "legal"
-                               << QStringList{"Legal & Privacy",
-                                              "Terms and Conditions",
-                                              "Privacy Policy",
+        QTest::newRow("profile") << u"profile"_s
+                                 << QStringList{u"Profile"_s, u"Name"_s, u"Email"_s, u"Save"_s};
+        QTest::newRow("gitConnect") << u"gitConnect"_s
+                                    << QStringList{u"Git Connect"_s, u"Connect GitHub in Browser\u2026"_s,
+                                                   u"Connect GitLab in Browser\u2026"_s};
+        QTest::newRow("security") << u"security"_s
+                                  << QStringList{u"Passkeys & Security"_s, u"Passkey name"_s,
+                                                 u"Add Passkey"_s, u"Sign Out"_s};
+        QTest::newRow("legal") << u"legal"_s
+                               << QStringList{u"Legal & Privacy"_s,
+                                              u"Terms and Conditions"_s,
+                                              u"Privacy Policy"_s,
                                               QStringLiteral("Qt ") + QString::fromLatin1(qVersion()),
-                                              "QCoro",
-                                              "QtKeychain",
-                                              "libfido2",
-                                              "OpenSSL",
-                                              "ICU",
-                                              "libpsl",
-                                              "Material Design Icons",
-                                              "Contact Support\u2026",
-                                              "Documentation"};
-        QTest::newRow("boardSettings") << "boardSettings"
-                                       << QStringList{"Board Settings",
-                                                      "Board name",
-                                                      "Description",
-                                                      "Board visibility",
-                                                      "Search GitHub and GitLab",
-                                                      "Linked repository",
-                                                      "Require merge verification",
-                                                      "Auto-create tasks from open PRs"};
-        QTest::newRow("members") << "members"
-                                 << QStringList{"Members",    "Copy Link",       "Email Link",       "Share",
-                                                "Reset Link", "Invite by email", "Invite permission"};
+                                              u"QCoro"_s,
+                                              u"QtKeychain"_s,
+                                              u"libfido2"_s,
+                                              u"OpenSSL"_s,
+                                              u"ICU"_s,
+                                              u"libpsl"_s,
+                                              u"Material Design Icons"_s,
+                                              u"Contact Support\u2026"_s,
+                                              u"Documentation"_s};
+        QTest::newRow("boardSettings") << u"boardSettings"_s
+                                       << QStringList{u"Board Settings"_s,
+                                                      u"Board name"_s,
+                                                      u"Description"_s,
+                                                      u"Board visibility"_s,
+                                                      u"Search GitHub and GitLab"_s,
+                                                      u"Linked repository"_s,
+                                                      u"Require merge verification"_s,
+                                                      u"Auto-create tasks from open PRs"_s};
+        QTest::newRow("members") << u"members"_s << QStringList{u"Members"_s,          u"Copy Link"_s,
+                                                                u"Email Link"_s,       u"Share"_s,
+                                                                u"Reset Link"_s,       u"Invite by email"_s,
+                                                                u"Invite permission"_s};
     }
     void walk()
     {
@@ -99,7 +102,7 @@ private slots:
         first->setFocus(Qt::TabFocusReason);
         const QList<TabStop> walked = walkTabStops(f.window.get());
         QCOMPARE(tabWalkProblems(f.window.get(), walked), QStringList());
-        QCOMPARE(tabStopNames(walked), QStringList({"Close Settings", "Search settings"}) + page);
+        QCOMPARE(tabStopNames(walked), QStringList({u"Close Settings"_s, u"Search settings"_s}) + page);
     }
 
     // The sidebar's rows: Up and Down move between them, Return opens one

@@ -26,6 +26,7 @@
 #include <QApplication>
 #include <QDir>
 
+using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
 
 namespace {
@@ -123,44 +124,32 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QStringList>("stops");
-        QTest::newRow("new board") << "new board"
-                                   << "Plans"
-                                   << "New Board" << QStringList{"Board name", "Description", "View",
-                                                                 "Visibility", "Cancel",      "Create"};
-        QTest::newRow("share board") << "share board"
-                                     << ""
-                                     << "Share Board"
-                                     << QStringList{"Copy", "Share via Email", "Reset Link", "Done"};
+        QTest::newRow("new board") << u"new board"_s << u"Plans"_s << u"New Board"_s
+                                   << QStringList{u"Board name"_s, u"Description"_s, u"View"_s,
+                                                  u"Visibility"_s, u"Cancel"_s,      u"Create"_s};
+        QTest::newRow("share board") << u"share board"_s << u""_s << u"Share Board"_s
+                                     << QStringList{u"Copy"_s, u"Share via Email"_s, u"Reset Link"_s,
+                                                    u"Done"_s};
         // The colours are one stop, on the chosen colour.
         QTest::newRow("column editor")
-            << "column editor"
-            << ""
-            << "Edit Column" << QStringList{"Column name", "slate colour", "Column type", "Cancel", "Update"};
-        QTest::newRow("delete column") << "delete column"
-                                       << ""
-                                       << "Delete To Do?" << QStringList{"Move tasks to", "Cancel"};
+            << u"column editor"_s << u""_s << u"Edit Column"_s
+            << QStringList{u"Column name"_s, u"slate colour"_s, u"Column type"_s, u"Cancel"_s, u"Update"_s};
+        QTest::newRow("delete column") << u"delete column"_s << u""_s << u"Delete To Do?"_s
+                                       << QStringList{u"Move tasks to"_s, u"Cancel"_s};
         QTest::newRow("label manager")
-            << "label manager"
-            << "Ops"
-            << "Labels" << QStringList{"Label name", "Create", "Colour #ef4444", "Edit Bug", "Delete Bug"};
-        QTest::newRow("join board") << "join board"
-                                    << ""
-                                    << "Join a Board" << QStringList{"Paste an invite link", "Cancel"};
-        QTest::newRow("GitHub") << "GitHub"
-                                << ""
-                                << "GitHub Connection"
-                                << QStringList{"Done", "Filter repositories", "Open octo/planner"};
-        QTest::newRow("link request")
-            << "link request"
-            << "7"
-            << "Link a Pull Request"
-            << QStringList{"URL or number in octo/planner", "Search open PRs by title, number or branch",
-                           "#1 First", "Cancel", "Link"};
+            << u"label manager"_s << u"Ops"_s << u"Labels"_s
+            << QStringList{u"Label name"_s, u"Create"_s, u"Colour #ef4444"_s, u"Edit Bug"_s, u"Delete Bug"_s};
+        QTest::newRow("join board") << u"join board"_s << u""_s << u"Join a Board"_s
+                                    << QStringList{u"Paste an invite link"_s, u"Cancel"_s};
+        QTest::newRow("GitHub") << u"GitHub"_s << u""_s << u"GitHub Connection"_s
+                                << QStringList{u"Done"_s, u"Filter repositories"_s, u"Open octo/planner"_s};
+        QTest::newRow("link request") << u"link request"_s << u"7"_s << u"Link a Pull Request"_s
+                                      << QStringList{u"URL or number in octo/planner"_s,
+                                                     u"Search open PRs by title, number or branch"_s,
+                                                     u"#1 First"_s, u"Cancel"_s, u"Link"_s};
         QTest::newRow("merge verification")
-            << "merge verification"
-            << "123456"
-            << "Confirm the merge"
-            << QStringList{"Verification code", "Resend Code", "Cancel", "Verify and Merge"};
+            << u"merge verification"_s << u"123456"_s << u"Confirm the merge"_s
+            << QStringList{u"Verification code"_s, u"Resend Code"_s, u"Cancel"_s, u"Verify and Merge"_s};
     }
     void walk()
     {
@@ -231,7 +220,7 @@ private slots:
         first->setFocus(Qt::TabFocusReason);
         const QList<TabStop> walked = walkTabStops(&t.window);
         QCOMPARE(tabWalkProblems(&t.window, walked), QStringList());
-        const QStringList form{"Close", "Source branch", "main", "No task", "Title"};
+        const QStringList form{u"Close"_s, u"Source branch"_s, u"main"_s, u"No task"_s, u"Title"_s};
         QCOMPARE(tabStopNames(walked).mid(0, form.size()), form);
     }
 };

@@ -8,6 +8,7 @@
 #include <QAccessible>
 #include <QApplication>
 
+using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
 
 namespace {
@@ -39,9 +40,9 @@ private slots:
         w.find(QStringLiteral("signInButton"))->setFocus(Qt::TabFocusReason);
         const QList<TabStop> stops = walkTabStops(w.window());
         QCOMPARE(tabWalkProblems(w.window(), stops), QStringList());
-        QCOMPARE(tabStopNames(stops), QStringList({"Continue with GitHub or browser sign-in",
-                                                   "Create an account on app.zelvane.com…", "Support",
-                                                   "Terms and Conditions", "Privacy Policy"}));
+        QCOMPARE(tabStopNames(stops), QStringList({u"Continue with GitHub or browser sign-in"_s,
+                                                   u"Create an account on app.zelvane.com…"_s, u"Support"_s,
+                                                   u"Terms and Conditions"_s, u"Privacy Policy"_s}));
         // The web pages are links; the sign-in itself is a button.
         QList<QAccessible::Role> roles;
         for (const TabStop& stop : stops)
@@ -59,16 +60,16 @@ private slots:
         // The sidebar top to bottom (the board list is one stop, the open
         // board's row, followed by its share button), then the board's
         // header from its bell on; the board's own controls follow.
-        const QStringList shell{"Hide Sidebar",   "New Board",   "Filter boards",
-                                "New Folder",     "Launch",      "Share board, Launch",
-                                "Connect GitHub", "Account",     "Board notifications",
-                                "Refresh",        "Share Board", "Open on Website"};
+        const QStringList shell{u"Hide Sidebar"_s,   u"New Board"_s,   u"Filter boards"_s,
+                                u"New Folder"_s,     u"Launch"_s,      u"Share board, Launch"_s,
+                                u"Connect GitHub"_s, u"Account"_s,     u"Board notifications"_s,
+                                u"Refresh"_s,        u"Share Board"_s, u"Open on Website"_s};
         QVERIFY(stops.size() > shell.size());
         const QList<TabStop> around = stops.first(shell.size());
         QCOMPARE(tabStopNames(around), shell);
         QCOMPARE(tabWalkProblems(w.window(), around), QStringList());
         QCOMPARE(around[4].role, QAccessible::ListItem);
-        QVERIFY(headings(w.find(QStringLiteral("sidebar"))).contains("Ungrouped"));
+        QVERIFY(headings(w.find(QStringLiteral("sidebar"))).contains(u"Ungrouped"_s));
     }
 
     // The shell's own sheets: the folder editor and the guided tour.
@@ -79,12 +80,13 @@ private slots:
         QWidget* newFolder = w.find(QStringLiteral("newFolderButton"));
         newFolder->setFocus(Qt::TabFocusReason);
         QTest::keyClick(newFolder, Qt::Key_Space);
-        QTRY_VERIFY(QApplication::focusWidget() && QApplication::focusWidget()->objectName() == "nameField");
+        QTRY_VERIFY(QApplication::focusWidget() &&
+                    QApplication::focusWidget()->objectName() == u"nameField"_s);
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Clients"));
         QList<TabStop> stops = walkTabStops(w.window());
         QCOMPARE(tabWalkProblems(w.window(), stops), QStringList());
-        QCOMPARE(tabStopNames(stops), QStringList({"Folder name", "Cancel", "Save"}));
-        QVERIFY(headings(w.window()).contains("New Folder"));
+        QCOMPARE(tabStopNames(stops), QStringList({u"Folder name"_s, u"Cancel"_s, u"Save"_s}));
+        QVERIFY(headings(w.window()).contains(u"New Folder"_s));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         QTRY_COMPARE(QApplication::focusWidget(), newFolder);
 
@@ -92,9 +94,9 @@ private slots:
         QTRY_VERIFY(w.find(QStringLiteral("guidedTour")) && w.find(QStringLiteral("guidedTour"))->hasFocus());
         stops = walkTabStops(w.window());
         QCOMPARE(tabWalkProblems(w.window(), stops), QStringList());
-        QCOMPARE(tabStopNames(stops), QStringList({"Your board", "Skip", "Next"}));
+        QCOMPARE(tabStopNames(stops), QStringList({u"Your board"_s, u"Skip"_s, u"Next"_s}));
         QCOMPARE(stops[0].role, QAccessible::Dialog);
-        QVERIFY(headings(w.window()).contains("Your board"));
+        QVERIFY(headings(w.window()).contains(u"Your board"_s));
 
         // Next keeps the keyboard and says the step it brought; Back joins
         // the walk.
@@ -107,7 +109,8 @@ private slots:
                     .contains(GuidedTour::steps().at(1).text));
         stops = walkTabStops(w.window());
         QCOMPARE(tabWalkProblems(w.window(), stops), QStringList());
-        QCOMPARE(tabStopNames(stops), QStringList({"Next", "Pull request columns", "Skip", "Back"}));
+        QCOMPARE(tabStopNames(stops),
+                 QStringList({u"Next"_s, u"Pull request columns"_s, u"Skip"_s, u"Back"_s}));
     }
 };
 
