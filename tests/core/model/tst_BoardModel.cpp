@@ -255,7 +255,7 @@ private slots:
                  u"labels: required member is missing"_s);
         QCOMPARE(
             decodeFailure<BootstrapResponse>(R"({"columns":[],"labels":[],"tasks":[{"id":"t","title":"T"},
-                 {u"id"_s:u"u"_s}]})"),
+                 {"id":"u"}]})"),
             u"tasks[1].title: required member is missing"_s);
     }
 };
