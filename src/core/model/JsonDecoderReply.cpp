@@ -7,6 +7,7 @@
 #include <QJsonDocument>
 #include <QJsonParseError>
 #include <QVarLengthArray>
+#include <algorithm>
 #include <cstring>
 
 namespace zelvane {
@@ -15,6 +16,9 @@ namespace {
 
 // QJsonDocument's limit on lists and objects inside each other.
 constexpr int maxNesting = 1024;
+// Replies nest a few levels; from this depth on the reader's own limits are
+// checked too.
+constexpr int deepNesting = 64;
 
 // Whether a value and everything in it is JSON as QJsonDocument reads it.
 bool checkValue(sj::value value, int nesting)
@@ -52,17 +56,20 @@ bool checkValue(sj::value value, int nesting)
     return spot.type != QJsonValue::String || checkJsonText(spot.text, spot.text + spot.size);
 }
 
-// Whether the text's punctuation is JSON's grammar: members and elements
-// apart by commas, a colon after each key and nowhere else, every list and
-// object closed by its own bracket, one value in all. The on-demand reader
-// checks values as they are read but passes over stray tokens between them
-// (`["a":"b"]` reads as two strings), so the grammar is checked whole first;
-// what a scalar holds is checked where it is read.
-bool jsonGrammarHolds(const char* p, const char* end)
+// Whether the text is one JSON value as QJsonDocument reads it: members and
+// elements apart by commas, a colon after each key and nowhere else, every
+// list and object closed by its own bracket, each text's escapes and each
+// other scalar's spelling as QJsonDocument takes them, and lists and objects
+// no deeper than its limit. The on-demand reader checks values only as they
+// are read and passes over stray tokens between them (`["a":"b"]` reads as
+// two strings), so the whole text is checked here first, in one sweep. The
+// deepest nesting met is kept in `depth`.
+bool jsonGrammarHolds(const char* p, const char* end, int& depth)
 {
     enum class Want { value, valueOrClose, key, keyOrClose, colon, commaOrClose, nothing };
     QVarLengthArray<char, 64> open; // '{' or '['
     Want want = Want::value;
+    depth = 0;
     const auto afterValue = [&] { want = open.isEmpty() ? Want::nothing : Want::commaOrClose; };
     while (p < end) {
         const char c = *p;
@@ -73,9 +80,10 @@ bool jsonGrammarHolds(const char* p, const char* end)
         switch (c) {
         case '{':
         case '[':
-            if (want != Want::value && want != Want::valueOrClose)
+            if ((want != Want::value && want != Want::valueOrClose) || open.size() >= maxNesting)
                 return false;
             open.append(c);
+            depth = std::max(depth, int(open.size()));
             want = c == '{' ? Want::keyOrClose : Want::valueOrClose;
             ++p;
             break;
@@ -105,11 +113,9 @@ bool jsonGrammarHolds(const char* p, const char* end)
             const bool key = want == Want::key || want == Want::keyOrClose;
             if (!key && want != Want::value && want != Want::valueOrClose)
                 return false;
-            for (++p; p < end && *p != '"'; ++p) {
-                if (*p == '\\')
-                    ++p;
-            }
-            if (p >= end)
+            const char* text = p + 1;
+            p = jsonTextEnd(text, end);
+            if (p >= end || !checkJsonText(text, p))
                 return false;
             ++p;
             if (key)
@@ -118,14 +124,19 @@ bool jsonGrammarHolds(const char* p, const char* end)
                 afterValue();
             break;
         }
-        default:
-            // A number or a literal: its spelling is checked where it is read.
+        default: {
+            // A number or a literal, spelled as QJsonDocument takes it.
             if (want != Want::value && want != Want::valueOrClose)
                 return false;
+            const char* token = p;
             while (p < end && !isJsonSpace(*p) && !std::strchr("{}[],:\"", *p))
                 ++p;
+            JsonValueSpot spot;
+            if (!jsonScalarSpot(std::string_view(token, size_t(p - token)), spot))
+                return false;
             afterValue();
             break;
+        }
         }
     }
     return want == Want::nothing;
@@ -277,12 +288,19 @@ JsonReply::JsonReply(const QByteArray& body) : m_state(std::make_unique<State>()
     if (error != simdjson::SUCCESS)
         failSyntax(body, simdjson::error_message(error));
     // Checked whole, up to its last byte: nothing may follow the top value.
-    sj::value top;
-    if (!jsonGrammarHolds(s.bytes.get(), s.bytes.get() + checkedSize) ||
-        s.document.get_value().get(top) != simdjson::SUCCESS || !checkValue(top, 0) ||
-        s.document.current_location().error() != simdjson::OUT_OF_BOUNDS)
+    int depth = 0;
+    if (!jsonGrammarHolds(s.bytes.get(), s.bytes.get() + checkedSize, depth))
         failSyntax(body, "malformed");
-    s.document.rewind();
+    // The sweep above holds for the reader's walk as long as the nesting
+    // stays within the depth the reader tracks; a deeper text is walked once
+    // through the reader as well, so that no record meets a reader error.
+    if (depth >= deepNesting) {
+        sj::value top;
+        if (s.document.get_value().get(top) != simdjson::SUCCESS || !checkValue(top, 0) ||
+            s.document.current_location().error() != simdjson::OUT_OF_BOUNDS)
+            failSyntax(body, "malformed");
+        s.document.rewind();
+    }
     s.rootSpot = jsonSpotOf(s.document.get_value().value_unsafe());
     s.root.emplace(s.rootSpot, nullptr, QStringView());
 }

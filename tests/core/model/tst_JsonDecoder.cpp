@@ -1,5 +1,7 @@
 #include "core/model/JsonDecoder.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QTest>
 
 using namespace Qt::Literals::StringLiterals;
@@ -132,6 +134,39 @@ private slots:
         QCOMPARE(decoded, whole);
         QVERIFY_THROWS_EXCEPTION(DecodingError, decodeJson<int>("2147483648"));
         QCOMPARE(decodeJson<int>("-2147483648"), std::numeric_limits<int>::min());
+    }
+
+    // Deep nesting is read as QJsonDocument reads it, on both sides of the
+    // depth from which the reader's own walk is checked as well.
+    void nestingAsQJsonDocument_data()
+    {
+        QTest::addColumn<int>("depth");
+        QTest::addColumn<bool>("mixed");
+        for (int depth : {1, 63, 64, 65, 1023, 1024, 1025}) {
+            QTest::addRow("lists %d", depth) << depth << false;
+            QTest::addRow("objects and lists %d", depth) << depth << true;
+        }
+    }
+    void nestingAsQJsonDocument()
+    {
+        QFETCH(int, depth);
+        QFETCH(bool, mixed);
+        QByteArray body;
+        for (int i = 0; i < depth; ++i)
+            body += mixed && i % 2 ? "{\"k\":" : "[";
+        body += "true";
+        for (int i = depth - 1; i >= 0; --i)
+            body += mixed && i % 2 ? "}" : "]";
+        QJsonParseError error;
+        const QJsonDocument document = QJsonDocument::fromJson(body, &error);
+        const bool theirs = error.error == QJsonParseError::NoError;
+        try {
+            const QJsonValue ours = decodeJson<QJsonValue>(body);
+            QVERIFY(theirs);
+            QCOMPARE(ours, QJsonValue(document.array()));
+        } catch (const DecodingError& e) {
+            QVERIFY2(!theirs, qPrintable(e.description()));
+        }
     }
 
     void malformedNeverCrashes()
