@@ -13,6 +13,9 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QTimer>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -23,6 +26,7 @@ struct BenchService {
     TestServer server;
     FakeService fake;
     FakeService::Account user;
+    QNetworkAccessManager manager;
     std::unique_ptr<APIClient> api;
     MemoryTokenStore tokens;
     std::unique_ptr<AppState> app;
@@ -41,7 +45,7 @@ struct BenchService {
     void signIn()
     {
         qputenv("ZELVANE_BASE_URL", server.baseUrl().toString().toUtf8());
-        api = std::make_unique<APIClient>();
+        api = std::make_unique<APIClient>(&manager);
         app = std::make_unique<AppState>(*api, tokens);
         app->navigator().setShowTour(false);
         tokens.save(user.token, app->keychainAccount());
@@ -52,14 +56,19 @@ struct BenchService {
 };
 
 // Runs the event loop until `done`; a benchmark that waits a minute has failed.
+// The loop sleeps until an event comes (a ticking timer wakes it at least
+// every millisecond), so the waiting thread takes no core from the threads
+// it waits on.
 inline void waitUntil(const std::function<bool()>& done)
 {
     QElapsedTimer clock;
     clock.start();
+    QTimer tick;
+    tick.start(1);
     while (!done()) {
         if (clock.elapsed() > 60'000)
             qFatal("timed out");
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     }
 }
 

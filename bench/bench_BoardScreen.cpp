@@ -5,7 +5,8 @@
 // - opening: the screen built, the board loaded from the service and the
 //   window painted once, in a fresh window and in a window that stays open,
 //   with the service's time ("serviceMs": building and writing its replies)
-//   apart from the client's (the rest, "clientMs");
+//   apart from the client's (the rest, "clientMs"), and the client's part
+//   from the board's reply in hand to the settled paint ("replyToPaintMs");
 // - a search keystroke: from the search field's text change to the end of
 //   the repaint, once the opened board's idle layout has finished;
 // - a zoom step: from the zoom button's click to the end of the repaint
@@ -144,28 +145,56 @@ struct OpenScreen {
 };
 
 // The service's share of an opening (building and writing its replies, on
-// this thread) beside the client's (the rest of the wall time), per opening.
+// this thread) beside the client's (the rest of the wall time), per opening;
+// and the client's part from the board's reply in hand (its last byte read)
+// to the settled first paint: decoding, the store and the screen's first
+// layout and paint, with no service or transfer time in it.
 struct OpeningParts {
     double serviceMs = 0;
     double clientMs = 0;
+    double replyToPaintMs = 0;
     qint64 busyBefore = 0;
+    qint64 replyInHand = -1;
+    qint64 busyAtReply = 0;
     QElapsedTimer clock;
+    QMetaObject::Connection replies;
+
+    OpeningParts()
+    {
+        replies = QObject::connect(&service().manager, &QNetworkAccessManager::finished,
+                                   [this](QNetworkReply* reply) {
+                                       if (!reply->url().path().endsWith(u"/bootstrap"))
+                                           return;
+                                       replyInHand = clock.nsecsElapsed();
+                                       busyAtReply = service().server.busyNanoseconds();
+                                   });
+    }
+    ~OpeningParts() { QObject::disconnect(replies); }
 
     void begin()
     {
         busyBefore = service().server.busyNanoseconds();
+        replyInHand = -1;
         clock.start();
     }
     void end()
     {
+        const qint64 wall = clock.nsecsElapsed();
         const qint64 busy = service().server.busyNanoseconds() - busyBefore;
         serviceMs += double(busy) / 1e6;
-        clientMs += double(clock.nsecsElapsed() - busy) / 1e6;
+        clientMs += double(wall - busy) / 1e6;
+        if (replyInHand < 0)
+            qFatal("the board's reply was not seen");
+        // The members' reply that follows the board's is answered within
+        // this span; its service time is not the client's.
+        const qint64 busyAfterReply = service().server.busyNanoseconds() - busyAtReply;
+        replyToPaintMs += double(wall - replyInHand - busyAfterReply) / 1e6;
     }
     void report(benchmark::State& state) const
     {
         state.counters["serviceMs"] = serviceMs / double(state.iterations());
         state.counters["clientMs"] = clientMs / double(state.iterations());
+        state.counters["replyToPaintMs"] = replyToPaintMs / double(state.iterations());
     }
 };
 
