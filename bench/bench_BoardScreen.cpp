@@ -28,6 +28,7 @@
 #include "core/platform/Settings.h"
 #include "ui/board/BoardView.h"
 #include "ui/board/BoardZoomControl.h"
+#include "ui/kit/AppStyle.h"
 #include "ui/kit/TextField.h"
 #include "ui/shell/ContentView.h"
 #include "ui/shell/InstallScreens.h"
@@ -416,6 +417,9 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "%s\n", qPrintable(message));
     });
     QApplication app(argc, argv);
+    // The app's own style, laid over every window before the first as the app
+    // does: its scroll bars take no room and paint nothing.
+    AppStyle::install();
     QTemporaryDir settings;
     Settings::useFolder(settings.path());
     for (int i = 1; i < argc; ++i)

@@ -15,6 +15,7 @@
 #include "core/board/BoardStore.h"
 #include "core/model/JsonDecoder.h"
 #include "core/workspace/FullTaskController.h"
+#include "ui/kit/AppStyle.h"
 #include "ui/kit/OverlayHost.h"
 #include "ui/pullrequests/PRChecksView.h"
 #include "ui/shell/ScreenMakers.h"
@@ -270,6 +271,9 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // The app's own style, laid over every window before the first as the app
+    // does: its scroll bars take no room and paint nothing.
+    AppStyle::install();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     theWorkspace.reset();

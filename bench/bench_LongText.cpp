@@ -27,6 +27,7 @@
 #include "ui/board/TaskCardCache.h"
 #include "ui/board/TaskCardLayout.h"
 #include "ui/board/TaskCardPainter.h"
+#include "ui/kit/AppStyle.h"
 #include "ui/kit/OverlayHost.h"
 #include "ui/shell/ScreenMakers.h"
 #include "ui/task/TaskDetailView.h"
@@ -339,6 +340,9 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // The app's own style, laid over every window before the first as the app
+    // does: its scroll bars take no room and paint nothing.
+    AppStyle::install();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

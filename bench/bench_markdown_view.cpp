@@ -5,6 +5,7 @@
 
 #include "MarkdownSample.h"
 #include "core/api/APIClient.h"
+#include "ui/kit/AppStyle.h"
 #include "ui/markdown/MarkdownView.h"
 
 #include <QApplication>
@@ -61,6 +62,9 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // The app's own style, laid over every window before the first as the app
+    // does: its scroll bars take no room and paint nothing.
+    AppStyle::install();
     // What the process sets up once for any text (the font database, the
     // regular, bold, italic and fixed fonts and their shaping) is done before
     // either benchmark runs, so that the first build of each counts its own
