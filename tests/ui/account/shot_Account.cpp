@@ -9,6 +9,7 @@
 #include <QStyle>
 #include <QStyleFactory>
 
+using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
 
 namespace {
@@ -48,7 +49,8 @@ int main(int argc, char** argv)
     for (const bool dark : {false, true}) {
         QApplication::setPalette(dark ? darkPalette() : QApplication::style()->standardPalette());
         for (const QSize size : {QSize(1100, 720), QSize(660, 640)}) {
-            const QString suffix = QStringLiteral("-%1-%2").arg(dark ? "dark" : "light").arg(size.width());
+            const QString suffix =
+                QStringLiteral("-%1-%2").arg(dark ? u"dark"_s : u"light"_s).arg(size.width());
             AccountFixture f;
             f.showSignedIn(size);
             FakeUser* user = f.service.state.user(f.userId);
@@ -65,9 +67,9 @@ int main(int argc, char** argv)
                     continue;
                 f.state->navigator().setBoardPane(pane);
                 if (pane == BoardPane::gitConnect) {
-                    shownWithin([&] { return f.find<QAbstractButton>("reposDisclosure") != nullptr; },
+                    shownWithin([&] { return f.find<QAbstractButton>(u"reposDisclosure"_s) != nullptr; },
                                 "the repositories");
-                    if (auto* d = f.find<QAbstractButton>("reposDisclosure"))
+                    if (auto* d = f.find<QAbstractButton>(u"reposDisclosure"_s))
                         d->click();
                 }
                 sendMarker(*f.api); // the page's replies are in
@@ -78,19 +80,19 @@ int main(int argc, char** argv)
                 // A name typed on the profile page, then another pane: the
                 // question over the panel.
                 f.state->navigator().setBoardPane(BoardPane::profile);
-                shownWithin([&] { return f.find<QLineEdit>("nameField") != nullptr; }, "the profile");
-                if (auto* name = f.find<QLineEdit>("nameField"))
+                shownWithin([&] { return f.find<QLineEdit>(u"nameField"_s) != nullptr; }, "the profile");
+                if (auto* name = f.find<QLineEdit>(u"nameField"_s))
                     QTest::keyClicks(name, QStringLiteral(" Byron"));
-                if (auto* legal = f.find<QAbstractButton>("settingsRow-legal"))
+                if (auto* legal = f.find<QAbstractButton>(u"settingsRow-legal"_s))
                     legal->click();
-                shownWithin([&] { return f.window->findChild<QWidget*>("discardDialog") != nullptr; },
+                shownWithin([&] { return f.window->findChild<QWidget*>(u"discardDialog"_s) != nullptr; },
                             "the question");
                 drainEvents();
                 f.window->grab().save(out + QStringLiteral("/discard") + suffix + QStringLiteral(".png"));
-                if (auto* box = f.window->findChild<QWidget*>("discardDialog"))
+                if (auto* box = f.window->findChild<QWidget*>(u"discardDialog"_s))
                     box->grab().save(out + QStringLiteral("/discard-question") + suffix +
                                      QStringLiteral(".png"));
-                if (auto* keep = f.window->findChild<QAbstractButton*>("keepEditing"))
+                if (auto* keep = f.window->findChild<QAbstractButton*>(u"keepEditing"_s))
                     keep->click();
             }
             f.state->navigator().setBoardPane(BoardPane::workspace);

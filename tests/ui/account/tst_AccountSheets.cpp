@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QPointer>
 
+using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
 
 namespace {
@@ -53,43 +54,43 @@ private slots:
                                            ScreenMakers::Close onBack) {
             ++pages;
             auto* page = new QWidget;
-            page->setObjectName("prPage-" + board.id);
-            auto* back = new QPushButton("Close", page);
+            page->setObjectName(u"prPage-"_s + board.id);
+            auto* back = new QPushButton(u"Close"_s, page);
             back->setObjectName("pageClose");
             QObject::connect(back, &QPushButton::clicked, page, [onBack] { onBack(); });
             return page;
         };
         f.makers.labelManagerSheet = [](BoardStore& store) {
             auto* sheet = new QWidget;
-            sheet->setObjectName("labels-" + store.boardId());
+            sheet->setObjectName(u"labels-"_s + store.boardId());
             return sheet;
         };
         f.showSignedIn();
         if (situation != QLatin1String("none")) {
             const QString id = f.openBoard();
             if (situation == QLatin1String("stale"))
-                f.state->setSelectedBoardID(f.service.addBoard("Other", f.userId));
+                f.state->setSelectedBoardID(f.service.addBoard(u"Other"_s, f.userId));
             if (situation == QLatin1String("unlisted"))
                 f.state->setBoards({});
         }
         f.state->navigator().setBoardPane(BoardPane::openPR);
         QCOMPARE(f.shownPanel(), ContentView::Panel::openPR);
-        QCOMPARE(f.panel()->findChild<QWidget*>("pageClose") != nullptr, openPRTool);
+        QCOMPARE(f.panel()->findChild<QWidget*>(u"pageClose"_s) != nullptr, openPRTool);
         if (openPRTool) {
-            AccountFixture::click(f.panel()->findChild<QWidget*>("pageClose"));
+            AccountFixture::click(f.panel()->findChild<QWidget*>(u"pageClose"_s));
         } else {
             QCOMPARE(placeholderTitle(f.panel()), QStringLiteral("Select a board first"));
-            AccountFixture::click(f.panel()->findChild<QWidget*>("closeButton"));
+            AccountFixture::click(f.panel()->findChild<QWidget*>(u"closeButton"_s));
         }
         QCOMPARE(f.shownPanel(), ContentView::Panel::none);
 
         f.state->navigator().setBoardPane(BoardPane::labels);
         QCOMPARE(f.shownPanel(), ContentView::Panel::labels);
-        const bool hasTool = f.store && f.panel()->findChild<QWidget*>("labels-" + f.store->boardId());
+        const bool hasTool = f.store && f.panel()->findChild<QWidget*>(u"labels-"_s + f.store->boardId());
         QCOMPARE(hasTool, labelsTool);
         if (!labelsTool)
             QCOMPARE(placeholderTitle(f.panel()), QStringLiteral("Select a board first"));
-        QCOMPARE(f.panel()->findChild<QWidget*>("closeLabels")->accessibleName(),
+        QCOMPARE(f.panel()->findChild<QWidget*>(u"closeLabels"_s)->accessibleName(),
                  QStringLiteral("Close Labels"));
         f.panel()->setFocus();
         QTest::keyClick(f.panel(), Qt::Key_Escape);
@@ -101,14 +102,14 @@ private slots:
         AccountFixture f;
         f.makers.labelManagerSheet = [](BoardStore& store) {
             auto* sheet = new QWidget;
-            sheet->setObjectName("labels-" + store.boardId());
+            sheet->setObjectName(u"labels-"_s + store.boardId());
             return sheet;
         };
         f.showSignedIn();
         f.state->navigator().setBoardPane(BoardPane::labels);
         QCOMPARE(placeholderTitle(f.panel()), QStringLiteral("Select a board first"));
         const QString id = f.openBoard();
-        QPointer<QWidget> tool = f.panel()->findChild<QWidget*>("labels-" + id);
+        QPointer<QWidget> tool = f.panel()->findChild<QWidget*>(u"labels-"_s + id);
         QVERIFY(tool);
         awaitTask(f.state->loadBoards()); // same board: the manager keeps its state
         QVERIFY(tool);
@@ -124,23 +125,24 @@ private slots:
         f.view->setShowGitHub(true);
         QWidget* sheet = f.host->topContent();
         QVERIFY(sheet);
-        QCOMPARE(sheet->findChild<QLabel*>("flowNote")->text(),
-                 "Connecting GitHub uses the secure browser flow on 127.0.0.1. After authorising, come back "
-                 "and refresh.");
+        QCOMPARE(
+            sheet->findChild<QLabel*>(u"flowNote"_s)->text(),
+            u"Connecting GitHub uses the secure browser flow on 127.0.0.1. After authorising, come back "_s
+            u"and refresh."_s);
         // Showing the panel asked for the status.
-        QTRY_VERIFY(f.requestPaths().contains("GET /api/user/github/status"));
-        AccountFixture::click(sheet->findChild<QWidget*>("connectButton"));
-        QCOMPARE(f.opened, QList<QUrl>{f.state->websiteURL("/settings")});
+        QTRY_VERIFY(f.requestPaths().contains(u"GET /api/user/github/status"_s));
+        AccountFixture::click(sheet->findChild<QWidget*>(u"connectButton"_s));
+        QCOMPARE(f.opened, QList<QUrl>{f.state->websiteURL(u"/settings"_s)});
         // Connected on the website, then "I've connected — Refresh".
         FakeUser* user = f.service.state.user(f.userId);
         user->github.connected = true;
         user->github.repos = {{QStringLiteral("ada/engine"), true}, {QStringLiteral("ada/notes"), false}};
-        AccountFixture::click(sheet->findChild<QWidget*>("refreshButton"));
-        QTRY_VERIFY(sheet->findChild<QWidget*>("connectedAs")->isVisible());
-        QCOMPARE(sheet->findChild<QLabel*>("connectedAs")->text(), QStringLiteral("Connected as ?"));
-        sheet->findChild<QLineEdit*>("repoFilter")->setText("NOTES");
-        QTRY_COMPARE(sheet->findChild<RepositoryListView*>("repoList")->count(), 1);
-        QTest::keyClick(sheet->findChild<QLineEdit*>("repoFilter"), Qt::Key_Escape);
+        AccountFixture::click(sheet->findChild<QWidget*>(u"refreshButton"_s));
+        QTRY_VERIFY(sheet->findChild<QWidget*>(u"connectedAs"_s)->isVisible());
+        QCOMPARE(sheet->findChild<QLabel*>(u"connectedAs"_s)->text(), QStringLiteral("Connected as ?"));
+        sheet->findChild<QLineEdit*>(u"repoFilter"_s)->setText(u"NOTES"_s);
+        QTRY_COMPARE(sheet->findChild<RepositoryListView*>(u"repoList"_s)->count(), 1);
+        QTest::keyClick(sheet->findChild<QLineEdit*>(u"repoFilter"_s), Qt::Key_Escape);
         QVERIFY(!f.view->property("showGitHub").toBool());
     }
 
@@ -166,18 +168,18 @@ private slots:
         QFETCH(QString, error);
         AccountFixture f;
         f.showSignedIn();
-        const QString other = f.service.addUser("Grace", "grace@example.org");
-        const QString board = f.service.addBoard("Shared", other);
+        const QString other = f.service.addUser(u"Grace"_s, u"grace@example.org"_s);
+        const QString board = f.service.addBoard(u"Shared"_s, other);
         const QString token = f.service.state.board(board)->shareToken.value_or(QString());
         QVERIFY(!token.isEmpty());
-        const QString link = f.state->websiteURL("/brevant/join").toString() + "?token=" + token;
-        text.replace("LINK", link).replace("TOKEN", token);
+        const QString link = f.state->websiteURL(u"/brevant/join"_s).toString() + u"?token="_s + token;
+        text.replace(u"LINK"_s, link).replace(u"TOKEN"_s, token);
         f.state->navigator().setShowJoin(true);
         QWidget* sheet = f.host->topContent();
         QVERIFY(sheet);
-        auto* field = sheet->findChild<QLineEdit*>("inviteField");
+        auto* field = sheet->findChild<QLineEdit*>(u"inviteField"_s);
         field->setText(text);
-        auto* join = sheet->findChild<QAbstractButton*>("joinButton");
+        auto* join = sheet->findChild<QAbstractButton*>(u"joinButton"_s);
         QCOMPARE(join->isEnabled(), enabled);
         if (!enabled)
             return;
@@ -188,7 +190,7 @@ private slots:
             QCOMPARE(f.state->selectedBoardID(), std::optional<QString>(board));
             return;
         }
-        auto* line = sheet->findChild<QLabel*>("errorText");
+        auto* line = sheet->findChild<QLabel*>(u"errorText"_s);
         QTRY_VERIFY(line->isVisible());
         QCOMPARE(line->text(), error);
         QVERIFY(f.state->navigator().showJoin());
@@ -203,14 +205,15 @@ private slots:
     {
         AccountFixture f;
         f.showSignedIn();
-        const QString board = f.service.addBoard("Shared", f.service.addUser("Grace", "grace@example.org"));
+        const QString board =
+            f.service.addBoard(u"Shared"_s, f.service.addUser(u"Grace"_s, u"grace@example.org"_s));
         f.service.replyDelayMs = 150;
         f.state->navigator().setShowJoin(true);
         QPointer<QWidget> sheet = f.host->topContent();
-        sheet->findChild<QLineEdit*>("inviteField")
+        sheet->findChild<QLineEdit*>(u"inviteField"_s)
             ->setText(f.service.state.board(board)->shareToken.value_or(QString()));
-        AccountFixture::click(sheet->findChild<QWidget*>("joinButton"));
-        AccountFixture::click(sheet->findChild<QWidget*>("cancelButton"));
+        AccountFixture::click(sheet->findChild<QWidget*>(u"joinButton"_s));
+        AccountFixture::click(sheet->findChild<QWidget*>(u"cancelButton"_s));
         QVERIFY(!f.state->navigator().showJoin());
         QTRY_COMPARE(f.state->selectedBoardID(), std::optional<QString>(board));
         QTRY_VERIFY(!sheet);
@@ -222,12 +225,12 @@ private slots:
         f.showSignedIn();
         f.service.replyDelayMs = 100;
         f.state->navigator().setBoardPane(BoardPane::profile);
-        auto* name = f.panel()->findChild<QLineEdit*>("nameField");
-        auto* email = f.panel()->findChild<QLineEdit*>("emailField");
-        auto* save = f.panel()->findChild<QAbstractButton*>("saveButton");
+        auto* name = f.panel()->findChild<QLineEdit*>(u"nameField"_s);
+        auto* email = f.panel()->findChild<QLineEdit*>(u"emailField"_s);
+        auto* save = f.panel()->findChild<QAbstractButton*>(u"saveButton"_s);
         QVERIFY(!save->isEnabled());
         // Typed before the reply: the typed name stays, the address fills in.
-        QTest::keyClicks(name, "  Augusta ");
+        QTest::keyClicks(name, u"  Augusta "_s);
         QTRY_COMPARE(email->text(), QStringLiteral("ada@example.org"));
         QCOMPARE(name->text(), QStringLiteral("  Augusta "));
         QVERIFY(save->isEnabled());
@@ -236,36 +239,37 @@ private slots:
         QTest::keyClick(email, Qt::Key_Return);
         QVERIFY(!save->isEnabled());
         // Leaving the page while the save runs: the app state still changes.
-        AccountFixture::click(f.panel()->findChild<QWidget*>("settingsRow-legal"));
-        QTRY_COMPARE(f.state->userName(), std::optional<QString>("Augusta"));
+        AccountFixture::click(f.panel()->findChild<QWidget*>(u"settingsRow-legal"_s));
+        QTRY_COMPARE(f.state->userName(), std::optional<QString>(u"Augusta"_s));
         const QList<RecordedRequest> sent = f.server.requests();
         QCOMPARE(sent.size(), 1);
         QCOMPARE(QJsonDocument::fromJson(sent[0].body).object(),
-                 QJsonObject({{"name", "  Augusta "}, {"email", "ada@example.org"}}));
+                 QJsonObject({{u"name"_s, u"  Augusta "_s}, {u"email"_s, u"ada@example.org"_s}}));
     }
 
     void profileErrors()
     {
         AccountFixture f;
         f.showSignedIn();
-        f.server.route("GET", "/api/user/profile", FakeService::errorReply(500, "Profile store is down"));
+        f.server.route("GET", u"/api/user/profile"_s,
+                       FakeService::errorReply(500, u"Profile store is down"_s));
         ProfileSheet page(*f.state);
-        auto* error = page.findChild<QLabel*>("errorText");
+        auto* error = page.findChild<QLabel*>(u"errorText"_s);
         QTRY_COMPARE(error->text(), QStringLiteral("Profile store is down"));
-        page.findChild<QLineEdit*>("nameField")->setText("Ada");
-        page.findChild<QLineEdit*>("emailField")->setText("taken@example.org");
-        f.service.addUser("Other", "taken@example.org");
+        page.findChild<QLineEdit*>(u"nameField"_s)->setText(u"Ada"_s);
+        page.findChild<QLineEdit*>(u"emailField"_s)->setText(u"taken@example.org"_s);
+        f.service.addUser(u"Other"_s, u"taken@example.org"_s);
         page.save();
         QVERIFY(error->isHidden()); // the save clears the load's error as it starts
         QTRY_COMPARE(error->text(), QStringLiteral("That e-mail address is already in use"));
         QVERIFY(!error->isHidden());
-        QCOMPARE(f.state->userEmail(), std::optional<QString>("ada@example.org"));
-        QVERIFY(page.findChild<QAbstractButton*>("saveButton")->isEnabled());
-        page.findChild<QLineEdit*>("emailField")->setText("augusta@example.org");
+        QCOMPARE(f.state->userEmail(), std::optional<QString>(u"ada@example.org"_s));
+        QVERIFY(page.findChild<QAbstractButton*>(u"saveButton"_s)->isEnabled());
+        page.findChild<QLineEdit*>(u"emailField"_s)->setText(u"augusta@example.org"_s);
         page.save();
-        QTRY_COMPARE(page.findChild<QLabel*>("savedText")->text(), QStringLiteral("Profile saved."));
+        QTRY_COMPARE(page.findChild<QLabel*>(u"savedText"_s)->text(), QStringLiteral("Profile saved."));
         QVERIFY(error->isHidden());
-        QCOMPARE(f.state->userEmail(), std::optional<QString>("augusta@example.org"));
+        QCOMPARE(f.state->userEmail(), std::optional<QString>(u"augusta@example.org"_s));
     }
 
     void legalPage()
@@ -274,16 +278,16 @@ private slots:
         LegalPage page;
         page.resize(700, 1200);
         const QList<QWidget*> rows =
-            page.findChild<QWidget*>("documentCard")->findChildren<QWidget*>("documentRow");
+            page.findChild<QWidget*>(u"documentCard"_s)->findChildren<QWidget*>(u"documentRow"_s);
         QCOMPARE(rows.size(), 2);
         // A click on the blank space of a row opens its page.
         QTest::mouseClick(rows[1], Qt::LeftButton, {}, QPoint(rows[1]->width() - 40, 4));
         QCOMPARE(f.opened, QList<QUrl>{AppLinks::privacy()});
         const QList<LegalPage::Document> licences = LegalPage::licences();
-        QVERIFY(licences.first().title.startsWith("Qt 6."));
+        QVERIFY(licences.first().title.startsWith(u"Qt 6."_s));
         QVERIFY(licences.first().url.isValid());
-        const QString footer = page.findChild<QLabel*>("versionFooter")->text();
-        QVERIFY2(footer.startsWith("Version " + AppVersion::shortVersion() + " ("), qPrintable(footer));
+        const QString footer = page.findChild<QLabel*>(u"versionFooter"_s)->text();
+        QVERIFY2(footer.startsWith(u"Version "_s + AppVersion::shortVersion() + u" ("_s), qPrintable(footer));
         QVERIFY(footer.contains(QString::number(QDate::currentDate().year())));
     }
 };

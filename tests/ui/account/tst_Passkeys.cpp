@@ -18,6 +18,7 @@
 #include <QScopeGuard>
 #include <QThreadPool>
 
+using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
 
 namespace {
@@ -45,7 +46,10 @@ struct PasskeyFixture : AccountFixture {
     }
     ~PasskeyFixture() { PasskeysSection::setAuthenticatorFactory(previous); }
 
-    template <typename T = QWidget> T* child(const char* name) const { return section->findChild<T*>(name); }
+    template <typename T = QWidget> T* child(const char* name) const
+    {
+        return section->findChild<T*>(QLatin1String(name));
+    }
     QString message() const
     {
         auto* label = child<QLabel>("passkeyMessage");
@@ -54,9 +58,9 @@ struct PasskeyFixture : AccountFixture {
     QStringList names() const
     {
         QStringList out;
-        for (QWidget* row : section->findChildren<QWidget*>("passkeyRow"))
+        for (QWidget* row : section->findChildren<QWidget*>(u"passkeyRow"_s))
             if (!row->isHidden())
-                out << row->findChild<QLabel*>("passkeyName")->text();
+                out << row->findChild<QLabel*>(u"passkeyName"_s)->text();
         return out;
     }
     QList<RecordedRequest> sent(const QString& path) const
@@ -97,30 +101,35 @@ private slots:
     {
         PasskeyFixture f;
         QTRY_VERIFY(f.child("noPasskeys") && f.child("noPasskeys")->isVisible());
-        f.add("  My Key\t");
+        f.add(u"  My Key\t"_s);
         QTRY_COMPARE(f.message(), QStringLiteral("Passkey added. It works on the website too."));
         QCOMPARE(f.service.passkeys.list.size(), 1);
         QCOMPARE(f.service.passkeys.list[0].friendlyName, QStringLiteral("My Key"));
-        QTRY_COMPARE(f.names(), QStringList{"My Key"});
+        QTRY_COMPARE(f.names(), QStringList{u"My Key"_s});
         QCOMPARE(f.child<QLineEdit>("passkeyName")->text(), QString());
         QVERIFY(f.child("addPasskey")->isEnabled());
         const QJsonObject body = QJsonDocument::fromJson(f.sent(verifyPath).value(0).body).object();
-        QCOMPARE(body.value("response").toObject().value("response").toObject().value("transports").toArray(),
-                 QJsonArray{"usb"});
+        QCOMPARE(body.value(u"response"_s)
+                     .toObject()
+                     .value(u"response"_s)
+                     .toObject()
+                     .value(u"transports"_s)
+                     .toArray(),
+                 QJsonArray{u"usb"_s});
         QCOMPARE(f.key->requests.value(0).rpId, QStringLiteral("localhost"));
         // The key was asked for the user the service named, by its handle's bytes.
         QCOMPARE(f.key->requests.value(0).userId, f.userId.toUtf8());
 
-        AccountFixture::click(f.section->findChild<QWidget*>("removePasskey"));
-        auto* box = f.section->findChild<QMessageBox*>("removeConfirmation");
+        AccountFixture::click(f.section->findChild<QWidget*>(u"removePasskey"_s));
+        auto* box = f.section->findChild<QMessageBox*>(u"removeConfirmation"_s);
         QVERIFY(box);
         QCOMPARE(box->text(),
                  QStringLiteral("Remove this passkey? You won't be able to sign in with it any more."));
         box->button(QMessageBox::Cancel)->click();
         sendMarker(*f.api);
         QCOMPARE(f.service.passkeys.list.size(), 1);
-        AccountFixture::click(f.section->findChild<QWidget*>("removePasskey"));
-        box = f.section->findChild<QMessageBox*>("removeConfirmation");
+        AccountFixture::click(f.section->findChild<QWidget*>(u"removePasskey"_s));
+        box = f.section->findChild<QMessageBox*>(u"removeConfirmation"_s);
         for (QAbstractButton* b : box->buttons())
             if (b->text() == QLatin1String("Remove Passkey"))
                 b->click();
@@ -135,12 +144,12 @@ private slots:
         f.key->pin = "1234";
         f.add();
         QTRY_VERIFY(f.child("pinRow")->isVisible());
-        f.child<QLineEdit>("pinField")->setText("9999");
+        f.child<QLineEdit>("pinField")->setText(u"9999"_s);
         AccountFixture::click(f.child("pinContinue"));
-        QTRY_VERIFY(f.child<QLabel>("pinPrompt")->text().startsWith("That PIN is not right"));
+        QTRY_VERIFY(f.child<QLabel>("pinPrompt")->text().startsWith(u"That PIN is not right"_s));
         QVERIFY(f.child<QLineEdit>("pinField")->text().isEmpty());
         QVERIFY(!f.child("addPasskey")->isEnabled());
-        f.child<QLineEdit>("pinField")->setText("1234");
+        f.child<QLineEdit>("pinField")->setText(u"1234"_s);
         QTest::keyClick(f.child("pinField"), Qt::Key_Return);
         QTRY_COMPARE(f.service.passkeys.list.size(), 1);
         QCOMPARE(f.key->pins,
@@ -179,13 +188,14 @@ private slots:
         if (outcome == QLatin1String("rp"))
             f.service.passkeys.rpId = QStringLiteral("zelvane.com");
         if (outcome == QLatin1String("challenge"))
-            f.server.route("POST", "/api/auth/passkeys/register/options", [](const RecordedRequest&) {
-                return FakeService::jsonReply(QJsonObject{{"challenge", "not base64!"},
-                                                          {"rp", QJsonObject{{"id", "localhost"}}},
-                                                          {"user", QJsonObject{{"id", "u"}, {"name", "n"}}}});
+            f.server.route("POST", u"/api/auth/passkeys/register/options"_s, [](const RecordedRequest&) {
+                return FakeService::jsonReply(
+                    QJsonObject{{u"challenge"_s, u"not base64!"_s},
+                                {u"rp"_s, QJsonObject{{u"id"_s, u"localhost"_s}}},
+                                {u"user"_s, QJsonObject{{u"id"_s, u"u"_s}, {u"name"_s, u"n"_s}}}});
             });
         f.server.clearRequests();
-        f.add("Key");
+        f.add(u"Key"_s);
         if (outcome == QLatin1String("cancel")) {
             QTRY_VERIFY(f.child("touchKey")->isVisible());
             AccountFixture::click(f.child("cancelKey"));
@@ -195,9 +205,9 @@ private slots:
         QVERIFY(f.sent(verifyPath).isEmpty());
         QCOMPARE(f.child("noKey")->isVisible(), outcome == QLatin1String("absent"));
         if (outcome == QLatin1String("absent")) {
-            QVERIFY(f.sent("/api/auth/passkeys/register/options").isEmpty());
-            AccountFixture::click(f.section->findChild<QWidget*>("openWebsite"));
-            QCOMPARE(f.opened, QList<QUrl>{f.state->websiteURL("/settings")});
+            QVERIFY(f.sent(u"/api/auth/passkeys/register/options"_s).isEmpty());
+            AccountFixture::click(f.section->findChild<QWidget*>(u"openWebsite"_s));
+            QCOMPARE(f.opened, QList<QUrl>{f.state->websiteURL(u"/settings"_s)});
         }
         if (outcome == QLatin1String("challenge") || outcome == QLatin1String("rp"))
             QVERIFY(f.key->requests.isEmpty()); // refused before the key was touched
@@ -210,7 +220,7 @@ private slots:
     void discoverableAndNeverTwiceOnOneKey()
     {
         PasskeyFixture f(PasskeyFixture::Key::scripted);
-        f.add("Blue key");
+        f.add(u"Blue key"_s);
         QTRY_COMPARE(f.message(), QStringLiteral("Passkey added. It works on the website too."));
         QCOMPARE(f.device.makeCredentialRequests.size(), 1);
         const QCborMap first = f.device.makeCredentialRequests[0];
@@ -220,9 +230,9 @@ private slots:
         QVERIFY(f.device.credentials[0].discoverable);
         QCOMPARE(f.service.passkeys.list.size(), 1);
         QCOMPARE(f.service.passkeys.list[0].credentialId, f.device.credentials[0].id);
-        QTRY_COMPARE(f.names(), QStringList{"Blue key"});
+        QTRY_COMPARE(f.names(), QStringList{u"Blue key"_s});
 
-        f.add("Blue key again");
+        f.add(u"Blue key again"_s);
         QTRY_VERIFY(f.child("addPasskey")->isEnabled());
         QTRY_COMPARE(f.message(),
                      QStringLiteral("This security key already holds a passkey for your account, so "
@@ -267,12 +277,12 @@ private slots:
         PasskeyFixture f(PasskeyFixture::Key::scripted);
         f.device.pin = "4711";
         f.device.pinRetries = retries;
-        f.add("Work key");
+        f.add(u"Work key"_s);
         QTRY_VERIFY(!f.pinPrompt().isEmpty());
         QTEST(f.pinPrompt(), "asked");
         QVERIFY(f.device.makeCredentialRequests.isEmpty()); // asked before the key was touched
         f.enterPin("0000");
-        QTRY_VERIFY(f.pinPrompt().startsWith("That PIN"));
+        QTRY_VERIFY(f.pinPrompt().startsWith(u"That PIN"_s));
         QTEST(f.pinPrompt(), "afterWrong");
         f.enterPin("4711");
         QTRY_COMPARE(f.message(), QStringLiteral("Passkey added. It works on the website too."));
@@ -339,7 +349,7 @@ private slots:
             f.device.behaviour = ScriptedFidoKey::Behaviour::forbidden;
         if (setup == QLatin1String("uvRequired"))
             f.service.passkeys.userVerification = QStringLiteral("required");
-        f.add("Key");
+        f.add(u"Key"_s);
         if (setup == QLatin1String("wrongThrice")) {
             for (const QByteArray pin : {"0000", "1111", "2222"}) {
                 QTRY_VERIFY(!f.pinPrompt().isEmpty());
@@ -370,12 +380,12 @@ private slots:
             AccountFixture f;
             f.showSignedIn();
             f.state->navigator().setBoardPane(BoardPane::security);
-            QTRY_VERIFY(f.find("addPasskey"));
-            f.find<QLineEdit>("passkeyName")->setText("Yubi");
-            AccountFixture::click(f.find("addPasskey"));
+            QTRY_VERIFY(f.find(u"addPasskey"_s));
+            f.find<QLineEdit>(u"passkeyName"_s)->setText(u"Yubi"_s);
+            AccountFixture::click(f.find(u"addPasskey"_s));
             QTRY_VERIFY(device.isWaitingForTouch());
-            QPointer<QWidget> section = f.find("passkeysSection");
-            AccountFixture::click(f.find("closeSettings"));
+            QPointer<QWidget> section = f.find(u"passkeysSection"_s);
+            AccountFixture::click(f.find(u"closeSettings"_s));
             QTRY_VERIFY(!section);
             QTRY_VERIFY(!device.isWaitingForTouch());
             device.touch();
@@ -411,9 +421,9 @@ private slots:
     void reloadFailureAfterAdd()
     {
         PasskeyFixture f;
-        QTRY_COMPARE(f.sent("/api/auth/passkeys").size(), 1);
+        QTRY_COMPARE(f.sent(u"/api/auth/passkeys"_s).size(), 1);
         QTRY_VERIFY(f.child("noPasskeys")->isVisible()); // the first list has arrived
-        f.server.route("GET", "/api/auth/passkeys", FakeService::errorReply(500, "List unavailable"));
+        f.server.route("GET", u"/api/auth/passkeys"_s, FakeService::errorReply(500, u"List unavailable"_s));
         f.add();
         QTRY_VERIFY(f.child("listError")->isVisible());
         QTRY_COMPARE(f.message(), QStringLiteral("Passkey added. It works on the website too."));
@@ -426,16 +436,18 @@ private slots:
     {
         PasskeyFixture f;
         f.server.route(
-            "GET", "/api/auth/passkeys",
+            "GET", u"/api/auth/passkeys"_s,
             FakeService::jsonReply(QJsonObject{
-                {"passkeys",
-                 QJsonArray{QJsonObject{{"id", "a"}, {"friendlyName", ""}, {"createdAt", 1.7e12}},
-                            QJsonObject{{"id", "b"}, {"friendlyName", "  "}, {"createdAt", "yesterday"}},
-                            QJsonObject{{"id", "c"}, {"friendlyName", "Blue <b>key</b>"}}}}}));
+                {u"passkeys"_s,
+                 QJsonArray{
+                     QJsonObject{{u"id"_s, u"a"_s}, {u"friendlyName"_s, u""_s}, {u"createdAt"_s, 1.7e12}},
+                     QJsonObject{
+                         {u"id"_s, u"b"_s}, {u"friendlyName"_s, u"  "_s}, {u"createdAt"_s, u"yesterday"_s}},
+                     QJsonObject{{u"id"_s, u"c"_s}, {u"friendlyName"_s, u"Blue <b>key</b>"_s}}}}}));
         f.section->load();
-        QTRY_COMPARE(f.names(), (QStringList{"Passkey", "  ", "Blue <b>key</b>"}));
-        QCOMPARE(f.section->findChildren<QLabel*>("passkeyDate").size(), 1);
-        for (QLabel* label : f.section->findChildren<QLabel*>("passkeyName"))
+        QTRY_COMPARE(f.names(), (QStringList{u"Passkey"_s, u"  "_s, u"Blue <b>key</b>"_s}));
+        QCOMPARE(f.section->findChildren<QLabel*>(u"passkeyDate"_s).size(), 1);
+        for (QLabel* label : f.section->findChildren<QLabel*>(u"passkeyName"_s))
             QCOMPARE(label->textFormat(), Qt::PlainText);
     }
 
@@ -465,14 +477,15 @@ private slots:
         const auto restore = qScopeGuard([&saved] { QLocale::setDefault(saved); });
         PasskeyFixture f;
         // Noon UTC: the 14th in every time zone a test machine is likely to be in.
-        f.server.route("GET", "/api/auth/passkeys",
-                       FakeService::jsonReply(QJsonObject{
-                           {"passkeys", QJsonArray{QJsonObject{{"id", "a"},
-                                                               {"friendlyName", "Desk key"},
-                                                               {"createdAt", "2025-03-14T12:00:00Z"}}}}}));
+        f.server.route(
+            "GET", u"/api/auth/passkeys"_s,
+            FakeService::jsonReply(QJsonObject{
+                {u"passkeys"_s, QJsonArray{QJsonObject{{u"id"_s, u"a"_s},
+                                                       {u"friendlyName"_s, u"Desk key"_s},
+                                                       {u"createdAt"_s, u"2025-03-14T12:00:00Z"_s}}}}}));
         f.section->load();
-        QTRY_COMPARE(f.names(), QStringList{"Desk key"});
-        const QList<QLabel*> dates = f.section->findChildren<QLabel*>("passkeyDate");
+        QTRY_COMPARE(f.names(), QStringList{u"Desk key"_s});
+        const QList<QLabel*> dates = f.section->findChildren<QLabel*>(u"passkeyDate"_s);
         QCOMPARE(dates.size(), 1);
         QCOMPARE(dates.first()->text(), expected);
     }

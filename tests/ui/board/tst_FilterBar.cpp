@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
 
 class TestFilterBar : public QObject {
@@ -80,55 +81,56 @@ private slots:
     void emptyBoardOffersNothingToChoose()
     {
         makeBar();
-        QCOMPARE(items(bar->findChild<Menu*>(QStringLiteral("membersMenu"))), QStringList{"[No members]"});
-        QCOMPARE(items(bar->findChild<Menu*>(QStringLiteral("labelsMenu"))), QStringList{"[No labels]"});
-        QCOMPARE(bar->findChild<Menu*>(QStringLiteral("membersMenu"))->title(), "Members");
-        QCOMPARE(bar->findChild<Menu*>(QStringLiteral("labelsMenu"))->title(), "Labels");
-        QCOMPARE(bar->findChild<Menu*>(QStringLiteral("pullRequestMenu"))->title(), "Any PR state");
+        QCOMPARE(items(bar->findChild<Menu*>(QStringLiteral("membersMenu"))), QStringList{u"[No members]"_s});
+        QCOMPARE(items(bar->findChild<Menu*>(QStringLiteral("labelsMenu"))), QStringList{u"[No labels]"_s});
+        QCOMPARE(bar->findChild<Menu*>(QStringLiteral("membersMenu"))->title(), u"Members"_s);
+        QCOMPARE(bar->findChild<Menu*>(QStringLiteral("labelsMenu"))->title(), u"Labels"_s);
+        QCOMPARE(bar->findChild<Menu*>(QStringLiteral("pullRequestMenu"))->title(), u"Any PR state"_s);
         QCOMPARE(items(bar->findChild<Menu*>(QStringLiteral("pullRequestMenu"))),
-                 (QStringList{"Any PR state*", "Has PR", "No PR"}));
+                 (QStringList{u"Any PR state*"_s, u"Has PR"_s, u"No PR"_s}));
         QVERIFY(!bar->findChild<Button*>(QStringLiteral("clearAllButton"))->isVisible());
-        QCOMPARE(bar->findChild<TextField*>(QStringLiteral("prNumberField"))->placeholderText(), "PR #");
+        QCOMPARE(bar->findChild<TextField*>(QStringLiteral("prNumberField"))->placeholderText(), u"PR #"_s);
         QCOMPARE(bar->findChild<TextField*>(QStringLiteral("prNumberField"))->width(), 70);
         QCOMPARE(bar->findChild<TextField*>(QStringLiteral("prNumberField"))->accessibleName(),
-                 "Filter by pull request number");
+                 u"Filter by pull request number"_s);
     }
 
     void choosingMembersAndLabelsFiltersAndCounts()
     {
-        const QString grace = board->fake.addUser("Grace", "grace@example.org");
-        const QString mailOnly = board->fake.addUser(QString(), "anon@example.org");
+        const QString grace = board->fake.addUser(u"Grace"_s, u"grace@example.org"_s);
+        const QString mailOnly = board->fake.addUser(QString(), u"anon@example.org"_s);
         board->fake.addMember(board->boardId, grace);
         board->fake.addMember(board->boardId, mailOnly);
-        const QString bug = board->fake.addLabel(board->boardId, "Bug", "#ff0000");
-        const QString rnd = board->fake.addLabel(board->boardId, "R&D", "#00ff00");
+        const QString bug = board->fake.addLabel(board->boardId, u"Bug"_s, u"#ff0000"_s);
+        const QString rnd = board->fake.addLabel(board->boardId, u"R&D"_s, u"#00ff00"_s);
         board->load();
         makeBar();
         QSignalSpy changes(bar.get(), &FilterBar::filtersChanged);
 
         QCOMPARE(items(bar->findChild<Menu*>(QStringLiteral("membersMenu"))),
-                 (QStringList{"Ada", "Grace", "anon@example.org"}));
-        QCOMPARE(items(bar->findChild<Menu*>(QStringLiteral("labelsMenu"))), (QStringList{"Bug", "R&&D"}));
+                 (QStringList{u"Ada"_s, u"Grace"_s, u"anon@example.org"_s}));
+        QCOMPARE(items(bar->findChild<Menu*>(QStringLiteral("labelsMenu"))),
+                 (QStringList{u"Bug"_s, u"R&&D"_s}));
 
-        choose(bar->findChild<Menu*>(QStringLiteral("membersMenu")), "Grace");
-        choose(bar->findChild<Menu*>(QStringLiteral("membersMenu")), "anon@example.org");
+        choose(bar->findChild<Menu*>(QStringLiteral("membersMenu")), u"Grace"_s);
+        choose(bar->findChild<Menu*>(QStringLiteral("membersMenu")), u"anon@example.org"_s);
         QCOMPARE(changes.size(), 2);
         QCOMPARE(bar->filters().assignees, (QSet<QString>{grace, mailOnly}));
         QCOMPARE(changes.last().first().value<BoardFilters>().assignees, (QSet<QString>{grace, mailOnly}));
-        QCOMPARE(bar->findChild<Menu*>(QStringLiteral("membersMenu"))->title(), "Members (2)");
+        QCOMPARE(bar->findChild<Menu*>(QStringLiteral("membersMenu"))->title(), u"Members (2)"_s);
         QVERIFY(bar->findChild<Menu*>(QStringLiteral("membersMenu"))->isSelected());
         QCOMPARE(items(bar->findChild<Menu*>(QStringLiteral("membersMenu"))),
-                 (QStringList{"Ada", "Grace*", "anon@example.org*"}));
+                 (QStringList{u"Ada"_s, u"Grace*"_s, u"anon@example.org*"_s}));
         QVERIFY(bar->findChild<Button*>(QStringLiteral("clearAllButton"))->isVisible());
 
-        choose(bar->findChild<Menu*>(QStringLiteral("labelsMenu")), "R&&D");
+        choose(bar->findChild<Menu*>(QStringLiteral("labelsMenu")), u"R&&D"_s);
         QCOMPARE(bar->filters().labels, QSet<QString>{rnd});
-        QCOMPARE(bar->findChild<Menu*>(QStringLiteral("labelsMenu"))->title(), "Labels (1)");
+        QCOMPARE(bar->findChild<Menu*>(QStringLiteral("labelsMenu"))->title(), u"Labels (1)"_s);
 
         // Choosing a chosen member again takes it out.
-        choose(bar->findChild<Menu*>(QStringLiteral("membersMenu")), "Grace");
+        choose(bar->findChild<Menu*>(QStringLiteral("membersMenu")), u"Grace"_s);
         QCOMPARE(bar->filters().assignees, QSet<QString>{mailOnly});
-        QCOMPARE(bar->findChild<Menu*>(QStringLiteral("membersMenu"))->title(), "Members (1)");
+        QCOMPARE(bar->findChild<Menu*>(QStringLiteral("membersMenu"))->title(), u"Members (1)"_s);
         QCOMPARE(changes.size(), 4);
         Q_UNUSED(bug);
     }
@@ -138,47 +140,47 @@ private slots:
         makeBar();
         QSignalSpy changes(bar.get(), &FilterBar::filtersChanged);
 
-        choose(bar->findChild<Menu*>(QStringLiteral("pullRequestMenu")), "Has PR");
+        choose(bar->findChild<Menu*>(QStringLiteral("pullRequestMenu")), u"Has PR"_s);
         QCOMPARE(bar->filters().hasPR, std::optional<bool>(true));
-        QCOMPARE(bar->findChild<Menu*>(QStringLiteral("pullRequestMenu"))->title(), "Has PR");
+        QCOMPARE(bar->findChild<Menu*>(QStringLiteral("pullRequestMenu"))->title(), u"Has PR"_s);
         QVERIFY(bar->findChild<Menu*>(QStringLiteral("pullRequestMenu"))->isSelected());
-        choose(bar->findChild<Menu*>(QStringLiteral("pullRequestMenu")), "No PR");
+        choose(bar->findChild<Menu*>(QStringLiteral("pullRequestMenu")), u"No PR"_s);
         QCOMPARE(bar->filters().hasPR, std::optional<bool>(false));
         QCOMPARE(items(bar->findChild<Menu*>(QStringLiteral("pullRequestMenu"))),
-                 (QStringList{"Any PR state", "Has PR", "No PR*"}));
-        choose(bar->findChild<Menu*>(QStringLiteral("pullRequestMenu")), "Any PR state");
+                 (QStringList{u"Any PR state"_s, u"Has PR"_s, u"No PR*"_s}));
+        choose(bar->findChild<Menu*>(QStringLiteral("pullRequestMenu")), u"Any PR state"_s);
         QCOMPARE(bar->filters().hasPR, std::nullopt);
         QVERIFY(!bar->findChild<Menu*>(QStringLiteral("pullRequestMenu"))->isSelected());
         QVERIFY(!bar->findChild<Button*>(QStringLiteral("clearAllButton"))->isVisible());
 
         // Every keystroke is a change; nothing waits for Return.
         changes.clear();
-        QTest::keyClicks(bar->findChild<TextField*>(QStringLiteral("prNumberField")), "#12");
+        QTest::keyClicks(bar->findChild<TextField*>(QStringLiteral("prNumberField")), u"#12"_s);
         QCOMPARE(changes.size(), 3);
-        QCOMPARE(bar->filters().prNumber, "#12");
+        QCOMPARE(bar->filters().prNumber, u"#12"_s);
         QVERIFY(bar->findChild<Button*>(QStringLiteral("clearAllButton"))->isVisible());
     }
 
     void clearAllResetsEveryFieldIncludingSearch()
     {
         BoardFilters set;
-        set.search = "login";
-        set.labels = {"gone-label", "l2", "l3"};
-        set.assignees = {"gone-member"};
+        set.search = u"login"_s;
+        set.labels = {u"gone-label"_s, u"l2"_s, u"l3"_s};
+        set.assignees = {u"gone-member"_s};
         set.hasPR = false;
-        set.prNumber = "7";
+        set.prNumber = u"7"_s;
         makeBar(set);
         // Ids without a menu item still count and still filter.
-        QCOMPARE(bar->findChild<Menu*>(QStringLiteral("labelsMenu"))->title(), "Labels (3)");
-        QCOMPARE(bar->findChild<Menu*>(QStringLiteral("membersMenu"))->title(), "Members (1)");
-        QCOMPARE(bar->findChild<TextField*>(QStringLiteral("prNumberField"))->text(), "7");
+        QCOMPARE(bar->findChild<Menu*>(QStringLiteral("labelsMenu"))->title(), u"Labels (3)"_s);
+        QCOMPARE(bar->findChild<Menu*>(QStringLiteral("membersMenu"))->title(), u"Members (1)"_s);
+        QCOMPARE(bar->findChild<TextField*>(QStringLiteral("prNumberField"))->text(), u"7"_s);
         QSignalSpy changes(bar.get(), &FilterBar::filtersChanged);
 
         QTest::mouseClick(bar->findChild<Button*>(QStringLiteral("clearAllButton")), Qt::LeftButton);
         QCOMPARE(changes.size(), 1);
         QCOMPARE(changes.first().first().value<BoardFilters>(), BoardFilters());
         QCOMPARE(bar->findChild<TextField*>(QStringLiteral("prNumberField"))->text(), QString());
-        QCOMPARE(bar->findChild<Menu*>(QStringLiteral("labelsMenu"))->title(), "Labels");
+        QCOMPARE(bar->findChild<Menu*>(QStringLiteral("labelsMenu"))->title(), u"Labels"_s);
         QVERIFY(!bar->findChild<Button*>(QStringLiteral("clearAllButton"))->isVisible());
     }
 
@@ -187,7 +189,7 @@ private slots:
         makeBar();
         QSignalSpy changes(bar.get(), &FilterBar::filtersChanged);
         BoardFilters searched;
-        searched.search = " ";
+        searched.search = u" "_s;
         bar->setFilters(searched);
         QVERIFY(bar->findChild<Button*>(QStringLiteral("clearAllButton"))->isVisible());
         QCOMPARE(changes.size(), 0);
@@ -196,11 +198,11 @@ private slots:
     void menusFollowTheStore()
     {
         makeBar();
-        QCOMPARE(items(bar->findChild<Menu*>(QStringLiteral("labelsMenu"))), QStringList{"[No labels]"});
-        board->fake.addLabel(board->boardId, "Docs", "#0000ff");
+        QCOMPARE(items(bar->findChild<Menu*>(QStringLiteral("labelsMenu"))), QStringList{u"[No labels]"_s});
+        board->fake.addLabel(board->boardId, u"Docs"_s, u"#0000ff"_s);
         board->load();
-        QCOMPARE(items(bar->findChild<Menu*>(QStringLiteral("labelsMenu"))), QStringList{"Docs"});
-        QCOMPARE(items(bar->findChild<Menu*>(QStringLiteral("membersMenu"))), QStringList{"Ada"});
+        QCOMPARE(items(bar->findChild<Menu*>(QStringLiteral("labelsMenu"))), QStringList{u"Docs"_s});
+        QCOMPARE(items(bar->findChild<Menu*>(QStringLiteral("membersMenu"))), QStringList{u"Ada"_s});
     }
 
     void reviewersPreferenceIsStoredAtOnce()
@@ -208,7 +210,7 @@ private slots:
         makeBar();
         QVERIFY(!bar->findChild<QCheckBox*>(QStringLiteral("reviewersToggle"))->isChecked());
         QCOMPARE(bar->findChild<QCheckBox*>(QStringLiteral("reviewersToggle"))->text(),
-                 "Show reviewers on cards");
+                 u"Show reviewers on cards"_s);
         QTest::mouseClick(bar->findChild<QCheckBox*>(QStringLiteral("reviewersToggle")), Qt::LeftButton);
         QCOMPARE(QSettings().value(Settings::showReviewersOnCardsKey).toBool(), true);
         makeBar();
@@ -235,19 +237,19 @@ private slots:
         const QString folder = qEnvironmentVariable("ZELVANE_SCREENSHOTS");
         if (folder.isEmpty())
             QSKIP("ZELVANE_SCREENSHOTS not set");
-        board->fake.addMember(board->boardId, board->fake.addUser("Grace", "grace@example.org"));
-        board->fake.addLabel(board->boardId, "Bug", "#ff0000");
+        board->fake.addMember(board->boardId, board->fake.addUser(u"Grace"_s, u"grace@example.org"_s));
+        board->fake.addLabel(board->boardId, u"Bug"_s, u"#ff0000"_s);
         board->load();
         BoardFilters set;
         set.assignees = {board->userId};
         set.hasPR = true;
-        set.prNumber = "12";
+        set.prNumber = u"12"_s;
         makeBar(set);
         QImage image(bar->size() * 2, QImage::Format_ARGB32_Premultiplied);
         image.setDevicePixelRatio(2);
         image.fill(bar->palette().window().color());
         bar->render(&image);
-        QVERIFY(image.save(folder + "/filterbar.png"));
+        QVERIFY(image.save(folder + u"/filterbar.png"_s));
     }
 };
 

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
+using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
 
 // With the application-wide style no scroll bar takes room or paints, also in
@@ -39,9 +40,9 @@ private slots:
         QFETCH(QString, kind);
         // Made after the install, like every screen of the application.
         QAbstractScrollArea* area = nullptr;
-        if (kind == "area") {
+        if (kind == u"area"_s) {
             auto* a = new QScrollArea;
-            auto* big = new QLabel("content");
+            auto* big = new QLabel(u"content"_s);
             big->setMinimumSize(1000, 1000);
             big->setAutoFillBackground(true);
             QPalette p = big->palette();
@@ -49,7 +50,7 @@ private slots:
             big->setPalette(p);
             a->setWidget(big);
             area = a;
-        } else if (kind == "list") {
+        } else if (kind == u"list"_s) {
             auto* l = new QListWidget;
             for (int i = 0; i < 300; ++i)
                 l->addItem(QStringLiteral("Row %1 with a rather long text that does not fit the width at all")
@@ -60,7 +61,7 @@ private slots:
             t->setLineWrapMode(QPlainTextEdit::NoWrap);
             QString text;
             for (int i = 0; i < 300; ++i)
-                text += QStringLiteral("Line %1 ").arg(i).repeated(20) + '\n';
+                text += QStringLiteral("Line %1 ").arg(i).repeated(20) + u'\n';
             t->setPlainText(text);
             area = t;
         }

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <limits>
 
+using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
 
 // Colour maps, the hex parser, the control surface and the size rules: the
@@ -97,21 +98,21 @@ private slots:
                     << dark << w << none << QString::fromLatin1(role);
             };
             row("no value", QString(), true, "muted");
-            row("empty", "", false, "muted");
-            row("COMPLETED", "COMPLETED", false, "success");
-            row("leading space not trimmed", " completed", false, "muted");
-            row("approved", "approved", false, "success");
-            row("open", "open", false, "success");
-            row("added", "added", false, "success");
-            row("merged", "merged", false, "merged");
-            row("in_progress", "in_progress", false, "accent");
-            row("blocked", "blocked", false, "destructive");
-            row("Closed", "Closed", false, "destructive");
-            row("removed", "removed", false, "destructive");
-            row("changes_requested", "changes_requested", false, "warning");
-            row("draft", "draft", false, "warning");
-            row("Pending", "Pending", false, "gray");
-            row("unknown", "todo", false, "muted");
+            row("empty", u""_s, false, "muted");
+            row("COMPLETED", u"COMPLETED"_s, false, "success");
+            row("leading space not trimmed", u" completed"_s, false, "muted");
+            row("approved", u"approved"_s, false, "success");
+            row("open", u"open"_s, false, "success");
+            row("added", u"added"_s, false, "success");
+            row("merged", u"merged"_s, false, "merged");
+            row("in_progress", u"in_progress"_s, false, "accent");
+            row("blocked", u"blocked"_s, false, "destructive");
+            row("Closed", u"Closed"_s, false, "destructive");
+            row("removed", u"removed"_s, false, "destructive");
+            row("changes_requested", u"changes_requested"_s, false, "warning");
+            row("draft", u"draft"_s, false, "warning");
+            row("Pending", u"Pending"_s, false, "gray");
+            row("unknown", u"todo"_s, false, "muted");
         }
     }
     void statusColors()
@@ -122,13 +123,13 @@ private slots:
         QFETCH(QString, role);
         const QPalette p = dark ? darkPalette() : lightPalette();
         const QHash<QString, QColor> roles = {
-            {"muted", Theme::muted(p)},
-            {"success", Theme::success(p)},
-            {"merged", Theme::merged(p)},
-            {"accent", Theme::accent(p)},
-            {"destructive", Theme::destructive(p)},
-            {"warning", Theme::warning(p)},
-            {"gray", Theme::systemGray(p)},
+            {u"muted"_s, Theme::muted(p)},
+            {u"success"_s, Theme::success(p)},
+            {u"merged"_s, Theme::merged(p)},
+            {u"accent"_s, Theme::accent(p)},
+            {u"destructive"_s, Theme::destructive(p)},
+            {u"warning"_s, Theme::warning(p)},
+            {u"gray"_s, Theme::systemGray(p)},
         };
         QCOMPARE(rgba(Theme::status(none ? std::nullopt : std::optional<QString>(word), p)),
                  rgba(roles.value(role)));
@@ -246,9 +247,9 @@ private slots:
         while (svg.readNextStartElement() || !svg.atEnd()) {
             if (svg.isStartElement() && svg.name() == QLatin1String("rect")) {
                 const auto a = svg.attributes();
-                rects.append(QRectF(a.value("x").toDouble(), a.value("y").toDouble(),
-                                    a.value("width").toDouble(), a.value("height").toDouble()));
-                radii.append(a.value("rx").toDouble());
+                rects.append(QRectF(a.value(u"x"_s).toDouble(), a.value(u"y"_s).toDouble(),
+                                    a.value(u"width"_s).toDouble(), a.value(u"height"_s).toDouble()));
+                radii.append(a.value(u"rx"_s).toDouble());
             }
             if (svg.isEndElement() && svg.name() == QLatin1String("svg"))
                 break;
@@ -338,16 +339,16 @@ private slots:
         QFETCH(double, opacity);
         for (const QPalette& p : {lightPalette(), darkPalette()}) {
             const QHash<QString, QColor> roles = {
-                {"controlAccent", Theme::controlAccent(p)},
-                {"primary", Theme::primary(p)},
-                {"muted", Theme::muted(p)},
-                {"onPrimary", Theme::onPrimary(p)},
-                {"destructive", Theme::destructive(p)},
-                {"border", Theme::border(p)},
-                {"fill", Theme::fill(p)},
+                {u"controlAccent"_s, Theme::controlAccent(p)},
+                {u"primary"_s, Theme::primary(p)},
+                {u"muted"_s, Theme::muted(p)},
+                {u"onPrimary"_s, Theme::onPrimary(p)},
+                {u"destructive"_s, Theme::destructive(p)},
+                {u"border"_s, Theme::border(p)},
+                {u"fill"_s, Theme::fill(p)},
             };
             auto at = [&](const QString& roleAtAlpha) {
-                const auto parts = roleAtAlpha.split('@');
+                const auto parts = roleAtAlpha.split(u'@');
                 QColor c = roles.value(parts[0]);
                 c.setAlphaF(float(c.alphaF() * parts[1].toDouble()));
                 return c;

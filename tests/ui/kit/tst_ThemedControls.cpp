@@ -23,6 +23,7 @@
 
 #include <cmath>
 
+using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
 
 // The themed controls as widgets: a button's role and state pick its look,
@@ -72,7 +73,7 @@ class TestThemedControls : public QObject {
 private slots:
     void destructiveRoleWinsOverEmphasis()
     {
-        Button button("Delete", ControlEmphasis::primary);
+        Button button(u"Delete"_s, ControlEmphasis::primary);
         button.setDestructiveRole(true);
         const QPalette p = button.palette();
         QCOMPARE(button.surfaceState().emphasis, ControlEmphasis::destructive);
@@ -88,7 +89,7 @@ private slots:
 
     void hoverEasesIntoTheHoveredLook()
     {
-        Button button("Hover me");
+        Button button(u"Hover me"_s);
         button.show();
         const SurfaceLook rest = button.currentLook();
         hover(&button, true);
@@ -100,7 +101,7 @@ private slots:
         QTRY_COMPARE(rgba(button.currentLook().fill), rgba(rest.fill));
 
         // A disabled or primary control does not change on hover.
-        Button primary("Go", ControlEmphasis::primary);
+        Button primary(u"Go"_s, ControlEmphasis::primary);
         const QString before = rgba(primary.currentLook().fill);
         hover(&primary, true);
         // A control that does ease, hovered just after, has reached its look:
@@ -112,12 +113,12 @@ private slots:
 
     void sizesFollowTheControlSize()
     {
-        Button regular("Same text");
-        Button mini("Same text");
+        Button regular(u"Same text"_s);
+        Button mini(u"Same text"_s);
         mini.setControlSize(ControlSize::mini);
         QVERIFY(mini.sizeHint().height() < regular.sizeHint().height());
         QVERIFY(mini.sizeHint().width() < regular.sizeHint().width());
-        Button large("Same text");
+        Button large(u"Same text"_s);
         large.setControlSize(ControlSize::large);
         QCOMPARE(large.sizeHint(), regular.sizeHint());
     }
@@ -125,37 +126,37 @@ private slots:
     void textsArePlain()
     {
         // "&" is a character, never a mnemonic that would grab Alt+<key>.
-        Button button("Tom & Jerry");
+        Button button(u"Tom & Jerry"_s);
         QCOMPARE(button.text(), QStringLiteral("Tom & Jerry"));
         QVERIFY(button.shortcut().isEmpty());
-        LinkButton link("R&D");
+        LinkButton link(u"R&D"_s);
         QCOMPARE(link.text(), QStringLiteral("R&D"));
         QVERIFY(link.shortcut().isEmpty());
-        Chip chip("<b>bold</b>", Qt::red);
+        Chip chip(u"<b>bold</b>"_s, Qt::red);
         QCOMPARE(chip.textFormat(), Qt::PlainText);
     }
 
     void menuButtonLabel()
     {
-        Menu iconOnly("Options", "ellipsis");
+        Menu iconOnly(u"Options"_s, u"ellipsis"_s);
         iconOnly.setIconOnly(true);
         QCOMPARE(iconOnly.toolTip(), QStringLiteral("Options"));
         QCOMPARE(iconOnly.accessibleName(), QStringLiteral("Options"));
-        Menu titled("Options", "ellipsis");
+        Menu titled(u"Options"_s, u"ellipsis"_s);
         QCOMPARE(titled.toolTip(), QString());
         QCOMPARE(titled.accessibleName(), QStringLiteral("Options"));
         QVERIFY(iconOnly.sizeHint().width() < titled.sizeHint().width());
 
-        Menu wide("Sort");
+        Menu wide(u"Sort"_s);
         wide.setMinWidth(160);
         QVERIFY(wide.sizeHint().width() >= 160 + 2 * 10);
-        Menu narrow("Sort");
+        Menu narrow(u"Sort"_s);
         QVERIFY(narrow.sizeHint().width() < 160);
 
         // Pressing it opens its menu.
         QWidget window;
-        auto* menuButton = new Menu("Group", "rectangle.3.group", &window);
-        menuButton->menu()->addAction("None");
+        auto* menuButton = new Menu(u"Group"_s, u"rectangle.3.group"_s, &window);
+        menuButton->menu()->addAction(u"None"_s);
         window.resize(300, 200);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -170,8 +171,8 @@ private slots:
     void menuButtonHoverFollowsThePointerWhenItsMenuCloses()
     {
         QWidget window;
-        auto* menuButton = new Menu("View", "eye", &window);
-        menuButton->menu()->addAction("Board");
+        auto* menuButton = new Menu(u"View"_s, u"eye"_s, &window);
+        menuButton->menu()->addAction(u"Board"_s);
         menuButton->move(20, 20);
         window.resize(400, 300);
         window.show();
@@ -212,8 +213,8 @@ private slots:
             return most;
         };
         QWidget window;
-        auto* first = new Button("Refresh", emphasis, &window);
-        auto* second = new Button("Share", &window);
+        auto* first = new Button(u"Refresh"_s, emphasis, &window);
+        auto* second = new Button(u"Share"_s, &window);
         first->move(10, 10);
         second->move(10, 60);
         window.resize(200, 120);
@@ -239,10 +240,10 @@ private slots:
     {
         installReturnPressesButtons(qApp);
         QWidget window;
-        auto* save = new Button("Save", ControlEmphasis::primary, &window);
+        auto* save = new Button(u"Save"_s, ControlEmphasis::primary, &window);
         auto* tool = new QToolButton(&window);
-        tool->setText("Open");
-        auto* toggle = new Button("Bold", &window);
+        tool->setText(u"Open"_s);
+        auto* toggle = new Button(u"Bold"_s, &window);
         toggle->setCheckable(true);
         tool->move(0, 50);
         toggle->move(0, 100);
@@ -270,12 +271,12 @@ private slots:
 
     void pageHeaderParts()
     {
-        std::unique_ptr<QWidget> plain(pageHeader("Members", "People on this board."));
-        QCOMPARE(plain->findChild<QLabel*>("pageHeaderTitle")->text(), QStringLiteral("Members"));
-        QCOMPARE(plain->findChild<QLabel*>("pageHeaderSubtitle")->text(),
+        std::unique_ptr<QWidget> plain(pageHeader(u"Members"_s, u"People on this board."_s));
+        QCOMPARE(plain->findChild<QLabel*>(u"pageHeaderTitle"_s)->text(), QStringLiteral("Members"));
+        QCOMPARE(plain->findChild<QLabel*>(u"pageHeaderSubtitle"_s)->text(),
                  QStringLiteral("People on this board."));
         QCOMPARE(plain->findChildren<QAbstractButton*>().size(), 0);
-        std::unique_ptr<QWidget> withAction(pageHeader("Members", "People.", new Button("Invite")));
+        std::unique_ptr<QWidget> withAction(pageHeader(u"Members"_s, u"People."_s, new Button(u"Invite"_s)));
         QCOMPARE(withAction->findChildren<Button*>().size(), 1);
     }
 
@@ -333,10 +334,11 @@ private slots:
                 const QColor role = (field == notes->viewport() ? static_cast<QWidget*>(notes) : field)
                                         ->palette()
                                         .color(QPalette::PlaceholderText);
-                const QString what = QStringLiteral("%1, %2").arg(name, field->metaObject()->className());
+                const QString what = QStringLiteral("%1, %2").arg(
+                    QLatin1String(name), QLatin1String(field->metaObject()->className()));
                 QVERIFY2(contrast(over(role, background), background) >= 3.0, qPrintable(what));
                 const QRgb painted = strongest(shot, area.adjusted(2, 2, -area.width() / 2, -2), background);
-                QVERIFY2(contrast(painted, background) >= 3.0, qPrintable(what + " (painted)"));
+                QVERIFY2(contrast(painted, background) >= 3.0, qPrintable(what + u" (painted)"_s));
             }
             // The empty box: its outline against the window around it and
             // the field colour inside it.
@@ -350,9 +352,9 @@ private slots:
             const QRgb inside = shot.pixel(indicator.center());
             const QRgb edge = strongest(shot, QRect(indicator.left(), y, 2, 1), inside);
             QVERIFY2(contrast(edge, outside) >= 3.0 && contrast(edge, inside) >= 3.0,
-                     qPrintable(
-                         QStringLiteral("%1: box %2 in %3 on %4")
-                             .arg(name, QColor(edge).name(), QColor(inside).name(), QColor(outside).name())));
+                     qPrintable(QStringLiteral("%1: box %2 in %3 on %4")
+                                    .arg(QLatin1String(name), QColor(edge).name(), QColor(inside).name(),
+                                         QColor(outside).name())));
         }
         QApplication::setPalette(light);
     }
@@ -439,7 +441,7 @@ private slots:
 
     void themedLabelFollowsThePalette()
     {
-        ThemedLabel label("Muted", [](const QPalette& p) { return Theme::muted(p); });
+        ThemedLabel label(u"Muted"_s, [](const QPalette& p) { return Theme::muted(p); });
         label.show();
         QPalette light = QApplication::palette();
         light.setColor(QPalette::WindowText, Qt::black);

@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
 
 class TestNotificationBell : public QObject {
@@ -24,12 +25,12 @@ class TestNotificationBell : public QObject {
 
     BoardNotificationStore* store() const
     {
-        return bell->findChild<BoardNotificationStore*>("notificationStore");
+        return bell->findChild<BoardNotificationStore*>(u"notificationStore"_s);
     }
-    QWidget* popover() const { return bell->findChild<QWidget*>("notificationPopover"); }
+    QWidget* popover() const { return bell->findChild<QWidget*>(u"notificationPopover"_s); }
     // The list is open from the click that opens it until its popover is gone.
     bool isOpen() const { return popover() != nullptr; }
-    QListView* rows() const { return popover()->findChild<QListView*>("notificationRows"); }
+    QListView* rows() const { return popover()->findChild<QListView*>(u"notificationRows"_s); }
 
     void showBell()
     {
@@ -94,19 +95,19 @@ private slots:
     void markAndTextsFollowUnreadEventsOfEveryBoard()
     {
         NotificationFixture::setLastSeen(QDateTime::currentDateTimeUtc().addSecs(-3600));
-        f->addEvent(f->board, "Seen long ago", 7200);
+        f->addEvent(f->board, u"Seen long ago"_s, 7200);
         showLoadedBell();
         QCOMPARE(f->feedRequests(), 1);
-        QCOMPARE(bell->toolTip(), "Board notifications");
-        QCOMPARE(bell->accessibleName(), "Board notifications");
+        QCOMPARE(bell->toolTip(), u"Board notifications"_s);
+        QCOMPARE(bell->accessibleName(), u"Board notifications"_s);
         QVERIFY(!dotPainted());
 
         // An unseen event of another board lights the bell of this one.
-        store()->setScopeRaw("board");
-        f->addEvent(f->otherBoard, "Elsewhere", 60);
+        store()->setScopeRaw(u"board"_s);
+        f->addEvent(f->otherBoard, u"Elsewhere"_s, 60);
         awaitTask(store()->load());
-        QCOMPARE(bell->toolTip(), "Board notifications (unread)");
-        QCOMPARE(bell->accessibleName(), "Board notifications, unread");
+        QCOMPARE(bell->toolTip(), u"Board notifications (unread)"_s);
+        QCOMPARE(bell->accessibleName(), u"Board notifications, unread"_s);
         QVERIFY(dotPainted());
     }
 
@@ -123,8 +124,8 @@ private slots:
 
     void openingMarksSeenAndReloads()
     {
-        f->addEvent(f->board, "First", 120);
-        f->addEvent(f->board, "Second", 60);
+        f->addEvent(f->board, u"First"_s, 120);
+        f->addEvent(f->board, u"Second"_s, 60);
         showLoadedBell();
         QVERIFY(store()->hasUnread());
         const int before = f->feedRequests();
@@ -134,14 +135,14 @@ private slots:
         QVERIFY(popover()->isVisible());
         // The mark goes out at once; the list keeps both dots.
         QVERIFY(!store()->hasUnread());
-        QCOMPARE(bell->toolTip(), "Board notifications");
+        QCOMPARE(bell->toolTip(), u"Board notifications"_s);
         QTRY_COMPARE(f->feedRequests(), before + 1);
         QCOMPARE(rows()->model()->rowCount(), 2);
         for (int row = 0; row < 2; ++row)
             QVERIFY(rows()->model()->index(row, 0).data(Qt::UserRole + 1).toBool());
 
         // Events arriving while the list is open are seen, and get their dot.
-        f->addEvent(f->board, "Third", 0);
+        f->addEvent(f->board, u"Third"_s, 0);
         awaitTask(store()->load());
         QVERIFY(!store()->hasUnread());
         QCOMPARE(rows()->model()->rowCount(), 3);
@@ -154,7 +155,7 @@ private slots:
         QCOMPARE(store()->lastSeen(), seen);
         // The next event is stamped after the mark.
         QTRY_VERIFY(QDateTime::currentDateTimeUtc() > seen);
-        f->addEvent(f->board, "Fourth", 0);
+        f->addEvent(f->board, u"Fourth"_s, 0);
         awaitTask(store()->load());
         QVERIFY(store()->hasUnread());
         QVERIFY(dotPainted());
@@ -169,7 +170,7 @@ private slots:
 
     void outsideClickAndEscapeClose()
     {
-        f->addEvent(f->board, "Something", 60);
+        f->addEvent(f->board, u"Something"_s, 60);
         showLoadedBell();
         clickBell();
         QVERIFY(isOpen());
@@ -196,43 +197,43 @@ private slots:
 
     void aRowOpensItsTask()
     {
-        const QString eventId = f->addEvent(f->board, "Fix login", 60);
+        const QString eventId = f->addEvent(f->board, u"Fix login"_s, 60);
         const QString taskId = *f->service.state.activity.last().taskId;
         QCOMPARE(f->service.state.activity.last().id, eventId);
         f->state->setSelectedBoardID(f->otherBoard);
-        chooseTheOnlyRow("all");
+        chooseTheOnlyRow(u"all"_s);
         QTRY_COMPARE(f->state->navigator().pendingTaskId(), taskId);
         QCOMPARE(f->state->selectedBoardID(), f->board);
     }
 
     void aRowWithoutTaskOnlyCloses()
     {
-        f->addEvent(f->board, "Deleted since", 60, false);
-        chooseTheOnlyRow("board");
+        f->addEvent(f->board, u"Deleted since"_s, 60, false);
+        chooseTheOnlyRow(u"board"_s);
         sendMarker(*f->api);
         for (const RecordedRequest& r : f->server.requests())
-            QVERIFY2(!r.path.startsWith("/api/brevant/tasks"), qPrintable(r.path));
+            QVERIFY2(!r.path.startsWith(u"/api/brevant/tasks"_s), qPrintable(r.path));
         QVERIFY(!f->state->navigator().pendingTaskId());
     }
 
     void aTaskOnABoardNotListedSaysSo()
     {
         // A board the user joined on another device since the list was loaded.
-        const QString joined = f->service.addBoard("Joined elsewhere", f->userId);
-        f->addEvent(joined, "Their task", 60);
-        chooseTheOnlyRow("all");
-        QTRY_COMPARE(f->state->globalBanner(), "You aren't a member of the board this task is on.");
+        const QString joined = f->service.addBoard(u"Joined elsewhere"_s, f->userId);
+        f->addEvent(joined, u"Their task"_s, 60);
+        chooseTheOnlyRow(u"all"_s);
+        QTRY_COMPARE(f->state->globalBanner(), u"You aren't a member of the board this task is on."_s);
     }
 
     void noSelectedBoardShowsNoBoardEvents()
     {
-        f->addEvent(f->board, "Somewhere", 60);
+        f->addEvent(f->board, u"Somewhere"_s, 60);
         f->state->setSelectedBoardID(std::nullopt);
         showLoadedBell();
         clickBell();
-        auto* empty = popover()->findChild<QWidget*>("notificationEmpty");
+        auto* empty = popover()->findChild<QWidget*>(u"notificationEmpty"_s);
         QTRY_VERIFY(empty->isVisible());
-        QCOMPARE(empty->property("text").toString(), "No task movements on this board yet.");
+        QCOMPARE(empty->property("text").toString(), u"No task movements on this board yet."_s);
     }
 
     void screenshots()
@@ -241,23 +242,23 @@ private slots:
         const QString folder = qEnvironmentVariable("ZELVANE_SCREENSHOT_DIR");
         if (folder.isEmpty())
             QSKIP("ZELVANE_SCREENSHOT_DIR is not set");
-        f->addEvent(f->board, "Export a board as PDF", 30);
-        f->addEvent(f->otherBoard, "Pricing page", 400, true, QStringLiteral("PR merged"));
-        f->addEvent(f->board, "Column width is remembered per board, also after a restart of the app", 5000,
-                    true, QStringLiteral("Changes requested on PR"));
-        f->addEvent(f->board, "Keyboard shortcuts", 90000, true, QStringLiteral("PR approved"));
+        f->addEvent(f->board, u"Export a board as PDF"_s, 30);
+        f->addEvent(f->otherBoard, u"Pricing page"_s, 400, true, QStringLiteral("PR merged"));
+        f->addEvent(f->board, u"Column width is remembered per board, also after a restart of the app"_s,
+                    5000, true, QStringLiteral("Changes requested on PR"));
+        f->addEvent(f->board, u"Keyboard shortcuts"_s, 90000, true, QStringLiteral("PR approved"));
         for (const bool dark : {false, true}) {
             const QPalette saved = QApplication::palette();
             if (dark)
                 QApplication::setPalette(darkPalette());
             NotificationFixture::setLastSeen(QDateTime::currentDateTimeUtc().addSecs(-1000));
             showLoadedBell();
-            store()->setScopeRaw("all");
-            QVERIFY(bell->grab().save(folder + (dark ? "/bell-dark.png" : "/bell-light.png")));
+            store()->setScopeRaw(u"all"_s);
+            QVERIFY(bell->grab().save(folder + (dark ? u"/bell-dark.png"_s : u"/bell-light.png"_s)));
             clickBell();
             QTRY_COMPARE(rows()->model()->rowCount(), 4);
             drainEvents();
-            QVERIFY(popover()->grab().save(folder + (dark ? "/list-dark.png" : "/list-light.png")));
+            QVERIFY(popover()->grab().save(folder + (dark ? u"/list-dark.png"_s : u"/list-light.png"_s)));
             clickBell();
             QTRY_VERIFY(!isOpen());
             window.reset();

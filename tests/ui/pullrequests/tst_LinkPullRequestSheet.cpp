@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 
+using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
 
 namespace {
@@ -107,10 +108,11 @@ private slots:
     {
         QFETCH(QString, search);
         QFETCH(QList<qint64>, found);
-        const QList<PullOption> pulls{option(1, "Offline banner", "a", "release", std::nullopt),
-                                      option(10, "Other", "feature/x", "release", QStringLiteral("ada")),
-                                      option(12, "Third", "b", "release", QStringLiteral("sam")),
-                                      option(2, "Fourth", "c", "release", std::nullopt)};
+        const QList<PullOption> pulls{
+            option(1, u"Offline banner"_s, u"a"_s, u"release"_s, std::nullopt),
+            option(10, u"Other"_s, u"feature/x"_s, u"release"_s, QStringLiteral("ada")),
+            option(12, u"Third"_s, u"b"_s, u"release"_s, QStringLiteral("sam")),
+            option(2, u"Fourth"_s, u"c"_s, u"release"_s, std::nullopt)};
         QList<qint64> got;
         for (const PullOption& o : LinkPullRequestSheet::filtered(pulls, search))
             got << o.number;
@@ -146,7 +148,7 @@ private slots:
         t.server.clearRequests();
         t.linkButton()->click();
         QTRY_VERIFY(!t.sheet);
-        QCOMPARE(t.patches(), (QList<QJsonObject>{{{"id", t.taskId}, {"prUrl", t.githubPull(1)}}}));
+        QCOMPARE(t.patches(), (QList<QJsonObject>{{{u"id"_s, t.taskId}, {u"prUrl"_s, t.githubPull(1)}}}));
         QTRY_COMPARE(t.store->tasks().first().prUrl, t.githubPull(1)); // the board reloaded
     }
 
@@ -176,7 +178,7 @@ private slots:
         QVERIFY(t.patches().isEmpty());
         QTest::keyClick(list, Qt::Key_Return);
         QTRY_VERIFY(!t.sheet);
-        QCOMPARE(t.patches(), (QList<QJsonObject>{{{"id", t.taskId}, {"prUrl", t.githubPull(1)}}}));
+        QCOMPARE(t.patches(), (QList<QJsonObject>{{{u"id"_s, t.taskId}, {u"prUrl"_s, t.githubPull(1)}}}));
     }
 
     void withoutRepository()
@@ -267,7 +269,7 @@ private slots:
         } else {
             QTRY_VERIFY(!t.sheet);
             QCOMPARE(t.fake.state.task(t.taskId)->prUrl, t.githubPull(1));
-            QCOMPARE(t.patches(), (QList<QJsonObject>{{{"id", t.taskId}, {"prUrl", t.githubPull(1)}}}));
+            QCOMPARE(t.patches(), (QList<QJsonObject>{{{u"id"_s, t.taskId}, {u"prUrl"_s, t.githubPull(1)}}}));
         }
         QTRY_VERIFY(!store);
     }

@@ -4,6 +4,7 @@
 
 #include <QLineEdit>
 
+using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
 
 namespace {
@@ -47,7 +48,7 @@ private slots:
         QCOMPARE(t.text(t.sheet, "instruction"),
                  QStringLiteral("Enter the code we emailed you. It expires in 10 minutes."));
         QCOMPARE(t.bodies("POST", kPath),
-                 (QList<QJsonObject>{{{"taskId", t.taskId}, {"taskTitle", "Banner"}}}));
+                 (QList<QJsonObject>{{{u"taskId"_s, t.taskId}, {u"taskTitle"_s, u"Banner"_s}}}));
 
         t.code()->setText(QStringLiteral(" \t "));
         QVERIFY(!t.verify()->isEnabled());
@@ -56,7 +57,8 @@ private slots:
         QTest::keyClick(t.code(), Qt::Key_Return);
         QTRY_COMPARE(t.verified, 1);
         QTRY_VERIFY(!t.sheet);
-        QCOMPARE(t.bodies("PUT", kPath).last(), (QJsonObject{{"code", " ABCD-1234 "}, {"taskId", t.taskId}}));
+        QCOMPARE(t.bodies("PUT", kPath).last(),
+                 (QJsonObject{{u"code"_s, u" ABCD-1234 "_s}, {u"taskId"_s, t.taskId}}));
         QCOMPARE(t.count("DELETE"), 0);
     }
 

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QSignalSpy>
 
+using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
 
 namespace {
@@ -72,9 +73,9 @@ private slots:
         for (const RecordedRequest& r : t.server.requests())
             if (r.path.startsWith(u"/api/user/") || r.path.startsWith(u"/api/github/"))
                 order << r.path;
-        QCOMPARE(order,
-                 (QStringList{"/api/user/github/status", "/api/user/github/repos", "/api/user/gitlab/status",
-                              "/api/user/gitlab/repos", "/api/user/gitlab/branches"}));
+        QCOMPARE(order, (QStringList{u"/api/user/github/status"_s, u"/api/user/github/repos"_s,
+                                     u"/api/user/gitlab/status"_s, u"/api/user/gitlab/repos"_s,
+                                     u"/api/user/gitlab/branches"_s}));
         QCOMPARE(t.sent("GET", QStringLiteral("/api/user/gitlab/branches"))
                      .first()
                      .queryValue(QStringLiteral("repo")),
@@ -155,12 +156,12 @@ private slots:
         // Busy while the link runs.
         QVERIFY(t.s().working());
         QCOMPARE(t.creations(QStringLiteral("/api/github/pr/create")),
-                 (QList<QJsonObject>{{{"repo", t.githubRepo},
-                                      {"base", "main"},
-                                      {"head", "feature"},
-                                      {"title", " Banner "},
-                                      {"body", "Banner details"},
-                                      {"draft", true}}}));
+                 (QList<QJsonObject>{{{u"repo"_s, t.githubRepo},
+                                      {u"base"_s, u"main"_s},
+                                      {u"head"_s, u"feature"_s},
+                                      {u"title"_s, u" Banner "_s},
+                                      {u"body"_s, u"Banner details"_s},
+                                      {u"draft"_s, true}}}));
         gate->open();
         QTRY_VERIFY(!t.s().working());
         QCOMPARE(t.fake.state.task(t.taskId)->prUrl, t.githubPull(3));
@@ -283,7 +284,7 @@ private slots:
         t.open();
         t.settle();
         QVERIFY(t.shown(t.page, "providerGitHub"));
-        QCOMPARE(t.items("repository"), (QStringList{"Choose a repository", "octo/planner"}));
+        QCOMPARE(t.items("repository"), (QStringList{u"Choose a repository"_s, u"octo/planner"_s}));
 
         // A comparison for an earlier pair arrives after the newer one.
         t.pick("repository", t.githubRepo);
@@ -360,7 +361,7 @@ private slots:
         t.app.navigator().setPendingOpenPRTaskId(t.taskId);
         t.open();
         t.settle();
-        QCOMPARE(t.items("task"), (QStringList{"No task", "Banner (not in the list)"}));
+        QCOMPARE(t.items("task"), (QStringList{u"No task"_s, u"Banner (not in the list)"_s}));
         QCOMPARE(t.combo("task")->currentIndex(), 1);
     }
 

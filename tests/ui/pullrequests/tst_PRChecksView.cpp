@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
 
 namespace {
@@ -88,30 +89,31 @@ private slots:
             << QByteArray("{'combined_status':{'state':'success'}}") << "Checks: success" << QStringList();
         QTest::newRow("conclusion wins over status")
             << QByteArray("{'check_runs':[{'name':'a','status':'completed','conclusion':'failure'}]}")
-            << "Checks: unknown" << QStringList{"a|xmark.circle.fill"};
+            << u"Checks: unknown"_s << QStringList{u"a|xmark.circle.fill"_s};
         QTest::newRow("status when no conclusion")
-            << QByteArray("{'check_runs':[{'name':'a','status':'completed'}]}") << "Checks: unknown"
-            << QStringList{"a|checkmark.circle.fill"};
+            << QByteArray("{'check_runs':[{'name':'a','status':'completed'}]}") << u"Checks: unknown"_s
+            << QStringList{u"a|checkmark.circle.fill"_s};
         QTest::newRow("neither is pending, unnamed is Check")
-            << QByteArray("{'check_runs':[{}]}") << "Checks: unknown" << QStringList{"Check|clock"};
+            << QByteArray("{'check_runs':[{}]}") << u"Checks: unknown"_s << QStringList{u"Check|clock"_s};
         QTest::newRow("letter case counts")
             << QByteArray(
                    "{'check_runs':[{'name':'a','conclusion':'Success'},{'name':'b','conclusion':'FAILURE'}]}")
-            << "Checks: unknown" << QStringList{"a|clock", "b|clock"};
+            << u"Checks: unknown"_s << QStringList{u"a|clock"_s, u"b|clock"_s};
         QTest::newRow("runs before statuses, in reply order")
             << QByteArray("{'combined_status':{'state':'pending','statuses':[{'state':'error'},{'context':'"
                           "lint & style'}]},"
                           "'check_runs':[{'name':'r1','conclusion':'cancelled'},{'name':'r2','conclusion':'"
                           "success'}]}")
-            << "Checks: pending"
-            << QStringList{"r1|xmark.circle.fill", "r2|checkmark.circle.fill", "Status|xmark.circle.fill",
-                           "lint & style|clock"};
+            << u"Checks: pending"_s
+            << QStringList{u"r1|xmark.circle.fill"_s, u"r2|checkmark.circle.fill"_s,
+                           u"Status|xmark.circle.fill"_s, u"lint & style|clock"_s};
         QTest::newRow("details only for web addresses")
             << QByteArray("{'combined_status':{'statuses':[{'context':'a','target_url':''},"
                           "{'context':'b','target_url':'https://ci.example.com/b'},"
                           "{'context':'c','target_url':'javascript:alert(1)'},{'context':'d','target_url':'/"
                           "rel'}]}}")
-            << "Checks: unknown" << QStringList{"a|clock", "b|clock|details", "c|clock", "d|clock"};
+            << u"Checks: unknown"_s
+            << QStringList{u"a|clock"_s, u"b|clock|details"_s, u"c|clock"_s, u"d|clock"_s};
     }
     void rows()
     {

@@ -17,6 +17,7 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
+using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
 
 namespace {
@@ -119,26 +120,26 @@ private slots:
     {
         Window w;
         const QList<std::pair<QString, QStringList>> expected = {
-            {"Zelvane", {"Settings…", "Git Connect", "Sign Out", "Quit"}},
-            {"File",
-             {"New Task", "New Column…", "New Board…", "Join a Board…", "Open Pull Request…",
-              "Export as PNG…", "Export as PDF…"}},
-            {"Edit", {"Undo", "Redo", "Cut", "Copy", "Paste", "Select All", "Find"}},
-            {"View", {"Workspace", "Show Filters"}},
-            {"Board",
-             {"Members", "Board Settings", "Manage Labels…", "Reload Boards",
-              "Open Current Board on Website"}},
-            {"Help",
-             {"Replay Tutorial", "Zelvane Help", "Zelvane Support", "Terms and Conditions", "Privacy Policy",
-              "About Zelvane"}},
+            {u"Zelvane"_s, {u"Settings…"_s, u"Git Connect"_s, u"Sign Out"_s, u"Quit"_s}},
+            {u"File"_s,
+             {u"New Task"_s, u"New Column…"_s, u"New Board…"_s, u"Join a Board…"_s, u"Open Pull Request…"_s,
+              u"Export as PNG…"_s, u"Export as PDF…"_s}},
+            {u"Edit"_s, {u"Undo"_s, u"Redo"_s, u"Cut"_s, u"Copy"_s, u"Paste"_s, u"Select All"_s, u"Find"_s}},
+            {u"View"_s, {u"Workspace"_s, u"Show Filters"_s}},
+            {u"Board"_s,
+             {u"Members"_s, u"Board Settings"_s, u"Manage Labels…"_s, u"Reload Boards"_s,
+              u"Open Current Board on Website"_s}},
+            {u"Help"_s,
+             {u"Replay Tutorial"_s, u"Zelvane Help"_s, u"Zelvane Support"_s, u"Terms and Conditions"_s,
+              u"Privacy Policy"_s, u"About Zelvane"_s}},
         };
         auto checkMnemonics = [](const QStringList& texts, const QString& where) {
             QSet<QChar> keys;
             for (const QString& text : texts) {
-                QVERIFY2(text.count(QLatin1Char('&')) == 1, qPrintable(where + ": " + text));
+                QVERIFY2(text.count(QLatin1Char('&')) == 1, qPrintable(where + u": "_s + text));
                 const QChar key = text.at(text.indexOf(QLatin1Char('&')) + 1).toLower();
-                QVERIFY2(key.isLetterOrNumber(), qPrintable(where + ": " + text));
-                QVERIFY2(!keys.contains(key), qPrintable(where + ": " + text + " repeats a mnemonic"));
+                QVERIFY2(key.isLetterOrNumber(), qPrintable(where + u": "_s + text));
+                QVERIFY2(!keys.contains(key), qPrintable(where + u": "_s + text + u" repeats a mnemonic"_s));
                 keys.insert(key);
             }
         };
@@ -178,11 +179,11 @@ private slots:
         QFETCH(QString, kind);
         Window w;
         QWidget* text = nullptr;
-        if (kind == "line edit") {
+        if (kind == u"line edit"_s) {
             text = w.add(new QLineEdit);
-        } else if (kind == "plain text edit") {
+        } else if (kind == u"plain text edit"_s) {
             text = w.add(new QPlainTextEdit);
-        } else if (kind == "text edit") {
+        } else if (kind == u"text edit"_s) {
             auto* rich = w.add(new QTextEdit);
             rich->setAcceptRichText(false);
             text = rich;

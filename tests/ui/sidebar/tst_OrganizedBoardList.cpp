@@ -25,6 +25,7 @@
 #include <QToolButton>
 #include <QUrlQuery>
 
+using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
 
 using OptText = std::optional<QString>;
@@ -34,7 +35,7 @@ namespace {
 // F1 "Clients" holds Gamma; F2 "Empty" holds nothing.
 BoardSidebarOrganization clientsAndEmpty()
 {
-    return {{}, {{"F1", "Clients", false}, {"F2", "Empty", false}}, {{"b3", "F1"}}};
+    return {{}, {{u"F1"_s, u"Clients"_s, false}, {u"F2"_s, u"Empty"_s, false}}, {{u"b3"_s, u"F1"_s}}};
 }
 
 } // namespace
@@ -49,9 +50,9 @@ class TestOrganizedBoardList : public QObject {
     {
         OrganizedBoardList& list = f->list();
         const OptText folder = id.isEmpty() ? std::nullopt : OptText(id);
-        if (kind == "row")
+        if (kind == u"row"_s)
             return list.row(id);
-        if (kind == "area")
+        if (kind == u"area"_s)
             return sectionDropArea(list, folder);
         return sectionHeader(list, folder);
     }
@@ -81,51 +82,51 @@ private slots:
 
     void layoutOfSections()
     {
-        QCOMPARE(f->sections(), (QStringList{"b1 b2 b4", "b3", ""}));
+        QCOMPARE(f->sections(), (QStringList{u"b1 b2 b4"_s, u"b3"_s, u""_s}));
         OrganizedBoardList& list = f->list();
         QCOMPARE(list.findChild<SidebarTextButton*>(QStringLiteral("newFolderButton"))->text(),
-                 QString("New Folder"));
+                 QString(u"New Folder"_s));
         QVERIFY(sectionHeader(list, std::nullopt));
-        QCOMPARE(sectionDropArea(list, std::nullopt)->text(), QString("Drop here to move to end"));
-        QCOMPARE(sectionDropArea(list, QString("F2"))->text(), QString("Drop boards here"));
-        QCOMPARE(sectionHeader(list, QString("F1"))
+        QCOMPARE(sectionDropArea(list, std::nullopt)->text(), QString(u"Drop here to move to end"_s));
+        QCOMPARE(sectionDropArea(list, QString(u"F2"_s))->text(), QString(u"Drop boards here"_s));
+        QCOMPARE(sectionHeader(list, QString(u"F1"_s))
                      ->findChild<SidebarFolderToggle*>(QStringLiteral("toggle"))
                      ->accessibleDescription(),
-                 QString("Expanded"));
-        QCOMPARE(sectionHeader(list, QString("F1"))
+                 QString(u"Expanded"_s));
+        QCOMPARE(sectionHeader(list, QString(u"F1"_s))
                      ->findChild<QToolButton*>(QStringLiteral("optionsButton"))
                      ->toolTip(),
-                 QString("Folder options"));
+                 QString(u"Folder options"_s));
 
         // Collapsing hides the rows but keeps the header; a search opens it
         // for as long as it lasts, without changing what is stored.
-        sectionHeader(list, QString("F1"))
+        sectionHeader(list, QString(u"F1"_s))
             ->findChild<SidebarFolderToggle*>(QStringLiteral("toggle"))
             ->click();
         QVERIFY(f->list().organization().folders[0].collapsed);
-        QVERIFY(!f->list().row("b3"));
-        QCOMPARE(sectionHeader(f->list(), QString("F1"))
+        QVERIFY(!f->list().row(u"b3"_s));
+        QCOMPARE(sectionHeader(f->list(), QString(u"F1"_s))
                      ->findChild<SidebarFolderToggle*>(QStringLiteral("toggle"))
                      ->accessibleDescription(),
-                 QString("Collapsed"));
-        f->view->findChild<TextField*>(QStringLiteral("filterField"))->setText("gam");
-        QVERIFY(f->list().row("b3"));
-        QVERIFY(!f->list().row("b1"));
-        QVERIFY(sectionHeader(f->list(), QString("F2")));
+                 QString(u"Collapsed"_s));
+        f->view->findChild<TextField*>(QStringLiteral("filterField"))->setText(u"gam"_s);
+        QVERIFY(f->list().row(u"b3"_s));
+        QVERIFY(!f->list().row(u"b1"_s));
+        QVERIFY(sectionHeader(f->list(), QString(u"F2"_s)));
         QVERIFY(f->list().organization().folders[0].collapsed);
         f->view->findChild<TextField*>(QStringLiteral("filterField"))->clear();
-        QVERIFY(!f->list().row("b3"));
+        QVERIFY(!f->list().row(u"b3"_s));
 
         // Choosing a row selects it; the arrow keys walk the rows on show.
-        QTest::mouseClick(f->list().row("b2"), Qt::LeftButton);
-        QCOMPARE(f->app->selectedBoardID(), OptText("b2"));
-        QVERIFY(f->list().row("b2")->isSelected());
+        QTest::mouseClick(f->list().row(u"b2"_s), Qt::LeftButton);
+        QCOMPARE(f->app->selectedBoardID(), OptText(u"b2"_s));
+        QVERIFY(f->list().row(u"b2"_s)->isSelected());
         QTest::keyClick(&f->list(), Qt::Key_Down);
-        QCOMPARE(f->app->selectedBoardID(), OptText("b4")); // b3 sits in the collapsed folder
+        QCOMPARE(f->app->selectedBoardID(), OptText(u"b4"_s)); // b3 sits in the collapsed folder
         QTest::keyClick(&f->list(), Qt::Key_Down);
-        QCOMPARE(f->app->selectedBoardID(), OptText("b4"));
+        QCOMPARE(f->app->selectedBoardID(), OptText(u"b4"_s));
         QTest::keyClick(&f->list(), Qt::Key_Up);
-        QCOMPARE(f->app->selectedBoardID(), OptText("b2"));
+        QCOMPARE(f->app->selectedBoardID(), OptText(u"b2"_s));
     }
 
     void drops_data()
@@ -134,30 +135,22 @@ private slots:
         QTest::addColumn<QString>("kind"); // row, area or header
         QTest::addColumn<QString>("on");   // board id, or folder id ("" for Ungrouped)
         QTest::addColumn<QStringList>("expected");
-        QTest::newRow("own row") << "b1"
-                                 << "row"
-                                 << "b1" << QStringList{"b1 b2 b4", "b3", ""};
-        QTest::newRow("row below") << "b1"
-                                   << "row"
-                                   << "b2" << QStringList{"b1 b2 b4", "b3", ""};
-        QTest::newRow("row above") << "b4"
-                                   << "row"
-                                   << "b2" << QStringList{"b1 b4 b2", "b3", ""};
-        QTest::newRow("row of another folder") << "b2"
-                                               << "row"
-                                               << "b3" << QStringList{"b1 b4", "b2 b3", ""};
-        QTest::newRow("end of an empty folder") << "b1"
-                                                << "area"
-                                                << "F2" << QStringList{"b2 b4", "b3", "b1"};
-        QTest::newRow("end of a section") << "b1"
-                                          << "area"
-                                          << "" << QStringList{"b2 b4 b1", "b3", ""};
-        QTest::newRow("folder header") << "b4"
-                                       << "header"
-                                       << "F1" << QStringList{"b1 b2", "b3 b4", ""};
-        QTest::newRow("Ungrouped header") << "b3"
-                                          << "header"
-                                          << "" << QStringList{"b1 b2 b4 b3", "", ""};
+        QTest::newRow("own row") << u"b1"_s << u"row"_s << u"b1"_s
+                                 << QStringList{u"b1 b2 b4"_s, u"b3"_s, u""_s};
+        QTest::newRow("row below") << u"b1"_s << u"row"_s << u"b2"_s
+                                   << QStringList{u"b1 b2 b4"_s, u"b3"_s, u""_s};
+        QTest::newRow("row above") << u"b4"_s << u"row"_s << u"b2"_s
+                                   << QStringList{u"b1 b4 b2"_s, u"b3"_s, u""_s};
+        QTest::newRow("row of another folder")
+            << u"b2"_s << u"row"_s << u"b3"_s << QStringList{u"b1 b4"_s, u"b2 b3"_s, u""_s};
+        QTest::newRow("end of an empty folder")
+            << u"b1"_s << u"area"_s << u"F2"_s << QStringList{u"b2 b4"_s, u"b3"_s, u"b1"_s};
+        QTest::newRow("end of a section")
+            << u"b1"_s << u"area"_s << u""_s << QStringList{u"b2 b4 b1"_s, u"b3"_s, u""_s};
+        QTest::newRow("folder header")
+            << u"b4"_s << u"header"_s << u"F1"_s << QStringList{u"b1 b2"_s, u"b3 b4"_s, u""_s};
+        QTest::newRow("Ungrouped header")
+            << u"b3"_s << u"header"_s << u""_s << QStringList{u"b1 b2 b4 b3"_s, u""_s, u""_s};
     }
     void drops()
     {
@@ -171,21 +164,22 @@ private slots:
         QVERIFY(entered);
         QTRY_COMPARE(f->sections(), expected);
         // Stored for the user at once.
-        QCOMPARE(BoardSidebarOrganization::load("u1"), f->list().organization());
+        QCOMPARE(BoardSidebarOrganization::load(u"u1"_s), f->list().organization());
     }
 
     void dropFeedback()
     {
-        SidebarBoardMimeData data("b4");
+        SidebarBoardMimeData data(u"b4"_s);
         const QPoint at(5, 5);
         for (const QString& kind : {QStringLiteral("row"), QStringLiteral("area")}) {
-            auto* widget = static_cast<SidebarDropTarget*>(target(kind, kind == "row" ? "b2" : "F2"));
+            auto* widget =
+                static_cast<SidebarDropTarget*>(target(kind, kind == u"row"_s ? u"b2"_s : u"F2"_s));
             const QImage before = widget->grab().toImage();
             QDragEnterEvent enter(at, Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
             QApplication::sendEvent(widget, &enter);
             QVERIFY(widget->isTargeted());
             const QImage during = widget->grab().toImage();
-            if (kind == "row") {
+            if (kind == u"row"_s) {
                 // The 2-pixel accent bar along the top edge, and nothing below it.
                 const QColor accent = Theme::primary(widget->palette());
                 const int x = widget->width() / 2, dpr = int(during.devicePixelRatio());
@@ -222,12 +216,12 @@ private slots:
         QFETCH(QString, kind);
         QFETCH(QString, on);
         QMimeData data;
-        if (payload == "same format")
+        if (payload == u"same format"_s)
             data.setData(SidebarBoardMimeData::dragType, "b1");
-        else if (payload == "text")
-            data.setText("b1");
+        else if (payload == u"text"_s)
+            data.setText(u"b1"_s);
         else
-            data.setUrls({QUrl::fromLocalFile("/tmp/b1")});
+            data.setUrls({QUrl::fromLocalFile(u"/tmp/b1"_s)});
         const BoardSidebarOrganization before = f->list().organization();
         auto* widget = static_cast<SidebarDropTarget*>(target(kind, on));
         bool entered = true;
@@ -242,18 +236,18 @@ private slots:
     void dropWhoseUserLeftIsIgnored()
     {
         const BoardSidebarOrganization anns = f->list().organization();
-        SidebarBoardMimeData data("b1");
-        QVERIFY(dropOn(f->list().row("b2"), &data)); // taken at once, moved a moment later
-        f->app->setUserId(std::nullopt);             // signed out before the move
+        SidebarBoardMimeData data(u"b1"_s);
+        QVERIFY(dropOn(f->list().row(u"b2"_s), &data)); // taken at once, moved a moment later
+        f->app->setUserId(std::nullopt);                // signed out before the move
         drainEvents();
         QCOMPARE(f->list().organization(), BoardSidebarOrganization{});
-        QCOMPARE(BoardSidebarOrganization::load("u1"), anns);
+        QCOMPARE(BoardSidebarOrganization::load(u"u1"_s), anns);
 
         // Undecodable bytes are taken and then dropped silently.
-        f->app->setUserId(QString("u1"));
-        SidebarBoardMimeData bad("");
+        f->app->setUserId(QString(u"u1"_s));
+        SidebarBoardMimeData bad(u""_s);
         bad.setData(SidebarBoardMimeData::dragType, QByteArray("\xff\xfe", 2));
-        QVERIFY(dropOn(f->list().row("b2"), &bad));
+        QVERIFY(dropOn(f->list().row(u"b2"_s), &bad));
         drainEvents();
         QCOMPARE(f->list().organization(), anns);
     }
@@ -263,7 +257,7 @@ private slots:
         // While the drag runs, the board list refreshes (a new board arrives)
         // and the board is dropped on another row, as the platform's drag loop
         // would deliver it.
-        QPointer<BoardSidebarRow> source = f->list().row("b2");
+        QPointer<BoardSidebarRow> source = f->list().row(u"b2"_s);
         bool sawDrag = false, sourceAlive = false, dropTaken = false;
         QPoint hotSpot;
         QSize image;
@@ -271,14 +265,14 @@ private slots:
             sawDrag = f->list().property("dragging").toBool();
             hotSpot = drag.hotSpot();
             image = drag.pixmap().size() / drag.pixmap().devicePixelRatio();
-            QCOMPARE(SidebarBoardMimeData::boardID(drag.mimeData()), OptText("b2"));
+            QCOMPARE(SidebarBoardMimeData::boardID(drag.mimeData()), OptText(u"b2"_s));
             QList<Board> boards = f->app->boards();
-            boards.append(makeBoard("b5", "Epsilon"));
+            boards.append(makeBoard(u"b5"_s, u"Epsilon"_s));
             f->app->setBoards(boards);
             QCoreApplication::processEvents();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             sourceAlive = !source.isNull() && source->isVisible();
-            dropTaken = dropOn(f->list().row("b1"), drag.mimeData());
+            dropTaken = dropOn(f->list().row(u"b1"_s), drag.mimeData());
             QCoreApplication::processEvents();
         });
         // A real press and a move past the drag distance start the drag.
@@ -297,8 +291,8 @@ private slots:
         QVERIFY(dropTaken);
         QVERIFY(!f->list().property("dragging").toBool());
         // The refresh and the move are shown once the drag has ended.
-        QTRY_COMPARE(f->sections(), (QStringList{"b2 b1 b4 b5", "b3", ""}));
-        QVERIFY(f->list().row("b5"));
+        QTRY_COMPARE(f->sections(), (QStringList{u"b2 b1 b4 b5"_s, u"b3"_s, u""_s}));
+        QVERIFY(f->list().row(u"b5"_s));
         QTRY_VERIFY(source.isNull());
     }
 
@@ -313,7 +307,7 @@ private slots:
         QTest::newRow("first of its section") << "b1" << OptText{} << "" << false << true << true;
         QTest::newRow("middle") << "b2" << OptText{} << "" << true << true << false;
         QTest::newRow("last") << "b4" << OptText{} << "" << true << false << false;
-        QTest::newRow("only board") << "b3" << OptText("F1") << "" << false << false << false;
+        QTest::newRow("only board") << "b3" << OptText(u"F1"_s) << "" << false << false << false;
         QTest::newRow("filter hides its neighbours") << "b2" << OptText{} << "et" << false << false << false;
     }
     void rowMenu()
@@ -326,17 +320,15 @@ private slots:
         QFETCH(bool, shareable);
         f->view->findChild<TextField*>(QStringLiteral("filterField"))->setText(search);
         std::unique_ptr<QMenu> menu(f->list().actions().makeContextMenu(board, folder, nullptr));
-        QStringList expected{"Move to Folder", "Move Up", "Move Down", "-", "Invite People…"};
+        QStringList expected{u"Move to Folder"_s, u"Move Up"_s, u"Move Down"_s, u"-"_s, u"Invite People…"_s};
         if (shareable)
-            expected << "Share Board…"
-                     << "Copy Invite Link";
-        expected << "-"
-                 << "Open on Website";
+            expected << u"Share Board…"_s << u"Copy Invite Link"_s;
+        expected << u"-"_s << u"Open on Website"_s;
         QCOMPARE(menuTitles(menu.get()), expected);
-        QCOMPARE(menuAction(menu.get(), "Move Up")->isEnabled(), upEnabled);
-        QCOMPARE(menuAction(menu.get(), "Move Down")->isEnabled(), downEnabled);
-        QCOMPARE(menuTitles(menuAction(menu.get(), "Move to Folder")->menu()),
-                 (QStringList{"Ungrouped", "Clients", "Empty"}));
+        QCOMPARE(menuAction(menu.get(), u"Move Up"_s)->isEnabled(), upEnabled);
+        QCOMPARE(menuAction(menu.get(), u"Move Down"_s)->isEnabled(), downEnabled);
+        QCOMPARE(menuTitles(menuAction(menu.get(), u"Move to Folder"_s)->menu()),
+                 (QStringList{u"Ungrouped"_s, u"Clients"_s, u"Empty"_s}));
     }
 
     void rowMenuActions()
@@ -345,45 +337,45 @@ private slots:
             std::unique_ptr<QMenu> menu(f->list().actions().makeContextMenu(board, folder, nullptr));
             QAction* action = menuAction(menu.get(), title);
             if (!action)
-                action = menuAction(menuAction(menu.get(), "Move to Folder")->menu(), title);
+                action = menuAction(menuAction(menu.get(), u"Move to Folder"_s)->menu(), title);
             QVERIFY2(action, qPrintable(title));
             action->trigger();
         };
-        run("b2", std::nullopt, "Move Down"); // second to last: goes to the end
-        QCOMPARE(f->sections(), (QStringList{"b1 b4 b2", "b3", ""}));
-        run("b2", std::nullopt, "Move Up");
-        QCOMPARE(f->sections(), (QStringList{"b1 b2 b4", "b3", ""}));
+        run(u"b2"_s, std::nullopt, u"Move Down"_s); // second to last: goes to the end
+        QCOMPARE(f->sections(), (QStringList{u"b1 b4 b2"_s, u"b3"_s, u""_s}));
+        run(u"b2"_s, std::nullopt, u"Move Up"_s);
+        QCOMPARE(f->sections(), (QStringList{u"b1 b2 b4"_s, u"b3"_s, u""_s}));
         // With a filter, Move Up steps over the boards the section shows.
         f->view->findChild<TextField*>(QStringLiteral("filterField"))
-            ->setText("a"); // Alpha, Beta, Gamma, Delta all match "a"
-        f->view->findChild<TextField*>(QStringLiteral("filterField"))->setText("ta"); // Beta, Delta
-        run("b4", std::nullopt, "Move Up");
+            ->setText(u"a"_s); // Alpha, Beta, Gamma, Delta all match "a"
+        f->view->findChild<TextField*>(QStringLiteral("filterField"))->setText(u"ta"_s); // Beta, Delta
+        run(u"b4"_s, std::nullopt, u"Move Up"_s);
         f->view->findChild<TextField*>(QStringLiteral("filterField"))->clear();
-        QCOMPARE(f->sections(), (QStringList{"b1 b4 b2", "b3", ""}));
-        run("b1", std::nullopt, "Empty");
-        QCOMPARE(f->sections(), (QStringList{"b4 b2", "b3", "b1"}));
-        run("b1", QString("F2"), "Ungrouped");
-        QCOMPARE(f->sections(), (QStringList{"b4 b2 b1", "b3", ""}));
+        QCOMPARE(f->sections(), (QStringList{u"b1 b4 b2"_s, u"b3"_s, u""_s}));
+        run(u"b1"_s, std::nullopt, u"Empty"_s);
+        QCOMPARE(f->sections(), (QStringList{u"b4 b2"_s, u"b3"_s, u"b1"_s}));
+        run(u"b1"_s, QString(u"F2"_s), u"Ungrouped"_s);
+        QCOMPARE(f->sections(), (QStringList{u"b4 b2 b1"_s, u"b3"_s, u""_s}));
 
         // Copy Invite Link puts only the address on the clipboard.
-        QGuiApplication::clipboard()->setText("something else");
-        run("b1", std::nullopt, "Copy Invite Link");
+        QGuiApplication::clipboard()->setText(u"something else"_s);
+        run(u"b1"_s, std::nullopt, u"Copy Invite Link"_s);
         const QString link = f->app->shareURL(f->app->boards()[0])->toString(QUrl::FullyEncoded);
-        QVERIFY(link.contains("tok-1"));
+        QVERIFY(link.contains(u"tok-1"_s));
         QCOMPARE(QGuiApplication::clipboard()->text(), link);
-        QCOMPARE(f->app->globalBanner(), OptText("Invite link for Alpha copied."));
+        QCOMPARE(f->app->globalBanner(), OptText(u"Invite link for Alpha copied."_s));
 
-        run("b1", std::nullopt, "Share Board…");
-        QCOMPARE(f->app->navigator().shareBoard(), std::optional(ShareBoardRequest{"b1"}));
+        run(u"b1"_s, std::nullopt, u"Share Board…"_s);
+        QCOMPARE(f->app->navigator().shareBoard(), std::optional(ShareBoardRequest{u"b1"_s}));
         f->app->navigator().setShareBoard(std::nullopt);
 
-        run("b2", std::nullopt, "Open on Website");
+        run(u"b2"_s, std::nullopt, u"Open on Website"_s);
         QCOMPARE(f->opened.size(), 1);
-        QCOMPARE(QUrlQuery(f->opened[0]).queryItemValue("boardId"), QString("b2"));
+        QCOMPARE(QUrlQuery(f->opened[0]).queryItemValue(u"boardId"_s), QString(u"b2"_s));
 
         // Invite People selects the board and opens the members page.
-        run("b4", std::nullopt, "Invite People…");
-        QCOMPARE(f->app->selectedBoardID(), OptText("b4"));
+        run(u"b4"_s, std::nullopt, u"Invite People…"_s);
+        QCOMPARE(f->app->selectedBoardID(), OptText(u"b4"_s));
         QCOMPARE(f->shownPanel(), ContentView::Panel::settings);
         QCOMPARE(f->settingsPane(), std::optional<BoardPane>(BoardPane::members));
         QCOMPARE(f->app->navigator().boardPane(), BoardPane(BoardPane::workspace));
@@ -398,17 +390,17 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(f->window.get()));
         QAccessibleInterface* list = QAccessible::queryAccessibleInterface(&f->list());
         QCOMPARE(list->role(), QAccessible::List);
-        QCOMPARE(list->text(QAccessible::Name), QString("Boards"));
+        QCOMPARE(list->text(QAccessible::Name), QString(u"Boards"_s));
 
-        f->app->selectBoard(QString("b2"));
+        f->app->selectBoard(QString(u"b2"_s));
         auto* newFolder = f->list().findChild<SidebarTextButton*>(QStringLiteral("newFolderButton"));
         newFolder->setFocus(Qt::TabFocusReason);
         QTest::keyClick(newFolder, Qt::Key_Tab);
-        BoardSidebarRow* beta = f->list().row("b2");
+        BoardSidebarRow* beta = f->list().row(u"b2"_s);
         QCOMPARE(QApplication::focusWidget(), beta);
         QAccessibleInterface* face = QAccessible::queryAccessibleInterface(beta);
         QCOMPARE(face->role(), QAccessible::ListItem);
-        QCOMPARE(face->text(QAccessible::Name), QString("Beta"));
+        QCOMPARE(face->text(QAccessible::Name), QString(u"Beta"_s));
         QVERIFY(face->state().selectable);
         QVERIFY(face->state().selected);
         QVERIFY(face->state().focused);
@@ -417,8 +409,8 @@ private slots:
         // Down: the next row on show (Gamma sits in a folder below) takes the
         // focus and the selection.
         QTest::keyClick(beta, Qt::Key_Down);
-        BoardSidebarRow* delta = f->list().row("b4");
-        QCOMPARE(f->app->selectedBoardID(), OptText("b4"));
+        BoardSidebarRow* delta = f->list().row(u"b4"_s);
+        QCOMPARE(f->app->selectedBoardID(), OptText(u"b4"_s));
         QCOMPARE(QApplication::focusWidget(), delta);
         QVERIFY(QAccessible::queryAccessibleInterface(delta)->state().focused);
         QVERIFY(QAccessible::queryAccessibleInterface(delta)->state().selected);
@@ -429,38 +421,38 @@ private slots:
         QList<Board> renamed = f->app->boards();
         renamed[1].name = QStringLiteral("Beta, renamed");
         f->app->setBoards(renamed);
-        QVERIFY(f->list().row("b4") != delta);
-        delta = f->list().row("b4");
+        QVERIFY(f->list().row(u"b4"_s) != delta);
+        delta = f->list().row(u"b4"_s);
         QCOMPARE(QApplication::focusWidget(), delta);
 
         // Tab leaves the rows for the next folder's header, Shift+Tab comes
         // back to the current row.
         QTest::keyClick(delta, Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget()->objectName(), QString("toggle"));
+        QCOMPARE(QApplication::focusWidget()->objectName(), QString(u"toggle"_s));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
         QCOMPARE(QApplication::focusWidget(), delta);
 
         // Return opens the current row's board when another one is open.
         f->app->selectBoard(std::nullopt);
         QTest::keyClick(delta, Qt::Key_Return);
-        QCOMPARE(f->app->selectedBoardID(), OptText("b4"));
+        QCOMPARE(f->app->selectedBoardID(), OptText(u"b4"_s));
         // The accessible press opens a row's board, as a click does.
-        QAccessible::queryAccessibleInterface(f->list().row("b3"))
+        QAccessible::queryAccessibleInterface(f->list().row(u"b3"_s))
             ->actionInterface()
             ->doAction(QAccessibleActionInterface::pressAction());
-        QTRY_COMPARE(f->app->selectedBoardID(), OptText("b3"));
+        QTRY_COMPARE(f->app->selectedBoardID(), OptText(u"b3"_s));
 
         // The selected shareable board's share button is the stop after it.
-        f->app->selectBoard(QString("b1"));
-        BoardSidebarRow* alpha = f->list().row("b1");
+        f->app->selectBoard(QString(u"b1"_s));
+        BoardSidebarRow* alpha = f->list().row(u"b1"_s);
         QCOMPARE(QApplication::focusWidget(), alpha);
         QTest::keyClick(alpha, Qt::Key_Tab);
         auto* share = alpha->findChild<QToolButton*>(QStringLiteral("shareButton"));
         QCOMPARE(QApplication::focusWidget(), share);
         QCOMPARE(QAccessible::queryAccessibleInterface(share)->text(QAccessible::Name),
-                 QString("Share board, Alpha"));
+                 QString(u"Share board, Alpha"_s));
         QTest::keyClick(share, Qt::Key_Space);
-        QCOMPARE(f->app->navigator().shareBoard(), std::optional(ShareBoardRequest{"b1"}));
+        QCOMPARE(f->app->navigator().shareBoard(), std::optional(ShareBoardRequest{u"b1"_s}));
     }
 
     // Every sidebar control shows where the keyboard is.
@@ -469,13 +461,13 @@ private slots:
         QTest::addColumn<QString>("control");
         for (const char* name :
              {"newFolderButton", "toggle", "optionsButton", "shareButton", "githubButton", "accountButton"})
-            QTest::newRow(name) << QString(name);
+            QTest::newRow(name) << QString::fromLatin1(name);
     }
     void focusIsDrawn()
     {
         QFETCH(QString, control);
         QVERIFY(QTest::qWaitForWindowActive(f->window.get()));
-        f->app->selectBoard(QString("b1")); // its share button shows
+        f->app->selectBoard(QString(u"b1"_s)); // its share button shows
         QWidget* widget = nullptr;
         for (QWidget* w : f->view->findChildren<QWidget*>(control)) // rows rebuilt earlier linger hidden
             if (w->isVisible())
@@ -490,10 +482,10 @@ private slots:
 
     void shareButton()
     {
-        BoardSidebarRow* alpha = f->list().row("b1");
+        BoardSidebarRow* alpha = f->list().row(u"b1"_s);
         QVERIFY(alpha->canShare());
-        QVERIFY(!f->list().row("b2")->canShare());
-        QVERIFY(!f->list().row("b2")->findChild<QToolButton*>(QStringLiteral("shareButton")));
+        QVERIFY(!f->list().row(u"b2"_s)->canShare());
+        QVERIFY(!f->list().row(u"b2"_s)->findChild<QToolButton*>(QStringLiteral("shareButton")));
         QVERIFY(!alpha->showsShare());
         QEnterEvent enter(QPointF(5, 5), alpha->mapToGlobal(QPointF(5, 5)),
                           alpha->mapToGlobal(QPointF(5, 5)));
@@ -502,11 +494,11 @@ private slots:
         QEvent leave(QEvent::Leave);
         QApplication::sendEvent(alpha, &leave);
         QVERIFY(!alpha->findChild<QToolButton*>(QStringLiteral("shareButton"))->isVisibleTo(alpha));
-        f->app->selectBoard(QString("b1"));
-        QVERIFY(f->list().row("b1")->showsShare());
-        QTest::mouseClick(f->list().row("b1")->findChild<QToolButton*>(QStringLiteral("shareButton")),
+        f->app->selectBoard(QString(u"b1"_s));
+        QVERIFY(f->list().row(u"b1"_s)->showsShare());
+        QTest::mouseClick(f->list().row(u"b1"_s)->findChild<QToolButton*>(QStringLiteral("shareButton")),
                           Qt::LeftButton);
-        QCOMPARE(f->app->navigator().shareBoard(), std::optional(ShareBoardRequest{"b1"}));
+        QCOMPARE(f->app->navigator().shareBoard(), std::optional(ShareBoardRequest{u"b1"_s}));
     }
 
     void folderEditor()
@@ -515,47 +507,48 @@ private slots:
                           Qt::LeftButton);
         SidebarFolderEditor* editor = qobject_cast<SidebarFolderEditor*>(f->host->topContent());
         QVERIFY(editor);
-        QCOMPARE(editor->title(), QString("New Folder"));
+        QCOMPARE(editor->title(), QString(u"New Folder"_s));
         QCOMPARE(editor->findChild<TextField*>(QStringLiteral("nameField"))->placeholderText(),
-                 QString("Folder name"));
+                 QString(u"Folder name"_s));
         QVERIFY(!editor->findChild<Button*>(QStringLiteral("saveButton"))->isEnabled());
-        editor->findChild<TextField*>(QStringLiteral("nameField"))->setText("  \t ");
+        editor->findChild<TextField*>(QStringLiteral("nameField"))->setText(u"  \t "_s);
         QVERIFY(!editor->findChild<Button*>(QStringLiteral("saveButton"))->isEnabled());
-        editor->findChild<TextField*>(QStringLiteral("nameField"))->setText("  Projects ");
+        editor->findChild<TextField*>(QStringLiteral("nameField"))->setText(u"  Projects "_s);
         QVERIFY(editor->findChild<Button*>(QStringLiteral("saveButton"))->isEnabled());
         editor->findChild<Button*>(QStringLiteral("saveButton"))->click();
         QCOMPARE(f->host->count(), 0);
-        QCOMPARE(f->list().organization().folders.last().name, QString("Projects"));
+        QCOMPARE(f->list().organization().folders.last().name, QString(u"Projects"_s));
 
         // Rename fills in the name; Cancel changes nothing.
-        sectionHeader(f->list(), QString("F1"))
+        sectionHeader(f->list(), QString(u"F1"_s))
             ->findChild<QMenu*>(QStringLiteral("optionsMenu"))
             ->actions()
             .at(0)
             ->trigger();
         editor = qobject_cast<SidebarFolderEditor*>(f->host->topContent());
-        QCOMPARE(editor->title(), QString("Rename Folder"));
-        QCOMPARE(editor->findChild<TextField*>(QStringLiteral("nameField"))->text(), QString("Clients"));
-        editor->findChild<TextField*>(QStringLiteral("nameField"))->setText("Customers");
+        QCOMPARE(editor->title(), QString(u"Rename Folder"_s));
+        QCOMPARE(editor->findChild<TextField*>(QStringLiteral("nameField"))->text(), QString(u"Clients"_s));
+        editor->findChild<TextField*>(QStringLiteral("nameField"))->setText(u"Customers"_s);
         editor->findChild<Button*>(QStringLiteral("cancelButton"))->click();
-        QCOMPARE(f->list().organization().folders[0].name, QString("Clients"));
-        sectionHeader(f->list(), QString("F1"))
+        QCOMPARE(f->list().organization().folders[0].name, QString(u"Clients"_s));
+        sectionHeader(f->list(), QString(u"F1"_s))
             ->findChild<QMenu*>(QStringLiteral("optionsMenu"))
             ->actions()
             .at(0)
             ->trigger();
         qobject_cast<SidebarFolderEditor*>(f->host->topContent())
             ->findChild<TextField*>(QStringLiteral("nameField"))
-            ->setText("Customers\n");
+            ->setText(u"Customers\n"_s);
         QTest::keyClick(qobject_cast<SidebarFolderEditor*>(f->host->topContent())
                             ->findChild<TextField*>(QStringLiteral("nameField")),
                         Qt::Key_Return);
-        QCOMPARE(f->list().organization().folders[0], (SidebarFolder{"F1", "Customers", false}));
+        QCOMPARE(f->list().organization().folders[0], (SidebarFolder{u"F1"_s, u"Customers"_s, false}));
 
         // New Folder after a rename starts empty again.
         QTest::mouseClick(f->list().findChild<SidebarTextButton*>(QStringLiteral("newFolderButton")),
                           Qt::LeftButton);
-        QCOMPARE(qobject_cast<SidebarFolderEditor*>(f->host->topContent())->title(), QString("New Folder"));
+        QCOMPARE(qobject_cast<SidebarFolderEditor*>(f->host->topContent())->title(),
+                 QString(u"New Folder"_s));
         QCOMPARE(qobject_cast<SidebarFolderEditor*>(f->host->topContent())
                      ->findChild<TextField*>(QStringLiteral("nameField"))
                      ->text(),
@@ -568,24 +561,24 @@ private slots:
 
     void deleteFolder()
     {
-        sectionHeader(f->list(), QString("F1"))
+        sectionHeader(f->list(), QString(u"F1"_s))
             ->findChild<QMenu*>(QStringLiteral("optionsMenu"))
             ->actions()
             .at(1)
             ->trigger();
         QMessageBox* box = openConfirmation();
         QVERIFY(box);
-        QCOMPARE(f->list().property("deletingFolderID").toString(), QString("F1"));
-        QCOMPARE(box->text(), QString("Delete folder?"));
-        QCOMPARE(box->informativeText(), QString("Its boards will return to Ungrouped."));
+        QCOMPARE(f->list().property("deletingFolderID").toString(), QString(u"F1"_s));
+        QCOMPARE(box->text(), QString(u"Delete folder?"_s));
+        QCOMPARE(box->informativeText(), QString(u"Its boards will return to Ungrouped."_s));
         QAbstractButton* cancel = box->button(QMessageBox::Cancel);
         QVERIFY(cancel);
         cancel->click();
         QVERIFY(!f->list().property("deletingFolderID").isValid());
         QCOMPARE(f->list().organization().folders.size(), 2);
 
-        f->list().arrangement().move("b2", QString("F1"), std::nullopt, f->app->boards());
-        sectionHeader(f->list(), QString("F1"))
+        f->list().arrangement().move(u"b2"_s, QString(u"F1"_s), std::nullopt, f->app->boards());
+        sectionHeader(f->list(), QString(u"F1"_s))
             ->findChild<QMenu*>(QStringLiteral("optionsMenu"))
             ->actions()
             .at(1)
@@ -593,27 +586,27 @@ private slots:
         box = openConfirmation();
         QAbstractButton* remove = nullptr;
         for (QAbstractButton* b : box->buttons()) {
-            if (b->text() == "Delete Folder")
+            if (b->text() == u"Delete Folder"_s)
                 remove = b;
         }
         QVERIFY(remove);
         QCOMPARE(box->buttonRole(remove), QMessageBox::DestructiveRole);
         remove->click();
-        QCOMPARE(f->sections(), (QStringList{"b1 b3 b4 b2", ""})); // places kept
-        QVERIFY(!sectionHeader(f->list(), QString("F1")));
+        QCOMPARE(f->sections(), (QStringList{u"b1 b3 b4 b2"_s, u""_s})); // places kept
+        QVERIFY(!sectionHeader(f->list(), QString(u"F1"_s)));
     }
 
     void anotherUserSeesTheirOwnLayout()
     {
         const BoardSidebarOrganization anns = f->list().organization();
-        f->app->setUserId(QString("u2"));
-        QCOMPARE(f->sections(), (QStringList{"b1 b2 b3 b4"}));
-        f->list().arrangement().createFolder("Bob's");
+        f->app->setUserId(QString(u"u2"_s));
+        QCOMPARE(f->sections(), (QStringList{u"b1 b2 b3 b4"_s}));
+        f->list().arrangement().createFolder(u"Bob's"_s);
         f->app->setUserId(std::nullopt); // signed out: nothing written
-        f->list().arrangement().createFolder("Nobody's");
-        f->app->setUserId(QString("u1"));
+        f->list().arrangement().createFolder(u"Nobody's"_s);
+        f->app->setUserId(QString(u"u1"_s));
         QCOMPARE(f->list().organization(), anns);
-        QCOMPARE(BoardSidebarOrganization::load("u2").folders.size(), 1);
+        QCOMPARE(BoardSidebarOrganization::load(u"u2"_s).folders.size(), 1);
     }
 };
 

@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
 
 namespace {
@@ -115,9 +116,9 @@ void TestNewTaskView::createsTheTaskTrimmedWithEveryFieldThenItsFiles()
     auto* item = child<QLineEdit>(panel.view.get(), QStringLiteral("newChecklistItem"));
     QTest::keyClicks(item, QStringLiteral("Draft"));
     QTest::keyClick(item, Qt::Key_Return);
-    files.file("a.txt", "first");
-    files.file("b.png", "second");
-    pick(files, panel, {"a.txt", "b.png"});
+    files.file(u"a.txt"_s, "first");
+    files.file(u"b.png"_s, "second");
+    pick(files, panel, {u"a.txt"_s, u"b.png"_s});
     QTRY_COMPARE(panel.fileRows(), 2);
 
     QTest::mouseClick(panel.add(), Qt::LeftButton);
@@ -126,15 +127,15 @@ void TestNewTaskView::createsTheTaskTrimmedWithEveryFieldThenItsFiles()
     const QList<QJsonObject> posts = f.bodies("POST", tasksPath);
     QCOMPARE(posts.size(), 1);
     const QJsonObject expected{
-        {"title", "Ship it"},
-        {"boardId", f.boardId},
-        {"columnId", f.todo},
-        {"isLocked", false},
-        {"assignees", QJsonArray{f.carol}},
-        {"labels", QJsonArray{f.bug}},
-        {"prUrl", "https://github.com/o/r/pull/3"},
-        {"startDate", QDate::currentDate().toString(Qt::ISODate)},
-        {"checklist", QJsonArray{QJsonObject{{"content", "Draft"}, {"completed", false}}}},
+        {u"title"_s, u"Ship it"_s},
+        {u"boardId"_s, f.boardId},
+        {u"columnId"_s, f.todo},
+        {u"isLocked"_s, false},
+        {u"assignees"_s, QJsonArray{f.carol}},
+        {u"labels"_s, QJsonArray{f.bug}},
+        {u"prUrl"_s, u"https://github.com/o/r/pull/3"_s},
+        {u"startDate"_s, QDate::currentDate().toString(Qt::ISODate)},
+        {u"checklist"_s, QJsonArray{QJsonObject{{u"content"_s, u"Draft"_s}, {u"completed"_s, false}}}},
     };
     QCOMPARE(posts.first(), expected);
     QString created;
@@ -255,7 +256,7 @@ void TestNewTaskView::failedAttachmentStillCountsAsCreated()
     QTest::keyClicks(panel.title(), QStringLiteral("With files"));
     for (const char* name : {"ok.txt", "big.bin", "later.txt"})
         files.file(QString::fromLatin1(name), "1");
-    pick(files, panel, {"ok.txt", "big.bin", "later.txt"});
+    pick(files, panel, {u"ok.txt"_s, u"big.bin"_s, u"later.txt"_s});
     QTRY_COMPARE(panel.fileRows(), 3);
     QTest::mouseClick(panel.add(), Qt::LeftButton);
     QVERIFY(TaskPanelFixture::waitFor([&] { return panel.closes == 1; }));
@@ -301,11 +302,11 @@ void TestNewTaskView::fileRowsKeepOrderAndReportUnreadableFiles()
     TaskPanelFixture f;
     PickedFiles files;
     Panel panel(f);
-    files.file("a.txt", "a");
-    files.file("b.txt", "b");
-    pick(files, panel, {"a.txt", "b.txt"});
+    files.file(u"a.txt"_s, "a");
+    files.file(u"b.txt"_s, "b");
+    pick(files, panel, {u"a.txt"_s, u"b.txt"_s});
     QTRY_COMPARE(panel.fileRows(), 2);
-    pick(files, panel, {"a.txt"});
+    pick(files, panel, {u"a.txt"_s});
     QTRY_COMPARE(panel.fileRows(), 3);
     pick(files, panel, {});
     QVERIFY(FileImport::readers().waitForDone(5000));
@@ -318,8 +319,8 @@ void TestNewTaskView::fileRowsKeepOrderAndReportUnreadableFiles()
 
     // A file over the limit is named; the others of the pick are added.
     files.oversized(QStringLiteral("huge.iso"));
-    files.file("c.txt", "c");
-    pick(files, panel, {"huge.iso", "c.txt"});
+    files.file(u"c.txt"_s, "c");
+    pick(files, panel, {u"huge.iso"_s, u"c.txt"_s});
     QTRY_COMPARE(panel.fileRows(), 3);
     auto* problems = child<QLabel>(panel.view.get(), QStringLiteral("fileProblems"));
     QTRY_VERIFY(problems->isVisible());
@@ -369,7 +370,7 @@ void TestNewTaskView::overviewUploadHoldsAddTaskBack()
     QVERIFY(f.sent("POST", tasksPath).isEmpty());
     QTest::mouseClick(panel.add(), Qt::LeftButton);
     QVERIFY(TaskPanelFixture::waitFor([&] { return panel.closes == 1; }));
-    QVERIFY(f.bodies("POST", tasksPath).first().value("description").toString().contains(u"shot.png"));
+    QVERIFY(f.bodies("POST", tasksPath).first().value(u"description"_s).toString().contains(u"shot.png"));
 }
 
 void TestNewTaskView::filesBeingReadHoldAddTaskBack_data()
@@ -393,7 +394,7 @@ void TestNewTaskView::filesBeingReadHoldAddTaskBack()
     Panel panel(f);
     QTest::keyClicks(panel.title(), title);
     if (readable)
-        files.file("notes.txt", "n");
+        files.file(u"notes.txt"_s, "n");
     else
         files.oversized(QStringLiteral("notes.txt"));
     QWidget* reading = panel.find(QStringLiteral("readingFiles"));
@@ -401,7 +402,7 @@ void TestNewTaskView::filesBeingReadHoldAddTaskBack()
     QCOMPARE(panel.add()->isEnabled(), !title.isEmpty());
     {
         ReadersHeld readers;
-        pick(files, panel, {"notes.txt"});
+        pick(files, panel, {u"notes.txt"_s});
         QVERIFY(reading->isVisible());
         QVERIFY(!panel.add()->isEnabled());
         QVERIFY(HeldInput::anyHeld({panel.view.get()}));
@@ -434,10 +435,10 @@ void TestNewTaskView::chosenFilesHoldAddTaskBackAtOnce()
     PickedFiles files;
     Panel panel(f);
     QTest::keyClicks(panel.title(), QStringLiteral("With a file"));
-    files.file("notes.txt", "n");
+    files.file(u"notes.txt"_s, "n");
     bool enabledAtAnswer = true;
     files.pick(panel.view.get(), child<QAbstractButton>(panel.view.get(), QStringLiteral("addFilesButton")),
-               {"notes.txt"}, [&] {
+               {u"notes.txt"_s}, [&] {
                    enabledAtAnswer = panel.add()->isEnabled();
                    QTest::mouseClick(panel.add(), Qt::LeftButton);
                });
@@ -481,9 +482,9 @@ void TestNewTaskView::choicesThatLeaveTheBoardAreDropped()
     QTest::mouseClick(panel.add(), Qt::LeftButton);
     QVERIFY(TaskPanelFixture::waitFor([&] { return panel.closes == 1; }));
     const QJsonObject sent = f.bodies("POST", tasksPath).first();
-    QCOMPARE(sent.value("assignees").toArray(), QJsonArray{f.bob});
-    QCOMPARE(sent.value("labels").toArray(), QJsonArray{f.feature});
-    QVERIFY(!sent.contains("reviewers"));
+    QCOMPARE(sent.value(u"assignees"_s).toArray(), QJsonArray{f.bob});
+    QCOMPARE(sent.value(u"labels"_s).toArray(), QJsonArray{f.feature});
+    QVERIFY(!sent.contains(u"reviewers"_s));
 }
 
 void TestNewTaskView::chipNamesWithAmpersandsStayPlain()

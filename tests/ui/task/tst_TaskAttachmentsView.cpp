@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
 
 namespace {
@@ -66,20 +67,21 @@ void TestTaskAttachmentsView::listsFilesAndOpensOnlyWebAddresses()
     QList<QUrl> opened;
     const auto previous = Browser::setOpener([&](const QUrl& url) { opened << url; });
     Task task = f.task();
-    task.attachments = QList<TaskAttachment>{attachment("a1", "plan.pdf", "/uploads/plan.pdf", 1'500'000),
-                                             attachment("a2", "notes.txt", "", std::nullopt),
-                                             attachment("a3", "evil", "file:///etc/passwd", 3)};
+    task.attachments =
+        QList<TaskAttachment>{attachment(u"a1"_s, u"plan.pdf"_s, u"/uploads/plan.pdf"_s, 1'500'000),
+                              attachment(u"a2"_s, u"notes.txt"_s, u""_s, std::nullopt),
+                              attachment(u"a3"_s, u"evil"_s, u"file:///etc/passwd"_s, 3)};
     TaskAttachmentsView view(task, *f.store, false, f.app->attachmentUploads());
     view.show();
     QCOMPARE(view.findChildren<QWidget*>(QStringLiteral("removeAttachment")).size(), 0);
     QVERIFY(!view.findChild<QWidget*>(QStringLiteral("addFilesButton"))->isVisible());
     QVERIFY(!view.findChild<QWidget*>(QStringLiteral("noAttachments"))->isVisible());
-    QCOMPARE(child<QLabel>(child<QWidget>(&view, "attachment:a1"), "attachmentSize")->text(),
+    QCOMPARE(child<QLabel>(child<QWidget>(&view, u"attachment:a1"_s), u"attachmentSize"_s)->text(),
              QLocale().formattedDataSize(1'500'000, 1, QLocale::DataSizeSIFormat));
-    QVERIFY(!child<QWidget>(&view, "attachment:a2")->findChild<QLabel*>(QStringLiteral("attachmentSize")));
+    QVERIFY(!child<QWidget>(&view, u"attachment:a2"_s)->findChild<QLabel*>(QStringLiteral("attachmentSize")));
     for (const char* id : {"attachment:a1", "attachment:a2", "attachment:a3"})
-        child<QAbstractButton>(child<QWidget>(&view, QString::fromLatin1(id)), "attachmentName")->click();
-    QCOMPARE(opened, (QList<QUrl>{f.server.baseUrl().resolved(QUrl("/uploads/plan.pdf"))}));
+        child<QAbstractButton>(child<QWidget>(&view, QString::fromLatin1(id)), u"attachmentName"_s)->click();
+    QCOMPARE(opened, (QList<QUrl>{f.server.baseUrl().resolved(QUrl(u"/uploads/plan.pdf"_s))}));
     Browser::setOpener(previous);
 
     task.attachments.reset();
@@ -107,16 +109,17 @@ void TestTaskAttachmentsView::uploadsAtMostThreeAtOnceEachReloading()
     const int reloadsBefore = f.bootstraps();
     for (const char* name : {"1.txt", "2.txt", "3.txt", "4.txt"})
         files.file(QString::fromLatin1(name));
-    files.pick(&view, child<QAbstractButton>(&view, "addFilesButton"), {"1.txt", "2.txt", "3.txt", "4.txt"});
+    files.pick(&view, child<QAbstractButton>(&view, u"addFilesButton"_s),
+               {u"1.txt"_s, u"2.txt"_s, u"3.txt"_s, u"4.txt"_s});
     QTRY_COMPARE(pending(f), 4);
     QVERIFY(TaskPanelFixture::waitFor([&] { return received == 3; }));
     sendMarker(*f.client);
     QCOMPARE(received, 3);
-    QVERIFY(child<QWidget>(&view, "uploadSpinner")->isVisible());
+    QVERIFY(child<QWidget>(&view, u"uploadSpinner"_s)->isVisible());
     gate->open();
     QVERIFY(TaskPanelFixture::waitFor([&] { return pending(f) == 0; }));
     QCOMPARE(received, 4);
-    QVERIFY(!child<QWidget>(&view, "uploadSpinner")->isVisible());
+    QVERIFY(!child<QWidget>(&view, u"uploadSpinner"_s)->isVisible());
     QCOMPARE(f.bootstraps() - reloadsBefore, 4);
     QCOMPARE(f.fake.state.task(f.taskId)->attachments.size(), 4);
 }
@@ -132,9 +135,9 @@ void TestTaskAttachmentsView::failuresNameTheFile()
     });
     TaskAttachmentsView view(f.task(), *f.store, true, f.app->attachmentUploads());
     view.show();
-    view.upload(FileImport::loadAllBlocking({files.file("ok.txt"), files.file("bad.txt")}).files);
+    view.upload(FileImport::loadAllBlocking({files.file(u"ok.txt"_s), files.file(u"bad.txt"_s)}).files);
     QVERIFY(TaskPanelFixture::waitFor([&] { return pending(f) == 0; }));
-    auto* error = child<QLabel>(&view, "attachmentError");
+    auto* error = child<QLabel>(&view, u"attachmentError"_s);
     QVERIFY(error->isVisible());
     QCOMPARE(error->text(), QStringLiteral("bad.txt: Type not allowed"));
     QCOMPARE(f.fake.state.task(f.taskId)->attachments.size(), 1);
@@ -154,10 +157,11 @@ void TestTaskAttachmentsView::removesWithoutAsking()
     f.load();
     TaskAttachmentsView view(f.task(), *f.store, true, f.app->attachmentUploads());
     view.show();
-    child<QAbstractButton>(child<QWidget>(&view, "attachment:att-1"), "removeAttachment")->click();
+    child<QAbstractButton>(child<QWidget>(&view, u"attachment:att-1"_s), u"removeAttachment"_s)->click();
     QVERIFY(TaskPanelFixture::waitFor(
         [&] { return f.task().attachments.value_or(QList<TaskAttachment>{}).isEmpty(); }));
-    const auto deletes = f.sent("DELETE", QStringLiteral("/api/brevant/tasks/") + f.taskId + "/attachments");
+    const auto deletes =
+        f.sent("DELETE", QStringLiteral("/api/brevant/tasks/") + f.taskId + u"/attachments"_s);
     QCOMPARE(deletes.size(), 1);
     QCOMPARE(deletes.first().queryValue(QStringLiteral("attachmentId")), QStringLiteral("att-1"));
 
@@ -165,8 +169,8 @@ void TestTaskAttachmentsView::removesWithoutAsking()
     f.server.routePrefix("DELETE", QStringLiteral("/api/brevant/tasks/"), [](const RecordedRequest&) {
         return ScriptedReply::json(R"({"message":"Only the uploader may remove it"})", 403);
     });
-    child<QAbstractButton>(child<QWidget>(&view, "attachment:att-1"), "removeAttachment")->click();
-    auto* error = child<QLabel>(&view, "attachmentError");
+    child<QAbstractButton>(child<QWidget>(&view, u"attachment:att-1"_s), u"removeAttachment"_s)->click();
+    auto* error = child<QLabel>(&view, u"attachmentError"_s);
     QVERIFY(TaskPanelFixture::waitFor([&] { return error->isVisible(); }));
     QCOMPARE(error->text(), QStringLiteral("Only the uploader may remove it"));
 }
@@ -177,15 +181,15 @@ void TestTaskAttachmentsView::dropsNeedEditRightsAndReadableFiles()
     PickedFiles files;
     TaskAttachmentsView view(f.task(), *f.store, false, f.app->attachmentUploads());
     view.show();
-    QVERIFY(!drop(&view, {files.file("a.txt")}));
+    QVERIFY(!drop(&view, {files.file(u"a.txt"_s)}));
     QCOMPARE(pending(f), 0);
 
     view.setCanEdit(true);
     QVERIFY(QDir(files.dir.path()).mkdir(QStringLiteral("folder")));
     QVERIFY(!drop(&view, {QUrl::fromLocalFile(files.dir.filePath(QStringLiteral("folder")))}));
-    QTRY_COMPARE(child<QLabel>(&view, "attachmentError")->text(), QStringLiteral("folder: is a folder"));
-    QVERIFY(drop(&view,
-                 {QUrl::fromLocalFile(files.dir.filePath(QStringLiteral("folder"))), files.file("b.txt")}));
+    QTRY_COMPARE(child<QLabel>(&view, u"attachmentError"_s)->text(), QStringLiteral("folder: is a folder"));
+    QVERIFY(drop(
+        &view, {QUrl::fromLocalFile(files.dir.filePath(QStringLiteral("folder"))), files.file(u"b.txt"_s)}));
     QVERIFY(TaskPanelFixture::waitFor([&] { return f.fake.state.task(f.taskId)->attachments.size() == 1; }));
     QVERIFY(TaskPanelFixture::waitFor([&] { return pending(f) == 0; }));
     QCOMPARE(f.fake.state.task(f.taskId)->attachments.first().originalFilename, QStringLiteral("b.txt"));
@@ -226,7 +230,7 @@ void TestTaskAttachmentsView::startedUploadsOutliveTheList()
     view->show();
     {
         ReadersHeld readers;
-        QVERIFY(drop(view.get(), {files.file("6.txt")}));
+        QVERIFY(drop(view.get(), {files.file(u"6.txt"_s)}));
         view.reset();
     }
     QVERIFY(TaskPanelFixture::waitFor([&] { return f.fake.state.task(f.taskId)->attachments.size() == 6; }));
@@ -256,7 +260,7 @@ void TestTaskAttachmentsView::failureAfterTheListIsGone()
         return reply;
     });
     auto view = std::make_unique<TaskAttachmentsView>(f.task(), *f.store, true, f.app->attachmentUploads());
-    view->upload(FileImport::loadAllBlocking({files.file("bad.txt")}).files);
+    view->upload(FileImport::loadAllBlocking({files.file(u"bad.txt"_s)}).files);
     QVERIFY(TaskPanelFixture::waitFor([&] { return f.server.requests().size() > 0; }));
     view.reset();
     std::unique_ptr<BoardStore> again;

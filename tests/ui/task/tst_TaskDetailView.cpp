@@ -16,6 +16,7 @@
 #include <QTextBlock>
 #include <QTextLayout>
 
+using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
 
 namespace {
@@ -114,16 +115,16 @@ void TestTaskDetailView::sendsOnlyTheChangedKeys_data()
 {
     QTest::addColumn<QString>("edit");
     QTest::addColumn<QJsonObject>("expected");
-    QTest::newRow("lock only") << "lock" << QJsonObject{{"isLocked", true}};
-    QTest::newRow("title as typed") << "title" << QJsonObject{{"title", "Write the release notes "}};
-    QTest::newRow("start date cleared") << "clearStart" << QJsonObject{{"startDate", QJsonValue::Null}};
-    QTest::newRow("end date set") << "setEnd"
-                                  << QJsonObject{{"endDate", QDate::currentDate().toString(Qt::ISODate)}};
-    QTest::newRow("address emptied") << "clearAddress" << QJsonObject{{"prUrl", ""}};
-    QTest::newRow("status") << "status" << QJsonObject{{"status", "changes_requested"}};
-    QTest::newRow("assignee added") << "assignee" << QJsonObject{{"assignees", QJsonArray{}}};
-    QTest::newRow("label removed, another added") << "labels" << QJsonObject{{"labels", QJsonArray{}}};
-    QTest::newRow("column") << "column" << QJsonObject{{"columnId", QString()}};
+    QTest::newRow("lock only") << u"lock"_s << QJsonObject{{u"isLocked"_s, true}};
+    QTest::newRow("title as typed") << u"title"_s << QJsonObject{{u"title"_s, u"Write the release notes "_s}};
+    QTest::newRow("start date cleared") << u"clearStart"_s << QJsonObject{{u"startDate"_s, QJsonValue::Null}};
+    QTest::newRow("end date set") << u"setEnd"_s
+                                  << QJsonObject{{u"endDate"_s, QDate::currentDate().toString(Qt::ISODate)}};
+    QTest::newRow("address emptied") << u"clearAddress"_s << QJsonObject{{u"prUrl"_s, u""_s}};
+    QTest::newRow("status") << u"status"_s << QJsonObject{{u"status"_s, u"changes_requested"_s}};
+    QTest::newRow("assignee added") << u"assignee"_s << QJsonObject{{u"assignees"_s, QJsonArray{}}};
+    QTest::newRow("label removed, another added") << u"labels"_s << QJsonObject{{u"labels"_s, QJsonArray{}}};
+    QTest::newRow("column") << u"column"_s << QJsonObject{{u"columnId"_s, QString()}};
 }
 
 void TestTaskDetailView::sendsOnlyTheChangedKeys()
@@ -214,7 +215,7 @@ void TestTaskDetailView::teammateChangeIsNeitherDirtyNorReverted()
     panel.setTitle(QStringLiteral("Mine"));
     QTest::keySequence(panel.title(), QKeySequence::Save);
     QVERIFY(TaskPanelFixture::waitFor([&] { return panel.closes == 1; }));
-    QCOMPARE(panel.sent(), (QJsonObject{{"title", "Mine"}}));
+    QCOMPARE(panel.sent(), (QJsonObject{{u"title"_s, u"Mine"_s}}));
     QCOMPARE(f.fake.state.task(f.taskId)->description, QStringLiteral("Teammate's words"));
     QVERIFY(f.fake.state.task(f.taskId)->isLocked);
 }
@@ -241,7 +242,7 @@ void TestTaskDetailView::failedSaveKeepsEditsAndShowsTheError()
     panel.clickSave();
     QVERIFY(!error->isVisible());
     QVERIFY(TaskPanelFixture::waitFor([&] { return panel.closes == 1; }));
-    QCOMPARE(panel.sent(), (QJsonObject{{"title", "Edited"}}));
+    QCOMPARE(panel.sent(), (QJsonObject{{u"title"_s, u"Edited"_s}}));
 }
 
 // A save whose reply was lost after the service saved it: the error shows,
@@ -368,12 +369,12 @@ void TestTaskDetailView::columnChoicesKeepOnlyTheTasksManagedColumn()
     };
     {
         Panel panel(f);
-        QCOMPARE(names(panel.view->columnChoices()), (QStringList{"To Do", "Doing"}));
+        QCOMPARE(names(panel.view->columnChoices()), (QStringList{u"To Do"_s, u"Doing"_s}));
     }
     f.fake.state.task(f.taskId)->columnId = f.merged;
     f.load();
     Panel panel(f);
-    QCOMPARE(names(panel.view->columnChoices()), (QStringList{"To Do", "Doing", "Merged"}));
+    QCOMPARE(names(panel.view->columnChoices()), (QStringList{u"To Do"_s, u"Doing"_s, u"Merged"_s}));
     QCOMPARE(child<QComboBox>(panel.view.get(), QStringLiteral("columnPicker"))->currentText(),
              QStringLiteral("Merged"));
 }

@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QWheelEvent>
 
+using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
 
 namespace {
@@ -130,7 +131,7 @@ void TestTaskFieldEditors::typingCommitsOnlyOnReturnOrLeaving()
 void TestTaskFieldEditors::toggleMoveAndDeleteEachCommit()
 {
     ChecklistEditorView view;
-    view.setItems({item("one"), item("two"), item("three")});
+    view.setItems({item(u"one"_s), item(u"two"_s), item(u"three"_s)});
     view.show();
     QSignalSpy commits(&view, &ChecklistEditorView::committed);
     QVERIFY(!in<QAbstractButton>(rows(view)[0], "moveUp")->isEnabled());
@@ -141,15 +142,15 @@ void TestTaskFieldEditors::toggleMoveAndDeleteEachCommit()
     QCOMPARE(commits.count(), 1);
 
     in<QAbstractButton>(rows(view)[1], "moveUp")->click();
-    QCOMPARE(labels(view), (QStringList{"two", "one", "three"}));
+    QCOMPARE(labels(view), (QStringList{u"two"_s, u"one"_s, u"three"_s}));
     QCOMPARE(commits.count(), 2);
     QTRY_COMPARE(rows(view).size(), 3);
 
     in<QAbstractButton>(rows(view)[2], "deleteItem")->click();
-    QCOMPARE(labels(view), (QStringList{"two", "one"}));
+    QCOMPARE(labels(view), (QStringList{u"two"_s, u"one"_s}));
     QCOMPARE(commits.count(), 3);
 
-    view.setItems({item("solo")});
+    view.setItems({item(u"solo"_s)});
     QTRY_COMPARE(rows(view).size(), 1);
     QVERIFY(!in<QAbstractButton>(rows(view)[0], "moveUp")->isEnabled());
     QVERIFY(!in<QAbstractButton>(rows(view)[0], "moveDown")->isEnabled());
@@ -160,7 +161,7 @@ void TestTaskFieldEditors::toggleMoveAndDeleteEachCommit()
 void TestTaskFieldEditors::checklistReadsInRowOrderWithNames()
 {
     ChecklistEditorView view;
-    view.setItems({item("one"), item("two")});
+    view.setItems({item(u"one"_s), item(u"two"_s)});
     view.resize(400, 300);
     view.show();
     QVERIFY(QTest::qWaitForWindowExposed(&view));
@@ -172,12 +173,12 @@ void TestTaskFieldEditors::checklistReadsInRowOrderWithNames()
     QTest::keyClicks(first, QStringLiteral("!"));
     in<QCheckBox>(rows(view)[0], "checklistDone")->setFocus(Qt::TabFocusReason);
     const QList<TabStop> stops = walkTabStops(&view);
-    QVERIFY2(tabWalkProblems(&view, stops).isEmpty(), qPrintable(tabWalkProblems(&view, stops).join('\n')));
-    QCOMPARE(
-        tabStopNames(stops),
-        (QStringList{"Complete one!", "Checklist item 1 of 3", "Move down", "Delete item", "Complete two",
-                     "Checklist item 2 of 3", "Move up", "Move down", "Delete item", "Complete three",
-                     "Checklist item 3 of 3", "Move up", "Delete item", "Add an item"}));
+    QVERIFY2(tabWalkProblems(&view, stops).isEmpty(), qPrintable(tabWalkProblems(&view, stops).join(u'\n')));
+    QCOMPARE(tabStopNames(stops),
+             (QStringList{u"Complete one!"_s, u"Checklist item 1 of 3"_s, u"Move down"_s, u"Delete item"_s,
+                          u"Complete two"_s, u"Checklist item 2 of 3"_s, u"Move up"_s, u"Move down"_s,
+                          u"Delete item"_s, u"Complete three"_s, u"Checklist item 3 of 3"_s, u"Move up"_s,
+                          u"Delete item"_s, u"Add an item"_s}));
     // The field's text is its value: typing changed that, not its name.
     QCOMPARE(QAccessible::queryAccessibleInterface(first)->text(QAccessible::Value), QStringLiteral("one!"));
 }
@@ -185,7 +186,7 @@ void TestTaskFieldEditors::checklistReadsInRowOrderWithNames()
 void TestTaskFieldEditors::disabledEditorLocksEveryControl()
 {
     ChecklistEditorView view;
-    view.setItems({item("one")});
+    view.setItems({item(u"one"_s)});
     view.setEnabled(false);
     view.show();
     QSignalSpy commits(&view, &ChecklistEditorView::committed);

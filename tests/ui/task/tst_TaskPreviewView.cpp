@@ -13,6 +13,7 @@
 #include <QScrollBar>
 #include <QTest>
 
+using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
 
 namespace {
@@ -94,7 +95,7 @@ void TestTaskPreviewView::newerCopyKeepsTheScrollPosition()
     task.title = QStringLiteral("Renamed by a teammate");
     preview.view->setTask(task);
     QTRY_COMPARE(preview.view->findChild<QScrollArea*>()->verticalScrollBar()->value(), 200);
-    QCOMPARE(child<QLabel>(preview.view.get(), "previewTitle")->text(),
+    QCOMPARE(child<QLabel>(preview.view.get(), u"previewTitle"_s)->text(),
              QStringLiteral("Renamed by a teammate"));
 
     task.id = QStringLiteral("another");
@@ -148,14 +149,14 @@ void TestTaskPreviewView::sectionsFollowTheTask()
     QVERIFY(!preview.section("overviewSection"));
     QCOMPARE(preview.tile("assigneesTile")->value(), QStringLiteral("1"));
     QCOMPARE(preview.tile("prTile")->value(), QStringLiteral("No"));
-    QCOMPARE(child<QLabel>(preview.view.get(), "datesText")->text(),
+    QCOMPARE(child<QLabel>(preview.view.get(), u"datesText"_s)->text(),
              QStringLiteral("No start to 2026-12-24"));
-    QCOMPARE(child<QLabel>(preview.view.get(), "statusChip")->text(), QStringLiteral("Changes Requested"));
-    QCOMPARE(child<QLabel>(preview.view.get(), "columnChip")->text(), QStringLiteral("To Do"));
+    QCOMPARE(child<QLabel>(preview.view.get(), u"statusChip"_s)->text(), QStringLiteral("Changes Requested"));
+    QCOMPARE(child<QLabel>(preview.view.get(), u"columnChip"_s)->text(), QStringLiteral("To Do"));
     const auto activity = [&](const char* row) {
         return child<QLabel>(
                    child<QWidget>(preview.view.get(), QStringLiteral("activity:") + QLatin1String(row)),
-                   "activityValue")
+                   u"activityValue"_s)
             ->text();
     };
     QVERIFY(activity("Created").contains(QStringLiteral("2026")));
@@ -194,7 +195,7 @@ void TestTaskPreviewView::linkedRequestOpensOnlyWebAddresses()
     task.prUrl = address;
     Preview preview(f, task);
     QCOMPARE(preview.tile("prTile")->value(), QStringLiteral("Yes"));
-    QCOMPARE(child<QLabel>(preview.view.get(), "prAddress")->text(), address);
+    QCOMPARE(child<QLabel>(preview.view.get(), u"prAddress"_s)->text(), address);
     auto* open = preview.view->findChild<QAbstractButton*>(QStringLiteral("openPullRequest"));
     QCOMPARE(bool(open), opens);
     if (open) {
@@ -208,16 +209,16 @@ void TestTaskPreviewView::buttonsRequestThePanels()
 {
     TaskPanelFixture f;
     Preview preview(f, f.task());
-    child<QAbstractButton>(preview.view.get(), "editTask")->click();
+    child<QAbstractButton>(preview.view.get(), u"editTask"_s)->click();
     QVERIFY(f.app->navigator().editTask());
     QCOMPARE(f.app->navigator().editTask()->task.id, f.taskId);
     QCOMPARE(f.app->navigator().editTask()->store.data(), f.store.get());
-    child<QAbstractButton>(preview.view.get(), "openFullTask")->click();
+    child<QAbstractButton>(preview.view.get(), u"openFullTask"_s)->click();
     QVERIFY(f.app->navigator().fullTask());
     QCOMPARE(f.app->navigator().fullTask()->boardName, QStringLiteral("Roadmap"));
     f.app->navigator().fullTask()->onDeleted();
     QCOMPARE(preview.closes, 1);
-    child<QAbstractButton>(preview.view.get(), "closePreview")->click();
+    child<QAbstractButton>(preview.view.get(), u"closePreview"_s)->click();
     QCOMPARE(preview.closes, 2);
 }
 
@@ -263,7 +264,7 @@ void TestTaskPreviewView::previewSavesEachClickAndShowsTheRefusal()
     QVERIFY(preview.popover()->isVisible());
     child<QAbstractButton>(preview.popover(), QStringLiteral("reviewer:") + f.carol)->click();
     QVERIFY(TaskPanelFixture::waitFor([&] { return preview.tile("reviewersTile")->value() == u"1"; }));
-    QCOMPARE(f.patches().last(), (QJsonObject{{"id", f.taskId}, {"reviewers", QJsonArray{f.carol}}}));
+    QCOMPARE(f.patches().last(), (QJsonObject{{u"id"_s, f.taskId}, {u"reviewers"_s, QJsonArray{f.carol}}}));
     QVERIFY(preview.popover()->isVisible());
 
     // A service that answers without the reviewers refuses the save.

@@ -32,6 +32,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
 
 namespace {
@@ -95,7 +96,7 @@ class TestFullTaskView : public QObject {
     // The write area of the comment editor.
     QPlainTextEdit* commentText() const
     {
-        return child<MarkdownEditor>("commentEditor")->findChild<QPlainTextEdit*>();
+        return child<MarkdownEditor>(u"commentEditor"_s)->findChild<QPlainTextEdit*>();
     }
     QWidget* sheet(const char* name) const { return window->findChild<QWidget*>(QString::fromLatin1(name)); }
     void writeComment(const QString& text)
@@ -164,8 +165,8 @@ class TestFullTaskView : public QObject {
     // The request's controls, built once its details are in.
     void awaitRequest()
     {
-        QTRY_COMPARE(textOf("prTitle"), QStringLiteral("Add passkey sign-in"));
-        QTRY_VERIFY(child<QWidget>("viewFile"));
+        QTRY_COMPARE(textOf(u"prTitle"_s), QStringLiteral("Add passkey sign-in"));
+        QTRY_VERIFY(child<QWidget>(u"viewFile"_s));
         drainEvents();
     }
 
@@ -192,16 +193,17 @@ private slots:
         t.createdBy = f->userId;
         t.assignees = {bob};
         t.labels = {fake().addLabel(boardId, QStringLiteral("Security"), QStringLiteral("#8e44ad"))};
-        t.checklist = {FakeChecklistItem{"c1", "Register a key", true, {}, {}},
-                       FakeChecklistItem{"c2", "Sign in with it", false, {}, {}}};
+        t.checklist = {FakeChecklistItem{u"c1"_s, u"Register a key"_s, true, {}, {}},
+                       FakeChecklistItem{u"c2"_s, u"Sign in with it"_s, false, {}, {}}};
         t.prUrl = QStringLiteral("https://github.com/acme/app/pull/42");
         t.startDate = QStringLiteral("2026-12-01");
-        t.attachments = {FakeAttachment{"a1", "rollout-plan.pdf", "/uploads/rollout-plan.pdf", 2048,
-                                        "application/pdf", "2026-12-01T09:00:00Z", QByteArray(2048, 'x')}};
+        t.attachments = {FakeAttachment{u"a1"_s, u"rollout-plan.pdf"_s, u"/uploads/rollout-plan.pdf"_s, 2048,
+                                        u"application/pdf"_s, u"2026-12-01T09:00:00Z"_s,
+                                        QByteArray(2048, 'x')}};
         taskId = fake().addTask(t);
-        for (const auto& [author, content] :
-             QList<std::pair<QString, QString>>{{"Grace Hopper", "Looks good, one nit in `SignIn.cpp`."},
-                                                {"Ada Lovelace", "Fixed, thanks!"}}) {
+        for (const auto& [author, content] : QList<std::pair<QString, QString>>{
+                 {u"Grace Hopper"_s, u"Looks good, one nit in `SignIn.cpp`."_s},
+                 {u"Ada Lovelace"_s, u"Fixed, thanks!"_s}}) {
             FakeComment c;
             c.taskId = taskId;
             c.author = author;
@@ -226,28 +228,28 @@ private slots:
     void showsTheTask()
     {
         open();
-        QCOMPARE(child<QLabel>("taskTitle")->text(), QStringLiteral("Passkey sign-in"));
-        QTRY_COMPARE(textOf("prTitle"), QStringLiteral("Add passkey sign-in"));
-        QVERIFY(child<QWidget>("changedFilesCard")->isVisible());
-        QTRY_COMPARE(visibleCount("commentRow"), 2);
-        QCOMPARE(visibleCount("checklistRow"), 2);
-        QCOMPARE(child<QLabel>("checklistProgress")->text(), QStringLiteral("1 of 2 done"));
-        QVERIFY(child<QWidget>("copyCheckout"));
-        QCOMPARE(visibleCount("reviewChoice_merge"), 1);
+        QCOMPARE(child<QLabel>(u"taskTitle"_s)->text(), QStringLiteral("Passkey sign-in"));
+        QTRY_COMPARE(textOf(u"prTitle"_s), QStringLiteral("Add passkey sign-in"));
+        QVERIFY(child<QWidget>(u"changedFilesCard"_s)->isVisible());
+        QTRY_COMPARE(visibleCount(u"commentRow"_s), 2);
+        QCOMPARE(visibleCount(u"checklistRow"_s), 2);
+        QCOMPARE(child<QLabel>(u"checklistProgress"_s)->text(), QStringLiteral("1 of 2 done"));
+        QVERIFY(child<QWidget>(u"copyCheckout"_s));
+        QCOMPARE(visibleCount(u"reviewChoice_merge"_s), 1);
         // The request's checks, and the task's files in the attachments list.
-        QTRY_COMPARE(textOf("checksHeader"), QStringLiteral("Checks: pending"));
-        QCOMPARE(QAccessible::queryAccessibleInterface(child<QWidget>("checkRows"))
+        QTRY_COMPARE(textOf(u"checksHeader"_s), QStringLiteral("Checks: pending"));
+        QCOMPARE(QAccessible::queryAccessibleInterface(child<QWidget>(u"checkRows"_s))
                      ->child(0)
                      ->text(QAccessible::Name),
                  QStringLiteral("build & test"));
-        QCOMPARE(child<QAbstractButton>("attachmentName")->text(), QStringLiteral("rollout-plan.pdf"));
-        QVERIFY(child<QWidget>("removeAttachment"));
+        QCOMPARE(child<QAbstractButton>(u"attachmentName"_s)->text(), QStringLiteral("rollout-plan.pdf"));
+        QVERIFY(child<QWidget>(u"removeAttachment"_s));
     }
 
     void composerAndSending()
     {
         open();
-        auto* send = child<Button>("sendComment");
+        auto* send = child<Button>(u"sendComment"_s);
         QVERIFY(!send->isEnabled());
         writeComment(QStringLiteral("  "));
         QTest::keyClick(commentText(), Qt::Key_Return);
@@ -258,12 +260,12 @@ private slots:
         writeComment(QStringLiteral("Approved from the app"));
         QCOMPARE(view->controller().draft(), QStringLiteral("Approved from the app"));
         QVERIFY(send->isEnabled());
-        QTRY_COMPARE(visibleCount("reviewChoice_approve"), 1);
-        QTest::mouseClick(child<QWidget>("reviewChoice_approve"), Qt::LeftButton);
+        QTRY_COMPARE(visibleCount(u"reviewChoice_approve"_s), 1);
+        QTest::mouseClick(child<QWidget>(u"reviewChoice_approve"_s), Qt::LeftButton);
         QTRY_COMPARE(send->text(), QStringLiteral("Send Approval"));
-        QTRY_VERIFY(child<QWidget>("commentOnly"));
+        QTRY_VERIFY(child<QWidget>(u"commentOnly"_s));
         QTest::mouseClick(send, Qt::LeftButton);
-        QTRY_COMPARE(visibleCount("commentRow"), 3);
+        QTRY_COMPARE(visibleCount(u"commentRow"_s), 3);
         QTRY_COMPARE(commentText()->toPlainText(), QString());
         QCOMPARE(send->text(), QStringLiteral("Comment"));
         QVERIFY(fake().state.commentsOf(taskId).last().prApproved);
@@ -275,11 +277,11 @@ private slots:
     {
         open();
         writeComment(QStringLiteral("Ready for review"));
-        auto* send = child<Button>("sendComment");
+        auto* send = child<Button>(u"sendComment"_s);
         send->setFocus(Qt::TabFocusReason);
         FocusTrail trail;
         QTest::keyClick(send, Qt::Key_Space);
-        QTRY_COMPARE(visibleCount("commentRow"), 3);
+        QTRY_COMPARE(visibleCount(u"commentRow"_s), 3);
         QTRY_COMPARE(commentText()->toPlainText(), QString());
         QCOMPARE(QApplication::focusWidget(), commentText());
         QCOMPARE(trail.reached(), QList<QWidget*>{commentText()});
@@ -304,9 +306,9 @@ private slots:
         c.imageUrl = QStringLiteral("/files/sketch.png");
         fake().addComment(c);
         open();
-        QTRY_VERIFY(child<MarkdownViewImage>("commentImage"));
-        auto* image = child<MarkdownViewImage>("commentImage");
-        child<QScrollArea>("cardScroll")->ensureWidgetVisible(image);
+        QTRY_VERIFY(child<MarkdownViewImage>(u"commentImage"_s));
+        auto* image = child<MarkdownViewImage>(u"commentImage"_s);
+        child<QScrollArea>(u"cardScroll"_s)->ensureWidgetVisible(image);
         QTRY_COMPARE(image->phase(), MarkdownViewImage::Phase::loaded);
         QTRY_COMPARE(image->height(), 300);
         QCOMPARE(image->accessibleName(), QStringLiteral("Comment image"));
@@ -326,9 +328,9 @@ private slots:
         auto held = holdEach(f->server, fake(), "POST", QStringLiteral("/api/uploads"));
         open();
         writeComment(QStringLiteral("Screenshot attached"));
-        auto* send = child<Button>("sendComment");
+        auto* send = child<Button>(u"sendComment"_s);
         QVERIFY(send->isEnabled());
-        child<MarkdownEditor>("commentEditor")
+        child<MarkdownEditor>(u"commentEditor"_s)
             ->upload({PendingUpload::make(QStringLiteral("shot.png"), QStringLiteral("image/png"),
                                           QByteArray("png"))});
         QTRY_COMPARE(held->gates.size(), 1);
@@ -344,22 +346,22 @@ private slots:
     void checklistEditsSave()
     {
         open();
-        QTRY_COMPARE(visibleCount("checklistRow"), 2);
+        QTRY_COMPARE(visibleCount(u"checklistRow"_s), 2);
         QList<QCheckBox*> boxes;
-        for (QCheckBox* box : view->findChildren<QCheckBox*>("checklistDone"))
+        for (QCheckBox* box : view->findChildren<QCheckBox*>(u"checklistDone"_s))
             if (box->isVisible())
                 boxes << box;
         boxes[1]->click();
         QTRY_VERIFY(fake().state.task(taskId)->checklist[1].completed);
-        QTRY_COMPARE(textOf("checklistProgress"), QStringLiteral("2 of 2 done"));
+        QTRY_COMPARE(textOf(u"checklistProgress"_s), QStringLiteral("2 of 2 done"));
 
-        auto* field = child<QLineEdit>("newChecklistItem");
+        auto* field = child<QLineEdit>(u"newChecklistItem"_s);
         field->setFocus();
         QTest::keyClicks(field, QStringLiteral("Ship it"));
         QTest::keyClick(field, Qt::Key_Return);
         QTRY_COMPARE(fake().state.task(taskId)->checklist.size(), 3);
         QCOMPARE(fake().state.task(taskId)->checklist[2].content, QStringLiteral("Ship it"));
-        QTRY_COMPARE(textOf("checklistProgress"), QStringLiteral("2 of 3 done"));
+        QTRY_COMPARE(textOf(u"checklistProgress"_s), QStringLiteral("2 of 3 done"));
     }
 
     // Words being typed into a row survive a board refresh that brings
@@ -367,16 +369,16 @@ private slots:
     void aRefreshLeavesARowBeingEdited()
     {
         open();
-        QTRY_COMPARE(visibleCount("checklistRow"), 2);
-        auto* row = child<QLineEdit>("checklistText");
+        QTRY_COMPARE(visibleCount(u"checklistRow"_s), 2);
+        auto* row = child<QLineEdit>(u"checklistText"_s);
         row->setFocus();
         row->end(false);
         QTest::keyClicks(row, QStringLiteral(" twice"));
         fake().state.task(taskId)->checklist[1].completed = true;
         awaitTask(store->refresh());
         drainEvents();
-        QCOMPARE(child<QLineEdit>("checklistText")->text(), QStringLiteral("Register a key twice"));
-        QTest::keyClick(child<QLineEdit>("checklistText"), Qt::Key_Return);
+        QCOMPARE(child<QLineEdit>(u"checklistText"_s)->text(), QStringLiteral("Register a key twice"));
+        QTest::keyClick(child<QLineEdit>(u"checklistText"_s), Qt::Key_Return);
         QTRY_COMPARE(fake().state.task(taskId)->checklist[0].content, QStringLiteral("Register a key twice"));
     }
 
@@ -384,10 +386,11 @@ private slots:
     void linkingAgainThroughTheSheet()
     {
         open();
-        QTRY_VERIFY(child<QWidget>("unlinkPullRequest"));
-        QTest::mouseClick(child<QWidget>("unlinkPullRequest"), Qt::LeftButton);
-        QTRY_VERIFY(child<QWidget>("linkPullRequest") && child<QWidget>("linkPullRequest")->isVisible());
-        QTest::mouseClick(child<QWidget>("linkPullRequest"), Qt::LeftButton);
+        QTRY_VERIFY(child<QWidget>(u"unlinkPullRequest"_s));
+        QTest::mouseClick(child<QWidget>(u"unlinkPullRequest"_s), Qt::LeftButton);
+        QTRY_VERIFY(child<QWidget>(u"linkPullRequest"_s) &&
+                    child<QWidget>(u"linkPullRequest"_s)->isVisible());
+        QTest::mouseClick(child<QWidget>(u"linkPullRequest"_s), Qt::LeftButton);
         QTRY_VERIFY(sheet("linkPullRequestSheet"));
         QVERIFY(view->controller().showLink());
         auto* entry = sheet("linkPullRequestSheet")->findChild<QLineEdit*>(QStringLiteral("entry"));
@@ -397,8 +400,8 @@ private slots:
                      QStringLiteral("https://github.com/acme/app/pull/42"));
         QTRY_VERIFY(!sheet("linkPullRequestSheet"));
         QVERIFY(!view->controller().showLink());
-        QTRY_COMPARE(textOf("prTitle"), QStringLiteral("Add passkey sign-in"));
-        QTRY_COMPARE(visibleCount("reviewChoice_approve"), 1);
+        QTRY_COMPARE(textOf(u"prTitle"_s), QStringLiteral("Add passkey sign-in"));
+        QTRY_COMPARE(visibleCount(u"reviewChoice_approve"_s), 1);
     }
 
     // On a board that asks for it, a merge waits for the e-mailed code:
@@ -410,11 +413,11 @@ private slots:
         open();
         writeComment(QStringLiteral("Merging now"));
         // The tiles are built again once the request's details are in.
-        QTRY_COMPARE(textOf("prTitle"), QStringLiteral("Add passkey sign-in"));
-        QTRY_VERIFY(child<QWidget>("reviewChoice_merge"));
+        QTRY_COMPARE(textOf(u"prTitle"_s), QStringLiteral("Add passkey sign-in"));
+        QTRY_VERIFY(child<QWidget>(u"reviewChoice_merge"_s));
         drainEvents();
-        QTest::mouseClick(child<QWidget>("reviewChoice_merge"), Qt::LeftButton);
-        auto* send = child<Button>("sendComment");
+        QTest::mouseClick(child<QWidget>(u"reviewChoice_merge"_s), Qt::LeftButton);
+        auto* send = child<Button>(u"sendComment"_s);
         QTRY_COMPARE(send->text(), QStringLiteral("Merge Pull Request"));
 
         QTest::mouseClick(send, Qt::LeftButton);
@@ -445,10 +448,11 @@ private slots:
     void unlinkOffersLinking()
     {
         open();
-        QTRY_VERIFY(child<QWidget>("unlinkPullRequest"));
-        QTest::mouseClick(child<QWidget>("unlinkPullRequest"), Qt::LeftButton);
-        QTRY_VERIFY(child<QWidget>("linkPullRequest") && child<QWidget>("linkPullRequest")->isVisible());
-        QCOMPARE(visibleCount("reviewChoice_approve"), 0);
+        QTRY_VERIFY(child<QWidget>(u"unlinkPullRequest"_s));
+        QTest::mouseClick(child<QWidget>(u"unlinkPullRequest"_s), Qt::LeftButton);
+        QTRY_VERIFY(child<QWidget>(u"linkPullRequest"_s) &&
+                    child<QWidget>(u"linkPullRequest"_s)->isVisible());
+        QCOMPARE(visibleCount(u"reviewChoice_approve"_s), 0);
         QCOMPARE(fake().state.task(taskId)->prUrl.value_or(QString()), QString());
     }
 
@@ -463,12 +467,12 @@ private slots:
     void twoLayouts()
     {
         open(QSize(650, 800));
-        QVERIFY(!child<QWidget>("summaryScroll")->isVisible());
-        QVERIFY(child<QWidget>("summarySidebar")->isVisible());
+        QVERIFY(!child<QWidget>(u"summaryScroll"_s)->isVisible());
+        QVERIFY(child<QWidget>(u"summarySidebar"_s)->isVisible());
         window->resize(1000, 800);
-        QTRY_VERIFY(child<QWidget>("summaryScroll")->isVisible());
-        QCOMPARE(child<QWidget>("summaryScroll")->width(), 308);
-        QVERIFY(child<QWidget>("summarySidebar")->isVisible());
+        QTRY_VERIFY(child<QWidget>(u"summaryScroll"_s)->isVisible());
+        QCOMPARE(child<QWidget>(u"summaryScroll"_s)->width(), 308);
+        QVERIFY(child<QWidget>(u"summarySidebar"_s)->isVisible());
     }
 
     // Each field of the details card shows its whole value, wrapped to its
@@ -486,12 +490,12 @@ private slots:
         FakeTask* task = fake().state.task(taskId);
         task->assignees.clear();
         for (const QString& name : {QStringLiteral("Dana Demo"), QStringLiteral("Sam Rivera")}) {
-            const QString id = fake().addUser(name, name.split(' ').first().toLower() + "@example.org");
+            const QString id = fake().addUser(name, name.split(u' ').first().toLower() + u"@example.org"_s);
             fake().addMember(boardId, id);
             task->assignees << id;
         }
         open(QSize(width, 900));
-        QWidget* details = child<QWidget>("detailsCard");
+        QWidget* details = child<QWidget>(u"detailsCard"_s);
         QTRY_VERIFY(!details->findChildren<QLabel*>().isEmpty());
         QLabel* assignees = nullptr;
         QTRY_VERIFY([&] {
@@ -520,13 +524,14 @@ private slots:
         useLongNames();
         open(QSize(width, 900));
         awaitRequest();
-        QTRY_COMPARE(visibleCount("commentRow"), 3);
-        auto* scroll = child<QScrollArea>("cardScroll");
+        QTRY_COMPARE(visibleCount(u"commentRow"_s), 3);
+        auto* scroll = child<QScrollArea>(u"cardScroll"_s);
         QWidget* viewport = scroll->viewport();
         QVERIFY(scroll->widget()->width() <= viewport->width());
         QCOMPARE(scroll->horizontalScrollBar()->maximum(), 0);
-        const QStringList controls{"unlinkPullRequest", "openRequestPage", "copyCheckout", "viewFile",
-                                   "sendComment",       "Write",           "Preview",      "formatTools"};
+        const QStringList controls{u"unlinkPullRequest"_s, u"openRequestPage"_s, u"copyCheckout"_s,
+                                   u"viewFile"_s,          u"sendComment"_s,     u"Write"_s,
+                                   u"Preview"_s,           u"formatTools"_s};
         for (const QString& name : controls) {
             QWidget* control = child<QWidget>(name);
             QVERIFY2(control, qPrintable(name));
@@ -559,7 +564,7 @@ private slots:
         QCOMPARE(cutTexts(view), QStringList());
         // The summary keeps to its column too (below 700 it stands under
         // the cards).
-        if (auto* summary = child<QScrollArea>("summaryScroll"); summary->isVisible())
+        if (auto* summary = child<QScrollArea>(u"summaryScroll"_s); summary->isVisible())
             QVERIFY(summary->widget()->width() <= summary->viewport()->width());
     }
 
@@ -572,7 +577,7 @@ private slots:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         const QWidgetList before = QApplication::allWidgets();
         open();
-        QVERIFY(!child<QWidget>("summaryScroll")->isHidden());
+        QVERIFY(!child<QWidget>(u"summaryScroll"_s)->isHidden());
         closeView();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QStringList left;
@@ -597,9 +602,9 @@ private slots:
         QApplication::setPalette(dark ? darkPalette() : QPalette());
         open();
         awaitRequest();
-        QWidget* tile = child<QWidget>("reviewChoice_approve");
+        QWidget* tile = child<QWidget>(u"reviewChoice_approve"_s);
         QVERIFY(tile);
-        child<QScrollArea>("cardScroll")->ensureWidgetVisible(tile);
+        child<QScrollArea>(u"cardScroll"_s)->ensureWidgetVisible(tile);
         const QImage unfocused = tile->grab().toImage();
         tile->setFocus(Qt::TabFocusReason);
         QVERIFY(tile->hasFocus());
@@ -611,7 +616,7 @@ private slots:
         QVERIFY(edge != unfocused.pixelColor(unfocused.width() / 2, 1));
 
         QTest::keyClick(tile, Qt::Key_Space);
-        QTRY_COMPARE(child<Button>("sendComment")->text(), QStringLiteral("Send Approval"));
+        QTRY_COMPARE(child<Button>(u"sendComment"_s)->text(), QStringLiteral("Send Approval"));
         QTRY_VERIFY(QApplication::focusWidget() &&
                     QApplication::focusWidget()->objectName() == QStringLiteral("reviewChoice_approve") &&
                     QApplication::focusWidget()->isVisible());
@@ -635,19 +640,19 @@ private slots:
             if (heard && heard->role() == QAccessible::Heading)
                 headings << heard->text(QAccessible::Name);
         }
-        const QStringList expected{"Passkey sign-in",   "Task Details",   "DESCRIPTION",
-                                   "CHECKLIST",         "ATTACHMENTS",    "GitHub Pull Request",
-                                   "Changed Files (2)", "Discussion (2)", "Reviews",
-                                   "Task Summary",      "Status",         "People",
-                                   "Progress"};
+        const QStringList expected{u"Passkey sign-in"_s,   u"Task Details"_s,   u"DESCRIPTION"_s,
+                                   u"CHECKLIST"_s,         u"ATTACHMENTS"_s,    u"GitHub Pull Request"_s,
+                                   u"Changed Files (2)"_s, u"Discussion (2)"_s, u"Reviews"_s,
+                                   u"Task Summary"_s,      u"Status"_s,         u"People"_s,
+                                   u"Progress"_s};
         for (const QString& title : expected)
             QVERIFY2(headings.contains(title),
-                     qPrintable(title + QStringLiteral(" in ") + headings.join(", ")));
+                     qPrintable(title + QStringLiteral(" in ") + headings.join(u", "_s)));
         QVERIFY(!headings.contains(QStringLiteral("Looks good, one nit in `SignIn.cpp`.")));
         QCOMPARE(QAccessible::queryAccessibleInterface(commentText())->text(QAccessible::Name),
                  QStringLiteral("Write a comment"));
         QAccessibleInterface* progress = nullptr;
-        for (QWidget* w : child<QWidget>("detailsCard")->findChildren<QWidget*>())
+        for (QWidget* w : child<QWidget>(u"detailsCard"_s)->findChildren<QWidget*>())
             if (QAccessibleInterface* i = QAccessible::queryAccessibleInterface(w);
                 w->isVisible() && i && i->role() == QAccessible::ProgressBar)
                 progress = i;
@@ -656,23 +661,24 @@ private slots:
 
         // A review tile is a toggle button a screen reader can press.
         QAccessibleInterface* tile =
-            QAccessible::queryAccessibleInterface(child<QWidget>("reviewChoice_approve"));
+            QAccessible::queryAccessibleInterface(child<QWidget>(u"reviewChoice_approve"_s));
         QCOMPARE(tile->role(), QAccessible::Button);
         QCOMPARE(tile->text(QAccessible::Name), QStringLiteral("Approve PR"));
         QVERIFY(tile->state().checkable);
         QVERIFY(!tile->state().checked);
         QVERIFY(tile->actionInterface());
         tile->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-        QTRY_COMPARE(child<Button>("sendComment")->text(), QStringLiteral("Send Approval"));
-        QTRY_VERIFY(
-            QAccessible::queryAccessibleInterface(child<QWidget>("reviewChoice_approve"))->state().checked);
+        QTRY_COMPARE(child<Button>(u"sendComment"_s)->text(), QStringLiteral("Send Approval"));
+        QTRY_VERIFY(QAccessible::queryAccessibleInterface(child<QWidget>(u"reviewChoice_approve"_s))
+                        ->state()
+                        .checked);
     }
 
     void closesMidRequest()
     {
         f->server.route("GET", QStringLiteral("/api/brevant/tasks/comments"), ScriptedReply::stall());
         auto held = holdEach(f->server, fake(), "GET",
-                             QStringLiteral("/api/brevant/tasks/") + taskId + "/contributor-stats");
+                             QStringLiteral("/api/brevant/tasks/") + taskId + u"/contributor-stats"_s);
         awaitTask(f->state->loadBoards());
         awaitTask(store->refresh());
         FullTaskRequest request{BoardStoreRef(*store), store->tasks().first(), QStringLiteral("Roadmap"), {}};
@@ -696,15 +702,16 @@ private slots:
                  {QSize(640, 1400), QSize(700, 1000), QSize(1000, 1000), QSize(1400, 1100)}) {
                 open(size);
                 drainEvents();
-                const QString name = QStringLiteral("%1/fulltask-%2-%3.png")
-                                         .arg(dir, QString::number(size.width()), dark ? "dark" : "light");
+                const QString name =
+                    QStringLiteral("%1/fulltask-%2-%3.png")
+                        .arg(dir, QString::number(size.width()), dark ? u"dark"_s : u"light"_s);
                 QVERIFY(window->grab().save(name));
                 // The whole card column and summary, beyond what one screen shows.
-                QWidget* cards = child<QWidget>("cardColumn");
-                QVERIFY(cards->grab().save(QString(name).replace(".png", "-cards.png")));
-                QVERIFY(child<QWidget>("summarySidebar")
+                QWidget* cards = child<QWidget>(u"cardColumn"_s);
+                QVERIFY(cards->grab().save(QString(name).replace(u".png"_s, u"-cards.png"_s)));
+                QVERIFY(child<QWidget>(u"summarySidebar"_s)
                             ->grab()
-                            .save(QString(name).replace(".png", "-summary.png")));
+                            .save(QString(name).replace(u".png"_s, u"-summary.png"_s)));
                 closeView();
             }
         }

@@ -14,6 +14,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
 
 class TestFullTaskViewBoardSwitch : public QObject {
@@ -112,7 +113,7 @@ private slots:
             QJsonDocument::fromJson(sent(w, "PATCH", QStringLiteral("/api/brevant/tasks")).first().body)
                 .object();
         QCOMPARE(body.value(QStringLiteral("id")).toString(), taskId);
-        QCOMPARE(body.value(QStringLiteral("checklist")).toArray().first().toObject().value("completed"),
+        QCOMPARE(body.value(QStringLiteral("checklist")).toArray().first().toObject().value(u"completed"_s),
                  true);
         if (boardDeleted) {
             QTRY_COMPARE(shownText(view, QStringLiteral("checklistError")), QStringLiteral("Task not found"));
