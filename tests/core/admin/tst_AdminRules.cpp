@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QUrlQuery>
 
+using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
 
 namespace {
@@ -75,19 +76,19 @@ private slots:
             // Exactly two fields, no recipient: nothing in the name adds one.
             QCOMPARE(mail.path(), QString());
             QCOMPARE(QUrlQuery(mail.query(QUrl::FullyEncoded)).queryItems().size(), 2);
-            QCOMPARE(mailField(mail, "subject"), QStringLiteral("Join my board: ") + name);
-            QCOMPARE(mailField(mail, "body"), body);
+            QCOMPARE(mailField(mail, u"subject"_s), QStringLiteral("Join my board: ") + name);
+            QCOMPARE(mailField(mail, u"body"_s), body);
         }
     }
 
     void inviteMailBodies()
     {
         const QUrl link(QStringLiteral("http://h/brevant/join?token=t"));
-        QCOMPARE(InviteMail::body("Roadmap", link),
+        QCOMPARE(InviteMail::body(u"Roadmap"_s, link),
                  QStringLiteral(
                      "You've been invited to join the board \"Roadmap\".\n\nhttp://h/brevant/join?token=t"));
         QCOMPARE(
-            InviteMail::bodyWithJoinLine("Roadmap", link),
+            InviteMail::bodyWithJoinLine(u"Roadmap"_s, link),
             QStringLiteral("You've been invited to join the board \"Roadmap\".\n\nClick the link below to "
                            "join:\nhttp://h/brevant/join?token=t"));
     }
@@ -96,43 +97,43 @@ private slots:
     void settingsFormNeverRevertsOthersChanges()
     {
         Board board;
-        board.id = "b";
-        board.name = "Roadmap";
+        board.id = u"b"_s;
+        board.name = u"Roadmap"_s;
         BoardSettingsForm form;
         form.load(board);
         QVERIFY(!form.isDirty());
         QCOMPARE(form.edited.visibility, QStringLiteral("private"));
 
         // Someone else renames the board: the clean form follows.
-        board.name = "Roadmap 2";
+        board.name = u"Roadmap 2"_s;
         form.follow(board);
         QCOMPARE(form.edited.name, QStringLiteral("Roadmap 2"));
         QVERIFY(!form.isDirty());
 
         // The user edits the description; then someone else turns on merge
         // verification and renames again.
-        form.edited.description = "Mine";
+        form.edited.description = u"Mine"_s;
         board.requireMergeVerification = true;
-        board.name = "Roadmap 3";
+        board.name = u"Roadmap 3"_s;
         form.follow(board);
         QVERIFY(form.isDirty());
         QCOMPARE(form.edited.description, QStringLiteral("Mine"));
         QCOMPARE(form.edited.name, QStringLiteral("Roadmap 3"));
         QCOMPARE(form.edited.requireMergeVerification, true);
         const QJsonObject fields = form.fields();
-        QCOMPARE(fields["name"].toString(), QStringLiteral("Roadmap 3"));
-        QCOMPARE(fields["description"].toString(), QStringLiteral("Mine"));
-        QCOMPARE(fields["requireMergeVerification"].toBool(), true);
+        QCOMPARE(fields[u"name"_s].toString(), QStringLiteral("Roadmap 3"));
+        QCOMPARE(fields[u"description"_s].toString(), QStringLiteral("Mine"));
+        QCOMPARE(fields[u"requireMergeVerification"_s].toBool(), true);
 
         // The user's own edit of a field someone else changes too stays.
-        form.edited.visibility = "public";
-        board.visibility = "semi_public";
+        form.edited.visibility = u"public"_s;
+        board.visibility = u"semi_public"_s;
         form.follow(board);
         QCOMPARE(form.edited.visibility, QStringLiteral("public"));
 
         // The saved record comes back: everything matches, the form is clean.
-        board.description = "Mine";
-        board.visibility = "public";
+        board.description = u"Mine"_s;
+        board.visibility = u"public"_s;
         form.follow(board);
         QVERIFY(!form.isDirty());
     }
@@ -140,25 +141,25 @@ private slots:
     void settingsFields()
     {
         Board board;
-        board.name = "Roadmap";
-        board.githubRepo = "acme/app";
+        board.name = u"Roadmap"_s;
+        board.githubRepo = u"acme/app"_s;
         BoardSettingsForm form;
         form.load(board);
-        form.edited.name = "  Spaced  ";
-        form.edited.description = "  as typed  ";
-        form.edited.githubRepo = "  ";
+        form.edited.name = u"  Spaced  "_s;
+        form.edited.description = u"  as typed  "_s;
+        form.edited.githubRepo = u"  "_s;
         form.edited.autoCreateTasksFromPRs = true;
-        QCOMPARE(form.fields(), QJsonObject({{"name", "Spaced"},
-                                             {"description", "  as typed  "},
-                                             {"visibility", "private"},
-                                             {"githubRepo", QJsonValue::Null},
-                                             {"requireMergeVerification", false},
-                                             {"autoCreateTasksFromPRs", true}}));
+        QCOMPARE(form.fields(), QJsonObject({{u"name"_s, u"Spaced"_s},
+                                             {u"description"_s, u"  as typed  "_s},
+                                             {u"visibility"_s, u"private"_s},
+                                             {u"githubRepo"_s, QJsonValue::Null},
+                                             {u"requireMergeVerification"_s, false},
+                                             {u"autoCreateTasksFromPRs"_s, true}}));
         // A name that differs only by spaces is a change, a blank one cannot be saved.
         form.load(board);
-        form.edited.name = " Roadmap ";
+        form.edited.name = u" Roadmap "_s;
         QVERIFY(form.isDirty() && form.canSave());
-        form.edited.name = "   ";
+        form.edited.name = u"   "_s;
         QVERIFY(form.isDirty() && !form.canSave());
     }
 
@@ -192,24 +193,24 @@ private slots:
     void repoChoicesAndOptions()
     {
         GitHubRepo a, b, c;
-        a.fullName = "acme/App";
-        b.full_name = "acme/web";
-        c.name = "Group/Tool";
+        a.fullName = u"acme/App"_s;
+        b.full_name = u"acme/web"_s;
+        c.name = u"Group/Tool"_s;
         const QList<GitHubRepo> github{a, b};
         const QList<GitHubRepo> gitlab{c, a};
         QCOMPARE(BoardSettingsForm::repoChoices(github, gitlab, QString()),
-                 QStringList({"acme/App", "acme/web", "gitlab:Group/Tool", "gitlab:acme/App"}));
-        QCOMPARE(BoardSettingsForm::repoChoices(github, gitlab, "APP"),
-                 QStringList({"acme/App", "gitlab:acme/App"}));
-        QCOMPARE(BoardSettingsForm::repoChoices(github, gitlab, "gitlab"),
-                 QStringList({"gitlab:Group/Tool", "gitlab:acme/App"}));
-        QCOMPARE(BoardSettingsForm::repoChoices(github, gitlab, " app"), QStringList());
+                 QStringList({u"acme/App"_s, u"acme/web"_s, u"gitlab:Group/Tool"_s, u"gitlab:acme/App"_s}));
+        QCOMPARE(BoardSettingsForm::repoChoices(github, gitlab, u"APP"_s),
+                 QStringList({u"acme/App"_s, u"gitlab:acme/App"_s}));
+        QCOMPARE(BoardSettingsForm::repoChoices(github, gitlab, u"gitlab"_s),
+                 QStringList({u"gitlab:Group/Tool"_s, u"gitlab:acme/App"_s}));
+        QCOMPARE(BoardSettingsForm::repoChoices(github, gitlab, u" app"_s), QStringList());
         // The current value comes first and only once, even when not a choice.
-        QCOMPARE(BoardSettingsForm::repoOptions("acme/web", {"acme/App", "acme/web"}),
-                 QStringList({"acme/web", "acme/App"}));
-        QCOMPARE(BoardSettingsForm::repoOptions("gone/repo", {"acme/App"}),
-                 QStringList({"gone/repo", "acme/App"}));
-        QCOMPARE(BoardSettingsForm::repoOptions(QString(), {"acme/App"}), QStringList({"acme/App"}));
+        QCOMPARE(BoardSettingsForm::repoOptions(u"acme/web"_s, {u"acme/App"_s, u"acme/web"_s}),
+                 QStringList({u"acme/web"_s, u"acme/App"_s}));
+        QCOMPARE(BoardSettingsForm::repoOptions(u"gone/repo"_s, {u"acme/App"_s}),
+                 QStringList({u"gone/repo"_s, u"acme/App"_s}));
+        QCOMPARE(BoardSettingsForm::repoOptions(QString(), {u"acme/App"_s}), QStringList({u"acme/App"_s}));
     }
 
     void columnTypeLocks_data()
@@ -217,20 +218,21 @@ private slots:
         QTest::addColumn<QList<Column>>("columns");
         QTest::addColumn<std::optional<QString>>("edited"); // the edited column's id
         QTest::addColumn<QStringList>("locked");
-        const QStringList allManaged{"pr_approved", "address_issues", "pr_closed", "pr_merged"};
+        const QStringList allManaged{u"pr_approved"_s, u"address_issues"_s, u"pr_closed"_s, u"pr_merged"_s};
         const std::optional<QString> adding;
         QTest::newRow("no pull-request column")
-            << QList<Column>{column("a", std::nullopt)} << adding << allManaged;
+            << QList<Column>{column(u"a"_s, std::nullopt)} << adding << allManaged;
         QTest::newRow("a pull-request column")
-            << QList<Column>{column("a", std::nullopt), column("p", "pull_request")} << adding
+            << QList<Column>{column(u"a"_s, std::nullopt), column(u"p"_s, u"pull_request"_s)} << adding
             << QStringList();
         QTest::newRow("editing the only pull-request column")
-            << QList<Column>{column("p", "pull_request")} << std::optional<QString>("p") << allManaged;
+            << QList<Column>{column(u"p"_s, u"pull_request"_s)} << std::optional<QString>(u"p"_s)
+            << allManaged;
         QTest::newRow("requires a pull request only")
-            << QList<Column>{column("r", "pr_closed", true)} << adding << allManaged;
+            << QList<Column>{column(u"r"_s, u"pr_closed"_s, true)} << adding << allManaged;
         QTest::newRow("editing a merged column")
-            << QList<Column>{column("m", "pr_merged")} << std::optional<QString>("m")
-            << QStringList{"pr_approved", "address_issues", "pr_closed"};
+            << QList<Column>{column(u"m"_s, u"pr_merged"_s)} << std::optional<QString>(u"m"_s)
+            << QStringList{u"pr_approved"_s, u"address_issues"_s, u"pr_closed"_s};
     }
     void columnTypeLocks()
     {
@@ -243,30 +245,30 @@ private slots:
             if (edited == c.id)
                 current = c.columnType;
         QStringList actual;
-        for (const QString type :
-             {"", "pull_request", "pr_approved", "address_issues", "pr_closed", "pr_merged"})
+        for (const QString& type : {u""_s, u"pull_request"_s, u"pr_approved"_s, u"address_issues"_s,
+                                    u"pr_closed"_s, u"pr_merged"_s})
             if (ColumnRules::isLocked(type, hasPR, current))
                 actual.append(type);
         QCOMPARE(actual, locked);
-        QCOMPARE(ColumnRules::optionTitle("PR Merged Column", true),
+        QCOMPARE(ColumnRules::optionTitle(u"PR Merged Column"_s, true),
                  QStringLiteral("PR Merged Column (Requires PR Column)"));
     }
 
     void deletionTargets()
     {
-        const QList<Column> columns{column("todo", std::nullopt),
-                                    column("self", ""),
-                                    column("prs", "pull_request"),
-                                    column("gate", std::nullopt, true),
-                                    column("merged", "pr_merged"),
-                                    column("issues", "address_issues"),
-                                    column("done", "")};
+        const QList<Column> columns{column(u"todo"_s, std::nullopt),
+                                    column(u"self"_s, u""_s),
+                                    column(u"prs"_s, u"pull_request"_s),
+                                    column(u"gate"_s, std::nullopt, true),
+                                    column(u"merged"_s, u"pr_merged"_s),
+                                    column(u"issues"_s, u"address_issues"_s),
+                                    column(u"done"_s, u""_s)};
         QStringList ids;
-        for (const Column& c : ColumnRules::deletionTargets(columns, "self"))
+        for (const Column& c : ColumnRules::deletionTargets(columns, u"self"_s))
             ids.append(c.id);
-        QCOMPARE(ids, QStringList({"todo", "done"}));
-        QCOMPARE(ColumnRules::help("nonsense"), QString());
-        QCOMPARE(ColumnRules::help(""),
+        QCOMPARE(ids, QStringList({u"todo"_s, u"done"_s}));
+        QCOMPARE(ColumnRules::help(u"nonsense"_s), QString());
+        QCOMPARE(ColumnRules::help(u""_s),
                  QStringLiteral("A plain list. Tasks only move when someone drags them."));
     }
 
@@ -277,12 +279,13 @@ private slots:
         QTest::addColumn<QString>("display");
         QTest::addColumn<QString>("letter");
         const std::optional<QString> none;
-        QTest::newRow("name") << std::optional<QString>(" ada ") << std::optional<QString>("a@x.org") << "ada"
+        QTest::newRow("name") << std::optional<QString>(u" ada "_s) << std::optional<QString>(u"a@x.org"_s)
+                              << "ada"
                               << " ";
-        QTest::newRow("blank name") << std::optional<QString>("  ") << std::optional<QString>("bo@x.org")
-                                    << "bo@x.org"
+        QTest::newRow("blank name") << std::optional<QString>(u"  "_s)
+                                    << std::optional<QString>(u"bo@x.org"_s) << "bo@x.org"
                                     << " ";
-        QTest::newRow("empty name") << std::optional<QString>("") << std::optional<QString>("bo@x.org")
+        QTest::newRow("empty name") << std::optional<QString>(u""_s) << std::optional<QString>(u"bo@x.org"_s)
                                     << "bo@x.org"
                                     << "B";
         QTest::newRow("nothing") << none << none << "Member"
@@ -299,7 +302,7 @@ private slots:
         QFETCH(std::optional<QString>, name);
         QFETCH(std::optional<QString>, email);
         BoardMember m;
-        m.id = "u";
+        m.id = u"u"_s;
         m.name = name;
         m.email = email;
         QFETCH(QString, display);
@@ -316,9 +319,9 @@ private slots:
         const QLocale english(QLocale::English, QLocale::UnitedStates);
         const QTimeZone utc = QTimeZone::utc();
         QCOMPARE(MemberDisplay::joinedText(QStringLiteral("2026-12-14T10:00:00.250Z"), english, utc),
-                 std::optional<QString>("Dec 14, 2026"));
+                 std::optional<QString>(u"Dec 14, 2026"_s));
         QCOMPARE(MemberDisplay::joinedText(QStringLiteral("2026-12-14T23:30:00Z"), english, utc),
-                 std::optional<QString>("Dec 14, 2026"));
+                 std::optional<QString>(u"Dec 14, 2026"_s));
         QCOMPARE(MemberDisplay::joinedText(QStringLiteral("yesterday"), english, utc), std::nullopt);
         QCOMPARE(MemberDisplay::joinedText(std::nullopt, english, utc), std::nullopt);
     }

@@ -9,6 +9,7 @@
 #include <QRandomGenerator>
 #include <cmath>
 
+using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
 
 using namespace std::chrono_literals;
@@ -47,13 +48,13 @@ class TestBoardStoreConsistency : public QObject {
     {
         const bool write = r.method != "GET";
         if (chaos && service.bounded(100) < (write ? 12 : 8)) {
-            ScriptedReply refusal = FakeService::errorReply(503, "Try again");
+            ScriptedReply refusal = FakeService::errorReply(503, u"Try again"_s);
             refusal.delayMs = int(service.bounded(25));
             return refusal;
         }
         const QJsonObject body = QJsonDocument::fromJson(r.body).object();
-        if (body.contains("order") &&
-            !QRegularExpression(R"("order":-?\d+[,}])").match(QString::fromUtf8(r.body)).hasMatch())
+        if (body.contains(u"order"_s) &&
+            !QRegularExpression(uR"("order":-?\d+[,}])"_s).match(QString::fromUtf8(r.body)).hasMatch())
             wholeNumberViolations.append(QString::fromUtf8(r.body));
         ScriptedReply reply = f->fake.handle(r);
         reply.delayMs = int(service.bounded(25));
@@ -64,18 +65,18 @@ class TestBoardStoreConsistency : public QObject {
         if (reply.status >= 300)
             return reply;
         const QJsonObject answer = QJsonDocument::fromJson(reply.body).object();
-        if (r.path == "/api/brevant/tasks" && r.method == "PATCH") {
-            const QString id = body.value("id").toString();
-            if (body.contains("order"))
-                taskOrders[id] = body.value("order").toDouble();
-            else if (body.contains("columnId") && f->fake.state.task(id))
+        if (r.path == u"/api/brevant/tasks"_s && r.method == "PATCH") {
+            const QString id = body.value(u"id"_s).toString();
+            if (body.contains(u"order"_s))
+                taskOrders[id] = body.value(u"order"_s).toDouble();
+            else if (body.contains(u"columnId"_s) && f->fake.state.task(id))
                 taskOrders[id] = f->fake.state.task(id)->order.value_or(0);
-        } else if (r.path == "/api/brevant/tasks" && r.method == "POST") {
-            taskOrders[answer.value("id").toString()] = answer.value("order").toDouble();
-        } else if (r.path == "/api/brevant/columns" && r.method == "PUT" && body.contains("order")) {
-            columnOrders[body.value("id").toString()] = body.value("order").toInteger();
-        } else if (r.path == "/api/brevant/columns" && r.method == "POST") {
-            columnOrders[answer.value("id").toString()] = answer.value("order").toInteger();
+        } else if (r.path == u"/api/brevant/tasks"_s && r.method == "POST") {
+            taskOrders[answer.value(u"id"_s).toString()] = answer.value(u"order"_s).toDouble();
+        } else if (r.path == u"/api/brevant/columns"_s && r.method == "PUT" && body.contains(u"order"_s)) {
+            columnOrders[body.value(u"id"_s).toString()] = body.value(u"order"_s).toInteger();
+        } else if (r.path == u"/api/brevant/columns"_s && r.method == "POST") {
+            columnOrders[answer.value(u"id"_s).toString()] = answer.value(u"order"_s).toInteger();
         }
         return reply;
     }
@@ -117,14 +118,14 @@ class TestBoardStoreConsistency : public QObject {
             launch(store.refresh(false, rng.bounded(4) == 0));
         } else if (kind < 63 && !tasks.isEmpty()) {
             launch(store.updateTask(pick(tasks).id,
-                                    QJsonObject{{"title", QStringLiteral("T%1").arg(rng.bounded(1000))},
-                                                {"description", QJsonValue::Null}}));
+                                    QJsonObject{{u"title"_s, QStringLiteral("T%1").arg(rng.bounded(1000))},
+                                                {u"description"_s, QJsonValue::Null}}));
         } else if (kind < 71) {
             BoardStore::NewTask task{.title = QStringLiteral("New %1").arg(rng.bounded(1000)),
                                      .columnId = column.id};
             if (rng.bounded(3) == 0)
-                task.files = {PendingUpload::make("f.txt", "text/plain", "x"),
-                              PendingUpload::make("g.txt", "text/plain", "y")};
+                task.files = {PendingUpload::make(u"f.txt"_s, u"text/plain"_s, "x"),
+                              PendingUpload::make(u"g.txt"_s, u"text/plain"_s, "y")};
             launch(store.createTask(task));
         } else if (kind < 75 && !tasks.isEmpty()) {
             launch(store.deleteTask(pick(tasks).id));
@@ -134,15 +135,15 @@ class TestBoardStoreConsistency : public QObject {
             launch(store.saveColumnWidth(column.id, 200 + rng.bounded(200) + 0.5));
         } else if (kind < 90) {
             if (store.labels().isEmpty() || rng.bounded(2) == 0)
-                launch(store.createLabel(QStringLiteral("L%1").arg(rng.bounded(100)), "#123456"));
+                launch(store.createLabel(QStringLiteral("L%1").arg(rng.bounded(100)), u"#123456"_s));
             else
-                launch(store.updateLabel(pick(store.labels()).id, "Renamed", "#654321"));
+                launch(store.updateLabel(pick(store.labels()).id, u"Renamed"_s, u"#654321"_s));
         } else if (kind < 94 && columns.size() > 3) {
             QList<Column> others = columns;
             others.removeIf([&](const Column& c) { return c.id == column.id; });
             launch(store.deleteColumn(column.id, pick(others).id));
         } else {
-            launch(store.createColumn(QStringLiteral("C%1").arg(rng.bounded(100)), "slate", ""));
+            launch(store.createColumn(QStringLiteral("C%1").arg(rng.bounded(100)), u"slate"_s, u""_s));
         }
     }
 
@@ -167,12 +168,12 @@ class TestBoardStoreConsistency : public QObject {
         QVERIFY(store.pendingWrites() >= 0);
         QSet<QString> seen;
         for (const Task& t : store.tasks()) {
-            QVERIFY2(!seen.contains(t.id), qPrintable("duplicate task " + t.id));
+            QVERIFY2(!seen.contains(t.id), qPrintable(u"duplicate task "_s + t.id));
             seen.insert(t.id);
         }
         seen.clear();
         for (const Column& c : store.columns()) {
-            QVERIFY2(!seen.contains(c.id), qPrintable("duplicate column " + c.id));
+            QVERIFY2(!seen.contains(c.id), qPrintable(u"duplicate column "_s + c.id));
             seen.insert(c.id);
         }
     }
@@ -198,16 +199,16 @@ private slots:
 
         FakeBoard& board = *f->fake.state.board(f->boardId);
         board.autoCreateTasksFromPRs = true;
-        board.githubRepo = "octo/app";
+        board.githubRepo = u"octo/app"_s;
         for (int i = 1; i <= 3; ++i)
             board.pullRequests.append({i, QStringLiteral("PR %1").arg(i),
                                        QStringLiteral("https://github.com/octo/app/pull/%1").arg(i), false});
         for (const char* name : {"Backlog", "Doing", "Review", "Done"}) {
-            const QString column = f->fake.addColumn(f->boardId, name);
+            const QString column = f->fake.addColumn(f->boardId, QLatin1String(name));
             for (int i = 0; i < 4; ++i)
                 f->fake.addTask(f->boardId, column, QStringLiteral("%1 %2").arg(QLatin1String(name)).arg(i));
         }
-        f->fake.addMember(f->boardId, f->fake.addUser("Bo", "bo@example.org"));
+        f->fake.addMember(f->boardId, f->fake.addUser(u"Bo"_s, u"bo@example.org"_s));
         f->server.setFallback([this](const RecordedRequest& r) { return serve(r); });
 
         BoardStore& store = *f->store;
@@ -254,7 +255,7 @@ private slots:
         slowNextLoad = true;
         launch(store.refresh());
         QTRY_VERIFY(!slowNextLoad);
-        launch(store.createLabel("Final", "#abcdef"));
+        launch(store.createLabel(u"Final"_s, u"#abcdef"_s));
         QTRY_COMPARE_WITH_TIMEOUT(finished, launched, 10000);
         QVERIFY(f->settle());
         compareWithService(store);
@@ -271,8 +272,8 @@ private slots:
             if (columnOrders.contains(c.id))
                 QCOMPARE(c.order, columnOrders.value(c.id));
         int moves = 0;
-        for (const QJsonObject& body : f->bodies("PATCH", "/api/brevant/tasks"))
-            moves += body.contains("order") ? 1 : 0;
+        for (const QJsonObject& body : f->bodies("PATCH", u"/api/brevant/tasks"_s))
+            moves += body.contains(u"order"_s) ? 1 : 0;
         QVERIFY2(moves >= 5, "the run made too few moves to mean much");
         f.reset();
     }

@@ -5,6 +5,7 @@
 
 #include <QSignalSpy>
 
+using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
 
 namespace {
@@ -47,23 +48,23 @@ private slots:
     void init()
     {
         f = std::make_unique<BoardFixture>();
-        f->addColumn("A", "Backlog");
-        f->addColumn("B", "Doing");
-        f->addColumn("C", "Fractions");
-        f->addColumn("M", "Merged", "pr_merged");
-        f->addColumn("P", "PRs", "pull_request");
-        f->addColumn("R", "Review", std::nullopt, true);
+        f->addColumn(u"A"_s, u"Backlog"_s);
+        f->addColumn(u"B"_s, u"Doing"_s);
+        f->addColumn(u"C"_s, u"Fractions"_s);
+        f->addColumn(u"M"_s, u"Merged"_s, u"pr_merged"_s);
+        f->addColumn(u"P"_s, u"PRs"_s, u"pull_request"_s);
+        f->addColumn(u"R"_s, u"Review"_s, std::nullopt, true);
         for (int i = 0; i < 3; ++i)
-            f->addTask(QStringLiteral("a%1").arg(i), "A", i);
-        f->addTask("b0", "B", 0);
-        f->addTask("b1", "B", 5);
-        f->addTask("b2", "B", 6);
-        f->addTask("c0", "C", 0.5);
-        f->addTask("c1", "C", 0.7);
-        f->addTask("m", "M", 0, "https://github.com/o/r/pull/1");
-        f->addTask("m2", "M", 1);
-        f->addTask("p", "P", 0, "https://github.com/o/r/pull/2");
-        f->addTask("n", std::nullopt, std::nullopt);
+            f->addTask(QStringLiteral("a%1").arg(i), u"A"_s, i);
+        f->addTask(u"b0"_s, u"B"_s, 0);
+        f->addTask(u"b1"_s, u"B"_s, 5);
+        f->addTask(u"b2"_s, u"B"_s, 6);
+        f->addTask(u"c0"_s, u"C"_s, 0.5);
+        f->addTask(u"c1"_s, u"C"_s, 0.7);
+        f->addTask(u"m"_s, u"M"_s, 0, u"https://github.com/o/r/pull/1"_s);
+        f->addTask(u"m2"_s, u"M"_s, 1);
+        f->addTask(u"p"_s, u"P"_s, 0, u"https://github.com/o/r/pull/2"_s);
+        f->addTask(u"n"_s, std::nullopt, std::nullopt);
         f->load();
         f->server.clearRequests();
     }
@@ -75,7 +76,7 @@ private slots:
         QTest::addColumn<std::optional<QString>>("prUrl");
         QTest::addColumn<QString>("target");
         QTest::addColumn<std::optional<QString>>("refusal");
-        const std::optional<QString> pr("https://github.com/o/r/pull/9");
+        const std::optional<QString> pr(u"https://github.com/o/r/pull/9"_s);
         const std::optional<QString> none;
         const auto kept = [](const char* name) {
             return std::optional<QString>(
@@ -83,7 +84,7 @@ private slots:
                                "You can reorder it within this column.")
                     .arg(QLatin1String(name)));
         };
-        const std::optional<QString> managed("Merged is managed by pull request activity.");
+        const std::optional<QString> managed(u"Merged is managed by pull request activity."_s);
         const auto link = [](const char* name) {
             return std::optional<QString>(
                 QStringLiteral("Link a pull request to this task before moving it to %1.")
@@ -99,7 +100,7 @@ private slots:
         QTest::newRow("pull request into managed") << "A" << pr << "M" << managed;
         QTest::newRow("no pull request into pull-request column") << "A" << none << "P" << link("PRs");
         QTest::newRow("empty address counts as none")
-            << "A" << std::optional<QString>("") << "P" << link("PRs");
+            << "A" << std::optional<QString>(u""_s) << "P" << link("PRs");
         QTest::newRow("into a column requiring one") << "A" << none << "R" << link("Review");
         QTest::newRow("pull request into pull-request column") << "A" << pr << "P" << none;
     }
@@ -110,7 +111,7 @@ private slots:
         QFETCH(QString, target);
         QFETCH(std::optional<QString>, refusal);
         Task t;
-        t.id = "t";
+        t.id = u"t"_s;
         t.columnId = column;
         t.prUrl = prUrl;
         const Column* to = nullptr;
@@ -158,46 +159,40 @@ private slots:
         QTest::addColumn<QStringList>("bodies");
         const std::optional<QString> end;
         QTest::newRow("to the end of another column")
-            << "a1"
-            << "B" << end << QStringList{"b0", "b1", "b2", "a1"}
-            << QStringList{R"({"columnId":"B","id":"a1","order":3})", R"({"id":"b1","order":1})",
-                           R"({"id":"b2","order":2})", R"({"id":"a2","order":1})"};
+            << u"a1"_s << u"B"_s << end << QStringList{u"b0"_s, u"b1"_s, u"b2"_s, u"a1"_s}
+            << QStringList{uR"({"columnId":"B","id":"a1","order":3})"_s, uR"({"id":"b1","order":1})"_s,
+                           uR"({"id":"b2","order":2})"_s, uR"({"id":"a2","order":1})"_s};
         QTest::newRow("before a task of another column")
-            << "a1"
-            << "B" << std::optional<QString>("b1") << QStringList{"b0", "a1", "b1", "b2"}
-            << QStringList{R"({"columnId":"B","id":"a1","order":1})", R"({"id":"b1","order":2})",
-                           R"({"id":"b2","order":3})", R"({"id":"a2","order":1})"};
+            << u"a1"_s << u"B"_s << std::optional<QString>(u"b1"_s)
+            << QStringList{u"b0"_s, u"a1"_s, u"b1"_s, u"b2"_s}
+            << QStringList{uR"({"columnId":"B","id":"a1","order":1})"_s, uR"({"id":"b1","order":2})"_s,
+                           uR"({"id":"b2","order":3})"_s, uR"({"id":"a2","order":1})"_s};
         QTest::newRow("within its own column")
-            << "a2"
-            << "A" << std::optional<QString>("a0") << QStringList{"a2", "a0", "a1"}
-            << QStringList{R"({"id":"a2","order":0})", R"({"id":"a0","order":1})",
-                           R"({"id":"a1","order":2})"};
-        QTest::newRow("from no column") << "n"
-                                        << "A" << end << QStringList{"a0", "a1", "a2", "n"}
-                                        << QStringList{R"({"columnId":"A","id":"n","order":3})"};
+            << u"a2"_s << u"A"_s << std::optional<QString>(u"a0"_s) << QStringList{u"a2"_s, u"a0"_s, u"a1"_s}
+            << QStringList{uR"({"id":"a2","order":0})"_s, uR"({"id":"a0","order":1})"_s,
+                           uR"({"id":"a1","order":2})"_s};
+        QTest::newRow("from no column")
+            << u"n"_s << u"A"_s << end << QStringList{u"a0"_s, u"a1"_s, u"a2"_s, u"n"_s}
+            << QStringList{uR"({"columnId":"A","id":"n","order":3})"_s};
         QTest::newRow("fractional orders are renumbered")
-            << "a0"
-            << "C" << end << QStringList{"c0", "c1", "a0"}
-            << QStringList{R"({"columnId":"C","id":"a0","order":2})", R"({"id":"c0","order":0})",
-                           R"({"id":"c1","order":1})", R"({"id":"a1","order":0})",
-                           R"({"id":"a2","order":1})"};
+            << u"a0"_s << u"C"_s << end << QStringList{u"c0"_s, u"c1"_s, u"a0"_s}
+            << QStringList{uR"({"columnId":"C","id":"a0","order":2})"_s, uR"({"id":"c0","order":0})"_s,
+                           uR"({"id":"c1","order":1})"_s, uR"({"id":"a1","order":0})"_s,
+                           uR"({"id":"a2","order":1})"_s};
         QTest::newRow("a pull request within its managed column")
-            << "m"
-            << "M" << end << QStringList{"m2", "m"}
-            << QStringList{R"({"id":"m","order":1})", R"({"id":"m2","order":0})"};
-        QTest::newRow("where it already is")
-            << "a1"
-            << "A" << std::optional<QString>("a2") << QStringList{"a0", "a1", "a2"} << QStringList{};
-        QTest::newRow("before itself")
-            << "a1"
-            << "A" << std::optional<QString>("a1") << QStringList{"a0", "a1", "a2"} << QStringList{};
+            << u"m"_s << u"M"_s << end << QStringList{u"m2"_s, u"m"_s}
+            << QStringList{uR"({"id":"m","order":1})"_s, uR"({"id":"m2","order":0})"_s};
+        QTest::newRow("where it already is") << u"a1"_s << u"A"_s << std::optional<QString>(u"a2"_s)
+                                             << QStringList{u"a0"_s, u"a1"_s, u"a2"_s} << QStringList{};
+        QTest::newRow("before itself") << u"a1"_s << u"A"_s << std::optional<QString>(u"a1"_s)
+                                       << QStringList{u"a0"_s, u"a1"_s, u"a2"_s} << QStringList{};
         QTest::newRow("before a task not in the target")
-            << "a1"
-            << "B" << std::optional<QString>("a0") << QStringList{"b0", "b1", "b2"} << QStringList{};
+            << u"a1"_s << u"B"_s << std::optional<QString>(u"a0"_s) << QStringList{u"b0"_s, u"b1"_s, u"b2"_s}
+            << QStringList{};
         QTest::newRow("to an unknown column") << "a1"
                                               << "Z" << end << QStringList{} << QStringList{};
-        QTest::newRow("an unknown task") << "zz"
-                                         << "A" << end << QStringList{"a0", "a1", "a2"} << QStringList{};
+        QTest::newRow("an unknown task")
+            << u"zz"_s << u"A"_s << end << QStringList{u"a0"_s, u"a1"_s, u"a2"_s} << QStringList{};
     }
     void moveIsAppliedAtOnceAndSentInOrder()
     {
@@ -212,7 +207,7 @@ private slots:
             if (t.id == taskId)
                 moving = t;
         const QList<Task> snapshot = f->store->tasks();
-        const auto gate = f->hold("PATCH", "/api/brevant/tasks");
+        const auto gate = f->hold("PATCH", u"/api/brevant/tasks"_s);
 
         auto move = f->store->moveTask(moving, target, before);
         QCOMPARE(ids(f->store->tasks(target)), shown);
@@ -220,7 +215,7 @@ private slots:
         gate->open();
         awaitTask(std::move(move));
 
-        QCOMPARE(compact(f->bodies("PATCH", "/api/brevant/tasks")), bodies);
+        QCOMPARE(compact(f->bodies("PATCH", u"/api/brevant/tasks"_s)), bodies);
         QCOMPARE(f->bootstraps(), bodies.isEmpty() ? 0 : 1);
         QCOMPARE(f->store->error(), std::nullopt);
         if (bodies.isEmpty())
@@ -235,38 +230,38 @@ private slots:
     void refusedMoveRollsBackAndReloads()
     {
         int patches = 0;
-        f->server.route("PATCH", "/api/brevant/tasks", [&](const RecordedRequest& r) {
-            return ++patches == 2 ? FakeService::errorReply(409, "Nope") : f->fake.handle(r);
+        f->server.route("PATCH", u"/api/brevant/tasks"_s, [&](const RecordedRequest& r) {
+            return ++patches == 2 ? FakeService::errorReply(409, u"Nope"_s) : f->fake.handle(r);
         });
         QList<QList<Task>> shown;
         connect(f->store.get(), &BoardStore::tasksChanged, this, [&] { shown.append(f->store->tasks()); });
         const QList<Task> snapshot = f->store->tasks();
 
-        awaitTask(f->store->moveTask(task("a2"), "A", QStringLiteral("a0")));
+        awaitTask(f->store->moveTask(task(u"a2"_s), u"A"_s, QStringLiteral("a0")));
         QCOMPARE(patches, 2);
-        QCOMPARE(f->store->error(), std::optional<QString>("Task reorder failed: Nope"));
+        QCOMPARE(f->store->error(), std::optional<QString>(u"Task reorder failed: Nope"_s));
         QCOMPARE(shown.size(), 3); // moved, restored, reloaded
         QCOMPARE(shown[1], snapshot);
-        QCOMPARE(f->fake.state.task("a2")->order, std::optional<double>(0));
-        QCOMPARE(f->fake.state.task("a1")->order, std::optional<double>(1));
+        QCOMPARE(f->fake.state.task(u"a2"_s)->order, std::optional<double>(0));
+        QCOMPARE(f->fake.state.task(u"a1"_s)->order, std::optional<double>(1));
         expectStoreEqualsService();
         QCOMPARE(f->store->pendingWrites(), 0);
     }
 
     void movesWaitForPendingWrites()
     {
-        const auto gate = f->hold("POST", "/api/brevant/labels");
-        auto write = f->store->createLabel("x", "#000000");
+        const auto gate = f->hold("POST", u"/api/brevant/labels"_s);
+        auto write = f->store->createLabel(u"x"_s, u"#000000"_s);
         const QList<Task> tasks = f->store->tasks();
         const QList<Column> columns = f->store->columns();
-        awaitTask(f->store->moveTask(task("a0"), "B", std::nullopt));
-        awaitTask(f->store->reorderColumn("A", "C", true));
+        awaitTask(f->store->moveTask(task(u"a0"_s), u"B"_s, std::nullopt));
+        awaitTask(f->store->reorderColumn(u"A"_s, u"C"_s, true));
         QCOMPARE(f->store->tasks(), tasks);
         QCOMPARE(f->store->columns(), columns);
         gate->open();
         awaitTask(std::move(write));
-        QCOMPARE(f->sent("PATCH", "/api/brevant/tasks").size(), 0);
-        QCOMPARE(f->sent("PUT", "/api/brevant/columns").size(), 0);
+        QCOMPARE(f->sent("PATCH", u"/api/brevant/tasks"_s).size(), 0);
+        QCOMPARE(f->sent("PUT", u"/api/brevant/columns"_s).size(), 0);
     }
 
     void columnReorderSendsEveryColumn_data()
@@ -277,11 +272,11 @@ private slots:
         QTest::addColumn<QStringList>("order"); // empty: nothing changes
         QTest::newRow("before an earlier column")
             << "R"
-            << "B" << false << QStringList{"A", "R", "B", "C", "M", "P"};
-        QTest::newRow("after a later column") << "A"
-                                              << "C" << true << QStringList{"B", "C", "A", "M", "P", "R"};
-        QTest::newRow("to the very end") << "A"
-                                         << "R" << true << QStringList{"B", "C", "M", "P", "R", "A"};
+            << "B" << false << QStringList{u"A"_s, u"R"_s, u"B"_s, u"C"_s, u"M"_s, u"P"_s};
+        QTest::newRow("after a later column")
+            << u"A"_s << "C" << true << QStringList{u"B"_s, u"C"_s, u"A"_s, u"M"_s, u"P"_s, u"R"_s};
+        QTest::newRow("to the very end")
+            << u"A"_s << "R" << true << QStringList{u"B"_s, u"C"_s, u"M"_s, u"P"_s, u"R"_s, u"A"_s};
         QTest::newRow("before its right neighbour") << "B"
                                                     << "C" << false << QStringList{};
         QTest::newRow("after its left neighbour") << "C"
@@ -300,7 +295,7 @@ private slots:
         QFETCH(bool, after);
         QFETCH(QStringList, order);
         const QList<Column> before = f->store->columns();
-        const auto gate = f->hold("PUT", "/api/brevant/columns");
+        const auto gate = f->hold("PUT", u"/api/brevant/columns"_s);
         auto reorder = f->store->reorderColumn(id, to, after);
         QCOMPARE(ids(f->store->columns()), order.isEmpty() ? ids(before) : order);
         gate->open();
@@ -309,7 +304,7 @@ private slots:
         QStringList expected;
         for (int i = 0; i < order.size(); ++i)
             expected.append(QStringLiteral(R"({"id":"%1","order":%2})").arg(order[i]).arg(i));
-        QCOMPARE(compact(f->bodies("PUT", "/api/brevant/columns")), expected);
+        QCOMPARE(compact(f->bodies("PUT", u"/api/brevant/columns"_s)), expected);
         QCOMPARE(f->bootstraps(), order.isEmpty() ? 0 : 1);
         if (order.isEmpty())
             QCOMPARE(f->store->columns(), before);
@@ -320,21 +315,21 @@ private slots:
     void refusedColumnReorderRollsBack()
     {
         int puts = 0;
-        f->server.route("PUT", "/api/brevant/columns", [&](const RecordedRequest& r) {
-            return ++puts == 3 ? FakeService::errorReply(500, "Storage full") : f->fake.handle(r);
+        f->server.route("PUT", u"/api/brevant/columns"_s, [&](const RecordedRequest& r) {
+            return ++puts == 3 ? FakeService::errorReply(500, u"Storage full"_s) : f->fake.handle(r);
         });
         const QList<Column> snapshot = f->store->columns();
         QList<QList<Column>> shown;
         connect(f->store.get(), &BoardStore::columnsChanged, this,
                 [&] { shown.append(f->store->columns()); });
-        awaitTask(f->store->reorderColumn("R", "A"));
+        awaitTask(f->store->reorderColumn(u"R"_s, u"A"_s));
         QCOMPARE(puts, 3);
         QCOMPARE(shown.size(), 3);
         QCOMPARE(shown[1], snapshot);
-        QCOMPARE(f->store->error(), std::optional<QString>("Column reorder failed: Storage full"));
+        QCOMPARE(f->store->error(), std::optional<QString>(u"Column reorder failed: Storage full"_s));
         // The two accepted updates stay on the service; the board shows them.
         QCOMPARE(ids(f->store->columns()), ids(f->serviceBoard().columns));
-        QCOMPARE(f->fake.state.column("R")->order, 0);
+        QCOMPARE(f->fake.state.column(u"R"_s)->order, 0);
     }
 };
 

@@ -7,6 +7,7 @@
 
 #include <QJsonArray>
 
+using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
 
 using Write = std::function<QCoro::Task<void>(BoardStore&)>;
@@ -24,10 +25,10 @@ class TestBoardStoreWrites : public QObject {
     // Seeds two columns, a label and a second member, and loads the board.
     void seed()
     {
-        todo = f->fake.addColumn(f->boardId, "To Do");
-        done = f->fake.addColumn(f->boardId, "Done");
-        labelId = f->fake.addLabel(f->boardId, "Bug", "#ff0000");
-        memberId = f->fake.addUser("Bo", "bo@example.org");
+        todo = f->fake.addColumn(f->boardId, u"To Do"_s);
+        done = f->fake.addColumn(f->boardId, u"Done"_s);
+        labelId = f->fake.addLabel(f->boardId, u"Bug"_s, u"#ff0000"_s);
+        memberId = f->fake.addUser(u"Bo"_s, u"bo@example.org"_s);
         f->fake.addMember(f->boardId, memberId);
         f->load();
         f->server.clearRequests();
@@ -47,39 +48,40 @@ private slots:
         QTest::addColumn<QJsonObject>("expected"); // beside title, boardId, columnId
 
         QTest::newRow("required only")
-            << BoardStore::NewTask{.title = "T"} << QJsonObject{{"isLocked", false}};
+            << BoardStore::NewTask{.title = u"T"_s} << QJsonObject{{u"isLocked"_s, false}};
         QTest::newRow("empty dates are sent, other empties are not")
-            << BoardStore::NewTask{.title = "T", .startDate = "", .endDate = ""}
-            << QJsonObject{{"isLocked", false}, {"startDate", ""}, {"endDate", ""}};
+            << BoardStore::NewTask{.title = u"T"_s, .startDate = u""_s, .endDate = u""_s}
+            << QJsonObject{{u"isLocked"_s, false}, {u"startDate"_s, u""_s}, {u"endDate"_s, u""_s}};
         ChecklistItem withId;
-        withId.id = "item-9";
-        withId.content = "Check";
+        withId.id = u"item-9"_s;
+        withId.content = u"Check"_s;
         withId.completed = true;
         ChecklistItem bare;
-        bare.text = "Old text";
-        QTest::newRow("everything")
-            << BoardStore::NewTask{.title = "T",
-                                   .description = "Body",
-                                   .labels = {"L"},
-                                   .assignees = {"A1", "A2"},
-                                   .reviewers = {"R"},
-                                   .prUrl = "https://github.com/o/r/pull/1",
-                                   .isLocked = true,
-                                   .startDate = "2026-01-02",
-                                   .endDate = "2026-01-03",
-                                   .checklist = {withId, bare}}
-            << QJsonObject{
-                   {"isLocked", true},
-                   {"description", "Body"},
-                   {"labels", QJsonArray{"L"}},
-                   {"assignees", QJsonArray{"A1", "A2"}},
-                   {"reviewers", QJsonArray{"R"}},
-                   {"prUrl", "https://github.com/o/r/pull/1"},
-                   {"startDate", "2026-01-02"},
-                   {"endDate", "2026-01-03"},
-                   {"checklist",
-                    QJsonArray{QJsonObject{{"id", "item-9"}, {"content", "Check"}, {"completed", true}},
-                               QJsonObject{{"content", "Old text"}, {"completed", false}}}}};
+        bare.text = u"Old text"_s;
+        QTest::newRow("everything") << BoardStore::NewTask{.title = u"T"_s,
+                                                           .description = u"Body"_s,
+                                                           .labels = {u"L"_s},
+                                                           .assignees = {u"A1"_s, u"A2"_s},
+                                                           .reviewers = {u"R"_s},
+                                                           .prUrl = u"https://github.com/o/r/pull/1"_s,
+                                                           .isLocked = true,
+                                                           .startDate = u"2026-01-02"_s,
+                                                           .endDate = u"2026-01-03"_s,
+                                                           .checklist = {withId, bare}}
+                                    << QJsonObject{{u"isLocked"_s, true},
+                                                   {u"description"_s, u"Body"_s},
+                                                   {u"labels"_s, QJsonArray{u"L"_s}},
+                                                   {u"assignees"_s, QJsonArray{u"A1"_s, u"A2"_s}},
+                                                   {u"reviewers"_s, QJsonArray{u"R"_s}},
+                                                   {u"prUrl"_s, u"https://github.com/o/r/pull/1"_s},
+                                                   {u"startDate"_s, u"2026-01-02"_s},
+                                                   {u"endDate"_s, u"2026-01-03"_s},
+                                                   {u"checklist"_s,
+                                                    QJsonArray{QJsonObject{{u"id"_s, u"item-9"_s},
+                                                                           {u"content"_s, u"Check"_s},
+                                                                           {u"completed"_s, true}},
+                                                               QJsonObject{{u"content"_s, u"Old text"_s},
+                                                                           {u"completed"_s, false}}}}};
     }
     void createTaskSendsTheGivenFields()
     {
@@ -89,13 +91,13 @@ private slots:
         // Ids the service knows, so that it accepts the task.
         const auto known = [&](QStringList ids) {
             for (QString& id : ids)
-                id = id == "L" ? labelId : (id == "R" || id == "A2") ? memberId : f->userId;
+                id = id == u"L"_s ? labelId : (id == u"R"_s || id == u"A2"_s) ? memberId : f->userId;
             return ids;
         };
         task.labels = known(task.labels);
         task.assignees = known(task.assignees);
         task.reviewers = known(task.reviewers);
-        for (const char* key : {"labels", "assignees", "reviewers"}) {
+        for (const QString& key : {u"labels"_s, u"assignees"_s, u"reviewers"_s}) {
             if (expected.contains(key)) {
                 QStringList list;
                 for (const QJsonValue& v : expected.value(key).toArray())
@@ -103,35 +105,36 @@ private slots:
                 expected.insert(key, QJsonArray::fromStringList(known(list)));
             }
         }
-        expected.insert("title", "T");
-        expected.insert("boardId", f->boardId);
-        expected.insert("columnId", todo);
+        expected.insert(u"title"_s, u"T"_s);
+        expected.insert(u"boardId"_s, f->boardId);
+        expected.insert(u"columnId"_s, todo);
 
         const QString id = awaitTask(f->store->createTask(task));
-        QCOMPARE(f->bodies("POST", "/api/brevant/tasks"), QList<QJsonObject>{expected});
+        QCOMPARE(f->bodies("POST", u"/api/brevant/tasks"_s), QList<QJsonObject>{expected});
         QCOMPARE(f->store->tasks().size(), 1);
         QCOMPARE(f->store->tasks().first().id, id);
     }
 
     void createTaskUploadsFilesOneAfterAnother()
     {
-        const PendingUpload first = PendingUpload::make("notes.txt", "text/plain", "hello");
-        const PendingUpload second = PendingUpload::make("shot.png", "image/png", QByteArray("\x89PNG\0", 5));
+        const PendingUpload first = PendingUpload::make(u"notes.txt"_s, u"text/plain"_s, "hello");
+        const PendingUpload second =
+            PendingUpload::make(u"shot.png"_s, u"image/png"_s, QByteArray("\x89PNG\0", 5));
         const QString id =
-            awaitTask(f->store->createTask({.title = "T", .columnId = todo, .files = {first, second}}));
+            awaitTask(f->store->createTask({.title = u"T"_s, .columnId = todo, .files = {first, second}}));
 
-        const QString attachments = "/api/brevant/tasks/" + id + "/attachments";
-        QCOMPARE(f->log(),
-                 QStringList({"POST /api/brevant/tasks", "POST " + attachments, "POST " + attachments,
-                              "GET " + f->bootstrapPath(), "GET " + f->membersPath()}));
+        const QString attachments = u"/api/brevant/tasks/"_s + id + u"/attachments"_s;
+        QCOMPARE(f->log(), QStringList({u"POST /api/brevant/tasks"_s, u"POST "_s + attachments,
+                                        u"POST "_s + attachments, u"GET "_s + f->bootstrapPath(),
+                                        u"GET "_s + f->membersPath()}));
         const QList<RecordedRequest> uploads = f->sent("POST", attachments);
         for (int i = 0; i < 2; ++i) {
             const PendingUpload& file = i == 0 ? first : second;
             const auto body = MultipartBody::parse(uploads[i].header("Content-Type"), uploads[i].body);
-            QVERIFY(body && body->part("file"));
-            QCOMPARE(body->part("file")->filename, std::optional<QString>(file.name));
-            QCOMPARE(body->part("file")->contentType, file.mimeType.toUtf8());
-            QCOMPARE(body->part("file")->data, file.data);
+            QVERIFY(body && body->part(u"file"_s));
+            QCOMPARE(body->part(u"file"_s)->filename, std::optional<QString>(file.name));
+            QCOMPARE(body->part(u"file"_s)->contentType, file.mimeType.toUtf8());
+            QCOMPARE(body->part(u"file"_s)->data, file.data);
         }
         QCOMPARE(f->store->tasks().first().attachments->size(), 2);
     }
@@ -140,14 +143,14 @@ private slots:
     // file, and the board shows it, so a retry cannot create it twice.
     void failedUploadStopsTheRestAndReportsTheTask()
     {
-        const PendingUpload first = PendingUpload::make("a.txt", "text/plain", "a");
-        const PendingUpload second = PendingUpload::make("b.txt", "text/plain", "b");
-        f->server.routePrefix("POST", "/api/brevant/tasks/", [](const RecordedRequest&) {
-            return FakeService::errorReply(413, "File too large");
+        const PendingUpload first = PendingUpload::make(u"a.txt"_s, u"text/plain"_s, "a");
+        const PendingUpload second = PendingUpload::make(u"b.txt"_s, u"text/plain"_s, "b");
+        f->server.routePrefix("POST", u"/api/brevant/tasks/"_s, [](const RecordedRequest&) {
+            return FakeService::errorReply(413, u"File too large"_s);
         });
         QString taskId;
         try {
-            awaitTask(f->store->createTask({.title = "T", .columnId = todo, .files = {first, second}}));
+            awaitTask(f->store->createTask({.title = u"T"_s, .columnId = todo, .files = {first, second}}));
             QFAIL("the creation should fail");
         } catch (const TaskAttachmentUploadError& error) {
             QCOMPARE(error.description(), QStringLiteral("File too large"));
@@ -155,7 +158,7 @@ private slots:
             QCOMPARE(error.uploadedCount(), 0);
             taskId = error.taskId();
         }
-        QCOMPARE(f->sent("POST", "/api/brevant/tasks/" + taskId + "/attachments").size(), 1);
+        QCOMPARE(f->sent("POST", u"/api/brevant/tasks/"_s + taskId + u"/attachments"_s).size(), 1);
         QCOMPARE(f->store->pendingWrites(), 0);
         QCOMPARE(f->store->tasks().size(), 1);
         QCOMPARE(f->store->tasks().first().id, taskId);
@@ -164,11 +167,11 @@ private slots:
 
     void failedCreationUploadsNothingAndDoesNotReload()
     {
-        f->server.route("POST", "/api/brevant/tasks", ScriptedReply::json(R"({"ok":true})"));
+        f->server.route("POST", u"/api/brevant/tasks"_s, ScriptedReply::json(R"({"ok":true})"));
         const APIError error = errorOf(f->store->createTask(
-            {.title = "T", .columnId = todo, .files = {PendingUpload::make("a", "b", "c")}}));
+            {.title = u"T"_s, .columnId = todo, .files = {PendingUpload::make(u"a"_s, u"b"_s, "c")}}));
         QCOMPARE(error.kind(), APIError::Kind::decoding);
-        QCOMPARE(f->log(), QStringList{"POST /api/brevant/tasks"});
+        QCOMPARE(f->log(), QStringList{u"POST /api/brevant/tasks"_s});
         QCOMPARE(f->store->pendingWrites(), 0);
     }
 
@@ -185,19 +188,19 @@ private slots:
         QFETCH(bool, secondFails);
         const auto firstGate = std::make_shared<ReplyGate>();
         const auto secondGate = std::make_shared<ReplyGate>();
-        f->server.route("POST", "/api/brevant/labels", [&](const RecordedRequest& r) {
+        f->server.route("POST", u"/api/brevant/labels"_s, [&](const RecordedRequest& r) {
             ScriptedReply reply = f->fake.handle(r);
             reply.gate = firstGate;
             return reply;
         });
-        f->server.route("POST", "/api/brevant/columns", [&](const RecordedRequest& r) {
+        f->server.route("POST", u"/api/brevant/columns"_s, [&](const RecordedRequest& r) {
             ScriptedReply reply =
-                secondFails ? FakeService::errorReply(403, "Owners only") : f->fake.handle(r);
+                secondFails ? FakeService::errorReply(403, u"Owners only"_s) : f->fake.handle(r);
             reply.gate = secondGate;
             return reply;
         });
-        auto first = f->store->createLabel("Ops", "#00ff00");
-        auto second = f->store->createColumn("Later", "blue", "");
+        auto first = f->store->createLabel(u"Ops"_s, u"#00ff00"_s);
+        auto second = f->store->createColumn(u"Later"_s, u"blue"_s, u""_s);
         QCOMPARE(f->store->pendingWrites(), 2);
         QVERIFY(f->server.waitForRequests(2));
 
@@ -221,42 +224,44 @@ private slots:
     {
         QTest::addColumn<QJsonObject>("fields");
         QTest::newRow("nothing") << QJsonObject{};
-        QTest::newRow("a given id is replaced") << QJsonObject{{"id", "other"}, {"title", "New"}};
-        QTest::newRow("cleared fields stay null") << QJsonObject{
-            {"description", QJsonValue::Null}, {"startDate", QJsonValue::Null}, {"status", "blocked"}};
+        QTest::newRow("a given id is replaced") << QJsonObject{{u"id"_s, u"other"_s}, {u"title"_s, u"New"_s}};
+        QTest::newRow("cleared fields stay null") << QJsonObject{{u"description"_s, QJsonValue::Null},
+                                                                 {u"startDate"_s, QJsonValue::Null},
+                                                                 {u"status"_s, u"blocked"_s}};
     }
     void updateTaskSendsTheFieldsWithTheId()
     {
         QFETCH(QJsonObject, fields);
-        const QString id = f->fake.addTask(f->boardId, todo, "Old");
-        f->fake.state.task(id)->description = "text";
+        const QString id = f->fake.addTask(f->boardId, todo, u"Old"_s);
+        f->fake.state.task(id)->description = u"text"_s;
         awaitTask(f->store->updateTask(id, fields));
-        fields.insert("id", id);
-        QCOMPARE(f->bodies("PATCH", "/api/brevant/tasks"), QList<QJsonObject>{fields});
+        fields.insert(u"id"_s, id);
+        QCOMPARE(f->bodies("PATCH", u"/api/brevant/tasks"_s), QList<QJsonObject>{fields});
         QCOMPARE(f->bootstraps(), 1);
         const Task& task = f->store->tasks().first();
-        if (fields.contains("description"))
+        if (fields.contains(u"description"_s))
             QCOMPARE(task.description, std::nullopt);
         else
-            QCOMPARE(task.description, std::optional<QString>("text"));
+            QCOMPARE(task.description, std::optional<QString>(u"text"_s));
     }
 
     void failedUpdateIsPassedOnWithoutReload()
     {
-        const QString id = f->fake.addTask(f->boardId, todo, "Old");
+        const QString id = f->fake.addTask(f->boardId, todo, u"Old"_s);
         f->store->setError(QStringLiteral("earlier"));
-        const APIError error = errorOf(f->store->updateTask("missing-" + id, QJsonObject{{"title", "x"}}));
+        const APIError error =
+            errorOf(f->store->updateTask(u"missing-"_s + id, QJsonObject{{u"title"_s, u"x"_s}}));
         QCOMPARE(error.kind(), APIError::Kind::server);
         QCOMPARE(f->bootstraps(), 0);
         QCOMPARE(f->store->pendingWrites(), 0);
-        QCOMPARE(f->store->error(), std::optional<QString>("earlier"));
+        QCOMPARE(f->store->error(), std::optional<QString>(u"earlier"_s));
     }
 
     void deletedTaskLeavesOnlyWithTheReload()
     {
-        const QString id = f->fake.addTask(f->boardId, todo, "Doomed");
+        const QString id = f->fake.addTask(f->boardId, todo, u"Doomed"_s);
         f->load();
-        const auto gate = f->hold("DELETE", "/api/brevant/tasks");
+        const auto gate = f->hold("DELETE", u"/api/brevant/tasks"_s);
         auto deletion = f->store->deleteTask(id);
         QVERIFY(f->server.waitForRequests(int(f->server.requests().size())));
         QVERIFY(f->settle());
@@ -264,8 +269,8 @@ private slots:
         gate->open();
         awaitTask(std::move(deletion));
         QVERIFY(f->store->tasks().isEmpty());
-        const RecordedRequest request = f->sent("DELETE", "/api/brevant/tasks").first();
-        QCOMPARE(request.queryValue("id"), id);
+        const RecordedRequest request = f->sent("DELETE", u"/api/brevant/tasks"_s).first();
+        QCOMPARE(request.queryValue(u"id"_s), id);
         QVERIFY(request.body.isEmpty());
     }
 
@@ -275,17 +280,19 @@ private slots:
         QTest::addColumn<QByteArray>("reply");
         QTest::addColumn<QStringList>("stored"); // empty with failure
         QTest::addColumn<bool>("fails");
-        QTest::newRow("another order") << QStringList{"a", "b"} << QByteArray(R"({"reviewers":["b","a"]})")
-                                       << QStringList{"b", "a"} << false;
-        QTest::newRow("repeats") << QStringList{"a", "a", "b"}
+        QTest::newRow("another order")
+            << QStringList{u"a"_s, u"b"_s} << QByteArray(R"({"reviewers":["b","a"]})")
+            << QStringList{u"b"_s, u"a"_s} << false;
+        QTest::newRow("repeats") << QStringList{u"a"_s, u"a"_s, u"b"_s}
                                  << QByteArray(R"({"id":"x","reviewers":["b","a","b"]})")
-                                 << QStringList{"b", "a", "b"} << false;
+                                 << QStringList{u"b"_s, u"a"_s, u"b"_s} << false;
         QTest::newRow("empty") << QStringList{} << QByteArray(R"({"reviewers":[]})") << QStringList{}
                                << false;
-        QTest::newRow("missing") << QStringList{"a"} << QByteArray(R"({"id":"x"})") << QStringList{} << true;
-        QTest::newRow("null") << QStringList{"a"} << QByteArray(R"({"reviewers":null})") << QStringList{}
+        QTest::newRow("missing") << QStringList{u"a"_s} << QByteArray(R"({"id":"x"})") << QStringList{}
+                                 << true;
+        QTest::newRow("null") << QStringList{u"a"_s} << QByteArray(R"({"reviewers":null})") << QStringList{}
                               << true;
-        QTest::newRow("another set") << QStringList{"a", "b"} << QByteArray(R"({"reviewers":["a"]})")
+        QTest::newRow("another set") << QStringList{u"a"_s, u"b"_s} << QByteArray(R"({"reviewers":["a"]})")
                                      << QStringList{} << true;
     }
     void reviewerSaveChecksTheEcho()
@@ -294,10 +301,10 @@ private slots:
         QFETCH(QByteArray, reply);
         QFETCH(QStringList, stored);
         QFETCH(bool, fails);
-        const QString id = f->fake.addTask(f->boardId, todo, "Review me");
+        const QString id = f->fake.addTask(f->boardId, todo, u"Review me"_s);
         f->load();
         f->server.clearRequests();
-        f->server.route("PATCH", "/api/brevant/tasks", ScriptedReply::json(reply));
+        f->server.route("PATCH", u"/api/brevant/tasks"_s, ScriptedReply::json(reply));
 
         if (fails) {
             const APIError error = errorOf(f->store->updateReviewers(id, requested));
@@ -316,18 +323,18 @@ private slots:
             // The service (scripted here) kept none: the reply's list is patched in after the reload.
             QCOMPARE(f->store->tasks().first().reviewers, std::optional<QStringList>(stored));
         }
-        const QJsonObject sent{{"id", id}, {"reviewers", QJsonArray::fromStringList(requested)}};
-        QCOMPARE(f->bodies("PATCH", "/api/brevant/tasks"), QList<QJsonObject>{sent});
+        const QJsonObject sent{{u"id"_s, id}, {u"reviewers"_s, QJsonArray::fromStringList(requested)}};
+        QCOMPARE(f->bodies("PATCH", u"/api/brevant/tasks"_s), QList<QJsonObject>{sent});
         QCOMPARE(f->store->pendingWrites(), 0);
     }
 
     void reviewerSaveDuringAnotherWrite()
     {
-        const QString id = f->fake.addTask(f->boardId, todo, "Review me");
+        const QString id = f->fake.addTask(f->boardId, todo, u"Review me"_s);
         f->load();
         f->server.clearRequests();
-        const auto gate = f->hold("POST", "/api/brevant/labels");
-        auto other = f->store->createLabel("Other", "#000000");
+        const auto gate = f->hold("POST", u"/api/brevant/labels"_s);
+        auto other = f->store->createLabel(u"Other"_s, u"#000000"_s);
         awaitTask(f->store->updateReviewers(id, {memberId}));
         QCOMPARE(f->bootstraps(), 0);
         QCOMPARE(f->store->tasks().first().reviewers, std::optional<QStringList>(QStringList{memberId}));
@@ -344,42 +351,51 @@ private slots:
         QTest::addColumn<QString>("query"); // "name=value" or empty
 
         QTest::newRow("invite") << Write([](BoardStore& s) {
-            return s.inviteMember("cy@example.org", "member");
-        }) << QByteArray("POST") << "{members}"
-                                << QJsonObject{{"email", "cy@example.org"}, {"role", "member"}} << QString();
-        QTest::newRow("role") << Write(
-                                     [this](BoardStore& s) { return s.updateMemberRole(memberId, "owner"); })
-                              << QByteArray("PUT") << "{members}"
-                              << QJsonObject{{"userId", "{member}"}, {"role", "owner"}} << QString();
+            return s.inviteMember(u"cy@example.org"_s, u"member"_s);
+        }) << QByteArray("POST") << u"{members}"_s
+                                << QJsonObject{{u"email"_s, u"cy@example.org"_s}, {u"role"_s, u"member"_s}}
+                                << QString();
+        QTest::newRow("role") << Write([this](BoardStore& s) {
+            return s.updateMemberRole(memberId, u"owner"_s);
+        }) << QByteArray("PUT")
+                              << u"{members}"_s
+                              << QJsonObject{{u"userId"_s, u"{member}"_s}, {u"role"_s, u"owner"_s}}
+                              << QString();
         QTest::newRow("remove") << Write([this](BoardStore& s) { return s.removeMember(memberId); })
                                 << QByteArray("DELETE") << "{members}" << QJsonObject{} << "userId={member}";
         QTest::newRow("column, normal")
-            << Write([](BoardStore& s) { return s.createColumn("Ideas", "amber", ""); }) << QByteArray("POST")
-            << "/api/brevant/columns"
-            << QJsonObject{{"boardId", "{board}"}, {"name", "Ideas"}, {"color", "amber"}} << QString();
-        QTest::newRow("column, typed")
-            << Write([](BoardStore& s) { return s.createColumn("PRs", "blue", "pull_request"); })
-            << QByteArray("POST") << "/api/brevant/columns"
-            << QJsonObject{{"boardId", "{board}"},
-                           {"name", "PRs"},
-                           {"color", "blue"},
-                           {"columnType", "pull_request"}}
+            << Write([](BoardStore& s) { return s.createColumn(u"Ideas"_s, u"amber"_s, u""_s); })
+            << QByteArray("POST") << u"/api/brevant/columns"_s
+            << QJsonObject{{u"boardId"_s, u"{board}"_s}, {u"name"_s, u"Ideas"_s}, {u"color"_s, u"amber"_s}}
             << QString();
-        QTest::newRow("column update")
-            << Write([this](BoardStore& s) {
-                   return s.updateColumn(
-                       todo, QJsonObject{{"id", "x"}, {"name", "Next"}, {"columnType", QJsonValue::Null}});
-               })
-            << QByteArray("PUT") << "/api/brevant/columns"
-            << QJsonObject{{"id", "{todo}"}, {"name", "Next"}, {"columnType", QJsonValue::Null}} << QString();
-        QTest::newRow("label") << Write([](BoardStore& s) { return s.createLabel("Ops", "#00ff00"); })
-                               << QByteArray("POST") << "/api/brevant/labels"
-                               << QJsonObject{{"boardId", "{board}"}, {"name", "Ops"}, {"color", "#00ff00"}}
+        QTest::newRow("column, typed")
+            << Write([](BoardStore& s) { return s.createColumn(u"PRs"_s, u"blue"_s, u"pull_request"_s); })
+            << QByteArray("POST") << u"/api/brevant/columns"_s
+            << QJsonObject{{u"boardId"_s, u"{board}"_s},
+                           {u"name"_s, u"PRs"_s},
+                           {u"color"_s, u"blue"_s},
+                           {u"columnType"_s, u"pull_request"_s}}
+            << QString();
+        QTest::newRow("column update") << Write([this](BoardStore& s) {
+            return s.updateColumn(
+                todo,
+                QJsonObject{{u"id"_s, u"x"_s}, {u"name"_s, u"Next"_s}, {u"columnType"_s, QJsonValue::Null}});
+        }) << QByteArray("PUT") << u"/api/brevant/columns"_s
+                                       << QJsonObject{{u"id"_s, u"{todo}"_s},
+                                                      {u"name"_s, u"Next"_s},
+                                                      {u"columnType"_s, QJsonValue::Null}}
+                                       << QString();
+        QTest::newRow("label") << Write([](BoardStore& s) { return s.createLabel(u"Ops"_s, u"#00ff00"_s); })
+                               << QByteArray("POST") << u"/api/brevant/labels"_s
+                               << QJsonObject{{u"boardId"_s, u"{board}"_s},
+                                              {u"name"_s, u"Ops"_s},
+                                              {u"color"_s, u"#00ff00"_s}}
                                << QString();
         QTest::newRow("label update")
-            << Write([this](BoardStore& s) { return s.updateLabel(labelId, "Bugs", "#0000ff"); })
-            << QByteArray("PUT") << "/api/brevant/labels"
-            << QJsonObject{{"id", "{label}"}, {"name", "Bugs"}, {"color", "#0000ff"}} << QString();
+            << Write([this](BoardStore& s) { return s.updateLabel(labelId, u"Bugs"_s, u"#0000ff"_s); })
+            << QByteArray("PUT") << u"/api/brevant/labels"_s
+            << QJsonObject{{u"id"_s, u"{label}"_s}, {u"name"_s, u"Bugs"_s}, {u"color"_s, u"#0000ff"_s}}
+            << QString();
         QTest::newRow("label deletion")
             << Write([this](BoardStore& s) { return s.deleteLabel(labelId); }) << QByteArray("DELETE")
             << "/api/brevant/labels" << QJsonObject{} << "id={label}";
@@ -392,26 +408,26 @@ private slots:
         QFETCH(QJsonObject, body);
         QFETCH(QString, query);
         const auto resolve = [&](QString text) {
-            return text.replace("{member}", memberId)
-                .replace("{board}", f->boardId)
-                .replace("{todo}", todo)
-                .replace("{label}", labelId);
+            return text.replace(u"{member}"_s, memberId)
+                .replace(u"{board}"_s, f->boardId)
+                .replace(u"{todo}"_s, todo)
+                .replace(u"{label}"_s, labelId);
         };
         for (auto it = body.begin(); it != body.end(); ++it)
             if (it.value().isString())
                 it.value() = resolve(it.value().toString());
-        path = path == "{members}" ? f->membersPath() : path;
+        path = path == u"{members}"_s ? f->membersPath() : path;
 
         awaitTask(write(*f->store));
-        QCOMPARE(f->log(), QStringList({QString::fromLatin1(method) + " " + path, "GET " + f->bootstrapPath(),
-                                        "GET " + f->membersPath()}));
+        QCOMPARE(f->log(), QStringList({QString::fromLatin1(method) + u" "_s + path,
+                                        u"GET "_s + f->bootstrapPath(), u"GET "_s + f->membersPath()}));
         const RecordedRequest request = f->server.requests().first();
         if (query.isEmpty()) {
             QCOMPARE(f->body(request), body);
             QVERIFY(request.rawQuery.isEmpty());
         } else {
             QVERIFY(request.body.isEmpty());
-            const QStringList pair = resolve(query).split('=');
+            const QStringList pair = resolve(query).split(u'=');
             QCOMPARE(request.queryValue(pair[0]), pair[1]);
         }
     }
@@ -443,8 +459,8 @@ private slots:
         f->load();
         f->server.clearRequests();
         int patches = 0;
-        f->server.route("PATCH", "/api/brevant/tasks", [&](const RecordedRequest& r) {
-            return ++patches == refused ? FakeService::errorReply(500, "Move refused") : f->fake.handle(r);
+        f->server.route("PATCH", u"/api/brevant/tasks"_s, [&](const RecordedRequest& r) {
+            return ++patches == refused ? FakeService::errorReply(500, u"Move refused"_s) : f->fake.handle(r);
         });
 
         auto deletion = f->store->deleteColumn(todo, target ? std::optional<QString>(done) : std::nullopt);
@@ -456,19 +472,19 @@ private slots:
         QStringList expected;
         const int moves = refused ? refused : (target ? tasks : 0);
         for (int i = 0; i < moves; ++i)
-            expected.append("PATCH /api/brevant/tasks");
+            expected.append(u"PATCH /api/brevant/tasks"_s);
         // The board is read again right before the deletion.
         if (!refused)
-            expected << "GET " + f->bootstrapPath() << "DELETE /api/brevant/columns";
+            expected << u"GET "_s + f->bootstrapPath() << u"DELETE /api/brevant/columns"_s;
         // A failure after an accepted request reloads, so the board shows what moved.
         if (!refused || refused > 1)
-            expected << "GET " + f->bootstrapPath() << "GET " + f->membersPath();
+            expected << u"GET "_s + f->bootstrapPath() << u"GET "_s + f->membersPath();
         QCOMPARE(f->log(), expected);
-        const QList<QJsonObject> bodies = f->bodies("PATCH", "/api/brevant/tasks");
+        const QList<QJsonObject> bodies = f->bodies("PATCH", u"/api/brevant/tasks"_s);
         for (int i = 0; i < bodies.size(); ++i)
-            QCOMPARE(bodies[i], QJsonObject({{"id", displayOrder[i]}, {"columnId", done}}));
+            QCOMPARE(bodies[i], QJsonObject({{u"id"_s, displayOrder[i]}, {u"columnId"_s, done}}));
         if (!refused)
-            QCOMPARE(f->sent("DELETE", "/api/brevant/columns").first().queryValue("id"), todo);
+            QCOMPARE(f->sent("DELETE", u"/api/brevant/columns"_s).first().queryValue(u"id"_s), todo);
         if (refused > 1) {
             QCOMPARE(f->store->tasks(done).size(), refused - 1);
             QCOMPARE(f->store->columns().size(), 2);
@@ -502,9 +518,9 @@ private slots:
         f->load();
         f->server.clearRequests();
         QString teammates;
-        const auto teammateAdds = [&] { teammates = f->fake.addTask(f->boardId, todo, "Teammate's"); };
+        const auto teammateAdds = [&] { teammates = f->fake.addTask(f->boardId, todo, u"Teammate's"_s); };
         if (duringMoves) {
-            f->server.route("PATCH", "/api/brevant/tasks", [&](const RecordedRequest& r) {
+            f->server.route("PATCH", u"/api/brevant/tasks"_s, [&](const RecordedRequest& r) {
                 ScriptedReply reply = f->fake.handle(r);
                 if (teammates.isEmpty())
                     teammateAdds();
@@ -515,12 +531,12 @@ private slots:
         }
         int loads = 0;
         f->server.route("GET", f->bootstrapPath(), [&](const RecordedRequest& r) {
-            return ++loads > 1 && reloadFails ? FakeService::errorReply(503, "Down") : f->fake.handle(r);
+            return ++loads > 1 && reloadFails ? FakeService::errorReply(503, u"Down"_s) : f->fake.handle(r);
         });
 
         QVERIFY(
             !awaitTask(f->store->deleteColumn(todo, target ? std::optional<QString>(done) : std::nullopt)));
-        QVERIFY(f->sent("DELETE", "/api/brevant/columns").isEmpty());
+        QVERIFY(f->sent("DELETE", u"/api/brevant/columns"_s).isEmpty());
         QVERIFY(f->fake.state.column(todo));
         QVERIFY(f->fake.state.task(teammates));
         QStringList inTodo;
@@ -548,10 +564,10 @@ private slots:
         QFETCH(qint64, sent);
         QFETCH(bool, known);
         const QString id = known ? todo : QStringLiteral("elsewhere");
-        f->server.route("PUT", "/api/brevant/columns", ScriptedReply::json(R"({"ok":true})"));
+        f->server.route("PUT", u"/api/brevant/columns"_s, ScriptedReply::json(R"({"ok":true})"));
         const QList<Column> before = f->store->columns();
         awaitTask(f->store->saveColumnWidth(id, width));
-        const RecordedRequest request = f->sent("PUT", "/api/brevant/columns").first();
+        const RecordedRequest request = f->sent("PUT", u"/api/brevant/columns"_s).first();
         QCOMPARE(request.body,
                  QByteArray(R"({"id":")" + id.toUtf8() + R"(","width":)" + QByteArray::number(sent) + "}"));
         QCOMPARE(f->bootstraps(), 0);
@@ -565,11 +581,11 @@ private slots:
     void refusedColumnWidthShowsAfterTheReload()
     {
         f->fake.state.column(todo)->width = 280;
-        f->server.route("PUT", "/api/brevant/columns", FakeService::errorReply(403, "Owners only"));
+        f->server.route("PUT", u"/api/brevant/columns"_s, FakeService::errorReply(403, u"Owners only"_s));
         awaitTask(f->store->saveColumnWidth(todo, 500));
         QCOMPARE(f->bootstraps(), 1);
         QCOMPARE(f->store->columns().first().width, std::optional<double>(280));
-        QCOMPARE(f->store->error(), std::optional<QString>("Column width wasn't saved: Owners only"));
+        QCOMPARE(f->store->error(), std::optional<QString>(u"Column width wasn't saved: Owners only"_s));
     }
 
     void roleLookup_data()
@@ -577,11 +593,12 @@ private slots:
         QTest::addColumn<std::optional<QString>>("user");
         QTest::addColumn<std::optional<QString>>("role");
         QTest::newRow("no user") << std::optional<QString>() << std::optional<QString>();
-        QTest::newRow("owner") << std::optional<QString>("{owner}") << std::optional<QString>("owner");
-        QTest::newRow("member") << std::optional<QString>("{member}") << std::optional<QString>("member");
-        QTest::newRow("stranger") << std::optional<QString>("nobody") << std::optional<QString>();
+        QTest::newRow("owner") << std::optional<QString>(u"{owner}"_s) << std::optional<QString>(u"owner"_s);
+        QTest::newRow("member") << std::optional<QString>(u"{member}"_s)
+                                << std::optional<QString>(u"member"_s);
+        QTest::newRow("stranger") << std::optional<QString>(u"nobody"_s) << std::optional<QString>();
         QTest::newRow("member without a role")
-            << std::optional<QString>("norole") << std::optional<QString>();
+            << std::optional<QString>(u"norole"_s) << std::optional<QString>();
     }
     void roleLookup()
     {
@@ -594,7 +611,7 @@ private slots:
                                                 .toUtf8()));
         f->load();
         if (user)
-            user = user->replace("{owner}", f->userId).replace("{member}", memberId);
+            user = user->replace(u"{owner}"_s, f->userId).replace(u"{member}"_s, memberId);
         QCOMPARE(f->store->role(user), role);
     }
 };

@@ -8,6 +8,7 @@
 #include <QMimeData>
 #include <QSignalSpy>
 
+using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
 
 class TestColumnTasks : public QObject {
@@ -41,15 +42,15 @@ private slots:
     void init()
     {
         f = std::make_unique<BoardFixture>();
-        f->addColumn("A", "Backlog");
-        f->addColumn("B", "Doing");
-        f->addColumn("PR", "Review", QStringLiteral("pull_request"));
-        f->addColumn("M", "Merged", QStringLiteral("pr_merged"));
-        addTask("a0", "A", 0, "pending");
-        addTask("a1", "A", 1, "in_progress");
-        addTask("a2", "A", 2, "blocked", QStringLiteral("https://github.com/o/r/pull/9"));
-        addTask("a3", "A", 3, "pending");
-        addTask("b0", "B", 0);
+        f->addColumn(u"A"_s, u"Backlog"_s);
+        f->addColumn(u"B"_s, u"Doing"_s);
+        f->addColumn(u"PR"_s, u"Review"_s, QStringLiteral("pull_request"));
+        f->addColumn(u"M"_s, u"Merged"_s, QStringLiteral("pr_merged"));
+        addTask(u"a0"_s, u"A"_s, 0, u"pending"_s);
+        addTask(u"a1"_s, u"A"_s, 1, u"in_progress"_s);
+        addTask(u"a2"_s, u"A"_s, 2, u"blocked"_s, QStringLiteral("https://github.com/o/r/pull/9"));
+        addTask(u"a3"_s, u"A"_s, 3, u"pending"_s);
+        addTask(u"b0"_s, u"B"_s, 0);
         f->load();
     }
     void cleanup() { f.reset(); }
@@ -59,21 +60,21 @@ private slots:
     void visibleListAndHeadings()
     {
         BoardFilters filters;
-        ColumnTasks plain = ColumnTasks::build(*f->store, "A", filters, TaskGrouping::none);
-        QCOMPARE(ids(plain.tasks), (QStringList{"a0", "a1", "a2", "a3"}));
-        QVERIFY(!plain.startsGroup("a0"));
+        ColumnTasks plain = ColumnTasks::build(*f->store, u"A"_s, filters, TaskGrouping::none);
+        QCOMPARE(ids(plain.tasks), (QStringList{u"a0"_s, u"a1"_s, u"a2"_s, u"a3"_s}));
+        QVERIFY(!plain.startsGroup(u"a0"_s));
 
         filters.search = QStringLiteral("a");
-        ColumnTasks grouped = ColumnTasks::build(*f->store, "A", filters, TaskGrouping::status);
-        QCOMPARE(ids(grouped.tasks), (QStringList{"a2", "a1", "a0", "a3"}));
+        ColumnTasks grouped = ColumnTasks::build(*f->store, u"A"_s, filters, TaskGrouping::status);
+        QCOMPARE(ids(grouped.tasks), (QStringList{u"a2"_s, u"a1"_s, u"a0"_s, u"a3"_s}));
         QCOMPARE(grouped.headings,
-                 (QList<std::optional<QString>>{"Blocked", "In Progress", "Pending", std::nullopt}));
-        QCOMPARE(grouped.nextVisibleId("a0"), std::optional<QString>("a3"));
-        QCOMPARE(grouped.nextVisibleId("a3"), std::nullopt);
+                 (QList<std::optional<QString>>{u"Blocked"_s, u"In Progress"_s, u"Pending"_s, std::nullopt}));
+        QCOMPARE(grouped.nextVisibleId(u"a0"_s), std::optional<QString>(u"a3"_s));
+        QCOMPARE(grouped.nextVisibleId(u"a3"_s), std::nullopt);
 
         filters.search = QStringLiteral("a1");
-        QCOMPARE(ids(ColumnTasks::build(*f->store, "A", filters, TaskGrouping::none).tasks),
-                 QStringList{"a1"});
+        QCOMPARE(ids(ColumnTasks::build(*f->store, u"A"_s, filters, TaskGrouping::none).tasks),
+                 QStringList{u"a1"_s});
     }
 
     // Where a dropped task lands, by the card's half it was dropped on and
@@ -84,18 +85,16 @@ private slots:
         QTest::addColumn<QString>("column");
         QTest::addColumn<std::optional<QString>>("before");
         QTest::addColumn<QStringList>("expected");
-        QTest::newRow("upper half of a1")
-            << "b0"
-            << "A" << std::optional<QString>("a1") << QStringList{"a0", "b0", "a1", "a2", "a3"};
+        QTest::newRow("upper half of a1") << u"b0"_s << u"A"_s << std::optional<QString>(u"a1"_s)
+                                          << QStringList{u"a0"_s, u"b0"_s, u"a1"_s, u"a2"_s, u"a3"_s};
         QTest::newRow("end of column (gap, header, last card)")
-            << "b0"
-            << "A" << std::optional<QString>() << QStringList{"a0", "a1", "a2", "a3", "b0"};
-        QTest::newRow("within the column, upwards")
-            << "a3"
-            << "A" << std::optional<QString>("a0") << QStringList{"a3", "a0", "a1", "a2"};
+            << u"b0"_s << u"A"_s << std::optional<QString>()
+            << QStringList{u"a0"_s, u"a1"_s, u"a2"_s, u"a3"_s, u"b0"_s};
+        QTest::newRow("within the column, upwards") << u"a3"_s << u"A"_s << std::optional<QString>(u"a0"_s)
+                                                    << QStringList{u"a3"_s, u"a0"_s, u"a1"_s, u"a2"_s};
         QTest::newRow("on its own upper half: nothing")
-            << "a1"
-            << "A" << std::optional<QString>("a1") << QStringList{"a0", "a1", "a2", "a3"};
+            << u"a1"_s << u"A"_s << std::optional<QString>(u"a1"_s)
+            << QStringList{u"a0"_s, u"a1"_s, u"a2"_s, u"a3"_s};
     }
     void taskDropPositions()
     {
@@ -124,49 +123,49 @@ private slots:
     {
         BoardFilters withoutPR;
         withoutPR.hasPR = false; // hides a2
-        const ColumnTasks visible = ColumnTasks::build(*f->store, "A", withoutPR, TaskGrouping::none);
-        QCOMPARE(ids(visible.tasks), (QStringList{"a0", "a1", "a3"}));
-        drag(BoardDragPayload::Kind::task, "b0");
-        ColumnDrop::dropTask(*f->store, column("A"), visible.nextVisibleId("a1"));
+        const ColumnTasks visible = ColumnTasks::build(*f->store, u"A"_s, withoutPR, TaskGrouping::none);
+        QCOMPARE(ids(visible.tasks), (QStringList{u"a0"_s, u"a1"_s, u"a3"_s}));
+        drag(BoardDragPayload::Kind::task, u"b0"_s);
+        ColumnDrop::dropTask(*f->store, column(u"A"_s), visible.nextVisibleId(u"a1"_s));
         settle();
-        QCOMPARE(columnOrder("A"), (QStringList{"a0", "a1", "a2", "b0", "a3"}));
+        QCOMPARE(columnOrder(u"A"_s), (QStringList{u"a0"_s, u"a1"_s, u"a2"_s, u"b0"_s, u"a3"_s}));
     }
 
     // The pull-request prompt comes before the move rule; managed columns
     // refuse with the rule's text; nothing moves while a write is pending.
     void dropRules()
     {
-        drag(BoardDragPayload::Kind::task, "a0");
+        drag(BoardDragPayload::Kind::task, u"a0"_s);
         Task prompted;
-        QCOMPARE(ColumnDrop::dropTask(*f->store, column("PR"), std::nullopt, &prompted),
+        QCOMPARE(ColumnDrop::dropTask(*f->store, column(u"PR"_s), std::nullopt, &prompted),
                  ColumnDropOutcome::needsPullRequest);
         QCOMPARE(prompted.id, QStringLiteral("a0"));
         QVERIFY(!f->store->error());
 
-        QCOMPARE(ColumnDrop::dropTask(*f->store, column("M"), std::nullopt), ColumnDropOutcome::refused);
-        QCOMPARE(f->store->error(), std::optional<QString>("Merged is managed by pull request activity."));
+        QCOMPARE(ColumnDrop::dropTask(*f->store, column(u"M"_s), std::nullopt), ColumnDropOutcome::refused);
+        QCOMPARE(f->store->error(), std::optional<QString>(u"Merged is managed by pull request activity."_s));
 
-        auto gate = f->hold("PATCH", "/api/brevant/tasks");
-        QCOMPARE(ColumnDrop::dropTask(*f->store, column("B"), std::nullopt), ColumnDropOutcome::started);
+        auto gate = f->hold("PATCH", u"/api/brevant/tasks"_s);
+        QCOMPARE(ColumnDrop::dropTask(*f->store, column(u"B"_s), std::nullopt), ColumnDropOutcome::started);
         QTRY_VERIFY(f->store->pendingWrites() > 0);
-        drag(BoardDragPayload::Kind::task, "a1");
-        QCOMPARE(ColumnDrop::dropTask(*f->store, column("B"), std::nullopt), ColumnDropOutcome::refused);
+        drag(BoardDragPayload::Kind::task, u"a1"_s);
+        QCOMPARE(ColumnDrop::dropTask(*f->store, column(u"B"_s), std::nullopt), ColumnDropOutcome::refused);
         gate->open();
         settle();
-        QCOMPARE(columnOrder("B"), (QStringList{"b0", "a0"}));
+        QCOMPARE(columnOrder(u"B"_s), (QStringList{u"b0"_s, u"a0"_s}));
     }
 
     // Columns go before or after the column dropped on; on itself, nowhere.
     void columnDrops()
     {
-        drag(BoardDragPayload::Kind::column, "A");
-        QCOMPARE(ColumnDrop::dropColumn(*f->store, column("A"), true), ColumnDropOutcome::refused);
-        QCOMPARE(ColumnDrop::dropColumn(*f->store, column("B"), true), ColumnDropOutcome::started);
+        drag(BoardDragPayload::Kind::column, u"A"_s);
+        QCOMPARE(ColumnDrop::dropColumn(*f->store, column(u"A"_s), true), ColumnDropOutcome::refused);
+        QCOMPARE(ColumnDrop::dropColumn(*f->store, column(u"B"_s), true), ColumnDropOutcome::started);
         settle();
         QStringList order;
         for (const Column& c : f->store->columns())
             order << c.id;
-        QCOMPARE(order, (QStringList{"B", "A", "PR", "M"}));
+        QCOMPARE(order, (QStringList{u"B"_s, u"A"_s, u"PR"_s, u"M"_s}));
         QStringList service;
         for (const Column& c : f->serviceBoard().columns)
             service << c.id;
@@ -230,7 +229,7 @@ private slots:
         }
         QCOMPARE(outcome, ColumnDropOutcome::refused);
         QVERIFY(f->settle());
-        QVERIFY2(f->server.requests().isEmpty(), qPrintable(f->log().join(", ")));
+        QVERIFY2(f->server.requests().isEmpty(), qPrintable(f->log().join(u", "_s)));
     }
 
     // An unchanged reload announces no change of tasks, columns, labels or
@@ -245,7 +244,7 @@ private slots:
         f->load();
         QCOMPARE(tasks.count() + columns.count() + labels.count() + members.count(), 0);
         QCOMPARE(synced.count(), 1);
-        f->fake.addTask(f->boardId, "B", QStringLiteral("new"));
+        f->fake.addTask(f->boardId, u"B"_s, QStringLiteral("new"));
         f->load();
         QCOMPARE(tasks.count(), 1);
     }

@@ -8,6 +8,7 @@
 #include <QTest>
 #include <functional>
 
+using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
 
 namespace R = MarkdownParserRules;
@@ -47,25 +48,26 @@ QStringList randomLines()
 {
     // U+180E is left out: it is white space to PCRE2 but no longer to
     // Unicode. Lone surrogates are left out: PCRE2 refuses them.
-    static const QStringList tokens = {"#",          "##",        "####",       " ",
-                                       "  ",         "\t",        "\u00a0",     "\u3000",
-                                       "\r",         "\u2028",    "\u000b",     "\u0085",
-                                       "\u000c",     "-",         "*",          "_",
-                                       "+",          "---",       "[",          "]",
-                                       "[x]",        "[ ]",       "[X]",        "x",
-                                       "X",          "!",         "![",         "](",
-                                       "(",          ")",         "|",          ":",
-                                       "1",          "42",        "\u0663",     "\U0001D7CE",
-                                       ".",          "a",         "b c",        "<summary>",
-                                       "</summary>", "<SUMMARY>", "</Summary>", "<\u017Fummary>",
-                                       "[!NOTE]",    "[!tip]",    "note",       "\u0301",
-                                       "\U0001F600"};
+    static const QStringList tokens = {u"#"_s,          u"##"_s,        u"####"_s,       u" "_s,
+                                       u"  "_s,         u"\t"_s,        u"\u00a0"_s,     u"\u3000"_s,
+                                       u"\r"_s,         u"\u2028"_s,    u"\u000b"_s,     u"\u0085"_s,
+                                       u"\u000c"_s,     u"-"_s,         u"*"_s,          u"_"_s,
+                                       u"+"_s,          u"---"_s,       u"["_s,          u"]"_s,
+                                       u"[x]"_s,        u"[ ]"_s,       u"[X]"_s,        u"x"_s,
+                                       u"X"_s,          u"!"_s,         u"!["_s,         u"]("_s,
+                                       u"("_s,          u")"_s,         u"|"_s,          u":"_s,
+                                       u"1"_s,          u"42"_s,        u"\u0663"_s,     u"\U0001D7CE"_s,
+                                       u"."_s,          u"a"_s,         u"b c"_s,        u"<summary>"_s,
+                                       u"</summary>"_s, u"<SUMMARY>"_s, u"</Summary>"_s, u"<\u017Fummary>"_s,
+                                       u"[!NOTE]"_s,    u"[!tip]"_s,    u"note"_s,       u"\u0301"_s,
+                                       u"\U0001F600"_s};
     // Line starts that the rules look for, so that matches are frequent.
-    static const QStringList starts = {"- [x] ",       "* [ ]\t",  "+ [X]\u00a0", "![alt](url)",
-                                       "![](u \"t\")", "![a](b)",  "# ",          "###\u2028",
-                                       "1. ",          "\u0663) ", "|-|",         " :--: | -: ",
-                                       "- ",           "[!NOTE]",  "[!Caution]",  "<summary>s</summary>",
-                                       "___",          "***\r"};
+    static const QStringList starts = {
+        u"- [x] "_s,       u"* [ ]\t"_s,  u"+ [X]\u00a0"_s, u"![alt](url)"_s,
+        u"![](u \"t\")"_s, u"![a](b)"_s,  u"# "_s,          u"###\u2028"_s,
+        u"1. "_s,          u"\u0663) "_s, u"|-|"_s,         u" :--: | -: "_s,
+        u"- "_s,           u"[!NOTE]"_s,  u"[!Caution]"_s,  u"<summary>s</summary>"_s,
+        u"___"_s,          u"***\r"_s};
     QRandomGenerator random(7);
     QStringList lines;
     const auto some = [&](int most) {
@@ -175,8 +177,8 @@ private slots:
             const Captures expected = regexCaptures(re, line);
             const Captures found = scanner(line);
             if (expected != found) {
-                qWarning() << "line" << line << "expected" << expected.value_or(QStringList{"no match"})
-                           << "found" << found.value_or(QStringList{"no match"});
+                qWarning() << "line" << line << "expected" << expected.value_or(QStringList{u"no match"_s})
+                           << "found" << found.value_or(QStringList{u"no match"_s});
                 QFAIL("the scanner and the expression disagree");
             }
             matches += expected.has_value();

@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QTimeZone>
 
+using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
 
 namespace {
@@ -21,14 +22,14 @@ std::optional<QString> opt(const QString& text)
 
 BoardNotification makeEvent(const QString& type, const QString& reason, const QString& actorName)
 {
-    BoardNotification n{.id = "e1",
+    BoardNotification n{.id = u"e1"_s,
                         .type = type,
-                        .boardId = "b1",
-                        .taskTitle = "Fix login",
-                        .createdAt = "2024-05-01T10:00:00Z"};
+                        .boardId = u"b1"_s,
+                        .taskTitle = u"Fix login"_s,
+                        .createdAt = u"2024-05-01T10:00:00Z"_s};
     n.reason = opt(reason);
     if (!actorName.isNull())
-        n.actor = BoardNotification::Actor{.id = "u1", .name = actorName};
+        n.actor = BoardNotification::Actor{.id = u"u1"_s, .name = actorName};
     return n;
 }
 
@@ -52,7 +53,7 @@ private slots:
         QTest::addColumn<QString>("headline");
         QTest::addColumn<bool>("changesRequested");
 
-        const QString moved = "task.moved";
+        const QString moved = u"task.moved"_s;
         const QString none;
         QTest::newRow("plain move, nobody") << moved << none << none << moved << "Someone moved" << false;
         QTest::newRow("plain move by a member") << moved << none << "Ada" << moved << "Ada moved" << false;
@@ -141,7 +142,7 @@ private slots:
         QFETCH(QString, to);
         QFETCH(QString, reason);
         QFETCH(QString, detail);
-        BoardNotification n = makeEvent("task.moved", reason, QString());
+        BoardNotification n = makeEvent(u"task.moved"_s, reason, QString());
         n.fromColumn = opt(from);
         n.toColumn = opt(to);
         QCOMPARE(n.detail(), opt(detail));
@@ -167,7 +168,7 @@ private slots:
     void date()
     {
         QFETCH(QString, createdAt);
-        BoardNotification n = makeEvent("task.moved", QString(), QString());
+        BoardNotification n = makeEvent(u"task.moved"_s, QString(), QString());
         n.createdAt = createdAt;
         QTEST(n.date(), "date");
         QCOMPARE(BoardNotification::distantPast().date(), QDate(1, 1, 1));
@@ -180,17 +181,17 @@ private slots:
             "taskId":"t1","taskTitle":"Fix login","actor":{"id":"u1","name":"Ada","email":"x"},
             "fromColumn":"Review","toColumn":"Done","reason":"PR merged","createdAt":"2024-05-01T10:00:00Z",
             "extra":1})");
-        const BoardNotification expected{.id = "e1",
-                                         .type = "task.moved",
-                                         .boardId = "b1",
-                                         .boardName = "Roadmap",
-                                         .taskId = "t1",
-                                         .taskTitle = "Fix login",
-                                         .actor = BoardNotification::Actor{"u1", "Ada"},
-                                         .fromColumn = "Review",
-                                         .toColumn = "Done",
-                                         .reason = "PR merged",
-                                         .createdAt = "2024-05-01T10:00:00Z"};
+        const BoardNotification expected{.id = u"e1"_s,
+                                         .type = u"task.moved"_s,
+                                         .boardId = u"b1"_s,
+                                         .boardName = u"Roadmap"_s,
+                                         .taskId = u"t1"_s,
+                                         .taskTitle = u"Fix login"_s,
+                                         .actor = BoardNotification::Actor{u"u1"_s, u"Ada"_s},
+                                         .fromColumn = u"Review"_s,
+                                         .toColumn = u"Done"_s,
+                                         .reason = u"PR merged"_s,
+                                         .createdAt = u"2024-05-01T10:00:00Z"_s};
         QCOMPARE(n, expected);
         QCOMPARE(qHash(n), qHash(expected));
         // Encoding writes the same keys and decodes to the same record.
@@ -204,7 +205,8 @@ private slots:
         QVERIFY(!n.boardName && !n.taskId && !n.actor && !n.fromColumn && !n.toColumn && !n.reason);
         // Absent members are left out, not written as null.
         const QJsonObject json = n.toJson();
-        QCOMPARE(json.keys(), QStringList({"boardId", "createdAt", "id", "taskTitle", "type"}));
+        QCOMPARE(json.keys(),
+                 QStringList({u"boardId"_s, u"createdAt"_s, u"id"_s, u"taskTitle"_s, u"type"_s}));
         QVERIFY(n !=
                 decode(R"({"id":"e1","type":"task.moved","boardId":"b1","taskTitle":"T","createdAt":"y"})"));
     }
@@ -261,26 +263,26 @@ private slots:
     void elapsedTimeInCalendarYears()
     {
         const QDateTime now(QDate(2026, 12, 14), QTime(12, 0), QTimeZone::utc());
-        QCOMPARE(elapsedText(now.addYears(-4), now), "4 yr ago");
-        QCOMPARE(elapsedText(now.addYears(-4).addSecs(1), now), "3 yr ago");
-        QCOMPARE(elapsedText(now.addDays(-365), now), "1 yr ago");
+        QCOMPARE(elapsedText(now.addYears(-4), now), u"4 yr ago"_s);
+        QCOMPARE(elapsedText(now.addYears(-4).addSecs(1), now), u"3 yr ago"_s);
+        QCOMPARE(elapsedText(now.addDays(-365), now), u"1 yr ago"_s);
         // A time that does not read is the distant past, told as such.
-        QCOMPARE(elapsedText(BoardNotification::distantPast(), now), "2025 yr ago");
+        QCOMPARE(elapsedText(BoardNotification::distantPast(), now), u"2025 yr ago"_s);
     }
 
     void scopes()
     {
         using namespace NotificationScopes;
         QCOMPARE(allCases(), QList<NotificationScope>({NotificationScope::board, NotificationScope::all}));
-        QCOMPARE(rawValue(NotificationScope::board), "board");
-        QCOMPARE(rawValue(NotificationScope::all), "all");
-        QCOMPARE(label(NotificationScope::board), "This board");
-        QCOMPARE(label(NotificationScope::all), "All boards");
-        QCOMPARE(fromRaw("board"), NotificationScope::board);
-        QCOMPARE(fromRaw("all"), NotificationScope::all);
-        QCOMPARE(fromRaw("All"), std::nullopt);
-        QCOMPARE(fromRaw(""), std::nullopt);
-        QCOMPARE(fromRaw(" all"), std::nullopt);
+        QCOMPARE(rawValue(NotificationScope::board), u"board"_s);
+        QCOMPARE(rawValue(NotificationScope::all), u"all"_s);
+        QCOMPARE(label(NotificationScope::board), u"This board"_s);
+        QCOMPARE(label(NotificationScope::all), u"All boards"_s);
+        QCOMPARE(fromRaw(u"board"_s), NotificationScope::board);
+        QCOMPARE(fromRaw(u"all"_s), NotificationScope::all);
+        QCOMPARE(fromRaw(u"All"_s), std::nullopt);
+        QCOMPARE(fromRaw(u""_s), std::nullopt);
+        QCOMPARE(fromRaw(u" all"_s), std::nullopt);
     }
 };
 

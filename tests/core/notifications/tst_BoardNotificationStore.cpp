@@ -19,6 +19,7 @@
 #include <QTest>
 #include <QTimeZone>
 
+using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
 using namespace std::chrono_literals;
 
@@ -38,11 +39,11 @@ QStringList ids(const QList<BoardNotification>& items)
 
 QByteArray eventJson(const QString& id, const QString& boardId, const QString& createdAt)
 {
-    return QJsonDocument(QJsonObject{{"id", id},
-                                     {"type", "task.moved"},
-                                     {"boardId", boardId},
-                                     {"taskTitle", QString("Task " + id)},
-                                     {"createdAt", createdAt}})
+    return QJsonDocument(QJsonObject{{u"id"_s, id},
+                                     {u"type"_s, u"task.moved"_s},
+                                     {u"boardId"_s, boardId},
+                                     {u"taskTitle"_s, QString(u"Task "_s + id)},
+                                     {u"createdAt"_s, createdAt}})
         .toJson(QJsonDocument::Compact);
 }
 
@@ -113,11 +114,11 @@ private slots:
         network = std::make_unique<ClientNetwork>();
         client = std::make_unique<APIClient>(network.get());
         qunsetenv("ZELVANE_BASE_URL");
-        const FakeService::Account account = fake->addSignedInUser("Ada", "ada@example.org");
+        const FakeService::Account account = fake->addSignedInUser(u"Ada"_s, u"ada@example.org"_s);
         userId = account.userId;
         client->setSessionToken(account.token);
-        boardA = fake->addBoard("Roadmap", userId);
-        boardB = fake->addBoard("Website", userId);
+        boardA = fake->addBoard(u"Roadmap"_s, userId);
+        boardB = fake->addBoard(u"Website"_s, userId);
     }
 
     void cleanup()
@@ -131,12 +132,12 @@ private slots:
     void loadsTheFeedOfEveryBoard()
     {
         const QDateTime now = QDateTime::currentDateTimeUtc();
-        const QString stranger = fake->addUser("Eve", "eve@example.org");
-        const QString hidden = fake->addBoard("Elsewhere", stranger);
-        const QString a1 = addEvent(boardA, userId, now.addSecs(-300), "Older on A");
-        const QString b1 = addEvent(boardB, userId, now.addSecs(-200), "On B");
-        addEvent(hidden, stranger, now.addSecs(-100), "Not ours");
-        const QString a2 = addEvent(boardA, userId, now.addSecs(-50), "Newer on A");
+        const QString stranger = fake->addUser(u"Eve"_s, u"eve@example.org"_s);
+        const QString hidden = fake->addBoard(u"Elsewhere"_s, stranger);
+        const QString a1 = addEvent(boardA, userId, now.addSecs(-300), u"Older on A"_s);
+        const QString b1 = addEvent(boardB, userId, now.addSecs(-200), u"On B"_s);
+        addEvent(hidden, stranger, now.addSecs(-100), u"Not ours"_s);
+        const QString a2 = addEvent(boardA, userId, now.addSecs(-50), u"Newer on A"_s);
 
         auto store = makeStore();
         QVERIFY(!store->loaded());
@@ -149,15 +150,15 @@ private slots:
         QVERIFY(store->loaded());
         QCOMPARE(items.count(), 1);
         QCOMPARE(ids(store->items()), QStringList({a2, b1, a1})); // the reply's order
-        QCOMPARE(store->items().first().headline(), "Ada moved");
-        QCOMPARE(store->items().first().boardName, "Roadmap");
+        QCOMPARE(store->items().first().headline(), u"Ada moved"_s);
+        QCOMPARE(store->items().first().boardName, u"Roadmap"_s);
 
         QCOMPARE(ids(store->items(NotificationScope::all, std::nullopt)), QStringList({a2, b1, a1}));
         QCOMPARE(ids(store->items(NotificationScope::all, boardB)), QStringList({a2, b1, a1}));
         QCOMPARE(ids(store->items(NotificationScope::board, boardA)), QStringList({a2, a1}));
         QCOMPARE(ids(store->items(NotificationScope::board, boardB)), QStringList({b1}));
         QVERIFY(store->items(NotificationScope::board, std::nullopt).isEmpty());
-        QVERIFY(store->items(NotificationScope::board, QString("unknown")).isEmpty());
+        QVERIFY(store->items(NotificationScope::board, QString(u"unknown"_s)).isEmpty());
 
         // The same events again change nothing; an empty feed empties the list.
         awaitTask(store->load());
@@ -171,32 +172,32 @@ private slots:
     void taskMovesReachTheFeed()
     {
         // The service records a move made through the task endpoint.
-        const QString todo = fake->addColumn(boardA, "To Do");
-        const QString done = fake->addColumn(boardA, "Done");
-        const QString task = fake->addTask(boardA, todo, "Ship it");
-        awaitTask(
-            client->sendJSON("/api/brevant/tasks", "PATCH", QJsonObject{{"id", task}, {"columnId", done}}));
+        const QString todo = fake->addColumn(boardA, u"To Do"_s);
+        const QString done = fake->addColumn(boardA, u"Done"_s);
+        const QString task = fake->addTask(boardA, todo, u"Ship it"_s);
+        awaitTask(client->sendJSON(u"/api/brevant/tasks"_s, "PATCH",
+                                   QJsonObject{{u"id"_s, task}, {u"columnId"_s, done}}));
         auto store = makeStore();
         awaitTask(store->load());
         QCOMPARE(store->items().size(), 1);
         const BoardNotification& n = store->items().first();
         QCOMPARE(n.taskId, task);
-        QCOMPARE(n.headline(), "Ada moved");
-        QCOMPARE(n.detail(), "Task moved to Done column");
+        QCOMPARE(n.headline(), u"Ada moved"_s);
+        QCOMPARE(n.detail(), u"Task moved to Done column"_s);
     }
 
     void aMalformedEventIsSkipped()
     {
         scriptFeed({ScriptedReply::json(feed({
-            eventJson("first", boardA, "2026-01-01T00:00:00Z"),
+            eventJson(u"first"_s, boardA, u"2026-01-01T00:00:00Z"_s),
             R"({"id":"no-title","type":"task.moved","boardId":"b","createdAt":"2026-01-01T00:00:00Z"})",
             R"({"id":"nameless","type":"task.moved","boardId":"b","taskTitle":"T","createdAt":"x","actor":{"id":"u"}})",
             "42",
-            eventJson("last", boardB, "2026-01-02T00:00:00Z"),
+            eventJson(u"last"_s, boardB, u"2026-01-02T00:00:00Z"_s),
         }))});
         auto store = makeStore();
         awaitTask(store->load());
-        QCOMPARE(ids(store->items()), QStringList({"first", "last"}));
+        QCOMPARE(ids(store->items()), QStringList({u"first"_s, u"last"_s}));
     }
 
     void failedLoadsKeepTheEvents_data()
@@ -213,17 +214,18 @@ private slots:
     {
         QFETCH(ScriptedReply, failure);
         // A first load that fails ends the loading state with no events.
-        scriptFeed(
-            {failure, ScriptedReply::json(feed({eventJson("e1", boardA, "2026-01-01T00:00:00Z")})), failure});
+        scriptFeed({failure,
+                    ScriptedReply::json(feed({eventJson(u"e1"_s, boardA, u"2026-01-01T00:00:00Z"_s)})),
+                    failure});
         auto store = makeStore();
         QSignalSpy loaded(store.get(), &BoardNotificationStore::loadedChanged);
         awaitTask(store->load());
         QVERIFY(store->loaded());
         QVERIFY(store->items().isEmpty());
         awaitTask(store->load());
-        QCOMPARE(ids(store->items()), QStringList{"e1"});
+        QCOMPARE(ids(store->items()), QStringList{u"e1"_s});
         awaitTask(store->load());
-        QCOMPARE(ids(store->items()), QStringList{"e1"});
+        QCOMPARE(ids(store->items()), QStringList{u"e1"_s});
         QCOMPARE(loaded.count(), 1);
     }
 
@@ -231,28 +233,30 @@ private slots:
     {
         // The first load's reply is held back until the second one applied.
         auto gate = std::make_shared<ReplyGate>();
-        ScriptedReply held = ScriptedReply::json(feed({eventJson("old", boardA, "2026-01-01T00:00:00Z")}));
+        ScriptedReply held =
+            ScriptedReply::json(feed({eventJson(u"old"_s, boardA, u"2026-01-01T00:00:00Z"_s)}));
         held.gate = gate;
-        scriptFeed({held, ScriptedReply::json(feed({eventJson("new", boardA, "2026-01-02T00:00:00Z")})),
-                    ScriptedReply::json(feed({eventJson("newest", boardA, "2026-01-03T00:00:00Z")}))});
+        scriptFeed({held, ScriptedReply::json(feed({eventJson(u"new"_s, boardA, u"2026-01-02T00:00:00Z"_s)})),
+                    ScriptedReply::json(feed({eventJson(u"newest"_s, boardA, u"2026-01-03T00:00:00Z"_s)}))});
         auto store = makeStore();
         auto first = store->load();
         QVERIFY(server->waitForRequests(1));
         awaitTask(store->load());
-        QCOMPARE(ids(store->items()), QStringList{"new"});
+        QCOMPARE(ids(store->items()), QStringList{u"new"_s});
         gate->open();
         awaitTask(std::move(first));
-        QCOMPARE(ids(store->items()), QStringList{"new"});
+        QCOMPARE(ids(store->items()), QStringList{u"new"_s});
         // A load started after that still applies.
         awaitTask(store->load());
-        QCOMPARE(ids(store->items()), QStringList{"newest"});
+        QCOMPARE(ids(store->items()), QStringList{u"newest"_s});
     }
 
     void anOlderReplyAppliesWhenNothingNewerDid()
     {
         // The later load failed: the earlier one's events are the best known.
         auto gate = std::make_shared<ReplyGate>();
-        ScriptedReply held = ScriptedReply::json(feed({eventJson("old", boardA, "2026-01-01T00:00:00Z")}));
+        ScriptedReply held =
+            ScriptedReply::json(feed({eventJson(u"old"_s, boardA, u"2026-01-01T00:00:00Z"_s)}));
         held.gate = gate;
         scriptFeed({held, ScriptedReply::json("{}", 502)});
         auto store = makeStore();
@@ -261,7 +265,7 @@ private slots:
         awaitTask(store->load());
         gate->open();
         awaitTask(std::move(first));
-        QCOMPARE(ids(store->items()), QStringList{"old"});
+        QCOMPARE(ids(store->items()), QStringList{u"old"_s});
     }
 
     void unreadRules()
@@ -269,9 +273,9 @@ private slots:
         const QDateTime seen(QDate(2026, 12, 1), QTime(10, 0), QTimeZone::utc());
         QSettings().setValue(Settings::notificationsLastSeenKey, double(seen.toMSecsSinceEpoch()) / 1000.0);
         scriptFeed({ScriptedReply::json(feed({
-            eventJson("same", boardA, iso(seen)),
-            eventJson("unreadable", boardA, "2099-01-01"),
-            eventJson("before", boardA, iso(seen.addMSecs(-1))),
+            eventJson(u"same"_s, boardA, iso(seen)),
+            eventJson(u"unreadable"_s, boardA, u"2099-01-01"_s),
+            eventJson(u"before"_s, boardA, iso(seen.addMSecs(-1))),
         }))});
         auto store = makeStore();
         QCOMPARE(store->lastSeen(), seen);
@@ -283,9 +287,9 @@ private slots:
         QVERIFY(!store->hasUnread());
 
         // A millisecond later is unread, on any board, whatever the scope.
-        store->setScopeRaw("board");
-        scriptFeed({ScriptedReply::json(feed(
-            {eventJson("same", boardA, iso(seen)), eventJson("later", boardB, iso(seen.addMSecs(1)))}))});
+        store->setScopeRaw(u"board"_s);
+        scriptFeed({ScriptedReply::json(feed({eventJson(u"same"_s, boardA, iso(seen)),
+                                              eventJson(u"later"_s, boardB, iso(seen.addMSecs(1)))}))});
         awaitTask(store->load());
         QVERIFY(store->isUnread(store->items()[1]));
         QVERIFY(store->hasUnread());
@@ -293,7 +297,7 @@ private slots:
 
     void firstRunCountsEveryEventUnread()
     {
-        addEvent(boardA, userId, QDateTime(QDate(1970, 1, 2), QTime(0, 0), QTimeZone::utc()), "Early");
+        addEvent(boardA, userId, QDateTime(QDate(1970, 1, 2), QTime(0, 0), QTimeZone::utc()), u"Early"_s);
         auto store = makeStore();
         QCOMPARE(store->lastSeen(), QDateTime::fromMSecsSinceEpoch(0, QTimeZone::utc()));
         QVERIFY(!store->hasUnread());
@@ -304,7 +308,7 @@ private slots:
     void damagedLastSeenReadsAsNeverSeen_data()
     {
         QTest::addColumn<QVariant>("stored");
-        QTest::newRow("text") << QVariant("soon");
+        QTest::newRow("text") << QVariant(u"soon"_s);
         QTest::newRow("huge") << QVariant(1e300);
         QTest::newRow("negative") << QVariant(-5.0);
     }
@@ -319,7 +323,7 @@ private slots:
     void markSeenIsStoredAndSurvivesARestart()
     {
         const QDateTime now = QDateTime::currentDateTimeUtc();
-        addEvent(boardA, userId, now.addSecs(-60), "A minute ago");
+        addEvent(boardA, userId, now.addSecs(-60), u"A minute ago"_s);
         auto store = makeStore();
         awaitTask(store->load());
         QVERIFY(store->hasUnread());
@@ -342,7 +346,7 @@ private slots:
     {
         // The service's clock runs an hour ahead of this machine.
         const QDateTime ahead = QDateTime::currentDateTimeUtc().addSecs(3600);
-        addEvent(boardA, userId, ahead, "From the future");
+        addEvent(boardA, userId, ahead, u"From the future"_s);
         auto store = makeStore();
         awaitTask(store->load());
         QVERIFY(store->hasUnread());
@@ -357,15 +361,15 @@ private slots:
     void scopeIsStored()
     {
         auto store = makeStore();
-        QCOMPARE(store->scopeRaw(), "board");
+        QCOMPARE(store->scopeRaw(), u"board"_s);
         QCOMPARE(store->scope(), NotificationScope::board);
         QSignalSpy changed(store.get(), &BoardNotificationStore::scopeRawChanged);
-        store->setScopeRaw("all");
+        store->setScopeRaw(u"all"_s);
         QCOMPARE(changed.count(), 1);
-        QCOMPARE(QSettings().value(Settings::notificationScopeKey).toString(), "all");
+        QCOMPARE(QSettings().value(Settings::notificationScopeKey).toString(), u"all"_s);
         QCOMPARE(makeStore()->scope(), NotificationScope::all);
-        store->setScopeRaw("everything");
-        QCOMPARE(store->scopeRaw(), "everything");
+        store->setScopeRaw(u"everything"_s);
+        QCOMPARE(store->scopeRaw(), u"everything"_s);
         QCOMPARE(store->scope(), NotificationScope::board);
     }
 
@@ -436,7 +440,7 @@ private slots:
     {
         const int deadlineMs = 500;
         client->setReadDeadline(deadlineMs);
-        addEvent(boardA, userId, QDateTime::currentDateTimeUtc(), "Moved");
+        addEvent(boardA, userId, QDateTime::currentDateTimeUtc(), u"Moved"_s);
         int served = 0;
         server->route("GET", activityPath, [this, &served](const RecordedRequest& r) {
             const ScriptedReply reply = fake->handle(r);
@@ -488,7 +492,7 @@ private slots:
         QVERIFY(settle());
         QCOMPARE(feedRequests(), 1);
 
-        addEvent(boardA, userId, QDateTime::currentDateTimeUtc(), "Moved meanwhile");
+        addEvent(boardA, userId, QDateTime::currentDateTimeUtc(), u"Moved meanwhile"_s);
         gate->open();
         QTRY_COMPARE(feedRequests(), 2);
         QTRY_COMPARE(store->items().size(), 1);
@@ -510,19 +514,19 @@ private slots:
         store->start();
         QTRY_VERIFY_WITH_TIMEOUT(feedRequests() >= 6, 2000);
         store->stop();
-        const QStringList failing = log.containing("Activity feed load started failing");
+        const QStringList failing = log.containing(u"Activity feed load started failing"_s);
         QCOMPARE(failing.size(), 1);
-        QVERIFY2(failing.first().startsWith("zelvane.board ") &&
-                     failing.first().contains("Service unavailable"),
+        QVERIFY2(failing.first().startsWith(u"zelvane.board "_s) &&
+                     failing.first().contains(u"Service unavailable"_s),
                  qPrintable(failing.first()));
-        const QStringList recovered = log.containing("Activity feed load works again");
+        const QStringList recovered = log.containing(u"Activity feed load works again"_s);
         QCOMPARE(recovered.size(), 1);
-        QVERIFY2(recovered.first().contains("after 3 failed passes"), qPrintable(recovered.first()));
+        QVERIFY2(recovered.first().contains(u"after 3 failed passes"_s), qPrintable(recovered.first()));
     }
 
     void stopDuringALoadStillAppliesItButEndsTheLoop()
     {
-        addEvent(boardA, userId, QDateTime::currentDateTimeUtc(), "Late");
+        addEvent(boardA, userId, QDateTime::currentDateTimeUtc(), u"Late"_s);
         fake->replyDelayMs = 80;
         auto store = makeStore();
         store->setPollInterval(20ms);

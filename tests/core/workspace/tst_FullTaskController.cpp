@@ -13,6 +13,7 @@
 #include <QJsonDocument>
 #include <QSignalSpy>
 
+using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
 
 namespace {
@@ -36,7 +37,10 @@ class TestFullTaskController : public QObject {
     QStringList calls;
 
     FakeService& fake() { return f->service; }
-    QString taskPath(const char* rest) const { return tasksPath + QLatin1Char('/') + taskId + rest; }
+    QString taskPath(const char* rest) const
+    {
+        return tasksPath + QLatin1Char('/') + taskId + QLatin1String(rest);
+    }
 
     void open()
     {
@@ -48,7 +52,7 @@ class TestFullTaskController : public QObject {
                 opened = t;
         controller = std::make_unique<FullTaskController>(
             *f->state, BoardStoreRef(*store), opened, QStringLiteral("Roadmap"),
-            [this] { calls << "deleted"; }, [this] { calls << "closed"; });
+            [this] { calls << u"deleted"_s; }, [this] { calls << u"closed"_s; });
         f->server.clearRequests();
     }
     QList<QJsonObject> bodies(const QByteArray& method, const QString& path) const
@@ -128,7 +132,7 @@ private slots:
         QStringList names;
         for (const BoardMember& m : controller->assignees())
             names << m.name.value_or(QString());
-        QCOMPARE(names, (QStringList{"Bob", "Cy"})); // the members' order
+        QCOMPARE(names, (QStringList{u"Bob"_s, u"Cy"_s})); // the members' order
 
         // A task the board no longer holds: the one the view opened with.
         fake().state.tasks.clear();
@@ -145,9 +149,11 @@ private slots:
         QTest::addColumn<std::optional<QString>>("name");
         QTest::addColumn<std::optional<QString>>("email");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("name") << std::optional<QString>("Ada") << std::optional<QString>("a@x") << "Ada";
-        QTest::newRow("empty name kept") << std::optional<QString>("") << std::optional<QString>("a@x") << "";
-        QTest::newRow("email") << std::optional<QString>() << std::optional<QString>("a@x") << "a@x";
+        QTest::newRow("name") << std::optional<QString>(u"Ada"_s) << std::optional<QString>(u"a@x"_s)
+                              << "Ada";
+        QTest::newRow("empty name kept")
+            << std::optional<QString>(u""_s) << std::optional<QString>(u"a@x"_s) << "";
+        QTest::newRow("email") << std::optional<QString>() << std::optional<QString>(u"a@x"_s) << "a@x";
         QTest::newRow("neither") << std::optional<QString>() << std::optional<QString>() << "Unknown User";
     }
 
@@ -172,7 +178,7 @@ private slots:
                             "{\"state\": \"APPROVED\", \"user\": {\"login\": \"rev\", \"avatar_url\": "
                             "\"https://a/rev.png\"}},"
                             "{\"state\": \"APPROVED\", \"user\": {\"login\": \"  \"}}]}}"));
-        const QStringList commenters{"octo", "Rev", "b", "c", "d", "e", "f", "g"};
+        const QStringList commenters{u"octo"_s, u"Rev"_s, u"b"_s, u"c"_s, u"d"_s, u"e"_s, u"f"_s, u"g"_s};
         for (const QString& name : commenters) {
             FakeComment c;
             c.taskId = taskId;
@@ -232,9 +238,9 @@ private slots:
         QCOMPARE(fake().taskShareLinks.value(token), taskId);
         QCOMPARE(QGuiApplication::clipboard()->text(),
                  f->server.baseUrl().toString() + QStringLiteral("/t/") + token);
-        QCOMPARE(
-            bodies("POST", QStringLiteral("/api/brevant/boards/") + boardId + "/tasks/" + taskId + "/share"),
-            QList<QJsonObject>{QJsonObject()});
+        QCOMPARE(bodies("POST", QStringLiteral("/api/brevant/boards/") + boardId + u"/tasks/"_s + taskId +
+                                    u"/share"_s),
+                 QList<QJsonObject>{QJsonObject()});
 
         // Refused: the service's text, the clipboard left alone.
         QGuiApplication::clipboard()->setText(QStringLiteral("before"));
@@ -248,17 +254,19 @@ private slots:
     void checklistSaveBody()
     {
         open();
-        controller->setChecklistDraft({item("Keep", "c1", true), item(" \t "), item("\n"), item("  New  ")});
+        controller->setChecklistDraft(
+            {item(u"Keep"_s, u"c1"_s, true), item(u" \t "_s), item(u"\n"_s), item(u"  New  "_s)});
         controller->saveChecklist();
         QTRY_COMPARE(bodies("PATCH", tasksPath).size(), 1);
         const QJsonObject body = bodies("PATCH", tasksPath).first();
-        QCOMPARE(body.value("id").toString(), taskId);
-        QCOMPARE(body.value("checklist").toArray(),
-                 (QJsonArray{QJsonObject{{"id", "c1"}, {"content", "Keep"}, {"completed", true}},
-                             QJsonObject{{"content", "\n"}, {"completed", false}},
-                             QJsonObject{{"content", "  New  "}, {"completed", false}}}));
+        QCOMPARE(body.value(u"id"_s).toString(), taskId);
+        QCOMPARE(
+            body.value(u"checklist"_s).toArray(),
+            (QJsonArray{QJsonObject{{u"id"_s, u"c1"_s}, {u"content"_s, u"Keep"_s}, {u"completed"_s, true}},
+                        QJsonObject{{u"content"_s, u"\n"_s}, {u"completed"_s, false}},
+                        QJsonObject{{u"content"_s, u"  New  "_s}, {u"completed"_s, false}}}));
         // Once the board has reloaded, the checklist is the service's.
-        QTRY_COMPARE(draftLabels(), (QStringList{"Keep", "\n", "  New  "}));
+        QTRY_COMPARE(draftLabels(), (QStringList{u"Keep"_s, u"\n"_s, u"  New  "_s}));
     }
 
     // One save at a time; only the latest list waits, and a refresh does
@@ -267,44 +275,44 @@ private slots:
     {
         open();
         auto held = holdEach(f->server, fake(), "PATCH", tasksPath);
-        controller->setChecklistDraft({item("One")});
+        controller->setChecklistDraft({item(u"One"_s)});
         controller->saveChecklist();
         QTRY_COMPARE(held->gates.size(), 1);
-        controller->setChecklistDraft({item("One"), item("Two")});
+        controller->setChecklistDraft({item(u"One"_s), item(u"Two"_s)});
         controller->saveChecklist();
-        controller->setChecklistDraft({item("One"), item("Two"), item("Three")});
+        controller->setChecklistDraft({item(u"One"_s), item(u"Two"_s), item(u"Three"_s)});
         controller->saveChecklist();
         QVERIFY(f->settle());
         QCOMPARE(held->gates.size(), 1);
         held->gates[0]->open();
         QTRY_COMPARE(held->gates.size(), 2);
-        QCOMPARE(bodies("PATCH", tasksPath).last().value("checklist").toArray().size(), 3);
-        QCOMPARE(draftLabels(), (QStringList{"One", "Two", "Three"}));
+        QCOMPARE(bodies("PATCH", tasksPath).last().value(u"checklist"_s).toArray().size(), 3);
+        QCOMPARE(draftLabels(), (QStringList{u"One"_s, u"Two"_s, u"Three"_s}));
         held->gates[1]->open();
         QTRY_COMPARE(fake().state.task(taskId)->checklist.size(), 3);
-        QTRY_COMPARE(draftLabels(), (QStringList{"One", "Two", "Three"}));
+        QTRY_COMPARE(draftLabels(), (QStringList{u"One"_s, u"Two"_s, u"Three"_s}));
         QCOMPARE(bodies("PATCH", tasksPath).size(), 2);
     }
 
     void checklistFailureDropsWaitingList()
     {
-        fake().state.task(taskId)->checklist = {FakeChecklistItem{"c1", "Stored", false, {}, {}}};
+        fake().state.task(taskId)->checklist = {FakeChecklistItem{u"c1"_s, u"Stored"_s, false, {}, {}}};
         open();
         controller->appear();
-        QCOMPARE(draftLabels(), QStringList{"Stored"});
+        QCOMPARE(draftLabels(), QStringList{u"Stored"_s});
         auto held = std::make_shared<ReplyGate>();
         f->server.route("PATCH", tasksPath, [held](const RecordedRequest&) {
             ScriptedReply r = FakeService::errorReply(409, QStringLiteral("Task changed"));
             r.gate = held;
             return r;
         });
-        controller->setChecklistDraft({item("Stored", "c1"), item("A")});
+        controller->setChecklistDraft({item(u"Stored"_s, u"c1"_s), item(u"A"_s)});
         controller->saveChecklist();
-        controller->setChecklistDraft({item("Stored", "c1"), item("A"), item("B")});
+        controller->setChecklistDraft({item(u"Stored"_s, u"c1"_s), item(u"A"_s), item(u"B"_s)});
         controller->saveChecklist();
         held->open();
         QTRY_COMPARE(controller->checklistError(), QStringLiteral("Task changed"));
-        QCOMPARE(draftLabels(), QStringList{"Stored"});
+        QCOMPARE(draftLabels(), QStringList{u"Stored"_s});
         QVERIFY(f->settle());
         QCOMPARE(bodies("PATCH", tasksPath).size(), 1);
         // The next save clears the line first.
@@ -328,14 +336,14 @@ private slots:
     {
         QFETCH(bool, refused);
         QFETCH(QString, error);
-        fake().state.task(taskId)->checklist = {FakeChecklistItem{"c1", "A", false, {}, {}}};
+        fake().state.task(taskId)->checklist = {FakeChecklistItem{u"c1"_s, u"A"_s, false, {}, {}}};
         open();
         controller->appear();
         if (refused)
             f->server.route("PATCH", tasksPath, FakeService::errorReply(409, QStringLiteral("Task changed")));
         else
             f->server.setFault(*ServerFault::parse(QStringLiteral("close writes")));
-        controller->setChecklistDraft({item("A", "c1", true)});
+        controller->setChecklistDraft({item(u"A"_s, u"c1"_s, true)});
         controller->saveChecklist();
         QTRY_COMPARE(controller->checklistError(), error);
         QCOMPARE(bodies("PATCH", tasksPath).size(), 1);
@@ -362,15 +370,15 @@ private slots:
     void checklistKeptWhenTheReloadFails()
     {
         QFETCH(bool, queued);
-        fake().state.task(taskId)->checklist = {FakeChecklistItem{"c1", "A", false, {}, {}},
-                                                FakeChecklistItem{"c2", "B", false, {}, {}}};
+        fake().state.task(taskId)->checklist = {FakeChecklistItem{u"c1"_s, u"A"_s, false, {}, {}},
+                                                FakeChecklistItem{u"c2"_s, u"B"_s, false, {}, {}}};
         open();
         controller->appear();
         QCOMPARE(draftDone(), (QList<bool>{false, false}));
         // The reload after the last save fails.
         auto loads = std::make_shared<int>(0);
         const int failing = queued ? 2 : 1;
-        f->server.route("GET", QStringLiteral("/api/brevant/boards/") + boardId + "/bootstrap",
+        f->server.route("GET", QStringLiteral("/api/brevant/boards/") + boardId + u"/bootstrap"_s,
                         [this, loads, failing](const RecordedRequest& r) {
                             return ++*loads == failing
                                        ? FakeService::errorReply(500, QStringLiteral("Board unavailable"))
@@ -378,16 +386,16 @@ private slots:
                         });
         if (queued) {
             auto held = holdEach(f->server, fake(), "PATCH", tasksPath);
-            controller->setChecklistDraft({item("A", "c1", true), item("B", "c2")});
+            controller->setChecklistDraft({item(u"A"_s, u"c1"_s, true), item(u"B"_s, u"c2"_s)});
             controller->saveChecklist();
             QTRY_COMPARE(held->gates.size(), 1);
-            controller->setChecklistDraft({item("A", "c1", true), item("B", "c2", true)});
+            controller->setChecklistDraft({item(u"A"_s, u"c1"_s, true), item(u"B"_s, u"c2"_s, true)});
             controller->saveChecklist();
             held->gates[0]->open();
             QTRY_COMPARE(held->gates.size(), 2);
             held->gates[1]->open();
         } else {
-            controller->setChecklistDraft({item("A", "c1", true), item("B", "c2", true)});
+            controller->setChecklistDraft({item(u"A"_s, u"c1"_s, true), item(u"B"_s, u"c2"_s, true)});
             controller->saveChecklist();
         }
         QTRY_COMPARE(store->error(), QStringLiteral("Board unavailable"));
@@ -397,7 +405,7 @@ private slots:
         QCOMPARE(controller->checklistError(), std::nullopt);
 
         f->server.clearRoutes();
-        controller->setChecklistDraft({item("A", "c1"), item("B", "c2", true)});
+        controller->setChecklistDraft({item(u"A"_s, u"c1"_s), item(u"B"_s, u"c2"_s, true)});
         controller->saveChecklist();
         QTRY_COMPARE(store->error(), std::nullopt);
         QTRY_VERIFY(!fake().state.task(taskId)->checklist[0].completed);
@@ -419,15 +427,15 @@ private slots:
         QTest::newRow("comment refused")
             << QString() << QByteArray(R"({"githubSync":{"success":false,"error":"PR is locked"}})")
             << std::optional<QString>(
-                   "Comment saved here, but it wasn't posted to the pull request: PR is locked");
+                   u"Comment saved here, but it wasn't posted to the pull request: PR is locked"_s);
         QTest::newRow("approval without reason")
             << "approve" << QByteArray(R"({"githubApproval":{"success":false}})")
             << std::optional<QString>(
-                   "Comment saved, but approve pr did not happen: The provider refused it.");
+                   u"Comment saved, but approve pr did not happen: The provider refused it."_s);
         QTest::newRow("success absent")
             << "requestChanges" << QByteArray(R"({"githubRequestChanges":{}})")
             << std::optional<QString>(
-                   "Comment saved, but request changes did not happen: The provider refused it.");
+                   u"Comment saved, but request changes did not happen: The provider refused it."_s);
         QTest::newRow("merged") << "merge" << QByteArray(R"({"githubMergePR":{"success":true}})")
                                 << std::optional<QString>();
         QTest::newRow("other field only")
@@ -452,11 +460,12 @@ private slots:
         controller->submitComment(controller->liveTask());
         QTRY_VERIFY(controller->draft().isEmpty());
         QCOMPARE(controller->reviewAction(), std::nullopt);
-        QTRY_COMPARE(f->requestPaths().filter("can-comment").size(), 1);
+        QTRY_COMPARE(f->requestPaths().filter(u"can-comment"_s).size(), 1);
         QCOMPARE(controller->workspace().prResult(), result);
-        QCOMPARE(bodies("POST", commentsPath).first().value("content").toString(), QStringLiteral("Ship it"));
+        QCOMPARE(bodies("POST", commentsPath).first().value(u"content"_s).toString(),
+                 QStringLiteral("Ship it"));
         // A review action refreshes the board with the merged-state check.
-        QCOMPARE(f->requestPaths().contains("POST /api/brevant/tasks/check-merged"), !action.isEmpty());
+        QCOMPARE(f->requestPaths().contains(u"POST /api/brevant/tasks/check-merged"_s), !action.isEmpty());
     }
 
     void sendKeepsNewWordsAndFailures()
@@ -582,7 +591,7 @@ private slots:
         failNext(f->server, fake(), "PATCH", tasksPath, 403, QStringLiteral("Not allowed"));
         LogCapture log;
         controller->unlink(controller->liveTask());
-        QTRY_COMPARE(log.containing("zelvane.board Unlinking the pull request failed: Not allowed").size(),
+        QTRY_COMPARE(log.containing(u"zelvane.board Unlinking the pull request failed: Not allowed"_s).size(),
                      1);
         QVERIFY(controller->hasLinkedRequest());
         QCOMPARE(controller->errorText(), std::nullopt);
@@ -608,7 +617,7 @@ private slots:
         QTRY_COMPARE(controller->errorText(), QStringLiteral("Not yours"));
         QVERIFY(calls.isEmpty());
         controller->deleteTask();
-        QTRY_COMPARE(calls, (QStringList{"deleted", "closed"}));
+        QTRY_COMPARE(calls, (QStringList{u"deleted"_s, u"closed"_s}));
         QVERIFY(!fake().state.task(taskId));
     }
 
@@ -619,7 +628,7 @@ private slots:
         controller->openPullRequestPage(controller->liveTask());
         QCOMPARE(f->state->navigator().pendingOpenPRTaskId(), taskId);
         QCOMPARE(pane.size(), 1);
-        QCOMPARE(calls, QStringList{"closed"});
+        QCOMPARE(calls, QStringList{u"closed"_s});
     }
 };
 

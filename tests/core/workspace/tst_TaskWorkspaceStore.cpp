@@ -11,6 +11,7 @@
 #include <QJsonArray>
 #include <QSignalSpy>
 
+using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
 using namespace std::chrono_literals;
 
@@ -22,8 +23,9 @@ const QString gitlabUrl = QStringLiteral("https://gitlab.com/acme/app/-/merge_re
 
 QByteArray details(int number, const QString& title, const QString& author = QStringLiteral("octo"))
 {
-    return QJsonDocument(
-               QJsonObject{{"number", number}, {"title", title}, {"author", QJsonObject{{"login", author}}}})
+    return QJsonDocument(QJsonObject{{u"number"_s, number},
+                                     {u"title"_s, title},
+                                     {u"author"_s, QJsonObject{{u"login"_s, author}}}})
         .toJson(QJsonDocument::Compact);
 }
 
@@ -51,7 +53,10 @@ class TestTaskWorkspaceStore : public QObject {
         t.prUrl = f->fake.state.task(taskId)->prUrl;
         return t;
     }
-    QString taskPath(const char* rest) const { return QStringLiteral("/api/brevant/tasks/") + taskId + rest; }
+    QString taskPath(const char* rest) const
+    {
+        return QStringLiteral("/api/brevant/tasks/") + taskId + QLatin1String(rest);
+    }
     QStringList paths() const
     {
         QStringList out;
@@ -125,10 +130,10 @@ private slots:
         ws->start(task());
         QVERIFY(ws->commentsLoading());
         QVERIFY(f->server.waitForRequests(5));
-        QCOMPARE(paths(),
-                 (QStringList{"GET " + commentsPath, "GET /api/github/pr", "GET " + taskPath("/can-comment"),
-                              "GET " + f->membersPath(), "GET " + taskPath("/contributor-stats")}));
-        QTRY_COMPARE(shownComments(), QStringList{"First"});
+        QCOMPARE(paths(), (QStringList{u"GET "_s + commentsPath, u"GET /api/github/pr"_s,
+                                       u"GET "_s + taskPath("/can-comment"), u"GET "_s + f->membersPath(),
+                                       u"GET "_s + taskPath("/contributor-stats")}));
+        QTRY_COMPARE(shownComments(), QStringList{u"First"_s});
         QTRY_VERIFY(ws->pr().has_value());
         QTRY_COMPARE(ws->members().size(), 1);
         QVERIFY(ws->commentsLoading());
@@ -143,7 +148,7 @@ private slots:
         // The pause counts from the end of the load.
         QVERIFY(f->server.waitForRequests(2, 3000));
         QVERIFY2(arrivals.first() - loaded >= 245, qPrintable(QString::number(arrivals.first() - loaded)));
-        QCOMPARE(paths(), (QStringList{"GET " + commentsPath, "GET " + taskPath("/can-comment")}));
+        QCOMPARE(paths(), (QStringList{u"GET "_s + commentsPath, u"GET "_s + taskPath("/can-comment")}));
 
         // A pass whose verdict has not come back yet holds the next one off.
         auto verdict = f->hold("GET", taskPath("/can-comment"));
@@ -220,9 +225,10 @@ private slots:
             ws->postComment(task(), QStringLiteral("Ada L."), QStringLiteral("  Looks *good*\n"), chosen));
         const QList<QJsonObject> bodies = f->bodies("POST", commentsPath);
         QCOMPARE(bodies.size(), 1);
-        QJsonObject expected{{"taskId", taskId},   {"author", "Ada L."},      {"content", "  Looks *good*\n"},
-                             {"approvePR", false}, {"requestChanges", false}, {"closePR", false},
-                             {"mergePR", false}};
+        QJsonObject expected{
+            {u"taskId"_s, taskId},   {u"author"_s, u"Ada L."_s},   {u"content"_s, u"  Looks *good*\n"_s},
+            {u"approvePR"_s, false}, {u"requestChanges"_s, false}, {u"closePR"_s, false},
+            {u"mergePR"_s, false}};
         if (!flagOn.isEmpty())
             expected.insert(flagOn, true);
         QCOMPARE(bodies.first(), expected);
@@ -236,10 +242,10 @@ private slots:
                                                       : posted->githubMergePR;
         QVERIFY(outcome.has_value());
         // Then comments, details and statistics, one after another.
-        const QStringList after = paths().mid(paths().indexOf("POST " + commentsPath) + 1);
-        QCOMPARE(after, (QStringList{"GET " + commentsPath, "GET /api/github/pr",
-                                     "GET " + taskPath("/contributor-stats")}));
-        QCOMPARE(shownComments(), QStringList{"  Looks *good*\n"});
+        const QStringList after = paths().mid(paths().indexOf(u"POST "_s + commentsPath) + 1);
+        QCOMPARE(after, (QStringList{u"GET "_s + commentsPath, u"GET /api/github/pr"_s,
+                                     u"GET "_s + taskPath("/contributor-stats")}));
+        QCOMPARE(shownComments(), QStringList{u"  Looks *good*\n"_s});
         QVERIFY(!ws->posting());
     }
 
@@ -257,7 +263,7 @@ private slots:
         QCOMPARE(ws->postError(), std::nullopt);
         QVERIFY(!ws->posting());
         QCOMPARE(posting.size(), 2);
-        QCOMPARE(paths(), QStringList{"POST " + commentsPath});
+        QCOMPARE(paths(), QStringList{u"POST "_s + commentsPath});
     }
 
     // The connection closes after the service saved the comment: the post
@@ -272,7 +278,7 @@ private slots:
         } catch (const APIError& error) {
             QCOMPARE(error.description(), QStringLiteral("Network error: Connection closed"));
         }
-        QCOMPARE(shownComments(), (QStringList{"Earlier", "Hi"}));
+        QCOMPARE(shownComments(), (QStringList{u"Earlier"_s, u"Hi"_s}));
         QCOMPARE(f->sent("POST", commentsPath).size(), 1);
         QVERIFY(!ws->posting());
     }
@@ -286,7 +292,7 @@ private slots:
         const auto posted =
             awaitTask(ws->postComment(task(), QStringLiteral("Ada"), QStringLiteral("Hi"), std::nullopt));
         QCOMPARE(posted.has_value(), false);
-        QCOMPARE(shownComments(), QStringList{"Hi"});
+        QCOMPARE(shownComments(), QStringList{u"Hi"_s});
         QVERIFY(ws->pr().has_value());
     }
 
@@ -305,10 +311,10 @@ private slots:
         QTRY_COMPARE(held->gates.size(), 2);
         held->gates[1]->open();
         QTRY_VERIFY(postDone);
-        QCOMPARE(shownComments(), (QStringList{"First", "Second"}));
+        QCOMPARE(shownComments(), (QStringList{u"First"_s, u"Second"_s}));
         held->gates[0]->open();
         awaitTask(std::move(poll));
-        QCOMPARE(shownComments(), (QStringList{"First", "Second"}));
+        QCOMPARE(shownComments(), (QStringList{u"First"_s, u"Second"_s}));
     }
 
     // Details asked for an address the task no longer links are dropped;
@@ -357,8 +363,8 @@ private slots:
         QTest::addColumn<QString>("path");
         QTest::newRow("github") << std::optional<QString>(githubUrl) << "/api/github/pr";
         QTest::newRow("gitlab") << std::optional<QString>(gitlabUrl) << "/api/gitlab/mr";
-        QTest::newRow("spaces only") << std::optional<QString>("  ") << "/api/github/pr";
-        QTest::newRow("empty") << std::optional<QString>("") << QString();
+        QTest::newRow("spaces only") << std::optional<QString>(u"  "_s) << "/api/github/pr";
+        QTest::newRow("empty") << std::optional<QString>(u""_s) << QString();
         QTest::newRow("absent") << std::optional<QString>() << QString();
     }
 
@@ -379,7 +385,7 @@ private slots:
         }
         QCOMPARE(f->server.requests().size(), 1);
         QCOMPARE(f->server.requests().first().path, path);
-        QCOMPARE(f->server.requests().first().queryValue("url"), *url);
+        QCOMPARE(f->server.requests().first().queryValue(u"url"_s), *url);
         QCOMPARE(loading.size(), 2);
     }
 
@@ -412,12 +418,12 @@ private slots:
         addComment(QStringLiteral("Ada"), QStringLiteral("First"));
         awaitTask(ws->refreshComments(taskId));
         QCOMPARE(ws->postError(), std::nullopt);
-        QCOMPARE(shownComments(), QStringList{"First"});
+        QCOMPARE(shownComments(), QStringList{u"First"_s});
 
         failNext(f->server, f->fake, "GET", commentsPath, 500, QStringLiteral("Down"));
         awaitTask(ws->refreshComments(taskId));
         QCOMPARE(ws->postError(), std::nullopt);
-        QCOMPARE(shownComments(), QStringList{"First"});
+        QCOMPARE(shownComments(), QStringList{u"First"_s});
 
         ws->setPostError(QStringLiteral("Post failed"));
         awaitTask(ws->refreshComments(taskId));
@@ -430,10 +436,10 @@ private slots:
         QTest::addColumn<bool>("canComment");
         QTest::addColumn<std::optional<QString>>("reason");
         QTest::newRow("closed") << QByteArray(R"({"canComment":false,"reason":"read_only"})") << false
-                                << std::optional<QString>("read_only");
+                                << std::optional<QString>(u"read_only"_s);
         QTest::newRow("no verdict") << QByteArray(R"({})") << true << std::optional<QString>();
-        QTest::newRow("null keeps") << QByteArray("null") << false << std::optional<QString>("gone");
-        QTest::newRow("failure keeps") << QByteArray() << false << std::optional<QString>("gone");
+        QTest::newRow("null keeps") << QByteArray("null") << false << std::optional<QString>(u"gone"_s);
+        QTest::newRow("failure keeps") << QByteArray() << false << std::optional<QString>(u"gone"_s);
     }
 
     void verdict()
@@ -445,7 +451,7 @@ private slots:
                         ScriptedReply::json(R"({"canComment":false,"reason":"gone"})"));
         awaitTask(ws->refreshCanComment(taskId));
         f->server.route("GET", taskPath("/can-comment"),
-                        reply.isEmpty() ? FakeService::errorReply(500, "x") : ScriptedReply::json(reply));
+                        reply.isEmpty() ? FakeService::errorReply(500, u"x"_s) : ScriptedReply::json(reply));
         awaitTask(ws->refreshCanComment(taskId));
         QCOMPARE(ws->canComment(), canComment);
         QCOMPARE(ws->closedReason(), reason);
@@ -464,7 +470,7 @@ private slots:
         awaitTask(ws->refreshMembers(f->boardId));
         QCOMPARE(ws->members().size(), 1);
         // Not shown, so logged.
-        QCOMPARE(log.containing("zelvane.board Members load failed: x").size(), 1);
+        QCOMPARE(log.containing(u"zelvane.board Members load failed: x"_s).size(), 1);
 
         awaitTask(ws->refreshStats(taskId));
         QCOMPARE(ws->contributor()->contributor->name, QStringLiteral("Ada"));
@@ -485,14 +491,14 @@ private slots:
         // the fourth pass, which worked, has ended.
         QTRY_VERIFY_WITH_TIMEOUT(f->server.requestsTo(taskPath("/can-comment")).size() >= 5, 3000);
         ws->stop();
-        const QStringList failing = log.containing("Task workspace refresh started failing");
+        const QStringList failing = log.containing(u"Task workspace refresh started failing"_s);
         QCOMPARE(failing.size(), 1);
-        QVERIFY2(failing.first().startsWith("zelvane.board ") &&
-                     failing.first().contains("may-comment check: Service unavailable"),
+        QVERIFY2(failing.first().startsWith(u"zelvane.board "_s) &&
+                     failing.first().contains(u"may-comment check: Service unavailable"_s),
                  qPrintable(failing.first()));
-        const QStringList recovered = log.containing("Task workspace refresh works again");
+        const QStringList recovered = log.containing(u"Task workspace refresh works again"_s);
         QCOMPARE(recovered.size(), 1);
-        QVERIFY2(recovered.first().contains("after 3 failed passes"), qPrintable(recovered.first()));
+        QVERIFY2(recovered.first().contains(u"after 3 failed passes"_s), qPrintable(recovered.first()));
     }
 
     void restartRunsAFreshLoad()
