@@ -11,10 +11,25 @@
 
 namespace zelvane {
 
+namespace {
+MediaLoader* theSharedLoader = nullptr;
+} // namespace
+
 MediaLoader& MediaLoader::shared()
 {
-    static MediaLoader* loader = new MediaLoader(qApp);
-    return *loader;
+    if (!theSharedLoader) {
+        theSharedLoader = new MediaLoader;
+        // Gone while the application object still delivers events: the
+        // loader's network manager stops its connection thread as it goes,
+        // and as a child of the application it went only after the
+        // application had stopped delivering, when a last event of that
+        // thread could crash the quit.
+        qAddPostRoutine([] {
+            delete theSharedLoader;
+            theSharedLoader = nullptr;
+        });
+    }
+    return *theSharedLoader;
 }
 
 MediaLoader::MediaLoader(QObject* parent, QNetworkAccessManager* network)

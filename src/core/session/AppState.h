@@ -273,6 +273,9 @@ private:
     // The session's era: a new one at every sign-in and sign-out. Its
     // tickets tell whether an operation's results still belong here.
     Requests m_session{this, lcSession()};
+    // A new era at every board write the service took: a board list that
+    // was asked for before it may not hold it yet.
+    Requests m_boardWrites{this, lcSession()};
     // The session check failed at start for another reason than an expired
     // session; the next board-list load checks it first.
     bool m_sessionUnchecked = false;

@@ -113,14 +113,24 @@ QCoro::Task<void> AppState::loadBoards()
 
     std::optional<APIError> failure;
     std::optional<BoardsResponse> reply;
-    try {
-        reply = co_await m_requests.settle(m_api.get<BoardsResponse>(BOARDS_PATH));
-    } catch (const APIError& error) {
-        failure = error;
-    }
-    if (!session.current()) {
-        setIsLoadingBoards(false);
-        co_return;
+    // A board written while the list was on its way (renamed, its view mode
+    // changed, made or deleted) may be missing from a list the service wrote
+    // before it, and the list would undo it on screen: the list is then
+    // asked for again.
+    for (bool stale = true; stale;) {
+        const Requests::Ticket writes = m_boardWrites.ticket();
+        failure.reset();
+        reply.reset();
+        try {
+            reply = co_await m_requests.settle(m_api.get<BoardsResponse>(BOARDS_PATH));
+        } catch (const APIError& error) {
+            failure = error;
+        }
+        if (!session.current()) {
+            setIsLoadingBoards(false);
+            co_return;
+        }
+        stale = !failure && !writes.current();
     }
     if (failure) {
         // An expired session is dealt with by the expiry path, not shown here.
@@ -182,6 +192,7 @@ template <typename T> QCoro::Task<T> AppState::writeBoards(QCoro::Task<T> write)
     std::optional<APIError> failure;
     try {
         value = co_await m_requests.settle(std::move(write));
+        m_boardWrites.restart();
     } catch (const APIError& error) {
         failure = error;
     }
@@ -199,6 +210,7 @@ template <> QCoro::Task<void> AppState::writeBoards(QCoro::Task<void> write)
     std::optional<APIError> failure;
     try {
         co_await m_requests.settle(std::move(write));
+        m_boardWrites.restart();
     } catch (const APIError& error) {
         failure = error;
     }

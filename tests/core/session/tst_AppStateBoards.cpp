@@ -318,6 +318,42 @@ private slots:
         QCOMPARE(listed.shareToken, token);
     }
 
+    // A list the service wrote before a board write landed comes back after
+    // it: the list is asked for again rather than undoing the write on screen.
+    void listOlderThanAWriteIsAskedForAgain()
+    {
+        f->state->setBoards({board(u"a"_s), board(u"b"_s, QStringLiteral("owner"))});
+        const auto gate = std::make_shared<ReplyGate>();
+        int lists = 0;
+        f->server.route("GET", QStringLiteral("/api/brevant/boards"), [&](const RecordedRequest&) {
+            // The first list leaves before the rename; the service answers it
+            // only once the rename is done.
+            ScriptedReply reply = ScriptedReply::json(
+                lists++ == 0 ? QByteArray(R"({"boards":[{"id":"a","name":"A"},{"id":"b","name":"Old"}]})")
+                             : QByteArray(R"({"boards":[{"id":"a","name":"A"},{"id":"b","name":"New"}]})"));
+            if (lists == 1)
+                reply.gate = gate;
+            return reply;
+        });
+        f->server.route("PUT", QStringLiteral("/api/brevant/boards"),
+                        ScriptedReply::json(R"({"id":"b","name":"New"})"));
+
+        QCoro::Task<void> load = f->state->loadBoards();
+        QTRY_COMPARE(lists, 1);
+        awaitTask(f->state->updateBoard(QStringLiteral("b"), QJsonObject{{u"name"_s, u"New"_s}}));
+        QCOMPARE(f->state->boards().value(1).name, QStringLiteral("New"));
+
+        // Not even for a moment.
+        QStringList shown;
+        connect(f->state.get(), &AppState::boardsChanged, this,
+                [&] { shown << f->state->boards().value(1).name; });
+        gate->open();
+        awaitTask(std::move(load));
+        QCOMPARE(lists, 2);
+        QCOMPARE(f->state->boards().value(1).name, QStringLiteral("New"));
+        QVERIFY2(!shown.contains(u"Old"_s), qPrintable(shown.join(u", ")));
+    }
+
     void deleteMovesTheSelectionOnlyWhenSelected_data()
     {
         QTest::addColumn<QString>("selected");
