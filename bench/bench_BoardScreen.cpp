@@ -309,6 +309,9 @@ void widgetsOnScreen(benchmark::State& state)
 void unchangedReloadWithScreen(benchmark::State& state)
 {
     OpenScreen screen(2000);
+    // One reload before the measure, as the store alone below has had one
+    // beyond its first load.
+    awaitTask(screen.view->store().refresh());
     // The opened screen lays out its cards out of view while idle, which
     // would otherwise be counted in the first reloads: the event loop runs
     // until a tenth of a second passes with little work on this thread (ten
@@ -403,8 +406,10 @@ BENCHMARK(openBoardScreenInWindow)->Arg(200)->Arg(2000)->Unit(benchmark::kMillis
 BENCHMARK(searchKeystroke)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(zoomStep)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(widgetsOnScreen)->Arg(200)->Arg(2000)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(unchangedReloadWithScreen)->Unit(benchmark::kMillisecond);
-BENCHMARK(unchangedReloadWithoutScreen)->Unit(benchmark::kMillisecond);
+// Reloads vary with what the machine does meanwhile: two seconds of them
+// each, so that no single slow one stands for the row.
+BENCHMARK(unchangedReloadWithScreen)->MinTime(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(unchangedReloadWithoutScreen)->MinTime(2)->Unit(benchmark::kMillisecond);
 // Last: it seeds boards of its own.
 BENCHMARK(scrollColumnPage)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);
 
