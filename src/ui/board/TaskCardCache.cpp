@@ -16,7 +16,7 @@ TaskCardCache::Entry& TaskCardCache::build(const Task& task, qreal width, const 
     const bool fits = sameTask && entry.shape.matches(width, style.zoom, showReviewerCapsule, summary);
     if (fits && entry.shape.layout)
         return entry;
-    const bool hadLayout = entry.shape.layout.has_value();
+    const bool hadLayout = bool(entry.shape.layout);
     if (!sameTask) {
         entry.shape = Shape{};
         entry.previous.reset();
@@ -38,12 +38,12 @@ TaskCardCache::Entry& TaskCardCache::build(const Task& task, qreal width, const 
         entry.shape.zoom = style.zoom;
         entry.shape.reviewer = showReviewerCapsule;
         entry.shape.reviewerSummary = summary;
-        entry.shape.layout =
+        entry.shape.layout = std::make_shared<const TaskCardLayout>(
             TaskCardLayout::build(task, width, style, showReviewerCapsule, members, m_reviewersAssignable,
-                                  &*entry.plainDescription, &entry.dateText);
+                                  &*entry.plainDescription, &entry.dateText));
         entry.shape.height = entry.shape.layout->size.height();
     }
-    m_layoutsKept += qsizetype(entry.shape.layout.has_value()) - qsizetype(hadLayout);
+    m_layoutsKept += qsizetype(bool(entry.shape.layout)) - qsizetype(hadLayout);
     return entry;
 }
 

@@ -11,6 +11,7 @@
 #include <QPalette>
 #include <QSet>
 #include <QString>
+#include <memory>
 #include <optional>
 
 class QPainter;
@@ -78,8 +79,9 @@ private:
         bool reviewer = false;
         QString reviewerSummary;
         qreal height = 0;
-        // Only while the card is in or near the view.
-        std::optional<TaskCardLayout> layout;
+        // Only while the card is in or near the view, and held apart: a
+        // layout is large and most of a big board's cards have none.
+        std::shared_ptr<const TaskCardLayout> layout;
         // Pictures of that layout, the last drawn first: two, so that a card
         // that moves back and forth between two places (a letter typed into
         // the search and taken back) is found at either.
