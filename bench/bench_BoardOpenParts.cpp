@@ -2,7 +2,8 @@
 // columns (the in-process test service over loopback, offscreen platform):
 // - service: the bootstrap reply fetched raw over HTTP: the test service
 //   building and serialising the board, plus the transfer;
-// - decode: the strict decode of those bytes into records;
+// - decode: the strict decode of those bytes into records, beside a plain
+//   QJsonDocument parse of the same bytes ("plainParse");
 // - store: a fresh board store loaded (fetch, decode on the worker, and the
 //   store taking the records in); less the two above, the store's own part;
 // - columns: every column's cards chosen, filtered and ordered (no filter,
@@ -30,6 +31,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QJsonDocument>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QTemporaryDir>
@@ -129,6 +131,15 @@ void decode(benchmark::State& state)
     }
 }
 
+void plainParse(benchmark::State& state)
+{
+    const QByteArray& bytes = openPartsService().replies.value(int(state.range(0)));
+    for (auto _ : state) {
+        QJsonDocument document = QJsonDocument::fromJson(bytes);
+        benchmark::DoNotOptimize(document);
+    }
+}
+
 void store(benchmark::State& state)
 {
     const int tasks = int(state.range(0));
@@ -204,6 +215,7 @@ void firstPaint(benchmark::State& state)
 
 BENCHMARK(service)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(decode)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(plainParse)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(store)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(columns)->Args({200, 0})->Args({2000, 0})->Args({200, 1})->Args({2000, 1})->Unit(
     benchmark::kMillisecond);
