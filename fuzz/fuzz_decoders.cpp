@@ -170,10 +170,32 @@ void compareWithDocument(const QByteArray& body)
 
 } // namespace
 
+// A body with room past its end (as read from the network) is read in place:
+// what lies in that room must not change the outcome.
+void readInPlaceAsCopied(const QByteArray& body)
+{
+    QByteArray roomy;
+    roomy.reserve(body.size() + 128);
+    roomy.append(body);
+    char* after = roomy.data() + roomy.size() + 1;
+    for (qsizetype i = 0; i < roomy.capacity() - roomy.size() - 1; ++i)
+        after[i] = "\"]}1\\"[i % 5];
+    const auto outcome = [](const QByteArray& bytes) -> std::pair<QJsonValue, QString> {
+        try {
+            return {decodeJson<QJsonValue>(bytes), QString()};
+        } catch (const DecodingError& error) {
+            return {QJsonValue(QJsonValue::Undefined), error.description()};
+        }
+    };
+    if (outcome(roomy) != outcome(body))
+        std::abort();
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QByteArray body = QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
     compareWithDocument(body);
+    readInPlaceAsCopied(body);
     std::optional<QString> text;
     try {
         const JsonReply reply(body);

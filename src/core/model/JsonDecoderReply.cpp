@@ -231,9 +231,12 @@ struct JsonReply::State {
         }
     }
 
-    // The body with the padding simdjson reads past its end (and with control
-    // characters escaped where needed).
-    std::unique_ptr<char[]> bytes;
+    // The bytes read: the body itself when its buffer has room for the
+    // padding simdjson reads past the end (a reply read from the network
+    // has, as its buffer grew by doubling), else a padded copy of it (and
+    // one with control characters escaped where needed).
+    const char* bytes = nullptr;
+    std::unique_ptr<char[]> copy;
     std::optional<sj::parser> ownParser;
     sj::parser* parser = nullptr;
     sj::document document;
@@ -271,25 +274,35 @@ JsonReply::JsonReply(const QByteArray& body) : m_state(std::make_unique<State>()
         s.parser = &threadParser.parser;
     }
     qsizetype checkedSize = 0;
-    const auto iterate = [&s, &checkedSize](const char* data, qsizetype size) {
-        checkedSize = size;
-        const size_t capacity = size_t(size) + simdjson::SIMDJSON_PADDING;
-        s.bytes.reset(new char[capacity]);
-        std::memcpy(s.bytes.get(), data, size_t(size));
-        std::memset(s.bytes.get() + size, 0, simdjson::SIMDJSON_PADDING);
-        return s.parser->iterate(simdjson::padded_string_view(s.bytes.get(), size_t(size), capacity))
+    // simdjson reads the padding but its content does not change the result.
+    const auto iterateInPlace = [&s, &checkedSize](const QByteArray& bytes) {
+        checkedSize = bytes.size();
+        s.bytes = bytes.constData();
+        return s.parser
+            ->iterate(simdjson::padded_string_view(s.bytes, size_t(bytes.size()), size_t(bytes.capacity())))
             .get(s.document);
     };
-    simdjson::error_code error = iterate(body.constData(), body.size());
+    const auto iterateCopy = [&s, &checkedSize](const char* data, qsizetype size) {
+        checkedSize = size;
+        const size_t capacity = size_t(size) + simdjson::SIMDJSON_PADDING;
+        s.copy.reset(new char[capacity]);
+        std::memcpy(s.copy.get(), data, size_t(size));
+        std::memset(s.copy.get() + size, 0, simdjson::SIMDJSON_PADDING);
+        s.bytes = s.copy.get();
+        return s.parser->iterate(simdjson::padded_string_view(s.bytes, size_t(size), capacity))
+            .get(s.document);
+    };
+    const bool padded = body.capacity() - body.size() >= qsizetype(simdjson::SIMDJSON_PADDING);
+    simdjson::error_code error = padded ? iterateInPlace(body) : iterateCopy(body.constData(), body.size());
     if (error == simdjson::UNESCAPED_CHARS) {
         const QByteArray escaped = escapeControlCharacters(body.constData(), body.size());
-        error = iterate(escaped.constData(), escaped.size());
+        error = iterateCopy(escaped.constData(), escaped.size());
     }
     if (error != simdjson::SUCCESS)
         failSyntax(body, simdjson::error_message(error));
     // Checked whole, up to its last byte: nothing may follow the top value.
     int depth = 0;
-    if (!jsonGrammarHolds(s.bytes.get(), s.bytes.get() + checkedSize, depth))
+    if (!jsonGrammarHolds(s.bytes, s.bytes + checkedSize, depth))
         failSyntax(body, "malformed");
     // The sweep above holds for the reader's walk as long as the nesting
     // stays within the depth the reader tracks; a deeper text is walked once

@@ -29,6 +29,18 @@ struct Holder {
     }
 };
 
+// What decoding gives: the value as compact JSON, or the error's words.
+QString outcome(const QByteArray& body)
+{
+    try {
+        const QJsonValue value = decodeJson<QJsonValue>(body);
+        return u"value "_s +
+               QString::fromUtf8(QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact));
+    } catch (const DecodingError& e) {
+        return u"error "_s + e.description();
+    }
+}
+
 } // namespace
 
 class TestJsonDecoder : public QObject {
@@ -167,6 +179,32 @@ private slots:
         } catch (const DecodingError& e) {
             QVERIFY2(!theirs, qPrintable(e.description()));
         }
+    }
+
+    // A body read from the network has room past its end and is read in
+    // place; whatever lies in that room (here, text that would close a cut
+    // body) must not change what the body decodes to.
+    void readInPlaceIgnoresWhatFollows_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        for (const char* body : {"{\"a\":\"b\"}", "{\"a\":[1,{\"b\":\"c\"}],\"d\":null}", "{\"a\":\"b",
+                                 "{\"a\":1", "[1,2", "[12", "[true", "[\"x\\", "{\"a\"", "\"abc", "[]"})
+            QTest::addRow("%s", body) << QByteArray(body);
+    }
+    void readInPlaceIgnoresWhatFollows()
+    {
+        QFETCH(QByteArray, body);
+        const QByteArray exact(body.constData(), body.size());
+        QByteArray roomy;
+        roomy.reserve(body.size() + 256);
+        roomy.append(body);
+        QVERIFY(roomy.capacity() - roomy.size() >= 128);
+        // The terminating NUL stays; the room after it gets closing text.
+        const QByteArray closing("\"]}\"}]1 true,\\\"");
+        char* after = roomy.data() + roomy.size() + 1;
+        for (qsizetype i = 0; i < roomy.capacity() - roomy.size() - 1; ++i)
+            after[i] = closing[i % closing.size()];
+        QCOMPARE(outcome(roomy), outcome(exact));
     }
 
     void malformedNeverCrashes()
