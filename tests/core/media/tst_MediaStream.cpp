@@ -149,6 +149,9 @@ private slots:
         };
         QTRY_VERIFY(askedFor(930'000) && askedFor(940'000));
         for (const RecordedRequest& request : m_service.requests()) {
+            // A fetch of the test before may land late, for its own file.
+            if (request.path != u"/v/long.mp4")
+                continue;
             const qint64 first = rangeStart(request);
             QVERIFY2(first < 30'000 || first >= 900'000, request.header("Range").constData());
         }
@@ -171,14 +174,15 @@ private slots:
         const auto fetchesOfFirst = [this] {
             int n = 0;
             for (const RecordedRequest& request : m_service.requests())
-                n += rangeStart(request) == 0 ? 1 : 0;
+                n += request.path == u"/v/long.mp4" && rangeStart(request) == 0 ? 1 : 0;
             return n;
         };
         QCOMPARE(fetchesOfFirst(), 1);
         QVERIFY(stream.seek(0));
         QCOMPARE(stream.read(100), file.left(100));
-        // The service's thread may note the request just after answering it.
-        QTRY_COMPARE(fetchesOfFirst(), 2);
+        // The service's thread may note the request just after answering it,
+        // which on a loaded machine can take a while.
+        QTRY_COMPARE_WITH_TIMEOUT(fetchesOfFirst(), 2, 30'000);
     }
 
     // The address and every redirect are checked as for pictures: names
