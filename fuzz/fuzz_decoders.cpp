@@ -168,8 +168,6 @@ void compareWithDocument(const QByteArray& body)
         differ("value", shown(value), shown(expected));
 }
 
-} // namespace
-
 // A body with room past its end (as read from the network) is read in place:
 // what lies in that room must not change the outcome.
 void readInPlaceAsCopied(const QByteArray& body)
@@ -190,6 +188,8 @@ void readInPlaceAsCopied(const QByteArray& body)
     if (outcome(roomy) != outcome(body))
         std::abort();
 }
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -275,25 +275,21 @@ JsonReply::JsonReply(const QByteArray& body) : m_state(std::make_unique<State>()
     }
     qsizetype checkedSize = 0;
     // simdjson reads the padding but its content does not change the result.
-    const auto iterateInPlace = [&s, &checkedSize](const QByteArray& bytes) {
-        checkedSize = bytes.size();
-        s.bytes = bytes.constData();
-        return s.parser
-            ->iterate(simdjson::padded_string_view(s.bytes, size_t(bytes.size()), size_t(bytes.capacity())))
-            .get(s.document);
-    };
-    const auto iterateCopy = [&s, &checkedSize](const char* data, qsizetype size) {
+    const auto iterate = [&s, &checkedSize](const char* data, qsizetype size, size_t capacity) {
         checkedSize = size;
+        s.bytes = data;
+        return s.parser->iterate(simdjson::padded_string_view(data, size_t(size), capacity)).get(s.document);
+    };
+    const auto iterateCopy = [&s, &iterate](const char* data, qsizetype size) {
         const size_t capacity = size_t(size) + simdjson::SIMDJSON_PADDING;
         s.copy.reset(new char[capacity]);
         std::memcpy(s.copy.get(), data, size_t(size));
         std::memset(s.copy.get() + size, 0, simdjson::SIMDJSON_PADDING);
-        s.bytes = s.copy.get();
-        return s.parser->iterate(simdjson::padded_string_view(s.bytes, size_t(size), capacity))
-            .get(s.document);
+        return iterate(s.copy.get(), size, capacity);
     };
     const bool padded = body.capacity() - body.size() >= qsizetype(simdjson::SIMDJSON_PADDING);
-    simdjson::error_code error = padded ? iterateInPlace(body) : iterateCopy(body.constData(), body.size());
+    simdjson::error_code error = padded ? iterate(body.constData(), body.size(), size_t(body.capacity()))
+                                        : iterateCopy(body.constData(), body.size());
     if (error == simdjson::UNESCAPED_CHARS) {
         const QByteArray escaped = escapeControlCharacters(body.constData(), body.size());
         error = iterateCopy(escaped.constData(), escaped.size());
