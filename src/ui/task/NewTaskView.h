@@ -8,7 +8,6 @@
 #include "core/model/ChecklistItem.h"
 #include "ui/kit/HeldInput.h"
 
-#include <QHash>
 #include <QSet>
 #include <QWidget>
 #include <functional>
@@ -26,6 +25,7 @@ namespace zelvane {
 class AppState;
 class ChecklistEditorView;
 class FlexibleChipRow;
+class LeftBoardNote;
 class OptionalDateField;
 class MarkdownEditor;
 class PullRequestPicker;
@@ -39,7 +39,7 @@ class ErrorLine;
 // from the moment their open dialog is answered, so a task is never created
 // without a file the user chose. A chosen member
 // or label that leaves the board is dropped from the form at the reload that
-// shows it, and a line names it. A creation that ends after the panel has
+// shows it, and a line says what went. A creation that ends after the panel has
 // closed acts on the board only (its failure shows on the board's error
 // line), and a file that fails after the task exists still counts as done.
 //
@@ -126,11 +126,6 @@ private:
     // a pick is on show (its answer counts as reading at once).
     int m_reading = 0;
     bool m_picking = false;
-    // The names of the members and labels the form offers, kept to name a
-    // chosen one after the reload that removed it.
-    QHash<QString, QString> m_choiceNames;
-    // What left the board while chosen here, for the line that says so.
-    QStringList m_droppedChoices;
 
     QLabel* m_caption = nullptr;
     QLineEdit* m_titleField = nullptr;
@@ -138,7 +133,7 @@ private:
     QScrollArea* m_scroll = nullptr;
     QWidget* m_form = nullptr;
     ErrorLine* m_errorLine = nullptr;
-    QLabel* m_leftBoardNote = nullptr;
+    LeftBoardNote* m_leftBoardNote = nullptr;
     MarkdownEditor* m_descriptionField = nullptr;
     ChecklistEditorView* m_checklistEditor = nullptr;
     OptionalDateField* m_start = nullptr;

@@ -18,6 +18,7 @@
 #include "ui/pullrequests/PullRequestPicker.h"
 #include "ui/task/ChecklistEditorView.h"
 #include "ui/task/FlexibleChipRow.h"
+#include "ui/task/LeftBoardNote.h"
 #include "ui/task/OptionalDateField.h"
 #include "ui/task/TaskChip.h"
 #include "ui/task/TaskPanelWidgets.h"
@@ -49,9 +50,7 @@ QWidget* NewTaskView::buildForm()
     form->setSpacing(16);
     m_errorLine = ErrorLine::marked(QStringLiteral("createError"), m_form);
     form->addWidget(m_errorLine->row());
-    m_leftBoardNote = Text(QString(), &Theme::muted).style(Theme::TextStyle::caption).wrap().make(m_form);
-    m_leftBoardNote->setObjectName(QStringLiteral("leftBoardNote"));
-    m_leftBoardNote->hide();
+    m_leftBoardNote = new LeftBoardNote(m_form);
     form->addWidget(m_leftBoardNote);
     const auto section = [this, form](const QString& title, const QString& help) {
         auto* card = new TaskSectionCard(title, TaskSectionCard::Look::compact, QString(), help, m_form);
@@ -213,46 +212,13 @@ void NewTaskView::rebuildColumns()
     refresh();
 }
 
-// A member or label chosen here that the board no longer has would be sent
-// with the task, and it has no chip left to deselect it: it leaves the form,
-// and a line says so.
+// A member or label chosen here that the board no longer has leaves the
+// form, and a line says so.
 void NewTaskView::dropChoicesThatLeft()
 {
-    QHash<QString, QString> offered;
-    for (const BoardMember& member : m_store->members())
-        offered.insert(member.id, TaskText::memberName(member));
-    QSet<QString> memberIds(offered.keyBegin(), offered.keyEnd());
-    QSet<QString> labelIds;
-    for (const TaskLabel& label : m_store->labels()) {
-        offered.insert(label.id, label.name.value_or(Tr::tr("Label")));
-        labelIds.insert(label.id);
-    }
-    bool dropped = false;
-    const auto keepOnly = [this, &dropped](QSet<QString>& chosen, const QSet<QString>& present) {
-        for (auto it = chosen.begin(); it != chosen.end();) {
-            if (present.contains(*it)) {
-                ++it;
-                continue;
-            }
-            const QString name = m_choiceNames.value(*it, *it);
-            if (!m_droppedChoices.contains(name))
-                m_droppedChoices.append(name);
-            it = chosen.erase(it);
-            dropped = true;
-        }
-    };
-    keepOnly(m_assignees, memberIds);
-    keepOnly(m_reviewers, memberIds);
-    keepOnly(m_selectedLabels, labelIds);
-    m_choiceNames = std::move(offered);
-    if (!dropped)
-        return;
-    // (Members and labels arrive apart: the line keeps what each took away.)
-    m_droppedChoices.sort(Qt::CaseInsensitive);
-    m_leftBoardNote->setText(Tr::tr("No longer on the board, so no longer chosen: ") +
-                             m_droppedChoices.join(QStringLiteral(", ")));
-    m_leftBoardNote->show();
-    refresh();
+    const bool members = m_leftBoardNote->membersLoaded(m_store->members(), {&m_assignees, &m_reviewers});
+    if (m_leftBoardNote->labelsLoaded(m_store->labels(), {&m_selectedLabels}) || members)
+        refresh();
 }
 
 void NewTaskView::rebuildChips()

@@ -17,6 +17,7 @@
 #include "ui/kit/ThemedLabel.h"
 #include "ui/markdown/MarkdownEditor.h"
 #include "ui/pullrequests/PullRequestPicker.h"
+#include "ui/task/LeftBoardNote.h"
 #include "ui/task/TaskPanelWidgets.h"
 #include "ui/task/TaskSectionCard.h"
 #include "ui/task/TaskTitleField.h"
@@ -83,6 +84,11 @@ TaskDetailView::TaskDetailView(AppState& app, BoardStore& store, Task task, std:
     m_scroll->viewport()->installEventFilter(this);
     stack->addWidget(m_scroll, 1);
 
+    // (Below the fields, where it stays in view however far they scroll.)
+    m_leftBoardNote = new LeftBoardNote(surface);
+    m_leftBoardNote->setContentsMargins(contentPadding, 6, contentPadding, 0);
+    stack->addWidget(m_leftBoardNote);
+
     m_errorLine = new QWidget(surface);
     m_errorLine->setObjectName(QStringLiteral("saveError"));
     auto* errorLayout = new QVBoxLayout(m_errorLine);
@@ -109,6 +115,8 @@ TaskDetailView::TaskDetailView(AppState& app, BoardStore& store, Task task, std:
     saveKey->setContext(Qt::WidgetWithChildrenShortcut);
 
     connect(&store, &BoardStore::columnsChanged, this, &TaskDetailView::rebuildColumns);
+    connect(&store, &BoardStore::membersChanged, this, &TaskDetailView::dropMembersThatLeft);
+    connect(&store, &BoardStore::labelsChanged, this, &TaskDetailView::dropLabelsThatLeft);
     connect(&store, &BoardStore::membersChanged, this, &TaskDetailView::rebuildMembers);
     connect(&store, &BoardStore::membersChanged, this,
             [this] { m_description->setMembers(m_store->members()); });
@@ -116,6 +124,12 @@ TaskDetailView::TaskDetailView(AppState& app, BoardStore& store, Task task, std:
     connect(&app, &AppState::boardsChanged, this, &TaskDetailView::updateLinkedRepo);
     connect(&store, &BoardStore::lastSyncedAtChanged, this, &TaskDetailView::boardReloaded);
 
+    // Ids the board had already lost when the panel opened go quietly: the
+    // panel never offered them. (Only from lists the board has loaded.)
+    if (store.membersLoaded())
+        dropMembersThatLeft();
+    if (store.lastSyncedAt() || !store.labels().isEmpty())
+        dropLabelsThatLeft();
     rebuildColumns();
     rebuildMembers();
     rebuildLabels();
@@ -219,6 +233,19 @@ QCoro::Task<void> TaskDetailView::runSave(QJsonObject fields)
     } else {
         closeEditor();
     }
+}
+
+void TaskDetailView::dropMembersThatLeft()
+{
+    if (m_leftBoardNote->membersLoaded(m_store->members(), {&m_fields.assignees, &m_fields.reviewers},
+                                       {&m_base.assignees, &m_base.reviewers}))
+        refresh();
+}
+
+void TaskDetailView::dropLabelsThatLeft()
+{
+    if (m_leftBoardNote->labelsLoaded(m_store->labels(), {&m_fields.labelIds}, {&m_base.labelIds}))
+        refresh();
 }
 
 void TaskDetailView::setBoardDeleted(bool deleted)

@@ -27,6 +27,7 @@ class OptionalDateField;
 class MarkdownEditor;
 class PullRequestPicker;
 class TaskSectionCard;
+class LeftBoardNote;
 class TaskTitleField;
 class Button;
 class ErrorLine;
@@ -38,6 +39,8 @@ class ErrorLine;
 // completion acts on this panel only, and goes to the board's error line
 // when the panel has closed. Edits not yet saved are held input: Cancel and
 // Escape ask before they are dropped, as does whoever closes the panel.
+// A member or label that leaves the board meanwhile leaves the panel's
+// choices, and a line says what went, so the rest of the edit still saves.
 //
 // For the window that keeps it open once its board has left the board list:
 // setting the "boardDeleted" property says so on the error line and holds
@@ -80,6 +83,8 @@ private:
     void rebuildColumns();
     void rebuildMembers();
     void rebuildLabels();
+    void dropMembersThatLeft();
+    void dropLabelsThatLeft();
     void updateArrangement();
     void updateLinkedRepo();
     // Brings every derived part (mark, Save, messages, reviewers card) up to date.
@@ -92,7 +97,9 @@ private:
     BoardStoreRef m_store;
     Requests m_requests{this, lcBoard()};
     const Task m_task;
-    const TaskEditFields m_base;
+    // The task's values as the panel opened with them, less the members and
+    // labels the board has lost since.
+    TaskEditFields m_base;
     TaskEditFields m_fields;
     std::function<void()> m_onClose;
     bool m_saving = false;
@@ -123,6 +130,7 @@ private:
     QLabel* m_noReviewers = nullptr;
     QVBoxLayout* m_labelRows = nullptr;
     QLabel* m_noLabels = nullptr;
+    LeftBoardNote* m_leftBoardNote = nullptr;
     QWidget* m_errorLine = nullptr; // the error and a note that the edits are kept
     ErrorLine* m_saveError = nullptr;
     QWidget* m_keptNote = nullptr;

@@ -1,4 +1,5 @@
 #include "core/board/BoardStore.h"
+#include "core/task/ChoicesThatLeft.h"
 #include "core/task/ReviewerRules.h"
 #include "core/task/TaskDates.h"
 #include "core/task/TaskEditFields.h"
@@ -34,6 +35,7 @@ private slots:
     void cardTitle();
     void switchedKeepsOtherIds();
     void texts();
+    void choicesThatLeft();
 };
 
 void TestTaskRules::dateRange_data()
@@ -142,6 +144,41 @@ void TestTaskRules::texts()
     QVERIFY(!TaskText::isOpenableAddress(QStringLiteral("file:///etc/passwd")));
     QVERIFY(!TaskText::isOpenableAddress(QStringLiteral("zelvane://join?token=x")));
     QVERIFY(!TaskText::isOpenableAddress(QStringLiteral("   ")));
+}
+
+// Chosen ids the board lost leave their sets; only those a list named
+// before are told, several that went at once by name order.
+void TestTaskRules::choicesThatLeft()
+{
+    ChoicesThatLeft choices;
+    const BoardMember ann = member(u"a"_s, u"Ann"_s);
+    const BoardMember bo = member(u"b"_s, u"bo"_s);
+    const BoardMember cy = member(u"c"_s, u"Cy"_s);
+    // "ghost" was never on the board: it goes without a word.
+    QSet<QString> assignees{u"a"_s, u"b"_s, u"ghost"_s};
+    QSet<QString> reviewers{u"c"_s};
+    QSet<QString> before{u"a"_s, u"c"_s};
+    QVERIFY(choices.membersLoaded({ann, bo, cy}, {&assignees, &reviewers}, {&before}));
+    QCOMPARE(assignees, (QSet<QString>{u"a"_s, u"b"_s}));
+    QCOMPARE(choices.line(), QString());
+    QVERIFY(!choices.membersLoaded({ann, bo, cy}, {&assignees, &reviewers}, {&before}));
+
+    // What only `alsoFrom` held goes quietly.
+    assignees.remove(u"a"_s);
+    QVERIFY(choices.membersLoaded({cy}, {&assignees, &reviewers}, {&before}));
+    QCOMPARE(assignees, QSet<QString>());
+    QCOMPARE(reviewers, QSet<QString>{u"c"_s});
+    QCOMPARE(before, QSet<QString>{u"c"_s});
+    QCOMPARE(choices.line(), u"\"bo\" is no longer a member of this board."_s);
+
+    TaskLabel bug{u"l1"_s, u"Bug"_s, std::nullopt};
+    TaskLabel unnamed{u"l2"_s, std::nullopt, std::nullopt};
+    QSet<QString> labels{u"l1"_s, u"l2"_s};
+    QVERIFY(!choices.labelsLoaded({bug, unnamed}, {&labels}));
+    QVERIFY(choices.labelsLoaded({}, {&labels}));
+    QVERIFY(choices.membersLoaded({}, {&reviewers}));
+    QCOMPARE(choices.line(), u"The labels \"Bug\", \"Label\" were deleted by a teammate. "
+                             u"\"bo\", \"Cy\" are no longer members of this board."_s);
 }
 
 QTEST_MAIN(TestTaskRules)

@@ -475,7 +475,8 @@ void TestNewTaskView::choicesThatLeaveTheBoardAreDropped()
     f.fake.state.labels.removeIf([&f](const FakeLabel& l) { return l.id == f.bug; });
     f.load();
     QVERIFY(note->isVisible());
-    QCOMPARE(note->text(), QStringLiteral("No longer on the board, so no longer chosen: Bug, Carol"));
+    QCOMPARE(note->text(), QStringLiteral("The label \"Bug\" was deleted by a teammate. "
+                                          "\"Carol\" is no longer a member of this board."));
     QVERIFY(panel.chip("assigneeBlock", f.bob)->isChecked());
     QVERIFY(panel.chip("labelChips", f.feature)->isChecked());
 

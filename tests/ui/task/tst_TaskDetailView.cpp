@@ -66,6 +66,8 @@ private slots:
     void blankTitleCannotBeSaved_data();
     void blankTitleCannotBeSaved();
     void teammateChangeIsNeitherDirtyNorReverted();
+    void choicesATeammateRemovesLeaveTheSave_data();
+    void choicesATeammateRemovesLeaveTheSave();
     void failedSaveKeepsEditsAndShowsTheError();
     void saveErrorGoesOnceTheServiceHoldsTheEdits_data();
     void saveErrorGoesOnceTheServiceHoldsTheEdits();
@@ -218,6 +220,99 @@ void TestTaskDetailView::teammateChangeIsNeitherDirtyNorReverted()
     QCOMPARE(panel.sent(), (QJsonObject{{u"title"_s, u"Mine"_s}}));
     QCOMPARE(f.fake.state.task(f.taskId)->description, QStringLiteral("Teammate's words"));
     QVERIFY(f.fake.state.task(f.taskId)->isLocked);
+}
+
+// A teammate deletes a label or removes a member while the panel is open:
+// at the reload it leaves the panel's choices with a line saying so, and the
+// save (which the service would refuse for the unknown id) goes through
+// with the rest of the edit. The same when the task itself held it.
+void TestTaskDetailView::choicesATeammateRemovesLeaveTheSave_data()
+{
+    QTest::addColumn<QString>("list");   // "labelsCard", "assigneesCard" or "reviewersCard"
+    QTest::addColumn<QString>("ticked"); // ticked in the panel before the removal: "bug", "bob", …
+    QTest::addColumn<QString>("removed");
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QJsonObject>("sent");
+    QTest::newRow("label ticked here")
+        << "labelsCard"
+        << "feature"
+        << "feature"
+        << "The label \"Feature\" was deleted by a teammate." << QJsonObject{{u"title"_s, u"Edited"_s}};
+    QTest::newRow("label on the task, another ticked")
+        << "labelsCard"
+        << "feature"
+        << "bug"
+        << "The label \"Bug\" was deleted by a teammate."
+        << QJsonObject{{u"title"_s, u"Edited"_s}, {u"labels"_s, QJsonArray{u"feature"_s}}};
+    QTest::newRow("assignee ticked here")
+        << "assigneesCard"
+        << "carol"
+        << "carol"
+        << "\"Carol\" is no longer a member of this board." << QJsonObject{{u"title"_s, u"Edited"_s}};
+    QTest::newRow("assignee on the task, another ticked")
+        << "assigneesCard"
+        << "carol"
+        << "bob"
+        << "\"Bob\" is no longer a member of this board."
+        << QJsonObject{{u"title"_s, u"Edited"_s}, {u"assignees"_s, QJsonArray{u"carol"_s}}};
+    QTest::newRow("reviewer ticked here")
+        << "reviewersCard"
+        << "carol"
+        << "carol"
+        << "\"Carol\" is no longer a member of this board." << QJsonObject{{u"title"_s, u"Edited"_s}};
+}
+
+void TestTaskDetailView::choicesATeammateRemovesLeaveTheSave()
+{
+    QFETCH(QString, list);
+    QFETCH(QString, ticked);
+    QFETCH(QString, removed);
+    QFETCH(QString, line);
+    QFETCH(QJsonObject, sent);
+    TaskPanelFixture f;
+    const QHash<QString, QString> ids{
+        {u"bug"_s, f.bug}, {u"feature"_s, f.feature}, {u"bob"_s, f.bob}, {u"carol"_s, f.carol}};
+    // The expected body names the fixture's ids by their row names.
+    for (auto it = sent.begin(); it != sent.end(); ++it)
+        if (it->isArray())
+            *it = QJsonArray{ids.value(it->toArray().first().toString())};
+    Panel panel(f);
+    if (list == u"reviewersCard")
+        QTest::keyClicks(panel.prUrl(), QStringLiteral("https://github.com/o/r/pull/2"));
+    const QString prefix = list == u"labelsCard" ? u"label:"_s : u"member:"_s;
+    child<QCheckBox>(panel.find(list), prefix + ids.value(ticked))->click();
+    panel.setTitle(QStringLiteral("Edited"));
+    if (list == u"reviewersCard") {
+        // The address goes again: only the reviewer keeps the card shown.
+        panel.prUrl()->selectAll();
+        QTest::keyClick(panel.prUrl(), Qt::Key_Backspace);
+    }
+    auto* note = panel.view->findChild<QLabel*>(QStringLiteral("leftBoardNote"));
+    f.load(); // a reload that changes nothing takes nothing away
+    QVERIFY(!note || !note->isVisible());
+
+    const QString gone = ids.value(removed);
+    if (list == u"labelsCard") {
+        // As the service deletes a label: from its tasks too.
+        for (FakeTask& t : f.fake.state.tasks)
+            t.labels.removeAll(gone);
+        f.fake.state.labels.removeIf([&](const FakeLabel& l) { return l.id == gone; });
+    } else {
+        f.fake.state.board(f.boardId)->members.removeIf(
+            [&](const FakeMember& m) { return m.userId == gone; });
+    }
+    f.load();
+    QTRY_VERIFY(!panel.view->findChild<QCheckBox*>(prefix + gone));
+    const bool told = note && note->isVisible();
+
+    panel.clickSave();
+    QVERIFY2(
+        TaskPanelFixture::waitFor([&] { return panel.closes == 1; }),
+        qPrintable(
+            child<QLabel>(panel.find(QStringLiteral("saveError")), QStringLiteral("errorText"))->text()));
+    QCOMPARE(panel.sent(), sent);
+    QVERIFY(told);
+    QCOMPARE(note->text(), line);
 }
 
 void TestTaskDetailView::failedSaveKeepsEditsAndShowsTheError()

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "core/model/BoardMember.h"
+#include "core/model/TaskLabel.h"
+
+#include <QHash>
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+namespace zelvane {
+
+// The members and labels a task panel has chosen, kept in step with the
+// board while the panel is open. A teammate can delete a label or remove a
+// member meanwhile: the service then refuses every save that names the id
+// ("Unknown label: …"), and the panel has no row left to untick it. So at
+// the load that shows it gone, the id leaves the panel's sets, and line()
+// says what went, so the rest of the edit still saves.
+//
+//     m_choices.membersLoaded(store.members(), {&m_assignees, &m_reviewers});
+//     note->setText(m_choices.line());
+class ChoicesThatLeft {
+public:
+    // The board's members as a load has them: every id of `chosen` and of
+    // `alsoFrom` that is no longer a member leaves its set. Those taken from
+    // `chosen` that an earlier list named are told by line(); an id no list
+    // ever held (a stale one the task came with) goes without a word, as do
+    // those of `alsoFrom` (what the task held, the panel's starting point).
+    // Returns whether any set changed.
+    bool membersLoaded(const QList<BoardMember>& members, const QList<QSet<QString>*>& chosen,
+                       const QList<QSet<QString>*>& alsoFrom = {});
+    // The same for the board's labels.
+    bool labelsLoaded(const QList<TaskLabel>& labels, const QList<QSet<QString>*>& chosen,
+                      const QList<QSet<QString>*>& alsoFrom = {});
+
+    // What left while chosen, one sentence for the labels and one for the
+    // members ("The label "Feature" was deleted by a teammate."); empty
+    // while nothing has.
+    QString line() const;
+
+private:
+    // Takes the ids `present` (id to name) lacks out of the sets; returns
+    // whether any set changed, and appends to `gone` the names `known` has
+    // for those taken from `chosen`. `known` then learns `present`'s names.
+    static bool drop(const QHash<QString, QString>& present, QHash<QString, QString>& known,
+                     const QList<QSet<QString>*>& chosen, const QList<QSet<QString>*>& alsoFrom,
+                     QStringList& gone);
+
+    QHash<QString, QString> m_memberNames;
+    QHash<QString, QString> m_labelNames;
+    QStringList m_goneMembers;
+    QStringList m_goneLabels;
+};
+
+} // namespace zelvane
