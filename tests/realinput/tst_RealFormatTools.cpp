@@ -19,6 +19,7 @@
 #include <QToolButton>
 #include <memory>
 
+using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
 namespace ri = zelvane::realinput;
 
@@ -159,8 +160,9 @@ private slots:
     void cleanupTestCase() { m_app.reset(); }
 
     // Type, click a wrapping tool with nothing selected (it appends its
-    // sample), type on; then select a word with the pointer and click the
-    // tool again: the word is wrapped, and typing goes on after it.
+    // sample, the caret inside it), type on; then select a word with the
+    // pointer and click the tool again: the word is wrapped, and typing goes
+    // on after it.
     void wrapToolsAndTyping_data()
     {
         QTest::addColumn<QString>("host");
@@ -201,8 +203,9 @@ private slots:
         QVERIFY(ri::click(ri::centreOf(button)));
         QCOMPARE(QApplication::focusWidget(), m_area.data());
         QVERIFY(ri::type(QStringLiteral("def")));
-        const QString appended = loaded + QStringLiteral("abc ") + marker + QStringLiteral("text") + marker;
-        QTRY_COMPARE(text(), appended + QStringLiteral("def"));
+        const QString appended =
+            loaded + QStringLiteral("abc ") + marker + QStringLiteral("textdef") + marker;
+        QTRY_COMPARE(text(), appended);
 
         // "launch", selected with the pointer.
         const int word = int(loaded.indexOf(QStringLiteral("launch")));
@@ -215,8 +218,61 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), m_area.data());
         QVERIFY(ri::type(QStringLiteral("X")));
         QTRY_COMPARE(text(), QStringLiteral("Plan the ") + marker + QStringLiteral("launch") + marker +
-                                 QStringLiteral("X. abc ") + marker + QStringLiteral("text") + marker +
-                                 QStringLiteral("def"));
+                                 QStringLiteral("X. abc ") + marker + QStringLiteral("textdef") + marker);
+    }
+
+    // With a word selected in the middle of the text, a tool that appends
+    // takes the caret into its markup: the word stays, and what is typed
+    // goes into the heading, the code block, the link's title.
+    void appendingToolsTakeTheCaret_data()
+    {
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("heading") << "Heading" << loaded + u"\n## X"_s;
+        QTest::newRow("code") << "Code" << loaded + u"\n```\nX\n```"_s;
+        QTest::newRow("link") << "Link" << loaded + u"[titleX](https://)"_s;
+    }
+    void appendingToolsTakeTheCaret()
+    {
+        QFETCH(QString, label);
+        QFETCH(QString, typed);
+        show(QStringLiteral("editTask"));
+        if (QTest::currentTestFailed())
+            return;
+        setText(loaded);
+        const int word = int(loaded.indexOf(QStringLiteral("launch")));
+        QVERIFY(ri::doubleClick(at(word + 3)));
+        QTRY_COMPARE(m_area->textCursor().selectedText(), QStringLiteral("launch"));
+        QToolButton* button = tool(label);
+        reveal(button);
+        QVERIFY(ri::click(ri::centreOf(button)));
+        QTRY_VERIFY(text().size() > loaded.size());
+        QVERIFY(ri::type(QStringLiteral("X")));
+        QTRY_COMPARE(text(), typed);
+    }
+
+    // The expand sheet takes the keys at once, where the caret was.
+    void expandSheetTakesTheKeys()
+    {
+        show(QStringLiteral("editTask"));
+        if (QTest::currentTestFailed())
+            return;
+        setText(loaded);
+        const int word = int(loaded.indexOf(QStringLiteral("launch")));
+        QVERIFY(ri::click(at(word)));
+        QTRY_COMPARE(m_area->textCursor().position(), word);
+        QToolButton* expand = tool(QStringLiteral("Expand editor"));
+        QVERIFY(ri::click(ri::centreOf(expand)));
+        QPointer<QWidget> sheet;
+        QTRY_VERIFY((sheet = m_app->find(QStringLiteral("markdownEditorSheet"))) && sheet->isVisible());
+        QTRY_VERIFY(sheet->isAncestorOf(QApplication::focusWidget()));
+        QVERIFY(ri::type(QStringLiteral("big ")));
+        QTRY_COMPARE(text(), QStringLiteral("Plan the big launch. "));
+        QVERIFY(ri::key(QStringLiteral("Escape")));
+        QTRY_VERIFY(!sheet || !sheet->isVisible());
+        QTRY_COMPARE(QApplication::focusWidget(), m_area.data());
+        QVERIFY(ri::type(QStringLiteral("new ")));
+        QTRY_COMPARE(text(), QStringLiteral("Plan the big new launch. "));
     }
 
     // The tools that append, the mention menu, the attach tool and the
@@ -229,17 +285,17 @@ private slots:
         setText(loaded);
         clickAtTheEnd();
 
+        // The link's title takes what is typed next.
         QVERIFY(ri::click(ri::centreOf(tool(QStringLiteral("Link")))));
         QVERIFY(ri::type(QStringLiteral("a")));
-        QString expected = loaded + QStringLiteral("[title](https://)a");
-        QTRY_COMPARE(text(), expected);
+        QTRY_COMPARE(text(), loaded + QStringLiteral("[titlea](https://)"));
 
         QVERIFY(ri::click(ri::centreOf(tool(QStringLiteral("Preview")))));
         QTRY_VERIFY(!m_area->isVisible());
         QVERIFY(ri::click(ri::centreOf(tool(QStringLiteral("Write")))));
         QTRY_VERIFY(m_area->isVisible());
         QVERIFY(ri::type(QStringLiteral("b")));
-        expected += QLatin1Char('b');
+        QString expected = loaded + QStringLiteral("[titleab](https://)");
         QTRY_COMPARE(text(), expected);
 
         QToolButton* mention = tool(QStringLiteral("Mention"));
@@ -308,7 +364,7 @@ private slots:
         QVERIFY(ri::key(QStringLiteral("space")));
         QTRY_COMPARE(QApplication::focusWidget(), m_area.data());
         QVERIFY(ri::type(QStringLiteral("e")));
-        QTRY_COMPARE(text(), loaded + QStringLiteral("_text_e"));
+        QTRY_COMPARE(text(), loaded + QStringLiteral("_texte_"));
 
         QVERIFY(ri::keys(
             {QStringLiteral("ctrl+shift+Tab"), QStringLiteral("shift+Tab"), QStringLiteral("shift+Tab")}));
@@ -317,7 +373,7 @@ private slots:
         QVERIFY(ri::key(QStringLiteral("Return")));
         QTRY_COMPARE(QApplication::focusWidget(), m_area.data());
         QVERIFY(ri::type(QStringLiteral("f")));
-        QTRY_COMPARE(text(), loaded + QStringLiteral("_text_e~~text~~f"));
+        QTRY_COMPARE(text(), loaded + QStringLiteral("_texte_~~textf~~"));
     }
 };
 

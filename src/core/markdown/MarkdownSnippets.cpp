@@ -24,30 +24,37 @@ const QList<MarkdownFormatTool>& formatTools()
         {QStringLiteral("text.quote"), Tr::tr("Quote"), QChar(), A::prefix, QStringLiteral("> ")},
         {QStringLiteral("chevron.left.forwardslash.chevron.right"), Tr::tr("Code"), QChar(), A::code, {}},
         {QStringLiteral("link"), Tr::tr("Link"), QLatin1Char('K'), A::append,
-         QStringLiteral("[title](https://)")},
+         QStringLiteral("[title](https://)"), 6 /* after "title" */},
         {QStringLiteral("tablecells"), Tr::tr("Table"), QChar(), A::append,
-         QStringLiteral("\n| Column | Column |\n| --- | --- |\n|  |  |\n")},
+         QStringLiteral("\n| Column | Column |\n| --- | --- |\n|  |  |\n"), 37 /* in the first cell */},
         {QStringLiteral("exclamationmark.bubble"), Tr::tr("Callout"), QChar(), A::append,
          QStringLiteral("\n> [!NOTE]\n> ")},
         {QStringLiteral("rectangle.compress.vertical"), Tr::tr("Collapsible section"), QChar(), A::append,
-         QStringLiteral("\n<details>\n<summary>Summary</summary>\n\nContent\n\n</details>\n")},
+         QStringLiteral("\n<details>\n<summary>Summary</summary>\n\nContent\n\n</details>\n"),
+         27 /* after "Summary" */},
     };
     return tools;
 }
 
-QString applied(const MarkdownFormatTool& tool, const QString& text)
+AppendedMarkup appended(const MarkdownFormatTool& tool, const QString& text)
 {
     switch (tool.action) {
-    case MarkdownFormatTool::Action::wrap:
-        return text + wrapped(tool.literal, QStringLiteral("text"));
-    case MarkdownFormatTool::Action::prefix:
-        return withPrefix(text, tool.literal);
-    case MarkdownFormatTool::Action::code:
-        return text + (text.isEmpty() ? QStringLiteral("```\n\n```") : QStringLiteral("\n```\n\n```"));
-    case MarkdownFormatTool::Action::append:
-        return text + tool.literal;
+    case MarkdownFormatTool::Action::wrap: {
+        const QString sample = QStringLiteral("text");
+        return {wrapped(tool.literal, sample), tool.literal.size() + sample.size()};
     }
-    return text;
+    case MarkdownFormatTool::Action::prefix: {
+        const QString added = withPrefix(text, tool.literal).mid(text.size());
+        return {added, added.size()};
+    }
+    case MarkdownFormatTool::Action::code: {
+        const QString added = text.isEmpty() ? QStringLiteral("```\n\n```") : QStringLiteral("\n```\n\n```");
+        return {added, added.size() - 4};
+    }
+    case MarkdownFormatTool::Action::append:
+        return {tool.literal, tool.caret < 0 ? tool.literal.size() : tool.caret};
+    }
+    return {};
 }
 
 QString wrapped(const QString& marker, const QString& selection)

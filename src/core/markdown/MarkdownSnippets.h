@@ -22,6 +22,16 @@ struct MarkdownFormatTool {
     QChar key; // Ctrl + key; null for none
     Action action;
     QString literal;
+    // append: where in `literal` the caret goes, so that what is typed next
+    // fills the markup in; -1 for its end.
+    qsizetype caret = -1;
+};
+
+// What a tool adds at the end of a text with nothing selected, and where in
+// that addition the caret then stands.
+struct AppendedMarkup {
+    QString added;
+    qsizetype caret = 0;
 };
 
 namespace MarkdownSnippets {
@@ -29,9 +39,11 @@ namespace MarkdownSnippets {
 // The thirteen format tools in the order the toolbar shows them.
 const QList<MarkdownFormatTool>& formatTools();
 
-// The text after a tool acts with nothing selected: everything is added at
-// the end of `text`.
-QString applied(const MarkdownFormatTool& tool, const QString& text);
+// What a tool adds to the end of `text` with nothing selected (the tools
+// never change what is there), with the caret inside the markup: after the
+// prefix of a line, in a link's title or a table's first cell, on the empty
+// line of a code block, after a wrapped sample.
+AppendedMarkup appended(const MarkdownFormatTool& tool, const QString& text);
 
 // The replacement of a selection by a wrap tool.
 QString wrapped(const QString& marker, const QString& selection);

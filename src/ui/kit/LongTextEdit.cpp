@@ -2,6 +2,7 @@
 
 #include "core/markdown/MarkdownLongText.h"
 
+#include <QAbstractUndoItem>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QTextBlock>
@@ -82,6 +83,15 @@ bool hasLongRun(const QTextDocument* document)
     return false;
 }
 
+// The last item of a program's step, doing nothing. QTextDocument adds
+// typed characters to the step before them when that step ended with an
+// insertion where they go; a step that ends with this item takes none.
+class StepEnd : public QAbstractUndoItem {
+public:
+    void undo() override {}
+    void redo() override {}
+};
+
 } // namespace
 
 LongTextEdit::LongTextEdit(QWidget* parent) : QPlainTextEdit(parent)
@@ -138,6 +148,14 @@ void LongTextEdit::insertText(QTextCursor& cursor, const QString& text)
     cursor.endEditBlock();
 }
 
+void LongTextEdit::insertStep(QTextCursor& cursor, const QString& text)
+{
+    cursor.beginEditBlock();
+    insertText(cursor, text);
+    cursor.document()->appendUndoItem(new StepEnd);
+    cursor.endEditBlock();
+}
+
 QString LongTextEdit::text() const
 {
     return textOf(document(), 0, document()->characterCount() - 1);
@@ -174,6 +192,25 @@ QString LongTextEdit::selectedText() const
 {
     const QTextCursor cursor = textCursor();
     return textOf(document(), cursor.selectionStart(), cursor.selectionEnd());
+}
+
+int LongTextEdit::textPosition(int documentPosition) const
+{
+    return int(textOf(document(), 0, documentPosition).size());
+}
+
+int LongTextEdit::documentPosition(int textPosition) const
+{
+    int blockText = 0; // where the block starts in the text
+    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
+        if (block != document()->begin() && !continuesParagraph(block))
+            ++blockText; // the line break before it
+        const int length = block.length() - 1;
+        if (textPosition <= blockText + length)
+            return block.position() + qMax(0, textPosition - blockText);
+        blockText += length;
+    }
+    return document()->characterCount() - 1;
 }
 
 void LongTextEdit::keyPressEvent(QKeyEvent* event)

@@ -45,6 +45,10 @@ public:
     void insertText(const QString& text);
     // The selected characters as written.
     QString selectedText() const;
+    // Where a place of the document (a cursor's position) stands in the
+    // text as written, and back: they differ after a cut.
+    int textPosition(int documentPosition) const;
+    int documentPosition(int textPosition) const;
 
     // The characters of `document` from `from` to `to` (document positions),
     // as written.
@@ -52,6 +56,10 @@ public:
     // Replaces the selection of `cursor` with `text`, cutting its long
     // paragraphs into pieces; `cursor` ends after it.
     static void insertText(QTextCursor& cursor, const QString& text);
+    // The same as an undo step of its own, for a change the program makes
+    // (a format tool, an uploaded file's link): the document folds no typing
+    // before or after it into it, so Ctrl+Z takes back exactly that change.
+    static void insertStep(QTextCursor& cursor, const QString& text);
     // Whether `block` continues the paragraph of the block before it.
     static bool continuesParagraph(const QTextBlock& block);
 

@@ -82,12 +82,17 @@ QToolButton* formatToolButton(const QString& symbol, const QString& label, QWidg
 } // namespace
 
 // The content of the expand sheet: a larger editor on the same text, and
-// "Done".
+// "Done". The keyboard goes on in its text where it was in the editor that
+// opened it, and comes back there.
 class MarkdownEditorSheet : public QWidget {
 public:
     MarkdownEditorSheet(MarkdownEditor* outer, APIClient& api) : QWidget(nullptr)
     {
         setObjectName(QStringLiteral("markdownEditorSheet"));
+        // The overlay gives the focus to content that takes it, which hands
+        // it to the text (rather than to the first control, the Bold tool,
+        // where the first keys typed would be lost).
+        setFocusPolicy(Qt::ClickFocus);
         auto* layout = new QVBoxLayout(this);
         layout->setContentsMargins(16, 16, 16, 16);
         MarkdownEditor::Options options;
@@ -96,15 +101,24 @@ public:
         options.members = outer->m_options.members;
         options.minHeight = int(qMin<qreal>(420, SheetFit::height(560) - 140));
         options.inSheet = true;
-        auto* editor = new MarkdownEditor(options, this, api);
-        editor->bindTo(outer);
-        layout->addWidget(editor, 1);
+        m_editor = new MarkdownEditor(options, this, api);
+        m_editor->bindTo(outer);
+        m_editor->takeCaretFrom(*outer);
+        layout->addWidget(m_editor, 1);
         auto* done = new Button(Tr::tr("Done"), this);
         done->setObjectName(QStringLiteral("done"));
         connect(done, &Button::clicked, this, [this] { OverlayHost::dismiss(this); });
         layout->addWidget(done, 0, Qt::AlignRight);
         setFixedSize(QSizeF(SheetFit::width(760), SheetFit::height(560)).toSize());
     }
+
+    MarkdownEditor* editor() const { return m_editor; }
+
+protected:
+    void focusInEvent(QFocusEvent* event) override { m_editor->focusText(event->reason()); }
+
+private:
+    MarkdownEditor* m_editor = nullptr;
 };
 
 QString MarkdownEditor::defaultPlaceholder()
@@ -298,12 +312,26 @@ void MarkdownEditor::appendText(const QString& addition)
         // (The write area's change signal then updates the text.)
         QTextCursor cursor(m_writeArea->document());
         cursor.movePosition(QTextCursor::End);
-        LongTextEdit::insertText(cursor, addition);
+        LongTextEdit::insertStep(cursor, addition);
         if (m_stack->currentWidget() == m_preview)
             m_preview->setMarkdown(m_text);
         return;
     }
     setText(m_text + addition);
+}
+
+void MarkdownEditor::appendMarkup(const AppendedMarkup& markup)
+{
+    appendText(markup.added);
+    // What is typed next fills the new markup in: the caret goes into it,
+    // and nothing stays selected that the next key would replace. (The
+    // end of an addition holds no cut of a long paragraph, so positions
+    // counted back from the end are the text's.)
+    QTextCursor cursor(m_writeArea->document());
+    cursor.movePosition(QTextCursor::End);
+    cursor.setPosition(cursor.position() - int(markup.added.size() - markup.caret));
+    m_writeArea->setTextCursor(cursor);
+    m_writeArea->ensureCursorVisible();
 }
 
 void MarkdownEditor::applyTool(int index)
@@ -317,12 +345,11 @@ void MarkdownEditor::applyTool(int index)
         onText && m_writeArea->textCursor().hasSelection()) {
         QTextCursor cursor = m_writeArea->textCursor();
         const QString selected = m_writeArea->selectedText();
-        LongTextEdit::insertText(cursor, MarkdownSnippets::wrapped(tool.literal, selected));
+        LongTextEdit::insertStep(cursor, MarkdownSnippets::wrapped(tool.literal, selected));
         m_writeArea->setTextCursor(cursor);
         return;
     }
-    const QString result = MarkdownSnippets::applied(tool, m_text);
-    appendText(result.mid(m_text.size()));
+    appendMarkup(MarkdownSnippets::appended(tool, m_text));
 }
 
 void MarkdownEditor::keepFocusInText()
@@ -388,7 +415,27 @@ void MarkdownEditor::showExpandSheet()
     OverlayHost* host = OverlayHost::of(this);
     if (!host)
         return;
-    host->presentSheet(new MarkdownEditorSheet(this, m_api));
+    auto* sheet = new MarkdownEditorSheet(this, m_api);
+    OverlayOptions options;
+    options.onClosed = [outer = QPointer<MarkdownEditor>(this),
+                        inner = QPointer<MarkdownEditor>(sheet->editor())] {
+        if (outer && inner)
+            outer->takeCaretFrom(*inner);
+    };
+    host->presentSheet(sheet, std::move(options));
+}
+
+void MarkdownEditor::takeCaretFrom(const MarkdownEditor& other)
+{
+    // The two documents hold one text, but their cuts of a long paragraph
+    // may differ: the caret goes by its place in the text.
+    const QTextCursor from = other.m_writeArea->textCursor();
+    QTextCursor cursor(m_writeArea->document());
+    cursor.setPosition(m_writeArea->documentPosition(other.m_writeArea->textPosition(from.anchor())));
+    cursor.setPosition(m_writeArea->documentPosition(other.m_writeArea->textPosition(from.position())),
+                       QTextCursor::KeepAnchor);
+    m_writeArea->setTextCursor(cursor);
+    m_writeArea->ensureCursorVisible();
 }
 
 void MarkdownEditor::bindTo(MarkdownEditor* outer)
@@ -496,7 +543,7 @@ void MarkdownEditor::updateMentionMenu()
             MarkdownSnippets::mentionTitle(member).replace(QLatin1Char('&'), QLatin1String("&&")));
         action->setData(member.id);
         connect(action, &QAction::triggered, this, [this, text = MarkdownSnippets::mentionText(member)] {
-            appendText(text);
+            appendMarkup({text, text.size()});
             leaveToolRow();
         });
     }

@@ -3,7 +3,9 @@
 // The control in which users write markdown: a Write/Preview switch, a row of
 // format tools (Ctrl+B, Ctrl+I, Ctrl+K while the focus is in this editor), a
 // mention menu of the board's members, an attach tool, and an expand tool
-// that opens the same editor in a larger sheet.
+// that opens the same editor in a larger sheet. A tool that adds markup at
+// the end leaves the caret inside it, with nothing selected, and each change
+// a tool makes is one undo step of its own.
 //
 // The text belongs to the embedding view, as a property bound both ways:
 // every change made in the editor (typing, a tool, a mention, an uploaded
@@ -24,6 +26,7 @@
 #include "core/async/Requests.h"
 #include "core/board/PendingUpload.h"
 #include "core/files/UploadEndpoints.h"
+#include "core/markdown/MarkdownSnippets.h"
 #include "core/model/BoardMember.h"
 
 #include <QCoroTask>
@@ -110,8 +113,11 @@ private:
     void keepFocusInText();
     void leaveToolRow();
     void appendText(const QString& addition);
+    void appendMarkup(const AppendedMarkup& markup);
     void setPreview(bool preview);
     void showExpandSheet();
+    // The caret and selection of `other`, an editor of the same text.
+    void takeCaretFrom(const MarkdownEditor& other);
     void attach();
     void offerFiles(QList<QUrl> files);
     QCoro::Task<void> chooseFiles();

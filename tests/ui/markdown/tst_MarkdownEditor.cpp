@@ -82,6 +82,19 @@ class TestMarkdownEditor : public QObject {
         return path;
     }
 
+    // An editor that offers the member "Ada" to mention, added to `layout`
+    // of `window`, which is shown and active; none when it is not.
+    MarkdownEditor* showEditorWithMember(QWidget& window, QVBoxLayout* layout)
+    {
+        MarkdownEditor::Options options;
+        options.members = {BoardMember{.id = QStringLiteral("u1"), .name = QStringLiteral("Ada")}};
+        auto* editor = new MarkdownEditor(options, &window, *m_api);
+        layout->addWidget(editor);
+        window.resize(700, 400);
+        window.show();
+        return QTest::qWaitForWindowActive(&window) ? editor : nullptr;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -175,6 +188,69 @@ private slots:
         QCOMPARE(changed.first().first().toString(), expected);
     }
 
+    // A tool that adds markup at the end, pressed with a word selected (or,
+    // for a wrapping tool, the caret) in the middle of the text: nothing
+    // stays selected, and what is typed next goes into the new markup. The
+    // tool's change is one undo step, apart from the typing after it.
+    void toolsPutTheCaretInTheirMarkup_data()
+    {
+        QTest::addColumn<QString>("label"); // a tool, "Ctrl+K", or "Mention"
+        QTest::addColumn<QString>("typed");
+        const QString text = QStringLiteral("one two three");
+        QTest::newRow("heading") << "Heading" << text + u"\n## X"_s;
+        QTest::newRow("bullets") << "Bulleted list" << text + u"\n- X"_s;
+        QTest::newRow("numbers") << "Numbered list" << text + u"\n1. X"_s;
+        QTest::newRow("tasks") << "Task list" << text + u"\n- [ ] X"_s;
+        QTest::newRow("quote") << "Quote" << text + u"\n> X"_s;
+        QTest::newRow("code: inside the fence") << "Code" << text + u"\n```\nX\n```"_s;
+        QTest::newRow("link: in its title") << "Link" << text + u"[titleX](https://)"_s;
+        QTest::newRow("ctrl+k") << "Ctrl+K" << text + u"[titleX](https://)"_s;
+        QTest::newRow("table: in the first cell")
+            << "Table" << text + u"\n| Column | Column |\n| --- | --- |\n| X |  |\n"_s;
+        QTest::newRow("callout") << "Callout" << text + u"\n> [!NOTE]\n> X"_s;
+        QTest::newRow("section: in its summary")
+            << "Collapsible section"
+            << text + u"\n<details>\n<summary>SummaryX</summary>\n\nContent\n\n</details>\n"_s;
+        QTest::newRow("bold sample, caret mid-text") << "Bold" << text + u"**textX**"_s;
+        QTest::newRow("mention") << "Mention" << text + u"@Ada X"_s;
+    }
+    void toolsPutTheCaretInTheirMarkup()
+    {
+        QFETCH(QString, label);
+        QFETCH(QString, typed);
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        MarkdownEditor* editor = showEditorWithMember(window, layout);
+        QVERIFY(editor);
+        const QString text = QStringLiteral("one two three");
+        editor->loadText(text);
+        QPlainTextEdit* area = writeArea(*editor);
+        area->setFocus();
+        QTextCursor cursor = area->textCursor();
+        cursor.setPosition(4);
+        if (label != u"Bold")
+            cursor.setPosition(7, QTextCursor::KeepAnchor); // "two"
+        area->setTextCursor(cursor);
+
+        if (label == u"Ctrl+K")
+            QTest::keyClick(area, Qt::Key_K, Qt::ControlModifier);
+        else if (label == u"Mention")
+            tool(*editor, label)->menu()->actions().first()->trigger();
+        else
+            QTest::mouseClick(tool(*editor, label), Qt::LeftButton);
+        const QString added = editor->text();
+        QCOMPARE(added, QString(typed).remove(u'X'));
+        QCOMPARE(QApplication::focusWidget(), area);
+        QVERIFY(!area->textCursor().hasSelection());
+        QTest::keyClicks(area, QStringLiteral("X"));
+        QCOMPARE(editor->text(), typed);
+
+        QTest::keySequence(area, QKeySequence::Undo);
+        QCOMPARE(editor->text(), added);
+        QTest::keySequence(area, QKeySequence::Undo);
+        QCOMPARE(editor->text(), text);
+    }
+
     // Wrapping tools at the selection of this editor's own text, by button
     // and by shortcut; with another field focused they append the sample.
     void wrapSelection_data()
@@ -250,11 +326,12 @@ private slots:
         QTest::keyClicks(area, QStringLiteral("!\u00a0x"));
         QCOMPARE(editor.text(), QStringLiteral("from outside!\u00a0x"));
         QCOMPARE(area->textCursor().position(), editor.text().size());
-        // A tool appends without moving the cursor or losing the undo history.
+        // A tool appends, takes the cursor into what it added and keeps the
+        // undo history.
         area->moveCursor(QTextCursor::Start);
         tool(editor, QStringLiteral("Quote"))->click();
         QCOMPARE(editor.text(), QStringLiteral("from outside!\u00a0x\n> "));
-        QCOMPARE(area->textCursor().position(), 0);
+        QCOMPARE(area->textCursor().position(), editor.text().size());
         area->undo();
         QCOMPARE(editor.text(), QStringLiteral("from outside!\u00a0x"));
     }
@@ -319,13 +396,8 @@ private slots:
         auto* title = new QLineEdit(&window);
         title->setAccessibleName(QStringLiteral("Title"));
         layout->addWidget(title);
-        MarkdownEditor::Options options;
-        options.members = {BoardMember{.id = QStringLiteral("u1"), .name = QStringLiteral("Ada")}};
-        auto* editor = new MarkdownEditor(options, &window, *m_api);
-        layout->addWidget(editor);
-        window.resize(700, 400);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
+        MarkdownEditor* editor = showEditorWithMember(window, layout);
+        QVERIFY(editor);
         title->setFocus();
 
         const QList<TabStop> stops = walkTabStops(&window);
@@ -424,10 +496,17 @@ private slots:
         QCOMPARE(editor->text(), QStringLiteral("one **two** three"));
         QCOMPARE(QApplication::focusWidget(), area);
         QCOMPARE(area->textCursor().position(), 11);
+        // A tool that appends takes the caret into its markup, the
+        // selection gone; the mode tabs keep both.
         cursor.setPosition(0);
         cursor.setPosition(3, QTextCursor::KeepAnchor);
         area->setTextCursor(cursor);
-        for (const char* name : {"Quote", "Preview", "Write"}) {
+        QTest::mouseClick(tool(*editor, QStringLiteral("Quote")), Qt::LeftButton);
+        QCOMPARE(QApplication::focusWidget(), area);
+        QVERIFY(!area->textCursor().hasSelection());
+        QCOMPARE(area->textCursor().position(), editor->text().size());
+        area->setTextCursor(cursor);
+        for (const char* name : {"Preview", "Write"}) {
             QTest::mouseClick(tool(*editor, QString::fromLatin1(name)), Qt::LeftButton);
             if (QLatin1String(name) == QLatin1String("Preview")) {
                 QVERIFY(!area->isVisible());
@@ -523,13 +602,32 @@ private slots:
         OverlayHost host(&window);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(QTest::qWaitForWindowActive(&window));
         editor->setText(QStringLiteral("start"));
-        tool(*editor, QStringLiteral("Expand editor"))->click();
+        QTextCursor caret = writeArea(*editor)->textCursor();
+        caret.setPosition(2);
+        writeArea(*editor)->setTextCursor(caret);
+        writeArea(*editor)->setFocus();
+        QTest::mouseClick(tool(*editor, QStringLiteral("Expand editor")), Qt::LeftButton);
         QCOMPARE(host.count(), 1);
         auto* inner = host.topContent()->findChild<MarkdownEditor*>();
         QVERIFY(inner);
         QVERIFY(!tool(*inner, QStringLiteral("Expand editor")));
         QCOMPARE(inner->text(), QStringLiteral("start"));
+        // The keyboard goes on in the sheet's text where it was: the first
+        // keys typed (a space above all) land there, not on a tool.
+        QCOMPARE(QApplication::focusWidget(), writeArea(*inner));
+        QCOMPARE(writeArea(*inner)->textCursor().position(), 2);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral(" X"));
+        QCOMPARE(editor->text(), QStringLiteral("st Xart"));
+        // And back in the editor below when the sheet closes.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QCOMPARE(host.count(), 0);
+        QCOMPARE(QApplication::focusWidget(), writeArea(*editor));
+        QCOMPARE(writeArea(*editor)->textCursor().position(), 4);
+        editor->setText(QStringLiteral("start"));
+        tool(*editor, QStringLiteral("Expand editor"))->click();
+        inner = host.topContent()->findChild<MarkdownEditor*>();
         tool(*inner, QStringLiteral("Bold"))->click();
         QCOMPARE(editor->text(), QStringLiteral("start**text**"));
         editor->setText(QStringLiteral("changed outside"));
