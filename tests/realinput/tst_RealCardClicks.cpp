@@ -1,8 +1,9 @@
 // A real double click on a card, in the whole app under an X server of its
-// own: the full task view opens for that card and the selection stays what it
-// was before the first press, in the columns and in the grid, whether the
-// side panel was closed (the first click opens it, and it may then cover the
-// card) or open (the first press lands outside it).
+// own: the full task view opens for that card and the selection, and the
+// board's scroll, stay what they were before the first press, in the columns
+// and in the grid, whether the side panel was closed (the first click opens
+// it, and it may then cover the card) or open (the first press lands outside
+// it).
 
 #include "RealInput.h"
 #include "WholeAppFixture.h"
@@ -11,6 +12,7 @@
 #include <QAccessible>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QScrollBar>
 #include <QStandardPaths>
 
 using namespace zelvane;
@@ -158,6 +160,8 @@ private slots:
             return QString();
         }();
 
+        auto* columns = qobject_cast<QAbstractScrollArea*>(w.find(QStringLiteral("boardColumns")));
+        const int scrolled = columns ? columns->horizontalScrollBar()->value() : 0;
         QVERIFY(realinput::doubleClick(target.rect.center()));
         QTRY_VERIFY(w.state().navigator().fullTask());
         QCOMPARE(w.state().navigator().fullTask()->task.title, target.title);
@@ -174,6 +178,14 @@ private slots:
         QTRY_VERIFY(commentsAsked());
         // The selection as it was before the first press.
         QCOMPARE(previewTitle(w), selected);
+
+        // Closed, the view leaves the board where it was before the first
+        // press, not scrolled to the card the first click brought out from
+        // under the opening panel.
+        QVERIFY(realinput::key(QStringLiteral("Escape")));
+        QTRY_VERIFY(!w.state().navigator().fullTask());
+        if (columns && columns->isVisible())
+            QTRY_COMPARE(columns->horizontalScrollBar()->value(), scrolled);
     }
 };
 

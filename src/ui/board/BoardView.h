@@ -131,8 +131,10 @@ private:
     bool m_showFilters = false;
     TaskGrouping m_grouping;
     std::optional<Task> m_selectedTask;
-    // The selection when the latest click on a card began.
+    // The selection, and how far the columns were scrolled sideways, when
+    // the latest click on a card began.
     std::optional<Task> m_selectionBeforeClick;
+    std::optional<int> m_boardScrollBeforeClick;
     bool m_showNewTask = false;
     QString m_newTaskColumnId;
     QHash<QString, double> m_columnWidths;

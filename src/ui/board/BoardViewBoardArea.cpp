@@ -32,6 +32,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QScrollBar>
 #include <QSettings>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -97,8 +98,12 @@ void BoardView::buildWorkspace()
     m_boardStack->addWidget(m_loading);
     area->addWidget(m_boardStack, 1);
     auto* doubleClicks = new CardDoubleClicks(m_boardStack, this);
-    connect(doubleClicks, &CardDoubleClicks::cardPressed, this,
-            [this] { m_selectionBeforeClick = m_selectedTask; });
+    connect(doubleClicks, &CardDoubleClicks::cardPressed, this, [this] {
+        m_selectionBeforeClick = m_selectedTask;
+        m_boardScrollBeforeClick = m_columns && m_columns->isVisible()
+                                       ? std::optional(m_columns->horizontalScrollBar()->value())
+                                       : std::nullopt;
+    });
     connect(doubleClicks, &CardDoubleClicks::cardDoubleClicked, this, &BoardView::openFullTaskByDoubleClick);
     BoardZoomEnvironment::set(m_boardArea, BoardZoom::factor(m_zoomPercent));
 

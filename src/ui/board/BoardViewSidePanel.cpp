@@ -12,6 +12,7 @@
 #include "ui/shell/ContentPlaceholder.h"
 #include "ui/shell/ScreenMakers.h"
 
+#include <QScrollBar>
 #include <QTimer>
 
 namespace zelvane {
@@ -87,9 +88,20 @@ void BoardView::openFullTaskByDoubleClick(const Task& task)
     // The first click of the two chose the card, or closed the panel when
     // it was open: the double click leaves the selection as it was before.
     std::optional<Task> before = std::exchange(m_selectionBeforeClick, std::nullopt);
+    const std::optional<int> scroll = std::exchange(m_boardScrollBeforeClick, std::nullopt);
     if (!m_sidePanel->contentHasChanges())
         m_selectedTask = std::move(before);
     openFullTask(task);
+    // Nor does the board stay scrolled to the chosen card's column, which
+    // the first click brought out from under the opening panel: once the
+    // full task view closes, the board is where the user left it. (Again
+    // after the reveal a preview built here has queued.)
+    if (scroll && m_columns) {
+        m_columns->horizontalScrollBar()->setValue(*scroll);
+        QTimer::singleShot(0, m_columns, [columns = m_columns, value = *scroll] {
+            columns->horizontalScrollBar()->setValue(value);
+        });
+    }
 }
 
 void BoardView::openPendingTask()
