@@ -62,6 +62,16 @@ QVBoxLayout* boundedList(QVBoxLayout* into, int maxHeight, const QString& object
     return rows;
 }
 
+// A row added before the list's closing stretch. It is shown at once: a
+// widget added to a list on show stays hidden until the event loop shows it,
+// so the list, fitted to its rows right after, took no height for it (every
+// row vanished at a reload that changed the board's members or labels).
+void addRow(QVBoxLayout* rows, QWidget* row)
+{
+    rows->insertWidget(rows->count() - 1, row);
+    row->show();
+}
+
 void clearRows(QVBoxLayout* rows)
 {
     while (rows->count() > 1) {
@@ -243,7 +253,7 @@ void TaskDetailView::rebuildMembers()
                     (m_fields.*set).remove(id);
                 refresh();
             });
-            rows->insertWidget(rows->count() - 1, box);
+            addRow(rows, box);
         }
         fitList(rows);
     };
@@ -272,7 +282,7 @@ void TaskDetailView::rebuildLabels()
                 m_fields.labelIds.remove(id);
             refresh();
         });
-        m_labelRows->insertWidget(m_labelRows->count() - 1, box);
+        addRow(m_labelRows, box);
     }
     fitList(m_labelRows);
     TaskPanelWidgets::orderTabStops(this);

@@ -304,6 +304,16 @@ void TestTaskDetailView::choicesATeammateRemovesLeaveTheSave()
     f.load();
     QTRY_VERIFY(!panel.view->findChild<QCheckBox*>(prefix + gone));
     const bool told = note && note->isVisible();
+    // The rows the board still has stay in their list, to be ticked.
+    const QString other = ids.value(QHash<QString, QString>{
+        {u"bug"_s, u"feature"_s},
+        {u"feature"_s, u"bug"_s},
+        {u"bob"_s, u"carol"_s},
+        {u"carol"_s, u"bob"_s}}.value(removed));
+    const bool labels = list == u"labelsCard";
+    auto* rows = child<QWidget>(panel.view.get(), labels ? u"labelList"_s : u"assigneeList"_s);
+    auto* kept = child<QCheckBox>(rows, prefix + other);
+    QTRY_VERIFY(kept->isVisible() && rows->height() >= kept->sizeHint().height());
 
     panel.clickSave();
     QVERIFY2(
