@@ -86,7 +86,7 @@ TaskDetailView::TaskDetailView(AppState& app, BoardStore& store, Task task, std:
 
     // (Below the fields, where it stays in view however far they scroll.)
     m_leftBoardNote = new LeftBoardNote(surface);
-    m_leftBoardNote->setContentsMargins(contentPadding, 6, contentPadding, 0);
+    m_leftBoardNote->setContentsMargins(contentPadding, 8, contentPadding, 8);
     stack->addWidget(m_leftBoardNote);
 
     m_errorLine = new QWidget(surface);
