@@ -5,6 +5,7 @@
 #include "core/model/Board.h"
 #include "core/model/GitHubRepo.h"
 #include "core/model/GitHubStatus.h"
+#include "core/session/HeldDrafts.h"
 #include "core/session/Navigator.h"
 #include "core/session/TokenStore.h"
 
@@ -82,6 +83,9 @@ public:
     APIClient& api() const { return m_api; }
     // Where the window is asked to go; lives as long as the state.
     Navigator& navigator() const { return *m_navigator; }
+    // Typed input of screens an expired session closed, for its user's next
+    // sign-in (memory only).
+    HeldDrafts& heldDrafts() { return m_heldDrafts; }
     // The attachment uploads the user started, which outlive their screens.
     AttachmentUploadQueue& attachmentUploads() const { return *m_attachmentUploads; }
     // The keyring account of the session token: "session-token", or with
@@ -147,6 +151,15 @@ public:
 
     // --- Boards.
     QCoro::Task<void> loadBoards();
+    // Why a board left the list: the service no longer has it, or the user
+    // is no longer let in (removed, or left).
+    enum class BoardGone { deleted, noAccess };
+    // Asks the service about board `boardId`; any other answer than "not
+    // found" means it is still there for others. Never throws: a question
+    // that fails says deleted, the words shown before anyone asked.
+    QCoro::Task<BoardGone> whyBoardWent(QString boardId);
+    // The line a screen kept from such a board shows.
+    static QString boardGoneText(BoardGone reason);
     // Shows board `id` with the workspace pane; `then` runs once it is shown
     // (at once for the board already shown). Another board is shown only
     // when the board switch check lets it.
@@ -218,6 +231,9 @@ signals:
     // A sign-in callback passed its checks: the window should come to the
     // front.
     void activationRequested();
+    // The session of `userId` has expired and every screen is about to
+    // close: what they hold can still be read now.
+    void sessionExpiring(const QString& userId);
 
 private:
     // A new session era, and links wait for the new user's board list.
@@ -286,6 +302,7 @@ private:
     bool m_linksReady = false;
     QList<QUrl> m_waitingLinks;
     QPointer<QObject> m_boardSwitchContext;
+    HeldDrafts m_heldDrafts;
     BoardSwitchCheck m_boardSwitchCheck;
 };
 

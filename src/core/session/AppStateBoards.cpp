@@ -3,6 +3,7 @@
 #include "core/account/JoinInvite.h"
 #include "core/api/APIClient.h"
 #include "core/logging/Log.h"
+#include "core/model/BoardMember.h"
 #include "core/model/JsonDecoder.h"
 #include "core/platform/Tr.h"
 #include "core/session/AppState.h"
@@ -356,6 +357,31 @@ std::optional<QUrl> AppState::shareURL(const Board& board) const
     if (!link.isValid())
         return std::nullopt;
     return link;
+}
+
+QCoro::Task<AppState::BoardGone> AppState::whyBoardWent(QString boardId)
+{
+    // The member list is the smallest thing the service keeps to members.
+    const QString path =
+        QStringLiteral("/api/brevant/boards/") + APIClient::segment(boardId) + QStringLiteral("/members");
+    try {
+        co_await m_api.get<std::optional<MembersResponse>>(path);
+    } catch (const APIError& error) {
+        if (error.kind() == APIError::Kind::server && error.status() == 404)
+            co_return BoardGone::deleted;
+        if (error.kind() == APIError::Kind::server && error.status() == 403)
+            co_return BoardGone::noAccess;
+        qCInfo(lcSession).noquote() << "Could not ask why a board left the list:" << Log::describe(error);
+        co_return BoardGone::deleted;
+    }
+    // Still there, only not listed for this user any more.
+    co_return BoardGone::noAccess;
+}
+
+QString AppState::boardGoneText(BoardGone reason)
+{
+    return reason == BoardGone::noAccess ? Tr::tr("You no longer have access to this board.")
+                                         : Tr::tr("This board was deleted.");
 }
 
 } // namespace zelvane

@@ -242,6 +242,10 @@ void AppState::handleSessionExpired()
 {
     if (m_authState == AuthState::signedIn)
         setGlobalBanner(Tr::tr("Your session expired. Please sign in again."));
+    // The screens close with the session; what the user typed waits for
+    // the same user's next sign-in.
+    if (m_authState == AuthState::signedIn && m_userId)
+        emit sessionExpiring(*m_userId);
     signOutLocally();
 }
 

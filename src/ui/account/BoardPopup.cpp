@@ -1,6 +1,7 @@
 #include "ui/account/BoardPopup.h"
 
 #include "core/session/AppState.h"
+#include "ui/kit/HeldInput.h"
 
 #include <QKeyEvent>
 #include <QVBoxLayout>
@@ -37,11 +38,18 @@ void BoardPopup::updateContent()
     m_content->show();
 }
 
+void BoardPopup::leave()
+{
+    HeldInput::leave(this, [this] {
+        if (m_close)
+            m_close();
+    });
+}
+
 void BoardPopup::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        if (m_close)
-            m_close();
+        leave();
         return;
     }
     QWidget::keyPressEvent(event);

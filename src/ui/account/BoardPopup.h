@@ -16,7 +16,8 @@ class BoardStore;
 // shows the tool while a usable board store is active and the "Select a
 // board first" placeholder otherwise, switching at once as the selection and
 // the active store change; the tool is rebuilt only when the board it is for
-// changes. Escape runs the close action.
+// changes. Escape and the popup's own close buttons leave it: while the tool
+// holds input they ask first (HeldInput).
 class BoardPopup : public QWidget {
     Q_OBJECT
 
@@ -36,6 +37,9 @@ protected:
     // Call once the subclass is built.
     void updateContent();
     void keyPressEvent(QKeyEvent* event) override;
+    // The popup's own way out: runs the close action, asking first while
+    // the tool holds input.
+    void leave();
 
     AppState& m_app;
     Close m_close;

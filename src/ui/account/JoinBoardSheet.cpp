@@ -35,7 +35,7 @@ JoinBoardSheet::JoinBoardSheet(AppState& app, QWidget* parent) : QWidget(parent)
     row->addStretch(1);
     auto* cancel = new Button(Tr::tr("Cancel"), this);
     cancel->setObjectName(QStringLiteral("cancelButton"));
-    connect(cancel, &QAbstractButton::clicked, this, [this] { OverlayHost::dismiss(this); });
+    connect(cancel, &QAbstractButton::clicked, this, [this] { OverlayHost::leave(this); });
     row->addWidget(cancel);
     m_join = new Button(Tr::tr("Join"), ControlEmphasis::primary, this);
     m_join->setObjectName(QStringLiteral("joinButton"));
@@ -84,6 +84,11 @@ QCoro::Task<void> JoinBoardSheet::send(QString link)
     co_await m_requests.settle(m_app.joinBoard(link));
     m_working = false;
     OverlayHost::dismiss(this);
+}
+
+bool JoinBoardSheet::holdsInput() const
+{
+    return !m_link->text().trimmed().isEmpty();
 }
 
 } // namespace zelvane

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/async/Requests.h"
+#include "ui/kit/HeldInput.h"
 
 #include <QCoroTask>
 #include <QWidget>
@@ -15,11 +16,14 @@ class TextField;
 // The sheet that joins a board by its pasted invite link or bare token. A
 // join outlives the sheet: cancelled while it runs, the board is still
 // joined and selected; only its error is dropped.
-class JoinBoardSheet : public QWidget {
+class JoinBoardSheet : public QWidget, public HeldInput {
     Q_OBJECT
 
 public:
     explicit JoinBoardSheet(AppState& app, QWidget* parent = nullptr);
+
+    // True while the user has typed something not yet saved.
+    bool holdsInput() const override;
 
     QSize sizeHint() const override;
 

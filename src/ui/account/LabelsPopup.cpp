@@ -22,7 +22,7 @@ LabelsPopup::LabelsPopup(AppState& app, const ScreenMakers& makers, Close close,
     header->addStretch(1);
     auto* closeButton = new CloseButton(Tr::tr("Close Labels"), this);
     closeButton->setObjectName(QStringLiteral("closeLabels"));
-    connect(closeButton, &QToolButton::clicked, this, [this] { m_close(); });
+    connect(closeButton, &QToolButton::clicked, this, [this] { leave(); });
     header->addWidget(closeButton);
     m_body->addLayout(header);
     updateContent();

@@ -61,7 +61,7 @@ QWidget* OpenPullRequestPopup::makePlaceholder()
                       1);
     auto* close = new Button(Tr::tr("Close"), box);
     close->setObjectName(QStringLiteral("closeButton"));
-    connect(close, &QAbstractButton::clicked, this, [this] { m_close(); });
+    connect(close, &QAbstractButton::clicked, this, [this] { leave(); });
     layout->addWidget(close, 0, Qt::AlignHCenter);
     return box;
 }

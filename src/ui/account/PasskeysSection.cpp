@@ -510,4 +510,9 @@ QCoro::Task<void> PasskeysSection::sendRemoval(QString id)
     load();
 }
 
+bool PasskeysSection::holdsInput() const
+{
+    return !m_name->text().trimmed().isEmpty();
+}
+
 } // namespace zelvane

@@ -3,6 +3,7 @@
 #include "core/account/Authenticator.h"
 #include "core/account/PasskeyRecord.h"
 #include "core/async/Requests.h"
+#include "ui/kit/HeldInput.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -30,11 +31,14 @@ class TextField;
 // wants it, used for one request and wiped. Closing the section stops a key
 // that waits for a touch; a registration the key has finished outlives the
 // section: the service still verifies the passkey if the page has gone.
-class PasskeysSection : public QWidget {
+class PasskeysSection : public QWidget, public HeldInput {
     Q_OBJECT
 
 public:
     using AuthenticatorFactory = std::function<std::shared_ptr<Authenticator>()>;
+
+    // True while the user has typed something not yet saved.
+    bool holdsInput() const override;
 
     explicit PasskeysSection(AppState& app, QWidget* parent = nullptr);
     ~PasskeysSection() override;

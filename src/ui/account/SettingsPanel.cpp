@@ -18,6 +18,7 @@
 #include "ui/kit/ThemedControls.h"
 #include "ui/shell/ScreenMakers.h"
 #include "ui/shell/SettingsSelection.h"
+#include "ui/shell/SignOutGuard.h"
 #include "ui/shell/UnavailableContentView.h"
 
 #include <QApplication>
@@ -113,7 +114,7 @@ SettingsPanel::SettingsPanel(AppState& app, const ScreenMakers& makers, Settings
     header->addStretch(1);
     auto* closeButton = new CloseButton(Tr::tr("Close Settings"), this);
     closeButton->setObjectName(QStringLiteral("closeSettings"));
-    connect(closeButton, &QToolButton::clicked, this, &SettingsPanel::closePanel);
+    connect(closeButton, &QToolButton::clicked, this, &SettingsPanel::leave);
     header->addWidget(closeButton);
     layout->addLayout(header);
     layout->addWidget(new Divider(Qt::Horizontal, this));
@@ -185,6 +186,11 @@ void SettingsPanel::closePanel()
     m_selection.setPane(std::nullopt);
 }
 
+void SettingsPanel::leave()
+{
+    HeldInput::leave(m_page ? m_page.data() : this, [this] { closePanel(); });
+}
+
 void SettingsPanel::choosePane(BoardPane pane)
 {
     // Another pane replaces the page: what it holds unsaved is asked about.
@@ -198,7 +204,7 @@ void SettingsPanel::choosePane(BoardPane pane)
 void SettingsPanel::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        closePanel();
+        leave();
         return;
     }
     QWidget::keyPressEvent(event);
@@ -401,13 +407,8 @@ QWidget* SettingsPanel::securityPage()
     signOut->setObjectName(QStringLiteral("signOutButton"));
     signOut->setDestructiveRole(true);
     connect(signOut, &QAbstractButton::clicked, this, [this] {
-        // Signing out closes every screen: input held anywhere in the window
-        // is asked about first.
-        HeldInput::confirmDiscard(this, {window()}, [this] {
-            AppState* app = &m_app;
-            closePanel(); // the panel is gone before the sign-out runs
-            runDetached(app, app->signOut(), {}, lcSession());
-        });
+        // The panel is gone before the sign-out runs.
+        SignOutGuard::signOut(this, m_app, [this] { closePanel(); });
     });
     layout->addWidget(signOut, 0, Qt::AlignLeft);
     layout->addStretch(1);

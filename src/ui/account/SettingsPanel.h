@@ -59,6 +59,8 @@ protected:
 
 private:
     void closePanel();
+    // The close button and Escape: ask first while the page holds input.
+    void leave();
     void choosePane(BoardPane pane);
     void rebuildSidebar();
     void updateDetail();

@@ -159,6 +159,10 @@ BoardMembersPage::BoardMembersPage(AppState& app, BoardStore& store, Board board
 
 bool BoardMembersPage::canManage() const
 {
+    // Whoever has left the board manages nothing on it, whatever the last
+    // member list loaded says (the reload after leaving is refused).
+    if (m_left)
+        return false;
     return BoardAccess::canManage(m_app.userId(), m_board, *m_store);
 }
 
@@ -195,6 +199,8 @@ void BoardMembersPage::rebuildRows()
     m_rowById.clear();
     const bool manager = canManage();
     for (const BoardMember& member : m_store->members()) {
+        if (m_left && std::optional(member.id) == m_app.userId())
+            continue;
         const bool editable = manager && std::optional(member.id) != m_board.ownerUserId;
         auto* row = new MemberRow(member, editable, m_rowsBox);
         const QString id = member.id;
@@ -279,8 +285,17 @@ void BoardMembersPage::writeMember(const QString& memberId, bool removal, const 
 
 QCoro::Task<void> BoardMembersPage::sendMemberWrite(QString memberId, bool removal, QString role)
 {
+    const bool leaving = removal && std::optional(memberId) == m_app.userId();
     co_await m_requests.settle(memberWrite(m_store, m_app, memberId, removal, role));
     m_busyIds.remove(memberId);
+    if (leaving) {
+        // The service took this user off the board: the page shows them gone
+        // and offers nothing more to manage.
+        m_left = true;
+        rebuildRows();
+        setMessage(AppState::boardGoneText(AppState::BoardGone::noAccess));
+        co_return;
+    }
     setMessage(removal ? Tr::tr("Member removed from this board.") : Tr::tr("Member permissions updated."));
 }
 
@@ -341,6 +356,11 @@ QCoro::Task<void> BoardMembersPage::sendReset()
     co_await m_requests.settle(m_app.resetShareLink(m_board.id));
     m_resetting = false;
     setMessage(Tr::tr("Invite link reset. Copy the new link to share it."));
+}
+
+bool BoardMembersPage::holdsInput() const
+{
+    return !m_email->text().trimmed().isEmpty();
 }
 
 } // namespace zelvane

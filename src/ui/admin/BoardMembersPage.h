@@ -3,6 +3,7 @@
 #include "core/async/Requests.h"
 #include "core/board/BoardStoreRef.h"
 #include "core/model/Board.h"
+#include "ui/kit/HeldInput.h"
 
 #include <QCoroTask>
 #include <QHash>
@@ -31,11 +32,14 @@ class TextField;
 //
 // Each row is busy on its own: several role changes or removals can run at
 // once, and a row's controls stay disabled until its own request ends.
-class BoardMembersPage : public QWidget {
+class BoardMembersPage : public QWidget, public HeldInput {
     Q_OBJECT
 
 public:
     BoardMembersPage(AppState& app, BoardStore& store, Board board, QWidget* parent = nullptr);
+
+    // True while the user has typed something not yet saved.
+    bool holdsInput() const override;
 
     bool canManage() const;
 
@@ -69,6 +73,8 @@ private:
     std::optional<QString> m_message;
     bool m_inviting = false;
     bool m_resetting = false;
+    // This user removed themself from the board.
+    bool m_left = false;
 
     QLabel* m_subtitle;
     InviteLinkBar* m_inviteBar;

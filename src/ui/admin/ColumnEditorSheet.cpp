@@ -184,4 +184,9 @@ void ColumnEditorSheet::finish(std::optional<QString> failure)
         OverlayHost::dismiss(this);
 }
 
+bool ColumnEditorSheet::holdsInput() const
+{
+    return m_name->text() != (m_column ? m_column->name : QString());
+}
+
 } // namespace zelvane

@@ -3,6 +3,7 @@
 #include "core/async/Requests.h"
 #include "core/board/BoardStoreRef.h"
 #include "core/model/Column.h"
+#include "ui/kit/HeldInput.h"
 
 #include <QCoroTask>
 #include <QJsonObject>
@@ -30,11 +31,14 @@ class TextField;
 // store: once the board screen has closed (the board deleted elsewhere,
 // another board opened) the sheet stays with what was typed, and its write
 // still goes to its own board, or its refusal shows in the error line.
-class ColumnEditorSheet : public QWidget {
+class ColumnEditorSheet : public QWidget, public HeldInput {
     Q_OBJECT
 
 public:
     ColumnEditorSheet(BoardStore& store, std::optional<Column> column, QWidget* parent = nullptr);
+
+    // True while the user has typed something not yet saved.
+    bool holdsInput() const override;
 
     void save();
 

@@ -97,7 +97,8 @@ LabelManagerSheet::LabelManagerSheet(BoardStore& store, QWidget* parent)
     connect(m_name, &QLineEdit::textChanged, this, &LabelManagerSheet::updateState);
     connect(m_name, &QLineEdit::returnPressed, this, &LabelManagerSheet::save);
     connect(m_commit, &QAbstractButton::clicked, this, &LabelManagerSheet::save);
-    connect(m_cancel, &QAbstractButton::clicked, this, &LabelManagerSheet::reset);
+    connect(m_cancel, &QAbstractButton::clicked, this,
+            [this] { HeldInput::leave(this, [this] { reset(); }); });
     connect(&store, &BoardStore::labelsChanged, this, &LabelManagerSheet::rebuildList);
     rebuildList();
     updateState();
@@ -225,6 +226,11 @@ void LabelManagerSheet::remove(const TaskLabel& label)
     // Deletions run on their own; a failure shows like a failed save.
     m_requests.start(m_store->deleteLabel(label.id),
                      [this](const std::exception_ptr& failure) { showFailure(failure); });
+}
+
+bool LabelManagerSheet::holdsInput() const
+{
+    return !m_name->text().trimmed().isEmpty();
 }
 
 } // namespace zelvane

@@ -3,6 +3,7 @@
 #include "core/async/Requests.h"
 #include "core/board/BoardStoreRef.h"
 #include "core/model/TaskLabel.h"
+#include "ui/kit/HeldInput.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -29,11 +30,14 @@ class TextField;
 // One save runs at a time (a double click creates one label). A save that
 // succeeds empties the editor only while the editor still shows what was
 // saved; edits made meanwhile stay. Deletions run on their own.
-class LabelManagerSheet : public QWidget {
+class LabelManagerSheet : public QWidget, public HeldInput {
     Q_OBJECT
 
 public:
     explicit LabelManagerSheet(BoardStore& store, QWidget* parent = nullptr);
+
+    // True while the user has typed something not yet saved.
+    bool holdsInput() const override;
 
     void save();
     void reset();

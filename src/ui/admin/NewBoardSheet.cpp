@@ -155,4 +155,9 @@ void NewBoardSheet::finish(std::optional<QString> failure)
         OverlayHost::dismiss(this);
 }
 
+bool NewBoardSheet::holdsInput() const
+{
+    return !m_name->text().trimmed().isEmpty() || !m_description->text().trimmed().isEmpty();
+}
+
 } // namespace zelvane

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/async/Requests.h"
+#include "ui/kit/HeldInput.h"
 
 #include <QCoroTask>
 #include <QString>
@@ -22,11 +23,14 @@ class TextField;
 // visibility. The app state creates the board, puts it first in the list and
 // selects it; the sheet closes on success and shows the failure otherwise.
 // Closing the sheet while the request runs does not cancel it.
-class NewBoardSheet : public QWidget {
+class NewBoardSheet : public QWidget, public HeldInput {
     Q_OBJECT
 
 public:
     explicit NewBoardSheet(AppState& app, QWidget* parent = nullptr);
+
+    // True while the user has typed something not yet saved.
+    bool holdsInput() const override;
 
     // The create action; does nothing while the trimmed name is empty or a
     // create runs.

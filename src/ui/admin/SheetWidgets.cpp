@@ -61,7 +61,7 @@ QHBoxLayout* sheetButtons(QWidget* sheet, QWidget* action)
     row->addStretch(1);
     auto* cancel = new Button(Tr::tr("Cancel"), sheet);
     cancel->setObjectName(QStringLiteral("cancel"));
-    QObject::connect(cancel, &QAbstractButton::clicked, sheet, [sheet] { OverlayHost::dismiss(sheet); });
+    QObject::connect(cancel, &QAbstractButton::clicked, sheet, [sheet] { OverlayHost::leave(sheet); });
     row->addWidget(cancel);
     row->addWidget(action);
     // Tab follows the row's order (the action was made before Cancel).

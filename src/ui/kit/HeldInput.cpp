@@ -10,9 +10,14 @@
 
 #include <algorithm>
 
+#include <QAbstractSpinBox>
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
+#include <QTextEdit>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -181,6 +186,110 @@ void HeldInput::confirmDiscard(QWidget* parent, const QList<QWidget*>& widgets, 
     if (parent && parent != window)
         QObject::connect(parent, &QObject::destroyed, question, answer);
     host->presentSheet(question, options);
+}
+
+void HeldInput::leave(QWidget* screen, std::function<void()> close)
+{
+    confirmDiscard(screen, {screen}, std::move(close));
+}
+
+namespace {
+
+// The text a field holds, where it is one the user types into and shows
+// what is typed; none otherwise.
+std::optional<QString> typedText(const QWidget* field)
+{
+    if (const auto* line = qobject_cast<const QLineEdit*>(field)) {
+        // A date picker's or a combo box's own line shows a choice, not
+        // typing.
+        const QObject* parent = line->parent();
+        if (line->isReadOnly() || line->echoMode() != QLineEdit::Normal ||
+            qobject_cast<const QAbstractSpinBox*>(parent) || qobject_cast<const QComboBox*>(parent))
+            return std::nullopt;
+        return line->text();
+    }
+    if (const auto* plain = qobject_cast<const QPlainTextEdit*>(field))
+        return plain->isReadOnly() ? std::nullopt : std::optional(plain->toPlainText());
+    if (const auto* rich = qobject_cast<const QTextEdit*>(field))
+        return rich->isReadOnly() ? std::nullopt : std::optional(rich->toPlainText());
+    return std::nullopt;
+}
+
+QString fieldLabel(const QWidget* field)
+{
+    if (!field->accessibleName().isEmpty())
+        return field->accessibleName();
+    if (const auto* line = qobject_cast<const QLineEdit*>(field); line && !line->placeholderText().isEmpty())
+        return line->placeholderText();
+    if (const auto* plain = qobject_cast<const QPlainTextEdit*>(field);
+        plain && !plain->placeholderText().isEmpty())
+        return plain->placeholderText();
+    return field->objectName();
+}
+
+void setTypedText(QWidget* field, const QString& text)
+{
+    if (auto* line = qobject_cast<QLineEdit*>(field))
+        line->setText(text);
+    else if (auto* plain = qobject_cast<QPlainTextEdit*>(field))
+        plain->setPlainText(text);
+    else if (auto* rich = qobject_cast<QTextEdit*>(field))
+        rich->setPlainText(text);
+}
+
+} // namespace
+
+QList<HeldDraft> HeldInput::draftsIn(QWidget* root)
+{
+    QList<HeldDraft> drafts;
+    if (!root)
+        return drafts;
+    QList<QWidget*> taken;
+    for (QWidget* holder : holdersIn(root)) {
+        if (std::any_of(taken.cbegin(), taken.cend(),
+                        [holder](QWidget* t) { return t->isAncestorOf(holder); }))
+            continue;
+        taken.append(holder);
+        HeldDraft draft;
+        draft.title = holder->accessibleName().isEmpty() ? holder->windowTitle() : holder->accessibleName();
+        for (QWidget* field : holder->findChildren<QWidget*>()) {
+            const std::optional<QString> text = typedText(field);
+            if (text && !text->trimmed().isEmpty())
+                draft.texts.append({field->objectName(), fieldLabel(field), *text});
+        }
+        dynamic_cast<const HeldInput*>(holder)->placeDraft(draft);
+        if (!draft.texts.isEmpty())
+            drafts.append(draft);
+    }
+    return drafts;
+}
+
+HeldDraft HeldInput::placeOf(const QWidget* screen)
+{
+    HeldDraft draft;
+    if (const auto* held = dynamic_cast<const HeldInput*>(screen))
+        held->placeDraft(draft);
+    return draft;
+}
+
+void HeldInput::restoreTexts(QWidget* screen, const HeldDraft& draft)
+{
+    if (!screen)
+        return;
+    // Fields of one name are matched in screen order.
+    QHash<QString, int> used;
+    const QList<QWidget*> fields = screen->findChildren<QWidget*>();
+    for (const HeldDraft::Text& text : draft.texts) {
+        int skip = used[text.field]++;
+        for (QWidget* field : fields) {
+            if (field->objectName() != text.field || !typedText(field))
+                continue;
+            if (skip-- == 0) {
+                setTypedText(field, text.text);
+                break;
+            }
+        }
+    }
 }
 
 } // namespace zelvane

@@ -1,5 +1,6 @@
 #include "ui/kit/OverlayHost.h"
 
+#include "ui/kit/HeldInput.h"
 #include "ui/kit/LockedPanel.h"
 #include "ui/kit/SheetFit.h"
 
@@ -157,7 +158,7 @@ protected:
         const bool button = event->button() == Qt::LeftButton || event->button() == Qt::RightButton;
         if (outside && button && m_options.kind == OverlayHost::Kind::sheet &&
             m_options.dismissOnOutsideClick && m_host->topContent() == m_content)
-            m_host->close(m_content);
+            m_host->leaveOverlay(m_content);
     }
     void mouseReleaseEvent(QMouseEvent* event) override { event->accept(); }
     void mouseDoubleClickEvent(QMouseEvent* event) override { event->accept(); }
@@ -173,7 +174,7 @@ protected:
         if (m_options.onEscape) {
             m_options.onEscape();
         } else if (m_options.kind == OverlayHost::Kind::sheet) {
-            m_host->close(m_content);
+            m_host->leaveOverlay(m_content);
         } else if (!focusInsideContent()) {
             // A panel's content decides what Escape does. Coming from inside
             // the content, the key has passed it by already; with the focus
@@ -283,6 +284,25 @@ bool OverlayHost::dismiss(QWidget* widget)
             return layer->host()->close(layer->content());
     }
     return false;
+}
+
+bool OverlayHost::leave(QWidget* widget)
+{
+    for (QWidget* w = widget; w; w = w->parentWidget()) {
+        if (auto* layer = dynamic_cast<OverlayLayer*>(w)) {
+            layer->host()->leaveOverlay(layer->content());
+            return true;
+        }
+    }
+    return false;
+}
+
+void OverlayHost::leaveOverlay(QWidget* content)
+{
+    HeldInput::leave(content, [host = QPointer<OverlayHost>(this), content = QPointer<QWidget>(content)] {
+        if (host && content)
+            host->close(content);
+    });
 }
 
 void OverlayHost::present(QWidget* content, Options options)

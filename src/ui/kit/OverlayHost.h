@@ -42,7 +42,8 @@ struct OverlayOptions {
 // covered; otherwise to the overlay now on top. A press on the
 // backdrop or on a part of the card that takes no focus leaves the focus
 // where it was. Escape closes a sheet (or runs the overlay's own Escape
-// action); a press on the backdrop closes a sheet that asks for it.
+// action); a press on the backdrop closes a sheet that asks for it. Both
+// are ways out (leave): a sheet holding input asks before it goes.
 //
 // Content is owned by the host once presented and deleted after it is closed.
 // Content closes itself with OverlayHost::dismiss(this). Each overlay is a
@@ -63,6 +64,11 @@ public:
     static OverlayHost* of(const QWidget* widget);
     // Closes the overlay holding `widget` (the content or anything inside it).
     static bool dismiss(QWidget* widget);
+    // The user's way out of the overlay holding `widget` (a sheet's Cancel
+    // or Done, Escape, a press outside it): while its content holds input
+    // (HeldInput) the overlay closes only after "Discard Changes". False
+    // when `widget` is in no overlay.
+    static bool leave(QWidget* widget);
 
     void present(QWidget* content, Options options);
     void presentSheet(QWidget* content, Options options = {});
@@ -87,6 +93,8 @@ protected:
 
 private:
     OverlayLayer* layerOf(const QWidget* widget) const;
+    friend class OverlayLayer;
+    void leaveOverlay(QWidget* content);
     void focusInto(OverlayLayer* layer);
     void returnFocus(QWidget* cameFrom);
     void updateVisibility();

@@ -112,7 +112,7 @@ LinkPullRequestSheet::LinkPullRequestSheet(APIClient& api, BoardStore& store, Bo
     layout->addLayout(buttons);
 
     connect(m_entry, &QLineEdit::textChanged, this, &LinkPullRequestSheet::updateLink);
-    connect(m_cancel, &QAbstractButton::clicked, this, &LinkPullRequestSheet::dismiss);
+    connect(m_cancel, &QAbstractButton::clicked, this, [this] { PullRequestSheet::leave(); });
     connect(m_link, &QAbstractButton::clicked, this, &LinkPullRequestSheet::link);
     setFocusProxy(m_entry);
     setDefaultButton(m_link);
@@ -255,6 +255,11 @@ QCoro::Task<void> LinkPullRequestSheet::saveLink(QString address)
         co_return;
     }
     dismiss();
+}
+
+bool LinkPullRequestSheet::holdsInput() const
+{
+    return !m_entry->text().trimmed().isEmpty();
 }
 
 } // namespace zelvane

@@ -7,6 +7,7 @@
 #include "core/pullrequests/BoardRepo.h"
 #include "core/pullrequests/PullOption.h"
 
+#include "ui/kit/HeldInput.h"
 #include "ui/pullrequests/PullRequestSheet.h"
 #include <QCoroTask>
 #include <optional>
@@ -30,12 +31,15 @@ class TextField;
 // board has been opened.
 //
 // Closing the sheet while the link is saved does not stop the save.
-class LinkPullRequestSheet : public PullRequestSheet {
+class LinkPullRequestSheet : public PullRequestSheet, public HeldInput {
     Q_OBJECT
 
 public:
     LinkPullRequestSheet(APIClient& api, BoardStore& store, Board board, Task task,
                          QWidget* parent = nullptr);
+
+    // True while the user has typed something not yet saved.
+    bool holdsInput() const override;
 
     // Presents a new sheet on the overlay host of `anchor`'s window.
     static LinkPullRequestSheet* present(QWidget* anchor, APIClient& api, BoardStore& store, Board board,

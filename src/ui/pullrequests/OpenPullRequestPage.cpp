@@ -128,10 +128,7 @@ OpenPullRequestPage::OpenPullRequestPage(AppState& app, BoardStore* store, Board
     auto* close = new Button(Tr::tr("Close"));
     close->setObjectName(QStringLiteral("close"));
     close->setControlSize(ControlSize::small);
-    connect(close, &QAbstractButton::clicked, this, [this] {
-        if (m_onBack)
-            m_onBack();
-    });
+    connect(close, &QAbstractButton::clicked, this, &OpenPullRequestPage::leave);
     QWidget* header = pageHeader(QString(), QString(), close, block);
     m_headerTitle = header->findChild<QLabel*>(QStringLiteral("pageHeaderTitle"));
     m_headerSubtitle = header->findChild<QLabel*>(QStringLiteral("pageHeaderSubtitle"));
@@ -417,11 +414,18 @@ void OpenPullRequestPage::showEvent(QShowEvent* event)
     m_state->prepare();
 }
 
+void OpenPullRequestPage::leave()
+{
+    HeldInput::leave(this, [this] {
+        if (m_onBack)
+            m_onBack();
+    });
+}
+
 void OpenPullRequestPage::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        if (m_onBack)
-            m_onBack();
+        leave();
         return;
     }
     QWidget::keyPressEvent(event);

@@ -53,6 +53,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // "Close" and Escape: ask first while the form holds input.
+    void leave();
     void buildForm(QVBoxLayout* column);
     void buildProviderRow(QVBoxLayout* form);
     void buildNotConnectedCard(QVBoxLayout* form);

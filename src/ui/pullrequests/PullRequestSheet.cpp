@@ -14,6 +14,12 @@ void PullRequestSheet::dismiss()
         hide();
 }
 
+void PullRequestSheet::leave()
+{
+    if (!OverlayHost::leave(this))
+        hide();
+}
+
 ErrorLine* PullRequestSheet::errorLine()
 {
     if (!m_error)

@@ -22,9 +22,11 @@ protected:
     // Once, when the sheet is first shown.
     virtual void appeared() {}
     // Escape; closes the sheet unless a sheet does more.
-    virtual void cancelled() { dismiss(); }
+    virtual void cancelled() { leave(); }
     void setDefaultButton(QAbstractButton* button) { m_defaultButton = button; }
     void dismiss();
+    // The sheet's own way out: asks first while it holds input (HeldInput).
+    void leave();
     // The sheet's error line ("error"), made on the first call; the sheet
     // places it.
     ErrorLine* errorLine();

@@ -5,8 +5,8 @@
 #include "core/platform/Tr.h"
 #include "core/session/AppLinks.h"
 #include "core/session/AppState.h"
-#include "ui/kit/HeldInput.h"
 #include "ui/shell/EditActions.h"
+#include "ui/shell/SignOutGuard.h"
 
 #include <QAction>
 #include <QApplication>
@@ -55,12 +55,8 @@ AppMenus::AppMenus(AppState& app, Navigator& nav, QMenuBar* bar, QObject* parent
     add(appMenu, Tr::tr("&Git Connect"), QKeySequence(Qt::CTRL | Qt::Key_4), Needs::boardOpen,
         pane(BoardPane::gitConnect));
     appMenu->addSeparator();
-    // Signing out closes every screen: input held anywhere in the window is
-    // asked about first.
-    add(appMenu, Tr::tr("Sign &Out"), none, Needs::signedIn, [this, state, bar] {
-        HeldInput::confirmDiscard(bar, {bar->window()},
-                                  [this, state] { m_requests.start(state->signOut()); });
-    });
+    add(appMenu, Tr::tr("Sign &Out"), none, Needs::signedIn,
+        [state, bar] { SignOutGuard::signOut(bar, *state); });
     appMenu->addSeparator();
     // Quitting closes the window, which asks about held input and lets
     // writes still being sent finish first; the app ends once it is closed.

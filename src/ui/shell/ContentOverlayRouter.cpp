@@ -86,7 +86,7 @@ void ContentOverlayRouter::keepPanels(const QList<QWidget*>& panels)
     if (!overlay)
         return;
     for (QWidget* panel : panels) {
-        panel->setProperty("boardDeleted", true);
+        markBoardGone(panel);
         m_keptPanels.append(panel);
         OverlayHost::Options options;
         options.onClosed = [this, kept = QPointer<QWidget>(panel)] { m_keptPanels.removeAll(kept); };
@@ -108,10 +108,26 @@ void ContentOverlayRouter::followBoardList()
         std::any_of(boards.cbegin(), boards.cend(), [&](const Board& b) { return b.id == *boardId; }))
         return;
     if (m_panel == Panel::editTask && HeldInput::anyHeld({m_panelContent.data()})) {
-        m_panelContent->setProperty("boardDeleted", true);
+        markBoardGone(m_panelContent);
         return;
     }
     closePanel(Panel::editTask);
+}
+
+void ContentOverlayRouter::markBoardGone(QWidget* panel)
+{
+    if (panel->property("boardDeleted").toBool())
+        return;
+    panel->setProperty("boardDeleted", true);
+    if (const std::optional<QString> boardId = HeldInput::placeOf(panel).boardId)
+        m_requests.start(tellWhyBoardWent(panel, *boardId));
+}
+
+QCoro::Task<void> ContentOverlayRouter::tellWhyBoardWent(QPointer<QWidget> panel, QString boardId)
+{
+    const AppState::BoardGone reason = co_await m_requests.settle(m_app.whyBoardWent(boardId));
+    if (panel)
+        panel->setProperty("boardGoneText", AppState::boardGoneText(reason));
 }
 
 void ContentOverlayRouter::setPanel(Panel panel)

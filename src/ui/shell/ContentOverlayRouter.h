@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/async/Requests.h"
 #include "core/model/BoardPane.h"
 
 #include <QList>
@@ -35,7 +36,9 @@ class SettingsSelection;
 // open to be copied from, told by their "boardDeleted" property: the edit
 // panel of a task of that board, and the panels the board screen hands over
 // as it goes (keepPanels), each in an overlay of its own that it closes
-// itself. An edit panel that holds nothing closes with its board.
+// itself. An edit panel that holds nothing closes with its board. The service
+// is asked why the board went, and a kept panel says so ("boardGoneText"):
+// deleted, or the user no longer has access.
 //
 // The view carries the state in two dynamic properties: "shownPanel" (the
 // Panel on show) and "showGitHub" (whether the GitHub sheet is asked for). The
@@ -85,6 +88,9 @@ private:
     void closePanel(Panel panel);
     // Closes or keeps the edit panel of a board that has left the list.
     void followBoardList();
+    // Marks `panel` as kept from a board that has gone, and tells it why.
+    void markBoardGone(QWidget* panel);
+    QCoro::Task<void> tellWhyBoardWent(QPointer<QWidget> panel, QString boardId);
     void updateSheets();
     void setPanel(Panel panel);
 
@@ -115,6 +121,7 @@ private:
     QString m_gitHubKey, m_joinKey, m_shareKey, m_tourKey, m_newBoardKey;
     bool m_closingSheet = false;
     bool m_tearingDown = false;
+    Requests m_requests{this, lcUi()};
 };
 
 } // namespace zelvane

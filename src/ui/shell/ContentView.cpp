@@ -10,6 +10,7 @@
 #include "ui/kit/Theme.h"
 #include "ui/shell/ContentDetailArea.h"
 #include "ui/shell/GlobalBanner.h"
+#include "ui/shell/HeldDraftRestorer.h"
 #include "ui/shell/UnavailableContentView.h"
 #include "ui/sidebar/OrganizedBoardList.h"
 #include "ui/sidebar/SidebarFooter.h"
@@ -178,6 +179,8 @@ ContentView::ContentView(AppState& app, const ScreenMakers& makers, QWidget* par
         bound.prepend(m_detail);
         HeldInput::confirmDiscard(this, bound, std::move(proceed));
     });
+
+    new HeldDraftRestorer(m_app, *this, [this] { return host(); });
 
     updateColumns();
     updatePlaceholder();

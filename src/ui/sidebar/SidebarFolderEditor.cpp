@@ -17,8 +17,9 @@ namespace zelvane {
 
 SidebarFolderEditor::SidebarFolderEditor(const std::optional<QString>& editingFolderID, const QString& name,
                                          std::function<void(const QString&)> onSave, QWidget* parent)
-    : QWidget(parent), m_editingFolderID(editingFolderID), m_onSave(std::move(onSave))
+    : QWidget(parent), m_editingFolderID(editingFolderID), m_onSave(std::move(onSave)), m_initialName(name)
 {
+    setObjectName(QStringLiteral("folderEditor"));
     setAccessibleRole(this, QAccessible::Dialog);
     setAccessibleName(title());
     auto* layout = new QVBoxLayout(this);
@@ -51,7 +52,10 @@ SidebarFolderEditor::SidebarFolderEditor(const std::optional<QString>& editingFo
         if (m_save->isEnabled())
             save();
     });
-    connect(m_cancel, &QAbstractButton::clicked, this, &SidebarFolderEditor::close);
+    connect(m_cancel, &QAbstractButton::clicked, this, [this] {
+        if (!OverlayHost::leave(this))
+            hide();
+    });
     connect(m_save, &QAbstractButton::clicked, this, &SidebarFolderEditor::save);
     updateSave();
     setFocusProxy(m_field);
@@ -86,6 +90,11 @@ void SidebarFolderEditor::close()
 {
     if (!OverlayHost::dismiss(this))
         hide();
+}
+
+bool SidebarFolderEditor::holdsInput() const
+{
+    return m_field->text() != m_initialName;
 }
 
 } // namespace zelvane

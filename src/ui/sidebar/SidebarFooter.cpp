@@ -5,10 +5,10 @@
 #include "core/platform/Tr.h"
 #include "core/session/AppLinks.h"
 #include "core/session/AppState.h"
-#include "ui/kit/HeldInput.h"
 #include "ui/kit/Icons.h"
 #include "ui/kit/Text.h"
 #include "ui/kit/Theme.h"
+#include "ui/shell/SignOutGuard.h"
 #include "ui/sidebar/SidebarIconButton.h"
 #include "ui/sidebar/SidebarMetrics.h"
 #include "ui/sidebar/SidebarTextButton.h"
@@ -90,11 +90,7 @@ SidebarFooter::SidebarFooter(AppState& app, Navigator& nav, QWidget* parent)
     m_menu->addAction(Tr::tr("Passkeys and Security (Website)"), this,
                       [this] { Browser::open(m_app.websiteURL(QStringLiteral("/settings"))); });
     m_menu->addSeparator();
-    m_menu->addAction(Tr::tr("Sign Out"), this, [this] {
-        // Input held anywhere in the window is asked about first. Not
-        // awaited: the window goes away when the state turns signed out.
-        HeldInput::confirmDiscard(this, {window()}, [this] { m_requests.start(m_app.signOut()); });
-    });
+    m_menu->addAction(Tr::tr("Sign Out"), this, [this] { SignOutGuard::signOut(this, m_app); });
     m_account->setMenu(m_menu);
     account->addWidget(m_account, 0, Qt::AlignVCenter);
     layout->addLayout(account);

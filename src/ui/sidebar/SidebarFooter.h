@@ -1,7 +1,5 @@
 #pragma once
 
-#include "core/async/Requests.h"
-
 #include <QWidget>
 
 class QLabel;
@@ -46,8 +44,6 @@ private:
     QLabel* m_email;
     QToolButton* m_account;
     QMenu* m_menu;
-    // Sign-out from the account menu.
-    Requests m_requests{this, lcSession()};
 };
 
 } // namespace zelvane

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace zelvane {
 
@@ -222,6 +223,18 @@ void ChecklistEditorView::changed(bool commit)
     emit itemsChanged();
     if (commit)
         emit committed();
+}
+
+bool ChecklistEditorView::holdsTyping() const
+{
+    return !m_newItem->text().trimmed().isEmpty() || m_uncommittedRow >= 0;
+}
+
+bool ChecklistEditorView::typingIn(const QWidget* screen)
+{
+    const QList<ChecklistEditorView*> editors = screen->findChildren<ChecklistEditorView*>();
+    return std::any_of(editors.cbegin(), editors.cend(),
+                       [](const ChecklistEditorView* editor) { return editor->holdsTyping(); });
 }
 
 } // namespace zelvane

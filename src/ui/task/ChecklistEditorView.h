@@ -32,6 +32,11 @@ public:
     void move(int index, int offset);
     // Adds the add field's text, trimmed of spaces and tabs, as a new item.
     void add();
+    // Whether text is typed that is no item yet (the add field) or whose
+    // change has not been committed yet.
+    bool holdsTyping() const;
+    // Whether any checklist editor inside `screen` holds typing.
+    static bool typingIn(const QWidget* screen);
 
 signals:
     void itemsChanged();

@@ -18,6 +18,7 @@
 #include "ui/kit/Spinner.h"
 #include "ui/kit/ThemedLabel.h"
 #include "ui/markdown/MarkdownEditor.h"
+#include "ui/task/ChecklistEditorView.h"
 #include "ui/task/TaskPanelWidgets.h"
 
 #include <QCoroTask>
@@ -58,7 +59,7 @@ NewTaskView::NewTaskView(AppState& app, BoardStore& store, QString initialColumn
     m_scroll->setWidget(buildForm());
     stack->addWidget(m_scroll, 1);
 
-    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this, this, &NewTaskView::close);
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this, this, &NewTaskView::leave);
     escape->setContext(Qt::WidgetWithChildrenShortcut);
     // Return adds the task from the title, the address, a chip or a toggle
     // alike; the overview keeps it for line breaks.
@@ -98,7 +99,15 @@ bool NewTaskView::holdsInput() const
     return !m_title.trimmed().isEmpty() || !m_description.trimmed().isEmpty() ||
            !m_selectedLabels.isEmpty() || !m_assignees.isEmpty() || !m_reviewers.isEmpty() ||
            !m_prUrl.trimmed().isEmpty() || m_isLocked || m_startDate || m_endDate || !m_checklist.isEmpty() ||
-           !m_files.isEmpty() || m_reading > 0 || m_saving;
+           !m_files.isEmpty() || m_reading > 0 || m_saving || ChecklistEditorView::typingIn(this);
+}
+
+void NewTaskView::placeDraft(HeldDraft& draft) const
+{
+    draft.place = HeldDraft::Place::newTask;
+    draft.boardId = m_store->boardId();
+    if (!m_columnId.isEmpty())
+        draft.columnId = m_columnId;
 }
 
 void NewTaskView::setInitialColumnId(const QString& columnId)
@@ -230,6 +239,22 @@ void NewTaskView::close()
         OverlayHost::dismiss(this);
 }
 
+void NewTaskView::leave()
+{
+    HeldInput::leave(this, [this] { close(); });
+}
+
+QString NewTaskView::boardGoneText() const
+{
+    return m_boardGoneText.isEmpty() ? Tr::tr("This board was deleted.") : m_boardGoneText;
+}
+
+void NewTaskView::setBoardGoneText(const QString& text)
+{
+    m_boardGoneText = text;
+    refresh();
+}
+
 void NewTaskView::setBoardDeleted(bool deleted)
 {
     if (deleted == m_boardDeleted)
@@ -256,7 +281,7 @@ void NewTaskView::refresh()
     m_addButton->setEnabled(canCreate());
     m_addButton->setText(m_saving ? QString() : Tr::tr("Add Task"));
     m_addButton->findChild<Spinner*>()->setVisible(m_saving);
-    m_errorLine->setError(m_boardDeleted ? std::optional(Tr::tr("This board was deleted.")) : m_errorText);
+    m_errorLine->setError(m_boardDeleted ? std::optional(boardGoneText()) : m_errorText);
     const auto problem = dateRangeProblem(m_startDate, m_endDate);
     m_dateProblem->setText(problem.value_or(QString()));
     m_dateProblem->setVisible(bool(problem));
@@ -327,8 +352,8 @@ QWidget* NewTaskView::buildHeader()
         refresh();
     });
     connect(m_addButton, &QAbstractButton::clicked, this, &NewTaskView::create);
-    connect(closeButton, &QToolButton::clicked, this, &NewTaskView::close);
-    connect(cancel, &QAbstractButton::clicked, this, &NewTaskView::close);
+    connect(closeButton, &QToolButton::clicked, this, &NewTaskView::leave);
+    connect(cancel, &QAbstractButton::clicked, this, &NewTaskView::leave);
     return header;
 }
 

@@ -55,6 +55,9 @@ class NewTaskView : public QWidget, public HeldInput {
     Q_OBJECT
     Q_PROPERTY(QString columnId READ chosenColumnId WRITE setInitialColumnId)
     Q_PROPERTY(bool boardDeleted READ boardDeleted WRITE setBoardDeleted)
+    // What the error line says once the board has gone (deleted unless told
+    // otherwise).
+    Q_PROPERTY(QString boardGoneText READ boardGoneText WRITE setBoardGoneText)
 
 public:
     NewTaskView(AppState& app, BoardStore& store, QString initialColumnId = {},
@@ -65,6 +68,8 @@ public:
     // non-empty one.
     void setInitialColumnId(const QString& columnId);
     bool boardDeleted() const { return m_boardDeleted; }
+    QString boardGoneText() const;
+    void setBoardGoneText(const QString& text);
     void setBoardDeleted(bool deleted);
 
     QString chosenColumnId() const { return m_columnId; }
@@ -78,6 +83,8 @@ public:
     static void toggle(const QString& id, QSet<QString>& set);
 
 protected:
+    // Opens again where it stood after an expired session.
+    void placeDraft(HeldDraft& draft) const override;
     void showEvent(QShowEvent* event) override;
 
 private:
@@ -96,6 +103,8 @@ private:
     void refresh();
     void setSaving(bool saving);
     void close();
+    // Close, Cancel and Escape: asks first while the panel holds input.
+    void leave();
     void finish(std::optional<QString> failure, std::optional<QString> boardNote);
 
     AppState& m_app;
@@ -120,6 +129,7 @@ private:
     bool m_saving = false;
     bool m_closed = false;
     bool m_boardDeleted = false;
+    QString m_boardGoneText;
     std::optional<QString> m_errorText;
     QStringList m_fileProblems;
     // Picks whose files are still being read, and whether the open dialog of

@@ -148,6 +148,14 @@ bool TaskDetailView::isDirty() const
     return m_fields != m_base;
 }
 
+void TaskDetailView::placeDraft(HeldDraft& draft) const
+{
+    draft.place = HeldDraft::Place::editTask;
+    draft.title = Tr::tr("Edit Task: ") + m_task.title;
+    draft.boardId = m_store->boardId();
+    draft.taskId = m_task.id;
+}
+
 bool TaskDetailView::holdsInput() const
 {
     return !m_closed && isDirty();
@@ -248,6 +256,17 @@ void TaskDetailView::dropLabelsThatLeft()
         refresh();
 }
 
+QString TaskDetailView::boardGoneText() const
+{
+    return m_boardGoneText.isEmpty() ? Tr::tr("This board was deleted.") : m_boardGoneText;
+}
+
+void TaskDetailView::setBoardGoneText(const QString& text)
+{
+    m_boardGoneText = text;
+    refresh();
+}
+
 void TaskDetailView::setBoardDeleted(bool deleted)
 {
     if (deleted == m_boardDeleted)
@@ -258,7 +277,7 @@ void TaskDetailView::setBoardDeleted(bool deleted)
 
 void TaskDetailView::cancel()
 {
-    HeldInput::confirmDiscard(this, {this}, [this] { closeEditor(); });
+    HeldInput::leave(this, [this] { closeEditor(); });
 }
 
 void TaskDetailView::closeEditor()
@@ -288,8 +307,7 @@ void TaskDetailView::refresh()
     m_saveButton->setEnabled(canSave());
     m_saveButton->setText(m_saving ? QString() : Tr::tr("Save Changes"));
     m_saveButton->findChild<Spinner*>()->setVisible(m_saving);
-    const std::optional<QString> error =
-        m_boardDeleted ? std::optional(Tr::tr("This board was deleted.")) : m_errorText;
+    const std::optional<QString> error = m_boardDeleted ? std::optional(boardGoneText()) : m_errorText;
     m_saveError->setError(error);
     // Edits for a board that is gone are kept only to be copied.
     m_keptNote->setVisible(!m_boardDeleted);

@@ -48,6 +48,9 @@ class ErrorLine;
 class TaskDetailView : public QWidget, public HeldInput {
     Q_OBJECT
     Q_PROPERTY(bool boardDeleted READ boardDeleted WRITE setBoardDeleted)
+    // What the error line says once the board has gone (deleted unless told
+    // otherwise).
+    Q_PROPERTY(QString boardGoneText READ boardGoneText WRITE setBoardGoneText)
 
 public:
     TaskDetailView(AppState& app, BoardStore& store, Task task, std::function<void()> onClose,
@@ -63,6 +66,8 @@ public:
     void cancel();
     void closeEditor();
     bool boardDeleted() const { return m_boardDeleted; }
+    QString boardGoneText() const;
+    void setBoardGoneText(const QString& text);
     void setBoardDeleted(bool deleted);
 
     QSize sizeHint() const override { return QSize(800, 620); }
@@ -73,6 +78,8 @@ public:
     static constexpr int editorMinWidth = 420;
 
 protected:
+    // Opens again where it stood after an expired session.
+    void placeDraft(HeldDraft& draft) const override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -105,6 +112,7 @@ private:
     bool m_saving = false;
     bool m_closed = false;
     bool m_boardDeleted = false;
+    QString m_boardGoneText;
     std::optional<QString> m_errorText;
     // The changes of the save that failed: its error stays until a reload
     // shows the service holding them (a lost reply whose save was done).

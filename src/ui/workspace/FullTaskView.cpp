@@ -13,6 +13,7 @@
 #include "ui/kit/Theme.h"
 #include "ui/pullrequests/MergeVerificationSheet.h"
 #include "ui/shell/ScreenMakers.h"
+#include "ui/task/ChecklistEditorView.h"
 #include "ui/workspace/ChangedFilesCard.h"
 #include "ui/workspace/DiscussionCard.h"
 #include "ui/workspace/FullTaskToolbar.h"
@@ -162,9 +163,18 @@ FullTaskView::~FullTaskView()
             OverlayHost::dismiss(sheet);
 }
 
+void FullTaskView::placeDraft(HeldDraft& draft) const
+{
+    draft.place = HeldDraft::Place::comment;
+    draft.title = m_controller->boardName() + QStringLiteral(": ") + m_controller->task().title;
+    draft.boardId = m_controller->store().boardId();
+    draft.taskId = m_controller->task().id;
+}
+
 bool FullTaskView::holdsInput() const
 {
-    return !m_controller->draft().trimmed().isEmpty();
+    // A checklist item typed and not yet added would go with the view too.
+    return !m_controller->draft().trimmed().isEmpty() || ChecklistEditorView::typingIn(this);
 }
 
 void FullTaskView::leaveAsking(std::function<void()> leave)

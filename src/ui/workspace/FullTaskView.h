@@ -46,6 +46,8 @@ public:
     static void install(ScreenMakers& makers);
 
 protected:
+    // Opens again where it stood after an expired session.
+    void placeDraft(HeldDraft& draft) const override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

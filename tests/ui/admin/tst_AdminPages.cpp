@@ -176,7 +176,8 @@ private slots:
 
     // A manager by role who steps down sees the page turn view-only; one who
     // removes themself loses the board: the board list is read again and the
-    // board leaves it, the selection with it.
+    // board leaves it, the selection with it, and the page still on show
+    // follows the service: they are off the list, with nothing to manage.
     void managerStepsDownOrLeaves_data()
     {
         QTest::addColumn<bool>("leaves");
@@ -209,6 +210,13 @@ private slots:
         page->remove(f.memberId);
         QTRY_VERIFY(!listed());
         QCOMPARE(f.app->selectedBoardID(), std::optional<QString>(f.otherBoardId));
+        QTRY_COMPARE(shownText(page, u"message"_s),
+                     QStringLiteral("You no longer have access to this board."));
+        QVERIFY(!page->findChild<MemberRow*>(u"memberRow-"_s + f.memberId));
+        QVERIFY(page->findChild<MemberRow*>(u"memberRow-"_s + f.ownerId));
+        QVERIFY(!page->findChild<QWidget*>(u"inviteForm"_s)->isVisibleTo(page));
+        QVERIFY(!page->findChild<QWidget*>(u"inviteBar"_s)->isVisibleTo(page));
+        QVERIFY(!page->holdsInput());
     }
 
     void inviteSendsTrimmedAddress()

@@ -3,233 +3,13 @@
 // client and the in-memory service, each host holding typed input, each
 // trigger that would replace or close it.
 
-#include "AppStateFixture.h"
-#include "QuietWaits.h"
-#include "core/board/BoardStore.h"
-#include "ui/board/BoardView.h"
-#include "ui/shell/AppMenus.h"
-#include "ui/shell/ContentView.h"
-#include "ui/shell/InstallScreens.h"
-#include "ui/shell/MainWindow.h"
-#include "ui/shell/ScreenMakers.h"
-#include "ui/shell/SettingsSelection.h"
-#include "ui/shell/ZelvaneApp.h"
-#include "ui/sidebar/BoardSidebarRow.h"
-#include "ui/sidebar/OrganizedBoardList.h"
-#include "ui/workspace/FullTaskView.h"
-
-#include <QAbstractButton>
-#include <QAccessible>
-#include <QAction>
-#include <QApplication>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPlainTextEdit>
+#include "HeldApp.h"
 
 using namespace zelvane;
 
 using Panel = ContentView::Panel;
 
 namespace {
-
-const QString typed = QStringLiteral("Half-written");
-
-struct HeldApp {
-    AppStateFixture f;
-    ScreenMakers makers;
-    std::unique_ptr<ZelvaneApp> app;
-    QString alpha, beta, alphaTask, betaTask;
-    // The host's screen and the field typed into.
-    QPointer<QWidget> host;
-    QPointer<QWidget> field;
-
-    HeldApp()
-    {
-        installScreens(makers);
-
-        f.storeSession();
-        FakeUser* user = f.service.state.user(f.userId);
-        user->github.connected = true;
-        user->github.username = QStringLiteral("ada");
-        alpha = f.service.addBoard(QStringLiteral("Alpha"), f.userId);
-        alphaTask = f.service.addTask(alpha, f.service.addColumn(alpha, QStringLiteral("To Do")),
-                                      QStringLiteral("First"));
-        beta = f.service.addBoard(QStringLiteral("Beta"), f.userId);
-        betaTask = f.service.addTask(beta, f.service.addColumn(beta, QStringLiteral("To Do")),
-                                     QStringLiteral("Elsewhere"));
-
-        app = std::make_unique<ZelvaneApp>(*f.state, makers);
-        app->show();
-        if (!QTest::qWaitForWindowExposed(window()))
-            qFatal("window not exposed");
-        QTRY_VERIFY(state().authState() == AppState::AuthState::signedIn);
-        QTRY_VERIFY(!state().isLoadingBoards() && state().boards().size() == 2);
-        state().selectBoard(alpha);
-        QTRY_VERIFY(state().activeStore() && state().activeStore()->boardId() == alpha &&
-                    !state().activeStore()->tasks().isEmpty());
-    }
-    ~HeldApp() { app.reset(); }
-
-    AppState& state() const { return *f.state; }
-    MainWindow* window() const { return app->window(); }
-    ContentView* content() const { return window()->findChild<ContentView*>(); }
-    Panel shownPanel() const { return content()->property("shownPanel").value<Panel>(); }
-    std::optional<BoardPane> settingsPane() const
-    {
-        return content()->findChild<SettingsSelection*>(QStringLiteral("settingsSelection"))->pane();
-    }
-    Task liveAlphaTask() const
-    {
-        for (const Task& task : state().activeStore()->tasks())
-            if (task.id == alphaTask)
-                return task;
-        return {};
-    }
-    template <typename T = QWidget> T* find(const QString& name) const
-    {
-        return window()->findChild<T*>(name);
-    }
-
-    // The question on show, if any.
-    QWidget* question() const
-    {
-        for (QWidget* box : window()->findChildren<QWidget*>(QStringLiteral("discardDialog")))
-            if (box->isVisible())
-                return box;
-        return nullptr;
-    }
-    void answer(const QString& button)
-    {
-        QWidget* box = question();
-        QVERIFY(box);
-        auto* title = box->findChild<QLabel*>(QStringLiteral("discardTitle"));
-        QVERIFY(title);
-        QCOMPARE(title->text(), QStringLiteral("Discard your changes?"));
-        box->findChild<QAbstractButton*>(button)->click();
-        QTRY_VERIFY(!question());
-    }
-
-    // Opens `name`'s screen; its field takes the typing.
-    void openHost(const QString& name)
-    {
-        if (name == u"newTask") {
-            state().navigator().sendBoardCommand(BoardCommand::newTask);
-            QTRY_VERIFY(host = find(QStringLiteral("newTaskView")));
-            field = host->findChild<QLineEdit*>(QStringLiteral("titleField"));
-        } else if (name == u"editTask") {
-            state().navigator().setEditTask(EditTaskRequest{state().activeStore(), liveAlphaTask()});
-            QTRY_VERIFY(host = find(QStringLiteral("taskDetailView")));
-            field = host->findChild<QPlainTextEdit*>(QStringLiteral("titleField"));
-        } else if (name == u"fullTask") {
-            state().navigator().setFullTask(FullTaskRequest{
-                BoardStoreRef(*state().activeStore()), liveAlphaTask(), QStringLiteral("Alpha"), {}});
-            QTRY_VERIFY(host = find(QStringLiteral("fullTaskView")));
-            QWidget* editor = host->findChild<QWidget*>(QStringLiteral("commentEditor"));
-            field = editor->findChild<QPlainTextEdit*>();
-            QTRY_VERIFY(field->isEnabled());
-        } else if (name == u"fullTaskEdit") {
-            // The edit panel the full task view shows over itself.
-            openHost(QStringLiteral("fullTask"));
-            QTest::mouseClick(host->findChild<QWidget*>(QStringLiteral("editButton")), Qt::LeftButton);
-            QTRY_VERIFY(host = find(QStringLiteral("taskDetailView")));
-            field = host->findChild<QPlainTextEdit*>(QStringLiteral("titleField"));
-        } else if (name == u"createRequest") {
-            state().navigator().setBoardPane(BoardPane::openPR);
-            QTRY_VERIFY(host = find(QStringLiteral("openPullRequestPage")));
-            field = host->findChild<QLineEdit*>(QStringLiteral("title"));
-        } else if (name == u"boardSettings") {
-            state().navigator().setBoardPane(BoardPane::boardSettings);
-            QTRY_VERIFY(host = find(QStringLiteral("boardSettingsPage")));
-            field = host->findChild<QLineEdit*>(QStringLiteral("name"));
-        } else if (name == u"profile") {
-            state().navigator().setBoardPane(BoardPane::profile);
-            QTRY_VERIFY(host = find(QStringLiteral("profilePage")));
-            field = host->findChild<QLineEdit*>(QStringLiteral("nameField"));
-            // The stored profile has filled the page.
-            QTRY_VERIFY(!static_cast<QLineEdit*>(field.data())->text().isEmpty());
-        }
-        QVERIFY2(field, qPrintable(name));
-    }
-
-    QString fieldText() const
-    {
-        if (auto* line = qobject_cast<QLineEdit*>(field))
-            return line->text();
-        if (auto* edit = qobject_cast<QPlainTextEdit*>(field))
-            return edit->toPlainText();
-        return {};
-    }
-    void type()
-    {
-        if (auto* line = qobject_cast<QLineEdit*>(field))
-            line->selectAll();
-        if (auto* edit = qobject_cast<QPlainTextEdit*>(field))
-            edit->selectAll();
-        QTest::keyClicks(field, typed);
-        QCOMPARE(fieldText(), typed);
-    }
-
-    AppMenus& menus() const { return *window()->findChild<AppMenus*>(QStringLiteral("menus")); }
-
-    void fire(const QString& trigger)
-    {
-        if (trigger == u"sidebar") {
-            QTest::mouseClick(content()->findChild<OrganizedBoardList*>()->row(beta), Qt::LeftButton);
-        } else if (trigger == u"boardLink") {
-            app->openURL(QUrl(QStringLiteral("zelvane://board/") + beta));
-        } else if (trigger == u"taskLink") {
-            app->openURL(QUrl(QStringLiteral("zelvane://task/") + betaTask));
-        } else if (trigger == u"escape") {
-            // Pressed while writing the comment.
-            window()->activateWindow();
-            QTRY_VERIFY(window()->isActiveWindow());
-            field->setFocus();
-            QTRY_VERIFY(field->hasFocus());
-            QTest::keyClick(field, Qt::Key_Escape);
-        } else if (trigger == u"openPRButton") {
-            QWidget* button = nullptr;
-            QTRY_VERIFY((button = host->findChild<QWidget*>(QStringLiteral("openPullRequest"))));
-            QTest::mouseClick(button, Qt::LeftButton);
-        } else if (trigger.startsWith(u"settingsRow-")) {
-            QTest::mouseClick(find(trigger), Qt::LeftButton);
-        } else if (trigger == u"Ctrl+3") {
-            window()->activateWindow();
-            QTRY_VERIFY(window()->isActiveWindow());
-            QTest::keyClick(window(), Qt::Key_3, Qt::ControlModifier);
-        } else {
-            QAction* item = menus().action(trigger);
-            QVERIFY2(item && item->isEnabled(), qPrintable(trigger));
-            item->trigger();
-        }
-    }
-
-    // Whether the trigger has done what it does.
-    bool happened(const QString& trigger) const
-    {
-        static const QHash<QString, std::pair<Panel, std::optional<BoardPane>>> panes{
-            {QStringLiteral("Settings…"), {Panel::settings, BoardPane::profile}},
-            {QStringLiteral("Git Connect"), {Panel::settings, BoardPane::gitConnect}},
-            {QStringLiteral("Members"), {Panel::settings, BoardPane::members}},
-            {QStringLiteral("Board Settings"), {Panel::settings, BoardPane::boardSettings}},
-            {QStringLiteral("Ctrl+3"), {Panel::settings, BoardPane::boardSettings}},
-            {QStringLiteral("Open Pull Request…"), {Panel::openPR, std::nullopt}},
-            {QStringLiteral("openPRButton"), {Panel::openPR, std::nullopt}},
-            {QStringLiteral("Manage Labels…"), {Panel::labels, std::nullopt}},
-            {QStringLiteral("settingsRow-legal"), {Panel::settings, BoardPane::legal}},
-        };
-        if (const auto it = panes.constFind(trigger); it != panes.cend())
-            return shownPanel() == it->first &&
-                   (it->first != Panel::settings || settingsPane() == it->second);
-        if (trigger == u"sidebar" || trigger == u"boardLink" || trigger == u"taskLink")
-            return state().selectedBoardID() == beta;
-        if (trigger == u"signOut" || trigger == u"Sign Out")
-            return state().authState() == AppState::AuthState::signedOut;
-        if (trigger == u"escape")
-            return !state().navigator().fullTask();
-        qWarning() << "unknown trigger" << trigger;
-        return false;
-    }
-};
 
 void hostsAndTriggers()
 {
@@ -263,9 +43,14 @@ void hostsAndTriggers()
         row(host, "taskLink");
     }
     row("newTask", "sidebar");
-    // Sign-out closes everything.
-    for (const char* host : {"newTask", "editTask", "fullTask", "createRequest", "boardSettings", "profile"})
-        row(host, "Sign Out");
+    // Sign-out and quitting close everything.
+    for (const QString& host : tabledHostNames()) {
+        row(qPrintable(host), "Sign Out");
+        row(qPrintable(host), "quit");
+    }
+    // Another board takes the screens of the board shown.
+    for (const char* host : {"members", "labelManager", "columnEditor", "linkRequest"})
+        row(host, "boardLink");
 }
 
 } // namespace
@@ -315,35 +100,78 @@ private slots:
         QVERIFY(!a.question());
     }
 
-    // A screen's own way out: the edit panel's Cancel and the full task
-    // view's "Close" ask (a comment draft is not part of the task, so closing
-    // would lose it unseen); "Discard Changes" closes.
-    void ownWayOutAsks_data()
+    // Every host's own ways out: Escape, its close (×) or Close button, its
+    // Cancel, a press beside it. Each asks while something is typed ("Keep
+    // Editing" keeps the screen and the text, "Discard Changes" closes), or,
+    // a press beside a panel, leaves it be; nothing typed, each closes at once.
+    void ownWaysOut_data()
     {
         QTest::addColumn<QString>("host");
-        QTest::addColumn<QString>("button");
-        QTest::newRow("edit panel's Cancel") << "editTask"
-                                             << "cancelButton";
-        QTest::newRow("full task view's Close") << "fullTask"
-                                                << "closeButton";
+        QTest::addColumn<QString>("way");
+        const auto row = [](const char* host, const char* way) {
+            QTest::addRow("%s × %s", host, way) << QString::fromUtf8(host) << QString::fromUtf8(way);
+        };
+        for (const auto& [host, ways] : ownWays())
+            for (const QString& way : ways)
+                row(qPrintable(host), qPrintable(way));
     }
-    void ownWayOutAsks()
+    void ownWaysOut()
     {
         QFETCH(QString, host);
-        QFETCH(QString, button);
+        QFETCH(QString, way);
         HeldApp a;
         a.openHost(host);
         a.type();
-        QTest::mouseClick(a.host->findChild<QWidget*>(button), Qt::LeftButton);
-        QVERIFY(a.question());
+        a.leaveBy(way);
+        if (way == u"outside") {
+            sendMarker(*a.f.api);
+            QVERIFY(!a.question());
+            QVERIFY(a.host && a.host->isVisible());
+            QCOMPARE(a.fieldText(), typed);
+            return;
+        }
+        QTRY_VERIFY(a.question());
         a.answer(QStringLiteral("keepEditing"));
         sendMarker(*a.f.api);
         QVERIFY(a.host && a.host->isVisible());
         QCOMPARE(a.fieldText(), typed);
 
-        QTest::mouseClick(a.host->findChild<QWidget*>(button), Qt::LeftButton);
+        a.leaveBy(way);
+        QTRY_VERIFY(a.question());
         a.answer(QStringLiteral("discardChanges"));
-        QTRY_VERIFY(!a.state().navigator().editTask() && !a.state().navigator().fullTask());
+        QTRY_VERIFY(a.hostGone());
+    }
+
+    void nothingTypedLeavesAtOnce_data()
+    {
+        QTest::addColumn<QString>("host");
+        QTest::addColumn<QString>("way");
+        for (const auto& [host, ways] : ownWays())
+            for (const QString& way : ways)
+                if (way != u"outside")
+                    QTest::addRow("%s × %s", qPrintable(host), qPrintable(way)) << host << way;
+    }
+    void nothingTypedLeavesAtOnce()
+    {
+        QFETCH(QString, host);
+        QFETCH(QString, way);
+        HeldApp a;
+        a.openHost(host);
+        a.leaveBy(way);
+        QTRY_VERIFY(a.hostGone());
+        QVERIFY(!a.question());
+    }
+
+    // Every screen the window can show that takes typed text is a host of
+    // the tables above: each field lies in a screen that holds input
+    // (HeldInput) once text is typed there, and that screen has its rows.
+    // A new screen with a field and no rows fails here.
+    void everyTextFieldIsHeld()
+    {
+        HeldApp a;
+        const QSet<QString> tabled = tabledHosts();
+        const QStringList unheld = a.textFieldsOutsideTheTable(tabled);
+        QVERIFY2(unheld.isEmpty(), qPrintable(unheld.join(QStringLiteral("; "))));
     }
 
     // The question is a dialog in the window, named after its title, over
@@ -414,6 +242,159 @@ private slots:
         QVERIFY(a.host && a.host->isVisible());
         QCOMPARE(a.fieldText(), typed);
         QCOMPARE(a.state().authState(), AppState::AuthState::signedIn);
+    }
+
+    // A session that expires under typed text closes every screen; when the
+    // same user signs in again, the screen comes back where it stood with
+    // the text (the comment in the full task view), or, where it cannot open
+    // by itself or its board or task has gone, the text shows to be copied,
+    // with the reason.
+    void expiredSessionKeepsTheText_data()
+    {
+        QTest::addColumn<QString>("host");
+        QTest::addColumn<QString>("teammate");
+        QTest::addColumn<QString>("comesBackIn");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("new task") << "newTask"
+                                  << ""
+                                  << "newTaskView"
+                                  << "";
+        QTest::newRow("edit panel") << "editTask"
+                                    << ""
+                                    << "taskDetailView"
+                                    << "";
+        QTest::newRow("comment") << "fullTask"
+                                 << ""
+                                 << "fullTaskView"
+                                 << "";
+        QTest::newRow("board settings") << "boardSettings"
+                                        << ""
+                                        << ""
+                                        << "";
+        QTest::newRow("new task, board deleted") << "newTask"
+                                                 << "deleteBoard"
+                                                 << ""
+                                                 << "This board was deleted.";
+        QTest::newRow("edit panel, removed from board") << "editTask"
+                                                        << "removeMe"
+                                                        << ""
+                                                        << "You no longer have access to this board.";
+        QTest::newRow("comment, task deleted") << "fullTask"
+                                               << "deleteTask"
+                                               << ""
+                                               << "This task was deleted.";
+    }
+    void expiredSessionKeepsTheText()
+    {
+        QFETCH(QString, host);
+        QFETCH(QString, teammate);
+        QFETCH(QString, comesBackIn);
+        QFETCH(QString, reason);
+        HeldApp a;
+        a.openHost(host);
+        a.type();
+        const QString fieldName = a.field->objectName();
+        a.expire();
+        if (teammate == u"deleteBoard")
+            a.f.service.state.boards.removeIf([&a](const FakeBoard& b) { return b.id == a.alpha; });
+        else if (teammate == u"removeMe")
+            a.f.service.state.board(a.alpha)->members.removeIf(
+                [&a](const FakeMember& m) { return m.userId == a.f.userId; });
+        else if (teammate == u"deleteTask")
+            a.f.service.state.tasks.removeIf([&a](const FakeTask& t) { return t.id == a.alphaTask; });
+        if (teammate == u"removeMe")
+            a.f.service.state.board(a.alpha)->ownerUserId = QStringLiteral("someone-else");
+
+        a.signInAs(a.f.userId, QStringLiteral("ada@example.org"));
+        if (comesBackIn.isEmpty()) {
+            QTRY_COMPARE(a.keptTexts(), QStringList{typed});
+            QCOMPARE(a.keptReason(), reason);
+            return;
+        }
+        QTRY_VERIFY((a.host = a.find(comesBackIn)) && a.host->isVisible());
+        // The field typed into, in the screen that came back (the comment's
+        // in its editor).
+        const auto shown = [&a, &fieldName] {
+            QWidget* in = a.host->findChild<QWidget*>(QStringLiteral("commentEditor"));
+            if (!in)
+                in = a.host;
+            if (auto* line = in->findChild<QLineEdit*>(fieldName))
+                return line->text();
+            if (auto* plain = in->findChild<QPlainTextEdit*>(fieldName))
+                return plain->toPlainText();
+            return QString();
+        };
+        QTRY_COMPARE(shown(), typed);
+        QVERIFY(HeldInput::anyHeld({a.host.data()}));
+        QVERIFY(a.keptTexts().isEmpty());
+    }
+
+    // What one user typed never reaches another who signs in on the same
+    // app; it waits for its own user.
+    void anotherUserNeverSeesTheText()
+    {
+        HeldApp a;
+        a.openHost(QStringLiteral("newTask"));
+        a.type();
+        a.expire();
+        const FakeService::Account other =
+            a.f.service.addSignedInUser(QStringLiteral("Grace"), QStringLiteral("grace@example.org"));
+        a.f.service.addMember(a.alpha, other.userId);
+        a.signInAs(other.userId, QStringLiteral("grace@example.org"));
+        sendMarker(*a.f.api);
+        for (auto* line : a.window()->findChildren<QLineEdit*>())
+            QVERIFY(line->text() != typed);
+        QVERIFY(a.keptTexts().isEmpty());
+
+        awaitTask(a.state().signOut());
+        QTRY_VERIFY(a.state().authState() == AppState::AuthState::signedOut);
+        a.signInAs(a.f.userId, QStringLiteral("ada@example.org"));
+        QTRY_VERIFY(a.find(QStringLiteral("newTaskView")));
+        QTRY_COMPARE(a.find(QStringLiteral("newTaskView"))
+                         ->findChild<QLineEdit*>(QStringLiteral("titleField"))
+                         ->text(),
+                     typed);
+    }
+
+    // A panel kept from a board that has left the list says why it went:
+    // deleted, or the user no longer has access to it.
+    void keptPanelSaysWhyTheBoardWent_data()
+    {
+        QTest::addColumn<QString>("host");
+        QTest::addColumn<QString>("teammate");
+        QTest::addColumn<QString>("words");
+        QTest::newRow("edit panel, deleted") << "editTask"
+                                             << "deleteBoard"
+                                             << "This board was deleted.";
+        QTest::newRow("edit panel, removed") << "editTask"
+                                             << "removeMe"
+                                             << "You no longer have access to this board.";
+        QTest::newRow("new task, deleted") << "newTask"
+                                           << "deleteBoard"
+                                           << "This board was deleted.";
+        QTest::newRow("new task, removed") << "newTask"
+                                           << "removeMe"
+                                           << "You no longer have access to this board.";
+    }
+    void keptPanelSaysWhyTheBoardWent()
+    {
+        QFETCH(QString, host);
+        QFETCH(QString, teammate);
+        QFETCH(QString, words);
+        HeldApp a;
+        a.openHost(host);
+        a.type();
+        if (teammate == u"deleteBoard") {
+            a.f.service.state.boards.removeIf([&a](const FakeBoard& b) { return b.id == a.alpha; });
+        } else {
+            a.f.service.state.board(a.alpha)->members.clear();
+            a.f.service.state.board(a.alpha)->ownerUserId = QStringLiteral("someone-else");
+        }
+        awaitTask(a.state().loadBoards());
+        QTRY_VERIFY(a.host && a.host->isVisible() && a.host->property("boardDeleted").toBool());
+        QTRY_VERIFY(std::ranges::any_of(a.host->findChildren<QLabel*>(QStringLiteral("errorText")),
+                                        [&words](QLabel* line) { return line->text() == words; }));
+        QCOMPARE(a.fieldText(), typed);
     }
 
     // A board that leaves the list takes its screen with it: nothing to ask.

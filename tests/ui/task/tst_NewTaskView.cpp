@@ -282,7 +282,12 @@ void TestNewTaskView::lateCompletionActsOnTheBoardOnly()
         QTest::keyClicks(panel.title(), QStringLiteral("Late"));
         QTest::mouseClick(panel.add(), Qt::LeftButton);
         QVERIFY(panel.title()->isReadOnly());
+        // The task is still on its way: closing asks first, as it may fail.
         QTest::mouseClick(panel.find(QStringLiteral("cancelButton")), Qt::LeftButton);
+        QCOMPARE(panel.closes, 0);
+        QWidget* discard = nullptr;
+        QTRY_VERIFY((discard = panel.view->window()->findChild<QWidget*>(QStringLiteral("discardChanges"))));
+        QTest::mouseClick(discard, Qt::LeftButton);
         QCOMPARE(panel.closes, 1);
         QVERIFY(TaskPanelFixture::waitFor([&] { return f.store->error().has_value(); }));
         QCOMPARE(panel.closes, 1);
