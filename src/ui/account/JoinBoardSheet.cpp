@@ -88,7 +88,8 @@ QCoro::Task<void> JoinBoardSheet::send(QString link)
 
 bool JoinBoardSheet::holdsInput() const
 {
-    return !m_link->text().trimmed().isEmpty();
+    // A join under way carries the link to the service, sheet or not.
+    return !m_working && !m_link->text().trimmed().isEmpty();
 }
 
 } // namespace zelvane

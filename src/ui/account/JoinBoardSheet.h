@@ -22,7 +22,7 @@ class JoinBoardSheet : public QWidget, public HeldInput {
 public:
     explicit JoinBoardSheet(AppState& app, QWidget* parent = nullptr);
 
-    // True while the user has typed something not yet saved.
+    // True while the user has typed something not yet sent.
     bool holdsInput() const override;
 
     QSize sizeHint() const override;

@@ -512,7 +512,8 @@ QCoro::Task<void> PasskeysSection::sendRemoval(QString id)
 
 bool PasskeysSection::holdsInput() const
 {
-    return !m_name->text().trimmed().isEmpty();
+    // A registration under way has taken the name already.
+    return !m_working && !m_name->text().trimmed().isEmpty();
 }
 
 } // namespace zelvane

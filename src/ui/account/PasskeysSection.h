@@ -37,7 +37,7 @@ class PasskeysSection : public QWidget, public HeldInput {
 public:
     using AuthenticatorFactory = std::function<std::shared_ptr<Authenticator>()>;
 
-    // True while the user has typed something not yet saved.
+    // True while the user has typed something not yet sent.
     bool holdsInput() const override;
 
     explicit PasskeysSection(AppState& app, QWidget* parent = nullptr);

@@ -259,7 +259,8 @@ QCoro::Task<void> LinkPullRequestSheet::saveLink(QString address)
 
 bool LinkPullRequestSheet::holdsInput() const
 {
-    return !m_entry->text().trimmed().isEmpty();
+    // A link under way carries the address to the service, sheet or not.
+    return !m_saving && !m_entry->text().trimmed().isEmpty();
 }
 
 } // namespace zelvane

@@ -38,7 +38,7 @@ public:
     LinkPullRequestSheet(APIClient& api, BoardStore& store, Board board, Task task,
                          QWidget* parent = nullptr);
 
-    // True while the user has typed something not yet saved.
+    // True while the user has typed something not yet sent.
     bool holdsInput() const override;
 
     // Presents a new sheet on the overlay host of `anchor`'s window.

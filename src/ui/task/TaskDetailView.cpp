@@ -154,6 +154,11 @@ void TaskDetailView::placeDraft(HeldDraft& draft) const
     draft.title = Tr::tr("Edit Task: ") + m_task.title;
     draft.boardId = m_store->boardId();
     draft.taskId = m_task.id;
+    // Only what the user changed comes back: a field left as the task had it
+    // takes the task as it is then, a teammate's change included.
+    const QStringList untouched{m_task.title, m_task.description.value_or(QString()),
+                                m_task.prUrl.value_or(QString())};
+    draft.texts.removeIf([&untouched](const HeldDraft::Text& text) { return untouched.contains(text.text); });
 }
 
 bool TaskDetailView::holdsInput() const

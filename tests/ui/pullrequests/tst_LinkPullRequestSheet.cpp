@@ -265,7 +265,11 @@ private slots:
             QTRY_COMPARE(t.text(t.sheet, "error"), QStringLiteral("Task is locked"));
             QVERIFY(t.linkButton()->isEnabled());
             QCOMPARE(t.fake.state.task(t.taskId)->prUrl, std::nullopt);
+            // The typed address is asked about before it goes.
             t.click(t.sheet, "cancel");
+            QWidget* discard = nullptr;
+            QTRY_VERIFY((discard = t.sheet->window()->findChild<QWidget*>(QStringLiteral("discardChanges"))));
+            QTest::mouseClick(discard, Qt::LeftButton);
         } else {
             QTRY_VERIFY(!t.sheet);
             QCOMPARE(t.fake.state.task(t.taskId)->prUrl, t.githubPull(1));

@@ -530,6 +530,10 @@ private slots:
         QCOMPARE(editor->findChild<TextField*>(QStringLiteral("nameField"))->text(), QString(u"Clients"_s));
         editor->findChild<TextField*>(QStringLiteral("nameField"))->setText(u"Customers"_s);
         editor->findChild<Button*>(QStringLiteral("cancelButton"))->click();
+        // The typed name is asked about before it goes.
+        QTRY_VERIFY(f->host->topContent() && f->host->topContent()->objectName() == u"discardDialog"_s);
+        f->host->topContent()->findChild<QAbstractButton*>(QStringLiteral("discardChanges"))->click();
+        QTRY_COMPARE(f->host->count(), 0);
         QCOMPARE(f->list().organization().folders[0].name, QString(u"Clients"_s));
         sectionHeader(f->list(), QString(u"F1"_s))
             ->findChild<QMenu*>(QStringLiteral("optionsMenu"))

@@ -169,11 +169,9 @@ void TestTaskPanelsOfDeletedBoard::panelWithInputStaysToBeCopied()
     QCOMPARE(a.taskWrites(), writesBefore);
 
     QTest::mouseClick(a.panel->findChild<QAbstractButton*>(QStringLiteral("cancelButton")), Qt::LeftButton);
-    if (kind == u"editTask") {
-        // The edit panel's Cancel asks before edits go, as ever.
-        QTRY_VERIFY(a.asking());
-        a.window()->findChild<QAbstractButton*>(QStringLiteral("discardChanges"))->click();
-    }
+    // Cancel asks before the typed text goes, kept panel or not.
+    QTRY_VERIFY(a.asking());
+    a.window()->findChild<QAbstractButton*>(QStringLiteral("discardChanges"))->click();
     QTRY_VERIFY(!a.panel);
     QVERIFY(!a.state().navigator().editTask());
     QCOMPARE(a.taskWrites(), writesBefore);

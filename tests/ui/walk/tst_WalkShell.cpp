@@ -87,7 +87,15 @@ private slots:
         QCOMPARE(tabWalkProblems(w.window(), stops), QStringList());
         QCOMPARE(tabStopNames(stops), QStringList({u"Folder name"_s, u"Cancel"_s, u"Save"_s}));
         QVERIFY(headings(w.window()).contains(u"New Folder"_s));
+        // Escape asks about the typed name first; the keyboard lands on
+        // "Keep Editing", and Tab and Space discard it.
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QTRY_VERIFY(QApplication::focusWidget() &&
+                    QApplication::focusWidget()->objectName() == u"keepEditing"_s);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTRY_VERIFY(QApplication::focusWidget() &&
+                    QApplication::focusWidget()->objectName() == u"discardChanges"_s);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
         QTRY_COMPARE(QApplication::focusWidget(), newFolder);
 
         w.state().navigator().setShowTour(true);
