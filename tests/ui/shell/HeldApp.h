@@ -6,6 +6,7 @@
 // input opened, typed into, and every way there is to take it away.
 
 #include "AppStateFixture.h"
+#include "DiscardQuestion.h"
 #include "QuietWaits.h"
 #include "core/board/BoardStore.h"
 #include "ui/board/BoardView.h"
@@ -187,21 +188,10 @@ struct HeldApp {
     }
 
     // The question on show, if any.
-    QWidget* question() const
-    {
-        for (QWidget* box : window()->findChildren<QWidget*>(QStringLiteral("discardDialog")))
-            if (box->isVisible())
-                return box;
-        return nullptr;
-    }
+    QWidget* question() const { return discardQuestion(window()); }
     void answer(const QString& button)
     {
-        QWidget* box = question();
-        QVERIFY(box);
-        auto* title = box->findChild<QLabel*>(QStringLiteral("discardTitle"));
-        QVERIFY(title);
-        QCOMPARE(title->text(), QStringLiteral("Discard your changes?"));
-        box->findChild<QAbstractButton*>(button)->click();
+        answerDiscardQuestion(window(), button);
         QTRY_VERIFY(!question());
     }
 

@@ -4,6 +4,7 @@
 // (showing "Saving changes…") until they end, for a few seconds at most; the
 // desktop session's end asks where the session manager lets the app ask.
 
+#include "DiscardQuestion.h"
 #include "LogCapture.h"
 #include "WholeAppFixture.h"
 #include "ui/shell/QuitGuard.h"
@@ -111,21 +112,8 @@ struct QuitApp : WholeAppFixture {
     }
     bool quit() const { return !window()->isVisible(); }
 
-    QWidget* question() const
-    {
-        for (QWidget* box : window()->findChildren<QWidget*>(QStringLiteral("discardDialog")))
-            if (box->isVisible())
-                return box;
-        return nullptr;
-    }
-    void answer(const QString& button)
-    {
-        QWidget* box = question();
-        QVERIFY(box);
-        QCOMPARE(box->findChild<QLabel*>(QStringLiteral("discardTitle"))->text(),
-                 QStringLiteral("Discard your changes?"));
-        box->findChild<QAbstractButton*>(button)->click();
-    }
+    QWidget* question() const { return discardQuestion(window()); }
+    void answer(const QString& button) { answerDiscardQuestion(window(), button); }
     // Answers the question once it shows, from inside a wait that blocks
     // the test (the session's end waits for the answer).
     void answerWhenAsked(const QString& button)
