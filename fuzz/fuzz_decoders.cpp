@@ -102,10 +102,20 @@ void decodeActivity(const QByteArray& body)
 }
 
 // The body as QJsonDocument reads it, scalars at the top included, or its
-// words for why it cannot.
+// words for why it cannot. QJsonDocument skips a UTF-8 byte-order mark at the
+// very start, and takes only space, tab, line feed and carriage return for
+// white space (QByteArray's trimming takes a form feed and a vertical tab
+// too).
 std::pair<QJsonValue, QString> documentReading(const QByteArray& body)
 {
-    const QByteArrayView trimmed = QByteArrayView(body).trimmed();
+    QByteArrayView trimmed(body);
+    if (trimmed.startsWith("\xEF\xBB\xBF"))
+        trimmed = trimmed.sliced(3);
+    const auto jsonSpace = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+    while (!trimmed.isEmpty() && jsonSpace(trimmed.front()))
+        trimmed = trimmed.sliced(1);
+    while (!trimmed.isEmpty() && jsonSpace(trimmed.back()))
+        trimmed.chop(1);
     if (trimmed.isEmpty())
         return {QJsonValue(QJsonValue::Undefined), QStringLiteral("the reply is empty")};
     QJsonParseError error;
@@ -144,6 +154,33 @@ QString shown(const QJsonValue& value)
     return QString::fromUtf8(QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact));
 }
 
+// A value as a reader of it sees it: every text and key as toString() and
+// keys() give it. QJsonDocument keeps a text without escapes as its UTF-8
+// bytes and compares those, though toString() drops a byte-order mark at
+// its start: two values that read the same could compare apart.
+QJsonValue asRead(const QJsonValue& value)
+{
+    switch (value.type()) {
+    case QJsonValue::String:
+        return QJsonValue(value.toString());
+    case QJsonValue::Array: {
+        QJsonArray array;
+        for (const QJsonValue& element : value.toArray())
+            array.append(asRead(element));
+        return array;
+    }
+    case QJsonValue::Object: {
+        const QJsonObject object = value.toObject();
+        QJsonObject read;
+        for (auto it = object.begin(); it != object.end(); ++it)
+            read.insert(it.key(), asRead(it.value()));
+        return read;
+    }
+    default:
+        return value;
+    }
+}
+
 // The decoder's reading of the body against QJsonDocument's.
 void compareWithDocument(const QByteArray& body)
 {
@@ -164,7 +201,7 @@ void compareWithDocument(const QByteArray& body)
         return;
     if (error != expectedError)
         differ("error", error, expectedError);
-    if (error.isEmpty() && value != expected)
+    if (error.isEmpty() && asRead(value) != asRead(expected))
         differ("value", shown(value), shown(expected));
 }
 

@@ -284,7 +284,10 @@ JsonObjectReader::JsonObjectReader(const JsonField& field) : m_field(field)
         while (isJsonSpace(*closing))
             --closing;
         m.keySize = closing - m.key;
-        m.escaped = std::memchr(m.key, '\\', size_t(m.keySize)) != nullptr;
+        // A key that starts with a byte-order mark reads without it, as a
+        // text does: compared as text, as one with escapes is.
+        m.escaped = std::memchr(m.key, '\\', size_t(m.keySize)) != nullptr ||
+                    (m.keySize >= 3 && std::memcmp(m.key, "\xEF\xBB\xBF", 3) == 0);
         m.value = jsonSpotOf(member.value());
         const quint64 bit =
             quint64(1) << (m.keySize == 0 ? 0

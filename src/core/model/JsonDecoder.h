@@ -276,7 +276,7 @@ private:
     struct Member {
         const char* key = nullptr;
         qsizetype keySize = 0;
-        bool escaped = false;  // the key has escape sequences
+        bool escaped = false;  // the key reads as text (escape sequences, a leading byte-order mark)
         bool shadowed = false; // a later member has the same key
         JsonValueSpot value;
     };

@@ -16,6 +16,13 @@ namespace {
 
 // QJsonDocument's limit on lists and objects inside each other.
 constexpr int maxNesting = 1024;
+// The depth the reader is made ready for. It counts the top value as its
+// first level and keeps where each object starts at the object's level, so
+// the innermost object of QJsonDocument's deepest text stands at its limit;
+// the reader's own default is that limit, which leaves it no room, and
+// builds without optimisation hold the reader to it with an assertion (an
+// object 1,024 deep aborted them).
+constexpr size_t readerDepth = size_t(maxNesting) + 1;
 // Replies nest a few levels; from this depth on the reader's own limits are
 // checked too.
 constexpr int deepNesting = 64;
@@ -171,11 +178,30 @@ QByteArray escapeControlCharacters(const char* p, qsizetype size)
     return out;
 }
 
+// The body as QJsonDocument reads it: a UTF-8 byte-order mark at its very
+// start is no part of it, and the value stands between JSON's own white space
+// (space, tab, line feed, carriage return; a form feed or vertical tab is no
+// white space, wherever it stands).
+QByteArrayView withoutByteOrderMark(const QByteArray& body)
+{
+    const QByteArrayView text(body);
+    return text.startsWith("\xEF\xBB\xBF") ? text.sliced(3) : text;
+}
+
+QByteArrayView trimmedJsonSpace(QByteArrayView text)
+{
+    while (!text.isEmpty() && isJsonSpace(text.front()))
+        text = text.sliced(1);
+    while (!text.isEmpty() && isJsonSpace(text.back()))
+        text.chop(1);
+    return text;
+}
+
 // QJsonDocument's words for a body it cannot read, or nothing when it reads
 // it. Only called once a body failed, so its cost does not matter.
 std::optional<QString> documentSyntaxError(const QByteArray& body)
 {
-    QByteArrayView trimmed = QByteArrayView(body).trimmed();
+    const QByteArrayView trimmed = trimmedJsonSpace(withoutByteOrderMark(body));
     QJsonParseError error;
     if (trimmed.front() == '{' || trimmed.front() == '[') {
         QJsonDocument::fromJson(body, &error);
@@ -247,7 +273,8 @@ struct JsonReply::State {
 JsonReply::JsonReply(const QByteArray& body) : m_state(std::make_unique<State>())
 {
     State& s = *m_state;
-    const QByteArrayView trimmed = QByteArrayView(body).trimmed();
+    const QByteArrayView text = withoutByteOrderMark(body);
+    const QByteArrayView trimmed = trimmedJsonSpace(text);
     if (trimmed.isEmpty())
         throw DecodingError(Tr::tr("the reply is empty"));
     if (trimmed.front() != '{' && trimmed.front() != '[') {
@@ -278,6 +305,11 @@ JsonReply::JsonReply(const QByteArray& body) : m_state(std::make_unique<State>()
     const auto iterate = [&s, &checkedSize](const char* data, qsizetype size, size_t capacity) {
         checkedSize = size;
         s.bytes = data;
+        if (s.parser->max_depth() < readerDepth) {
+            const size_t room = std::max(s.parser->capacity(), size_t(size));
+            if (const simdjson::error_code error = s.parser->allocate(room, readerDepth))
+                return error;
+        }
         return s.parser->iterate(simdjson::padded_string_view(data, size_t(size), capacity)).get(s.document);
     };
     const auto iterateCopy = [&s, &iterate](const char* data, qsizetype size) {
@@ -287,11 +319,13 @@ JsonReply::JsonReply(const QByteArray& body) : m_state(std::make_unique<State>()
         std::memset(s.copy.get() + size, 0, simdjson::SIMDJSON_PADDING);
         return iterate(s.copy.get(), size, capacity);
     };
-    const bool padded = body.capacity() - body.size() >= qsizetype(simdjson::SIMDJSON_PADDING);
-    simdjson::error_code error = padded ? iterate(body.constData(), body.size(), size_t(body.capacity()))
-                                        : iterateCopy(body.constData(), body.size());
+    const qsizetype room = body.capacity() - body.size();
+    const qsizetype skipped = text.data() - body.constData();
+    simdjson::error_code error = room >= qsizetype(simdjson::SIMDJSON_PADDING)
+                                     ? iterate(text.data(), text.size(), size_t(body.capacity() - skipped))
+                                     : iterateCopy(text.data(), text.size());
     if (error == simdjson::UNESCAPED_CHARS) {
-        const QByteArray escaped = escapeControlCharacters(body.constData(), body.size());
+        const QByteArray escaped = escapeControlCharacters(text.data(), text.size());
         error = iterateCopy(escaped.constData(), escaped.size());
     }
     if (error != simdjson::SUCCESS)

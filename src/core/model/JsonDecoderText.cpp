@@ -24,6 +24,19 @@ int jsonHexValue(char c)
     return -1;
 }
 
+// UTF-8 between two escapes, every character kept: QString::fromUtf8 takes
+// a byte-order mark at the start for no character, and QJsonDocument keeps
+// it in a text with escapes.
+void appendUtf8(QString& out, const char* p, qsizetype size)
+{
+    while (size >= 3 && std::memcmp(p, "\xEF\xBB\xBF", 3) == 0) {
+        out.append(QChar(u'\uFEFF'));
+        p += 3;
+        size -= 3;
+    }
+    out.append(QString::fromUtf8(p, size));
+}
+
 } // namespace
 
 // The number a token holds, or nothing when QJsonDocument refuses it. Its
@@ -113,7 +126,9 @@ bool checkJsonText(const char* p, const char* end)
 }
 
 // A string's content as text. "\uD800" alone stays one lone surrogate, as
-// QJsonDocument keeps it.
+// QJsonDocument keeps it. A text without escapes loses a byte-order mark at
+// its start, a text with escapes keeps every one, as QJsonDocument reads
+// them.
 QString readJsonText(const char* p, qsizetype size)
 {
     const char* end = p + size;
@@ -124,7 +139,7 @@ QString readJsonText(const char* p, qsizetype size)
     out.reserve(size);
     while (true) {
         if (escape > p)
-            out.append(QString::fromUtf8(p, escape - p));
+            appendUtf8(out, p, escape - p);
         if (!escape || escape + 1 >= end)
             break;
         const char escaped = escape[1];
@@ -159,7 +174,7 @@ QString readJsonText(const char* p, qsizetype size)
         escape = static_cast<const char*>(std::memchr(p, '\\', size_t(end - p)));
         if (!escape) {
             if (p < end)
-                out.append(QString::fromUtf8(p, end - p));
+                appendUtf8(out, p, end - p);
             break;
         }
     }

@@ -153,32 +153,100 @@ private slots:
     void nestingAsQJsonDocument_data()
     {
         QTest::addColumn<int>("depth");
-        QTest::addColumn<bool>("mixed");
+        // Which levels are objects: none, every other one, all.
+        QTest::addColumn<int>("objectEvery");
         for (int depth : {1, 63, 64, 65, 1023, 1024, 1025}) {
-            QTest::addRow("lists %d", depth) << depth << false;
-            QTest::addRow("objects and lists %d", depth) << depth << true;
+            QTest::addRow("lists %d", depth) << depth << 0;
+            QTest::addRow("objects and lists %d", depth) << depth << 2;
+            QTest::addRow("objects %d", depth) << depth << 1;
         }
     }
     void nestingAsQJsonDocument()
     {
         QFETCH(int, depth);
-        QFETCH(bool, mixed);
+        QFETCH(int, objectEvery);
+        const auto object = [objectEvery](int level) { return objectEvery > 0 && level % objectEvery == 0; };
         QByteArray body;
         for (int i = 0; i < depth; ++i)
-            body += mixed && i % 2 ? "{\"k\":" : "[";
+            body += object(i) ? "{\"k\":" : "[";
         body += "true";
         for (int i = depth - 1; i >= 0; --i)
-            body += mixed && i % 2 ? "}" : "]";
+            body += object(i) ? "}" : "]";
         QJsonParseError error;
         const QJsonDocument document = QJsonDocument::fromJson(body, &error);
         const bool theirs = error.error == QJsonParseError::NoError;
         try {
             const QJsonValue ours = decodeJson<QJsonValue>(body);
             QVERIFY(theirs);
-            QCOMPARE(ours, QJsonValue(document.array()));
+            QCOMPARE(ours, document.isArray() ? QJsonValue(document.array()) : QJsonValue(document.object()));
         } catch (const DecodingError& e) {
             QVERIFY2(!theirs, qPrintable(e.description()));
         }
+    }
+
+    // What stands around the value: a UTF-8 byte-order mark at the very
+    // start is skipped, as QJsonDocument skips it, and only space, tab, line
+    // feed and carriage return are white space, around a list or object and
+    // around a bare value alike.
+    void aroundTheValue_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("outcome");
+        const QByteArray mark("\xEF\xBB\xBF");
+        QTest::newRow("mark, object") << QByteArray(mark + R"({"a":1})") << uR"(value [{"a":1}])"_s;
+        QTest::newRow("mark, list") << QByteArray(mark + "[1,2]") << u"value [[1,2]]"_s;
+        QTest::newRow("mark, line feed, object") << QByteArray(mark + " \n{}") << u"value [{}]"_s;
+        QTest::newRow("mark, text") << QByteArray(mark + R"("x")") << uR"(value ["x"])"_s;
+        QTest::newRow("mark alone") << mark << u"error the reply is empty"_s;
+        QTest::newRow("space, mark, object")
+            << QByteArray(" " + mark + "{}")
+            << u"error the reply is not valid JSON (illegal number at offset 0)"_s;
+        QTest::newRow("mark twice") << QByteArray(mark + mark + "{}")
+                                    << u"error the reply is not valid JSON (illegal number at offset 0)"_s;
+        QTest::newRow("JSON white space, number") << QByteArray(" \t\r\n7 \t\r\n") << u"value [7]"_s;
+        QTest::newRow("form feed, object")
+            << QByteArray("\f{}") << u"error the reply is not valid JSON (illegal number at offset 0)"_s;
+        QTest::newRow("list, vertical tab") << QByteArray("[]\v")
+                                            << u"error the reply is not valid JSON (garbage at the end of "
+                                               "the document at offset 2)"_s;
+        QTest::newRow("form feed, number")
+            << QByteArray("\f1") << u"error the reply is not valid JSON (illegal number at offset 0)"_s;
+        QTest::newRow("text, vertical tab") << QByteArray("\"x\"\v")
+                                            << u"error the reply is not valid JSON (missing value separator "
+                                               "at offset 4)"_s;
+        QTest::newRow("form feed alone")
+            << QByteArray("\f") << u"error the reply is not valid JSON (illegal number at offset 0)"_s;
+    }
+    void aroundTheValue()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(QString, outcome);
+        QCOMPARE(::outcome(body), outcome);
+    }
+
+    // A byte-order mark inside a text: QJsonDocument reads a text without
+    // escapes without the one at its start, and keeps every one in a text
+    // with escapes; a key that starts with one is the key without it.
+    void byteOrderMarksInTexts_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("text");
+        const QByteArray mark("\xEF\xBB\xBF");
+        QTest::newRow("at the start") << QByteArray("\"" + mark + "ab\"") << u"ab"_s;
+        QTest::newRow("twice at the start")
+            << QByteArray("\"" + mark + mark + "ab\"") << QStringLiteral(u"\uFEFFab");
+        QTest::newRow("after an escape")
+            << QByteArray("\"a\\n" + mark + "b\"") << QStringLiteral(u"a\n\uFEFFb");
+        QTest::newRow("at the start, an escape later")
+            << QByteArray("\"" + mark + "a\\nb\"") << QStringLiteral(u"\uFEFFa\nb");
+    }
+    void byteOrderMarksInTexts()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(QString, text);
+        QCOMPARE(decodeJson<QString>(body), text);
+        QCOMPARE(QJsonDocument::fromJson("[" + body + "]").array().at(0).toString(), text);
+        QCOMPARE(decodeJson<Holder>("{\"" + QByteArray("\xEF\xBB\xBF") + "count\":2,\"items\":[]}").count, 2);
     }
 
     // A body read from the network has room past its end and is read in
