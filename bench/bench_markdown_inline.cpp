@@ -1,10 +1,10 @@
 // The inline reader on long texts of the shapes a teammate could write to
-// slow it down (runs of "[link", of "[", of emphasis, of links, and plain
-// words), at 0.5, 1 and 2 MB, beside md4c (a CommonMark parser in C)
-// reading the same text. The reader's time must grow linearly: after the
-// runs, each shape's 2 MB time over its 1 MB time (in processor time, which
-// other work on the machine does not skew) is printed, and must stay within
-// 2.2.
+// slow it down (runs of "[link", of "[", of emphasis, of links, of links in
+// brackets, and plain words), at 0.5, 1 and 2 MB, beside md4c (a CommonMark
+// parser in C) reading the same text. The reader's time must grow linearly:
+// after the runs, each shape's 2 MB time over its 1 MB time (in processor
+// time, which other work on the machine does not skew) is printed, and must
+// stay within 2.2.
 
 #include "core/markdown/MarkdownInline.h"
 
@@ -19,7 +19,9 @@ using namespace zelvane;
 
 namespace {
 
-const char* const shapes[] = {"[link", "[", "*a _b ", "[a](https://e.org/b) ", "lorem ipsum "};
+const char* const shapes[] = {
+    "[link",       "[",           "*a _b ", "[a](https://e.org/b) ", "[[a](https://e.org/b)] ",
+    "[a [b](c)] ", "lorem ipsum "};
 
 const QString& text(int shape, qsizetype size)
 {

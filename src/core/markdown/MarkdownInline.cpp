@@ -12,8 +12,11 @@ QString MarkdownInline::toHtml(const QString& text, const MediaResolver& resolve
     QString family = codeFamily;
     family.remove(QLatin1Char('\'')).remove(QLatin1Char(';'));
     const QString codeOpen = QStringLiteral("<code style=\"font-family:'%1'\">").arg(family.toHtmlEscaped());
+    if (text.size() > MarkdownInlineReader::maxLength)
+        return text.toHtmlEscaped();
     MarkdownInlineHtmlWriter writer(text, codeOpen);
-    writer.write(MarkdownInlineReader(text, resolve).read());
+    MarkdownInlineReader reader(text, resolve);
+    writer.write(reader);
     return writer.html();
 }
 

@@ -153,7 +153,12 @@ int MarkdownInlineReader::matchPair(int opener, int closer)
                 : used == 2         ? Node::Kind::strong
                                     : Node::Kind::emphasis;
     node.depth = depthBetween(opener, closer) + 1;
-    node.children = collect(o.next, closer);
+    // The items between the two become the node's pieces, a list of their
+    // own that ends before the closer.
+    if (o.next != closer) {
+        node.children = o.next;
+        m_items[c.previous].next = -1;
+    }
     Item wrapped;
     wrapped.node = m_nodes.push_back(std::move(node));
     wrapped.previous = opener;
@@ -180,32 +185,6 @@ int MarkdownInlineReader::matchPair(int opener, int closer)
         return next;
     }
     return closer;
-}
-
-std::vector<MarkdownInlineNode> MarkdownInlineReader::collect(int from, int until)
-{
-    std::vector<Node> nodes;
-    for (int index = from; index >= 0 && index != until; index = m_items[index].next) {
-        ++m_steps;
-        const Item& item = m_items[index];
-        if (item.node >= 0) {
-            nodes.push_back(std::move(m_nodes[item.node]));
-            continue;
-        }
-        if (item.kind == Node::Kind::text && !nodes.empty()) {
-            Node& last = nodes.back();
-            if (last.kind == Node::Kind::text && last.start + last.length == item.start) {
-                last.length += item.length;
-                continue;
-            }
-        }
-        Node node;
-        node.kind = item.kind;
-        node.start = item.start;
-        node.length = item.length;
-        nodes.push_back(std::move(node));
-    }
-    return nodes;
 }
 
 } // namespace zelvane

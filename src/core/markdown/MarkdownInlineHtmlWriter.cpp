@@ -4,18 +4,34 @@
 
 namespace zelvane {
 
-void MarkdownInlineHtmlWriter::write(const std::vector<Node>& nodes, bool strong)
+void MarkdownInlineHtmlWriter::write(MarkdownInlineReader& reader)
 {
-    for (const Node& node : nodes) {
+    const int first = reader.read();
+    m_reader = &reader;
+    write(first, false);
+    m_reader = nullptr;
+}
+
+void MarkdownInlineHtmlWriter::write(int first, bool strong)
+{
+    for (int index = first; index >= 0;) {
+        const Item& item = m_reader->item(index);
+        index = item.next;
+        if (item.node < 0) {
+            if (item.kind == Node::Kind::code) {
+                m_html += m_codeOpen;
+                writeCode(item);
+                m_html += QLatin1String("</code>");
+            } else {
+                writeText(item, strong);
+            }
+            continue;
+        }
+        const Node& node = m_reader->node(item.node);
         switch (node.kind) {
         case Node::Kind::text:
-            writeText(node, strong);
-            break;
         case Node::Kind::code:
-            m_html += m_codeOpen;
-            writeCode(node);
-            m_html += QLatin1String("</code>");
-            break;
+            break; // text and code are never nodes
         case Node::Kind::emphasis:
             m_html += QLatin1String("<i>");
             write(node.children, strong);
@@ -32,9 +48,8 @@ void MarkdownInlineHtmlWriter::write(const std::vector<Node>& nodes, bool strong
             m_html += QLatin1String("</s>");
             break;
         case Node::Kind::link:
-            if (node.href) {
-                m_html += QLatin1String("<a href=\"") +
-                          QString::fromUtf8(node.href->toEncoded()).toHtmlEscaped() + QLatin1String("\">");
+            if (!node.href.isEmpty()) {
+                m_html += QLatin1String("<a href=\"") + node.href + QLatin1String("\">");
                 write(node.children, strong);
                 m_html += QLatin1String("</a>");
             } else {
@@ -48,15 +63,17 @@ void MarkdownInlineHtmlWriter::write(const std::vector<Node>& nodes, bool strong
     }
 }
 
-void MarkdownInlineHtmlWriter::writePlain(const std::vector<Node>& nodes, bool strong)
+void MarkdownInlineHtmlWriter::writePlain(int first, bool strong)
 {
-    for (const Node& node : nodes) {
-        if (node.kind == Node::Kind::text)
-            writeText(node, strong);
-        else if (node.kind == Node::Kind::code)
-            writeCode(node);
+    for (int index = first; index >= 0;) {
+        const Item& item = m_reader->item(index);
+        index = item.next;
+        if (item.node >= 0)
+            writePlain(m_reader->node(item.node).children, strong);
+        else if (item.kind == Node::Kind::code)
+            writeCode(item);
         else
-            writePlain(node.children, strong);
+            writeText(item, strong);
     }
 }
 
@@ -100,16 +117,16 @@ void MarkdownInlineHtmlWriter::writeEscaped(QStringView text)
     m_html += text.sliced(run);
 }
 
-void MarkdownInlineHtmlWriter::writeCode(const Node& node)
+void MarkdownInlineHtmlWriter::writeCode(const Item& code)
 {
     // Line breaks in a code span are spaces, and one space goes from each
     // end when both have one and the span is not all spaces.
-    QString code = QStringView(m_source).sliced(node.start, node.length).toString();
-    code.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    if (code.size() >= 2 && code.startsWith(QLatin1Char(' ')) && code.endsWith(QLatin1Char(' ')) &&
-        !code.trimmed().isEmpty())
-        code = code.mid(1, code.size() - 2);
-    writeEscaped(code);
+    QString text = QStringView(m_source).sliced(code.start, code.length).toString();
+    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    if (text.size() >= 2 && text.startsWith(QLatin1Char(' ')) && text.endsWith(QLatin1Char(' ')) &&
+        !text.trimmed().isEmpty())
+        text = text.mid(1, text.size() - 2);
+    writeEscaped(text);
 }
 
 bool MarkdownInlineHtmlWriter::isWordCharacter(char32_t c)
@@ -138,9 +155,9 @@ bool MarkdownInlineHtmlWriter::isEscaped(qsizetype at) const
     return backslashes % 2 == 1;
 }
 
-void MarkdownInlineHtmlWriter::writeText(const Node& node, bool strong)
+void MarkdownInlineHtmlWriter::writeText(const Item& piece, bool strong)
 {
-    const QStringView text = QStringView(m_source).sliced(node.start, node.length);
+    const QStringView text = QStringView(m_source).sliced(piece.start, piece.length);
     if (strong || !text.contains(QLatin1Char('@'))) {
         writeEscaped(text);
         return;
@@ -150,8 +167,8 @@ void MarkdownInlineHtmlWriter::writeText(const Node& node, bool strong)
     for (qsizetype i = 0; i + 1 < text.size(); ++i) {
         if (text.at(i) != QLatin1Char('@') || !isHandleStart(text.at(i + 1)))
             continue;
-        const char32_t before = characterBefore(node.start + i);
-        if (isWordCharacter(before) || before == U'`' || isEscaped(node.start + i))
+        const char32_t before = characterBefore(piece.start + i);
+        if (isWordCharacter(before) || before == U'`' || isEscaped(piece.start + i))
             continue;
         qsizetype end = i + 2;
         while (end < text.size() && (isHandleStart(text.at(end)) || text.at(end) == QLatin1Char('-')))

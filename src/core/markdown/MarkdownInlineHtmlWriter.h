@@ -1,15 +1,14 @@
 #pragma once
 
-#include "core/markdown/MarkdownInlineNode.h"
+#include "core/markdown/MarkdownInlineReader.h"
 #include "core/markdown/MarkdownLongText.h"
 
 #include <QString>
 #include <QStringView>
-#include <vector>
 
 namespace zelvane {
 
-// Writes the inline reader's nodes as rich text, escaping every character the
+// Writes what the inline reader read as rich text, escaping every character the
 // user wrote. Mentions are marked here, after the inline reading and only in
 // plain text runs, so that link addresses, code spans and text that is strong
 // already stay as written.
@@ -25,17 +24,22 @@ public:
     {
     }
 
-    void write(const std::vector<Node>& nodes, bool strong = false);
-    // The nodes' text without tags: an image's description. Mentions are
-    // still marked in it.
-    void writePlain(const std::vector<Node>& nodes, bool strong);
+    // Writes the text `reader` read.
+    void write(MarkdownInlineReader& reader);
 
     const QString& html() const { return m_html; }
 
 private:
+    using Item = MarkdownInlineReader::Item;
+
+    // The pieces from `first` to the end of their list.
+    void write(int first, bool strong);
+    // Their text without tags: an image's description. Mentions are still
+    // marked in it.
+    void writePlain(int first, bool strong);
     // Appends the characters escaped, line breaks as "<br/>".
     void writeEscaped(QStringView text);
-    void writeCode(const Node& node);
+    void writeCode(const Item& code);
     static bool isWordCharacter(char32_t c);
     // The character of the source just before `at`, whole even when it is
     // outside the Basic Multilingual Plane.
@@ -45,10 +49,11 @@ private:
     bool isEscaped(qsizetype at) const;
     // "@" not after a word character or a backtick, then a letter or digit,
     // then letters, digits and hyphens.
-    void writeText(const Node& node, bool strong);
+    void writeText(const Item& piece, bool strong);
 
     const QString& m_source;
     const QString& m_codeOpen;
+    const MarkdownInlineReader* m_reader = nullptr;
     QString m_html;
     MarkdownLongText::RunCounter m_runs;
 };

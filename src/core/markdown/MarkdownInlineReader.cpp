@@ -36,11 +36,18 @@ constexpr bool isSpecial(char16_t c)
     }
 }
 
+QString hrefOf(const std::optional<QUrl>& target)
+{
+    return target ? QString::fromUtf8(target->toEncoded()).toHtmlEscaped() : QString();
+}
+
 } // namespace
 
-std::vector<MarkdownInlineNode> MarkdownInlineReader::read()
+int MarkdownInlineReader::read()
 {
     const qsizetype size = m_text.size();
+    if (size > maxLength)
+        return -1;
     const QChar* const chars = m_text.constData();
     qsizetype i = 0;
     while (i < size) {
@@ -74,7 +81,7 @@ std::vector<MarkdownInlineNode> MarkdownInlineReader::read()
         }
     }
     processEmphasis(-1);
-    return collect(m_first, -1);
+    return m_first;
 }
 
 int MarkdownInlineReader::append(const Item& item)
@@ -96,13 +103,13 @@ void MarkdownInlineReader::appendText(qsizetype start, qsizetype length)
         Item& last = m_items[m_last];
         if (last.node < 0 && last.kind == Node::Kind::text && !last.isDelimiter && !last.isBracket &&
             last.start + last.length == start) {
-            last.length += length;
+            last.length += int(length);
             return;
         }
     }
     Item item;
-    item.start = start;
-    item.length = length;
+    item.start = int(start);
+    item.length = int(length);
     append(item);
 }
 
@@ -141,8 +148,8 @@ qsizetype MarkdownInlineReader::readCode(qsizetype start)
         if (end - close == length) {
             Item item;
             item.kind = Node::Kind::code;
-            item.start = open;
-            item.length = close - open;
+            item.start = int(open);
+            item.length = int(close - open);
             append(item);
             return end;
         }
@@ -174,7 +181,7 @@ qsizetype MarkdownInlineReader::readDelimiterRun(qsizetype start)
         return end;
     }
     Item item;
-    item.start = start;
+    item.start = int(start);
     item.length = count;
     item.isDelimiter = true;
     item.delimiter = c.unicode();
@@ -194,7 +201,7 @@ qsizetype MarkdownInlineReader::readDelimiterRun(qsizetype start)
 void MarkdownInlineReader::openBracket(qsizetype start, bool image)
 {
     Item item;
-    item.start = start;
+    item.start = int(start);
     item.length = image ? 2 : 1;
     item.isBracket = true;
     const int index = append(item);
@@ -234,21 +241,21 @@ qsizetype MarkdownInlineReader::closeBracket(qsizetype at)
         appendText(at, 1);
         return at + 1;
     }
+    // What follows the opener, up to the last item, is inside the new node.
     Node node;
-    node.children = collect(m_items[bracket.item].next, -1);
+    node.children = m_items[bracket.item].next;
     node.depth = inside + 1;
     if (bracket.image) {
         // An inline image shows its description and is never loaded.
         node.kind = Node::Kind::image;
     } else {
         node.kind = Node::Kind::link;
-        node.href = MarkdownInline::linkTarget(destination, m_resolve);
+        node.href = hrefOf(MarkdownInline::linkTarget(destination, m_resolve));
         // Links do not nest: every "[" still open loses its power to
         // make one ("![" keeps it). A mark, not a walk over the openers.
         m_linkBarrier = height;
     }
-    // Everything after the opener now lives in the new node, which takes
-    // the opener's place.
+    // The new node takes the opener's place.
     Item& opener = m_items[bracket.item];
     opener.next = -1;
     opener.isBracket = false;
@@ -367,12 +374,13 @@ qsizetype MarkdownInlineReader::readAutolink(qsizetype start)
     }
     Node link;
     link.kind = Node::Kind::link;
-    link.href = MarkdownInline::linkTarget(target, m_resolve);
-    // What shows is the address as written, between the brackets.
-    Node text;
-    text.start = start + 1;
-    text.length = end - start - 1;
-    link.children.push_back(std::move(text));
+    link.href = hrefOf(MarkdownInline::linkTarget(target, m_resolve));
+    // What shows is the address as written, between the brackets: a piece
+    // of its own, in no list but the link's.
+    Item text;
+    text.start = int(start + 1);
+    text.length = int(end - start - 1);
+    link.children = m_items.push_back(text);
     appendNode(std::move(link));
     return end + 1;
 }

@@ -1,41 +1,14 @@
 #pragma once
 
+#include "core/markdown/MarkdownChunkedList.h"
 #include "core/markdown/MarkdownInline.h"
 #include "core/markdown/MarkdownInlineNode.h"
 
 #include <QHash>
 #include <QString>
-#include <memory>
-#include <vector>
+#include <limits>
 
 namespace zelvane {
-
-// A list that grows a chunk at a time and never moves what it holds. The
-// reader's lists run to millions of entries for a long text; in one block
-// they would be a fresh mapping of memory for every text read, whose pages
-// fault in one by one, and a copy at every growth.
-template <typename T> class MarkdownChunkedList {
-public:
-    T& operator[](qsizetype index) { return m_chunks[size_t(index / chunkSize)][size_t(index % chunkSize)]; }
-    const T& operator[](qsizetype index) const
-    {
-        return m_chunks[size_t(index / chunkSize)][size_t(index % chunkSize)];
-    }
-    qsizetype size() const { return m_size; }
-    // The index of the new entry.
-    int push_back(T value)
-    {
-        if (m_size == qsizetype(m_chunks.size()) * chunkSize)
-            m_chunks.push_back(std::make_unique<T[]>(chunkSize));
-        (*this)[m_size] = std::move(value);
-        return int(m_size++);
-    }
-
-private:
-    static constexpr qsizetype chunkSize = 1024;
-    std::vector<std::unique_ptr<T[]>> m_chunks;
-    qsizetype m_size = 0;
-};
 
 // A reader in the manner of CommonMark's inline algorithm: the text becomes a
 // list of items (text, finished nodes, delimiter runs and bracket openers),
@@ -69,16 +42,17 @@ public:
     // The elementary steps (characters and list items visited) taken so far.
     qint64 steps() const { return m_steps; }
 
-    std::vector<Node> read();
-
-private:
     // One entry of the list the text becomes. Text, code, delimiter runs and
     // bracket openers keep where they stand in the source; links, images,
     // autolinks and styles, once finished, are a node of `m_nodes`. Kept
     // small: a text of brackets or delimiters is one item per character.
+    // Once read, every item left is a piece of the text: a node, or text or
+    // code (`kind`) from `start`, `length` characters long; `next` is the
+    // piece after it at its level (-1: the last).
     struct Item {
-        qsizetype start = 0;
-        qsizetype length = 0;
+        // Positions in the text, which is at most `maxLength` long.
+        int start = 0;
+        int length = 0;
         int previous = -1;
         int next = -1;
         int delimiterPrevious = -1;
@@ -86,18 +60,32 @@ private:
         int count = 0;
         int originalCount = 0;
         int node = -1;
-        Node::Kind kind = Node::Kind::text; // text or code, while `node` is -1
         char16_t delimiter = 0;
-        bool isDelimiter = false;
-        bool canOpen = false;
-        bool canClose = false;
-        bool inDelimiterList = false;
-        bool isBracket = false;
+        Node::Kind kind = Node::Kind::text; // text or code, while `node` is -1
+        bool isDelimiter : 1 = false;
+        bool canOpen : 1 = false;
+        bool canClose : 1 = false;
+        bool inDelimiterList : 1 = false;
+        bool isBracket : 1 = false;
     };
 
+    // The longest text read: positions and list entries are counted in
+    // ints, which keeps each entry small (a text of brackets or delimiters
+    // is one entry per character). A longer text (four gigabytes) is no
+    // text anyone reads.
+    static constexpr qsizetype maxLength = std::numeric_limits<int>::max();
+
+    // Reads the text; returns its first piece (-1: none, also for a text
+    // longer than `maxLength`).
+    int read();
+
+    const Item& item(int index) const { return m_items[index]; }
+    const Node& node(int index) const { return m_nodes[index]; }
+
+private:
     struct Bracket {
-        int item;
-        bool image;
+        int item = -1;
+        bool image = false;
     };
 
     static bool isPunctuation(QChar c);
@@ -131,9 +119,6 @@ private:
     // Wraps what lies between a matched opener and closer; returns the
     // closer to carry on from.
     int matchPair(int opener, int closer);
-    // The nodes from `from` up to (not including) `until`; text that
-    // follows on in the source joins the text before it.
-    std::vector<Node> collect(int from, int until);
 
     const QString& m_text;
     const MarkdownInline::MediaResolver& m_resolve;
@@ -149,7 +134,7 @@ private:
     bool m_searchedToEnd = false;
     MarkdownChunkedList<Item> m_items;
     MarkdownChunkedList<Node> m_nodes;
-    std::vector<Bracket> m_brackets;
+    MarkdownChunkedList<Bracket> m_brackets;
     int m_first = -1;
     int m_last = -1;
     int m_lastDelimiter = -1;

@@ -150,6 +150,10 @@ private slots:
                                                 << "ftp://e.org";
         QTest::newRow("emphasis across link") << "*[a*](https://e.org)"
                                               << "*<a href=\"https://e.org\">a*</a>";
+        QTest::newRow("links in brackets")
+            << "[[a](https://e.org/a)] [x [*b*](https://e.org/b) y] *[c](https://e.org/c)*"
+            << "[<a href=\"https://e.org/a\">a</a>] [x <a href=\"https://e.org/b\"><i>b</i></a> y] "
+               "<i><a href=\"https://e.org/c\">c</a></i>";
     }
     void html()
     {
