@@ -1,6 +1,8 @@
 // The screens that show a task's title and description, on a task whose
 // title and description are each 1 MB (in words, and as one word without a
-// space), beside the same screens on an ordinary task. Each is measured by
+// space), and on a task whose description is 1 MB of quotes a thousand
+// levels deep (a line one level deeper than the one before), beside the same
+// screens on an ordinary task. Each is measured by
 // the longest stretch the GUI thread spends without coming back to the event
 // loop (built, shown, laid out, painted, and every slice of a long text
 // built after), which must stay under 100 ms, and by its whole time. The
@@ -21,6 +23,7 @@
 // Runs on the offscreen platform.
 
 #include "BenchService.h"
+#include "HostileTexts.h"
 #include "core/board/BoardStore.h"
 #include "core/model/Task.h"
 #include "core/workspace/FullTaskController.h"
@@ -53,9 +56,10 @@ namespace {
 // The screens measured here open no panel or sheet.
 const ScreenMakers theMakers;
 
-enum Shape { ordinary, words, oneWord };
+enum Shape { ordinary, words, oneWord, quoteLadder };
 constexpr qsizetype megabyte = qsizetype(1) << 20;
-const char* const shapeNames[] = {"ordinary", "1 MB words", "1 MB one word"};
+const char* const shapeNames[] = {"ordinary", "1 MB words", "1 MB one word", "1 MB quote ladder"};
+constexpr int shapeCount = 4;
 
 QString title(Shape shape)
 {
@@ -66,12 +70,16 @@ QString title(Shape shape)
         return QStringLiteral("lorem ipsum dolor ").repeated(megabyte / 18 + 1).left(megabyte);
     case oneWord:
         return QStringLiteral("abcdefghijklmnopq").repeated(megabyte / 17 + 1).left(megabyte);
+    case quoteLadder:
+        return title(ordinary);
     }
     return {};
 }
 
 QString description(Shape shape)
 {
+    if (shape == quoteLadder)
+        return hostile::quoteLadder();
     if (shape == ordinary)
         return QStringLiteral(
                    "## Steps\n\nOpen the **login page** at 320 pixels wide; see "
@@ -156,15 +164,15 @@ bool building(const QWidget& window)
 // discussion an ordinary task with a comment of each shape.
 struct Board : bench::BenchService {
     QString boardId;
-    QString taskIds[3];
-    QString discussionIds[3];
+    QString taskIds[shapeCount];
+    QString discussionIds[shapeCount];
     std::unique_ptr<BoardStore> store;
 
     Board()
     {
         boardId = fake.addBoard(QStringLiteral("Roadmap"), user.userId);
         const QString column = fake.addColumn(boardId, QStringLiteral("To Do"));
-        for (int shape = ordinary; shape <= oneWord; ++shape) {
+        for (int shape = ordinary; shape < shapeCount; ++shape) {
             FakeTask task;
             task.boardId = boardId;
             task.columnId = column;
@@ -329,12 +337,12 @@ void discussion(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(card)->DenseRange(0, 2)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(preview)->DenseRange(0, 2)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(editPanel)->DenseRange(0, 2)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(editPanelTyping)->DenseRange(0, 2)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(fullTaskView)->DenseRange(0, 2)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(discussion)->DenseRange(0, 2)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(card)->DenseRange(0, shapeCount - 1)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(preview)->DenseRange(0, shapeCount - 1)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(editPanel)->DenseRange(0, shapeCount - 1)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(editPanelTyping)->DenseRange(0, shapeCount - 1)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(fullTaskView)->DenseRange(0, shapeCount - 1)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(discussion)->DenseRange(0, shapeCount - 1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {

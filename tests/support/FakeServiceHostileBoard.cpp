@@ -3,6 +3,7 @@
 // that once froze the app or filled its memory.
 
 #include "FakeService.h"
+#include "HostileTexts.h"
 #include "PictureSamples.h"
 
 namespace zelvane {
@@ -15,6 +16,24 @@ QString longText(qsizetype bytes, bool words)
     const QString unit =
         words ? QStringLiteral("lorem ipsum dolor sit amet ") : QStringLiteral("abcdefghijklmnopqrstuvwxyz");
     return unit.repeated(bytes / unit.size() + 1).left(bytes);
+}
+
+// A task whose one comment is a megabyte of quotes nested one level deeper
+// on every line, a thousand levels deep.
+void addQuoteLadder(FakeService& service, const QString& boardId, const QString& columnId,
+                    const QString& ownerUserId, const QString& author)
+{
+    FakeTask task;
+    task.boardId = boardId;
+    task.columnId = columnId;
+    task.title = QStringLiteral("A comment of quotes a thousand levels deep");
+    task.description = QStringLiteral("Its one comment is a megabyte of quotes, each line one level deeper.");
+    task.createdBy = ownerUserId;
+    FakeComment comment;
+    comment.taskId = service.addTask(task);
+    comment.author = author;
+    comment.content = hostile::quoteLadder();
+    service.addComment(comment);
 }
 
 } // namespace
@@ -59,6 +78,7 @@ QString FakeService::seedHostileBoard(const QString& ownerUserId, const QString&
     comment.author = author;
     comment.content = longText(megabyte, false);
     addComment(comment);
+    addQuoteLadder(*this, boardId, column, ownerUserId, author);
 
     // Ten pictures of 7,999 pixels square, small on the wire.
     QString pictures = QStringLiteral("Ten large pictures:\n\n");

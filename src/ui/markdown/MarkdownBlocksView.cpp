@@ -157,7 +157,14 @@ bool MarkdownBlocksView::isText(const MarkdownBlock& block) const
     case MarkdownBlock::Type::callout: {
         // Drawn as a panel of the text when all it holds is text too, and
         // it starts and ends with a line of text that its edges are
-        // measured from (a quote's first line, a callout's title).
+        // measured from (a quote's first line, a callout's title). One
+        // that holds more than a slice is a panel of widgets instead,
+        // whose blocks build a slice at a time: inside the text it would
+        // be built and laid out whole (a quote of a megabyte, or quotes
+        // nested to the last level of a long ladder, held the window for
+        // seconds).
+        if (MarkdownLongText::sizeOf(block) > sliceLength)
+            return false;
         const QList<MarkdownBlock>& inner = block.blocks();
         const auto edge = [](const MarkdownBlock& end) { return end.type() != MarkdownBlock::Type::table; };
         if (block.type() == MarkdownBlock::Type::quote && (inner.isEmpty() || !edge(inner.first())))

@@ -1,8 +1,10 @@
 #include "AnnouncementLog.h"
+#include "HostileTexts.h"
 #include "MediaTestNetwork.h"
 #include "QuietWaits.h"
 #include "TestServer.h"
 #include "core/api/APIClient.h"
+#include "core/markdown/MarkdownParser.h"
 #include "core/media/MediaStream.h"
 #include "core/platform/Browser.h"
 #include "ui/kit/Theme.h"
@@ -972,6 +974,48 @@ private slots:
             QVERIFY(!QGuiApplication::clipboard()->text().contains(QChar(0x200B)));
             QVERIFY(QGuiApplication::clipboard()->text().size() > 1000);
         }
+    }
+
+    // Quotes a level deeper on every line, far more than a slice of them:
+    // the quotes nest as deep as the parser goes and hold the rest as text,
+    // and a quote holding more than a slice is built a slice at a time like
+    // any long text, so that no turn of the event loop builds it whole.
+    void quoteLadderBuildsInSlices()
+    {
+        constexpr int lines = 200;
+        MarkdownView view(hostile::quoteLadder(lines, 60'000), nullptr, *m_api);
+        const auto shown = [&view] {
+            qsizetype size = 0;
+            for (const auto* part : view.findChildren<MarkdownWrappingText*>())
+                size += part->document()->characterCount();
+            return size;
+        };
+        const qsizetype bound = MarkdownBlocksView::sliceLength + MarkdownBlocksView::pieceLength;
+        QVERIFY2(shown() <= bound, qPrintable(QString::number(shown())));
+        view.resize(400, 600);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        const auto building = [&view] {
+            const QList<MarkdownBlocksView*> views = view.findChildren<MarkdownBlocksView*>();
+            return std::any_of(views.cbegin(), views.cend(),
+                               [](const QObject* v) { return v->property("building").toBool(); });
+        };
+        qsizetype before = shown();
+        while (building()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+            const qsizetype now = shown();
+            QVERIFY2(now - before <= bound, qPrintable(QStringLiteral("%1 → %2").arg(before).arg(now)));
+            before = now;
+        }
+        // One view of blocks for the text and one inside each quote, as
+        // deep as quotes nest; the lines deeper still keep their marks.
+        QCOMPARE(view.findChildren<MarkdownBlocksView*>().size(), 1 + MarkdownParser::maxNesting);
+        QString whole;
+        for (const auto* part : view.findChildren<MarkdownWrappingText*>())
+            whole += part->document()->toPlainText();
+        whole.remove(QChar(0x200B));
+        QVERIFY(whole.contains(QString(lines - MarkdownParser::maxNesting, u'>') + u" lorem"_s));
+        QVERIFY(!whole.contains(QString(lines - MarkdownParser::maxNesting + 1, u'>')));
     }
 
     // A long description in a side panel (a scroll area, a padded card, a
