@@ -176,6 +176,15 @@ SettingsPanel::SettingsPanel(AppState& app, const ScreenMakers& makers, Settings
     connect(&m_app, &AppState::selectedBoardIDChanged, this, &SettingsPanel::updateDetail);
     connect(&m_app, &AppState::activeStoreChanged, this, &SettingsPanel::updateDetail);
     connect(&m_app, &AppState::boardsChanged, this, &SettingsPanel::updateDetail);
+    // The selection goes with the main screen (a sign-out, an expired
+    // session) while this panel, closed with it, still waits for its
+    // deferred delete (or is itself being torn down with the window): from
+    // then on it follows nothing. Plain pointers, as the panel may be half
+    // destroyed by then.
+    connect(&m_selection, &QObject::destroyed, this,
+            [app = static_cast<QObject*>(&m_app), self = static_cast<QObject*>(this)] {
+                QObject::disconnect(app, nullptr, self, nullptr);
+            });
 
     rebuildSidebar();
     updateDetail();

@@ -212,6 +212,24 @@ private slots:
         QTRY_COMPARE(f.state->authState(), AppState::AuthState::signedOut);
         QVERIFY(!f.service.hasSession(f.token));
     }
+
+    // The main screen, and the selection it shares with the panel, go at
+    // once when the session ends; the closed panel's own delete waits its
+    // turn. A board list arriving meanwhile leaves the panel be.
+    void outlivesItsSelection()
+    {
+        AccountFixture f;
+        f.showSignedIn();
+        f.openBoard();
+        f.state->navigator().setBoardPane(BoardPane::boardSettings);
+        const QPointer<QWidget> panel = f.panel();
+        QVERIFY(panel);
+        delete f.view;
+        f.view = nullptr;
+        QVERIFY(panel);
+        f.state->setBoards(f.state->boards());
+        QTRY_VERIFY(!panel);
+    }
 };
 
 QTEST_MAIN(TestSettingsPanel)
