@@ -6,6 +6,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
+#include <cstring>
 
 namespace zelvane {
 
@@ -22,8 +23,16 @@ QByteArray reasonPhrase(int status)
         return "No Content";
     case 206:
         return "Partial Content";
+    case 301:
+        return "Moved Permanently";
     case 302:
         return "Found";
+    case 303:
+        return "See Other";
+    case 307:
+        return "Temporary Redirect";
+    case 308:
+        return "Permanent Redirect";
     case 400:
         return "Bad Request";
     case 401:
@@ -182,7 +191,7 @@ ScriptedReply ScriptedReply::closed()
 
 bool ServerFault::appliesTo(const RecordedRequest& request) const
 {
-    if (mode == ScriptedReply::Mode::Answer || !request.path.startsWith(pathPrefix))
+    if ((mode == ScriptedReply::Mode::Answer && !redirect) || !request.path.startsWith(pathPrefix))
         return false;
     const bool write = request.method == "POST" || request.method == "PUT" || request.method == "PATCH" ||
                        request.method == "DELETE";
@@ -204,10 +213,20 @@ std::optional<ServerFault> ServerFault::parse(const QString& text)
         fault.mode = ScriptedReply::Mode::Trickle;
     else if (mode == QLatin1String("close"))
         fault.mode = ScriptedReply::Mode::Close;
+    else if (mode == QLatin1String("endless"))
+        fault.mode = ScriptedReply::Mode::Endless;
+    else if (mode == QLatin1String("redirect"))
+        fault.redirect = true;
     else
         return std::nullopt;
     for (const QString& word : words.mid(1)) {
-        if (word == QLatin1String("reads"))
+        bool number = false;
+        const int status = word.toInt(&number);
+        if (fault.redirect && number && status >= 300 && status <= 399)
+            fault.redirectStatus = status;
+        else if (fault.redirect && word == QLatin1String("elsewhere"))
+            fault.redirectElsewhere = true;
+        else if (word == QLatin1String("reads"))
             fault.requests = Requests::reads;
         else if (word == QLatin1String("writes"))
             fault.requests = Requests::writes;
@@ -226,7 +245,12 @@ QString ServerFault::describe() const
     QString what;
     switch (mode) {
     case ScriptedReply::Mode::Answer:
-        return QStringLiteral("no fault");
+        if (!redirect)
+            return QStringLiteral("no fault");
+        what = QStringLiteral("requests are redirected (%1) to %2 before the service sees them")
+                   .arg(redirectStatus)
+                   .arg(redirectElsewhere ? QStringLiteral("another origin") : QStringLiteral("this origin"));
+        break;
     case ScriptedReply::Mode::Stall:
         what = QStringLiteral("replies stall");
         break;
@@ -236,11 +260,14 @@ QString ServerFault::describe() const
     case ScriptedReply::Mode::Close:
         what = QStringLiteral("connections close before the reply");
         break;
+    case ScriptedReply::Mode::Endless:
+        what = QStringLiteral("replies never end");
+        break;
     }
     const QString which = requests == Requests::reads    ? QStringLiteral("reads")
                           : requests == Requests::writes ? QStringLiteral("writes")
                                                          : QStringLiteral("all requests");
-    return what + QStringLiteral(", after the service acted: ") + which +
+    return what + (redirect ? QStringLiteral(": ") : QStringLiteral(", after the service acted: ")) + which +
            (pathPrefix.isEmpty() ? QString() : QStringLiteral(" under ") + pathPrefix);
 }
 
@@ -370,8 +397,31 @@ void TestServer::onReadyRead(QTcpSocket* socket)
     }
 }
 
-void TestServer::handle(QTcpSocket* socket, const RecordedRequest& request)
+ScriptedReply TestServer::redirectOf(const RecordedRequest& request) const
 {
+    ScriptedReply reply =
+        ScriptedReply::text("<html><body>Moved</body></html>", "text/html", m_fault.redirectStatus);
+    QUrl origin = baseUrl();
+    if (m_fault.redirectElsewhere)
+        origin.setHost(QStringLiteral("localhost"));
+    reply.headers.append({"Location", origin.toString().toUtf8() + redirectedPrefix + request.target});
+    return reply;
+}
+
+void TestServer::handle(QTcpSocket* socket, const RecordedRequest& received)
+{
+    const bool redirected = received.path.startsWith(QLatin1String(redirectedPrefix) + QLatin1Char('/'));
+    if (!redirected && m_fault.redirect && m_fault.appliesTo(received)) {
+        send(socket, redirectOf(received), received.method == "HEAD");
+        return;
+    }
+    RecordedRequest request = received;
+    if (redirected) {
+        const qsizetype cut = qsizetype(std::strlen(redirectedPrefix));
+        request.path.remove(0, cut);
+        request.rawPath.remove(0, cut);
+        request.target.remove(0, cut);
+    }
     ScriptedReply reply;
     const QString key = routeKey(request.method, request.path);
     if (auto it = m_routes.constFind(key); it != m_routes.constEnd()) {
@@ -392,7 +442,7 @@ void TestServer::handle(QTcpSocket* socket, const RecordedRequest& request)
                 reply = ScriptedReply::json(R"({"error":"Not found"})", 404);
         }
     }
-    if (m_fault.appliesTo(request)) {
+    if (!m_fault.redirect && m_fault.appliesTo(request)) {
         reply.mode = m_fault.mode;
         reply.trickleIntervalMs = m_fault.trickleIntervalMs;
     }
@@ -438,6 +488,10 @@ void TestServer::writeReply(QTcpSocket* socket, const ScriptedReply& reply, bool
         QMetaObject::invokeMethod(socket, &QTcpSocket::disconnectFromHost, Qt::QueuedConnection);
         return;
     }
+    if (reply.mode == ScriptedReply::Mode::Endless) {
+        writeEndless(socket);
+        return;
+    }
     QByteArray out =
         "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reasonPhrase(reply.status) + "\r\n";
     if (!reply.contentType.isEmpty())
@@ -466,6 +520,26 @@ void TestServer::writeReply(QTcpSocket* socket, const ScriptedReply& reply, bool
     if (!head)
         out += reply.body;
     socket->write(out);
+}
+
+void TestServer::writeEndless(QTcpSocket* socket)
+{
+    socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nTransfer-Encoding: chunked\r\n\r\n"
+                  "d\r\n{\"padding\": \"\r\n");
+    // Kept about a megabyte ahead of the client: as fast as it reads, no
+    // faster, so the server's own memory stays small.
+    static const QByteArray chunk = []() -> QByteArray {
+        const QByteArray data(64 * 1024, 'x');
+        return QByteArray::number(data.size(), 16) + "\r\n" + data + "\r\n";
+    }();
+    ++m_held;
+    const auto topUp = [socket] {
+        while (socket->state() == QAbstractSocket::ConnectedState && socket->bytesToWrite() < 1024 * 1024)
+            socket->write(chunk);
+    };
+    connect(socket, &QTcpSocket::bytesWritten, socket, topUp);
+    connect(socket, &QObject::destroyed, this, [this] { --m_held; });
+    topUp();
 }
 
 } // namespace zelvane

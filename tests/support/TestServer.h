@@ -55,8 +55,9 @@ struct ScriptedReply {
     // Stall: never answers; Trickle: the status line and headers at once,
     // then one byte of the body every trickleIntervalMs; Close: closes the
     // connection without a byte of reply (a proxy that drops the reply after
-    // the service has done the work).
-    enum class Mode { Answer, Stall, Trickle, Close };
+    // the service has done the work); Endless: status 200 and a chunked body
+    // that never ends, sent as fast as the client takes it.
+    enum class Mode { Answer, Stall, Trickle, Close, Endless };
     int status = 200;
     QByteArray body;
     QList<std::pair<QByteArray, QByteArray>> headers; // extra headers
@@ -81,22 +82,35 @@ struct ScriptedReply {
 
 // A fault over the server's replies, for trying the app on a bad network. The
 // request is handled as usual (the service acts on it), then its reply is
-// held for good (Stall), sent a byte at a time (Trickle) or dropped with the
-// connection (Close). Mode Answer is no fault.
+// held for good (Stall), sent a byte at a time (Trickle), dropped with the
+// connection (Close) or made endless (Endless). Mode Answer is no fault.
+//
+// A redirect comes before the service instead: the request is not handled,
+// and the answer is `redirectStatus` with a Location that names the same
+// path and query under "/redirected" (on this server, or on "localhost" for
+// another origin). Whatever reaches "/redirected/..." is served as the path
+// after it, and never redirected again.
 struct ServerFault {
     enum class Requests { all, reads, writes }; // writes: POST, PUT, PATCH, DELETE
     ScriptedReply::Mode mode = ScriptedReply::Mode::Answer;
+    bool redirect = false;
+    int redirectStatus = 302;
+    bool redirectElsewhere = false; // to another origin
     Requests requests = Requests::all;
     QString pathPrefix; // only paths that start with it; every path when empty
     int trickleIntervalMs = 200;
 
     bool appliesTo(const RecordedRequest& request) const;
-    // "off", or a mode ("stall", "trickle", "close") followed by any of
-    // "reads", "writes", "all" and a path starting with "/"; none when the
-    // text is not one of these.
+    // "off", or a mode ("stall", "trickle", "close", "endless") followed by
+    // any of "reads", "writes", "all" and a path starting with "/"; or
+    // "redirect" followed by any of those, a status from 300 to 399 and
+    // "elsewhere". None when the text is not one of these.
     static std::optional<ServerFault> parse(const QString& text);
     QString describe() const;
 };
+
+// Where a redirect of the fault above sends its request.
+inline constexpr char redirectedPrefix[] = "/redirected";
 
 using RouteHandler = std::function<ScriptedReply(const RecordedRequest&)>;
 
@@ -154,6 +168,8 @@ private:
     void handle(QTcpSocket* socket, const RecordedRequest& request);
     void send(QTcpSocket* socket, const ScriptedReply& reply, bool head);
     void writeReply(QTcpSocket* socket, const ScriptedReply& reply, bool head);
+    ScriptedReply redirectOf(const RecordedRequest& request) const;
+    void writeEndless(QTcpSocket* socket);
 
     QTcpServer* m_server;
     QHash<QString, RouteHandler> m_routes;

@@ -8,9 +8,15 @@
 //     stall [reads|writes|all] [/path-prefix]     replies never come
 //     trickle [reads|writes|all] [/path-prefix]   a byte every --trickle-ms
 //     close [reads|writes|all] [/path-prefix]     the connection closes before the reply
+//     endless [reads|writes|all] [/path-prefix]   a 200 whose body never ends
+//     redirect [301..308] [elsewhere] [reads|writes|all] [/path-prefix]
+//                                                 a redirect (302 unless given) to the
+//                                                 same path under /redirected, on this
+//                                                 origin or (elsewhere) on another
 //     off
 // The service acts on every request first: "close writes" is a proxy that
-// drops the reply after the service did the work.
+// drops the reply after the service did the work. A redirect comes before
+// the service, which acts only on a request sent on to where it points.
 
 #include "FakeService.h"
 #include "TestServer.h"
@@ -61,9 +67,11 @@ int main(int argc, char** argv)
     parser.addOption(ownerOnlyColumnsOption);
     const QCommandLineOption faultOption(
         QStringLiteral("fault"),
-        QStringLiteral("A fault from the start: \"stall\", \"trickle\" or \"close\", then \"reads\", "
-                       "\"writes\" or \"all\" (default) and a path prefix, e.g. \"close writes\". The same "
-                       "words (or \"off\") typed on the input switch it while the service runs."),
+        QStringLiteral("A fault from the start: \"stall\", \"trickle\", \"close\", \"endless\" or "
+                       "\"redirect\" (with a status from 300 to 399 and \"elsewhere\" for another origin), "
+                       "then \"reads\", \"writes\" or \"all\" (default) and a path prefix, e.g. \"close "
+                       "writes\" or \"redirect 307 writes\". The same words (or \"off\") typed on the input "
+                       "switch it while the service runs."),
         QStringLiteral("fault"));
     parser.addOption(faultOption);
     const QCommandLineOption trickleOption(
@@ -152,7 +160,9 @@ int main(int argc, char** argv)
                 out << "Fault: " << fault->describe() << "\n";
             } else {
                 out << "Not a fault: " << text
-                    << " (stall, trickle or close, then reads, writes or all and a path prefix; or off)\n";
+                    << " (stall, trickle, close, endless or redirect [status] [elsewhere], then reads, "
+                       "writes or"
+                       " all and a path prefix; or off)\n";
             }
         }
         out.flush();
