@@ -7,3 +7,9 @@ if(NOT TARGET zelvane_testsupport)
 endif()
 zelvane_add_benchmark(bench_ReloadPauses SOURCES ${CMAKE_CURRENT_LIST_DIR}/bench_ReloadPauses.cpp
     LIBS zelvane_ui zelvane_testsupport)
+
+# The GUI thread's longest pause while a 100 MB reply comes in, and a reply
+# that never ends: how soon it is refused and whether its memory goes back;
+# beside the same ticking alone. The service runs in a process of its own.
+zelvane_add_benchmark(bench_ReplyLimits SOURCES ${CMAKE_CURRENT_LIST_DIR}/bench_ReplyLimits.cpp
+    LIBS zelvane_testsupport)

@@ -1,7 +1,7 @@
 // The GUI thread's longest pause while a board store reloads the 2,000-task
 // board ten times, a few seconds apart as polls and writes space them, alone
 // and with the board screen open on it, beside the same ticking with no
-// reloads (PauseWatch below). The
+// reloads (PauseWatch). The
 // service runs in a process of its own. Counters: the longest pause and the
 // pauses over 16 ms; the waits for the allocator's lock while no reload runs
 // (memory going back must not hold up the GUI thread); resident memory after
@@ -9,6 +9,7 @@
 
 #include "AwaitTask.h"
 #include "FakeService.h"
+#include "PauseWatch.h"
 #include "TestServer.h"
 #include "core/api/APIClient.h"
 #include "core/board/BoardStore.h"
@@ -19,11 +20,7 @@
 #include "ui/shell/ScreenMakers.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
-#include <QEventLoop>
-#include <QFile>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <benchmark/benchmark.h>
 #include <csignal>
@@ -31,11 +28,11 @@
 #include <future>
 #include <malloc.h>
 #include <sys/prctl.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 using namespace zelvane;
+using namespace zelvane::bench;
 
 namespace {
 
@@ -142,82 +139,6 @@ Service& service()
     if (!theService)
         theService = std::make_unique<Service>();
     return *theService;
-}
-
-// The event loop as the app runs it, for `ms` milliseconds.
-void runFor(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, Qt::PreciseTimer, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
-// Ticks every millisecond on the GUI thread and keeps the longest gap. Each
-// tick allocates as painting does: a block too large for the thread's own
-// cache, which takes the allocator's lock. The thread gives up its CPU inside
-// that allocation only when it waits for the lock (being preempted on a busy
-// machine is not giving it up), so those waits are counted apart, and apart
-// again while no reload runs: a wait then is memory going back.
-class PauseWatch {
-public:
-    PauseWatch()
-    {
-        m_timer.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] { tick(); });
-        m_clock.start();
-        m_timer.start(1);
-    }
-    void setBetweenReloads(bool between) { m_between = between; }
-
-    double longestMs() const { return double(m_longestNs) / 1e6; }
-    int pausesOver16ms() const { return m_over16; }
-    int lockWaitsBetweenReloads() const { return m_waitsBetween; }
-    double longestLockWaitBetweenReloadsMs() const { return double(m_longestWaitBetweenNs) / 1e6; }
-
-private:
-    void tick()
-    {
-        const qint64 now = m_clock.nsecsElapsed();
-        m_longestNs = std::max(m_longestNs, now - m_lastNs);
-        if (now - m_lastNs > 16'000'000)
-            ++m_over16;
-        const long switchesBefore = voluntarySwitches();
-        QByteArray scratch(16 * 1024, Qt::Uninitialized);
-        benchmark::DoNotOptimize(scratch.data());
-        m_lastNs = m_clock.nsecsElapsed();
-        if (m_between && voluntarySwitches() != switchesBefore) {
-            ++m_waitsBetween;
-            m_longestWaitBetweenNs = std::max(m_longestWaitBetweenNs, m_lastNs - now);
-        }
-    }
-
-    static long voluntarySwitches()
-    {
-        rusage usage{};
-        getrusage(RUSAGE_THREAD, &usage);
-        return usage.ru_nvcsw;
-    }
-
-    QTimer m_timer;
-    QElapsedTimer m_clock;
-    bool m_between = false;
-    qint64 m_lastNs = 0;
-    qint64 m_longestNs = 0;
-    int m_over16 = 0;
-    int m_waitsBetween = 0;
-    qint64 m_longestWaitBetweenNs = 0;
-};
-
-// A line of /proc/self/status in MB ("VmRSS", "VmHWM").
-double statusMB(const QByteArray& key)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith(QByteArray(key + ':')))
-            return line.mid(key.size() + 1).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    return 0;
 }
 
 // Range 0: the board store alone; 1: the board screen open on it, painting.

@@ -1,14 +1,15 @@
 #include "core/api/APIClient.h"
 
+#include "core/api/ReplyReader.h"
 #include "core/api/WriteBody.h"
 #include "core/platform/Tr.h"
 
 #include <QCoroNetworkReply>
 #include <QHostAddress>
 #include <QJsonDocument>
+#include <QLocale>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
-#include <QTimer>
 #include <QUuid>
 
 namespace zelvane {
@@ -23,46 +24,92 @@ bool isLoopbackHost(const QString& host)
     return address.setAddress(host) && address.isLoopback();
 }
 
+// A redirect that was not followed: a read's to another origin or one of too
+// many, or a write's 307 or 308, whose body Qt tries to rewind for it even
+// when told not to follow (WriteBody refuses).
+bool isUnfollowedRedirect(QNetworkReply::NetworkError error, int status)
+{
+    return (error == QNetworkReply::InsecureRedirectError || error == QNetworkReply::TooManyRedirectsError ||
+            error == QNetworkReply::ContentReSendError) &&
+           status >= 300 && status <= 399;
+}
+
 // A failure below HTTP: no connection, time-out, cancellation, TLS, proxy.
 // Qt files a 407 status among the proxy errors even when the service itself
-// sent it; that one is an HTTP status like any other.
-bool isTransportError(QNetworkReply::NetworkError error, const QVariant& status)
+// sent it; that one is an HTTP status like any other. A redirect Qt would not
+// follow is the service's answer, not a failure to reach it.
+bool isTransportError(QNetworkReply::NetworkError error, int status)
 {
-    if (error == QNetworkReply::ProxyAuthenticationRequiredError && status.toInt() == 407)
+    if (error == QNetworkReply::ProxyAuthenticationRequiredError && status == 407)
+        return false;
+    if (isUnfollowedRedirect(error, status))
         return false;
     return error != QNetworkReply::NoError && error < QNetworkReply::ContentAccessDenied;
 }
 
-// A failure below HTTP as the caller's error; nothing for an HTTP reply. Qt
-// reports its own idle (transfer) time-out as a cancellation, and this client
-// cancels nothing but a read past its deadline, so a cancellation is a
-// time-out, never something the user did. A write whose connection closed
-// after it went out fails with ContentReSendError (WriteBody): the connection
-// closed before the reply.
-void throwIfTransportFailed(const QNetworkReply& reply, bool deadlinePassed)
+// The reply as the caller's error when it was cut off or failed below HTTP.
+// Qt reports its own idle (transfer) time-out as a cancellation, and this
+// client cancels nothing but a reply past its deadline or its size, so a
+// cancellation is a time-out, never something the user did. A write whose
+// connection closed after it went out fails with ContentReSendError
+// (WriteBody): the connection closed before the reply.
+void throwIfCutOrUnreached(const QNetworkReply& reply, ReplyReader::Cut cut, int status, qsizetype maxBytes)
 {
+    if (cut == ReplyReader::Cut::tooLarge) {
+        const QString words =
+            Tr::tr("the reply is larger than %1, so it was not read")
+                .arg(QLocale().formattedDataSize(maxBytes, 0, QLocale::DataSizeTraditionalFormat));
+        if (status >= 200 && status <= 299)
+            throw APIError::decoding(words);
+        throw APIError::server(
+            status, Tr::tr("The server returned an unexpected response (%1): %2.").arg(status).arg(words));
+    }
     const QNetworkReply::NetworkError error = reply.error();
-    if (deadlinePassed || error == QNetworkReply::OperationCanceledError)
+    if (cut == ReplyReader::Cut::deadline || error == QNetworkReply::OperationCanceledError)
         throw APIError::timedOut();
-    if (error == QNetworkReply::ContentReSendError)
+    if (error == QNetworkReply::ContentReSendError && !isUnfollowedRedirect(error, status))
         throw APIError::connectionClosed();
-    if (isTransportError(error, reply.attribute(QNetworkRequest::HttpStatusCodeAttribute)))
+    if (isTransportError(error, status))
         throw APIError::network(reply.errorString());
 }
 
-QString serverMessage(const QByteArray& body, int status, std::optional<QString>* code)
+// The "message" (else "error") and "code" texts of an error reply's JSON
+// object, when it has them.
+struct ServiceWords {
+    std::optional<QString> message;
+    std::optional<QString> code;
+};
+
+ServiceWords serviceWords(const QByteArray& body)
 {
+    ServiceWords words;
     QJsonParseError parseError;
     const QJsonDocument doc = QJsonDocument::fromJson(body, &parseError);
-    if (parseError.error == QJsonParseError::NoError && doc.isObject()) {
-        const QJsonObject object = doc.object();
-        if (const QJsonValue c = object.value(QLatin1String("code")); c.isString())
-            *code = c.toString();
-        if (const QJsonValue m = object.value(QLatin1String("message")); m.isString())
-            return m.toString();
-        if (const QJsonValue e = object.value(QLatin1String("error")); e.isString())
-            return e.toString();
-    }
+    if (parseError.error != QJsonParseError::NoError || !doc.isObject())
+        return words;
+    const QJsonObject object = doc.object();
+    if (const QJsonValue c = object.value(QLatin1String("code")); c.isString())
+        words.code = c.toString();
+    if (const QJsonValue m = object.value(QLatin1String("message")); m.isString())
+        words.message = m.toString();
+    else if (const QJsonValue e = object.value(QLatin1String("error")); e.isString())
+        words.message = e.toString();
+    return words;
+}
+
+// What the service answered, when it did not say it in words of its own.
+QString answerWithoutWords(const QNetworkReply& reply, int status, bool write)
+{
+    if (reply.error() == QNetworkReply::InsecureRedirectError)
+        return Tr::tr("The service redirected the request to another site (%1); the app only follows "
+                      "redirects within the service.")
+            .arg(status);
+    if (reply.error() == QNetworkReply::TooManyRedirectsError)
+        return Tr::tr("The service redirected the request too many times (%1).").arg(status);
+    if (write && status >= 300 && status <= 399)
+        return Tr::tr("The service answered with a redirect (%1) instead of taking the change; a change is "
+                      "never sent on to another address.")
+            .arg(status);
     return Tr::tr("The server returned an unexpected response (%1).").arg(status);
 }
 
@@ -87,9 +134,14 @@ void APIClient::setRequestTimeout(int milliseconds)
     m_requestTimeoutMs = milliseconds;
 }
 
-void APIClient::setReadDeadline(int milliseconds)
+void APIClient::setReplyDeadline(int milliseconds)
 {
-    m_readDeadlineMs = milliseconds;
+    m_replyDeadlineMs = milliseconds;
+}
+
+void APIClient::setMaxReplyBytes(qsizetype bytes)
+{
+    m_maxReplyBytes = bytes;
 }
 
 QString APIClient::builtInBaseURL()
@@ -177,6 +229,11 @@ QNetworkReply* APIClient::send(QNetworkRequest request, const QByteArray& method
 {
     if (method == "GET")
         return m_manager->sendCustomRequest(request, method, body);
+    // A write never follows a redirect: Qt would send a 301-303 on as a GET
+    // without its body (the change lost, the GET's success taken for the
+    // write's) and try to resend the body for a 307 or 308. The service's
+    // redirect reaches the caller as its answer.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     // Qt reads the device itself rather than a copy of it (no buffering), so
     // the device decides whether the body may go out again.
     auto* device = new WriteBody(std::move(body));
@@ -187,38 +244,36 @@ QNetworkReply* APIClient::send(QNetworkRequest request, const QByteArray& method
     return reply;
 }
 
-std::shared_ptr<bool> APIClient::armReadDeadline(QNetworkReply* reply) const
-{
-    auto passed = std::make_shared<bool>(false);
-    QTimer::singleShot(m_readDeadlineMs, reply, [reply, passed] {
-        if (reply->isFinished())
-            return;
-        *passed = true;
-        reply->abort();
-    });
-    return passed;
-}
-
 QCoro::Task<QByteArray> APIClient::perform(Built built, QByteArray method, QByteArray body)
 {
+    const bool write = method != "GET";
     QNetworkReply* reply = send(built.request, method, std::move(body));
     std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> owner(
         reply, [](QNetworkReply* r) { r->deleteLater(); });
-    const auto deadlinePassed = method == "GET" ? armReadDeadline(reply) : std::make_shared<bool>(false);
+    auto* reader = new ReplyReader(reply, m_replyDeadlineMs, m_maxReplyBytes, offThreadDecodeBytes);
     co_await reply;
 
-    throwIfTransportFailed(*reply, *deadlinePassed);
     const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    const int status = statusAttribute.toInt();
+    throwIfCutOrUnreached(*reply, reader->cut(), status, m_maxReplyBytes);
     if (!statusAttribute.isValid())
         throw APIError::decoding(Tr::tr("not an HTTP response"));
-
-    const int status = statusAttribute.toInt();
-    const QByteArray bytes = reply->readAll();
-    if (status >= 200 && status <= 299)
+    const QByteArray bytes = co_await reader->takeBody();
+    if (status >= 200 && status <= 299) {
+        if (reply->error() != QNetworkReply::NoError)
+            // The only failure Qt reports with a success status: a body that
+            // would not unpack, broken or out of all proportion to its size.
+            throw APIError::decoding(Tr::tr("the compressed reply could not be unpacked"));
         co_return bytes;
+    }
 
-    std::optional<QString> code;
-    const QString message = serverMessage(bytes, status, &code);
+    // A large error page is read off the GUI thread, as a large reply is.
+    ServiceWords words;
+    if (bytes.size() < offThreadDecodeBytes)
+        words = serviceWords(bytes);
+    else
+        words = co_await QtConcurrent::run([bytes] { return serviceWords(bytes); });
+    const QString message = words.message.value_or(answerWithoutWords(*reply, status, write));
     if (status == 401) {
         // Only the session the request was made with can expire here: a late
         // 401 of an earlier session must not sign out the current one.
@@ -231,7 +286,7 @@ QCoro::Task<QByteArray> APIClient::perform(Built built, QByteArray method, QByte
             throw APIError::unauthorized();
         }
     }
-    throw APIError::server(status, message, code);
+    throw APIError::server(status, message, words.code);
 }
 
 QCoro::Task<QByteArray> APIClient::sendJSON(QString path, QByteArray method, QJsonObject body)
@@ -319,7 +374,8 @@ QCoro::Task<void> APIClient::signOutRemote()
     Built built = buildRequest(QStringLiteral("/api/auth/signout"), "GET", {}, false);
     built.request.setTransferTimeout(signOutTimeoutMs);
     QNetworkReply* reply = m_manager->get(built.request);
-    armReadDeadline(reply);
+    // Read and let go as it comes; its outcome does not matter.
+    new ReplyReader(reply, m_replyDeadlineMs, m_maxReplyBytes, offThreadDecodeBytes);
     co_await reply;
     reply->deleteLater();
 }

@@ -62,10 +62,10 @@ public:
     // GET, decoded as T.
     template <typename T> QCoro::Task<T> get(QString path, Query query = {})
     {
-        const QByteArray body = co_await perform(buildRequest(path, "GET", query, false), "GET", {});
+        QByteArray body = co_await perform(buildRequest(path, "GET", query, false), "GET", {});
         if (body.size() < offThreadDecodeBytes)
             co_return decode<T>(body);
-        auto outcome = co_await decodeInBackground<T>(body);
+        auto outcome = co_await decodeInBackground<T>(std::move(body));
         co_return unwrap<T>(std::move(outcome));
     }
 
@@ -75,10 +75,10 @@ public:
     // The same, decoded as T.
     template <typename T> QCoro::Task<T> sendJSON(QString path, QByteArray method, QJsonObject body)
     {
-        const QByteArray reply = co_await sendJSON(std::move(path), std::move(method), std::move(body));
+        QByteArray reply = co_await sendJSON(std::move(path), std::move(method), std::move(body));
         if (reply.size() < offThreadDecodeBytes)
             co_return decode<T>(reply);
-        auto outcome = co_await decodeInBackground<T>(reply);
+        auto outcome = co_await decodeInBackground<T>(std::move(reply));
         co_return unwrap<T>(std::move(outcome));
     }
 
@@ -88,10 +88,10 @@ public:
     template <typename T>
     QCoro::Task<T> upload(QString path, QString field, QString filename, QString mimeType, QByteArray data)
     {
-        const QByteArray reply = co_await uploadRaw(path, field, filename, mimeType, data);
+        QByteArray reply = co_await uploadRaw(path, field, filename, mimeType, data);
         if (reply.size() < offThreadDecodeBytes)
             co_return decode<T>(reply);
-        auto outcome = co_await decodeInBackground<T>(reply);
+        auto outcome = co_await decodeInBackground<T>(std::move(reply));
         co_return unwrap<T>(std::move(outcome));
     }
 
@@ -112,14 +112,21 @@ public:
     void setRequestTimeout(int milliseconds);
     static constexpr int uploadTimeoutMs = 300'000;
     static constexpr int signOutTimeoutMs = 5'000;
-    // Besides the idle time-out, every read (GET) fails with the time-out
-    // error once it has run this long: a reply that sends a byte now and then
-    // never trips the idle time-out, and would hold its caller (a poll, the
-    // board list at start) for as long as it trickles.
-    static constexpr int readDeadlineMs = 60'000;
-    // The overall deadline of reads (readDeadlineMs unless set; tests
-    // shorten it).
-    void setReadDeadline(int milliseconds);
+    // Besides the idle time-out, every request fails with the time-out error
+    // once its reply has been on its way this long (counted from the moment
+    // its body went out): a reply that sends a byte now and then never trips
+    // the idle time-out, and would hold its caller (a poll, the board list at
+    // start, a write that keeps the board's reloads back) for as long as it
+    // trickles.
+    static constexpr int replyDeadlineMs = 60'000;
+    // The overall deadline (replyDeadlineMs unless set; tests shorten it).
+    void setReplyDeadline(int milliseconds);
+    // A reply larger than this is refused: far above any real reply (a
+    // 10,000-task board is about 14 MB), and a service that sends without
+    // end cannot fill the memory.
+    static constexpr qsizetype maxReplyBytes = 128 * 1024 * 1024;
+    // The limit (maxReplyBytes unless set; tests lower it).
+    void setMaxReplyBytes(qsizetype bytes);
     // Replies at least this large are decoded off the GUI thread.
     static constexpr qsizetype offThreadDecodeBytes = 64 * 1024;
 
@@ -138,9 +145,6 @@ private:
     QCoro::Task<QByteArray> perform(Built built, QByteArray method, QByteArray body);
     // Sends the request; a write's body goes out at most once (WriteBody).
     QNetworkReply* send(QNetworkRequest request, const QByteArray& method, QByteArray body);
-    // Aborts a read's reply once its overall deadline passes; the flag tells
-    // whether it did.
-    std::shared_ptr<bool> armReadDeadline(QNetworkReply* reply) const;
     QCoro::Task<QByteArray> uploadRaw(QString path, QString field, QString filename, QString mimeType,
                                       QByteArray data);
 
@@ -155,21 +159,26 @@ private:
 
     // Large replies (a big board's bootstrap) are parsed and decoded on a
     // worker thread so the GUI thread stays free; the records are plain
-    // values with implicitly shared members, safe to hand back. Nothing
-    // trims the heap after: malloc_trim returns free pages arena by arena
-    // under each arena's lock, and the GUI thread's next allocation waited
-    // for the main arena's (100-250 ms stalls of the screen). The pages the
-    // parse tree held stay with the allocator and serve the next reload.
+    // values with implicitly shared members, safe to hand back. The body
+    // goes back to the allocator there too: letting go of a large buffer
+    // costs time as well. Nothing trims the heap after: malloc_trim returns
+    // free pages arena by arena under each arena's lock, and the GUI
+    // thread's next allocation waited for the main arena's (100-250 ms
+    // stalls of the screen). The pages the parse tree held stay with the
+    // allocator and serve the next reload.
     template <typename T> using DecodeOutcome = std::pair<std::optional<T>, QString>;
 
-    template <typename T> static QFuture<DecodeOutcome<T>> decodeInBackground(const QByteArray& body)
+    template <typename T> static QFuture<DecodeOutcome<T>> decodeInBackground(QByteArray body)
     {
-        return QtConcurrent::run([body]() -> DecodeOutcome<T> {
+        return QtConcurrent::run([body = std::move(body)]() mutable -> DecodeOutcome<T> {
+            DecodeOutcome<T> outcome;
             try {
-                return {decodeJson<T>(body), QString()};
+                outcome.first = decodeJson<T>(body);
             } catch (const DecodingError& error) {
-                return {std::nullopt, error.description()};
+                outcome.second = error.description();
             }
+            body = QByteArray();
+            return outcome;
         });
     }
 
@@ -183,7 +192,8 @@ private:
     QUrl m_baseURL;
     QNetworkAccessManager* m_manager;
     int m_requestTimeoutMs = requestTimeoutMs;
-    int m_readDeadlineMs = readDeadlineMs;
+    int m_replyDeadlineMs = replyDeadlineMs;
+    qsizetype m_maxReplyBytes = maxReplyBytes;
     std::unique_ptr<QNetworkAccessManager> m_ownManager;
     std::optional<QString> m_sessionToken;
     std::function<void()> m_onUnauthorized;

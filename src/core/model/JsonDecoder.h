@@ -305,6 +305,10 @@ public:
     // are read.
     const JsonField& root() const;
 
+    // A body whose buffer has this many bytes free past its end is read in
+    // place; any other is read from a copy.
+    static constexpr qsizetype readPadding = 64;
+
 private:
     struct State;
     std::unique_ptr<State> m_state;

@@ -233,6 +233,8 @@ std::optional<QString> documentSyntaxError(const QByteArray& body)
     throw DecodingError(Tr::tr("the reply is not valid JSON (%1)").arg(QLatin1String(detail)));
 }
 
+static_assert(JsonReply::readPadding >= qsizetype(simdjson::SIMDJSON_PADDING));
+
 // One parser per thread, its buffers kept for the next reply unless a large
 // reply made them large.
 struct ThreadParser {

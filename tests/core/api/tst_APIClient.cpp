@@ -341,7 +341,8 @@ private slots:
     }
 
     // The token goes to the service's own origin only: a redirect elsewhere
-    // (here another port of the same host) fails before anything is sent there.
+    // (here another port of the same host) fails before anything is sent
+    // there, as the service's answer, in words that say so.
     void redirectToAnotherOriginFails()
     {
         TestServer other;
@@ -355,9 +356,11 @@ private slots:
             awaitTask(client->get<Thing>(u"/api/moved"_s));
         } catch (const APIError& e) {
             failed = true;
-            QCOMPARE(e.kind(), APIError::Kind::network);
-            QVERIFY2(e.description().startsWith(QStringLiteral("Network error: ")),
-                     qPrintable(e.description()));
+            QCOMPARE(e.kind(), APIError::Kind::server);
+            QCOMPARE(e.status(), 302);
+            QCOMPARE(e.description(),
+                     QStringLiteral("The service redirected the request to another site (302); "
+                                    "the app only follows redirects within the service."));
         }
         QVERIFY(failed);
         // Anything sent there would have been read by now: the other server

@@ -1,6 +1,7 @@
-// The client on a bad network, against the in-memory service on loopback with
-// the test server's faults: replies that never come, that trickle, and
-// connections that close after the service has acted.
+// The client on a bad network and a misbehaving service, against the
+// in-memory service on loopback with the test server's faults: replies that
+// never come, that trickle or never end, connections that close after the
+// service has acted, and redirects.
 
 #include "AwaitTask.h"
 #include "FakeService.h"
@@ -11,6 +12,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTest>
+#include <algorithm>
+#include <zlib.h>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
@@ -34,6 +37,32 @@ template <typename Task> APIError errorOf(Task task)
         return e;
     }
     qFatal("expected the call to fail");
+}
+
+// A gzip body that unpacks to `size` zero bytes, made a piece at a time.
+QByteArray gzipOfZeros(qsizetype size)
+{
+    z_stream stream{};
+    if (deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY) != Z_OK)
+        qFatal("deflateInit2 failed");
+    const QByteArray zeros(64 * 1024, '\0');
+    QByteArray out;
+    char buffer[16 * 1024];
+    for (qsizetype left = size; left >= 0; left -= zeros.size()) {
+        const bool last = left <= zeros.size();
+        stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(zeros.constData()));
+        stream.avail_in = uInt(std::min(left, zeros.size()));
+        do {
+            stream.next_out = reinterpret_cast<Bytef*>(buffer);
+            stream.avail_out = sizeof buffer;
+            deflate(&stream, last ? Z_FINISH : Z_NO_FLUSH);
+            out.append(buffer, qsizetype(sizeof buffer - stream.avail_out));
+        } while (stream.avail_out == 0);
+        if (last)
+            break;
+    }
+    deflateEnd(&stream);
+    return out;
 }
 
 ServerFault faultOf(const char* text)
@@ -151,34 +180,152 @@ private slots:
     }
 
     // A reply that sends a byte now and then never trips the idle time-out;
-    // a read fails at its overall deadline all the same. A write is left to
-    // finish: the service has acted on it, and its reply says so.
-    void aTricklingReadFailsAtItsDeadline()
+    // it fails at its overall deadline all the same. A write too: a write
+    // still "saving" holds the board's reloads back; the service may have
+    // acted, and its caller loads what the service holds.
+    void aTricklingReplyFailsAtItsDeadline_data()
     {
+        QTest::addColumn<QByteArray>("method");
+        QTest::newRow("read") << QByteArray("GET");
+        QTest::newRow("write") << QByteArray("PUT");
+    }
+    void aTricklingReplyFailsAtItsDeadline()
+    {
+        QFETCH(QByteArray, method);
         constexpr int deadlineMs = 1'000;
-        constexpr int byteEveryMs = 40;
+        constexpr int byteEveryMs = 40; // each reply takes seconds
         client->setRequestTimeout(500);
-        client->setReadDeadline(deadlineMs);
+        client->setReplyDeadline(deadlineMs);
         ServerFault trickle = faultOf("trickle");
         trickle.trickleIntervalMs = byteEveryMs;
         server.setFault(trickle);
 
         QElapsedTimer clock;
         clock.start();
-        const APIError e = errorOf(
-            client->get<Thing>(u"/api/brevant/boards/"_s + APIClient::segment(boardId) + u"/bootstrap"_s));
+        const APIError e = method == "GET"
+                               ? errorOf(client->get<Thing>(u"/api/brevant/boards/"_s +
+                                                            APIClient::segment(boardId) + u"/bootstrap"_s))
+                               : errorOf(client->sendJSON(u"/api/brevant/columns"_s, method,
+                                                          {{u"id"_s, columnId}, {u"name"_s, u"Later"_s}}));
         QCOMPARE(e.description(), QStringLiteral("Network error: The request timed out."));
         QVERIFY2(clock.elapsed() >= deadlineMs - byteEveryMs && clock.elapsed() < 3 * deadlineMs,
                  qPrintable(QString::number(clock.elapsed())));
+        if (method == "PUT")
+            QCOMPARE(fake->state.column(columnId)->name, QStringLiteral("Later"));
+    }
 
-        trickle.trickleIntervalMs = 8; // a column's reply takes about two seconds
-        server.setFault(trickle);
-        clock.restart();
-        const QByteArray column = awaitTask(client->sendJSON(QStringLiteral("/api/brevant/columns"), "PUT",
-                                                             {{u"id"_s, columnId}, {u"name"_s, u"Later"_s}}));
-        QCOMPARE(QJsonDocument::fromJson(column).object().value(u"name"_s).toString(),
-                 QStringLiteral("Later"));
-        QVERIFY2(clock.elapsed() > deadlineMs, qPrintable(QString::number(clock.elapsed())));
+    // A reply larger than the limit is refused with words that say so,
+    // whether it says its length up front or never ends, and the client goes
+    // on; a write's service has acted all the same.
+    void aReplyPastTheLimitIsRefused_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QByteArray>("method");
+        QTest::addColumn<QString>("expected");
+        const QString tooLarge = u"Unexpected response: the reply is larger than 1 MB, so it was not read"_s;
+        QTest::newRow("endless read") << u"endless reads"_s << QByteArray("GET") << tooLarge;
+        QTest::newRow("endless write") << u"endless writes"_s << QByteArray("PUT") << tooLarge;
+        QTest::newRow("says its length") << QString() << QByteArray("GET") << tooLarge;
+        QTest::newRow("error page") << QString() << QByteArray("DELETE")
+                                    << u"The server returned an unexpected response (500): the reply is "
+                                       u"larger than 1 MB, so it was not read."_s;
+    }
+    void aReplyPastTheLimitIsRefused()
+    {
+        QFETCH(QString, fault);
+        QFETCH(QByteArray, method);
+        QFETCH(QString, expected);
+        constexpr qsizetype limit = 1024 * 1024;
+        client->setMaxReplyBytes(limit);
+        if (!fault.isEmpty())
+            server.setFault(*ServerFault::parse(fault));
+        const QByteArray pastTheLimit = '"' + QByteArray(limit - 1, 'x') + '"';
+        server.route("GET", u"/api/large"_s, ScriptedReply::json(pastTheLimit));
+        server.route("DELETE", u"/api/large"_s, ScriptedReply::json(pastTheLimit, 500));
+
+        APIError e = APIError::unauthorized();
+        if (method == "PUT")
+            e = errorOf(client->sendJSON(u"/api/brevant/columns"_s, method,
+                                         {{u"id"_s, columnId}, {u"name"_s, u"Later"_s}}));
+        else if (method == "DELETE")
+            e = errorOf(client->deleteRequest(u"/api/large"_s));
+        else
+            e = errorOf(client->get<Thing>(fault.isEmpty() ? u"/api/large"_s : u"/api/brevant/boards"_s));
+        QCOMPARE(e.description(), expected);
+        if (method == "PUT")
+            QCOMPARE(fake->state.column(columnId)->name, QStringLiteral("Later"));
+
+        // A reply of the limit is read.
+        server.setFault({});
+        server.route("GET", u"/api/limit"_s, ScriptedReply::json('"' + QByteArray(limit - 2, 'x') + '"'));
+        QCOMPARE(awaitTask(client->get<QString>(u"/api/limit"_s)).size(), limit - 2);
+    }
+
+    // A write never follows a redirect: the service's 3xx is the write's
+    // failure, with its status, and nothing goes to the address it names.
+    // (Followed as a GET, a comment was lost while its post read as done; a
+    // 307 read "Connection closed" though the service had answered.) Reads
+    // still follow a redirect within the service.
+    void aWriteNeverFollowsARedirect_data()
+    {
+        QTest::addColumn<int>("status");
+        for (const int status : {301, 302, 303, 307, 308})
+            QTest::newRow(QByteArray::number(status).constData()) << status;
+    }
+    void aWriteNeverFollowsARedirect()
+    {
+        QFETCH(int, status);
+        server.setFault(*ServerFault::parse(u"redirect writes "_s + QString::number(status)));
+
+        const APIError e =
+            errorOf(client->sendJSON(u"/api/brevant/tasks/comments"_s, "POST",
+                                     {{u"taskId"_s, taskId}, {u"content"_s, u"Looks good"_s}}));
+        QCOMPARE(e.kind(), APIError::Kind::server);
+        QCOMPARE(e.status(), status);
+        QCOMPARE(e.description(),
+                 u"The service answered with a redirect (%1) instead of taking the change; a "
+                 u"change is never sent on to another address."_s.arg(status));
+        QVERIFY(fake->state.commentsOf(taskId).isEmpty());
+        QCOMPARE(server.requests().size(), 1);
+
+        server.setFault(*ServerFault::parse(u"redirect reads "_s + QString::number(status)));
+        QCOMPARE(awaitTask(client->fetchSession()).user->email, std::optional<QString>(u"ada@example.org"_s));
+        const QString redirected = QLatin1String(redirectedPrefix);
+        QCOMPARE(server.requestsTo(redirected + u"/api/auth/session"_s).size(), 1);
+        QVERIFY(server.requestsTo(redirected + u"/api/brevant/tasks/comments"_s).isEmpty());
+    }
+
+    // What the service answered, in words that say so: a redirect the client
+    // does not follow is no network failure, and a body that unpacks out of
+    // all proportion is no empty reply.
+    void wordsSayWhatHappened_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("redirect loop")
+            << u"/api/loop"_s << 307 << u"The service redirected the request too many times (307)."_s;
+        QTest::newRow("compressed bomb")
+            << u"/api/bomb"_s << 0 << u"Unexpected response: the compressed reply could not be unpacked"_s;
+    }
+    void wordsSayWhatHappened()
+    {
+        QFETCH(QString, path);
+        QFETCH(int, status);
+        QFETCH(QString, expected);
+        ScriptedReply loop = ScriptedReply::empty(307);
+        loop.headers.append(std::pair<QByteArray, QByteArray>("Location", "/api/loop"));
+        server.route("GET", u"/api/loop"_s, loop);
+        if (path == u"/api/bomb"_s) {
+            ScriptedReply bomb = ScriptedReply::json(gzipOfZeros(64 * 1024 * 1024));
+            bomb.headers.append(std::pair<QByteArray, QByteArray>("Content-Encoding", "gzip"));
+            server.route("GET", path, bomb);
+        }
+
+        const APIError e = errorOf(client->get<Thing>(path));
+        QCOMPARE(e.kind(), status ? APIError::Kind::server : APIError::Kind::decoding);
+        QCOMPARE(e.status(), status);
+        QCOMPARE(e.description(), expected);
     }
 };
 

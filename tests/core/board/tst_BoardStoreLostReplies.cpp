@@ -5,6 +5,7 @@
 
 #include "BoardFixture.h"
 
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <algorithm>
 
@@ -94,6 +95,28 @@ private slots:
         QCOMPARE(made, QTest::currentDataTag() == QByteArray("Add Task") ? 1 : 0);
         // A lost reply is the write's own error, not the board's.
         QCOMPARE(f->store->error(), std::nullopt);
+    }
+
+    // A write whose reply trickles ends at the client's deadline as a lost
+    // reply does: the store stops saving, so the reloads it held back go on,
+    // and the board shows what the service holds, a teammate's change too.
+    void aTricklingWriteEndsAtItsDeadline()
+    {
+        constexpr int deadlineMs = 600;
+        f->client->setReplyDeadline(deadlineMs);
+        ServerFault trickle = *ServerFault::parse(u"trickle writes"_s);
+        trickle.trickleIntervalMs = 50; // the task's reply would take many seconds
+        f->server.setFault(trickle);
+        f->fake.addTask(f->boardId, todo, u"A teammate's"_s);
+
+        QElapsedTimer clock;
+        clock.start();
+        const APIError error = errorOf(f->store->updateTask(taskId, {{u"title"_s, u"Renamed"_s}}));
+        QCOMPARE(error.description(), QStringLiteral("Network error: The request timed out."));
+        QVERIFY2(clock.elapsed() < 4 * deadlineMs, qPrintable(QString::number(clock.elapsed())));
+        QCOMPARE(f->store->pendingWrites(), 0);
+        QCOMPARE(f->store->tasks(), f->serviceBoard().tasks);
+        QCOMPARE(f->store->tasks().size(), 2);
     }
 
     // A write the service refused changed nothing there: nothing to reload.

@@ -403,7 +403,7 @@ private slots:
     {
         const auto interval = 150ms;
         const int deadlineMs = 600;
-        f->client->setReadDeadline(deadlineMs);
+        f->client->setReplyDeadline(deadlineMs);
         f->store->setIntervals({interval, 10s});
         f->fake.addColumn(f->boardId, u"To Do"_s);
         int bootstrapsSeen = 0;

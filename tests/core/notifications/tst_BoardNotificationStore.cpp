@@ -439,7 +439,7 @@ private slots:
     void aTricklingFeedHoldsOnlyItsPass()
     {
         const int deadlineMs = 500;
-        client->setReadDeadline(deadlineMs);
+        client->setReplyDeadline(deadlineMs);
         addEvent(boardA, userId, QDateTime::currentDateTimeUtc(), u"Moved"_s);
         int served = 0;
         server->route("GET", activityPath, [this, &served](const RecordedRequest& r) {

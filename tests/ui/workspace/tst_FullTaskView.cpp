@@ -271,6 +271,23 @@ private slots:
         QVERIFY(fake().state.commentsOf(taskId).last().prApproved);
     }
 
+    // A redirect answered to the post is its failure: the draft stays, the
+    // line says what the service did, and nothing was stored anywhere.
+    void aRedirectedPostKeepsTheDraft()
+    {
+        open();
+        f->server.setFault(*ServerFault::parse(u"redirect writes"_s));
+        writeComment(QStringLiteral("Do not lose me"));
+        QTest::mouseClick(child<Button>(u"sendComment"_s), Qt::LeftButton);
+        QTRY_VERIFY(!textOf(u"postError"_s).isEmpty());
+        QCOMPARE(textOf(u"postError"_s),
+                 QStringLiteral("The service answered with a redirect (302) instead of taking the change; a "
+                                "change is never sent on to another address."));
+        QCOMPARE(commentText()->toPlainText(), QStringLiteral("Do not lose me"));
+        QCOMPARE(fake().state.commentsOf(taskId).size(), 2);
+        QCOMPARE(visibleCount(u"commentRow"_s), 2);
+    }
+
     // Send pressed from the keyboard: the focus goes straight back into the
     // comment box, empty once the comment is in, and touches nothing else.
     void sendFromTheKeyboardKeepsTheFocusInTheBox()

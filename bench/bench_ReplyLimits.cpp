@@ -1,0 +1,177 @@
+// What a service's largest replies cost the client. The GUI thread's longest
+// pause while it reads a 100 MB reply; and for a reply that never ends, the
+// longest pause until it is refused, how long that took, and the resident
+// memory before it, at its largest and a second after (the memory must go
+// back). Beside the same ticking with nothing to do. The service runs in a
+// process of its own, forked at the start: its work and memory are not the
+// app's.
+
+#include "AwaitTask.h"
+#include "PauseWatch.h"
+#include "TestServer.h"
+#include "core/api/APIClient.h"
+
+#include <QCoreApplication>
+#include <benchmark/benchmark.h>
+#include <csignal>
+#include <cstdio>
+#include <malloc.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace zelvane;
+using namespace zelvane::bench;
+
+namespace {
+
+constexpr qsizetype largeReplyBytes = 100'000'000;
+
+struct Large {
+    QString id;
+    static Large fromJson(const JsonField& f)
+    {
+        JsonObjectReader o(f);
+        return {o.required<QString>(u"id")};
+    }
+};
+
+pid_t theServicePid = 0;
+
+QUrl forkService()
+{
+    int fds[2];
+    if (pipe(fds) != 0)
+        qFatal("pipe failed");
+    theServicePid = fork();
+    if (theServicePid < 0)
+        qFatal("fork failed");
+    if (theServicePid == 0) {
+        ::close(fds[0]);
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        int argc = 1;
+        char name[] = "bench-service";
+        char* argv[] = {name, nullptr};
+        QCoreApplication app(argc, argv);
+        TestServer server;
+        QObject::connect(&server, &TestServer::requestReceived, &server,
+                         [&server] { server.clearRequests(); });
+        const QByteArray head = R"({"id":"large","padding":")";
+        const QByteArray tail = R"("})";
+        const QByteArray large = head + QByteArray(largeReplyBytes - head.size() - tail.size(), 'x') + tail;
+        server.route("GET", QStringLiteral("/bench/large"), ScriptedReply::json(large));
+        ScriptedReply endless;
+        endless.mode = ScriptedReply::Mode::Endless;
+        server.route("GET", QStringLiteral("/bench/endless"), endless);
+        if (!server.listen())
+            qFatal("the test service cannot listen");
+        const QByteArray line = server.baseUrl().toString().toUtf8() + '\n';
+        if (::write(fds[1], line.constData(), size_t(line.size())) != line.size())
+            qFatal("cannot report the service's address");
+        ::close(fds[1]);
+        _exit(app.exec());
+    }
+    ::close(fds[1]);
+    QByteArray line;
+    char c = 0;
+    while (::read(fds[0], &c, 1) == 1 && c != '\n')
+        line += c;
+    ::close(fds[0]);
+    if (line.isEmpty())
+        qFatal("the test service did not start");
+    return QUrl(QString::fromUtf8(line));
+}
+
+QUrl theServiceAddress;
+
+std::unique_ptr<APIClient> makeClient()
+{
+    qputenv("ZELVANE_BASE_URL", theServiceAddress.toString().toUtf8());
+    return std::make_unique<APIClient>();
+}
+
+void aHundredMegabyteReply(benchmark::State& state)
+{
+    auto api = makeClient();
+    double longest = 0;
+    for (auto _ : state) {
+        PauseWatch watch;
+        const Large large = awaitTask(api->get<Large>(QStringLiteral("/bench/large")));
+        if (large.id != QLatin1String("large"))
+            qFatal("the large reply did not decode");
+        longest = std::max(longest, watch.longestMs());
+    }
+    state.counters["longestPauseMs"] = longest;
+    state.counters["residentMB"] = statusMB("VmRSS");
+}
+
+void anEndlessReply(benchmark::State& state)
+{
+    auto api = makeClient();
+    // Bounds a client that has no limit of its own.
+    api->setReplyDeadline(10'000);
+    double longest = 0;
+    double before = 0;
+    double largest = 0;
+    double after = 0;
+    qint64 refusedAfterMs = 0;
+    for (auto _ : state) {
+        runFor(200);
+        before = statusMB("VmRSS");
+        largest = before;
+        QTimer sample;
+        QObject::connect(&sample, &QTimer::timeout,
+                         [&largest] { largest = std::max(largest, statusMB("VmRSS")); });
+        sample.start(20);
+        PauseWatch watch;
+        QElapsedTimer clock;
+        clock.start();
+        try {
+            awaitTask(api->get<Large>(QStringLiteral("/bench/endless")));
+            qFatal("the endless reply ended");
+        } catch (const APIError& error) {
+            refusedAfterMs = clock.elapsed();
+            std::fprintf(stderr, "endless reply: %s\n", qPrintable(error.description()));
+        }
+        longest = watch.longestMs();
+        runFor(1000);
+        after = statusMB("VmRSS");
+    }
+    state.counters["longestPauseMs"] = longest;
+    state.counters["refusedAfterMs"] = double(refusedAfterMs);
+    state.counters["residentBeforeMB"] = before;
+    state.counters["residentLargestMB"] = largest;
+    state.counters["residentAfterMB"] = after;
+}
+
+// The peer: the same ticking for two seconds, with nothing else to do.
+void ticksAlone(benchmark::State& state)
+{
+    double longest = 0;
+    for (auto _ : state) {
+        PauseWatch watch;
+        runFor(2000);
+        longest = watch.longestMs();
+    }
+    state.counters["longestPauseMs"] = longest;
+}
+
+} // namespace
+
+BENCHMARK(aHundredMegabyteReply)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(anEndlessReply)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(ticksAlone)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+int main(int argc, char** argv)
+{
+    theServiceAddress = forkService();
+    // As the app's own main does, before any thread starts.
+    mallopt(M_ARENA_MAX, 2);
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    kill(theServicePid, SIGTERM);
+    waitpid(theServicePid, nullptr, 0);
+    return 0;
+}
