@@ -59,8 +59,14 @@ QCoro::Task<void> AppState::restoreSession()
         // Keep the stored session: the service may only be out of reach.
         m_sessionUnchecked = true;
         setAuthState(AuthState::signedIn);
-        m_offlineBanner = Tr::tr("Offline: couldn't reach ") + m_api.baseURL().host() + QStringLiteral(". ") +
-                          Log::describe(error);
+        // Only no answer, or a failing service (5xx), is "offline": a
+        // redirect the client does not follow, a refusal or a reply that
+        // does not read came from a service that was reached.
+        const bool unreached = error.kind() == APIError::Kind::network ||
+                               (error.kind() == APIError::Kind::server && error.status() >= 500);
+        m_offlineBanner =
+            (unreached ? Tr::tr("Offline: couldn't reach ") : Tr::tr("Couldn't check your session with ")) +
+            m_api.baseURL().host() + QStringLiteral(". ") + Log::describe(error);
         setGlobalBanner(m_offlineBanner);
         // The board list's Retry is the way back once the service answers.
         setBoardsError(Log::describe(error));

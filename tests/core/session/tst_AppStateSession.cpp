@@ -201,32 +201,43 @@ private slots:
 
     void restoreOfflineKeepsTheSessionAndNamesTheHostInUse_data()
     {
-        QTest::addColumn<bool>("unreachable");
-        QTest::newRow("no connection") << true;
-        QTest::newRow("server error") << false;
+        QTest::addColumn<QString>("failure");
+        QTest::addColumn<QString>("lead");
+        QTest::addColumn<QString>("end");
+        const QString offline = u"Offline: couldn't reach 127.0.0.1. "_s;
+        QTest::newRow("no connection") << u"none"_s << offline << u""_s;
+        QTest::newRow("server error") << u"503"_s << offline << u". Down for maintenance"_s;
+        // The service answered, so the banner does not say it could not be
+        // reached.
+        QTest::newRow("redirect elsewhere")
+            << u"redirect"_s << u"Couldn't check your session with 127.0.0.1. "_s
+            << u"The service redirected the request to another site (302); the app only follows redirects "
+               u"within the service."_s;
     }
     void restoreOfflineKeepsTheSessionAndNamesTheHostInUse()
     {
-        QFETCH(bool, unreachable);
+        QFETCH(QString, failure);
+        QFETCH(QString, lead);
+        QFETCH(QString, end);
         f->storeSession();
-        if (unreachable)
+        if (failure == u"none"_s)
             f->connectTo(deadAddress());
-        else
+        else if (failure == u"503"_s)
             f->server.route("GET", QStringLiteral("/api/auth/session"),
                             ScriptedReply::json(R"({"message":"Down for maintenance"})", 503));
+        else
+            f->server.setFault(*ServerFault::parse(u"redirect elsewhere reads /api/auth/session"_s));
         awaitTask(f->state->restoreSession());
 
         QCOMPARE(f->state->authState(), AuthState::signedIn);
         QCOMPARE(f->api->sessionToken(), f->token);
         QVERIFY(f->state->boards().isEmpty());
         const QString banner = f->state->globalBanner().value_or(QString());
-        QVERIFY2(banner.startsWith(QStringLiteral("Offline: couldn't reach 127.0.0.1. ")),
-                 qPrintable(banner));
-        QVERIFY2(banner.endsWith(unreachable ? QStringLiteral("") : QStringLiteral(". Down for maintenance")),
-                 qPrintable(banner));
-        if (unreachable)
+        QVERIFY2(banner.startsWith(lead), qPrintable(banner));
+        QVERIFY2(banner.endsWith(end), qPrintable(banner));
+        if (failure == u"none"_s)
             QVERIFY2(banner.contains(QStringLiteral(". Network error: ")), qPrintable(banner));
-        if (!unreachable)
+        else
             QCOMPARE(f->requestPaths(), QStringList{u"GET /api/auth/session"_s});
         // The sidebar offers its Retry, the way back once the service answers.
         QVERIFY(f->state->boardsError());
