@@ -259,6 +259,9 @@ QCoro::Task<QByteArray> APIClient::perform(Built built, QByteArray method, QByte
     if (!statusAttribute.isValid())
         throw APIError::decoding(Tr::tr("not an HTTP response"));
     const QByteArray bytes = co_await reader->takeBody();
+    // The last piece, taken at the end, can be the one past the limit.
+    if (reader->cut() != ReplyReader::Cut::none)
+        throwIfCutOrUnreached(*reply, reader->cut(), status, m_maxReplyBytes);
     if (status >= 200 && status <= 299) {
         if (reply->error() != QNetworkReply::NoError)
             // The only failure Qt reports with a success status: a body that
