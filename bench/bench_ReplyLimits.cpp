@@ -7,18 +7,15 @@
 // app's.
 
 #include "AwaitTask.h"
+#include "ForkedService.h"
 #include "PauseWatch.h"
 #include "TestServer.h"
 #include "core/api/APIClient.h"
 
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>
-#include <csignal>
 #include <cstdio>
 #include <malloc.h>
-#include <sys/prctl.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 using namespace zelvane;
 using namespace zelvane::bench;
@@ -36,50 +33,16 @@ struct Large {
     }
 };
 
-pid_t theServicePid = 0;
-
-QUrl forkService()
+QByteArray routeTheReplies(TestServer& server)
 {
-    int fds[2];
-    if (pipe(fds) != 0)
-        qFatal("pipe failed");
-    theServicePid = fork();
-    if (theServicePid < 0)
-        qFatal("fork failed");
-    if (theServicePid == 0) {
-        ::close(fds[0]);
-        prctl(PR_SET_PDEATHSIG, SIGTERM);
-        int argc = 1;
-        char name[] = "bench-service";
-        char* argv[] = {name, nullptr};
-        QCoreApplication app(argc, argv);
-        TestServer server;
-        QObject::connect(&server, &TestServer::requestReceived, &server,
-                         [&server] { server.clearRequests(); });
-        const QByteArray head = R"({"id":"large","padding":")";
-        const QByteArray tail = R"("})";
-        const QByteArray large = head + QByteArray(largeReplyBytes - head.size() - tail.size(), 'x') + tail;
-        server.route("GET", QStringLiteral("/bench/large"), ScriptedReply::json(large));
-        ScriptedReply endless;
-        endless.mode = ScriptedReply::Mode::Endless;
-        server.route("GET", QStringLiteral("/bench/endless"), endless);
-        if (!server.listen())
-            qFatal("the test service cannot listen");
-        const QByteArray line = server.baseUrl().toString().toUtf8() + '\n';
-        if (::write(fds[1], line.constData(), size_t(line.size())) != line.size())
-            qFatal("cannot report the service's address");
-        ::close(fds[1]);
-        _exit(app.exec());
-    }
-    ::close(fds[1]);
-    QByteArray line;
-    char c = 0;
-    while (::read(fds[0], &c, 1) == 1 && c != '\n')
-        line += c;
-    ::close(fds[0]);
-    if (line.isEmpty())
-        qFatal("the test service did not start");
-    return QUrl(QString::fromUtf8(line));
+    const QByteArray head = R"({"id":"large","padding":")";
+    const QByteArray tail = R"("})";
+    const QByteArray large = head + QByteArray(largeReplyBytes - head.size() - tail.size(), 'x') + tail;
+    server.route("GET", QStringLiteral("/bench/large"), ScriptedReply::json(large));
+    ScriptedReply endless;
+    endless.mode = ScriptedReply::Mode::Endless;
+    server.route("GET", QStringLiteral("/bench/endless"), endless);
+    return "ready";
 }
 
 QUrl theServiceAddress;
@@ -164,14 +127,13 @@ BENCHMARK(ticksAlone)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime
 
 int main(int argc, char** argv)
 {
-    theServiceAddress = forkService();
+    const ForkedService forked(routeTheReplies);
+    theServiceAddress = forked.url();
     // As the app's own main does, before any thread starts.
     mallopt(M_ARENA_MAX, 2);
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    kill(theServicePid, SIGTERM);
-    waitpid(theServicePid, nullptr, 0);
     return 0;
 }
