@@ -9,6 +9,7 @@
 
 #include "AwaitTask.h"
 #include "FakeService.h"
+#include "ForkedService.h"
 #include "PauseWatch.h"
 #include "TestServer.h"
 #include "core/api/APIClient.h"
@@ -23,13 +24,9 @@
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 #include <benchmark/benchmark.h>
-#include <csignal>
 #include <cstdio>
 #include <future>
 #include <malloc.h>
-#include <sys/prctl.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 using namespace zelvane;
 using namespace zelvane::bench;
@@ -43,59 +40,28 @@ constexpr int reloads = 10;
 constexpr int pauseBetweenReloadsMs = 2500;
 constexpr int settleMs = 300;
 
-// The in-memory service with the large board, in a process of its own forked
-// before anything else starts: in the app the service is another machine,
-// and neither its work on the replies nor its memory is the app's.
+// Where the service with the large board runs (ForkedService).
 struct ServiceAddress {
     QUrl url;
     QString token;
     QString boardId;
 };
 
-pid_t theServicePid = 0;
-
-ServiceAddress forkService()
+ServiceAddress addressOf(const ForkedService& forked)
 {
-    int fds[2];
-    if (pipe(fds) != 0)
-        qFatal("pipe failed");
-    theServicePid = fork();
-    if (theServicePid < 0)
-        qFatal("fork failed");
-    if (theServicePid == 0) {
-        ::close(fds[0]);
-        prctl(PR_SET_PDEATHSIG, SIGTERM);
-        int argc = 1;
-        char name[] = "bench-service";
-        char* argv[] = {name, nullptr};
-        QCoreApplication app(argc, argv);
-        FakeService fake;
-        TestServer server;
-        // A long run keeps no request log.
-        QObject::connect(&server, &TestServer::requestReceived, &server,
-                         [&server] { server.clearRequests(); });
-        fake.install(server);
-        const auto user = fake.addSignedInUser(QStringLiteral("Ada"), QStringLiteral("ada@example.org"));
-        const QString board = fake.seedLargeBoard(user.userId, 2000, 8);
-        if (!server.listen())
-            qFatal("the test service cannot listen");
-        const QByteArray line =
-            server.baseUrl().toString().toUtf8() + ' ' + user.token.toUtf8() + ' ' + board.toUtf8() + '\n';
-        if (::write(fds[1], line.constData(), size_t(line.size())) != line.size())
-            qFatal("cannot report the service's address");
-        ::close(fds[1]);
-        _exit(app.exec());
-    }
-    ::close(fds[1]);
-    QByteArray line;
-    char c = 0;
-    while (::read(fds[0], &c, 1) == 1 && c != '\n')
-        line += c;
-    ::close(fds[0]);
-    const QList<QByteArray> parts = line.split(' ');
-    if (parts.size() != 3)
+    const QList<QByteArray> words = forked.words().split(' ');
+    if (words.size() != 2)
         qFatal("the test service did not start");
-    return {QUrl(QString::fromUtf8(parts[0])), QString::fromUtf8(parts[1]), QString::fromUtf8(parts[2])};
+    return {forked.url(), QString::fromUtf8(words[0]), QString::fromUtf8(words[1])};
+}
+
+QByteArray seedTheLargeBoard(TestServer& server)
+{
+    auto* fake = new FakeService; // as long as the service's process
+    fake->install(server);
+    const auto user = fake->addSignedInUser(QStringLiteral("Ada"), QStringLiteral("ada@example.org"));
+    const QString board = fake->seedLargeBoard(user.userId, 2000, 8);
+    return user.token.toUtf8() + ' ' + board.toUtf8();
 }
 
 ServiceAddress theServiceAddress;
@@ -210,7 +176,8 @@ BENCHMARK(ticksAlone)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 int main(int argc, char** argv)
 {
-    theServiceAddress = forkService();
+    const ForkedService forked(seedTheLargeBoard);
+    theServiceAddress = addressOf(forked);
     // As the app's own main does, before any thread starts.
     mallopt(M_ARENA_MAX, 2);
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -226,7 +193,5 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     theService.reset();
-    kill(theServicePid, SIGTERM);
-    waitpid(theServicePid, nullptr, 0);
     return 0;
 }
