@@ -114,6 +114,9 @@ public:
 
     // The reply of a refused request: status and {"error": message}.
     static ScriptedReply errorReply(int status, const QString& message);
+    // The session token a request carries (bearer or either cookie); empty
+    // without one.
+    QString tokenOf(const RecordedRequest& request) const;
     static ScriptedReply jsonReply(const QJsonValue& value, int status = 200);
 
     // Why a request is refused; the handlers throw it.
@@ -144,7 +147,6 @@ private:
 
     QString nextId(const char* prefix);
     QString now() const;
-    QString tokenOf(const RecordedRequest& request) const;
     void registerRoutes();
 
     // Access checks; they throw Refusal.

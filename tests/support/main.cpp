@@ -17,15 +17,25 @@
 // The service acts on every request first: "close writes" is a proxy that
 // drops the reply after the service did the work. A redirect comes before
 // the service, which acts only on a request sent on to where it points.
+// Typed on its input,
+//     sign-in as <e-mail>
+// makes the next browser sign-in that user's (a teammate of the sample).
+// With --request-log each request is written to a file: its time, method,
+// path and the user whose session it carried (with the token's first
+// characters, to tell two sessions of one user apart).
 
 #include "FakeService.h"
 #include "TestServer.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDateTime>
+#include <QFile>
+#include <QHash>
 #include <QSocketNotifier>
 #include <QTextStream>
 #include <QTimer>
+#include <algorithm>
 #include <optional>
 #include <unistd.h>
 
@@ -79,6 +89,11 @@ int main(int argc, char** argv)
         QStringLiteral("Milliseconds between the bytes of a trickle (default 200)."), QStringLiteral("ms"),
         QStringLiteral("200"));
     parser.addOption(trickleOption);
+    const QCommandLineOption requestLogOption(
+        QStringLiteral("request-log"),
+        QStringLiteral("Append every request to this file: time, method, path and whose session it carried."),
+        QStringLiteral("file"));
+    parser.addOption(requestLogOption);
     parser.process(app);
 
     bool ok = false;
@@ -124,8 +139,36 @@ int main(int argc, char** argv)
         teammate.start(seconds * 1000);
     }
     TestServer server;
-    // A long-running service keeps no request log.
-    QObject::connect(&server, &TestServer::requestReceived, &server, [&server] { server.clearRequests(); });
+    QFile requestLog(parser.value(requestLogOption));
+    if (parser.isSet(requestLogOption) && !requestLog.open(QIODevice::Append | QIODevice::Text)) {
+        err << "zelvane-testservice: cannot write " << requestLog.fileName() << "\n";
+        return 1;
+    }
+    // A long-running service keeps no request log in memory; the file, when
+    // asked for, holds one line per request. Whose a token was is kept once
+    // seen, so that a request with a session that ended still names its user.
+    QHash<QString, QString> owners;
+    QObject::connect(&server, &TestServer::requestReceived, &server, [&](const RecordedRequest& request) {
+        if (requestLog.isOpen()) {
+            const QString token = service.tokenOf(request);
+            for (const FakeSession& session : std::as_const(service.state.sessions))
+                if (!token.isEmpty() && session.token == token && !owners.contains(token))
+                    if (const FakeUser* user = service.state.user(session.userId))
+                        owners.insert(token, user->email);
+            const bool live = std::any_of(service.state.sessions.cbegin(), service.state.sessions.cend(),
+                                          [&](const FakeSession& s) { return s.token == token; });
+            const QString who = token.isEmpty()
+                                    ? QStringLiteral("no session")
+                                    : owners.value(token, QStringLiteral("unknown")) + QStringLiteral(" (") +
+                                          token.left(8) +
+                                          (live ? QStringLiteral("…)") : QStringLiteral("…, ended)"));
+            QTextStream(&requestLog) << QDateTime::currentDateTime().toString(QStringLiteral("HH:mm:ss.zzz"))
+                                     << ' ' << QString::fromLatin1(request.method) << ' ' << request.path
+                                     << "  " << who << "\n";
+            requestLog.flush();
+        }
+        server.clearRequests();
+    });
     service.install(server);
     server.setFault(initialFault);
     if (!server.listen(static_cast<quint16>(port))) {
@@ -155,7 +198,15 @@ int main(int argc, char** argv)
             pending.remove(0, end + 1);
             if (text.isEmpty())
                 continue;
-            if (const std::optional<ServerFault> fault = faultFrom(text)) {
+            if (text.startsWith(QLatin1String("sign-in as "))) {
+                const FakeUser* user = service.state.userByEmail(text.mid(11).trimmed());
+                if (user) {
+                    service.handoffUserId = user->id;
+                    out << "The next browser sign-in is " << user->email << "'s\n";
+                } else {
+                    out << "No user " << text.mid(11).trimmed() << "\n";
+                }
+            } else if (const std::optional<ServerFault> fault = faultFrom(text)) {
                 server.setFault(*fault);
                 out << "Fault: " << fault->describe() << "\n";
             } else {

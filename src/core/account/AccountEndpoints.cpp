@@ -23,26 +23,26 @@ const QString badExcludedText = QStringLiteral("Bad excluded passkey id");
 
 QCoro::Task<ProfileResponse> AccountEndpoints::profile() const
 {
-    return m_api->get<ProfileResponse>(profilePath);
+    return m_api.get<ProfileResponse>(profilePath);
 }
 
 QCoro::Task<ProfileResponse> AccountEndpoints::saveProfile(const QString& name, const QString& email) const
 {
     const QJsonObject body{{QStringLiteral("name"), name}, {QStringLiteral("email"), email}};
-    return m_api->sendJSON<ProfileResponse>(profilePath, "PUT", body);
+    return m_api.sendJSON<ProfileResponse>(profilePath, "PUT", body);
 }
 
 QCoro::Task<PasskeyList> AccountEndpoints::passkeys() const
 {
-    return m_api->get<PasskeyList>(passkeysPath);
+    return m_api.get<PasskeyList>(passkeysPath);
 }
 
 QCoro::Task<AccountEndpoints::PasskeyChallenge> AccountEndpoints::startPasskeyRegistration() const
 {
-    return openRegistration(*m_api);
+    return openRegistration(m_api);
 }
 
-QCoro::Task<AccountEndpoints::PasskeyChallenge> AccountEndpoints::openRegistration(APIClient& api)
+QCoro::Task<AccountEndpoints::PasskeyChallenge> AccountEndpoints::openRegistration(SessionClient api)
 {
     RegistrationOptions options =
         co_await api.sendJSON<RegistrationOptions>(optionsPath, "POST", QJsonObject());
@@ -50,7 +50,7 @@ QCoro::Task<AccountEndpoints::PasskeyChallenge> AccountEndpoints::openRegistrati
     if (!challenge)
         throw APIError::decoding(badChallengeText);
     // A relying party of another site would make a passkey for that site.
-    if (const std::optional<QString> problem = RelyingParty::problem(options.rp.id, api.baseURL()))
+    if (const std::optional<QString> problem = RelyingParty::problem(options.rp.id, api.client().baseURL()))
         throw APIError::decoding(*problem);
     const QByteArray userId = Base64Url::decode(options.user.id).value_or(options.user.id.toUtf8());
     QList<QByteArray> excluded;
@@ -77,10 +77,10 @@ QCoro::Task<void> AccountEndpoints::verifyPasskey(const QString& challenge, cons
                                                   const std::optional<QString>& name) const
 {
     return sendVerification(
-        *m_api, PasskeyRegistration::verifyBody(challenge, credentialId, clientData, attestation, name));
+        m_api, PasskeyRegistration::verifyBody(challenge, credentialId, clientData, attestation, name));
 }
 
-QCoro::Task<void> AccountEndpoints::sendVerification(APIClient& api, QJsonObject body)
+QCoro::Task<void> AccountEndpoints::sendVerification(SessionClient api, QJsonObject body)
 {
     co_await api.sendJSON(verifyPath, "POST", std::move(body));
 }
@@ -89,7 +89,7 @@ QCoro::Task<void> AccountEndpoints::removePasskey(const QString& id) const
 {
     APIClient::Query query;
     query.insert(QStringLiteral("id"), id);
-    return m_api->deleteRequest(passkeysPath, query);
+    return m_api.deleteRequest(passkeysPath, query);
 }
 
 QString AccountEndpoints::providerStartPath(const QString& provider)

@@ -2,6 +2,7 @@
 
 #include "core/account/Authenticator.h"
 #include "core/account/PasskeyRecord.h"
+#include "core/api/SessionClient.h"
 #include "core/model/ProfileResponse.h"
 
 #include <QByteArray>
@@ -12,12 +13,10 @@
 
 namespace zelvane {
 
-class APIClient;
-
 // The service's account endpoints, paths and bodies in one place: the
 // profile, the passkeys, and where a git provider connection starts. A small
-// value holding the client; the calls it starts do not need it to outlive
-// them. Every call throws APIError.
+// value holding the client as the session it was made in sees it; the calls
+// it starts do not need it to outlive them. Every call throws APIError.
 class AccountEndpoints {
 public:
     // A passkey registration as the service opened it, checked before any
@@ -34,7 +33,7 @@ public:
         UserVerification userVerification = UserVerification::preferred;
     };
 
-    explicit AccountEndpoints(APIClient& api) : m_api(&api) {}
+    explicit AccountEndpoints(SessionClient api) : m_api(api) {}
 
     QCoro::Task<ProfileResponse> profile() const;
     // The reply holds the name and address as the service stored them.
@@ -55,10 +54,10 @@ public:
     static QString providerStartPath(const QString& provider);
 
 private:
-    static QCoro::Task<PasskeyChallenge> openRegistration(APIClient& api);
-    static QCoro::Task<void> sendVerification(APIClient& api, QJsonObject body);
+    static QCoro::Task<PasskeyChallenge> openRegistration(SessionClient api);
+    static QCoro::Task<void> sendVerification(SessionClient api, QJsonObject body);
 
-    APIClient* m_api;
+    SessionClient m_api;
 };
 
 } // namespace zelvane

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/api/APIClient.h"
+#include "core/api/SessionClient.h"
 #include "core/async/Requests.h"
 #include "core/board/BoardDrag.h"
 #include "core/board/BoardStoreRef.h"
@@ -264,7 +265,8 @@ private:
     void setActiveDrag(std::optional<BoardDragPayload> drag);
 
     QString m_boardId;
-    APIClient& m_api;
+    // Every request of the store belongs to the session it was made in.
+    SessionClient m_api;
     Intervals m_intervals;
 
     QList<Column> m_columns;

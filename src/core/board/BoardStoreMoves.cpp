@@ -138,9 +138,9 @@ QCoro::Task<void> BoardStore::moveTask(Task task, QString columnId, std::optiona
     }
     setTasks(std::move(local));
 
-    APIClient& api = m_api;
+    const SessionClient api = m_api;
     const QString movedId = moving.id;
-    Operation send = [&api, changed, movedId, columnId, columnChanged]() -> QCoro::Task<void> {
+    Operation send = [api, changed, movedId, columnId, columnChanged]() -> QCoro::Task<void> {
         for (const Task& update : changed) {
             QJsonObject body;
             body.insert(QStringLiteral("id"), update.id);
@@ -182,8 +182,8 @@ QCoro::Task<void> BoardStore::reorderColumn(QString id, QString to, bool after)
         reordered[i].order = i;
     setColumns(reordered);
 
-    APIClient& api = m_api;
-    Operation send = [&api, reordered]() -> QCoro::Task<void> {
+    const SessionClient api = m_api;
+    Operation send = [api, reordered]() -> QCoro::Task<void> {
         for (const Column& column : reordered) {
             QJsonObject body;
             body.insert(QStringLiteral("id"), column.id);
@@ -225,7 +225,7 @@ QCoro::Task<void> BoardStore::sendMove(Operation send, std::function<void()> res
 QCoro::Task<bool> BoardStore::deleteColumn(QString id, std::optional<QString> moveTasksTo)
 {
     const Requests::Ticket life = m_requests.ticket();
-    APIClient& api = m_api;
+    const SessionClient api = m_api;
     // The column's tasks as they stand now, in display order.
     QStringList moving;
     if (moveTasksTo) {
@@ -239,7 +239,7 @@ QCoro::Task<bool> BoardStore::deleteColumn(QString id, std::optional<QString> mo
     query.insert(QStringLiteral("id"), id);
     int accepted = 0;
     bool deleted = false;
-    Operation remove = [this, &api, life, id, moving, target, boardPath, query, &accepted,
+    Operation remove = [this, api, life, id, moving, target, boardPath, query, &accepted,
                         &deleted]() -> QCoro::Task<void> {
         for (const QString& taskId : moving) {
             QJsonObject body;

@@ -40,8 +40,8 @@ APIClient::Query queryOf(const QString& name, const QString& value)
 // One request as one write.
 QCoro::Task<void> BoardStore::writeJSON(QString path, QByteArray method, QJsonObject body)
 {
-    APIClient& api = m_api;
-    Operation send = [&api, path, method, body]() -> QCoro::Task<void> {
+    const SessionClient api = m_api;
+    Operation send = [api, path, method, body]() -> QCoro::Task<void> {
         co_await api.sendJSON(path, method, body);
     };
     co_await performWrite(std::move(send));
@@ -49,8 +49,8 @@ QCoro::Task<void> BoardStore::writeJSON(QString path, QByteArray method, QJsonOb
 
 QCoro::Task<void> BoardStore::writeDelete(QString path, APIClient::Query query)
 {
-    APIClient& api = m_api;
-    Operation send = [&api, path, query]() -> QCoro::Task<void> { co_await api.deleteRequest(path, query); };
+    const SessionClient api = m_api;
+    Operation send = [api, path, query]() -> QCoro::Task<void> { co_await api.deleteRequest(path, query); };
     co_await performWrite(std::move(send));
 }
 
@@ -59,7 +59,7 @@ QCoro::Task<void> BoardStore::writeDelete(QString path, APIClient::Query query)
 QCoro::Task<QString> BoardStore::createTask(NewTask task)
 {
     const Requests::Ticket life = m_requests.ticket();
-    APIClient& api = m_api;
+    const SessionClient api = m_api;
 
     QJsonObject body;
     body.insert(QStringLiteral("title"), task.title);
@@ -89,7 +89,7 @@ QCoro::Task<QString> BoardStore::createTask(NewTask task)
 
     QString createdId;
     const QList<PendingUpload> files = task.files;
-    Operation create = [&api, body, files, &createdId]() -> QCoro::Task<void> {
+    Operation create = [api, body, files, &createdId]() -> QCoro::Task<void> {
         const CreatedTaskId created = co_await api.sendJSON<CreatedTaskId>(BoardPaths::tasks, "POST", body);
         createdId = created.id;
         const QString path = BoardPaths::tasks + QLatin1Char('/') + APIClient::segment(createdId) +

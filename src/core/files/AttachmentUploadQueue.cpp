@@ -5,6 +5,8 @@
 #include "core/logging/Log.h"
 #include "core/platform/Tr.h"
 
+#include <utility>
+
 namespace zelvane {
 
 AttachmentUploadQueue::AttachmentUploadQueue(APIClient& api, OpenBoard openBoard, QObject* parent)
@@ -19,29 +21,45 @@ void AttachmentUploadQueue::add(const QString& boardId, BoardStore* store, const
 {
     if (files.isEmpty())
         return;
+    // Taken now: the files go out in the name of whoever added them.
+    const UploadEndpoints endpoints(m_api);
     for (PendingUpload& file : files)
-        m_waiting.append(Job{store, boardId, taskId, std::move(file), context, done});
+        m_waiting.append(Job{store, boardId, taskId, std::move(file), context, done, endpoints});
     m_pending[taskId] += int(files.size());
     emit pendingChanged(taskId);
     startWaiting();
+}
+
+int AttachmentUploadQueue::cancelWaiting()
+{
+    const QList<Job> cancelled = std::exchange(m_waiting, {});
+    for (const Job& job : cancelled) {
+        forget(job);
+        if (job.context && job.done)
+            job.done(job.file, Tr::tr("Not sent: the session ended."));
+        emit pendingChanged(job.taskId);
+    }
+    if (!cancelled.isEmpty())
+        qCInfo(lcBoard).noquote() << "The session ended; attachments not sent:" << cancelled.size();
+    return int(cancelled.size());
 }
 
 void AttachmentUploadQueue::startWaiting()
 {
     while (m_sending < maxConcurrentUploads && !m_waiting.isEmpty()) {
         ++m_sending;
-        m_requests.start(send(UploadEndpoints(m_api), m_waiting.takeFirst()));
+        m_requests.start(send(m_waiting.takeFirst()));
     }
 }
 
-QCoro::Task<void> AttachmentUploadQueue::send(UploadEndpoints files, Job job)
+QCoro::Task<void> AttachmentUploadQueue::send(Job job)
 {
     const Requests::Ticket life = m_requests.ticket();
     std::optional<QString> failure;
     try {
         // Not settled: the file is sent to its end, and a failure is logged
         // even when nobody is left to show it.
-        co_await files.addAttachment(job.taskId, job.file);
+        co_await job.files.addAttachment(job.taskId, job.file);
     } catch (...) {
         failure = Log::describe(std::current_exception());
     }
@@ -51,24 +69,31 @@ QCoro::Task<void> AttachmentUploadQueue::send(UploadEndpoints files, Job job)
             qCWarning(lcBoard).noquote() << "Attaching" << job.file.name << "failed:" << *failure;
         co_return;
     }
-    // The upload counts as finished once the board shows it.
-    if (!failure) {
+    // The upload counts as finished once the board shows it; a board of a
+    // session that has ended is nobody's to reload.
+    if (!failure && job.files.session().current()) {
         if (BoardStore* board = boardOf(job))
             co_await m_requests.settle(board->refresh(false, false));
     }
     finish(job, std::move(failure));
 }
 
+void AttachmentUploadQueue::forget(const Job& job)
+{
+    if (--m_pending[job.taskId] <= 0)
+        m_pending.remove(job.taskId);
+}
+
 void AttachmentUploadQueue::finish(const Job& job, std::optional<QString> failure)
 {
     --m_sending;
-    if (--m_pending[job.taskId] <= 0)
-        m_pending.remove(job.taskId);
+    forget(job);
     if (job.context && job.done) {
         job.done(job.file, failure);
     } else if (failure) {
         const QString text = job.file.name + Tr::tr(" could not be attached: ") + *failure;
-        if (BoardStore* board = boardOf(job))
+        BoardStore* board = job.files.session().current() ? boardOf(job) : nullptr;
+        if (board)
             board->setError(text);
         else
             qCWarning(lcBoard).noquote() << "After its board closed:" << text;

@@ -28,6 +28,11 @@ class BoardStore;
 // does the upload count as finished. What became of a file goes to whoever
 // added it while they exist; a failure nobody is left to hear of is named on
 // the board's error line when that board is open, and logged otherwise.
+//
+// A file belongs to the session that queued it: it is sent with that
+// session's token or not at all. When the session ends, the files still
+// waiting are cancelled (cancelWaiting), and those already sending end
+// without touching any board, which may be the next user's by then.
 class AttachmentUploadQueue : public QObject {
     Q_OBJECT
 
@@ -55,6 +60,12 @@ public:
     int pending(const QString& taskId) const { return m_pending.value(taskId); }
     // All uploads not finished yet.
     int pending() const { return int(m_waiting.size()) + m_sending; }
+    // Uploads not sending yet.
+    int waiting() const { return int(m_waiting.size()); }
+
+    // Drops every file not sending yet, telling whoever added it, and
+    // returns how many there were. The session's end calls it.
+    int cancelWaiting();
 
 signals:
     void pendingChanged(const QString& taskId);
@@ -67,11 +78,15 @@ private:
         PendingUpload file;
         QPointer<QObject> context;
         Done done;
+        // Bound to the session that queued the file.
+        UploadEndpoints files;
     };
 
     void startWaiting();
-    QCoro::Task<void> send(UploadEndpoints files, Job job);
+    QCoro::Task<void> send(Job job);
     void finish(const Job& job, std::optional<QString> failure);
+    // Counts the job as ended; the caller tells of it.
+    void forget(const Job& job);
     BoardStore* boardOf(const Job& job) const;
 
     APIClient& m_api;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/api/SessionClient.h"
 #include "core/board/PendingUpload.h"
 #include "core/markdown/UploadResult.h"
 #include "core/model/TaskAttachment.h"
@@ -9,15 +10,16 @@
 
 namespace zelvane {
 
-class APIClient;
-
 // The service's file endpoints, paths and fields in one place: a file put
 // into markdown text, and the attachments of a task. A small value holding
-// the client; the calls it starts do not need it to outlive them. Every call
-// throws APIError.
+// the client as the session it was made in sees it; the calls it starts do
+// not need it to outlive them. Every call throws APIError.
 class UploadEndpoints {
 public:
-    explicit UploadEndpoints(APIClient& api) : m_api(&api) {}
+    explicit UploadEndpoints(SessionClient api) : m_api(api) {}
+
+    // The session the files are sent for.
+    const SessionClient& session() const { return m_api; }
 
     // Stores a file for a link in markdown text.
     QCoro::Task<UploadResult> upload(const PendingUpload& file) const;
@@ -28,7 +30,7 @@ public:
     static QString attachmentsPath(const QString& taskId);
 
 private:
-    APIClient* m_api;
+    SessionClient m_api;
 };
 
 } // namespace zelvane

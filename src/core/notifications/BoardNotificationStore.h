@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/api/APIClient.h"
+#include "core/api/SessionClient.h"
 #include "core/async/Requests.h"
 #include "core/logging/FailureStreak.h"
 #include "core/logging/Log.h"
@@ -83,7 +84,8 @@ private:
     void apply(quint64 sequence, QList<BoardNotification> events);
     void setLoaded();
 
-    APIClient& m_api;
+    // Every load belongs to the session the store was made in.
+    SessionClient m_api;
     QList<BoardNotification> m_items;
     bool m_loaded = false;
     QDateTime m_lastSeen;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/api/APIClient.h"
+#include "core/api/SessionClient.h"
 #include "core/pullrequests/BranchesResponse.h"
 #include "core/pullrequests/CompareResponse.h"
 #include "core/pullrequests/CreatedPull.h"
@@ -14,7 +15,8 @@
 namespace zelvane {
 
 // The service's pull-request endpoints, paths and bodies in one place. The
-// service talks to GitHub and GitLab; the client never does. Every call
+// service talks to GitHub and GitLab; the client never does. A value made
+// for the session signed in at that moment (SessionClient). Every call
 // throws APIError.
 class PullRequestService {
 public:
@@ -28,7 +30,7 @@ public:
         bool draft = false;
     };
 
-    explicit PullRequestService(APIClient& api) : m_api(api) {}
+    explicit PullRequestService(SessionClient api) : m_api(api) {}
 
     // Whether a request address is a GitLab merge request's.
     static bool isMergeRequestURL(const QString& url);
@@ -59,7 +61,7 @@ public:
     static constexpr const char* mergeVerifyPath = "/api/brevant/tasks/merge-verify";
 
 private:
-    APIClient& m_api;
+    SessionClient m_api;
 };
 
 } // namespace zelvane

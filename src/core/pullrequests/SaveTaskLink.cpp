@@ -7,7 +7,7 @@
 
 namespace zelvane {
 
-QCoro::Task<void> saveTaskLink(APIClient& api, QPointer<BoardStore> store, QString taskId, QString address)
+QCoro::Task<void> saveTaskLink(SessionClient api, QPointer<BoardStore> store, QString taskId, QString address)
 {
     if (BoardStore* target = store.data()) {
         QJsonObject fields;

@@ -6,7 +6,7 @@
 
 namespace zelvane {
 
-class APIClient;
+class SessionClient;
 class BoardStore;
 
 // Saves `address` as the linked request of the task `taskId`. While the
@@ -14,6 +14,7 @@ class BoardStore;
 // after it; once the store is gone (another board was opened meanwhile) the
 // save goes straight to the service, so a link the user asked for is saved
 // either way and never reported as saved when it was not. Throws APIError.
-QCoro::Task<void> saveTaskLink(APIClient& api, QPointer<BoardStore> store, QString taskId, QString address);
+QCoro::Task<void> saveTaskLink(SessionClient api, QPointer<BoardStore> store, QString taskId,
+                               QString address);
 
 } // namespace zelvane

@@ -145,6 +145,8 @@ public:
     QCoro::Task<void> completeBrowserCallback(QUrl url);
     QCoro::Task<void> completeSignIn(QString token, QString email);
     // Ends the session on the service (at most about 5 s), then locally.
+    // Attachments still waiting to upload are cancelled at once, and the
+    // banner says how many.
     QCoro::Task<void> signOut();
     void signOutLocally();
     void handleSessionExpired();
@@ -238,6 +240,10 @@ signals:
 private:
     // A new session era, and links wait for the new user's board list.
     void startNewSession();
+    // Signs out locally: what a sign-out, an expiry or a failed restore
+    // leaves. `banner`, when given, is shown, followed by how many queued
+    // uploads were cancelled (those counted by the caller included).
+    void endSession(std::optional<QString> banner, int cancelledUploads = 0);
     // Saves the new session's token; a token the keyring did not take is
     // said once, in the banner.
     QCoro::Task<void> rememberSession(QString token);

@@ -1,6 +1,7 @@
 // Session restore, browser sign-in, sign-out and expiry.
 
 #include "core/api/APIClient.h"
+#include "core/files/AttachmentUploadQueue.h"
 #include "core/logging/Log.h"
 #include "core/platform/Browser.h"
 #include "core/platform/Tr.h"
@@ -29,6 +30,12 @@ std::optional<QString> firstQueryValue(const QUrl& url, const QString& name)
 bool hasEmail(const SessionResponse& session)
 {
     return session.user && session.user->email;
+}
+
+QString cancelledUploadsNote(int count)
+{
+    return count == 1 ? Tr::tr("1 upload that had not started was cancelled.")
+                      : Tr::tr("%1 uploads that had not started were cancelled.").arg(count);
 }
 
 } // namespace
@@ -203,6 +210,8 @@ void AppState::setKeyringAccess(TokenStore::Access access)
 QCoro::Task<void> AppState::signOut()
 {
     const Requests::Ticket session = m_session.ticket();
+    // The user chose to cancel them: none starts while the service is told.
+    const int cancelled = m_attachmentUploads->cancelWaiting();
     // The stored token goes first: the remote call needs only the copy in
     // memory, and a Quit while it waits still lets the keyring delete the
     // token before the program exits.
@@ -211,11 +220,25 @@ QCoro::Task<void> AppState::signOut()
     co_await m_requests.settle(m_api.signOutRemote());
     // A sign-out or sign-in that happened meanwhile has the last word.
     if (session.current())
-        signOutLocally();
+        endSession(std::nullopt, cancelled);
 }
 
 void AppState::signOutLocally()
 {
+    endSession(std::nullopt);
+}
+
+void AppState::endSession(std::optional<QString> banner, int cancelledUploads)
+{
+    // Files the ending session queued are never sent in anyone else's name;
+    // the user hears how many stayed behind, on the sign-in screen.
+    cancelledUploads += m_attachmentUploads->cancelWaiting();
+    if (cancelledUploads > 0) {
+        const QString note = cancelledUploadsNote(cancelledUploads);
+        banner = banner ? *banner + QLatin1Char(' ') + note : note;
+    }
+    if (banner)
+        setGlobalBanner(banner);
     // Links that waited for this user's board list are not handed to the
     // next user who signs in.
     if (m_authState == AuthState::signedIn)
@@ -246,13 +269,14 @@ void AppState::signOutLocally()
 
 void AppState::handleSessionExpired()
 {
+    std::optional<QString> banner;
     if (m_authState == AuthState::signedIn)
-        setGlobalBanner(Tr::tr("Your session expired. Please sign in again."));
+        banner = Tr::tr("Your session expired. Please sign in again.");
     // The screens close with the session; what the user typed waits for
     // the same user's next sign-in.
     if (m_authState == AuthState::signedIn && m_userId)
         emit sessionExpiring(*m_userId);
-    signOutLocally();
+    endSession(std::move(banner));
 }
 
 } // namespace zelvane

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/api/SessionClient.h"
 #include "core/async/Requests.h"
 #include "core/board/BoardStore.h"
 #include "core/board/BoardStoreRef.h"
@@ -187,7 +188,7 @@ private:
     QCoro::Task<void> runShareLink(QString boardId, QString taskId);
     // The request and the copy the user asked for, which happens even when
     // the view has closed meanwhile.
-    static QCoro::Task<void> copyShareLink(APIClient& api, QUrl site, QString path);
+    static QCoro::Task<void> copyShareLink(SessionClient api, QUrl site, QString path);
     QCoro::Task<void> runDelete();
     QCoro::Task<void> runUnlink(QString taskId);
 

@@ -115,7 +115,7 @@ QCoro::Task<void> FullTaskController::runShareLink(QString boardId, QString task
     setShareMessage(Tr::tr("Share link copied. It works for 7 days."));
 }
 
-QCoro::Task<void> FullTaskController::copyShareLink(APIClient& api, QUrl site, QString path)
+QCoro::Task<void> FullTaskController::copyShareLink(SessionClient api, QUrl site, QString path)
 {
     const Share share = co_await api.sendJSON<Share>(path, "POST", QJsonObject());
     copy(pageOf(site, {QStringLiteral("t"), share.token}).toString(QUrl::FullyEncoded));

@@ -226,7 +226,7 @@ QCoro::Task<void> TaskWorkspaceStore::refreshComments(QString taskId)
 
 QCoro::Task<TaskWorkspaceStore::Failure> TaskWorkspaceStore::commentsIn(QString taskId, Ticket era)
 {
-    APIClient& api = m_api;
+    const SessionClient api = m_api;
     const quint64 request = m_commentsOrder.next();
     std::optional<CommentsResponse> reply;
     Failure failure;
@@ -258,7 +258,7 @@ QCoro::Task<void> TaskWorkspaceStore::refreshCanComment(QString taskId)
 
 QCoro::Task<TaskWorkspaceStore::Failure> TaskWorkspaceStore::canCommentIn(QString taskId, Ticket era)
 {
-    APIClient& api = m_api;
+    const SessionClient api = m_api;
     const quint64 request = m_canCommentOrder.next();
     std::optional<CanCommentResponse> reply;
     Failure failure;
@@ -285,7 +285,7 @@ QCoro::Task<void> TaskWorkspaceStore::refreshPR(Task task)
 
 QCoro::Task<TaskWorkspaceStore::Failure> TaskWorkspaceStore::detailsIn(QString url, Ticket era)
 {
-    APIClient& api = m_api;
+    const SessionClient api = m_api;
     const quint64 request = m_prOrder.next();
     if (url.isEmpty()) {
         if (url == m_linkedUrl && m_prOrder.take(request)) {
@@ -332,7 +332,7 @@ QCoro::Task<TaskWorkspaceStore::Failure> TaskWorkspaceStore::membersIn(std::opti
 {
     if (!boardId || boardId->isEmpty())
         co_return std::nullopt;
-    APIClient& api = m_api;
+    const SessionClient api = m_api;
     const quint64 request = m_membersOrder.next();
     std::optional<MembersResponse> reply;
     Failure failure;
@@ -358,7 +358,7 @@ QCoro::Task<void> TaskWorkspaceStore::refreshStats(QString taskId)
 
 QCoro::Task<TaskWorkspaceStore::Failure> TaskWorkspaceStore::statsIn(QString taskId, Ticket era)
 {
-    APIClient& api = m_api;
+    const SessionClient api = m_api;
     const quint64 request = m_statsOrder.next();
     std::optional<ContributorStats> reply;
     Failure failure;
@@ -382,7 +382,7 @@ QCoro::Task<std::optional<PostedComment>> TaskWorkspaceStore::postComment(Task t
                                                                           QString content,
                                                                           std::optional<ReviewAction> action)
 {
-    APIClient& api = m_api;
+    const SessionClient api = m_api;
     addPosts(1);
     setPostError(std::nullopt);
     QJsonObject body{

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/api/APIClient.h"
+#include "core/api/SessionClient.h"
 #include "core/async/Requests.h"
 #include "core/logging/FailureStreak.h"
 #include "core/logging/Log.h"
@@ -170,7 +171,8 @@ private:
     void addPrRequests(int delta);
     void addPosts(int delta);
 
-    APIClient& m_api;
+    // Every request of the store belongs to the session it was made in.
+    SessionClient m_api;
     Intervals m_intervals;
 
     QList<TaskComment> m_comments;

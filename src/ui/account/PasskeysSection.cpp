@@ -417,7 +417,7 @@ QCoro::Task<void> PasskeysSection::runKey(Pending pending, std::optional<QByteAr
 // the section is still open: a credential the key has made is always
 // verified. The PIN is wiped once the key is done with it.
 QCoro::Task<void> PasskeysSection::registerCredential(std::shared_ptr<Authenticator> authenticator,
-                                                      APIClient& api, Pending pending,
+                                                      SessionClient api, Pending pending,
                                                       std::optional<QByteArray> pin, Requests::Ticket section,
                                                       std::function<QString()> typedName)
 {

@@ -2,6 +2,7 @@
 
 #include "core/account/Authenticator.h"
 #include "core/account/PasskeyRecord.h"
+#include "core/api/SessionClient.h"
 #include "core/async/Requests.h"
 #include "ui/kit/HeldInput.h"
 
@@ -18,7 +19,6 @@ class QVBoxLayout;
 
 namespace zelvane {
 
-class APIClient;
 class AppState;
 class ThemedLabel;
 class Button;
@@ -73,9 +73,10 @@ private:
     QCoro::Task<void> begin();
     QCoro::Task<void> runKey(Pending pending, std::optional<QByteArray> pin);
     QCoro::Task<void> sendRemoval(QString id);
-    static QCoro::Task<void> registerCredential(std::shared_ptr<Authenticator> authenticator, APIClient& api,
-                                                Pending pending, std::optional<QByteArray> pin,
-                                                Requests::Ticket section, std::function<QString()> typedName);
+    static QCoro::Task<void> registerCredential(std::shared_ptr<Authenticator> authenticator,
+                                                SessionClient api, Pending pending,
+                                                std::optional<QByteArray> pin, Requests::Ticket section,
+                                                std::function<QString()> typedName);
 
     AppState& m_app;
     Requests m_requests{this};

@@ -1,40 +1,21 @@
 #include "ui/kit/HeldInput.h"
 
 #include "core/platform/Tr.h"
-#include "ui/kit/AccessibleRole.h"
-#include "ui/kit/Button.h"
 #include "ui/kit/OverlayHost.h"
-#include "ui/kit/Text.h"
-#include "ui/kit/Theme.h"
-#include "ui/kit/ThemedLabel.h"
+#include "ui/kit/QuestionSheet.h"
 
 #include <algorithm>
 
 #include <QAbstractSpinBox>
 #include <QComboBox>
-#include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QTextEdit>
-#include <QVBoxLayout>
 #include <QWidget>
 
 namespace zelvane {
 
 namespace {
-
-const QString discardQuestionName = QStringLiteral("discardDialog");
-
-// The measures of the question's card.
-struct DiscardQuestionStyle {
-    static constexpr int padding = 22;
-    static constexpr int titleSize = 17;
-    static constexpr int titleToButtons = 22;
-    static constexpr int buttonSpacing = 10;
-    static constexpr int minWidth = 340;
-};
 
 bool heldInputOf(const QWidget* widget)
 {
@@ -72,71 +53,6 @@ QWidget* screenAskedAbout(const QList<QWidget*>& widgets, const OverlayHost* hos
     return first;
 }
 
-// The question on show in `host`, if any.
-QWidget* openDiscardQuestion(const OverlayHost* host)
-{
-    const QList<QWidget*> shown = host->contents();
-    const auto it = std::find_if(shown.cbegin(), shown.cend(),
-                                 [](const QWidget* w) { return w->objectName() == discardQuestionName; });
-    return it == shown.cend() ? nullptr : *it;
-}
-
-// Escape belongs to the question while it is up: no shortcut of the screen
-// below (its own Escape, say, when the question stands inside it) takes the
-// key first. Unhandled here, the key goes on to the overlay, which closes the
-// question as "Keep Editing" does.
-class DiscardQuestion : public QWidget {
-protected:
-    bool event(QEvent* event) override
-    {
-        if (event->type() == QEvent::ShortcutOverride) {
-            const auto* key = static_cast<QKeyEvent*>(event);
-            if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier) {
-                event->accept();
-                return true;
-            }
-        }
-        return QWidget::event(event);
-    }
-};
-
-// The question's card: its title, then "Discard Changes" and "Keep Editing"
-// at the trailing edge, the one to keep as the keyboard's default.
-QWidget* makeDiscardQuestion(Button*& discard, Button*& keep)
-{
-    using Style = DiscardQuestionStyle;
-    const QString title = Tr::tr("Discard your changes?");
-    auto* question = new DiscardQuestion;
-    question->setObjectName(discardQuestionName);
-    // Modal over the screen it asks about: a screen reader hears a dialog.
-    setAccessibleRole(question, QAccessible::Dialog);
-    question->setAccessibleName(title);
-    question->setMinimumWidth(Style::minWidth);
-    auto* layout = new QVBoxLayout(question);
-    layout->setContentsMargins(Style::padding, Style::padding, Style::padding, Style::padding);
-    layout->setSpacing(Style::titleToButtons);
-
-    auto* heading = Text(title, &Theme::ink).font(Theme::heading(Style::titleSize)).heading().make(question);
-    heading->setObjectName(QStringLiteral("discardTitle"));
-    layout->addWidget(heading);
-
-    // "Keep Editing" is made first: the overlay hands the keyboard to the
-    // first control, whenever it has to take it back, so the default is
-    // never the button that throws the input away.
-    keep = new Button(Tr::tr("Keep Editing"), ControlEmphasis::primary, question);
-    keep->setObjectName(QStringLiteral("keepEditing"));
-    discard = new Button(Tr::tr("Discard Changes"), question);
-    discard->setObjectName(QStringLiteral("discardChanges"));
-    discard->setDestructiveRole(true);
-    auto* buttons = new QHBoxLayout;
-    buttons->setSpacing(Style::buttonSpacing);
-    buttons->addStretch(1);
-    buttons->addWidget(discard);
-    buttons->addWidget(keep);
-    layout->addLayout(buttons);
-    return question;
-}
-
 } // namespace
 
 bool HeldInput::anyHeld(const QList<QWidget*>& widgets)
@@ -154,38 +70,17 @@ void HeldInput::confirmDiscard(QWidget* parent, const QList<QWidget*>& widgets, 
     QWidget* asking = parent ? parent : screenAskedAbout(widgets, nullptr);
     if (!asking)
         return;
-    QWidget* window = asking->window();
-    OverlayHost* host = OverlayHost::of(window);
-    // A screen shown in a window of its own (no overlays there yet) gets
-    // the window's host now.
-    if (!host)
-        host = new OverlayHost(window);
-    if (openDiscardQuestion(host))
-        return;
-
-    Button* discard = nullptr;
-    Button* keep = nullptr;
-    QWidget* question = makeDiscardQuestion(discard, keep);
-    OverlayHost::Options options;
-    options.centreOn = screenAskedAbout(widgets, host);
-    const QPointer<OverlayHost> shownIn(host);
-    const QPointer<QWidget> shown(question);
-    const auto answer = [shownIn, shown] {
-        if (shownIn && shown)
-            shownIn->close(shown);
-    };
-    // The one who asked decides what discarding does; once it has gone the
-    // question means nothing. The question is gone before discarding acts,
-    // so whatever opens next is not under it.
-    QObject* context = parent ? static_cast<QObject*>(parent) : question;
-    QObject::connect(keep, &Button::clicked, question, answer);
-    QObject::connect(discard, &Button::clicked, context, [answer, proceed = std::move(proceed)] {
-        answer();
-        proceed();
-    });
-    if (parent && parent != window)
-        QObject::connect(parent, &QObject::destroyed, question, answer);
-    host->presentSheet(question, options);
+    OverlayHost* host = QuestionSheet::hostFor(asking);
+    Question question;
+    question.title = Tr::tr("Discard your changes?");
+    question.keepText = Tr::tr("Keep Editing");
+    question.proceedText = Tr::tr("Discard Changes");
+    question.name = QStringLiteral("discardDialog");
+    question.titleName = QStringLiteral("discardTitle");
+    question.keepName = QStringLiteral("keepEditing");
+    question.proceedName = QStringLiteral("discardChanges");
+    question.centreOn = screenAskedAbout(widgets, host);
+    QuestionSheet::ask(*host, parent, question, std::move(proceed));
 }
 
 void HeldInput::leave(QWidget* screen, std::function<void()> close)

@@ -19,6 +19,8 @@ void MarkdownUploads::start(QList<PendingUpload> files)
 
 QCoro::Task<void> MarkdownUploads::run(QList<PendingUpload> files)
 {
+    // Taken now: every file of the batch goes out in the name of whoever
+    // started it, or not at all.
     const UploadEndpoints uploads(m_api);
     for (const PendingUpload& file : std::as_const(files)) {
         try {

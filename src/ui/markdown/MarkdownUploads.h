@@ -6,7 +6,9 @@
 //
 // Batches are not queued behind each other: each starts at once, and
 // `running` reads true until the last running batch ends. Once the owner is
-// gone, the upload under way ends and the files after it are not sent.
+// gone, the upload under way ends and the files after it are not sent. A
+// batch belongs to the session it began in: once that session has ended,
+// the files after the one under way are refused unsent.
 //
 //     auto* uploads = new MarkdownUploads(api, editor);
 //     connect(uploads, &MarkdownUploads::uploaded, editor, &Editor::appendLink);

@@ -1,10 +1,14 @@
 #include "ui/shell/SignOutGuard.h"
 
 #include "core/async/Detached.h"
+#include "core/files/AttachmentUploadQueue.h"
+#include "core/platform/Tr.h"
 #include "core/session/AppState.h"
 #include "ui/kit/HeldInput.h"
+#include "ui/kit/QuestionSheet.h"
 
 #include <QPointer>
+#include <QStringList>
 #include <QWidget>
 
 namespace zelvane {
@@ -15,6 +19,39 @@ namespace {
 void askAboutHeldInput(QWidget* from, AppState&, std::function<void()> proceed)
 {
     HeldInput::confirmDiscard(from, {from->window()}, std::move(proceed));
+}
+
+// What becomes of the uploads, in numbers.
+QString uploadsDetail(int sending, int waiting)
+{
+    QStringList parts;
+    if (waiting > 0)
+        parts << (waiting == 1 ? Tr::tr("1 file waiting to start will not be sent.")
+                               : Tr::tr("%1 files waiting to start will not be sent.").arg(waiting));
+    if (sending > 0)
+        parts << (sending == 1 ? Tr::tr("1 file already sending will finish.")
+                               : Tr::tr("%1 files already sending will finish.").arg(sending));
+    return parts.join(QLatin1Char(' '));
+}
+
+// Attachments the user added are still on their way.
+void askAboutUploads(QWidget* from, AppState& app, std::function<void()> proceed)
+{
+    const AttachmentUploadQueue& uploads = app.attachmentUploads();
+    if (uploads.pending() == 0) {
+        proceed();
+        return;
+    }
+    Question question;
+    question.title = Tr::tr("Uploads are still sending. Sign out and cancel them?");
+    question.detail = uploadsDetail(uploads.pending() - uploads.waiting(), uploads.waiting());
+    question.keepText = Tr::tr("Keep Uploading");
+    question.proceedText = Tr::tr("Sign Out");
+    question.name = QStringLiteral("uploadsDialog");
+    question.titleName = QStringLiteral("uploadsTitle");
+    question.keepName = QStringLiteral("keepUploading");
+    question.proceedName = QStringLiteral("signOutAnyway");
+    QuestionSheet::ask(*QuestionSheet::hostFor(from), from, question, std::move(proceed));
 }
 
 // Asks `steps` from `index` on; the last one to let go signs out.
@@ -36,7 +73,7 @@ void askFrom(const QList<SignOutGuard::Step>& steps, qsizetype index, QPointer<Q
 
 QList<SignOutGuard::Step> SignOutGuard::steps()
 {
-    return {askAboutHeldInput};
+    return {askAboutHeldInput, askAboutUploads};
 }
 
 void SignOutGuard::signOut(QWidget* from, AppState& app, std::function<void()> beforeSignOut)

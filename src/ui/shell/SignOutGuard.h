@@ -10,12 +10,15 @@ namespace zelvane {
 class AppState;
 
 // The one way a user signs out: the app menu's item, the account menu's and
-// the settings panel's button all come here. Signing out closes every screen,
-// so each question it must ask first is a step of one chain, asked in turn;
-// the sign-out runs only once every step has let it go on, and a step that
-// stops it (its "Keep Editing", say) leaves everything as it was. The first
-// step asks about input held anywhere in the window ("Discard your
-// changes?").
+// the settings panel's button all come here. Signing out closes every screen
+// and ends the session's work, so each question it must ask first is a step
+// of one chain, asked in turn; the sign-out runs only once every step has let
+// it go on, and a step that stops it ("Keep Editing", "Keep Uploading") leaves
+// everything as it was. The steps, in order:
+// 1. input held anywhere in the window: "Discard your changes?";
+// 2. attachments still waiting or sending: "Uploads are still sending. Sign
+//    out and cancel them?" (those waiting are cancelled, those sending
+//    finish, and the sign-in screen says how many were cancelled).
 class SignOutGuard {
 public:
     // A step of the chain: runs `proceed` to go on, or never to stop here.

@@ -1,0 +1,141 @@
+#include "ui/kit/QuestionSheet.h"
+
+#include "ui/kit/AccessibleRole.h"
+#include "ui/kit/Button.h"
+#include "ui/kit/OverlayHost.h"
+#include "ui/kit/Text.h"
+#include "ui/kit/Theme.h"
+#include "ui/kit/ThemedLabel.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include <algorithm>
+
+namespace zelvane {
+
+namespace {
+
+// The measures of the question's card.
+struct QuestionStyle {
+    static constexpr int padding = 22;
+    static constexpr int titleSize = 17;
+    static constexpr int titleToDetail = 8;
+    static constexpr int textToButtons = 22;
+    static constexpr int buttonSpacing = 10;
+    static constexpr int minWidth = 340;
+    static constexpr int maxTextWidth = 420;
+};
+
+// Escape belongs to the question while it is up: no shortcut of the screen
+// below (its own Escape, say, when the question stands inside it) takes the
+// key first. Unhandled here, the key goes on to the overlay, which closes the
+// question as the answer that keeps things does.
+class QuestionCard : public QWidget {
+protected:
+    bool event(QEvent* event) override
+    {
+        if (event->type() == QEvent::ShortcutOverride) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier) {
+                event->accept();
+                return true;
+            }
+        }
+        return QWidget::event(event);
+    }
+};
+
+QWidget* makeCard(const Question& q, Button*& proceed, Button*& keep)
+{
+    using Style = QuestionStyle;
+    auto* card = new QuestionCard;
+    card->setObjectName(q.name);
+    // Modal over the screen it asks about: a screen reader hears a dialog.
+    setAccessibleRole(card, QAccessible::Dialog);
+    card->setAccessibleName(q.title);
+    card->setMinimumWidth(Style::minWidth);
+    auto* layout = new QVBoxLayout(card);
+    layout->setContentsMargins(Style::padding, Style::padding, Style::padding, Style::padding);
+    layout->setSpacing(0);
+
+    auto* heading = Text(q.title, &Theme::ink).font(Theme::heading(Style::titleSize)).heading().make(card);
+    heading->setObjectName(q.titleName);
+    layout->addWidget(heading);
+    if (!q.detail.isEmpty()) {
+        layout->addSpacing(Style::titleToDetail);
+        auto* detail = Text(q.detail, &Theme::muted).wrap().make(card);
+        detail->setObjectName(q.name + QStringLiteral("Detail"));
+        detail->setMaximumWidth(Style::maxTextWidth);
+        layout->addWidget(detail);
+        card->setAccessibleDescription(q.detail);
+    }
+    layout->addSpacing(Style::textToButtons);
+
+    // The answer that keeps things is made first: the overlay hands the
+    // keyboard to the first control, whenever it has to take it back, so the
+    // default is never the answer that cannot be taken back.
+    keep = new Button(q.keepText, ControlEmphasis::primary, card);
+    keep->setObjectName(q.keepName);
+    proceed = new Button(q.proceedText, card);
+    proceed->setObjectName(q.proceedName);
+    proceed->setDestructiveRole(true);
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(Style::buttonSpacing);
+    buttons->addStretch(1);
+    buttons->addWidget(proceed);
+    buttons->addWidget(keep);
+    layout->addLayout(buttons);
+    return card;
+}
+
+} // namespace
+
+OverlayHost* QuestionSheet::hostFor(QWidget* widget)
+{
+    QWidget* window = widget->window();
+    OverlayHost* host = OverlayHost::of(window);
+    return host ? host : new OverlayHost(window);
+}
+
+bool QuestionSheet::isOpen(const OverlayHost& host)
+{
+    const QList<QWidget*> shown = host.contents();
+    return std::any_of(shown.cbegin(), shown.cend(),
+                       [](const QWidget* w) { return dynamic_cast<const QuestionCard*>(w) != nullptr; });
+}
+
+bool QuestionSheet::ask(OverlayHost& host, QWidget* context, const Question& question,
+                        std::function<void()> proceed)
+{
+    if (isOpen(host))
+        return false;
+    Button* go = nullptr;
+    Button* keep = nullptr;
+    QWidget* card = makeCard(question, go, keep);
+    OverlayHost::Options options;
+    options.centreOn = question.centreOn;
+    const QPointer<OverlayHost> shownIn(&host);
+    const QPointer<QWidget> shown(card);
+    const auto answer = [shownIn, shown] {
+        if (shownIn && shown)
+            shownIn->close(shown);
+    };
+    // The one who asked decides what going ahead does; once it has gone the
+    // question means nothing. The question is gone before going ahead acts,
+    // so whatever opens next is not under it.
+    QObject* owner = context ? static_cast<QObject*>(context) : card;
+    QObject::connect(keep, &Button::clicked, card, answer);
+    QObject::connect(go, &Button::clicked, owner, [answer, proceed = std::move(proceed)] {
+        answer();
+        proceed();
+    });
+    if (context && context != context->window())
+        QObject::connect(context, &QObject::destroyed, card, answer);
+    host.presentSheet(card, options);
+    return true;
+}
+
+} // namespace zelvane
