@@ -151,7 +151,6 @@ void BoardStore::setActiveDrag(std::optional<BoardDragPayload> drag)
 
 void BoardStore::start()
 {
-    m_stopped = false;
     cancelPoll();
     m_pollRunning = true;
     // A round of the loop that ended is still waiting for its reply: the new
@@ -166,7 +165,6 @@ void BoardStore::start()
 
 void BoardStore::stop()
 {
-    m_stopped = true;
     cancelPoll();
     cancelSync();
 }
@@ -266,14 +264,15 @@ QCoro::Task<void> BoardStore::refresh(bool initial, bool syncPullRequests)
 QCoro::Task<void> BoardStore::refreshIn(bool initial, bool syncPullRequests,
                                         std::optional<Requests::Ticket> loop)
 {
-    // A stopped store sends nothing.
-    if (m_stopped)
+    // Nobody would see it: a store that nobody holds any more sends nothing.
+    // A stopped one still reloads for whoever holds it, shown or not.
+    if (!held())
         co_return;
     // Every await below settles on the store's life, so past each one the
-    // store exists. Whether this reload may still change anything: a stopped
-    // store takes nothing; an ended loop only stops its reload from applying
-    // a board load that returns afterwards.
-    const auto current = [&] { return !m_stopped && (!loop || loop->current()); };
+    // store exists. Whether this reload may still change anything: a store
+    // let go of takes nothing; an ended loop only stops its reload from
+    // applying a board load that returns afterwards.
+    const auto current = [&] { return held() && (!loop || loop->current()); };
     // Every way out while the store exists ends the loading state this
     // reload began.
     const auto endLoading = [&] {
@@ -321,7 +320,7 @@ QCoro::Task<void> BoardStore::refreshIn(bool initial, bool syncPullRequests,
         qCWarning(lcBoard).noquote() << "Board load failed:" << Log::describe(std::current_exception());
         failure = APIError::decoding(Tr::tr("the board could not be read"));
     }
-    if (m_stopped) {
+    if (!held()) {
         endLoading();
         co_return;
     }
@@ -355,7 +354,7 @@ QCoro::Task<void> BoardStore::refreshIn(bool initial, bool syncPullRequests,
         m_reloadFailures.failed(*membersFailure);
     else
         m_reloadFailures.succeeded();
-    if (m_stopped) {
+    if (!held()) {
         endLoading();
         co_return;
     }

@@ -43,9 +43,12 @@ struct BootstrapResponse;
 // Lifetime: a store made by `create` is shared (BoardStoreRef) by whatever
 // writes through it, and deletes itself once the last reference is gone and
 // its writes have ended, so a write begun from a panel or a drag always has
-// its store. The last reference also stops the loops. Replies that arrive
-// while it is stopped change nothing; requests a write has already started
-// still finish, so the service never sees half of a user's change.
+// its store. The last reference also stops the loops. Stopping ends only the
+// loops: while anyone holds the store, shown or not (a full task view left
+// open over another board), a write's reload and the reloads its screens ask
+// for still run and apply. Once nobody holds it, nothing is reloaded or
+// applied; requests a write has already started still finish, so the
+// service never sees half of a user's change.
 class BoardStore : public QObject {
     Q_OBJECT
     Q_PROPERTY(QString boardId READ boardId CONSTANT)
@@ -118,8 +121,9 @@ public:
     // While a round of an earlier loop still waits for its reply, the first
     // reload follows as soon as that round ends.
     void start();
-    // Ends both loops; replies that arrive before the next start() change
-    // nothing.
+    // Ends both loops: a round of theirs whose reply comes afterwards applies
+    // nothing. Other reloads (after a write, or asked for by a screen) still
+    // run while the store is held.
     void stop();
     // Ends the pull-request sync loop and, when enabled, starts a new one that
     // syncs at once and then each interval after the previous pass.
@@ -216,13 +220,16 @@ private:
     void deleteWhenIdle();
     using Operation = std::function<QCoro::Task<void>()>;
 
+    // Whether anyone holds the store (a screen, a panel, a drag): only then
+    // is a reload worth its request, or a reply worth applying. A store made
+    // for one owner (its parent or scope) is held while it exists.
+    bool held() const { return !m_shared || m_references > 0; }
     // Whether work begun under `life` (a ticket of m_requests) may still
-    // change the store: the store exists and is not stopped. A store started
-    // again takes the replies of work begun before. Static, as the store may
-    // be gone: `store` is read only once the ticket says it still exists.
+    // change the store: the store exists and is held. Static, as the store
+    // may be gone: `store` is read only once the ticket says it still exists.
     static bool live(const Requests::Ticket& life, const BoardStore* store)
     {
-        return life.current() && !store->m_stopped;
+        return life.current() && store->held();
     }
     // Every write starts a new era when it begins and when it ends: a reload
     // that began in an earlier era applies nothing.
@@ -291,9 +298,6 @@ private:
     // A new era when a write begins and when it ends: a reload begun before a
     // write never applies.
     Requests m_writes{this, lcBoard()};
-    // Set by stop(), cleared by start(): while stopped, replies change nothing.
-    // Not an era: work begun before a stop applies once started again.
-    bool m_stopped = false;
     bool m_shared = false;
     int m_references = 0;
     // Each loop's era ends when the loop is cancelled or started anew: a pass

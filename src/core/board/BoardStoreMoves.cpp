@@ -214,6 +214,10 @@ QCoro::Task<void> BoardStore::sendMove(Operation send, std::function<void()> res
         qCInfo(lcBoard).noquote() << failedClosed << Log::describe(*failure);
         co_return;
     }
+    // A board no screen polls any more (another board opened, the app
+    // quitting) may show its error line to nobody: the log keeps it too.
+    if (!m_pollRunning)
+        qCInfo(lcBoard).noquote() << failedClosed << Log::describe(*failure);
     restore();
     co_await refresh();
     if (live(life, this))

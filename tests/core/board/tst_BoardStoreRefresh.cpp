@@ -30,6 +30,73 @@ class TestBoardStoreRefresh : public QObject {
 
     std::unique_ptr<BoardFixture> f;
 
+    // A call of the store whose requests the service holds back until the
+    // gate opens.
+    struct InFlight {
+        std::shared_ptr<ReplyGate> gate;
+        std::optional<QCoro::Task<void>> call;
+        std::optional<QCoro::Task<QString>> created;
+
+        // Awaits the call; a refusal is the service's business here.
+        void finish()
+        {
+            try {
+                if (call)
+                    awaitTask(std::move(*call));
+                else
+                    awaitTask(std::move(*created));
+            } catch (const APIError&) {
+            }
+        }
+    };
+
+    static void operations()
+    {
+        QTest::addColumn<QString>("operation");
+        for (const char* op : {"refresh", "update", "move", "create", "width", "reviewers", "deleteColumn"})
+            QTest::newRow(op) << QString::fromLatin1(op);
+    }
+
+    // A loaded board of two columns and two tasks, then `operation` on its
+    // store, sent and held.
+    InFlight sendHeld(const QString& operation)
+    {
+        const QString todo = f->fake.addColumn(f->boardId, u"To Do"_s);
+        const QString done = f->fake.addColumn(f->boardId, u"Done"_s);
+        const QString a = f->fake.addTask(f->boardId, todo, u"A"_s);
+        f->fake.addTask(f->boardId, todo, u"B"_s);
+        f->store->start();
+        [&] { QTRY_VERIFY(f->store->lastSyncedAt().has_value()); }();
+        InFlight out;
+        out.gate = std::make_shared<ReplyGate>();
+        f->server.setFallback([this, gate = out.gate](const RecordedRequest& r) {
+            ScriptedReply reply = f->fake.handle(r);
+            reply.gate = gate;
+            return reply;
+        });
+        BoardStore* store = f->store.get();
+        const int already = int(f->server.requests().size());
+        if (operation == u"refresh"_s)
+            out.call.emplace(store->refresh(true, true));
+        else if (operation == u"update"_s)
+            out.call.emplace(store->updateTask(a, QJsonObject{{u"title"_s, u"X"_s}}));
+        else if (operation == u"move"_s)
+            out.call.emplace(store->moveTask(store->tasks().first(), done, std::nullopt));
+        else if (operation == u"width"_s)
+            out.call.emplace(store->saveColumnWidth(todo, 300));
+        else if (operation == u"reviewers"_s)
+            out.call.emplace(store->updateReviewers(a, QStringList{f->userId}));
+        else if (operation == u"deleteColumn"_s)
+            out.call.emplace(withoutResult(store->deleteColumn(todo, done)));
+        else
+            out.created.emplace(
+                store->createTask({.title = u"New"_s,
+                                   .columnId = todo,
+                                   .files = {PendingUpload::make(u"a.txt"_s, u"text/plain"_s, "a")}}));
+        [&] { QVERIFY(f->server.waitForRequests(already + 1)); }();
+        return out;
+    }
+
 private slots:
     void init() { f = std::make_unique<BoardFixture>(); }
     void cleanup() { f.reset(); }
@@ -611,89 +678,43 @@ private slots:
                  qPrintable(QStringLiteral("%1 syncs in %2 ms").arg(syncs).arg(clock.elapsed())));
     }
 
-    // Whatever is in flight when the store goes away or stops lands nowhere.
-    void lateRepliesLandNowhere_data()
-    {
-        QTest::addColumn<QString>("operation");
-        QTest::addColumn<bool>("destroy");
-        for (const char* op : {"refresh", "update", "move", "create", "width", "reviewers", "deleteColumn"}) {
-            QTest::addRow("%s, destroyed", op) << QString::fromLatin1(op) << true;
-            QTest::addRow("%s, stopped", op) << QString::fromLatin1(op) << false;
-        }
-    }
+    // What is in flight when the store goes away lands nowhere.
+    void lateRepliesLandNowhere_data() { operations(); }
     void lateRepliesLandNowhere()
     {
         QFETCH(QString, operation);
-        QFETCH(bool, destroy);
-        const QString todo = f->fake.addColumn(f->boardId, u"To Do"_s);
-        const QString done = f->fake.addColumn(f->boardId, u"Done"_s);
-        const QString a = f->fake.addTask(f->boardId, todo, u"A"_s);
-        f->fake.addTask(f->boardId, todo, u"B"_s);
-        f->store->start();
-        QTRY_VERIFY(f->store->lastSyncedAt().has_value());
-        const QList<Task> before = f->store->tasks();
-        Q_UNUSED(a);
-        const auto gate = std::make_shared<ReplyGate>();
-        f->server.setFallback([this, gate](const RecordedRequest& r) {
-            ScriptedReply reply = f->fake.handle(r);
-            reply.gate = gate;
-            return reply;
-        });
+        InFlight call = sendHeld(operation);
+        f->store.reset();
+        call.gate->open();
+        call.finish();
+        QVERIFY(f->settle()); // alive under AddressSanitizer is the point
+    }
 
-        std::optional<QCoro::Task<void>> call;
-        std::optional<QCoro::Task<QString>> created;
-        BoardStore* store = f->store.get();
-        const int already = int(f->server.requests().size());
-        if (operation == u"refresh"_s)
-            call.emplace(store->refresh(true, true));
-        else if (operation == u"update"_s)
-            call.emplace(store->updateTask(a, QJsonObject{{u"title"_s, u"X"_s}}));
-        else if (operation == u"move"_s)
-            call.emplace(store->moveTask(before.first(), done, std::nullopt));
-        else if (operation == u"width"_s)
-            call.emplace(store->saveColumnWidth(todo, 300));
-        else if (operation == u"reviewers"_s)
-            call.emplace(store->updateReviewers(a, QStringList{f->userId}));
-        else if (operation == u"deleteColumn"_s)
-            call.emplace(withoutResult(store->deleteColumn(todo, done)));
-        else
-            created.emplace(
-                store->createTask({.title = u"New"_s,
-                                   .columnId = todo,
-                                   .files = {PendingUpload::make(u"a.txt"_s, u"text/plain"_s, "a")}}));
-        QVERIFY(f->server.waitForRequests(already + 1));
-
-        const QList<Task> atStop = store->tasks();
-        if (destroy)
-            f->store.reset();
-        else
-            f->store->stop();
+    // A store stopped while a screen still holds it (a full task view left
+    // open over another board): its write reloads the board after success,
+    // and the store shows the board as the service holds it. A reload asked
+    // for runs to its end too.
+    void aStoppedStoreStillHeldTakesWhatItsWriteBrings_data() { operations(); }
+    void aStoppedStoreStillHeldTakesWhatItsWriteBrings()
+    {
+        QFETCH(QString, operation);
+        InFlight call = sendHeld(operation);
+        f->store->stop();
         const qsizetype sent = f->server.requests().size();
-        gate->open();
-        try {
-            if (call)
-                awaitTask(std::move(*call));
-            else
-                awaitTask(std::move(*created));
-        } catch (const APIError&) {
-        }
+        call.gate->open();
+        call.finish();
         QVERIFY(f->settle());
-        if (destroy)
-            return; // alive under AddressSanitizer is the point
-        QCOMPARE(f->store->tasks(), atStop);
+        QVERIFY(!f->store->isPollRunning());
         QCOMPARE(f->store->pendingWrites(), 0);
         QCOMPARE(f->store->error(), std::nullopt);
         QVERIFY(!f->store->isLoading());
-        // A write's remaining requests still go out; no reload does. (A
-        // column deletion reads the board once before its DELETE, as part of
-        // the write.)
-        const QStringList rest = f->log().mid(sent);
-        for (const QString& request : rest) {
-            if (request.startsWith(u"GET "_s))
-                QVERIFY2(operation == u"deleteColumn"_s && request == u"GET "_s + f->bootstrapPath() &&
-                             rest.last() == u"DELETE /api/brevant/columns"_s,
-                         qPrintable(rest.join(u", "_s)));
-        }
+        // The width is saved where it shows, without a reload.
+        if (operation != u"width"_s)
+            QVERIFY2(f->log().mid(sent).contains(u"GET "_s + f->bootstrapPath()),
+                     qPrintable(f->log().mid(sent).join(u", "_s)));
+        const BootstrapResponse service = f->serviceBoard();
+        QCOMPARE(ids(f->store->columns()), ids(service.columns));
+        QCOMPARE(f->store->tasks(), service.tasks);
     }
 
     // A write begun before stop() whose reply arrives after the store was

@@ -12,6 +12,7 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 
 using namespace Qt::Literals::StringLiterals;
@@ -54,8 +55,92 @@ class TestFullTaskViewBoardSwitch : public QObject {
         state.boards.removeIf([&](const FakeBoard& b) { return b.id == board; });
     }
 
+    // A signed-in app with the full task view of the board's first card
+    // open, the card's creator the user and its checklist one item, then the
+    // main window switched to another board by a board link.
+    static QWidget* openThenSwitchBoard(WholeAppFixture& w)
+    {
+        w.showBoard();
+        for (const QString& id : {w.firstTask, w.secondTask}) {
+            FakeTask* task = w.f.service.state.task(id);
+            task->createdBy = w.f.userId;
+            task->checklist = {
+                FakeChecklistItem{QStringLiteral("c1"), QStringLiteral("Book a room"), false, {}, {}}};
+        }
+        const QString elsewhere = w.f.service.addBoard(QStringLiteral("Elsewhere"), w.f.userId);
+        awaitTask(w.state().loadBoards());
+        awaitTask(w.state().activeStore()->refresh());
+        w.state().navigator().setFullTask(FullTaskRequest{BoardStoreRef(*w.state().activeStore()),
+                                                          w.state().activeStore()->tasks().first(),
+                                                          QStringLiteral("Launch"),
+                                                          {}});
+        QWidget* view = nullptr;
+        if (!QTest::qWaitFor(
+                [&] { return (view = w.find(QStringLiteral("fullTaskView"))) && view->isVisible(); }))
+            return nullptr;
+        if (!QTest::qWaitFor([&] { return shown<QCheckBox>(view, QStringLiteral("checklistDone")); }))
+            return nullptr;
+        w.app->openURL(QUrl(QStringLiteral("zelvane://board/") + elsewhere));
+        if (!QTest::qWaitFor(
+                [&] { return w.state().activeStore() && w.state().activeStore()->boardId() == elsewhere; }))
+            return nullptr;
+        drainEvents();
+        return view;
+    }
+
 private slots:
     void initTestCase() { useTemporarySettings(); }
+
+    // A write from the view of a board no longer shown reloads that board:
+    // what a teammate changed meanwhile shows, and the view's checklist
+    // summary agrees with its checklist.
+    void writesReloadTheirBoard_data()
+    {
+        QTest::addColumn<QString>("write");
+        for (const char* write : {"checklist tick", "edit", "comment"})
+            QTest::newRow(write) << QString::fromLatin1(write);
+    }
+    void writesReloadTheirBoard()
+    {
+        QFETCH(QString, write);
+        WholeAppFixture w;
+        QWidget* view = openThenSwitchBoard(w);
+        QVERIFY(view);
+        const QString taskId = w.state().navigator().fullTask()->task.id;
+        w.f.service.state.task(taskId)->title = QStringLiteral("Renamed by a teammate");
+        w.f.server.clearRequests();
+
+        if (write == u"checklist tick") {
+            shown<QCheckBox>(view, QStringLiteral("checklistDone"))->click();
+        } else if (write == u"edit") {
+            QTest::mouseClick(view->findChild<QWidget*>(QStringLiteral("editButton")), Qt::LeftButton);
+            QWidget* panel = nullptr;
+            QTRY_VERIFY((panel = w.find(QStringLiteral("taskDetailView"))) && panel->isVisible());
+            auto* description =
+                panel->findChild<QWidget*>(QStringLiteral("descriptionEditor"))->findChild<QPlainTextEdit*>();
+            QTest::keyClicks(description, QStringLiteral("Chairs for twelve."));
+            QTest::mouseClick(panel->findChild<QWidget*>(QStringLiteral("saveButton")), Qt::LeftButton);
+            QTRY_VERIFY(!w.state().navigator().editTask() && !panel->isVisible());
+        } else {
+            auto* editor =
+                view->findChild<QWidget*>(QStringLiteral("commentEditor"))->findChild<QPlainTextEdit*>();
+            QTRY_VERIFY(editor->isEnabled());
+            QTest::keyClicks(editor, QStringLiteral("Booked."));
+            QTest::mouseClick(view->findChild<QWidget*>(QStringLiteral("sendComment")), Qt::LeftButton);
+        }
+        QTRY_COMPARE(shownText(view, QStringLiteral("taskTitle")), QStringLiteral("Renamed by a teammate"));
+        QVERIFY(!sent(w, "GET", u"/api/brevant/boards/"_s + w.board + u"/bootstrap"_s).isEmpty());
+        if (write == u"checklist tick") {
+            QCOMPARE(shownText(view, QStringLiteral("checklistProgress")), QStringLiteral("1 of 1 done"));
+            QWidget* summary = view->findChild<QWidget*>(QStringLiteral("summarySidebar"));
+            const auto summaryShows = [summary](const QString& text) {
+                const QList<QLabel*> labels = summary->findChildren<QLabel*>();
+                return std::any_of(labels.cbegin(), labels.cend(),
+                                   [&](const QLabel* l) { return l->isVisible() && l->text() == text; });
+            };
+            QTRY_VERIFY(summaryShows(QStringLiteral("Checklist 1/1")));
+        }
+    }
 
     void writesGoToItsOwnBoard_data()
     {
