@@ -175,12 +175,8 @@ void BoardNotificationStore::start()
     if (m_polling)
         return;
     m_polling = true;
-    // A pass of the loop that stopped is still waiting for its reply: the
-    // new loop's first load follows it rather than go out beside it.
-    if (m_passOut) {
-        m_startWaiting = true;
-        return;
-    }
+    // At once, even beside a load of a stopped loop that is still out: that
+    // one may wait up to the read deadline, and the bell is on screen now.
     m_loop.start(runPass());
 }
 
@@ -188,25 +184,17 @@ void BoardNotificationStore::stop()
 {
     m_pollTimer.stop();
     m_polling = false;
-    m_startWaiting = false;
     m_loop.restart();
 }
 
 QCoro::Task<void> BoardNotificationStore::runPass()
 {
     const Requests::Ticket loop = m_loop.ticket();
-    m_passOut = true;
     co_await m_requests.settle(load());
-    m_passOut = false;
-    // The pause counts from the end of the load, so passes never overlap. A
-    // pass of a loop that stopped meanwhile schedules nothing, but a loop
-    // started again while it waited begins now.
-    if (loop.current()) {
+    // The pause counts from the end of the load, so passes of one loop never
+    // overlap. A pass of a loop that stopped meanwhile schedules nothing.
+    if (loop.current())
         m_pollTimer.start(m_pollInterval);
-    } else if (m_polling && m_startWaiting) {
-        m_startWaiting = false;
-        m_loop.start(runPass());
-    }
 }
 
 } // namespace zelvane

@@ -66,9 +66,10 @@ public:
     // The last look becomes now, or the newest event's time when the
     // service's clock runs ahead, so events just seen never count as new.
     void markSeen();
-    // Starts the poll loop unless it runs: a load at once (or, while a pass
-    // of the stopped loop still waits for its reply, as soon as that ends),
-    // then one each interval after the previous load ended.
+    // Starts the poll loop unless it runs: a load at once, even while a pass
+    // of a stopped loop still waits for its reply (whose reply then applies
+    // only if nothing newer has), then one each interval after the previous
+    // load ended.
     void start();
     void stop();
     bool isPolling() const { return m_polling; }
@@ -97,10 +98,6 @@ private:
     Requests m_requests{this, lcBoard()};
     // Restarted by stop(): a pass of an ended loop schedules no next one.
     Requests m_loop{this, lcBoard()};
-    // A pass's load is on its way (of the running loop or of one that
-    // stopped), and a start() waits for it to end before its first load.
-    bool m_passOut = false;
-    bool m_startWaiting = false;
     // Reply order, not an era: a load's reply applies unless one of a load
     // started later already has.
     quint64 m_startedLoads = 0;

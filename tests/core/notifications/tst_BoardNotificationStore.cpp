@@ -472,14 +472,18 @@ private slots:
         store->stop();
     }
 
-    // The bell shown again while a pass of its stopped loop still waits: the
-    // new loop's first load follows that pass rather than go out beside it.
-    void startWhileAPassWaitsFollowsIt()
+    // The bell shown again while a pass of its stopped loop still waits (for
+    // as long as the read deadline): the new loop loads at once, its events
+    // show, and the old reply, older than them, changes nothing when it
+    // comes. One loop runs on.
+    void startWhileAPassWaitsLoadsAtOnce()
     {
         auto gate = std::make_shared<ReplyGate>();
-        server->route("GET", activityPath, [this, gate](const RecordedRequest& r) {
+        int served = 0;
+        server->route("GET", activityPath, [this, gate, &served](const RecordedRequest& r) {
             ScriptedReply reply = fake->handle(r);
-            reply.gate = gate;
+            if (++served == 1)
+                reply.gate = gate;
             return reply;
         });
         auto store = makeStore();
@@ -487,16 +491,15 @@ private slots:
         store->start();
         QVERIFY(server->waitForRequests(1));
         store->stop();
+        addEvent(boardA, userId, QDateTime::currentDateTimeUtc(), u"Moved meanwhile"_s);
         store->start();
         QVERIFY(store->isPolling());
-        QVERIFY(settle());
-        QCOMPARE(feedRequests(), 1);
-
-        addEvent(boardA, userId, QDateTime::currentDateTimeUtc(), u"Moved meanwhile"_s);
-        gate->open();
-        QTRY_COMPARE(feedRequests(), 2);
         QTRY_COMPARE(store->items().size(), 1);
+        QCOMPARE(feedRequests(), 2);
+
+        gate->open();
         QVERIFY(settle());
+        QCOMPARE(store->items().size(), 1);
         QCOMPARE(feedRequests(), 2);
         store->stop();
     }
