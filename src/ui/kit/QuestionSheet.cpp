@@ -26,14 +26,27 @@ struct QuestionStyle {
     static constexpr int textToButtons = 22;
     static constexpr int buttonSpacing = 10;
     static constexpr int minWidth = 340;
-    static constexpr int maxTextWidth = 420;
+    // Past this a title wraps rather than widen the card.
+    static constexpr int maxWidth = 460;
 };
 
 // Escape belongs to the question while it is up: no shortcut of the screen
 // below (its own Escape, say, when the question stands inside it) takes the
 // key first. Unhandled here, the key goes on to the overlay, which closes the
 // question as the answer that keeps things does.
+//
+// Its width is the title's, between the style's bounds, and its height what
+// the wrapped texts need at the width the host gives it.
 class QuestionCard : public QWidget {
+public:
+    void setPreferredWidth(int width) { m_preferredWidth = width; }
+    QSize sizeHint() const override
+    {
+        return {m_preferredWidth, layout()->hasHeightForWidth()
+                                      ? layout()->totalHeightForWidth(m_preferredWidth)
+                                      : layout()->sizeHint().height()};
+    }
+
 protected:
     bool event(QEvent* event) override
     {
@@ -46,6 +59,9 @@ protected:
         }
         return QWidget::event(event);
     }
+
+private:
+    int m_preferredWidth = QuestionStyle::minWidth;
 };
 
 QWidget* makeCard(const Question& q, Button*& proceed, Button*& keep)
@@ -56,19 +72,21 @@ QWidget* makeCard(const Question& q, Button*& proceed, Button*& keep)
     // Modal over the screen it asks about: a screen reader hears a dialog.
     setAccessibleRole(card, QAccessible::Dialog);
     card->setAccessibleName(q.title);
-    card->setMinimumWidth(Style::minWidth);
     auto* layout = new QVBoxLayout(card);
     layout->setContentsMargins(Style::padding, Style::padding, Style::padding, Style::padding);
     layout->setSpacing(0);
 
-    auto* heading = Text(q.title, &Theme::ink).font(Theme::heading(Style::titleSize)).heading().make(card);
+    auto* heading =
+        Text(q.title, &Theme::ink).font(Theme::heading(Style::titleSize)).heading().wrap().make(card);
     heading->setObjectName(q.titleName);
     layout->addWidget(heading);
+    card->setPreferredWidth(
+        std::clamp(heading->fontMetrics().horizontalAdvance(q.title) + 2 * Style::padding + 1,
+                   Style::minWidth, Style::maxWidth));
     if (!q.detail.isEmpty()) {
         layout->addSpacing(Style::titleToDetail);
         auto* detail = Text(q.detail, &Theme::muted).wrap().make(card);
         detail->setObjectName(q.name + QStringLiteral("Detail"));
-        detail->setMaximumWidth(Style::maxTextWidth);
         layout->addWidget(detail);
         card->setAccessibleDescription(q.detail);
     }
