@@ -71,15 +71,11 @@ void HeldInput::confirmDiscard(QWidget* parent, const QList<QWidget*>& widgets, 
     if (!asking)
         return;
     OverlayHost* host = QuestionSheet::hostFor(asking);
-    Question question;
-    question.title = Tr::tr("Discard your changes?");
-    question.keepText = Tr::tr("Keep Editing");
-    question.proceedText = Tr::tr("Discard Changes");
-    question.name = QStringLiteral("discardDialog");
-    question.titleName = QStringLiteral("discardTitle");
-    question.keepName = QStringLiteral("keepEditing");
-    question.proceedName = QStringLiteral("discardChanges");
-    question.centreOn = screenAskedAbout(widgets, host);
+    const Question question{.name = QStringLiteral("discard"),
+                            .title = Tr::tr("Discard your changes?"),
+                            .keep = {Tr::tr("Keep Editing"), QStringLiteral("keepEditing")},
+                            .proceed = {Tr::tr("Discard Changes"), QStringLiteral("discardChanges")},
+                            .centreOn = screenAskedAbout(widgets, host)};
     QuestionSheet::ask(*host, parent, question, std::move(proceed));
 }
 

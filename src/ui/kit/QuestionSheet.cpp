@@ -68,7 +68,7 @@ QWidget* makeCard(const Question& q, Button*& proceed, Button*& keep)
 {
     using Style = QuestionStyle;
     auto* card = new QuestionCard;
-    card->setObjectName(q.name);
+    card->setObjectName(q.name + QStringLiteral("Dialog"));
     // Modal over the screen it asks about: a screen reader hears a dialog.
     setAccessibleRole(card, QAccessible::Dialog);
     card->setAccessibleName(q.title);
@@ -78,7 +78,7 @@ QWidget* makeCard(const Question& q, Button*& proceed, Button*& keep)
 
     auto* heading =
         Text(q.title, &Theme::ink).font(Theme::heading(Style::titleSize)).heading().wrap().make(card);
-    heading->setObjectName(q.titleName);
+    heading->setObjectName(q.name + QStringLiteral("Title"));
     layout->addWidget(heading);
     card->setPreferredWidth(
         std::clamp(heading->fontMetrics().horizontalAdvance(q.title) + 2 * Style::padding + 1,
@@ -95,10 +95,10 @@ QWidget* makeCard(const Question& q, Button*& proceed, Button*& keep)
     // The answer that keeps things is made first: the overlay hands the
     // keyboard to the first control, whenever it has to take it back, so the
     // default is never the answer that cannot be taken back.
-    keep = new Button(q.keepText, ControlEmphasis::primary, card);
-    keep->setObjectName(q.keepName);
-    proceed = new Button(q.proceedText, card);
-    proceed->setObjectName(q.proceedName);
+    keep = new Button(q.keep.text, ControlEmphasis::primary, card);
+    keep->setObjectName(q.keep.name);
+    proceed = new Button(q.proceed.text, card);
+    proceed->setObjectName(q.proceed.name);
     proceed->setDestructiveRole(true);
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(Style::buttonSpacing);

@@ -13,19 +13,24 @@ class OverlayHost;
 // What a question says and where it stands. The object names let the
 // program and its tests tell one question from another.
 struct Question {
+    // One answer: its text, and the object name of its button.
+    struct Answer {
+        QString text;
+        QString name;
+    };
+
+    // The card is named `name` + "Dialog", its title `name` + "Title" and
+    // its detail `name` + "Detail".
+    QString name;
     QString title;
     // A line under the title; none when empty.
-    QString detail;
+    QString detail{};
     // The answer that leaves everything as it is, and the one that goes ahead.
-    QString keepText;
-    QString proceedText;
-    QString name;
-    QString titleName;
-    QString keepName;
-    QString proceedName;
+    Answer keep;
+    Answer proceed;
     // The screen the question is about: the card stands over it while it is
     // on show, else in the middle of the window.
-    QPointer<QWidget> centreOn;
+    QPointer<QWidget> centreOn{};
 };
 
 // A question the user answers before something that cannot be undone goes

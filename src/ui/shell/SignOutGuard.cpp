@@ -42,15 +42,11 @@ void askAboutUploads(QWidget* from, AppState& app, std::function<void()> proceed
         proceed();
         return;
     }
-    Question question;
-    question.title = Tr::tr("Uploads are still sending. Sign out and cancel them?");
-    question.detail = uploadsDetail(uploads.pending() - uploads.waiting(), uploads.waiting());
-    question.keepText = Tr::tr("Keep Uploading");
-    question.proceedText = Tr::tr("Sign Out");
-    question.name = QStringLiteral("uploadsDialog");
-    question.titleName = QStringLiteral("uploadsTitle");
-    question.keepName = QStringLiteral("keepUploading");
-    question.proceedName = QStringLiteral("signOutAnyway");
+    const Question question{.name = QStringLiteral("uploads"),
+                            .title = Tr::tr("Uploads are still sending. Sign out and cancel them?"),
+                            .detail = uploadsDetail(uploads.pending() - uploads.waiting(), uploads.waiting()),
+                            .keep = {Tr::tr("Keep Uploading"), QStringLiteral("keepUploading")},
+                            .proceed = {Tr::tr("Sign Out"), QStringLiteral("signOutAnyway")}};
     QuestionSheet::ask(*QuestionSheet::hostFor(from), from, question, std::move(proceed));
 }
 

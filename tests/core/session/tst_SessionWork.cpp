@@ -35,7 +35,7 @@ QStringList carrying(const TestServer& server, const QString& token)
     return out;
 }
 
-QList<PendingUpload> files(int count)
+QList<PendingUpload> someFiles(int count)
 {
     QList<PendingUpload> out;
     for (int i = 1; i <= count; ++i)
@@ -99,7 +99,7 @@ private slots:
         };
 
         if (work == u"attachment queue") {
-            queue.add(f.boardId, f.store.get(), task, files(4), &owner,
+            queue.add(f.boardId, f.store.get(), task, someFiles(4), &owner,
                       [&](const PendingUpload&, const std::optional<QString>& failure) {
                           queueFailures += failure ? 1 : 0;
                       });
@@ -109,7 +109,7 @@ private slots:
             QTRY_COMPARE(queue.pending(), 0);
             QCOMPARE(queueFailures, 1);
         } else if (work == u"markdown uploads") {
-            markdown->start(files(2));
+            markdown->start(someFiles(2));
             QVERIFY(f.server.waitForRequests(1));
             switchSession();
             gate->open();
@@ -118,7 +118,8 @@ private slots:
             QCOMPARE(markdownFailed.first().first().toString(),
                      u"file-2.txt: Your session has expired. Please sign in again."_s);
         } else if (work == u"task creation's files") {
-            creating.emplace(f.store->createTask({.title = u"New"_s, .columnId = todo, .files = files(2)}));
+            creating.emplace(
+                f.store->createTask({.title = u"New"_s, .columnId = todo, .files = someFiles(2)}));
             QVERIFY(f.server.waitForRequests(1));
             switchSession();
             gate->open();
@@ -154,12 +155,25 @@ private slots:
         QVERIFY2(carrying(f.server, bob).isEmpty(), qPrintable(carrying(f.server, bob).join(u", "_s)));
     }
 
-    // The user signs out while five files upload (three sending, two
-    // waiting), and another member signs in: the two waiting are cancelled
-    // and said so, the three sending end with their own session's token, and
-    // nothing goes out in the new user's name.
-    void signOutCancelsWaitingUploads()
+    // Files upload (three sending, the rest waiting) when the session ends,
+    // by the user's sign-out or as it expires, and another member signs in:
+    // the waiting ones are cancelled and said so, the three sending end with
+    // their own session's token, and nothing goes out in the new user's name.
+    void sessionEndCancelsWaitingUploads_data()
     {
+        QTest::addColumn<bool>("expired");
+        QTest::addColumn<int>("files");
+        QTest::addColumn<QString>("banner");
+        QTest::newRow("sign-out") << false << 5 << u"2 uploads that had not started were cancelled."_s;
+        QTest::newRow("expiry") << true << 4
+                                << u"Your session expired. Please sign in again. 1 upload that had not "
+                                   u"started was cancelled."_s;
+    }
+    void sessionEndCancelsWaitingUploads()
+    {
+        QFETCH(bool, expired);
+        QFETCH(int, files);
+        QFETCH(QString, banner);
         AppStateFixture f;
         f.signIn();
         const QString ada = f.token;
@@ -172,13 +186,16 @@ private slots:
             return reply;
         });
         AttachmentUploadQueue& queue = f.state->attachmentUploads();
-        queue.add(board, nullptr, task, files(5));
+        queue.add(board, nullptr, task, someFiles(files));
         QVERIFY(f.server.waitForRequests(3));
-        QCOMPARE(queue.waiting(), 2);
+        QCOMPARE(queue.waiting(), files - 3);
 
-        awaitTask(f.state->signOut());
+        if (expired)
+            f.state->handleSessionExpired();
+        else
+            awaitTask(f.state->signOut());
         QCOMPARE(f.state->authState(), AppState::AuthState::signedOut);
-        QCOMPARE(f.state->globalBanner(), std::optional(u"2 uploads that had not started were cancelled."_s));
+        QCOMPARE(f.state->globalBanner(), std::optional(banner));
         QCOMPARE(queue.waiting(), 0);
         QCOMPARE(queue.pending(), 3);
 
@@ -193,32 +210,6 @@ private slots:
         };
         QCOMPARE(attachments(ada).size(), 3);
         QVERIFY2(attachments(bob.token).isEmpty(), qPrintable(attachments(bob.token).join(u", "_s)));
-        QCOMPARE(f.service.state.task(task)->attachments.size(), 3);
-    }
-
-    // An expired session cancels them too, and the expiry's banner says so.
-    void expiryCancelsWaitingUploads()
-    {
-        AppStateFixture f;
-        f.signIn();
-        const QString board = f.service.addBoard(u"Launch"_s, f.userId);
-        const QString task = f.service.addTask(board, f.service.addColumn(board, u"To Do"_s), u"Plan"_s);
-        const auto gate = std::make_shared<ReplyGate>();
-        f.server.routePrefix("POST", u"/api/brevant/tasks/"_s, [&](const RecordedRequest& r) {
-            ScriptedReply reply = f.service.handle(r);
-            reply.gate = gate;
-            return reply;
-        });
-        f.state->attachmentUploads().add(board, nullptr, task, files(4));
-        QVERIFY(f.server.waitForRequests(3));
-
-        f.state->handleSessionExpired();
-        QCOMPARE(
-            f.state->globalBanner(),
-            std::optional(
-                u"Your session expired. Please sign in again. 1 upload that had not started was cancelled."_s));
-        gate->open();
-        QTRY_COMPARE(f.state->attachmentUploads().pending(), 0);
         QCOMPARE(f.service.state.task(task)->attachments.size(), 3);
     }
 };

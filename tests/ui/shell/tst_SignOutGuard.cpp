@@ -99,7 +99,7 @@ private slots:
         QTRY_VERIFY((box = question(w, u"uploadsDialog"_s)));
         QCOMPARE(box->findChild<QLabel*>(u"uploadsTitle"_s)->text(),
                  u"Uploads are still sending. Sign out and cancel them?"_s);
-        QCOMPARE(box->findChild<QLabel*>(u"uploadsDialogDetail"_s)->text(),
+        QCOMPARE(box->findChild<QLabel*>(u"uploadsDetail"_s)->text(),
                  u"2 files waiting to start will not be sent. 3 files already sending will finish."_s);
         // The keyboard is on the answer that keeps them.
         QTRY_VERIFY(box->findChild<QWidget*>(u"keepUploading"_s)->hasFocus());

@@ -55,10 +55,10 @@ class TestFullTaskViewBoardSwitch : public QObject {
         state.boards.removeIf([&](const FakeBoard& b) { return b.id == board; });
     }
 
-    // A signed-in app with the full task view of the board's first card
-    // open, the card's creator the user and its checklist one item, then the
-    // main window switched to another board by a board link.
-    static QWidget* openThenSwitchBoard(WholeAppFixture& w)
+    // Signs in with the board shown, each card created by the user with a
+    // checklist of one item, and a second board, "Elsewhere", whose id it
+    // returns.
+    static QString showBoardWithChecklists(WholeAppFixture& w)
     {
         w.showBoard();
         for (const QString& id : {w.firstTask, w.secondTask}) {
@@ -70,22 +70,37 @@ class TestFullTaskViewBoardSwitch : public QObject {
         const QString elsewhere = w.f.service.addBoard(QStringLiteral("Elsewhere"), w.f.userId);
         awaitTask(w.state().loadBoards());
         awaitTask(w.state().activeStore()->refresh());
-        w.state().navigator().setFullTask(FullTaskRequest{BoardStoreRef(*w.state().activeStore()),
-                                                          w.state().activeStore()->tasks().first(),
-                                                          QStringLiteral("Launch"),
-                                                          {}});
+        return elsewhere;
+    }
+
+    // Opens the first card from the keyboard, as a user would, and returns
+    // its full task view once the checklist shows; none when it does not.
+    static QWidget* openFirstCard(WholeAppFixture& w)
+    {
+        QWidget* cards = w.find(QStringLiteral("columnCards"));
+        if (!cards)
+            return nullptr;
+        cards->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(cards, Qt::Key_Down);
+        QTest::keyClick(cards, Qt::Key_Return);
         QWidget* view = nullptr;
-        if (!QTest::qWaitFor(
-                [&] { return (view = w.find(QStringLiteral("fullTaskView"))) && view->isVisible(); }))
+        if (!QTest::qWaitFor([&] {
+                return w.state().navigator().fullTask() && (view = w.find(QStringLiteral("fullTaskView"))) &&
+                       view->isVisible() && shown<QCheckBox>(view, QStringLiteral("checklistDone"));
+            }))
             return nullptr;
-        if (!QTest::qWaitFor([&] { return shown<QCheckBox>(view, QStringLiteral("checklistDone")); }))
-            return nullptr;
-        w.app->openURL(QUrl(QStringLiteral("zelvane://board/") + elsewhere));
-        if (!QTest::qWaitFor(
-                [&] { return w.state().activeStore() && w.state().activeStore()->boardId() == elsewhere; }))
-            return nullptr;
-        drainEvents();
         return view;
+    }
+
+    // The main window switched to board `id` by a board link from a second
+    // launch; the screen it replaced, and whatever that let go, is gone.
+    static bool switchByLink(WholeAppFixture& w, const QString& id)
+    {
+        w.app->openURL(QUrl(QStringLiteral("zelvane://board/") + id));
+        const bool switched = QTest::qWaitFor(
+            [&] { return w.state().activeStore() && w.state().activeStore()->boardId() == id; });
+        drainEvents();
+        return switched;
     }
 
 private slots:
@@ -104,8 +119,10 @@ private slots:
     {
         QFETCH(QString, write);
         WholeAppFixture w;
-        QWidget* view = openThenSwitchBoard(w);
+        const QString elsewhere = showBoardWithChecklists(w);
+        QWidget* view = openFirstCard(w);
         QVERIFY(view);
+        QVERIFY(switchByLink(w, elsewhere));
         const QString taskId = w.state().navigator().fullTask()->task.id;
         w.f.service.state.task(taskId)->title = QStringLiteral("Renamed by a teammate");
         w.f.server.clearRequests();
@@ -119,8 +136,12 @@ private slots:
             auto* description =
                 panel->findChild<QWidget*>(QStringLiteral("descriptionEditor"))->findChild<QPlainTextEdit*>();
             QTest::keyClicks(description, QStringLiteral("Chairs for twelve."));
-            QTest::mouseClick(panel->findChild<QWidget*>(QStringLiteral("saveButton")), Qt::LeftButton);
-            QTRY_VERIFY(!w.state().navigator().editTask() && !panel->isVisible());
+            auto* save = panel->findChild<QWidget*>(QStringLiteral("saveButton"));
+            QTRY_VERIFY(save->isEnabled());
+            const QPointer<QWidget> shownPanel(panel);
+            QTest::mouseClick(save, Qt::LeftButton);
+            // Saved, the panel closes and goes.
+            QTRY_VERIFY(!shownPanel || !shownPanel->isVisible());
         } else {
             auto* editor =
                 view->findChild<QWidget*>(QStringLiteral("commentEditor"))->findChild<QPlainTextEdit*>();
@@ -153,35 +174,17 @@ private slots:
     {
         QFETCH(bool, boardDeleted);
         WholeAppFixture w;
-        w.showBoard();
-        for (const QString& id : {w.firstTask, w.secondTask}) {
-            FakeTask* task = w.f.service.state.task(id);
-            task->createdBy = w.f.userId;
-            task->checklist = {
-                FakeChecklistItem{QStringLiteral("c1"), QStringLiteral("Book a room"), false, {}, {}}};
-        }
-        const QString elsewhere = w.f.service.addBoard(QStringLiteral("Elsewhere"), w.f.userId);
-        awaitTask(w.state().loadBoards());
-        awaitTask(w.state().activeStore()->refresh());
-
-        // A card opened from the keyboard, as a user would.
-        QWidget* cards = w.find(QStringLiteral("columnCards"));
-        QVERIFY(cards);
-        cards->setFocus(Qt::TabFocusReason);
-        QTest::keyClick(cards, Qt::Key_Down);
-        QTest::keyClick(cards, Qt::Key_Return);
-        QTRY_VERIFY(w.state().navigator().fullTask());
+        const QString elsewhere = showBoardWithChecklists(w);
+        QWidget* view = openFirstCard(w);
+        QVERIFY(view);
         const QString taskId = w.state().navigator().fullTask()->task.id;
-        QWidget* view = nullptr;
-        QTRY_VERIFY((view = w.find(QStringLiteral("fullTaskView"))) && view->isVisible());
-        QTRY_VERIFY(shown<QCheckBox>(view, QStringLiteral("checklistDone")));
         const QPointer<QWidget> openView(view);
 
         if (boardDeleted) {
             deleteBoardAtTheService(w, w.board);
             awaitTask(w.state().loadBoards());
         } else {
-            w.app->openURL(QUrl(QStringLiteral("zelvane://board/") + elsewhere));
+            QVERIFY(switchByLink(w, elsewhere));
         }
         QTRY_VERIFY(w.state().activeStore() && w.state().activeStore()->boardId() == elsewhere);
         // The board screen that was replaced, and whatever it let go, is gone.
