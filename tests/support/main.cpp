@@ -21,8 +21,8 @@
 //     sign-in as <e-mail>
 // makes the next browser sign-in that user's (a teammate of the sample).
 // With --request-log each request is written to a file: its time, method,
-// path and the user whose session it carried (with the token's first
-// characters, to tell two sessions of one user apart).
+// path and the session it carried, named by its user and numbered among that
+// user's sessions (no part of the token itself).
 
 #include "FakeService.h"
 #include "TestServer.h"
@@ -145,23 +145,24 @@ int main(int argc, char** argv)
         return 1;
     }
     // A long-running service keeps no request log in memory; the file, when
-    // asked for, holds one line per request. Whose a token was is kept once
+    // asked for, holds one line per request. A session's name is kept once
     // seen, so that a request with a session that ended still names its user.
-    QHash<QString, QString> owners;
+    QHash<QString, QString> sessionNames;
+    QHash<QString, int> sessionsOfUser;
     QObject::connect(&server, &TestServer::requestReceived, &server, [&](const RecordedRequest& request) {
         if (requestLog.isOpen()) {
             const QString token = service.tokenOf(request);
             for (const FakeSession& session : std::as_const(service.state.sessions))
-                if (!token.isEmpty() && session.token == token && !owners.contains(token))
+                if (!token.isEmpty() && session.token == token && !sessionNames.contains(token))
                     if (const FakeUser* user = service.state.user(session.userId))
-                        owners.insert(token, user->email);
+                        sessionNames.insert(token, user->email + QStringLiteral(", session ") +
+                                                       QString::number(++sessionsOfUser[user->email]));
             const bool live = std::any_of(service.state.sessions.cbegin(), service.state.sessions.cend(),
                                           [&](const FakeSession& s) { return s.token == token; });
             const QString who = token.isEmpty()
                                     ? QStringLiteral("no session")
-                                    : owners.value(token, QStringLiteral("unknown")) + QStringLiteral(" (") +
-                                          token.left(8) +
-                                          (live ? QStringLiteral("…)") : QStringLiteral("…, ended)"));
+                                    : sessionNames.value(token, QStringLiteral("unknown session")) +
+                                          (live ? QString() : QStringLiteral(" (ended)"));
             QTextStream(&requestLog) << QDateTime::currentDateTime().toString(QStringLiteral("HH:mm:ss.zzz"))
                                      << ' ' << QString::fromLatin1(request.method) << ' ' << request.path
                                      << "  " << who << "\n";
