@@ -34,10 +34,31 @@ QString shortened(const QString& text, qsizetype limit)
 {
     if (text.size() <= limit)
         return text;
-    qsizetype end = limit;
-    if (end > 0 && text.at(end).isLowSurrogate())
-        --end;
-    return text.left(end) + QChar(u'…');
+    QString out;
+    out.reserve(qMin(text.size(), 2 * limit + 1));
+    qsizetype visible = 0;
+    qsizetype invisible = 0;
+    for (qsizetype i = 0; i < text.size();) {
+        char32_t c = text.at(i).unicode();
+        qsizetype width = 1;
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(text.at(i), text.at(i + 1));
+            width = 2;
+        }
+        if (QChar::category(c) == QChar::Other_Format) {
+            if (invisible + width <= limit) {
+                invisible += width;
+                out.append(QStringView(text).sliced(i, width));
+            }
+        } else {
+            if (visible + width > limit)
+                return out + QChar(u'…');
+            visible += width;
+            out.append(QStringView(text).sliced(i, width));
+        }
+        i += width;
+    }
+    return out;
 }
 
 namespace {

@@ -62,8 +62,11 @@ private:
 // characters without a break opportunity; the text itself when it has none.
 QString withBreaks(const QString& text, qsizetype limit = longestRun);
 
-// The text cut to at most `limit` characters, "…" at its end when it was
-// cut (never inside a surrogate pair).
+// The text cut to at most `limit` visible characters, "…" at its end when
+// it was cut (never inside a surrogate pair). Format characters (direction
+// overrides, joiners, zero-width spaces) draw nothing: they do not count,
+// and past `limit` of them the rest are dropped, so a text that begins
+// with thousands of them still shows what follows them.
 QString shortened(const QString& text, qsizetype limit);
 
 // The blocks with every heading, paragraph, item and code text longer than

@@ -4,6 +4,7 @@
 #include "core/board/ColumnWidthStore.h"
 #include "core/logging/Log.h"
 #include "core/platform/Tr.h"
+#include "core/text/BidiControls.h"
 #include "ui/board/TaskCardPainter.h"
 #include "ui/kit/Theme.h"
 
@@ -175,9 +176,12 @@ QString extension(BoardExportFormat format)
 
 QString proposedFileName(const QString& boardName, BoardExportFormat format)
 {
+    // A name that runs right to left from some point on would show the
+    // extension the user reads in the dialog other than the one written.
+    const QString visible = withoutBidiControls(boardName);
     QString name;
-    name.reserve(boardName.size());
-    for (const QChar c : boardName)
+    name.reserve(visible.size());
+    for (const QChar c : visible)
         name.append(c == QLatin1Char('/') || c.isNull() || c.category() == QChar::Other_Control ? QChar(u'-')
                                                                                                 : c);
     while (name.startsWith(QLatin1Char('.')))

@@ -62,8 +62,8 @@ QImage renderImage(const ExportedBoard& picture, const QPalette& palette);
 QByteArray pdfPage(const QSizeF& points, const std::function<void(QPainter&)>& paint);
 
 // The board's name made safe as a file name ("/", NUL and control characters
-// replaced, leading dots dropped, "board" when nothing is left) with the
-// format's extension.
+// replaced, direction controls dropped, leading dots dropped, "board" when
+// nothing is left) with the format's extension.
 QString proposedFileName(const QString& boardName, BoardExportFormat format);
 QString extension(BoardExportFormat format);
 

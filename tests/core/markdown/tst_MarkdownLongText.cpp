@@ -33,11 +33,26 @@ private slots:
         QCOMPARE(MarkdownLongText::withBreaks(text, 5), expected);
     }
 
+    // Cut at three visible characters: format characters (a direction
+    // override, a supplementary tag) draw nothing, count for nothing, and
+    // only three of them are kept, so what follows a flood of them shows.
+    void shortened_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("within") << u"abc"_s << u"abc"_s;
+        QTest::newRow("cut") << u"abcd"_s << u"abc…"_s;
+        QTest::newRow("pair at the limit") << u"ab𝐀"_s << u"ab…"_s;
+        QTest::newRow("overrides before the text") << u"\u202E\u202Eabcd"_s << u"\u202E\u202Eabc…"_s;
+        QTest::newRow("a flood of overrides")
+            << QString(u'\u202E').repeated(10) + u"ab"_s << QString(u'\u202E').repeated(3) + u"ab"_s;
+        QTest::newRow("supplementary tags") << u"\U000E0041\U000E0042ab"_s << u"\U000E0041ab"_s;
+    }
     void shortened()
     {
-        QCOMPARE(MarkdownLongText::shortened(QStringLiteral("abc"), 3), QStringLiteral("abc"));
-        QCOMPARE(MarkdownLongText::shortened(QStringLiteral("abcd"), 3), QStringLiteral("abc…"));
-        QCOMPARE(MarkdownLongText::shortened(QStringLiteral("ab𝐀"), 3), QStringLiteral("ab…"));
+        QFETCH(QString, text);
+        QFETCH(QString, expected);
+        QCOMPARE(MarkdownLongText::shortened(text, 3), expected);
     }
 
     // Long texts go in pieces of the same kind, parted at a line end or a

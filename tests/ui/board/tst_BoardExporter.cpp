@@ -151,6 +151,12 @@ private slots:
                                       << "board.png";
         QTest::newRow("empty") << ""
                                << "board.png";
+        // Shown in the save dialog, an override would make "gnp.exe" read
+        // as "exe.png".
+        QTest::newRow("direction override") << u"\u202Egnp.exe"_s << u"gnp.exe.png"_s;
+        QTest::newRow("every direction control")
+            << u"a\u200E\u200F\u061C\u202A\u202B\u202C\u202D\u2066\u2067\u2068\u2069b"_s << u"ab.png"_s;
+        QTest::newRow("only overrides") << u"\u202E\u202E"_s << u"board.png"_s;
     }
     void fileNames()
     {

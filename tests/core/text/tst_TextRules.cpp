@@ -1,0 +1,62 @@
+// Text rules every area shares: a list of names a teammate can make as long
+// as they like, shown as a few of them and a count; direction controls
+// taken out of a name.
+
+#include "core/text/BidiControls.h"
+#include "core/text/JoinedUpTo.h"
+
+#include <QTest>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace zelvane;
+
+class TestTextRules : public QObject {
+    Q_OBJECT
+
+private slots:
+    // Joined up to 12 characters.
+    void joinedUpTo_data()
+    {
+        QTest::addColumn<QStringList>("parts");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("none") << QStringList() << QString();
+        QTest::newRow("all fit") << QStringList{u"UI"_s, u"Bug"_s} << u"UI, Bug"_s;
+        QTest::newRow("at the limit") << QStringList{u"Design"_s, u"Bug"_s, u"x"_s} << u"Design, Bug +1"_s;
+        QTest::newRow("the rest counted")
+            << QStringList{u"a"_s, u"b"_s, u"c"_s, u"d"_s, u"e"_s, u"f"_s} << u"a, b, c, d +2"_s;
+        QTest::newRow("a long first part is cut")
+            << QStringList{u"abcdefghijklmnop"_s, u"b"_s} << u"abcdefghijkl… +1"_s;
+        QStringList many;
+        for (int i = 0; i < 100'000; ++i)
+            many << u"L"_s;
+        QTest::newRow("a hundred thousand") << many << u"L, L, L, L +99996"_s;
+    }
+    void joinedUpTo()
+    {
+        QFETCH(QStringList, parts);
+        QFETCH(QString, expected);
+        QCOMPARE(zelvane::joinedUpTo(parts, 12), expected);
+    }
+
+    void withoutBidiControls_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("plain") << u"Sprint 12"_s << u"Sprint 12"_s;
+        QTest::newRow("override") << u"\u202Egnp.exe"_s << u"gnp.exe"_s;
+        QTest::newRow("marks, embeddings, isolates")
+            << u"a\u200E\u200F\u061C\u202A\u202B\u202C\u202D\u202E\u2066\u2067\u2068\u2069b"_s << u"ab"_s;
+        // Right-to-left letters and joiners are text, not controls.
+        QTest::newRow("Hebrew and a joiner")
+            << u"\u05E9\u05DC\u05D5\u05DD\u200D"_s << u"\u05E9\u05DC\u05D5\u05DD\u200D"_s;
+    }
+    void withoutBidiControls()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, expected);
+        QCOMPARE(zelvane::withoutBidiControls(text), expected);
+    }
+};
+
+QTEST_MAIN(TestTextRules)
+#include "tst_TextRules.moc"
