@@ -23,6 +23,7 @@
 // Runs on the offscreen platform.
 
 #include "BenchService.h"
+#include "GuiStretch.h"
 #include "HostileTexts.h"
 #include "core/board/BoardStore.h"
 #include "core/model/Task.h"
@@ -38,14 +39,12 @@
 #include "ui/workspace/FullTaskView.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 #include <benchmark/benchmark.h>
-#include <ctime>
 #include <functional>
 #include <memory>
 
@@ -87,77 +86,6 @@ QString description(Shape shape)
                    "- [x] check the buttons\n\n> The old layout cut the field.\n\n```\nint w = 320;\n```\n")
             .repeated(8);
     return title(shape);
-}
-
-// The GUI thread's own processor time, which a busy machine does not
-// stretch as it stretches the wall clock.
-qint64 threadNanoseconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return qint64(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
-}
-
-// One stretch of the GUI thread, on the wall clock and in processor time.
-class Stretch {
-public:
-    Stretch() { restart(); }
-    void restart()
-    {
-        m_wall.start();
-        m_cpu = threadNanoseconds();
-    }
-    // Keeps the longest of each.
-    void end(qint64& wall, qint64& cpu) const
-    {
-        wall = std::max(wall, m_wall.nsecsElapsed());
-        cpu = std::max(cpu, threadNanoseconds() - m_cpu);
-    }
-
-private:
-    QElapsedTimer m_wall;
-    qint64 m_cpu = 0;
-};
-
-// Runs `work`, then the event loop until `done`, and reports the longest
-// stretch (on the wall clock and in the thread's processor time) and the
-// whole time.
-void measure(benchmark::State& state, const std::function<void()>& work, const std::function<bool()>& done)
-{
-    qint64 longest = 0;
-    qint64 longestCpu = 0;
-    qint64 total = 0;
-    for (auto _ : state) {
-        longest = 0;
-        longestCpu = 0;
-        QElapsedTimer whole;
-        whole.start();
-        Stretch stretch;
-        work();
-        stretch.end(longest, longestCpu);
-        while (!done()) {
-            stretch.restart();
-            QCoreApplication::processEvents(QEventLoop::AllEvents);
-            stretch.end(longest, longestCpu);
-        }
-        // Whatever the first paint and layout still owe.
-        stretch.restart();
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-        stretch.end(longest, longestCpu);
-        total = whole.nsecsElapsed();
-    }
-    state.SetLabel(shapeNames[state.range(0)]);
-    state.counters["longest_ms"] = double(longest) / 1e6;
-    state.counters["longest_cpu_ms"] = double(longestCpu) / 1e6;
-    state.counters["total_ms"] = double(total) / 1e6;
-}
-
-bool building(const QWidget& window)
-{
-    for (const QObject* child : window.findChildren<QObject*>())
-        if (child->property("building").toBool())
-            return true;
-    return false;
 }
 
 // A board with a task of each shape (with one short comment), and for the
@@ -217,29 +145,16 @@ Board& board()
     return *theBoard;
 }
 
-// A window of `width` × 900 holding what `make` builds, measured from its
-// making until it is shown, built whole and `ready`.
+void measure(benchmark::State& state, const std::function<void()>& work, const std::function<bool()>& done)
+{
+    bench::measureStretch(state, QString::fromLatin1(shapeNames[state.range(0)]), work, done);
+}
+
 void screen(
     benchmark::State& state, int width, const std::function<QWidget*()>& make,
     const std::function<bool(QWidget&)>& ready = [](QWidget&) { return true; })
 {
-    std::unique_ptr<QWidget> window;
-    QWidget* content = nullptr;
-    measure(
-        state,
-        [&] {
-            window = std::make_unique<QWidget>();
-            auto* layout = new QVBoxLayout(window.get());
-            layout->setContentsMargins(0, 0, 0, 0);
-            content = make();
-            layout->addWidget(content);
-            new OverlayHost(window.get());
-            window->resize(width, 900);
-            window->show();
-        },
-        [&] { return ready(*content) && !building(*window); });
-    window.reset();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    bench::measureScreen(state, QString::fromLatin1(shapeNames[state.range(0)]), width, make, ready);
 }
 
 void card(benchmark::State& state)
@@ -290,7 +205,7 @@ void editPanelTyping(benchmark::State& state)
     new OverlayHost(&window);
     window.resize(420, 900);
     window.show();
-    while (building(window))
+    while (bench::building(window))
         QCoreApplication::processEvents(QEventLoop::AllEvents);
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     auto* title = panel->findChild<QPlainTextEdit*>(QStringLiteral("titleField"));

@@ -111,6 +111,22 @@ public:
     // descriptions and comments, ten huge pictures, SVGs naming a picture on
     // this machine (`localPicturePath`). FakeServiceHostileBoard.cpp
     QString seedHostileBoard(const QString& ownerUserId, const QString& localPicturePath);
+    // Hostile content by count on that board: 100,000 labels on one task,
+    // 10,000 members assigned to and reviewing one task, and the texts
+    // below; and a board whose name begins with a direction override.
+    // FakeServiceHostileCounts.cpp
+    void seedHostileCounts(const QString& boardId, const QString& columnId, const QString& ownerUserId);
+    // `labelCount` new labels of the board, all on one new task; returns
+    // the task's id.
+    QString seedManyLabels(const QString& boardId, const QString& columnId, const QString& authorId,
+                           int labelCount);
+    // `memberCount` new members of the board, each an assignee and a
+    // reviewer of one new task with a linked request; returns its id.
+    QString seedManyMembers(const QString& boardId, const QString& columnId, const QString& authorId,
+                            int memberCount);
+    // A task whose request address is a megabyte long, and one whose title
+    // begins with 10,000 right-to-left overrides.
+    void seedHostileTexts(const QString& boardId, const QString& columnId, const QString& authorId);
 
     // The reply of a refused request: status and {"error": message}.
     static ScriptedReply errorReply(int status, const QString& message);

@@ -101,6 +101,7 @@ QString FakeService::seedHostileBoard(const QString& ownerUserId, const QString&
                                 svg.arg(QStringLiteral("file://") + localPicturePath).toUtf8());
     task(QStringLiteral("SVGs that point elsewhere"),
          QStringLiteral("A local path:\n\n![local](%1)\n\nA file address:\n\n![file](%2)").arg(local, file));
+    seedHostileCounts(boardId, column, ownerUserId);
     return boardId;
 }
 

@@ -37,6 +37,29 @@ template <typename T> const T* findById(const QList<T>& list, const QString& id)
     return nullptr;
 }
 
+// Where the item with the id stands (-1: nowhere), through `index`, which is
+// made again when it does not match the list (an item added, removed or
+// moved). An id the index lacks while the list kept its size is looked for
+// in the list itself, for a change the size did not show.
+template <typename T>
+qsizetype findIndexed(const QList<T>& list, QHash<QString, qsizetype>& index, const QString& id)
+{
+    const auto at = [&](qsizetype i) { return i >= 0 && i < list.size() && list.at(i).id == id; };
+    if (const auto it = index.constFind(id); it != index.constEnd() && at(*it))
+        return *it;
+    if (index.size() != list.size() || index.contains(id)) {
+        index.clear();
+        index.reserve(list.size());
+        for (qsizetype i = 0; i < list.size(); ++i)
+            index.insert(list.at(i).id, i);
+        return index.value(id, -1);
+    }
+    for (qsizetype i = 0; i < list.size(); ++i)
+        if (list.at(i).id == id)
+            return i;
+    return -1;
+}
+
 } // namespace
 
 const FakeMember* FakeBoard::member(const QString& userId) const
@@ -137,12 +160,14 @@ QJsonObject FakeComment::toJson() const
 
 FakeUser* FakeServiceState::user(const QString& id)
 {
-    return findById(users, id);
+    const qsizetype i = findIndexed(users, userIndex, id);
+    return i < 0 ? nullptr : &users[i];
 }
 
 const FakeUser* FakeServiceState::user(const QString& id) const
 {
-    return findById(users, id);
+    const qsizetype i = findIndexed(users, userIndex, id);
+    return i < 0 ? nullptr : &users.at(i);
 }
 
 FakeUser* FakeServiceState::userByEmail(const QString& email)
@@ -175,12 +200,14 @@ const FakeColumn* FakeServiceState::column(const QString& id) const
 
 FakeLabel* FakeServiceState::label(const QString& id)
 {
-    return findById(labels, id);
+    const qsizetype i = findIndexed(labels, labelIndex, id);
+    return i < 0 ? nullptr : &labels[i];
 }
 
 const FakeLabel* FakeServiceState::label(const QString& id) const
 {
-    return findById(labels, id);
+    const qsizetype i = findIndexed(labels, labelIndex, id);
+    return i < 0 ? nullptr : &labels.at(i);
 }
 
 FakeTask* FakeServiceState::task(const QString& id)

@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
@@ -231,6 +232,13 @@ struct FakeServiceState {
     QJsonObject taskJson(const FakeTask& task) const;
     QJsonObject memberJson(const FakeMember& member) const;
     QJsonObject bootstrapJson(const QString& boardId) const;
+
+    // Where each id stands in `users` and `labels`, so that a board of
+    // thousands of members, or a task of thousands of labels, is answered
+    // without a search through the list for each. Checked on every use and
+    // made again when the list changed under it.
+    mutable QHash<QString, qsizetype> userIndex;
+    mutable QHash<QString, qsizetype> labelIndex;
 };
 
 } // namespace zelvane

@@ -67,7 +67,9 @@ int main(int argc, char** argv)
     const QCommandLineOption hostileBoardOption(
         QStringLiteral("hostile-board"),
         QStringLiteral("Also give the demo user a board of hostile content (megabyte texts, ten huge "
-                       "pictures, SVGs naming the picture at this path on this machine)."),
+                       "pictures, SVGs naming the picture at this path on this machine, 100,000 labels on "
+                       "one task, 10,000 members, a megabyte request address, a title behind 10,000 "
+                       "direction overrides) and a board whose name begins with one."),
         QStringLiteral("path"));
     parser.addOption(hostileBoardOption);
     const QCommandLineOption ownerOnlyColumnsOption(
