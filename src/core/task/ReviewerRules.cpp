@@ -4,6 +4,8 @@
 #include "core/platform/Tr.h"
 #include "core/task/TaskText.h"
 
+#include <QSet>
+
 namespace zelvane {
 
 bool ReviewerRules::canAssign(const std::optional<QString>& userId, const QList<Board>& boards,
@@ -45,12 +47,16 @@ QString ReviewerRules::cardTitle(const QStringList& reviewers, const QList<Board
 {
     if (reviewers.isEmpty())
         return Tr::tr("Assign reviewer");
+    // A set: thousands of reviewers among thousands of members are one pass
+    // over each; past a second match the title is a count.
+    const QSet<QString> ids(reviewers.cbegin(), reviewers.cend());
     const BoardMember* only = nullptr;
     int matched = 0;
     for (const BoardMember& member : members) {
-        if (reviewers.contains(member.id)) {
+        if (ids.contains(member.id)) {
             only = &member;
-            ++matched;
+            if (++matched > 1)
+                break;
         }
     }
     if (matched == 1)

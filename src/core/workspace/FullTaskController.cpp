@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QSet>
 
 #include <algorithm>
 
@@ -281,7 +282,10 @@ QString FullTaskController::columnName() const
 
 QList<BoardMember> FullTaskController::assignees() const
 {
-    const QStringList ids = liveTask().assignees.value_or(QStringList());
+    const QStringList list = liveTask().assignees.value_or(QStringList());
+    // A set: a task of thousands of assignees on a board of thousands of
+    // members is one pass over each, not their product.
+    const QSet<QString> ids(list.cbegin(), list.cend());
     QList<BoardMember> out;
     for (const BoardMember& m : m_workspace.members())
         if (ids.contains(m.id))

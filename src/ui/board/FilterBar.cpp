@@ -3,13 +3,14 @@
 #include "core/board/BoardStore.h"
 #include "core/platform/Settings.h"
 #include "core/platform/Tr.h"
-#include "ui/kit/ControlText.h"
+#include "ui/kit/ChoiceList.h"
 #include "ui/kit/ThemedControls.h"
 
 #include <QActionGroup>
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QSettings>
+#include <QWidgetAction>
 
 namespace zelvane {
 
@@ -45,10 +46,32 @@ FilterBar::FilterBar(BoardStore& store, const BoardFilters& filters, QWidget* pa
     });
 
     m_members = new Menu(QString(), QStringLiteral("person"), this);
-
     m_members->setObjectName(QStringLiteral("membersMenu"));
     m_labels = new Menu(QString(), QStringLiteral("tag"), this);
     m_labels->setObjectName(QStringLiteral("labelsMenu"));
+    // A board can have members and labels by the thousand: each menu holds
+    // one list over them, filled as the menu opens.
+    const auto choices = [this](Menu* menu, const QString& none, const QString& name, IdSet set) {
+        auto* empty = menu->menu()->addAction(none);
+        empty->setEnabled(false);
+        auto* list = new ChoiceList(ChoiceList::Mark::checkBox, menu->menu());
+        list->setObjectName(menu->objectName() + QStringLiteral("Choices"));
+        list->setAccessibleName(name);
+        list->setMenuLook(true);
+        list->setRowGap(0);
+        list->setMaximumListHeight(360);
+        QAction* rows = list->addTo(menu->menu());
+        connect(list, &ChoiceList::toggled, this,
+                [this, set](const QString& id, bool chosen) { setMembership(id, set, chosen); });
+        connect(menu->menu(), &QMenu::aboutToShow, this, [this, menu, empty, rows, list] {
+            fill(menu);
+            empty->setVisible(list->count() == 0);
+            rows->setVisible(list->count() > 0);
+        });
+        return list;
+    };
+    m_memberChoices = choices(m_members, Tr::tr("No members"), Tr::tr("Members"), &BoardFilters::assignees);
+    m_labelChoices = choices(m_labels, Tr::tr("No labels"), Tr::tr("Labels"), &BoardFilters::labels);
     m_pullRequest = new Menu(QString(), QString(), this);
     m_pullRequest->setObjectName(QStringLiteral("pullRequestMenu"));
 
@@ -104,10 +127,15 @@ FilterBar::FilterBar(BoardStore& store, const BoardFilters& filters, QWidget* pa
     row->addStretch(1);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 
-    connect(&store, &BoardStore::membersChanged, this, &FilterBar::rebuildMembersMenu);
-    connect(&store, &BoardStore::labelsChanged, this, &FilterBar::rebuildLabelsMenu);
-    rebuildMembersMenu();
-    rebuildLabelsMenu();
+    // A change of the board's members or labels reaches a menu open now.
+    connect(&store, &BoardStore::membersChanged, this, [this] {
+        if (m_members->menu()->isVisible())
+            fill(m_members);
+    });
+    connect(&store, &BoardStore::labelsChanged, this, [this] {
+        if (m_labels->menu()->isVisible())
+            fill(m_labels);
+    });
     refresh();
 }
 
@@ -131,11 +159,6 @@ QString FilterBar::count(const QString& title, qsizetype count)
     return title + QStringLiteral(" (") + QString::number(count) + QLatin1Char(')');
 }
 
-bool FilterBar::membership(const QString& id, IdSet set) const
-{
-    return (m_filters.*set).contains(id);
-}
-
 void FilterBar::setMembership(const QString& id, IdSet set, bool chosen)
 {
     BoardFilters next = m_filters;
@@ -157,37 +180,23 @@ void FilterBar::write(const BoardFilters& filters)
     emit filtersChanged(m_filters);
 }
 
-void FilterBar::rebuildMembersMenu()
+void FilterBar::fill(Menu* menu)
 {
-    QMenu* menu = m_members->menu();
-    menu->clear();
-    if (m_store->members().isEmpty())
-        menu->addAction(Tr::tr("No members"))->setEnabled(false);
-    for (const BoardMember& member : m_store->members()) {
-        QAction* item =
-            menu->addAction(controlText(member.name.value_or(member.email.value_or(Tr::tr("Member")))));
-        item->setCheckable(true);
-        item->setData(member.id);
-        connect(item, &QAction::triggered, this,
-                [this, id = member.id](bool chosen) { setMembership(id, &BoardFilters::assignees, chosen); });
+    QList<ChoiceList::Choice> choices;
+    if (menu == m_members) {
+        const QList<BoardMember> members = m_store->members();
+        choices.reserve(members.size());
+        for (const BoardMember& member : members)
+            choices.append(
+                {member.id, member.name.value_or(member.email.value_or(Tr::tr("Member"))), {}, {}});
+        m_memberChoices->setChoices(choices);
+    } else {
+        const QList<TaskLabel> labels = m_store->labels();
+        choices.reserve(labels.size());
+        for (const TaskLabel& label : labels)
+            choices.append({label.id, label.name.value_or(Tr::tr("Label")), {}, {}});
+        m_labelChoices->setChoices(choices);
     }
-    refresh();
-}
-
-void FilterBar::rebuildLabelsMenu()
-{
-    QMenu* menu = m_labels->menu();
-    menu->clear();
-    if (m_store->labels().isEmpty())
-        menu->addAction(Tr::tr("No labels"))->setEnabled(false);
-    for (const TaskLabel& label : m_store->labels()) {
-        QAction* item = menu->addAction(controlText(label.name.value_or(Tr::tr("Label"))));
-        item->setCheckable(true);
-        item->setData(label.id);
-        connect(item, &QAction::triggered, this,
-                [this, id = label.id](bool chosen) { setMembership(id, &BoardFilters::labels, chosen); });
-    }
-    refresh();
 }
 
 void FilterBar::refresh()
@@ -202,13 +211,8 @@ void FilterBar::refresh()
                                              : (*m_filters.hasPR ? Tr::tr("Has PR") : Tr::tr("No PR")));
     m_pullRequest->setSelected(m_filters.hasPR.has_value());
 
-    const auto markChosen = [this](QMenu* menu, IdSet set) {
-        for (QAction* item : menu->actions())
-            if (item->isCheckable())
-                item->setChecked(membership(item->data().toString(), set));
-    };
-    markChosen(m_members->menu(), &BoardFilters::assignees);
-    markChosen(m_labels->menu(), &BoardFilters::labels);
+    m_memberChoices->setChosen(m_filters.assignees);
+    m_labelChoices->setChosen(m_filters.labels);
     for (QAction* option : m_pullRequestStates->actions())
         option->setChecked(stateOf(option->data()) == m_filters.hasPR);
 

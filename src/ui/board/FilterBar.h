@@ -12,6 +12,7 @@ namespace zelvane {
 
 class BoardStore;
 class Button;
+class ChoiceList;
 class Menu;
 class TextField;
 
@@ -42,14 +43,13 @@ private:
 
     // The title with a positive count appended: "Members (2)".
     static QString count(const QString& title, qsizetype count);
-    // Whether the id is in the chosen set of the current filters, and writing
-    // it: true inserts, false removes, and the new filters are reported.
-    bool membership(const QString& id, IdSet set) const;
+    // Writes whether the id is in the chosen set of the filters: true
+    // inserts, false removes, and the new filters are reported.
     void setMembership(const QString& id, IdSet set, bool chosen);
 
     void write(const BoardFilters& filters);
-    void rebuildMembersMenu();
-    void rebuildLabelsMenu();
+    // The board's members or labels into the menu's list.
+    void fill(Menu* menu);
     void refresh();
 
     BoardStoreRef m_store;
@@ -57,6 +57,8 @@ private:
     QCheckBox* m_reviewers;
     Menu* m_members;
     Menu* m_labels;
+    ChoiceList* m_memberChoices;
+    ChoiceList* m_labelChoices;
     Menu* m_pullRequest;
     QActionGroup* m_pullRequestStates;
     TextField* m_prNumber;

@@ -11,9 +11,9 @@ constexpr qsizetype longestLabelRun = 20;
 
 } // namespace
 
-QString forWrappingLabel(const QString& text)
+QString forWrappingLabel(const QString& text, qsizetype limit)
 {
-    return MarkdownLongText::withBreaks(MarkdownLongText::shortened(text, longestLabelText), longestLabelRun);
+    return MarkdownLongText::withBreaks(MarkdownLongText::shortened(text, limit), longestLabelRun);
 }
 
 } // namespace zelvane::LongText

@@ -1,5 +1,7 @@
 #include "ui/kit/PlainToolTip.h"
 
+#include "core/markdown/MarkdownLongText.h"
+
 #include <QCoreApplication>
 #include <QEvent>
 #include <QTextDocument>
@@ -11,6 +13,7 @@ namespace zelvane {
 namespace {
 
 const char* const describedProperty = "zelvaneToolTipDescription";
+constexpr qsizetype longestToolTip = 500;
 
 // Screen readers take a widget's tooltip as its description, markup and
 // all. A tooltip that only shows as typed through markup gets the text it
@@ -59,7 +62,9 @@ QString plainToolTip(const QString& text)
     if (text.isEmpty())
         return QString();
     describeToolTipsAsText();
-    return Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal);
+    // A teammate's text of any length (an address of a megabyte): a tooltip
+    // shows a few lines of it, and only those are laid out.
+    return Qt::convertFromPlainText(MarkdownLongText::shortened(text, longestToolTip), Qt::WhiteSpaceNormal);
 }
 
 } // namespace zelvane

@@ -49,4 +49,15 @@ void scrollFocusIntoView(QScrollArea* area)
     area->setProperty(keepsFocusInView, true);
 }
 
+void bringIntoView(QWidget* widget, const QRect& part)
+{
+    for (QWidget* w = widget->parentWidget(); w; w = w->parentWidget()) {
+        auto* area = qobject_cast<QScrollArea*>(w);
+        if (!area || !area->widget() || !area->widget()->isAncestorOf(widget))
+            continue;
+        const QPoint centre = widget->mapTo(area->widget(), part.center());
+        area->ensureVisible(centre.x(), centre.y(), part.width() / 2 + margin, part.height() / 2 + margin);
+    }
+}
+
 } // namespace zelvane

@@ -1,6 +1,8 @@
 #pragma once
 
+class QRect;
 class QScrollArea;
+class QWidget;
 
 namespace zelvane {
 
@@ -12,5 +14,10 @@ namespace zelvane {
 // pointer is left alone: the user points at what is in view already. Nested
 // areas each bring the control into their own view, the innermost first.
 void scrollFocusIntoView(QScrollArea* area);
+
+// Brings `part` of `widget` (in its own coordinates) into the view of every
+// scroll area around it: the item the keyboard moved to in a widget that
+// paints its items, where the widget itself may be far taller than the view.
+void bringIntoView(QWidget* widget, const QRect& part);
 
 } // namespace zelvane

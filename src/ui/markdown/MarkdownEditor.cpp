@@ -6,6 +6,7 @@
 #include "core/platform/Tr.h"
 #include "ui/kit/AccessibleRole.h"
 #include "ui/kit/Button.h"
+#include "ui/kit/ChoiceList.h"
 #include "ui/kit/FileImportDialog.h"
 #include "ui/kit/Icons.h"
 #include "ui/kit/OverlayHost.h"
@@ -251,6 +252,26 @@ void MarkdownEditor::buildToolbar(QWidget* bar)
     m_mentionButton->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0; }"));
     m_mentionButton->setFixedWidth(24);
     m_mentionButton->setMenu(new QMenu(m_mentionButton));
+    // A board's members, however many: one list over them in the menu,
+    // filled as it opens.
+    m_mentionList = new ChoiceList(ChoiceList::Mark::none, m_mentionButton->menu());
+    m_mentionList->setObjectName(QStringLiteral("mentionList"));
+    m_mentionList->setAccessibleName(Tr::tr("Mention"));
+    m_mentionList->setMenuLook(true);
+    m_mentionList->setRowGap(0);
+    m_mentionList->setMaximumListHeight(360);
+    connect(m_mentionButton->menu(), &QMenu::aboutToShow, this, &MarkdownEditor::fillMentionList);
+    m_mentionList->addTo(m_mentionButton->menu());
+    connect(m_mentionList, &ChoiceList::picked, this, [this](const QString& id) {
+        for (const BoardMember& member : std::as_const(m_options.members))
+            if (member.id == id) {
+                m_mentionButton->menu()->close();
+                const QString text = MarkdownSnippets::mentionText(member);
+                appendMarkup({text, text.size()});
+                leaveToolRow();
+                return;
+            }
+    });
     toolRow->addWidget(m_mentionButton);
     QToolButton* attachButton =
         formatToolButton(QStringLiteral("paperclip"), Tr::tr("Attach image, video or file"), tools);
@@ -535,21 +556,20 @@ void MarkdownEditor::setMembers(const QList<BoardMember>& members)
 
 void MarkdownEditor::updateMentionMenu()
 {
-    QMenu* menu = m_mentionButton->menu();
-    menu->clear();
-    for (const BoardMember& member : std::as_const(m_options.members)) {
-        // "&" in a name is no mnemonic.
-        QAction* action = menu->addAction(
-            MarkdownSnippets::mentionTitle(member).replace(QLatin1Char('&'), QLatin1String("&&")));
-        action->setData(member.id);
-        connect(action, &QAction::triggered, this, [this, text = MarkdownSnippets::mentionText(member)] {
-            appendMarkup({text, text.size()});
-            leaveToolRow();
-        });
-    }
+    if (m_mentionButton->menu()->isVisible())
+        fillMentionList();
     m_mentionButton->setVisible(!m_options.members.isEmpty());
     if (m_toolRow)
         m_toolRow->refresh();
+}
+
+void MarkdownEditor::fillMentionList()
+{
+    QList<ChoiceList::Choice> choices;
+    choices.reserve(m_options.members.size());
+    for (const BoardMember& member : std::as_const(m_options.members))
+        choices.append({member.id, MarkdownSnippets::mentionTitle(member), {}, {}});
+    m_mentionList->setChoices(choices);
 }
 
 void MarkdownEditor::setPlaceholder(const QString& placeholder)

@@ -44,6 +44,7 @@ class QToolButton;
 namespace zelvane {
 
 class APIClient;
+class ChoiceList;
 class MarkdownEditorPreview;
 class MarkdownModeTabs;
 class MarkdownToolRow;
@@ -126,6 +127,7 @@ private:
     void setUploadError(const QString& error);
     void updateStatus();
     void updateMentionMenu();
+    void fillMentionList();
     void updateTextName();
     void bindTo(MarkdownEditor* outer);
 
@@ -149,6 +151,7 @@ private:
     MarkdownModeTabs* m_modes = nullptr;
     MarkdownToolRow* m_toolRow = nullptr;
     QToolButton* m_mentionButton = nullptr;
+    ChoiceList* m_mentionList = nullptr;
     QWidget* m_uploadingRow = nullptr;
     Requests m_requests{this, lcMarkdown()};
     QLabel* m_errorLabel = nullptr;

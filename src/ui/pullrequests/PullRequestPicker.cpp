@@ -2,6 +2,7 @@
 
 #include "core/api/APIError.h"
 #include "core/logging/Log.h"
+#include "core/markdown/MarkdownLongText.h"
 #include "core/platform/Tr.h"
 #include "core/pullrequests/PullRequestService.h"
 #include "ui/kit/ControlText.h"
@@ -18,6 +19,13 @@
 
 namespace zelvane {
 
+namespace {
+
+// The longest request address the field takes and the dropdown names.
+constexpr qsizetype longestAddress = 2048;
+
+} // namespace
+
 PullRequestPicker::PullRequestPicker(APIClient& api, QString boardId, std::optional<QString> linkedRepo,
                                      QString url, QString placeholder, QWidget* parent)
     : QWidget(parent), m_api(api), m_boardId(std::move(boardId)), m_linkedRepo(std::move(linkedRepo)),
@@ -33,6 +41,10 @@ PullRequestPicker::PullRequestPicker(APIClient& api, QString boardId, std::optio
     m_field->setFrame(false);
     m_field->setPlaceholderText(placeholder);
     m_field->setAccessibleName(Tr::tr("Pull or merge request URL"));
+    // No request address is longer; one a teammate made longer shows its
+    // beginning (laying out more held the window), and stays whole in the
+    // task unless this field is edited.
+    m_field->setMaxLength(longestAddress);
     m_field->setText(m_url);
     m_field->setAttribute(Qt::WA_MacShowFocusRect, false);
     m_field->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; }"));
@@ -66,7 +78,7 @@ QString PullRequestPicker::selectionTitle() const
     if (m_url.isEmpty())
         return m_loading ? Tr::tr("Loading ") + noun() + Tr::tr("s\u2026")
                          : Tr::tr("Select a ") + noun() + QStringLiteral("\u2026");
-    return m_url;
+    return MarkdownLongText::shortened(m_url, longestAddress);
 }
 
 void PullRequestPicker::setUrl(const QString& url)

@@ -1,26 +1,153 @@
 #include "ui/task/FlexibleChipRow.h"
 
-#include <QResizeEvent>
+#include "ui/kit/ListAnnouncement.h"
+#include "ui/kit/PaintedItemAccessible.h"
+#include "ui/kit/PaintedListAccessible.h"
+#include "ui/kit/PlainToolTip.h"
+#include "ui/kit/ScrollFocusIntoView.h"
+
+#include <QHelpEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QToolTip>
 
 namespace zelvane {
 
-FlexibleChipRow::FlexibleChipRow(QWidget* parent) : QWidget(parent)
+namespace {
+
+// One chip as a screen reader hears it: a toggle named by its text, checked
+// while chosen, pressed through its action. It stands for its index.
+class ChipAccessible : public PaintedItemAccessible, public QAccessibleActionInterface {
+public:
+    ChipAccessible(FlexibleChipRow* row, int index) : PaintedItemAccessible(row), m_row(row), m_index(index)
+    {
+    }
+
+    bool isValid() const override { return m_row && m_row->chip(m_index); }
+    QString text(QAccessible::Text t) const override
+    {
+        const FlexibleChipRow::Chip* chip = isValid() ? m_row->chip(m_index) : nullptr;
+        if (!chip)
+            return {};
+        if (t == QAccessible::Name)
+            return chip->text;
+        if (t == QAccessible::Description)
+            return chip->toolTip;
+        return {};
+    }
+    QRect rect() const override
+    {
+        if (!isValid())
+            return {};
+        const QRect local = m_row->chipRect(m_index);
+        return QRect(m_row->mapToGlobal(local.topLeft()), local.size());
+    }
+    QAccessible::Role role() const override { return QAccessible::CheckBox; }
+    QAccessible::State state() const override
+    {
+        QAccessible::State s;
+        if (!isValid()) {
+            s.invalid = true;
+            return s;
+        }
+        s.focusable = true;
+        s.checkable = true;
+        s.checked = m_row->isChosen(m_row->chip(m_index)->id);
+        s.focused = m_row->hasFocus() && m_row->current() == m_index;
+        s.invisible = !m_row->isVisible();
+        s.offscreen = m_row->visibleRegion().intersected(m_row->chipRect(m_index)).isEmpty();
+        return s;
+    }
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this)
+                                                    : nullptr;
+    }
+    QStringList actionNames() const override { return {toggleAction()}; }
+    void doAction(const QString& name) override
+    {
+        if (name == toggleAction() && isValid()) {
+            const QString id = m_row->chip(m_index)->id;
+            emit m_row->toggled(id, !m_row->isChosen(id));
+        }
+    }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+private:
+    QPointer<FlexibleChipRow> m_row;
+    int m_index;
+};
+
+// The chips as a group of toggles, named as the caption over them reads.
+class ChipRowAccessible : public PaintedListAccessible<int> {
+public:
+    explicit ChipRowAccessible(FlexibleChipRow* row) : PaintedListAccessible(row, QAccessible::Grouping) {}
+
+    int childCount() const override { return int(row()->count()); }
+    QAccessibleInterface* child(int index) const override
+    {
+        return row()->chip(index) ? item(index) : nullptr;
+    }
+    QAccessibleInterface* focusChild() const override
+    {
+        return row()->hasFocus() ? child(row()->current()) : nullptr;
+    }
+
+protected:
+    QAccessibleInterface* makeItem(const int& index) const override
+    {
+        return new ChipAccessible(row(), index);
+    }
+    int indexOfItem(const int& index) const override { return row()->chip(index) ? index : -1; }
+    int childIndexAt(QPoint at) const override { return row()->chipAt(row()->mapFromGlobal(at)); }
+
+private:
+    FlexibleChipRow* row() const { return static_cast<FlexibleChipRow*>(widget()); }
+};
+
+QAccessibleInterface* chipRowFactory(const QString&, QObject* object)
 {
+    if (auto* row = qobject_cast<FlexibleChipRow*>(object))
+        return new ChipRowAccessible(row);
+    return nullptr;
+}
+
+} // namespace
+
+FlexibleChipRow::FlexibleChipRow(TaskChip::Kind kind, QWidget* parent) : QWidget(parent), m_kind(kind)
+{
+    static const bool accessibleInstalled = [] {
+        QAccessible::installFactory(chipRowFactory);
+        return true;
+    }();
+    Q_UNUSED(accessibleInstalled);
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
+    setFocusPolicy(Qt::StrongFocus);
+    setMouseTracking(true);
+    setFont(TaskChip::font());
 }
 
-void FlexibleChipRow::setChips(const QList<QWidget*>& chips)
+void FlexibleChipRow::setChips(QList<Chip> chips)
 {
-    qDeleteAll(m_chips);
-    m_chips = chips;
-    for (QWidget* chip : m_chips) {
-        chip->setParent(this);
-        chip->show();
-    }
-    place();
+    m_chips = std::move(chips);
+    m_current = qBound(0, m_current, qMax(0, int(m_chips.size()) - 1));
+    m_pressed = -1;
     updateGeometry();
+    update();
+    announceListChanged(this);
+}
+
+void FlexibleChipRow::setChosen(const QSet<QString>& ids)
+{
+    if (ids == m_chosen)
+        return;
+    m_chosen = ids;
+    update();
 }
 
 int FlexibleChipRow::columnsFor(int width) const
@@ -30,17 +157,15 @@ int FlexibleChipRow::columnsFor(int width) const
 
 int FlexibleChipRow::rowHeight() const
 {
-    int height = 0;
-    for (const QWidget* chip : m_chips)
-        height = qMax(height, chip->sizeHint().height());
-    return height;
+    return qCeil(TaskChip::size(QString()).height());
 }
 
 int FlexibleChipRow::heightForWidth(int width) const
 {
     if (m_chips.isEmpty())
         return 0;
-    const int rows = int((m_chips.size() + columnsFor(width) - 1) / columnsFor(width));
+    const int columns = columnsFor(width);
+    const int rows = int((m_chips.size() + columns - 1) / columns);
     return rows * rowHeight() + (rows - 1) * spacing;
 }
 
@@ -55,24 +180,172 @@ QSize FlexibleChipRow::minimumSizeHint() const
     return QSize(minimumColumnWidth, heightForWidth(minimumColumnWidth));
 }
 
-void FlexibleChipRow::resizeEvent(QResizeEvent* event)
+const FlexibleChipRow::Chip* FlexibleChipRow::chip(int index) const
 {
-    QWidget::resizeEvent(event);
-    place();
+    return index >= 0 && index < m_chips.size() ? &m_chips.at(index) : nullptr;
 }
 
-void FlexibleChipRow::place()
+QRect FlexibleChipRow::chipRect(int index) const
 {
+    if (!chip(index))
+        return {};
     const int columns = columnsFor(width());
     const int cell = (width() - (columns - 1) * spacing) / columns;
-    const int height = rowHeight();
-    for (int i = 0; i < m_chips.size(); ++i) {
-        const int row = i / columns;
-        const int column = i % columns;
-        QWidget* chip = m_chips[i];
-        const int w = qMin(cell, chip->sizeHint().width());
-        chip->setGeometry(column * (cell + spacing), row * (height + spacing), w, height);
+    const int row = index / columns;
+    const int column = index % columns;
+    const int w = qMin(cell, qCeil(TaskChip::size(m_chips.at(index).text).width()));
+    return QRect(column * (cell + spacing), row * (rowHeight() + spacing), w, rowHeight());
+}
+
+QRect FlexibleChipRow::chipRect(const QString& id) const
+{
+    for (int i = 0; i < m_chips.size(); ++i)
+        if (m_chips.at(i).id == id)
+            return chipRect(i);
+    return {};
+}
+
+int FlexibleChipRow::chipAt(QPoint at) const
+{
+    if (m_chips.isEmpty() || at.x() < 0 || at.y() < 0)
+        return -1;
+    const int columns = columnsFor(width());
+    const int cell = (width() - (columns - 1) * spacing) / columns;
+    const int index =
+        (at.y() / (rowHeight() + spacing)) * columns + qMin(columns - 1, at.x() / (cell + spacing));
+    return chipRect(index).contains(at) ? index : -1;
+}
+
+void FlexibleChipRow::paintEvent(QPaintEvent* event)
+{
+    if (m_chips.isEmpty())
+        return;
+    QPainter p(this);
+    // Only the rows the region to paint crosses: a list of thousands costs
+    // what the view shows of it.
+    const int pitch = rowHeight() + spacing;
+    const int columns = columnsFor(width());
+    const int firstRow = qMax(0, event->rect().top() / pitch);
+    const int lastRow = event->rect().bottom() / pitch;
+    const int first = firstRow * columns;
+    const int last = qMin(int(m_chips.size()) - 1, (lastRow + 1) * columns - 1);
+    const bool ring = m_focusRing.shows(this);
+    for (int i = first; i <= last; ++i) {
+        const Chip& c = m_chips.at(i);
+        TaskChip::Look look;
+        look.kind = m_kind;
+        look.chosen = m_chosen.contains(c.id);
+        look.labelColor = c.labelColor;
+        look.focusRing = ring && i == m_current;
+        TaskChip::paint(p, QRectF(chipRect(i)), c.text, look, palette());
     }
+}
+
+bool FlexibleChipRow::event(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        const int index = chipAt(help->pos());
+        if (index >= 0 && !m_chips.at(index).toolTip.isEmpty())
+            QToolTip::showText(help->globalPos(), plainToolTip(m_chips.at(index).toolTip), this,
+                               chipRect(index));
+        else
+            QToolTip::hideText();
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+void FlexibleChipRow::mousePressEvent(QMouseEvent* event)
+{
+    m_pressed = event->button() == Qt::LeftButton ? chipAt(event->position().toPoint()) : -1;
+    if (m_pressed >= 0) {
+        m_current = m_pressed;
+        update();
+    }
+    QWidget::mousePressEvent(event);
+}
+
+void FlexibleChipRow::mouseReleaseEvent(QMouseEvent* event)
+{
+    const int pressed = std::exchange(m_pressed, -1);
+    if (event->button() == Qt::LeftButton && pressed >= 0 && chipAt(event->position().toPoint()) == pressed)
+        press(pressed);
+    QWidget::mouseReleaseEvent(event);
+}
+
+void FlexibleChipRow::mouseMoveEvent(QMouseEvent* event)
+{
+    setCursor(chipAt(event->position().toPoint()) >= 0 ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    QWidget::mouseMoveEvent(event);
+}
+
+void FlexibleChipRow::keyPressEvent(QKeyEvent* event)
+{
+    if (m_chips.isEmpty()) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    const int columns = columnsFor(width());
+    const int last = int(m_chips.size()) - 1;
+    switch (event->key()) {
+    case Qt::Key_Space:
+        press(m_current);
+        return;
+    case Qt::Key_Left:
+        moveTo(m_current - 1);
+        return;
+    case Qt::Key_Right:
+        moveTo(m_current + 1);
+        return;
+    case Qt::Key_Up:
+        moveTo(m_current - columns);
+        return;
+    case Qt::Key_Down:
+        moveTo(m_current + columns);
+        return;
+    case Qt::Key_Home:
+        moveTo(0);
+        return;
+    case Qt::Key_End:
+        moveTo(last);
+        return;
+    default:
+        // Return and Tab belong to the form.
+        QWidget::keyPressEvent(event);
+    }
+}
+
+void FlexibleChipRow::moveTo(int index)
+{
+    m_focusRing.keyUsed();
+    if (index >= 0 && index < m_chips.size() && index != m_current) {
+        m_current = index;
+        bringIntoView(this, chipRect(index));
+        announceListItem(this, index, false);
+    }
+    update();
+}
+
+void FlexibleChipRow::press(int index)
+{
+    if (const Chip* c = chip(index))
+        emit toggled(c->id, !m_chosen.contains(c->id));
+}
+
+void FlexibleChipRow::focusInEvent(QFocusEvent* event)
+{
+    m_focusRing.focusIn(event);
+    QWidget::focusInEvent(event);
+    if (m_focusRing.shows(this))
+        bringIntoView(this, chipRect(m_current));
+    update();
+}
+
+void FlexibleChipRow::focusOutEvent(QFocusEvent* event)
+{
+    QWidget::focusOutEvent(event);
+    update();
 }
 
 } // namespace zelvane

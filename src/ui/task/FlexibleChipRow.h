@@ -1,13 +1,24 @@
 #pragma once
 
+#include "ui/kit/FocusRing.h"
+#include "ui/task/TaskChip.h"
+
 #include <QList>
+#include <QSet>
 #include <QWidget>
+#include <optional>
 
 namespace zelvane {
 
-// Lays chips out in as many equal columns as fit (each at least 92 pixels,
-// 8 apart), row after row, 8 between rows, each chip at its cell's leading
-// edge. The row owns the chips it is given.
+// The chips of the new-task panel (members to assign or to ask for review,
+// labels), in as many equal columns as fit (each at least 92 pixels, 8
+// apart), row after row, 8 between rows, each chip at its cell's leading
+// edge. One widget paints them, only those in view, so a board of ten
+// thousand members costs what its visible chips cost. It is one Tab stop:
+// the arrows move between chips, Space chooses; a click chooses too.
+//
+// The row never changes its marks by itself: a chip pressed is reported and
+// the owner answers with setChosen.
 class FlexibleChipRow : public QWidget {
     Q_OBJECT
 
@@ -15,26 +26,60 @@ public:
     static constexpr int minimumColumnWidth = 92;
     static constexpr int spacing = 8;
 
-    explicit FlexibleChipRow(QWidget* parent = nullptr);
+    struct Chip {
+        QString id;
+        QString text;
+        QString toolTip;                  // plain text; none when empty
+        std::optional<QColor> labelColor; // labels only
+    };
 
-    // Replaces the chips, in order.
-    void setChips(const QList<QWidget*>& chips);
-    const QList<QWidget*>& chips() const { return m_chips; }
+    explicit FlexibleChipRow(TaskChip::Kind kind, QWidget* parent = nullptr);
+
+    void setChips(QList<Chip> chips);
+    qsizetype count() const { return m_chips.size(); }
+    void setChosen(const QSet<QString>& ids);
+    bool isChosen(const QString& id) const { return m_chosen.contains(id); }
+
+    // Where the chip of `id` is drawn; empty when none is.
+    QRect chipRect(const QString& id) const;
+    // The chip at a point; -1 when none.
+    int chipAt(QPoint at) const;
+    // What the row's accessible items read (its chips are private).
+    const Chip* chip(int index) const;
+    QRect chipRect(int index) const;
+    int current() const { return m_current; }
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
+signals:
+    // A chip pressed: its id, and the state the user asks for.
+    void toggled(const QString& id, bool chosen);
+
 protected:
-    void resizeEvent(QResizeEvent* event) override;
+    bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     int columnsFor(int width) const;
     int rowHeight() const;
-    void place();
+    void press(int index);
+    void moveTo(int index);
 
-    QList<QWidget*> m_chips;
+    TaskChip::Kind m_kind;
+    QList<Chip> m_chips;
+    QSet<QString> m_chosen;
+    int m_current = 0;
+    int m_pressed = -1;
+    FocusRing m_focusRing;
 };
 
 } // namespace zelvane

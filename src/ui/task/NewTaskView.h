@@ -93,6 +93,8 @@ private:
     QWidget* buildForm();
     void rebuildColumns();
     void rebuildChips();
+    // A chip pressed: the id goes into the set or out of it.
+    void choose(const QString& id, QSet<QString> NewTaskView::*set);
     void dropChoicesThatLeft();
     void rebuildFiles();
     void chooseFiles();

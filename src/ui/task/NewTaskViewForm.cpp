@@ -147,8 +147,9 @@ QWidget* NewTaskView::buildForm()
         refresh();
     });
 
-    const auto peopleBlock = [controls](const QString& caption, const QString& groupName, QLabel*& none,
-                                        FlexibleChipRow*& chips) {
+    const auto peopleBlock = [this, controls](const QString& caption, const QString& groupName, QLabel*& none,
+                                              FlexibleChipRow*& chips, TaskChip::Kind kind,
+                                              QSet<QString> NewTaskView::*set) {
         auto* block = new QWidget(controls);
         auto* layout = new QVBoxLayout(block);
         layout->setContentsMargins(0, 0, 0, 0);
@@ -159,18 +160,20 @@ QWidget* NewTaskView::buildForm()
                    .wrap()
                    .make(block);
         layout->addWidget(none);
-        chips = new FlexibleChipRow(block);
+        chips = new FlexibleChipRow(kind, block);
         // The chips are heard as one group, named as the caption reads.
-        setAccessibleRole(chips, QAccessible::Grouping);
         chips->setAccessibleName(groupName);
+        connect(chips, &FlexibleChipRow::toggled, this,
+                [this, set](const QString& id, bool) { choose(id, set); });
         layout->addWidget(chips);
         controls->addWidget(block);
         return block;
     };
-    peopleBlock(QStringLiteral("ASSIGNEES"), Tr::tr("Assignees"), m_noAssignees, m_assigneeChips)
+    peopleBlock(QStringLiteral("ASSIGNEES"), Tr::tr("Assignees"), m_noAssignees, m_assigneeChips,
+                TaskChip::Kind::assignee, &NewTaskView::m_assignees)
         ->setObjectName(QStringLiteral("assigneeBlock"));
-    m_reviewerBlock =
-        peopleBlock(Tr::tr("CODE REVIEWERS"), Tr::tr("Code reviewers"), m_noReviewers, m_reviewerChips);
+    m_reviewerBlock = peopleBlock(Tr::tr("CODE REVIEWERS"), Tr::tr("Code reviewers"), m_noReviewers,
+                                  m_reviewerChips, TaskChip::Kind::reviewer, &NewTaskView::m_reviewers);
     m_reviewerBlock->setObjectName(QStringLiteral("reviewerBlock"));
 
     auto* labels =
@@ -179,10 +182,11 @@ QWidget* NewTaskView::buildForm()
                      .style(Theme::TextStyle::callout)
                      .wrap()
                      .make(labels);
-    m_labelChips = new FlexibleChipRow(labels);
+    m_labelChips = new FlexibleChipRow(TaskChip::Kind::label, labels);
     m_labelChips->setObjectName(QStringLiteral("labelChips"));
-    setAccessibleRole(m_labelChips, QAccessible::Grouping);
     m_labelChips->setAccessibleName(Tr::tr("Labels"));
+    connect(m_labelChips, &FlexibleChipRow::toggled, this,
+            [this](const QString& id, bool) { choose(id, &NewTaskView::m_selectedLabels); });
     labels->addWidget(m_noLabels);
     labels->addWidget(m_labelChips);
 
@@ -221,49 +225,42 @@ void NewTaskView::dropChoicesThatLeft()
         refresh();
 }
 
+void NewTaskView::choose(const QString& id, QSet<QString> NewTaskView::*set)
+{
+    toggle(id, this->*set);
+    m_assigneeChips->setChosen(m_assignees);
+    m_reviewerChips->setChosen(m_reviewers);
+    m_labelChips->setChosen(m_selectedLabels);
+    refresh();
+}
+
 void NewTaskView::rebuildChips()
 {
     dropChoicesThatLeft();
     const QList<BoardMember> members = m_store->members();
-    const auto people = [this, &members](FlexibleChipRow* row, QLabel* none, QSet<QString> NewTaskView::*set,
-                                         TaskChip::Kind kind) {
-        QList<QWidget*> chips;
-        for (const BoardMember& member : members) {
-            auto* chip = new TaskChip(TaskText::memberName(member), kind);
-            chip->setObjectName(QStringLiteral("chip:") + member.id);
-            chip->setToolTip(
-                plainToolTip(member.email ? *member.email : member.name.value_or(Tr::tr("Board member"))));
-            chip->setChecked((this->*set).contains(member.id));
-            const QString id = member.id;
-            connect(chip, &QAbstractButton::clicked, this, [this, set, id, chip] {
-                toggle(id, this->*set);
-                chip->setChecked((this->*set).contains(id));
-                refresh();
-            });
-            chips.append(chip);
-        }
-        row->setChips(chips);
-        none->setVisible(members.isEmpty());
-    };
-    people(m_assigneeChips, m_noAssignees, &NewTaskView::m_assignees, TaskChip::Kind::assignee);
-    people(m_reviewerChips, m_noReviewers, &NewTaskView::m_reviewers, TaskChip::Kind::reviewer);
+    QList<FlexibleChipRow::Chip> people;
+    people.reserve(members.size());
+    for (const BoardMember& member : members)
+        people.append({member.id,
+                       TaskText::memberName(member),
+                       member.email ? *member.email : member.name.value_or(Tr::tr("Board member")),
+                       {}});
+    m_assigneeChips->setChips(people);
+    m_assigneeChips->setChosen(m_assignees);
+    m_reviewerChips->setChips(people);
+    m_reviewerChips->setChosen(m_reviewers);
+    m_noAssignees->setVisible(members.isEmpty());
+    m_noReviewers->setVisible(members.isEmpty());
 
-    QList<QWidget*> labelChips;
-    for (const TaskLabel& label : m_store->labels()) {
-        auto* chip = new TaskChip(label.name.value_or(Tr::tr("Label")), TaskChip::Kind::label,
-                                  colorFromHex(label.color));
-        chip->setObjectName(QStringLiteral("chip:") + label.id);
-        chip->setChecked(m_selectedLabels.contains(label.id));
-        const QString id = label.id;
-        connect(chip, &QAbstractButton::clicked, this, [this, id, chip] {
-            toggle(id, m_selectedLabels);
-            chip->setChecked(m_selectedLabels.contains(id));
-            refresh();
-        });
-        labelChips.append(chip);
-    }
+    const QList<TaskLabel> labels = m_store->labels();
+    QList<FlexibleChipRow::Chip> labelChips;
+    labelChips.reserve(labels.size());
+    for (const TaskLabel& label : labels)
+        labelChips.append(
+            {label.id, label.name.value_or(Tr::tr("Label")), QString(), colorFromHex(label.color)});
     m_labelChips->setChips(labelChips);
-    m_noLabels->setVisible(m_store->labels().isEmpty());
+    m_labelChips->setChosen(m_selectedLabels);
+    m_noLabels->setVisible(labels.isEmpty());
     TaskPanelWidgets::orderTabStops(this);
 }
 

@@ -4,22 +4,16 @@
 #include "core/platform/Tr.h"
 #include "core/task/ReviewerRules.h"
 #include "core/task/TaskText.h"
-#include "ui/kit/AccessibleRole.h"
-#include "ui/kit/ControlText.h"
-#include "ui/kit/Icons.h"
+#include "ui/kit/ChoiceList.h"
 #include "ui/kit/LockedPanel.h"
 #include "ui/kit/PopupArea.h"
 #include "ui/kit/Text.h"
 #include "ui/kit/Theme.h"
-#include "ui/task/TaskPanelWidgets.h"
 
 #include <QApplication>
-#include <QCheckBox>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPainterPath>
-#include <QScrollArea>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace zelvane {
@@ -48,27 +42,19 @@ ReviewerPopover::ReviewerPopover(BoardStore& store, Task task, Look look, QWidge
                   .make(this);
     layout->addWidget(m_empty);
 
-    auto* rows = new QWidget;
-    rows->setAutoFillBackground(false);
-    m_rows = new QVBoxLayout(rows);
-    m_rows->setContentsMargins(0, 0, 0, 0);
-    m_rows->setSpacing(look == Look::preview ? 4 : 8);
+    // A board's members, however many: a view over them, at most 240 high,
+    // the rest scrolled to.
+    m_rows = new ChoiceList(look == Look::preview ? ChoiceList::Mark::checkMark : ChoiceList::Mark::checkBox,
+                            this);
+    m_rows->setObjectName(QStringLiteral("reviewerRows"));
+    m_rows->setAccessibleName(Tr::tr("Reviewers"));
+    m_rows->setMaximumListHeight(240);
     if (look == Look::preview) {
-        auto* scroll = new QScrollArea(this);
-        scroll->setFrameShape(QFrame::NoFrame);
-        scroll->setWidgetResizable(true);
-        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        scroll->setMaximumHeight(240);
-        scroll->setFocusPolicy(Qt::NoFocus);
-        scroll->viewport()->setAutoFillBackground(false);
-        scroll->setWidget(rows);
-        // (setWidget fills the rows with the window colour: they sit on the card.)
-        rows->setAutoFillBackground(false);
-        layout->addWidget(scroll);
-    } else {
-        rows->setParent(this);
-        layout->addWidget(rows);
+        m_rows->setRowGap(4);
+        m_rows->setMenuLook(true);
     }
+    layout->addWidget(m_rows);
+    connect(m_rows, &ChoiceList::toggled, this, &ReviewerPopover::memberSwitched);
     connect(&store, &BoardStore::tasksChanged, this, &ReviewerPopover::followStore);
     connect(&store, &BoardStore::membersChanged, this, &ReviewerPopover::followStore);
     followStore();
@@ -100,39 +86,13 @@ void ReviewerPopover::followStore()
 
 void ReviewerPopover::rebuild()
 {
-    while (QLayoutItem* item = m_rows->takeAt(0)) {
-        if (QWidget* row = item->widget()) {
-            // The clicked row may be on the stack: it goes later, unnamed.
-            row->setObjectName(QString());
-            row->hide();
-            row->deleteLater();
-        }
-        delete item;
-    }
     m_empty->setVisible(m_shownMembers.isEmpty());
-    for (const auto& [id, name] : std::as_const(m_shownMembers)) {
-        QAbstractButton* row = nullptr;
-        if (m_look == Look::preview) {
-            auto* button = new QToolButton(m_rows->parentWidget());
-            button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-            button->setAutoRaise(true);
-            button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-            // The mark shown when clicked says which way the click goes.
-            connect(button, &QToolButton::clicked, this,
-                    [this, id] { emit memberSwitched(id, !m_shownReviewers.contains(id)); });
-            row = button;
-        } else {
-            auto* box = new QCheckBox(m_rows->parentWidget());
-            connect(box, &QCheckBox::clicked, this,
-                    [this, id](bool checked) { emit memberSwitched(id, checked); });
-            row = box;
-        }
-        row->setText(controlText(name));
-        row->setObjectName(QStringLiteral("reviewer:") + id);
-        row->setAccessibleName(name);
-        row->setEnabled(!m_busy);
-        m_rows->addWidget(row);
-    }
+    m_rows->setVisible(!m_shownMembers.isEmpty());
+    QList<ChoiceList::Choice> choices;
+    choices.reserve(m_shownMembers.size());
+    for (const auto& [id, name] : std::as_const(m_shownMembers))
+        choices.append({id, name, {}, {}});
+    m_rows->setChoices(choices);
     updateRows();
     adjustSize();
 }
@@ -140,20 +100,7 @@ void ReviewerPopover::rebuild()
 void ReviewerPopover::updateRows()
 {
     const QStringList reviewers = ReviewerRules::liveTask(*m_store, m_task).reviewerIds();
-    m_shownReviewers = reviewers;
-    for (const auto& member : std::as_const(m_shownMembers)) {
-        auto* row = findChild<QAbstractButton*>(QStringLiteral("reviewer:") + member.first);
-        if (!row)
-            continue;
-        const bool on = reviewers.contains(member.first);
-        if (m_look == Look::preview) {
-            row->setIcon(
-                Icons::icon(on ? QStringLiteral("checkmark.square.fill") : QStringLiteral("square")));
-        } else if (row->isChecked() != on) {
-            const QSignalBlocker quiet(row);
-            row->setChecked(on);
-        }
-    }
+    m_rows->setChosen(QSet<QString>(reviewers.cbegin(), reviewers.cend()));
 }
 
 void ReviewerPopover::setRowsEnabled(bool enabled)
@@ -161,10 +108,7 @@ void ReviewerPopover::setRowsEnabled(bool enabled)
     QWidget* focused = QApplication::focusWidget();
     if (!enabled && focused && isAncestorOf(focused))
         m_focusBeforeBusy = focused;
-    for (int i = 0; i < m_rows->count(); ++i) {
-        if (QWidget* row = m_rows->itemAt(i)->widget())
-            row->setEnabled(enabled);
-    }
+    m_rows->setEnabled(enabled);
     if (enabled && m_focusBeforeBusy && isVisible()) {
         m_focusBeforeBusy->setFocus(Qt::OtherFocusReason);
         m_focusBeforeBusy.clear();

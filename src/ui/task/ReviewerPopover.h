@@ -6,17 +6,17 @@
 #include <QFrame>
 #include <QPointer>
 
-class QVBoxLayout;
-
 namespace zelvane {
 
 class BoardStore;
+class ChoiceList;
 
 // The members popover of the reviewer quick-assign controls: "Reviewers"
 // over one row per board member, ticked while the store's copy of the task
-// has the member as reviewer. The preview's rows are check-mark buttons in a
-// scroll area (at most 240 high, trimmed names); the card's are switches
-// (names as stored). It only reports clicks; its owner saves.
+// has the member as reviewer, in a list at most 240 high that scrolls beyond
+// (a board can have thousands of members). The preview's rows are lit
+// check marks (trimmed names); the card's are check boxes (names as
+// stored). It only reports clicks; its owner saves.
 class ReviewerPopover : public QFrame {
     Q_OBJECT
 
@@ -40,9 +40,9 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    // Rows are rebuilt only when the members change; a reload that leaves
-    // them alone (a teammate's change to any task) updates marks in place,
-    // so the row under the keyboard or a press keeps its place.
+    // Rows are made again only when the members change; a reload that
+    // leaves them alone (a teammate's change to any task) updates marks in
+    // place, so the row under the keyboard or a press keeps its place.
     void followStore();
     void rebuild();
     void updateRows();
@@ -53,10 +53,9 @@ private:
     Look m_look;
     bool m_busy = false;
     QWidget* m_empty;
-    QVBoxLayout* m_rows;
+    ChoiceList* m_rows;
     // What the rows were built from: member ids and labels, in order.
     QList<QPair<QString, QString>> m_shownMembers;
-    QStringList m_shownReviewers;
     // The row that had focus when a save disabled the rows, given it back
     // once they are enabled again.
     QPointer<QWidget> m_focusBeforeBusy;

@@ -1,78 +1,64 @@
 #include "ui/task/TaskChip.h"
 
-#include "ui/kit/ControlText.h"
+#include "core/markdown/MarkdownLongText.h"
+#include "ui/kit/LongText.h"
 #include "ui/kit/Theme.h"
 
-#include <QFocusEvent>
+#include <QFontMetricsF>
 #include <QPainter>
-#include <QPainterPath>
 
-namespace zelvane {
+namespace zelvane::TaskChip {
 
 namespace {
-constexpr int chipPadX = 10;
-constexpr int chipPadY = 6;
 
-QFont chipFont()
+constexpr qreal chipPadX = 10;
+constexpr qreal chipPadY = 6;
+
+// Only what a chip can show is laid out, whatever the name's length.
+QString chipText(const QString& text)
+{
+    return MarkdownLongText::shortened(text, LongText::longestLabelText);
+}
+
+} // namespace
+
+QFont font()
 {
     QFont font = Theme::font(Theme::TextStyle::caption);
     font.setWeight(QFont::DemiBold);
     return font;
 }
-} // namespace
 
-TaskChip::TaskChip(const QString& text, Kind kind, std::optional<QColor> labelColor, QWidget* parent)
-    : QAbstractButton(parent), m_label(text), m_kind(kind), m_labelColor(std::move(labelColor))
+QSizeF size(const QString& text)
 {
-    setText(controlText(text));
-    setCheckable(true);
-    setCursor(Qt::PointingHandCursor);
-    setFont(chipFont());
-    setAccessibleName(text);
-    setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+    const QFontMetricsF metrics(font());
+    return {metrics.horizontalAdvance(chipText(text)) + 2 * chipPadX + 1, metrics.height() + 2 * chipPadY};
 }
 
-QSize TaskChip::sizeHint() const
+void paint(QPainter& p, const QRectF& rect, const QString& text, const Look& look, const QPalette& pal)
 {
-    const QFontMetrics metrics(font());
-    return QSize(metrics.horizontalAdvance(m_label) + 2 * chipPadX + 1, metrics.height() + 2 * chipPadY);
-}
-
-QSize TaskChip::minimumSizeHint() const
-{
-    const QFontMetrics metrics(font());
-    return QSize(2 * chipPadX + metrics.horizontalAdvance(QStringLiteral("…")),
-                 metrics.height() + 2 * chipPadY);
-}
-
-void TaskChip::paintEvent(QPaintEvent*)
-{
-    QPainter p(this);
+    p.save();
     p.setRenderHint(QPainter::Antialiasing);
-    const QPalette& pal = palette();
     QColor fill = Theme::fill(pal);
     QColor outline = Theme::border(pal);
     QColor ink = Theme::muted(pal);
-    if (isChecked()) {
-        if (m_kind == Kind::label) {
-            fill = m_labelColor.value_or(Theme::primary(pal));
+    if (look.chosen) {
+        if (look.kind == Kind::label) {
+            fill = look.labelColor.value_or(Theme::primary(pal));
             outline = Qt::transparent;
             ink = Qt::white;
         } else {
-            const QColor base = m_kind == Kind::assignee ? Theme::primary(pal) : Theme::accent(pal);
-            fill = base;
-            fill.setAlphaF(0.14);
-            outline = base;
-            outline.setAlphaF(0.35);
+            const QColor base = look.kind == Kind::assignee ? Theme::primary(pal) : Theme::accent(pal);
+            fill = Theme::withAlpha(base, 0.14);
+            outline = Theme::withAlpha(base, 0.35);
             ink = base;
         }
     }
-    const QRectF shape = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    const qreal r = shape.height() / 2;
+    const QRectF shape = rect.adjusted(0.5, 0.5, -0.5, -0.5);
     p.setPen(QPen(outline, 1));
     p.setBrush(fill);
-    p.drawRoundedRect(shape, r, r);
-    if (m_focusRing.shows(this)) {
+    p.drawRoundedRect(shape, shape.height() / 2, shape.height() / 2);
+    if (look.focusRing) {
         // Two rings, so that the focus shows on any fill, a chosen label's
         // own colour or the accent's tint included: the outer one in the
         // accent where that stands out 3:1 from the chip, else in the ink,
@@ -81,7 +67,7 @@ void TaskChip::paintEvent(QPaintEvent*)
         QColor ring = Theme::accent(pal);
         if (Theme::contrastOver(ring, fill, background) < 3.0)
             ring = Theme::ink(pal);
-        const QRectF outer = QRectF(rect()).adjusted(1, 1, -1, -1);
+        const QRectF outer = rect.adjusted(1, 1, -1, -1);
         p.setBrush(Qt::NoBrush);
         p.setPen(QPen(ring, 2));
         p.drawRoundedRect(outer, outer.height() / 2, outer.height() / 2);
@@ -91,15 +77,10 @@ void TaskChip::paintEvent(QPaintEvent*)
     }
     p.setPen(ink);
     p.setFont(font());
-    const QRect textRect = rect().adjusted(chipPadX, 0, -chipPadX, 0);
-    p.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft,
-               QFontMetrics(font()).elidedText(m_label, Qt::ElideRight, textRect.width()));
+    const QRectF textRect = rect.adjusted(chipPadX, 0, -chipPadX, 0);
+    p.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
+               QFontMetricsF(p.font()).elidedText(chipText(text), Qt::ElideRight, textRect.width()));
+    p.restore();
 }
 
-void TaskChip::focusInEvent(QFocusEvent* event)
-{
-    m_focusRing.focusIn(event);
-    QAbstractButton::focusInEvent(event);
-}
-
-} // namespace zelvane
+} // namespace zelvane::TaskChip

@@ -1,39 +1,36 @@
 #pragma once
 
-#include "ui/kit/FocusRing.h"
-
-#include <QAbstractButton>
 #include <QColor>
+#include <QFont>
+#include <QPalette>
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
 #include <optional>
 
-namespace zelvane {
+class QPainter;
+
+namespace zelvane::TaskChip {
 
 // A toggling capsule of the new-task panel: a member chosen as assignee or
-// reviewer, or a label. Checked means chosen. Its text is plain text: an "&"
-// in a name shows as it stands and gives the chip no keyboard shortcut.
-class TaskChip : public QAbstractButton {
-    Q_OBJECT
+// reviewer, or a label. Its text is plain text: an "&" in a name shows as it
+// stands.
+enum class Kind { assignee, reviewer, label };
 
-public:
-    enum class Kind { assignee, reviewer, label };
+QFont font();
+// The capsule's size around `text` (any length: it is cut first).
+QSizeF size(const QString& text);
 
-    // `labelColor` only for labels: none fills a chosen label with the
-    // primary colour.
-    TaskChip(const QString& text, Kind kind, std::optional<QColor> labelColor = std::nullopt,
-             QWidget* parent = nullptr);
-
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override;
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    void focusInEvent(QFocusEvent* event) override;
-
-private:
-    QString m_label;
-    Kind m_kind;
-    std::optional<QColor> m_labelColor;
-    FocusRing m_focusRing;
+struct Look {
+    Kind kind = Kind::assignee;
+    bool chosen = false;
+    // Only for labels: none fills a chosen label with the primary colour.
+    std::optional<QColor> labelColor;
+    bool focusRing = false;
 };
 
-} // namespace zelvane
+// Draws the capsule in `rect`, its text elided to fit.
+void paint(QPainter& painter, const QRectF& rect, const QString& text, const Look& look,
+           const QPalette& palette);
+
+} // namespace zelvane::TaskChip

@@ -23,6 +23,7 @@ namespace zelvane {
 
 class AppState;
 class BoardStore;
+class ChoiceList;
 class OptionalDateField;
 class MarkdownEditor;
 class PullRequestPicker;
@@ -131,12 +132,12 @@ private:
     OptionalDateField* m_start = nullptr;
     OptionalDateField* m_end = nullptr;
     QLabel* m_dateProblem = nullptr;
-    QVBoxLayout* m_assigneeRows = nullptr;
+    ChoiceList* m_assigneeRows = nullptr;
     QLabel* m_noAssignees = nullptr;
     TaskSectionCard* m_reviewersCard = nullptr;
-    QVBoxLayout* m_reviewerRows = nullptr;
+    ChoiceList* m_reviewerRows = nullptr;
     QLabel* m_noReviewers = nullptr;
-    QVBoxLayout* m_labelRows = nullptr;
+    ChoiceList* m_labelRows = nullptr;
     QLabel* m_noLabels = nullptr;
     LeftBoardNote* m_leftBoardNote = nullptr;
     QWidget* m_errorLine = nullptr; // the error and a note that the edits are kept

@@ -8,6 +8,7 @@
 #include "core/task/TaskText.h"
 #include "ui/kit/AccessibleComboBox.h"
 #include "ui/kit/AccessibleRole.h"
+#include "ui/kit/ChoiceList.h"
 #include "ui/kit/ControlText.h"
 #include "ui/kit/ScrollFocusIntoView.h"
 #include "ui/kit/Text.h"
@@ -18,8 +19,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QPainter>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace zelvane {
@@ -31,77 +30,17 @@ QLabel* settingCaption(const QString& text, QWidget* parent)
     return Text(text, &Theme::muted).style(Theme::TextStyle::caption).wrap().make(parent);
 }
 
-// A scroll area of at most `maxHeight` whose rows are laid out in the
-// returned layout; screen readers hear the rows as a group named `name`.
-QVBoxLayout* boundedList(QVBoxLayout* into, int maxHeight, const QString& objectName, const QString& name,
-                         QWidget* parent)
+// The rows of a card: one check box per member or label, at most
+// `maxHeight` tall (beyond it they scroll), heard as a list named `name`.
+ChoiceList* choiceRows(QBoxLayout* into, int maxHeight, const QString& objectName, const QString& name,
+                       QWidget* parent)
 {
-    auto* scroll = new QScrollArea(parent);
-    scroll->setObjectName(objectName);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setMaximumHeight(maxHeight);
-    // The rows are the Tab stops; the list itself is none (an empty one
-    // would be a stop that says nothing).
-    scroll->setFocusPolicy(Qt::NoFocus);
-    scrollFocusIntoView(scroll);
-    scroll->viewport()->setAutoFillBackground(false);
-    auto* inner = new QWidget;
-    setAccessibleRole(inner, QAccessible::Grouping);
-    inner->setAccessibleName(name);
-    auto* rows = new QVBoxLayout(inner);
-    rows->setContentsMargins(0, 0, 0, 0);
-    rows->setSpacing(8);
-    rows->addStretch(1);
-    scroll->setWidget(inner);
-    // (setWidget fills the content with the window colour: the rows sit on
-    // the card.)
-    inner->setAutoFillBackground(false);
-    into->addWidget(scroll);
+    auto* rows = new ChoiceList(ChoiceList::Mark::checkBox, parent);
+    rows->setObjectName(objectName);
+    rows->setAccessibleName(name);
+    rows->setMaximumListHeight(maxHeight);
+    into->addWidget(rows);
     return rows;
-}
-
-// A row added before the list's closing stretch. It is shown at once: a
-// widget added to a list on show stays hidden until the event loop shows it,
-// so the list, fitted to its rows right after, took no height for it (every
-// row vanished at a reload that changed the board's members or labels).
-void addRow(QVBoxLayout* rows, QWidget* row)
-{
-    rows->insertWidget(rows->count() - 1, row);
-    row->show();
-}
-
-void clearRows(QVBoxLayout* rows)
-{
-    while (rows->count() > 1) {
-        QLayoutItem* item = rows->takeAt(0);
-        if (QWidget* widget = item->widget())
-            widget->deleteLater();
-        delete item;
-    }
-}
-
-QIcon dot(const QColor& color)
-{
-    QPixmap pixmap(16, 16);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(color);
-    p.drawEllipse(QRectF(4, 4, 8, 8));
-    return QIcon(pixmap);
-}
-
-// Fits the list's height to its rows, up to its maximum.
-void fitList(QVBoxLayout* rows)
-{
-    QWidget* inner = rows->parentWidget();
-    auto* scroll = qobject_cast<QScrollArea*>(inner->parentWidget()->parentWidget());
-    const int wanted = rows->count() > 1 ? inner->sizeHint().height() : 0;
-    scroll->setFixedHeight(
-        qMin(wanted, scroll->maximumHeight() == QWIDGETSIZE_MAX ? wanted : scroll->maximumHeight()));
 }
 
 } // namespace
@@ -190,7 +129,7 @@ QWidget* TaskDetailView::buildSettings()
                         .make(assignees);
     assignees->addWidget(m_noAssignees);
     m_assigneeRows =
-        boundedList(assignees->body(), 110, QStringLiteral("assigneeList"), Tr::tr("Assignees"), assignees);
+        choiceRows(assignees->body(), 110, QStringLiteral("assigneeList"), Tr::tr("Assignees"), assignees);
     cards->addWidget(assignees);
 
     m_reviewersCard = new TaskSectionCard(Tr::tr("Code reviewers"), TaskSectionCard::Look::settings,
@@ -201,8 +140,8 @@ QWidget* TaskDetailView::buildSettings()
                         .wrap()
                         .make(m_reviewersCard);
     m_reviewersCard->addWidget(m_noReviewers);
-    m_reviewerRows = boundedList(m_reviewersCard->body(), 110, QStringLiteral("reviewerList"),
-                                 Tr::tr("Code reviewers"), m_reviewersCard);
+    m_reviewerRows = choiceRows(m_reviewersCard->body(), 110, QStringLiteral("reviewerList"),
+                                Tr::tr("Code reviewers"), m_reviewersCard);
     m_reviewersCard->addWidget(
         Text(Tr::tr("Reviewers are emailed when the task changes, the same as assignees."), &Theme::muted)
             .style(Theme::TextStyle::caption)
@@ -219,7 +158,20 @@ QWidget* TaskDetailView::buildSettings()
                      .wrap()
                      .make(labels);
     labels->addWidget(m_noLabels);
-    m_labelRows = boundedList(labels->body(), 90, QStringLiteral("labelList"), Tr::tr("Labels"), labels);
+    m_labelRows = choiceRows(labels->body(), 90, QStringLiteral("labelList"), Tr::tr("Labels"), labels);
+    const auto follow = [this](ChoiceList* rows, QSet<QString> TaskEditFields::*set) {
+        connect(rows, &ChoiceList::toggled, this, [this, rows, set](const QString& id, bool on) {
+            if (on)
+                (m_fields.*set).insert(id);
+            else
+                (m_fields.*set).remove(id);
+            rows->setChosen(m_fields.*set);
+            refresh();
+        });
+    };
+    follow(m_assigneeRows, &TaskEditFields::assignees);
+    follow(m_reviewerRows, &TaskEditFields::reviewers);
+    follow(m_labelRows, &TaskEditFields::labelIds);
     cards->addWidget(labels);
     return column;
 }
@@ -236,56 +188,32 @@ void TaskDetailView::rebuildColumns()
 void TaskDetailView::rebuildMembers()
 {
     const QList<BoardMember> members = m_store->members();
-    const auto fill = [this, &members](QVBoxLayout* rows, QLabel* none, QSet<QString> TaskEditFields::*set) {
-        clearRows(rows);
-        none->setVisible(members.isEmpty());
-        for (const BoardMember& member : members) {
-            const QString name = TaskText::memberStoredName(member);
-            auto* box = new QCheckBox(controlText(name), rows->parentWidget());
-            box->setObjectName(QStringLiteral("member:") + member.id);
-            box->setAccessibleName(name);
-            box->setChecked((m_fields.*set).contains(member.id));
-            const QString id = member.id;
-            connect(box, &QCheckBox::toggled, this, [this, set, id](bool on) {
-                if (on)
-                    (m_fields.*set).insert(id);
-                else
-                    (m_fields.*set).remove(id);
-                refresh();
-            });
-            addRow(rows, box);
-        }
-        fitList(rows);
-    };
-    fill(m_assigneeRows, m_noAssignees, &TaskEditFields::assignees);
-    fill(m_reviewerRows, m_noReviewers, &TaskEditFields::reviewers);
-    TaskPanelWidgets::orderTabStops(this);
+    QList<ChoiceList::Choice> choices;
+    choices.reserve(members.size());
+    for (const BoardMember& member : members)
+        choices.append({member.id, TaskText::memberStoredName(member), {}, {}});
+    m_assigneeRows->setChoices(choices);
+    m_assigneeRows->setChosen(m_fields.assignees);
+    m_reviewerRows->setChoices(choices);
+    m_reviewerRows->setChosen(m_fields.reviewers);
+    m_noAssignees->setVisible(members.isEmpty());
+    m_noReviewers->setVisible(members.isEmpty());
 }
 
 void TaskDetailView::rebuildLabels()
 {
     const QList<TaskLabel> labels = m_store->labels();
-    clearRows(m_labelRows);
+    QList<ChoiceList::Choice> choices;
+    choices.reserve(labels.size());
+    const QColor primary = Theme::primary(palette());
+    for (const TaskLabel& label : labels)
+        choices.append({label.id,
+                        label.name.value_or(Tr::tr("Label")),
+                        colorFromHex(label.color).value_or(primary),
+                        {}});
+    m_labelRows->setChoices(choices);
+    m_labelRows->setChosen(m_fields.labelIds);
     m_noLabels->setVisible(labels.isEmpty());
-    for (const TaskLabel& label : labels) {
-        const QString name = label.name.value_or(Tr::tr("Label"));
-        auto* box = new QCheckBox(controlText(name), m_labelRows->parentWidget());
-        box->setObjectName(QStringLiteral("label:") + label.id);
-        box->setAccessibleName(name);
-        box->setIcon(dot(colorFromHex(label.color).value_or(Theme::primary(palette()))));
-        box->setChecked(m_fields.labelIds.contains(label.id));
-        const QString id = label.id;
-        connect(box, &QCheckBox::toggled, this, [this, id](bool on) {
-            if (on)
-                m_fields.labelIds.insert(id);
-            else
-                m_fields.labelIds.remove(id);
-            refresh();
-        });
-        addRow(m_labelRows, box);
-    }
-    fitList(m_labelRows);
-    TaskPanelWidgets::orderTabStops(this);
 }
 
 } // namespace zelvane

@@ -14,6 +14,7 @@
 #include "ui/kit/Chip.h"
 #include "ui/kit/CloseButton.h"
 #include "ui/kit/Divider.h"
+#include "ui/kit/LabelFlow.h"
 #include "ui/kit/LongText.h"
 #include "ui/kit/ScrollFocusIntoView.h"
 #include "ui/kit/Symbol.h"
@@ -40,31 +41,6 @@
 #include <cmath>
 
 namespace zelvane {
-
-namespace {
-
-QWidget* labelChips(const QList<TaskLabel>& labels, QWidget* parent)
-{
-    auto* row = new QWidget(parent);
-    row->setObjectName(QStringLiteral("flowLabels"));
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(6);
-    for (const TaskLabel& label : labels) {
-        const QColor color = colorFromHex(label.color).value_or(Theme::primary(parent->palette()));
-        auto* chip = new Chip(label.name.value_or(Tr::tr("Label")), Qt::white, row);
-        chip->setObjectName(QStringLiteral("label:") + label.id);
-        chip->setAutoFillBackground(false);
-        chip->setStyleSheet(QStringLiteral("background: %1; border-radius: %2px; color: white;")
-                                .arg(color.name())
-                                .arg(chip->sizeHint().height() / 2));
-        layout->addWidget(chip);
-    }
-    layout->addStretch(1);
-    return row;
-}
-
-} // namespace
 
 TaskPreviewView::TaskPreviewView(AppState& app, BoardStore& store, Task task, QString boardName,
                                  std::function<void()> onClose, QWidget* parent)
@@ -341,7 +317,11 @@ QWidget* TaskPreviewView::buildSections()
 
     if (!labels.isEmpty()) {
         auto* labelsCard = section(Tr::tr("Labels"), QStringLiteral("labelsSection"));
-        labelsCard->addWidget(labelChips(labels, labelsCard));
+        // One row: what fits, then "+N".
+        auto* flow = new LabelFlow(LabelFlow::Direction::row, labelsCard);
+        flow->setObjectName(QStringLiteral("flowLabels"));
+        flow->setLabels(labels);
+        labelsCard->addWidget(flow);
     }
 
     auto* github = section(QStringLiteral("GitHub"), QStringLiteral("githubSection"));
@@ -356,7 +336,12 @@ QWidget* TaskPreviewView::buildSections()
         QFont medium = Theme::font(Theme::TextStyle::callout);
         medium.setWeight(QFont::Medium);
         texts->addWidget(Text(Tr::tr("Pull request linked"), &Theme::ink).font(medium).make(github));
-        auto* shown = Text(*m_task.prUrl, &Theme::muted).style(Theme::TextStyle::caption).wrap().make(github);
+        // An address of any length: what two lines can show of it, and no
+        // more, is laid out.
+        auto* shown = Text(LongText::forWrappingLabel(*m_task.prUrl, 400), &Theme::muted)
+                          .style(Theme::TextStyle::caption)
+                          .wrap()
+                          .make(github);
         shown->setObjectName(QStringLiteral("prAddress"));
         shown->setMaximumHeight(2 * shown->fontMetrics().lineSpacing() + 2);
         texts->addWidget(shown);

@@ -3,7 +3,9 @@
 
 #include "core/platform/Tr.h"
 #include "core/session/AppState.h"
+#include "core/text/JoinedUpTo.h"
 #include "core/workspace/FullTaskController.h"
+#include "ui/kit/LongText.h"
 #include "ui/kit/Theme.h"
 #include "ui/markdown/MarkdownView.h"
 #include "ui/task/ChecklistEditorView.h"
@@ -19,6 +21,13 @@
 namespace zelvane {
 
 using namespace FullTaskWidgets;
+
+namespace {
+
+// About four lines of a field's column: the rest of a list is a count.
+constexpr qsizetype longestNameList = 300;
+
+} // namespace
 
 TaskDetailsCard::TaskDetailsCard(FullTaskController& controller, QWidget* parent)
     : FullTaskCard(controller, 16, parent)
@@ -75,11 +84,12 @@ void TaskDetailsCard::build()
     content()->addWidget(
         Text(Tr::tr("Task Details"), &Theme::ink).font(Theme::heading(18)).wrap().heading().make());
 
+    // Names by the thousand make a few lines and a count of the rest.
     QStringList labelNames;
     for (const TaskLabel& label : task.labelObjects.value_or(QList<TaskLabel>()))
         if (label.name)
             labelNames << *label.name;
-    QString labels = labelNames.join(QStringLiteral(", "));
+    QString labels = LongText::forWrappingLabel(joinedUpTo(labelNames, longestNameList));
     if (labels.isEmpty())
         labels = Tr::tr("No labels");
 
@@ -87,9 +97,10 @@ void TaskDetailsCard::build()
     for (const BoardMember& m : controller().assignees())
         people << m.name.value_or(m.email.value_or(Tr::tr("Member")));
     const qsizetype ids = task.assignees.value_or(QStringList()).size();
-    const QString assignees = !people.isEmpty() ? people.join(QStringLiteral(", "))
-                              : ids > 0         ? QString::number(ids)
-                                                : Tr::tr("None");
+    const QString assignees = !people.isEmpty()
+                                  ? LongText::forWrappingLabel(joinedUpTo(people, longestNameList))
+                              : ids > 0 ? QString::number(ids)
+                                        : Tr::tr("None");
 
     const QList<std::pair<QString, QString>> fields{
         {Tr::tr("Status"), task.status ? QString(*task.status).replace(QLatin1Char('_'), QLatin1Char(' '))

@@ -2,7 +2,8 @@
 
 #include "core/platform/Tr.h"
 #include "core/workspace/FullTaskController.h"
-#include "ui/kit/ElidedLabel.h"
+#include "ui/kit/LabelFlow.h"
+#include "ui/kit/LongText.h"
 #include "ui/kit/PixelSnap.h"
 #include "ui/kit/Text.h"
 #include "ui/kit/Theme.h"
@@ -34,34 +35,8 @@ protected:
     }
 };
 
-// A label capsule on the label's colour, white text; a long name ends in
-// "…" inside the sidebar.
-class SummaryLabelChip : public ElidedLabel {
-public:
-    SummaryLabelChip(const QString& name, QColor color)
-        : ElidedLabel(
-              name, [](const QPalette&) { return QColor(Qt::white); }, caption(QFont::DemiBold)),
-          m_color(color)
-    {
-        setContentsMargins(8, 3, 8, 3);
-        setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
-    }
-
-protected:
-    void paintEvent(QPaintEvent* event) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(m_color);
-        p.drawRoundedRect(QRectF(rect()), height() / 2.0, height() / 2.0);
-        p.end();
-        ElidedLabel::paintEvent(event);
-    }
-
-private:
-    QColor m_color;
-};
+// The most people and labels listed one under another; the rest are counted.
+constexpr qsizetype longestPeopleList = 12;
 
 QLabel* summarySubheading(const QString& title)
 {
@@ -148,11 +123,25 @@ void TaskSummarySidebar::rebuild()
     const QList<BoardMember> assignees = m_controller.assignees();
     if (assignees.isEmpty())
         people->addWidget(Text(Tr::tr("No assignees yet."), Theme::muted(pal)).font(callout()).wrap().make());
-    for (const BoardMember& m : assignees)
-        people->addWidget(Text(m.name.value_or(m.email.value_or(Tr::tr("Member"))), Theme::ink(pal))
-                              .font(callout())
-                              .wrap()
-                              .make());
+    // A task can have members by the thousand: the first lines, then how
+    // many more.
+    for (qsizetype i = 0; i < qMin<qsizetype>(assignees.size(), longestPeopleList); ++i) {
+        const BoardMember& m = assignees.at(i);
+        people->addWidget(
+            Text(LongText::forWrappingLabel(m.name.value_or(m.email.value_or(Tr::tr("Member")))),
+                 Theme::ink(pal))
+                .font(callout())
+                .wrap()
+                .make());
+    }
+    if (assignees.size() > longestPeopleList) {
+        QLabel* more = Text(QStringLiteral("+") + QString::number(assignees.size() - longestPeopleList),
+                            Theme::muted(pal))
+                           .font(callout())
+                           .make();
+        more->setObjectName(QStringLiteral("moreAssignees"));
+        people->addWidget(more);
+    }
     people->addSpacing(4);
     people->addWidget(summarySubheading(Tr::tr("TOP PR CONTRIBUTORS")));
     const QList<FullTaskController::Contributor> top = m_controller.topContributors();
@@ -213,12 +202,16 @@ void TaskSummarySidebar::rebuild()
 
     QVBoxLayout* labels = section(Tr::tr("Labels"));
     const QList<TaskLabel> labelList = task.labelObjects.value_or(QList<TaskLabel>());
-    if (labelList.isEmpty())
+    if (labelList.isEmpty()) {
         labels->addWidget(Text(Tr::tr("No labels yet."), Theme::muted(pal)).font(callout()).wrap().make());
-    for (const TaskLabel& label : labelList)
-        labels->addWidget(new SummaryLabelChip(label.name.value_or(Tr::tr("Label")),
-                                               colorFromHex(label.color).value_or(Theme::primary(pal))),
-                          0, Qt::AlignLeft);
+    } else {
+        // One under another, the first of them, then "+N".
+        auto* flow = new LabelFlow(LabelFlow::Direction::column);
+        flow->setObjectName(QStringLiteral("summaryLabels"));
+        flow->setMaximumLines(longestPeopleList);
+        flow->setLabels(labelList);
+        labels->addWidget(flow);
+    }
 
     QVBoxLayout* progress = section(Tr::tr("Progress"));
     const QList<ChecklistItem> items = task.checklist.value_or(QList<ChecklistItem>());

@@ -3,6 +3,7 @@
 // in-process service.
 
 #include "BoardFixture.h"
+#include "ChoiceRows.h"
 #include "core/platform/Settings.h"
 #include "ui/board/FilterBar.h"
 #include "ui/kit/ThemedControls.h"
@@ -13,6 +14,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWidgetAction>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
@@ -32,14 +34,28 @@ class TestFilterBar : public QObject {
         QVERIFY(QTest::qWaitForWindowExposed(bar.get()));
     }
 
-    // The texts of a menu's items, disabled ones in brackets, checked ones
-    // marked with a "*".
+    // The member or label list inside a menu.
+    static ChoiceList* choices(Menu* menu) { return menu->menu()->findChild<ChoiceList*>(); }
+
+    static void open(Menu* menu)
+    {
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->rect().center());
+        QVERIFY(QTest::qWaitForWindowExposed(menu->menu()));
+    }
+
+    // The texts of a menu's items as it opens, disabled ones in brackets,
+    // chosen ones marked with a "*": its actions, or the rows of its list.
     static QStringList items(Menu* menu)
     {
+        open(menu);
         QStringList out;
         for (QAction* a : menu->menu()->actions()) {
-            if (a->isSeparator())
+            if (a->isSeparator() || !a->isVisible())
                 continue;
+            if (qobject_cast<QWidgetAction*>(a)) {
+                out << choiceTexts(choices(menu));
+                continue;
+            }
             QString text = a->text();
             if (!a->isEnabled())
                 text = QLatin1Char('[') + text + QLatin1Char(']');
@@ -47,15 +63,30 @@ class TestFilterBar : public QObject {
                 text += QLatin1Char('*');
             out << text;
         }
+        menu->menu()->close();
         return out;
     }
 
-    // Opens the menu by clicking its button and clicks the item with the text.
+    // Opens the menu by clicking its button and clicks the item with the
+    // text: a row of its list (the menu stays open for more; it is closed
+    // here) or an action.
     static void choose(Menu* menu, const QString& text)
     {
-        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->rect().center());
+        open(menu);
         QMenu* popup = menu->menu();
-        QVERIFY(QTest::qWaitForWindowExposed(popup));
+        if (ChoiceList* list = choices(menu); list && list->isVisible()) {
+            const int row = int(choiceTexts(list).indexOf(text)) >= 0
+                                ? int(choiceTexts(list).indexOf(text))
+                                : int(choiceTexts(list).indexOf(text + QLatin1Char('*')));
+            if (row >= 0) {
+                const QModelIndex index = list->model()->index(row, 0);
+                list->scrollTo(index);
+                QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(index).center());
+                QVERIFY(popup->isVisible());
+                popup->close();
+                return;
+            }
+        }
         QAction* item = nullptr;
         for (QAction* a : popup->actions())
             if (a->text() == text)
@@ -110,7 +141,7 @@ private slots:
         QCOMPARE(items(bar->findChild<Menu*>(QStringLiteral("membersMenu"))),
                  (QStringList{u"Ada"_s, u"Grace"_s, u"anon@example.org"_s}));
         QCOMPARE(items(bar->findChild<Menu*>(QStringLiteral("labelsMenu"))),
-                 (QStringList{u"Bug"_s, u"R&&D"_s}));
+                 (QStringList{u"Bug"_s, u"R&D"_s}));
 
         choose(bar->findChild<Menu*>(QStringLiteral("membersMenu")), u"Grace"_s);
         choose(bar->findChild<Menu*>(QStringLiteral("membersMenu")), u"anon@example.org"_s);
@@ -123,7 +154,7 @@ private slots:
                  (QStringList{u"Ada"_s, u"Grace*"_s, u"anon@example.org*"_s}));
         QVERIFY(bar->findChild<Button*>(QStringLiteral("clearAllButton"))->isVisible());
 
-        choose(bar->findChild<Menu*>(QStringLiteral("labelsMenu")), u"R&&D"_s);
+        choose(bar->findChild<Menu*>(QStringLiteral("labelsMenu")), u"R&D"_s);
         QCOMPARE(bar->filters().labels, QSet<QString>{rnd});
         QCOMPARE(bar->findChild<Menu*>(QStringLiteral("labelsMenu"))->title(), u"Labels (1)"_s);
 

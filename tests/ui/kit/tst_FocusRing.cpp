@@ -14,8 +14,8 @@
 #include "ui/sidebar/SidebarIconButton.h"
 #include "ui/sidebar/SidebarSectionHeader.h"
 #include "ui/sidebar/SidebarTextButton.h"
+#include "ui/task/FlexibleChipRow.h"
 #include "ui/task/SignalTile.h"
-#include "ui/task/TaskChip.h"
 #include "ui/workspace/ReviewChoiceButton.h"
 
 #include <QApplication>
@@ -70,9 +70,13 @@ const QList<Control>& controls()
          [](QWidget* p) -> QWidget* {
              return (new BoardZoomControl(100, p))->findChild<QWidget*>(QStringLiteral("zoomOutButton"));
          }},
-        {"task chip",
+        {"task chips",
          [](QWidget* p) -> QWidget* {
-             return new TaskChip(QStringLiteral("Ada Lovelace"), TaskChip::Kind::assignee, {}, p);
+             auto* row = new FlexibleChipRow(TaskChip::Kind::assignee, p);
+             row->setChips(
+                 {{QStringLiteral("ada"), QStringLiteral("Ada Lovelace"), QString(), std::nullopt}});
+             row->setFixedSize(120, row->heightForWidth(120));
+             return row;
          }},
         {"link button", [](QWidget* p) -> QWidget* { return new LinkButton(QStringLiteral("Open"), p); }},
         {"segment",

@@ -1,3 +1,4 @@
+#include "ChoiceRows.h"
 #include "FakeService.h"
 #include "QuietWaits.h"
 #include "TabWalk.h"
@@ -581,14 +582,19 @@ private slots:
         BoardMember nobody{.id = QStringLiteral("u3")};
         editor.setMembers({spaced, mailOnly, nobody});
         QVERIFY(!mention->isHidden());
-        const QList<QAction*> items = mention->menu()->actions();
-        QCOMPARE(items.size(), 3);
-        QCOMPARE(items[0]->text(), QStringLiteral("Ada Love && Co"));
-        QCOMPARE(items[1]->text(), QStringLiteral("b@x.org"));
-        QCOMPARE(items[2]->text(), QStringLiteral("Member"));
+        // The members show as the menu opens, one list over them.
+        auto* list = mention->menu()->findChild<ChoiceList*>(QStringLiteral("mentionList"));
+        QVERIFY(list);
+        QCOMPARE(list->count(), 0);
+        mention->menu()->popup(mention->mapToGlobal(QPoint(0, mention->height())));
+        QTRY_VERIFY(mention->menu()->isVisible());
+        QCOMPARE(choiceTexts(list), (QStringList{u"Ada Love & Co"_s, u"b@x.org"_s, u"Member"_s}));
         editor.setText(QStringLiteral("hi "));
-        items[0]->trigger();
-        items[2]->trigger();
+        QVERIFY(clickChoice(list, u"u1"_s));
+        QVERIFY(!mention->menu()->isVisible());
+        mention->menu()->popup(mention->mapToGlobal(QPoint(0, mention->height())));
+        QTRY_VERIFY(mention->menu()->isVisible());
+        QVERIFY(clickChoice(list, u"u3"_s));
         QCOMPARE(editor.text(), QStringLiteral("hi @AdaLove&Co @member "));
     }
 

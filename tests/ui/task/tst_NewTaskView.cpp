@@ -1,3 +1,4 @@
+#include "ChoiceRows.h"
 #include "PickedFiles.h"
 #include "QuietWaits.h"
 #include "TaskPanelFixture.h"
@@ -45,10 +46,17 @@ struct Panel {
     {
         return child<QAbstractButton>(view.get(), QStringLiteral("addTaskButton"));
     }
-    QAbstractButton* chip(const char* block, const QString& id) const
+    // The chips of a block ("assigneeBlock", "reviewerBlock") or the label
+    // chips ("labelChips").
+    FlexibleChipRow* chips(const char* block) const
     {
-        return child<QAbstractButton>(find(QString::fromLatin1(block)), QStringLiteral("chip:") + id);
+        QWidget* found = find(QString::fromLatin1(block));
+        if (auto* row = qobject_cast<FlexibleChipRow*>(found))
+            return row;
+        return found->findChild<FlexibleChipRow*>();
     }
+    void choose(const char* block, const QString& id) const { QVERIFY(clickChip(chips(block), id)); }
+    bool chosen(const char* block, const QString& id) const { return chips(block)->isChosen(id); }
     QString caption() const { return child<QLabel>(view.get(), QStringLiteral("columnCaption"))->text(); }
     void clickDateToggle(const char* field) const
     {
@@ -108,10 +116,10 @@ void TestNewTaskView::createsTheTaskTrimmedWithEveryFieldThenItsFiles()
     QTest::keyClicks(panel.title(), QStringLiteral("  Ship it  "));
     QTest::keyClicks(child<QLineEdit>(panel.view.get(), QStringLiteral("pullRequestUrl")),
                      QStringLiteral(" https://github.com/o/r/pull/3 "));
-    panel.chip("assigneeBlock", f.carol)->click();
-    panel.chip("labelChips", f.bug)->click();
-    panel.chip("labelChips", f.feature)->click();
-    panel.chip("labelChips", f.feature)->click(); // twice: as before
+    panel.choose("assigneeBlock", f.carol);
+    panel.choose("labelChips", f.bug);
+    panel.choose("labelChips", f.feature);
+    panel.choose("labelChips", f.feature); // twice: as before
     panel.clickDateToggle("startDate");
     auto* item = child<QLineEdit>(panel.view.get(), QStringLiteral("newChecklistItem"));
     QTest::keyClicks(item, QStringLiteral("Draft"));
@@ -228,14 +236,14 @@ void TestNewTaskView::failedCreationKeepsEverything()
     f.server.route("POST", tasksPath, ScriptedReply::json(R"({"message":"Column is full"})", 400));
     Panel panel(f);
     QTest::keyClicks(panel.title(), QStringLiteral("Title"));
-    panel.chip("assigneeBlock", f.bob)->click();
+    panel.choose("assigneeBlock", f.bob);
     QTest::mouseClick(panel.add(), Qt::LeftButton);
     auto* error = panel.find(QStringLiteral("createError"));
     QVERIFY(TaskPanelFixture::waitFor([&] { return error->isVisible(); }));
     QCOMPARE(child<QLabel>(error, QStringLiteral("errorText"))->text(), QStringLiteral("Column is full"));
     QCOMPARE(panel.closes, 0);
     QCOMPARE(panel.title()->text(), QStringLiteral("Title"));
-    QVERIFY(panel.chip("assigneeBlock", f.bob)->isChecked());
+    QVERIFY(panel.chosen("assigneeBlock", f.bob));
     QVERIFY(panel.add()->isEnabled());
     QTest::keyClicks(panel.title(), QStringLiteral("!"));
     QVERIFY(error->isVisible());
@@ -349,11 +357,11 @@ void TestNewTaskView::reviewerBlockFollowsAddressAndReviewers()
     QVERIFY(!block->isVisible());
     QTest::keyClicks(address, QStringLiteral("https://gitlab.com/g/p/-/merge_requests/4"));
     QVERIFY(block->isVisible());
-    panel.chip("reviewerBlock", f.bob)->click();
+    panel.choose("reviewerBlock", f.bob);
     address->selectAll();
     QTest::keyClick(address, Qt::Key_Backspace);
     QVERIFY(block->isVisible());
-    panel.chip("reviewerBlock", f.bob)->click();
+    panel.choose("reviewerBlock", f.bob);
     QVERIFY(!block->isVisible());
 }
 
@@ -466,11 +474,11 @@ void TestNewTaskView::choicesThatLeaveTheBoardAreDropped()
     QTest::keyClicks(panel.title(), QStringLiteral("Chosen"));
     QTest::keyClicks(child<QLineEdit>(panel.view.get(), QStringLiteral("pullRequestUrl")),
                      QStringLiteral("https://github.com/o/r/pull/3"));
-    panel.chip("assigneeBlock", f.bob)->click();
-    panel.chip("assigneeBlock", f.carol)->click();
-    panel.chip("reviewerBlock", f.carol)->click();
-    panel.chip("labelChips", f.bug)->click();
-    panel.chip("labelChips", f.feature)->click();
+    panel.choose("assigneeBlock", f.bob);
+    panel.choose("assigneeBlock", f.carol);
+    panel.choose("reviewerBlock", f.carol);
+    panel.choose("labelChips", f.bug);
+    panel.choose("labelChips", f.feature);
     auto* note = child<QLabel>(panel.view.get(), QStringLiteral("leftBoardNote"));
     f.load(); // a reload that changes nothing drops nothing
     QVERIFY(!note->isVisible());
@@ -482,8 +490,8 @@ void TestNewTaskView::choicesThatLeaveTheBoardAreDropped()
     QVERIFY(note->isVisible());
     QCOMPARE(note->text(), QStringLiteral("The label \"Bug\" was deleted by a teammate. "
                                           "\"Carol\" is no longer a member of this board."));
-    QVERIFY(panel.chip("assigneeBlock", f.bob)->isChecked());
-    QVERIFY(panel.chip("labelChips", f.feature)->isChecked());
+    QVERIFY(panel.chosen("assigneeBlock", f.bob));
+    QVERIFY(panel.chosen("labelChips", f.feature));
 
     QTest::mouseClick(panel.add(), Qt::LeftButton);
     QVERIFY(TaskPanelFixture::waitFor([&] { return panel.closes == 1; }));
@@ -503,21 +511,28 @@ void TestNewTaskView::chipNamesWithAmpersandsStayPlain()
     Panel panel(f);
     panel.view->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(panel.view.get()));
-    QAbstractButton* member = panel.chip("assigneeBlock", rd);
-    QAbstractButton* label = panel.chip("labelChips", qa);
-    member->setFocus();
-    QTest::keyClick(member, Qt::Key_D, Qt::AltModifier);
-    QTest::keyClick(member, Qt::Key_A, Qt::AltModifier);
+    FlexibleChipRow* members = panel.chips("assigneeBlock");
+    FlexibleChipRow* labels = panel.chips("labelChips");
+    members->setFocus();
+    QTest::keyClick(members, Qt::Key_D, Qt::AltModifier);
+    QTest::keyClick(members, Qt::Key_A, Qt::AltModifier);
     QTRY_VERIFY(noButtonDown(panel.view.get()));
-    QVERIFY(!member->isChecked());
-    QVERIFY(!label->isChecked());
+    QVERIFY(!members->isChosen(rd));
+    QVERIFY(!labels->isChosen(qa));
     QVERIFY(!panel.view->holdsInput());
-    QCOMPARE(QAccessible::queryAccessibleInterface(member)->text(QAccessible::Name), QStringLiteral("R&D"));
-    QCOMPARE(QAccessible::queryAccessibleInterface(label)->text(QAccessible::Name), QStringLiteral("Q&A"));
+    const auto heard = [](FlexibleChipRow* row, const QString& id) {
+        for (int i = 0; i < row->count(); ++i)
+            if (row->chip(i)->id == id)
+                return QAccessible::queryAccessibleInterface(row)->child(i)->text(QAccessible::Name);
+        return QString();
+    };
+    QCOMPARE(heard(members, rd), QStringLiteral("R&D"));
+    QCOMPARE(heard(labels, qa), QStringLiteral("Q&A"));
     // Drawn whole: the chip is as wide as the name with its "&".
-    QCOMPARE(member->sizeHint().width() - panel.chip("assigneeBlock", f.bob)->sizeHint().width(),
-             member->fontMetrics().horizontalAdvance(QStringLiteral("R&D")) -
-                 member->fontMetrics().horizontalAdvance(QStringLiteral("Bob")));
+    const QFontMetrics metrics(members->font());
+    QCOMPARE(members->chipRect(rd).width() - members->chipRect(f.bob).width(),
+             metrics.horizontalAdvance(QStringLiteral("R&D")) -
+                 metrics.horizontalAdvance(QStringLiteral("Bob")));
 }
 
 // The error line stands at the top of the form: a user who scrolled down to
@@ -571,10 +586,11 @@ void TestNewTaskView::returnIsAddTaskFromAnyControl()
     QTest::keyClicks(panel.title(), QStringLiteral("Ship it"));
     panel.clickDateToggle("startDate");
     QWidget* target = nullptr;
+    FlexibleChipRow* chips = nullptr;
     if (control == u"assignee")
-        target = panel.chip("assigneeBlock", f.carol);
+        target = chips = panel.chips("assigneeBlock");
     else if (control == u"label")
-        target = panel.chip("labelChips", f.bug);
+        target = chips = panel.chips("labelChips");
     else if (control == u"overview")
         target = child<QWidget>(panel.view.get(), QStringLiteral("descriptionEditor"))
                      ->findChild<QPlainTextEdit*>();
@@ -595,6 +611,8 @@ void TestNewTaskView::returnIsAddTaskFromAnyControl()
     // A chip or toggle keeps its state: Return chose nothing.
     if (auto* toggle = qobject_cast<QAbstractButton*>(target); toggle && toggle->isCheckable())
         QVERIFY(!toggle->isChecked());
+    if (chips)
+        QVERIFY(!chips->isChosen(chips->chip(chips->current())->id));
     if (control == u"overview")
         QVERIFY(qobject_cast<QPlainTextEdit*>(target)->toPlainText().contains(QLatin1Char('\n')));
     if (control == u"newChecklistItem")
@@ -626,7 +644,7 @@ void TestNewTaskView::focusedControlIsBroughtIntoView()
         panel.title()->setFocus(Qt::TabFocusReason);
         QTest::keyClick(panel.title(), Qt::Key_Backtab, Qt::ShiftModifier);
     } else {
-        panel.chip("labelChips", f.feature)->setFocus(Qt::OtherFocusReason);
+        panel.chips("labelChips")->setFocus(Qt::OtherFocusReason);
     }
     QWidget* focused = QApplication::focusWidget();
     QVERIFY(focused && scroll->widget()->isAncestorOf(focused));
@@ -642,17 +660,16 @@ void TestNewTaskView::choicesAreNamedGroupsAndPickers()
 {
     TaskPanelFixture f;
     Panel panel(f, {}, QStringLiteral("octo/planner"));
-    const auto group = [&panel](QAbstractButton* chip) {
-        QAccessibleInterface* parent = QAccessible::queryAccessibleInterface(chip)->parent();
+    // The group a chip's item is heard in.
+    const auto group = [&panel](const char* block) {
+        QAccessibleInterface* chip = QAccessible::queryAccessibleInterface(panel.chips(block))->child(0);
+        QAccessibleInterface* parent = chip ? chip->parent() : nullptr;
         return parent ? std::pair(parent->role(), parent->text(QAccessible::Name))
                       : std::pair(QAccessible::NoRole, QString());
     };
-    QCOMPARE(group(panel.chip("assigneeBlock", f.bob)),
-             std::pair(QAccessible::Grouping, QStringLiteral("Assignees")));
-    QCOMPARE(group(panel.chip("labelChips", f.bug)),
-             std::pair(QAccessible::Grouping, QStringLiteral("Labels")));
-    QCOMPARE(group(panel.chip("reviewerBlock", f.bob)),
-             std::pair(QAccessible::Grouping, QStringLiteral("Code reviewers")));
+    QCOMPARE(group("assigneeBlock"), std::pair(QAccessible::Grouping, QStringLiteral("Assignees")));
+    QCOMPARE(group("labelChips"), std::pair(QAccessible::Grouping, QStringLiteral("Labels")));
+    QCOMPARE(group("reviewerBlock"), std::pair(QAccessible::Grouping, QStringLiteral("Code reviewers")));
 
     QAccessibleInterface* column =
         QAccessible::queryAccessibleInterface(panel.find(QStringLiteral("columnPicker")));

@@ -2,7 +2,7 @@
 // is chosen, on every fill a chosen chip can have.
 
 #include "ui/kit/Theme.h"
-#include "ui/task/TaskChip.h"
+#include "ui/task/FlexibleChipRow.h"
 
 #include <QTest>
 
@@ -56,19 +56,22 @@ private slots:
         auto* other = new QWidget(&window);
         other->setFocusPolicy(Qt::StrongFocus);
         other->setGeometry(0, 0, 10, 10);
-        auto* chip = new TaskChip(QStringLiteral("Ada Lovelace"), TaskChip::Kind(kind),
-                                  labelColor.isValid() ? std::optional(labelColor) : std::nullopt, &window);
-        chip->setChecked(checked);
-        chip->setGeometry(QRect(QPoint(20, 20), chip->sizeHint()));
-        window.resize(200, 80);
+        auto* row = new FlexibleChipRow(TaskChip::Kind(kind), &window);
+        row->setChips({{QStringLiteral("ada"), QStringLiteral("Ada Lovelace"), QString(),
+                        labelColor.isValid() ? std::optional(labelColor) : std::nullopt}});
+        if (checked)
+            row->setChosen({QStringLiteral("ada")});
+        row->setGeometry(20, 20, 200, row->heightForWidth(200));
+        window.resize(240, 80);
         window.show();
         window.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&window));
+        const QRect chip = row->chipRect(QStringLiteral("ada")).translated(row->pos());
         other->setFocus(Qt::OtherFocusReason);
-        const QImage plain = window.grab(chip->geometry()).toImage();
-        chip->setFocus(Qt::TabFocusReason);
-        QTRY_VERIFY(chip->hasFocus());
-        const QImage focused = window.grab(chip->geometry()).toImage();
+        const QImage plain = window.grab(chip).toImage();
+        row->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(row->hasFocus());
+        const QImage focused = window.grab(chip).toImage();
         QCOMPARE(focused.size(), plain.size());
 
         // Across the left end's middle and the top edge's middle.

@@ -1,3 +1,4 @@
+#include "ChoiceRows.h"
 #include "DarkPalette.h"
 #include "QuietWaits.h"
 #include "TaskPanelFixture.h"
@@ -39,10 +40,12 @@ struct Panel {
     QPlainTextEdit* title() const { return child<QPlainTextEdit>(view.get(), QStringLiteral("titleField")); }
     QLineEdit* prUrl() const { return child<QLineEdit>(view.get(), QStringLiteral("pullRequestUrl")); }
     QAbstractButton* save() const { return child<QAbstractButton>(view.get(), QStringLiteral("saveButton")); }
-    QCheckBox* member(const char* card, const QString& id) const
+    ChoiceList* list(const char* card) const
     {
-        return child<QCheckBox>(find(QString::fromLatin1(card)), QStringLiteral("member:") + id);
+        return find(QString::fromLatin1(card))->findChild<ChoiceList*>();
     }
+    // Clicks the row of a member or label in the card's list.
+    void choose(const char* card, const QString& id) const { QVERIFY(clickChoice(list(card), id)); }
     void setTitle(const QString& text) const { title()->setPlainText(text); }
     void clickSave() const { QTest::mouseClick(save(), Qt::LeftButton); }
     // The last update body without its "id".
@@ -158,13 +161,12 @@ void TestTaskDetailView::sendsOnlyTheChangedKeys()
         status->setCurrentIndex(index);
         emit status->activated(index);
     } else if (edit == u"assignee") {
-        panel.member("assigneesCard", f.carol)->click();
+        panel.choose("assigneesCard", f.carol);
         expected[QStringLiteral("assignees")] = QJsonArray::fromStringList(
             f.bob < f.carol ? QStringList{f.bob, f.carol} : QStringList{f.carol, f.bob});
     } else if (edit == u"labels") {
-        child<QCheckBox>(panel.find(QStringLiteral("labelsCard")), QStringLiteral("label:") + f.bug)->click();
-        child<QCheckBox>(panel.find(QStringLiteral("labelsCard")), QStringLiteral("label:") + f.feature)
-            ->click();
+        panel.choose("labelsCard", f.bug);
+        panel.choose("labelsCard", f.feature);
         expected[QStringLiteral("labels")] = QJsonArray{f.feature};
     } else if (edit == u"column") {
         auto* column = child<QComboBox>(panel.view.get(), QStringLiteral("columnPicker"));
@@ -279,8 +281,8 @@ void TestTaskDetailView::choicesATeammateRemovesLeaveTheSave()
     Panel panel(f);
     if (list == u"reviewersCard")
         QTest::keyClicks(panel.prUrl(), QStringLiteral("https://github.com/o/r/pull/2"));
-    const QString prefix = list == u"labelsCard" ? u"label:"_s : u"member:"_s;
-    child<QCheckBox>(panel.find(list), prefix + ids.value(ticked))->click();
+    auto* choices = panel.find(list)->findChild<ChoiceList*>();
+    QVERIFY(clickChoice(choices, ids.value(ticked)));
     panel.setTitle(QStringLiteral("Edited"));
     if (list == u"reviewersCard") {
         // The address goes again: only the reviewer keeps the card shown.
@@ -302,7 +304,7 @@ void TestTaskDetailView::choicesATeammateRemovesLeaveTheSave()
             [&](const FakeMember& m) { return m.userId == gone; });
     }
     f.load();
-    QTRY_VERIFY(!panel.view->findChild<QCheckBox*>(prefix + gone));
+    QTRY_VERIFY(choices->rowOf(gone) < 0);
     const bool told = note && note->isVisible();
     // The rows the board still has stay in their list, to be ticked.
     const QString other = ids.value(QHash<QString, QString>{
@@ -311,9 +313,9 @@ void TestTaskDetailView::choicesATeammateRemovesLeaveTheSave()
         {u"bob"_s, u"carol"_s},
         {u"carol"_s, u"bob"_s}}.value(removed));
     const bool labels = list == u"labelsCard";
-    auto* rows = child<QWidget>(panel.view.get(), labels ? u"labelList"_s : u"assigneeList"_s);
-    auto* kept = child<QCheckBox>(rows, prefix + other);
-    QTRY_VERIFY(kept->isVisible() && rows->height() >= kept->sizeHint().height());
+    auto* rows = child<ChoiceList>(panel.view.get(), labels ? u"labelList"_s : u"assigneeList"_s);
+    QTRY_VERIFY(rows->rowOf(other) >= 0 && rows->isVisible() &&
+                rows->height() >= rows->rowHeight() - rows->rowGap());
 
     panel.clickSave();
     QVERIFY2(
@@ -494,11 +496,13 @@ void TestTaskDetailView::reviewersCardFollowsAddressAndReviewers()
     QVERIFY(!card->isVisible());
     QTest::keyClicks(panel.prUrl(), QStringLiteral("https://github.com/o/r/pull/2"));
     QVERIFY(card->isVisible());
-    panel.member("reviewersCard", f.carol)->click();
+    panel.choose("reviewersCard", f.carol);
+    QVERIFY(panel.list("reviewersCard")->isChosen(f.carol));
     panel.prUrl()->selectAll();
     QTest::keyClick(panel.prUrl(), Qt::Key_Backspace);
     QVERIFY(card->isVisible());
-    panel.member("reviewersCard", f.carol)->click();
+    panel.choose("reviewersCard", f.carol);
+    QVERIFY(!panel.list("reviewersCard")->isChosen(f.carol));
     QVERIFY(!card->isVisible());
 }
 
@@ -597,22 +601,23 @@ void TestTaskDetailView::namesWithAmpersandsStayPlain()
     const QString label = f.fake.addLabel(f.boardId, QStringLiteral("Q&A"), QStringLiteral("#22c55e"));
     f.load();
     Panel panel(f);
-    QCheckBox* member = panel.member("assigneesCard", rd);
-    auto* labelBox =
-        child<QCheckBox>(panel.find(QStringLiteral("labelsCard")), QStringLiteral("label:") + label);
-    QCOMPARE(QAccessible::queryAccessibleInterface(member)->text(QAccessible::Name), QStringLiteral("R&D"));
-    QCOMPARE(QAccessible::queryAccessibleInterface(labelBox)->text(QAccessible::Name), QStringLiteral("Q&A"));
+    ChoiceList* members = panel.list("assigneesCard");
+    ChoiceList* labels = panel.list("labelsCard");
+    QAccessibleInterface* people = QAccessible::queryAccessibleInterface(members);
+    QAccessibleInterface* tags = QAccessible::queryAccessibleInterface(labels);
+    QCOMPARE(people->child(members->rowOf(rd))->text(QAccessible::Name), QStringLiteral("R&D"));
+    QCOMPARE(tags->child(labels->rowOf(label))->text(QAccessible::Name), QStringLiteral("Q&A"));
+    QVERIFY(choiceTexts(members).contains(QStringLiteral("R&D")));
+    QVERIFY(choiceTexts(labels).contains(QStringLiteral("Q&A")));
     panel.view->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(panel.view.get()));
-    member->setFocus();
-    QTest::keyClick(member, Qt::Key_D, Qt::AltModifier);
-    QTest::keyClick(member, Qt::Key_A, Qt::AltModifier);
+    members->setFocus();
+    QTest::keyClick(members, Qt::Key_D, Qt::AltModifier);
+    QTest::keyClick(members, Qt::Key_A, Qt::AltModifier);
     QTRY_VERIFY(noButtonDown(panel.view.get()));
-    QVERIFY(!member->isChecked());
-    QVERIFY(!labelBox->isChecked());
+    QVERIFY(!members->isChosen(rd));
+    QVERIFY(!labels->isChosen(label));
     QVERIFY(!panel.view->isDirty());
-    QCOMPARE(member->text(), QStringLiteral("R&&D")); // drawn as "R&D", no underlined letter
-    QCOMPARE(labelBox->text(), QStringLiteral("Q&&A"));
 }
 
 void TestTaskDetailView::listsSitOnTheCardColour_data()
@@ -635,7 +640,7 @@ void TestTaskDetailView::listsSitOnTheCardColour()
         Panel panel(f);
         for (const char* name : {"assigneesCard", "labelsCard"}) {
             QWidget* card = panel.find(QString::fromLatin1(name));
-            auto* list = card->findChild<QScrollArea*>();
+            auto* list = card->findChild<ChoiceList*>();
             QVERIFY(list && list->height() > 0);
             const QImage shot = card->grab().toImage();
             const qreal ratio = shot.devicePixelRatio();

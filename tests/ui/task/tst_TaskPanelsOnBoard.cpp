@@ -4,6 +4,7 @@
 
 #include "../board/BoardScreenFixture.h"
 #include "AnnouncementLog.h"
+#include "ChoiceRows.h"
 #include "TabWalk.h"
 #include "TaskPanelFixture.h"
 #include "core/platform/Settings.h"
@@ -215,7 +216,7 @@ private slots:
         QTRY_VERIFY((popover = f.view->findChild<ReviewerPopover*>(QStringLiteral("reviewerPopover"))) &&
                     popover->isVisible());
         QVERIFY(!f.panel()); // the capsule is not a click on the card
-        child<QAbstractButton>(popover, QStringLiteral("reviewer:") + f.carol)->click();
+        QVERIFY(clickChoice(child<ChoiceList>(popover, QStringLiteral("reviewerRows")), f.carol));
         QTRY_COMPARE(f.cards(f.todo)->tasks().tasks.at(0).reviewerIds(), QStringList{f.carol});
         QCOMPARE(
             TaskCardPainter::reviewerSummary(f.cards(f.todo)->tasks().tasks.at(0), f.view->store().members()),

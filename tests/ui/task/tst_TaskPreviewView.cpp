@@ -1,3 +1,4 @@
+#include "ChoiceRows.h"
 #include "QuietWaits.h"
 #include "TaskPanelFixture.h"
 #include "core/platform/Browser.h"
@@ -47,6 +48,18 @@ ChecklistItem item(bool done)
     if (done)
         i.completed = true;
     return i;
+}
+
+// The member rows of a reviewers popover.
+ChoiceList* rows(ReviewerPopover* popover)
+{
+    return child<ChoiceList>(popover, QStringLiteral("reviewerRows"));
+}
+
+// Clicks a member's row.
+void clickRow(ReviewerPopover* popover, const QString& id)
+{
+    QVERIFY(clickChoice(rows(popover), id));
 }
 
 QStringList patchedReviewers(const TaskPanelFixture& f)
@@ -195,7 +208,8 @@ void TestTaskPreviewView::linkedRequestOpensOnlyWebAddresses()
     task.prUrl = address;
     Preview preview(f, task);
     QCOMPARE(preview.tile("prTile")->value(), QStringLiteral("Yes"));
-    QCOMPARE(child<QLabel>(preview.view.get(), u"prAddress"_s)->text(), address);
+    // (Shown with invisible places to break in its long runs.)
+    QCOMPARE(child<QLabel>(preview.view.get(), u"prAddress"_s)->text().remove(QChar(0x200B)), address);
     auto* open = preview.view->findChild<QAbstractButton*>(QStringLiteral("openPullRequest"));
     QCOMPARE(bool(open), opens);
     if (open) {
@@ -262,18 +276,15 @@ void TestTaskPreviewView::previewSavesEachClickAndShowsTheRefusal()
     QCOMPARE(preview.tile("reviewersTile")->value(), QStringLiteral("None"));
     QTest::mouseClick(preview.tile("reviewersTile"), Qt::LeftButton);
     QVERIFY(preview.popover()->isVisible());
-    child<QAbstractButton>(preview.popover(), QStringLiteral("reviewer:") + f.carol)->click();
+    clickRow(preview.popover(), f.carol);
     QVERIFY(TaskPanelFixture::waitFor([&] { return preview.tile("reviewersTile")->value() == u"1"; }));
     QCOMPARE(f.patches().last(), (QJsonObject{{u"id"_s, f.taskId}, {u"reviewers"_s, QJsonArray{f.carol}}}));
     QVERIFY(preview.popover()->isVisible());
 
     // A service that answers without the reviewers refuses the save.
     f.fake.echoReviewers = false;
-    const auto bobRow = [&] {
-        return child<QAbstractButton>(preview.popover(), QStringLiteral("reviewer:") + f.bob);
-    };
-    QVERIFY(TaskPanelFixture::waitFor([&] { return bobRow()->isEnabled(); }));
-    bobRow()->click();
+    QVERIFY(TaskPanelFixture::waitFor([&] { return rows(preview.popover())->isEnabled(); }));
+    clickRow(preview.popover(), f.bob);
     QMessageBox* box = nullptr;
     QVERIFY(
         TaskPanelFixture::waitFor([&] { return (box = TaskPanelFixture::messageBox(preview.view.get())); }));
@@ -283,7 +294,8 @@ void TestTaskPreviewView::previewSavesEachClickAndShowsTheRefusal()
         QStringLiteral("The server did not save the reviewers. Reviewer support needs to be deployed on the "
                        "website before this app can save selections."));
     QCOMPARE(preview.tile("reviewersTile")->value(), QStringLiteral("1"));
-    QVERIFY(child<QAbstractButton>(preview.popover(), QStringLiteral("reviewer:") + f.bob)->isEnabled());
+    QVERIFY(rows(preview.popover())->isEnabled());
+    QVERIFY(!rows(preview.popover())->isChosen(f.bob));
     box->close();
 }
 
@@ -293,13 +305,13 @@ void TestTaskPreviewView::savesOfOneTaskRunOneAfterAnother()
     auto gate = f.hold("PATCH", QStringLiteral("/api/brevant/tasks"));
     Preview preview(f, f.task());
     QTest::mouseClick(preview.tile("reviewersTile"), Qt::LeftButton);
-    child<QAbstractButton>(preview.popover(), QStringLiteral("reviewer:") + f.carol)->click();
-    QVERIFY(!child<QAbstractButton>(preview.popover(), QStringLiteral("reviewer:") + f.bob)->isEnabled());
+    clickRow(preview.popover(), f.carol);
+    QVERIFY(!rows(preview.popover())->isEnabled());
     // The card's picker of the same task asks meanwhile.
     CardReviewerPicker* card =
         CardReviewerPicker::open(*f.app, *f.store, f.task(), preview.view.get(), QRect(0, 0, 80, 20));
     QVERIFY(card);
-    child<QAbstractButton>(card->popover(), QStringLiteral("reviewer:") + f.bob)->click();
+    clickRow(card->popover(), f.bob);
     QVERIFY(TaskPanelFixture::waitFor([&] { return f.patches().size() == 1; }));
     sendMarker(*f.client);
     QCOMPARE(f.patches().size(), 1);
@@ -321,7 +333,7 @@ void TestTaskPreviewView::cardPickerClosesOnFailure()
     CardReviewerPicker* card =
         CardReviewerPicker::open(*f.app, *f.store, f.task(), &anchor, QRect(0, 0, 80, 20));
     QPointer<ReviewerPopover> popover = card->popover();
-    child<QAbstractButton>(popover, QStringLiteral("reviewer:") + f.bob)->click();
+    clickRow(popover, f.bob);
     QMessageBox* box = nullptr;
     QVERIFY(TaskPanelFixture::waitFor([&] { return (box = TaskPanelFixture::messageBox(&anchor)); }));
     QCOMPARE(box->informativeText(), QStringLiteral("Reviewers are locked"));
@@ -339,40 +351,42 @@ void TestTaskPreviewView::reviewerRowsStayAcrossReloads()
     CardReviewerPicker* card =
         CardReviewerPicker::open(*f.app, *f.store, f.task(), &anchor, QRect(0, 0, 80, 20));
     ReviewerPopover* popover = card->popover();
-    QPointer<QAbstractButton> bobRow = child<QAbstractButton>(popover, QStringLiteral("reviewer:") + f.bob);
-    bobRow->setFocus(Qt::TabFocusReason);
-    QCOMPARE(popover->focusWidget(), bobRow.data());
+    QPointer<ChoiceList> list = rows(popover);
+    const auto atBob = [&] { return list->currentIndex().row() == list->rowOf(f.bob); };
+    list->setFocus(Qt::TabFocusReason);
+    list->setCurrentIndex(list->model()->index(list->rowOf(f.bob), 0));
+    QCOMPARE(popover->focusWidget(), list.data());
 
-    // A teammate changes another task: the rows stay, focus with them.
+    // A teammate changes another task: the rows stay, the keyboard's row
+    // with them.
     f.fake.addTask(f.boardId, f.doing, QStringLiteral("Someone else's task"));
     f.load();
-    QVERIFY(bobRow);
-    QCOMPARE(popover->focusWidget(), bobRow.data());
+    QVERIFY(list && atBob());
+    QCOMPARE(popover->focusWidget(), list.data());
 
     // This task's reviewers change elsewhere: the same row shows it.
     for (FakeTask& task : f.fake.state.tasks)
         if (task.id == f.taskId)
             task.reviewers = {f.bob};
     f.load();
-    QVERIFY(bobRow);
-    QVERIFY(bobRow->isChecked());
-    QCOMPARE(popover->focusWidget(), bobRow.data());
+    QVERIFY(list->isChosen(f.bob));
+    QVERIFY(atBob());
+    QCOMPARE(popover->focusWidget(), list.data());
 
-    // Space on the focused row saves; the rows wait meanwhile and the
+    // Space on the keyboard's row saves; the rows wait meanwhile and the
     // keyboard is back on the same row when they return.
-    QTest::keyClick(bobRow, Qt::Key_Space);
-    QVERIFY(
-        TaskPanelFixture::waitFor([&] { return f.task().reviewerIds().isEmpty() && bobRow->isEnabled(); }));
-    QVERIFY(bobRow);
-    QVERIFY(!bobRow->isChecked());
-    QCOMPARE(popover->focusWidget(), bobRow.data());
+    QTest::keyClick(list, Qt::Key_Space);
+    QVERIFY(TaskPanelFixture::waitFor([&] { return f.task().reviewerIds().isEmpty() && list->isEnabled(); }));
+    QVERIFY(!list->isChosen(f.bob));
+    QVERIFY(atBob());
+    QCOMPARE(popover->focusWidget(), list.data());
 
-    // A new member needs a row of their own.
+    // A new member gets a row of their own.
     const QString dana = f.fake.addUser(QStringLiteral("Dana"), QStringLiteral("dana@example.org"));
     f.fake.addMember(f.boardId, dana);
     f.load();
-    QVERIFY(popover->findChild<QAbstractButton*>(QStringLiteral("reviewer:") + dana));
-    QVERIFY(!child<QAbstractButton>(popover, QStringLiteral("reviewer:") + f.bob)->isChecked());
+    QVERIFY(list->rowOf(dana) >= 0);
+    QVERIFY(!list->isChosen(f.bob));
     popover->close();
 }
 
@@ -384,14 +398,15 @@ void TestTaskPreviewView::memberNamesWithAmpersandsStayPlain()
     f.load();
     // Alt+D must not press the row: nothing is saved.
     const auto check = [&](ReviewerPopover* popover) {
-        auto* row = child<QAbstractButton>(popover, QStringLiteral("reviewer:") + rd);
-        QCOMPARE(QAccessible::queryAccessibleInterface(row)->text(QAccessible::Name), QStringLiteral("R&D"));
-        row->setFocus();
-        QTest::keyClick(row, Qt::Key_D, Qt::AltModifier);
+        ChoiceList* list = rows(popover);
+        QCOMPARE(QAccessible::queryAccessibleInterface(list)->child(list->rowOf(rd))->text(QAccessible::Name),
+                 QStringLiteral("R&D"));
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_D, Qt::AltModifier);
         QTRY_VERIFY(noButtonDown(popover));
         sendMarker(*f.client);
         QVERIFY(f.patches().isEmpty());
-        QCOMPARE(row->text(), QStringLiteral("R&&D")); // drawn as "R&D", no underlined letter
+        QVERIFY(choiceTexts(list).contains(QStringLiteral("R&D")));
         popover->close();
     };
     Preview preview(f, f.task());

@@ -59,15 +59,15 @@ void TestWalkTaskPanels::editPanel()
     const QList<TabStop> stops = walk(&view, QSize(900, 700), title);
     // The description's editor: its formatting tools (one stop, heard by
     // the tool the keyboard is on), the Write/Preview tabs, then the text.
-    const QStringList expected = {QStringLiteral("Title"),       QStringLiteral("Bold"),
-                                  QStringLiteral("Write"),       QStringLiteral("Expand editor"),
-                                  QStringLiteral("Description"), QStringLiteral("Pull or merge request URL"),
-                                  QStringLiteral("Column"),      QStringLiteral("Status"),
-                                  QStringLiteral("Lock task"),   QStringLiteral("Start date"),
-                                  QStringLiteral("Start date"),  QStringLiteral("End date"),
-                                  QStringLiteral("Ada"),         QStringLiteral("Bob"),
-                                  QStringLiteral("Carol"),       QStringLiteral("Bug"),
-                                  QStringLiteral("Feature"),     QStringLiteral("Cancel"),
+    const QStringList expected = {QStringLiteral("Title"), QStringLiteral("Bold"), QStringLiteral("Write"),
+                                  QStringLiteral("Expand editor"), QStringLiteral("Description"),
+                                  QStringLiteral("Pull or merge request URL"), QStringLiteral("Column"),
+                                  QStringLiteral("Status"), QStringLiteral("Lock task"),
+                                  QStringLiteral("Start date"), QStringLiteral("Start date"),
+                                  QStringLiteral("End date"),
+                                  // The member and label lists: one stop each, heard
+                                  // by the row the keyboard is on.
+                                  QStringLiteral("Ada"), QStringLiteral("Bug"), QStringLiteral("Cancel"),
                                   QStringLiteral("Save Changes")};
     CHECK_WALK(&view, stops, expected);
 }
@@ -80,16 +80,14 @@ void TestWalkTaskPanels::newTaskPanel()
     title->setText(QStringLiteral("Draft the announcement")); // so that Add Task is offered
     const QList<TabStop> stops = walk(&view, QSize(420, 800), title);
     const QStringList expected = {
-        QStringLiteral("Task title"),    QStringLiteral("Close"),
-        QStringLiteral("Add Task"),      QStringLiteral("Cancel"),
-        QStringLiteral("Bold"),          QStringLiteral("Write"),
-        QStringLiteral("Expand editor"), QStringLiteral("Overview"),
-        QStringLiteral("Add an item"),   QStringLiteral("Start date"),
-        QStringLiteral("End date"),      QStringLiteral("Add Files…"),
-        QStringLiteral("Column"),        QStringLiteral("Lock task"),
-        QStringLiteral("Ada"),           QStringLiteral("Bob"),
-        QStringLiteral("Carol"),         QStringLiteral("Bug"),
-        QStringLiteral("Feature"),       QStringLiteral("Pull or merge request URL")};
+        QStringLiteral("Task title"), QStringLiteral("Close"), QStringLiteral("Add Task"),
+        QStringLiteral("Cancel"), QStringLiteral("Bold"), QStringLiteral("Write"),
+        QStringLiteral("Expand editor"), QStringLiteral("Overview"), QStringLiteral("Add an item"),
+        QStringLiteral("Start date"), QStringLiteral("End date"), QStringLiteral("Add Files…"),
+        QStringLiteral("Column"), QStringLiteral("Lock task"),
+        // The member and label chips: one stop each, heard by the chip the
+        // keyboard is on.
+        QStringLiteral("Ada"), QStringLiteral("Bug"), QStringLiteral("Pull or merge request URL")};
     CHECK_WALK(&view, stops, expected);
 }
 

@@ -1,0 +1,78 @@
+// A task's labels drawn by one widget however many there are: what fits of
+// them and "+N" for the rest, in a row or one under another.
+
+#include "ui/kit/LabelFlow.h"
+
+#include <QAccessible>
+#include <QTest>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace zelvane;
+
+namespace {
+
+QList<TaskLabel> labels(int count, const QString& name = u"Label"_s)
+{
+    QList<TaskLabel> out;
+    for (int i = 1; i <= count; ++i)
+        out.append({.id = u"l%1"_s.arg(i), .name = name, .color = u"#22c55e"_s});
+    return out;
+}
+
+} // namespace
+
+class TestLabelFlow : public QObject {
+    Q_OBJECT
+
+private slots:
+    // Whatever the count, a row shows what its width holds and counts the
+    // rest; a column shows its lines and counts the rest.
+    void showsWhatFitsAndCountsTheRest_data()
+    {
+        QTest::addColumn<bool>("column");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("shown");
+        QTest::addColumn<QString>("more");
+        QTest::newRow("row of two") << false << 2 << 2 << QString();
+        QTest::newRow("row of a hundred thousand") << false << 100'000 << -1 << QString();
+        QTest::newRow("column of three") << true << 3 << 3 << QString();
+        QTest::newRow("column of a hundred thousand") << true << 100'000 << 12 << u"+99988"_s;
+    }
+    void showsWhatFitsAndCountsTheRest()
+    {
+        QFETCH(bool, column);
+        QFETCH(int, count);
+        QFETCH(int, shown);
+        QFETCH(QString, more);
+        LabelFlow flow(column ? LabelFlow::Direction::column : LabelFlow::Direction::row);
+        flow.setLabels(labels(count));
+        flow.resize(300, column ? flow.heightForWidth(300) : flow.sizeHint().height());
+        if (shown < 0) {
+            // As many as a row of 300 holds: some, and the rest counted.
+            QVERIFY(flow.shownCount() > 1 && flow.shownCount() < 20);
+            QCOMPARE(flow.moreText(), u"+"_s + QString::number(count - flow.shownCount()));
+        } else {
+            QCOMPARE(flow.shownCount(), shown);
+            QCOMPARE(flow.moreText(), more);
+        }
+        QVERIFY(flow.sizeHint().width() <= 600);
+    }
+
+    // A name longer than the row still shows, cut, with the count beside it;
+    // a reader hears what shows.
+    void longNameIsCutBesideTheCount()
+    {
+        LabelFlow flow(LabelFlow::Direction::row);
+        QList<TaskLabel> list = labels(3);
+        list[0].name = u"x"_s.repeated(1'000'000);
+        flow.setLabels(list);
+        flow.resize(200, flow.sizeHint().height());
+        QCOMPARE(flow.shownCount(), 1);
+        QCOMPARE(flow.moreText(), u"+2"_s);
+        QVERIFY(flow.accessibleName().endsWith(u", +2"_s));
+        QVERIFY(flow.accessibleName().size() < 3'000);
+    }
+};
+
+QTEST_MAIN(TestLabelFlow)
+#include "tst_LabelFlow.moc"
