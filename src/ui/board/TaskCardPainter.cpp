@@ -42,12 +42,10 @@ void paintLabelChip(QPainter& painter, const QRectF& rect, const TaskLabel& labe
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     const QColor fill = colorFromHex(label.color).value_or(Theme::primary(palette));
-    const bool white =
-        label.color && label.color->compare(QLatin1String("#ffffff"), Qt::CaseInsensitive) == 0;
     painter.setPen(Qt::NoPen);
     painter.setBrush(fill);
     painter.drawRoundedRect(rect, rect.height() / 2, rect.height() / 2);
-    painter.setPen(white ? QColor(Qt::black) : QColor(Qt::white));
+    painter.setPen(labelTextColor(label.color));
     painter.setFont(labelChipFont(zoom));
     const QRectF inner = rect.adjusted(7 * zoom, 0, -7 * zoom, 0);
     painter.drawText(

@@ -25,7 +25,7 @@ constexpr int choiceDotSide = 8;
 constexpr int choiceItemSpacing = 8;
 // A row's inset from the list's edges in a menu, where it is lit.
 constexpr int choiceMenuInset = 8;
-// Only the first rows decide how wide the list asks to be: a long list
+// Only the first and last rows decide how wide the list asks to be: a long list
 // costs no more to place than a short one.
 constexpr int choiceRowsMeasured = 100;
 
@@ -291,12 +291,16 @@ QSize ChoiceList::sizeHint() const
 {
     const QList<Choice>& choices = m_model->choices();
     int widest = 0;
-    const QFontMetrics metrics = fontMetrics();
-    for (qsizetype i = 0; i < qMin<qsizetype>(choices.size(), choiceRowsMeasured); ++i)
-        widest = qMax(widest, metrics.horizontalAdvance(MarkdownLongText::shortened(choices.at(i).text, 60)));
     bool dots = false;
-    for (qsizetype i = 0; i < qMin<qsizetype>(choices.size(), choiceRowsMeasured) && !dots; ++i)
-        dots = choices.at(i).dot.has_value();
+    const QFontMetrics metrics = fontMetrics();
+    // The first rows and the last (names numbered in order grow longest at
+    // the end).
+    const qsizetype count = choices.size();
+    for (qsizetype i = 0; i < count;
+         i = i + 1 == choiceRowsMeasured ? qMax(i + 1, count - choiceRowsMeasured) : i + 1) {
+        widest = qMax(widest, metrics.horizontalAdvance(MarkdownLongText::shortened(choices.at(i).text, 60)));
+        dots = dots || choices.at(i).dot.has_value();
+    }
     const int lead = (m_mark == Mark::none ? 0 : choiceMarkSide + choiceItemSpacing) +
                      (dots ? choiceDotSide + 6 : 0) + (m_menuLook ? 2 * choiceMenuInset : 0);
     const int rows = rowHeight() * int(choices.size()) - (choices.isEmpty() ? 0 : m_rowGap);

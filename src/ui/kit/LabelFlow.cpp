@@ -173,7 +173,8 @@ void LabelFlow::paintEvent(QPaintEvent*)
         p.setPen(Qt::NoPen);
         p.setBrush(colorFromHex(label.color).value_or(Theme::primary(palette())));
         p.drawRoundedRect(placed.rect, placed.rect.height() / 2, placed.rect.height() / 2);
-        p.setPen(Qt::white);
+        // (Black on a white label, which white text would leave unread.)
+        p.setPen(labelTextColor(label.color));
         const QRectF inner = placed.rect.adjusted(flowPadX, 0, -flowPadX, 0);
         p.drawText(inner, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
                    metrics.elidedText(placed.text, Qt::ElideRight, inner.width() + 0.5));

@@ -7,8 +7,9 @@
 
 namespace zelvane {
 
-// A task's labels as capsules (the name in white on the label's colour, the
-// primary colour where it has none that reads), painted by one widget
+// A task's labels as capsules (the name in white on the label's colour,
+// black on a white one; the primary colour where it has none that reads),
+// painted by one widget
 // however many there are: in a row, as many as fit its width and then "+N"
 // for the rest; or one under another, at most `maximumLines` and then "+N".
 // A task can carry labels by the thousand; only what shows is measured.

@@ -332,6 +332,12 @@ void paintFocusRing(QPainter& painter, const QRectF& outline, qreal radius, cons
 
 } // namespace Theme
 
+QColor labelTextColor(const std::optional<QString>& color)
+{
+    const bool white = color && color->compare(QLatin1String("#ffffff"), Qt::CaseInsensitive) == 0;
+    return white ? QColor(Qt::black) : QColor(Qt::white);
+}
+
 std::optional<QColor> colorFromHex(const std::optional<QString>& text)
 {
     if (!text)

@@ -89,6 +89,10 @@ QColor column(const std::optional<QString>& name, const QPalette& palette = QGui
 // space); no value for anything else.
 std::optional<QColor> colorFromHex(const std::optional<QString>& text);
 
+// The text colour on a label's capsule: black on the palette's white
+// ("#ffffff" in any case), white on every other colour.
+QColor labelTextColor(const std::optional<QString>& color);
+
 // 0xRRGGBB (the top byte is ignored) as an sRGB colour with the given opacity.
 QColor rgbColor(quint32 rgb, qreal alpha = 1.0);
 

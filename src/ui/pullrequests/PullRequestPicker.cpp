@@ -46,6 +46,8 @@ PullRequestPicker::PullRequestPicker(APIClient& api, QString boardId, std::optio
     // task unless this field is edited.
     m_field->setMaxLength(longestAddress);
     m_field->setText(m_url);
+    // An address longer than the field shows from its start.
+    m_field->setCursorPosition(0);
     m_field->setAttribute(Qt::WA_MacShowFocusRect, false);
     m_field->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; }"));
     m_fieldSurface = FieldSurface::wrap(m_field, this);
@@ -86,8 +88,10 @@ void PullRequestPicker::setUrl(const QString& url)
     if (url == m_url)
         return;
     m_url = url;
-    if (m_field->text() != url)
+    if (m_field->text() != url) {
         m_field->setText(url);
+        m_field->setCursorPosition(0);
+    }
     refresh();
 }
 

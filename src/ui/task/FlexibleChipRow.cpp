@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QToolTip>
+#include <QWheelEvent>
 
 namespace zelvane {
 
@@ -160,13 +161,18 @@ int FlexibleChipRow::rowHeight() const
     return qCeil(TaskChip::size(QString()).height());
 }
 
-int FlexibleChipRow::heightForWidth(int width) const
+int FlexibleChipRow::contentHeight(int width) const
 {
     if (m_chips.isEmpty())
         return 0;
     const int columns = columnsFor(width);
     const int rows = int((m_chips.size() + columns - 1) / columns);
     return rows * rowHeight() + (rows - 1) * spacing;
+}
+
+int FlexibleChipRow::heightForWidth(int width) const
+{
+    return qMin(contentHeight(width), maximumRows * (rowHeight() + spacing) - spacing);
 }
 
 QSize FlexibleChipRow::sizeHint() const
@@ -194,7 +200,7 @@ QRect FlexibleChipRow::chipRect(int index) const
     const int row = index / columns;
     const int column = index % columns;
     const int w = qMin(cell, qCeil(TaskChip::size(m_chips.at(index).text).width()));
-    return QRect(column * (cell + spacing), row * (rowHeight() + spacing), w, rowHeight());
+    return QRect(column * (cell + spacing), row * (rowHeight() + spacing) - m_offset, w, rowHeight());
 }
 
 QRect FlexibleChipRow::chipRect(const QString& id) const
@@ -211,8 +217,8 @@ int FlexibleChipRow::chipAt(QPoint at) const
         return -1;
     const int columns = columnsFor(width());
     const int cell = (width() - (columns - 1) * spacing) / columns;
-    const int index =
-        (at.y() / (rowHeight() + spacing)) * columns + qMin(columns - 1, at.x() / (cell + spacing));
+    const int index = ((at.y() + m_offset) / (rowHeight() + spacing)) * columns +
+                      qMin(columns - 1, at.x() / (cell + spacing));
     return chipRect(index).contains(at) ? index : -1;
 }
 
@@ -225,8 +231,8 @@ void FlexibleChipRow::paintEvent(QPaintEvent* event)
     // what the view shows of it.
     const int pitch = rowHeight() + spacing;
     const int columns = columnsFor(width());
-    const int firstRow = qMax(0, event->rect().top() / pitch);
-    const int lastRow = event->rect().bottom() / pitch;
+    const int firstRow = qMax(0, (event->rect().top() + m_offset) / pitch);
+    const int lastRow = (event->rect().bottom() + m_offset) / pitch;
     const int first = firstRow * columns;
     const int last = qMin(int(m_chips.size()) - 1, (lastRow + 1) * columns - 1);
     const bool ring = m_focusRing.shows(this);
@@ -321,10 +327,50 @@ void FlexibleChipRow::moveTo(int index)
     m_focusRing.keyUsed();
     if (index >= 0 && index < m_chips.size() && index != m_current) {
         m_current = index;
-        bringIntoView(this, chipRect(index));
+        showChip(index);
         announceListItem(this, index, false);
     }
     update();
+}
+
+void FlexibleChipRow::scrollTo(int offset)
+{
+    const int most = qMax(0, contentHeight(width()) - height());
+    offset = qBound(0, offset, most);
+    if (offset == m_offset)
+        return;
+    m_offset = offset;
+    update();
+}
+
+void FlexibleChipRow::showChip(int index)
+{
+    const QRect rect = chipRect(index);
+    if (rect.top() < 0)
+        scrollTo(m_offset + rect.top());
+    else if (rect.bottom() >= height())
+        scrollTo(m_offset + rect.bottom() - height() + 1);
+    bringIntoView(this, chipRect(index));
+}
+
+void FlexibleChipRow::wheelEvent(QWheelEvent* event)
+{
+    // Chips beyond the rows shown scroll by wheel; at either end the wheel
+    // scrolls what holds them.
+    const int before = m_offset;
+    const QPoint pixels = event->pixelDelta();
+    scrollTo(m_offset -
+             (!pixels.isNull() ? pixels.y() : event->angleDelta().y() * 3 * (rowHeight() + spacing) / 240));
+    if (m_offset == before)
+        event->ignore();
+    else
+        event->accept();
+}
+
+void FlexibleChipRow::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    scrollTo(m_offset);
 }
 
 void FlexibleChipRow::press(int index)
@@ -338,7 +384,7 @@ void FlexibleChipRow::focusInEvent(QFocusEvent* event)
     m_focusRing.focusIn(event);
     QWidget::focusInEvent(event);
     if (m_focusRing.shows(this))
-        bringIntoView(this, chipRect(m_current));
+        showChip(m_current);
     update();
 }
 

@@ -14,8 +14,11 @@ namespace zelvane {
 // labels), in as many equal columns as fit (each at least 92 pixels, 8
 // apart), row after row, 8 between rows, each chip at its cell's leading
 // edge. One widget paints them, only those in view, so a board of ten
-// thousand members costs what its visible chips cost. It is one Tab stop:
-// the arrows move between chips, Space chooses; a click chooses too.
+// thousand members costs what its visible chips cost; past eight rows the
+// rest scroll by wheel and keys (a layout holds no widget much taller than
+// half a million pixels, and a hundred thousand labels would be more). It
+// is one Tab stop: the arrows move between chips, Space chooses; a click
+// chooses too.
 //
 // The row never changes its marks by itself: a chip pressed is reported and
 // the owner answers with setChosen.
@@ -25,6 +28,7 @@ class FlexibleChipRow : public QWidget {
 public:
     static constexpr int minimumColumnWidth = 92;
     static constexpr int spacing = 8;
+    static constexpr int maximumRows = 8;
 
     struct Chip {
         QString id;
@@ -67,9 +71,16 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     int columnsFor(int width) const;
+    // The height of every row of chips, scrolled or not.
+    int contentHeight(int width) const;
+    void scrollTo(int offset);
+    // Scrolls the chip into view, here and in the areas around.
+    void showChip(int index);
     int rowHeight() const;
     void press(int index);
     void moveTo(int index);
@@ -79,6 +90,7 @@ private:
     QSet<QString> m_chosen;
     int m_current = 0;
     int m_pressed = -1;
+    int m_offset = 0; // how far the rows are scrolled
     FocusRing m_focusRing;
 };
 

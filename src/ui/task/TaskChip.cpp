@@ -46,7 +46,8 @@ void paint(QPainter& p, const QRectF& rect, const QString& text, const Look& loo
         if (look.kind == Kind::label) {
             fill = look.labelColor.value_or(Theme::primary(pal));
             outline = Qt::transparent;
-            ink = Qt::white;
+            // Black on the palette's white label, white on every other.
+            ink = fill == QColor(Qt::white) ? QColor(Qt::black) : QColor(Qt::white);
         } else {
             const QColor base = look.kind == Kind::assignee ? Theme::primary(pal) : Theme::accent(pal);
             fill = Theme::withAlpha(base, 0.14);

@@ -16,6 +16,7 @@
 #include "ui/kit/Divider.h"
 #include "ui/kit/LabelFlow.h"
 #include "ui/kit/LongText.h"
+#include "ui/kit/PlainToolTip.h"
 #include "ui/kit/ScrollFocusIntoView.h"
 #include "ui/kit/Symbol.h"
 #include "ui/kit/Text.h"
@@ -343,7 +344,10 @@ QWidget* TaskPreviewView::buildSections()
                           .wrap()
                           .make(github);
         shown->setObjectName(QStringLiteral("prAddress"));
-        shown->setMaximumHeight(2 * shown->fontMetrics().lineSpacing() + 2);
+        // Two lines from its start; a longer address goes on below, unseen.
+        shown->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        shown->setMaximumHeight(2 * shown->fontMetrics().lineSpacing());
+        shown->setToolTip(plainToolTip(*m_task.prUrl));
         texts->addWidget(shown);
         row->addLayout(texts, 1);
         // Only web addresses open: a teammate's file: or app link stays text.

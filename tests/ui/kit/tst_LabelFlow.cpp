@@ -2,6 +2,7 @@
 // them and "+N" for the rest, in a row or one under another.
 
 #include "ui/kit/LabelFlow.h"
+#include "ui/kit/Theme.h"
 
 #include <QAccessible>
 #include <QTest>
@@ -71,6 +72,36 @@ private slots:
         QCOMPARE(flow.moreText(), u"+2"_s);
         QVERIFY(flow.accessibleName().endsWith(u", +2"_s));
         QVERIFY(flow.accessibleName().size() < 3'000);
+    }
+
+    // The name reads on every colour a label can have: black on the
+    // palette's white, white on the rest.
+    void nameReadsOnItsColour_data()
+    {
+        QTest::addColumn<QString>("color");
+        QTest::addColumn<bool>("darkText");
+        QTest::newRow("white") << u"#FFFFFF"_s << true;
+        QTest::newRow("green") << u"#22c55e"_s << false;
+    }
+    void nameReadsOnItsColour()
+    {
+        QFETCH(QString, color);
+        QFETCH(bool, darkText);
+        LabelFlow flow(LabelFlow::Direction::row);
+        flow.setLabels({{.id = u"l"_s, .name = u"MMMM"_s, .color = color}});
+        flow.resize(flow.sizeHint());
+        const QImage image = flow.grab().toImage();
+        int dark = 0;
+        int light = 0;
+        const QColor fill = *colorFromHex(color);
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                if (c.alpha() < 255 || qAbs(c.lightness() - fill.lightness()) < 40)
+                    continue; // the capsule, its edge, or nothing
+                (c.lightness() < fill.lightness() ? dark : light) += 1;
+            }
+        QVERIFY2(darkText ? dark > 20 : light > 20, qPrintable(u"%1 dark, %2 light"_s.arg(dark).arg(light)));
     }
 };
 

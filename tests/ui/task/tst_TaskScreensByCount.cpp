@@ -19,6 +19,7 @@
 #include "ui/kit/OverlayHost.h"
 #include "ui/kit/PlainToolTip.h"
 #include "ui/shell/ScreenMakers.h"
+#include "ui/task/FlexibleChipRow.h"
 #include "ui/task/NewTaskView.h"
 #include "ui/task/TaskDetailView.h"
 #include "ui/task/TaskPreviewView.h"
@@ -153,6 +154,22 @@ private slots:
         }
         const Shown full(*board, u"full task view"_s, board->task(board->manyPeople));
         QCOMPARE(child<QLabel>(full.screen, u"moreAssignees"_s)->text(), u"+"_s + QString::number(many - 12));
+    }
+
+    // The new-task panel's chips of a crowded board stand in eight rows and
+    // scroll within them: a form as tall as every row (for 100,000 labels
+    // more than a layout can hold) drew blank. End reaches the last chip.
+    void chipsScrollWithinEightRows()
+    {
+        const Shown panel(*board, u"new task"_s, board->task());
+        auto* labels = child<FlexibleChipRow>(panel.screen, u"labelChips"_s);
+        const int pitch = labels->chipRect(0).height() + FlexibleChipRow::spacing;
+        QCOMPARE(labels->height(), FlexibleChipRow::maximumRows * pitch - FlexibleChipRow::spacing);
+        labels->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(labels, Qt::Key_End);
+        QCOMPARE(labels->current(), int(labels->count()) - 1);
+        QVERIFY(labels->rect().contains(labels->chipRect(labels->current())));
+        QVERIFY(!labels->rect().intersects(labels->chipRect(0)));
     }
 
     // A title behind ten thousand direction overrides shows its words in
