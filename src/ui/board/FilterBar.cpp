@@ -57,9 +57,6 @@ FilterBar::FilterBar(BoardStore& store, const BoardFilters& filters, QWidget* pa
         auto* list = new ChoiceList(ChoiceList::Mark::checkBox, menu->menu());
         list->setObjectName(menu->objectName() + QStringLiteral("Choices"));
         list->setAccessibleName(name);
-        list->setMenuLook(true);
-        list->setRowGap(0);
-        list->setMaximumListHeight(360);
         QAction* rows = list->addTo(menu->menu());
         connect(list, &ChoiceList::toggled, this,
                 [this, set](const QString& id, bool chosen) { setMembership(id, set, chosen); });
@@ -188,13 +185,13 @@ void FilterBar::fill(Menu* menu)
         choices.reserve(members.size());
         for (const BoardMember& member : members)
             choices.append(
-                {member.id, member.name.value_or(member.email.value_or(Tr::tr("Member"))), {}, {}});
+                {.id = member.id, .text = member.name.value_or(member.email.value_or(Tr::tr("Member")))});
         m_memberChoices->setChoices(choices);
     } else {
         const QList<TaskLabel> labels = m_store->labels();
         choices.reserve(labels.size());
         for (const TaskLabel& label : labels)
-            choices.append({label.id, label.name.value_or(Tr::tr("Label")), {}, {}});
+            choices.append({.id = label.id, .text = label.name.value_or(Tr::tr("Label"))});
         m_labelChoices->setChoices(choices);
     }
 }

@@ -52,7 +52,8 @@ public:
         case Qt::ToolTipRole:
             return choice.toolTip.isEmpty() ? QVariant() : QVariant(plainToolTip(choice.toolTip));
         case Qt::DecorationRole:
-            return choice.dot ? QVariant(*choice.dot) : QVariant();
+            return choice.dotted ? QVariant(colorFromHex(choice.dotColor).value_or(Theme::primary()))
+                                 : QVariant();
         case Qt::CheckStateRole:
             if (!m_checkable)
                 return {};
@@ -262,6 +263,12 @@ void ChoiceList::setMenuLook(bool on)
 
 QWidgetAction* ChoiceList::addTo(QMenu* menu)
 {
+    // A menu's list reads as the menu's own entries: lit as the pointer
+    // moves, no room between rows, and no taller than a menu of a dozen
+    // entries.
+    setMenuLook(true);
+    setRowGap(0);
+    setMaximumListHeight(360);
     auto* action = new QWidgetAction(menu);
     action->setDefaultWidget(this);
     menu->addAction(action);
@@ -299,7 +306,7 @@ QSize ChoiceList::sizeHint() const
     for (qsizetype i = 0; i < count;
          i = i + 1 == choiceRowsMeasured ? qMax(i + 1, count - choiceRowsMeasured) : i + 1) {
         widest = qMax(widest, metrics.horizontalAdvance(MarkdownLongText::shortened(choices.at(i).text, 60)));
-        dots = dots || choices.at(i).dot.has_value();
+        dots = dots || choices.at(i).dotted;
     }
     const int lead = (m_mark == Mark::none ? 0 : choiceMarkSide + choiceItemSpacing) +
                      (dots ? choiceDotSide + 6 : 0) + (m_menuLook ? 2 * choiceMenuInset : 0);

@@ -2,7 +2,6 @@
 
 #include "ui/kit/FocusRing.h"
 
-#include <QColor>
 #include <QList>
 #include <QListView>
 #include <QSet>
@@ -33,8 +32,12 @@ public:
     struct Choice {
         QString id;
         QString text;
-        std::optional<QColor> dot; // a label's colour
-        QString toolTip;           // plain text; none when empty
+        QString toolTip{}; // plain text; none when empty
+        // A label's colour dot before the text: the label's colour text,
+        // read only as the row is drawn (the primary colour where it reads
+        // as none).
+        bool dotted = false;
+        std::optional<QString> dotColor{};
     };
     // How a row shows that it is chosen; `none` makes a list of picks.
     enum class Mark { none, checkBox, checkMark };
@@ -62,8 +65,8 @@ public:
     // Whether the row at the keyboard shows the focus ring.
     bool showsFocusRing() const { return m_focusRing.shows(this); }
 
-    // Puts the list into `menu` as its one item; the keyboard goes to it
-    // when the menu opens, at its first row.
+    // Puts the list into `menu` as its one item, in the menu's look; the
+    // keyboard goes to it when the menu opens, at its first row.
     QWidgetAction* addTo(QMenu* menu);
 
     QSize sizeHint() const override;

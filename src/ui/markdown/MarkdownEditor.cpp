@@ -6,7 +6,6 @@
 #include "core/platform/Tr.h"
 #include "ui/kit/AccessibleRole.h"
 #include "ui/kit/Button.h"
-#include "ui/kit/ChoiceList.h"
 #include "ui/kit/FileImportDialog.h"
 #include "ui/kit/Icons.h"
 #include "ui/kit/OverlayHost.h"
@@ -14,6 +13,7 @@
 #include "ui/kit/Text.h"
 #include "ui/kit/Theme.h"
 #include "ui/markdown/MarkdownEditorPreview.h"
+#include "ui/markdown/MarkdownMentionMenu.h"
 #include "ui/markdown/MarkdownModeTabs.h"
 #include "ui/markdown/MarkdownThemeColor.h"
 #include "ui/markdown/MarkdownToolRow.h"
@@ -251,26 +251,11 @@ void MarkdownEditor::buildToolbar(QWidget* bar)
     m_mentionButton->setPopupMode(QToolButton::InstantPopup);
     m_mentionButton->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0; }"));
     m_mentionButton->setFixedWidth(24);
-    m_mentionButton->setMenu(new QMenu(m_mentionButton));
-    // A board's members, however many: one list over them in the menu,
-    // filled as it opens.
-    m_mentionList = new ChoiceList(ChoiceList::Mark::none, m_mentionButton->menu());
-    m_mentionList->setObjectName(QStringLiteral("mentionList"));
-    m_mentionList->setAccessibleName(Tr::tr("Mention"));
-    m_mentionList->setMenuLook(true);
-    m_mentionList->setRowGap(0);
-    m_mentionList->setMaximumListHeight(360);
-    connect(m_mentionButton->menu(), &QMenu::aboutToShow, this, &MarkdownEditor::fillMentionList);
-    m_mentionList->addTo(m_mentionButton->menu());
-    connect(m_mentionList, &ChoiceList::picked, this, [this](const QString& id) {
-        for (const BoardMember& member : std::as_const(m_options.members))
-            if (member.id == id) {
-                m_mentionButton->menu()->close();
-                const QString text = MarkdownSnippets::mentionText(member);
-                appendMarkup({text, text.size()});
-                leaveToolRow();
-                return;
-            }
+    m_mentionMenu = new MarkdownMentionMenu(m_mentionButton);
+    m_mentionButton->setMenu(m_mentionMenu);
+    connect(m_mentionMenu, &MarkdownMentionMenu::mentioned, this, [this](const QString& text) {
+        appendMarkup({text, text.size()});
+        leaveToolRow();
     });
     toolRow->addWidget(m_mentionButton);
     QToolButton* attachButton =
@@ -556,20 +541,10 @@ void MarkdownEditor::setMembers(const QList<BoardMember>& members)
 
 void MarkdownEditor::updateMentionMenu()
 {
-    if (m_mentionButton->menu()->isVisible())
-        fillMentionList();
+    m_mentionMenu->setMembers(m_options.members);
     m_mentionButton->setVisible(!m_options.members.isEmpty());
     if (m_toolRow)
         m_toolRow->refresh();
-}
-
-void MarkdownEditor::fillMentionList()
-{
-    QList<ChoiceList::Choice> choices;
-    choices.reserve(m_options.members.size());
-    for (const BoardMember& member : std::as_const(m_options.members))
-        choices.append({member.id, MarkdownSnippets::mentionTitle(member), {}, {}});
-    m_mentionList->setChoices(choices);
 }
 
 void MarkdownEditor::setPlaceholder(const QString& placeholder)

@@ -44,8 +44,8 @@ class QToolButton;
 namespace zelvane {
 
 class APIClient;
-class ChoiceList;
 class MarkdownEditorPreview;
+class MarkdownMentionMenu;
 class MarkdownModeTabs;
 class MarkdownToolRow;
 class MarkdownUploads;
@@ -127,7 +127,6 @@ private:
     void setUploadError(const QString& error);
     void updateStatus();
     void updateMentionMenu();
-    void fillMentionList();
     void updateTextName();
     void bindTo(MarkdownEditor* outer);
 
@@ -151,7 +150,7 @@ private:
     MarkdownModeTabs* m_modes = nullptr;
     MarkdownToolRow* m_toolRow = nullptr;
     QToolButton* m_mentionButton = nullptr;
-    ChoiceList* m_mentionList = nullptr;
+    MarkdownMentionMenu* m_mentionMenu = nullptr;
     QWidget* m_uploadingRow = nullptr;
     Requests m_requests{this, lcMarkdown()};
     QLabel* m_errorLabel = nullptr;

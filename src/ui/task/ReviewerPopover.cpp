@@ -91,7 +91,7 @@ void ReviewerPopover::rebuild()
     QList<ChoiceList::Choice> choices;
     choices.reserve(m_shownMembers.size());
     for (const auto& [id, name] : std::as_const(m_shownMembers))
-        choices.append({id, name, {}, {}});
+        choices.append({.id = id, .text = name});
     m_rows->setChoices(choices);
     updateRows();
     adjustSize();

@@ -191,7 +191,7 @@ void TaskDetailView::rebuildMembers()
     QList<ChoiceList::Choice> choices;
     choices.reserve(members.size());
     for (const BoardMember& member : members)
-        choices.append({member.id, TaskText::memberStoredName(member), {}, {}});
+        choices.append({.id = member.id, .text = TaskText::memberStoredName(member)});
     m_assigneeRows->setChoices(choices);
     m_assigneeRows->setChosen(m_fields.assignees);
     m_reviewerRows->setChoices(choices);
@@ -205,12 +205,11 @@ void TaskDetailView::rebuildLabels()
     const QList<TaskLabel> labels = m_store->labels();
     QList<ChoiceList::Choice> choices;
     choices.reserve(labels.size());
-    const QColor primary = Theme::primary(palette());
     for (const TaskLabel& label : labels)
-        choices.append({label.id,
-                        label.name.value_or(Tr::tr("Label")),
-                        colorFromHex(label.color).value_or(primary),
-                        {}});
+        choices.append({.id = label.id,
+                        .text = label.name.value_or(Tr::tr("Label")),
+                        .dotted = true,
+                        .dotColor = label.color});
     m_labelRows->setChoices(choices);
     m_labelRows->setChosen(m_fields.labelIds);
     m_noLabels->setVisible(labels.isEmpty());

@@ -20,7 +20,7 @@ QList<ChoiceList::Choice> people(int count)
 {
     QList<ChoiceList::Choice> out;
     for (int i = 1; i <= count; ++i)
-        out.append({u"m%1"_s.arg(i), u"Member %1"_s.arg(i), {}, {}});
+        out.append({.id = u"m%1"_s.arg(i), .text = u"Member %1"_s.arg(i)});
     return out;
 }
 
@@ -115,7 +115,8 @@ private slots:
     void rowsReadAsCheckBoxes()
     {
         ChoiceList list(ChoiceList::Mark::checkBox);
-        list.setChoices({{u"a"_s, u"R&D <b>"_s, QColor(Qt::red), {}}, {u"b"_s, u"Ops"_s, {}, {}}});
+        list.setChoices({{.id = u"a"_s, .text = u"R&D <b>"_s, .dotted = true, .dotColor = u"#ff0000"_s},
+                         {.id = u"b"_s, .text = u"Ops"_s}});
         list.setChosen({u"b"_s});
         list.resize(240, list.sizeHint().height());
         list.show();

@@ -235,9 +235,14 @@ private slots:
 
         if (label == u"Ctrl+K")
             QTest::keyClick(area, Qt::Key_K, Qt::ControlModifier);
-        else if (label == u"Mention")
-            tool(*editor, label)->menu()->actions().first()->trigger();
-        else
+        else if (label == u"Mention") {
+            QMenu* menu = tool(*editor, label)->menu();
+            menu->popup(area->mapToGlobal(QPoint(0, 0)));
+            QTRY_VERIFY(menu->isVisible());
+            QVERIFY(clickChoice(menu->findChild<ChoiceList*>(), u"u1"_s));
+            QTRY_VERIFY(!menu->isVisible());
+            QTRY_COMPARE(QApplication::focusWidget(), area);
+        } else
             QTest::mouseClick(tool(*editor, label), Qt::LeftButton);
         const QString added = editor->text();
         QCOMPARE(added, QString(typed).remove(u'X'));

@@ -25,6 +25,7 @@
 #include "ui/task/TaskPreviewView.h"
 #include "ui/workspace/FullTaskView.h"
 
+#include <QAction>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -93,7 +94,12 @@ struct Shown {
         QCoreApplication::processEvents();
     }
 
-    qsizetype widgets() const { return window->findChildren<QWidget*>().size(); }
+    // Widgets, and the menus' entries (a menu entry per member was as costly
+    // as a widget).
+    qsizetype widgets() const
+    {
+        return window->findChildren<QWidget*>().size() + window->findChildren<QAction*>().size();
+    }
 };
 
 } // namespace
