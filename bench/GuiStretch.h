@@ -7,10 +7,17 @@
 // which other work on a busy machine does not lengthen, beside the whole
 // time. Runs on the offscreen platform.
 
+#include "core/model/Task.h"
+#include "ui/board/TaskCardCache.h"
+#include "ui/board/TaskCardLayout.h"
+#include "ui/board/TaskCardPainter.h"
 #include "ui/kit/OverlayHost.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
 #include <QVBoxLayout>
 #include <QWidget>
 #include <benchmark/benchmark.h>
@@ -116,6 +123,26 @@ inline void measureScreen(
         [&] { return ready(*content) && !building(*window); });
     window.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// One card of `task` laid out from nothing and painted, 260 pixels wide;
+// `warm` is laid out first, so that the fonts' first use is no part of any
+// card's time.
+inline void measureCard(benchmark::State& state, const QString& label, const Task& task, const Task& warm)
+{
+    const TaskCardStyle style = TaskCardStyle::forZoom(1);
+    QImage image(280, 400, QImage::Format_ARGB32_Premultiplied);
+    TaskCardLayout::build(warm, 260, style, false);
+    measureStretch(
+        state, label,
+        [&] {
+            TaskCardCache cache;
+            const TaskCardLayout& layout = cache.layout(task, 260, style, false, {});
+            QPainter painter(&image);
+            TaskCardPainter::paint(painter, QPointF(10, 10), layout, task, style, QGuiApplication::palette(),
+                                   false);
+        },
+        [] { return true; });
 }
 
 } // namespace zelvane::bench

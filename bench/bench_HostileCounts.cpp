@@ -32,9 +32,6 @@
 #include "core/model/Task.h"
 #include "core/workspace/FullTaskController.h"
 #include "ui/board/FilterBar.h"
-#include "ui/board/TaskCardCache.h"
-#include "ui/board/TaskCardLayout.h"
-#include "ui/board/TaskCardPainter.h"
 #include "ui/kit/AppStyle.h"
 #include "ui/kit/Menu.h"
 #include "ui/shell/ScreenMakers.h"
@@ -46,9 +43,7 @@
 #include "ui/workspace/FullTaskView.h"
 
 #include <QApplication>
-#include <QImage>
 #include <QMenu>
-#include <QPainter>
 #include <QVBoxLayout>
 #include <benchmark/benchmark.h>
 #include <functional>
@@ -156,21 +151,7 @@ Case caseOf(const benchmark::State& state)
 
 void card(benchmark::State& state)
 {
-    const Task task = boards().task(caseOf(state));
-    const TaskCardStyle style = TaskCardStyle::forZoom(1);
-    QImage image(280, 400, QImage::Format_ARGB32_Premultiplied);
-    // The fonts' first use is no part of any card's time.
-    TaskCardLayout::build(boards().task(ordinary), 260, style, false);
-    bench::measureStretch(
-        state, label(caseOf(state)),
-        [&] {
-            TaskCardCache cache;
-            const TaskCardLayout& layout = cache.layout(task, 260, style, false, {});
-            QPainter painter(&image);
-            TaskCardPainter::paint(painter, QPointF(10, 10), layout, task, style, QGuiApplication::palette(),
-                                   false);
-        },
-        [] { return true; });
+    bench::measureCard(state, label(caseOf(state)), boards().task(caseOf(state)), boards().task(ordinary));
 }
 
 void preview(benchmark::State& state)

@@ -28,9 +28,6 @@
 #include "core/board/BoardStore.h"
 #include "core/model/Task.h"
 #include "core/workspace/FullTaskController.h"
-#include "ui/board/TaskCardCache.h"
-#include "ui/board/TaskCardLayout.h"
-#include "ui/board/TaskCardPainter.h"
 #include "ui/kit/AppStyle.h"
 #include "ui/kit/OverlayHost.h"
 #include "ui/shell/ScreenMakers.h"
@@ -39,9 +36,7 @@
 #include "ui/workspace/FullTaskView.h"
 
 #include <QApplication>
-#include <QImage>
 #include <QKeyEvent>
-#include <QPainter>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 #include <benchmark/benchmark.h>
@@ -159,21 +154,9 @@ void screen(
 
 void card(benchmark::State& state)
 {
-    const Task task = board().task(board().taskIds[state.range(0)]);
-    const TaskCardStyle style = TaskCardStyle::forZoom(1);
-    QImage image(280, 400, QImage::Format_ARGB32_Premultiplied);
-    // The fonts' first use is no part of any card's time.
-    TaskCardLayout::build(board().task(board().taskIds[ordinary]), 260, style, false);
-    measure(
-        state,
-        [&] {
-            TaskCardCache cache;
-            const TaskCardLayout& layout = cache.layout(task, 260, style, false, {});
-            QPainter painter(&image);
-            TaskCardPainter::paint(painter, QPointF(10, 10), layout, task, style, QGuiApplication::palette(),
-                                   false);
-        },
-        [] { return true; });
+    bench::measureCard(state, QString::fromLatin1(shapeNames[state.range(0)]),
+                       board().task(board().taskIds[state.range(0)]),
+                       board().task(board().taskIds[ordinary]));
 }
 
 void preview(benchmark::State& state)
