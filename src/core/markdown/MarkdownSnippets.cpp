@@ -1,5 +1,6 @@
 #include "core/markdown/MarkdownSnippets.h"
 
+#include "core/markdown/MarkdownParserRules.h"
 #include "core/platform/Tr.h"
 
 #include <QByteArray>
@@ -55,6 +56,21 @@ AppendedMarkup appended(const MarkdownFormatTool& tool, const QString& text)
         return {tool.literal, tool.caret < 0 ? tool.literal.size() : tool.caret};
     }
     return {};
+}
+
+AppendedMarkup afterText(const QString& text, AppendedMarkup markup)
+{
+    using namespace MarkdownParserRules;
+    if (markup.added.startsWith(QLatin1Char('\n')))
+        return markup;
+    QStringView last = trimmed(QStringView(text).sliced(text.lastIndexOf(QLatin1Char('\n')) + 1));
+    while (startsWithCharacters(last, u">"))
+        last = trimmed(last.sliced(1));
+    if (startsWithCharacters(last, u"```") || startsWithCharacters(last, u"~~~")) {
+        markup.added.prepend(QLatin1Char('\n'));
+        ++markup.caret;
+    }
+    return markup;
 }
 
 QString wrapped(const QString& marker, const QString& selection)

@@ -45,6 +45,12 @@ const QList<MarkdownFormatTool>& formatTools();
 // line of a code block, after a wrapped sample.
 AppendedMarkup appended(const MarkdownFormatTool& tool, const QString& text);
 
+// `markup` as it goes at the end of `text`: on a line of its own where the
+// text's last line is a code fence (also one inside a quote), since joined to
+// the fence it would be read as the fence's info string, and a closing fence
+// would close nothing. Otherwise unchanged.
+AppendedMarkup afterText(const QString& text, AppendedMarkup markup);
+
 // The replacement of a selection by a wrap tool.
 QString wrapped(const QString& marker, const QString& selection);
 

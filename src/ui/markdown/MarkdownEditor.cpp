@@ -328,14 +328,15 @@ void MarkdownEditor::appendText(const QString& addition)
 
 void MarkdownEditor::appendMarkup(const AppendedMarkup& markup)
 {
-    appendText(markup.added);
+    const AppendedMarkup placed = MarkdownSnippets::afterText(m_text, markup);
+    appendText(placed.added);
     // What is typed next fills the new markup in: the caret goes into it,
     // and nothing stays selected that the next key would replace. (The
     // end of an addition holds no cut of a long paragraph, so positions
     // counted back from the end are the text's.)
     QTextCursor cursor(m_writeArea->document());
     cursor.movePosition(QTextCursor::End);
-    cursor.setPosition(cursor.position() - int(markup.added.size() - markup.caret));
+    cursor.setPosition(cursor.position() - int(placed.added.size() - placed.caret));
     m_writeArea->setTextCursor(cursor);
     m_writeArea->ensureCursorVisible();
 }

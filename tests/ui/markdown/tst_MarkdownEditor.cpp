@@ -162,6 +162,20 @@ private slots:
         QTest::newRow("link") << "Link"
                               << "see"
                               << "see[title](https://)";
+        // Joined to a fence line, markup would become the fence's info
+        // string: the block would not close, and the markup would vanish.
+        QTest::newRow("link after a code block") << "Link"
+                                                 << "```\nlet a\n```"
+                                                 << "```\nlet a\n```\n[title](https://)";
+        QTest::newRow("bold after an opening fence") << "Bold"
+                                                     << "```js"
+                                                     << "```js\n**text**";
+        QTest::newRow("link after a quoted tilde fence") << "Link"
+                                                         << "> ~~~"
+                                                         << "> ~~~\n[title](https://)";
+        QTest::newRow("link after inline code") << "Link"
+                                                << "`a`"
+                                                << "`a`[title](https://)";
         QTest::newRow("table") << "Table"
                                << ""
                                << "\n| Column | Column |\n| --- | --- |\n|  |  |\n";
@@ -601,6 +615,9 @@ private slots:
         QTRY_VERIFY(mention->menu()->isVisible());
         QVERIFY(clickChoice(list, u"u3"_s));
         QCOMPARE(editor.text(), QStringLiteral("hi @AdaLove&Co @member "));
+        editor.setText(QStringLiteral("```\nx\n```"));
+        items[1]->trigger();
+        QCOMPARE(editor.text(), QStringLiteral("```\nx\n```\n@b@x.org "));
     }
 
     void expandSheet()
