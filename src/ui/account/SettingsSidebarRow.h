@@ -29,6 +29,9 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
+    // A click asks the panel for the pane; only the panel's selection checks
+    // a row (a page holding unsaved input may keep the pane it has).
+    void nextCheckState() override {}
 
 private:
     QList<SettingsSidebarRow*> sidebarRows() const;

@@ -1,4 +1,5 @@
 #include "AccountFixture.h"
+#include "DiscardQuestion.h"
 #include "ui/account/SettingsPanel.h"
 #include "ui/account/SettingsSidebarRow.h"
 #include "ui/shell/UnavailableContentView.h"
@@ -110,6 +111,35 @@ private slots:
         QCOMPARE(f.panel(), panel.data());
         QVERIFY(f.find(u"securityPage"_s));
         QCOMPARE(f.state->navigator().boardPane(), BoardPane(BoardPane::workspace));
+    }
+
+    // Another pane asked for while the page holds unsaved input: the row of
+    // the page on show stays the selected one until the input is let go.
+    void keptPageKeepsItsRow()
+    {
+        AccountFixture f;
+        f.showSignedIn();
+        f.state->navigator().setBoardPane(BoardPane::profile);
+        QVERIFY(f.panel());
+        QTest::keyClicks(f.find<QLineEdit>(u"nameField"_s), u" Jr"_s);
+        auto* profile = f.find<QAbstractButton>(u"settingsRow-profile"_s);
+        auto* legal = f.find<QAbstractButton>(u"settingsRow-legal"_s);
+        AccountFixture::click(legal);
+        QTRY_VERIFY(discardQuestion(f.window.get()));
+        QVERIFY(profile->isChecked());
+        QVERIFY(!legal->isChecked());
+        answerDiscardQuestion(f.window.get(), u"keepEditing"_s);
+        QTRY_VERIFY(!discardQuestion(f.window.get()));
+        QCOMPARE(f.settingsPane(), std::optional<BoardPane>(BoardPane::profile));
+        QVERIFY(profile->isChecked());
+        QVERIFY(!legal->isChecked());
+
+        AccountFixture::click(legal);
+        QTRY_VERIFY(discardQuestion(f.window.get()));
+        answerDiscardQuestion(f.window.get(), u"discardChanges"_s);
+        QTRY_COMPARE(f.settingsPane(), std::optional<BoardPane>(BoardPane::legal));
+        // The rows are built anew; the old ones go at the next turn.
+        QTRY_VERIFY(f.find<QAbstractButton>(u"settingsRow-legal"_s)->isChecked());
     }
 
     void compactLayout()
