@@ -7,6 +7,7 @@
 #include "core/pullrequests/PullRequestService.h"
 #include "ui/kit/ControlText.h"
 #include "ui/kit/Icons.h"
+#include "ui/kit/SeeThroughField.h"
 #include "ui/kit/Text.h"
 #include "ui/kit/Theme.h"
 #include "ui/kit/ThemedLabel.h"
@@ -49,7 +50,7 @@ PullRequestPicker::PullRequestPicker(APIClient& api, QString boardId, std::optio
     // An address longer than the field shows from its start.
     m_field->setCursorPosition(0);
     m_field->setAttribute(Qt::WA_MacShowFocusRect, false);
-    m_field->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; }"));
+    seeThrough(m_field);
     m_fieldSurface = FieldSurface::wrap(m_field, this);
     m_fieldSurface->setFocusProxy(m_field);
     layout->addWidget(m_fieldSurface);

@@ -5,6 +5,7 @@
 
 #include "ui/kit/Button.h"
 #include "ui/kit/Icons.h"
+#include "ui/kit/SeeThroughField.h"
 #include "ui/kit/TextField.h"
 #include "ui/task/TaskPanelWidgets.h"
 
@@ -135,7 +136,7 @@ void ChecklistEditorView::rebuildRows()
         text->setFrame(false);
         text->setPlaceholderText(Tr::tr("Item"));
         text->setAccessibleName(checklistFieldName(i, m_items.size()));
-        text->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; }"));
+        seeThrough(text);
         auto* up = rowButton(QStringLiteral("chevron.up"), Tr::tr("Move up"), QStringLiteral("moveUp"), row);
         up->setEnabled(i > 0);
         auto* down =

@@ -15,6 +15,7 @@
 #include "ui/kit/ErrorLine.h"
 #include "ui/kit/OverlayHost.h"
 #include "ui/kit/ScrollFocusIntoView.h"
+#include "ui/kit/SeeThroughField.h"
 #include "ui/kit/Spinner.h"
 #include "ui/kit/ThemedLabel.h"
 #include "ui/markdown/MarkdownEditor.h"
@@ -317,7 +318,7 @@ QWidget* NewTaskView::buildHeader()
     m_titleField->setAccessibleName(Tr::tr("Task title"));
     m_titleField->setFont(Theme::heading(20));
     m_titleField->setFrame(false);
-    m_titleField->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; }"));
+    seeThrough(m_titleField);
     auto* titleBox = new Card(header, Theme::radiusMd, 0, Theme::fill(palette()));
     titleBox->setContentsMargins(10, 8, 10, 8);
     auto* titleLayout = new QVBoxLayout(titleBox);

@@ -1,5 +1,7 @@
 #include "ui/task/TaskTitleField.h"
 
+#include "ui/kit/SeeThroughField.h"
+
 #include <QKeyEvent>
 #include <QTextBlock>
 #include <QTextLayout>
@@ -14,7 +16,7 @@ TaskTitleField::TaskTitleField(QWidget* parent) : LongTextEdit(parent)
     setTabChangesFocus(true);
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
     viewport()->setAutoFillBackground(false);
-    setStyleSheet(QStringLiteral("QPlainTextEdit { background: transparent; }"));
+    seeThrough(this);
     document()->setDocumentMargin(0);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     connect(this, &QPlainTextEdit::textChanged, this, &TaskTitleField::fitHeight);

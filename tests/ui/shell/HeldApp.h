@@ -337,11 +337,10 @@ struct HeldApp {
         return {};
     }
 
-    // Builds every screen the window can show (every maker, the settings
-    // panel on each pane, and the sidebar's folder editor) and types into
-    // each text field on show there: what is typed must be held by a screen
-    // (HeldInput) that has rows in the ways-out table. Says what is not.
-    QStringList textFieldsOutsideTheTable(const QSet<QString>& tabled)
+    // Every screen the window can show (every maker, the settings panel on
+    // each pane, and the sidebar's folder editor), each built anew and shown
+    // at a window's size, for the caller to delete.
+    QList<std::pair<QString, QWidget*>> everyScreen()
     {
         static_assert(sizeof(ScreenMakers) == 22 * sizeof(std::function<void()>),
                       "a screen maker was added: build its screen here too");
@@ -384,12 +383,21 @@ struct HeldApp {
         add(u"notificationBell"_s, makers.notificationBell(state()));
         // The card reviewer picker is a menu of members: it takes no text.
         add(u"folderEditor"_s, new SidebarFolderEditor(std::nullopt, QString(), {}));
-
-        QStringList problems;
         for (const auto& [name, screen] : screens) {
             screen->resize(1000, 700);
             screen->show();
-            QCoreApplication::processEvents();
+        }
+        QCoreApplication::processEvents();
+        return screens;
+    }
+
+    // Types into each text field on show in every screen: what is typed
+    // must be held by a screen (HeldInput) that has rows in the ways-out
+    // table. Says what is not.
+    QStringList textFieldsOutsideTheTable(const QSet<QString>& tabled)
+    {
+        QStringList problems;
+        for (const auto& [name, screen] : everyScreen()) {
             for (QWidget* field : screen->findChildren<QWidget*>()) {
                 if (!takesText(field) || !field->isVisibleTo(screen) ||
                     filterFields().contains(field->objectName()))
