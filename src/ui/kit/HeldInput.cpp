@@ -141,6 +141,9 @@ QList<HeldDraft> HeldInput::draftsIn(QWidget* root)
                         [holder](QWidget* t) { return t->isAncestorOf(holder); }))
             continue;
         taken.append(holder);
+        const auto* held = dynamic_cast<const HeldInput*>(holder);
+        if (!held->keptAcrossSessions())
+            continue;
         HeldDraft draft;
         draft.title = holder->accessibleName().isEmpty() ? holder->windowTitle() : holder->accessibleName();
         for (QWidget* field : holder->findChildren<QWidget*>()) {
@@ -148,7 +151,7 @@ QList<HeldDraft> HeldInput::draftsIn(QWidget* root)
             if (text && !text->trimmed().isEmpty())
                 draft.texts.append({field->objectName(), fieldLabel(field), *text});
         }
-        dynamic_cast<const HeldInput*>(holder)->placeDraft(draft);
+        held->placeDraft(draft);
         if (!draft.texts.isEmpty())
             drafts.append(draft);
     }

@@ -58,6 +58,9 @@ protected:
     // A screen that can open again after an expired session fills in its
     // place (kind, board, task, column); the others leave it as it is.
     virtual void placeDraft(HeldDraft& draft) const { Q_UNUSED(draft) }
+    // Whether what the screen holds is worth keeping for its user once the
+    // session has expired under it (draftsIn leaves it out otherwise).
+    virtual bool keptAcrossSessions() const { return true; }
 };
 
 } // namespace zelvane

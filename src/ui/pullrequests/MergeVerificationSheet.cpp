@@ -93,7 +93,7 @@ MergeVerificationSheet* MergeVerificationSheet::present(QWidget* anchor, Task ta
     options.dismissOnOutsideClick = false;
     options.onEscape = [s = QPointer(sheet)] {
         if (s)
-            s->cancel();
+            s->giveUp();
     };
     options.onClosed = std::move(onClosed);
     host->presentSheet(sheet, options);
@@ -171,6 +171,16 @@ QCoro::Task<void> MergeVerificationSheet::checkCode(QString code)
     dismiss();
     if (onVerified)
         onVerified();
+}
+
+bool MergeVerificationSheet::holdsInput() const
+{
+    return !m_cancelled && !trimSpacesAndTabs(m_code->text()).isEmpty();
+}
+
+void MergeVerificationSheet::giveUp()
+{
+    HeldInput::leave(this, [this] { cancel(); });
 }
 
 void MergeVerificationSheet::cancel()

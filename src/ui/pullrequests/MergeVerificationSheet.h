@@ -3,6 +3,7 @@
 #include "core/async/Requests.h"
 #include "core/model/Task.h"
 
+#include "ui/kit/HeldInput.h"
 #include "ui/pullrequests/PullRequestSheet.h"
 #include <QCoroTask>
 #include <functional>
@@ -19,10 +20,11 @@ class TextField;
 // user types it back; only once the service accepted it does the sheet close
 // and run `onVerified`.
 //
-// "Cancel" (and Escape) closes at once and tells the service, once, that the
-// verification was given up. A verification that succeeds after the sheet was
+// "Cancel" closes at once and tells the service, once, that the verification
+// was given up. Escape does the same, but a typed code is asked about first
+// ("Discard your changes?"). A verification that succeeds after the sheet was
 // cancelled or closed runs nothing. Clicking outside does not close it.
-class MergeVerificationSheet : public PullRequestSheet {
+class MergeVerificationSheet : public PullRequestSheet, public HeldInput {
     Q_OBJECT
 
 public:
@@ -35,10 +37,14 @@ public:
                                            APIClient& api, std::function<void()> onClosed = {});
 
     QSize sizeHint() const override;
+    bool holdsInput() const override;
 
 protected:
     void appeared() override;
-    void cancelled() override { cancel(); }
+    void cancelled() override { giveUp(); }
+    // A code is good for minutes and is asked for anew with each merge: it
+    // is not kept for after an expired session.
+    bool keptAcrossSessions() const override { return false; }
 
 private:
     void send();
@@ -46,6 +52,8 @@ private:
     void verify();
     QCoro::Task<void> checkCode(QString code);
     void cancel();
+    // Escape: cancels, once the user has let go of a typed code.
+    void giveUp();
     void setWorking(bool working);
     void update();
 

@@ -51,7 +51,13 @@ HeldDraftRestorer::HeldDraftRestorer(AppState& app, QWidget& view, std::function
 
 void HeldDraftRestorer::keep(const QString& userId)
 {
-    m_app.heldDrafts().keep(userId, HeldInput::draftsIn(m_view.window()));
+    QList<HeldDraft> drafts = HeldInput::draftsIn(m_view.window());
+    // Texts shown to be copied are the user's still: they go with the rest.
+    for (const auto& [sheet, draft] : std::as_const(m_shown))
+        if (sheet && sheet->isVisible())
+            drafts.append(draft);
+    m_shown.clear();
+    m_app.heldDrafts().keep(userId, drafts);
 }
 
 void HeldDraftRestorer::restoreWhenReady()
@@ -76,13 +82,15 @@ QCoro::Task<void> HeldDraftRestorer::restore(QList<HeldDraft> drafts)
             continue;
         }
         // One board shows at a time: screens of another board than the first
-        // one's show their texts instead.
+        // one's show their texts instead, saying where they were written.
         if (!m_board)
             m_board = draft.boardId;
         if (draft.boardId == m_board)
             m_waiting.append(draft);
         else
-            showKept(draft, std::nullopt);
+            showKept(draft, Tr::tr("This was on the board \"%1\", which is not the one open now, so it "
+                                   "could not open there again.")
+                                .arg(listedBoard(m_app, draft.boardId)->name));
     }
     if (m_board)
         m_app.selectBoard(m_board, [this] { openOnBoard(); });
@@ -157,8 +165,13 @@ void HeldDraftRestorer::fillShown()
 
 void HeldDraftRestorer::showKept(const HeldDraft& draft, const std::optional<QString>& reason)
 {
-    if (OverlayHost* host = m_findHost())
-        host->presentSheet(new HeldDraftSheet(draft, reason));
+    OverlayHost* host = m_findHost();
+    if (!host)
+        return;
+    auto* sheet = new HeldDraftSheet(draft, reason);
+    m_shown.removeIf([](const auto& shown) { return !shown.first; });
+    m_shown.append({sheet, draft});
+    host->presentSheet(sheet);
 }
 
 } // namespace zelvane

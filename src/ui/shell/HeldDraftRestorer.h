@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <functional>
 #include <optional>
+#include <utility>
 
 class QWidget;
 
@@ -54,6 +55,9 @@ private:
     // Opened, waiting for their screen to show to take the texts.
     QList<HeldDraft> m_filling;
     QPointer<BoardStore> m_store;
+    // The sheets showing texts to be copied, with what they show: kept again
+    // should the session expire while they are up.
+    QList<std::pair<QPointer<QWidget>, HeldDraft>> m_shown;
     Requests m_requests{this, lcUi()};
 };
 

@@ -2,6 +2,7 @@
 
 #include "core/platform/Tr.h"
 #include "ui/kit/BrandMark.h"
+#include "ui/kit/OverlayHost.h"
 #include "ui/kit/Spinner.h"
 #include "ui/kit/Text.h"
 #include "ui/kit/Theme.h"
@@ -79,6 +80,15 @@ void RootView::showScreenForState()
         layout()->removeWidget(m_screen);
         m_screen->hide();
         m_screen->deleteLater();
+    }
+    if (previous == AppState::AuthState::signedIn && m_shownState != previous) {
+        // Whatever the signed-in screens showed over the window (a sheet, a
+        // panel, texts kept from an expired session) goes with them: nothing
+        // of one user stays up for whoever signs in next.
+        if (OverlayHost* host = OverlayHost::of(this)) {
+            for (QWidget* content : host->contents())
+                host->close(content);
+        }
     }
     QWidget* screen = nullptr;
     switch (m_shownState) {

@@ -1,3 +1,4 @@
+#include "DiscardQuestion.h"
 #include "PullRequestScreens.h"
 #include "QuietWaits.h"
 #include "ui/pullrequests/MergeVerificationSheet.h"
@@ -113,10 +114,13 @@ private slots:
         t.code()->setText(QStringLiteral("ABCD-1234"));
         t.verify()->click();
         QVERIFY(t.server.waitForRequests(2));
-        if (escape)
+        if (escape) {
+            // The typed code is asked about first.
             QTest::keyClick(t.code(), Qt::Key_Escape);
-        else
+            answerDiscardQuestion(&t.window, QStringLiteral("discardChanges"));
+        } else {
             t.click(t.sheet, "cancel");
+        }
         QCOMPARE(t.host->count(), 0);
         gate->open(); // the service's "accepted" reaches a sheet that was cancelled
         QTRY_COMPARE(t.count("DELETE"), 1);
@@ -126,11 +130,39 @@ private slots:
         QCOMPARE(t.sent("DELETE", kPath).first().queryValue(QStringLiteral("taskId")), t.taskId);
     }
 
+    // Escape with a code typed asks before it gives the merge up: "Keep
+    // Editing" keeps the sheet and the code, and the service hears nothing.
+    // Without a code, Escape cancels at once, as "Cancel" always does.
+    void escapeAsksAboutATypedCode()
+    {
+        SheetTest t;
+        t.waitSent();
+        t.code()->setText(QStringLiteral("ABCD"));
+        QTest::keyClick(t.code(), Qt::Key_Escape);
+        QVERIFY(discardQuestion(&t.window));
+        answerDiscardQuestion(&t.window, QStringLiteral("keepEditing"));
+        QTRY_VERIFY(!discardQuestion(&t.window));
+        sendMarker(*t.client);
+        QCOMPARE(t.count("DELETE"), 0);
+        QCOMPARE(t.host->topContent(), static_cast<QWidget*>(t.sheet));
+        QCOMPARE(t.code()->text(), QStringLiteral("ABCD"));
+
+        t.code()->clear();
+        QTest::keyClick(t.code(), Qt::Key_Escape);
+        QVERIFY(!discardQuestion(&t.window));
+        QCOMPARE(t.host->count(), 0);
+        QTRY_COMPARE(t.count("DELETE"), 1);
+    }
+
     void outsideClickKeepsTheSheet()
     {
         SheetTest t;
-        QTest::mouseClick(t.host, Qt::LeftButton, {}, QPoint(5, 5));
+        t.code()->setText(QStringLiteral("ABCD"));
+        // On the backdrop, beside the card.
+        QTest::mouseClick(t.host->findChild<QWidget*>(QStringLiteral("overlayLayer")), Qt::LeftButton, {},
+                          QPoint(5, 5));
         QCOMPARE(t.host->topContent(), static_cast<QWidget*>(t.sheet));
+        QVERIFY(!discardQuestion(&t.window));
     }
 };
 

@@ -63,6 +63,9 @@ inline const QList<std::pair<QString, QStringList>>& ownWays()
         {u"folder"_s, {u"escape"_s, u"cancelButton"_s}},
         {u"linkRequest"_s, {u"escape"_s, u"cancel"_s}},
         {u"passkeys"_s, {u"escape"_s, u"closeSettings"_s}},
+        // Its "Cancel" gives the merge up at once, without asking: that
+        // button is the way to say so.
+        {u"mergeVerify"_s, {u"escape"_s, u"outside"_s}},
     };
     return ways;
 }
@@ -85,6 +88,7 @@ inline const QHash<QString, QString>& hostScreens()
         {u"folder"_s, u"folderEditor"_s},
         {u"linkRequest"_s, u"linkPullRequestSheet"_s},
         {u"passkeys"_s, u"passkeysSection"_s},
+        {u"mergeVerify"_s, u"mergeVerificationSheet"_s},
     };
     return screens;
 }
@@ -182,6 +186,15 @@ struct HeldApp {
                 return task;
         return {};
     }
+    // The widget of that name on show in `screen` (rebuilt content leaves
+    // hidden ones behind until they are deleted).
+    static QWidget* shownIn(const QWidget* screen, const QString& name)
+    {
+        for (QWidget* widget : screen->findChildren<QWidget*>(name))
+            if (widget->isVisible())
+                return widget;
+        return nullptr;
+    }
     template <typename T = QWidget> T* find(const QString& name) const
     {
         return window()->findChild<T*>(name);
@@ -261,6 +274,32 @@ struct HeldApp {
                 makers.linkPullRequestSheet(state(), *state().activeStore(), board, liveAlphaTask()));
             QTRY_VERIFY(host = find(QStringLiteral("linkPullRequestSheet")));
             field = host->findChild<QLineEdit*>(QStringLiteral("entry"));
+        } else if (name == u"mergeVerify") {
+            // A merge from the full task view on a board that verifies
+            // merges: the comment it goes with is sent, and the sheet asks
+            // for the e-mailed code.
+            FakeGitPull pull;
+            pull.number = 7;
+            pull.title = u"Fix the sign-in"_s;
+            pull.url = u"https://github.com/acme/app/pull/7"_s;
+            FakeGitRepo repo;
+            repo.path = u"acme/app"_s;
+            repo.pulls.append(pull);
+            f.service.state.git.repos.append(repo);
+            f.service.state.board(alpha)->requireMergeVerification = true;
+            f.service.state.task(alphaTask)->prUrl = pull.url;
+            awaitTask(state().loadBoards());
+            awaitTask(state().activeStore()->refresh());
+            openHost(u"fullTask"_s);
+            QTest::keyClicks(field, u"Merging"_s);
+            // The review tiles are built again once the request's details are in.
+            QTRY_VERIFY(shownIn(host, u"reviewChoice_merge"_s));
+            QTest::mouseClick(shownIn(host, u"reviewChoice_merge"_s), Qt::LeftButton);
+            auto* send = qobject_cast<QAbstractButton*>(shownIn(host, u"sendComment"_s));
+            QTRY_COMPARE(send->text(), u"Merge Pull Request"_s);
+            QTest::mouseClick(send, Qt::LeftButton);
+            QTRY_VERIFY(host = find(u"mergeVerificationSheet"_s));
+            field = host->findChild<QLineEdit*>(u"code"_s);
         } else if (name == u"passkeys") {
             state().navigator().setBoardPane(BoardPane::security);
             QTRY_VERIFY(host = find(QStringLiteral("passkeysSection")));
@@ -430,10 +469,17 @@ struct HeldApp {
     // The session ends at the service; the next request finds out.
     void expire()
     {
-        f.service.endSession(f.token);
+        f.service.endSession(state().api().sessionToken().value_or(f.token));
         awaitTask(state().loadBoards());
         QTRY_VERIFY(state().authState() == AppState::AuthState::signedOut);
         QTRY_VERIFY(!host);
+    }
+    // The same user signs in again after an expired session.
+    void signInAgain() { signInAs(f.userId, u"ada@example.org"_s); }
+    // The comment field of a full task view.
+    static QPlainTextEdit* commentIn(const QWidget* fullTask)
+    {
+        return fullTask->findChild<QWidget*>(u"commentEditor"_s)->findChild<QPlainTextEdit*>();
     }
     // Signs in through the browser's hand-off as `userId`, and waits for the
     // board list.

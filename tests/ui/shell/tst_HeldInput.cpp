@@ -11,7 +11,9 @@ using Panel = ContentView::Panel;
 
 namespace {
 
-void hostsAndTriggers()
+// `onlyOwnInput`: leaves out the hosts whose opening holds input of another
+// screen: the merge sheet stands over the comment it would send.
+void hostsAndTriggers(bool onlyOwnInput = false)
 {
     QTest::addColumn<QString>("host");
     QTest::addColumn<QString>("trigger");
@@ -45,12 +47,16 @@ void hostsAndTriggers()
     row("newTask", "sidebar");
     // Sign-out and quitting close everything.
     for (const QString& host : tabledHostNames()) {
+        if (onlyOwnInput && host == u"mergeVerify")
+            continue;
         row(qPrintable(host), "Sign Out");
         row(qPrintable(host), "quit");
     }
     // Another board takes the screens of the board shown.
     for (const char* host : {"members", "labelManager", "columnEditor", "linkRequest"})
         row(host, "boardLink");
+    if (!onlyOwnInput)
+        row("mergeVerify", "boardLink");
 }
 
 } // namespace
@@ -88,7 +94,7 @@ private slots:
     }
 
     // Nothing typed: no question, the trigger acts at once.
-    void nothingHeldNothingAsked_data() { hostsAndTriggers(); }
+    void nothingHeldNothingAsked_data() { hostsAndTriggers(true); }
     void nothingHeldNothingAsked()
     {
         QFETCH(QString, host);
@@ -305,7 +311,7 @@ private slots:
         if (teammate == u"removeMe")
             a.f.service.state.board(a.alpha)->ownerUserId = QStringLiteral("someone-else");
 
-        a.signInAs(a.f.userId, QStringLiteral("ada@example.org"));
+        a.signInAgain();
         if (comesBackIn.isEmpty()) {
             QTRY_COMPARE(a.keptTexts(), QStringList{typed});
             QCOMPARE(a.keptReason(), reason);
@@ -329,6 +335,92 @@ private slots:
         QVERIFY(a.keptTexts().isEmpty());
     }
 
+    // Screens of two boards held text as the session expired. One board
+    // shows at a time: it opens again with its screen, and the other's text
+    // shows to be copied, saying which board it was written on and why it
+    // did not open there.
+    void aSecondBoardsTextSaysWhereItWasWritten()
+    {
+        HeldApp a;
+        // A comment on Beta's task, in a full task view that stays open as
+        // the main window goes to Alpha.
+        a.state().selectBoard(a.beta);
+        QTRY_VERIFY(a.state().activeStore() && a.state().activeStore()->boardId() == a.beta &&
+                    !a.state().activeStore()->tasks().isEmpty());
+        a.state().navigator().setFullTask(FullTaskRequest{BoardStoreRef(*a.state().activeStore()),
+                                                          a.state().activeStore()->tasks().first(),
+                                                          QStringLiteral("Beta"),
+                                                          {}});
+        QWidget* full = nullptr;
+        QTRY_VERIFY((full = a.find(QStringLiteral("fullTaskView"))));
+        QPlainTextEdit* comment = HeldApp::commentIn(full);
+        QTRY_VERIFY(comment->isEnabled());
+        const QString onBeta = QStringLiteral("Written on Beta");
+        QTest::keyClicks(comment, onBeta);
+        a.app->openURL(QUrl(QStringLiteral("zelvane://board/") + a.alpha));
+        QTRY_VERIFY(a.state().activeStore() && a.state().activeStore()->boardId() == a.alpha &&
+                    !a.state().activeStore()->tasks().isEmpty());
+        QVERIFY(a.find(QStringLiteral("fullTaskView")));
+        // A new task typed on Alpha.
+        a.openHost(QStringLiteral("newTask"));
+        a.type();
+
+        a.expire();
+        a.signInAgain();
+        QTRY_VERIFY(!a.keptTexts().isEmpty());
+        const bool alphaOpened = a.state().selectedBoardID() == a.alpha;
+        QCOMPARE(a.keptTexts(), QStringList{alphaOpened ? onBeta : typed});
+        QCOMPARE(a.keptReason(),
+                 QStringLiteral("This was on the board \"%1\", which is not the one open now, so it could "
+                                "not open there again.")
+                     .arg(alphaOpened ? QStringLiteral("Beta") : QStringLiteral("Alpha")));
+    }
+
+    // A code typed for a merge is good for minutes and asked for anew with
+    // the next merge: it is not kept for after an expired session.
+    void aMergeCodeIsNotKept()
+    {
+        HeldApp a;
+        a.openHost(QStringLiteral("mergeVerify"));
+        a.type();
+        a.expire();
+        a.signInAgain();
+        // The comment comes back in its view; the code stays nowhere.
+        QWidget* full = nullptr;
+        QTRY_VERIFY((full = a.find(QStringLiteral("fullTaskView"))) && full->isVisible());
+        QPlainTextEdit* comment = HeldApp::commentIn(full);
+        QTRY_COMPARE(comment->toPlainText(), QStringLiteral("Merging"));
+        sendMarker(*a.f.api);
+        QVERIFY(!a.find(QStringLiteral("heldDraftSheet")));
+        QVERIFY(!a.find(QStringLiteral("mergeVerificationSheet")));
+    }
+
+    // Texts shown to be copied are their user's alone: signing out takes
+    // the sheet away, so whoever signs in next never sees it, and a session
+    // that expires again under it keeps them for the same user.
+    void keptTextsStayWithTheirUser()
+    {
+        HeldApp a;
+        a.openHost(QStringLiteral("boardSettings"));
+        a.type();
+        a.expire();
+        a.signInAgain();
+        QTRY_COMPARE(a.keptTexts(), QStringList{typed});
+
+        a.expire();
+        QTRY_VERIFY(a.keptTexts().isEmpty());
+        a.signInAgain();
+        QTRY_COMPARE(a.keptTexts(), QStringList{typed});
+
+        awaitTask(a.state().signOut());
+        QTRY_VERIFY(a.keptTexts().isEmpty());
+        const FakeService::Account other =
+            a.f.service.addSignedInUser(QStringLiteral("Grace"), QStringLiteral("grace@example.org"));
+        a.signInAs(other.userId, QStringLiteral("grace@example.org"));
+        sendMarker(*a.f.api);
+        QVERIFY(a.keptTexts().isEmpty());
+    }
+
     // What one user typed never reaches another who signs in on the same
     // app; it waits for its own user.
     void anotherUserNeverSeesTheText()
@@ -348,7 +440,7 @@ private slots:
 
         awaitTask(a.state().signOut());
         QTRY_VERIFY(a.state().authState() == AppState::AuthState::signedOut);
-        a.signInAs(a.f.userId, QStringLiteral("ada@example.org"));
+        a.signInAgain();
         QTRY_VERIFY(a.find(QStringLiteral("newTaskView")));
         QTRY_COMPARE(a.find(QStringLiteral("newTaskView"))
                          ->findChild<QLineEdit*>(QStringLiteral("titleField"))
