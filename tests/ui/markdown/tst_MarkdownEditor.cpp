@@ -616,7 +616,9 @@ private slots:
         QVERIFY(clickChoice(list, u"u3"_s));
         QCOMPARE(editor.text(), QStringLiteral("hi @AdaLove&Co @member "));
         editor.setText(QStringLiteral("```\nx\n```"));
-        items[1]->trigger();
+        mention->menu()->popup(mention->mapToGlobal(QPoint(0, mention->height())));
+        QTRY_VERIFY(mention->menu()->isVisible());
+        QVERIFY(clickChoice(list, u"u2"_s));
         QCOMPARE(editor.text(), QStringLiteral("```\nx\n```\n@b@x.org "));
     }
 
