@@ -195,7 +195,8 @@ private slots:
         action->click();
         QTRY_COMPARE(errorText(sheet), error);
         const QStringList paths = w.f.requestPaths();
-        QVERIFY2(paths.count(sent.arg(w.board)) == 1, qPrintable(paths.join(QLatin1Char('\n'))));
+        // What the held board's store reloads after the refusal may follow.
+        QVERIFY2(paths.value(0) == sent.arg(w.board), qPrintable(paths.join(QLatin1Char('\n'))));
         QVERIFY(sheet->isVisible());
 
         OverlayHost::dismiss(sheet);
