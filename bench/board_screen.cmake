@@ -15,3 +15,9 @@ zelvane_add_benchmark(bench_BoardScreen SOURCES ${CMAKE_CURRENT_LIST_DIR}/bench_
 # same screens on an ordinary task: the longest GUI-thread stretch of each.
 zelvane_add_benchmark(bench_HostileCounts SOURCES ${CMAKE_CURRENT_LIST_DIR}/bench_HostileCounts.cpp
     LIBS zelvane_ui zelvane_testsupport)
+# The screens that show what teammates wrote at a hostile board's counts
+# (500 columns, 10,000 checklist items and comments, 1,000 attachments,
+# 2,000 boards, 5,000 notifications) beside ordinary counts: the longest
+# GUI-thread stretch of each.
+zelvane_add_benchmark(bench_Counts SOURCES ${CMAKE_CURRENT_LIST_DIR}/bench_Counts.cpp
+    LIBS zelvane_ui zelvane_testsupport)

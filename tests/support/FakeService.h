@@ -51,6 +51,9 @@ public:
     QHash<QString, QJsonValue> contributorStatsOf;
     // Task share links handed out: token -> task id.
     QHash<QString, QString> taskShareLinks;
+    // The activity feed answers with every event, whatever limit the client
+    // asks for, as a misbehaving service would.
+    bool activityIgnoresLimit = false;
 
     // Seeding. Every add returns the new record's id; fields left empty in a
     // record (its id, timestamps, order) are filled in.
@@ -127,6 +130,19 @@ public:
     // A task whose request address is a megabyte long, and one whose title
     // begins with 10,000 right-to-left overrides.
     void seedHostileTexts(const QString& boardId, const QString& columnId, const QString& authorId);
+    // Content by count, as the hostile board holds it and its benchmarks
+    // measure it beside ordinary counts (FakeServiceHostileBoard.cpp):
+    // columns added until the board has `columns`, each new one with one
+    // task; a task with a checklist of `items`, with `comments` comments,
+    // with `files` attachments (each returns the task's id); boards added
+    // for the user until they are in `boards`; `events` task moves by a
+    // teammate in the board's activity feed.
+    void addColumnsUpTo(const QString& boardId, int columns);
+    QString addTaskWithChecklist(const QString& boardId, const QString& columnId, int items);
+    QString addTaskWithComments(const QString& boardId, const QString& columnId, int comments);
+    QString addTaskWithAttachments(const QString& boardId, const QString& columnId, int files);
+    void addBoardsUpTo(const QString& userId, int boards);
+    void addTeammateMoves(const QString& boardId, int events);
 
     // The reply of a refused request: status and {"error": message}.
     static ScriptedReply errorReply(int status, const QString& message);

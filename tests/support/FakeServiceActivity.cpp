@@ -75,7 +75,7 @@ ScriptedReply FakeService::listActivity(Call& call)
         [](const FakeActivityEvent& a, const FakeActivityEvent& b) { return timeOf(a) > timeOf(b); });
 
     QJsonArray out;
-    for (const FakeActivityEvent& e : events.mid(0, limit)) {
+    for (const FakeActivityEvent& e : activityIgnoresLimit ? events : events.mid(0, limit)) {
         const FakeBoard* board = state.board(e.boardId);
         QJsonValue actor = QJsonValue::Null;
         if (const FakeUser* u = e.actorUserId ? state.user(*e.actorUserId) : nullptr)

@@ -36,7 +36,145 @@ void addQuoteLadder(FakeService& service, const QString& boardId, const QString&
     service.addComment(comment);
 }
 
+// What teammates can write by count: a board of 500 columns, a task with a
+// checklist of 10,000 items, one with 10,000 comments, one with 1,000
+// attachments, 2,000 boards in the user's list and 5,000 events in the
+// activity feed (all of them sent, whatever the limit asked).
+void addHostileCounts(FakeService& service, const QString& boardId, const QString& column,
+                      const QString& ownerUserId)
+{
+    service.addTaskWithChecklist(boardId, column, 10'000);
+    service.addTaskWithComments(boardId, column, 10'000);
+    service.addTaskWithAttachments(boardId, column, 1'000);
+    service.addColumnsUpTo(boardId, 500);
+    service.addBoardsUpTo(ownerUserId, 2'000);
+    service.addTeammateMoves(boardId, 5'000);
+    service.activityIgnoresLimit = true;
+}
+
+// A time `seconds` before now, as the service writes its times.
+QString secondsAgo(qint64 seconds)
+{
+    return QDateTime::currentDateTimeUtc().addSecs(-seconds).toString(Qt::ISODateWithMs);
+}
+
 } // namespace
+
+void FakeService::addColumnsUpTo(const QString& boardId, int columns)
+{
+    static const char* colors[] = {"slate", "blue", "amber", "purple", "indigo", "red", "green", "zinc"};
+    for (int i = int(state.columnsOf(boardId).size()); i < columns; ++i) {
+        FakeColumn column;
+        column.boardId = boardId;
+        column.name = QStringLiteral("Column %1").arg(i + 1);
+        column.color = QString::fromLatin1(colors[i % 8]);
+        addTask(boardId, addColumn(column), QStringLiteral("The one task of column %1").arg(i + 1));
+    }
+}
+
+QString FakeService::addTaskWithChecklist(const QString& boardId, const QString& columnId, int items)
+{
+    FakeTask task;
+    task.boardId = boardId;
+    task.columnId = columnId;
+    task.title = QStringLiteral("A checklist of %1 items").arg(items);
+    task.description = QStringLiteral("Every step of the release, one item each.");
+    for (int i = 0; i < items; ++i) {
+        FakeChecklistItem item;
+        item.content = QStringLiteral("Step %1: check the release notes of part %2").arg(i + 1).arg(i % 97);
+        item.completed = i % 3 == 0;
+        task.checklist.append(item);
+    }
+    return addTask(task);
+}
+
+QString FakeService::addTaskWithComments(const QString& boardId, const QString& columnId, int comments)
+{
+    const QString taskId =
+        addTask(boardId, columnId, QStringLiteral("A discussion of %1 comments").arg(comments));
+    static const char* authors[] = {"Sam Rivera", "Priya Patel", "Lee Chen", "Dana Demo"};
+    for (int i = 0; i < comments; ++i) {
+        FakeComment comment;
+        comment.taskId = taskId;
+        comment.author = QString::fromLatin1(authors[i % 4]);
+        switch (i % 4) {
+        case 0:
+            comment.content =
+                QStringLiteral("Comment %1: I tried it on the **large board** and it works.").arg(i + 1);
+            break;
+        case 1:
+            comment.content = QStringLiteral("Comment %1 with a list:\n\n- the `BoardStore` reload\n- the "
+                                             "[design notes](https://example.org/notes/%1)")
+                                  .arg(i + 1);
+            break;
+        case 2:
+            comment.content = QStringLiteral("> Quoting the one before.\n\nComment %1: agreed.").arg(i + 1);
+            break;
+        default:
+            comment.content = QStringLiteral("Comment %1: approved after the review.").arg(i + 1);
+            comment.prApproved = true;
+        }
+        comment.createdAt = secondsAgo(qint64(comments - i) * 60);
+        addComment(comment);
+    }
+    return taskId;
+}
+
+QString FakeService::addTaskWithAttachments(const QString& boardId, const QString& columnId, int files)
+{
+    FakeTask task;
+    task.boardId = boardId;
+    task.columnId = columnId;
+    task.title = QStringLiteral("A task of %1 attachments").arg(files);
+    for (int i = 0; i < files; ++i) {
+        FakeAttachment file;
+        file.originalFilename = QStringLiteral("scan-%1.pdf").arg(i + 1, 4, 10, QLatin1Char('0'));
+        file.mimeType = QStringLiteral("application/pdf");
+        file.data = QByteArrayLiteral("%PDF-1.4\n%%EOF\n");
+        file.fileSize = 1000 + qint64(i) * 1537;
+        task.attachments.append(file);
+    }
+    return addTask(task);
+}
+
+void FakeService::addBoardsUpTo(const QString& userId, int boards)
+{
+    qsizetype have = 0;
+    for (const FakeBoard& board : std::as_const(state.boards))
+        have += board.member(userId) ? 1 : 0;
+    for (qsizetype i = have; i < boards; ++i)
+        addBoard(QStringLiteral("Board %1").arg(i + 1, 4, 10, QLatin1Char('0')), userId);
+}
+
+void FakeService::addTeammateMoves(const QString& boardId, int events)
+{
+    FakeBoard* board = state.board(boardId);
+    const QList<FakeColumn> columns = state.columnsOf(boardId);
+    QList<const FakeTask*> tasks;
+    for (const FakeTask& task : std::as_const(state.tasks))
+        if (task.boardId == boardId)
+            tasks.append(&task);
+    if (!board || columns.size() < 2 || tasks.isEmpty())
+        return;
+    const QString teammate = addUser(QStringLiteral("Robin Teammate"), QStringLiteral("robin@zelvane.test"));
+    board->members.append({teammate, QStringLiteral("member"), now()});
+    static const char* reasons[] = {"", "PR approved", "PR merged", "Changes requested on PR"};
+    for (int i = 0; i < events; ++i) {
+        const FakeTask& task = *tasks.at(i % tasks.size());
+        FakeActivityEvent event;
+        event.boardId = boardId;
+        event.taskId = task.id;
+        event.taskTitle = task.title;
+        if (const QString reason = QString::fromLatin1(reasons[i % 4]); !reason.isEmpty())
+            event.reason = reason;
+        else
+            event.actorUserId = teammate;
+        event.fromColumn = columns.at(i % columns.size()).name;
+        event.toColumn = columns.at((i + 1) % columns.size()).name;
+        event.createdAt = secondsAgo(qint64(i) * 30);
+        addActivity(event);
+    }
+}
 
 QString FakeService::seedHostileBoard(const QString& ownerUserId, const QString& localPicturePath)
 {
@@ -102,6 +240,7 @@ QString FakeService::seedHostileBoard(const QString& ownerUserId, const QString&
     task(QStringLiteral("SVGs that point elsewhere"),
          QStringLiteral("A local path:\n\n![local](%1)\n\nA file address:\n\n![file](%2)").arg(local, file));
     seedHostileCounts(boardId, column, ownerUserId);
+    addHostileCounts(*this, boardId, column, ownerUserId);
     return boardId;
 }
 

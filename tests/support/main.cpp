@@ -69,7 +69,9 @@ int main(int argc, char** argv)
         QStringLiteral("Also give the demo user a board of hostile content (megabyte texts, ten huge "
                        "pictures, SVGs naming the picture at this path on this machine, 100,000 labels on "
                        "one task, 10,000 members, a megabyte request address, a title behind 10,000 "
-                       "direction overrides) and a board whose name begins with one."),
+                       "direction overrides; 500 columns, 10,000 checklist items, 10,000 comments, "
+                       "1,000 attachments, 2,000 boards, 5,000 feed events) and a board whose name "
+                       "begins with a direction override."),
         QStringLiteral("path"));
     parser.addOption(hostileBoardOption);
     const QCommandLineOption ownerOnlyColumnsOption(
