@@ -94,4 +94,37 @@ void orderTabStopsInReadingOrder(QWidget* root, const TabOrderOpensUp& opensUp)
     }
 }
 
+void orderTabStopsByRow(QWidget* list, const std::function<qsizetype(const QWidget*)>& rowOf)
+{
+    QWidget* window = list->window();
+    const auto isStop = [](const QWidget* w) {
+        return (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy();
+    };
+    QList<std::pair<qsizetype, QWidget*>> stops;
+    for (QWidget* w = window->nextInFocusChain(); w && w != window; w = w->nextInFocusChain())
+        if (isStop(w) && list->isAncestorOf(w))
+            if (const qsizetype row = rowOf(w); row >= 0)
+                stops.append({row, w});
+    std::stable_sort(stops.begin(), stops.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    // They follow the last stop before the list, where the list stands in
+    // the chain (it is no stop of its own).
+    QWidget* previous = nullptr;
+    for (QWidget* w = list->previousInFocusChain(); w && w != window && !previous;
+         w = w->previousInFocusChain())
+        if (isStop(w) && !list->isAncestorOf(w))
+            previous = w;
+    const auto nextStop = [&isStop, window](QWidget* from) -> QWidget* {
+        for (QWidget* w = from->nextInFocusChain(); w && w != window; w = w->nextInFocusChain())
+            if (isStop(w))
+                return w;
+        return nullptr;
+    };
+    for (const auto& [row, stop] : stops) {
+        if (previous && nextStop(previous) != stop)
+            QWidget::setTabOrder(previous, stop);
+        previous = stop;
+    }
+}
+
 } // namespace zelvane

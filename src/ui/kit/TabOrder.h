@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QtGlobal>
 #include <functional>
 
 class QWidget;
@@ -17,5 +18,12 @@ using TabOrderOpensUp = std::function<bool(const QWidget*)>;
 // otherwise come last in the focus chain, after the buttons below them.
 // Stops already in order stay where they are. Call it after each rebuild.
 void orderTabStopsInReadingOrder(QWidget* root, const TabOrderOpensUp& opensUp = {});
+
+// Chains the Tab stops inside `list` in the order of the rows holding them
+// (`rowOf` gives a stop's row; -1 leaves it out), right after the last stop
+// before `list`; stops inside one row keep the order the chain gives them.
+// For lists that make their rows out of order: a widget made later joins
+// the chain at its end.
+void orderTabStopsByRow(QWidget* list, const std::function<qsizetype(const QWidget*)>& rowOf);
 
 } // namespace zelvane

@@ -5,6 +5,7 @@
 
 #include "ui/kit/Button.h"
 #include "ui/kit/Icons.h"
+#include "ui/kit/LazyRowList.h"
 #include "ui/kit/SeeThroughField.h"
 #include "ui/kit/TextField.h"
 #include "ui/task/TaskPanelWidgets.h"
@@ -62,10 +63,14 @@ ChecklistEditorView::ChecklistEditorView(QWidget* parent) : QWidget(parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(6);
-    m_rows = new QVBoxLayout;
-    m_rows->setContentsMargins(0, 0, 0, 0);
+    // A checklist can hold thousands of items: only the rows near the view
+    // are built.
+    m_rows = new LazyRowList(this);
+    m_rows->setObjectName(QStringLiteral("checklistRows"));
     m_rows->setSpacing(6);
-    layout->addLayout(m_rows);
+    m_rows->setEstimatedHeight(26);
+    m_rows->hide();
+    layout->addWidget(m_rows);
 
     auto* addRow = new QHBoxLayout;
     m_newItem = new SubmitField<TextField>(Tr::tr("Add an item"), this);
@@ -93,8 +98,9 @@ void ChecklistEditorView::setItems(const QList<ChecklistItem>& items)
         rebuildRows();
         return;
     }
-    for (int i = 0; i < m_rows->count(); ++i) {
-        QWidget* row = m_rows->itemAt(i)->widget();
+    // Rows not built yet are made from the items as they are then.
+    for (QWidget* row : m_rows->builtRows()) {
+        const qsizetype i = m_rows->indexOf(row);
         auto* check = row->findChild<QCheckBox*>(QStringLiteral("checklistDone"));
         auto* text = row->findChild<QLineEdit*>(QStringLiteral("checklistText"));
         const QSignalBlocker blockCheck(check);
@@ -109,85 +115,88 @@ void ChecklistEditorView::setItems(const QList<ChecklistItem>& items)
 
 void ChecklistEditorView::rebuildRows()
 {
-    while (QLayoutItem* item = m_rows->takeAt(0)) {
-        if (QWidget* row = item->widget()) {
-            // Deleting a focused field must not commit it again.
-            for (QObject* child : row->children())
-                child->blockSignals(true);
-            row->hide();
-            row->deleteLater();
-        }
-        delete item;
-    }
+    // Rows are told apart by their place: after any change of places every
+    // row is made again.
+    ++m_generation;
+    QStringList keys;
+    keys.reserve(m_items.size());
+    const QString prefix = QString::number(m_generation) + QLatin1Char('/');
+    for (qsizetype i = 0; i < m_items.size(); ++i)
+        keys.append(prefix + QString::number(i));
     m_uncommittedRow = -1;
-    for (int i = 0; i < m_items.size(); ++i) {
-        auto* row = new QWidget(this);
-        row->setObjectName(QStringLiteral("checklistRow"));
-        auto* layout = new QHBoxLayout(row);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->setSpacing(8);
-
-        auto* check = new QCheckBox(row);
-        check->setObjectName(QStringLiteral("checklistDone"));
-        check->setChecked(m_items[i].completed.value_or(false));
-        check->setAccessibleName(Tr::tr("Complete ") + m_items[i].label());
-        auto* text = new SubmitField<QLineEdit>(m_items[i].label(), row);
-        text->setObjectName(QStringLiteral("checklistText"));
-        text->setFrame(false);
-        text->setPlaceholderText(Tr::tr("Item"));
-        text->setAccessibleName(checklistFieldName(i, m_items.size()));
-        seeThrough(text);
-        auto* up = rowButton(QStringLiteral("chevron.up"), Tr::tr("Move up"), QStringLiteral("moveUp"), row);
-        up->setEnabled(i > 0);
-        auto* down =
-            rowButton(QStringLiteral("chevron.down"), Tr::tr("Move down"), QStringLiteral("moveDown"), row);
-        down->setEnabled(i < m_items.size() - 1);
-        auto* trash =
-            rowButton(QStringLiteral("trash"), Tr::tr("Delete item"), QStringLiteral("deleteItem"), row);
-        layout->addWidget(check);
-        layout->addWidget(text, 1);
-        layout->addWidget(up);
-        layout->addWidget(down);
-        layout->addWidget(trash);
-        m_rows->addWidget(row);
-
-        connect(check, &QCheckBox::toggled, this, [this, i](bool on) {
-            if (i >= m_items.size())
-                return;
-            m_items[i].completed = on;
-            changed(true);
-        });
-        connect(text, &QLineEdit::textEdited, this, [this, i, check](const QString& value) {
-            if (i >= m_items.size())
-                return;
-            m_items[i].content = value;
-            check->setAccessibleName(Tr::tr("Complete ") + value);
-            m_uncommittedRow = i;
-            changed(false);
-        });
-        connect(text, &QLineEdit::returnPressed, this, [this] {
-            m_uncommittedRow = -1;
-            emit committed();
-        });
-        // Leaving a changed row commits it too, so clicking elsewhere keeps it.
-        connect(text, &QLineEdit::editingFinished, this, [this, i] {
-            if (m_uncommittedRow != i)
-                return;
-            m_uncommittedRow = -1;
-            emit committed();
-        });
-        connect(up, &QToolButton::clicked, this, [this, i] { move(i, -1); });
-        connect(down, &QToolButton::clicked, this, [this, i] { move(i, +1); });
-        connect(trash, &QToolButton::clicked, this, [this, i] {
-            if (i >= m_items.size())
-                return;
-            m_items.removeAt(i);
-            rebuildRows();
-            changed(true);
-        });
-    }
+    m_rows->setRows(keys, [this](qsizetype i) { return makeRow(int(i)); });
+    // An empty checklist shows the add row alone, with no gap above it.
+    m_rows->setVisible(!m_items.isEmpty());
     // New rows come before the field that adds one, as they stand.
     TaskPanelWidgets::orderTabStops(this);
+}
+
+QWidget* ChecklistEditorView::makeRow(int i)
+{
+    auto* row = new QWidget;
+    row->setObjectName(QStringLiteral("checklistRow"));
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(8);
+
+    auto* check = new QCheckBox(row);
+    check->setObjectName(QStringLiteral("checklistDone"));
+    check->setChecked(m_items[i].completed.value_or(false));
+    check->setAccessibleName(Tr::tr("Complete ") + m_items[i].label());
+    auto* text = new SubmitField<QLineEdit>(m_items[i].label(), row);
+    text->setObjectName(QStringLiteral("checklistText"));
+    text->setFrame(false);
+    text->setPlaceholderText(Tr::tr("Item"));
+    text->setAccessibleName(checklistFieldName(i, m_items.size()));
+    seeThrough(text);
+    auto* up = rowButton(QStringLiteral("chevron.up"), Tr::tr("Move up"), QStringLiteral("moveUp"), row);
+    up->setEnabled(i > 0);
+    auto* down =
+        rowButton(QStringLiteral("chevron.down"), Tr::tr("Move down"), QStringLiteral("moveDown"), row);
+    down->setEnabled(i < m_items.size() - 1);
+    auto* trash =
+        rowButton(QStringLiteral("trash"), Tr::tr("Delete item"), QStringLiteral("deleteItem"), row);
+    layout->addWidget(check);
+    layout->addWidget(text, 1);
+    layout->addWidget(up);
+    layout->addWidget(down);
+    layout->addWidget(trash);
+
+    connect(check, &QCheckBox::toggled, this, [this, i](bool on) {
+        if (i >= m_items.size())
+            return;
+        m_items[i].completed = on;
+        changed(true);
+    });
+    connect(text, &QLineEdit::textEdited, this, [this, i, check](const QString& value) {
+        if (i >= m_items.size())
+            return;
+        m_items[i].content = value;
+        check->setAccessibleName(Tr::tr("Complete ") + value);
+        m_uncommittedRow = i;
+        changed(false);
+    });
+    connect(text, &QLineEdit::returnPressed, this, [this] {
+        m_uncommittedRow = -1;
+        emit committed();
+    });
+    // Leaving a changed row commits it too, so clicking elsewhere keeps it.
+    connect(text, &QLineEdit::editingFinished, this, [this, i] {
+        if (m_uncommittedRow != i)
+            return;
+        m_uncommittedRow = -1;
+        emit committed();
+    });
+    connect(up, &QToolButton::clicked, this, [this, i] { move(i, -1); });
+    connect(down, &QToolButton::clicked, this, [this, i] { move(i, +1); });
+    connect(trash, &QToolButton::clicked, this, [this, i] {
+        if (i >= m_items.size())
+            return;
+        m_items.removeAt(i);
+        rebuildRows();
+        changed(true);
+    });
+    return row;
 }
 
 void ChecklistEditorView::move(int index, int offset)

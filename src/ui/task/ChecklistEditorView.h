@@ -6,18 +6,19 @@
 #include <QWidget>
 
 class QLineEdit;
-class QVBoxLayout;
 
 namespace zelvane {
 
 class Button;
+class LazyRowList;
 
 // Edits a checklist in place: a row per item (done box, text, move up, move
-// down, delete) and a field that adds an item. The owner holds the list: it
-// sets it with setItems() and reads it back after itemsChanged(). committed()
-// follows each finished change (toggle, move, delete, add, Return in an
-// item's text, or leaving an item's text after changing it), never a
-// keystroke. setEnabled(false) locks every control while the rows still show.
+// down, delete; built as they come near the view) and a field that adds an
+// item. The owner holds the list: it sets it with setItems() and reads it
+// back after itemsChanged(). committed() follows each finished change
+// (toggle, move, delete, add, Return in an item's text, or leaving an item's
+// text after changing it), never a keystroke. setEnabled(false) locks every
+// control while the rows still show.
 class ChecklistEditorView : public QWidget {
     Q_OBJECT
 
@@ -44,11 +45,14 @@ signals:
 
 private:
     void rebuildRows();
+    QWidget* makeRow(int index);
     void updateAddButton();
     void changed(bool commit);
 
     QList<ChecklistItem> m_items;
-    QVBoxLayout* m_rows;
+    LazyRowList* m_rows;
+    // Counts the rebuilds: a rebuilt row is a new row.
+    quint64 m_generation = 0;
     QLineEdit* m_newItem;
     Button* m_add;
     // Row whose text changed since its last commit; -1 for none.

@@ -10,6 +10,7 @@
 #include "ui/kit/Button.h"
 #include "ui/kit/FileImportDialog.h"
 #include "ui/kit/Icons.h"
+#include "ui/kit/LazyRowList.h"
 #include "ui/kit/LinkButton.h"
 #include "ui/kit/PlainToolTip.h"
 #include "ui/kit/Spinner.h"
@@ -40,9 +41,14 @@ TaskAttachmentsView::TaskAttachmentsView(Task task, BoardStore& store, bool canE
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(6);
-    m_rows = new QVBoxLayout;
+    // A task can hold a thousand files: only the rows near the view are
+    // built.
+    m_rows = new LazyRowList(this);
+    m_rows->setObjectName(QStringLiteral("attachmentRows"));
     m_rows->setSpacing(6);
-    layout->addLayout(m_rows);
+    m_rows->setEstimatedHeight(24);
+    m_rows->hide();
+    layout->addWidget(m_rows);
 
     m_addRow = new QWidget(this);
     auto* add = new QHBoxLayout(m_addRow);
@@ -94,53 +100,60 @@ void TaskAttachmentsView::setCanEdit(bool canEdit)
 
 void TaskAttachmentsView::rebuild()
 {
-    while (QLayoutItem* item = m_rows->takeAt(0)) {
-        if (QWidget* row = item->widget())
-            row->deleteLater();
-        delete item;
-    }
+    // A row stays while its file and what the user may do with it are
+    // unchanged.
     const QList<TaskAttachment> attachments = m_task.attachments.value_or(QList<TaskAttachment>{});
-    for (const TaskAttachment& attachment : attachments) {
-        auto* row = new QWidget(this);
-        row->setObjectName(QStringLiteral("attachment:") + attachment.id);
-        auto* layout = new QHBoxLayout(row);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(new Symbol(QStringLiteral("paperclip"), 14, &Theme::muted, row));
-        auto* name = new LinkButton(attachment.originalFilename, row);
-        name->setObjectName(QStringLiteral("attachmentName"));
-        name->setOpensWebPage(true);
-        const std::optional<QString> fileUrl = attachment.fileUrl;
-        connect(name, &QAbstractButton::clicked, this, [this, fileUrl] {
-            if (const auto url = m_uploads.api().mediaURL(fileUrl))
-                Browser::open(*url);
-        });
-        layout->addWidget(name);
-        layout->addStretch(1);
-        if (attachment.fileSize) {
-            auto* size = Text(QLocale().formattedDataSize(*attachment.fileSize, 1, QLocale::DataSizeSIFormat),
-                              &Theme::muted)
-                             .style(Theme::TextStyle::caption)
-                             .wrap()
-                             .make(row);
-            size->setObjectName(QStringLiteral("attachmentSize"));
-            size->setWordWrap(false);
-            layout->addWidget(size);
-        }
-        if (m_canEdit) {
-            auto* trash = new QToolButton(row);
-            trash->setObjectName(QStringLiteral("removeAttachment"));
-            trash->setAutoRaise(true);
-            trash->setIcon(Icons::icon(QStringLiteral("trash")));
-            trash->setIconSize(QSize(14, 14));
-            trash->setAccessibleName(Tr::tr("Remove ") + attachment.originalFilename);
-            trash->setToolTip(plainToolTip(Tr::tr("Remove ") + attachment.originalFilename));
-            connect(trash, &QToolButton::clicked, this, [this, attachment] { remove(attachment); });
-            layout->addWidget(trash);
-        }
-        m_rows->addWidget(row);
-    }
+    QStringList keys;
+    keys.reserve(attachments.size());
+    for (const TaskAttachment& attachment : attachments)
+        keys.append(attachment.id + QLatin1Char('/') + (m_canEdit ? u'e' : u'r') + QLatin1Char('/') +
+                    QString::number(attachment.fileSize.value_or(-1)) + QLatin1Char('/') +
+                    attachment.fileUrl + QLatin1Char('/') + attachment.originalFilename);
+    m_rows->setRows(keys, [this, attachments](qsizetype i) { return makeRow(attachments.at(i)); });
+    m_rows->setVisible(!attachments.isEmpty());
     m_addRow->setVisible(m_canEdit);
     m_empty->setVisible(!m_canEdit && attachments.isEmpty());
+}
+
+QWidget* TaskAttachmentsView::makeRow(const TaskAttachment& attachment)
+{
+    auto* row = new QWidget;
+    row->setObjectName(QStringLiteral("attachment:") + attachment.id);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(new Symbol(QStringLiteral("paperclip"), 14, &Theme::muted, row));
+    auto* name = new LinkButton(attachment.originalFilename, row);
+    name->setObjectName(QStringLiteral("attachmentName"));
+    name->setOpensWebPage(true);
+    const std::optional<QString> fileUrl = attachment.fileUrl;
+    connect(name, &QAbstractButton::clicked, this, [this, fileUrl] {
+        if (const auto url = m_uploads.api().mediaURL(fileUrl))
+            Browser::open(*url);
+    });
+    layout->addWidget(name);
+    layout->addStretch(1);
+    if (attachment.fileSize) {
+        auto* size = Text(QLocale().formattedDataSize(*attachment.fileSize, 1, QLocale::DataSizeSIFormat),
+                          &Theme::muted)
+                         .style(Theme::TextStyle::caption)
+                         .wrap()
+                         .make(row);
+        size->setObjectName(QStringLiteral("attachmentSize"));
+        size->setWordWrap(false);
+        layout->addWidget(size);
+    }
+    if (m_canEdit) {
+        auto* trash = new QToolButton(row);
+        trash->setObjectName(QStringLiteral("removeAttachment"));
+        trash->setAutoRaise(true);
+        trash->setIcon(Icons::icon(QStringLiteral("trash")));
+        trash->setIconSize(QSize(14, 14));
+        trash->setAccessibleName(Tr::tr("Remove ") + attachment.originalFilename);
+        trash->setToolTip(plainToolTip(Tr::tr("Remove ") + attachment.originalFilename));
+        connect(trash, &QToolButton::clicked, this, [this, attachment] { remove(attachment); });
+        layout->addWidget(trash);
+    }
+    return row;
 }
 
 void TaskAttachmentsView::upload(const QList<PendingUpload>& files)

@@ -11,12 +11,12 @@
 #include <optional>
 
 class QLabel;
-class QVBoxLayout;
 
 namespace zelvane {
 
 class AttachmentUploadQueue;
 class BoardStore;
+class LazyRowList;
 class UploadEndpoints;
 class Spinner;
 
@@ -48,6 +48,7 @@ protected:
 
 private:
     void rebuild();
+    QWidget* makeRow(const TaskAttachment& attachment);
     // Uploads what a reading gives once it is done, and names the files it
     // could not read on the error line. Files the user chose are uploaded
     // even when the list has gone meanwhile.
@@ -69,7 +70,7 @@ private:
     std::optional<QString> m_errorText;
     bool m_targeted = false;
 
-    QVBoxLayout* m_rows;
+    LazyRowList* m_rows;
     QWidget* m_addRow;
     Spinner* m_spinner;
     QLabel* m_empty;

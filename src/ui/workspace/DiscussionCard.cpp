@@ -4,6 +4,7 @@
 #include "core/session/AppState.h"
 #include "core/workspace/FullTaskController.h"
 #include "ui/kit/Button.h"
+#include "ui/kit/LazyRowList.h"
 #include "ui/kit/Spinner.h"
 #include "ui/kit/Text.h"
 #include "ui/kit/Theme.h"
@@ -50,6 +51,13 @@ DiscussionCard::DiscussionCard(FullTaskController& controller, QWidget* parent)
     m_comments->setContentsMargins(0, 0, 0, 0);
     m_comments->setSpacing(12);
     outer()->addWidget(list);
+    // A task can hold thousands of comments: only those near the view are
+    // built.
+    m_commentRows = new LazyRowList;
+    m_commentRows->setObjectName(QStringLiteral("commentRows"));
+    m_commentRows->setSpacing(12);
+    m_commentRows->setEstimatedHeight(110);
+    outer()->addWidget(m_commentRows);
 
     const TaskWorkspaceStore& ws = controller.workspace();
     for (auto signal : {&TaskWorkspaceStore::commentsChanged, &TaskWorkspaceStore::canCommentChanged})
@@ -164,7 +172,9 @@ void DiscussionCard::changeEvent(QEvent* event)
         p.setColor(QPalette::WindowText, color);
         label->setPalette(p);
     }
+    // The rows are built again in the new colours.
     m_shownComments.reset();
+    ++m_paletteGeneration;
     buildComments();
 }
 
@@ -256,6 +266,10 @@ void DiscussionCard::buildComments()
     m_shownComments = ws.comments();
     m_shownLoading = loading;
     clear(m_comments);
+    m_comments->parentWidget()->setVisible(loading || ws.comments().isEmpty());
+    m_commentRows->setVisible(!loading && !ws.comments().isEmpty());
+    if (loading || ws.comments().isEmpty())
+        m_commentRows->setRows({}, {});
     if (loading) {
         auto* row = new QHBoxLayout;
         row->addStretch(1);
@@ -281,9 +295,16 @@ void DiscussionCard::buildComments()
         reveal(m_comments);
         return;
     }
+    // A row stays while its comment is unchanged; an edited comment is
+    // built again.
+    QStringList keys;
+    keys.reserve(ws.comments().size());
     for (const TaskComment& comment : ws.comments())
-        m_comments->addWidget(new CommentRow(comment, controller().app().api()));
-    reveal(m_comments);
+        keys.append(comment.id + QLatin1Char('/') + QString::number(qHash(comment)) + QLatin1Char('/') +
+                    QString::number(m_paletteGeneration));
+    m_commentRows->setRows(keys, [comments = ws.comments(), &api = controller().app().api()](qsizetype i) {
+        return new CommentRow(comments.at(i), api);
+    });
 }
 
 } // namespace zelvane

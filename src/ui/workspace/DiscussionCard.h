@@ -11,6 +11,7 @@ class QLabel;
 
 namespace zelvane {
 
+class LazyRowList;
 class MarkdownEditor;
 class Button;
 class Spinner;
@@ -42,7 +43,10 @@ private:
     QLabel* m_error = nullptr;
     Button* m_send = nullptr;
     Spinner* m_sending = nullptr;
+    // The loading and empty states.
     QBoxLayout* m_comments = nullptr;
+    LazyRowList* m_commentRows = nullptr;
+    int m_paletteGeneration = 0;
     // What the comment list shows, so a refresh that brings the same comments
     // leaves the rows (and a selection in them) alone.
     std::optional<QList<TaskComment>> m_shownComments;
