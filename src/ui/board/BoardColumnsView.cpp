@@ -3,21 +3,31 @@
 #include "core/board/BoardStore.h"
 #include "core/board/ColumnWidthStore.h"
 #include "ui/board/BoardPanSurface.h"
+#include "ui/board/BoardZoomEnvironment.h"
 #include "ui/board/ColumnCardList.h"
 #include "ui/board/ColumnView.h"
 #include "ui/kit/Theme.h"
 
+#include <QApplication>
+#include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <algorithm>
 
 namespace zelvane {
 
 namespace {
 
-// The row that holds the columns: lays them out side by side at full height,
-// draws the column insertion bar in the gap beside a column, and reports
-// clicks on its empty background.
+// A slice of building ends once it has taken this long, so the window
+// answers between slices.
+constexpr qint64 sliceMs = 30;
+// Past this many built columns, columns far out of view go again.
+constexpr qsizetype keptColumns = 40;
+
+// The row that holds the columns: its owner lays them out side by side at
+// full height; it draws the column insertion bar in the gap beside a column,
+// and reports clicks on its empty background.
 class ColumnsRow : public QWidget {
 public:
     explicit ColumnsRow(BoardColumnsView* owner) : QWidget(owner), m_owner(owner)
@@ -25,25 +35,12 @@ public:
         setObjectName(QStringLiteral("boardColumnsRow"));
     }
 
-    void layoutColumns()
-    {
-        int x = BoardColumnsView::margin;
-        const int h = qMax(0, height() - 2 * BoardColumnsView::margin);
-        for (ColumnView* view : m_owner->columnViews()) {
-            view->setGeometry(x, BoardColumnsView::margin, view->width(), h);
-            x += view->width() + BoardColumnsView::spacing;
-        }
-        const int wanted = x - BoardColumnsView::spacing + BoardColumnsView::margin;
-        if (minimumWidth() != wanted)
-            setMinimumWidth(qMax(0, wanted));
-    }
-
 protected:
-    void resizeEvent(QResizeEvent*) override { layoutColumns(); }
+    void resizeEvent(QResizeEvent*) override { m_owner->layoutColumns(); }
     bool event(QEvent* event) override
     {
         if (event->type() == QEvent::LayoutRequest)
-            layoutColumns();
+            m_owner->layoutColumns();
         return QWidget::event(event);
     }
     void paintEvent(QPaintEvent*) override
@@ -93,7 +90,16 @@ BoardColumnsView::BoardColumnsView(BoardStore& store, BoardPanController& pannin
     m_surface = new BoardPanSurface(this, &panning);
     m_widthOf = [](const Column& column) { return column.width.value_or(ColumnWidthStore::defaultWidth); };
     connect(&store, &BoardStore::columnsChanged, this, &BoardColumnsView::syncColumns);
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, &BoardColumnsView::scheduleBuild);
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { focusChanged(now); });
     syncColumns();
+}
+
+BoardColumnsView::~BoardColumnsView()
+{
+    // The columns go with the QWidget part, after this part: their focus
+    // must not call back in here on the way.
+    disconnect(qApp, nullptr, this, nullptr);
 }
 
 void BoardColumnsView::setWidthSource(std::function<double(const Column&)> widthOf)
@@ -106,7 +112,38 @@ void BoardColumnsView::refreshWidths()
 {
     for (ColumnView* view : std::as_const(m_views))
         view->setUnscaledWidth(m_widthOf(view->column()));
-    static_cast<ColumnsRow*>(m_row)->layoutColumns();
+    layoutColumns();
+}
+
+void BoardColumnsView::layoutColumns()
+{
+    const QList<Column>& columns = m_store->columns();
+    const qreal zoom = BoardZoomEnvironment::factor(m_row);
+    const int h = qMax(0, m_row->height() - 2 * margin);
+    m_lefts.resize(size_t(columns.size()));
+    m_widths.resize(size_t(columns.size()));
+    int x = margin;
+    for (qsizetype i = 0; i < columns.size(); ++i) {
+        ColumnView* view = m_views.value(columns[i].id);
+        const int w = view ? view->width() : qRound(m_widthOf(columns[i]) * zoom);
+        if (view)
+            view->setGeometry(x, margin, w, h);
+        m_lefts[size_t(i)] = x;
+        m_widths[size_t(i)] = w;
+        x += w + spacing;
+    }
+    const int wanted = x - spacing + margin;
+    if (m_row->minimumWidth() != wanted)
+        m_row->setMinimumWidth(qMax(0, wanted));
+    if (isLazy())
+        scheduleBuild();
+}
+
+void BoardColumnsView::resizeEvent(QResizeEvent* event)
+{
+    QScrollArea::resizeEvent(event);
+    if (isLazy())
+        scheduleBuild();
 }
 
 QList<ColumnView*> BoardColumnsView::columnViews() const
@@ -121,6 +158,7 @@ QList<ColumnView*> BoardColumnsView::columnViews() const
 ColumnView* BoardColumnsView::makeColumn(const Column& column)
 {
     auto* view = new ColumnView(*m_store, column, &m_panning, m_row);
+    view->setUnscaledWidth(m_widthOf(column));
     view->setFilters(m_filters);
     view->setGrouping(m_grouping);
     view->setSelectedTaskId(m_selected);
@@ -146,16 +184,40 @@ ColumnView* BoardColumnsView::makeColumn(const Column& column)
     return view;
 }
 
+ColumnView* BoardColumnsView::ensureView(const QString& columnId)
+{
+    if (ColumnView* view = m_views.value(columnId))
+        return view;
+    for (const Column& column : m_store->columns()) {
+        if (column.id != columnId)
+            continue;
+        ColumnView* view = makeColumn(column);
+        m_views.insert(column.id, view);
+        layoutColumns();
+        orderTabStops();
+        return view;
+    }
+    return nullptr;
+}
+
 void BoardColumnsView::stepKeyboardOut(ColumnView* from, int direction, QPointF globalPoint)
 {
     // Left and right on a card go to the card beside it in the nearest
     // column that has cards; empty columns are stepped over.
-    const QList<ColumnView*> views = columnViews();
-    for (qsizetype i = views.indexOf(from) + direction; i >= 0 && i < views.size(); i += direction) {
-        auto* cards = views[i]->findChild<ColumnCardList*>();
+    const QList<Column> columns = m_store->columns();
+    qsizetype start = -1;
+    for (qsizetype i = 0; i < columns.size() && start < 0; ++i)
+        if (columns[i].id == from->column().id)
+            start = i;
+    if (start < 0)
+        return;
+    for (qsizetype i = start + direction; i >= 0 && i < columns.size(); i += direction) {
+        // A column out of view knows its cards once it is built.
+        ColumnView* view = ensureView(columns[i].id);
+        auto* cards = view ? view->findChild<ColumnCardList*>() : nullptr;
         if (!cards || cards->tasks().tasks.isEmpty())
             continue;
-        ensureWidgetVisible(views[i], 0, 0);
+        ensureWidgetVisible(view, 0, 0);
         cards->focusCardNear(cards->viewport()->mapFromGlobal(globalPoint).y());
         return;
     }
@@ -167,11 +229,12 @@ void BoardColumnsView::syncColumns()
     for (const Column& column : m_store->columns()) {
         ids.insert(column.id);
         ColumnView* view = m_views.value(column.id);
-        if (!view)
+        if (!view && !isLazy())
             m_views.insert(column.id, view = makeColumn(column));
-        else
+        else if (view)
             view->setColumn(column);
-        view->setUnscaledWidth(m_widthOf(column));
+        if (view)
+            view->setUnscaledWidth(m_widthOf(column));
     }
     for (auto it = m_views.begin(); it != m_views.end();) {
         if (ids.contains(it.key())) {
@@ -182,9 +245,136 @@ void BoardColumnsView::syncColumns()
         it.value()->deleteLater();
         it = m_views.erase(it);
     }
-    static_cast<ColumnsRow*>(m_row)->layoutColumns();
+    layoutColumns();
     m_row->update();
     orderTabStops();
+    if (isLazy())
+        buildSlice();
+    else
+        setProperty("building", false);
+}
+
+bool BoardColumnsView::isLazy() const
+{
+    return m_store->columns().size() > eagerColumns;
+}
+
+QList<qsizetype> BoardColumnsView::wantedColumns() const
+{
+    const QList<Column>& columns = m_store->columns();
+    const qsizetype n = columns.size();
+    QList<qsizetype> out;
+    if (qsizetype(m_lefts.size()) != n || n == 0)
+        return out;
+    const int left = horizontalScrollBar()->value();
+    const int right = left + viewport()->width();
+    const int reach = std::max(viewport()->width(), 600);
+    const auto shows = [&](qsizetype i, int from, int to) {
+        return m_lefts[size_t(i)] + m_widths[size_t(i)] > from && m_lefts[size_t(i)] < to;
+    };
+    for (qsizetype i = 0; i < n; ++i)
+        if (shows(i, left, right))
+            out.append(i);
+    out << 0 << n - 1;
+    for (qsizetype i = 0; i < n && m_focusColumn; ++i)
+        if (columns[i].id == *m_focusColumn)
+            out << std::max<qsizetype>(0, i - 1) << std::min(n - 1, i + 1);
+    for (qsizetype i = 0; i < n; ++i)
+        if (!shows(i, left, right) && shows(i, right, right + reach))
+            out.append(i);
+    for (qsizetype i = n - 1; i >= 0; --i)
+        if (!shows(i, left, right) && shows(i, left - reach, left))
+            out.append(i);
+    return out;
+}
+
+void BoardColumnsView::scheduleBuild()
+{
+    if (m_buildQueued || !isLazy())
+        return;
+    m_buildQueued = true;
+    QMetaObject::invokeMethod(this, &BoardColumnsView::buildSlice, Qt::QueuedConnection);
+}
+
+void BoardColumnsView::buildSlice()
+{
+    m_buildQueued = false;
+    const QList<Column> columns = m_store->columns();
+    if (qsizetype(m_lefts.size()) != columns.size())
+        layoutColumns();
+    QElapsedTimer clock;
+    clock.start();
+    bool built = false;
+    for (const qsizetype i : wantedColumns()) {
+        if (m_views.contains(columns[i].id))
+            continue;
+        if (built && clock.elapsed() >= sliceMs)
+            break;
+        m_views.insert(columns[i].id, makeColumn(columns[i]));
+        built = true;
+    }
+    const bool released = releaseFarColumns();
+    if (built || released) {
+        layoutColumns();
+        m_row->update();
+        orderTabStops();
+    }
+    // Columns just built may move the view: the next turn looks again,
+    // until a turn finds every column it wants.
+    setProperty("building", built);
+    if (built)
+        scheduleBuild();
+}
+
+bool BoardColumnsView::releaseFarColumns()
+{
+    const QList<Column>& columns = m_store->columns();
+    if (m_views.size() <= keptColumns || qsizetype(m_lefts.size()) != columns.size() || !isVisible())
+        return false;
+    const QList<qsizetype> wanted = wantedColumns();
+    const QSet<qsizetype> kept(wanted.cbegin(), wanted.cend());
+    const int left = horizontalScrollBar()->value();
+    const int right = left + viewport()->width();
+    const int reach = 3 * std::max(viewport()->width(), 600);
+    const QWidget* focus = QApplication::focusWidget();
+    bool released = false;
+    for (qsizetype i = 0; i < columns.size(); ++i) {
+        ColumnView* view = m_views.value(columns[i].id);
+        if (!view || kept.contains(i) || (focus && view->isAncestorOf(focus)))
+            continue;
+        if (m_lefts[size_t(i)] + m_widths[size_t(i)] < left - reach || m_lefts[size_t(i)] > right + reach) {
+            m_views.remove(columns[i].id);
+            view->hide();
+            view->deleteLater();
+            released = true;
+        }
+    }
+    return released;
+}
+
+void BoardColumnsView::focusChanged(QWidget* now)
+{
+    ColumnView* column = nullptr;
+    for (QWidget* w = now; w && w != m_row && !column; w = w->parentWidget())
+        column = qobject_cast<ColumnView*>(w);
+    if (!column || !m_row->isAncestorOf(column)) {
+        m_focusColumn.reset();
+        return;
+    }
+    if (m_focusColumn == column->column().id)
+        return;
+    m_focusColumn = column->column().id;
+    if (!isLazy())
+        return;
+    // The columns beside it exist before the next Tab or Shift+Tab.
+    const QList<Column> columns = m_store->columns();
+    for (qsizetype i = 0; i < columns.size(); ++i) {
+        if (columns[i].id != *m_focusColumn)
+            continue;
+        for (const qsizetype j : {i - 1, i + 1})
+            if (j >= 0 && j < columns.size())
+                ensureView(columns[j].id);
+    }
 }
 
 void BoardColumnsView::orderTabStops()
@@ -228,7 +418,7 @@ void BoardColumnsView::revealColumnOf(const QString& taskId)
     ColumnView* view = nullptr;
     for (const Task& task : m_store->tasks())
         if (task.id == taskId && task.columnId)
-            view = columnView(*task.columnId);
+            view = ensureView(*task.columnId);
     if (!view)
         return;
     if (view->width() + 2 * spacing <= viewport()->width()) {
@@ -241,14 +431,17 @@ void BoardColumnsView::revealColumnOf(const QString& taskId)
 
 bool BoardColumnsView::focusCard(const QString& taskId)
 {
-    for (ColumnView* view : columnViews()) {
-        auto* cards = view->findChild<ColumnCardList*>();
-        if (!cards || cards->cardIndex(taskId) < 0)
-            continue;
-        ensureWidgetVisible(view, spacing, 0);
-        return cards->focusCard(taskId);
-    }
-    return false;
+    // A card shows only in its task's column.
+    std::optional<QString> columnId;
+    for (const Task& task : m_store->tasks())
+        if (task.id == taskId)
+            columnId = task.columnId;
+    ColumnView* view = columnId ? ensureView(*columnId) : nullptr;
+    auto* cards = view ? view->findChild<ColumnCardList*>() : nullptr;
+    if (!cards || cards->cardIndex(taskId) < 0)
+        return false;
+    ensureWidgetVisible(view, spacing, 0);
+    return cards->focusCard(taskId);
 }
 
 void BoardColumnsView::setShowReviewers(bool show)

@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QScrollArea>
 #include <optional>
+#include <vector>
 
 namespace zelvane {
 
@@ -22,11 +23,20 @@ class ColumnView;
 // or by horizontal scrolling. Columns are kept by id, so a reload that
 // changes nothing rebuilds nothing. It forwards every column's requests
 // with the column they came from.
+//
+// A board of many columns (more than `eagerColumns`) builds only the
+// columns near the view, a slice at a time (its "building" property is true
+// meanwhile), and lets columns far out of view go again once many are
+// built: the others keep their place and width. The first and last columns
+// always exist, and so do the neighbours of the column holding the focus,
+// so Tab and the arrow keys go through the board as through one of every
+// column; a column the keyboard or a panel asks for is built then.
 class BoardColumnsView : public QScrollArea {
     Q_OBJECT
 
 public:
     BoardColumnsView(BoardStore& store, BoardPanController& panning, QWidget* parent = nullptr);
+    ~BoardColumnsView() override;
 
     // The width each column shows at 100 % (override, service width or the
     // default), by column id; the view asks for it on every change.
@@ -47,12 +57,18 @@ public:
     // false when no column shows the task (filtered out, grouped away).
     bool focusCard(const QString& taskId);
 
+    // The columns built, in the store's order.
     QList<ColumnView*> columnViews() const;
+    // The column's view, or null while it is not built.
     ColumnView* columnView(const QString& columnId) const { return m_views.value(columnId); }
 
     // Space around the row of columns and between columns.
     static constexpr int margin = 16;
     static constexpr int spacing = 14;
+    // The most columns a board has and is still built whole.
+    static constexpr qsizetype eagerColumns = 24;
+    // Places the columns at their widths, side by side.
+    void layoutColumns();
 
 signals:
     void taskSelected(const Task& task);
@@ -68,11 +84,26 @@ signals:
     // A click on the empty board, outside every column.
     void backgroundClicked();
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void syncColumns();
     void orderTabStops();
     ColumnView* makeColumn(const Column& column);
+    // The view of the column, built now where it was not.
+    ColumnView* ensureView(const QString& columnId);
     void stepKeyboardOut(ColumnView* from, int direction, QPointF globalPoint);
+    bool isLazy() const;
+    // The places of the columns that must exist: the ends, the focus's
+    // neighbours and those near the view, nearest first.
+    QList<qsizetype> wantedColumns() const;
+    void scheduleBuild();
+    // Builds columns for a while, lets go of columns far away, and asks for
+    // another turn while it built some.
+    void buildSlice();
+    bool releaseFarColumns();
+    void focusChanged(QWidget* now);
 
     BoardStoreRef m_store;
     BoardPanController& m_panning;
@@ -85,6 +116,12 @@ private:
     std::optional<QString> m_selected;
     bool m_showReviewers = false;
     bool m_reviewersAssignable = false;
+    // Where each column of the store begins and how wide it is, at the
+    // board's zoom, from the last layout.
+    std::vector<int> m_lefts;
+    std::vector<int> m_widths;
+    std::optional<QString> m_focusColumn;
+    bool m_buildQueued = false;
 };
 
 } // namespace zelvane

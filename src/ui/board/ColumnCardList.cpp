@@ -336,6 +336,8 @@ void ColumnCardList::setCurrentCard(int index, bool announce)
 
 void ColumnCardList::focusCardNear(qreal viewportY)
 {
+    // A column built a moment ago has not placed its cards yet.
+    ensureLayout();
     int nearest = -1;
     qreal best = 0;
     for (int i = 0; i < m_rows.size(); ++i) {
