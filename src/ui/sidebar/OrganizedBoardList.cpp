@@ -5,6 +5,7 @@
 #include "core/sidebar/SidebarBoardMimeData.h"
 #include "ui/kit/AccessibleRole.h"
 #include "ui/kit/Icons.h"
+#include "ui/kit/LazyRowList.h"
 #include "ui/kit/Theme.h"
 #include "ui/sidebar/BoardSidebarRow.h"
 #include "ui/sidebar/OrganizedBoardListActions.h"
@@ -190,11 +191,56 @@ BoardSidebarRow* OrganizedBoardList::row(const QString& boardID) const
 QList<BoardSidebarRow*> OrganizedBoardList::rows() const
 {
     QList<BoardSidebarRow*> out;
-    for (QWidget* item : m_items) {
-        if (auto* r = qobject_cast<BoardSidebarRow*>(item))
-            out.append(r);
-    }
+    for (const ShownSection& section : m_shown)
+        for (QWidget* widget : section.rows->builtRows())
+            if (auto* r = qobject_cast<BoardSidebarRow*>(widget))
+                out.append(r);
     return out;
+}
+
+void OrganizedBoardList::collectRows()
+{
+    m_rows.clear();
+    for (BoardSidebarRow* r : rows())
+        m_rows.insert(r->board().id, r);
+}
+
+QStringList OrganizedBoardList::shownIDs() const
+{
+    QStringList ids;
+    for (const ShownSection& section : m_shown)
+        for (const Board& board : section.boards)
+            ids.append(board.id);
+    return ids;
+}
+
+BoardSidebarRow* OrganizedBoardList::buildRow(const QString& boardID)
+{
+    for (const ShownSection& section : m_shown)
+        for (qsizetype i = 0; i < section.boards.size(); ++i)
+            if (section.boards[i].id == boardID)
+                return qobject_cast<BoardSidebarRow*>(section.rows->buildRow(i));
+    return nullptr;
+}
+
+BoardSidebarRow* OrganizedBoardList::makeRow(const Board& board, const std::optional<QString>& folderID)
+{
+    auto* row = new BoardSidebarRow(board, m_app.shareURL(board).has_value());
+    row->setSelected(m_app.selectedBoardID() == board.id);
+    row->setTabStop(m_currentID == board.id);
+    const QString id = board.id;
+    row->setReceive([this, folderID, id](const QMimeData* data) { return receiveDrop(data, folderID, id); });
+    connect(row, &BoardSidebarRow::activated, this,
+            [this](const QString& boardID) { m_app.selectBoard(boardID); });
+    connect(row, &BoardSidebarRow::shareRequested, this,
+            [this](const QString& boardID) { m_app.navigator().setShareBoard(ShareBoardRequest{boardID}); });
+    connect(row, &BoardSidebarRow::dragRequested, this, &OrganizedBoardList::startDrag);
+    connect(row, &BoardSidebarRow::stepRequested, this, &OrganizedBoardList::step);
+    connect(row, &BoardSidebarRow::contextMenuRequested, this,
+            [this, folderID](const QString& boardID, const QPoint& pos) {
+                showContextMenu(boardID, folderID, pos);
+            });
+    return row;
 }
 
 void OrganizedBoardList::setDragging(bool dragging)
@@ -226,6 +272,7 @@ void OrganizedBoardList::rebuild()
     }
     m_items.clear();
     m_rows.clear();
+    m_shown.clear();
 
     int position = 2; // after the "New Folder" button and its spacing
     const auto add = [&](QWidget* widget) {
@@ -236,7 +283,6 @@ void OrganizedBoardList::rebuild()
         if (m_content->isVisible())
             widget->show();
     };
-    const std::optional<QString> selected = m_app.selectedBoardID();
     for (const SidebarSection& section : m_arrangement.sections(m_app.boards(), m_search)) {
         const std::optional<QString> folderID = section.folderID();
         auto* header = new SidebarSectionHeader(section.folder, m_content);
@@ -255,25 +301,22 @@ void OrganizedBoardList::rebuild()
         add(header);
         if (!section.showsContent)
             continue;
-        for (const Board& board : section.boards) {
-            auto* row = new BoardSidebarRow(board, m_app.shareURL(board).has_value(), m_content);
-            row->setSelected(selected == board.id);
-            const QString id = board.id;
-            row->setReceive(
-                [this, folderID, id](const QMimeData* data) { return receiveDrop(data, folderID, id); });
-            connect(row, &BoardSidebarRow::activated, this,
-                    [this](const QString& boardID) { m_app.selectBoard(boardID); });
-            connect(row, &BoardSidebarRow::shareRequested, this, [this](const QString& boardID) {
-                m_app.navigator().setShareBoard(ShareBoardRequest{boardID});
+        if (!section.boards.isEmpty()) {
+            auto* rows = new LazyRowList(m_content);
+            rows->setObjectName(QStringLiteral("sidebarRows"));
+            rows->setSpacing(m_contentLayout->spacing());
+            // Until the first rows are measured.
+            rows->setEstimatedHeight(32);
+            add(rows);
+            m_shown.append({section.boards, rows});
+            connect(rows, &LazyRowList::rowsChanged, this, &OrganizedBoardList::collectRows);
+            QStringList ids;
+            ids.reserve(section.boards.size());
+            for (const Board& board : section.boards)
+                ids.append(board.id);
+            rows->setRows(ids, [this, folderID, boards = section.boards](qsizetype i) {
+                return makeRow(boards.at(i), folderID);
             });
-            connect(row, &BoardSidebarRow::dragRequested, this, &OrganizedBoardList::startDrag);
-            connect(row, &BoardSidebarRow::stepRequested, this, &OrganizedBoardList::step);
-            connect(row, &BoardSidebarRow::contextMenuRequested, this,
-                    [this, folderID](const QString& boardID, const QPoint& pos) {
-                        showContextMenu(boardID, folderID, pos);
-                    });
-            add(row);
-            m_rows.insert(id, row);
         }
         auto* area = new SidebarBoardDropArea(section.boards.isEmpty(), m_content);
         area->setProperty("folderID", QVariant::fromValue(folderID));
@@ -281,6 +324,7 @@ void OrganizedBoardList::rebuild()
             [this, folderID](const QMimeData* data) { return receiveDrop(data, folderID, std::nullopt); });
         add(area);
     }
+    collectRows();
     updateCurrent();
     orderTabChain();
     if (hadFocus && m_currentID) {
@@ -299,10 +343,20 @@ BoardSidebarRow* OrganizedBoardList::focusedRow() const
 void OrganizedBoardList::updateCurrent()
 {
     const std::optional<QString> selected = m_app.selectedBoardID();
-    if (selected && row(*selected))
+    const QStringList shown = shownIDs();
+    if (selected && shown.contains(*selected))
         m_currentID = selected;
-    else if (!m_currentID || !row(*m_currentID))
-        m_currentID = rows().isEmpty() ? std::nullopt : std::optional(rows().first()->board().id);
+    else if (!m_currentID || !shown.contains(*m_currentID))
+        m_currentID = shown.isEmpty() ? std::nullopt : std::optional(shown.first());
+    // The current row is the list's Tab stop: it stays built wherever the
+    // view goes.
+    for (const ShownSection& section : m_shown) {
+        qsizetype kept = -1;
+        for (qsizetype i = 0; i < section.boards.size() && m_currentID && kept < 0; ++i)
+            if (section.boards[i].id == *m_currentID)
+                kept = i;
+        section.rows->setKeptRow(kept);
+    }
     for (auto it = m_rows.cbegin(); it != m_rows.cend(); ++it)
         it.value()->setTabStop(m_currentID == it.key());
 }
@@ -327,26 +381,25 @@ void OrganizedBoardList::orderTabChain()
 
 void OrganizedBoardList::step(int delta)
 {
-    const QList<BoardSidebarRow*> visible = rows();
-    if (visible.isEmpty())
+    const QStringList shown = shownIDs();
+    if (shown.isEmpty())
         return;
-    qsizetype index = -1;
-    for (qsizetype i = 0; i < visible.size(); ++i) {
-        if (m_currentID == visible[i]->board().id)
-            index = i;
-    }
+    qsizetype index = m_currentID ? shown.indexOf(*m_currentID) : -1;
     if (index < 0)
-        index = delta < 0 ? visible.size() : -1;
-    BoardSidebarRow* target = visible[std::clamp<qsizetype>(index + delta, 0, visible.size() - 1)];
+        index = delta < 0 ? shown.size() : -1;
+    const QString targetID = shown[std::clamp<qsizetype>(index + delta, 0, shown.size() - 1)];
     const bool hadFocus = focusedRow() != nullptr;
-    m_currentID = target->board().id;
-    for (BoardSidebarRow* r : visible)
+    m_currentID = targetID;
+    BoardSidebarRow* target = buildRow(targetID);
+    if (!target)
+        return;
+    for (BoardSidebarRow* r : rows())
         r->setTabStop(r == target);
     if (hadFocus) {
         target->setFocus(Qt::OtherFocusReason);
         m_scroll->ensureWidgetVisible(target, 0, 8);
     }
-    m_app.selectBoard(target->board().id);
+    m_app.selectBoard(targetID);
 }
 
 void OrganizedBoardList::updateSelection()
@@ -355,7 +408,7 @@ void OrganizedBoardList::updateSelection()
     for (auto it = m_rows.cbegin(); it != m_rows.cend(); ++it)
         it.value()->setSelected(selected == it.key());
     if (selected) {
-        if (BoardSidebarRow* r = row(*selected))
+        if (BoardSidebarRow* r = buildRow(*selected))
             m_scroll->ensureWidgetVisible(r, 0, 8);
     }
     // The keyboard stays on the selected board's row, however it was chosen.

@@ -19,6 +19,7 @@ namespace zelvane {
 
 class AppState;
 class BoardSidebarRow;
+class LazyRowList;
 class OrganizedBoardListActions;
 class SidebarTextButton;
 
@@ -38,6 +39,10 @@ class SidebarTextButton;
 // While a row is being dragged the list is not rebuilt: a refresh of the
 // board list during the drag is applied once the drag has ended, so the row
 // that started it stays alive.
+//
+// A section's rows are a LazyRowList: with thousands of boards only the rows
+// near the view are built. The current row always exists, and a row the
+// keyboard or the selection moves to is built then.
 class OrganizedBoardList : public QWidget {
     Q_OBJECT
 
@@ -81,8 +86,9 @@ public:
     using DragRunner = std::function<void(QDrag&)>;
     void setDragRunner(DragRunner runner);
 
-    // The rows on show. Each section's header and drop area carry the
-    // section's folder in their "folderID" property (none: Ungrouped).
+    // The rows built, in the list's order (a row scrolled far out of view
+    // may not be). Each section's header and drop area carry the section's
+    // folder in their "folderID" property (none: Ungrouped).
     BoardSidebarRow* row(const QString& boardID) const;
     QList<BoardSidebarRow*> rows() const;
 
@@ -106,6 +112,14 @@ private:
     // else in the window.
     void orderTabChain();
     BoardSidebarRow* focusedRow() const;
+    BoardSidebarRow* makeRow(const Board& board, const std::optional<QString>& folderID);
+    // The row of a board on show, built now where it was not; null for a
+    // board not on show.
+    BoardSidebarRow* buildRow(const QString& boardID);
+    // The boards on show, in the list's order.
+    QStringList shownIDs() const;
+    // Takes in the rows the sections built or let go.
+    void collectRows();
     void showContextMenu(const QString& boardID, const std::optional<QString>& folderID,
                          const QPoint& globalPos);
 
@@ -120,6 +134,12 @@ private:
     QVBoxLayout* m_contentLayout;
     SidebarTextButton* m_newFolder;
     QList<QWidget*> m_items;
+    // The sections whose rows are on show, in order.
+    struct ShownSection {
+        QList<Board> boards;
+        LazyRowList* rows;
+    };
+    QList<ShownSection> m_shown;
     QHash<QString, BoardSidebarRow*> m_rows;
     std::optional<QString> m_currentID;
     bool m_dragging = false;
