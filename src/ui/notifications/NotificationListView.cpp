@@ -99,6 +99,10 @@ NotificationListView::NotificationListView(BoardNotificationStore& store, std::o
     m_rows->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_rows->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_rows->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    // A feed of thousands of events is laid out a batch of rows at a time,
+    // the first batch at once, so the list shows without holding the window.
+    m_rows->setLayoutMode(QListView::Batched);
+    m_rows->setBatchSize(100);
     m_rows->setSelectionMode(QAbstractItemView::NoSelection);
     m_rows->setMouseTracking(true);
     m_rows->setFocusPolicy(Qt::TabFocus);
