@@ -8,6 +8,7 @@
 #include "FakeService.h"
 #include "TestServer.h"
 #include "core/api/APIClient.h"
+#include "core/board/BoardStore.h"
 #include "core/session/AppState.h"
 #include "core/session/TokenStore.h"
 
@@ -41,6 +42,15 @@ struct BenchService {
         user = fake.addSignedInUser(QStringLiteral("Ada"), QStringLiteral("ada@example.org"));
     }
 
+    // A board of the signed-in user's list.
+    Board boardWithId(const QString& id) const
+    {
+        for (const Board& b : app->boards())
+            if (b.id == id)
+                return b;
+        qFatal("no board %s", qPrintable(id));
+    }
+
     // After seeding: the app restores the user's session and loads its boards.
     void signIn()
     {
@@ -54,6 +64,15 @@ struct BenchService {
             qFatal("not signed in");
     }
 };
+
+// A task of a loaded store.
+inline Task taskWithId(const BoardStore& store, const QString& id)
+{
+    for (const Task& t : store.tasks())
+        if (t.id == id)
+            return t;
+    qFatal("no task %s", qPrintable(id));
+}
 
 // Runs the event loop until `done`; a benchmark that waits a minute has failed.
 // The loop sleeps until an event comes (a ticking timer wakes it at least

@@ -24,11 +24,10 @@
 //   printed after the table.
 
 #include "BenchService.h"
+#include "GuiStretch.h"
 #include "core/board/BoardStore.h"
-#include "core/platform/Settings.h"
 #include "ui/board/BoardView.h"
 #include "ui/board/BoardZoomControl.h"
-#include "ui/kit/AppStyle.h"
 #include "ui/kit/TextField.h"
 #include "ui/shell/ContentView.h"
 #include "ui/shell/InstallScreens.h"
@@ -42,7 +41,6 @@
 #include <QFile>
 #include <QProcess>
 #include <QScrollBar>
-#include <QTemporaryDir>
 #include <QVBoxLayout>
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -83,13 +81,6 @@ struct Service : bench::BenchService {
         return oneColumnBoards.value(tasks);
     }
 
-    Board boardWithId(const QString& id) const
-    {
-        for (const Board& b : app->boards())
-            if (b.id == id)
-                return b;
-        qFatal("no board %s", qPrintable(id));
-    }
     Board board(int tasks) const { return boardWithId(boards.value(tasks)); }
 };
 
@@ -415,18 +406,7 @@ BENCHMARK(scrollColumnPage)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    // The offscreen platform's notices would break up the table.
-    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
-        if (type != QtDebugMsg && type != QtWarningMsg && type != QtInfoMsg)
-            std::fprintf(stderr, "%s\n", qPrintable(message));
-    });
-    QApplication app(argc, argv);
-    // The app's own style, laid over every window before the first as the app
-    // does: its scroll bars take no room and paint nothing.
-    AppStyle::install();
-    QTemporaryDir settings;
-    Settings::useFolder(settings.path());
+    bench::ScreenBenchApp app(argc, argv);
     for (int i = 1; i < argc; ++i)
         if (const QByteArray arg(argv[i]); arg.startsWith("--resident=")) {
             const int status = measureResident(arg.mid(11) == "board");

@@ -25,10 +25,8 @@
 #include "core/async/Detached.h"
 #include "core/board/BoardStore.h"
 #include "core/notifications/BoardNotificationStore.h"
-#include "core/platform/Settings.h"
 #include "core/workspace/FullTaskController.h"
 #include "ui/board/BoardView.h"
-#include "ui/kit/AppStyle.h"
 #include "ui/notifications/NotificationListView.h"
 #include "ui/shell/ScreenMakers.h"
 #include "ui/sidebar/OrganizedBoardList.h"
@@ -38,9 +36,7 @@
 
 #include <QApplication>
 #include <QListView>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <cstdio>
 #include <memory>
 
 using namespace zelvane;
@@ -102,20 +98,7 @@ struct Service : bench::BenchService {
         awaitTask(store->refresh());
     }
 
-    Board board(const QString& id) const
-    {
-        for (const Board& b : app->boards())
-            if (b.id == id)
-                return b;
-        qFatal("no such board");
-    }
-    Task task(const QString& id) const
-    {
-        for (const Task& t : store->tasks())
-            if (t.id == id)
-                return t;
-        qFatal("no such task");
-    }
+    Task task(const QString& id) const { return bench::taskWithId(*store, id); }
 };
 
 std::unique_ptr<Service> theService;
@@ -139,22 +122,20 @@ bool loaded(QWidget& view)
     return static_cast<BoardView&>(view).store().lastSyncedAt().has_value();
 }
 
-void boardColumns(benchmark::State& state)
+// Opened as columns (0) or as a grid (1).
+void boardScreen(benchmark::State& state)
 {
-    const Board board = service().board(service().columnBoards[state.range(0)]);
+    const bool grid = state.range(0) == 1;
+    const int hostile = int(state.range(1));
+    const Board board =
+        service().boardWithId(grid ? service().gridBoards[hostile] : service().columnBoards[hostile]);
     bench::measureScreen(
         state, 1400, [&] { return new BoardView(*service().app, theMakers, board); }, loaded,
         busyOf(service()));
-    state.SetLabel(QStringLiteral("%1 columns").arg(columnCounts[state.range(0)]).toStdString());
-}
-
-void boardGrid(benchmark::State& state)
-{
-    const Board board = service().board(service().gridBoards[state.range(0)]);
-    bench::measureScreen(
-        state, 1400, [&] { return new BoardView(*service().app, theMakers, board); }, loaded,
-        busyOf(service()));
-    state.SetLabel(QStringLiteral("%1 columns, grid").arg(columnCounts[state.range(0)]).toStdString());
+    state.SetLabel(QStringLiteral("%1 columns%2")
+                       .arg(columnCounts[hostile])
+                       .arg(grid ? QStringLiteral(", grid") : QString())
+                       .toStdString());
 }
 
 // With the board open and built, a teammate moves a task to the next column
@@ -166,7 +147,7 @@ void boardReload(benchmark::State& state)
     QWidget window;
     auto* layout = new QVBoxLayout(&window);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto* view = new BoardView(*s.app, theMakers, s.board(boardId));
+    auto* view = new BoardView(*s.app, theMakers, s.boardWithId(boardId));
     layout->addWidget(view);
     window.resize(1400, 900);
     window.show();
@@ -383,8 +364,13 @@ void contentArgs(benchmark::internal::Benchmark* bench)
 
 } // namespace
 
-BENCHMARK(boardColumns)->DenseRange(0, 1)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(boardGrid)->DenseRange(0, 1)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(boardScreen)
+    ->Args({0, 0})
+    ->Args({0, 1})
+    ->Args({1, 0})
+    ->Args({1, 1})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(boardReload)->DenseRange(0, 1)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(preview)->Apply(contentArgs)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(editPanel)->Apply(contentArgs)->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -396,18 +382,7 @@ BENCHMARK(notifications)->DenseRange(0, 1)->Iterations(1)->Unit(benchmark::kMill
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    // The offscreen platform's notices would break up the table.
-    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
-        if (type != QtDebugMsg && type != QtWarningMsg && type != QtInfoMsg)
-            std::fprintf(stderr, "%s\n", qPrintable(message));
-    });
-    QApplication app(argc, argv);
-    // The app's own style, laid over every window before the first as the app
-    // does: its scroll bars take no room and paint nothing.
-    AppStyle::install();
-    QTemporaryDir settings;
-    Settings::useFolder(settings.path());
+    bench::ScreenBenchApp app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -122,13 +122,7 @@ struct Board : bench::BenchService {
         awaitTask(store->refresh());
     }
 
-    Task task(const QString& id) const
-    {
-        for (const Task& t : store->tasks())
-            if (t.id == id)
-                return t;
-        qFatal("no such task");
-    }
+    Task task(const QString& id) const { return bench::taskWithId(*store, id); }
 };
 
 std::unique_ptr<Board> theBoard;
