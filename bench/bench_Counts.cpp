@@ -14,7 +14,8 @@
 // - the sidebar's board list with 2,000 boards (beside 20), shown, and a
 //   search keystroke in it;
 // - the notification list with 5,000 events (beside 50), as a service that
-//   ignores the list's limit sends them.
+//   ignores the list's limit sends them; and 50 events, one in ten of a task
+//   whose title is 1 MB.
 // Against the in-process test service over loopback, on the offscreen
 // platform. The service answers on the GUI thread: "app_longest" is the
 // longest stretch without its share (building a reply of 10,000 comments is
@@ -319,10 +320,15 @@ void sidebarSearch(benchmark::State& state)
 struct FeedService : bench::BenchService {
     std::unique_ptr<BoardNotificationStore> store;
 
-    explicit FeedService(int events)
+    // With `megabyteTitles`, one task in ten that the events name has a
+    // title of 1 MB, as on the hostile board.
+    FeedService(int events, bool megabyteTitles)
     {
         const QString board = fake.addBoard(QStringLiteral("Feed"), user.userId);
-        fake.addColumnsUpTo(board, 2);
+        fake.addColumnsUpTo(board, megabyteTitles ? 9 : 2);
+        if (megabyteTitles)
+            fake.addTask(board, fake.state.columnsOf(board).constFirst().id,
+                         QStringLiteral("lorem ipsum dolor ").repeated((1 << 20) / 18));
         fake.addTeammateMoves(board, events);
         fake.activityIgnoresLimit = true;
         signIn();
@@ -331,14 +337,17 @@ struct FeedService : bench::BenchService {
     }
 };
 
-std::unique_ptr<FeedService> theFeeds[2];
+std::unique_ptr<FeedService> theFeeds[3];
 
+// 50 events, 5,000 events, and 50 events of which 5 name a task with a
+// title of 1 MB.
 void notifications(benchmark::State& state)
 {
-    const int hostile = int(state.range(0));
-    if (!theFeeds[hostile])
-        theFeeds[hostile] = std::make_unique<FeedService>(eventCounts[hostile]);
-    FeedService& s = *theFeeds[hostile];
+    const int feed = int(state.range(0));
+    const int events = eventCounts[feed == 1 ? 1 : 0];
+    if (!theFeeds[feed])
+        theFeeds[feed] = std::make_unique<FeedService>(events, feed == 2);
+    FeedService& s = *theFeeds[feed];
     s.store->setScopeRaw(QStringLiteral("all"));
     // Until every row is laid out, however many turns that takes.
     bench::measureScreen(
@@ -349,9 +358,10 @@ void notifications(benchmark::State& state)
             return last < 0 || rows->visualRect(rows->model()->index(last, 0)).isValid();
         },
         busyOf(s));
-    state.SetLabel(QStringLiteral("%1 events (%2 held)")
-                       .arg(eventCounts[hostile])
+    state.SetLabel(QStringLiteral("%1 events (%2 held)%3")
+                       .arg(events)
                        .arg(s.store->items().size())
+                       .arg(feed == 2 ? QStringLiteral(", 1 in 10 with a title of 1 MB") : QString())
                        .toStdString());
 }
 
@@ -378,7 +388,7 @@ BENCHMARK(fullTaskView)->Apply(contentArgs)->Iterations(1)->Unit(benchmark::kMil
 BENCHMARK(newComment)->DenseRange(0, 1)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(sidebar)->DenseRange(0, 1)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(sidebarSearch)->DenseRange(0, 1)->Iterations(4)->Unit(benchmark::kMillisecond);
-BENCHMARK(notifications)->DenseRange(0, 1)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(notifications)->DenseRange(0, 2)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {

@@ -2,6 +2,7 @@
 
 #include "core/notifications/ElapsedTime.h"
 #include "ui/kit/Icons.h"
+#include "ui/kit/LongText.h"
 #include "ui/kit/Theme.h"
 #include "ui/notifications/NotificationListStyle.h"
 
@@ -22,6 +23,14 @@ int lineHeight(const QFont& font)
     return QFontMetrics(font).height();
 }
 
+// A teammate's title of a megabyte would make a row of thousands of lines,
+// laid out on every redraw of the list: it is cut as every title a label
+// shows is, and wraps within that.
+QString shownTitle(const BoardNotification& event)
+{
+    return LongText::forWrappingLabel(event.taskTitle);
+}
+
 } // namespace
 
 NotificationRow::NotificationRow(const BoardNotification& event, bool showsBoard, int width,
@@ -37,7 +46,8 @@ NotificationRow::NotificationRow(const BoardNotification& event, bool showsBoard
 
     // "headline title": the headline muted, the title bold in the text colour.
     const QString headline = event.headline() + QLatin1Char(' ');
-    m_main = std::make_unique<QTextLayout>(headline + event.taskTitle, S::mainFont());
+    const QString title = shownTitle(event);
+    m_main = std::make_unique<QTextLayout>(headline + title, S::mainFont());
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     m_main->setTextOption(option);
@@ -46,9 +56,8 @@ NotificationRow::NotificationRow(const BoardNotification& event, bool showsBoard
     QTextCharFormat titleFormat;
     titleFormat.setFontWeight(QFont::Bold);
     titleFormat.setForeground(Theme::ink(palette));
-    m_main->setFormats(
-        {QTextLayout::FormatRange{0, int(headline.size()), headlineFormat},
-         QTextLayout::FormatRange{int(headline.size()), int(event.taskTitle.size()), titleFormat}});
+    m_main->setFormats({QTextLayout::FormatRange{0, int(headline.size()), headlineFormat},
+                        QTextLayout::FormatRange{int(headline.size()), int(title.size()), titleFormat}});
     m_main->beginLayout();
     qreal mainHeight = 0;
     for (QTextLine line = m_main->createLine(); line.isValid(); line = m_main->createLine()) {
@@ -140,7 +149,7 @@ QString NotificationRow::spokenText(const BoardNotification& event, bool showsBo
     QStringList parts;
     if (showsBoard && event.boardName)
         parts << *event.boardName;
-    parts << event.headline() + QLatin1Char(' ') + event.taskTitle;
+    parts << event.headline() + QLatin1Char(' ') + shownTitle(event);
     if (const auto detail = event.detail())
         parts << *detail;
     parts << timeText(event, now);

@@ -276,6 +276,19 @@ private slots:
         QVERIFY(line != above);
     }
 
+    // A teammate's title of a megabyte is cut as every title a label shows
+    // is: its row is as tall as one of a few thousand characters, and what
+    // a screen reader hears of it is as short.
+    void megabyteTitleIsCut()
+    {
+        const QString words = u"lorem ipsum dolor sit amet "_s;
+        f->addEvent(f->board, words.repeated(200), 60);
+        f->addEvent(f->board, words.repeated(40'000), 50);
+        loadedList(f->board);
+        QCOMPARE(rows()->sizeHintForRow(0), rows()->sizeHintForRow(1));
+        QVERIFY(model()->index(0, 0).data(Qt::AccessibleTextRole).toString().size() < 2'500);
+    }
+
     void everyRowOpensOnClickOrKey()
     {
         f->addEvent(f->board, u"Without task"_s, 60, false);
