@@ -7,6 +7,7 @@
 #include "AppStateFixture.h"
 #include "DarkPalette.h"
 #include "FaultScript.h"
+#include "FullTaskWindow.h"
 #include "QuietWaits.h"
 #include "TabWalk.h"
 #include "core/board/BoardStore.h"
@@ -72,25 +73,14 @@ class TestFullTaskView : public QObject {
     {
         awaitTask(f->state->loadBoards());
         awaitTask(store->refresh());
-        FullTaskRequest request{BoardStoreRef(*store), {}, QStringLiteral("Roadmap"), {}};
-        for (const Task& t : store->tasks())
-            if (t.id == taskId)
-                request.task = t;
-        show(request, size);
+        show(fullTaskRequest(*store, taskId), size);
         QTRY_VERIFY(!view->controller().workspace().commentsLoading());
         drainEvents();
     }
     void show(const FullTaskRequest& request, QSize size = QSize(1300, 900))
     {
-        window = std::make_unique<QWidget>();
-        window->resize(size);
-        auto* box = new QVBoxLayout(window.get());
-        box->setContentsMargins(0, 0, 0, 0);
-        view = new FullTaskView(*f->state, makers, request, [this] { ++closes; });
-        box->addWidget(view);
-        new OverlayHost(window.get());
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        showFullTask(
+            window, view, *f->state, makers, request, [this] { ++closes; }, size);
     }
     void closeView() { window.reset(); }
     // The write area of the comment editor.

@@ -5,6 +5,7 @@
 // teammate's change while the user reads leaves the rows in view alone.
 
 #include "AppStateFixture.h"
+#include "FullTaskWindow.h"
 #include "QuietWaits.h"
 #include "core/board/BoardStore.h"
 #include "core/workspace/FullTaskController.h"
@@ -62,19 +63,7 @@ class TestFullTaskViewCounts : public QObject {
         store = std::make_unique<BoardStore>(boardId, *f->api);
         awaitTask(f->state->loadBoards());
         awaitTask(store->refresh());
-        FullTaskRequest request{BoardStoreRef(*store), {}, QStringLiteral("Roadmap"), {}};
-        for (const Task& t : store->tasks())
-            if (t.id == taskId)
-                request.task = t;
-        window = std::make_unique<QWidget>();
-        window->resize(1300, 900);
-        auto* box = new QVBoxLayout(window.get());
-        box->setContentsMargins(0, 0, 0, 0);
-        view = new FullTaskView(*f->state, makers, request, [] {});
-        box->addWidget(view);
-        new OverlayHost(window.get());
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        showFullTask(window, view, *f->state, makers, fullTaskRequest(*store, taskId));
         QTRY_VERIFY(!view->controller().workspace().commentsLoading());
         QTRY_VERIFY(rows() && rows()->count() == count);
         settle();

@@ -4,6 +4,7 @@
 // the focus), while a change to its own task or comments still shows.
 
 #include "AppStateFixture.h"
+#include "FullTaskWindow.h"
 #include "QuietWaits.h"
 #include "core/board/BoardStore.h"
 #include "core/workspace/FullTaskController.h"
@@ -89,19 +90,7 @@ private slots:
         store = std::make_unique<BoardStore>(boardId, *f->api);
         awaitTask(f->state->loadBoards());
         awaitTask(store->refresh());
-        FullTaskRequest request{BoardStoreRef(*store), {}, QStringLiteral("Roadmap"), {}};
-        for (const Task& task : store->tasks())
-            if (task.id == taskId)
-                request.task = task;
-        window = std::make_unique<QWidget>();
-        window->resize(1300, 900);
-        auto* box = new QVBoxLayout(window.get());
-        box->setContentsMargins(0, 0, 0, 0);
-        view = new FullTaskView(*f->state, makers, request, [] {});
-        box->addWidget(view);
-        new OverlayHost(window.get());
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        showFullTask(window, view, *f->state, makers, fullTaskRequest(*store, taskId));
         QTRY_VERIFY(view->controller().workspace().pr().has_value());
         QTRY_VERIFY(commentText(view, QStringLiteral("ship it")));
         QTRY_VERIFY(shown(QStringLiteral("checksHeader")));
