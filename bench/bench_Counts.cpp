@@ -131,7 +131,7 @@ void boardScreen(benchmark::State& state)
     const Board board =
         service().boardWithId(grid ? service().gridBoards[hostile] : service().columnBoards[hostile]);
     bench::measureScreen(
-        state, 1400, [&] { return new BoardView(*service().app, theMakers, board); }, loaded,
+        state, {}, 1400, [&] { return new BoardView(*service().app, theMakers, board); }, loaded,
         busyOf(service()));
     state.SetLabel(QStringLiteral("%1 columns%2")
                        .arg(columnCounts[hostile])
@@ -156,8 +156,8 @@ void boardReload(benchmark::State& state)
     const QList<FakeColumn> columns = s.fake.state.columnsOf(boardId);
     int moves = 0;
     std::optional<QDateTime> synced;
-    bench::measureStretches(
-        state,
+    bench::measureStretch(
+        state, {},
         [&] {
             FakeTask* moved = nullptr;
             for (FakeTask& task : s.fake.state.tasks)
@@ -204,7 +204,7 @@ void preview(benchmark::State& state)
     const auto content = Content(state.range(0));
     const Task task = service().task(taskOf(content, int(state.range(1))));
     bench::measureScreen(
-        state, 420,
+        state, {}, 420,
         [&] { return new TaskPreviewView(*service().app, *service().store, task, QStringLiteral("Tasks")); },
         [](QWidget&) { return true; }, busyOf(service()));
     label(state, content);
@@ -215,7 +215,7 @@ void editPanel(benchmark::State& state)
     const auto content = Content(state.range(0));
     const Task task = service().task(taskOf(content, int(state.range(1))));
     bench::measureScreen(
-        state, 860, [&] { return new TaskDetailView(*service().app, *service().store, task, [] {}); },
+        state, {}, 860, [&] { return new TaskDetailView(*service().app, *service().store, task, [] {}); },
         [](QWidget&) { return true; }, busyOf(service()));
     label(state, content);
 }
@@ -233,7 +233,7 @@ void fullTaskView(benchmark::State& state)
     const FullTaskRequest request{
         BoardStoreRef(*s.store), s.task(taskOf(content, int(state.range(1)))), QStringLiteral("Tasks"), {}};
     bench::measureScreen(
-        state, 1300, [&] { return new FullTaskView(*s.app, theMakers, request, [] {}); }, commentsLoaded,
+        state, {}, 1300, [&] { return new FullTaskView(*s.app, theMakers, request, [] {}); }, commentsLoaded,
         busyOf(s));
     label(state, content);
 }
@@ -256,8 +256,8 @@ void newComment(benchmark::State& state)
     bench::waitUntil([&] { return commentsLoaded(*view) && !bench::building(window); });
     TaskWorkspaceStore& workspace = view->controller().workspace();
     qsizetype before = 0;
-    bench::measureStretches(
-        state,
+    bench::measureStretch(
+        state, {},
         [&] {
             FakeComment comment;
             comment.taskId = taskId;
@@ -294,7 +294,8 @@ void sidebar(benchmark::State& state)
 {
     BoardsService& s = boards(int(state.range(0)));
     bench::measureScreen(
-        state, 260, [&] { return new OrganizedBoardList(*s.app); }, [](QWidget&) { return true; }, busyOf(s));
+        state, {}, 260, [&] { return new OrganizedBoardList(*s.app); }, [](QWidget&) { return true; },
+        busyOf(s));
     state.SetLabel(QStringLiteral("%1 boards").arg(boardCounts[state.range(0)]).toStdString());
 }
 
@@ -311,8 +312,8 @@ void sidebarSearch(benchmark::State& state)
     window.show();
     bench::waitUntil([&] { return !bench::building(window); });
     int keys = 0;
-    bench::measureStretches(
-        state, [&] { list->setSearch(++keys % 2 ? QStringLiteral("1") : QString()); },
+    bench::measureStretch(
+        state, {}, [&] { list->setSearch(++keys % 2 ? QStringLiteral("1") : QString()); },
         [&] { return !bench::building(window); }, busyOf(s));
     state.SetLabel(QStringLiteral("%1 boards").arg(boardCounts[state.range(0)]).toStdString());
 }
@@ -351,7 +352,7 @@ void notifications(benchmark::State& state)
     s.store->setScopeRaw(QStringLiteral("all"));
     // Until every row is laid out, however many turns that takes.
     bench::measureScreen(
-        state, 360, [&] { return new NotificationListView(*s.store, std::nullopt, {}); },
+        state, {}, 360, [&] { return new NotificationListView(*s.store, std::nullopt, {}); },
         [](QWidget& list) {
             const auto* rows = list.findChild<QListView*>(QStringLiteral("notificationRows"));
             const int last = rows->model()->rowCount() - 1;
