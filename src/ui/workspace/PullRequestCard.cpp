@@ -1,6 +1,7 @@
 #include "ui/workspace/PullRequestCard.h"
 
 #include "core/platform/Tr.h"
+#include "core/session/AppState.h"
 #include "core/workspace/FullTaskController.h"
 #include "ui/kit/Button.h"
 #include "ui/kit/ElidedLabel.h"
