@@ -32,7 +32,6 @@
 #include "core/model/Task.h"
 #include "core/workspace/FullTaskController.h"
 #include "ui/board/FilterBar.h"
-#include "ui/kit/AppStyle.h"
 #include "ui/kit/Menu.h"
 #include "ui/shell/ScreenMakers.h"
 #include "ui/task/CardReviewerPicker.h"
@@ -299,11 +298,7 @@ BENCHMARK(filterMenus)->Apply(boardCases)->Iterations(1)->Unit(benchmark::kMilli
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    // The app's own style, laid over every window before the first as the app
-    // does: its scroll bars take no room and paint nothing.
-    AppStyle::install();
+    bench::ScreenBenchApp app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -28,7 +28,6 @@
 #include "core/board/BoardStore.h"
 #include "core/model/Task.h"
 #include "core/workspace/FullTaskController.h"
-#include "ui/kit/AppStyle.h"
 #include "ui/kit/OverlayHost.h"
 #include "ui/shell/ScreenMakers.h"
 #include "ui/task/TaskDetailView.h"
@@ -238,11 +237,7 @@ BENCHMARK(discussion)->DenseRange(0, shapeCount - 1)->Iterations(1)->Unit(benchm
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    // The app's own style, laid over every window before the first as the app
-    // does: its scroll bars take no room and paint nothing.
-    AppStyle::install();
+    bench::ScreenBenchApp app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
