@@ -150,15 +150,32 @@ bool jsonGrammarHolds(const char* p, const char* end, int& depth)
 }
 
 // QJsonDocument takes a raw control character inside a string; simdjson
-// does not. The same text with those characters escaped reads the same.
+// does not. The same text with those characters escaped reads the same,
+// but for one thing: QJsonDocument reads a string without escapes as UTF-8,
+// dropping a byte-order mark at its start, and one with escapes keeps it.
+// Escaping a control character must not make the mark stay, so a string
+// without escapes that gets some here loses its first mark here.
 QByteArray escapeControlCharacters(const char* p, qsizetype size)
 {
     QByteArray out;
     out.reserve(size + 64);
     bool inString = false;
     bool escaped = false;
+    bool opened = false; // the character before is a string's opening quote
     for (qsizetype i = 0; i < size; ++i) {
         const unsigned char c = static_cast<unsigned char>(p[i]);
+        if (opened) {
+            opened = false;
+            if (size - i >= 3 && std::memcmp(p + i, "\xEF\xBB\xBF", 3) == 0) {
+                const char* stop = static_cast<const char*>(std::memchr(p + i, '"', size_t(size - i)));
+                const auto control = [](char k) { return static_cast<unsigned char>(k) < 0x20; };
+                if (stop && !std::memchr(p + i, '\\', size_t(stop - (p + i))) &&
+                    std::any_of(p + i, stop, control)) {
+                    i += 2;
+                    continue;
+                }
+            }
+        }
         if (inString && c < 0x20) {
             if (!escaped)
                 out.append('\\');
@@ -172,8 +189,10 @@ QByteArray escapeControlCharacters(const char* p, qsizetype size)
             escaped = false;
         else if (inString && c == '\\')
             escaped = true;
-        else if (c == '"')
+        else if (c == '"') {
             inString = !inString;
+            opened = inString;
+        }
     }
     return out;
 }

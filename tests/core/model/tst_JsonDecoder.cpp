@@ -2,6 +2,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QTest>
 
 using namespace Qt::Literals::StringLiterals;
@@ -239,6 +240,13 @@ private slots:
             << QByteArray("\"a\\n" + mark + "b\"") << QStringLiteral(u"a\n\uFEFFb");
         QTest::newRow("at the start, an escape later")
             << QByteArray("\"" + mark + "a\\nb\"") << QStringLiteral(u"\uFEFFa\nb");
+        // A raw control character is no escape: the text still reads as UTF-8.
+        QTest::newRow("at the start, a raw control character later")
+            << QByteArray("\"" + mark + "a" + QByteArray(1, '\0') + "b\"") << QStringLiteral(u"a\0b");
+        QTest::newRow("twice at the start, a raw control character later")
+            << QByteArray("\"" + mark + mark + "a\x01\"") << QStringLiteral(u"\uFEFFa\x01");
+        QTest::newRow("at the start, a raw control character and an escape later")
+            << QByteArray("\"" + mark + "a\x01\\n\"") << QStringLiteral(u"\uFEFFa\x01\n");
     }
     void byteOrderMarksInTexts()
     {
@@ -247,6 +255,10 @@ private slots:
         QCOMPARE(decodeJson<QString>(body), text);
         QCOMPARE(QJsonDocument::fromJson("[" + body + "]").array().at(0).toString(), text);
         QCOMPARE(decodeJson<Holder>("{\"" + QByteArray("\xEF\xBB\xBF") + "count\":2,\"items\":[]}").count, 2);
+        // The same text as a key.
+        const QByteArray object = "{" + body + ":1}";
+        QCOMPARE(decodeJson<QJsonValue>(object).toObject().keys(), QStringList{text});
+        QCOMPARE(QJsonDocument::fromJson(object).object().keys(), QStringList{text});
     }
 
     // A body read from the network has room past its end and is read in
