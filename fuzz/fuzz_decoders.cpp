@@ -31,6 +31,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -181,6 +182,29 @@ QJsonValue asRead(const QJsonValue& value)
     }
 }
 
+// Whether every object in the value holds its keys as QJsonObject keeps
+// them: in order, each once. Qt 6.4's parser can leave a key that mixes
+// characters beyond Latin-1 with raw control characters out of order, and
+// then keeps a key twice; lookups in such an object are undefined, so there
+// is no reading of Qt's to compare with.
+bool keysInOrder(const QJsonValue& value)
+{
+    if (value.isArray()) {
+        const QJsonArray array = value.toArray();
+        return std::all_of(array.begin(), array.end(), [](const QJsonValue& v) { return keysInOrder(v); });
+    }
+    if (!value.isObject())
+        return true;
+    const QJsonObject object = value.toObject();
+    QJsonObject rebuilt;
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        if (!keysInOrder(it.value()))
+            return false;
+        rebuilt.insert(it.key(), it.value());
+    }
+    return rebuilt.keys() == object.keys();
+}
+
 // The decoder's reading of the body against QJsonDocument's.
 void compareWithDocument(const QByteArray& body)
 {
@@ -198,6 +222,8 @@ void compareWithDocument(const QByteArray& body)
     // a backslash.
     const bool utf8 = QString::fromUtf8(body).toUtf8() == body;
     if (!utf8 && expectedError.isEmpty() && error.contains(QLatin1String("not valid UTF-8")))
+        return;
+    if (expectedError.isEmpty() && !keysInOrder(expected))
         return;
     if (error != expectedError)
         differ("error", error, expectedError);
