@@ -32,6 +32,16 @@ Item::Item(const Cell& cell) : Item(cell.item)
 
 Item::Item(std::vector<Item> items) : m_kind(Kind::items), m_items(std::move(items)) {}
 
+void Item::setUp(QLayout* layout) const
+{
+    if (m_kind == Kind::spacing)
+        layout->setSpacing(m_value);
+    else if (m_kind == Kind::margins)
+        layout->setContentsMargins(m_margins);
+    else if (m_kind == Kind::align)
+        layout->setAlignment(m_alignment);
+}
+
 // --- Line --------------------------------------------------------------------
 
 Line::Line(Qt::Orientation orientation, std::initializer_list<Item> items)
@@ -57,13 +67,9 @@ void Line::add(const Item& item)
         }
         break;
     case Item::Kind::spacing:
-        m_layout->setSpacing(item.m_value);
-        break;
     case Item::Kind::margins:
-        m_layout->setContentsMargins(item.m_margins);
-        break;
     case Item::Kind::align:
-        m_layout->setAlignment(item.m_alignment);
+        item.setUp(m_layout);
         break;
     case Item::Kind::stretch:
         m_layout->addStretch(item.m_value);
@@ -126,13 +132,9 @@ void Grid::add(const Item& item)
         }
         break;
     case Item::Kind::spacing:
-        m_layout->setSpacing(item.m_value);
-        break;
     case Item::Kind::margins:
-        m_layout->setContentsMargins(item.m_margins);
-        break;
     case Item::Kind::align:
-        m_layout->setAlignment(item.m_alignment);
+        item.setUp(m_layout);
         break;
     case Item::Kind::stretch:
     case Item::Kind::space:

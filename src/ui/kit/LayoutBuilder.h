@@ -79,6 +79,8 @@ private:
     friend class Line;
     friend class Grid;
     enum class Kind { widget, layout, spacing, margins, align, stretch, space, items };
+    // A setting (spacing, margins, alignment) applied to the layout it is written in.
+    void setUp(QLayout* layout) const;
     Kind m_kind = Kind::widget;
     QWidget* m_widget = nullptr;
     QLayout* m_layout = nullptr;
