@@ -6,6 +6,16 @@
 
 namespace zelvane::layout {
 
+namespace {
+
+template <typename Layout> Layout* attach(Layout* layout, QWidget* widget)
+{
+    widget->setLayout(layout);
+    return layout;
+}
+
+} // namespace
+
 Item::Item(QWidget* widget) : m_kind(Kind::widget), m_widget(widget) {}
 
 Item::Item(QLayout* layout) : m_kind(Kind::layout), m_layout(layout) {}
@@ -86,13 +96,13 @@ void Line::add(const Item& item)
 
 QBoxLayout* Line::attachTo(QWidget* widget) const
 {
-    widget->setLayout(m_layout);
-    return m_layout;
+    return attach(m_layout, widget);
 }
 
 // --- Grid --------------------------------------------------------------------
 
-Grid::Grid(int columns, std::initializer_list<Item> items) : m_layout(new QGridLayout), m_columns(qMax(1, columns))
+Grid::Grid(int columns, std::initializer_list<Item> items)
+    : m_layout(new QGridLayout), m_columns(qMax(1, columns))
 {
     for (const Item& item : items)
         add(item);
@@ -150,8 +160,7 @@ void Grid::add(const Item& item)
 
 QGridLayout* Grid::attachTo(QWidget* widget) const
 {
-    widget->setLayout(m_layout);
-    return m_layout;
+    return attach(m_layout, widget);
 }
 
 } // namespace zelvane::layout

@@ -54,89 +54,80 @@ private slots:
         QTest::addColumn<Build>("byHand");
         using namespace layout;
 
-        QTest::newRow("column, margins and spacing, a nested row")
-            << Build([](Window& w) {
-                   auto& c = w.children;
-                   Column{Margins{20}, Spacing{14}, c[0], c[1], Row{Spacing{8}, Stretch{}, c[2], c[3]}}.attachTo(
-                       &w.root);
-               })
-            << Build([](Window& w) {
-                   auto& c = w.children;
-                   auto* column = new QVBoxLayout(&w.root);
-                   column->setContentsMargins(20, 20, 20, 20);
-                   column->setSpacing(14);
-                   column->addWidget(c[0]);
-                   column->addWidget(c[1]);
-                   auto* row = new QHBoxLayout;
-                   row->setSpacing(8);
-                   row->addStretch(1);
-                   row->addWidget(c[2]);
-                   row->addWidget(c[3]);
-                   column->addLayout(row);
-               });
-        QTest::newRow("Qt's own margins and spacing where none is written")
-            << Build([](Window& w) {
-                   auto& c = w.children;
-                   Column{c[0], Row{c[1], c[2]}, c[3]}.attachTo(&w.root);
-               })
-            << Build([](Window& w) {
-                   auto& c = w.children;
-                   auto* column = new QVBoxLayout(&w.root);
-                   column->addWidget(c[0]);
-                   auto* row = new QHBoxLayout;
-                   row->addWidget(c[1]);
-                   row->addWidget(c[2]);
-                   column->addLayout(row);
-                   column->addWidget(c[3]);
-               });
-        QTest::newRow("stretch factors, alignment, fixed space, a skipped null")
-            << Build([](Window& w) {
-                   auto& c = w.children;
-                   Row{noMargins, Cell{c[0], 0, Qt::AlignTop}, Space{12}, Cell{c[1], 2}, static_cast<QWidget*>(nullptr),
-                       Cell{c[2], 1}, Align{Qt::AlignTop}}
-                       .attachTo(&w.root);
-               })
-            << Build([](Window& w) {
-                   auto& c = w.children;
-                   auto* row = new QHBoxLayout(&w.root);
-                   row->setContentsMargins(0, 0, 0, 0);
-                   row->addWidget(c[0], 0, Qt::AlignTop);
-                   row->addSpacing(12);
-                   row->addWidget(c[1], 2);
-                   row->addWidget(c[2], 1);
-                   row->setAlignment(Qt::AlignTop);
-               });
-        QTest::newRow("items made in a loop, spliced in place")
-            << Build([](Window& w) {
-                   std::vector<Item> rest(w.children.begin() + 1, w.children.end());
-                   Column{Margins{4, 8}, w.children[0], rest, Stretch{}}.attachTo(&w.root);
-               })
-            << Build([](Window& w) {
-                   auto* column = new QVBoxLayout(&w.root);
-                   column->setContentsMargins(4, 8, 4, 8);
-                   for (QWidget* child : w.children)
-                       column->addWidget(child);
-                   column->addStretch(1);
-               });
-        QTest::newRow("grid of two equal columns, an empty cell")
-            << Build([](Window& w) {
-                   auto& c = w.children;
-                   Grid{2, GridSpacing{20, 16}, EqualColumns{}, {c[0], c[1], Stretch{}, c[2], c[3], c[4]}}.attachTo(
-                       &w.root);
-               })
-            << Build([](Window& w) {
-                   auto& c = w.children;
-                   auto* grid = new QGridLayout(&w.root);
-                   grid->setHorizontalSpacing(20);
-                   grid->setVerticalSpacing(16);
-                   grid->addWidget(c[0], 0, 0);
-                   grid->addWidget(c[1], 0, 1);
-                   grid->addWidget(c[2], 1, 1);
-                   grid->addWidget(c[3], 2, 0);
-                   grid->addWidget(c[4], 2, 1);
-                   grid->setColumnStretch(0, 1);
-                   grid->setColumnStretch(1, 1);
-               });
+        QTest::newRow("column, margins and spacing, a nested row") << Build([](Window& w) {
+            auto& c = w.children;
+            Column{Margins{20}, Spacing{14}, c[0], c[1], Row{Spacing{8}, Stretch{}, c[2], c[3]}}.attachTo(
+                &w.root);
+        }) << Build([](Window& w) {
+            auto& c = w.children;
+            auto* column = new QVBoxLayout(&w.root);
+            column->setContentsMargins(20, 20, 20, 20);
+            column->setSpacing(14);
+            column->addWidget(c[0]);
+            column->addWidget(c[1]);
+            auto* row = new QHBoxLayout;
+            row->setSpacing(8);
+            row->addStretch(1);
+            row->addWidget(c[2]);
+            row->addWidget(c[3]);
+            column->addLayout(row);
+        });
+        QTest::newRow("Qt's own margins and spacing where none is written") << Build([](Window& w) {
+            auto& c = w.children;
+            Column{c[0], Row{c[1], c[2]}, c[3]}.attachTo(&w.root);
+        }) << Build([](Window& w) {
+            auto& c = w.children;
+            auto* column = new QVBoxLayout(&w.root);
+            column->addWidget(c[0]);
+            auto* row = new QHBoxLayout;
+            row->addWidget(c[1]);
+            row->addWidget(c[2]);
+            column->addLayout(row);
+            column->addWidget(c[3]);
+        });
+        QTest::newRow("stretch factors, alignment, fixed space, a skipped null") << Build([](Window& w) {
+            auto& c = w.children;
+            Row{noMargins,          Cell{c[0], 0, Qt::AlignTop},    Space{12},
+                Cell{c[1], 2},      static_cast<QWidget*>(nullptr), Cell{c[2], 1},
+                Align{Qt::AlignTop}}
+                .attachTo(&w.root);
+        }) << Build([](Window& w) {
+            auto& c = w.children;
+            auto* row = new QHBoxLayout(&w.root);
+            row->setContentsMargins(0, 0, 0, 0);
+            row->addWidget(c[0], 0, Qt::AlignTop);
+            row->addSpacing(12);
+            row->addWidget(c[1], 2);
+            row->addWidget(c[2], 1);
+            row->setAlignment(Qt::AlignTop);
+        });
+        QTest::newRow("items made in a loop, spliced in place") << Build([](Window& w) {
+            std::vector<Item> rest(w.children.begin() + 1, w.children.end());
+            Column{Margins{4, 8}, w.children[0], rest, Stretch{}}.attachTo(&w.root);
+        }) << Build([](Window& w) {
+            auto* column = new QVBoxLayout(&w.root);
+            column->setContentsMargins(4, 8, 4, 8);
+            for (QWidget* child : w.children)
+                column->addWidget(child);
+            column->addStretch(1);
+        });
+        QTest::newRow("grid of two equal columns, an empty cell") << Build([](Window& w) {
+            auto& c = w.children;
+            Grid{2, GridSpacing{20, 16}, EqualColumns{}, {c[0], c[1], Stretch{}, c[2], c[3], c[4]}}.attachTo(
+                &w.root);
+        }) << Build([](Window& w) {
+            auto& c = w.children;
+            auto* grid = new QGridLayout(&w.root);
+            grid->setHorizontalSpacing(20);
+            grid->setVerticalSpacing(16);
+            grid->addWidget(c[0], 0, 0);
+            grid->addWidget(c[1], 0, 1);
+            grid->addWidget(c[2], 1, 1);
+            grid->addWidget(c[3], 2, 0);
+            grid->addWidget(c[4], 2, 1);
+            grid->setColumnStretch(0, 1);
+            grid->setColumnStretch(1, 1);
+        });
     }
     void placesAsByHand()
     {
