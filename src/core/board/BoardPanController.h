@@ -44,7 +44,7 @@ public:
         // Whether the excluded `view` stops a press at `point` of `window`
         // from panning: it is in that window, shown, and the point lies on
         // its visible part.
-        virtual bool blocks(const QObject* view, QPointF point, const QObject* window) const = 0;
+        virtual bool blocks(QObject* view, QPointF point, const QObject* window) const = 0;
         // The scroll offset: where the visible part begins in the content.
         virtual QPointF origin() const = 0;
         // The width of the visible part.

@@ -117,11 +117,11 @@ bool BoardPanSurface::contains(QPointF point, const QObject* window) const
     return under && (under == m_scrollArea || m_scrollArea->isAncestorOf(under));
 }
 
-bool BoardPanSurface::blocks(const QObject* view, QPointF point, const QObject* window) const
+bool BoardPanSurface::blocks(QObject* view, QPointF point, const QObject* window) const
 {
     if (!view || !view->isWidgetType())
         return false;
-    const auto* widget = static_cast<const QWidget*>(view);
+    auto* widget = static_cast<QWidget*>(view);
     QWidget* top = widget->window();
     if (!widget->isVisible() || !top->windowHandle() || top->windowHandle() != window)
         return false;
@@ -136,7 +136,7 @@ bool BoardPanSurface::blocks(const QObject* view, QPointF point, const QObject* 
         return false;
     // A painted area blocks only where it draws something (a card, not the
     // gap below the last one).
-    if (const auto* area = dynamic_cast<const BoardPanExcludedArea*>(widget))
+    if (auto* area = dynamic_cast<BoardPanExcludedArea*>(widget))
         return area->excludesPanAt(widget->mapFrom(top, point.toPoint()));
     return true;
 }

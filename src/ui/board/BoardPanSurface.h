@@ -35,7 +35,7 @@ public:
     void remove();
 
     bool contains(QPointF point, const QObject* window) const override;
-    bool blocks(const QObject* view, QPointF point, const QObject* window) const override;
+    bool blocks(QObject* view, QPointF point, const QObject* window) const override;
     QPointF origin() const override;
     double visibleWidth() const override;
     std::optional<std::pair<double, double>> documentSpan() const override;
@@ -59,7 +59,8 @@ class BoardPanExcludedArea {
 public:
     virtual ~BoardPanExcludedArea() = default;
     // Whether a press at `point` (the view's coordinates) must not pan.
-    virtual bool excludesPanAt(const QPoint& point) const = 0;
+    // Not const: answering may lay out the items first.
+    virtual bool excludesPanAt(const QPoint& point) = 0;
 };
 
 // Marks `view` (a card, a column header, a resize handle) so that a press on

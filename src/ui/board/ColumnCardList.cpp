@@ -35,6 +35,8 @@ ColumnCardList::ColumnCardList(BoardStore& store, QWidget* parent)
     // list the keyboard.
     setFocusPolicy(Qt::NoFocus);
     installAccessibility();
+    m_layout.setPadding(listPadding);
+    m_layout.setMinimumItemWidth(40);
     // Idle layout runs in slices of a few milliseconds a frame apart, so
     // that input, paints and replies from the service keep their turn.
     m_refineTimer.setSingleShot(true);
@@ -42,7 +44,7 @@ ColumnCardList::ColumnCardList(BoardStore& store, QWidget* parent)
     connect(&m_refineTimer, &QTimer::timeout, this, &ColumnCardList::refineSome);
     // While the board loads, the thread has its replies to take in first.
     connect(&store, &BoardStore::isLoadingChanged, this, [this] {
-        if (!m_store->isLoading() && layoutValid() && m_refineFrom < m_rows.size())
+        if (!m_store->isLoading() && layoutValid() && m_refineFrom < m_layout.count())
             m_refineTimer.start();
     });
 }
@@ -70,9 +72,9 @@ void ColumnCardList::setZoom(qreal zoom)
     // The card first in view stays first, its offset scaled with the zoom.
     if (layoutValid() && !m_anchor && verticalScrollBar()->value() > 0) {
         if (const QList<int> inView = rowsInView(); !inView.isEmpty())
-            m_anchor =
-                ZoomAnchor{m_tasks.tasks[inView.first()].id,
-                           (m_rows[inView.first()].cardTop - verticalScrollBar()->value()) / m_style.zoom};
+            m_anchor = ZoomAnchor{m_tasks.tasks[inView.first()].id,
+                                  (m_layout.itemRect(inView.first()).top() - verticalScrollBar()->value()) /
+                                      m_style.zoom};
     }
     m_style = TaskCardStyle::forZoom(zoom);
     invalidateLayout(viewport());
@@ -102,7 +104,7 @@ void ColumnCardList::setReviewersAssignable(bool assignable)
 
 qreal ColumnCardList::cardWidth() const
 {
-    return qMax<qreal>(40, viewport()->width() - 2 * listPadding);
+    return m_layout.itemWidth();
 }
 
 const QList<BoardMember>& ColumnCardList::boardMembers() const
@@ -115,7 +117,7 @@ const TaskCardLayout& ColumnCardList::cardLayout(const Task& task)
     return m_cache.layout(task, cardWidth(), m_style, m_showReviewers, boardMembers());
 }
 
-QList<int> ColumnCardList::cardsInView() const
+QList<int> ColumnCardList::cardsInView()
 {
     ensureLayout();
     return rowsInView();
@@ -133,38 +135,26 @@ void ColumnCardList::updateScrollBar()
     QScrollBar* bar = verticalScrollBar();
     bar->setPageStep(viewport()->height());
     bar->setSingleStep(qMax(20, int(40 * m_style.zoom)));
-    bar->setRange(0, qMax(0, int(std::ceil(m_contentHeight)) - viewport()->height()));
+    bar->setRange(0, qMax(0, int(std::ceil(m_layout.contentHeight())) - viewport()->height()));
 }
 
-int ColumnCardList::cardAt(const QPoint& p) const
+int ColumnCardList::cardAt(const QPoint& p)
 {
     ensureLayout();
-    const qreal y = p.y() + verticalScrollBar()->value();
-    if (p.x() < listPadding || p.x() > listPadding + cardWidth())
-        return -1;
-    // Binary search over the card tops.
-    auto it = std::upper_bound(m_rows.begin(), m_rows.end(), y,
-                               [](qreal v, const Row& r) { return v < r.cardTop; });
-    if (it == m_rows.begin())
-        return -1;
-    --it;
-    if (y <= it->cardTop + it->height)
-        return int(it - m_rows.begin());
-    return -1;
+    return m_layout.indexAt(QPointF(p.x(), p.y() + verticalScrollBar()->value()));
 }
 
-bool ColumnCardList::excludesPanAt(const QPoint& point) const
+bool ColumnCardList::excludesPanAt(const QPoint& point)
 {
     return cardAt(viewport()->mapFrom(this, point)) >= 0;
 }
 
-QRectF ColumnCardList::cardRect(int index) const
+QRectF ColumnCardList::cardRect(int index)
 {
     ensureLayout();
-    if (index < 0 || index >= m_rows.size())
+    if (index < 0 || index >= m_layout.count())
         return {};
-    return QRectF(listPadding, m_rows[index].cardTop - verticalScrollBar()->value(), cardWidth(),
-                  m_rows[index].height);
+    return m_layout.itemRect(index).translated(0, -verticalScrollBar()->value());
 }
 
 void ColumnCardList::setInsertionBar(std::optional<std::pair<int, bool>> cardAndTop)
@@ -184,25 +174,26 @@ void ColumnCardList::paintEvent(QPaintEvent* event)
     const qreal top = clip.top() + scroll;
     const qreal bottom = clip.bottom() + scroll;
     const qreal width = cardWidth();
-    auto first = std::upper_bound(m_rows.begin(), m_rows.end(), top,
-                                  [](qreal v, const Row& r) { return v < r.cardTop + r.height; });
-    for (auto it = first; it != m_rows.end() && it->top <= bottom; ++it) {
-        const int i = int(it - m_rows.begin());
+    for (int i = m_layout.firstVisibleIndex(top); i < m_layout.count(); ++i) {
+        // A heading shows above its card, which may still be below the view.
+        const QRectF heading = m_layout.headingRect(i);
+        if (heading.top() > bottom)
+            break;
         const Task& task = m_tasks.tasks[i];
         if (m_tasks.headings[i]) {
             painter.setFont(headingFont());
             painter.setPen(Theme::muted(palette()));
-            painter.drawText(QRectF(listPadding, it->top - scroll, width, it->cardTop - it->top),
+            painter.drawText(heading.translated(0, -scroll),
                              Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, *m_tasks.headings[i]);
         }
         // The cards lie on the column's own background.
-        m_cache.paint(painter, QPointF(listPadding, it->cardTop - scroll), task, width, m_style,
+        m_cache.paint(painter, m_layout.itemRect(i).topLeft() - QPointF(0, scroll), task, width, m_style,
                       m_showReviewers, boardMembers(), palette(), m_selected && *m_selected == task.id,
                       Theme::card(palette()));
     }
     if (const int current = currentCard(); current >= 0 && m_currentRingShown && hasFocus())
         paintKeyboardRing(painter, cardRect(current), palette());
-    if (m_bar && m_bar->first >= 0 && m_bar->first < m_rows.size()) {
+    if (m_bar && m_bar->first >= 0 && m_bar->first < m_layout.count()) {
         const QRectF card = cardRect(m_bar->first);
         const qreal y = m_bar->second ? card.top() - 5.5 : card.bottom() + 5.5;
         painter.setRenderHint(QPainter::Antialiasing);
@@ -215,9 +206,10 @@ void ColumnCardList::paintEvent(QPaintEvent* event)
 void ColumnCardList::resizeEvent(QResizeEvent* event)
 {
     QAbstractScrollArea::resizeEvent(event);
-    if (viewport()->width() != m_laidOutWidth)
+    if (viewport()->width() != m_layout.width()) {
+        m_layout.setWidth(viewport()->width());
         invalidateLayout(viewport());
-    else if (layoutValid())
+    } else if (layoutValid())
         updateScrollBar();
 }
 
@@ -317,16 +309,14 @@ int ColumnCardList::currentCard() const
 
 void ColumnCardList::setCurrentCard(int index, bool announce)
 {
-    if (index < 0 || index >= m_rows.size())
+    if (index < 0 || index >= m_layout.count())
         return;
     m_current = m_tasks.tasks[index].id;
     m_currentRingShown = true;
     // A card far off (End) may still have a guessed height, and so may the
     // cards that come into view with it: lay them out, then scroll again.
-    if (layOutStandIn(index, true)) {
-        placeRows(index);
+    if (layOutStandIn(index, true))
         updateScrollBar();
-    }
     for (int pass = 0; pass < 3; ++pass)
         scrollCardIntoView(verticalScrollBar(), cardRect(index), viewport()->height(), listPadding);
     viewport()->update();
@@ -340,7 +330,7 @@ void ColumnCardList::focusCardNear(qreal viewportY)
     ensureLayout();
     int nearest = -1;
     qreal best = 0;
-    for (int i = 0; i < m_rows.size(); ++i) {
+    for (int i = 0; i < m_layout.count(); ++i) {
         const QRectF card = cardRect(i);
         const qreal distance = viewportY < card.top()      ? card.top() - viewportY
                                : viewportY > card.bottom() ? viewportY - card.bottom()
@@ -362,7 +352,7 @@ void ColumnCardList::keyPressEvent(QKeyEvent* event)
 {
     // Up and Down within the column; Left and Right to the card beside in
     // the next column with cards.
-    const int count = int(m_rows.size());
+    const int count = m_layout.count();
     const auto arrow = [this, count](int key, int from, bool fresh) {
         switch (key) {
         case Qt::Key_Up:

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/board/BoardStoreRef.h"
+#include "core/board/CardListLayouter.h"
 #include "core/board/ColumnTasks.h"
 #include "ui/board/BoardPanSurface.h"
 #include "ui/board/PaintedCardList.h"
@@ -37,9 +38,9 @@ public:
     // Whether cards start task drags (the grid's do not).
     void setDragEnabled(bool enabled) { m_dragEnabled = enabled; }
 
-    int cardAt(const QPoint& viewportPoint) const override;
+    int cardAt(const QPoint& viewportPoint) override;
     // A card's rectangle in viewport coordinates.
-    QRectF cardRect(int index) const;
+    QRectF cardRect(int index);
     // The insertion bar above (`top`) or below a card; none hides it.
     void setInsertionBar(std::optional<std::pair<int, bool>> cardAndTop);
 
@@ -49,11 +50,11 @@ public:
 
     // Presses on cards never pan the board; the gaps and the space below
     // the last card do.
-    bool excludesPanAt(const QPoint& point) const override;
+    bool excludesPanAt(const QPoint& point) override;
 
-    QList<int> cardsInView() const override;
+    QList<int> cardsInView() override;
     const Task& cardTask(int index) const override { return m_tasks.tasks[index]; }
-    QRectF cardViewportRect(int index) const override { return cardRect(index); }
+    QRectF cardViewportRect(int index) override { return cardRect(index); }
     const TaskCardLayout& cardLayoutAt(int index) override { return cardLayout(m_tasks.tasks[index]); }
     bool isCardSelected(int index) const override
     {
@@ -98,15 +99,8 @@ protected:
 
 private:
     static QFont headingFont();
-    struct Row {
-        qreal top = 0; // of the heading, or of the card without one
-        qreal cardTop = 0;
-        qreal height = 0;  // of the card
-        bool exact = true; // laid out, not scaled from another zoom or width
-    };
-    void ensureLayout() const override;
+    void ensureLayout() override;
     void layOutCards();
-    void placeRows(qsizetype from);
     // Lays out a card that only has a stand-in height; false when it had
     // its own. Without `keepLayout` only its height is kept.
     bool layOutStandIn(qsizetype index, bool keepLayout);
@@ -116,7 +110,7 @@ private:
     void settleCardsInView();
     // Lays out some more of the cards out of view, for a few milliseconds.
     void refineSome();
-    QList<int> rowsInView() const;
+    QList<int> rowsInView();
     // Scrolls to a position in fractions of a pixel.
     void scrollTo(qreal position);
     const QList<BoardMember>& boardMembers() const;
@@ -131,9 +125,10 @@ private:
     ColumnTasks m_tasks;
     TaskCardCache m_cache;
     TaskCardStyle m_style = TaskCardStyle::forZoom(1.0);
-    QList<Row> m_rows;
-    qreal m_contentHeight = 0;
-    qreal m_laidOutWidth = -1;
+    CardListLayouter m_layout;
+    // Per card: laid out, not a height scaled from another zoom or width or
+    // guessed from its rows.
+    QList<bool> m_exactHeights;
     QTimer m_refineTimer;
     qsizetype m_refineFrom = 0;
     qreal m_scrollRemainder = 0;

@@ -12,20 +12,22 @@
 
 namespace zelvane {
 
-void ColumnCardList::ensureLayout() const
+void ColumnCardList::ensureLayout()
 {
-    auto* self = const_cast<ColumnCardList*>(this);
     if (!layoutValid())
-        self->layOutCards();
+        layOutCards();
     else
-        self->settleCardsInView();
+        settleCardsInView();
 }
 
 void ColumnCardList::layOutCards()
 {
     markLaidOut();
     m_refineTimer.stop();
-    m_rows.resize(m_tasks.tasks.size());
+    const qsizetype count = m_tasks.tasks.size();
+    m_layout.setWidth(viewport()->width());
+    m_layout.setSpacing(8 * m_style.zoom);
+    m_layout.setHeadingHeight(QFontMetricsF(headingFont()).height() + 4 * m_style.zoom);
     // Cards laid out before at another width or zoom keep their scaled
     // height for now, and cards never laid out take a height guessed from
     // their rows: only those in view are laid out at once, the others a few
@@ -35,28 +37,29 @@ void ColumnCardList::layOutCards()
     const QList<BoardMember>& members = boardMembers();
     const qreal width = cardWidth();
     bool estimated = false;
-    for (qsizetype i = 0; i < m_tasks.tasks.size(); ++i) {
+    QList<qreal> heights(count);
+    QList<bool> headings(count);
+    m_exactHeights.fill(true, count);
+    for (qsizetype i = 0; i < count; ++i) {
         const Task& task = m_tasks.tasks[i];
-        Row& row = m_rows[i];
-        row.exact = true;
+        headings[i] = m_tasks.headings[i].has_value();
         if (const std::optional<qreal> kept = m_cache.exactHeight(task, width, m_style, reviewers, members)) {
-            row.height = *kept;
+            heights[i] = *kept;
         } else {
             const std::optional<qreal> scaled = m_cache.estimatedHeight(task, m_style.zoom);
-            row.height = scaled ? *scaled : TaskCardLayout::estimatedHeight(task, width, m_style, reviewers);
-            row.exact = false;
+            heights[i] = scaled ? *scaled : TaskCardLayout::estimatedHeight(task, width, m_style, reviewers);
+            m_exactHeights[i] = false;
             estimated = true;
         }
     }
-    placeRows(0);
-    m_laidOutWidth = viewport()->width();
-    // Every row before `m_refineFrom` has its own height.
-    m_refineFrom = estimated ? 0 : m_rows.size();
+    m_layout.setItems(std::move(heights), std::move(headings));
+    // Every card before `m_refineFrom` has its own height.
+    m_refineFrom = estimated ? 0 : count;
     m_scrollRemainder = 0;
     updateScrollBar();
     if (const std::optional<ZoomAnchor> anchor = std::exchange(m_anchor, std::nullopt)) {
         if (const int index = cardIndex(anchor->taskId); index >= 0)
-            scrollTo(m_rows[index].cardTop - anchor->offset * m_style.zoom);
+            scrollTo(m_layout.itemRect(index).top() - anchor->offset * m_style.zoom);
     }
     settleCardsInView();
     trimLayouts();
@@ -66,33 +69,16 @@ void ColumnCardList::layOutCards()
         m_refineTimer.start();
 }
 
-void ColumnCardList::placeRows(qsizetype from)
-{
-    const qreal spacing = 8 * m_style.zoom;
-    const qreal headingHeight = QFontMetricsF(headingFont()).height() + 4 * m_style.zoom;
-    qreal y = from == 0 ? listPadding : m_rows[from - 1].cardTop + m_rows[from - 1].height;
-    for (qsizetype i = from; i < m_rows.size(); ++i) {
-        if (i > 0)
-            y += spacing;
-        Row& row = m_rows[i];
-        row.top = y;
-        if (m_tasks.headings[i])
-            y += headingHeight;
-        row.cardTop = y;
-        y += row.height;
-    }
-    m_contentHeight = y + listPadding;
-}
-
 bool ColumnCardList::layOutStandIn(qsizetype index, bool keepLayout)
 {
-    Row& row = m_rows[index];
-    if (row.exact)
+    if (m_exactHeights[index])
         return false;
-    row.height = keepLayout ? cardLayout(m_tasks.tasks[index]).size.height()
-                            : m_cache.measure(m_tasks.tasks[index], cardWidth(), m_style, m_showReviewers,
-                                              boardMembers());
-    row.exact = true;
+    // The next question about where cards are places the cards below anew.
+    m_layout.setItemHeight(int(index), keepLayout
+                                           ? cardLayout(m_tasks.tasks[index]).size.height()
+                                           : m_cache.measure(m_tasks.tasks[index], cardWidth(), m_style,
+                                                             m_showReviewers, boardMembers()));
+    m_exactHeights[index] = true;
     return true;
 }
 
@@ -104,29 +90,25 @@ void ColumnCardList::trimLayouts()
     const qreal reach = viewport()->height();
     const qreal top = verticalScrollBar()->value() - reach;
     const qreal bottom = verticalScrollBar()->value() + 2 * reach;
-    auto it = std::upper_bound(m_rows.begin(), m_rows.end(), top,
-                               [](qreal v, const Row& r) { return v < r.cardTop + r.height; });
     QSet<QString> keep;
-    for (; it != m_rows.end() && it->cardTop < bottom; ++it)
-        keep.insert(m_tasks.tasks[it - m_rows.begin()].id);
+    for (int i = m_layout.firstVisibleIndex(top), last = m_layout.lastVisibleIndex(bottom); i <= last; ++i)
+        keep.insert(m_tasks.tasks[i].id);
     if (m_cache.layoutsKept() > 2 * keep.size() + 16)
         m_cache.dropLayoutsExcept(keep);
 }
 
 void ColumnCardList::settleCardsInView()
 {
-    if (m_refineFrom >= m_rows.size())
+    if (m_refineFrom >= m_layout.count())
         return; // no stand-ins left: hit tests and paints cost nothing more
     // Laying out a card in view moves the ones below it, which can bring
     // another stand-in into view: repeat until the view holds none.
     for (int pass = 0; pass < 16; ++pass) {
-        qsizetype first = -1;
+        bool laidOut = false;
         for (const int i : rowsInView())
-            if (layOutStandIn(i, true) && first < 0)
-                first = i;
-        if (first < 0)
+            laidOut = layOutStandIn(i, true) || laidOut;
+        if (!laidOut)
             return;
-        placeRows(first);
         updateScrollBar();
     }
 }
@@ -140,27 +122,27 @@ void ColumnCardList::refineSome()
     const QList<int> inView = rowsInView();
     const int anchor = inView.isEmpty() ? -1 : inView.first();
     const qreal offset =
-        anchor >= 0 ? m_rows[anchor].cardTop - (verticalScrollBar()->value() + m_scrollRemainder) : 0;
+        anchor >= 0 ? m_layout.itemRect(anchor).top() - (verticalScrollBar()->value() + m_scrollRemainder)
+                    : 0;
     qsizetype first = -1;
     qsizetype i = m_refineFrom;
-    for (; i < m_rows.size() && idleLayoutAllowed(); ++i)
+    for (; i < m_layout.count() && idleLayoutAllowed(); ++i)
         if (layOutStandIn(i, false) && first < 0)
             first = i;
     m_refineFrom = i;
     if (first >= 0) {
-        placeRows(first);
         updateScrollBar();
         // Cards laid out below the view change only the scroll range: the
         // view shows what it showed.
         if (inView.isEmpty() || first <= inView.last()) {
             if (anchor >= 0)
-                scrollTo(m_rows[anchor].cardTop - offset);
+                scrollTo(m_layout.itemRect(anchor).top() - offset);
             settleCardsInView();
             viewport()->update();
             notifyCardsChanged(viewport());
         }
     }
-    if (m_refineFrom < m_rows.size())
+    if (m_refineFrom < m_layout.count())
         m_refineTimer.start();
 }
 
@@ -172,15 +154,14 @@ void ColumnCardList::scrollTo(qreal position)
     m_scrollRemainder = position - verticalScrollBar()->value();
 }
 
-QList<int> ColumnCardList::rowsInView() const
+QList<int> ColumnCardList::rowsInView()
 {
     const qreal top = verticalScrollBar()->value();
-    const qreal bottom = top + viewport()->height();
     QList<int> out;
-    auto it = std::upper_bound(m_rows.begin(), m_rows.end(), top,
-                               [](qreal v, const Row& r) { return v < r.cardTop + r.height; });
-    for (; it != m_rows.end() && it->cardTop < bottom; ++it)
-        out.append(int(it - m_rows.begin()));
+    for (int i = m_layout.firstVisibleIndex(top),
+             last = m_layout.lastVisibleIndex(top + viewport()->height());
+         i <= last; ++i)
+        out.append(i);
     return out;
 }
 

@@ -271,7 +271,7 @@ void ColumnView::startColumnDrag(QPoint pressPos)
 
 // --- Drop targets.
 
-int ColumnView::cardAt(const QPoint& point) const
+int ColumnView::cardAt(const QPoint& point)
 {
     return m_list->cardAt(m_list->viewport()->mapFrom(this, point));
 }

@@ -90,7 +90,7 @@ private:
     void startColumnDrag(QPoint pressPos);
     void clearDropFeedback();
     // The card under a point of the column; -1 for none.
-    int cardAt(const QPoint& point) const;
+    int cardAt(const QPoint& point);
     static bool completeDrop(BoardStore& store, const QPointer<ColumnView>& view, const QString& columnId,
                              BoardDragPayload::Kind kind, const std::optional<QString>& beforeId, bool after);
 

@@ -1,6 +1,7 @@
 #include "ui/board/GridBoardView.h"
 
 #include "core/board/BoardStore.h"
+#include "core/board/CardListLayouter.h"
 #include "core/platform/Tr.h"
 #include "ui/board/BoardZoomEnvironment.h"
 #include "ui/board/PaintedCardsAccessible.h"
@@ -38,6 +39,7 @@ public:
         // Tab reaches the cards; a click on one gives the grid the keyboard.
         setFocusPolicy(Qt::StrongFocus);
         installAccessibility();
+        m_layout.setMinimumItemWidth(1);
     }
 
     void setTasks(QList<Task> tasks)
@@ -77,26 +79,22 @@ public:
         viewport()->update();
     }
 
-    int cardAt(const QPoint& p) const override
+    int cardAt(const QPoint& p) override
     {
         ensureLayout();
-        const QPointF q(p.x(), p.y() + verticalScrollBar()->value());
-        for (const int i : cardsIn(QRectF(q - QPointF(1, 1), QSizeF(2, 2))))
-            if (m_rects[i].contains(q))
-                return i;
-        return -1;
+        return m_layout.indexAt(QPointF(p.x(), p.y() + verticalScrollBar()->value()));
     }
 
-    QList<int> cardsInView() const override
+    QList<int> cardsInView() override
     {
         ensureLayout();
         return cardsIn(QRectF(0, verticalScrollBar()->value(), viewport()->width(), viewport()->height()));
     }
     const Task& cardTask(int index) const override { return m_tasks[index]; }
-    QRectF cardViewportRect(int index) const override
+    QRectF cardViewportRect(int index) override
     {
         ensureLayout();
-        return m_rects.value(index).translated(0, -verticalScrollBar()->value());
+        return m_layout.itemRect(index).translated(0, -verticalScrollBar()->value());
     }
     const TaskCardLayout& cardLayoutAt(int index) override { return cardLayout(m_tasks[index]); }
     bool isCardSelected(int index) const override { return m_selected && *m_selected == m_tasks[index].id; }
@@ -121,25 +119,22 @@ protected:
         ensureLayout();
         QPainter painter(viewport());
         const int scroll = verticalScrollBar()->value();
-        const QRectF visible = QRectF(event->rect()).translated(0, scroll);
-        for (int i = 0; i < m_rects.size(); ++i) {
-            if (!m_rects[i].intersects(visible))
-                continue;
+        for (const int i : cardsIn(QRectF(event->rect()).translated(0, scroll))) {
             const Task& task = m_tasks[i];
             const TaskCardLayout& layout = cardLayout(task);
-            TaskCardPainter::paint(painter, m_rects[i].topLeft() - QPointF(0, scroll), layout, task, m_style,
-                                   palette(), m_selected && *m_selected == task.id);
+            TaskCardPainter::paint(painter, m_layout.itemRect(i).topLeft() - QPointF(0, scroll), layout, task,
+                                   m_style, palette(), m_selected && *m_selected == task.id);
         }
         if (const int current = cardIndex(m_current); current >= 0 && m_currentRingShown && hasFocus())
-            paintKeyboardRing(painter, m_rects[current].translated(0, -scroll), palette());
+            paintKeyboardRing(painter, m_layout.itemRect(current).translated(0, -scroll), palette());
     }
     // The keyboard walks the grid: Left and Right by card, Up and Down by
     // row (staying put where the row above or below has no card there).
     void keyPressEvent(QKeyEvent* event) override
     {
         ensureLayout();
-        const int count = int(m_rects.size());
-        const int perRow = GridBoardView::columnsFor(viewport()->width(), m_style.zoom);
+        const int count = m_layout.count();
+        const int perRow = m_layout.columnCount();
         const auto arrow = [count, perRow](int key, int from, bool fresh) {
             const auto step = [&](int by) {
                 const int to = from + by;
@@ -218,7 +213,7 @@ protected:
 private:
     void setCurrentCard(int index, bool announce = true) override
     {
-        if (index < 0 || index >= m_rects.size())
+        if (index < 0 || index >= m_layout.count())
             return;
         m_current = m_tasks[index].id;
         m_currentRingShown = true;
@@ -230,15 +225,13 @@ private:
 
     // The cards meeting `area` (content coordinates), first to last: only
     // the rows the area crosses are looked at.
-    QList<int> cardsIn(const QRectF& area) const
+    QList<int> cardsIn(const QRectF& area)
     {
         QList<int> out;
-        const auto below = std::upper_bound(m_rowBottoms.begin(), m_rowBottoms.end(), area.top());
-        for (qsizetype row = below - m_rowBottoms.begin();
-             row < m_rowTops.size() && m_rowTops[row] <= area.bottom(); ++row)
-            for (qsizetype i = row * m_perRow; i < qMin((row + 1) * m_perRow, m_rects.size()); ++i)
-                if (m_rects[i].intersects(area))
-                    out.append(int(i));
+        for (int i = m_layout.firstVisibleIndex(area.top()), last = m_layout.lastVisibleIndex(area.bottom());
+             i <= last; ++i)
+            if (m_layout.itemRect(i).intersects(area))
+                out.append(i);
         return out;
     }
 
@@ -246,7 +239,7 @@ private:
     // hit-tested.
     qreal cardHeight(const Task& task)
     {
-        return m_cache.measure(task, m_cellWidth, m_style, m_showReviewers, m_store->members());
+        return m_cache.measure(task, m_layout.itemWidth(), m_style, m_showReviewers, m_store->members());
     }
     // Forgets the layouts of cards far from the view (a view's height
     // either side).
@@ -263,43 +256,27 @@ private:
 
     const TaskCardLayout& cardLayout(const Task& task)
     {
-        return m_cache.layout(task, m_cellWidth, m_style, m_showReviewers, m_store->members());
+        return m_cache.layout(task, m_layout.itemWidth(), m_style, m_showReviewers, m_store->members());
     }
 
-    void ensureLayout() const override
+    void ensureLayout() override
     {
         if (!layoutValid())
-            const_cast<GridCardArea*>(this)->layOutCards();
+            layOutCards();
     }
     void layOutCards()
     {
         markLaidOut();
         const qreal z = m_style.zoom;
-        const qreal spacing = 8 * z;
-        const qreal width = viewport()->width();
-        const int n = GridBoardView::columnsFor(width, z);
-        m_cellWidth = qMax<qreal>(1, (width - (n - 1) * spacing) / n);
-        m_perRow = n;
-        m_rects.clear();
-        m_rects.reserve(m_tasks.size());
-        m_rowTops.clear();
-        m_rowBottoms.clear();
-        qreal y = 0;
-        for (int start = 0; start < m_tasks.size(); start += n) {
-            qreal rowHeight = 0;
-            const int end = qMin<int>(start + n, int(m_tasks.size()));
-            for (int i = start; i < end; ++i)
-                rowHeight = qMax(rowHeight, cardHeight(m_tasks[i]));
-            for (int i = start; i < end; ++i) {
-                const qreal h = cardHeight(m_tasks[i]);
-                m_rects.append(
-                    QRectF((i - start) * (m_cellWidth + spacing), y + (rowHeight - h) / 2, m_cellWidth, h));
-            }
-            m_rowTops.append(y);
-            m_rowBottoms.append(y + rowHeight);
-            y += rowHeight + spacing;
-        }
-        const int content = qCeil(qMax<qreal>(0, y - spacing));
+        m_layout.setWidth(viewport()->width());
+        m_layout.setSpacing(8 * z);
+        m_layout.setColumnMinimumWidth(260 * z);
+        QList<qreal> heights;
+        heights.reserve(m_tasks.size());
+        for (const Task& task : m_tasks)
+            heights.append(cardHeight(task));
+        m_layout.setItems(std::move(heights));
+        const int content = qCeil(m_layout.contentHeight());
         verticalScrollBar()->setPageStep(viewport()->height());
         verticalScrollBar()->setSingleStep(40);
         verticalScrollBar()->setRange(0, qMax(0, content - viewport()->height()));
@@ -311,14 +288,9 @@ private:
     GridBoardView* m_owner;
     BoardStoreRef m_store;
     QList<Task> m_tasks;
-    QList<QRectF> m_rects;
-    // Each row's band, top to bottom, of `m_perRow` cards.
-    QList<qreal> m_rowTops;
-    QList<qreal> m_rowBottoms;
-    int m_perRow = 1;
+    CardListLayouter m_layout;
     TaskCardCache m_cache;
     TaskCardStyle m_style = TaskCardStyle::forZoom(1.0);
-    qreal m_cellWidth = 260;
     std::optional<QString> m_selected;
     bool m_showReviewers = false;
     int m_pressed = -1;
@@ -374,10 +346,7 @@ GridBoardView::GridBoardView(BoardStore& store, QWidget* parent) : QWidget(paren
 
 int GridBoardView::columnsFor(qreal width, qreal zoom)
 {
-    const qreal minimum = 260 * zoom;
-    const qreal spacing = 8 * zoom;
-    // n × m + (n − 1) × s ≤ W  ⇔  n ≤ (W + s) / (m + s)
-    return qMax(1, int(std::floor((width + spacing) / (minimum + spacing) + 1e-9)));
+    return CardListLayouter::columnsFor(width, 260 * zoom, 8 * zoom);
 }
 
 void GridBoardView::rebuildPicker()

@@ -31,9 +31,9 @@ public:
     virtual ~PaintedCardList() = default;
 
     // The indexes of the cards at least partly in view, first to last.
-    virtual QList<int> cardsInView() const = 0;
+    virtual QList<int> cardsInView() = 0;
     // The index of the card at a viewport point; -1 for none (gaps included).
-    virtual int cardAt(const QPoint& viewportPoint) const = 0;
+    virtual int cardAt(const QPoint& viewportPoint) = 0;
     // The card that a click at a viewport point chooses (and a double click
     // opens): -1 for none, and on a card's reviewer capsule, which has a
     // click of its own.
@@ -42,7 +42,7 @@ public:
     int cardIndex(const QString& taskId) const { return m_cardIndex.value(taskId, -1); }
     virtual const Task& cardTask(int index) const = 0;
     // In viewport coordinates.
-    virtual QRectF cardViewportRect(int index) const = 0;
+    virtual QRectF cardViewportRect(int index) = 0;
     virtual const TaskCardLayout& cardLayoutAt(int index) = 0;
     // The card's visible rows as text.
     virtual QString cardDescription(int index);
@@ -100,8 +100,10 @@ protected:
     void invalidateLayout(QWidget* viewport);
     bool layoutValid() const { return m_layoutValid; }
     void markLaidOut() { m_layoutValid = true; }
-    // Lays the cards out if they are not.
-    virtual void ensureLayout() const = 0;
+    // Lays the cards out if they are not. Any question about where cards
+    // are may do so, which is why `cardsInView`, `cardAt` and
+    // `cardViewportRect` are not const.
+    virtual void ensureLayout() = 0;
     // Makes a card the keyboard's: its ring shows and it scrolls into view;
     // with `announce`, screen readers hear it at once.
     virtual void setCurrentCard(int index, bool announce) = 0;

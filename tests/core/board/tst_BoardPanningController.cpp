@@ -24,7 +24,7 @@ public:
     {
         return w == window && viewport.contains(point);
     }
-    bool blocks(const QObject* view, QPointF point, const QObject* w) const override
+    bool blocks(QObject* view, QPointF point, const QObject* w) const override
     {
         auto it = blocking.find(view);
         return w == window && it != blocking.end() && it->second.contains(point);
