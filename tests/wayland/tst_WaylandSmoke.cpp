@@ -6,9 +6,10 @@
 // and a drag runs the course the compositor would give it: the drag over the
 // window, then the drop.
 //
-// With ZELVANE_WAYLAND_SHOTS set to a folder, each step leaves a picture of
+// With ZELVANE_SCREENSHOT_DIR set to a folder, each step leaves a picture of
 // the window there, to look at.
 
+#include "Screenshots.h"
 #include "WholeAppFixture.h"
 #include "core/platform/SingleInstance.h"
 #include "ui/board/BoardColumnsView.h"
@@ -83,8 +84,8 @@ class TestWaylandSmoke : public QObject {
 
     void shot(const QString& name) const
     {
-        const QString folder = qEnvironmentVariable("ZELVANE_WAYLAND_SHOTS");
-        if (folder.isEmpty() || !QDir().mkpath(folder))
+        const QString folder = screenshotFolder();
+        if (folder.isEmpty())
             return;
         // A popup is a window of its own: drawn in where it shows over the
         // main window.

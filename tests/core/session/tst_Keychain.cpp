@@ -4,6 +4,7 @@
 #include "AwaitTask.h"
 #include "FakeService.h"
 #include "KeyringFixture.h"
+#include "Screenshots.h"
 #include "TestServer.h"
 #include "core/api/APIClient.h"
 #include "core/platform/Settings.h"
@@ -326,8 +327,8 @@ private slots:
         QCOMPARE(line->text(),
                  QStringLiteral("The system keyring stayed locked, so your saved session was not "
                                 "opened. Sign in again, or unlock the keyring and reopen Zelvane."));
-        // For a person to look at (ZELVANE_SCREENSHOTS=folder).
-        if (const QString folder = qEnvironmentVariable("ZELVANE_SCREENSHOTS"); !folder.isEmpty())
+        // For a person to look at (ZELVANE_SCREENSHOT_DIR=folder).
+        if (const QString folder = screenshotFolder(); !folder.isEmpty())
             view.grab().save(folder + QStringLiteral("/sign-in-keyring-locked.png"));
 
         awaitTask(state.completeSignIn(token, QStringLiteral("ada@example.org")));

@@ -1,7 +1,9 @@
-// Not a test: grabs the account screens to PNG files under /tmp/zv-account
+// Not a test: grabs the account screens to PNG files in ZELVANE_SCREENSHOT_DIR
 // (light and dark, narrow and wide) for looking at them.
 #include "AccountFixture.h"
+#include "DarkPalette.h"
 #include "QuietWaits.h"
+#include "Screenshots.h"
 
 #include <QApplication>
 #include <QDir>
@@ -13,22 +15,6 @@ using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
 
 namespace {
-
-QPalette darkPalette()
-{
-    QPalette p;
-    p.setColor(QPalette::Window, QColor(0x1e, 0x1e, 0x1e));
-    p.setColor(QPalette::WindowText, QColor(0xe8, 0xe8, 0xe8));
-    p.setColor(QPalette::Base, QColor(0x2a, 0x2a, 0x2a));
-    p.setColor(QPalette::AlternateBase, QColor(0x33, 0x33, 0x33));
-    p.setColor(QPalette::Text, QColor(0xe8, 0xe8, 0xe8));
-    p.setColor(QPalette::Button, QColor(0x33, 0x33, 0x33));
-    p.setColor(QPalette::ButtonText, QColor(0xe8, 0xe8, 0xe8));
-    p.setColor(QPalette::Highlight, QColor(0x0a, 0x84, 0xff));
-    p.setColor(QPalette::HighlightedText, Qt::white);
-    p.setColor(QPalette::PlaceholderText, QColor(0x88, 0x88, 0x88));
-    return p;
-}
 
 // Waits until `shown` holds; a picture taken without it still helps.
 template <typename F> void shownWithin(F shown, const char* what)
@@ -43,8 +29,11 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    const QString out = QStringLiteral("/tmp/zv-account");
-    QDir().mkpath(out);
+    const QString out = screenshotFolder();
+    if (out.isEmpty()) {
+        qWarning("Set ZELVANE_SCREENSHOT_DIR to the folder the pictures go to.");
+        return 1;
+    }
     const QStringList only = app.arguments().mid(1);
     for (const bool dark : {false, true}) {
         QApplication::setPalette(dark ? darkPalette() : QApplication::style()->standardPalette());

@@ -1,8 +1,10 @@
 // Not a test: draws the administration sheets and pages offscreen, in a
 // light and a dark palette, into PNG files for looking at them.
-//   admin_screenshots <folder>
+//   ZELVANE_SCREENSHOT_DIR=<folder> admin_screenshots
 
 #include "AdminFixture.h"
+#include "DarkPalette.h"
+#include "Screenshots.h"
 #include "ui/admin/BoardMembersPage.h"
 #include "ui/admin/BoardSettingsPage.h"
 #include "ui/admin/ColumnEditorSheet.h"
@@ -23,24 +25,6 @@ using namespace zelvane;
 
 namespace {
 
-QPalette palette(bool dark)
-{
-    QPalette p = QStyleFactory::create(QStringLiteral("Fusion"))->standardPalette();
-    if (!dark)
-        return p;
-    p.setColor(QPalette::Window, QColor(0x1E, 0x1E, 0x20));
-    p.setColor(QPalette::WindowText, QColor(0xEE, 0xEE, 0xEE));
-    p.setColor(QPalette::Base, QColor(0x28, 0x28, 0x2B));
-    p.setColor(QPalette::AlternateBase, QColor(0x30, 0x30, 0x33));
-    p.setColor(QPalette::Text, QColor(0xEE, 0xEE, 0xEE));
-    p.setColor(QPalette::Button, QColor(0x2E, 0x2E, 0x31));
-    p.setColor(QPalette::ButtonText, QColor(0xEE, 0xEE, 0xEE));
-    p.setColor(QPalette::PlaceholderText, QColor(0x90, 0x90, 0x96));
-    p.setColor(QPalette::Mid, QColor(0x44, 0x44, 0x48));
-    p.setColor(QPalette::Highlight, QColor(0x3B, 0x82, 0xF6));
-    return p;
-}
-
 void save(QWidget* widget, const QString& folder, const QString& name)
 {
     drainEvents(); // laid out before it is drawn
@@ -54,10 +38,13 @@ int main(int argc, char* argv[])
     QApplication application(argc, argv);
     QApplication::setStyle(QStringLiteral("Fusion"));
     AppStyle::install();
-    const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("/tmp/admin-shots");
-    QDir().mkpath(folder);
+    const QString folder = screenshotFolder();
+    if (folder.isEmpty()) {
+        qWarning("Set ZELVANE_SCREENSHOT_DIR to the folder the pictures go to.");
+        return 1;
+    }
     for (const bool dark : {false, true}) {
-        QApplication::setPalette(palette(dark));
+        QApplication::setPalette(dark ? darkPalette() : QApplication::style()->standardPalette());
         const QString suffix = dark ? QStringLiteral("-dark") : QStringLiteral("-light");
         AdminFixture f;
         FakeUser* ada = f.fake.state.user(f.ownerId);

@@ -2,6 +2,8 @@
 // service, real widgets on the offscreen platform.
 
 #include "BoardScreenFixture.h"
+#include "DarkPalette.h"
+#include "Screenshots.h"
 #include "core/board/BoardZoom.h"
 #include "core/platform/Settings.h"
 #include "core/session/AppState.h"
@@ -114,24 +116,14 @@ private slots:
         QCOMPARE(subtitle->text(), QStringLiteral("Synced now"));
     }
 
-    // Pictures for a person to look at (ZELVANE_SCREENSHOTS=folder).
+    // Pictures for a person to look at (ZELVANE_SCREENSHOT_DIR=folder).
     void screenshots()
     {
-        const QString folder = qEnvironmentVariable("ZELVANE_SCREENSHOTS");
+        const QString folder = screenshotFolder();
         if (folder.isEmpty())
-            QSKIP("set ZELVANE_SCREENSHOTS to a folder to take screenshots");
+            QSKIP("ZELVANE_SCREENSHOT_DIR is not set");
         for (const bool dark : {false, true}) {
-            QPalette palette = QApplication::style()->standardPalette();
-            if (dark) {
-                palette.setColor(QPalette::Window, QColor(0x1E, 0x1E, 0x20));
-                palette.setColor(QPalette::WindowText, QColor(0xEE, 0xEE, 0xEE));
-                palette.setColor(QPalette::Base, QColor(0x28, 0x28, 0x2B));
-                palette.setColor(QPalette::AlternateBase, QColor(0x30, 0x30, 0x33));
-                palette.setColor(QPalette::Text, QColor(0xEE, 0xEE, 0xEE));
-                palette.setColor(QPalette::Button, QColor(0x33, 0x33, 0x36));
-                palette.setColor(QPalette::ButtonText, QColor(0xEE, 0xEE, 0xEE));
-            }
-            QApplication::setPalette(palette);
+            QApplication::setPalette(dark ? darkPalette() : QApplication::style()->standardPalette());
             const QString scheme = dark ? QStringLiteral("dark") : QStringLiteral("light");
             BoardScreenFixture f;
             f.seedRichTasks();

@@ -2,6 +2,7 @@
 // widgets offscreen.
 
 #include "QuietWaits.h"
+#include "Screenshots.h"
 #include "core/board/BoardZoom.h"
 #include "ui/board/BoardZoomControl.h"
 #include "ui/kit/ReturnPressesButtons.h"
@@ -193,12 +194,12 @@ private slots:
         QVERIFY(!control->findChild<QAbstractButton*>(QStringLiteral("zoomOutButton"))->isEnabled());
     }
 
-    // Set ZELVANE_SCREENSHOTS to a folder to look at the control.
+    // Set ZELVANE_SCREENSHOT_DIR to a folder to look at the control.
     void screenshot()
     {
-        const QString folder = qEnvironmentVariable("ZELVANE_SCREENSHOTS");
+        const QString folder = screenshotFolder();
         if (folder.isEmpty())
-            QSKIP("ZELVANE_SCREENSHOTS not set");
+            QSKIP("ZELVANE_SCREENSHOT_DIR is not set");
         show(120);
         window->resize(160, 60);
         control->move(14, 14);

@@ -4,6 +4,7 @@
 
 #include "BoardFixture.h"
 #include "ChoiceRows.h"
+#include "Screenshots.h"
 #include "core/platform/Settings.h"
 #include "ui/board/FilterBar.h"
 #include "ui/kit/ThemedControls.h"
@@ -262,12 +263,12 @@ private slots:
         }
     }
 
-    // Set ZELVANE_SCREENSHOTS to a folder to look at the bar.
+    // Set ZELVANE_SCREENSHOT_DIR to a folder to look at the bar.
     void screenshot()
     {
-        const QString folder = qEnvironmentVariable("ZELVANE_SCREENSHOTS");
+        const QString folder = screenshotFolder();
         if (folder.isEmpty())
-            QSKIP("ZELVANE_SCREENSHOTS not set");
+            QSKIP("ZELVANE_SCREENSHOT_DIR is not set");
         board->fake.addMember(board->boardId, board->fake.addUser(u"Grace"_s, u"grace@example.org"_s));
         board->fake.addLabel(board->boardId, u"Bug"_s, u"#ff0000"_s);
         board->load();

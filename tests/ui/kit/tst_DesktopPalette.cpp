@@ -1,5 +1,6 @@
 #include "../../core/platform/StandInPortal.h"
 #include "DarkPalette.h"
+#include "Screenshots.h"
 #include "WholeAppFixture.h"
 #include "core/platform/DesktopColorScheme.h"
 #include "ui/kit/DesktopPalette.h"
@@ -30,10 +31,9 @@ double meanLightness(const QImage& image)
 // Saves a picture of the window for a person to look at (ZELVANE_SCREENSHOT_DIR).
 void keepPicture(QWidget* window, const QString& name)
 {
-    const QString dir = qEnvironmentVariable("ZELVANE_SCREENSHOT_DIR");
+    const QString dir = screenshotFolder();
     if (dir.isEmpty())
         return;
-    QDir().mkpath(dir);
     QVERIFY(window->grab().save(dir + u'/' + name + QStringLiteral(".png")));
 }
 

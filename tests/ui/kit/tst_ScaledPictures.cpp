@@ -2,6 +2,7 @@
 // (QT_SCALE_FACTOR; ctest runs this at 125 %, 150 % and 200 %): drawn at the
 // device pixel ratio, not upscaled. With ZELVANE_SCREENSHOT_DIR set, the
 // pictures are kept for a person to look at.
+#include "Screenshots.h"
 #include "WholeAppFixture.h"
 
 #include <QApplication>
@@ -20,10 +21,9 @@ void keep(QWidget* widget, const QString& name)
     // stretched.
     QCOMPARE(picture.devicePixelRatio(), widget->devicePixelRatioF());
     QCOMPARE(picture.size(), (QSizeF(widget->size()) * widget->devicePixelRatioF()).toSize());
-    const QString dir = qEnvironmentVariable("ZELVANE_SCREENSHOT_DIR");
+    const QString dir = screenshotFolder();
     if (dir.isEmpty())
         return;
-    QDir().mkpath(dir);
     const QString scale = QString::number(qRound(widget->devicePixelRatioF() * 100));
     QVERIFY(picture.save(QStringLiteral("%1/%2-%3.png").arg(dir, name, scale)));
 }

@@ -239,7 +239,7 @@ private slots:
     // its three bars are where the widget puts them.
     void appIconIsTheBrandMark()
     {
-        QFile icon(QString::fromLocal8Bit(qgetenv("ZELVANE_APP_ICON")));
+        QFile icon(qEnvironmentVariable("ZELVANE_APP_ICON", QStringLiteral(ZELVANE_APP_ICON_DEFAULT)));
         QVERIFY2(icon.open(QIODevice::ReadOnly), qPrintable(icon.fileName()));
         QList<QRectF> rects;
         QList<qreal> radii;

@@ -1,6 +1,7 @@
 #include "ChoiceRows.h"
 #include "FakeService.h"
 #include "QuietWaits.h"
+#include "Screenshots.h"
 #include "TabWalk.h"
 #include "TestServer.h"
 #include "core/api/APIClient.h"
@@ -451,7 +452,7 @@ private slots:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
         QCOMPARE(focusName(), QStringLiteral("Mention"));
         // For looking at the focused tool: ZELVANE_SCREENSHOT_DIR=/some/folder.
-        if (const QString folder = qEnvironmentVariable("ZELVANE_SCREENSHOT_DIR"); !folder.isEmpty())
+        if (const QString folder = screenshotFolder(); !folder.isEmpty())
             QVERIFY(window.grab().save(folder + QStringLiteral("/markdown-editor-tool-focus.png")));
         // The row is left and found again at the tool last used.
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);

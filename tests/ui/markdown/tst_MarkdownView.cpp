@@ -1,7 +1,9 @@
 #include "AnnouncementLog.h"
+#include "DarkPalette.h"
 #include "HostileTexts.h"
 #include "MediaTestNetwork.h"
 #include "QuietWaits.h"
+#include "Screenshots.h"
 #include "TestServer.h"
 #include "core/api/APIClient.h"
 #include "core/markdown/MarkdownParser.h"
@@ -909,7 +911,7 @@ private slots:
         view.resize(480, height);
         QCOMPARE(view.sizePolicy().horizontalPolicy(), QSizePolicy::Expanding);
         // For looking at: ZELVANE_SCREENSHOT_DIR=/some/folder.
-        if (const QString folder = qEnvironmentVariable("ZELVANE_SCREENSHOT_DIR"); !folder.isEmpty())
+        if (const QString folder = screenshotFolder(); !folder.isEmpty())
             QVERIFY(view.grab().save(folder + QStringLiteral("/markdown-view.png")));
     }
 
@@ -1070,7 +1072,7 @@ private slots:
     // ZELVANE_SCREENSHOT_DIR=/some/folder tst_MarkdownView screenshots
     void screenshots()
     {
-        const QString folder = qEnvironmentVariable("ZELVANE_SCREENSHOT_DIR");
+        const QString folder = screenshotFolder();
         if (folder.isEmpty())
             QSKIP("ZELVANE_SCREENSHOT_DIR is not set");
         const QString sample = QStringLiteral(
@@ -1090,16 +1092,7 @@ private slots:
             "![logo](logo.png)\n\n![](/uploads/missing.png)\n\n/uploads/demo.mp4");
         const QPalette original = QApplication::palette();
         for (const bool dark : {false, true}) {
-            QPalette palette = original;
-            if (dark) {
-                palette.setColor(QPalette::Window, QColor(0x1E, 0x1E, 0x20));
-                palette.setColor(QPalette::WindowText, QColor(0xEE, 0xEE, 0xEE));
-                palette.setColor(QPalette::Base, QColor(0x28, 0x28, 0x2B));
-                palette.setColor(QPalette::Text, QColor(0xEE, 0xEE, 0xEE));
-                palette.setColor(QPalette::Button, QColor(0x33, 0x33, 0x36));
-                palette.setColor(QPalette::ButtonText, QColor(0xEE, 0xEE, 0xEE));
-            }
-            QApplication::setPalette(palette);
+            QApplication::setPalette(dark ? darkPalette() : original);
             for (const int width : {300, 720}) {
                 QWidget frame;
                 frame.setAutoFillBackground(true);

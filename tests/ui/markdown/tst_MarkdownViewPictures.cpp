@@ -3,6 +3,7 @@
 // size a picture is decoded at counts the screen's pixels.
 
 #include "PictureSamples.h"
+#include "Screenshots.h"
 #include "TestServer.h"
 #include "core/api/APIClient.h"
 #include "core/media/PictureBudget.h"
@@ -130,7 +131,7 @@ private slots:
         QCOMPARE(picture->height(), MarkdownViewImage::maxHeight);
         QCOMPARE(PictureBudget::shared().used(), bytes + 840 * 840 * 4);
         // For looking at: ZELVANE_SCREENSHOT_DIR=/some/folder.
-        if (const QString folder = qEnvironmentVariable("ZELVANE_SCREENSHOT_DIR"); !folder.isEmpty())
+        if (const QString folder = screenshotFolder(); !folder.isEmpty())
             QVERIFY(panel.area.grab().save(folder + QStringLiteral("/markdown-large-picture.png")));
     }
 

@@ -65,18 +65,4 @@ public:
     }
 };
 
-inline QPalette darkPalette()
-{
-    QPalette p;
-    p.setColor(QPalette::Window, QColor(0x1E, 0x1E, 0x20));
-    p.setColor(QPalette::WindowText, QColor(0xEE, 0xEE, 0xEE));
-    p.setColor(QPalette::Base, QColor(0x28, 0x28, 0x2B));
-    p.setColor(QPalette::Button, QColor(0x2E, 0x2E, 0x32));
-    p.setColor(QPalette::ButtonText, QColor(0xEE, 0xEE, 0xEE));
-    p.setColor(QPalette::Text, QColor(0xEE, 0xEE, 0xEE));
-    p.setColor(QPalette::Highlight, QColor(0x2D, 0x6C, 0xDF));
-    p.setColor(QPalette::HighlightedText, Qt::white);
-    return p;
-}
-
 } // namespace zelvane

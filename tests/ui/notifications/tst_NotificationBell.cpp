@@ -2,8 +2,10 @@
 // texts, polling while on screen, opening and closing the list, and opening
 // a chosen event's task.
 
+#include "DarkPalette.h"
 #include "NotificationFixture.h"
 #include "QuietWaits.h"
+#include "Screenshots.h"
 #include "core/notifications/BoardNotificationStore.h"
 #include "ui/kit/Theme.h"
 #include "ui/notifications/NotificationBellButton.h"
@@ -239,7 +241,7 @@ private slots:
     void screenshots()
     {
         // For looking at: ZELVANE_SCREENSHOT_DIR=/some/folder.
-        const QString folder = qEnvironmentVariable("ZELVANE_SCREENSHOT_DIR");
+        const QString folder = screenshotFolder();
         if (folder.isEmpty())
             QSKIP("ZELVANE_SCREENSHOT_DIR is not set");
         f->addEvent(f->board, u"Export a board as PDF"_s, 30);

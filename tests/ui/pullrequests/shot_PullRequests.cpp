@@ -1,7 +1,9 @@
-// Not a test: grabs the pull-request screens to PNG files under
-// /tmp/zv-pullrequests, in light and dark palettes, for looking at them.
+// Not a test: grabs the pull-request screens to PNG files in
+// ZELVANE_SCREENSHOT_DIR, in light and dark palettes, for looking at them.
+#include "DarkPalette.h"
 #include "PullRequestScreens.h"
 #include "QuietWaits.h"
+#include "Screenshots.h"
 #include "core/model/JsonDecoder.h"
 #include "core/pullrequests/OpenPullRequestState.h"
 #include "ui/pullrequests/LinkPullRequestSheet.h"
@@ -22,22 +24,6 @@ using namespace zelvane;
 
 namespace {
 
-QPalette darkPalette()
-{
-    QPalette p;
-    p.setColor(QPalette::Window, QColor(0x1e, 0x1e, 0x1e));
-    p.setColor(QPalette::WindowText, QColor(0xe8, 0xe8, 0xe8));
-    p.setColor(QPalette::Base, QColor(0x2a, 0x2a, 0x2a));
-    p.setColor(QPalette::AlternateBase, QColor(0x33, 0x33, 0x33));
-    p.setColor(QPalette::Text, QColor(0xe8, 0xe8, 0xe8));
-    p.setColor(QPalette::Button, QColor(0x33, 0x33, 0x33));
-    p.setColor(QPalette::ButtonText, QColor(0xe8, 0xe8, 0xe8));
-    p.setColor(QPalette::Highlight, QColor(0x0a, 0x84, 0xff));
-    p.setColor(QPalette::HighlightedText, Qt::white);
-    p.setColor(QPalette::PlaceholderText, QColor(0x88, 0x88, 0x88));
-    return p;
-}
-
 void pick(QWidget* page, const char* name, const QString& value)
 {
     auto* box = page->findChild<QComboBox*>(QString::fromLatin1(name));
@@ -52,8 +38,11 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    const QString out = QStringLiteral("/tmp/zv-pullrequests");
-    QDir().mkpath(out);
+    const QString out = screenshotFolder();
+    if (out.isEmpty()) {
+        qWarning("Set ZELVANE_SCREENSHOT_DIR to the folder the pictures go to.");
+        return 1;
+    }
     for (const bool dark : {false, true}) {
         QApplication::setPalette(dark ? darkPalette() : QApplication::style()->standardPalette());
         const QString suffix = dark ? QStringLiteral("-dark.png") : QStringLiteral("-light.png");

@@ -4,6 +4,7 @@
 #include "AwaitTask.h"
 #include "FakeService.h"
 #include "QuietWaits.h"
+#include "Screenshots.h"
 #include "TestServer.h"
 #include "core/api/APIClient.h"
 #include "core/platform/Settings.h"
@@ -61,8 +62,8 @@ private slots:
                                 "after you quit. Nothing is sent from this app except the sign-in "
                                 "request."));
         QVERIFY(!view.findChild<QLabel*>(QStringLiteral("signInKeyringLocked"))->isVisible());
-        // For a person to look at (ZELVANE_SCREENSHOTS=folder).
-        if (const QString folder = qEnvironmentVariable("ZELVANE_SCREENSHOTS"); !folder.isEmpty())
+        // For a person to look at (ZELVANE_SCREENSHOT_DIR=folder).
+        if (const QString folder = screenshotFolder(); !folder.isEmpty())
             view.grab().save(folder + QStringLiteral("/sign-in-without-keyring.png"));
 
         awaitTask(state.completeSignIn(token, QStringLiteral("ada@example.org")));

@@ -9,6 +9,7 @@
 #include "FakeService.h"
 #include "PointerDrag.h"
 #include "QuietWaits.h"
+#include "Screenshots.h"
 #include "SidebarSections.h"
 #include "TestServer.h"
 #include "core/api/APIClient.h"
@@ -71,7 +72,7 @@ class TestSidebarScreens : public QObject {
 
     QString pictureFolder() const
     {
-        const QString chosen = qEnvironmentVariable("ZELVANE_SCREENSHOT_DIR");
+        const QString chosen = screenshotFolder();
         return chosen.isEmpty() ? m_pictures.path() : chosen;
     }
 

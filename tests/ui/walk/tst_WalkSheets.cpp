@@ -5,6 +5,7 @@
 #include "../pullrequests/PullRequestScreens.h"
 #include "DarkPalette.h"
 #include "QuietWaits.h"
+#include "Screenshots.h"
 #include "TabWalk.h"
 #include "core/board/BoardStore.h"
 #include "core/pullrequests/OpenPullRequestState.h"
@@ -178,10 +179,9 @@ private slots:
 
         // With ZELVANE_SCREENSHOT_DIR set: pictures of the sheet in windows
         // 700, 1000 and 1400 wide, light and dark.
-        const QString dir = qEnvironmentVariable("ZELVANE_SCREENSHOT_DIR");
+        const QString dir = screenshotFolder();
         if (dir.isEmpty())
             return;
-        QDir().mkpath(dir);
         for (const bool dark : {false, true}) {
             QApplication::setPalette(dark ? darkPalette() : QPalette());
             for (const int width : {700, 1000, 1400}) {

@@ -9,6 +9,7 @@
 #include "FaultScript.h"
 #include "FullTaskWindow.h"
 #include "QuietWaits.h"
+#include "Screenshots.h"
 #include "TabWalk.h"
 #include "core/board/BoardStore.h"
 #include "core/workspace/FullTaskController.h"
@@ -698,10 +699,9 @@ private slots:
 
     void screenshots()
     {
-        const QString dir = qEnvironmentVariable("ZELVANE_SCREENSHOT_DIR");
+        const QString dir = screenshotFolder();
         if (dir.isEmpty())
             QSKIP("ZELVANE_SCREENSHOT_DIR is not set");
-        QDir().mkpath(dir);
         useLongNames();
         for (const bool dark : {false, true}) {
             QApplication::setPalette(dark ? darkPalette() : QPalette());
