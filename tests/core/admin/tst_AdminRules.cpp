@@ -6,7 +6,6 @@
 #include "core/admin/InviteMail.h"
 #include "core/admin/LabelPalette.h"
 #include "core/admin/MemberDisplay.h"
-#include "core/text/TrimBlanks.h"
 
 #include <QJsonObject>
 #include <QTest>
@@ -326,13 +325,11 @@ private slots:
         QCOMPARE(MemberDisplay::joinedText(std::nullopt, english, utc), std::nullopt);
     }
 
-    void paletteAndTrimming()
+    void palette()
     {
         QCOMPARE(LABEL_PALETTE.size(), 20);
         QCOMPARE(LABEL_PALETTE.first(), QStringLiteral("#ef4444"));
         QCOMPARE(LABEL_PALETTE.last(), QStringLiteral("#ffffff"));
-        QCOMPARE(trimBlanks(QStringLiteral(" \t\u00a0Ideas \t")), QStringLiteral("Ideas"));
-        QCOMPARE(trimBlanks(QStringLiteral("\nIdeas\n")), QStringLiteral("\nIdeas\n"));
     }
 };
 

@@ -1,9 +1,10 @@
-// Text rules every area shares: a list of names a teammate can make as long
-// as they like, shown as a few of them and a count; direction controls
-// taken out of a name.
+// Text rules every area shares: the blanks a field's text loses at its ends;
+// a list of names a teammate can make as long as they like, shown as a few of
+// them and a count; direction controls taken out of a name.
 
 #include "core/text/BidiControls.h"
 #include "core/text/JoinedUpTo.h"
+#include "core/text/TrimBlanks.h"
 
 #include <QTest>
 
@@ -14,6 +15,33 @@ class TestTextRules : public QObject {
     Q_OBJECT
 
 private slots:
+    // The ends of a field's text: trimBlanks takes spaces of every kind and
+    // tabs, trimSpacesAndTabs plain spaces and tabs; a line break stays.
+    void trimming_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("blanks");
+        QTest::addColumn<QString>("spacesAndTabs");
+        QTest::newRow("spaces and tabs")
+            << QStringLiteral(" \tIdeas \t") << QStringLiteral("Ideas") << QStringLiteral("Ideas");
+        QTest::newRow("no-break and narrow spaces")
+            << QStringLiteral("\u00a0\u202fIdeas\u3000") << QStringLiteral("Ideas")
+            << QStringLiteral("\u00a0\u202fIdeas\u3000");
+        QTest::newRow("line breaks stay")
+            << QStringLiteral("\nIdeas\n") << QStringLiteral("\nIdeas\n") << QStringLiteral("\nIdeas\n");
+        QTest::newRow("inner blanks stay")
+            << QStringLiteral(" A \t B ") << QStringLiteral("A \t B") << QStringLiteral("A \t B");
+        QTest::newRow("only blanks") << QStringLiteral(" \t\u00a0") << QString() << QStringLiteral("\u00a0");
+    }
+    void trimming()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, blanks);
+        QFETCH(QString, spacesAndTabs);
+        QCOMPARE(trimBlanks(text), blanks);
+        QCOMPARE(trimSpacesAndTabs(text), spacesAndTabs);
+    }
+
     // Joined up to 12 characters.
     void joinedUpTo_data()
     {
