@@ -48,7 +48,8 @@ dbus-run-session -- bash -c '
 
 # 2. Fuzz targets (libFuzzer, clang), each for a short while.
 if [ -f fuzz/CMakeLists.txt ]; then
-    CC=clang-14 CXX=clang++-14 cmake -S fuzz -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+    CC=clang-14 CXX=clang++-14 cmake -S fuzz -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        "${LAUNCHER[@]}" >/dev/null
     cmake --build build-fuzz -j "$JOBS"
     for target in build-fuzz/fuzz_*; do
         [ -f "$target" ] && [ -x "$target" ] || continue
