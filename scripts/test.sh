@@ -28,6 +28,9 @@ grep -q '<message>' build-test/translations/zelvane.ts
 # No coroutine's task is dropped without being awaited or detached.
 python3 scripts/check-discarded-tasks.py build-test src
 
+# The written rules of docs/architecture.md that no compiler sees.
+python3 scripts/check-rules.py src
+
 # Every C++ file is formatted by the repository's .clang-format.
 scripts/check-format.sh
 
