@@ -32,7 +32,8 @@ const Planted planted[] = {
      "bool NewTaskView::planted() const { return m_title.trimmed().isEmpty(); }",
      "QString::trimmed() on a field's text"},
     {"hasFocus in paintEvent", "ui/board", ".cpp",
-     "void ColumnHeader::paintEvent(QPaintEvent*) { if (hasFocus()) drawRing(); }", "hasFocus() in a paintEvent"},
+     "void ColumnHeader::paintEvent(QPaintEvent*) { if (hasFocus()) drawRing(); }",
+     "hasFocus() in a paintEvent"},
     {"hasFocus in inline paintEvent", "ui/board", ".h",
      "struct Planted : QWidget { void paintEvent(QPaintEvent*) override { ring = hasFocus(); } };",
      "hasFocus() in a paintEvent"},
@@ -48,7 +49,8 @@ const Planted planted[] = {
      "a literal date pattern"},
     // Lines that keep them.
     {"settled await", "ui/admin", ".cpp",
-     "QCoro::Task<void> BoardSettingsPage::planted() { co_await m_requests.settle(m_store->refresh()); }", nullptr},
+     "QCoro::Task<void> BoardSettingsPage::planted() { co_await m_requests.settle(m_store->refresh()); }",
+     nullptr},
     {"await in a ticket-checked write", "ui/task", ".cpp",
      "QCoro::Task<void> NewTaskView::runCreate(int) { co_await m_store->refresh(); }", nullptr},
     {"await in a static member coroutine", "ui/admin", ".cpp",
@@ -59,10 +61,13 @@ const Planted planted[] = {
      "void ColumnHeader::focusInEvent(QFocusEvent*) { if (hasFocus()) update(); }", nullptr},
     {"message box in the kit", "ui/kit", ".cpp", "#include <QMessageBox>", nullptr},
     {"theme role and font", "ui/admin", ".cpp",
-     "QLabel* BoardSettingsPage::planted() { return Text(QString(), &Theme::muted).font(Theme::heading(14)).make(this); }",
+     "QLabel* BoardSettingsPage::planted() { return Text(QString(), "
+     "&Theme::muted).font(Theme::heading(14)).make(this); }",
      nullptr},
-    {"comment", "ui/board", ".cpp", "// co_await x; m_name->text().trimmed(); QMessageBox; \"d MMM yyyy\"", nullptr},
-    {"date pattern in core", "core/task", ".cpp", "const QString planted = QStringLiteral(\"yyyy-MM-dd\");", nullptr},
+    {"comment", "ui/board", ".cpp", "// co_await x; m_name->text().trimmed(); QMessageBox; \"d MMM yyyy\"",
+     nullptr},
+    {"date pattern in core", "core/task", ".cpp", "const QString planted = QStringLiteral(\"yyyy-MM-dd\");",
+     nullptr},
 };
 
 // The planted file of row `i`, below src/.
@@ -112,8 +117,8 @@ private slots:
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("rule");
         for (qsizetype i = 0; i < qsizetype(std::size(planted)); ++i)
-            QTest::newRow(planted[i].name) << plantedFile(i)
-                                           << (planted[i].rule ? QString::fromLatin1(planted[i].rule) : QString());
+            QTest::newRow(planted[i].name)
+                << plantedFile(i) << (planted[i].rule ? QString::fromLatin1(planted[i].rule) : QString());
     }
     void plantedLine()
     {
@@ -126,7 +131,8 @@ private slots:
         }
         // The line named, with its rule, and the run failed.
         QCOMPARE(findings.size(), 1);
-        QVERIFY2(findings.first().startsWith(QStringLiteral("src/%1:1: ").arg(file)), qPrintable(findings.first()));
+        QVERIFY2(findings.first().startsWith(QStringLiteral("src/%1:1: ").arg(file)),
+                 qPrintable(findings.first()));
         QVERIFY2(findings.first().contains(rule), qPrintable(findings.first()));
         QCOMPARE(m_exitCode, 1);
     }
