@@ -8,6 +8,7 @@
 #include <QNetworkReply>
 #include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
+#include <memory>
 
 namespace zelvane {
 
@@ -78,12 +79,22 @@ void MediaLoader::start(Job job)
                 request->abort();
         });
     });
-    // A view that goes away stops its download.
+    // A view that goes away stops its download and is not called back: a
+    // widget says it is destroyed while its destructor runs, before the job's
+    // guard of it is cleared, and the abort finishes the request at once.
+    auto gone = std::make_shared<bool>(false);
     if (job.context)
-        connect(job.context, &QObject::destroyed, request, &MediaRequest::abort);
-    connect(request, &MediaRequest::finished, this, [this, request, job = std::move(job)](bool ok) {
+        connect(job.context, &QObject::destroyed, request, [request, gone] {
+            *gone = true;
+            request->abort();
+        });
+    connect(request, &MediaRequest::finished, this, [this, request, gone, job = std::move(job)](bool ok) {
         request->deleteLater();
         --m_running;
+        if (*gone) {
+            pump();
+            return;
+        }
         const int status =
             ok ? request->reply()->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() : 0;
         QByteArray bytes = status >= 200 && status < 300 ? request->reply()->readAll() : QByteArray();

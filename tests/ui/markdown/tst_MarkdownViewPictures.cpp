@@ -119,6 +119,25 @@ private slots:
 
     void cleanup() { PictureBudget::shared().setLimit(PictureBudget::defaultLimit); }
 
+    // A picture closed while it is still on its way (its comment or panel
+    // went) hears nothing more: its download stops as it goes, and nothing
+    // is handed to what is left of it (the sanitizer stops the test if it
+    // is).
+    void goneWhileLoading()
+    {
+        auto gate = std::make_shared<ReplyGate>();
+        ScriptedReply held = ScriptedReply::text(samples::png({4, 4}, Qt::red), "image/png", 200);
+        held.gate = gate;
+        m_server.route("GET", QStringLiteral("/uploads/held.png"), held);
+        auto* picture =
+            new MarkdownViewImage(m_server.baseUrl().resolved(QUrl(QStringLiteral("/uploads/held.png"))),
+                                  QStringLiteral("held"), nullptr, m_server.baseUrl());
+        picture->show();
+        QVERIFY(m_server.waitForRequests(1));
+        delete picture;
+        gate->open();
+    }
+
     // A picture is decoded at the size it is drawn, in the screen's pixels:
     // 420 points high, 840 pixels, whatever its own size.
     void decodedAtTheSizeDrawn()
