@@ -22,9 +22,20 @@ Chip::Chip(const QString& text, const QColor& color, QWidget* parent) : QLabel(p
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
+Chip::Chip(const QString& text, Theme::Role role, QWidget* parent) : Chip(text, QColor(), parent)
+{
+    m_role = std::move(role);
+}
+
+QColor Chip::color() const
+{
+    return m_role ? m_role(palette()) : m_color;
+}
+
 void Chip::setColor(const QColor& color)
 {
     m_color = color;
+    m_role = nullptr;
     update();
 }
 
@@ -38,13 +49,14 @@ void Chip::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    QColor back = m_color;
-    back.setAlphaF(float(m_color.alphaF() * 0.18));
+    const QColor color = this->color();
+    QColor back = color;
+    back.setAlphaF(float(color.alphaF() * 0.18));
     const QRectF r(rect());
     p.setPen(Qt::NoPen);
     p.setBrush(back);
     p.drawRoundedRect(r, r.height() / 2, r.height() / 2);
-    p.setPen(m_color);
+    p.setPen(color);
     p.setFont(font());
     p.drawText(r.adjusted(hPadding, 0, -hPadding, 0), Qt::AlignCenter | Qt::TextSingleLine,
                QFontMetricsF(font()).elidedText(text(), Qt::ElideRight, width() - 2 * hPadding + 0.5));

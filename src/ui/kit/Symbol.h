@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/kit/Theme.h"
+
 #include <QColor>
 #include <QPalette>
 #include <QWidget>
@@ -11,7 +13,7 @@ class Symbol : public QWidget {
     Q_OBJECT
 
 public:
-    using Role = QColor (*)(const QPalette&);
+    using Role = Theme::Role;
 
     Symbol(const QString& symbol, int size, Role role, QWidget* parent = nullptr);
 

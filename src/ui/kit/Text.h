@@ -24,7 +24,9 @@ public:
     Text(QString text, ThemedLabel::Role role);
     // In its parent's text colour (a banner's, a rendered document's).
     explicit Text(QString text);
-    // In a colour of its own (a status or label tint) that stays as given.
+    // In a colour of its own (a label's chosen colour) that stays as given;
+    // a colour of the theme is passed as a role instead, so it follows the
+    // palette.
     Text(QString text, const QColor& color);
 
     Text& style(Theme::TextStyle style);

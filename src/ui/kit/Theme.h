@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QPalette>
 #include <QString>
+#include <functional>
 #include <optional>
 
 class QPainter;
@@ -20,6 +21,12 @@ namespace zelvane {
 // and the user's accent (the palette's highlight). Pass the widget's palette();
 // without one the application palette is used.
 namespace Theme {
+
+// A colour of the theme named rather than resolved (`&Theme::muted`, or a
+// status word's colour): widgets keep the role and resolve it whenever they
+// paint or the palette changes, so what they show follows light and dark
+// without being built again.
+using Role = std::function<QColor(const QPalette&)>;
 
 QColor primary(const QPalette& palette = QGuiApplication::palette());
 QColor controlAccent(const QPalette& palette = QGuiApplication::palette());

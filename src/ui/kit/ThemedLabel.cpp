@@ -1,15 +1,19 @@
 #include "ui/kit/ThemedLabel.h"
 
+#include "ui/kit/TextRole.h"
+
 #include <QEvent>
-#include <QGuiApplication>
 
 namespace zelvane {
 
-ThemedLabel::ThemedLabel(const QString& text, Role role, QWidget* parent) : QLabel(parent), m_role(role)
+ThemedLabel::ThemedLabel(const QString& text, Role role, QWidget* parent)
+    : QLabel(parent), m_role(std::move(role))
 {
     setTextFormat(Qt::PlainText);
     setText(text);
-    applyColor();
+    // Without a role the label keeps its parent's text colour.
+    if (m_role)
+        applyTextRole(this, m_role);
 }
 
 ThemedLabel::ThemedLabel(const QString& text, Role role, const QFont& font, QWidget* parent)
@@ -18,8 +22,7 @@ ThemedLabel::ThemedLabel(const QString& text, Role role, const QFont& font, QWid
     setFont(font);
 }
 
-ThemedLabel::ThemedLabel(const QString& text, const QColor& color, QWidget* parent)
-    : QLabel(parent), m_role(nullptr)
+ThemedLabel::ThemedLabel(const QString& text, const QColor& color, QWidget* parent) : QLabel(parent)
 {
     setTextFormat(Qt::PlainText);
     setText(text);
@@ -34,35 +37,16 @@ ThemedLabel::ThemedLabel(const QString& text, const QColor& color, QWidget* pare
 
 void ThemedLabel::setRole(Role role)
 {
-    m_role = role;
-    applyColor();
+    m_role = std::move(role);
+    applyTextRole(this, m_role);
 }
 
 void ThemedLabel::changeEvent(QEvent* event)
 {
     QLabel::changeEvent(event);
-    if ((event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationPaletteChange) &&
-        !m_applying)
-        applyColor();
-}
-
-void ThemedLabel::applyColor()
-{
-    // Without a role the label keeps its parent's text colour.
-    if (!m_role)
-        return;
-    // The roles derive from the window text colour, which this label overrides
-    // for itself: look them up in the application palette.
-    // Only the text colour is pinned: every other role keeps following the
-    // parent and the application.
-    m_applying = true;
-    QPalette p;
-    p.setResolveMask(0);
-    const QColor c = m_role(QGuiApplication::palette());
-    p.setColor(QPalette::Active, QPalette::WindowText, c);
-    p.setColor(QPalette::Inactive, QPalette::WindowText, c);
-    setPalette(p);
-    m_applying = false;
+    if (m_role &&
+        (event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationPaletteChange))
+        applyTextRole(this, m_role);
 }
 
 } // namespace zelvane

@@ -6,9 +6,9 @@
 #include "core/platform/Tr.h"
 #include "ui/kit/Icons.h"
 #include "ui/kit/Text.h"
+#include "ui/kit/TextRole.h"
 #include "ui/kit/Theme.h"
 #include "ui/markdown/MarkdownCodeBlock.h"
-#include "ui/markdown/MarkdownThemeColor.h"
 #include "ui/markdown/MarkdownVideo.h"
 #include "ui/markdown/MarkdownViewImage.h"
 #include "ui/markdown/MarkdownWrappingText.h"
@@ -427,7 +427,7 @@ QWidget* MarkdownBlocksView::row(const MarkdownBlock& block)
         auto* line = new QFrame(this);
         line->setFrameShape(QFrame::HLine);
         line->setFrameShadow(QFrame::Plain);
-        followThemeColor(line, [](const QPalette& palette) { return Theme::border(palette); });
+        setTextRole(line, &Theme::border);
         return line;
     }
     }
@@ -442,7 +442,7 @@ QWidget* MarkdownBlocksView::quote(const MarkdownBlock& block)
     layout->setSpacing(7); // the content starts 10 pixels in, past the bar
     layout->addWidget(new QuoteBar(widget));
     auto* nested = new MarkdownBlocksView(block.blocks(), m_api, widget);
-    followThemeColor(nested, [](const QPalette& palette) { return Theme::muted(palette); });
+    setTextRole(nested, &Theme::muted);
     layout->addWidget(nested, 1);
     return widget;
 }
@@ -461,8 +461,8 @@ QWidget* MarkdownBlocksView::callout(const MarkdownBlock& block)
     QFont font = Theme::font(Theme::TextStyle::callout);
     font.setWeight(QFont::DemiBold);
     heading->setFont(font);
-    followThemeColor(heading,
-                     [kind = block.kind()](const QPalette& palette) { return calloutColor(kind, palette); });
+    setTextRole(heading,
+                [kind = block.kind()](const QPalette& palette) { return calloutColor(kind, palette); });
     layout->addWidget(heading);
     layout->addWidget(new MarkdownBlocksView(block.blocks(), m_api, panel));
     return panel;
@@ -510,7 +510,7 @@ QWidget* MarkdownBlocksView::image(const MarkdownBlock& block)
     const std::optional<QUrl> url = m_api.mediaURL(block.url());
     if (!url) {
         QWidget* label = plainText(block.alt().isEmpty() ? block.url() : block.alt(), this);
-        followThemeColor(label, [](const QPalette& palette) { return Theme::muted(palette); });
+        setTextRole(label, &Theme::muted);
         return label;
     }
     if (MarkdownInline::isVideo(block.url()))

@@ -10,12 +10,12 @@
 #include "ui/kit/Icons.h"
 #include "ui/kit/OverlayHost.h"
 #include "ui/kit/SheetFit.h"
+#include "ui/kit/Symbol.h"
 #include "ui/kit/Text.h"
 #include "ui/kit/Theme.h"
 #include "ui/markdown/MarkdownEditorPreview.h"
 #include "ui/markdown/MarkdownMentionMenu.h"
 #include "ui/markdown/MarkdownModeTabs.h"
-#include "ui/markdown/MarkdownThemeColor.h"
 #include "ui/markdown/MarkdownToolRow.h"
 #include "ui/markdown/MarkdownUploads.h"
 #include "ui/markdown/MarkdownWriteArea.h"
@@ -176,20 +176,14 @@ MarkdownEditor::MarkdownEditor(Options options, QWidget* parent, APIClient& api)
     uploadingLayout->setContentsMargins(0, 0, 0, 0);
     uploadingLayout->setSpacing(4);
     const QFont caption = Theme::font(Theme::TextStyle::caption);
-    auto* uploadingSymbol = new QLabel(m_uploadingRow);
-    const int symbolSize = QFontMetrics(caption).height();
-    uploadingSymbol->setPixmap(
-        Icons::pixmap(QStringLiteral("arrow.up.circle"), symbolSize, Theme::muted(), devicePixelRatioF()));
-    uploadingLayout->addWidget(uploadingSymbol);
-    auto* uploadingText = Text(Tr::tr("Uploading…")).font(caption).make(m_uploadingRow);
-    followThemeColor(uploadingText, [](const QPalette& palette) { return Theme::muted(palette); });
-    uploadingLayout->addWidget(uploadingText);
+    uploadingLayout->addWidget(new Symbol(QStringLiteral("arrow.up.circle"), QFontMetrics(caption).height(),
+                                          &Theme::muted, m_uploadingRow));
+    uploadingLayout->addWidget(Text(Tr::tr("Uploading…"), &Theme::muted).font(caption).make(m_uploadingRow));
     uploadingLayout->addStretch(1);
     column->addWidget(m_uploadingRow);
 
-    m_errorLabel = Text(QString()).font(caption).wrap().selectable().make(this);
+    m_errorLabel = Text(QString(), &Theme::destructive).font(caption).wrap().selectable().make(this);
     m_errorLabel->setObjectName(QStringLiteral("uploadError"));
-    followThemeColor(m_errorLabel, [](const QPalette& palette) { return Theme::destructive(palette); });
     column->addWidget(m_errorLabel);
 
     // The shortcuts act while the focus is anywhere in this editor.

@@ -3,10 +3,9 @@
 #include "core/api/APIClient.h"
 #include "core/media/MediaLoader.h"
 #include "core/platform/Tr.h"
-#include "ui/kit/Icons.h"
+#include "ui/kit/Symbol.h"
 #include "ui/kit/Text.h"
 #include "ui/kit/Theme.h"
-#include "ui/markdown/MarkdownThemeColor.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -113,13 +112,10 @@ void MarkdownViewImage::fail()
     auto* row = new QHBoxLayout(m_failure);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(6);
-    const QColor muted = Theme::muted(palette());
-    auto* symbol = new QLabel(m_failure);
-    const int size = fontMetrics().height();
-    symbol->setPixmap(Icons::icon(QStringLiteral("photo"), muted).pixmap(size, size));
-    auto* text = Text(m_alt.isEmpty() ? Tr::tr("Image unavailable") : m_alt).wrap().make(m_failure);
+    auto* symbol = new Symbol(QStringLiteral("photo"), fontMetrics().height(), &Theme::muted, m_failure);
+    auto* text =
+        Text(m_alt.isEmpty() ? Tr::tr("Image unavailable") : m_alt, &Theme::muted).wrap().make(m_failure);
     text->setObjectName(QStringLiteral("imageFailure"));
-    followThemeColor(text, [](const QPalette& palette) { return Theme::muted(palette); });
     row->addWidget(symbol, 0, Qt::AlignTop);
     row->addWidget(text, 1);
     m_failure->show();

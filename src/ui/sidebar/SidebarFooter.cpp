@@ -57,7 +57,7 @@ SidebarFooter::SidebarFooter(AppState& app, Navigator& nav, QWidget* parent)
     m_name = Text(QString()).font(nameFont).make(this);
     m_name->setObjectName(QStringLiteral("nameLabel"));
     // Muted by updateUser, from the footer's own palette.
-    m_email = Text(QString()).style(Theme::TextStyle::caption2).make(this);
+    m_email = Text(QString(), &Theme::muted).style(Theme::TextStyle::caption2).make(this);
     m_email->setObjectName(QStringLiteral("emailLabel"));
     for (QLabel* label : {m_name, m_email})
         label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
@@ -128,9 +128,6 @@ void SidebarFooter::updateUser()
     m_name->setText(name.value_or(email.value_or(QString())));
     m_email->setText(email.value_or(QString()));
     m_email->setVisible(name && email);
-    QPalette muted = m_email->palette();
-    muted.setColor(QPalette::WindowText, Theme::muted(palette()));
-    m_email->setPalette(muted);
 }
 
 void SidebarFooter::paintEvent(QPaintEvent*)
@@ -142,10 +139,8 @@ void SidebarFooter::paintEvent(QPaintEvent*)
 void SidebarFooter::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange) {
+    if (event->type() == QEvent::PaletteChange)
         updateGitHub();
-        updateUser();
-    }
 }
 
 } // namespace zelvane

@@ -26,7 +26,6 @@ ChangedFilesCard::ChangedFilesCard(FullTaskController& controller, QWidget* pare
 
 void ChangedFilesCard::build()
 {
-    const QPalette& pal = palette();
     const std::optional<PullRequestDetails>& pr = controller().workspace().pr();
     const QList<PRFile> files = pr && pr->files ? *pr->files : QList<PRFile>();
     setVisible(!files.isEmpty());
@@ -42,9 +41,9 @@ void ChangedFilesCard::build()
         auto* layout = new QHBoxLayout(row);
         layout->setContentsMargins(12, 10, 12, 10);
         const QString status = file.status.value_or(QStringLiteral("modified"));
-        const QColor tint = file.status == QStringLiteral("added")     ? Theme::success(pal)
-                            : file.status == QStringLiteral("removed") ? Theme::destructive(pal)
-                                                                       : Theme::muted(pal);
+        const Theme::Role tint = file.status == QStringLiteral("added")     ? &Theme::success
+                                 : file.status == QStringLiteral("removed") ? &Theme::destructive
+                                                                            : &Theme::muted;
         layout->addWidget(Text(capitalizedWords(status), tint).font(caption(QFont::DemiBold)).make());
         auto* name =
             Text(file.filename.value_or(QString()), &Theme::ink).font(monospaced(callout())).elided();
@@ -52,13 +51,12 @@ void ChangedFilesCard::build()
         name->setMinimumWidth(40);
         layout->addWidget(name, 1);
         if (file.additions.value_or(0) >= 1)
-            layout->addWidget(
-                Text(QStringLiteral("+") + QString::number(*file.additions), Theme::success(pal))
-                    .font(caption())
-                    .make());
+            layout->addWidget(Text(QStringLiteral("+") + QString::number(*file.additions), &Theme::success)
+                                  .font(caption())
+                                  .make());
         if (file.deletions.value_or(0) >= 1)
             layout->addWidget(
-                Text(QStringLiteral("-") + QString::number(*file.deletions), Theme::destructive(pal))
+                Text(QStringLiteral("-") + QString::number(*file.deletions), &Theme::destructive)
                     .font(caption())
                     .make());
         if (const std::optional<QUrl> url = openableURL(file.blob_url)) {

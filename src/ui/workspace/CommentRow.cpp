@@ -50,7 +50,6 @@ CommentRow::CommentRow(const TaskComment& comment, const APIClient& api, QWidget
     : InsetSurface(nullptr, parent)
 {
     setObjectName(QStringLiteral("commentRow"));
-    const QPalette& pal = palette();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(12, 12, 12, 12);
     layout->setSpacing(8);
@@ -63,18 +62,18 @@ CommentRow::CommentRow(const TaskComment& comment, const APIClient& api, QWidget
     auto* name = Text(author, &Theme::ink).font(callout(QFont::DemiBold)).elided();
     name->setObjectName(QStringLiteral("commentAuthor"));
     header->addWidget(name);
-    const QList<std::tuple<bool, QString, QColor>> badges{
-        {comment.prApproved, Tr::tr("Approved PR"), Theme::success(pal)},
-        {comment.prChangesRequested, Tr::tr("Requested Changes"), Theme::accent(pal)},
-        {comment.prClosed, Tr::tr("Closed PR"), Theme::destructive(pal)},
-        {comment.prMerged, Tr::tr("Merged PR"), Theme::merged(pal)},
+    const QList<std::tuple<bool, QString, Theme::Role>> badges{
+        {comment.prApproved, Tr::tr("Approved PR"), &Theme::success},
+        {comment.prChangesRequested, Tr::tr("Requested Changes"), &Theme::accent},
+        {comment.prClosed, Tr::tr("Closed PR"), &Theme::destructive},
+        {comment.prMerged, Tr::tr("Merged PR"), &Theme::merged},
     };
     for (const auto& [on, label, tint] : badges)
         if (on)
             header->addWidget(pill(label, tint));
     header->addStretch(1);
     if (const std::optional<QString> when = formattedDateTime(comment.createdAt))
-        header->addWidget(Text(*when, Theme::muted(pal)).font(caption()).make());
+        header->addWidget(Text(*when, &Theme::muted).font(caption()).make());
     layout->addLayout(header);
 
     auto* body = new MarkdownView(comment.content.value_or(QString()), nullptr, api);

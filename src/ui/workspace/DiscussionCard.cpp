@@ -14,7 +14,6 @@
 #include "ui/workspace/ReviewChoiceButton.h"
 
 #include <QApplication>
-#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -26,13 +25,13 @@ using namespace FullTaskWidgets;
 
 namespace {
 
-QWidget* notice(const QString& message, const QPalette& palette, bool merged)
+QWidget* notice(const QString& message, bool merged)
 {
     auto* box = new InsetSurface(merged ? &Theme::merged : nullptr);
     box->setObjectName(QStringLiteral("discussionNotice"));
     auto* layout = new QVBoxLayout(box);
     layout->setContentsMargins(12, 12, 12, 12);
-    QLabel* label = Text(message, Theme::muted(palette)).font(callout()).wrap().make();
+    QLabel* label = Text(message, &Theme::muted).font(callout()).wrap().make();
     label->setAlignment(Qt::AlignCenter);
     layout->addWidget(label);
     return box;
@@ -89,13 +88,12 @@ DiscussionCard::DiscussionCard(FullTaskController& controller, QWidget* parent)
 
 QWidget* DiscussionCard::makeComposer()
 {
-    const QPalette& pal = palette();
     auto* box = new InsetSurface;
     box->setObjectName(QStringLiteral("composer"));
     auto* layout = new QVBoxLayout(box);
     layout->setContentsMargins(14, 14, 14, 14);
     layout->setSpacing(12);
-    m_commentingAs = Text(QString(), Theme::muted(pal)).font(caption()).wrap().make();
+    m_commentingAs = Text(QString(), &Theme::muted).font(caption()).wrap().make();
     layout->addWidget(m_commentingAs);
 
     MarkdownEditor::Options options;
@@ -118,10 +116,10 @@ QWidget* DiscussionCard::makeComposer()
     m_review->setSpacing(10);
     layout->addWidget(review);
 
-    m_result = Text(QString(), Theme::warning(pal)).font(callout()).wrap().make();
+    m_result = Text(QString(), &Theme::warning).font(callout()).wrap().make();
     m_result->setObjectName(QStringLiteral("prResult"));
     layout->addWidget(m_result);
-    m_error = Text(QString(), Theme::destructive(pal)).font(caption()).wrap().make();
+    m_error = Text(QString(), &Theme::destructive).font(caption()).wrap().make();
     m_error->setObjectName(QStringLiteral("postError"));
     layout->addWidget(m_error);
 
@@ -141,7 +139,6 @@ QWidget* DiscussionCard::makeComposer()
 
 void DiscussionCard::build()
 {
-    const QPalette& pal = palette();
     const Task task = controller().liveTask();
     const TaskWorkspaceStore& ws = controller().workspace();
     content()->addWidget(symbolHeading(QStringLiteral("text.bubble"),
@@ -149,33 +146,14 @@ void DiscussionCard::build()
                                        Theme::font(Theme::TextStyle::title3)));
     const bool merged = task.status == QStringLiteral("merged");
     if (merged)
-        content()->addWidget(notice(Tr::tr("Discussion closed — PR has been merged."), pal, true));
+        content()->addWidget(notice(Tr::tr("Discussion closed — PR has been merged."), true));
     else if (!ws.canComment())
         content()->addWidget(notice(ws.closedReason() == QStringLiteral("read_only")
                                         ? Tr::tr("This board is public, and only members can comment.")
                                         : Tr::tr("You don't have permission to comment on this task."),
-                                    pal, false));
+                                    false));
     m_composer->setVisible(!merged && ws.canComment());
     buildReviewSection();
-}
-
-void DiscussionCard::changeEvent(QEvent* event)
-{
-    FullTaskCard::changeEvent(event);
-    if (event->type() != QEvent::PaletteChange || !m_comments)
-        return;
-    const QPalette& pal = palette();
-    for (const auto& [label, color] :
-         {std::pair{m_commentingAs, Theme::muted(pal)}, std::pair{m_result, Theme::warning(pal)},
-          std::pair{m_error, Theme::destructive(pal)}}) {
-        QPalette p = label->palette();
-        p.setColor(QPalette::WindowText, color);
-        label->setPalette(p);
-    }
-    // The rows are built again in the new colours.
-    m_shownComments.reset();
-    ++m_paletteGeneration;
-    buildComments();
 }
 
 void DiscussionCard::updateComposer()
@@ -201,7 +179,6 @@ void DiscussionCard::updateComposer()
 
 void DiscussionCard::buildReviewSection()
 {
-    const QPalette& pal = palette();
     // Choosing a tile from the keyboard builds the tiles again: the focus
     // stays on the tile of the same action.
     QString focusedTile;
@@ -217,17 +194,17 @@ void DiscussionCard::buildReviewSection()
     }
     m_review->parentWidget()->setVisible(true);
     if (!controller().providerConnected()) {
-        m_review->addWidget(Text(Tr::tr("Connect the provider in Git Connect to review and manage this PR."),
-                                 Theme::muted(pal))
-                                .font(caption())
-                                .wrap()
-                                .make());
+        m_review->addWidget(
+            Text(Tr::tr("Connect the provider in Git Connect to review and manage this PR."), &Theme::muted)
+                .font(caption())
+                .wrap()
+                .make());
         reveal(m_review);
         return;
     }
     auto* header = new QHBoxLayout;
     header->addWidget(
-        Text(Tr::tr("Choose what to send"), Theme::muted(pal)).font(caption(QFont::DemiBold)).make());
+        Text(Tr::tr("Choose what to send"), &Theme::muted).font(caption(QFont::DemiBold)).make());
     header->addStretch(1);
     if (controller().reviewAction()) {
         auto* only = new Button(Tr::tr("Comment only"));
@@ -258,7 +235,6 @@ void DiscussionCard::buildReviewSection()
 
 void DiscussionCard::buildComments()
 {
-    const QPalette& pal = palette();
     const TaskWorkspaceStore& ws = controller().workspace();
     const bool loading = ws.comments().isEmpty() && ws.commentsLoading();
     if (m_shownComments == ws.comments() && m_shownLoading == loading)
@@ -274,7 +250,7 @@ void DiscussionCard::buildComments()
         auto* row = new QHBoxLayout;
         row->addStretch(1);
         row->addWidget(new Spinner(Spinner::Size::small));
-        row->addWidget(Text(Tr::tr("Loading comments…"), Theme::muted(pal)).font(callout()).make());
+        row->addWidget(Text(Tr::tr("Loading comments…"), &Theme::muted).font(callout()).make());
         row->addStretch(1);
         m_comments->addLayout(row);
         reveal(m_comments);
@@ -283,11 +259,8 @@ void DiscussionCard::buildComments()
     if (ws.comments().isEmpty()) {
         m_comments->addSpacing(24);
         for (QLabel* label :
-             {Text(Tr::tr("No comments yet"), Theme::ink(pal)).font(callout(QFont::Medium)).wrap().make(),
-              Text(Tr::tr("Be the first to add a comment."), Theme::muted(pal))
-                  .font(caption())
-                  .wrap()
-                  .make()}) {
+             {Text(Tr::tr("No comments yet"), &Theme::ink).font(callout(QFont::Medium)).wrap().make(),
+              Text(Tr::tr("Be the first to add a comment."), &Theme::muted).font(caption()).wrap().make()}) {
             label->setAlignment(Qt::AlignCenter);
             m_comments->addWidget(label);
         }
@@ -300,8 +273,7 @@ void DiscussionCard::buildComments()
     QStringList keys;
     keys.reserve(ws.comments().size());
     for (const TaskComment& comment : ws.comments())
-        keys.append(comment.id + QLatin1Char('/') + QString::number(qHash(comment)) + QLatin1Char('/') +
-                    QString::number(m_paletteGeneration));
+        keys.append(comment.id + QLatin1Char('/') + QString::number(qHash(comment)));
     m_commentRows->setRows(keys, [comments = ws.comments(), &api = controller().app().api()](qsizetype i) {
         return new CommentRow(comments.at(i), api);
     });

@@ -27,7 +27,6 @@ public:
 
 protected:
     void build() override;
-    void changeEvent(QEvent* event) override;
 
 private:
     QWidget* makeComposer();
@@ -46,7 +45,6 @@ private:
     // The loading and empty states.
     QBoxLayout* m_comments = nullptr;
     LazyRowList* m_commentRows = nullptr;
-    int m_paletteGeneration = 0;
     // What the comment list shows, so a refresh that brings the same comments
     // leaves the rows (and a selection in them) alone.
     std::optional<QList<TaskComment>> m_shownComments;

@@ -3,7 +3,6 @@
 #include "core/workspace/FullTaskController.h"
 #include "ui/workspace/FullTaskWidgets.h"
 
-#include <QEvent>
 #include <QVBoxLayout>
 
 namespace zelvane {
@@ -39,13 +38,6 @@ void FullTaskCard::rebuild()
     build();
     FullTaskWidgets::reveal(m_content);
     setUpdatesEnabled(true);
-}
-
-void FullTaskCard::changeEvent(QEvent* event)
-{
-    Card::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange)
-        scheduleRebuild();
 }
 
 } // namespace zelvane

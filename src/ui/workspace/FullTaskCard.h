@@ -12,8 +12,9 @@ class FullTaskController;
 
 // One card of the full task view: the card look with the view's card
 // padding, and content that is built again from the controller whenever what it
-// shows changes (changes in one turn of the event loop are built once) or
-// the palette does.
+// shows changes (changes in one turn of the event loop are built once). Its
+// texts and fills resolve their theme roles themselves, so a palette change
+// repaints the card without building it again.
 class FullTaskCard : public Card {
     Q_OBJECT
 
@@ -31,7 +32,6 @@ protected:
     // keep their state (editors) after it.
     QVBoxLayout* outer() const { return m_outer; }
     FullTaskController& controller() const { return m_controller; }
-    void changeEvent(QEvent* event) override;
 
 private:
     void rebuild();

@@ -101,7 +101,7 @@ FullTaskView::FullTaskView(AppState& app, const ScreenMakers& makers, const Full
     m_cardsLayout->addWidget(pullRequest);
     m_cardsLayout->addWidget(new ChangedFilesCard(*m_controller));
     m_cardsLayout->addWidget(new DiscussionCard(*m_controller));
-    m_error = Text(QString(), Theme::destructive(palette())).font(callout()).wrap().make();
+    m_error = Text(QString(), &Theme::destructive).font(callout()).wrap().make();
     m_error->setObjectName(QStringLiteral("errorText"));
     m_error->hide();
     m_cardsLayout->addWidget(m_error);

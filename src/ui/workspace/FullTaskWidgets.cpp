@@ -7,9 +7,9 @@
 #include "core/platform/Browser.h"
 #include "ui/kit/AccessibleRole.h"
 #include "ui/kit/Chip.h"
-#include "ui/kit/Icons.h"
 #include "ui/kit/PixelSnap.h"
 #include "ui/kit/PlainToolTip.h"
+#include "ui/kit/Symbol.h"
 #include "ui/kit/Text.h"
 #include "ui/kit/Theme.h"
 #include "ui/kit/ThemedLabel.h"
@@ -39,8 +39,8 @@ QFont styled(Theme::TextStyle style, QFont::Weight weight)
 // A rounded fill behind whatever the widget holds.
 class Rounded : public QWidget {
 public:
-    Rounded(QColor fill, qreal radius, bool capsule = false, std::optional<QColor> outline = std::nullopt)
-        : m_fill(fill), m_radius(radius), m_capsule(capsule), m_outline(outline)
+    Rounded(Theme::Role fill, qreal radius, bool capsule = false)
+        : m_fill(std::move(fill)), m_radius(radius), m_capsule(capsule)
     {
     }
 
@@ -52,21 +52,20 @@ protected:
         const PixelSnap::Outline edge = PixelSnap::inside(p, QRectF(rect()));
         const QRectF r = edge.path;
         const qreal radius = m_capsule ? r.height() / 2 : m_radius;
-        p.setPen(m_outline ? QPen(*m_outline, edge.width) : Qt::NoPen);
-        p.setBrush(m_fill);
+        p.setPen(Qt::NoPen);
+        p.setBrush(m_fill(palette()));
         p.drawRoundedRect(r, radius, radius);
     }
 
 private:
-    QColor m_fill;
+    Theme::Role m_fill;
     qreal m_radius;
     bool m_capsule;
-    std::optional<QColor> m_outline;
 };
 
 class Bar : public QWidget {
 public:
-    Bar(double fraction, QColor track, QColor fill) : m_fraction(fraction), m_track(track), m_fill(fill)
+    explicit Bar(double fraction) : m_fraction(fraction)
     {
         setFixedHeight(6);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -78,11 +77,11 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(Qt::NoPen);
-        p.setBrush(m_track);
+        p.setBrush(Theme::border(palette()));
         const QRectF r(rect());
         p.drawRoundedRect(r, 3, 3);
         if (m_fraction > 0) {
-            p.setBrush(m_fill);
+            p.setBrush(Theme::primary(palette()));
             p.drawRoundedRect(QRectF(r.left(), r.top(), r.width() * std::min(1.0, m_fraction), r.height()), 3,
                               3);
         }
@@ -90,15 +89,11 @@ protected:
 
 private:
     double m_fraction;
-    QColor m_track;
-    QColor m_fill;
 };
 
 } // namespace
 
-InsetSurface::InsetSurface(QColor (*tint)(const QPalette&), QWidget* parent) : QWidget(parent), m_tint(tint)
-{
-}
+InsetSurface::InsetSurface(Theme::Role tint, QWidget* parent) : QWidget(parent), m_tint(std::move(tint)) {}
 
 void InsetSurface::paintEvent(QPaintEvent*)
 {
@@ -147,35 +142,30 @@ QFont monospaced(const QFont& base)
 
 namespace {
 
-QWidget* fullTaskSymbolRow(const QString& symbol, const QFont& font, const QColor& color, QWidget* label)
+QWidget* fullTaskSymbolRow(const QString& symbol, const QFont& font, const Theme::Role& role, QWidget* label)
 {
     auto* row = new QWidget;
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(6);
-    const int size = QFontMetrics(font).height();
-    auto* icon = new QLabel;
-    icon->setPixmap(Icons::pixmap(symbol, size, color, row->devicePixelRatioF()));
-    icon->setFixedSize(size, size);
-    layout->addWidget(icon);
+    layout->addWidget(new Symbol(symbol, QFontMetrics(font).height(), role));
     layout->addWidget(label, 1);
     return row;
 }
 
 } // namespace
 
-QWidget* symbolText(const QString& symbol, const QString& content, const QFont& font,
-                    QColor (*role)(const QPalette&), bool wrap)
+QWidget* symbolText(const QString& symbol, const QString& content, const QFont& font, const Theme::Role& role,
+                    bool wrap)
 {
-    const QColor color = role(QGuiApplication::palette());
-    return fullTaskSymbolRow(symbol, font, color,
-                             wrap ? Text(content, color).font(font).wrap().make()
+    return fullTaskSymbolRow(symbol, font, role,
+                             wrap ? Text(content, role).font(font).wrap().make()
                                   : Text(content, role).font(font).elided());
 }
 
 QWidget* symbolHeading(const QString& symbol, const QString& content, const QFont& font)
 {
-    return fullTaskSymbolRow(symbol, font, Theme::ink(),
+    return fullTaskSymbolRow(symbol, font, &Theme::ink,
                              Text(content, &Theme::ink).font(font).wrap().heading().make());
 }
 
@@ -188,16 +178,21 @@ QString capitalizedWords(const QString& word)
     return words.join(QLatin1Char(' '));
 }
 
-QWidget* statusChip(const QString& word, const QPalette& palette)
+QWidget* statusChip(const QString& word)
 {
-    return new Chip(capitalizedWords(word), Theme::status(word, palette));
+    return new Chip(capitalizedWords(word),
+                    [word](const QPalette& palette) { return Theme::status(word, palette); });
 }
 
-QWidget* pill(const QString& content, const QColor& tint)
+QWidget* pill(const QString& content, const Theme::Role& tint)
 {
-    QColor fill = tint;
-    fill.setAlphaF(0.15f);
-    auto* box = new Rounded(fill, 0, true);
+    auto* box = new Rounded(
+        [tint](const QPalette& palette) {
+            QColor fill = tint(palette);
+            fill.setAlphaF(0.15f);
+            return fill;
+        },
+        0, true);
     auto* layout = new QHBoxLayout(box);
     layout->setContentsMargins(7, 2, 7, 2);
     layout->addWidget(Text(content, tint).font(caption2(QFont::DemiBold)).make());
@@ -205,22 +200,21 @@ QWidget* pill(const QString& content, const QColor& tint)
     return box;
 }
 
-QWidget* detailField(const QString& title, const QString& value, const QPalette& palette)
+QWidget* detailField(const QString& title, const QString& value)
 {
     auto* box = new QWidget;
     auto* layout = new QVBoxLayout(box);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(4);
-    layout->addWidget(
-        Text(title.toUpper(), Theme::muted(palette)).font(caption2(QFont::DemiBold)).wrap().make());
-    QLabel* v = Text(value, Theme::ink(palette)).font(callout()).wrap().selectable().make();
+    layout->addWidget(Text(title.toUpper(), &Theme::muted).font(caption2(QFont::DemiBold)).wrap().make());
+    QLabel* v = Text(value, &Theme::ink).font(callout()).wrap().selectable().make();
     layout->addWidget(v);
     return box;
 }
 
-QWidget* insetBlock(const QString& title, const QPalette& palette, QBoxLayout** content)
+QWidget* insetBlock(const QString& title, QBoxLayout** content)
 {
-    auto* box = new Rounded(Theme::fill(palette), Theme::radiusSm);
+    auto* box = new Rounded(&Theme::fill, Theme::radiusSm);
     auto* layout = new QVBoxLayout(box);
     layout->setContentsMargins(14, 14, 14, 14);
     layout->setSpacing(8);
@@ -230,10 +224,9 @@ QWidget* insetBlock(const QString& title, const QPalette& palette, QBoxLayout** 
     return box;
 }
 
-QWidget* statTile(const QString& title, const QString& value, const QColor& tint, qreal verticalPadding,
-                  const QPalette& palette)
+QWidget* statTile(const QString& title, const QString& value, const Theme::Role& tint, qreal verticalPadding)
 {
-    auto* box = new Rounded(Theme::fill(palette), Theme::radiusSm);
+    auto* box = new Rounded(&Theme::fill, Theme::radiusSm);
     auto* layout = new QVBoxLayout(box);
     const int v = qRound(verticalPadding);
     layout->setContentsMargins(10, v, 10, v);
@@ -242,17 +235,16 @@ QWidget* statTile(const QString& title, const QString& value, const QColor& tint
     number.setStyleHint(QFont::Monospace);
     QLabel* valueLabel = Text(value, tint).font(number).make();
     valueLabel->setAlignment(Qt::AlignHCenter);
-    QLabel* titleLabel = Text(title.toUpper(), Theme::muted(palette)).font(caption2(QFont::Medium)).make();
+    QLabel* titleLabel = Text(title.toUpper(), &Theme::muted).font(caption2(QFont::Medium)).make();
     titleLabel->setAlignment(Qt::AlignHCenter);
     layout->addWidget(valueLabel);
     layout->addWidget(titleLabel);
     return box;
 }
 
-QWidget* progressBar(qint64 done, qint64 total, const QPalette& palette)
+QWidget* progressBar(qint64 done, qint64 total)
 {
-    auto* bar = new Bar(total > 0 ? double(done) / double(total) : 0.0, Theme::border(palette),
-                        Theme::primary(palette));
+    auto* bar = new Bar(total > 0 ? double(done) / double(total) : 0.0);
     setAccessibleRole(bar, QAccessible::ProgressBar);
     bar->setAccessibleName(Tr::tr("Checklist progress: %1 of %2 done").arg(done).arg(total));
     return bar;

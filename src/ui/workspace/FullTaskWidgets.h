@@ -5,6 +5,8 @@
 // blocks, number tiles, and the rules for dates, initials and outside links.
 // Every text from the service or other users is shown as plain text.
 
+#include "ui/kit/Theme.h"
+
 #include <QColor>
 #include <QFont>
 #include <QLabel>
@@ -24,13 +26,13 @@ namespace FullTaskWidgets {
 // colour (or a tint at 8 %), looked up when painting so it follows the palette.
 class InsetSurface : public QWidget {
 public:
-    explicit InsetSurface(QColor (*tint)(const QPalette&) = nullptr, QWidget* parent = nullptr);
+    explicit InsetSurface(Theme::Role tint = nullptr, QWidget* parent = nullptr);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QColor (*m_tint)(const QPalette&);
+    Theme::Role m_tint;
 };
 
 // Fonts of the view's text styles.
@@ -40,26 +42,25 @@ QFont caption(QFont::Weight weight = QFont::Normal);
 QFont caption2(QFont::Weight weight = QFont::Normal);
 QFont monospaced(const QFont& base);
 
-// A label with a symbol before it, on one line that elides rather than
-// widening the card, or wrapped when `wrap` is set.
-QWidget* symbolText(const QString& symbol, const QString& text, const QFont& font,
-                    QColor (*role)(const QPalette&), bool wrap = false);
+// A label with a symbol before it, both in `role`, on one line that elides
+// rather than widening the card, or wrapped when `wrap` is set.
+QWidget* symbolText(const QString& symbol, const QString& text, const QFont& font, const Theme::Role& role,
+                    bool wrap = false);
 // A heading with a symbol before it, in the ink colour; wraps when narrow.
 QWidget* symbolHeading(const QString& symbol, const QString& text, const QFont& font);
 // The status word in a chip: "_" as spaces, each word capitalised, in the
 // word's status colour.
-QWidget* statusChip(const QString& word, const QPalette& palette);
+QWidget* statusChip(const QString& word);
 // A capsule with the tint at 15 % behind its text.
-QWidget* pill(const QString& text, const QColor& tint);
+QWidget* pill(const QString& text, const Theme::Role& tint);
 // A title above a value.
-QWidget* detailField(const QString& title, const QString& value, const QPalette& palette);
+QWidget* detailField(const QString& title, const QString& value);
 // A titled block on the inset fill; add its content to the returned layout.
-QWidget* insetBlock(const QString& title, const QPalette& palette, QBoxLayout** content);
+QWidget* insetBlock(const QString& title, QBoxLayout** content);
 // A number above its title, on the inset fill.
-QWidget* statTile(const QString& title, const QString& value, const QColor& tint, qreal verticalPadding,
-                  const QPalette& palette);
+QWidget* statTile(const QString& title, const QString& value, const Theme::Role& tint, qreal verticalPadding);
 // A progress bar of done / total with the view's look.
-QWidget* progressBar(qint64 done, qint64 total, const QPalette& palette);
+QWidget* progressBar(qint64 done, qint64 total);
 
 // "in_progress" → "In Progress".
 QString capitalizedWords(const QString& word);

@@ -79,7 +79,7 @@ void PullRequestCard::build()
         auto* row = new QHBoxLayout;
         row->addStretch(1);
         row->addWidget(new Spinner(Spinner::Size::small));
-        row->addWidget(Text(Tr::tr("Loading pull request…"), Theme::muted(palette())).font(callout()).make());
+        row->addWidget(Text(Tr::tr("Loading pull request…"), &Theme::muted).font(callout()).make());
         row->addStretch(1);
         content()->addLayout(row);
     } else if (!ws.pr())
@@ -90,11 +90,10 @@ void PullRequestCard::build()
 
 void PullRequestCard::buildNoRequest(const Task& task)
 {
-    const QPalette& pal = palette();
     content()->addSpacing(12);
     auto* icon = new Symbol(QStringLiteral("arrow.triangle.branch"), 26, Theme::muted);
     content()->addWidget(icon, 0, Qt::AlignHCenter);
-    QLabel* none = Text(Tr::tr("No GitHub PR linked"), Theme::ink(pal)).font(callout(QFont::Medium)).make();
+    QLabel* none = Text(Tr::tr("No GitHub PR linked"), &Theme::ink).font(callout(QFont::Medium)).make();
     content()->addWidget(none, 0, Qt::AlignHCenter);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
@@ -129,17 +128,16 @@ void PullRequestCard::buildNoRequest(const Task& task)
 
 void PullRequestCard::buildFailure(const Task& task)
 {
-    const QPalette& pal = palette();
     content()->setSpacing(8);
     content()->addWidget(symbolHeading(QStringLiteral("exclamationmark.triangle"),
                                        Tr::tr("GitHub Pull Request"), Theme::font(Theme::TextStyle::title3)));
-    content()->addWidget(Text(Tr::tr("Unable to load PR information"), Theme::ink(pal))
+    content()->addWidget(Text(Tr::tr("Unable to load PR information"), &Theme::ink)
                              .font(callout(QFont::Medium))
                              .wrap()
                              .make());
     QLabel* reason = Text(controller().workspace().prError().value_or(
                               Tr::tr("The PR may be private or the URL may be invalid.")),
-                          Theme::muted(pal))
+                          &Theme::muted)
                          .font(caption())
                          .wrap()
                          .make();
@@ -154,7 +152,6 @@ void PullRequestCard::buildFailure(const Task& task)
 
 void PullRequestCard::buildLoaded(const Task& task, const PullRequestDetails& pr)
 {
-    const QPalette& pal = palette();
     content()->setSpacing(16);
 
     auto* header = new QHBoxLayout;
@@ -180,14 +177,12 @@ void PullRequestCard::buildLoaded(const Task& task, const PullRequestDetails& pr
     auto* title = new QHBoxLayout;
     title->setSpacing(8);
     if (pr.number)
-        title->addWidget(Text(QStringLiteral("#") + QString::number(*pr.number), Theme::muted(pal))
+        title->addWidget(Text(QStringLiteral("#") + QString::number(*pr.number), &Theme::muted)
                              .font(monospaced(callout()))
                              .make(),
                          0, Qt::AlignBaseline);
-    QLabel* name = Text(pr.title.value_or(Tr::tr("Pull request")), Theme::ink(pal))
-                       .font(Theme::heading(22))
-                       .wrap()
-                       .make();
+    QLabel* name =
+        Text(pr.title.value_or(Tr::tr("Pull request")), &Theme::ink).font(Theme::heading(22)).wrap().make();
     name->setObjectName(QStringLiteral("prTitle"));
     title->addWidget(name, 1);
     content()->addLayout(title);
@@ -198,9 +193,9 @@ void PullRequestCard::buildLoaded(const Task& task, const PullRequestDetails& pr
     const QString state = merged                     ? QStringLiteral("merged")
                           : pr.draft.value_or(false) ? QStringLiteral("draft")
                                                      : pr.state.value_or(QStringLiteral("open"));
-    chips->addWidget(statusChip(state, pal));
+    chips->addWidget(statusChip(state));
     if (!merged)
-        chips->addWidget(statusChip(reviewLabel(pr), pal));
+        chips->addWidget(statusChip(reviewLabel(pr)));
     chips->addStretch(1);
     content()->addLayout(chips);
 
@@ -214,7 +209,7 @@ void PullRequestCard::buildLoaded(const Task& task, const PullRequestDetails& pr
         auto* head = Text(*pr.branch->head, &Theme::ink).font(monospaced(caption())).elided();
         head->setObjectName(QStringLiteral("headBranch"));
         row->addWidget(head);
-        row->addWidget(Text(QStringLiteral("→"), Theme::muted(pal)).font(caption()).make());
+        row->addWidget(Text(QStringLiteral("→"), &Theme::muted).font(caption()).make());
         // The base is short as a rule ("main"): the head gives way first.
         auto* base = Text(*pr.branch->base, &Theme::ink).font(monospaced(caption())).elided();
         base->setMinimumWidth(qMin(base->sizeHint().width(), 120));
@@ -234,7 +229,7 @@ void PullRequestCard::buildLoaded(const Task& task, const PullRequestDetails& pr
 
     if (pr.author && pr.author->login)
         content()->addWidget(
-            Text(Tr::tr("Opened by ") + *pr.author->login, Theme::muted(pal)).font(callout()).wrap().make());
+            Text(Tr::tr("Opened by ") + *pr.author->login, &Theme::muted).font(callout()).wrap().make());
 
     if (pr.body && !pr.body->isEmpty()) {
         auto* body = new MarkdownView(*pr.body, nullptr, controller().app().api());
@@ -254,7 +249,7 @@ void PullRequestCard::buildLoaded(const Task& task, const PullRequestDetails& pr
                 Text(review.user && review.user->login ? *review.user->login : QString(), &Theme::ink)
                     .font(callout())
                     .elided());
-            row->addWidget(statusChip(review.state.value_or(QString()).toLower(), pal));
+            row->addWidget(statusChip(review.state.value_or(QString()).toLower()));
             row->addStretch(1);
             list->addLayout(row);
         }
@@ -274,16 +269,16 @@ void PullRequestCard::buildLoaded(const Task& task, const PullRequestDetails& pr
     const qreal tile = controller().metrics().tilePadding();
     m_tilePadding = tile;
     const std::optional<PRStats> s = pr.stats;
-    const QList<std::tuple<QString, QString, QColor>> tiles{
-        {Tr::tr("Commits"), count(s ? s->commits : std::nullopt), Theme::ink(pal)},
-        {Tr::tr("Files"), count(s ? s->changed_files : std::nullopt), Theme::ink(pal)},
-        {Tr::tr("Added"), QStringLiteral("+") + count(s ? s->additions : std::nullopt), Theme::success(pal)},
+    const QList<std::tuple<QString, QString, Theme::Role>> tiles{
+        {Tr::tr("Commits"), count(s ? s->commits : std::nullopt), &Theme::ink},
+        {Tr::tr("Files"), count(s ? s->changed_files : std::nullopt), &Theme::ink},
+        {Tr::tr("Added"), QStringLiteral("+") + count(s ? s->additions : std::nullopt), &Theme::success},
         {Tr::tr("Deleted"), QStringLiteral("-") + count(s ? s->deletions : std::nullopt),
-         Theme::destructive(pal)},
+         &Theme::destructive},
     };
     for (int i = 0; i < tiles.size(); ++i) {
         const auto& [title, value, tint] = tiles[i];
-        stats->addWidget(statTile(title, value, tint, tile, pal), 0, i);
+        stats->addWidget(statTile(title, value, tint, tile), 0, i);
         stats->setColumnStretch(i, 1);
     }
     content()->addLayout(stats);

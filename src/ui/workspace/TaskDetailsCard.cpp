@@ -13,7 +13,6 @@
 #include "ui/workspace/FullTaskWidgets.h"
 #include "ui/workspace/TaskHeaderCard.h"
 
-#include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -33,9 +32,8 @@ TaskDetailsCard::TaskDetailsCard(FullTaskController& controller, QWidget* parent
     : FullTaskCard(controller, 16, parent)
 {
     setObjectName(QStringLiteral("detailsCard"));
-    const QPalette& pal = palette();
     QBoxLayout* checklist = nullptr;
-    QWidget* checklistBlock = insetBlock(Tr::tr("Checklist"), pal, &checklist);
+    QWidget* checklistBlock = insetBlock(Tr::tr("Checklist"), &checklist);
     checklistBlock->setObjectName(QStringLiteral("checklistBlock"));
     auto* progress = new QWidget;
     m_progress = new QVBoxLayout(progress);
@@ -45,7 +43,7 @@ TaskDetailsCard::TaskDetailsCard(FullTaskController& controller, QWidget* parent
     m_checklistEditor = new ChecklistEditorView;
     m_checklistEditor->setObjectName(QStringLiteral("checklistEditor"));
     checklist->addWidget(m_checklistEditor);
-    m_checklistError = Text(QString(), Theme::destructive(pal)).font(caption()).wrap().make();
+    m_checklistError = Text(QString(), &Theme::destructive).font(caption()).wrap().make();
     m_checklistError->setObjectName(QStringLiteral("checklistError"));
     checklist->addWidget(m_checklistError);
     outer()->addWidget(checklistBlock);
@@ -62,7 +60,7 @@ TaskDetailsCard::TaskDetailsCard(FullTaskController& controller, QWidget* parent
     });
 
     QBoxLayout* attachments = nullptr;
-    QWidget* attachmentsBlock = insetBlock(Tr::tr("Attachments"), pal, &attachments);
+    QWidget* attachmentsBlock = insetBlock(Tr::tr("Attachments"), &attachments);
     m_attachments = new TaskAttachmentsView(controller.liveTask(), controller.store(), controller.canEdit(),
                                             controller.app().attachmentUploads());
     m_attachments->setObjectName(QStringLiteral("taskAttachments"));
@@ -79,7 +77,6 @@ TaskDetailsCard::TaskDetailsCard(FullTaskController& controller, QWidget* parent
 
 void TaskDetailsCard::build()
 {
-    const QPalette& pal = palette();
     const Task task = controller().liveTask();
     content()->addWidget(
         Text(Tr::tr("Task Details"), &Theme::ink).font(Theme::heading(18)).wrap().heading().make());
@@ -117,20 +114,18 @@ void TaskDetailsCard::build()
     // Each field takes its column's whole width, so a long value wraps
     // within it and the row grows to the wrapped height.
     for (qsizetype i = 0; i < fields.size(); ++i)
-        grid->addWidget(detailField(fields[i].first, fields[i].second, pal), int(i / 2), int(i % 2),
-                        Qt::AlignTop);
+        grid->addWidget(detailField(fields[i].first, fields[i].second), int(i / 2), int(i % 2), Qt::AlignTop);
     grid->setColumnStretch(0, 1);
     grid->setColumnStretch(1, 1);
     content()->addLayout(grid);
 
     if (task.startDate || task.endDate)
-        content()->addWidget(detailField(Tr::tr("Dates"),
-                                         task.startDate.value_or(Tr::tr("No start")) + Tr::tr(" to ") +
-                                             task.endDate.value_or(Tr::tr("no end")),
-                                         pal));
+        content()->addWidget(detailField(Tr::tr("Dates"), task.startDate.value_or(Tr::tr("No start")) +
+                                                              Tr::tr(" to ") +
+                                                              task.endDate.value_or(Tr::tr("no end"))));
     if (task.description && !task.description->isEmpty()) {
         QBoxLayout* block = nullptr;
-        content()->addWidget(insetBlock(Tr::tr("Description"), pal, &block));
+        content()->addWidget(insetBlock(Tr::tr("Description"), &block));
         auto* markdown = new MarkdownView(*task.description, nullptr, controller().app().api());
         markdown->setFont(callout());
         block->addWidget(markdown);
@@ -143,19 +138,17 @@ void TaskDetailsCard::build()
 // error.
 void TaskDetailsCard::buildChecklist()
 {
-    const QPalette& pal = palette();
     clear(m_progress);
     const QList<ChecklistItem>& items = controller().checklistDraft();
     if (!items.isEmpty()) {
         qint64 done = 0;
         for (const ChecklistItem& i : items)
             done += i.completed.value_or(false) ? 1 : 0;
-        QLabel* progress = Text(Tr::tr("%1 of %2 done").arg(done).arg(items.size()), Theme::muted(pal))
-                               .font(caption())
-                               .make();
+        QLabel* progress =
+            Text(Tr::tr("%1 of %2 done").arg(done).arg(items.size()), &Theme::muted).font(caption()).make();
         progress->setObjectName(QStringLiteral("checklistProgress"));
         m_progress->addWidget(progress);
-        m_progress->addWidget(progressBar(done, items.size(), pal));
+        m_progress->addWidget(progressBar(done, items.size()));
     }
     m_progress->parentWidget()->setVisible(!items.isEmpty());
     reveal(m_progress);
@@ -172,16 +165,6 @@ void TaskDetailsCard::buildAttachments()
         return;
     m_attachments->setTask(controller().liveTask());
     m_attachments->setCanEdit(controller().canEdit());
-}
-
-void TaskDetailsCard::changeEvent(QEvent* event)
-{
-    FullTaskCard::changeEvent(event);
-    if (event->type() != QEvent::PaletteChange || !m_checklistError)
-        return;
-    QPalette p = m_checklistError->palette();
-    p.setColor(QPalette::WindowText, Theme::destructive(palette()));
-    m_checklistError->setPalette(p);
 }
 
 } // namespace zelvane

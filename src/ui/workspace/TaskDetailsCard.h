@@ -20,7 +20,6 @@ public:
 
 protected:
     void build() override;
-    void changeEvent(QEvent* event) override;
 
 private:
     void buildChecklist();

@@ -5,6 +5,7 @@
 #include "ui/kit/ElidedLabel.h"
 #include "ui/kit/LongText.h"
 #include "ui/kit/Text.h"
+#include "ui/kit/TextRole.h"
 #include "ui/kit/Theme.h"
 #include "ui/workspace/FullTaskWidgets.h"
 
@@ -28,9 +29,7 @@ public:
         setFont(monospaced(caption()));
         setContentsMargins(8, 3, 8, 3);
         setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
-        QPalette p = palette();
-        p.setColor(QPalette::WindowText, Theme::primary(p));
-        setPalette(p);
+        setTextRole(this, &Theme::primary);
     }
 
 protected:
@@ -67,16 +66,15 @@ std::optional<QString> TaskHeaderCard::creatorName(const std::optional<TaskAutho
 
 void TaskHeaderCard::build()
 {
-    const QPalette& pal = palette();
     const Task task = controller().liveTask();
     const QString board = controller().boardName().isEmpty() ? Tr::tr("Board") : controller().boardName();
-    content()->addWidget(Text(board, Theme::muted(pal)).font(callout()).wrap().make());
+    content()->addWidget(Text(board, &Theme::muted).font(callout()).wrap().make());
 
     auto* chips = new QHBoxLayout;
     chips->setSpacing(8);
     chips->addWidget(new NumberChip(task.id));
     if (task.status && !task.status->isEmpty())
-        chips->addWidget(statusChip(*task.status, pal));
+        chips->addWidget(statusChip(*task.status));
     chips->addWidget(Text(controller().columnName(), &Theme::muted).font(caption(QFont::Medium)).elided(), 1);
     content()->addLayout(chips);
 

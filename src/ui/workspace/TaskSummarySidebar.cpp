@@ -10,7 +10,6 @@
 #include "ui/workspace/FullTaskWidgets.h"
 #include "ui/workspace/TaskHeaderCard.h"
 
-#include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPainter>
@@ -65,13 +64,6 @@ TaskSummarySidebar::TaskSummarySidebar(FullTaskController& controller, QWidget* 
     rebuild();
 }
 
-void TaskSummarySidebar::changeEvent(QEvent* event)
-{
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange)
-        m_rebuild.start();
-}
-
 QVBoxLayout* TaskSummarySidebar::section(const QString& title)
 {
     auto* box = new Section;
@@ -88,7 +80,6 @@ void TaskSummarySidebar::rebuild()
 {
     setUpdatesEnabled(false);
     clear(m_layout);
-    const QPalette& pal = palette();
     const Task task = m_controller.liveTask();
     const TaskWorkspaceStore& ws = m_controller.workspace();
 
@@ -98,47 +89,47 @@ void TaskSummarySidebar::rebuild()
         Text(Tr::tr("Task Summary"), &Theme::ink).font(Theme::heading(18)).wrap().heading().make());
     header->addWidget(
         Text(m_controller.boardName().isEmpty() ? Tr::tr("Brevant board") : m_controller.boardName(),
-             Theme::muted(pal))
+             &Theme::muted)
             .font(caption())
             .wrap()
             .make());
     m_layout->addLayout(header);
 
     QVBoxLayout* status = section(Tr::tr("Status"));
-    status->addWidget(detailField(Tr::tr("Status"),
-                                  task.status
-                                      ? QString(*task.status).replace(QLatin1Char('_'), QLatin1Char(' '))
-                                      : QStringLiteral("pending"),
-                                  pal));
-    status->addWidget(detailField(Tr::tr("Column"), m_controller.columnName(), pal));
+    status->addWidget(detailField(
+        Tr::tr("Status"), task.status ? QString(*task.status).replace(QLatin1Char('_'), QLatin1Char(' '))
+                                      : QStringLiteral("pending")));
+    status->addWidget(detailField(Tr::tr("Column"), m_controller.columnName()));
 
     QVBoxLayout* people = section(Tr::tr("People"));
     if (const std::optional<QString> creator = TaskHeaderCard::creatorName(task.createdBy)) {
-        people->addWidget(detailField(Tr::tr("Created by"), *creator, pal));
-        QColor tertiary = Theme::muted(pal);
-        tertiary.setAlphaF(0.7f);
+        people->addWidget(detailField(Tr::tr("Created by"), *creator));
+        const auto tertiary = [](const QPalette& palette) {
+            QColor color = Theme::muted(palette);
+            color.setAlphaF(0.7f);
+            return color;
+        };
         people->addWidget(Text(Tr::tr("Task owner"), tertiary).font(caption2()).wrap().make());
     }
     people->addWidget(summarySubheading(Tr::tr("ANYONE ASSIGNED TO TASK")));
     const QList<BoardMember> assignees = m_controller.assignees();
     if (assignees.isEmpty())
-        people->addWidget(Text(Tr::tr("No assignees yet."), Theme::muted(pal)).font(callout()).wrap().make());
+        people->addWidget(Text(Tr::tr("No assignees yet."), &Theme::muted).font(callout()).wrap().make());
     // A task can have members by the thousand: the first lines, then how
     // many more.
     for (qsizetype i = 0; i < qMin<qsizetype>(assignees.size(), longestPeopleList); ++i) {
         const BoardMember& m = assignees.at(i);
         people->addWidget(
-            Text(LongText::forWrappingLabel(m.name.value_or(m.email.value_or(Tr::tr("Member")))),
-                 Theme::ink(pal))
+            Text(LongText::forWrappingLabel(m.name.value_or(m.email.value_or(Tr::tr("Member")))), &Theme::ink)
                 .font(callout())
                 .wrap()
                 .make());
     }
     if (assignees.size() > longestPeopleList) {
-        QLabel* more = Text(QStringLiteral("+") + QString::number(assignees.size() - longestPeopleList),
-                            Theme::muted(pal))
-                           .font(callout())
-                           .make();
+        QLabel* more =
+            Text(QStringLiteral("+") + QString::number(assignees.size() - longestPeopleList), &Theme::muted)
+                .font(callout())
+                .make();
         more->setObjectName(QStringLiteral("moreAssignees"));
         people->addWidget(more);
     }
@@ -146,10 +137,9 @@ void TaskSummarySidebar::rebuild()
     people->addWidget(summarySubheading(Tr::tr("TOP PR CONTRIBUTORS")));
     const QList<FullTaskController::Contributor> top = m_controller.topContributors();
     if (top.isEmpty())
-        people->addWidget(
-            Text(Tr::tr("No interactions yet."), Theme::muted(pal)).font(callout()).wrap().make());
+        people->addWidget(Text(Tr::tr("No interactions yet."), &Theme::muted).font(callout()).wrap().make());
     for (const FullTaskController::Contributor& person : top)
-        people->addWidget(Text(person.name, Theme::ink(pal)).font(callout()).wrap().make());
+        people->addWidget(Text(person.name, &Theme::ink).font(callout()).wrap().make());
 
     QVBoxLayout* signals_ = section(Tr::tr("Contributor Signals"));
     if (const std::optional<ContributorStats>& stats = ws.contributor()) {
@@ -157,7 +147,7 @@ void TaskSummarySidebar::rebuild()
         if (rating && rating->value)
             signals_->addWidget(Text(QString::number(*rating->value) + QStringLiteral(" / ") +
                                          QString::number(rating->max.value_or(5)),
-                                     Theme::primary(pal))
+                                     &Theme::primary)
                                     .font([] {
                                         QFont f = title2();
                                         f.setWeight(QFont::DemiBold);
@@ -167,11 +157,11 @@ void TaskSummarySidebar::rebuild()
                                     .make());
         if (stats->contributor && stats->contributor->name) {
             signals_->addWidget(
-                Text(*stats->contributor->name, Theme::ink(pal)).font(callout(QFont::Medium)).wrap().make());
+                Text(*stats->contributor->name, &Theme::ink).font(callout(QFont::Medium)).wrap().make());
             signals_->addWidget(Text(rating && rating->confidence == QStringLiteral("github")
                                          ? Tr::tr("GitHub-backed calculation")
                                          : Tr::tr("Local board calculation"),
-                                     Theme::muted(pal))
+                                     &Theme::muted)
                                     .font(caption())
                                     .wrap()
                                     .make());
@@ -187,23 +177,22 @@ void TaskSummarySidebar::rebuild()
                 {Tr::tr("Address Issues"), count(n->pullRequestsInAddressIssues)},
             };
             for (int i = 0; i < tiles.size(); ++i)
-                grid->addWidget(statTile(tiles[i].first, tiles[i].second, Theme::ink(pal),
-                                         m_controller.metrics().tilePadding(), pal),
+                grid->addWidget(statTile(tiles[i].first, tiles[i].second, &Theme::ink,
+                                         m_controller.metrics().tilePadding()),
                                 i / 2, i % 2);
             signals_->addLayout(grid);
             signals_->addWidget(
-                detailField(Tr::tr("Sole contributor tasks"), count(n->soleContributorTasks), pal));
-            signals_->addWidget(
-                detailField(Tr::tr("PRs analysed"), count(n->totalPullRequestsAnalyzed), pal));
+                detailField(Tr::tr("Sole contributor tasks"), count(n->soleContributorTasks)));
+            signals_->addWidget(detailField(Tr::tr("PRs analysed"), count(n->totalPullRequestsAnalyzed)));
         }
         if (rating && rating->explanation)
-            signals_->addWidget(Text(*rating->explanation, Theme::muted(pal)).font(caption()).wrap().make());
+            signals_->addWidget(Text(*rating->explanation, &Theme::muted).font(caption()).wrap().make());
     }
 
     QVBoxLayout* labels = section(Tr::tr("Labels"));
     const QList<TaskLabel> labelList = task.labelObjects.value_or(QList<TaskLabel>());
     if (labelList.isEmpty()) {
-        labels->addWidget(Text(Tr::tr("No labels yet."), Theme::muted(pal)).font(callout()).wrap().make());
+        labels->addWidget(Text(Tr::tr("No labels yet."), &Theme::muted).font(callout()).wrap().make());
     } else {
         // One under another, the first of them, then "+N".
         auto* flow = new LabelFlow(LabelFlow::Direction::column);
@@ -218,16 +207,15 @@ void TaskSummarySidebar::rebuild()
     qint64 done = 0;
     for (const ChecklistItem& i : items)
         done += i.completed.value_or(false) ? 1 : 0;
-    progress->addWidget(Text(Tr::tr("Checklist %1/%2").arg(done).arg(items.size()), Theme::ink(pal))
+    progress->addWidget(Text(Tr::tr("Checklist %1/%2").arg(done).arg(items.size()), &Theme::ink)
                             .font(callout())
                             .wrap()
                             .make());
-    progress->addWidget(progressBar(done, items.size(), pal));
+    progress->addWidget(progressBar(done, items.size()));
     if (const std::optional<PullRequestDetails>& pr = ws.pr())
-        progress->addWidget(detailField(Tr::tr("PR linked"),
-                                        QStringLiteral("#") + QString::number(pr->number.value_or(0)) +
-                                            QLatin1Char(' ') + pr->title.value_or(QString()),
-                                        pal));
+        progress->addWidget(
+            detailField(Tr::tr("PR linked"), QStringLiteral("#") + QString::number(pr->number.value_or(0)) +
+                                                 QLatin1Char(' ') + pr->title.value_or(QString())));
     m_layout->addStretch(1);
     reveal(m_layout);
     setUpdatesEnabled(true);

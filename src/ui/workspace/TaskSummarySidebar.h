@@ -17,9 +17,6 @@ class TaskSummarySidebar : public QWidget {
 public:
     explicit TaskSummarySidebar(FullTaskController& controller, QWidget* parent = nullptr);
 
-protected:
-    void changeEvent(QEvent* event) override;
-
 private:
     void rebuild();
     QVBoxLayout* section(const QString& title);
