@@ -4,15 +4,14 @@
 #include "core/platform/Browser.h"
 #include "core/platform/Tr.h"
 #include "core/session/AppState.h"
+#include "ui/account/AccountStyle.h"
 #include "ui/account/RepositoryListView.h"
 #include "ui/kit/AccessibleRole.h"
+#include "ui/kit/LayoutBuilder.h"
 #include "ui/kit/OverlayHost.h"
 #include "ui/kit/Text.h"
 #include "ui/kit/Theme.h"
 #include "ui/kit/ThemedControls.h"
-
-#include <QHBoxLayout>
-#include <QVBoxLayout>
 
 namespace zelvane {
 
@@ -25,66 +24,72 @@ const QString settingsPath = QStringLiteral("/settings");
 GitHubPanel::GitHubPanel(AppState& app, QWidget* parent) : QWidget(parent), m_app(app)
 {
     setObjectName(QStringLiteral("gitHubPanel"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(20, 20, 20, 20);
-    layout->setSpacing(14);
-
-    auto* header = new QHBoxLayout;
     auto* title =
         Text(Tr::tr("GitHub Connection"), &Theme::ink).font(Theme::heading(22)).heading().make(this);
     setAccessibleRole(this, QAccessible::Dialog);
     setAccessibleName(title->text());
-    header->addWidget(title);
-    header->addStretch(1);
     auto* done = new Button(Tr::tr("Done"), this);
     done->setObjectName(QStringLiteral("doneButton"));
     connect(done, &QAbstractButton::clicked, this, [this] { OverlayHost::dismiss(this); });
-    header->addWidget(done);
-    layout->addLayout(header);
+    m_connected = buildConnected();
+    m_notConnected = buildNotConnected();
+    layout::Column{
+        layout::Margins{AccountStyle::gitHubPadding},
+        layout::Spacing{AccountStyle::gitHubSpacing},
+        layout::Row{title, layout::Stretch{}, done},
+        layout::Cell{m_connected, 1},
+        layout::Cell{m_notConnected, 1},
+    }
+        .attachTo(this);
 
-    // Connected.
-    m_connected = new QWidget(this);
-    auto* connected = new QVBoxLayout(m_connected);
-    connected->setContentsMargins(0, 0, 0, 0);
-    connected->setSpacing(14);
-    auto* status = new QHBoxLayout;
-    status->setSpacing(6);
-    status->addWidget(new Symbol(QStringLiteral("checkmark.seal.fill"), 16, &Theme::success, m_connected));
-    m_connectedAs = Text(QString(), &Theme::success).make(m_connected);
+    connect(&m_app, &AppState::githubStatusChanged, this, &GitHubPanel::refresh);
+    connect(&m_app, &AppState::reposChanged, this, &GitHubPanel::refresh);
+    refresh();
+}
+
+// Connected: who, the repositories with their filter, and where to manage them.
+QWidget* GitHubPanel::buildConnected()
+{
+    auto* state = new QWidget(this);
+    auto* seal = new Symbol(QStringLiteral("checkmark.seal.fill"), AccountStyle::gitHubStatusSymbol,
+                            &Theme::success, state);
+    m_connectedAs = Text(QString(), &Theme::success).make(state);
     m_connectedAs->setObjectName(QStringLiteral("connectedAs"));
-    status->addWidget(m_connectedAs, 1);
-    connected->addLayout(status);
-    m_search = new TextField(Tr::tr("Filter repositories"), m_connected);
+    m_search = new TextField(Tr::tr("Filter repositories"), state);
     m_search->setObjectName(QStringLiteral("repoFilter"));
     m_search->setAccessibleName(m_search->placeholderText());
     m_search->setClearButtonEnabled(true);
     connect(m_search, &QLineEdit::textChanged, this, &GitHubPanel::refresh);
-    connected->addWidget(m_search);
-    m_list = new RepositoryListView(QStringLiteral("github"), m_connected);
+    m_list = new RepositoryListView(QStringLiteral("github"), state);
     m_list->setObjectName(QStringLiteral("repoList"));
     m_list->setAccessibleName(Tr::tr("GitHub repositories"));
-    m_list->setMinimumHeight(120);
+    m_list->setMinimumHeight(AccountStyle::repoListMinHeight);
     m_list->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    connected->addWidget(m_list, 1);
     auto* note = Text(Tr::tr("These are the same repositories and permissions as on the website. "
                              "Manage the connection in website Settings."),
                       &Theme::muted)
                      .style(Theme::TextStyle::caption)
                      .wrap()
-                     .make(m_connected);
-    connected->addWidget(note);
-    layout->addWidget(m_connected, 1);
+                     .make(state);
+    layout::Column{
+        layout::noMargins,
+        layout::Spacing{AccountStyle::gitHubSpacing},
+        layout::Row{layout::Spacing{AccountStyle::gitHubStatusSpacing}, seal, layout::Cell{m_connectedAs, 1}},
+        m_search,
+        layout::Cell{m_list, 1},
+        note,
+    }
+        .attachTo(state);
+    return state;
+}
 
-    // Not connected.
-    m_notConnected = new QWidget(this);
-    auto* notConnected = new QVBoxLayout(m_notConnected);
-    notConnected->setContentsMargins(0, 0, 0, 0);
-    notConnected->setSpacing(14);
-    auto* none = new QHBoxLayout;
-    none->setSpacing(6);
-    none->addWidget(new Symbol(QStringLiteral("link.badge.plus"), 16, &Theme::ink, m_notConnected));
-    none->addWidget(Text(Tr::tr("No GitHub account connected"), &Theme::ink).make(m_notConnected), 1);
-    notConnected->addLayout(none);
+// Not connected: the browser flow and the refresh after it.
+QWidget* GitHubPanel::buildNotConnected()
+{
+    auto* state = new QWidget(this);
+    auto* symbol =
+        new Symbol(QStringLiteral("link.badge.plus"), AccountStyle::gitHubStatusSymbol, &Theme::ink, state);
+    auto* none = Text(Tr::tr("No GitHub account connected"), &Theme::ink).make(state);
     // The host the connect button opens, so a test or staging service is
     // named as such.
     auto* flow = Text(Tr::tr("Connecting GitHub uses the secure browser flow on ") +
@@ -93,29 +98,26 @@ GitHubPanel::GitHubPanel(AppState& app, QWidget* parent) : QWidget(parent), m_ap
                       &Theme::muted)
                      .style(Theme::TextStyle::callout)
                      .wrap()
-                     .make(m_notConnected);
+                     .make(state);
     flow->setObjectName(QStringLiteral("flowNote"));
-    notConnected->addWidget(flow);
-    auto* buttons = new QHBoxLayout;
-    auto* connectButton =
-        new Button(Tr::tr("Connect GitHub in Browser…"), ControlEmphasis::primary, m_notConnected);
+    auto* connectButton = new Button(Tr::tr("Connect GitHub in Browser…"), ControlEmphasis::primary, state);
     connectButton->setObjectName(QStringLiteral("connectButton"));
     connect(connectButton, &QAbstractButton::clicked, this,
             [this] { Browser::open(m_app.websiteURL(settingsPath)); });
-    auto* refreshButton = new Button(Tr::tr("I've connected — Refresh"), m_notConnected);
+    auto* refreshButton = new Button(Tr::tr("I've connected — Refresh"), state);
     refreshButton->setObjectName(QStringLiteral("refreshButton"));
     connect(refreshButton, &QAbstractButton::clicked, this,
             [this] { m_requests.start(m_app.refreshGitHub()); });
-    buttons->addWidget(connectButton);
-    buttons->addWidget(refreshButton);
-    buttons->addStretch(1);
-    notConnected->addLayout(buttons);
-    notConnected->addStretch(1);
-    layout->addWidget(m_notConnected, 1);
-
-    connect(&m_app, &AppState::githubStatusChanged, this, &GitHubPanel::refresh);
-    connect(&m_app, &AppState::reposChanged, this, &GitHubPanel::refresh);
-    refresh();
+    layout::Column{
+        layout::noMargins,
+        layout::Spacing{AccountStyle::gitHubSpacing},
+        layout::Row{layout::Spacing{AccountStyle::gitHubStatusSpacing}, symbol, layout::Cell{none, 1}},
+        flow,
+        layout::Row{connectButton, refreshButton, layout::Stretch{}},
+        layout::Stretch{},
+    }
+        .attachTo(state);
+    return state;
 }
 
 QSize GitHubPanel::sizeHint() const

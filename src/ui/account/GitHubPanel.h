@@ -29,6 +29,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    QWidget* buildConnected();
+    QWidget* buildNotConnected();
     void refresh();
 
     AppState& m_app;

@@ -5,6 +5,7 @@
 #include "core/board/BoardStore.h"
 #include "core/platform/Tr.h"
 #include "core/session/AppState.h"
+#include "ui/account/AccountStyle.h"
 #include "ui/account/LegalPage.h"
 #include "ui/account/PasskeysSection.h"
 #include "ui/account/ProfileSheet.h"
@@ -13,6 +14,7 @@
 #include "ui/kit/AccessibleRole.h"
 #include "ui/kit/CloseButton.h"
 #include "ui/kit/HeldInput.h"
+#include "ui/kit/LayoutBuilder.h"
 #include "ui/kit/Text.h"
 #include "ui/kit/Theme.h"
 #include "ui/kit/ThemedControls.h"
@@ -103,30 +105,43 @@ SettingsPanel::SettingsPanel(AppState& app, const ScreenMakers& makers, Settings
     // opens, and Escape reaches the panel from any of them.
     setAccessibleRole(this, QAccessible::Dialog);
     setAccessibleName(Tr::tr("Settings"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
 
-    auto* header = new QHBoxLayout;
-    header->setContentsMargins(14, 14, 14, 14);
     auto* title = Text(Tr::tr("Settings"), &Theme::ink).font(Theme::heading(18)).heading().make(this);
-    header->addWidget(title);
-    header->addStretch(1);
     auto* closeButton = new CloseButton(Tr::tr("Close Settings"), this);
     closeButton->setObjectName(QStringLiteral("closeSettings"));
     connect(closeButton, &QToolButton::clicked, this, &SettingsPanel::leave);
-    header->addWidget(closeButton);
-    layout->addLayout(header);
-    layout->addWidget(new Divider(Qt::Horizontal, this));
+    auto* divider = new Divider(Qt::Horizontal, this);
 
     m_contentRow = new QWidget(this);
     m_contentRow->setObjectName(QStringLiteral("settingsContent"));
     m_contentRow->installEventFilter(this);
-    auto* row = new QHBoxLayout(m_contentRow);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
-    layout->addWidget(m_contentRow, 1);
+    QWidget* sidebar = buildSidebar();
+    auto* sidebarDivider = new Divider(Qt::Vertical, m_contentRow);
+    auto* detail = new QWidget(m_contentRow);
+    detail->setObjectName(QStringLiteral("settingsDetail"));
+    m_detailLayout = layout::Column{layout::noMargins}.attachTo(detail);
+    layout::Row{layout::noMargins, layout::Spacing{0}, sidebar, sidebarDivider, layout::Cell{detail, 1}}
+        .attachTo(m_contentRow);
 
+    layout::Column{
+        layout::noMargins,
+        layout::Spacing{0},
+        layout::Row{layout::Margins{AccountStyle::settingsHeaderPadding}, title, layout::Stretch{},
+                    closeButton},
+        divider,
+        layout::Cell{m_contentRow, 1},
+    }
+        .attachTo(this);
+
+    connect(m_search, &QLineEdit::textChanged, this, &SettingsPanel::rebuildSidebar);
+    followSelection();
+    rebuildSidebar();
+    updateDetail();
+}
+
+// The sidebar: the search field over the panes' rows, scrolling on its own.
+QWidget* SettingsPanel::buildSidebar()
+{
     auto* sidebarScroll = new QScrollArea(m_contentRow);
     sidebarScroll->setObjectName(QStringLiteral("settingsSidebar"));
     sidebarScroll->setFocusPolicy(Qt::NoFocus);
@@ -136,27 +151,27 @@ SettingsPanel::SettingsPanel(AppState& app, const ScreenMakers& makers, Settings
     sidebarScroll->viewport()->setAutoFillBackground(false);
     m_sidebar = new QWidget;
     m_sidebar->setAutoFillBackground(false);
-    m_sidebarLayout = new QVBoxLayout(m_sidebar);
-    m_sidebarLayout->setSpacing(4);
     m_search = new TextField(Tr::tr("Search"), m_sidebar);
     m_search->setObjectName(QStringLiteral("settingsSearch"));
     m_search->setAccessibleName(Tr::tr("Search settings"));
     m_search->setClearButtonEnabled(true);
-    m_sidebarLayout->addWidget(m_search);
-    m_sidebarLayout->addSpacing(8);
-    m_sidebarLayout->addStretch(1);
+    // The panes' rows go between the search field and the stretch.
+    m_sidebarLayout =
+        layout::Column{
+            layout::Spacing{AccountStyle::settingsSidebarSpacing},
+            m_search,
+            layout::Space{AccountStyle::settingsSearchGap},
+            layout::Stretch{},
+        }
+            .attachTo(m_sidebar);
     sidebarScroll->setWidget(m_sidebar);
     sidebarScroll->setFixedWidth(sidebarWidth);
-    row->addWidget(sidebarScroll);
-    row->addWidget(new Divider(Qt::Vertical, m_contentRow));
+    return sidebarScroll;
+}
 
-    auto* detail = new QWidget(m_contentRow);
-    detail->setObjectName(QStringLiteral("settingsDetail"));
-    m_detailLayout = new QVBoxLayout(detail);
-    m_detailLayout->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(detail, 1);
-
-    connect(m_search, &QLineEdit::textChanged, this, &SettingsPanel::rebuildSidebar);
+// The sidebar and the page follow the selection, the board and its store.
+void SettingsPanel::followSelection()
+{
     connect(&m_selection, &SettingsSelection::paneChanged, this, [this] {
         // A pane chosen from the sidebar (or from the page) takes the
         // keyboard into its new page. The focused row or control goes with
@@ -185,9 +200,6 @@ SettingsPanel::SettingsPanel(AppState& app, const ScreenMakers& makers, Settings
             [app = static_cast<QObject*>(&m_app), self = static_cast<QObject*>(this)] {
                 QObject::disconnect(app, nullptr, self, nullptr);
             });
-
-    rebuildSidebar();
-    updateDetail();
 }
 
 void SettingsPanel::closePanel()

@@ -10,7 +10,7 @@
 #include <optional>
 
 class QScrollArea;
-class QVBoxLayout;
+class QBoxLayout;
 
 namespace zelvane {
 
@@ -58,6 +58,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    QWidget* buildSidebar();
+    void followSelection();
     void closePanel();
     // The close button and Escape: ask first while the page holds input.
     void leave();
@@ -80,8 +82,8 @@ private:
     QWidget* m_sidebar;
     TextField* m_search;
     QWidget* m_rows = nullptr;
-    QVBoxLayout* m_sidebarLayout;
-    QVBoxLayout* m_detailLayout;
+    QBoxLayout* m_sidebarLayout;
+    QBoxLayout* m_detailLayout;
     QPointer<QWidget> m_page;
     QString m_pageKey;
 };

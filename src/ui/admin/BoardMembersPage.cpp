@@ -15,6 +15,7 @@
 #include "ui/admin/MemberRow.h"
 #include "ui/admin/SheetWidgets.h"
 #include "ui/kit/Card.h"
+#include "ui/kit/LayoutBuilder.h"
 #include "ui/kit/Menu.h"
 #include "ui/kit/PageHeader.h"
 #include "ui/kit/Text.h"
@@ -26,7 +27,6 @@
 #include <QActionGroup>
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QHBoxLayout>
 #include <QPointer>
 #include <QVBoxLayout>
 
@@ -44,12 +44,10 @@ QFont captionHeading()
 QWidget* captioned(const QString& caption, QWidget* control, QWidget* parent)
 {
     auto* box = new QWidget(parent);
-    auto* column = new QVBoxLayout(box);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(4);
-    column->addWidget(Text(caption, &Theme::muted).font(captionHeading()).make(box));
+    auto* label = Text(caption, &Theme::muted).font(captionHeading()).make(box);
     control->setParent(box);
-    column->addWidget(control);
+    layout::Column{layout::noMargins, layout::Spacing{AdminStyle::captionSpacing}, label, control}.attachTo(
+        box);
     return box;
 }
 
@@ -65,81 +63,20 @@ BoardMembersPage::BoardMembersPage(AppState& app, BoardStore& store, Board board
     QWidget* header = pageHeader(Tr::tr("Board Members"), QString(), m_inviteBar, this);
     m_subtitle = header->findChild<QLabel*>(QStringLiteral("pageHeaderSubtitle"));
     column->addWidget(header);
-
-    // The invite form.
-    auto* form = new Card(this, Theme::radiusSm, 14, std::nullopt);
-    form->setObjectName(QStringLiteral("inviteForm"));
-    form->setFill(Theme::fill(palette()));
-    auto* formLayout = new QVBoxLayout(form);
-    formLayout->setContentsMargins(0, 0, 0, 0);
-    formLayout->setSpacing(10);
-    QFont formTitle = Theme::font(Theme::TextStyle::body);
-    formTitle.setWeight(QFont::DemiBold);
-    formLayout->addWidget(Text(Tr::tr("Invite by email"), &Theme::ink).font(formTitle).make(form));
-    auto* inputs = new QHBoxLayout;
-    inputs->setSpacing(10);
-    m_email = new TextField(Tr::tr("teammate@example.com"), nullptr);
-    m_email->setObjectName(QStringLiteral("inviteEmail"));
-    m_email->setAccessibleName(Tr::tr("Invite by email"));
-    inputs->addWidget(captioned(QStringLiteral("EMAIL"), m_email, form), 1, Qt::AlignBottom);
-    m_permission = new Menu(Tr::tr("Member"), QString(), nullptr);
-    m_permission->setObjectName(QStringLiteral("invitePermission"));
-    m_permission->setMinWidth(88);
-    m_permission->setAccessibleName(Tr::tr("Invite permission"));
-    auto* roles = new QActionGroup(m_permission);
-    for (const auto& [title, value] : {std::pair{"Member", "member"}, std::pair{"Owner", "owner"}}) {
-        QAction* action = m_permission->menu()->addAction(QString::fromLatin1(title));
-        action->setObjectName(QString::fromLatin1(value));
-        action->setCheckable(true);
-        roles->addAction(action);
-        connect(action, &QAction::triggered, this, [this, role = QString::fromLatin1(value)] {
-            m_inviteRole = role;
-            updateState();
-        });
-    }
-    inputs->addWidget(captioned(QStringLiteral("PERMISSION"), m_permission, form), 0, Qt::AlignBottom);
-    m_add = new BusyButton(Tr::tr("Add Member"), ControlEmphasis::primary, form);
-    m_add->setObjectName(QStringLiteral("addMember"));
-    inputs->addWidget(m_add, 0, Qt::AlignBottom);
-    formLayout->addLayout(inputs);
-    auto* hint =
-        Text(
-            Tr::tr(
-                "If they do not have an account yet, send the share link so they can join after signing in."),
-            &Theme::muted)
-            .style(Theme::TextStyle::caption)
-            .wrap()
-            .make(form);
-    formLayout->addWidget(hint);
-    m_inviteForm = form;
-    column->addWidget(form);
-
-    // The status line.
-    auto* messageCard = new Card(this, Theme::radiusSm, 12, std::nullopt);
-    messageCard->setFill(Theme::fill(palette()));
-    auto* messageLayout = new QVBoxLayout(messageCard);
-    messageLayout->setContentsMargins(0, 0, 0, 0);
-    m_messageLabel =
-        Text(QString(), &Theme::muted).style(Theme::TextStyle::callout).wrap().selectable().make(messageCard);
-    m_messageLabel->setObjectName(QStringLiteral("message"));
-    messageLayout->addWidget(m_messageLabel);
-    m_messageCard = messageCard;
-    column->addWidget(messageCard);
+    column->addWidget(inviteForm());
+    column->addWidget(messageCard());
 
     // The list.
     auto* empty = new MemberListPlaceholder(store, this);
-    empty->setMinimumHeight(180);
+    empty->setMinimumHeight(AdminStyle::emptyMembersHeight);
     m_empty = empty;
     column->addWidget(empty);
     m_rowsBox = new QWidget(this);
-    m_rows = new QVBoxLayout(m_rowsBox);
-    m_rows->setContentsMargins(0, 0, 0, 0);
-    m_rows->setSpacing(10);
+    m_rows =
+        layout::Column{layout::noMargins, layout::Spacing{AdminStyle::memberRowSpacing}}.attachTo(m_rowsBox);
     column->addWidget(m_rowsBox);
     column->addStretch(1);
 
-    connect(m_email, &QLineEdit::textChanged, this, &BoardMembersPage::updateState);
-    connect(m_add, &QAbstractButton::clicked, this, &BoardMembersPage::invite);
     connect(m_inviteBar, &InviteLinkBar::copyRequested, this, [this] {
         if (const auto l = link())
             copyLink(*l);
@@ -155,6 +92,78 @@ BoardMembersPage::BoardMembersPage(AppState& app, BoardStore& store, Board board
     connect(&m_app, &AppState::boardsChanged, this, &BoardMembersPage::followBoards);
     connect(&m_app, &AppState::userIdChanged, this, &BoardMembersPage::rebuildRows);
     rebuildRows();
+}
+
+// "Invite by email": the address, the permission and Add Member.
+QWidget* BoardMembersPage::inviteForm()
+{
+    auto* form = new Card(this, Theme::radiusSm, AdminStyle::inviteFormPadding, std::nullopt);
+    form->setObjectName(QStringLiteral("inviteForm"));
+    form->setFill(Theme::fill(palette()));
+    QFont formTitle = Theme::font(Theme::TextStyle::body);
+    formTitle.setWeight(QFont::DemiBold);
+    auto* heading = Text(Tr::tr("Invite by email"), &Theme::ink).font(formTitle).make(form);
+    m_email = new TextField(Tr::tr("teammate@example.com"), nullptr);
+    m_email->setObjectName(QStringLiteral("inviteEmail"));
+    m_email->setAccessibleName(Tr::tr("Invite by email"));
+    QWidget* email = captioned(QStringLiteral("EMAIL"), m_email, form);
+    m_permission = new Menu(Tr::tr("Member"), QString(), nullptr);
+    m_permission->setObjectName(QStringLiteral("invitePermission"));
+    m_permission->setMinWidth(AdminStyle::permissionMinWidth);
+    m_permission->setAccessibleName(Tr::tr("Invite permission"));
+    auto* roles = new QActionGroup(m_permission);
+    for (const auto& [title, value] : {std::pair{"Member", "member"}, std::pair{"Owner", "owner"}}) {
+        QAction* action = m_permission->menu()->addAction(QString::fromLatin1(title));
+        action->setObjectName(QString::fromLatin1(value));
+        action->setCheckable(true);
+        roles->addAction(action);
+        connect(action, &QAction::triggered, this, [this, role = QString::fromLatin1(value)] {
+            m_inviteRole = role;
+            updateState();
+        });
+    }
+    QWidget* permission = captioned(QStringLiteral("PERMISSION"), m_permission, form);
+    m_add = new BusyButton(Tr::tr("Add Member"), ControlEmphasis::primary, form);
+    m_add->setObjectName(QStringLiteral("addMember"));
+    auto* hint =
+        Text(
+            Tr::tr(
+                "If they do not have an account yet, send the share link so they can join after signing in."),
+            &Theme::muted)
+            .style(Theme::TextStyle::caption)
+            .wrap()
+            .make(form);
+    layout::Column{
+        layout::noMargins,
+        layout::Spacing{AdminStyle::inviteFormSpacing},
+        heading,
+        layout::Row{
+            layout::Spacing{AdminStyle::inviteInputsSpacing},
+            layout::Cell{email, 1, Qt::AlignBottom},
+            layout::Cell{permission, 0, Qt::AlignBottom},
+            layout::Cell{m_add, 0, Qt::AlignBottom},
+        },
+        hint,
+    }
+        .attachTo(form);
+    m_inviteForm = form;
+
+    connect(m_email, &QLineEdit::textChanged, this, &BoardMembersPage::updateState);
+    connect(m_add, &QAbstractButton::clicked, this, &BoardMembersPage::invite);
+    return form;
+}
+
+// The status line.
+QWidget* BoardMembersPage::messageCard()
+{
+    auto* card = new Card(this, Theme::radiusSm, AdminStyle::memberMessagePadding, std::nullopt);
+    card->setFill(Theme::fill(palette()));
+    m_messageLabel =
+        Text(QString(), &Theme::muted).style(Theme::TextStyle::callout).wrap().selectable().make(card);
+    m_messageLabel->setObjectName(QStringLiteral("message"));
+    layout::Column{layout::noMargins, m_messageLabel}.attachTo(card);
+    m_messageCard = card;
+    return card;
 }
 
 bool BoardMembersPage::canManage() const

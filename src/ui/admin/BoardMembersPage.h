@@ -13,7 +13,7 @@
 #include <optional>
 
 class QLabel;
-class QVBoxLayout;
+class QBoxLayout;
 
 namespace zelvane {
 
@@ -52,6 +52,8 @@ public:
     void resetLink();
 
 private:
+    QWidget* inviteForm();
+    QWidget* messageCard();
     QCoro::Task<void> sendInvite(QString email, QString role);
     void writeMember(const QString& memberId, bool removal, const QString& role);
     QCoro::Task<void> sendMemberWrite(QString memberId, bool removal, QString role);
@@ -86,7 +88,7 @@ private:
     QWidget* m_messageCard;
     QWidget* m_empty;
     QWidget* m_rowsBox;
-    QVBoxLayout* m_rows;
+    QBoxLayout* m_rows;
     QHash<QString, MemberRow*> m_rowById;
 };
 

@@ -15,6 +15,7 @@
 #include "ui/kit/ControlText.h"
 #include "ui/kit/Divider.h"
 #include "ui/kit/ErrorLine.h"
+#include "ui/kit/LayoutBuilder.h"
 #include "ui/kit/Menu.h"
 #include "ui/kit/PageHeader.h"
 #include "ui/kit/Symbol.h"
@@ -26,13 +27,13 @@
 
 #include <QActionGroup>
 #include <QCheckBox>
-#include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QShortcut>
 #include <QSignalBlocker>
 #include <QTextBlock>
 #include <QVBoxLayout>
+#include <vector>
 
 namespace zelvane {
 
@@ -60,46 +61,41 @@ public:
 };
 
 // One section card: symbol, title and subtitle over the content.
-QVBoxLayout* section(QWidget* parent, QVBoxLayout* into, const QString& title, const QString& symbol,
-                     const QString& subtitle)
+Card* section(QWidget* parent, const QString& title, const QString& symbol, const QString& subtitle,
+              std::vector<layout::Item> content)
 {
     auto* card = new Card(parent);
-    auto* layout = new QVBoxLayout(card);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(16);
-    auto* head = new QHBoxLayout;
-    head->setSpacing(10);
-    head->addWidget(new Symbol(symbol, 20, &Theme::primary, card), 0, Qt::AlignTop);
-    auto* texts = new QVBoxLayout;
-    texts->setSpacing(4);
     auto* heading = Text(title, &Theme::ink).font(Theme::heading(14)).heading().make(card);
-    texts->addWidget(heading);
     auto* sub = Text(subtitle, &Theme::muted).style(Theme::TextStyle::caption).wrap().make(card);
-    texts->addWidget(sub);
-    head->addLayout(texts, 1);
-    layout->addLayout(head);
-    into->addWidget(card);
-    return layout;
+    layout::Column{
+        layout::noMargins,
+        layout::Spacing{AdminStyle::sectionContentSpacing},
+        layout::Row{
+            layout::Spacing{AdminStyle::sectionHeadSpacing},
+            layout::Cell{new Symbol(symbol, AdminStyle::sectionSymbol, &Theme::primary, card), 0,
+                         Qt::AlignTop},
+            layout::Cell{layout::Column{layout::Spacing{AdminStyle::sectionTitleSpacing}, heading, sub}, 1},
+        },
+        std::move(content),
+    }
+        .attachTo(card);
+    return card;
 }
 
 // A caption over an input.
-void field(QVBoxLayout* into, const QString& label, QWidget* input, QWidget* parent)
+layout::Column field(const QString& label, QWidget* input, QWidget* parent)
 {
-    auto* column = new QVBoxLayout;
-    column->setSpacing(6);
-    column->addWidget(Text(label, &Theme::muted).style(Theme::TextStyle::caption).semibold().make(parent));
-    column->addWidget(input);
-    into->addLayout(column);
+    return {
+        layout::Spacing{AdminStyle::fieldSpacing},
+        Text(label, &Theme::muted).style(Theme::TextStyle::caption).semibold().make(parent),
+        input,
+    };
 }
 
 // "Text … [control]" on one row.
-void settingRow(QVBoxLayout* into, const QString& label, QWidget* control, QWidget* parent)
+layout::Row settingRow(const QString& label, QWidget* control, QWidget* parent)
 {
-    auto* row = new QHBoxLayout;
-    row->addWidget(Text(label, &Theme::ink).make(parent));
-    row->addStretch(1);
-    row->addWidget(control);
-    into->addLayout(row);
+    return {Text(label, &Theme::ink).make(parent), layout::Stretch{}, control};
 }
 
 } // namespace
@@ -117,40 +113,56 @@ BoardSettingsPage::BoardSettingsPage(AppState& app, BoardStore& store, Board boa
         new UnavailableContentView(Tr::tr("View only"), QStringLiteral("lock.fill"),
                                    Tr::tr("Ask a board owner if you need settings changed."), this);
     viewOnly->setObjectName(QStringLiteral("viewOnly"));
-    viewOnly->setMinimumHeight(160);
+    viewOnly->setMinimumHeight(AdminStyle::viewOnlyHeight);
     m_viewOnly = viewOnly;
     column->addWidget(viewOnly);
 
     m_managed = new QWidget(this);
     m_managed->setObjectName(QStringLiteral("settingsForm"));
-    auto* managed = new QVBoxLayout(m_managed);
-    managed->setContentsMargins(0, 0, 0, 0);
-    managed->setSpacing(AdminStyle::pageSpacing);
     column->addWidget(m_managed);
-
     m_sections = new QWidget(m_managed);
-    auto* sections = new QVBoxLayout(m_sections);
-    sections->setContentsMargins(0, 0, 0, 0);
-    sections->setSpacing(16);
-    managed->addWidget(m_sections);
+    layout::Column{
+        layout::noMargins,   layout::Spacing{AdminStyle::sectionSpacing},
+        detailsSection(),    accessSection(),
+        repositorySection(), automationSection(),
+    }
+        .attachTo(m_sections);
 
-    // Board details.
-    QVBoxLayout* details =
-        section(m_sections, sections, Tr::tr("Board details"), QStringLiteral("rectangle.3.group"),
-                Tr::tr("Give your workspace a name and description."));
+    m_errorLabel = new ErrorLine(m_managed);
+    m_messageLabel = statusLine(&Theme::success, m_managed);
+    m_messageLabel->setObjectName(QStringLiteral("message"));
+    layout::Column{
+        layout::noMargins, layout::Spacing{AdminStyle::pageSpacing},
+        m_sections,        m_errorLabel,
+        m_messageLabel,    saveRow(),
+        deletionCard(),
+    }
+        .attachTo(m_managed);
+    column->addStretch(1);
+
+    connectForm();
+    load();
+    // The repository choices show the accounts' current repositories.
+    m_requests.start(refreshProviders(m_app));
+}
+
+QWidget* BoardSettingsPage::detailsSection()
+{
     m_name = new TextField(Tr::tr("Board name"), m_sections);
     m_name->setObjectName(QStringLiteral("name"));
     m_name->setAccessibleName(Tr::tr("Board name"));
-    field(details, Tr::tr("Board name"), m_name, m_sections);
+    const layout::Column name = field(Tr::tr("Board name"), m_name, m_sections);
     m_description = new GrowingTextEdit(m_sections);
     m_description->setObjectName(QStringLiteral("description"));
     m_description->setAccessibleName(Tr::tr("Description"));
     m_description->setPlaceholderText(Tr::tr("What is this board for?"));
-    field(details, Tr::tr("Description"), m_description, m_sections);
+    return section(m_sections, Tr::tr("Board details"), QStringLiteral("rectangle.3.group"),
+                   Tr::tr("Give your workspace a name and description."),
+                   {name, field(Tr::tr("Description"), m_description, m_sections)});
+}
 
-    // Access.
-    QVBoxLayout* access = section(m_sections, sections, Tr::tr("Access"), QStringLiteral("lock"),
-                                  Tr::tr("Choose who can view and share this board."));
+QWidget* BoardSettingsPage::accessSection()
+{
     m_visibility = new Menu(QString(), QString(), m_sections);
     m_visibility->setObjectName(QStringLiteral("visibility"));
     auto* visibilities = new QActionGroup(m_visibility);
@@ -166,93 +178,90 @@ BoardSettingsPage::BoardSettingsPage(AppState& app, BoardStore& store, Board boa
             updateState();
         });
     }
-    settingRow(access, Tr::tr("Visibility"), m_visibility, m_sections);
+    const layout::Row visibility = settingRow(Tr::tr("Visibility"), m_visibility, m_sections);
     m_visibilityHelp =
         Text(QString(), &Theme::muted).style(Theme::TextStyle::caption).wrap().make(m_sections);
     m_visibilityHelp->setObjectName(QStringLiteral("visibilityHelp"));
-    access->addWidget(m_visibilityHelp);
+    return section(m_sections, Tr::tr("Access"), QStringLiteral("lock"),
+                   Tr::tr("Choose who can view and share this board."), {visibility, m_visibilityHelp});
+}
 
-    // Repository.
-    QVBoxLayout* repository = section(m_sections, sections, Tr::tr("Repository"),
-                                      QStringLiteral("point.3.connected.trianglepath.dotted"),
-                                      Tr::tr("Link a repository from GitHub or GitLab."));
+QWidget* BoardSettingsPage::repositorySection()
+{
     m_repoSearch = new TextField(Tr::tr("Search GitHub and GitLab"), m_sections);
     m_repoSearch->setObjectName(QStringLiteral("repoSearch"));
     m_repoSearch->setAccessibleName(m_repoSearch->placeholderText());
-    field(repository, Tr::tr("Search repositories"), m_repoSearch, m_sections);
+    const layout::Column search = field(Tr::tr("Search repositories"), m_repoSearch, m_sections);
     m_repo = new Menu(QString(), QString(), m_sections);
     m_repo->setObjectName(QStringLiteral("linkedRepository"));
     connect(m_repo->menu(), &QMenu::aboutToShow, this, &BoardSettingsPage::fillRepoMenu);
-    settingRow(repository, Tr::tr("Linked repository"), m_repo, m_sections);
+    const layout::Row linked = settingRow(Tr::tr("Linked repository"), m_repo, m_sections);
     m_repoNote = Text(QString(), &Theme::muted).style(Theme::TextStyle::caption).make(m_sections);
     m_repoNote->setObjectName(QStringLiteral("repoNote"));
-    repository->addWidget(m_repoNote);
+    return section(m_sections, Tr::tr("Repository"), QStringLiteral("point.3.connected.trianglepath.dotted"),
+                   Tr::tr("Link a repository from GitHub or GitLab."), {search, linked, m_repoNote});
+}
 
-    // Automation.
-    QVBoxLayout* automation = section(m_sections, sections, Tr::tr("Automation"), QStringLiteral("bolt"),
-                                      Tr::tr("Control how pull requests move work forward."));
+QWidget* BoardSettingsPage::automationSection()
+{
     m_requireMerge = new QCheckBox(Tr::tr("Require merge verification"), m_sections);
     m_requireMerge->setObjectName(QStringLiteral("requireMergeVerification"));
-    automation->addWidget(m_requireMerge);
-    automation->addWidget(new Divider(Qt::Horizontal, m_sections));
+    auto* divider = new Divider(Qt::Horizontal, m_sections);
     m_autoCreate = new QCheckBox(Tr::tr("Auto-create tasks from open PRs"), m_sections);
     m_autoCreate->setObjectName(QStringLiteral("autoCreateTasksFromPRs"));
-    automation->addWidget(m_autoCreate);
     m_gitlabNote = Text(Tr::tr("Auto-create works with GitHub repositories only."), &Theme::muted)
                        .style(Theme::TextStyle::caption)
                        .make(m_sections);
     m_gitlabNote->setObjectName(QStringLiteral("gitlabNote"));
-    automation->addWidget(m_gitlabNote);
+    return section(m_sections, Tr::tr("Automation"), QStringLiteral("bolt"),
+                   Tr::tr("Control how pull requests move work forward."),
+                   {m_requireMerge, divider, m_autoCreate, m_gitlabNote});
+}
 
-    m_errorLabel = new ErrorLine(m_managed);
-    managed->addWidget(m_errorLabel);
-    m_messageLabel = statusLine(&Theme::success, m_managed);
-    m_messageLabel->setObjectName(QStringLiteral("message"));
-    managed->addWidget(m_messageLabel);
-
-    // Unsaved changes, Reset and Save.
-    auto* actions = new QHBoxLayout;
+// Unsaved changes, Reset and Save.
+QLayout* BoardSettingsPage::saveRow()
+{
     m_unsaved = new QWidget(m_managed);
     m_unsaved->setObjectName(QStringLiteral("unsavedChanges"));
-    auto* unsaved = new QHBoxLayout(m_unsaved);
-    unsaved->setContentsMargins(0, 0, 0, 0);
-    unsaved->setSpacing(4);
-    unsaved->addWidget(new Symbol(QStringLiteral("pencil.circle"), 14, &Theme::warning, m_unsaved));
-    unsaved->addWidget(
-        Text(Tr::tr("Unsaved changes"), &Theme::warning).style(Theme::TextStyle::caption).make(m_unsaved));
-    actions->addWidget(m_unsaved);
-    actions->addStretch(1);
+    layout::Row{
+        layout::noMargins,
+        layout::Spacing{AdminStyle::unsavedSpacing},
+        new Symbol(QStringLiteral("pencil.circle"), AdminStyle::unsavedSymbol, &Theme::warning, m_unsaved),
+        Text(Tr::tr("Unsaved changes"), &Theme::warning).style(Theme::TextStyle::caption).make(m_unsaved),
+    }
+        .attachTo(m_unsaved);
     m_reset = new Button(Tr::tr("Reset"), m_managed);
     m_reset->setObjectName(QStringLiteral("reset"));
     m_save = new BusyButton(Tr::tr("Save Settings"), ControlEmphasis::primary, m_managed);
     m_save->setObjectName(QStringLiteral("save"));
-    actions->addWidget(m_reset);
-    actions->addWidget(m_save);
-    managed->addLayout(actions);
+    return layout::Row{m_unsaved, layout::Stretch{}, m_reset, m_save}.layout();
+}
 
-    // Deletion.
-    auto* deleteCard = new Card(m_managed);
-    deleteCard->setObjectName(QStringLiteral("deleteCard"));
-    auto* deleteRow = new QHBoxLayout(deleteCard);
-    deleteRow->setContentsMargins(0, 0, 0, 0);
-    deleteRow->setSpacing(16);
-    auto* deleteTexts = new QVBoxLayout;
-    deleteTexts->setSpacing(4);
-    deleteTexts->addWidget(
-        Text(Tr::tr("Delete board"), &Theme::ink).style(Theme::TextStyle::body).semibold().make(deleteCard));
-    m_deleteNote = Text(QString(), &Theme::muted).style(Theme::TextStyle::caption).make(deleteCard);
+QWidget* BoardSettingsPage::deletionCard()
+{
+    auto* card = new Card(m_managed);
+    card->setObjectName(QStringLiteral("deleteCard"));
+    auto* title =
+        Text(Tr::tr("Delete board"), &Theme::ink).style(Theme::TextStyle::body).semibold().make(card);
+    m_deleteNote = Text(QString(), &Theme::muted).style(Theme::TextStyle::caption).make(card);
     m_deleteNote->setObjectName(QStringLiteral("deleteNote"));
-    deleteTexts->addWidget(m_deleteNote);
-    deleteRow->addLayout(deleteTexts, 1);
-    deleteRow->addSpacing(8);
-    m_delete = new Button(Tr::tr("Delete Board…"), deleteCard);
+    m_delete = new Button(Tr::tr("Delete Board…"), card);
     m_delete->setObjectName(QStringLiteral("deleteBoard"));
     m_delete->setDestructiveRole(true);
-    deleteRow->addWidget(m_delete);
-    m_deleteCard = deleteCard;
-    managed->addWidget(deleteCard);
-    column->addStretch(1);
+    layout::Row{
+        layout::noMargins,
+        layout::Spacing{AdminStyle::deleteCardSpacing},
+        layout::Cell{layout::Column{layout::Spacing{AdminStyle::deleteTitleSpacing}, title, m_deleteNote}, 1},
+        layout::Space{AdminStyle::deleteButtonGap},
+        m_delete,
+    }
+        .attachTo(card);
+    m_deleteCard = card;
+    return card;
+}
 
+void BoardSettingsPage::connectForm()
+{
     connect(m_name, &QLineEdit::textEdited, this, [this](const QString& text) {
         m_form.edited.name = text;
         updateState();
@@ -280,11 +289,7 @@ BoardSettingsPage::BoardSettingsPage(AppState& app, BoardStore& store, Board boa
     connect(&m_app, &AppState::userIdChanged, this, &BoardSettingsPage::updateState);
     connect(&m_app, &AppState::reposChanged, this, &BoardSettingsPage::updateState);
     connect(&m_app, &AppState::gitlabReposChanged, this, &BoardSettingsPage::updateState);
-    connect(&store, &BoardStore::membersChanged, this, &BoardSettingsPage::updateState);
-
-    load();
-    // The repository choices show the accounts' current repositories.
-    m_requests.start(refreshProviders(m_app));
+    connect(m_store.get(), &BoardStore::membersChanged, this, &BoardSettingsPage::updateState);
 }
 
 bool BoardSettingsPage::canManage() const

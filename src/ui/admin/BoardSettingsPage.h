@@ -13,6 +13,7 @@
 
 class QCheckBox;
 class QLabel;
+class QLayout;
 class QPlainTextEdit;
 
 namespace zelvane {
@@ -48,6 +49,13 @@ public:
     void confirmDelete();
 
 private:
+    QWidget* detailsSection();
+    QWidget* accessSection();
+    QWidget* repositorySection();
+    QWidget* automationSection();
+    QLayout* saveRow();
+    QWidget* deletionCard();
+    void connectForm();
     QCoro::Task<void> sendSave(QJsonObject fields);
     void deleteBoard();
     void showFailure(const std::exception_ptr& failure);

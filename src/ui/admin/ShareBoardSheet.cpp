@@ -13,6 +13,7 @@
 #include "ui/kit/Card.h"
 #include "ui/kit/Divider.h"
 #include "ui/kit/ErrorLine.h"
+#include "ui/kit/LayoutBuilder.h"
 #include "ui/kit/OverlayHost.h"
 #include "ui/kit/SheetFit.h"
 #include "ui/kit/Symbol.h"
@@ -25,7 +26,6 @@
 #include <QFontDatabase>
 #include <QFrame>
 #include <QGuiApplication>
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTimer>
@@ -50,61 +50,96 @@ ShareBoardSheet::ShareBoardSheet(AppState& app, QString boardId, QWidget* parent
     : QWidget(parent), m_app(app), m_boardId(std::move(boardId))
 {
     setObjectName(QStringLiteral("shareBoardSheet"));
-    QVBoxLayout* layout = sheetLayout(this, 16);
+    QVBoxLayout* layout = sheetLayout(this, AdminStyle::shareSheetSpacing);
 
     m_linkState = new QWidget(this);
-    auto* linkLayout = new QVBoxLayout(m_linkState);
-    linkLayout->setContentsMargins(0, 0, 0, 0);
-    linkLayout->setSpacing(16);
+    QLayout* header = linkHeader();
+    auto* divider = new Divider(Qt::Horizontal, m_linkState);
+    QWidget* note = noteCard();
+    QLayout* link = linkBlock();
+    QLayout* actions = linkActions();
+    m_messageLabel = statusLine(&Theme::muted, m_linkState);
+    m_messageLabel->setObjectName(QStringLiteral("message"));
+    m_messageLabel->setFont(Theme::font(Theme::TextStyle::caption));
+    m_errorLabel = new ErrorLine(m_linkState);
+    m_errorLabel->setFont(Theme::font(Theme::TextStyle::caption));
+    layout::Column{
+        layout::noMargins,
+        layout::Spacing{AdminStyle::shareLinkSpacing},
+        header,
+        divider,
+        note,
+        link,
+        actions,
+        m_messageLabel,
+        m_errorLabel,
+    }
+        .attachTo(m_linkState);
+    layout->addWidget(m_linkState);
 
-    // Header: the link tile, "Share Board" and the board's name.
-    auto* header = new QHBoxLayout;
-    header->setSpacing(12);
-    auto* tile = new Card(m_linkState, Theme::radiusSm, 9, successTint(palette()));
-    tile->setFixedSize(38, 38);
-    auto* tileLayout = new QVBoxLayout(tile);
-    tileLayout->setContentsMargins(0, 0, 0, 0);
-    tileLayout->addWidget(new Symbol(QStringLiteral("link"), 20, &Theme::success, tile), 0, Qt::AlignCenter);
-    header->addWidget(tile);
-    auto* titles = new QVBoxLayout;
-    titles->setSpacing(2);
+    m_noLink = new UnavailableContentView(
+        Tr::tr("No invite link"), QStringLiteral("link.slash"),
+        Tr::tr("Only board owners can share an invite link for this board."), this);
+    m_noLink->setObjectName(QStringLiteral("noInviteLink"));
+    m_noLink->setMinimumHeight(AdminStyle::noLinkHeight);
+    layout->addWidget(m_noLink);
+
+    auto* done = new Button(Tr::tr("Done"), this);
+    done->setObjectName(QStringLiteral("done"));
+    layout->addLayout(layout::Row{layout::Stretch{}, done}.layout());
+
+    connect(done, &QAbstractButton::clicked, this, [this] { OverlayHost::dismiss(this); });
+    connect(&m_app, &AppState::boardsChanged, this, &ShareBoardSheet::refresh);
+    connect(&m_app, &AppState::userIdChanged, this, &ShareBoardSheet::refresh);
+    refresh();
+}
+
+// The link tile, "Share Board" and the board's name.
+QLayout* ShareBoardSheet::linkHeader()
+{
+    auto* tile = new Card(m_linkState, Theme::radiusSm, AdminStyle::shareTilePadding, successTint(palette()));
+    tile->setFixedSize(AdminStyle::shareTile, AdminStyle::shareTile);
+    layout::Column{
+        layout::noMargins,
+        layout::Cell{new Symbol(QStringLiteral("link"), AdminStyle::shareTileSymbol, &Theme::success, tile),
+                     0, Qt::AlignCenter},
+    }
+        .attachTo(tile);
     auto* title = Text(Tr::tr("Share Board"), &Theme::ink)
                       .font(Theme::heading(AdminStyle::sheetTitleSize))
                       .heading()
                       .make(m_linkState);
     setAccessibleRole(this, QAccessible::Dialog);
     setAccessibleName(title->text());
-    titles->addWidget(title);
     m_boardName = Text(QString(), &Theme::muted).style(Theme::TextStyle::callout).make(m_linkState);
     m_boardName->setObjectName(QStringLiteral("boardName"));
-    titles->addWidget(m_boardName);
-    header->addLayout(titles, 1);
-    linkLayout->addLayout(header);
+    return layout::Row{
+        layout::Spacing{AdminStyle::shareHeaderSpacing},
+        tile,
+        layout::Cell{layout::Column{layout::Spacing{AdminStyle::shareTitleSpacing}, title, m_boardName}, 1},
+    }
+        .layout();
+}
 
-    linkLayout->addWidget(new Divider(Qt::Horizontal, m_linkState));
-
-    auto* noteCard = new Card(m_linkState, Theme::radiusSm, 12, std::nullopt);
-    noteCard->setFill(Theme::fill(palette()));
-    auto* noteLayout = new QVBoxLayout(noteCard);
-    noteLayout->setContentsMargins(0, 0, 0, 0);
-    m_note = Text(QString(), &Theme::muted).style(Theme::TextStyle::callout).wrap().make(noteCard);
+QWidget* ShareBoardSheet::noteCard()
+{
+    auto* card = new Card(m_linkState, Theme::radiusSm, AdminStyle::shareNotePadding, std::nullopt);
+    card->setFill(Theme::fill(palette()));
+    m_note = Text(QString(), &Theme::muted).style(Theme::TextStyle::callout).wrap().make(card);
     m_note->setObjectName(QStringLiteral("note"));
-    noteLayout->addWidget(m_note);
-    linkLayout->addWidget(noteCard);
+    layout::Column{layout::noMargins, m_note}.attachTo(card);
+    return card;
+}
 
-    // The link block.
-    auto* linkBlock = new QVBoxLayout;
-    linkBlock->setSpacing(6);
+// "INVITE LINK" over the link and Copy.
+QLayout* ShareBoardSheet::linkBlock()
+{
     QFont captionFont = Theme::font(Theme::TextStyle::caption2);
     captionFont.setWeight(QFont::DemiBold);
-    linkBlock->addWidget(Text(Tr::tr("INVITE LINK"), &Theme::muted).font(captionFont).make(m_linkState));
-    auto* linkRow = new QHBoxLayout;
-    linkRow->setSpacing(8);
+    auto* caption = Text(Tr::tr("INVITE LINK"), &Theme::muted).font(captionFont).make(m_linkState);
     // The link on one line in a small card; selectable, never editable.
-    auto* linkCard = new Card(m_linkState, 8, 0, std::nullopt);
-    linkCard->setContentsMargins(10, 8, 10, 8);
-    auto* linkCardLayout = new QHBoxLayout(linkCard);
-    linkCardLayout->setContentsMargins(0, 0, 0, 0);
+    auto* linkCard = new Card(m_linkState, AdminStyle::linkCardRadius, 0, std::nullopt);
+    linkCard->setContentsMargins(AdminStyle::linkCardPadding);
     m_linkField = new QLineEdit(linkCard);
     m_linkField->setObjectName(QStringLiteral("inviteLink"));
     m_linkField->setReadOnly(true);
@@ -116,68 +151,41 @@ ShareBoardSheet::ShareBoardSheet(AppState& app, QString boardId, QWidget* parent
     QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     mono.setPixelSize(Theme::font(Theme::TextStyle::callout).pixelSize());
     m_linkField->setFont(mono);
-    linkCardLayout->addWidget(m_linkField);
-    linkRow->addWidget(linkCard, 1);
+    layout::Row{layout::noMargins, m_linkField}.attachTo(linkCard);
     m_copy = new Button(Tr::tr("Copy"), ControlEmphasis::primary, m_linkState);
     m_copy->setObjectName(QStringLiteral("copy"));
-    linkRow->addWidget(m_copy);
-    linkBlock->addLayout(linkRow);
-    linkLayout->addLayout(linkBlock);
-
-    // Actions. The platform share control has no counterpart on Linux
-    // desktops; copying and e-mail cover passing the link on.
-    auto* actions = new QHBoxLayout;
-    actions->setSpacing(8);
-    auto* email = new Button(Tr::tr("Share via Email"), m_linkState);
-    email->setObjectName(QStringLiteral("email"));
-    email->setSymbol(QStringLiteral("envelope"));
-    actions->addWidget(email);
-    actions->addStretch(1);
-    m_reset = new BusyButton(Tr::tr("Reset Link"), ControlEmphasis::secondary, m_linkState);
-    m_reset->setObjectName(QStringLiteral("resetLink"));
-    m_reset->setSymbol(QStringLiteral("arrow.triangle.2.circlepath"));
-    m_reset->setToolTip(Tr::tr("Issue a new invite link and stop the old one working"));
-    actions->addWidget(m_reset);
-    linkLayout->addLayout(actions);
-
-    m_messageLabel = statusLine(&Theme::muted, m_linkState);
-    m_messageLabel->setObjectName(QStringLiteral("message"));
-    m_messageLabel->setFont(Theme::font(Theme::TextStyle::caption));
-    linkLayout->addWidget(m_messageLabel);
-    m_errorLabel = new ErrorLine(m_linkState);
-    m_errorLabel->setFont(Theme::font(Theme::TextStyle::caption));
-    linkLayout->addWidget(m_errorLabel);
-    layout->addWidget(m_linkState);
-
-    m_noLink = new UnavailableContentView(
-        Tr::tr("No invite link"), QStringLiteral("link.slash"),
-        Tr::tr("Only board owners can share an invite link for this board."), this);
-    m_noLink->setObjectName(QStringLiteral("noInviteLink"));
-    m_noLink->setMinimumHeight(160);
-    layout->addWidget(m_noLink);
-
-    auto* doneRow = new QHBoxLayout;
-    doneRow->addStretch(1);
-    auto* done = new Button(Tr::tr("Done"), this);
-    done->setObjectName(QStringLiteral("done"));
-    doneRow->addWidget(done);
-    layout->addLayout(doneRow);
-
-    connect(done, &QAbstractButton::clicked, this, [this] { OverlayHost::dismiss(this); });
     connect(m_copy, &QAbstractButton::clicked, this, [this] {
         if (const std::optional<Board> b = board())
             if (const std::optional<QUrl> link = m_app.shareURL(*b))
                 copy(*link);
     });
+    return layout::Column{
+        layout::Spacing{AdminStyle::linkBlockSpacing},
+        caption,
+        layout::Row{layout::Spacing{AdminStyle::linkRowSpacing}, layout::Cell{linkCard, 1}, m_copy},
+    }
+        .layout();
+}
+
+// Share via e-mail and Reset Link. The platform share control has no
+// counterpart on Linux desktops; copying and e-mail cover passing the link on.
+QLayout* ShareBoardSheet::linkActions()
+{
+    auto* email = new Button(Tr::tr("Share via Email"), m_linkState);
+    email->setObjectName(QStringLiteral("email"));
+    email->setSymbol(QStringLiteral("envelope"));
+    m_reset = new BusyButton(Tr::tr("Reset Link"), ControlEmphasis::secondary, m_linkState);
+    m_reset->setObjectName(QStringLiteral("resetLink"));
+    m_reset->setSymbol(QStringLiteral("arrow.triangle.2.circlepath"));
+    m_reset->setToolTip(Tr::tr("Issue a new invite link and stop the old one working"));
     connect(email, &QAbstractButton::clicked, this, [this] {
         if (const std::optional<Board> b = board())
             if (const std::optional<QUrl> link = m_app.shareURL(*b))
                 emailLink(*b, *link);
     });
     connect(m_reset, &QAbstractButton::clicked, this, &ShareBoardSheet::confirmReset);
-    connect(&m_app, &AppState::boardsChanged, this, &ShareBoardSheet::refresh);
-    connect(&m_app, &AppState::userIdChanged, this, &ShareBoardSheet::refresh);
-    refresh();
+    return layout::Row{layout::Spacing{AdminStyle::shareActionsSpacing}, email, layout::Stretch{}, m_reset}
+        .layout();
 }
 
 QSize ShareBoardSheet::sizeHint() const

@@ -11,6 +11,7 @@
 #include <optional>
 
 class QLabel;
+class QLayout;
 class QLineEdit;
 class QMessageBox;
 
@@ -42,6 +43,10 @@ public:
     QSize sizeHint() const override;
 
 private:
+    QLayout* linkHeader();
+    QWidget* noteCard();
+    QLayout* linkBlock();
+    QLayout* linkActions();
     QCoro::Task<void> sendReset();
     void resetEnded(std::optional<QString> failure);
     std::optional<Board> board() const;

@@ -4,6 +4,7 @@
 #include "core/session/AppState.h"
 #include "ui/kit/HeldInput.h"
 #include "ui/kit/Icons.h"
+#include "ui/kit/LayoutBuilder.h"
 #include "ui/kit/OverlayHost.h"
 #include "ui/kit/Spinner.h"
 #include "ui/kit/TextField.h"
@@ -11,26 +12,23 @@
 #include "ui/shell/ContentDetailArea.h"
 #include "ui/shell/GlobalBanner.h"
 #include "ui/shell/HeldDraftRestorer.h"
+#include "ui/shell/ShellStyle.h"
 #include "ui/shell/UnavailableContentView.h"
 #include "ui/sidebar/OrganizedBoardList.h"
 #include "ui/sidebar/SidebarFooter.h"
 #include "ui/sidebar/SidebarMetrics.h"
 
+#include <QBoxLayout>
 #include <QEvent>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QPainter>
 #include <QSplitter>
 #include <QStyle>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 namespace zelvane {
 
 namespace {
-
-constexpr int bannerInsetX = 20;
-constexpr int bannerInsetTop = 4;
 
 // The sidebar column: its own faint tint and a hairline towards the board.
 class SidebarPane : public QWidget {
@@ -51,7 +49,7 @@ QToolButton* toolButton(const QString& symbol, const QString& tip, QWidget* pare
     auto* button = new QToolButton(parent);
     button->setAutoRaise(true);
     button->setIcon(Icons::icon(symbol));
-    button->setIconSize(QSize(18, 18));
+    button->setIconSize(QSize(ShellStyle::toolIcon, ShellStyle::toolIcon));
     button->setToolTip(tip);
     button->setAccessibleName(tip);
     button->setCursor(Qt::PointingHandCursor);
@@ -64,97 +62,18 @@ ContentView::ContentView(AppState& app, const ScreenMakers& makers, QWidget* par
     : QWidget(parent), m_app(app),
       m_overlays(new ContentOverlayRouter(app, app.navigator(), makers, *this, [this] { return host(); }))
 {
-    auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
     m_splitter = new QSplitter(Qt::Horizontal, this);
     m_splitter->setChildrenCollapsible(false);
     m_splitter->setHandleWidth(0);
-    layout->addWidget(m_splitter);
+    layout::Row{layout::noMargins, m_splitter}.attachTo(this);
 
-    // Sidebar column.
-    m_sidebar = new SidebarPane(m_splitter);
-    m_sidebar->setObjectName(QStringLiteral("sidebar"));
-    m_sidebar->setMinimumWidth(defaultSidebarWidth);
-    m_sidebar->setMaximumWidth(maximumSidebarWidth);
-    auto* side = new QVBoxLayout(m_sidebar);
-    side->setContentsMargins(0, 0, 1, 0); // keeps the hairline clear
-    side->setSpacing(0);
-    auto* bar = new QHBoxLayout;
-    bar->setContentsMargins(8, 6, 8, 4);
-    m_sidebarToggle = toolButton(QStringLiteral("sidebar.left"), Tr::tr("Hide Sidebar"), m_sidebar);
-    m_sidebarToggle->setObjectName(QStringLiteral("sidebarToggle"));
-    connect(m_sidebarToggle, &QToolButton::clicked, this, [this] { setSidebarVisible(false); });
-    bar->addWidget(m_sidebarToggle);
-    bar->addStretch(1);
-    m_newBoard = toolButton(QStringLiteral("plus"), Tr::tr("New Board"), m_sidebar);
-    m_newBoard->setObjectName(QStringLiteral("newBoardButton"));
-    connect(m_newBoard, &QToolButton::clicked, this,
-            [this] { m_app.navigator().setShowNewBoardSheet(true); });
-    bar->addWidget(m_newBoard);
-    side->addLayout(bar);
-
-    m_filter = new TextField(Tr::tr("Filter boards"), m_sidebar);
-    m_filter->setObjectName(QStringLiteral("filterField"));
-    // The prompt goes once there is text: a screen reader needs a name that stays.
-    m_filter->setAccessibleName(Tr::tr("Filter boards"));
-    m_filter->setClearButtonEnabled(true);
-    // Its text starts on the sidebar's one left edge, with the rows' icons.
-    const int frameToText = m_filter->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) + 2;
-    m_filter->setTextMargins(qMax(0, SidebarMetrics::inset - frameToText), 0, 0, 0);
-    auto* filterRow = new QHBoxLayout;
-    filterRow->setContentsMargins(SidebarMetrics::gutter, 0, SidebarMetrics::gutter, 6);
-    filterRow->addWidget(m_filter);
-    side->addLayout(filterRow);
-
-    // The load error lies below the list, not over it: "New Folder" and the
-    // folders stay reachable while the boards cannot be loaded.
-    auto* listArea = new QWidget(m_sidebar);
-    auto* listColumn = new QVBoxLayout(listArea);
-    listColumn->setContentsMargins(0, 0, 0, 0);
-    listColumn->setSpacing(0);
-    auto* listStack = new QWidget(listArea);
-    auto* stack = new QGridLayout(listStack);
-    stack->setContentsMargins(0, 0, 0, 0);
-    m_list = new OrganizedBoardList(m_app, listStack);
-    m_list->setObjectName(QStringLiteral("boardList"));
-    stack->addWidget(m_list, 0, 0);
-    m_spinner = new Spinner(Spinner::Size::regular, listStack);
-    m_spinner->setObjectName(QStringLiteral("loadingSpinner"));
-    stack->addWidget(m_spinner, 0, 0, Qt::AlignCenter);
-    listColumn->addWidget(listStack, 1);
-    m_loadError = new UnavailableContentView(Tr::tr("Couldn't load boards"), QStringLiteral("wifi.slash"),
-                                             QString(), listArea);
-    m_loadError->setObjectName(QStringLiteral("loadError"));
-    m_loadError->setAction(Tr::tr("Retry"), [this] {
-        // Not awaited: the reload clears the error and shows the spinner.
-        m_requests.start(m_app.loadBoards());
-    });
-    // Hidden, it takes no room at all (box layouts skip hidden widgets).
-    listColumn->addWidget(m_loadError, 2);
-    side->addWidget(listArea, 1);
-    m_footer = new SidebarFooter(m_app, m_app.navigator(), m_sidebar);
-    m_footer->setObjectName(QStringLiteral("footer"));
-    connect(m_footer, &SidebarFooter::gitHubSheetRequested, this, [this] { setShowGitHub(true); });
-    side->addWidget(m_footer);
-    connect(m_filter, &QLineEdit::textChanged, m_list, &OrganizedBoardList::setSearch);
-
-    // Detail column.
-    m_detail = new ContentDetailArea(m_app, makers, m_splitter);
-    connect(m_detail, &ContentDetailArea::heldPanelsLeft, m_overlays, &ContentOverlayRouter::keepPanels);
-    m_detailToggle = toolButton(QStringLiteral("sidebar.left"), Tr::tr("Show Sidebar"), m_detail);
-    m_detailToggle->setObjectName(QStringLiteral("detailSidebarToggle"));
-    // Outside any layout: sized like its twin by hand, or it keeps a default
-    // 100×30 whose empty part would swallow clicks on the board's toolbar.
-    m_detailToggle->setGeometry(QRect(QPoint(8, 6), m_detailToggle->sizeHint()));
-    connect(m_detailToggle, &QToolButton::clicked, this, [this] { setSidebarVisible(true); });
-    // A new board screen would lie over the toggle.
-    connect(m_detail, &ContentDetailArea::screenChanged, m_detailToggle, &QWidget::raise);
-
+    buildSidebar();
+    buildDetail(makers);
     m_splitter->addWidget(m_sidebar);
     m_splitter->addWidget(m_detail);
     m_splitter->setStretchFactor(0, 0);
     m_splitter->setStretchFactor(1, 1);
-    m_splitter->setSizes({defaultSidebarWidth, 800});
+    m_splitter->setSizes({defaultSidebarWidth, ShellStyle::detailStartWidth});
 
     m_banner = new GlobalBanner(this);
 
@@ -186,6 +105,96 @@ ContentView::ContentView(AppState& app, const ScreenMakers& makers, QWidget* par
     updatePlaceholder();
     m_overlays->sync();
     updateBanner();
+}
+
+// The sidebar column: its toggle and New Board, the filter, the board list
+// and the footer.
+void ContentView::buildSidebar()
+{
+    m_sidebar = new SidebarPane(m_splitter);
+    m_sidebar->setObjectName(QStringLiteral("sidebar"));
+    m_sidebar->setMinimumWidth(defaultSidebarWidth);
+    m_sidebar->setMaximumWidth(maximumSidebarWidth);
+    m_sidebarToggle = toolButton(QStringLiteral("sidebar.left"), Tr::tr("Hide Sidebar"), m_sidebar);
+    m_sidebarToggle->setObjectName(QStringLiteral("sidebarToggle"));
+    connect(m_sidebarToggle, &QToolButton::clicked, this, [this] { setSidebarVisible(false); });
+    m_newBoard = toolButton(QStringLiteral("plus"), Tr::tr("New Board"), m_sidebar);
+    m_newBoard->setObjectName(QStringLiteral("newBoardButton"));
+    connect(m_newBoard, &QToolButton::clicked, this,
+            [this] { m_app.navigator().setShowNewBoardSheet(true); });
+
+    m_filter = new TextField(Tr::tr("Filter boards"), m_sidebar);
+    m_filter->setObjectName(QStringLiteral("filterField"));
+    // The prompt goes once there is text: a screen reader needs a name that stays.
+    m_filter->setAccessibleName(Tr::tr("Filter boards"));
+    m_filter->setClearButtonEnabled(true);
+    // Its text starts on the sidebar's one left edge, with the rows' icons.
+    const int frameToText = m_filter->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) + 2;
+    m_filter->setTextMargins(qMax(0, SidebarMetrics::inset - frameToText), 0, 0, 0);
+
+    QWidget* list = buildBoardList();
+    m_footer = new SidebarFooter(m_app, m_app.navigator(), m_sidebar);
+    m_footer->setObjectName(QStringLiteral("footer"));
+    connect(m_footer, &SidebarFooter::gitHubSheetRequested, this, [this] { setShowGitHub(true); });
+    connect(m_filter, &QLineEdit::textChanged, m_list, &OrganizedBoardList::setSearch);
+
+    layout::Column{
+        layout::Margins{ShellStyle::sidebarMargins},
+        layout::Spacing{0},
+        layout::Row{layout::Margins{ShellStyle::sidebarBarMargins}, m_sidebarToggle, layout::Stretch{},
+                    m_newBoard},
+        layout::Row{
+            layout::Margins{SidebarMetrics::gutter, 0, SidebarMetrics::gutter, ShellStyle::filterBottom},
+            m_filter,
+        },
+        layout::Cell{list, 1},
+        m_footer,
+    }
+        .attachTo(m_sidebar);
+}
+
+// The board list with its spinner over it. The load error lies below the
+// list, not over it: "New Folder" and the folders stay reachable while the
+// boards cannot be loaded.
+QWidget* ContentView::buildBoardList()
+{
+    auto* listArea = new QWidget(m_sidebar);
+    auto* listStack = new QWidget(listArea);
+    auto* stack = new QGridLayout(listStack);
+    stack->setContentsMargins(layout::noMargins.value);
+    m_list = new OrganizedBoardList(m_app, listStack);
+    m_list->setObjectName(QStringLiteral("boardList"));
+    stack->addWidget(m_list, 0, 0);
+    m_spinner = new Spinner(Spinner::Size::regular, listStack);
+    m_spinner->setObjectName(QStringLiteral("loadingSpinner"));
+    stack->addWidget(m_spinner, 0, 0, Qt::AlignCenter);
+    m_loadError = new UnavailableContentView(Tr::tr("Couldn't load boards"), QStringLiteral("wifi.slash"),
+                                             QString(), listArea);
+    m_loadError->setObjectName(QStringLiteral("loadError"));
+    m_loadError->setAction(Tr::tr("Retry"), [this] {
+        // Not awaited: the reload clears the error and shows the spinner.
+        m_requests.start(m_app.loadBoards());
+    });
+    // Hidden, it takes no room at all (box layouts skip hidden widgets).
+    layout::Column{layout::noMargins, layout::Spacing{0}, layout::Cell{listStack, 1},
+                   layout::Cell{m_loadError, 2}}
+        .attachTo(listArea);
+    return listArea;
+}
+
+// The detail column, with the toggle that brings the sidebar back.
+void ContentView::buildDetail(const ScreenMakers& makers)
+{
+    m_detail = new ContentDetailArea(m_app, makers, m_splitter);
+    connect(m_detail, &ContentDetailArea::heldPanelsLeft, m_overlays, &ContentOverlayRouter::keepPanels);
+    m_detailToggle = toolButton(QStringLiteral("sidebar.left"), Tr::tr("Show Sidebar"), m_detail);
+    m_detailToggle->setObjectName(QStringLiteral("detailSidebarToggle"));
+    // Outside any layout: sized like its twin by hand, or it keeps a default
+    // 100×30 whose empty part would swallow clicks on the board's toolbar.
+    m_detailToggle->setGeometry(QRect(ShellStyle::detailTogglePosition, m_detailToggle->sizeHint()));
+    connect(m_detailToggle, &QToolButton::clicked, this, [this] { setSidebarVisible(true); });
+    // A new board screen would lie over the toggle.
+    connect(m_detail, &ContentDetailArea::screenChanged, m_detailToggle, &QWidget::raise);
 }
 
 ContentView::~ContentView()
@@ -290,11 +299,11 @@ void ContentView::placeBanner()
     }
     const QPoint origin = parent == this ? QPoint() : mapTo(parent, QPoint());
     const int height = m_banner->sizeHint().height();
-    m_banner->setGeometry(origin.x() + bannerInsetX, origin.y() + bannerInsetTop,
-                          qMax(0, width() - 2 * bannerInsetX), height);
+    m_banner->setGeometry(origin.x() + ShellStyle::bannerInsetX, origin.y() + ShellStyle::bannerInsetTop,
+                          qMax(0, width() - 2 * ShellStyle::bannerInsetX), height);
     // The banner lies above the panels, but in a strip of its own: the
     // sidebar and the board move down, so it hides none of their controls.
-    const int reserved = m_app.globalBanner() ? height + 2 * bannerInsetTop : 0;
+    const int reserved = m_app.globalBanner() ? height + 2 * ShellStyle::bannerInsetTop : 0;
     if (layout()->contentsMargins().top() != reserved)
         layout()->setContentsMargins(0, reserved, 0, 0);
 }

@@ -66,6 +66,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void buildSidebar();
+    QWidget* buildBoardList();
+    void buildDetail(const ScreenMakers& makers);
     OverlayHost* host();
     void updateColumns();
     void updatePlaceholder();

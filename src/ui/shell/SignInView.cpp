@@ -9,15 +9,16 @@
 #include "core/session/AppState.h"
 #include "ui/kit/AccessibleRole.h"
 #include "ui/kit/BrandMark.h"
+#include "ui/kit/LayoutBuilder.h"
 #include "ui/kit/Text.h"
 #include "ui/kit/Theme.h"
 #include "ui/kit/ThemedControls.h"
 #include "ui/kit/WorkspaceBackground.h"
+#include "ui/shell/ShellStyle.h"
 
 #include <QApplication>
-#include <QHBoxLayout>
+#include <QBoxLayout>
 #include <QScrollArea>
-#include <QVBoxLayout>
 
 namespace zelvane {
 
@@ -36,11 +37,6 @@ QColor destructiveRole(const QPalette& p)
     return Theme::destructive(p);
 }
 
-constexpr int cardWidth = 440;
-constexpr int cardPadding = 20;
-constexpr int cardContentWidth = cardWidth - 2 * cardPadding;
-constexpr int footerWidth = 420;
-
 const QString sentNote = Tr::tr(" Nothing is sent from this app except the sign-in request.");
 
 // A wrapping label in a column of known width: it asks for the height of all
@@ -53,20 +49,21 @@ ThemedLabel* wrapped(const QString& text, ThemedLabel::Role role, const QFont& f
     return label;
 }
 
+// A card text in the card's width.
+ThemedLabel* cardText(const QString& text, ThemedLabel::Role role, const QFont& font, QWidget* parent)
+{
+    return wrapped(text, role, font, ShellStyle::signInCardContentWidth, parent);
+}
+
 } // namespace
 
 SignInView::SignInView(AppState& app, QWidget* parent) : QWidget(parent), m_app(app)
 {
     setObjectName(QStringLiteral("signInView"));
     setMinimumSize(minimumWidth, minimumHeight);
-    const QString host = serviceHost();
 
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
     auto* background = new WorkspaceBackground(this);
-    outer->addWidget(background);
-    auto* backgroundLayout = new QVBoxLayout(background);
-    backgroundLayout->setContentsMargins(0, 0, 0, 0);
+    layout::Column{layout::noMargins, background}.attachTo(this);
 
     // The column scrolls (without a visible bar) when the window is lower than it.
     auto* scroll = new QScrollArea(background);
@@ -76,20 +73,31 @@ SignInView::SignInView(AppState& app, QWidget* parent) : QWidget(parent), m_app(
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->viewport()->setAutoFillBackground(false);
-    backgroundLayout->addWidget(scroll);
+    layout::Column{layout::noMargins, scroll}.attachTo(background);
 
     auto* page = new QWidget;
     page->setAutoFillBackground(false);
     scroll->setWidget(page);
-    auto* column = new QVBoxLayout(page);
-    column->setContentsMargins(40, 40, 40, 40);
-    column->setSpacing(28);
-    column->addStretch(1);
+    layout::Column{
+        layout::Margins{ShellStyle::signInPageMargin},
+        layout::Spacing{ShellStyle::signInPageSpacing},
+        layout::Stretch{},
+        buildHeader(page),
+        layout::Cell{buildCard(page), 0, Qt::AlignHCenter},
+        layout::Cell{buildFooter(page), 0, Qt::AlignHCenter},
+        layout::Stretch{},
+    }
+        .attachTo(page);
 
-    // Header.
-    auto* header = new QVBoxLayout;
-    header->setSpacing(14);
-    header->addWidget(new BrandMark(52, page), 0, Qt::AlignHCenter);
+    connect(&m_app, &AppState::waitingForBrowserSignInChanged, this, &SignInView::refresh);
+    connect(&m_app, &AppState::globalBannerChanged, this, &SignInView::refresh);
+    connect(&m_app, &AppState::keyringAccessChanged, this, &SignInView::refresh);
+    refresh();
+}
+
+QLayout* SignInView::buildHeader(QWidget* page)
+{
+    auto* brand = new BrandMark(ShellStyle::signInBrandMark, page);
     auto* name = Text(QStringLiteral("Zelvane"), inkRole).font(Theme::display(34)).heading().make(page);
     name->setAlignment(Qt::AlignCenter);
     auto* motto = Text(Tr::tr("Plan the work. Review the PR."), inkRole).font(Theme::heading(20)).make(page);
@@ -99,130 +107,143 @@ SignInView::SignInView(AppState& app, QWidget* parent) : QWidget(parent), m_app(
                         .wrap()
                         .make(page);
     tagline->setAlignment(Qt::AlignCenter);
-    header->addWidget(name);
-    header->addWidget(motto);
-    header->addWidget(tagline);
-    column->addLayout(header);
+    return layout::Column{
+        layout::Spacing{ShellStyle::signInHeaderSpacing},
+        layout::Cell{brand, 0, Qt::AlignHCenter},
+        name,
+        motto,
+        tagline,
+    }
+        .layout();
+}
 
-    // Card.
-    auto* card = new Card(page, Theme::radius, cardPadding);
+QWidget* SignInView::buildCard(QWidget* page)
+{
+    auto* card = new Card(page, Theme::radius, ShellStyle::signInCardPadding);
     card->setObjectName(QStringLiteral("signInCard"));
-    card->setFixedWidth(cardWidth);
-    auto* cardLayout = new QVBoxLayout(card);
-    cardLayout->setContentsMargins(0, 0, 0, 0);
-    cardLayout->setSpacing(14);
+    card->setFixedWidth(ShellStyle::signInCardWidth);
+    const QString host = serviceHost();
+    m_signInState = buildSignInState(card, host);
+    m_waitingState = buildWaitingState(card, host);
+    m_error = cardText(QString(), destructiveRole, Theme::font(Theme::TextStyle::caption), card);
+    m_error->setObjectName(QStringLiteral("signInError"));
+    m_keyringLocked = cardText(Tr::tr("The system keyring stayed locked, so your saved session was not "
+                                      "opened. Sign in again, or unlock the keyring and reopen Zelvane."),
+                               mutedRole, Theme::font(Theme::TextStyle::caption), card);
+    m_keyringLocked->setObjectName(QStringLiteral("signInKeyringLocked"));
+    layout::Column{
+        layout::noMargins, layout::Spacing{ShellStyle::signInCardSpacing},
+        m_signInState,     m_waitingState,
+        m_error,           m_keyringLocked,
+    }
+        .attachTo(card);
+    return card;
+}
 
-    m_signInState = new QWidget(card);
-    auto* signIn = new QVBoxLayout(m_signInState);
-    signIn->setContentsMargins(0, 0, 0, 0);
-    signIn->setSpacing(14);
-    ThemedLabel* signInTitle = wrapped(Tr::tr("Sign in with your existing Zelvane account"), inkRole,
-                                       Theme::heading(16), cardContentWidth, m_signInState);
-    setAccessibleRole(signInTitle, QAccessible::Heading);
-    signIn->addWidget(signInTitle);
-    signIn->addWidget(wrapped(Tr::tr("This opens ") + host +
-                                  Tr::tr(" in your browser. After you sign in, your browser returns you to "
-                                         "the app with the same session as the website."),
-                              mutedRole, Theme::font(Theme::TextStyle::callout), cardContentWidth,
-                              m_signInState));
-    m_signInButton = new Button(Tr::tr("Continue with GitHub or browser sign-in"), ControlEmphasis::primary,
-                                m_signInState);
-    Button* signInButton = m_signInButton;
-    signInButton->setObjectName(QStringLiteral("signInButton"));
-    signInButton->setSymbol(QStringLiteral("safari"));
-    signInButton->setControlSize(ControlSize::large);
-    signInButton->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    signIn->addWidget(signInButton);
-    signIn->addWidget(new Divider(Qt::Horizontal, m_signInState));
-    auto* createAccount =
-        new LinkButton(Tr::tr("Create an account on ") + host + QChar(0x2026), m_signInState);
-    auto* support = new LinkButton(Tr::tr("Support"), m_signInState);
+QWidget* SignInView::buildSignInState(QWidget* card, const QString& host)
+{
+    auto* state = new QWidget(card);
+    ThemedLabel* title =
+        cardText(Tr::tr("Sign in with your existing Zelvane account"), inkRole, Theme::heading(16), state);
+    setAccessibleRole(title, QAccessible::Heading);
+    ThemedLabel* text = cardText(Tr::tr("This opens ") + host +
+                                     Tr::tr(" in your browser. After you sign in, your browser returns you "
+                                            "to the app with the same session as the website."),
+                                 mutedRole, Theme::font(Theme::TextStyle::callout), state);
+    m_signInButton =
+        new Button(Tr::tr("Continue with GitHub or browser sign-in"), ControlEmphasis::primary, state);
+    m_signInButton->setObjectName(QStringLiteral("signInButton"));
+    m_signInButton->setSymbol(QStringLiteral("safari"));
+    m_signInButton->setControlSize(ControlSize::large);
+    m_signInButton->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    auto* divider = new Divider(Qt::Horizontal, state);
+    auto* createAccount = new LinkButton(Tr::tr("Create an account on ") + host + QChar(0x2026), state);
+    auto* support = new LinkButton(Tr::tr("Support"), state);
     createAccount->setOpensWebPage(true);
     support->setOpensWebPage(true);
-    signIn->addWidget(createAccount, 0, Qt::AlignLeft);
-    signIn->addWidget(support, 0, Qt::AlignLeft);
-    cardLayout->addWidget(m_signInState);
+    layout::Column{
+        layout::noMargins,
+        layout::Spacing{ShellStyle::signInStateSpacing},
+        title,
+        text,
+        m_signInButton,
+        divider,
+        layout::Cell{createAccount, 0, Qt::AlignLeft},
+        layout::Cell{support, 0, Qt::AlignLeft},
+    }
+        .attachTo(state);
 
-    m_waitingState = new QWidget(card);
-    auto* waiting = new QVBoxLayout(m_waitingState);
-    waiting->setContentsMargins(0, 0, 0, 0);
-    waiting->setSpacing(14);
-    const QString waitingHeading = Tr::tr("Finish signing in in your browser");
-    const QString waitingText = Tr::tr("Complete GitHub or email sign-in on ") + host +
-                                Tr::tr(", then click Open Zelvane if you are asked. This window will "
-                                       "update automatically.");
-    ThemedLabel* waitingTitle =
-        wrapped(waitingHeading, inkRole, Theme::heading(16), cardContentWidth, m_waitingState);
-    setAccessibleRole(waitingTitle, QAccessible::Heading);
-    waiting->addWidget(waitingTitle);
-    waiting->addWidget(wrapped(waitingText, mutedRole, Theme::font(Theme::TextStyle::callout),
-                               cardContentWidth, m_waitingState));
-    waiting->addWidget(new Spinner(Spinner::Size::small, m_waitingState), 0, Qt::AlignLeft);
-    auto* buttons = new QHBoxLayout;
-    buttons->setSpacing(8);
-    auto* again = new Button(Tr::tr("Open sign-in page again"), m_waitingState);
-    auto* cancelButton = new LinkButton(Tr::tr("Cancel"), LinkButton::Look::borderless, m_waitingState);
+    connect(m_signInButton, &QAbstractButton::clicked, this, &SignInView::startBrowserSignIn);
+    connect(createAccount, &QAbstractButton::clicked, this,
+            [this] { Browser::open(m_app.websiteURL(QStringLiteral("/signup"))); });
+    connect(support, &QAbstractButton::clicked, this, [] { Browser::open(AppLinks::support()); });
+    return state;
+}
+
+QWidget* SignInView::buildWaitingState(QWidget* card, const QString& host)
+{
+    auto* state = new QWidget(card);
+    const QString heading = Tr::tr("Finish signing in in your browser");
+    const QString text = Tr::tr("Complete GitHub or email sign-in on ") + host +
+                         Tr::tr(", then click Open Zelvane if you are asked. This window will "
+                                "update automatically.");
+    ThemedLabel* title = cardText(heading, inkRole, Theme::heading(16), state);
+    setAccessibleRole(title, QAccessible::Heading);
+    ThemedLabel* body = cardText(text, mutedRole, Theme::font(Theme::TextStyle::callout), state);
+    auto* spinner = new Spinner(Spinner::Size::small, state);
+    auto* again = new Button(Tr::tr("Open sign-in page again"), state);
+    auto* cancelButton = new LinkButton(Tr::tr("Cancel"), LinkButton::Look::borderless, state);
     cancelButton->setObjectName(QStringLiteral("cancelSignIn"));
     // The keyboard lands on Cancel once the sign-in has started: what the
     // card says is read with it, since the focus skips the card's text.
-    cancelButton->setAccessibleDescription(waitingHeading + QStringLiteral(". ") + waitingText);
+    cancelButton->setAccessibleDescription(heading + QStringLiteral(". ") + text);
     m_cancelButton = cancelButton;
-    buttons->addWidget(again);
-    buttons->addWidget(cancelButton);
-    buttons->addStretch(1);
-    waiting->addLayout(buttons);
-    cardLayout->addWidget(m_waitingState);
+    layout::Column{
+        layout::noMargins,
+        layout::Spacing{ShellStyle::signInStateSpacing},
+        title,
+        body,
+        layout::Cell{spinner, 0, Qt::AlignLeft},
+        layout::Row{layout::Spacing{ShellStyle::signInButtonSpacing}, again, cancelButton, layout::Stretch{}},
+    }
+        .attachTo(state);
 
-    m_error =
-        wrapped(QString(), destructiveRole, Theme::font(Theme::TextStyle::caption), cardContentWidth, card);
-    m_error->setObjectName(QStringLiteral("signInError"));
-    cardLayout->addWidget(m_error);
-    m_keyringLocked = wrapped(Tr::tr("The system keyring stayed locked, so your saved session was not "
-                                     "opened. Sign in again, or unlock the keyring and reopen Zelvane."),
-                              mutedRole, Theme::font(Theme::TextStyle::caption), cardContentWidth, card);
-    m_keyringLocked->setObjectName(QStringLiteral("signInKeyringLocked"));
-    cardLayout->addWidget(m_keyringLocked);
-    column->addWidget(card, 0, Qt::AlignHCenter);
+    connect(again, &QAbstractButton::clicked, this, &SignInView::startBrowserSignIn);
+    connect(cancelButton, &QAbstractButton::clicked, this, &SignInView::cancel);
+    return state;
+}
 
-    // Footer.
+QWidget* SignInView::buildFooter(QWidget* page)
+{
     auto* footer = new QWidget(page);
-    footer->setFixedWidth(footerWidth);
-    auto* footerLayout = new QVBoxLayout(footer);
-    footerLayout->setContentsMargins(0, 0, 0, 0);
-    footerLayout->setSpacing(6);
-    m_keyringNote =
-        wrapped(QString(), mutedRole, Theme::font(Theme::TextStyle::caption2), footerWidth, footer);
+    footer->setFixedWidth(ShellStyle::signInFooterWidth);
+    m_keyringNote = wrapped(QString(), mutedRole, Theme::font(Theme::TextStyle::caption2),
+                            ShellStyle::signInFooterWidth, footer);
     m_keyringNote->setObjectName(QStringLiteral("signInKeyringNote"));
     m_keyringNote->setAlignment(Qt::AlignCenter);
-    footerLayout->addWidget(m_keyringNote);
-    auto* legal = new QHBoxLayout;
-    legal->setSpacing(12);
     auto* terms = new LinkButton(Tr::tr("Terms and Conditions"), footer);
     auto* privacy = new LinkButton(Tr::tr("Privacy Policy"), footer);
     terms->setOpensWebPage(true);
     privacy->setOpensWebPage(true);
     terms->setLinkFont(Theme::font(Theme::TextStyle::caption2));
     privacy->setLinkFont(Theme::font(Theme::TextStyle::caption2));
-    legal->addStretch(1);
-    legal->addWidget(terms);
-    legal->addWidget(privacy);
-    legal->addStretch(1);
-    footerLayout->addLayout(legal);
-    column->addWidget(footer, 0, Qt::AlignHCenter);
-    column->addStretch(1);
+    layout::Column{
+        layout::noMargins,
+        layout::Spacing{ShellStyle::signInFooterSpacing},
+        m_keyringNote,
+        layout::Row{
+            layout::Spacing{ShellStyle::signInLegalSpacing},
+            layout::Stretch{},
+            terms,
+            privacy,
+            layout::Stretch{},
+        },
+    }
+        .attachTo(footer);
 
-    connect(signInButton, &QAbstractButton::clicked, this, &SignInView::startBrowserSignIn);
-    connect(again, &QAbstractButton::clicked, this, &SignInView::startBrowserSignIn);
-    connect(cancelButton, &QAbstractButton::clicked, this, &SignInView::cancel);
-    connect(createAccount, &QAbstractButton::clicked, this,
-            [this] { Browser::open(m_app.websiteURL(QStringLiteral("/signup"))); });
-    connect(support, &QAbstractButton::clicked, this, [] { Browser::open(AppLinks::support()); });
     connect(terms, &QAbstractButton::clicked, this, [] { Browser::open(AppLinks::terms()); });
     connect(privacy, &QAbstractButton::clicked, this, [] { Browser::open(AppLinks::privacy()); });
-    connect(&m_app, &AppState::waitingForBrowserSignInChanged, this, &SignInView::refresh);
-    connect(&m_app, &AppState::globalBannerChanged, this, &SignInView::refresh);
-    connect(&m_app, &AppState::keyringAccessChanged, this, &SignInView::refresh);
-    refresh();
+    return footer;
 }
 
 QString SignInView::serviceHost()
@@ -288,7 +309,7 @@ void SignInView::refresh()
     (waiting ? m_signInState : m_waitingState)->setVisible(false);
     // No value in either: no line and no space for one.
     m_error->setText(errorLine());
-    m_error->setMinimumHeight(qMax(0, m_error->heightForWidth(cardContentWidth)));
+    m_error->setMinimumHeight(qMax(0, m_error->heightForWidth(ShellStyle::signInCardContentWidth)));
     m_error->setVisible(hasError);
 
     const TokenStore::Access keyring = m_app.keyringAccess();
@@ -298,7 +319,7 @@ void SignInView::refresh()
                                         "remembered after you quit.") +
                                      sentNote
                                : Tr::tr("Your session is stored in the system keyring.") + sentNote);
-    m_keyringNote->setMinimumHeight(qMax(0, m_keyringNote->heightForWidth(footerWidth)));
+    m_keyringNote->setMinimumHeight(qMax(0, m_keyringNote->heightForWidth(ShellStyle::signInFooterWidth)));
 }
 
 } // namespace zelvane

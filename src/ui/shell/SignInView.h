@@ -4,6 +4,7 @@
 #include <optional>
 
 class QLabel;
+class QLayout;
 class QWidget;
 
 namespace zelvane {
@@ -42,6 +43,11 @@ public:
     void focusMainControl();
 
 private:
+    QLayout* buildHeader(QWidget* page);
+    QWidget* buildCard(QWidget* page);
+    QWidget* buildSignInState(QWidget* card, const QString& host);
+    QWidget* buildWaitingState(QWidget* card, const QString& host);
+    QWidget* buildFooter(QWidget* page);
     void refresh();
 
     AppState& m_app;

@@ -265,65 +265,10 @@ void OrganizedBoardList::rebuild()
         // screen reader's announcement) to the next control for a moment.
         hadFocus->clearFocus();
     }
-    for (QWidget* item : std::as_const(m_items)) {
-        m_contentLayout->removeWidget(item);
-        item->hide();
-        item->deleteLater();
-    }
-    m_items.clear();
-    m_rows.clear();
-    m_shown.clear();
-
+    removeItems();
     int position = 2; // after the "New Folder" button and its spacing
-    const auto add = [&](QWidget* widget) {
-        m_contentLayout->insertWidget(position++, widget);
-        m_items.append(widget);
-        // Shown now rather than on the layout's next pass, so that the row
-        // the keyboard was on can take the focus over at once.
-        if (m_content->isVisible())
-            widget->show();
-    };
-    for (const SidebarSection& section : m_arrangement.sections(m_app.boards(), m_search)) {
-        const std::optional<QString> folderID = section.folderID();
-        auto* header = new SidebarSectionHeader(section.folder, m_content);
-        header->setProperty("folderID", QVariant::fromValue(folderID));
-        header->setReceive(
-            [this, folderID](const QMimeData* data) { return receiveDrop(data, folderID, std::nullopt); });
-        if (folderID) {
-            const QString id = *folderID;
-            connect(header, &SidebarSectionHeader::toggleRequested, this,
-                    [this, id] { m_arrangement.toggleCollapsed(id); });
-            connect(header, &SidebarSectionHeader::renameRequested, this,
-                    [this, id] { m_actions->showFolderEditor(id); });
-            connect(header, &SidebarSectionHeader::deleteRequested, this,
-                    [this, f = *section.folder] { m_actions->confirmDeleteFolder(f); });
-        }
-        add(header);
-        if (!section.showsContent)
-            continue;
-        if (!section.boards.isEmpty()) {
-            auto* rows = new LazyRowList(m_content);
-            rows->setObjectName(QStringLiteral("sidebarRows"));
-            rows->setSpacing(m_contentLayout->spacing());
-            // Until the first rows are measured.
-            rows->setEstimatedHeight(32);
-            add(rows);
-            m_shown.append({section.boards, rows});
-            connect(rows, &LazyRowList::rowsChanged, this, &OrganizedBoardList::collectRows);
-            QStringList ids;
-            ids.reserve(section.boards.size());
-            for (const Board& board : section.boards)
-                ids.append(board.id);
-            rows->setRows(ids, [this, folderID, boards = section.boards](qsizetype i) {
-                return makeRow(boards.at(i), folderID);
-            });
-        }
-        auto* area = new SidebarBoardDropArea(section.boards.isEmpty(), m_content);
-        area->setProperty("folderID", QVariant::fromValue(folderID));
-        area->setReceive(
-            [this, folderID](const QMimeData* data) { return receiveDrop(data, folderID, std::nullopt); });
-        add(area);
-    }
+    for (const SidebarSection& section : m_arrangement.sections(m_app.boards(), m_search))
+        addSection(section, position);
     collectRows();
     updateCurrent();
     orderTabChain();
@@ -332,6 +277,73 @@ void OrganizedBoardList::rebuild()
             r->setFocus(Qt::OtherFocusReason);
     }
     emit rebuilt();
+}
+
+void OrganizedBoardList::removeItems()
+{
+    for (QWidget* item : std::as_const(m_items)) {
+        m_contentLayout->removeWidget(item);
+        item->hide();
+        item->deleteLater();
+    }
+    m_items.clear();
+    m_rows.clear();
+    m_shown.clear();
+}
+
+void OrganizedBoardList::insertItem(QWidget* widget, int& position)
+{
+    m_contentLayout->insertWidget(position++, widget);
+    m_items.append(widget);
+    // Shown now rather than on the layout's next pass, so that the row the
+    // keyboard was on can take the focus over at once.
+    if (m_content->isVisible())
+        widget->show();
+}
+
+// One section: its header, its boards' rows (made as they come into view)
+// and the area a board is dropped on to move it into the section.
+void OrganizedBoardList::addSection(const SidebarSection& section, int& position)
+{
+    const std::optional<QString> folderID = section.folderID();
+    auto* header = new SidebarSectionHeader(section.folder, m_content);
+    header->setProperty("folderID", QVariant::fromValue(folderID));
+    header->setReceive(
+        [this, folderID](const QMimeData* data) { return receiveDrop(data, folderID, std::nullopt); });
+    if (folderID) {
+        const QString id = *folderID;
+        connect(header, &SidebarSectionHeader::toggleRequested, this,
+                [this, id] { m_arrangement.toggleCollapsed(id); });
+        connect(header, &SidebarSectionHeader::renameRequested, this,
+                [this, id] { m_actions->showFolderEditor(id); });
+        connect(header, &SidebarSectionHeader::deleteRequested, this,
+                [this, f = *section.folder] { m_actions->confirmDeleteFolder(f); });
+    }
+    insertItem(header, position);
+    if (!section.showsContent)
+        return;
+    if (!section.boards.isEmpty()) {
+        auto* rows = new LazyRowList(m_content);
+        rows->setObjectName(QStringLiteral("sidebarRows"));
+        rows->setSpacing(m_contentLayout->spacing());
+        // Until the first rows are measured.
+        rows->setEstimatedHeight(SidebarMetrics::estimatedRowHeight);
+        insertItem(rows, position);
+        m_shown.append({section.boards, rows});
+        connect(rows, &LazyRowList::rowsChanged, this, &OrganizedBoardList::collectRows);
+        QStringList ids;
+        ids.reserve(section.boards.size());
+        for (const Board& board : section.boards)
+            ids.append(board.id);
+        rows->setRows(ids, [this, folderID, boards = section.boards](qsizetype i) {
+            return makeRow(boards.at(i), folderID);
+        });
+    }
+    auto* area = new SidebarBoardDropArea(section.boards.isEmpty(), m_content);
+    area->setProperty("folderID", QVariant::fromValue(folderID));
+    area->setReceive(
+        [this, folderID](const QMimeData* data) { return receiveDrop(data, folderID, std::nullopt); });
+    insertItem(area, position);
 }
 
 BoardSidebarRow* OrganizedBoardList::focusedRow() const

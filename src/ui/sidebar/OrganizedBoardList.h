@@ -102,6 +102,9 @@ protected:
 
 private:
     void rebuild();
+    void removeItems();
+    void insertItem(QWidget* widget, int& position);
+    void addSection(const SidebarSection& section, int& position);
     void setDragging(bool dragging);
     void updateSelection();
     // Picks the current row and makes it the rows' one Tab stop.

@@ -8,4 +8,7 @@ namespace zelvane::SidebarMetrics {
 constexpr int gutter = 10;
 constexpr int inset = 8;
 
+// A board row's height until the first rows are measured.
+constexpr int estimatedRowHeight = 32;
+
 } // namespace zelvane::SidebarMetrics
