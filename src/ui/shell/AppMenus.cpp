@@ -16,76 +16,124 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QShortcut>
+#include <functional>
 
 namespace zelvane {
+
+namespace {
+
+// What an item does: show a pane, send a board command, or open a page.
+std::function<void()> showPane(Navigator& navigator, BoardPane pane)
+{
+    return [&navigator, pane] { navigator.setBoardPane(pane); };
+}
+std::function<void()> sendCommand(Navigator& navigator, BoardCommand command)
+{
+    return [&navigator, command] { navigator.sendBoardCommand(command); };
+}
+std::function<void()> openPage(const QUrl& (*link)())
+{
+    return [link] { Browser::open(link()); };
+}
+
+const QKeySequence noShortcut;
+
+} // namespace
 
 AppMenus::AppMenus(AppState& app, Navigator& nav, QMenuBar* bar, QObject* parent)
     : QObject(parent), m_app(app), m_nav(nav)
 {
-    enum class Needs { always, boardOpen, signedIn, boardSelected };
-    // Titles carry their mnemonic ("&File", "New &Task"); items are looked
-    // up by the title without it.
-    auto add = [this](QMenu* menu, const QString& title, QKeySequence shortcut, Needs needs,
-                      std::function<void()> action) {
-        QAction* a = menu->addAction(title);
-        a->setShortcut(shortcut);
-        a->setShortcutContext(Qt::WindowShortcut);
-        if (action)
-            connect(a, &QAction::triggered, this, [action = std::move(action)] { action(); });
-        m_actions.insert(QString(title).remove(QLatin1Char('&')), a);
-        if (needs == Needs::boardOpen)
-            m_needBoardOpen.append(a);
-        else if (needs == Needs::signedIn)
-            m_needSignedIn.append(a);
-        else if (needs == Needs::boardSelected)
-            m_needBoardSelected.append(a);
-        return a;
-    };
-    AppState* state = &m_app;
-    Navigator* navigator = &m_nav;
-    auto pane = [navigator](BoardPane p) { return [navigator, p] { navigator->setBoardPane(p); }; };
-    auto command = [navigator](BoardCommand c) { return [navigator, c] { navigator->sendBoardCommand(c); }; };
-    auto open = [](const QUrl& (*link)()) { return [link] { Browser::open(link()); }; };
-    const QKeySequence none;
-
     // The application's own items come first, where a Linux user looks for them.
-    QMenu* appMenu = addMenu(bar, Tr::tr("&Zelvane"), QStringLiteral("appMenu"));
-    add(appMenu, Tr::tr("&Settings…"), QKeySequence(Qt::CTRL | Qt::Key_Comma), Needs::signedIn,
-        pane(BoardPane::profile));
-    add(appMenu, Tr::tr("&Git Connect"), QKeySequence(Qt::CTRL | Qt::Key_4), Needs::boardOpen,
-        pane(BoardPane::gitConnect));
-    appMenu->addSeparator();
-    add(appMenu, Tr::tr("Sign &Out"), none, Needs::signedIn,
-        [state, bar] { SignOutGuard::signOut(bar, *state); });
-    appMenu->addSeparator();
+    addAppMenu(bar);
+    addFileMenu(bar);
+    addEditMenu(bar);
+    addViewMenu(bar);
+    addBoardMenu(bar);
+    addHelpMenu(bar);
+
+    // F10 opens the first menu, as in the other programs of a Linux desktop.
+    auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), bar);
+    f10->setContext(Qt::WindowShortcut);
+    connect(f10, &QShortcut::activated, bar, [bar] {
+        if (!bar->actions().isEmpty())
+            bar->setActiveAction(bar->actions().constFirst());
+    });
+
+    connect(&m_app, &AppState::authStateChanged, this, &AppMenus::updateEnablement);
+    connect(&m_app, &AppState::selectedBoardIDChanged, this, &AppMenus::updateEnablement);
+    updateEnablement();
+}
+
+// Titles carry their mnemonic ("&File", "New &Task"); items are looked up by
+// the title without it.
+QAction* AppMenus::addItem(QMenu* menu, const QString& title, const QKeySequence& shortcut, Needs needs,
+                           std::function<void()> action)
+{
+    QAction* a = menu->addAction(title);
+    a->setShortcut(shortcut);
+    a->setShortcutContext(Qt::WindowShortcut);
+    if (action)
+        connect(a, &QAction::triggered, this, [action = std::move(action)] { action(); });
+    m_actions.insert(QString(title).remove(QLatin1Char('&')), a);
+    if (needs == Needs::boardOpen)
+        m_needBoardOpen.append(a);
+    else if (needs == Needs::signedIn)
+        m_needSignedIn.append(a);
+    else if (needs == Needs::boardSelected)
+        m_needBoardSelected.append(a);
+    return a;
+}
+
+void AppMenus::addAppMenu(QMenuBar* bar)
+{
+    AppState* state = &m_app;
+    QMenu* menu = addMenu(bar, Tr::tr("&Zelvane"), QStringLiteral("appMenu"));
+    addItem(menu, Tr::tr("&Settings…"), QKeySequence(Qt::CTRL | Qt::Key_Comma), Needs::signedIn,
+            showPane(m_nav, BoardPane::profile));
+    addItem(menu, Tr::tr("&Git Connect"), QKeySequence(Qt::CTRL | Qt::Key_4), Needs::boardOpen,
+            showPane(m_nav, BoardPane::gitConnect));
+    menu->addSeparator();
+    addItem(menu, Tr::tr("Sign &Out"), noShortcut, Needs::signedIn,
+            [state, bar] { SignOutGuard::signOut(bar, *state); });
+    menu->addSeparator();
     // Quitting closes the window, which asks about held input and lets
     // writes still being sent finish first; the app ends once it is closed.
-    QAction* quit = add(appMenu, Tr::tr("&Quit"), QKeySequence(Qt::CTRL | Qt::Key_Q), Needs::always, [bar] {
+    QAction* quit = addItem(menu, Tr::tr("&Quit"), QKeySequence(Qt::CTRL | Qt::Key_Q), Needs::always, [bar] {
         if (bar->window()->close())
             QCoreApplication::quit();
     });
     quit->setMenuRole(QAction::QuitRole);
+}
 
+void AppMenus::addFileMenu(QMenuBar* bar)
+{
+    Navigator* navigator = &m_nav;
     QMenu* file = addMenu(bar, Tr::tr("&File"), QStringLiteral("fileMenu"));
-    add(file, Tr::tr("New &Task"), QKeySequence(Qt::CTRL | Qt::Key_N), Needs::boardOpen,
-        command(BoardCommand::newTask));
-    add(file, Tr::tr("New &Column…"), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_N), Needs::boardOpen,
-        command(BoardCommand::newColumn));
-    add(file, Tr::tr("New &Board…"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N), Needs::signedIn,
-        [navigator] { navigator->setShowNewBoardSheet(true); });
-    add(file, Tr::tr("&Join a Board…"), none, Needs::signedIn, [navigator] { navigator->setShowJoin(true); });
+    addItem(file, Tr::tr("New &Task"), QKeySequence(Qt::CTRL | Qt::Key_N), Needs::boardOpen,
+            sendCommand(m_nav, BoardCommand::newTask));
+    addItem(file, Tr::tr("New &Column…"), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_N), Needs::boardOpen,
+            sendCommand(m_nav, BoardCommand::newColumn));
+    addItem(file, Tr::tr("New &Board…"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N), Needs::signedIn,
+            [navigator] { navigator->setShowNewBoardSheet(true); });
+    addItem(file, Tr::tr("&Join a Board…"), noShortcut, Needs::signedIn,
+            [navigator] { navigator->setShowJoin(true); });
     file->addSeparator();
-    add(file, Tr::tr("Open &Pull Request…"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P), Needs::boardOpen,
-        pane(BoardPane::openPR));
+    addItem(file, Tr::tr("Open &Pull Request…"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P),
+            Needs::boardOpen, showPane(m_nav, BoardPane::openPR));
     file->addSeparator();
-    add(file, Tr::tr("Export as P&NG…"), none, Needs::boardOpen, command(BoardCommand::exportPNG));
-    add(file, Tr::tr("Export as P&DF…"), none, Needs::boardOpen, command(BoardCommand::exportPDF));
+    addItem(file, Tr::tr("Export as P&NG…"), noShortcut, Needs::boardOpen,
+            sendCommand(m_nav, BoardCommand::exportPNG));
+    addItem(file, Tr::tr("Export as P&DF…"), noShortcut, Needs::boardOpen,
+            sendCommand(m_nav, BoardCommand::exportPDF));
+}
 
-    // The text editing every Linux program offers, on whatever text has the
-    // keyboard, and the way to the board's search field.
+// The text editing every Linux program offers, on whatever text has the
+// keyboard, and the way to the board's search field.
+void AppMenus::addEditMenu(QMenuBar* bar)
+{
     QMenu* edit = addMenu(bar, Tr::tr("&Edit"), QStringLiteral("editMenu"));
     auto editItem = [&](const QString& title, QKeySequence::StandardKey keys) {
-        QAction* a = add(edit, title, none, Needs::always, {});
+        QAction* a = addItem(edit, title, noShortcut, Needs::always, {});
         a->setShortcuts(keys);
         return a;
     };
@@ -99,55 +147,55 @@ AppMenus::AppMenus(AppState& app, Navigator& nav, QMenuBar* bar, QObject* parent
     auto* editActions = new EditActions(editing, this);
     connect(edit, &QMenu::aboutToShow, editActions, &EditActions::update);
     edit->addSeparator();
-    add(edit, Tr::tr("&Find"), QKeySequence(QKeySequence::Find), Needs::boardOpen,
-        command(BoardCommand::find));
+    addItem(edit, Tr::tr("&Find"), QKeySequence(QKeySequence::Find), Needs::boardOpen,
+            sendCommand(m_nav, BoardCommand::find));
+}
 
+void AppMenus::addViewMenu(QMenuBar* bar)
+{
     QMenu* view = addMenu(bar, Tr::tr("&View"), QStringLiteral("viewMenu"));
-    add(view, Tr::tr("&Workspace"), QKeySequence(Qt::CTRL | Qt::Key_1), Needs::boardOpen,
-        pane(BoardPane::workspace));
-    add(view, Tr::tr("Show &Filters"), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_F), Needs::boardOpen,
-        command(BoardCommand::toggleFilters));
+    addItem(view, Tr::tr("&Workspace"), QKeySequence(Qt::CTRL | Qt::Key_1), Needs::boardOpen,
+            showPane(m_nav, BoardPane::workspace));
+    addItem(view, Tr::tr("Show &Filters"), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_F), Needs::boardOpen,
+            sendCommand(m_nav, BoardCommand::toggleFilters));
     view->addSeparator();
+}
 
+void AppMenus::addBoardMenu(QMenuBar* bar)
+{
+    AppState* state = &m_app;
     QMenu* board = addMenu(bar, Tr::tr("&Board"), QStringLiteral("boardMenu"));
-    add(board, Tr::tr("&Members"), QKeySequence(Qt::CTRL | Qt::Key_2), Needs::boardOpen,
-        pane(BoardPane::members));
-    add(board, Tr::tr("Board &Settings"), QKeySequence(Qt::CTRL | Qt::Key_3), Needs::boardOpen,
-        pane(BoardPane::boardSettings));
-    add(board, Tr::tr("Manage &Labels…"), none, Needs::boardOpen, pane(BoardPane::labels));
+    addItem(board, Tr::tr("&Members"), QKeySequence(Qt::CTRL | Qt::Key_2), Needs::boardOpen,
+            showPane(m_nav, BoardPane::members));
+    addItem(board, Tr::tr("Board &Settings"), QKeySequence(Qt::CTRL | Qt::Key_3), Needs::boardOpen,
+            showPane(m_nav, BoardPane::boardSettings));
+    addItem(board, Tr::tr("Manage &Labels…"), noShortcut, Needs::boardOpen,
+            showPane(m_nav, BoardPane::labels));
     board->addSeparator();
-    add(board, Tr::tr("&Reload Boards"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R), Needs::always,
-        [this, state] { m_requests.start(state->loadBoards()); });
-    add(board, Tr::tr("Open Current Board on &Website"), none, Needs::boardSelected, [state] {
+    addItem(board, Tr::tr("&Reload Boards"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R), Needs::always,
+            [this, state] { m_requests.start(state->loadBoards()); });
+    addItem(board, Tr::tr("Open Current Board on &Website"), noShortcut, Needs::boardSelected, [state] {
         // Read again when chosen: the selection may have gone meanwhile.
         if (const auto id = state->selectedBoardID())
             state->openBoardOnWebsite(*id);
     });
+}
 
+void AppMenus::addHelpMenu(QMenuBar* bar)
+{
+    Navigator* navigator = &m_nav;
     QMenu* help = addMenu(bar, Tr::tr("&Help"), QStringLiteral("helpMenu"));
-    add(help, Tr::tr("&Replay Tutorial"), none, Needs::signedIn,
-        [navigator] { navigator->setShowTour(true); });
-    add(help, Tr::tr("Zelvane &Help"), none, Needs::always, open(&AppLinks::docs));
-    add(help, Tr::tr("Zelvane &Support"), none, Needs::always, open(&AppLinks::support));
+    addItem(help, Tr::tr("&Replay Tutorial"), noShortcut, Needs::signedIn,
+            [navigator] { navigator->setShowTour(true); });
+    addItem(help, Tr::tr("Zelvane &Help"), noShortcut, Needs::always, openPage(&AppLinks::docs));
+    addItem(help, Tr::tr("Zelvane &Support"), noShortcut, Needs::always, openPage(&AppLinks::support));
     help->addSeparator();
-    add(help, Tr::tr("&Terms and Conditions"), none, Needs::always, open(&AppLinks::terms));
-    add(help, Tr::tr("&Privacy Policy"), none, Needs::always, open(&AppLinks::privacy));
+    addItem(help, Tr::tr("&Terms and Conditions"), noShortcut, Needs::always, openPage(&AppLinks::terms));
+    addItem(help, Tr::tr("&Privacy Policy"), noShortcut, Needs::always, openPage(&AppLinks::privacy));
     help->addSeparator();
-    QAction* about =
-        add(help, Tr::tr("&About Zelvane"), none, Needs::always, [this, bar] { showAbout(bar->window()); });
+    QAction* about = addItem(help, Tr::tr("&About Zelvane"), noShortcut, Needs::always,
+                             [this, bar] { showAbout(bar->window()); });
     about->setMenuRole(QAction::AboutRole);
-
-    // F10 opens the first menu, as in the other programs of a Linux desktop.
-    auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), bar);
-    f10->setContext(Qt::WindowShortcut);
-    connect(f10, &QShortcut::activated, bar, [bar] {
-        if (!bar->actions().isEmpty())
-            bar->setActiveAction(bar->actions().constFirst());
-    });
-
-    connect(&m_app, &AppState::authStateChanged, this, &AppMenus::updateEnablement);
-    connect(&m_app, &AppState::selectedBoardIDChanged, this, &AppMenus::updateEnablement);
-    updateEnablement();
 }
 
 QMenu* AppMenus::addMenu(QMenuBar* bar, const QString& title, const QString& name)

@@ -6,8 +6,10 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <functional>
 
 class QAction;
+class QKeySequence;
 class QMenu;
 class QMenuBar;
 class QMessageBox;
@@ -38,6 +40,17 @@ public:
     QList<QAction*> actions() const { return m_actions.values(); }
 
 private:
+    // What an item needs to be enabled.
+    enum class Needs { always, boardOpen, signedIn, boardSelected };
+
+    QAction* addItem(QMenu* menu, const QString& title, const QKeySequence& shortcut, Needs needs,
+                     std::function<void()> action);
+    void addAppMenu(QMenuBar* bar);
+    void addFileMenu(QMenuBar* bar);
+    void addEditMenu(QMenuBar* bar);
+    void addViewMenu(QMenuBar* bar);
+    void addBoardMenu(QMenuBar* bar);
+    void addHelpMenu(QMenuBar* bar);
     static QMenu* addMenu(QMenuBar* bar, const QString& title, const QString& name);
     void showAbout(QWidget* window);
     void updateEnablement();
