@@ -62,6 +62,12 @@ inline constexpr int labelManagerWidth = 620;
 inline constexpr int labelSwatch = 20;
 inline constexpr int labelSwatchCell = 24;
 inline constexpr int columnSwatch = 22;
+inline constexpr int swatchSpacing = 8;
+inline constexpr int labelRowSpacing = 6;
+
+// A caption beside its control in a sheet, and the invite link's buttons.
+inline constexpr int labelledRowSpacing = 8;
+inline constexpr int inviteBarSpacing = 8;
 
 // The members page: the invite form, the status card and the list.
 inline constexpr int inviteFormPadding = 14;
@@ -74,6 +80,9 @@ inline constexpr int emptyMembersHeight = 180;
 inline constexpr int memberRowSpacing = 10;
 
 // Member rows.
+inline constexpr QMargins memberRowPadding{12, 12, 12, 12};
+inline constexpr int memberRowInnerSpacing = 12;
+inline constexpr int memberNameSpacing = 2;
 inline constexpr int avatarSize = 36;
 inline constexpr int joinedWidth = 90;
 

@@ -52,7 +52,7 @@ ColumnEditorSheet::ColumnEditorSheet(BoardStore& store, std::optional<Column> co
     layout->addWidget(m_name);
 
     auto* colors = new QHBoxLayout;
-    colors->setSpacing(8);
+    colors->setSpacing(AdminStyle::swatchSpacing);
     for (const QString& name : ColumnType::colors()) {
         auto* swatch =
             new ColorSwatch(Theme::column(name), AdminStyle::columnSwatch, ColorSwatch::Ring::none, this);

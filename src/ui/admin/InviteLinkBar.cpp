@@ -1,6 +1,7 @@
 #include "ui/admin/InviteLinkBar.h"
 
 #include "core/platform/Tr.h"
+#include "ui/admin/AdminStyle.h"
 #include "ui/admin/BusyButton.h"
 
 #include <QHBoxLayout>
@@ -9,19 +10,13 @@
 
 namespace zelvane {
 
-namespace {
-
-constexpr int barSpacing = 8;
-
-} // namespace
-
 InviteLinkBar::InviteLinkBar(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("inviteBar"));
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(barSpacing);
+    row->setSpacing(AdminStyle::inviteBarSpacing);
     row->addStretch(1);
     auto add = [&](Button* button, const char* name, const QString& title, const char* symbol) {
         button->setObjectName(QString::fromLatin1(name));
@@ -60,7 +55,7 @@ int InviteLinkBar::widthFor(bool iconOnly) const
         probe.setSymbol(action.button->symbol());
         width += probe.sizeHint().width();
     }
-    return width + barSpacing * int(m_actions.size() - 1);
+    return width + AdminStyle::inviteBarSpacing * int(m_actions.size() - 1);
 }
 
 QSize InviteLinkBar::sizeHint() const

@@ -90,7 +90,7 @@ LabelManagerSheet::LabelManagerSheet(BoardStore& store, QWidget* parent)
     m_list->setAutoFillBackground(false);
     m_listLayout = new QVBoxLayout(m_list);
     m_listLayout->setContentsMargins(0, 0, 0, 0);
-    m_listLayout->setSpacing(6);
+    m_listLayout->setSpacing(AdminStyle::labelRowSpacing);
     scroll->setWidget(m_list);
     layout->addWidget(scroll, 1);
 

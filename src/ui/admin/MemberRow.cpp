@@ -60,12 +60,12 @@ MemberRow::MemberRow(const BoardMember& member, bool editable, QWidget* parent)
 {
     setObjectName(QStringLiteral("memberRow-") + member.id);
     auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(12, 12, 12, 12);
-    row->setSpacing(12);
+    row->setContentsMargins(AdminStyle::memberRowPadding);
+    row->setSpacing(AdminStyle::memberRowInnerSpacing);
     row->addWidget(new MemberAvatar(MemberDisplay::avatarLetter(member), this));
 
     auto* names = new QVBoxLayout;
-    names->setSpacing(2);
+    names->setSpacing(AdminStyle::memberNameSpacing);
     QFont nameFont = Theme::font(Theme::TextStyle::body);
     nameFont.setWeight(QFont::Medium);
     auto* name = Text(MemberDisplay::displayName(member), &Theme::ink).font(nameFont).make(this);

@@ -27,7 +27,7 @@ QVBoxLayout* sheetLayout(QWidget* sheet, int spacing)
 QHBoxLayout* labelledRow(const QString& label, QWidget* control, QWidget* parent)
 {
     auto* row = new QHBoxLayout;
-    row->setSpacing(8);
+    row->setSpacing(AdminStyle::labelledRowSpacing);
     auto* text = Text(label, &Theme::ink).make(parent);
     text->setBuddy(control);
     row->addWidget(text);
