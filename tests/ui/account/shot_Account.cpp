@@ -4,6 +4,7 @@
 #include "DarkPalette.h"
 #include "QuietWaits.h"
 #include "Screenshots.h"
+#include "ui/shell/SignInView.h"
 
 #include <QApplication>
 #include <QDir>
@@ -85,6 +86,22 @@ int main(int argc, char** argv)
                     keep->click();
             }
             f.state->navigator().setBoardPane(BoardPane::workspace);
+            if (only.isEmpty() || only.contains(QStringLiteral("github"))) {
+                f.view->setShowGitHub(true);
+                shownWithin([&] { return f.window->findChild<QWidget*>(u"gitHubPanel"_s) != nullptr; },
+                            "the GitHub sheet");
+                drainEvents();
+                f.window->grab().save(out + QStringLiteral("/github") + suffix + QStringLiteral(".png"));
+                f.view->setShowGitHub(false);
+                drainEvents();
+            }
+            if (only.isEmpty() || only.contains(QStringLiteral("signin"))) {
+                SignInView signIn(*f.state);
+                signIn.resize(size);
+                signIn.show();
+                shownWithin([&] { return QTest::qWaitForWindowExposed(&signIn); }, "the sign-in screen");
+                signIn.grab().save(out + QStringLiteral("/signin") + suffix + QStringLiteral(".png"));
+            }
         }
     }
     return 0;
