@@ -13,6 +13,7 @@
 #include <QCache>
 #include <QEvent>
 #include <QMimeData>
+#include <QPaintDevice>
 #include <QPainter>
 #include <QScrollBar>
 #include <QSignalBlocker>
@@ -32,6 +33,64 @@ constexpr int wrappingTextNameLength = 200;
 const QString taskMarkScheme = QStringLiteral("zelvane-task");
 } // namespace
 
+class MarkdownWrappingText::ScreenMetrics : public QPaintDevice {
+public:
+    void takeFrom(const QPaintDevice& device)
+    {
+        for (int m = PdmWidth; m <= PdmDevicePixelRatioScaled; ++m)
+            m_values[m] = askOf(device, PaintDeviceMetric(m));
+    }
+    QPaintEngine* paintEngine() const override { return nullptr; }
+
+protected:
+    int metric(PaintDeviceMetric m) const override { return m_values[m]; }
+
+private:
+    static int askOf(const QPaintDevice& device, PaintDeviceMetric m)
+    {
+        switch (m) {
+        case PdmWidth:
+            return device.width();
+        case PdmHeight:
+            return device.height();
+        case PdmWidthMM:
+            return device.widthMM();
+        case PdmHeightMM:
+            return device.heightMM();
+        case PdmNumColors:
+            return device.colorCount();
+        case PdmDepth:
+            return device.depth();
+        case PdmDpiX:
+            return device.logicalDpiX();
+        case PdmDpiY:
+            return device.logicalDpiY();
+        case PdmPhysicalDpiX:
+            return device.physicalDpiX();
+        case PdmPhysicalDpiY:
+            return device.physicalDpiY();
+        case PdmDevicePixelRatio:
+            return device.devicePixelRatio();
+        case PdmDevicePixelRatioScaled:
+            return qRound(device.devicePixelRatioF() * QPaintDevice::devicePixelRatioFScale());
+        }
+        return 0;
+    }
+
+    int m_values[PdmDevicePixelRatioScaled + 1] = {};
+};
+
+MarkdownWrappingText::~MarkdownWrappingText()
+{
+    // The document outlives the copy by a moment.
+    document()->documentLayout()->setPaintDevice(nullptr);
+}
+
+void MarkdownWrappingText::takeScreenMetrics() const
+{
+    m_screenMetrics->takeFrom(*viewport());
+}
+
 bool MarkdownWrappingText::needsBreaksInWords(const QString& text)
 {
     int run = 0;
@@ -50,9 +109,10 @@ QString MarkdownWrappingText::taskMarkURL(bool done)
 
 MarkdownWrappingText::MarkdownWrappingText(const QString& html, QWidget* parent, const QList<Panel>& panels,
                                            const QString& styleSheet)
-    : QTextBrowser(parent), m_panels(panels)
+    : QTextBrowser(parent), m_panels(panels), m_screenMetrics(std::make_unique<ScreenMetrics>())
 {
     MarkdownLinksAccessible::install();
+
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -78,6 +138,8 @@ MarkdownWrappingText::MarkdownWrappingText(const QString& html, QWidget* parent,
     document()->setPageSize(QSizeF(0, 0));
     document()->setDefaultStyleSheet(styleSheet);
     setHtml(html);
+    takeScreenMetrics();
+    document()->documentLayout()->setPaintDevice(m_screenMetrics.get());
     ruleTableHeaders();
     findPanelLines();
     if (html.contains(QLatin1String("href=")))
@@ -262,6 +324,7 @@ void MarkdownWrappingText::paintEvent(QPaintEvent* event)
 {
     // The layouts above may have asked for the height at another width
     // after the last resize (their size hints): the text shows at its own.
+    takeScreenMetrics();
     if (QTextDocument* doc = document(); doc->textWidth() != viewport()->width()) {
         const QSignalBlocker quiet(doc->documentLayout());
         doc->setTextWidth(viewport()->width());
@@ -330,6 +393,7 @@ int MarkdownWrappingText::heightForWidth(int width) const
     // again at the same width, the document answers without a new layout.
     if (const auto known = m_heights.constFind(width); known != m_heights.cend())
         return *known;
+    takeScreenMetrics();
     QTextDocument* doc = document();
     if (doc->textWidth() != width) {
         // The text edit underneath answers the layout's size signals by
@@ -370,6 +434,7 @@ QSize MarkdownWrappingText::minimumSizeHint() const
 
 void MarkdownWrappingText::resizeEvent(QResizeEvent* event)
 {
+    takeScreenMetrics();
     // Laid out at this width already (the layout asked heightForWidth
     // first): laying a long text out again is the costly part of showing it.
     if (document()->textWidth() == viewport()->width())

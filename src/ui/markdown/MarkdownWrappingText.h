@@ -13,6 +13,7 @@
 #include <QList>
 #include <QTextBlock>
 #include <QTextBrowser>
+#include <memory>
 
 class QTextFrame;
 
@@ -46,6 +47,7 @@ public:
     // the blocks' states name. `styleSheet`: the classes the tags name.
     explicit MarkdownWrappingText(const QString& html, QWidget* parent = nullptr,
                                   const QList<Panel>& panels = {}, const QString& styleSheet = {});
+    ~MarkdownWrappingText() override;
 
     // True when the text holds a run without a break opportunity longer
     // than a narrow panel can take.
@@ -93,6 +95,8 @@ private:
     // Paints the text's colours from the palette: they are not part of the
     // text, so that a switch between light and dark changes them.
     void applyColors();
+    // Copies the screen's measures for the next layout of the text.
+    void takeScreenMetrics() const;
 
     QList<Panel> m_panels;                                 // painted behind the text, outer ones first
     QList<std::pair<QTextBlock, QTextBlock>> m_panelLines; // each panel's first and last
@@ -105,6 +109,12 @@ private:
     // its lines run at that width. Fixed between resizes, so that a layout
     // asking for the height at other widths does not change it.
     int m_hintWidth = -1;
+    class ScreenMetrics;
+    // What the text is laid out for: the screen's measures, copied when a
+    // layout starts. Asked of the widget itself, each of the layout's many
+    // questions walks up to the window, and a text deep inside quotes
+    // nested as far as they go spent a quarter of its layout there.
+    std::unique_ptr<ScreenMetrics> m_screenMetrics;
 };
 
 } // namespace zelvane
