@@ -27,7 +27,7 @@
 #include "core/platform/Settings.h"
 #include "ui/board/BoardView.h"
 #include "ui/board/TaskCardLayout.h"
-#include "ui/shell/ScreenMakers.h"
+#include "ui/screens/ScreenMakers.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

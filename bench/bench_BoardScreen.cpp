@@ -25,14 +25,14 @@
 
 #include "BenchService.h"
 #include "GuiStretch.h"
+#include "app/InstallScreens.h"
 #include "core/board/BoardStore.h"
 #include "ui/board/BoardView.h"
 #include "ui/board/BoardZoomControl.h"
 #include "ui/kit/TextField.h"
+#include "ui/screens/ScreenMakers.h"
 #include "ui/shell/ContentView.h"
-#include "ui/shell/InstallScreens.h"
 #include "ui/shell/MainWindow.h"
-#include "ui/shell/ScreenMakers.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>

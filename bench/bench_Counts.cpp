@@ -29,7 +29,7 @@
 #include "core/workspace/FullTaskController.h"
 #include "ui/board/BoardView.h"
 #include "ui/notifications/NotificationListView.h"
-#include "ui/shell/ScreenMakers.h"
+#include "ui/screens/ScreenMakers.h"
 #include "ui/sidebar/OrganizedBoardList.h"
 #include "ui/task/TaskDetailView.h"
 #include "ui/task/TaskPreviewView.h"

@@ -18,7 +18,7 @@
 #include "ui/kit/AppStyle.h"
 #include "ui/kit/OverlayHost.h"
 #include "ui/pullrequests/PRChecksView.h"
-#include "ui/shell/ScreenMakers.h"
+#include "ui/screens/ScreenMakers.h"
 #include "ui/workspace/FullTaskView.h"
 
 #include <QApplication>

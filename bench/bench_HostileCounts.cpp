@@ -33,7 +33,7 @@
 #include "core/workspace/FullTaskController.h"
 #include "ui/board/FilterBar.h"
 #include "ui/kit/Menu.h"
-#include "ui/shell/ScreenMakers.h"
+#include "ui/screens/ScreenMakers.h"
 #include "ui/task/CardReviewerPicker.h"
 #include "ui/task/NewTaskView.h"
 #include "ui/task/ReviewerPopover.h"

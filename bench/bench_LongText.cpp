@@ -29,7 +29,7 @@
 #include "core/model/Task.h"
 #include "core/workspace/FullTaskController.h"
 #include "ui/kit/OverlayHost.h"
-#include "ui/shell/ScreenMakers.h"
+#include "ui/screens/ScreenMakers.h"
 #include "ui/task/TaskDetailView.h"
 #include "ui/task/TaskPreviewView.h"
 #include "ui/workspace/FullTaskView.h"

@@ -18,7 +18,7 @@
 #include "core/session/AppState.h"
 #include "core/session/TokenStore.h"
 #include "ui/board/BoardView.h"
-#include "ui/shell/ScreenMakers.h"
+#include "ui/screens/ScreenMakers.h"
 
 #include <QApplication>
 #include <QTemporaryDir>

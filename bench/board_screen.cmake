@@ -7,7 +7,7 @@ if(NOT TARGET zelvane_testsupport)
     add_subdirectory(${PROJECT_SOURCE_DIR}/tests/support ${CMAKE_BINARY_DIR}/bench/testsupport)
 endif()
 zelvane_add_benchmark(bench_BoardScreen SOURCES ${CMAKE_CURRENT_LIST_DIR}/bench_BoardScreen.cpp
-    LIBS zelvane_ui zelvane_testsupport)
+    LIBS zelvane_screens zelvane_testsupport)
 # The task panels, the full task view, the card and the filter bar with its
 # menus on counts a teammate can reach (10,000 and 100,000 labels on one
 # task, 10,000 members) and on texts the size bound does not cover (a 1 MB

@@ -10,6 +10,7 @@
 //
 //     ZELVANE_BASE_URL=http://127.0.0.1:47321 measure_app_alone [--seconds 60] [--board "Large Board"]
 
+#include "app/InstallScreens.h"
 #include "core/api/APIClient.h"
 #include "core/board/BoardStore.h"
 #include "core/notifications/BoardNotificationStore.h"
@@ -17,9 +18,8 @@
 #include "core/platform/Settings.h"
 #include "core/session/AppState.h"
 #include "core/session/TokenStore.h"
-#include "ui/shell/InstallScreens.h"
+#include "ui/screens/ScreenMakers.h"
 #include "ui/shell/MainWindow.h"
-#include "ui/shell/ScreenMakers.h"
 #include "ui/shell/ZelvaneApp.h"
 
 #include <QApplication>

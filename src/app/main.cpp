@@ -1,4 +1,5 @@
 #include "StartupProbe.h"
+#include "app/InstallScreens.h"
 #include "core/api/APIClient.h"
 #include "core/platform/AppVersion.h"
 #include "core/platform/DesktopColorScheme.h"
@@ -6,9 +7,8 @@
 #include "core/platform/SingleInstance.h"
 #include "core/session/Keychain.h"
 #include "ui/kit/DesktopPalette.h"
-#include "ui/shell/InstallScreens.h"
+#include "ui/screens/ScreenMakers.h"
 #include "ui/shell/MainWindow.h"
-#include "ui/shell/ScreenMakers.h"
 #include "ui/shell/ZelvaneApp.h"
 
 #include <QApplication>

@@ -5,7 +5,7 @@
 #include "ui/account/LabelsPopup.h"
 #include "ui/account/OpenPullRequestPopup.h"
 #include "ui/account/SettingsPanel.h"
-#include "ui/shell/ScreenMakers.h"
+#include "ui/screens/ScreenMakers.h"
 
 namespace zelvane {
 

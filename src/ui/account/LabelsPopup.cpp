@@ -4,8 +4,8 @@
 #include "core/platform/Tr.h"
 #include "core/session/AppState.h"
 #include "ui/kit/CloseButton.h"
-#include "ui/shell/ScreenMakers.h"
-#include "ui/shell/UnavailableContentView.h"
+#include "ui/kit/UnavailableContentView.h"
+#include "ui/screens/ScreenMakers.h"
 
 #include <QHBoxLayout>
 #include <QToolButton>

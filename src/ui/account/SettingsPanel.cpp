@@ -18,10 +18,10 @@
 #include "ui/kit/Text.h"
 #include "ui/kit/Theme.h"
 #include "ui/kit/ThemedControls.h"
-#include "ui/shell/ScreenMakers.h"
-#include "ui/shell/SettingsSelection.h"
-#include "ui/shell/SignOutGuard.h"
-#include "ui/shell/UnavailableContentView.h"
+#include "ui/kit/UnavailableContentView.h"
+#include "ui/screens/ScreenMakers.h"
+#include "ui/screens/SettingsSelection.h"
+#include "ui/screens/SignOutGuard.h"
 
 #include <QApplication>
 #include <QEvent>

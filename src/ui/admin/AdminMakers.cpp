@@ -8,7 +8,7 @@
 #include "ui/admin/LabelManagerSheet.h"
 #include "ui/admin/NewBoardSheet.h"
 #include "ui/admin/ShareBoardSheet.h"
-#include "ui/shell/ScreenMakers.h"
+#include "ui/screens/ScreenMakers.h"
 
 namespace zelvane {
 

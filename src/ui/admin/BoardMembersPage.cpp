@@ -22,7 +22,7 @@
 #include "ui/kit/TextField.h"
 #include "ui/kit/Theme.h"
 #include "ui/kit/ThemedLabel.h"
-#include "ui/shell/UnavailableContentView.h"
+#include "ui/kit/UnavailableContentView.h"
 
 #include <QActionGroup>
 #include <QClipboard>

@@ -2,7 +2,7 @@
 
 #include "core/board/BoardStore.h"
 #include "core/platform/Tr.h"
-#include "ui/shell/UnavailableContentView.h"
+#include "ui/kit/UnavailableContentView.h"
 
 #include <QVBoxLayout>
 

@@ -20,7 +20,7 @@
 #include "ui/kit/Text.h"
 #include "ui/kit/Theme.h"
 #include "ui/kit/ThemedLabel.h"
-#include "ui/shell/UnavailableContentView.h"
+#include "ui/kit/UnavailableContentView.h"
 
 #include <QClipboard>
 #include <QFontDatabase>

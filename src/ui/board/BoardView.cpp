@@ -17,8 +17,8 @@
 #include "ui/board/BoardSidePanel.h"
 #include "ui/board/BoardZoomControl.h"
 #include "ui/kit/OverlayHost.h"
-#include "ui/shell/ContentPlaceholder.h"
-#include "ui/shell/ScreenMakers.h"
+#include "ui/screens/ContentPlaceholder.h"
+#include "ui/screens/ScreenMakers.h"
 
 #include <QApplication>
 #include <QHBoxLayout>

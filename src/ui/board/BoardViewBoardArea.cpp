@@ -26,8 +26,8 @@
 #include "ui/board/GridBoardView.h"
 #include "ui/kit/Theme.h"
 #include "ui/kit/ThemedControls.h"
-#include "ui/shell/ContentPlaceholder.h"
-#include "ui/shell/ScreenMakers.h"
+#include "ui/screens/ContentPlaceholder.h"
+#include "ui/screens/ScreenMakers.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

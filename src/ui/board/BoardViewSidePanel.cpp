@@ -9,8 +9,8 @@
 #include "ui/board/BoardColumnsView.h"
 #include "ui/board/BoardSidePanel.h"
 #include "ui/board/GridBoardView.h"
-#include "ui/shell/ContentPlaceholder.h"
-#include "ui/shell/ScreenMakers.h"
+#include "ui/screens/ContentPlaceholder.h"
+#include "ui/screens/ScreenMakers.h"
 
 #include <QScrollBar>
 #include <QTimer>

@@ -9,7 +9,7 @@
 #include "ui/board/TaskCardPainter.h"
 #include "ui/kit/AccessibleComboBox.h"
 #include "ui/kit/Theme.h"
-#include "ui/shell/UnavailableContentView.h"
+#include "ui/kit/UnavailableContentView.h"
 
 #include <QAbstractScrollArea>
 #include <QComboBox>

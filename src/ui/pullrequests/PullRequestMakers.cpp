@@ -3,7 +3,7 @@
 #include "core/session/AppState.h"
 #include "ui/pullrequests/LinkPullRequestSheet.h"
 #include "ui/pullrequests/OpenPullRequestPage.h"
-#include "ui/shell/ScreenMakers.h"
+#include "ui/screens/ScreenMakers.h"
 
 namespace zelvane {
 

@@ -5,8 +5,8 @@
 #include "core/platform/Tr.h"
 #include "core/session/AppLinks.h"
 #include "core/session/AppState.h"
+#include "ui/screens/SignOutGuard.h"
 #include "ui/shell/EditActions.h"
-#include "ui/shell/SignOutGuard.h"
 
 #include <QAction>
 #include <QApplication>

@@ -3,9 +3,9 @@
 #include "core/platform/Tr.h"
 #include "core/session/AppState.h"
 #include "ui/kit/HeldInput.h"
+#include "ui/kit/UnavailableContentView.h"
 #include "ui/kit/WorkspaceBackground.h"
-#include "ui/shell/ScreenMakers.h"
-#include "ui/shell/UnavailableContentView.h"
+#include "ui/screens/ScreenMakers.h"
 
 #include <QVBoxLayout>
 

@@ -6,9 +6,9 @@
 #include "ui/kit/HeldInput.h"
 #include "ui/kit/LockedPanel.h"
 #include "ui/kit/OverlayHost.h"
-#include "ui/shell/ContentPlaceholder.h"
-#include "ui/shell/ScreenMakers.h"
-#include "ui/shell/SettingsSelection.h"
+#include "ui/screens/ContentPlaceholder.h"
+#include "ui/screens/ScreenMakers.h"
+#include "ui/screens/SettingsSelection.h"
 #include "ui/shell/Tour.h"
 
 #include <QVariant>

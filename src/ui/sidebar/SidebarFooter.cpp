@@ -8,7 +8,7 @@
 #include "ui/kit/Icons.h"
 #include "ui/kit/Text.h"
 #include "ui/kit/Theme.h"
-#include "ui/shell/SignOutGuard.h"
+#include "ui/screens/SignOutGuard.h"
 #include "ui/sidebar/SidebarIconButton.h"
 #include "ui/sidebar/SidebarMetrics.h"
 #include "ui/sidebar/SidebarTextButton.h"

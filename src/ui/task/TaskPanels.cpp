@@ -2,8 +2,8 @@
 
 #include "core/board/BoardStore.h"
 #include "core/platform/Tr.h"
-#include "ui/shell/ContentPlaceholder.h"
-#include "ui/shell/ScreenMakers.h"
+#include "ui/screens/ContentPlaceholder.h"
+#include "ui/screens/ScreenMakers.h"
 #include "ui/task/CardReviewerPicker.h"
 #include "ui/task/NewTaskView.h"
 #include "ui/task/ReviewerPopover.h"

@@ -12,7 +12,7 @@
 #include "ui/kit/Text.h"
 #include "ui/kit/Theme.h"
 #include "ui/pullrequests/MergeVerificationSheet.h"
-#include "ui/shell/ScreenMakers.h"
+#include "ui/screens/ScreenMakers.h"
 #include "ui/task/ChecklistEditorView.h"
 #include "ui/workspace/ChangedFilesCard.h"
 #include "ui/workspace/DiscussionCard.h"

@@ -7,9 +7,9 @@
 #include "core/board/BoardStore.h"
 #include "ui/account/AccountMakers.h"
 #include "ui/kit/OverlayHost.h"
+#include "ui/screens/ScreenMakers.h"
+#include "ui/screens/SettingsSelection.h"
 #include "ui/shell/ContentView.h"
-#include "ui/shell/ScreenMakers.h"
-#include "ui/shell/SettingsSelection.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>

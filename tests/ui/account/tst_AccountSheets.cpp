@@ -4,7 +4,7 @@
 #include "ui/account/LegalPage.h"
 #include "ui/account/ProfileSheet.h"
 #include "ui/account/RepositoryListView.h"
-#include "ui/shell/UnavailableContentView.h"
+#include "ui/kit/UnavailableContentView.h"
 #include <QDate>
 #include <QJsonDocument>
 #include <QPushButton>

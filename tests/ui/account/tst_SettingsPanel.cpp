@@ -2,7 +2,7 @@
 #include "DiscardQuestion.h"
 #include "ui/account/SettingsPanel.h"
 #include "ui/account/SettingsSidebarRow.h"
-#include "ui/shell/UnavailableContentView.h"
+#include "ui/kit/UnavailableContentView.h"
 
 #include <QAccessible>
 #include <QLabel>

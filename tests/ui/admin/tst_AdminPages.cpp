@@ -9,7 +9,7 @@
 #include "ui/admin/InviteLinkBar.h"
 #include "ui/admin/MemberRow.h"
 #include "ui/kit/Menu.h"
-#include "ui/shell/UnavailableContentView.h"
+#include "ui/kit/UnavailableContentView.h"
 
 #include <QAccessible>
 #include <QApplication>

@@ -10,7 +10,7 @@
 #include "ui/board/BoardSidePanel.h"
 #include "ui/board/BoardView.h"
 #include "ui/kit/OverlayHost.h"
-#include "ui/shell/ScreenMakers.h"
+#include "ui/screens/ScreenMakers.h"
 
 #include <QTest>
 #include <QVBoxLayout>

@@ -6,10 +6,10 @@
 
 #include "AppStateFixture.h"
 #include "QuietWaits.h"
+#include "app/InstallScreens.h"
 #include "core/board/BoardStore.h"
-#include "ui/shell/InstallScreens.h"
+#include "ui/screens/ScreenMakers.h"
 #include "ui/shell/MainWindow.h"
-#include "ui/shell/ScreenMakers.h"
 #include "ui/shell/ZelvaneApp.h"
 
 #include <QAbstractScrollArea>

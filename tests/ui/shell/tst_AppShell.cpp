@@ -2,10 +2,10 @@
 #include "QuietWaits.h"
 #include "core/session/AppLinks.h"
 #include "ui/kit/OverlayHost.h"
+#include "ui/screens/ScreenMakers.h"
 #include "ui/shell/AppMenus.h"
 #include "ui/shell/MainWindow.h"
 #include "ui/shell/RootView.h"
-#include "ui/shell/ScreenMakers.h"
 #include "ui/shell/SignInView.h"
 #include "ui/shell/ZelvaneApp.h"
 

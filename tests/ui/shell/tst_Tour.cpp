@@ -4,9 +4,9 @@
 #include "core/platform/Settings.h"
 #include "ui/kit/Button.h"
 #include "ui/kit/OverlayHost.h"
+#include "ui/screens/ScreenMakers.h"
 #include "ui/shell/AppMenus.h"
 #include "ui/shell/MainWindow.h"
-#include "ui/shell/ScreenMakers.h"
 #include "ui/shell/Tour.h"
 #include "ui/shell/ZelvaneApp.h"
 

@@ -18,7 +18,7 @@
 #include "ui/kit/Menu.h"
 #include "ui/kit/OverlayHost.h"
 #include "ui/kit/PlainToolTip.h"
-#include "ui/shell/ScreenMakers.h"
+#include "ui/screens/ScreenMakers.h"
 #include "ui/task/FlexibleChipRow.h"
 #include "ui/task/NewTaskView.h"
 #include "ui/task/TaskDetailView.h"

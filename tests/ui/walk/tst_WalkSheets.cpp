@@ -21,7 +21,7 @@
 #include "ui/pullrequests/MergeVerificationSheet.h"
 #include "ui/pullrequests/OpenPullRequestPage.h"
 #include "ui/pullrequests/PullRequestMakers.h"
-#include "ui/shell/ScreenMakers.h"
+#include "ui/screens/ScreenMakers.h"
 
 #include <QAccessible>
 #include <QApplication>

@@ -18,7 +18,7 @@
 #include "ui/markdown/MarkdownEditor.h"
 #include "ui/markdown/MarkdownViewImage.h"
 #include "ui/pullrequests/PullRequestMakers.h"
-#include "ui/shell/ScreenMakers.h"
+#include "ui/screens/ScreenMakers.h"
 #include "ui/workspace/FullTaskView.h"
 
 #include <QAccessible>

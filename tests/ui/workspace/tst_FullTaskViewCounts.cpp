@@ -11,7 +11,7 @@
 #include "core/workspace/FullTaskController.h"
 #include "ui/kit/LazyRowList.h"
 #include "ui/kit/OverlayHost.h"
-#include "ui/shell/ScreenMakers.h"
+#include "ui/screens/ScreenMakers.h"
 #include "ui/workspace/FullTaskView.h"
 
 #include <QApplication>

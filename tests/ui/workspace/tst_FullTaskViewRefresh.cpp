@@ -10,7 +10,7 @@
 #include "core/workspace/FullTaskController.h"
 #include "ui/kit/OverlayHost.h"
 #include "ui/markdown/MarkdownEditor.h"
-#include "ui/shell/ScreenMakers.h"
+#include "ui/screens/ScreenMakers.h"
 #include "ui/workspace/FullTaskView.h"
 
 #include <QLabel>

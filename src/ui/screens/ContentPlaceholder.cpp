@@ -1,4 +1,4 @@
-#include "ui/shell/ContentPlaceholder.h"
+#include "ui/screens/ContentPlaceholder.h"
 
 #include "core/platform/Tr.h"
 #include "ui/kit/AccessibleRole.h"

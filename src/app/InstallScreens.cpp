@@ -1,11 +1,11 @@
-#include "ui/shell/InstallScreens.h"
+#include "app/InstallScreens.h"
 
 #include "ui/account/AccountMakers.h"
 #include "ui/admin/AdminMakers.h"
 #include "ui/board/BoardView.h"
 #include "ui/notifications/NotificationBellButton.h"
 #include "ui/pullrequests/PullRequestMakers.h"
-#include "ui/shell/ScreenMakers.h"
+#include "ui/screens/ScreenMakers.h"
 #include "ui/task/TaskPanels.h"
 #include "ui/workspace/FullTaskView.h"
 

@@ -1,4 +1,4 @@
-#include "ui/shell/UnavailableContentView.h"
+#include "ui/kit/UnavailableContentView.h"
 
 #include "ui/kit/AccessibleRole.h"
 #include "ui/kit/Button.h"

@@ -1,4 +1,4 @@
-#include "ui/shell/SignOutGuard.h"
+#include "ui/screens/SignOutGuard.h"
 
 #include "core/async/Detached.h"
 #include "core/files/AttachmentUploadQueue.h"
