@@ -6,7 +6,7 @@ if(NOT TARGET zelvane_testsupport)
     add_subdirectory(${PROJECT_SOURCE_DIR}/tests/support ${CMAKE_BINARY_DIR}/bench/testsupport)
 endif()
 zelvane_add_benchmark(bench_ReloadPauses SOURCES ${CMAKE_CURRENT_LIST_DIR}/bench_ReloadPauses.cpp
-    LIBS zelvane_ui zelvane_testsupport)
+    LIBS zelvane_ui zelvane_standins zelvane_testsupport)
 
 # The GUI thread's longest pause while a 100 MB reply comes in, and a reply
 # that never ends: how soon it is refused and whether its memory goes back;

@@ -18,6 +18,7 @@
 // those at 200; the screen's cost follows what is in view where they are not.
 
 #include "BenchService.h"
+#include "StandInMakers.h"
 #include "core/api/APIClient.h"
 #include "core/board/BoardFilters.h"
 #include "core/board/BoardStore.h"
@@ -45,7 +46,7 @@ using namespace zelvane;
 namespace {
 
 // The screens measured here open no panel or sheet.
-const ScreenMakers theMakers;
+const ScreenMakers theMakers = standInMakers();
 
 constexpr int openPartsColumns = 8;
 // A column's card width at zoom 1 (its default width less its padding).

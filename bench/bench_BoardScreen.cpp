@@ -25,6 +25,7 @@
 
 #include "BenchService.h"
 #include "GuiStretch.h"
+#include "StandInMakers.h"
 #include "app/InstallScreens.h"
 #include "core/board/BoardStore.h"
 #include "ui/board/BoardView.h"
@@ -52,7 +53,7 @@ using namespace zelvane;
 namespace {
 
 // The board screens measured alone open no panel or sheet.
-const ScreenMakers theMakers;
+const ScreenMakers theMakers = standInMakers();
 
 constexpr int columnCount = 8;
 

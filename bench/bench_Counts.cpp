@@ -23,6 +23,7 @@
 
 #include "BenchService.h"
 #include "GuiStretch.h"
+#include "StandInMakers.h"
 #include "core/async/Detached.h"
 #include "core/board/BoardStore.h"
 #include "core/notifications/BoardNotificationStore.h"
@@ -45,7 +46,7 @@ using namespace zelvane;
 namespace {
 
 // The screens measured here open no panel or sheet.
-const ScreenMakers theMakers;
+const ScreenMakers theMakers = standInMakers();
 
 // Ordinary counts, then the hostile board's.
 constexpr int columnCounts[] = {8, 500};

@@ -11,6 +11,7 @@
 // Runs on the offscreen platform.
 
 #include "BenchService.h"
+#include "StandInMakers.h"
 #include "core/api/APIClient.h"
 #include "core/board/BoardStore.h"
 #include "core/model/JsonDecoder.h"
@@ -36,7 +37,7 @@ using namespace zelvane;
 namespace {
 
 // The screens measured here open no panel or sheet.
-const ScreenMakers theMakers;
+const ScreenMakers theMakers = standInMakers();
 
 // Check runs first, then commit statuses, in the mix of states and links a
 // large pipeline reports.

@@ -28,6 +28,7 @@
 
 #include "BenchService.h"
 #include "GuiStretch.h"
+#include "StandInMakers.h"
 #include "core/board/BoardStore.h"
 #include "core/model/Task.h"
 #include "core/workspace/FullTaskController.h"
@@ -53,7 +54,7 @@ using namespace zelvane;
 namespace {
 
 // The screens measured here open no panel or sheet.
-const ScreenMakers theMakers;
+const ScreenMakers theMakers = standInMakers();
 
 enum Case { ordinary, labels10k, labels100k, members10k, address1MB, overrideTitle, caseCount };
 const char* const caseNames[] = {"ordinary",       "10,000 labels", "100,000 labels",

@@ -25,6 +25,7 @@
 #include "BenchService.h"
 #include "GuiStretch.h"
 #include "HostileTexts.h"
+#include "StandInMakers.h"
 #include "core/board/BoardStore.h"
 #include "core/model/Task.h"
 #include "core/workspace/FullTaskController.h"
@@ -47,7 +48,7 @@ using namespace zelvane;
 namespace {
 
 // The screens measured here open no panel or sheet.
-const ScreenMakers theMakers;
+const ScreenMakers theMakers = standInMakers();
 
 enum Shape { ordinary, words, oneWord, quoteLadder };
 constexpr qsizetype megabyte = qsizetype(1) << 20;

@@ -11,6 +11,7 @@
 #include "FakeService.h"
 #include "ForkedService.h"
 #include "PauseWatch.h"
+#include "StandInMakers.h"
 #include "TestServer.h"
 #include "core/api/APIClient.h"
 #include "core/board/BoardStore.h"
@@ -34,7 +35,7 @@ using namespace zelvane::bench;
 namespace {
 
 // The screens measured here open no panel or sheet.
-const ScreenMakers theMakers;
+const ScreenMakers theMakers = standInMakers();
 
 constexpr int reloads = 10;
 constexpr int pauseBetweenReloadsMs = 2500;

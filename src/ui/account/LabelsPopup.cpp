@@ -37,11 +37,7 @@ QString LabelsPopup::usableBoard() const
 
 QWidget* LabelsPopup::makeTool()
 {
-    const auto& make = m_makers.labelManagerSheet;
-    if (make)
-        return make(*m_app.activeStore());
-    return new UnavailableContentView(Tr::tr("Labels"), QStringLiteral("tag"),
-                                      Tr::tr("The label manager is not available in this build yet."), this);
+    return m_makers.labelManagerSheet(*m_app.activeStore());
 }
 
 QWidget* LabelsPopup::makePlaceholder()

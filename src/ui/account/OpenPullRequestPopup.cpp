@@ -40,14 +40,7 @@ QWidget* OpenPullRequestPopup::makeTool()
         if (candidate.id == id)
             board = candidate;
     }
-    const auto& make = m_makers.openPullRequestPage;
-    if (make)
-        return make(m_app, *m_app.activeStore(), board, m_close);
-    auto* stand =
-        new UnavailableContentView(Tr::tr("Open Pull Request"), QStringLiteral("arrow.triangle.pull"),
-                                   Tr::tr("This page is not available in this build yet."), this);
-    stand->setAction(Tr::tr("Close"), m_close);
-    return stand;
+    return m_makers.openPullRequestPage(m_app, *m_app.activeStore(), board, m_close);
 }
 
 QWidget* OpenPullRequestPopup::makePlaceholder()

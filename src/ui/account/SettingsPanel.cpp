@@ -1,7 +1,5 @@
 #include "ui/account/SettingsPanel.h"
 
-#include "core/admin/ProviderRefresh.h"
-#include "core/async/Detached.h"
 #include "core/board/BoardStore.h"
 #include "core/platform/Tr.h"
 #include "core/session/AppState.h"
@@ -9,7 +7,6 @@
 #include "ui/account/LegalPage.h"
 #include "ui/account/PasskeysSection.h"
 #include "ui/account/ProfileSheet.h"
-#include "ui/account/ProviderConnectionCard.h"
 #include "ui/account/SettingsSidebarRow.h"
 #include "ui/kit/AccessibleRole.h"
 #include "ui/kit/CloseButton.h"
@@ -47,28 +44,6 @@ QScrollArea* scrolling(QWidget* page, QWidget* parent)
     page->setAutoFillBackground(false);
     scroll->setWidget(page);
     return scroll;
-}
-
-// Until the administration's Git Connect page is installed: the two
-// provider cards, both providers refreshed as the page appears.
-QWidget* gitConnectStandIn(AppState& app)
-{
-    auto* page = new QWidget;
-    page->setObjectName(QStringLiteral("gitConnectPage"));
-    auto* layout = new QVBoxLayout(page);
-    layout->setContentsMargins(20, 20, 20, 20);
-    layout->setSpacing(14);
-    layout->addWidget(pageHeader(Tr::tr("Git Connect"),
-                                 Tr::tr("Connect GitHub and GitLab to link repositories and pull requests."),
-                                 nullptr, page));
-    auto* cards = new QHBoxLayout;
-    cards->setSpacing(14);
-    cards->addWidget(new ProviderConnectionCard(app, QStringLiteral("github"), page), 1, Qt::AlignTop);
-    cards->addWidget(new ProviderConnectionCard(app, QStringLiteral("gitlab"), page), 1, Qt::AlignTop);
-    layout->addLayout(cards);
-    layout->addStretch(1);
-    runDetached(page, refreshProviders(app), {}, lcSession());
-    return page;
 }
 
 } // namespace
@@ -376,7 +351,7 @@ QWidget* SettingsPanel::makePage()
     const ScreenMakers& parts = m_makers;
     switch (pane.value()) {
     case BoardPane::gitConnect:
-        return parts.gitConnectPage ? parts.gitConnectPage(m_app) : gitConnectStandIn(m_app);
+        return parts.gitConnectPage(m_app);
     case BoardPane::profile:
         return scrolling(new ProfileSheet(m_app), this);
     case BoardPane::security:
@@ -395,14 +370,10 @@ QWidget* SettingsPanel::boardPage(BoardPane pane)
     if (!board || !store || store->boardId() != board->id)
         return new UnavailableContentView(Tr::tr("Select a board first"),
                                           QStringLiteral("rectangle.split.3x1"), QString(), this);
-    const ScreenMakers& parts = m_makers;
-    if (pane == BoardPane::members && parts.boardMembersPage)
-        return parts.boardMembersPage(m_app, *store, *board);
-    if (pane == BoardPane::boardSettings && parts.boardSettingsPage)
-        return parts.boardSettingsPage(m_app, *store, *board);
-    if (pane == BoardPane::members || pane == BoardPane::boardSettings)
-        return new UnavailableContentView(pane.title(), pane.symbol(),
-                                          Tr::tr("This page is not available in this build yet."), this);
+    if (pane == BoardPane::members)
+        return m_makers.boardMembersPage(m_app, *store, *board);
+    if (pane == BoardPane::boardSettings)
+        return m_makers.boardSettingsPage(m_app, *store, *board);
     return new QWidget(this);
 }
 

@@ -7,7 +7,6 @@
 #include "core/board/SyncSubtitle.h"
 #include "core/board/TaskPreviewWidthStore.h"
 #include "core/platform/Settings.h"
-#include "core/platform/Tr.h"
 #include "core/session/AppState.h"
 #include "ui/board/BoardColumnsView.h"
 #include "ui/board/BoardControlBar.h"
@@ -17,7 +16,6 @@
 #include "ui/board/BoardSidePanel.h"
 #include "ui/board/BoardZoomControl.h"
 #include "ui/kit/OverlayHost.h"
-#include "ui/screens/ContentPlaceholder.h"
 #include "ui/screens/ScreenMakers.h"
 
 #include <QApplication>
@@ -42,8 +40,7 @@ BoardView::BoardView(AppState& app, const ScreenMakers& makers, const Board& boa
     box->setSpacing(0);
     m_subtitleClock.setSingleShot(true);
     connect(&m_subtitleClock, &QTimer::timeout, this, &BoardView::updateHeader);
-    m_header = new BoardHeader(m_app, m_board.id,
-                               m_makers.notificationBell ? m_makers.notificationBell(m_app) : nullptr, this);
+    m_header = new BoardHeader(m_app, m_board.id, m_makers.notificationBell(m_app), this);
     box->addWidget(m_header);
     connect(m_header, &BoardHeader::refreshRequested, this, &BoardView::refresh);
     connect(m_header, &BoardHeader::searchChanged, this, [this](const QString& text) {
@@ -140,11 +137,8 @@ void BoardView::buildControlBar()
             m_columns->setGrouping(grouping);
     });
     connect(m_controlBar, &BoardControlBar::addTaskRequested, this, &BoardView::addTask);
-    connect(m_controlBar, &BoardControlBar::addColumnRequested, this, [this] {
-        const auto& make = m_makers.columnEditorSheet;
-        presentSheet(make ? make(m_app, *m_store, std::nullopt)
-                          : ContentPlaceholder::unavailableSheet(Tr::tr("New Column")));
-    });
+    connect(m_controlBar, &BoardControlBar::addColumnRequested, this,
+            [this] { presentSheet(m_makers.columnEditorSheet(m_app, *m_store, std::nullopt)); });
     connect(m_controlBar, &BoardControlBar::exportRequested, this, &BoardView::exportBoard);
 }
 
@@ -277,12 +271,9 @@ void BoardView::performCommand()
     case BoardCommand::newTask:
         addTask();
         break;
-    case BoardCommand::newColumn: {
-        const auto& make = m_makers.columnEditorSheet;
-        presentSheet(make ? make(m_app, *m_store, std::nullopt)
-                          : ContentPlaceholder::unavailableSheet(Tr::tr("New Column")));
+    case BoardCommand::newColumn:
+        presentSheet(m_makers.columnEditorSheet(m_app, *m_store, std::nullopt));
         break;
-    }
     case BoardCommand::exportPNG:
         exportBoard(BoardExportFormat::png);
         break;

@@ -26,7 +26,6 @@
 #include "ui/board/GridBoardView.h"
 #include "ui/kit/Theme.h"
 #include "ui/kit/ThemedControls.h"
-#include "ui/screens/ContentPlaceholder.h"
 #include "ui/screens/ScreenMakers.h"
 
 #include <QHBoxLayout>
@@ -146,8 +145,7 @@ void BoardView::updateBoardArea()
             connect(m_grid, &GridBoardView::fullTaskRequested, this, &BoardView::openFullTask);
             connect(m_grid, &GridBoardView::reviewerCapsuleClicked, this,
                     [this](const Task& task, const QRect& r) {
-                        if (const auto& pick = m_makers.cardReviewerPicker)
-                            pick(m_app, *m_store, task, this, r);
+                        m_makers.cardReviewerPicker(m_app, *m_store, task, this, r);
                     });
             m_boardStack->addWidget(m_grid);
         }
@@ -179,25 +177,18 @@ void BoardView::updateBoardArea()
                     });
             connect(m_columns, &BoardColumnsView::columnResizeEnded, this, &BoardView::saveColumnWidth);
             connect(m_columns, &BoardColumnsView::editRequested, this, [this](const Column& column) {
-                const auto& make = m_makers.columnEditorSheet;
-                presentSheet(make ? make(m_app, *m_store, column)
-                                  : ContentPlaceholder::unavailableSheet(Tr::tr("Edit Column")));
+                presentSheet(m_makers.columnEditorSheet(m_app, *m_store, column));
             });
             connect(m_columns, &BoardColumnsView::deleteRequested, this, [this](const Column& column) {
-                const auto& make = m_makers.deleteColumnSheet;
-                presentSheet(make ? make(m_app, *m_store, column)
-                                  : ContentPlaceholder::unavailableSheet(Tr::tr("Delete Column")));
+                presentSheet(m_makers.deleteColumnSheet(m_app, *m_store, column));
             });
             connect(m_columns, &BoardColumnsView::deleteTaskRequested, this, &BoardView::deleteTask);
             connect(m_columns, &BoardColumnsView::pullRequestNeeded, this, [this](const Task& task) {
-                const auto& make = m_makers.linkPullRequestSheet;
-                presentSheet(make ? make(m_app, *m_store, liveBoard(), task)
-                                  : ContentPlaceholder::unavailableSheet(Tr::tr("Link Pull Request")));
+                presentSheet(m_makers.linkPullRequestSheet(m_app, *m_store, liveBoard(), task));
             });
             connect(m_columns, &BoardColumnsView::reviewerCapsuleClicked, this,
                     [this](const Task& task, const QRect& r) {
-                        if (const auto& pick = m_makers.cardReviewerPicker)
-                            pick(m_app, *m_store, task, this, r);
+                        m_makers.cardReviewerPicker(m_app, *m_store, task, this, r);
                     });
             connect(m_columns, &BoardColumnsView::backgroundClicked, this, [this] {
                 // The background closes either panel, unless it holds input.

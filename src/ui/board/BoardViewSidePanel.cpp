@@ -4,12 +4,10 @@
 #include "ui/board/BoardView.h"
 
 #include "core/board/BoardStore.h"
-#include "core/platform/Tr.h"
 #include "core/session/AppState.h"
 #include "ui/board/BoardColumnsView.h"
 #include "ui/board/BoardSidePanel.h"
 #include "ui/board/GridBoardView.h"
-#include "ui/screens/ContentPlaceholder.h"
 #include "ui/screens/ScreenMakers.h"
 
 #include <QScrollBar>
@@ -191,9 +189,7 @@ void BoardView::updateSidePanel()
                 self->updateSidePanel();
             };
             QWidget* panel =
-                parts.newTaskPanel
-                    ? parts.newTaskPanel(m_app, *m_store, m_newTaskColumnId, liveBoard().githubRepo, close)
-                    : ContentPlaceholder::unavailablePanel(Tr::tr("New Task"), close);
+                parts.newTaskPanel(m_app, *m_store, m_newTaskColumnId, liveBoard().githubRepo, close);
             panel->setObjectName(panel->objectName().isEmpty() ? QStringLiteral("newTaskPanel")
                                                                : panel->objectName());
             m_panelKind = PanelKind::newTask;
@@ -215,9 +211,7 @@ void BoardView::updateSidePanel()
                 self->m_selectedTask.reset();
                 self->updateSidePanel();
             };
-            QWidget* panel = parts.taskPreviewPanel
-                                 ? parts.taskPreviewPanel(m_app, *m_store, task, liveBoard().name, close)
-                                 : ContentPlaceholder::unavailablePanel(task.title, close);
+            QWidget* panel = parts.taskPreviewPanel(m_app, *m_store, task, liveBoard().name, close);
             if (panel->objectName().isEmpty())
                 panel->setObjectName(QStringLiteral("taskPreviewPanel"));
             m_panelKind = PanelKind::preview;

@@ -25,9 +25,10 @@ class SettingsSelection;
 // is made afresh when it is shown. The window owns what a maker returns.
 //
 // Panels close through the action they are given; sheets close themselves
-// with OverlayHost::dismiss. installScreens sets them all; an unset maker
-// gives a placeholder. The window and the screens it shows are handed one
-// instance, which outlives them.
+// with OverlayHost::dismiss. Every maker is set before the window is built:
+// installScreens sets them all in the program, and tests start from makers
+// that stand in for the screens they do not exercise. The window and the
+// screens it shows are handed one instance, which outlives them.
 struct ScreenMakers {
     using Close = std::function<void()>;
 
@@ -47,7 +48,7 @@ struct ScreenMakers {
     std::function<QWidget*(AppState&)> newBoardSheet;
 
     // Pages and tools that the settings panel and the board popups host; each
-    // shows its own errors. Until installed, the host shows a stand-in.
+    // shows its own errors.
     std::function<QWidget*(AppState&)> gitConnectPage;
     std::function<QWidget*(AppState&, BoardStore& store, const Board& board)> boardMembersPage;
     std::function<QWidget*(AppState&, BoardStore& store, const Board& board)> boardSettingsPage;

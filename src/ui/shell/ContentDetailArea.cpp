@@ -13,17 +13,6 @@ namespace zelvane {
 
 namespace {
 
-// Stands in for the board screen until a later part of the program installs it.
-QWidget* boardPlaceholder(const Board& board)
-{
-    auto* background = new WorkspaceBackground;
-    auto* layout = new QVBoxLayout(background);
-    layout->addWidget(new UnavailableContentView(
-        board.name, QStringLiteral("rectangle.split.3x1"),
-        Tr::tr("The board screen is not available in this build yet."), background));
-    return background;
-}
-
 // The widgets in `screen` that hold input, leaving out any that lies inside
 // another of them.
 QList<QWidget*> panelsHoldingInput(QWidget* screen)
@@ -98,8 +87,7 @@ void ContentDetailArea::updateScreen()
         emit screenChanged();
         return;
     }
-    const auto& make = m_makers.boardView;
-    QWidget* view = make ? make(m_app, *board) : boardPlaceholder(*board);
+    QWidget* view = m_makers.boardView(m_app, *board);
     view->setProperty("boardID", board->id);
     m_boardView = view;
     addWidget(view);

@@ -1,12 +1,10 @@
 #include "ui/shell/ContentOverlayRouter.h"
 
 #include "core/board/BoardStore.h"
-#include "core/platform/Tr.h"
 #include "core/session/AppState.h"
 #include "ui/kit/HeldInput.h"
 #include "ui/kit/LockedPanel.h"
 #include "ui/kit/OverlayHost.h"
-#include "ui/screens/ContentPlaceholder.h"
 #include "ui/screens/ScreenMakers.h"
 #include "ui/screens/SettingsSelection.h"
 #include "ui/shell/Tour.h"
@@ -270,36 +268,26 @@ void ContentOverlayRouter::updatePanels()
     case Panel::none:
         return;
     case Panel::settings:
-        content = parts.settingsPanel ? parts.settingsPanel(m_app, *m_settingsSelection)
-                                      : ContentPlaceholder::unavailablePanel(Tr::tr("Settings"), close);
+        content = parts.settingsPanel(m_app, *m_settingsSelection);
         break;
     case Panel::openPR:
         maxWidth = 820;
-        content = parts.openPullRequestPopup
-                      ? parts.openPullRequestPopup(m_app, close)
-                      : ContentPlaceholder::unavailablePanel(Tr::tr("Open Pull Request"), close);
+        content = parts.openPullRequestPopup(m_app, close);
         break;
     case Panel::labels:
         maxWidth = 620;
         maxHeight = 560;
-        content = parts.labelsPopup ? parts.labelsPopup(m_app, close)
-                                    : ContentPlaceholder::unavailablePanel(Tr::tr("Labels"), close);
+        content = parts.labelsPopup(m_app, close);
         break;
     case Panel::editTask:
         maxWidth = 860;
         maxHeight = 720;
-        content = parts.taskDetail ? parts.taskDetail(m_app, *m_nav.editTask(), close)
-                                   : ContentPlaceholder::unavailablePanel(
-                                         Tr::tr("Edit Task: ") + m_nav.editTask()->task.title, close);
+        content = parts.taskDetail(m_app, *m_nav.editTask(), close);
         break;
     case Panel::fullTask:
         maxWidth = LockedPanel::infinity;
         maxHeight = LockedPanel::infinity;
-        content = parts.fullTaskView
-                      ? parts.fullTaskView(m_app, *m_nav.fullTask(), close)
-                      : ContentPlaceholder::unavailablePanel(
-                            m_nav.fullTask()->boardName + QStringLiteral(": ") + m_nav.fullTask()->task.title,
-                            close);
+        content = parts.fullTaskView(m_app, *m_nav.fullTask(), close);
         break;
     }
     OverlayHost::Options options;
@@ -349,12 +337,7 @@ void ContentOverlayRouter::updateSheets()
         return;
     const ScreenMakers& parts = m_makers;
     syncSheet(
-        m_gitHubSheet, m_showGitHub, QString(), m_gitHubKey,
-        [&]() -> QWidget* {
-            return parts.gitHubPanel
-                       ? parts.gitHubPanel(m_app)
-                       : ContentPlaceholder::unavailableSheet(QStringLiteral("GitHub"), Tr::tr("Done"));
-        },
+        m_gitHubSheet, m_showGitHub, QString(), m_gitHubKey, [&] { return parts.gitHubPanel(m_app); },
         [this] {
             m_showGitHub = false;
             m_view.setProperty("showGitHub", false);
@@ -362,23 +345,13 @@ void ContentOverlayRouter::updateSheets()
         },
         true);
     syncSheet(
-        m_joinSheet, m_nav.showJoin(), QString(), m_joinKey,
-        [&]() -> QWidget* {
-            return parts.joinBoardSheet
-                       ? parts.joinBoardSheet(m_app)
-                       : ContentPlaceholder::unavailableSheet(Tr::tr("Join a Board"), Tr::tr("Cancel"));
-        },
+        m_joinSheet, m_nav.showJoin(), QString(), m_joinKey, [&] { return parts.joinBoardSheet(m_app); },
         [this] { m_nav.setShowJoin(false); });
     const std::optional<ShareBoardRequest>& share = m_nav.shareBoard();
     const QString shareID = share ? share->id : QString();
     syncSheet(
         m_shareSheet, share.has_value(), shareID, m_shareKey,
-        [&]() -> QWidget* {
-            return parts.shareBoardSheet
-                       ? parts.shareBoardSheet(m_app, shareID)
-                       : ContentPlaceholder::unavailableSheet(Tr::tr("Share Board"), Tr::tr("Done"));
-        },
-        [this] { m_nav.setShareBoard(std::nullopt); });
+        [&] { return parts.shareBoardSheet(m_app, shareID); }, [this] { m_nav.setShareBoard(std::nullopt); });
     syncSheet(
         m_tourSheet, m_nav.showTour(), QString(), m_tourKey,
         [] {
@@ -394,12 +367,7 @@ void ContentOverlayRouter::updateSheets()
         });
     syncSheet(
         m_newBoardSheet, m_nav.showNewBoardSheet(), QString(), m_newBoardKey,
-        [&]() -> QWidget* {
-            return parts.newBoardSheet
-                       ? parts.newBoardSheet(m_app)
-                       : ContentPlaceholder::unavailableSheet(Tr::tr("New Board"), Tr::tr("Cancel"));
-        },
-        [this] { m_nav.setShowNewBoardSheet(false); });
+        [&] { return parts.newBoardSheet(m_app); }, [this] { m_nav.setShowNewBoardSheet(false); });
 }
 
 } // namespace zelvane

@@ -2,7 +2,7 @@
 
 #include "core/board/BoardStore.h"
 #include "core/platform/Tr.h"
-#include "ui/screens/ContentPlaceholder.h"
+#include "ui/kit/ContentPlaceholder.h"
 #include "ui/screens/ScreenMakers.h"
 #include "ui/task/CardReviewerPicker.h"
 #include "ui/task/NewTaskView.h"

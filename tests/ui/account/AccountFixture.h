@@ -4,6 +4,7 @@
 // account screens installed, as the program builds it.
 
 #include "AppStateFixture.h"
+#include "StandInMakers.h"
 #include "core/board/BoardStore.h"
 #include "ui/account/AccountMakers.h"
 #include "ui/kit/OverlayHost.h"
@@ -21,7 +22,7 @@ namespace zelvane {
 
 struct AccountFixture : AppStateFixture {
     // The account screens; tests add the makers they need.
-    ScreenMakers makers;
+    ScreenMakers makers = standInMakers();
     std::unique_ptr<QWidget> window;
     ContentView* view = nullptr;
     OverlayHost* host = nullptr;

@@ -4,6 +4,7 @@
 #include "DarkPalette.h"
 #include "QuietWaits.h"
 #include "Screenshots.h"
+#include "ui/admin/AdminMakers.h"
 #include "ui/shell/SignInView.h"
 
 #include <QApplication>
@@ -42,6 +43,8 @@ int main(int argc, char** argv)
             const QString suffix =
                 QStringLiteral("-%1-%2").arg(dark ? u"dark"_s : u"light"_s).arg(size.width());
             AccountFixture f;
+            // The administration's pages, as the program shows them.
+            installAdminMakers(f.makers);
             f.showSignedIn(size);
             FakeUser* user = f.service.state.user(f.userId);
             user->github.connected = true;

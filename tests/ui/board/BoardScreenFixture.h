@@ -6,6 +6,7 @@
 
 #include "AppStateFixture.h"
 #include "QuietWaits.h"
+#include "StandInMakers.h"
 #include "core/board/BoardStore.h"
 #include "ui/board/BoardSidePanel.h"
 #include "ui/board/BoardView.h"
@@ -25,7 +26,7 @@ struct BoardScreenFixture {
     std::unique_ptr<QWidget> window;
     QPointer<BoardView> view;
     // What the board screen opens; tests set the makers they need.
-    ScreenMakers makers;
+    ScreenMakers makers = standInMakers();
 
     explicit BoardScreenFixture(bool withColumns = true)
     {

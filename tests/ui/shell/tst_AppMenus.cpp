@@ -2,6 +2,7 @@
 // an Edit menu acting on the focused text, Find reaching the board's search,
 // and About with the version and the way to the legal page.
 
+#include "StandInMakers.h"
 #include "WholeAppFixture.h"
 #include "core/platform/AppVersion.h"
 #include "ui/shell/AppMenus.h"
@@ -72,7 +73,7 @@ class TestAppMenus : public QObject {
     // The window signed in over a bare main screen that the test fills.
     struct Window {
         AppStateFixture f;
-        ScreenMakers makers;
+        ScreenMakers makers = standInMakers();
         std::unique_ptr<ZelvaneApp> app;
         QWidget* screen = nullptr;
 

@@ -1,5 +1,6 @@
 #include "AppStateFixture.h"
 #include "QuietWaits.h"
+#include "StandInMakers.h"
 #include "core/session/AppLinks.h"
 #include "ui/kit/OverlayHost.h"
 #include "ui/screens/ScreenMakers.h"
@@ -28,7 +29,7 @@ class TestAppShell : public QObject {
     struct Shell {
         AppStateFixture f;
         // No screen of another part is installed: the shell stands alone.
-        ScreenMakers makers;
+        ScreenMakers makers = standInMakers();
         std::unique_ptr<ZelvaneApp> app;
 
         // The menus are checked against a bare main screen, which leaves every

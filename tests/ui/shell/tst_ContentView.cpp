@@ -5,14 +5,15 @@
 #include "MenuItems.h"
 #include "QuietWaits.h"
 #include "SidebarFixture.h"
+#include "StandInMakers.h"
 #include "core/board/BoardStore.h"
 #include "core/session/AppLinks.h"
 #include "ui/kit/Button.h"
+#include "ui/kit/ContentPlaceholder.h"
 #include "ui/kit/LockedPanel.h"
 #include "ui/kit/Spinner.h"
 #include "ui/kit/TextField.h"
 #include "ui/kit/UnavailableContentView.h"
-#include "ui/screens/ContentPlaceholder.h"
 #include "ui/screens/ScreenMakers.h"
 #include "ui/shell/GlobalBanner.h"
 #include "ui/shell/MainWindow.h"
@@ -270,7 +271,7 @@ private slots:
         f->window.reset();
         const FakeService::Account ada = f->service.addSignedInUser(u"Ada"_s, u"ada@example.test"_s);
         f->tokens.save(ada.token, f->app->keychainAccount());
-        const ScreenMakers makers;
+        const ScreenMakers makers = standInMakers();
         MainWindow window(*f->app, makers, [&makers](AppState& app, QWidget* parent) {
             return new ContentView(app, makers, parent);
         });

@@ -1,5 +1,6 @@
 #include "AppStateFixture.h"
 #include "QuietWaits.h"
+#include "StandInMakers.h"
 #include "TabWalk.h"
 #include "core/platform/Settings.h"
 #include "ui/kit/Button.h"
@@ -176,7 +177,7 @@ private slots:
     {
         AppStateFixture f; // the state reads the (unset) flag when it is made
         QVERIFY(f.state->navigator().showTour());
-        const ScreenMakers makers;
+        const ScreenMakers makers = standInMakers();
         ZelvaneApp app(*f.state, makers);
         f.storeSession();
         app.show();
@@ -205,7 +206,7 @@ private slots:
     void notShownWhileSignedOut()
     {
         AppStateFixture f;
-        const ScreenMakers makers;
+        const ScreenMakers makers = standInMakers();
         ZelvaneApp app(*f.state, makers);
         app.show();
         QTRY_COMPARE(f.state->authState(), AppState::AuthState::signedOut);

@@ -5,6 +5,7 @@
 // app state talking to the in-process test service.
 
 #include "FakeService.h"
+#include "StandInMakers.h"
 #include "TestServer.h"
 #include "core/api/APIClient.h"
 #include "core/platform/Browser.h"
@@ -49,7 +50,7 @@ struct SidebarFixture {
     MemoryTokenStore tokens;
     std::unique_ptr<AppState> app;
     // The sidebar opens no screen of another part.
-    ScreenMakers makers;
+    ScreenMakers makers = standInMakers();
     std::unique_ptr<QWidget> window;
     QWidget* central = nullptr;
     ContentView* view = nullptr;

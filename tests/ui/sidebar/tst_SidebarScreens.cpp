@@ -11,6 +11,7 @@
 #include "QuietWaits.h"
 #include "Screenshots.h"
 #include "SidebarSections.h"
+#include "StandInMakers.h"
 #include "TestServer.h"
 #include "core/api/APIClient.h"
 #include "core/platform/Settings.h"
@@ -98,7 +99,7 @@ private slots:
         AppStyle::install();
 
         const QPalette light = QApplication::palette();
-        const ScreenMakers makers;
+        const ScreenMakers makers = standInMakers();
         MainWindow window(app, makers, [&makers](AppState& state, QWidget* parent) {
             return new ContentView(state, makers, parent);
         });
@@ -173,7 +174,7 @@ private slots:
         AppState app(api, tokens);
         tokens.save(sample.token, app.keychainAccount());
         app.navigator().setShowTour(false);
-        const ScreenMakers makers;
+        const ScreenMakers makers = standInMakers();
         MainWindow window(app, makers, [&makers](AppState& state, QWidget* parent) {
             return new ContentView(state, makers, parent);
         });

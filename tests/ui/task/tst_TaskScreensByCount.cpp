@@ -8,6 +8,7 @@
 // counts the rest, and shows the texts cut to what can be read.
 
 #include "ChoiceRows.h"
+#include "StandInMakers.h"
 #include "TaskPanelFixture.h"
 #include "core/workspace/FullTaskController.h"
 #include "ui/board/FilterBar.h"
@@ -61,7 +62,7 @@ struct Shown {
 
     Shown(TaskPanelFixture& b, const QString& which, const Task& task)
     {
-        static const ScreenMakers makers;
+        static const ScreenMakers makers = standInMakers();
         window = std::make_unique<QWidget>();
         auto* layout = new QVBoxLayout(window.get());
         if (which == u"preview")

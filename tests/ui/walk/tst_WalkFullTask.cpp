@@ -5,6 +5,7 @@
 
 #include "AppStateFixture.h"
 #include "QuietWaits.h"
+#include "StandInMakers.h"
 #include "TabWalk.h"
 #include "core/board/BoardStore.h"
 #include "core/workspace/FullTaskController.h"
@@ -47,7 +48,7 @@ private slots:
     void walksInReadingOrder()
     {
         useTemporarySettings();
-        ScreenMakers makers;
+        ScreenMakers makers = standInMakers();
         installPullRequestMakers(makers);
         AppStateFixture f;
         f.signIn();

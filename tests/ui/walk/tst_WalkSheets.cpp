@@ -6,6 +6,7 @@
 #include "DarkPalette.h"
 #include "QuietWaits.h"
 #include "Screenshots.h"
+#include "StandInMakers.h"
 #include "TabWalk.h"
 #include "core/board/BoardStore.h"
 #include "core/pullrequests/OpenPullRequestState.h"
@@ -33,7 +34,7 @@ using namespace zelvane;
 namespace {
 
 struct SheetWalk : PullRequestScreens {
-    ScreenMakers makers;
+    ScreenMakers makers = standInMakers();
 
     SheetWalk()
     {

@@ -10,6 +10,7 @@
 #include "FullTaskWindow.h"
 #include "QuietWaits.h"
 #include "Screenshots.h"
+#include "StandInMakers.h"
 #include "TabWalk.h"
 #include "core/board/BoardStore.h"
 #include "core/workspace/FullTaskController.h"
@@ -63,7 +64,7 @@ class TestFullTaskView : public QObject {
     // The view in a window with an overlay host, as the main window shows it.
     std::unique_ptr<QWidget> window;
     QPointer<FullTaskView> view;
-    ScreenMakers makers;
+    ScreenMakers makers = standInMakers();
     QString boardId;
     QString taskId;
     int closes = 0;
@@ -165,7 +166,7 @@ private slots:
     void init()
     {
         useTemporarySettings();
-        makers = ScreenMakers();
+        makers = standInMakers();
         installPullRequestMakers(makers);
         f = std::make_unique<AppStateFixture>();
         f->signIn();

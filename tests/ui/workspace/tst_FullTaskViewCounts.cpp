@@ -7,6 +7,7 @@
 #include "AppStateFixture.h"
 #include "FullTaskWindow.h"
 #include "QuietWaits.h"
+#include "StandInMakers.h"
 #include "core/board/BoardStore.h"
 #include "core/workspace/FullTaskController.h"
 #include "ui/kit/LazyRowList.h"
@@ -39,7 +40,7 @@ class TestFullTaskViewCounts : public QObject {
     std::unique_ptr<BoardStore> store;
     std::unique_ptr<QWidget> window;
     QPointer<FullTaskView> view;
-    ScreenMakers makers;
+    ScreenMakers makers = standInMakers();
     QString boardId;
     QString taskId;
 
@@ -95,7 +96,7 @@ private slots:
     void init()
     {
         useTemporarySettings();
-        makers = ScreenMakers();
+        makers = standInMakers();
         f = std::make_unique<AppStateFixture>();
         f->signIn();
     }

@@ -6,6 +6,7 @@
 #include "AppStateFixture.h"
 #include "FullTaskWindow.h"
 #include "QuietWaits.h"
+#include "StandInMakers.h"
 #include "core/board/BoardStore.h"
 #include "core/workspace/FullTaskController.h"
 #include "ui/kit/OverlayHost.h"
@@ -47,7 +48,7 @@ class TestFullTaskViewRefresh : public QObject {
     std::unique_ptr<AppStateFixture> f;
     std::unique_ptr<BoardStore> store;
     // No sheet is opened here: no maker is needed.
-    ScreenMakers makers;
+    ScreenMakers makers = standInMakers();
     std::unique_ptr<QWidget> window;
     QPointer<FullTaskView> view;
     QString taskId;

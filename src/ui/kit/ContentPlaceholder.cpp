@@ -1,9 +1,7 @@
-#include "ui/screens/ContentPlaceholder.h"
+#include "ui/kit/ContentPlaceholder.h"
 
-#include "core/platform/Tr.h"
 #include "ui/kit/AccessibleRole.h"
 #include "ui/kit/Button.h"
-#include "ui/kit/OverlayHost.h"
 #include "ui/kit/Text.h"
 #include "ui/kit/Theme.h"
 #include "ui/kit/ThemedLabel.h"
@@ -13,25 +11,6 @@
 #include <QVBoxLayout>
 
 namespace zelvane {
-
-namespace {
-
-const QString notYet = Tr::tr("This part of Zelvane is not available in this build yet.");
-
-} // namespace
-
-ContentPlaceholder* ContentPlaceholder::unavailableSheet(const QString& title, const QString& buttonText)
-{
-    auto* sheet = new ContentPlaceholder(title, notYet, buttonText, nullptr);
-    QObject::connect(sheet->button(), &QAbstractButton::clicked, sheet,
-                     [sheet] { OverlayHost::dismiss(sheet); });
-    return sheet;
-}
-
-ContentPlaceholder* ContentPlaceholder::unavailablePanel(const QString& title, std::function<void()> onClose)
-{
-    return new ContentPlaceholder(title, notYet, Tr::tr("Close"), std::move(onClose));
-}
 
 ContentPlaceholder::ContentPlaceholder(const QString& title, const QString& message,
                                        const QString& buttonText, std::function<void()> onClose,
