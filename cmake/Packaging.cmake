@@ -2,7 +2,9 @@
 # `cmake --install` installs (the program, its launcher entry with the
 # zelvane:// handler, the icon and the AppStream data) under /usr, and reads
 # the package's dependencies off the shared libraries the program links
-# (dpkg-shlibdeps, from dpkg-dev). scripts/package-check.sh builds and checks it.
+# (dpkg-shlibdeps, from dpkg-dev). Beside them go what a Debian system expects
+# of every package: the copyright file, the changelog and the manual page.
+# scripts/package-check.sh builds and checks it (lintian included).
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME zelvane)
 set(CPACK_PACKAGE_VENDOR Zelvane)
@@ -24,10 +26,30 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # cannot see it: the icon font every screen draws its symbols with and Qt's
 # SVG plugins (the window's icon); the keyring that keeps the session token,
 # Qt's Wayland platform, the browser launcher the sign-in opens, and
-# GStreamer's decoders for video in task texts.
+# GStreamer's decoders for video in task texts; the desktop's file chooser
+# (through the portal) and GNOME's fonts and text scale (Qt's GTK theme),
+# picked with QT_QPA_PLATFORMTHEME as the README says.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-materialdesignicons-webfont, libqt6svg6")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
-    "gnome-keyring | kwalletmanager, qt6-wayland, xdg-utils, gstreamer1.0-plugins-base, gstreamer1.0-plugins-good, gstreamer1.0-libav")
+    "gnome-keyring | kwalletmanager, qt6-wayland, xdg-utils, gstreamer1.0-plugins-base, gstreamer1.0-plugins-good, gstreamer1.0-libav, qt6-xdgdesktopportal-platformtheme, qt6-gtk-platformtheme")
+
+# The changelog and the manual page go compressed, as Debian keeps them (gzip
+# at its best, with no name or time in the header, so the same sources give
+# the same bytes). Made with the program, which the package's build asks for.
+set(zelvane_package_docs ${CMAKE_BINARY_DIR}/package/changelog.gz ${CMAKE_BINARY_DIR}/package/zelvane.1.gz)
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/package/changelog.gz
+    COMMAND gzip -9n -c ${PROJECT_SOURCE_DIR}/data/package/changelog > ${CMAKE_BINARY_DIR}/package/changelog.gz
+    DEPENDS ${PROJECT_SOURCE_DIR}/data/package/changelog VERBATIM)
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/package/zelvane.1.gz
+    COMMAND gzip -9n -c ${PROJECT_SOURCE_DIR}/data/zelvane.1 > ${CMAKE_BINARY_DIR}/package/zelvane.1.gz
+    DEPENDS ${PROJECT_SOURCE_DIR}/data/zelvane.1 VERBATIM)
+add_custom_target(zelvane_package_docs DEPENDS ${zelvane_package_docs})
+add_dependencies(zelvane zelvane_package_docs)
+install(FILES ${PROJECT_SOURCE_DIR}/data/package/copyright ${CMAKE_BINARY_DIR}/package/changelog.gz
+    DESTINATION share/doc/zelvane)
+install(FILES ${CMAKE_BINARY_DIR}/package/zelvane.1.gz DESTINATION share/man/man1)
+install(FILES ${PROJECT_SOURCE_DIR}/data/package/lintian-overrides DESTINATION share/lintian/overrides
+    RENAME zelvane)
 
 # A package holds the program and nothing of ours beside it: one built with
 # our libraries shared (the test build) would need them from the build tree,

@@ -21,8 +21,9 @@ PACKAGES=(
     # The JSON reader the replies are decoded with.
     libsimdjson-dev
     desktop-file-utils appstream python3
-    # The Debian package's dependencies, read off the libraries it links.
-    dpkg-dev
+    # The Debian package's dependencies, read off the libraries it links, and
+    # the check of the package against Debian's policy.
+    dpkg-dev lintian
     libfido2-dev libpsl-dev libssl-dev
 )
 

@@ -4,7 +4,9 @@
 # as dpkg would install it, and checks what a user's system gets: only the
 # app's own files, dependencies read off the libraries it links, a valid
 # launcher entry that handles zelvane:// links, valid AppStream data for
-# software centres, and an installed program that starts.
+# software centres, a program built with the distribution's hardening, a
+# package lintian finds nothing to say about, and an installed program that
+# starts.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
@@ -30,7 +32,9 @@ trap 'rm -rf "$ROOT"' EXIT
 
 # The app's own files and nothing else (no test service, no benchmarks).
 files=$(dpkg-deb -c "$DEB" | awk '$1 !~ /^d/ {print $NF}' | sort | tr '\n' ' ')
-expected="./usr/bin/zelvane ./usr/share/applications/zelvane.desktop ./usr/share/icons/hicolor/scalable/apps/zelvane.svg ./usr/share/metainfo/com.zelvane.Zelvane.metainfo.xml "
+icons=""
+for size in 16 22 24 32 48; do icons+="./usr/share/icons/hicolor/${size}x${size}/apps/zelvane.png "; done
+expected="./usr/bin/zelvane ./usr/share/applications/zelvane.desktop ./usr/share/doc/zelvane/changelog.gz ./usr/share/doc/zelvane/copyright ${icons}./usr/share/icons/hicolor/scalable/apps/zelvane.svg ./usr/share/lintian/overrides/zelvane ./usr/share/man/man1/zelvane.1.gz ./usr/share/metainfo/com.zelvane.Zelvane.metainfo.xml "
 [ "$files" = "$expected" ] || fail "the package holds '$files', expected '$expected'"
 
 # Dependencies: Qt, QCoro and QtKeychain found by dpkg-shlibdeps, what the
@@ -41,8 +45,18 @@ for library in libqt6widgets6 libqt6keychain1 libqcoro6 fonts-materialdesignicon
 done
 version=$(dpkg-deb -f "$DEB" Version)
 
+# Debian's policy: copyright, changelog, manual page, file modes, the
+# description, the hardening the binary was built with, unneeded sections.
+# Pedantic and informational tags count too.
+lintian --pedantic --display-info --fail-on error,warning,info,pedantic --tag-display-limit 0 "$DEB" ||
+    fail "lintian finds fault with the package (above)"
+
 dpkg -x "$DEB" "$ROOT"
 desktop-file-validate "$ROOT/usr/share/applications/zelvane.desktop"
+# GLib-based launchers hand a launch its activation token (which lets the
+# running window come forward on Wayland) only when the entry asks for it.
+grep -qx 'StartupNotify=true' "$ROOT/usr/share/applications/zelvane.desktop" ||
+    fail "the launcher entry does not ask for startup notification"
 # What dpkg's trigger does on installing: the entry becomes a handler of
 # zelvane:// links.
 update-desktop-database "$ROOT/usr/share/applications"
@@ -54,6 +68,26 @@ appstreamcli validate-tree --no-net --explain "$ROOT"
 # Software centres show the newest release of the AppStream data as the version.
 grep -q "<release version=\"$version\"" "$ROOT/usr/share/metainfo/com.zelvane.Zelvane.metainfo.xml" ||
     fail "the AppStream data has no release $version, the package's version"
+
+# The changelog's newest entry is the package's version.
+changelog_version=$(zcat "$ROOT/usr/share/doc/zelvane/changelog.gz" | sed -n '1s/^zelvane (\([^)]*\)).*/\1/p')
+[ "$changelog_version" = "$version" ] ||
+    fail "the changelog's newest entry is '$changelog_version', the package is $version"
+
+# Hardened as the distribution builds its packages: the stack protector in
+# use, relocations read-only (RELRO) and bound at start (BIND_NOW), and no
+# compiler version notes left.
+program="$ROOT/usr/bin/zelvane"
+segments=$(readelf -lW "$program")
+dynamic=$(readelf -dW "$program")
+symbols=$(readelf --dyn-syms -W "$program")
+sections=$(readelf -SW "$program")
+grep -q GNU_RELRO <<<"$segments" || fail "the program has no RELRO segment"
+grep -Eq '\(BIND_NOW\)|\(FLAGS_1\).*\bNOW\b' <<<"$dynamic" || fail "the program is not bound at start (BIND_NOW)"
+grep -q '__stack_chk_fail' <<<"$symbols" || fail "the program has no stack protector"
+if grep -q ' \.comment ' <<<"$sections"; then
+    fail "the program keeps its .comment section"
+fi
 
 # The installed program starts with the system's libraries alone and paints
 # its window (offscreen, signed out, in a throwaway home, with nothing of a

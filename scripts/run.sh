@@ -18,8 +18,11 @@ DATA="${XDG_DATA_HOME:-$HOME/.local/share}"
 APPS="$DATA/applications"
 mkdir -p "$APPS"
 sed "s|^Exec=zelvane|Exec=$PWD/build/src/app/zelvane|" data/zelvane.desktop > "$APPS/zelvane.desktop"
-ICONS="$DATA/icons/hicolor/scalable/apps"
-mkdir -p "$ICONS" && cp data/icons/zelvane.svg "$ICONS/zelvane.svg"
+ICONS="$DATA/icons/hicolor"
+mkdir -p "$ICONS/scalable/apps" && cp data/icons/zelvane.svg "$ICONS/scalable/apps/zelvane.svg"
+for size in 16 22 24 32 48; do
+    mkdir -p "$ICONS/${size}x${size}/apps" && cp "data/icons/${size}x${size}/zelvane.png" "$ICONS/${size}x${size}/apps/"
+done
 command -v xdg-mime >/dev/null || fail "xdg-mime is missing (Debian package xdg-utils): cannot register the zelvane:// handler"
 update-desktop-database "$APPS" || fail "update-desktop-database failed on $APPS"
 xdg-mime default zelvane.desktop x-scheme-handler/zelvane ||

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QImage>
 #include <QTest>
 #include <QXmlStreamReader>
 
@@ -235,14 +236,17 @@ private slots:
         QVERIFY(qFuzzyCompare(g.bars[0].left(), 44 - g.bars[2].right()));
     }
 
-    // The app icon is the same mark drawn at 128: its square's corners and
-    // its three bars are where the widget puts them.
+    // The app icon is the same mark, in the light appearance's accent, inside
+    // the margin desktop icons keep around a square (it would look larger
+    // than its neighbours in a launcher's grid otherwise): its square's
+    // corners and its three bars are where the widget puts them.
     void appIconIsTheBrandMark()
     {
         QFile icon(qEnvironmentVariable("ZELVANE_APP_ICON", QStringLiteral(ZELVANE_APP_ICON_DEFAULT)));
         QVERIFY2(icon.open(QIODevice::ReadOnly), qPrintable(icon.fileName()));
         QList<QRectF> rects;
         QList<qreal> radii;
+        QString fill;
         QXmlStreamReader svg(&icon);
         while (svg.readNextStartElement() || !svg.atEnd()) {
             if (svg.isStartElement() && svg.name() == QLatin1String("rect")) {
@@ -250,17 +254,22 @@ private slots:
                 rects.append(QRectF(a.value(u"x"_s).toDouble(), a.value(u"y"_s).toDouble(),
                                     a.value(u"width"_s).toDouble(), a.value(u"height"_s).toDouble()));
                 radii.append(a.value(u"rx"_s).toDouble());
+                if (fill.isEmpty())
+                    fill = a.value(u"fill"_s).toString();
             }
             if (svg.isEndElement() && svg.name() == QLatin1String("svg"))
                 break;
         }
         QVERIFY(!svg.hasError());
         QCOMPARE(rects.size(), 4);
-        const auto g = BrandMark::geometry(128);
-        QCOMPARE(rects[0], QRectF(0, 0, 128, 128));
+        QCOMPARE(QColor::fromString(fill), Theme::accent(lightPalette()));
+        // 104 of 128 pixels, centred: the square of GNOME's and KDE's icon grids.
+        const qreal margin = 12, edge = 104;
+        QCOMPARE(rects[0], QRectF(margin, margin, edge, edge));
+        const auto g = BrandMark::geometry(edge);
         QVERIFY(qAbs(radii[0] - g.cornerRadius) < 0.01);
         for (int i = 0; i < 3; ++i) {
-            const QRectF bar = g.bars[size_t(i)];
+            const QRectF bar = g.bars[size_t(i)].translated(margin, margin);
             const QRectF drawn = rects[i + 1];
             QVERIFY2(qAbs(drawn.x() - bar.x()) < 0.01 && qAbs(drawn.y() - bar.y()) < 0.01 &&
                          qAbs(drawn.width() - bar.width()) < 0.01 &&
@@ -268,6 +277,61 @@ private slots:
                      qPrintable(QStringLiteral("bar %1").arg(i)));
             QVERIFY(qAbs(radii[i + 1] - g.barCornerRadius) < 0.01);
         }
+    }
+
+    // The small icons are drawn for their size: a transparent margin, and
+    // away from the square's rounded corners every pixel is wholly the
+    // accent or wholly white, so no bar's edge falls on half a pixel (a
+    // scaled-down mark would blur there).
+    void smallIconsAreHinted_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<int>("margin");
+        QTest::addColumn<int>("cornerRadius");
+        QTest::newRow("16") << 16 << 1 << 4;
+        QTest::newRow("22") << 22 << 2 << 5;
+        QTest::newRow("24") << 24 << 2 << 6;
+        QTest::newRow("32") << 32 << 3 << 7;
+        QTest::newRow("48") << 48 << 4 << 11;
+    }
+    void smallIconsAreHinted()
+    {
+        QFETCH(int, size);
+        QFETCH(int, margin);
+        QFETCH(int, cornerRadius);
+        const QString path = QStringLiteral(ZELVANE_ICON_DIR "/%1x%1/zelvane.png").arg(size);
+        const QImage icon = QImage(path).convertToFormat(QImage::Format_ARGB32);
+        QVERIFY2(!icon.isNull(), qPrintable(path));
+        QCOMPARE(icon.size(), QSize(size, size));
+        const QRgb accent = Theme::accent(lightPalette()).rgba();
+        const QRgb white = QColor(Qt::white).rgba();
+        int whitePixels = 0;
+        for (int y = 0; y < size; ++y) {
+            for (int x = 0; x < size; ++x) {
+                const QRgb pixel = icon.pixel(x, y);
+                const bool outside = x < margin || y < margin || x >= size - margin || y >= size - margin;
+                if (outside) {
+                    QVERIFY2(qAlpha(pixel) == 0, qPrintable(QStringLiteral("margin at %1,%2").arg(x).arg(y)));
+                    continue;
+                }
+                const int fromLeft = x - margin, fromTop = y - margin;
+                const int fromRight = size - margin - 1 - x, fromBottom = size - margin - 1 - y;
+                const bool inCorner =
+                    qMin(fromLeft, fromRight) < cornerRadius && qMin(fromTop, fromBottom) < cornerRadius;
+                if (inCorner)
+                    continue;
+                QVERIFY2(pixel == accent || pixel == white,
+                         qPrintable(QStringLiteral("%1 at %2,%3")
+                                        .arg(QColor::fromRgba(pixel).name(QColor::HexArgb))
+                                        .arg(x)
+                                        .arg(y)));
+                whitePixels += pixel == white;
+            }
+        }
+        // Three bars, together about a fifth of the square.
+        const int square = (size - 2 * margin) * (size - 2 * margin);
+        QVERIFY2(whitePixels > square / 8 && whitePixels < square / 3,
+                 qPrintable(QString::number(whitePixels)));
     }
 
     void surfaceLooks_data()
