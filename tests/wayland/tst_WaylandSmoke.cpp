@@ -9,6 +9,7 @@
 // With ZELVANE_SCREENSHOT_DIR set to a folder, each step leaves a picture of
 // the window there, to look at.
 
+#include "AwaitTask.h"
 #include "Screenshots.h"
 #include "WholeAppFixture.h"
 #include "core/platform/SingleInstance.h"
@@ -18,6 +19,7 @@
 #include "ui/board/ColumnView.h"
 #include "ui/shell/RootView.h"
 #include "ui/sidebar/BoardSidebarRow.h"
+#include "ui/sidebar/OrganizedBoardList.h"
 
 #include <QApplication>
 #include <QDir>
@@ -30,6 +32,7 @@
 #include <QProcess>
 #include <QSignalSpy>
 #include <QWindow>
+#include <algorithm>
 
 using namespace zelvane;
 using namespace Qt::Literals::StringLiterals;
@@ -100,6 +103,28 @@ class TestWaylandSmoke : public QObject {
     {
         auto* columns = w->find<BoardColumnsView>(u"boardColumns"_s);
         return columns ? columns->columnView(id) : nullptr;
+    }
+    // The sidebar's board names, top to bottom.
+    QStringList sidebarOrder() const
+    {
+        QList<BoardSidebarRow*> rows;
+        for (BoardSidebarRow* r : w->window()->findChildren<BoardSidebarRow*>())
+            if (r->isVisible())
+                rows.append(r);
+        std::sort(rows.begin(), rows.end(), [this](BoardSidebarRow* a, BoardSidebarRow* b) {
+            return a->mapTo(w->window(), QPoint()).y() < b->mapTo(w->window(), QPoint()).y();
+        });
+        QStringList names;
+        for (BoardSidebarRow* r : rows)
+            names << r->board().name;
+        return names;
+    }
+    BoardSidebarRow* sidebarRow(const QString& name) const
+    {
+        for (BoardSidebarRow* r : w->window()->findChildren<BoardSidebarRow*>())
+            if (r->isVisible() && r->board().name == name)
+                return r;
+        return nullptr;
     }
     QStringList stored(const QString& columnId) const
     {
@@ -256,6 +281,50 @@ private slots:
         QTRY_COMPARE(w->state().activeStore()->pendingWrites(), 0);
         QTRY_COMPARE(column(doing)->visibleTasks().tasks.size(), qsizetype(2));
         shot(u"3-dragged"_s);
+    }
+
+    // Two sidebar rows dragged one after the other, each above the other
+    // row, with the pointer events going through the window as the
+    // compositor's do. After a drop the compositor sends the app no release,
+    // and the next click brings the window back to the front, which reloads
+    // the board list while the pointer is still down on the row: the second
+    // drag must start all the same.
+    void dragsTwoSidebarRowsInARow()
+    {
+        auto* list = w->find<OrganizedBoardList>(u"boardList"_s);
+        QVERIFY(list);
+        QString onto;
+        int drags = 0;
+        list->setDragRunner([&](QDrag& drag) {
+            ++drags;
+            BoardSidebarRow* target = sidebarRow(onto);
+            QVERIFY(target);
+            QVERIFY(dragAndDrop(drag, w->window(), target->mapToGlobal(QPoint(20, 4))));
+        });
+        QWindow* window = w->window()->windowHandle();
+        const auto drag = [&](const QString& name, const QString& above, bool reloadWhilePressed) {
+            BoardSidebarRow* row = sidebarRow(name);
+            QVERIFY(row);
+            onto = above;
+            const QPoint at = row->mapTo(w->window(), QPoint(30, row->height() / 2));
+            QTest::mousePress(window, Qt::LeftButton, {}, at);
+            if (reloadWhilePressed)
+                awaitTask(w->state().loadBoards());
+            QTest::mouseMove(window, at - QPoint(0, QApplication::startDragDistance() + 4));
+            QTest::mouseMove(window, at - QPoint(0, QApplication::startDragDistance() + 12));
+        };
+
+        QTRY_COMPARE(sidebarOrder(), (QStringList{u"Research"_s, u"Launch"_s}));
+        drag(u"Launch"_s, u"Research"_s, false);
+        QCOMPARE(drags, 1);
+        QTRY_COMPARE(sidebarOrder(), (QStringList{u"Launch"_s, u"Research"_s}));
+        drag(u"Research"_s, u"Launch"_s, true);
+        QCOMPARE(drags, 2);
+        QTRY_COMPARE(sidebarOrder(), (QStringList{u"Research"_s, u"Launch"_s}));
+        list->setDragRunner(nullptr);
+        // The button comes up (over the window, after the compositor's drag).
+        QTest::mouseRelease(window, Qt::LeftButton, {}, QPoint(30, 30));
+        shot(u"3b-sidebar-dragged"_s);
     }
 
     // File > New Board… opens its sheet over the window; Cancel closes it.

@@ -269,7 +269,7 @@ void BoardSidebarRow::mouseMoveEvent(QMouseEvent* event)
     if (m_pressPos && (event->buttons() & Qt::LeftButton) &&
         (event->position().toPoint() - *m_pressPos).manhattanLength() >= QApplication::startDragDistance()) {
         const QPoint grabbedAt = *m_pressPos;
-        m_pressPos.reset();
+        endPress();
         emit dragRequested(m_board.id, grabbedAt);
         return;
     }
@@ -279,13 +279,27 @@ void BoardSidebarRow::mouseMoveEvent(QMouseEvent* event)
 void BoardSidebarRow::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton && m_pressPos) {
-        m_pressPos.reset();
+        endPress();
         if (rect().contains(event->position().toPoint()))
             emit activated(m_board.id);
         event->accept();
         return;
     }
     SidebarDropTarget::mouseReleaseEvent(event);
+}
+
+void BoardSidebarRow::hideEvent(QHideEvent* event)
+{
+    // A hidden row hears no release: the press must not stay open.
+    if (m_pressPos)
+        endPress();
+    SidebarDropTarget::hideEvent(event);
+}
+
+void BoardSidebarRow::endPress()
+{
+    m_pressPos.reset();
+    emit pressEnded();
 }
 
 void BoardSidebarRow::contextMenuEvent(QContextMenuEvent* event)

@@ -40,6 +40,9 @@ public:
     bool showsShare() const { return m_canShare && (m_hovered || m_selected); }
     // Whether Tab stops on this row: true for the list's current row only.
     void setTabStop(bool tabStop);
+    // The left button went down on the row and the press has not yet become
+    // a click or a drag.
+    bool isPressed() const { return m_pressPos.has_value(); }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -58,6 +61,8 @@ signals:
     void contextMenuRequested(const QString& boardID, const QPoint& globalPos);
     // Up (-1) or Down (+1) was pressed on the row.
     void stepRequested(int delta);
+    // The press ended: released, turned into a drag, or the row was hidden.
+    void pressEnded();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -72,9 +77,11 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void setHovered(bool hovered);
+    void endPress();
     void updateShareButton();
     bool hasRepository() const;
 

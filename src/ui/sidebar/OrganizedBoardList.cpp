@@ -177,8 +177,7 @@ void OrganizedBoardList::startDrag(const QString& boardID, QPoint grabbedAt)
     if (!self)
         return;
     setDragging(false);
-    if (m_rebuildPending)
-        rebuild();
+    rebuildIfPending();
     for (BoardSidebarRow* r : rows())
         r->refreshHover();
 }
@@ -235,6 +234,12 @@ BoardSidebarRow* OrganizedBoardList::makeRow(const Board& board, const std::opti
     connect(row, &BoardSidebarRow::shareRequested, this,
             [this](const QString& boardID) { m_app.navigator().setShareBoard(ShareBoardRequest{boardID}); });
     connect(row, &BoardSidebarRow::dragRequested, this, &OrganizedBoardList::startDrag);
+    // Once the row has done with its click (or the drag has started, which
+    // applies the refresh at its own end), the refresh held back meanwhile.
+    connect(row, &BoardSidebarRow::pressEnded, this, [this] {
+        if (m_rebuildPending)
+            QMetaObject::invokeMethod(this, &OrganizedBoardList::rebuildIfPending, Qt::QueuedConnection);
+    });
     connect(row, &BoardSidebarRow::stepRequested, this, &OrganizedBoardList::step);
     connect(row, &BoardSidebarRow::contextMenuRequested, this,
             [this, folderID](const QString& boardID, const QPoint& pos) {
@@ -251,7 +256,8 @@ void OrganizedBoardList::setDragging(bool dragging)
 
 void OrganizedBoardList::rebuild()
 {
-    if (m_dragging) {
+    if (m_dragging || std::any_of(m_rows.cbegin(), m_rows.cend(),
+                                  [](const BoardSidebarRow* r) { return r->isPressed(); })) {
         m_rebuildPending = true;
         return;
     }
@@ -277,6 +283,12 @@ void OrganizedBoardList::rebuild()
             r->setFocus(Qt::OtherFocusReason);
     }
     emit rebuilt();
+}
+
+void OrganizedBoardList::rebuildIfPending()
+{
+    if (m_rebuildPending)
+        rebuild();
 }
 
 void OrganizedBoardList::removeItems()

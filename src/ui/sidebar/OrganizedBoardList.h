@@ -36,9 +36,12 @@ class SidebarTextButton;
 // Space open the current row's board. Tab follows the sidebar's reading
 // order through the folder headers and the rows after every rebuild.
 //
-// While a row is being dragged the list is not rebuilt: a refresh of the
-// board list during the drag is applied once the drag has ended, so the row
-// that started it stays alive.
+// While a row is pressed or dragged the list is not rebuilt: a refresh of
+// the board list meanwhile is applied once the press or the drag has ended,
+// so the row under the pointer stays alive. (A refresh lands in the middle of
+// a press whenever the window comes back to the front with a click on a row,
+// as on Wayland after every drag: the row rebuilt away would take the rest of
+// the gesture with it, and the drag would never start.)
 //
 // A section's rows are a LazyRowList: with thousands of boards only the rows
 // near the view are built. The current row always exists, and a row the
@@ -106,6 +109,8 @@ private:
     void insertItem(QWidget* widget, int& position);
     void addSection(const SidebarSection& section, int& position);
     void setDragging(bool dragging);
+    // Applies a rebuild held back by a press or a drag.
+    void rebuildIfPending();
     void updateSelection();
     // Picks the current row and makes it the rows' one Tab stop.
     void updateCurrent();

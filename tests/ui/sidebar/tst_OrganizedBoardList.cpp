@@ -24,6 +24,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QUrlQuery>
+#include <QWindow>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
@@ -294,6 +295,50 @@ private slots:
         QTRY_COMPARE(f->sections(), (QStringList{u"b2 b1 b4 b5"_s, u"b3"_s, u""_s}));
         QVERIFY(f->list().row(u"b5"_s));
         QTRY_VERIFY(source.isNull());
+    }
+
+    // The board list refreshes while the pointer is down on a row (the
+    // window came back to the front with that very press and reloaded its
+    // boards): the row stays, so the press still becomes the drag or the
+    // click it was going to be, and the refresh is shown afterwards. Events
+    // go through the window, as the platform's do, so the press's implicit
+    // grab is the one Qt keeps.
+    void pressedRowSurvivesBoardRefresh_data()
+    {
+        QTest::addColumn<bool>("drags");
+        QTest::newRow("drag") << true;
+        QTest::newRow("click") << false;
+    }
+    void pressedRowSurvivesBoardRefresh()
+    {
+        QFETCH(bool, drags);
+        QWindow* window = f->window->windowHandle();
+        QPointer<BoardSidebarRow> pressed = f->list().row(u"b2"_s);
+        QVERIFY(pressed);
+        OptText dragged;
+        f->list().setDragRunner(
+            [&](QDrag& drag) { dragged = SidebarBoardMimeData::boardID(drag.mimeData()); });
+        const QPoint at = pressed->mapTo(f->window.get(), QPoint(20, pressed->height() / 2));
+        QTest::mousePress(window, Qt::LeftButton, {}, at);
+        QList<Board> boards = f->app->boards();
+        boards.append(makeBoard(u"b5"_s, u"Epsilon"_s));
+        f->app->setBoards(boards);
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY2(pressed && pressed->isVisible(), "the pressed row was rebuilt away");
+        QVERIFY(!f->list().row(u"b5"_s));
+        if (drags) {
+            QTest::mouseMove(window, at + QPoint(0, QApplication::startDragDistance() + 4));
+            QCOMPARE(dragged, OptText(u"b2"_s));
+            QTest::mouseRelease(window, Qt::LeftButton, {},
+                                at + QPoint(0, QApplication::startDragDistance() + 4));
+        } else {
+            QTest::mouseRelease(window, Qt::LeftButton, {}, at);
+            QCOMPARE(f->app->selectedBoardID(), OptText(u"b2"_s));
+        }
+        f->list().setDragRunner(nullptr);
+        QTRY_VERIFY(f->list().row(u"b5"_s));
+        QTRY_VERIFY(pressed.isNull());
     }
 
     void rowMenu_data()
