@@ -308,8 +308,12 @@ private slots:
             onto = above;
             const QPoint at = row->mapTo(w->window(), QPoint(30, row->height() / 2));
             QTest::mousePress(window, Qt::LeftButton, {}, at);
-            if (reloadWhilePressed)
+            if (reloadWhilePressed) {
                 awaitTask(w->state().loadBoards());
+                // The app's own loop would delete what the reload let go
+                // before the next move arrives.
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            }
             QTest::mouseMove(window, at - QPoint(0, QApplication::startDragDistance() + 4));
             QTest::mouseMove(window, at - QPoint(0, QApplication::startDragDistance() + 12));
         };
