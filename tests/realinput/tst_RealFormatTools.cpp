@@ -141,19 +141,17 @@ class TestRealFormatTools : public QObject {
         QCOMPARE(m_area->textCursor().position(), int(text().size()));
     }
 
-    // The row of tools scrolls sideways in a narrow editor: the wheel over
-    // it brings `button` into view, as a user would.
+    // A narrow editor hands the tools it has no room for to its "more"
+    // menu: the window is widened until `button` is in the row.
     void reveal(QToolButton* button)
     {
-        auto* strip = m_editor->findChild<QScrollArea*>(QStringLiteral("formatTools"));
-        QVERIFY(strip);
-        const auto shown = [strip, button] {
-            const QRect seen(strip->viewport()->mapToGlobal(QPoint(0, 0)), strip->viewport()->size());
-            return seen.contains(QRect(button->mapToGlobal(QPoint(0, 0)), button->size()));
-        };
-        for (int turn = 0; turn < 10 && !shown(); ++turn)
-            QVERIFY(ri::click(ri::centreOf(strip), 5));
-        QVERIFY(shown());
+        QWidget* window = m_editor->window();
+        for (int turn = 0; turn < 10 && button->isHidden(); ++turn) {
+            const int wider = window->width() + 120;
+            window->resize(wider, window->height());
+            QTRY_COMPARE(window->width(), wider);
+        }
+        QTRY_VERIFY(button->isVisible());
     }
 
 private slots:

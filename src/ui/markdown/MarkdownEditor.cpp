@@ -17,6 +17,7 @@
 #include "ui/markdown/MarkdownMentionMenu.h"
 #include "ui/markdown/MarkdownModeTabs.h"
 #include "ui/markdown/MarkdownToolRow.h"
+#include "ui/markdown/MarkdownToolStrip.h"
 #include "ui/markdown/MarkdownUploads.h"
 #include "ui/markdown/MarkdownWriteArea.h"
 
@@ -26,42 +27,16 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QShortcut>
 #include <QStackedWidget>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <QWheelEvent>
 
 namespace zelvane {
 
 namespace {
-
-// The row of format tools scrolls sideways when the editor is too narrow for
-// it; its scroll bar is hidden, so the wheel (which most mice turn only one
-// way) scrolls it sideways too.
-class ToolStrip : public QScrollArea {
-public:
-    using QScrollArea::QScrollArea;
-
-protected:
-    void wheelEvent(QWheelEvent* event) override
-    {
-        QScrollBar* bar = horizontalScrollBar();
-        const QPoint delta = event->angleDelta();
-        if (bar->maximum() == 0 || delta.y() == 0 || qAbs(delta.x()) > qAbs(delta.y())) {
-            QScrollArea::wheelEvent(event);
-            return;
-        }
-        const int before = bar->value();
-        bar->setValue(before - delta.y() * bar->singleStep() / 40);
-        // At either end the wheel goes on to scroll what holds the editor.
-        event->setAccepted(bar->value() != before);
-    }
-};
 
 constexpr int toolIconSize = 16;
 
@@ -211,25 +186,14 @@ void MarkdownEditor::buildToolbar(QWidget* bar)
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(6);
 
-    auto* strip = new ToolStrip(bar);
-    strip->setObjectName(QStringLiteral("formatTools"));
-    strip->setFrameShape(QFrame::NoFrame);
-    strip->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    strip->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    strip->setWidgetResizable(true);
-    strip->setFocusPolicy(Qt::NoFocus);
-    strip->viewport()->setAutoFillBackground(false);
-    auto* tools = new QWidget;
-    tools->setAutoFillBackground(false);
-    tools->setAccessibleName(Tr::tr("Formatting"));
-    setAccessibleRole(tools, QAccessible::ToolBar);
-    auto* toolRow = new QHBoxLayout(tools);
-    toolRow->setContentsMargins(0, 0, 0, 0);
-    toolRow->setSpacing(2);
+    m_tools = new MarkdownToolStrip(bar);
+    m_tools->setObjectName(QStringLiteral("formatTools"));
+    m_tools->setAccessibleName(Tr::tr("Formatting"));
+    setAccessibleRole(m_tools, QAccessible::ToolBar);
     const QList<MarkdownFormatTool>& formatTools = MarkdownSnippets::formatTools();
     for (int i = 0; i < formatTools.size(); ++i) {
         const MarkdownFormatTool& tool = formatTools[i];
-        QToolButton* button = formatToolButton(tool.symbol, tool.label, tools);
+        QToolButton* button = formatToolButton(tool.symbol, tool.label, m_tools);
         if (!tool.key.isNull())
             button->setToolTip(
                 tool.label + QStringLiteral(" (") +
@@ -239,9 +203,9 @@ void MarkdownEditor::buildToolbar(QWidget* bar)
             applyTool(i);
             leaveToolRow();
         });
-        toolRow->addWidget(button);
+        m_tools->addTool(button);
     }
-    m_mentionButton = formatToolButton(QStringLiteral("at"), Tr::tr("Mention"), tools);
+    m_mentionButton = formatToolButton(QStringLiteral("at"), Tr::tr("Mention"), m_tools);
     m_mentionButton->setPopupMode(QToolButton::InstantPopup);
     m_mentionButton->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0; }"));
     m_mentionButton->setFixedWidth(24);
@@ -251,17 +215,15 @@ void MarkdownEditor::buildToolbar(QWidget* bar)
         appendMarkup({text, text.size()});
         leaveToolRow();
     });
-    toolRow->addWidget(m_mentionButton);
+    m_tools->addTool(m_mentionButton);
     QToolButton* attachButton =
-        formatToolButton(QStringLiteral("paperclip"), Tr::tr("Attach image, video or file"), tools);
+        formatToolButton(QStringLiteral("paperclip"), Tr::tr("Attach image, video or file"), m_tools);
     connect(attachButton, &QToolButton::clicked, this, &MarkdownEditor::attach);
-    toolRow->addWidget(attachButton);
-    toolRow->addStretch(1);
-    strip->setWidget(tools);
-    strip->setFixedHeight(tools->sizeHint().height());
-    row->addWidget(strip, 1);
-    m_toolRow =
-        new MarkdownToolRow(tools->findChildren<QAbstractButton*>(Qt::FindDirectChildrenOnly), strip, this);
+    m_tools->addTool(attachButton);
+    row->addWidget(m_tools, 1);
+    const QList<QToolButton*> buttons = m_tools->buttons();
+    m_toolRow = new MarkdownToolRow(QList<QAbstractButton*>(buttons.cbegin(), buttons.cend()), this);
+    connect(m_tools, &MarkdownToolStrip::arrangementChanged, m_toolRow, &MarkdownToolRow::refresh);
     updateMentionMenu();
 
     m_modes = new MarkdownModeTabs(bar);
@@ -537,7 +499,7 @@ void MarkdownEditor::setMembers(const QList<BoardMember>& members)
 void MarkdownEditor::updateMentionMenu()
 {
     m_mentionMenu->setMembers(m_options.members);
-    m_mentionButton->setVisible(!m_options.members.isEmpty());
+    m_tools->setToolWanted(m_mentionButton, !m_options.members.isEmpty());
     if (m_toolRow)
         m_toolRow->refresh();
 }

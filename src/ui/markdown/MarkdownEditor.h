@@ -48,6 +48,7 @@ class MarkdownEditorPreview;
 class MarkdownMentionMenu;
 class MarkdownModeTabs;
 class MarkdownToolRow;
+class MarkdownToolStrip;
 class MarkdownUploads;
 class MarkdownWriteArea;
 
@@ -148,6 +149,7 @@ private:
     MarkdownWriteArea* m_writeArea = nullptr;
     MarkdownEditorPreview* m_preview = nullptr;
     MarkdownModeTabs* m_modes = nullptr;
+    MarkdownToolStrip* m_tools = nullptr;
     MarkdownToolRow* m_toolRow = nullptr;
     QToolButton* m_mentionButton = nullptr;
     MarkdownMentionMenu* m_mentionMenu = nullptr;

@@ -3,12 +3,11 @@
 #include <QAbstractButton>
 #include <QEvent>
 #include <QKeyEvent>
-#include <QScrollArea>
 
 namespace zelvane {
 
-MarkdownToolRow::MarkdownToolRow(QList<QAbstractButton*> tools, QScrollArea* strip, QObject* parent)
-    : QObject(parent), m_tools(std::move(tools)), m_strip(strip)
+MarkdownToolRow::MarkdownToolRow(QList<QAbstractButton*> tools, QObject* parent)
+    : QObject(parent), m_tools(std::move(tools))
 {
     for (QAbstractButton* tool : std::as_const(m_tools))
         tool->installEventFilter(this);
@@ -46,8 +45,6 @@ void MarkdownToolRow::moveTo(int index)
     refresh();
     QAbstractButton* tool = m_tools.at(index);
     tool->setFocus(Qt::OtherFocusReason);
-    if (m_strip)
-        m_strip->ensureWidgetVisible(tool, 0, 0);
 }
 
 bool MarkdownToolRow::eventFilter(QObject* watched, QEvent* event)

@@ -9,18 +9,15 @@
 
 #include <QList>
 #include <QObject>
-#include <QPointer>
 
 class QAbstractButton;
-class QScrollArea;
 
 namespace zelvane {
 
 class MarkdownToolRow : public QObject {
     Q_OBJECT
 public:
-    // `strip`, when given, scrolls to show the tool the keyboard is on.
-    MarkdownToolRow(QList<QAbstractButton*> tools, QScrollArea* strip, QObject* parent);
+    MarkdownToolRow(QList<QAbstractButton*> tools, QObject* parent);
 
     // After a tool is shown or hidden: the Tab stop moves off a hidden one.
     void refresh();
@@ -35,7 +32,6 @@ private:
     void moveTo(int index);
 
     QList<QAbstractButton*> m_tools;
-    QPointer<QScrollArea> m_strip;
     int m_current = 0;
 };
 

@@ -6,6 +6,7 @@
 #include "TestServer.h"
 #include "core/api/APIClient.h"
 #include "core/files/FileImport.h"
+#include "core/markdown/MarkdownSnippets.h"
 #include "ui/kit/OverlayHost.h"
 #include "ui/markdown/MarkdownEditor.h"
 #include "ui/markdown/MarkdownEditorPreview.h"
@@ -24,7 +25,6 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -379,31 +379,84 @@ private slots:
         QCOMPARE(editor.text(), QStringLiteral("Loaded"));
     }
 
-    void narrowToolRowScrollsWithTheWheel()
+    // However narrow the editor, every tool is either whole inside the row
+    // or listed in the row's "more" menu, and the menu's entry does what the
+    // tool does: no tool is cut off or out of sight.
+    void narrowToolRowOffersEveryTool_data()
     {
-        MarkdownEditor editor({}, nullptr, *m_api);
-        editor.resize(260, 200);
-        editor.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&editor));
-        auto* strip = editor.findChild<QScrollArea*>(QStringLiteral("formatTools"));
-        QScrollBar* bar = strip->horizontalScrollBar();
-        QVERIFY(bar->maximum() > 0); // the tools do not all fit
-        const auto wheel = [strip](int dy) {
-            const QPointF at(strip->viewport()->rect().center());
-            QWheelEvent event(at, strip->viewport()->mapToGlobal(at), QPoint(), QPoint(0, dy), Qt::NoButton,
-                              Qt::NoModifier, Qt::NoScrollPhase, false);
-            QApplication::sendEvent(strip->viewport(), &event);
-            return event.isAccepted();
-        };
-        QVERIFY(wheel(-120));
-        QVERIFY(bar->value() > 0);
-        for (int i = 0; i < 50 && bar->value() < bar->maximum(); ++i)
-            wheel(-120);
-        QCOMPARE(bar->value(), bar->maximum());
-        // At the end the wheel is left to whatever holds the editor.
-        QVERIFY(!wheel(-120));
-        QVERIFY(wheel(120));
-        QVERIFY(bar->value() < bar->maximum());
+        QTest::addColumn<int>("width");
+        QTest::newRow("wide") << 900;
+        QTest::newRow("edit panel") << 420;
+        QTest::newRow("narrow") << 260;
+    }
+    void narrowToolRowOffersEveryTool()
+    {
+        QFETCH(int, width);
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        MarkdownEditor* editor = showEditorWithMember(window, layout);
+        QVERIFY(editor);
+        window.resize(width, 400);
+        auto* strip = editor->findChild<QWidget*>(QStringLiteral("formatTools"));
+        auto* more = editor->findChild<QToolButton*>(QStringLiteral("moreTools"));
+        QVERIFY(strip && more);
+        const QMargins margins = layout->contentsMargins();
+        QTRY_COMPARE(editor->width(), width - margins.left() - margins.right());
+        const QRect row = strip->rect();
+        QStringList inRow, inMenu;
+        for (QToolButton* button : strip->findChildren<QToolButton*>(Qt::FindDirectChildrenOnly)) {
+            if (button == more || button->isHidden())
+                continue;
+            QVERIFY2(row.contains(button->geometry()), qPrintable(button->objectName()));
+            QVERIFY2(QRect(QPoint(), window.size())
+                         .contains(QRect(button->mapTo(&window, QPoint()), button->size())),
+                     qPrintable(button->objectName()));
+            inRow << button->objectName();
+        }
+        if (!more->isHidden()) {
+            QVERIFY(row.contains(more->geometry()));
+            emit more->menu()->aboutToShow();
+            for (QAction* action : more->menu()->actions())
+                inMenu << action->text();
+        }
+        QStringList expected;
+        for (const MarkdownFormatTool& t : MarkdownSnippets::formatTools())
+            expected << t.label;
+        expected << u"Mention"_s << u"Attach image, video or file"_s;
+        QCOMPARE(inRow + inMenu, expected);
+        QCOMPARE(more->isHidden(), inMenu.isEmpty());
+        if (width < 400)
+            QVERIFY(inMenu.size() > 3);
+
+        // The menu's entry for a format tool applies it, as the tool would.
+        if (inMenu.contains(u"Collapsible section"_s)) {
+            for (QAction* action : more->menu()->actions())
+                if (action->text() == u"Collapsible section"_s)
+                    action->trigger();
+            QTRY_COMPARE(editor->text(),
+                         u"\n<details>\n<summary>Summary</summary>\n\nContent\n\n</details>\n"_s);
+        }
+        // Wide again, everything is back in the row.
+        window.resize(1000, 400);
+        QTRY_VERIFY(more->isHidden());
+        QVERIFY(!tool(*editor, u"Attach image, video or file"_s)->isHidden());
+    }
+
+    // The keyboard reaches the "more" tool as the row's last one.
+    void moreToolOnTheKeyboard()
+    {
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        MarkdownEditor* editor = showEditorWithMember(window, layout);
+        QVERIFY(editor);
+        window.resize(300, 400);
+        auto* more = editor->findChild<QToolButton*>(QStringLiteral("moreTools"));
+        QTRY_VERIFY(!more->isHidden());
+        QToolButton* bold = tool(*editor, u"Bold"_s);
+        bold->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), bold);
+        QTest::keyClick(bold, Qt::Key_End);
+        QCOMPARE(QApplication::focusWidget(), more);
     }
 
     // From the keyboard the editor is three stops before its text: the
