@@ -67,6 +67,10 @@ void BoardView::buildWorkspace()
     m_boardArea = new BoardArea(m_workspace);
     m_boardArea->setObjectName(QStringLiteral("boardArea"));
     m_boardArea->installEventFilter(this);
+    // The side panel keeps its width and the board area takes what is left:
+    // its own content (the columns scroll, the filter bar wraps) never
+    // pushes the panel past the window's edge.
+    m_boardArea->setMinimumSize(1, 1);
     auto* area = new QVBoxLayout(m_boardArea);
     area->setContentsMargins(0, 0, 0, 0);
     area->setSpacing(0);

@@ -4,11 +4,11 @@
 #include "core/platform/Settings.h"
 #include "core/platform/Tr.h"
 #include "ui/kit/ChoiceList.h"
+#include "ui/kit/FlowLayout.h"
 #include "ui/kit/ThemedControls.h"
 
 #include <QActionGroup>
 #include <QCheckBox>
-#include <QHBoxLayout>
 #include <QSettings>
 #include <QWidgetAction>
 
@@ -32,9 +32,9 @@ std::optional<bool> stateOf(const QVariant& data)
 FilterBar::FilterBar(BoardStore& store, const BoardFilters& filters, QWidget* parent)
     : QWidget(parent), m_store(store), m_filters(filters)
 {
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(8);
+    // The controls wrap onto a second row rather than cut their titles short
+    // where the board is narrow (a side panel open beside it).
+    auto* row = new FlowLayout(this, 8, 6);
 
     m_reviewers = new QCheckBox(Tr::tr("Show reviewers on cards"), this);
 
@@ -121,8 +121,9 @@ FilterBar::FilterBar(BoardStore& store, const BoardFilters& filters, QWidget* pa
     row->addWidget(m_pullRequest);
     row->addWidget(m_prNumber);
     row->addWidget(m_clearAll);
-    row->addStretch(1);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
 
     // A change of the board's members or labels reaches a menu open now.
     connect(&store, &BoardStore::membersChanged, this, [this] {
