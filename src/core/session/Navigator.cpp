@@ -42,6 +42,7 @@ ZV_ROUTE(bool, setShowTour, m_showTour, showTourChanged, showTour)
 ZV_ROUTE(std::optional<QString>, setPendingOpenPRTaskId, m_pendingOpenPRTaskId, pendingOpenPRTaskIdChanged,
          pendingOpenPRTaskId)
 ZV_ROUTE(std::optional<QString>, setJoinLinkToken, m_joinLinkToken, joinLinkTokenChanged, joinLinkToken)
+ZV_ROUTE(bool, setShowSidebar, m_showSidebar, showSidebarChanged, showSidebar)
 
 #undef ZV_ROUTE
 

@@ -60,6 +60,7 @@ public:
         showTour,
         pendingOpenPRTaskId,
         joinLinkToken,
+        showSidebar,
     };
     Q_ENUM(Route)
 
@@ -102,6 +103,12 @@ public:
     const std::optional<QString>& joinLinkToken() const { return m_joinLinkToken; }
     void setJoinLinkToken(std::optional<QString> value);
 
+    // Whether the board sidebar shows: the window keeps it as the sidebar
+    // is shown or hidden, and the View menu's item toggles it, at any width
+    // (a narrow window lays the sidebar over the board).
+    bool showSidebar() const { return m_showSidebar; }
+    void setShowSidebar(bool value);
+
     // The signed-in user has a board selected (any id, the empty one too):
     // the menu items that act on the open board are enabled.
     bool boardOpen() const;
@@ -121,6 +128,7 @@ signals:
     void showTourChanged();
     void pendingOpenPRTaskIdChanged();
     void joinLinkTokenChanged();
+    void showSidebarChanged();
     // After every write above, with the request that was written.
     void routed(zelvane::Navigator::Route route);
 
@@ -138,6 +146,7 @@ private:
     bool m_showTour = false;
     std::optional<QString> m_pendingOpenPRTaskId;
     std::optional<QString> m_joinLinkToken;
+    bool m_showSidebar = true;
 };
 
 } // namespace zelvane

@@ -10,6 +10,7 @@
 #include "ui/kit/ThemedControls.h"
 #include "ui/kit/ThemedLabel.h"
 
+#include <QDynamicPropertyChangeEvent>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -23,6 +24,7 @@ namespace {
 // The search field: its width, and the least it narrows to.
 constexpr int searchWidth = 200;
 constexpr int searchMinimumWidth = 110;
+constexpr int leading = 18; // the title's inset from the screen's edge
 
 } // namespace
 
@@ -31,7 +33,7 @@ BoardHeader::BoardHeader(AppState& app, const QString& boardId, QWidget* bell, Q
 {
     setObjectName(QStringLiteral("boardHeader"));
     auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(18, 10, 14, 0);
+    row->setContentsMargins(leading, 10, 14, 0);
     row->setSpacing(8);
     auto* titles = new QVBoxLayout;
     titles->setSpacing(0);
@@ -90,6 +92,7 @@ BoardHeader::BoardHeader(AppState& app, const QString& boardId, QWidget* bell, Q
     connect(m_search, &TextField::textChanged, this, &BoardHeader::searchChanged);
     m_toolbar->addWidget(m_search);
     row->addLayout(m_toolbar);
+    followLeadingInset();
 }
 
 void BoardHeader::setState(const QString& title, const QString& subtitle, bool saving, bool canShare)
@@ -126,6 +129,32 @@ void BoardHeader::changeEvent(QEvent* event)
     QWidget::changeEvent(event);
     if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
         m_buttonWidths.clear();
+    if (event->type() == QEvent::ParentChange)
+        followLeadingInset();
+}
+
+bool BoardHeader::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == parentWidget() && event->type() == QEvent::DynamicPropertyChange &&
+        static_cast<QDynamicPropertyChangeEvent*>(event)->propertyName() == "leadingInset")
+        followLeadingInset();
+    return QWidget::eventFilter(watched, event);
+}
+
+void BoardHeader::followLeadingInset()
+{
+    QWidget* screen = parentWidget();
+    if (!screen)
+        return;
+    screen->removeEventFilter(this);
+    screen->installEventFilter(this);
+    const int inset = qMax(leading, screen->property("leadingInset").toInt());
+    QMargins margins = layout()->contentsMargins();
+    if (margins.left() == inset)
+        return;
+    margins.setLeft(inset);
+    layout()->setContentsMargins(margins);
+    fit();
 }
 
 int BoardHeader::buttonWidth(const Button* button, const QString& title)

@@ -20,6 +20,11 @@ class TextField;
 // toolbar (the notification bell, a spinner while writes are saving,
 // Refresh, Share Board, Open on Website) and the task search field.
 //
+// The screen that holds it may lie under a control of the window at its
+// top-leading corner (the button that shows the sidebar again): it says so
+// in its dynamic property "leadingInset" (pixels), and the title starts
+// after that.
+//
 // Narrow windows: the toolbar's buttons show only their symbols, then the
 // search field narrows, before anything would be squeezed or cut.
 class BoardHeader : public QWidget {
@@ -46,9 +51,11 @@ signals:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void fit();
+    void followLeadingInset();
     int buttonWidth(const Button* button, const QString& title);
 
     AppState& m_app;

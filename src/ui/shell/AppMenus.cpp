@@ -5,6 +5,7 @@
 #include "core/platform/Tr.h"
 #include "core/session/AppLinks.h"
 #include "core/session/AppState.h"
+#include "core/session/Navigator.h"
 #include "ui/screens/SignOutGuard.h"
 #include "ui/shell/EditActions.h"
 
@@ -159,6 +160,14 @@ void AppMenus::addViewMenu(QMenuBar* bar)
     addItem(view, Tr::tr("Show &Filters"), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_F), Needs::boardOpen,
             sendCommand(m_nav, BoardCommand::toggleFilters));
     view->addSeparator();
+    // Works at any width: a narrow window lays the sidebar over the board.
+    Navigator* nav = &m_nav;
+    QAction* sidebar = addItem(view, Tr::tr("Show &Sidebar"), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_S),
+                               Needs::signedIn, [nav] { nav->setShowSidebar(!nav->showSidebar()); });
+    sidebar->setCheckable(true);
+    const auto follow = [sidebar, nav] { sidebar->setChecked(nav->showSidebar()); };
+    connect(nav, &Navigator::showSidebarChanged, sidebar, follow);
+    follow();
 }
 
 void AppMenus::addBoardMenu(QMenuBar* bar)

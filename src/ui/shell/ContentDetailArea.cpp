@@ -89,10 +89,18 @@ void ContentDetailArea::updateScreen()
     }
     QWidget* view = m_makers.boardView(m_app, *board);
     view->setProperty("boardID", board->id);
+    view->setProperty("leadingInset", m_leadingInset);
     m_boardView = view;
     addWidget(view);
     setCurrentWidget(view);
     emit screenChanged();
+}
+
+void ContentDetailArea::setLeadingInset(int inset)
+{
+    m_leadingInset = inset;
+    if (m_boardView)
+        m_boardView->setProperty("leadingInset", inset);
 }
 
 bool ContentDetailArea::listed(const QString& id) const

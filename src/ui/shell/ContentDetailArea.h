@@ -25,6 +25,11 @@ public:
     // `makers` builds the board screens; it outlives the area.
     ContentDetailArea(AppState& app, const ScreenMakers& makers, QWidget* parent = nullptr);
 
+    // How far a control of the window reaches into the area's top-leading
+    // corner; each board screen gets it as its property "leadingInset" and
+    // keeps its title clear of it.
+    void setLeadingInset(int inset);
+
 signals:
     // Another screen came to the front.
     void screenChanged();
@@ -44,6 +49,7 @@ private:
     QWidget* m_emptyState;
     QPointer<QWidget> m_boardView;
     std::optional<QString> m_boardViewID;
+    int m_leadingInset = 0;
 };
 
 } // namespace zelvane

@@ -2,9 +2,11 @@
 
 #include "core/platform/Tr.h"
 #include "core/session/AppState.h"
+#include "core/session/Navigator.h"
 #include "ui/kit/HeldInput.h"
 #include "ui/kit/Icons.h"
 #include "ui/kit/LayoutBuilder.h"
+#include "ui/kit/OutsideClickDismiss.h"
 #include "ui/kit/OverlayHost.h"
 #include "ui/kit/Spinner.h"
 #include "ui/kit/TextField.h"
@@ -18,10 +20,12 @@
 #include "ui/sidebar/SidebarFooter.h"
 #include "ui/sidebar/SidebarMetrics.h"
 
+#include <QApplication>
 #include <QBoxLayout>
 #include <QEvent>
 #include <QGridLayout>
 #include <QPainter>
+#include <QShortcut>
 #include <QSplitter>
 #include <QStyle>
 #include <QToolButton>
@@ -85,7 +89,19 @@ ContentView::ContentView(AppState& app, const ScreenMakers& makers, QWidget* par
             m_banner->raise();
     });
 
-    connect(&m_app, &AppState::windowIsNarrowChanged, this, &ContentView::updateColumns);
+    connect(&m_app, &AppState::windowIsNarrowChanged, this, [this] {
+        // A sidebar laid over a narrow window does not come back by itself.
+        m_sidebarOverBoard = false;
+        updateColumns();
+    });
+    connect(&m_app.navigator(), &Navigator::showSidebarChanged, this,
+            [this] { setSidebarVisible(m_app.navigator().showSidebar()); });
+    // Over a narrow window the sidebar is for choosing a board: once chosen,
+    // the board is what the user wants to see.
+    connect(&m_app, &AppState::selectedBoardIDChanged, this, [this] {
+        if (m_sidebarOverBoard)
+            setSidebarVisible(false);
+    });
     connect(&m_app, &AppState::boardsChanged, this, &ContentView::updatePlaceholder);
     connect(&m_app, &AppState::isLoadingBoardsChanged, this, &ContentView::updatePlaceholder);
     connect(&m_app, &AppState::boardsErrorChanged, this, &ContentView::updatePlaceholder);
@@ -118,6 +134,15 @@ void ContentView::buildSidebar()
     m_sidebarToggle = toolButton(QStringLiteral("sidebar.left"), Tr::tr("Hide Sidebar"), m_sidebar);
     m_sidebarToggle->setObjectName(QStringLiteral("sidebarToggle"));
     connect(m_sidebarToggle, &QToolButton::clicked, this, [this] { setSidebarVisible(false); });
+    // Laid over a narrow window, the sidebar goes as a popover would.
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), m_sidebar);
+    escape->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(escape, &QShortcut::activated, this, [this] {
+        if (m_sidebarOverBoard)
+            setSidebarVisible(false);
+    });
+    auto* outside = new PanelOutsideClickMonitor(m_sidebar, [this] { setSidebarVisible(false); });
+    outside->setCondition([this] { return m_sidebarOverBoard && m_app.windowIsNarrow(); });
     m_newBoard = toolButton(QStringLiteral("plus"), Tr::tr("New Board"), m_sidebar);
     m_newBoard->setObjectName(QStringLiteral("newBoardButton"));
     connect(m_newBoard, &QToolButton::clicked, this,
@@ -187,7 +212,8 @@ void ContentView::buildDetail(const ScreenMakers& makers)
 {
     m_detail = new ContentDetailArea(m_app, makers, m_splitter);
     connect(m_detail, &ContentDetailArea::heldPanelsLeft, m_overlays, &ContentOverlayRouter::keepPanels);
-    m_detailToggle = toolButton(QStringLiteral("sidebar.left"), Tr::tr("Show Sidebar"), m_detail);
+    // The "hide" glyph's mirror: lines with the arrow pointing into the window.
+    m_detailToggle = toolButton(QStringLiteral("format-indent-increase"), Tr::tr("Show Sidebar"), m_detail);
     m_detailToggle->setObjectName(QStringLiteral("detailSidebarToggle"));
     // Outside any layout: sized like its twin by hand, or it keeps a default
     // 100×30 whose empty part would swallow clicks on the board's toolbar.
@@ -238,15 +264,30 @@ QColor ContentView::sidebarColor(const QPalette& palette)
 
 bool ContentView::sidebarShown() const
 {
-    return !m_app.windowIsNarrow() && m_sidebarVisible;
+    return m_app.windowIsNarrow() ? m_sidebarOverBoard : m_sidebarVisible;
 }
 
 void ContentView::setSidebarVisible(bool visible)
 {
-    if (m_app.windowIsNarrow())
+    if (visible == sidebarShown()) {
+        updateColumns(); // the navigator hears the state it asked about
         return;
-    m_sidebarVisible = visible;
+    }
+    if (m_app.windowIsNarrow()) {
+        m_sidebarOverBoard = visible;
+        if (visible)
+            m_focusBeforeSidebar = QApplication::focusWidget();
+    } else {
+        m_sidebarVisible = visible;
+    }
     updateColumns();
+    if (m_sidebarOverBoard) {
+        m_list->setFocus(Qt::OtherFocusReason);
+    } else if (m_app.windowIsNarrow()) {
+        if (m_focusBeforeSidebar && m_focusBeforeSidebar->isVisible())
+            m_focusBeforeSidebar->setFocus(Qt::OtherFocusReason);
+        m_focusBeforeSidebar = nullptr;
+    }
 }
 
 void ContentView::setShowGitHub(bool show)
@@ -257,10 +298,37 @@ void ContentView::setShowGitHub(bool show)
 void ContentView::updateColumns()
 {
     const bool narrow = m_app.windowIsNarrow();
+    const bool over = narrow && m_sidebarOverBoard;
+    if (over && m_sidebar->parentWidget() != this) {
+        m_sidebar->setParent(this);
+    } else if (!over && m_sidebar->parentWidget() != m_splitter) {
+        m_splitter->insertWidget(0, m_sidebar);
+        m_splitter->setStretchFactor(0, 0);
+        m_splitter->setStretchFactor(1, 1);
+        m_splitter->setSizes({defaultSidebarWidth, qMax(0, width() - defaultSidebarWidth)});
+    }
+    m_sidebar->setProperty("overBoard", over);
     m_sidebar->setVisible(sidebarShown());
-    m_sidebarToggle->setVisible(!narrow);
+    if (over) {
+        placeSidebarOver();
+        m_sidebar->raise();
+    }
+    m_sidebarToggle->setVisible(!narrow || over);
     m_detailToggle->setVisible(!narrow && !m_sidebarVisible);
     m_detailToggle->raise();
+    m_detail->setLeadingInset(m_detailToggle->isHidden() ? 0
+                                                         : m_detailToggle->geometry().right() + 1 +
+                                                               ShellStyle::detailTogglePosition.x());
+    if (m_app.navigator().showSidebar() != sidebarShown())
+        m_app.navigator().setShowSidebar(sidebarShown());
+}
+
+// Over a narrow window the sidebar keeps its width along the leading edge,
+// below the banner's strip.
+void ContentView::placeSidebarOver()
+{
+    const int top = layout()->contentsMargins().top();
+    m_sidebar->setGeometry(0, top, qMin(defaultSidebarWidth, width()), qMax(0, height() - top));
 }
 
 void ContentView::updatePlaceholder()
@@ -306,12 +374,16 @@ void ContentView::placeBanner()
     const int reserved = m_app.globalBanner() ? height + 2 * ShellStyle::bannerInsetTop : 0;
     if (layout()->contentsMargins().top() != reserved)
         layout()->setContentsMargins(0, reserved, 0, 0);
+    if (m_sidebar->parentWidget() == this)
+        placeSidebarOver();
 }
 
 void ContentView::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     placeBanner();
+    if (m_sidebar->parentWidget() == this)
+        placeSidebarOver();
 }
 
 void ContentView::showEvent(QShowEvent* event)

@@ -32,8 +32,11 @@ class TextField;
 // the detail column follows the selected board (ContentDetailArea). Before
 // another board takes the place of the open one, input held on its screens
 // is asked about (the app state's board switch check). Below 750
-// wide the sidebar and its toggle disappear; widening brings back the sidebar
-// as the user last left it.
+// wide the sidebar and its toggle leave the split view; widening brings back
+// the sidebar as the user last left it. In a narrow window the View menu's
+// "Show Sidebar" (the navigator's showSidebar) lays the sidebar over the
+// board, so boards can still be switched; choosing a board, Escape, "Hide
+// Sidebar" or a click outside it takes it away again.
 class ContentView : public QWidget {
     Q_OBJECT
 
@@ -52,10 +55,10 @@ public:
     ContentView(AppState& app, const ScreenMakers& makers, QWidget* parent = nullptr);
     ~ContentView() override;
 
-    // What the split view shows: the sidebar only while the window is wide
-    // and the user has not hidden it.
+    // Whether the sidebar shows: while the window is wide, as the user last
+    // chose; while it is narrow, only when asked for, over the board.
     bool sidebarShown() const;
-    // The user's choice (the toggle); ignored while the window is narrow.
+    // The user's choice (the toggles, the View menu's item).
     void setSidebarVisible(bool visible);
     // Shows the GitHub connection sheet (the sidebar footer's GitHub row).
     void setShowGitHub(bool show);
@@ -71,6 +74,7 @@ private:
     void buildDetail(const ScreenMakers& makers);
     OverlayHost* host();
     void updateColumns();
+    void placeSidebarOver();
     void updatePlaceholder();
     void updateBanner();
     void placeBanner();
@@ -78,6 +82,8 @@ private:
     AppState& m_app;
     ContentOverlayRouter* m_overlays;
     bool m_sidebarVisible = true;
+    bool m_sidebarOverBoard = false; // asked for while the window is narrow
+    QPointer<QWidget> m_focusBeforeSidebar;
 
     QSplitter* m_splitter;
     QWidget* m_sidebar;

@@ -126,7 +126,7 @@ private slots:
              {u"New Task"_s, u"New Column…"_s, u"New Board…"_s, u"Join a Board…"_s, u"Open Pull Request…"_s,
               u"Export as PNG…"_s, u"Export as PDF…"_s}},
             {u"Edit"_s, {u"Undo"_s, u"Redo"_s, u"Cut"_s, u"Copy"_s, u"Paste"_s, u"Select All"_s, u"Find"_s}},
-            {u"View"_s, {u"Workspace"_s, u"Show Filters"_s}},
+            {u"View"_s, {u"Workspace"_s, u"Show Filters"_s, u"Show Sidebar"_s}},
             {u"Board"_s,
              {u"Members"_s, u"Board Settings"_s, u"Manage Labels…"_s, u"Reload Boards"_s,
               u"Open Current Board on Website"_s}},

@@ -28,6 +28,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSettings>
+#include <QSplitter>
 #include <QStackedWidget>
 #include <QToolButton>
 
@@ -250,9 +251,10 @@ private slots:
 
         f->app->setWindowIsNarrow(true);
         QCOMPARE(state(), std::tuple(false, false, false));
-        v->setSidebarVisible(true); // ignored while narrow
+        QCOMPARE(f->app->navigator().showSidebar(), false);
         f->app->setWindowIsNarrow(false);
         QCOMPARE(state(), std::tuple(true, true, false));
+        QCOMPARE(f->app->navigator().showSidebar(), true);
 
         // Hidden by the user while wide: narrowing and widening keep it hidden.
         QTest::mouseClick(v->findChild<QToolButton*>(QStringLiteral("sidebarToggle")), Qt::LeftButton);
@@ -263,6 +265,58 @@ private slots:
         QCOMPARE(state(), std::tuple(false, true, true));
         QTest::mouseClick(v->findChild<QToolButton*>(QStringLiteral("detailSidebarToggle")), Qt::LeftButton);
         QCOMPARE(state(), std::tuple(true, true, false));
+    }
+
+    // A narrow window shows the board alone, but the View menu's "Show
+    // Sidebar" (the navigator's request) still brings the boards: laid over
+    // the board at the sidebar's width, on top, with the keyboard in the
+    // list; Escape, a chosen board or a click outside takes it away, and the
+    // window's layout is as it was.
+    void narrowWindowSidebarOverTheBoard()
+    {
+        ContentView* v = f->view;
+        auto* sidebar = v->findChild<QWidget*>(QStringLiteral("sidebar"));
+        auto* list = v->findChild<QWidget*>(QStringLiteral("boardList"));
+        f->app->setWindowIsNarrow(true);
+        QVERIFY(!sidebar->isVisible());
+        const auto over = [&] {
+            QTRY_VERIFY(sidebar->isVisible());
+            QCOMPARE(sidebar->mapTo(v, QPoint()), QPoint(0, 0));
+            QCOMPARE(sidebar->width(), ContentView::defaultSidebarWidth);
+            QCOMPARE(sidebar->height(), v->height());
+            QVERIFY(sidebar->isAncestorOf(v->childAt(sidebar->geometry().center())));
+            QTRY_VERIFY(list->isAncestorOf(QApplication::focusWidget()) ||
+                        QApplication::focusWidget() == list);
+            QVERIFY(f->app->navigator().showSidebar());
+        };
+        f->app->navigator().setShowSidebar(true);
+        over();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QTRY_VERIFY(!sidebar->isVisible());
+        QVERIFY(!f->app->navigator().showSidebar());
+
+        f->app->navigator().setShowSidebar(true);
+        over();
+        f->app->selectBoard(f->app->boards().last().id);
+        QTRY_VERIFY(!sidebar->isVisible());
+
+        f->app->navigator().setShowSidebar(true);
+        over();
+        QWidget* detail = v->childAt(QPoint(v->width() - 20, v->height() / 2));
+        QVERIFY(detail && !sidebar->isAncestorOf(detail));
+        QTest::mouseClick(detail, Qt::LeftButton, {},
+                          detail->mapFrom(v, QPoint(v->width() - 20, v->height() / 2)));
+        QTRY_VERIFY(!sidebar->isVisible());
+
+        // Wide again: the split view as before, the sidebar in its column.
+        f->app->navigator().setShowSidebar(true);
+        over();
+        f->app->setWindowIsNarrow(false);
+        QTRY_VERIFY(sidebar->isVisible());
+        QCOMPARE(sidebar->parentWidget(), v->findChild<QSplitter*>());
+        QCOMPARE(sidebar->width(), ContentView::defaultSidebarWidth);
+        f->app->setWindowIsNarrow(true);
+        QVERIFY(!sidebar->isVisible()); // not over the board by itself
     }
 
     void narrowByWindowWidth()

@@ -1,0 +1,164 @@
+// The window at the widths users give it: nothing of a screen runs past the
+// window's edge or sits on another control, and every board stays reachable.
+
+#include "AwaitTask.h"
+#include "QuietWaits.h"
+#include "WholeAppFixture.h"
+#include "ui/kit/Icons.h"
+#include "ui/shell/AppMenus.h"
+#include "ui/shell/ContentView.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QTest>
+#include <QToolButton>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace zelvane;
+
+namespace {
+
+QRect inWindow(const QWidget* widget)
+{
+    return QRect(widget->mapTo(widget->window(), QPoint()), widget->size());
+}
+
+// Opens the preview of the board's first card from the keyboard.
+void openPreview(WholeAppFixture& w)
+{
+    QWidget* cards = w.find(u"columnCards"_s);
+    QVERIFY(cards);
+    cards->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(cards, Qt::Key_Down);
+    QTest::keyClick(cards, Qt::Key_Space);
+    QWidget* preview = nullptr;
+    QTRY_VERIFY((preview = w.find(u"taskPreview"_s)) && preview->isVisible());
+}
+
+} // namespace
+
+class TestWindowReflow : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { useTemporarySettings(); }
+
+    // A task's preview fits the window at any width the window takes, its
+    // Close inside it; the board keeps what is left.
+    void previewStaysInTheWindow_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("narrow") << 560;
+        QTest::newRow("just narrow") << 740;
+        QTest::newRow("default") << 1100;
+    }
+    void previewStaysInTheWindow()
+    {
+        QFETCH(int, width);
+        WholeAppFixture w;
+        w.showBoard({width, 700});
+        openPreview(w);
+        QWidget* preview = w.find(u"taskPreview"_s);
+        QWidget* close = w.find(u"closePreview"_s);
+        const QRect window = w.window()->rect();
+        QTRY_VERIFY2(
+            window.contains(inWindow(preview)),
+            qPrintable(
+                u"preview at %1, window %2 wide"_s.arg(inWindow(preview).right()).arg(window.width())));
+        QVERIFY(window.contains(inWindow(close)));
+        QVERIFY(close->isVisible());
+        QTest::mouseClick(close, Qt::LeftButton);
+        QTRY_VERIFY(!w.find(u"taskPreview"_s) || !w.find(u"taskPreview"_s)->isVisible());
+    }
+
+    // With the preview open, the filter bar (Ctrl+F's neighbour "Show
+    // Filters") neither moves the preview nor cuts its controls short: they
+    // wrap onto another row.
+    void filterBarBesideThePreview_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("default") << 1100;
+        QTest::newRow("narrow") << 560;
+    }
+    void filterBarBesideThePreview()
+    {
+        QFETCH(int, width);
+        WholeAppFixture w;
+        w.showBoard({width, 700});
+        openPreview(w);
+        QWidget* preview = w.find(u"taskPreview"_s);
+        drainEvents();
+        const QRect before = inWindow(preview);
+        w.state().navigator().sendBoardCommand(BoardCommand::toggleFilters);
+        QWidget* bar = nullptr;
+        QTRY_VERIFY((bar = w.find(u"boardFilterBar"_s)) && bar->isVisible());
+        drainEvents();
+        QCOMPARE(inWindow(preview), before);
+        for (auto* control : bar->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (control->isHidden())
+                continue;
+            QVERIFY2(control->width() >= control->sizeHint().width(), qPrintable(control->objectName()));
+            QVERIFY2(QRect(QPoint(), bar->size()).contains(control->geometry()),
+                     qPrintable(control->objectName()));
+            QVERIFY2(!inWindow(control).intersects(before), qPrintable(control->objectName()));
+        }
+    }
+
+    // Hidden, the sidebar leaves a "Show Sidebar" button with the glyph of
+    // showing, not of hiding, and the board's title starts clear of it.
+    void showSidebarButtonBesideTheTitle()
+    {
+        WholeAppFixture w;
+        w.showBoard();
+        auto* hide = w.find<QToolButton>(u"sidebarToggle"_s);
+        auto* show = w.find<QToolButton>(u"detailSidebarToggle"_s);
+        QTest::mouseClick(hide, Qt::LeftButton);
+        QTRY_VERIFY(show->isVisible());
+        const QImage hideGlyph = hide->icon().pixmap(18).toImage();
+        QVERIFY(show->icon().pixmap(18).toImage() != hideGlyph);
+        auto* title = w.find<QLabel>(u"boardTitle"_s);
+        QTRY_VERIFY2(
+            inWindow(title).left() > inWindow(show).right(),
+            qPrintable(
+                u"title from %1, button to %2"_s.arg(inWindow(title).left()).arg(inWindow(show).right())));
+        QTest::mouseClick(show, Qt::LeftButton);
+        QTRY_VERIFY(hide->isVisible());
+        // With the sidebar back, the title takes its usual place again.
+        QTRY_VERIFY(inWindow(title).left() < inWindow(hide).right() + 40);
+    }
+
+    // Below 750 wide the split view shows the board alone; the View menu's
+    // "Show Sidebar" and its shortcut still bring the boards, and another
+    // board can be chosen.
+    void boardsReachableInANarrowWindow()
+    {
+        WholeAppFixture w;
+        w.showBoard({560, 600});
+        QTRY_VERIFY(w.state().windowIsNarrow());
+        const QString other = w.f.service.addBoard(u"Budget"_s, w.f.userId);
+        awaitTask(w.state().loadBoards());
+        QTRY_COMPARE(w.state().boards().size(), 2);
+        QWidget* sidebar = w.find(u"sidebar"_s);
+        QVERIFY(!sidebar->isVisible());
+        QAction* item = w.window()->findChild<AppMenus*>(u"menus"_s)->action(u"Show Sidebar"_s);
+        QVERIFY(item && item->isEnabled());
+        QCOMPARE(item->shortcut(), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_S));
+        QTest::keyClick(w.window(), Qt::Key_S, Qt::ControlModifier | Qt::AltModifier);
+        QTRY_VERIFY(sidebar->isVisible());
+        QVERIFY(item->isChecked());
+        QVERIFY(w.window()->rect().contains(inWindow(sidebar)));
+        // The keyboard is in the board list: the other board is a few keys away.
+        QTRY_VERIFY(sidebar->isAncestorOf(QApplication::focusWidget()));
+        w.state().selectBoard(other);
+        QTRY_VERIFY(!sidebar->isVisible());
+        QVERIFY(!item->isChecked());
+        // The menu item itself works the same way.
+        item->trigger();
+        QTRY_VERIFY(sidebar->isVisible());
+        item->trigger();
+        QTRY_VERIFY(!sidebar->isVisible());
+    }
+};
+
+QTEST_MAIN(TestWindowReflow)
+#include "tst_WindowReflow.moc"
