@@ -31,6 +31,18 @@ void FullTaskCard::scheduleRebuild()
     m_rebuild.start();
 }
 
+void FullTaskCard::showEvent(QShowEvent* event)
+{
+    // The content waits for the next turn of the event loop, and the first
+    // paint would come before it: an empty frame shown for as long as that
+    // turn takes.
+    if (m_rebuild.isActive() && m_content->count() == 0) {
+        m_rebuild.stop();
+        rebuild();
+    }
+    Card::showEvent(event);
+}
+
 void FullTaskCard::rebuild()
 {
     setUpdatesEnabled(false);

@@ -14,7 +14,8 @@ class FullTaskController;
 // padding, and content that is built again from the controller whenever what it
 // shows changes (changes in one turn of the event loop are built once). Its
 // texts and fills resolve their theme roles themselves, so a palette change
-// repaints the card without building it again.
+// repaints the card without building it again. A card is never seen empty:
+// its first content is built before it first shows.
 class FullTaskCard : public Card {
     Q_OBJECT
 
@@ -32,6 +33,7 @@ protected:
     // keep their state (editors) after it.
     QVBoxLayout* outer() const { return m_outer; }
     FullTaskController& controller() const { return m_controller; }
+    void showEvent(QShowEvent* event) override;
 
 private:
     void rebuild();

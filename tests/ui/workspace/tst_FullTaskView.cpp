@@ -27,6 +27,7 @@
 #include <QBuffer>
 #include <QCheckBox>
 #include <QDir>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -162,6 +163,25 @@ class TestFullTaskView : public QObject {
         drainEvents();
     }
 
+    // What each card held when it was first painted: the number of its
+    // labels shown then, by the card's name.
+    class FirstPaints : public QObject {
+    public:
+        QHash<QString, int> labels;
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            const QString name = watched->objectName();
+            if (event->type() == QEvent::Paint && (name == u"headerCard"_s || name == u"detailsCard"_s) &&
+                !labels.contains(name)) {
+                int shown = 0;
+                for (QLabel* label : static_cast<QWidget*>(watched)->findChildren<QLabel*>())
+                    shown += label->isVisible() ? 1 : 0;
+                labels.insert(name, shown);
+            }
+            return false;
+        }
+    };
+
 private slots:
     void init()
     {
@@ -207,6 +227,20 @@ private slots:
         closes = 0;
     }
 
+    // The header and details cards are never painted empty: they show the
+    // task from their first paint on, however slow the machine.
+    void cardsAreNeverSeenEmpty()
+    {
+        awaitTask(f->state->loadBoards());
+        awaitTask(store->refresh());
+        FirstPaints paints;
+        qApp->installEventFilter(&paints);
+        show(fullTaskRequest(*store, taskId));
+        QTRY_COMPARE(paints.labels.size(), 2);
+        qApp->removeEventFilter(&paints);
+        QVERIFY2(paints.labels.value(u"headerCard"_s) > 0, "header card painted empty");
+        QVERIFY2(paints.labels.value(u"detailsCard"_s) > 0, "details card painted empty");
+    }
     void cleanup()
     {
         closeView();
