@@ -205,7 +205,7 @@ void paint(QPainter& painter, const QPointF& origin, const TaskCardLayout& layou
         painter.setBrush(tint);
         painter.drawRoundedRect(capsule, capsule.height() / 2, capsule.height() / 2);
         painter.setFont(s.smallBold);
-        painter.setPen(color);
+        painter.setPen(Theme::readableOnTint(color, 0.18, palette));
         painter.drawText(capsule, Qt::AlignCenter | Qt::TextSingleLine, layout.status->text);
     }
     painter.setFont(s.small);

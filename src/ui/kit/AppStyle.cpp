@@ -46,6 +46,26 @@ void applyPlaceholder(QWidget* field)
     field->setPalette(palette);
 }
 
+// A text field's frame in the theme's control outline, the focus ring's
+// colour while it has the focus: the platform style draws it in a shade of
+// the window colour that a dark window all but hides.
+void paintFieldFrame(const QStyleOption& option, QPainter& painter)
+{
+    const QPalette& palette = option.palette;
+    const bool focused = option.state & QStyle::State_HasFocus;
+    QColor outline = focused ? Theme::focusRing(palette) : Theme::controlOutline(palette);
+    if (!(option.state & QStyle::State_Enabled))
+        outline = Theme::withAlpha(outline, 0.5);
+    const PixelSnap::Outline edge = PixelSnap::inside(painter, QRectF(option.rect));
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(outline, edge.width));
+    painter.setBrush(Qt::NoBrush);
+    constexpr qreal corner = 3;
+    painter.drawRoundedRect(edge.path, corner, corner);
+    painter.restore();
+}
+
 // A check box in the field colour with the theme's control outline; the
 // platform style's outline is a shade of the window colour that all but
 // vanishes on a dark window and stays under 3:1 on a light one.
@@ -198,6 +218,10 @@ public:
             return;
         if (element == PE_IndicatorCheckBox) {
             paintCheckBox(*option, *painter);
+            return;
+        }
+        if (element == PE_FrameLineEdit) {
+            paintFieldFrame(*option, *painter);
             return;
         }
         QProxyStyle::drawPrimitive(element, option, painter, widget);

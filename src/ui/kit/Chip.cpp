@@ -56,7 +56,8 @@ void Chip::paintEvent(QPaintEvent*)
     p.setPen(Qt::NoPen);
     p.setBrush(back);
     p.drawRoundedRect(r, r.height() / 2, r.height() / 2);
-    p.setPen(color);
+    // The text in the chip's colour, made readable on the tint behind it.
+    p.setPen(Theme::readableOnTint(color, 0.18, palette()));
     p.setFont(font());
     p.drawText(r.adjusted(hPadding, 0, -hPadding, 0), Qt::AlignCenter | Qt::TextSingleLine,
                QFontMetricsF(font()).elidedText(text(), Qt::ElideRight, width() - 2 * hPadding + 0.5));

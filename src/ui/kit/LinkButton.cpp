@@ -104,15 +104,14 @@ void LinkButton::paintEvent(QPaintEvent*)
     QFont f = m_font.value_or(font());
     f.setUnderline(m_look == Look::link && m_hovered && isEnabled());
     p.setFont(f);
-    QColor c = isEnabled() ? Theme::primary(palette()) : Theme::muted(palette());
+    // Text in the accent: made readable at 4.5:1 where the accent alone is not.
+    QColor c = isEnabled() ? Theme::readable(Theme::primary(palette()), palette()) : Theme::muted(palette());
     if (isDown())
         c = c.darker(125);
     p.setPen(c);
     p.drawText(rect().adjusted(2, 0, -2, 0), Qt::AlignCenter | Qt::TextSingleLine, m_text);
     if (m_focusRing.shows(this)) {
-        QColor ring = Theme::primary(palette());
-        ring.setAlphaF(0.5f);
-        p.setPen(QPen(ring, 1, Qt::DotLine));
+        p.setPen(QPen(Theme::focusRing(palette()), 1, Qt::DotLine));
         p.drawRect(rect().adjusted(0, 0, -1, -1));
     }
 }

@@ -30,12 +30,16 @@ SurfaceLook look(const SurfaceState& s, const QPalette& palette)
         l.text = Theme::muted(palette);
     else if (s.emphasis == ControlEmphasis::primary)
         l.text = Theme::onPrimary(palette);
-    else
+    else if (s.emphasis == ControlEmphasis::secondary && !s.selected)
         l.text = tint;
+    else
+        l.text = Theme::readableOnTint(tint, 0.20, palette); // on its own highlight
 
     if (s.emphasis == ControlEmphasis::primary) {
-        // Hovering does not change a primary control.
-        l.fill = Theme::withAlpha(tint, !s.enabled ? 0.18 : (s.pressed ? 0.8 : 1.0));
+        // Hovering does not change a primary control. Its text is on the
+        // fill, which is made dark (or light) enough for it.
+        const QColor fill = s.enabled ? Theme::primaryFill(palette) : tint;
+        l.fill = Theme::withAlpha(fill, !s.enabled ? 0.18 : (s.pressed ? 0.8 : 1.0));
     } else {
         const bool highlighted = s.selected || (s.enabled && (s.hovered || s.pressed));
         if (highlighted)

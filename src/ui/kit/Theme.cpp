@@ -3,6 +3,7 @@
 #include "ui/kit/PixelSnap.h"
 
 #include <QFontInfo>
+#include <QHash>
 #include <QPainter>
 
 #include <algorithm>
@@ -95,10 +96,10 @@ QColor over(const QColor& color, const QColor& backdrop)
     return QColor(mix(c.red(), b.red()), mix(c.green(), b.green()), mix(c.blue(), b.blue()));
 }
 
-// The window text at the least opacity, from `from` up, that stands 3:1
+// The window text at the least opacity, from `from` up, that stands `ratio`:1
 // against both the window and the field colour: a desktop palette's own
 // greys are made for its own style, not for our lighter strokes.
-QColor inkStandingOut(const QPalette& p, qreal from)
+QColor inkStandingOut(const QPalette& p, qreal from, double ratio = 3.0)
 {
     const QColor ink = p.color(QPalette::Active, QPalette::WindowText);
     const QColor window = p.color(QPalette::Active, QPalette::Window);
@@ -106,11 +107,29 @@ QColor inkStandingOut(const QPalette& p, qreal from)
     QColor color;
     for (qreal alpha = from; alpha < 1.0; alpha += 0.05) {
         color = Theme::withAlpha(ink, alpha);
-        if (contrastRatio(over(color, window), window) >= 3.0 &&
-            contrastRatio(over(color, base), base) >= 3.0)
+        if (contrastRatio(over(color, window), window) >= ratio &&
+            contrastRatio(over(color, base), base) >= ratio)
             return color;
     }
     return ink;
+}
+
+// Asked at every paint, with few distinct questions: answers are kept.
+struct StandOutKey {
+    QRgb color;
+    QList<QRgb> backdrops;
+    int ratio; // hundredths
+    bool operator==(const StandOutKey&) const = default;
+};
+size_t qHash(const StandOutKey& key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.color, key.backdrops, key.ratio);
+}
+
+// The same hue at HSL lightness `lightness`, opaque.
+QColor atLightness(const QColor& hsl, int lightness)
+{
+    return QColor::fromHsl(hsl.hslHue(), hsl.hslSaturation(), lightness).toRgb();
 }
 
 } // namespace
@@ -119,34 +138,94 @@ namespace Theme {
 
 QColor primary(const QPalette& p)
 {
-    QColor c = p.color(QPalette::Active, QPalette::Highlight);
-    if (!isDark(p))
-        return c;
-    // Dark desktop themes often keep a deep selection colour (made for white
-    // text on it); drawn as a border, a symbol or a selected control's text
-    // on the window or a card it would all but vanish. It is lightened, hue
-    // kept, until it stands out from both as the system's accent does.
+    // Desktop accents are made for white text on them, not for a border, a
+    // symbol or a selected control's text on the window: the accent is
+    // darkened (light palettes) or lightened (dark ones), hue kept, until it
+    // stands out from the window, a field and a control's resting fill.
     const QColor window = p.color(QPalette::Active, QPalette::Window);
     const QColor base = p.color(QPalette::Active, QPalette::Base);
-    // Asked at every paint: the last answer is kept.
-    static thread_local QRgb lastFrom[3] = {0, 0, 0};
-    static thread_local QColor lastResult;
-    const QRgb from[3] = {c.rgba(), window.rgba(), base.rgba()};
-    if (lastResult.isValid() && std::equal(from, from + 3, lastFrom))
-        return lastResult;
-    const auto readable = [&](const QColor& color) {
-        return contrastRatio(color, window) >= 3.0 && contrastRatio(color, base) >= 3.0;
-    };
-    QColor result = c;
-    if (!readable(c)) {
-        QColor hsl = c.toHsl();
-        while (!readable(hsl) && hsl.lightness() < 250)
-            hsl.setHsl(hsl.hslHue(), hsl.hslSaturation(), qMin(255, hsl.lightness() + 5), hsl.alpha());
-        result = hsl.toRgb();
+    const QColor rest = withAlpha(fill(p), 0.5);
+    return standingOut(p.color(QPalette::Active, QPalette::Highlight),
+                       {window, base, over(rest, window), over(rest, base)}, 3.0);
+}
+
+QColor primaryFill(const QPalette& p)
+{
+    // The text on it stays readable pressed too, when the fill is at 80 %
+    // over the window or a card.
+    const QColor text = onPrimary(p);
+    const QColor window = p.color(QPalette::Active, QPalette::Window);
+    const QColor base = p.color(QPalette::Active, QPalette::Base);
+    const QColor from = primary(p);
+    const bool darken = luminance(text) > 0.18;
+    const QColor hsl = from.toHsl();
+    QColor fillColor = from;
+    for (int l = hsl.lightness(); l >= 0 && l <= 255; l += darken ? -2 : 2) {
+        fillColor = atLightness(hsl, l);
+        const QColor pressed = withAlpha(fillColor, 0.8);
+        if (contrastRatio(text, fillColor) >= 4.5 && contrastRatio(text, over(pressed, window)) >= 4.5 &&
+            contrastRatio(text, over(pressed, base)) >= 4.5)
+            break;
     }
-    std::copy(from, from + 3, lastFrom);
-    lastResult = result;
+    return fillColor;
+}
+
+QColor focusRing(const QPalette& p)
+{
+    // Also clear of a highlighted or selected control's tint.
+    const QColor window = p.color(QPalette::Active, QPalette::Window);
+    const QColor base = p.color(QPalette::Active, QPalette::Base);
+    const QColor accent = primary(p);
+    const QColor tint = withAlpha(accent, 0.20);
+    return standingOut(accent, {window, base, over(tint, window), over(tint, base)}, 3.0);
+}
+
+QColor standingOut(const QColor& color, std::initializer_list<QColor> backdrops, double ratio)
+{
+    StandOutKey key{color.rgba(), {}, qRound(ratio * 100)};
+    double meanLuminance = 0;
+    for (const QColor& b : backdrops) {
+        key.backdrops.append(b.rgba());
+        meanLuminance += luminance(b);
+    }
+    static thread_local QHash<StandOutKey, QRgb> answers;
+    if (const auto found = answers.constFind(key); found != answers.cend())
+        return QColor::fromRgba(*found);
+    const auto standsOut = [&](const QColor& c) {
+        return std::all_of(backdrops.begin(), backdrops.end(),
+                           [&](const QColor& b) { return contrastRatio(c, b) >= ratio; });
+    };
+    QColor result = color.toRgb();
+    result.setAlpha(255);
+    if (!standsOut(result)) {
+        // Away from the backdrops: darker on light ones, lighter on dark.
+        const bool darken = backdrops.size() == 0 || meanLuminance / double(backdrops.size()) > 0.18;
+        const QColor hsl = result.toHsl();
+        for (int l = hsl.lightness(); l >= 0 && l <= 255; l += darken ? -2 : 2) {
+            result = atLightness(hsl, l);
+            if (standsOut(result))
+                break;
+        }
+    }
+    if (answers.size() > 512)
+        answers.clear();
+    answers.insert(key, result.rgba());
     return result;
+}
+
+QColor readable(const QColor& color, const QPalette& p)
+{
+    const QColor window = p.color(QPalette::Active, QPalette::Window);
+    const QColor base = p.color(QPalette::Active, QPalette::Base);
+    return standingOut(over(color, base), {window, base}, 4.5);
+}
+
+QColor readableOnTint(const QColor& color, qreal tintAlpha, const QPalette& p)
+{
+    const QColor window = p.color(QPalette::Active, QPalette::Window);
+    const QColor base = p.color(QPalette::Active, QPalette::Base);
+    const QColor tint = withAlpha(color, tintAlpha);
+    return standingOut(over(color, base), {window, base, over(tint, window), over(tint, base)}, 4.5);
 }
 
 QColor controlAccent(const QPalette& p)
@@ -156,32 +235,32 @@ QColor controlAccent(const QPalette& p)
 
 QColor accent(const QPalette& p)
 {
-    return lightDark(0x007AFF, 0x0A84FF, p);
+    return readable(lightDark(0x007AFF, 0x0A84FF, p), p);
 }
 
 QColor success(const QPalette& p)
 {
-    return lightDark(0x28A745, 0x32D74B, p);
+    return readable(lightDark(0x28A745, 0x32D74B, p), p);
 }
 
 QColor destructive(const QPalette& p)
 {
-    return lightDark(0xE5383B, 0xFF5A4F, p);
+    return readable(lightDark(0xE5383B, 0xFF5A4F, p), p);
 }
 
 QColor warning(const QPalette& p)
 {
-    return lightDark(0xF08C00, 0xFFA01E, p);
+    return readable(lightDark(0xF08C00, 0xFFA01E, p), p);
 }
 
 QColor merged(const QPalette& p)
 {
-    return lightDark(0x9F4FD6, 0xBF6AF2, p);
+    return readable(lightDark(0x9F4FD6, 0xBF6AF2, p), p);
 }
 
 QColor systemGray(const QPalette& p)
 {
-    return lightDark(0x8E8E93, 0x98989D, p);
+    return readable(lightDark(0x8E8E93, 0x98989D, p), p);
 }
 
 QColor background(const QPalette& p)
@@ -211,12 +290,13 @@ QColor ink(const QPalette& p)
 
 QColor muted(const QPalette& p)
 {
-    return Theme::withAlpha(p.color(QPalette::Active, QPalette::WindowText), 0.55);
+    // Secondary text, still read at 4.5:1 on the window and on cards.
+    return inkStandingOut(p, 0.55, 4.5);
 }
 
 QColor placeholder(const QPalette& p)
 {
-    return inkStandingOut(p, 0.55); // `muted` where that is enough
+    return inkStandingOut(p, 0.55); // the least that reads as a hint
 }
 
 QColor controlOutline(const QPalette& p)
@@ -317,8 +397,7 @@ QColor column(const std::optional<QString>& name, const QPalette& p)
 void paintFocusRing(QPainter& painter, const QRectF& outline, qreal radius, const QPalette& palette)
 {
     constexpr qreal ringWidth = 2;
-    QColor ring = primary(palette);
-    ring.setAlphaF(0.55f);
+    const QColor ring = focusRing(palette);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setOpacity(1.0);

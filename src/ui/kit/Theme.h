@@ -6,6 +6,7 @@
 #include <QPalette>
 #include <QString>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 
 class QPainter;
@@ -47,9 +48,26 @@ QColor systemGray(const QPalette& palette = QGuiApplication::palette());
 // The placeholder text of text fields: `muted`, made stronger where a palette
 // would leave it under 3:1 against the field or the window.
 QColor placeholder(const QPalette& palette = QGuiApplication::palette());
-// The outline of a control that only its outline shows (an empty check box):
-// at least 3:1 against the field colour inside it and the window around it.
+// The outline of a control that only its outline shows (an empty check box,
+// a text field's frame): at least 3:1 against the field colour inside it and
+// the window around it.
 QColor controlOutline(const QPalette& palette = QGuiApplication::palette());
+// The fill of a primary control: the primary colour, darkened (or lightened)
+// until `onPrimary` text on it reads at 4.5:1; the accent's hue is kept.
+QColor primaryFill(const QPalette& palette = QGuiApplication::palette());
+// The ring that shows where the keyboard is: `primary`, opaque, at least 3:1
+// against the window, the field colour and a control's resting fill.
+QColor focusRing(const QPalette& palette = QGuiApplication::palette());
+
+// `color`, its hue kept, made darker on light backdrops or lighter on dark
+// ones until it stands `ratio`:1 against each of `backdrops` (opaque colours).
+QColor standingOut(const QColor& color, std::initializer_list<QColor> backdrops, double ratio);
+// `color` as text: standing out 4.5:1 against the window and the field colour.
+QColor readable(const QColor& color, const QPalette& palette = QGuiApplication::palette());
+// `color` as text on a tint of itself at up to `tintAlpha` (a chip, a
+// highlighted control) over the window or the field colour: 4.5:1 there.
+QColor readableOnTint(const QColor& color, qreal tintAlpha,
+                      const QPalette& palette = QGuiApplication::palette());
 
 // The colour with its opacity multiplied by `alpha`.
 QColor withAlpha(QColor color, qreal alpha);
@@ -67,9 +85,8 @@ inline constexpr qreal radiusMd = 12;
 inline constexpr qreal radiusSm = 10;
 
 // The ring that shows which control the keyboard is on, alike on every
-// control: 2 px in the primary colour at 55 %, just inside `outline` (the
-// control's rounded outline with corner `radius`; a circle when the radius is
-// half its side).
+// control: 2 px in `focusRing`, just inside `outline` (the control's rounded
+// outline with corner `radius`; a circle when the radius is half its side).
 void paintFocusRing(QPainter& painter, const QRectF& outline, qreal radius,
                     const QPalette& palette = QGuiApplication::palette());
 

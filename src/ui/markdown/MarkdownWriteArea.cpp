@@ -44,7 +44,7 @@ bool MarkdownWriteArea::event(QEvent* event)
     if (event->type() == QEvent::Paint) {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(m_targeted ? Theme::primary(palette()) : Theme::border(palette()), 1));
+        painter.setPen(QPen(m_targeted ? Theme::primary(palette()) : Theme::controlOutline(palette()), 1));
         painter.setBrush(Qt::NoBrush);
         painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
         return true;

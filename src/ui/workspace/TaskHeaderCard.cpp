@@ -29,7 +29,8 @@ public:
         setFont(monospaced(caption()));
         setContentsMargins(8, 3, 8, 3);
         setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
-        setTextRole(this, &Theme::primary);
+        setTextRole(this,
+                    [](const QPalette& p) { return Theme::readableOnTint(Theme::primary(p), 0.12, p); });
     }
 
 protected:

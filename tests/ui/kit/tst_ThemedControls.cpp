@@ -77,7 +77,8 @@ private slots:
         button.setDestructiveRole(true);
         const QPalette p = button.palette();
         QCOMPARE(button.surfaceState().emphasis, ControlEmphasis::destructive);
-        QCOMPARE(rgba(button.currentLook().text), rgba(Theme::destructive(p)));
+        // The red as text on its own highlight: made readable there.
+        QCOMPARE(rgba(button.currentLook().text), rgba(Theme::readableOnTint(Theme::destructive(p), 0.2, p)));
         QColor rest = Theme::fill(p);
         rest.setAlphaF(rest.alphaF() * 0.5f);
         QCOMPARE(rgba(button.currentLook().fill), rgba(rest));

@@ -1,0 +1,304 @@
+// Contrast of what the theme paints, in a light desktop palette (a pale
+// accent, as many desktops have), the program's own dark palette and a
+// deep-grey desktop palette: text at 4.5:1, the focus ring, field frames and
+// other boundaries at 3:1 against what they sit on. Measured both on the
+// theme's roles and on the pixels the kit's controls paint; disabled
+// controls are exempt.
+
+#include "ui/kit/AppStyle.h"
+#include "ui/kit/Button.h"
+#include "ui/kit/Chip.h"
+#include "ui/kit/DesktopPalette.h"
+#include "ui/kit/LinkButton.h"
+#include "ui/kit/Surface.h"
+#include "ui/kit/Text.h"
+#include "ui/kit/Theme.h"
+
+#include <QApplication>
+#include <QHash>
+#include <QLineEdit>
+#include <QTest>
+#include <cmath>
+#include <functional>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace zelvane;
+
+namespace {
+
+QPalette desktop(QRgb window, QRgb base, QRgb text, QRgb button, QRgb highlight, QRgb highlighted)
+{
+    QPalette p(QColor::fromRgb(button), QColor::fromRgb(window));
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        p.setColor(group, QPalette::Window, QColor::fromRgb(window));
+        p.setColor(group, QPalette::Base, QColor::fromRgb(base));
+        p.setColor(group, QPalette::AlternateBase, QColor::fromRgb(window));
+        p.setColor(group, QPalette::WindowText, QColor::fromRgb(text));
+        p.setColor(group, QPalette::Text, QColor::fromRgb(text));
+        p.setColor(group, QPalette::ButtonText, QColor::fromRgb(text));
+        p.setColor(group, QPalette::Button, QColor::fromRgb(button));
+        p.setColor(group, QPalette::Highlight, QColor::fromRgb(highlight));
+        p.setColor(group, QPalette::HighlightedText, QColor::fromRgb(highlighted));
+    }
+    return p;
+}
+
+QPalette palette(const QString& name)
+{
+    if (name == u"light"_s) // a pale sky-blue accent with white text on it
+        return desktop(0xEFF0F1, 0xFCFCFC, 0x232629, 0xEFF0F1, 0x3DAEE9, 0xFCFCFC);
+    if (name == u"deep grey"_s)
+        return desktop(0x31363B, 0x232629, 0xFCFCFC, 0x31363B, 0x3DAEE9, 0xFCFCFC);
+    return DesktopPalette::dark();
+}
+
+double luminance(QRgb c)
+{
+    const auto channel = [](int v) {
+        const double s = v / 255.0;
+        return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(qRed(c)) + 0.7152 * channel(qGreen(c)) + 0.0722 * channel(qBlue(c));
+}
+
+double contrast(QRgb a, QRgb b)
+{
+    const double x = luminance(a), y = luminance(b);
+    return (std::max(x, y) + 0.05) / (std::min(x, y) + 0.05);
+}
+
+QRgb over(const QColor& color, QRgb backdrop)
+{
+    const double a = color.alphaF();
+    const auto mix = [a](int top, int bottom) { return qRound(top * a + bottom * (1 - a)); };
+    return qRgb(mix(color.red(), qRed(backdrop)), mix(color.green(), qGreen(backdrop)),
+                mix(color.blue(), qBlue(backdrop)));
+}
+
+// The colour most pixels of `area` have: what the text or line sits on.
+QRgb commonest(const QImage& image, const QRect& area)
+{
+    QHash<QRgb, int> counts;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            ++counts[image.pixel(x, y) | 0xFF000000];
+    QRgb best = 0;
+    int most = -1;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > most) {
+            most = it.value();
+            best = it.key();
+        }
+    return best;
+}
+
+// The pixel of `area` that stands out most from `backdrop`.
+QRgb strongest(const QImage& image, const QRect& area, QRgb backdrop)
+{
+    QRgb best = backdrop;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (contrast(image.pixel(x, y), backdrop) > contrast(best, backdrop))
+                best = image.pixel(x, y);
+    return best;
+}
+
+using Role = std::function<QColor(const QPalette&)>;
+
+} // namespace
+
+class TestContrast : public QObject {
+    Q_OBJECT
+
+    QPalette m_before;
+
+    // A window in the palette holding `control` at (20, 20), shown and
+    // active, so that focus and painting are as on screen.
+    struct Stage {
+        QWidget window;
+        explicit Stage(QWidget* control)
+        {
+            window.setAutoFillBackground(true);
+            control->setParent(&window);
+            control->move(20, 20);
+            control->resize(control->sizeHint().expandedTo(QSize(120, 0)));
+            window.resize(control->width() + 40, control->height() + 40);
+            window.show();
+        }
+        QImage shot() { return window.grab().toImage().convertToFormat(QImage::Format_RGB32); }
+    };
+
+private slots:
+    void initTestCase()
+    {
+        m_before = QApplication::palette();
+        AppStyle::install();
+    }
+    void cleanup() { QApplication::setPalette(m_before); }
+
+    // Every pair of theme roles that the screens put one on the other.
+    void rolePairs_data()
+    {
+        QTest::addColumn<QString>("palette");
+        QTest::addColumn<Role>("front");
+        QTest::addColumn<Role>("back");
+        QTest::addColumn<double>("least");
+        const Role window = &Theme::background, card = &Theme::card;
+        const QList<std::pair<const char*, Role>> texts = {
+            {"ink", &Theme::ink},
+            {"muted", &Theme::muted},
+            {"accent", &Theme::accent},
+            {"success", &Theme::success},
+            {"destructive", &Theme::destructive},
+            {"warning", &Theme::warning},
+            {"merged", &Theme::merged},
+            {"pending", [](const QPalette& p) { return Theme::status(u"pending"_s, p); }},
+            {"link", [](const QPalette& p) { return Theme::readable(Theme::primary(p), p); }},
+        };
+        const QList<std::pair<const char*, Role>> lines = {
+            {"primary", &Theme::primary},
+            {"focus ring", &Theme::focusRing},
+            {"control outline", &Theme::controlOutline},
+        };
+        for (const char* name : {"light", "dark", "deep grey"}) {
+            for (const auto& [what, role] : texts) {
+                QTest::addRow("%s: %s on the window", name, what)
+                    << QString::fromLatin1(name) << role << window << 4.5;
+                QTest::addRow("%s: %s on a card", name, what)
+                    << QString::fromLatin1(name) << role << card << 4.5;
+            }
+            for (const auto& [what, role] : lines) {
+                QTest::addRow("%s: %s on the window", name, what)
+                    << QString::fromLatin1(name) << role << window << 3.0;
+                QTest::addRow("%s: %s on a card", name, what)
+                    << QString::fromLatin1(name) << role << card << 3.0;
+            }
+            QTest::addRow("%s: text on the primary fill", name)
+                << QString::fromLatin1(name) << Role(&Theme::onPrimary) << Role(&Theme::primaryFill) << 4.5;
+            QTest::addRow("%s: focus ring on a selected control", name)
+                << QString::fromLatin1(name) << Role(&Theme::focusRing) << Role([](const QPalette& p) {
+                       return QColor::fromRgb(
+                           over(Theme::withAlpha(Theme::primary(p), 0.2), Theme::card(p).rgb()));
+                   })
+                << 3.0;
+        }
+    }
+    void rolePairs()
+    {
+        QFETCH(QString, palette);
+        QFETCH(Role, front);
+        QFETCH(Role, back);
+        QFETCH(double, least);
+        const QPalette p = ::palette(palette);
+        const QRgb under = over(back(p), Theme::background(p).rgb());
+        const QRgb top = over(front(p), under);
+        QVERIFY2(contrast(top, under) >= least,
+                 qPrintable(u"%1 on %2: %3:1"_s.arg(QColor(top).name(), QColor(under).name())
+                                .arg(contrast(top, under), 0, 'f', 2)));
+    }
+
+    // The kit's controls as they paint, in every state but disabled: the
+    // text against the fill it is drawn on.
+    void paintedText_data()
+    {
+        QTest::addColumn<QString>("palette");
+        QTest::addColumn<QString>("control");
+        for (const char* name : {"light", "dark", "deep grey"})
+            for (const char* control : {"primary", "primary pressed", "secondary", "secondary selected",
+                                        "secondary selected pressed", "destructive hovered",
+                                        "chip in_progress", "chip completed", "chip changes_requested",
+                                        "chip merged", "chip blocked", "chip pending", "link", "muted text"})
+                QTest::addRow("%s, %s", name, control)
+                    << QString::fromLatin1(name) << QString::fromLatin1(control);
+    }
+    void paintedText()
+    {
+        QFETCH(QString, palette);
+        QFETCH(QString, control);
+        QApplication::setPalette(::palette(palette));
+        QWidget* widget = nullptr;
+        Button* button = nullptr;
+        if (control.startsWith(u"chip "_s)) {
+            const QString word = control.mid(5);
+            widget = new Chip(u"In review"_s, [word](const QPalette& p) { return Theme::status(word, p); });
+        } else if (control == u"link"_s) {
+            widget = new LinkButton(u"Open on website"_s);
+        } else if (control == u"muted text"_s) {
+            widget = Text(u"Updated 5 minutes ago"_s, &Theme::muted).make(nullptr);
+        } else {
+            const ControlEmphasis emphasis = control.startsWith(u"primary"_s) ? ControlEmphasis::primary
+                                             : control.startsWith(u"destructive"_s)
+                                                 ? ControlEmphasis::destructive
+                                                 : ControlEmphasis::secondary;
+            widget = button = new Button(u"Save changes"_s, emphasis);
+            button->setSelected(control.contains(u"selected"_s));
+        }
+        Stage stage(widget);
+        QVERIFY(QTest::qWaitForWindowExposed(&stage.window));
+        if (button && control.contains(u"pressed"_s))
+            button->setDown(true);
+        if (button && control.contains(u"hovered"_s)) {
+            QEvent enter(QEvent::HoverEnter);
+            QApplication::sendEvent(button, &enter);
+            // Once the hover has eased in.
+            QTRY_COMPARE(button->currentLook().fill,
+                         Surface::look(button->surfaceState(), button->palette()).fill);
+        }
+        QTest::qWait(0);
+        const QImage shot = stage.shot();
+        const QRect area = widget->geometry().adjusted(3, 3, -3, -3);
+        const QRgb fill = commonest(shot, area);
+        const QRgb text = strongest(shot, area, fill);
+        QVERIFY2(contrast(text, fill) >= 4.5,
+                 qPrintable(u"%1 on %2: %3:1"_s.arg(QColor(text).name(), QColor(fill).name())
+                                .arg(contrast(text, fill), 0, 'f', 2)));
+    }
+
+    // The boundaries that show a control: the focus ring against the
+    // window around the control and the fill inside it, a text field's
+    // frame against the window and the field colour.
+    void paintedBoundaries_data()
+    {
+        QTest::addColumn<QString>("palette");
+        QTest::addColumn<QString>("control");
+        for (const char* name : {"light", "dark", "deep grey"})
+            for (const char* control :
+                 {"focus ring", "focus ring, selected", "text field", "text field, focused"})
+                QTest::addRow("%s, %s", name, control)
+                    << QString::fromLatin1(name) << QString::fromLatin1(control);
+    }
+    void paintedBoundaries()
+    {
+        QFETCH(QString, palette);
+        QFETCH(QString, control);
+        QApplication::setPalette(::palette(palette));
+        QWidget* widget = nullptr;
+        if (control.startsWith(u"focus ring"_s)) {
+            auto* button = new Button(u"Save changes"_s);
+            button->setSelected(control.contains(u"selected"_s));
+            widget = button;
+        } else {
+            widget = new QLineEdit;
+        }
+        Stage stage(widget);
+        QVERIFY(QTest::qWaitForWindowActive(&stage.window));
+        if (control.contains(u"focus"_s)) {
+            widget->setFocus(Qt::TabFocusReason);
+            QTRY_VERIFY(widget->hasFocus());
+        }
+        QTest::qWait(0);
+        const QImage shot = stage.shot();
+        const QRect g = widget->geometry();
+        const int y = g.center().y();
+        const QRgb outside = shot.pixel(g.left() - 4, y);
+        const QRgb inside = shot.pixel(g.left() + 5, y);
+        const QRgb edge = strongest(shot, QRect(g.left(), y, 2, 1), inside);
+        const QString seen = u"%1 between %2 outside and %3 inside"_s.arg(
+            QColor(edge).name(), QColor(outside).name(), QColor(inside).name());
+        QVERIFY2(contrast(edge, outside) >= 3.0, qPrintable(seen));
+        QVERIFY2(contrast(edge, inside) >= 3.0, qPrintable(seen));
+    }
+};
+
+QTEST_MAIN(TestContrast)
+#include "tst_Contrast.moc"
