@@ -645,6 +645,7 @@ private slots:
     void mentions()
     {
         MarkdownEditor editor({}, nullptr, *m_api);
+        editor.resize(900, 300); // wide enough for every tool in the row
         editor.show();
         QToolButton* mention = tool(editor, QStringLiteral("Mention"));
         QVERIFY(mention && mention->isHidden());
