@@ -135,12 +135,10 @@ void ContentView::buildSidebar()
     m_sidebarToggle->setObjectName(QStringLiteral("sidebarToggle"));
     connect(m_sidebarToggle, &QToolButton::clicked, this, [this] { setSidebarVisible(false); });
     // Laid over a narrow window, the sidebar goes as a popover would.
-    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), m_sidebar);
-    escape->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(escape, &QShortcut::activated, this, [this] {
-        if (m_sidebarOverBoard)
-            setSidebarVisible(false);
-    });
+    m_sidebarEscape = new QShortcut(QKeySequence(Qt::Key_Escape), m_sidebar);
+    m_sidebarEscape->setContext(Qt::WidgetWithChildrenShortcut);
+    m_sidebarEscape->setEnabled(false); // only over the board
+    connect(m_sidebarEscape, &QShortcut::activated, this, [this] { setSidebarVisible(false); });
     auto* outside = new PanelOutsideClickMonitor(m_sidebar, [this] { setSidebarVisible(false); });
     outside->setCondition([this] { return m_sidebarOverBoard && m_app.windowIsNarrow(); });
     m_newBoard = toolButton(QStringLiteral("plus"), Tr::tr("New Board"), m_sidebar);
@@ -308,6 +306,7 @@ void ContentView::updateColumns()
         m_splitter->setSizes({defaultSidebarWidth, qMax(0, width() - defaultSidebarWidth)});
     }
     m_sidebar->setProperty("overBoard", over);
+    m_sidebarEscape->setEnabled(over);
     m_sidebar->setVisible(sidebarShown());
     if (over) {
         placeSidebarOver();

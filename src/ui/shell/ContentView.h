@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QWidget>
 
+class QShortcut;
 class QSplitter;
 class QToolButton;
 
@@ -93,6 +94,7 @@ private:
     UnavailableContentView* m_loadError;
     SidebarFooter* m_footer;
     QToolButton* m_sidebarToggle;
+    QShortcut* m_sidebarEscape;
     QToolButton* m_detailToggle;
     QToolButton* m_newBoard;
     ContentDetailArea* m_detail;
