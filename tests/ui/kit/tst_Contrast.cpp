@@ -283,6 +283,9 @@ private slots:
         Stage stage(widget);
         QVERIFY(QTest::qWaitForWindowActive(&stage.window));
         if (control.contains(u"focus"_s)) {
+            // Focus the keyboard moved there (the window gave it the
+            // control already, with no ring).
+            widget->clearFocus();
             widget->setFocus(Qt::TabFocusReason);
             QTRY_VERIFY(widget->hasFocus());
         }
