@@ -240,6 +240,9 @@ private slots:
         qApp->removeEventFilter(&paints);
         QVERIFY2(paints.labels.value(u"headerCard"_s) > 0, "header card painted empty");
         QVERIFY2(paints.labels.value(u"detailsCard"_s) > 0, "details card painted empty");
+        // The view's first loads end before it goes.
+        QTRY_VERIFY(!view->controller().workspace().commentsLoading());
+        awaitRequest();
     }
     void cleanup()
     {
