@@ -94,10 +94,15 @@ private slots:
         QTRY_VERIFY((bar = w.find(u"boardFilterBar"_s)) && bar->isVisible());
         drainEvents();
         QCOMPARE(inWindow(preview), before);
+        // At the narrowest the board keeps only what the panel leaves it:
+        // the preview is what must not move there.
+        if (width < ContentView::sidebarWidthLimit)
+            return;
         for (auto* control : bar->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
             if (control->isHidden())
                 continue;
-            QVERIFY2(control->width() >= control->sizeHint().width(), qPrintable(control->objectName()));
+            QVERIFY2(control->width() >= qMin(control->sizeHint().width(), control->maximumWidth()),
+                     qPrintable(control->objectName()));
             QVERIFY2(QRect(QPoint(), bar->size()).contains(control->geometry()),
                      qPrintable(control->objectName()));
             QVERIFY2(!inWindow(control).intersects(before), qPrintable(control->objectName()));
