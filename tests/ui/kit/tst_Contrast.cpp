@@ -5,6 +5,7 @@
 // theme's roles and on the pixels the kit's controls paint; disabled
 // controls are exempt.
 
+#include "PixelContrast.h"
 #include "ui/kit/AppStyle.h"
 #include "ui/kit/Button.h"
 #include "ui/kit/Chip.h"
@@ -18,11 +19,11 @@
 #include <QHash>
 #include <QLineEdit>
 #include <QTest>
-#include <cmath>
 #include <functional>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
+using namespace zelvane::PixelContrast;
 
 namespace {
 
@@ -52,29 +53,6 @@ QPalette palette(const QString& name)
     return DesktopPalette::dark();
 }
 
-double luminance(QRgb c)
-{
-    const auto channel = [](int v) {
-        const double s = v / 255.0;
-        return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * channel(qRed(c)) + 0.7152 * channel(qGreen(c)) + 0.0722 * channel(qBlue(c));
-}
-
-double contrast(QRgb a, QRgb b)
-{
-    const double x = luminance(a), y = luminance(b);
-    return (std::max(x, y) + 0.05) / (std::min(x, y) + 0.05);
-}
-
-QRgb over(const QColor& color, QRgb backdrop)
-{
-    const double a = color.alphaF();
-    const auto mix = [a](int top, int bottom) { return qRound(top * a + bottom * (1 - a)); };
-    return qRgb(mix(color.red(), qRed(backdrop)), mix(color.green(), qGreen(backdrop)),
-                mix(color.blue(), qBlue(backdrop)));
-}
-
 // The colour most pixels of `area` have: what the text or line sits on.
 QRgb commonest(const QImage& image, const QRect& area)
 {
@@ -89,17 +67,6 @@ QRgb commonest(const QImage& image, const QRect& area)
             most = it.value();
             best = it.key();
         }
-    return best;
-}
-
-// The pixel of `area` that stands out most from `backdrop`.
-QRgb strongest(const QImage& image, const QRect& area, QRgb backdrop)
-{
-    QRgb best = backdrop;
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x)
-            if (contrast(image.pixel(x, y), backdrop) > contrast(best, backdrop))
-                best = image.pixel(x, y);
     return best;
 }
 

@@ -1,3 +1,4 @@
+#include "PixelContrast.h"
 #include "ui/kit/AppStyle.h"
 #include "ui/kit/PageHeader.h"
 #include "ui/kit/ReturnPressesButtons.h"
@@ -25,6 +26,7 @@
 
 using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
+using namespace zelvane::PixelContrast;
 
 // The themed controls as widgets: a button's role and state pick its look,
 // hover feedback settles on the hovered look, the menu button's label rules,
@@ -33,37 +35,6 @@ class TestThemedControls : public QObject {
     Q_OBJECT
 
     static QString rgba(const QColor& c) { return c.name(QColor::HexArgb); }
-    // WCAG contrast ratio of two opaque colours.
-    static double contrast(QRgb a, QRgb b)
-    {
-        const auto luminance = [](QRgb c) {
-            const auto channel = [](int v) {
-                const double s = v / 255.0;
-                return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
-            };
-            return 0.2126 * channel(qRed(c)) + 0.7152 * channel(qGreen(c)) + 0.0722 * channel(qBlue(c));
-        };
-        const double x = luminance(a), y = luminance(b);
-        return (std::max(x, y) + 0.05) / (std::min(x, y) + 0.05);
-    }
-    // `color` painted over the opaque `backdrop`.
-    static QRgb over(const QColor& color, QRgb backdrop)
-    {
-        const double a = color.alphaF();
-        const auto mix = [a](int top, int bottom) { return qRound(top * a + bottom * (1 - a)); };
-        return qRgb(mix(color.red(), qRed(backdrop)), mix(color.green(), qGreen(backdrop)),
-                    mix(color.blue(), qBlue(backdrop)));
-    }
-    // The pixel of `area` in `image` that stands out most from `backdrop`.
-    static QRgb strongest(const QImage& image, const QRect& area, QRgb backdrop)
-    {
-        QRgb best = backdrop;
-        for (int y = area.top(); y <= area.bottom(); ++y)
-            for (int x = area.left(); x <= area.right(); ++x)
-                if (contrast(image.pixel(x, y), backdrop) > contrast(best, backdrop))
-                    best = image.pixel(x, y);
-        return best;
-    }
     static void hover(QWidget* w, bool on)
     {
         QEvent e(on ? QEvent::HoverEnter : QEvent::HoverLeave);
