@@ -167,7 +167,7 @@ QColor primaryFill(const QPalette& p)
             contrastRatio(text, over(pressed, base)) >= 4.5)
             break;
     }
-    return fillColor;
+    return QColor::fromRgba(fillColor.rgba());
 }
 
 QColor focusRing(const QPalette& p)
@@ -210,7 +210,7 @@ QColor standingOut(const QColor& color, std::initializer_list<QColor> backdrops,
     if (answers.size() > 512)
         answers.clear();
     answers.insert(key, result.rgba());
-    return result;
+    return QColor::fromRgba(result.rgba()); // as a kept answer reads back
 }
 
 QColor readable(const QColor& color, const QPalette& p)

@@ -356,10 +356,11 @@ private slots:
         QTest::newRow("secondary pressed") << sec << false << true << true << true << "controlAccent"
                                            << "controlAccent@0.2"
                                            << "border" << 1.0;
-        QTest::newRow("secondary selected") << sec << true << false << true << false << "primary"
+        // Text on a tint of its own colour is made readable there.
+        QTest::newRow("secondary selected") << sec << true << false << true << false << "primaryOnTint"
                                             << "primary@0.12"
                                             << "primary" << 1.0;
-        QTest::newRow("selected pressed") << sec << true << true << true << false << "primary"
+        QTest::newRow("selected pressed") << sec << true << true << true << false << "primaryOnTint"
                                           << "primary@0.2"
                                           << "primary" << 1.0;
         QTest::newRow("selected disabled") << sec << true << false << false << false << "muted"
@@ -369,24 +370,24 @@ private slots:
                                                     << "fill@0.5"
                                                     << "border" << 0.65;
         QTest::newRow("primary rest") << pri << false << false << true << false << "onPrimary"
-                                      << "primary@1"
+                                      << "primaryFill@1"
                                       << "border" << 1.0;
         QTest::newRow("primary hover unchanged") << pri << false << false << true << true << "onPrimary"
-                                                 << "primary@1"
+                                                 << "primaryFill@1"
                                                  << "border" << 1.0;
         QTest::newRow("primary pressed") << pri << false << true << true << true << "onPrimary"
-                                         << "primary@0.8"
+                                         << "primaryFill@0.8"
                                          << "border" << 1.0;
         QTest::newRow("primary disabled") << pri << false << false << false << false << "muted"
                                           << "primary@0.18"
                                           << "border" << 0.65;
-        QTest::newRow("destructive rest") << des << false << false << true << false << "destructive"
+        QTest::newRow("destructive rest") << des << false << false << true << false << "destructiveOnTint"
                                           << "fill@0.5"
                                           << "border" << 1.0;
-        QTest::newRow("destructive hover") << des << false << false << true << true << "destructive"
+        QTest::newRow("destructive hover") << des << false << false << true << true << "destructiveOnTint"
                                            << "destructive@0.12"
                                            << "border" << 1.0;
-        QTest::newRow("destructive pressed") << des << false << true << true << true << "destructive"
+        QTest::newRow("destructive pressed") << des << false << true << true << true << "destructiveOnTint"
                                              << "destructive@0.2"
                                              << "border" << 1.0;
     }
@@ -410,6 +411,9 @@ private slots:
                 {u"destructive"_s, Theme::destructive(p)},
                 {u"border"_s, Theme::border(p)},
                 {u"fill"_s, Theme::fill(p)},
+                {u"primaryFill"_s, Theme::primaryFill(p)},
+                {u"primaryOnTint"_s, Theme::readableOnTint(Theme::primary(p), 0.2, p)},
+                {u"destructiveOnTint"_s, Theme::readableOnTint(Theme::destructive(p), 0.2, p)},
             };
             auto at = [&](const QString& roleAtAlpha) {
                 const auto parts = roleAtAlpha.split(u'@');
