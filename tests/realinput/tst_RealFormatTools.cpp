@@ -141,17 +141,35 @@ class TestRealFormatTools : public QObject {
         QCOMPARE(m_area->textCursor().position(), int(text().size()));
     }
 
-    // A narrow editor hands the tools it has no room for to its "more"
-    // menu: the window is widened until `button` is in the row.
-    void reveal(QToolButton* button)
+    // Presses a tool as a user would: in the row, or, in an editor too
+    // narrow for it, through the row's "more" menu.
+    void pressTool(QToolButton* button)
     {
-        QWidget* window = m_editor->window();
-        for (int turn = 0; turn < 10 && button->isHidden(); ++turn) {
-            const int wider = window->width() + 120;
-            window->resize(wider, window->height());
-            QTRY_COMPARE(window->width(), wider);
+        if (!button->isHidden()) {
+            QVERIFY(ri::click(ri::centreOf(button)));
+            return;
         }
-        QTRY_VERIFY(button->isVisible());
+        auto* more = m_editor->findChild<QToolButton*>(QStringLiteral("moreTools"));
+        QVERIFY(more && more->isVisible());
+        QMenu* menu = more->menu();
+        // The menu runs its own event loop from the press on: the tool is
+        // chosen from inside that loop.
+        bool chosen = false;
+        QTimer choose;
+        choose.setInterval(50);
+        connect(&choose, &QTimer::timeout, this, [&] {
+            if (chosen || !menu->isVisible())
+                return;
+            for (QAction* action : menu->actions())
+                if (action->text() == button->accessibleName()) {
+                    chosen = true;
+                    choose.stop();
+                    ri::click(menu->mapToGlobal(menu->actionGeometry(action).center()));
+                }
+        });
+        choose.start();
+        QVERIFY(ri::click(ri::centreOf(more)));
+        QTRY_VERIFY(chosen && !menu->isVisible());
     }
 
 private slots:
@@ -241,9 +259,7 @@ private slots:
         const int word = int(loaded.indexOf(QStringLiteral("launch")));
         QVERIFY(ri::doubleClick(at(word + 3)));
         QTRY_COMPARE(m_area->textCursor().selectedText(), QStringLiteral("launch"));
-        QToolButton* button = tool(label);
-        reveal(button);
-        QVERIFY(ri::click(ri::centreOf(button)));
+        pressTool(tool(label));
         QTRY_VERIFY(text().size() > loaded.size());
         QVERIFY(ri::type(QStringLiteral("X")));
         QTRY_COMPARE(text(), typed);
@@ -297,8 +313,7 @@ private slots:
         QTRY_COMPARE(text(), expected);
 
         QToolButton* mention = tool(QStringLiteral("Mention"));
-        QVERIFY(mention && mention->isVisible());
-        reveal(mention);
+        QVERIFY(mention);
         QMenu* menu = mention->menu();
         QVERIFY(!menu->actions().isEmpty());
         // The menu runs its own event loop from the press on: its first
@@ -314,7 +329,7 @@ private slots:
             ri::click(menu->mapToGlobal(menu->actionGeometry(menu->actions().first()).center()));
         });
         choose.start();
-        QVERIFY(ri::click(ri::centreOf(mention)));
+        pressTool(mention);
         QTRY_VERIFY(chosen && !menu->isVisible());
         QTRY_VERIFY(text().size() > expected.size());
         const QString mentioned = text().mid(expected.size());
@@ -325,8 +340,7 @@ private slots:
         QTRY_COMPARE(text(), expected);
 
         QToolButton* attach = tool(QStringLiteral("Attach image, video or file"));
-        reveal(attach);
-        QVERIFY(ri::click(ri::centreOf(attach)));
+        pressTool(attach);
         QPointer<QDialog> dialog;
         QTRY_VERIFY((dialog = m_app->window()->findChild<QDialog*>(QStringLiteral("fileImportDialog"))) &&
                     dialog->isVisible());
