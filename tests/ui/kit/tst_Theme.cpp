@@ -262,7 +262,8 @@ private slots:
         }
         QVERIFY(!svg.hasError());
         QCOMPARE(rects.size(), 4);
-        QCOMPARE(QColor::fromString(fill), Theme::accent(lightPalette()));
+        // The icon keeps the brand blue itself; as text the accent is darker.
+        QCOMPARE(QColor::fromString(fill), rgbColor(0x007AFF));
         // 104 of 128 pixels, centred: the square of GNOME's and KDE's icon grids.
         const qreal margin = 12, edge = 104;
         QCOMPARE(rects[0], QRectF(margin, margin, edge, edge));
@@ -303,7 +304,7 @@ private slots:
         const QImage icon = QImage(path).convertToFormat(QImage::Format_ARGB32);
         QVERIFY2(!icon.isNull(), qPrintable(path));
         QCOMPARE(icon.size(), QSize(size, size));
-        const QRgb accent = Theme::accent(lightPalette()).rgba();
+        const QRgb accent = rgbColor(0x007AFF).rgba();
         const QRgb white = QColor(Qt::white).rgba();
         int whitePixels = 0;
         for (int y = 0; y < size; ++y) {
