@@ -1,6 +1,7 @@
 #include "core/task/ReviewerSaveQueue.h"
 
 #include "core/board/BoardStore.h"
+#include "core/logging/Log.h"
 #include "core/task/ReviewerRules.h"
 
 #include <QCoroTask>
@@ -38,13 +39,11 @@ QCoro::Task<void> ReviewerSaveQueue::run(QString taskId)
         const Job job = m_jobs[taskId].first();
         const QStringList reviewers = ReviewerRules::switched(
             ReviewerRules::liveTask(m_store, job.fallback).reviewerIds(), job.memberId, job.on);
-        std::optional<APIError> failure;
+        std::optional<QString> failure;
         try {
             co_await m_requests.settle(m_store.updateReviewers(taskId, reviewers));
-        } catch (const APIError& error) {
-            failure = error;
-        } catch (const std::exception& error) {
-            failure = APIError::decoding(QString::fromUtf8(error.what()));
+        } catch (const std::exception&) {
+            failure = Log::describe(std::current_exception());
         }
         m_jobs[taskId].removeFirst();
         if (m_jobs[taskId].isEmpty())

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/api/APIError.h"
 #include "core/async/Requests.h"
 #include "core/model/Task.h"
 
@@ -27,8 +26,9 @@ class ReviewerSaveQueue : public QObject {
     Q_OBJECT
 
 public:
-    // Runs with the failure, or none after success; only while `context` lives.
-    using Done = std::function<void(std::optional<APIError>)>;
+    // Runs with the failure's text, or none after success; only while
+    // `context` lives.
+    using Done = std::function<void(std::optional<QString> failure)>;
 
     static ReviewerSaveQueue& of(BoardStore& store);
 

@@ -10,13 +10,14 @@
 #include "ui/kit/AccessibleRole.h"
 #include "ui/kit/DisclosureButton.h"
 #include "ui/kit/ErrorLine.h"
+#include "ui/kit/MessageBoxes.h"
 #include "ui/kit/Text.h"
 #include "ui/kit/Theme.h"
 #include "ui/kit/ThemedControls.h"
 
+#include <QDialog>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -159,21 +160,15 @@ void ProviderConnectionCard::confirmDisconnect()
 {
     if (m_confirm)
         return;
-    auto* box = new QMessageBox(
-        QMessageBox::Warning,
-        Tr::tr("Disconnect ") + m_title + Tr::tr("? PR actions stop working until you reconnect."),
-        Tr::tr("Disconnect ") + m_title + Tr::tr("? PR actions stop working until you reconnect."),
-        QMessageBox::NoButton, this);
-    box->setObjectName(QStringLiteral("disconnectConfirmation"));
-    box->setTextFormat(Qt::PlainText);
-    box->setWindowModality(Qt::WindowModal);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    QPushButton* confirm = box->addButton(Tr::tr("Disconnect"), QMessageBox::DestructiveRole);
-    box->addButton(QMessageBox::Cancel);
-    box->setDefaultButton(QMessageBox::Cancel);
-    connect(confirm, &QAbstractButton::clicked, this, &ProviderConnectionCard::disconnectProvider);
-    m_confirm = box;
-    box->open();
+    m_confirm = confirm(this,
+                        Confirmation{.name = QStringLiteral("disconnectConfirmation"),
+                                     .question = Tr::tr("Disconnect ") + m_title +
+                                                 Tr::tr("? PR actions stop working until you reconnect."),
+                                     .action = Tr::tr("Disconnect")},
+                        [self = QPointer(this)] {
+                            if (self)
+                                self->disconnectProvider();
+                        });
 }
 
 void ProviderConnectionCard::disconnectProvider()

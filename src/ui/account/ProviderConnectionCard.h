@@ -7,7 +7,7 @@
 #include <optional>
 
 class QLabel;
-class QMessageBox;
+class QDialog;
 
 namespace zelvane {
 
@@ -50,7 +50,7 @@ private:
     TextField* m_search;
     RepositoryListView* m_list;
     ErrorLine* m_error;
-    QPointer<QMessageBox> m_confirm;
+    QPointer<QDialog> m_confirm;
 };
 
 } // namespace zelvane

@@ -9,8 +9,8 @@
 #include "core/session/AppState.h"
 #include "ui/admin/AdminStyle.h"
 #include "ui/admin/BusyButton.h"
-#include "ui/admin/ConfirmDialog.h"
 #include "ui/admin/InviteLinkBar.h"
+#include "ui/admin/InviteReset.h"
 #include "ui/admin/MemberListPlaceholder.h"
 #include "ui/admin/MemberRow.h"
 #include "ui/admin/SheetWidgets.h"
@@ -24,6 +24,7 @@
 #include "ui/kit/ThemedLabel.h"
 #include "ui/kit/UnavailableContentView.h"
 
+#include "core/text/TrimBlanks.h"
 #include <QActionGroup>
 #include <QClipboard>
 #include <QGuiApplication>
@@ -34,17 +35,11 @@ namespace zelvane {
 
 namespace {
 
-QFont captionHeading()
-{
-    QFont f = Theme::font(Theme::TextStyle::caption2);
-    f.setWeight(QFont::DemiBold);
-    return f;
-}
-
 QWidget* captioned(const QString& caption, QWidget* control, QWidget* parent)
 {
     auto* box = new QWidget(parent);
-    auto* label = Text(caption, &Theme::muted).font(captionHeading()).make(box);
+    auto* label =
+        Text(caption, &Theme::muted).font(Theme::font(Theme::TextStyle::caption2, QFont::DemiBold)).make(box);
     control->setParent(box);
     layout::Column{layout::noMargins, layout::Spacing{AdminStyle::captionSpacing}, label, control}.attachTo(
         box);
@@ -100,8 +95,7 @@ QWidget* BoardMembersPage::inviteForm()
     auto* form = new Card(this, Theme::radiusSm, AdminStyle::inviteFormPadding, std::nullopt);
     form->setObjectName(QStringLiteral("inviteForm"));
     form->setFill(Theme::fill(palette()));
-    QFont formTitle = Theme::font(Theme::TextStyle::body);
-    formTitle.setWeight(QFont::DemiBold);
+    QFont formTitle = Theme::font(Theme::TextStyle::body, QFont::DemiBold);
     auto* heading = Text(Tr::tr("Invite by email"), &Theme::ink).font(formTitle).make(form);
     m_email = new TextField(Tr::tr("teammate@example.com"), nullptr);
     m_email->setObjectName(QStringLiteral("inviteEmail"));
@@ -234,7 +228,7 @@ void BoardMembersPage::updateState()
     for (QAction* action : m_permission->menu()->actions())
         action->setChecked(action->objectName() == m_inviteRole);
     m_add->setBusy(m_inviting);
-    m_add->setEnabled(!m_inviting && !m_email->text().trimmed().isEmpty());
+    m_add->setEnabled(!m_inviting && !trimBlanks(m_email->text(), LineBreaks::trim).isEmpty());
     m_messageLabel->setText(m_message.value_or(QString()));
     m_messageCard->setVisible(m_message.has_value());
     const bool hasMembers = !m_store->members().isEmpty();
@@ -246,7 +240,7 @@ void BoardMembersPage::updateState()
 
 void BoardMembersPage::invite()
 {
-    const QString email = m_email->text().trimmed();
+    const QString email = trimBlanks(m_email->text(), LineBreaks::trim);
     if (email.isEmpty() || m_inviting)
         return;
     m_inviting = true;
@@ -369,7 +363,7 @@ QCoro::Task<void> BoardMembersPage::sendReset()
 
 bool BoardMembersPage::holdsInput() const
 {
-    return !m_email->text().trimmed().isEmpty();
+    return !trimBlanks(m_email->text(), LineBreaks::trim).isEmpty();
 }
 
 } // namespace zelvane

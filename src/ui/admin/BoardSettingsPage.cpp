@@ -1,14 +1,12 @@
 #include "ui/admin/BoardSettingsPage.h"
 
 #include "core/admin/BoardAccess.h"
-#include "core/admin/ProviderRefresh.h"
 #include "core/board/BoardStore.h"
 #include "core/logging/Log.h"
 #include "core/platform/Tr.h"
 #include "core/session/AppState.h"
 #include "ui/admin/AdminStyle.h"
 #include "ui/admin/BusyButton.h"
-#include "ui/admin/ConfirmDialog.h"
 #include "ui/admin/SheetWidgets.h"
 #include "ui/kit/AccessibleRole.h"
 #include "ui/kit/Card.h"
@@ -17,6 +15,7 @@
 #include "ui/kit/ErrorLine.h"
 #include "ui/kit/LayoutBuilder.h"
 #include "ui/kit/Menu.h"
+#include "ui/kit/MessageBoxes.h"
 #include "ui/kit/PageHeader.h"
 #include "ui/kit/Symbol.h"
 #include "ui/kit/Text.h"
@@ -143,7 +142,7 @@ BoardSettingsPage::BoardSettingsPage(AppState& app, BoardStore& store, Board boa
     connectForm();
     load();
     // The repository choices show the accounts' current repositories.
-    m_requests.start(refreshProviders(m_app));
+    m_requests.start(m_app.refreshProviders());
 }
 
 QWidget* BoardSettingsPage::detailsSection()
@@ -450,10 +449,14 @@ void BoardSettingsPage::confirmDelete()
                              QString::number(tasks) +
                              Tr::tr(" task(s), comments and labels are removed for everyone. This can't "
                                     "be undone.");
-    confirmDestructive(this, question, QString(), Tr::tr("Delete Board"), [self = QPointer(this)] {
-        if (self)
-            self->deleteBoard();
-    });
+    confirm(this,
+            Confirmation{.name = QStringLiteral("confirmation"),
+                         .question = question,
+                         .action = Tr::tr("Delete Board")},
+            [self = QPointer(this)] {
+                if (self)
+                    self->deleteBoard();
+            });
 }
 
 void BoardSettingsPage::deleteBoard()

@@ -1,6 +1,5 @@
 #include "ui/admin/GitConnectPage.h"
 
-#include "core/admin/ProviderRefresh.h"
 #include "core/platform/Tr.h"
 #include "core/session/AppState.h"
 #include "ui/account/ProviderConnectionCard.h"
@@ -29,7 +28,7 @@ void GitConnectPage::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     if (!event->spontaneous())
-        m_requests.start(refreshProviders(m_app));
+        m_requests.start(m_app.refreshProviders());
 }
 
 } // namespace zelvane

@@ -230,7 +230,7 @@ void LabelManagerSheet::remove(const TaskLabel& label)
 
 bool LabelManagerSheet::holdsInput() const
 {
-    return !m_name->text().trimmed().isEmpty();
+    return !trimBlanks(m_name->text()).isEmpty();
 }
 
 } // namespace zelvane

@@ -42,8 +42,7 @@ protected:
         p.setPen(Qt::NoPen);
         p.setBrush(tint);
         p.drawEllipse(QRectF(rect()));
-        QFont f = Theme::font(Theme::TextStyle::callout);
-        f.setWeight(QFont::DemiBold);
+        QFont f = Theme::font(Theme::TextStyle::callout, QFont::DemiBold);
         p.setFont(f);
         p.setPen(Theme::primary(palette()));
         p.drawText(rect(), Qt::AlignCenter, m_letter);
@@ -66,8 +65,7 @@ MemberRow::MemberRow(const BoardMember& member, bool editable, QWidget* parent)
 
     auto* names = new QVBoxLayout;
     names->setSpacing(AdminStyle::memberNameSpacing);
-    QFont nameFont = Theme::font(Theme::TextStyle::body);
-    nameFont.setWeight(QFont::Medium);
+    QFont nameFont = Theme::font(Theme::TextStyle::body, QFont::Medium);
     auto* name = Text(MemberDisplay::displayName(member), &Theme::ink).font(nameFont).make(this);
     name->setObjectName(QStringLiteral("name"));
     names->addWidget(name);

@@ -15,6 +15,7 @@
 #include "ui/kit/Theme.h"
 #include "ui/kit/ThemedLabel.h"
 
+#include "core/text/TrimBlanks.h"
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -106,7 +107,7 @@ QSize NewBoardSheet::sizeHint() const
 
 QString NewBoardSheet::trimmedName() const
 {
-    return m_name->text().trimmed();
+    return trimBlanks(m_name->text(), LineBreaks::trim);
 }
 
 void NewBoardSheet::updateState()
@@ -157,7 +158,8 @@ void NewBoardSheet::finish(std::optional<QString> failure)
 
 bool NewBoardSheet::holdsInput() const
 {
-    return !m_name->text().trimmed().isEmpty() || !m_description->text().trimmed().isEmpty();
+    return !trimBlanks(m_name->text(), LineBreaks::trim).isEmpty() ||
+           !trimBlanks(m_description->text(), LineBreaks::trim).isEmpty();
 }
 
 } // namespace zelvane

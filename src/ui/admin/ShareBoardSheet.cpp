@@ -7,13 +7,14 @@
 #include "core/session/AppState.h"
 #include "ui/admin/AdminStyle.h"
 #include "ui/admin/BusyButton.h"
-#include "ui/admin/ConfirmDialog.h"
+#include "ui/admin/InviteReset.h"
 #include "ui/admin/SheetWidgets.h"
 #include "ui/kit/AccessibleRole.h"
 #include "ui/kit/Card.h"
 #include "ui/kit/Divider.h"
 #include "ui/kit/ErrorLine.h"
 #include "ui/kit/LayoutBuilder.h"
+#include "ui/kit/MessageBoxes.h"
 #include "ui/kit/OverlayHost.h"
 #include "ui/kit/SheetFit.h"
 #include "ui/kit/Symbol.h"
@@ -23,11 +24,11 @@
 #include "ui/kit/UnavailableContentView.h"
 
 #include <QClipboard>
+#include <QDialog>
 #include <QFontDatabase>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -134,8 +135,7 @@ QWidget* ShareBoardSheet::noteCard()
 // "INVITE LINK" over the link and Copy.
 QLayout* ShareBoardSheet::linkBlock()
 {
-    QFont captionFont = Theme::font(Theme::TextStyle::caption2);
-    captionFont.setWeight(QFont::DemiBold);
+    QFont captionFont = Theme::font(Theme::TextStyle::caption2, QFont::DemiBold);
     auto* caption = Text(Tr::tr("INVITE LINK"), &Theme::muted).font(captionFont).make(m_linkState);
     // The link on one line in a small card; selectable, never editable.
     auto* linkCard = new Card(m_linkState, AdminStyle::linkCardRadius, 0, std::nullopt);
@@ -215,7 +215,7 @@ void ShareBoardSheet::refresh()
     m_linkState->setVisible(link.has_value());
     m_noLink->setVisible(!link.has_value());
     if (m_confirmation)
-        m_confirmation->setText(inviteResetQuestion(boardName()));
+        setQuestion(m_confirmation, inviteResetQuestion(boardName()));
     if (!link)
         return;
     m_boardName->setText(b->name);

@@ -13,7 +13,7 @@
 class QLabel;
 class QLayout;
 class QLineEdit;
-class QMessageBox;
+class QDialog;
 
 namespace zelvane {
 
@@ -61,7 +61,7 @@ private:
     std::optional<QString> m_message;
     std::optional<QString> m_errorText;
     bool m_resetting = false;
-    QPointer<QMessageBox> m_confirmation;
+    QPointer<QDialog> m_confirmation;
 
     QWidget* m_linkState;
     QLabel* m_boardName;

@@ -6,15 +6,16 @@
 #include "core/session/AppLinks.h"
 #include "core/session/AppState.h"
 #include "core/session/Navigator.h"
+#include "ui/kit/MessageBoxes.h"
 #include "ui/screens/SignOutGuard.h"
 #include "ui/shell/EditActions.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QShortcut>
 #include <functional>
@@ -221,27 +222,21 @@ void AppMenus::showAbout(QWidget* window)
         m_about->activateWindow();
         return;
     }
-    auto* box = new QMessageBox(QMessageBox::NoIcon, Tr::tr("About Zelvane"), QStringLiteral("Zelvane"),
-                                QMessageBox::NoButton, window);
-    box->setObjectName(QStringLiteral("aboutBox"));
+    Notice about{.name = QStringLiteral("aboutBox"),
+                 .text = QStringLiteral("Zelvane"),
+                 .message = AppVersion::footerText(AppVersion::shortVersion(), AppVersion::buildNumber()),
+                 .windowTitle = Tr::tr("About Zelvane"),
+                 .warning = false};
     if (const QIcon icon = QApplication::windowIcon(); !icon.isNull())
-        box->setIconPixmap(icon.pixmap(64, 64));
-    box->setTextFormat(Qt::PlainText);
-    box->setInformativeText(AppVersion::footerText(AppVersion::shortVersion(), AppVersion::buildNumber()));
+        about.picture = icon.pixmap(64, 64);
     // The legal page lives in the settings panel, which only a signed-in
     // window shows; signed out, the Help menu's terms and privacy items remain.
-    QPushButton* legal = nullptr;
     if (m_app.authState() == AppState::AuthState::signedIn)
-        legal = box->addButton(Tr::tr("Legal and Privacy"), QMessageBox::ActionRole);
-    box->setDefaultButton(box->addButton(QMessageBox::Close));
-    box->setWindowModality(Qt::WindowModal);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    m_about = box;
-    connect(box, &QMessageBox::finished, this, [this, box, legal] {
-        if (legal && box->clickedButton() == legal && m_app.authState() == AppState::AuthState::signedIn)
-            m_nav.setBoardPane(BoardPane::legal);
+        about.action = Tr::tr("Legal and Privacy");
+    m_about = notify(window, about, [self = QPointer(this)](bool legal) {
+        if (self && legal && self->m_app.authState() == AppState::AuthState::signedIn)
+            self->m_nav.setBoardPane(BoardPane::legal);
     });
-    box->open();
 }
 
 QAction* AppMenus::action(const QString& title) const

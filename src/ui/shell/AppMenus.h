@@ -12,7 +12,7 @@ class QAction;
 class QKeySequence;
 class QMenu;
 class QMenuBar;
-class QMessageBox;
+class QDialog;
 class QWidget;
 
 namespace zelvane {
@@ -61,7 +61,7 @@ private:
     QList<QAction*> m_needBoardOpen;
     QList<QAction*> m_needSignedIn;
     QList<QAction*> m_needBoardSelected;
-    QPointer<QMessageBox> m_about;
+    QPointer<QDialog> m_about;
     // Sign-out and the board list's reload, begun from a menu.
     Requests m_requests{this, lcSession()};
 };

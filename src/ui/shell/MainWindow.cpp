@@ -2,14 +2,15 @@
 
 #include "core/platform/Tr.h"
 #include "core/session/AppState.h"
+#include "ui/kit/MessageBoxes.h"
 #include "ui/kit/OverlayHost.h"
 #include "ui/shell/AppMenus.h"
 #include "ui/shell/QuitGuard.h"
 
-#include <QApplication>
 #include <QCloseEvent>
-#include <QMessageBox>
-#include <QPushButton>
+
+#include <memory>
+#include <utility>
 
 namespace zelvane {
 
@@ -48,35 +49,37 @@ void MainWindow::closeEvent(QCloseEvent* event)
 
 void MainWindow::askToJoin(AppState& app)
 {
-    if (m_joinQuestion) {
-        m_joinQuestion->disconnect(this);
-        m_joinQuestion->close();
-        m_joinQuestion->deleteLater();
+    // A question that a newer link replaces says nothing when it closes.
+    if (const QPointer<QDialog> old = std::exchange(m_joinQuestion, nullptr)) {
+        old->close();
+        old->deleteLater();
     }
     if (!app.navigator().joinLinkToken())
         return;
-    auto* box = new QMessageBox(QMessageBox::Question, QApplication::applicationDisplayName(),
-                                Tr::tr("Join board?"), QMessageBox::NoButton, this);
-    box->setObjectName(QStringLiteral("joinLinkQuestion"));
-    box->setInformativeText(
-        Tr::tr("An invite link asks to add you to a board. You'll see it in your sidebar once you join."));
-    box->setTextFormat(Qt::PlainText);
-    QPushButton* join = box->addButton(Tr::tr("Join Board"), QMessageBox::AcceptRole);
-    // Any web page can fire a join link: Return must not join.
-    QPushButton* cancel = box->addButton(Tr::tr("Cancel"), QMessageBox::RejectRole);
-    box->setDefaultButton(cancel);
-    box->setWindowModality(Qt::WindowModal);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    m_joinQuestion = box;
-    connect(box, &QMessageBox::finished, this, [this, box, join, &app] {
-        const bool accepted = box->clickedButton() == join;
-        m_joinQuestion = nullptr;
-        if (accepted)
-            app.confirmJoinLink();
-        else
-            app.navigator().setJoinLinkToken(std::nullopt);
-    });
-    box->open();
+    // Any web page can fire a join link: Return must not join, so Cancel is
+    // the default.
+    const QPointer<MainWindow> self(this);
+    const auto joined = std::make_shared<bool>(false);
+    const auto asked = std::make_shared<QPointer<QDialog>>();
+    *asked = confirm(
+        this,
+        Confirmation{.name = QStringLiteral("joinLinkQuestion"),
+                     .question = Tr::tr("Join board?"),
+                     .message = Tr::tr("An invite link asks to add you to a board. You'll see it in your "
+                                       "sidebar once you join."),
+                     .action = Tr::tr("Join Board"),
+                     .destructive = false},
+        [joined] { *joined = true; },
+        [self, joined, asked, &app] {
+            if (!self || self->m_joinQuestion != *asked)
+                return;
+            self->m_joinQuestion = nullptr;
+            if (*joined)
+                app.confirmJoinLink();
+            else
+                app.navigator().setJoinLinkToken(std::nullopt);
+        });
+    m_joinQuestion = *asked;
 }
 
 } // namespace zelvane

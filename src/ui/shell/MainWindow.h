@@ -2,8 +2,8 @@
 
 #include "ui/shell/RootView.h"
 
+#include <QDialog>
 #include <QMainWindow>
-#include <QMessageBox>
 #include <QPointer>
 
 namespace zelvane {
@@ -38,7 +38,7 @@ private:
     OverlayHost* m_host;
     AppMenus* m_menus;
     QuitGuard* m_quit;
-    QPointer<QMessageBox> m_joinQuestion;
+    QPointer<QDialog> m_joinQuestion;
 };
 
 } // namespace zelvane

@@ -3,6 +3,7 @@
 #include "core/platform/Tr.h"
 #include "core/session/AppState.h"
 #include "ui/kit/ControlText.h"
+#include "ui/kit/MessageBoxes.h"
 #include "ui/kit/OverlayHost.h"
 #include "ui/sidebar/OrganizedBoardList.h"
 #include "ui/sidebar/SidebarFolderEditor.h"
@@ -10,9 +11,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDialog>
 #include <QMenu>
-#include <QMessageBox>
 #include <QPushButton>
+
+#include <memory>
 
 namespace zelvane {
 
@@ -136,30 +139,28 @@ void OrganizedBoardListActions::showFolderEditor(const std::optional<QString>& f
 
 void OrganizedBoardListActions::confirmDeleteFolder(const SidebarFolder& folder)
 {
-    m_list.setProperty("deletingFolderID", folder.id);
+    // An earlier question, closed, lets go of its folder before this one marks its own.
     if (m_deleteConfirmation)
         m_deleteConfirmation->close();
-    auto* box = new QMessageBox(m_list.window());
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setWindowModality(Qt::WindowModal);
-    box->setIcon(QMessageBox::Warning);
-    // The question is the message; the title bar names the program, as the
-    // desktop's own confirmations do, rather than saying it twice.
-    box->setWindowTitle(QApplication::applicationDisplayName());
-    box->setTextFormat(Qt::PlainText);
-    box->setText(Tr::tr("Delete folder?"));
-    box->setInformativeText(Tr::tr("Its boards will return to Ungrouped."));
-    QPushButton* remove = box->addButton(Tr::tr("Delete Folder"), QMessageBox::DestructiveRole);
-    box->addButton(QMessageBox::Cancel);
-    box->setDefaultButton(QMessageBox::Cancel);
-    m_deleteConfirmation = box;
-    connect(box, &QMessageBox::finished, this, [this, box, remove, folderID = folder.id] {
-        if (box->clickedButton() == remove)
-            m_list.arrangement().deleteFolder(folderID);
-        if (m_deleteConfirmation == box)
-            m_list.setProperty("deletingFolderID", QVariant());
-    });
-    box->open();
+    m_list.setProperty("deletingFolderID", folder.id);
+    // The box goes with the list; the answer acts only while these actions live.
+    const QPointer<OrganizedBoardListActions> self(this);
+    const auto box = std::make_shared<QPointer<QDialog>>();
+    *box = confirm(
+        &m_list,
+        Confirmation{.name = QStringLiteral("deleteFolderConfirmation"),
+                     .question = Tr::tr("Delete folder?"),
+                     .message = Tr::tr("Its boards will return to Ungrouped."),
+                     .action = Tr::tr("Delete Folder")},
+        [self, folderID = folder.id] {
+            if (self)
+                self->m_list.arrangement().deleteFolder(folderID);
+        },
+        [self, box] {
+            if (self && self->m_deleteConfirmation == *box)
+                self->m_list.setProperty("deletingFolderID", QVariant());
+        });
+    m_deleteConfirmation = *box;
 }
 
 } // namespace zelvane

@@ -9,7 +9,7 @@
 #include <optional>
 
 class QMenu;
-class QMessageBox;
+class QDialog;
 class QWidget;
 
 namespace zelvane {
@@ -49,7 +49,7 @@ private:
     std::optional<QString> m_editingFolderID;
     QString m_folderName;
     QPointer<SidebarFolderEditor> m_folderEditor;
-    QPointer<QMessageBox> m_deleteConfirmation;
+    QPointer<QDialog> m_deleteConfirmation;
 };
 
 } // namespace zelvane

@@ -1,14 +1,13 @@
 #include "ui/task/CardReviewerPicker.h"
 
 #include "core/board/BoardStore.h"
-#include "core/logging/Log.h"
 #include "core/platform/Tr.h"
 #include "core/session/AppState.h"
 #include "core/task/ReviewerRules.h"
 #include "core/task/ReviewerSaveQueue.h"
+#include "ui/kit/MessageBoxes.h"
 #include "ui/task/ReviewerPopover.h"
 
-#include <QMessageBox>
 #include <QWidget>
 
 namespace zelvane {
@@ -47,27 +46,26 @@ void CardReviewerPicker::switchMember(const QString& memberId, bool on)
     ++m_saving;
     m_popover->setBusy(true);
     // (The queue runs the answer only while the picker lives.)
-    ReviewerSaveQueue::of(*m_store).enqueue(
-        m_task, memberId, on, this, [this](std::optional<APIError> failure) {
-            --m_saving;
-            if (m_popover)
-                m_popover->setBusy(m_saving > 0);
-            if (failure) {
-                if (m_popover)
-                    m_popover->close();
-                if (m_anchor) {
-                    auto* box = new QMessageBox(QMessageBox::Warning, Tr::tr("Could not save reviewers"),
-                                                Tr::tr("Could not save reviewers"), QMessageBox::Ok,
-                                                m_anchor->window());
-                    box->setObjectName(QStringLiteral("reviewerErrorAlert"));
-                    box->setInformativeText(Log::describe(*failure));
-                    box->setWindowModality(Qt::WindowModal);
-                    box->setAttribute(Qt::WA_DeleteOnClose);
-                    box->open();
-                }
-            }
-            finishIfIdle();
-        });
+    ReviewerSaveQueue::of(*m_store).enqueue(m_task, memberId, on, this,
+                                            [this](const std::optional<QString>& failure) {
+                                                --m_saving;
+                                                if (m_popover)
+                                                    m_popover->setBusy(m_saving > 0);
+                                                if (failure) {
+                                                    if (m_popover)
+                                                        m_popover->close();
+                                                    if (m_anchor)
+                                                        alertSaveFailure(m_anchor, *failure);
+                                                }
+                                                finishIfIdle();
+                                            });
+}
+
+void CardReviewerPicker::alertSaveFailure(QWidget* over, const QString& failure,
+                                          std::function<void()> onFinished)
+{
+    alert(over, QStringLiteral("reviewerErrorAlert"), Tr::tr("Could not save reviewers"), failure,
+          std::move(onFinished));
 }
 
 void CardReviewerPicker::finishIfIdle()

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QRect>
+#include <functional>
 #include <optional>
 
 class QWidget;
@@ -37,6 +38,12 @@ public:
                                     const QRect& capsule);
 
     ReviewerPopover* popover() const { return m_popover; }
+
+    // The alert of a failed reviewer save, over `over`'s window, with the
+    // failure's text; every reviewer control shows this one.
+    // `onFinished` runs however it closes.
+    static void alertSaveFailure(QWidget* over, const QString& failure,
+                                 std::function<void()> onFinished = {});
 
 private:
     CardReviewerPicker(BoardStore& store, const Task& task, QWidget* anchor);

@@ -312,6 +312,8 @@ private slots:
         auto* box = card->findChild<QMessageBox*>(u"disconnectConfirmation"_s);
         QVERIFY(box);
         QCOMPARE(box->text(), u"Disconnect "_s + title + u"? PR actions stop working until you reconnect."_s);
+        // The question is said once: the title bar names the program.
+        QCOMPARE(box->windowTitle(), QApplication::applicationDisplayName());
         QList<QAbstractButton*> buttons = box->buttons();
         auto* confirm = *std::find_if(buttons.begin(), buttons.end(), [](QAbstractButton* b) {
             return b->text() == QLatin1String("Disconnect");
