@@ -1,6 +1,7 @@
 #include "core/account/JoinInvite.h"
 
 #include "core/platform/Tr.h"
+#include "core/text/TrimBlanks.h"
 
 #include <QRegularExpression>
 #include <QUrl>
@@ -28,7 +29,7 @@ QString inviteUnwrapped(QString link)
         link.remove(0, 1);
     while (!link.isEmpty() && closing.contains(link.back()))
         link.chop(1);
-    return link.trimmed();
+    return trimBlanks(link, LineBreaks::trim);
 }
 
 } // namespace
@@ -36,7 +37,7 @@ QString inviteUnwrapped(QString link)
 Reading read(const QString& text)
 {
     Reading reading;
-    reading.trimmed = text.trimmed();
+    reading.trimmed = trimBlanks(text, LineBreaks::trim);
     const QString link = inviteUnwrapped(reading.trimmed);
     reading.isLink = inviteSchemePattern().match(link).hasMatch();
     // Only an address has a query; a bare token is taken as it stands.
@@ -48,7 +49,7 @@ Reading read(const QString& text)
     for (const auto& [key, value] : QUrlQuery(url).queryItems(QUrl::FullyDecoded)) {
         if (key == QLatin1String("token")) {
             if (!value.isNull())
-                reading.tokenItem = value.trimmed();
+                reading.tokenItem = trimBlanks(value, LineBreaks::trim);
             break;
         }
     }
@@ -57,7 +58,8 @@ Reading read(const QString& text)
 
 bool isBlank(const QString& text)
 {
-    return text.trimmed().isEmpty();
+    // Only spaces and tabs: a text of line breaks is sent, as an empty token.
+    return trimBlanks(text).isEmpty();
 }
 
 QString token(const QString& text)

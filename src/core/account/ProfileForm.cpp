@@ -8,7 +8,7 @@ namespace zelvane::ProfileForm {
 
 bool isValid(const QString& name, const QString& email)
 {
-    if (trimSpacesAndTabs(name).isEmpty())
+    if (trimBlanks(name).isEmpty())
         return false;
     static const QRegularExpression pattern(QStringLiteral("^[^\\s@]+@[^\\s@]+\\.[^\\s@]+$"),
                                             QRegularExpression::UseUnicodePropertiesOption);

@@ -1,6 +1,7 @@
 #include "core/admin/BoardSettingsForm.h"
 
 #include "core/platform/Tr.h"
+#include "core/text/TrimBlanks.h"
 
 namespace zelvane {
 
@@ -47,14 +48,14 @@ void BoardSettingsForm::follow(const Board& board)
 
 bool BoardSettingsForm::canSave() const
 {
-    return isDirty() && !edited.name.trimmed().isEmpty();
+    return isDirty() && !trimBlanks(edited.name, LineBreaks::trim).isEmpty();
 }
 
 QJsonObject BoardSettingsForm::fields() const
 {
-    const QString repo = edited.githubRepo.trimmed();
+    const QString repo = trimBlanks(edited.githubRepo, LineBreaks::trim);
     QJsonObject fields;
-    fields.insert(QStringLiteral("name"), edited.name.trimmed());
+    fields.insert(QStringLiteral("name"), trimBlanks(edited.name, LineBreaks::trim));
     fields.insert(QStringLiteral("description"), edited.description);
     fields.insert(QStringLiteral("visibility"), edited.visibility);
     fields.insert(QStringLiteral("githubRepo"),

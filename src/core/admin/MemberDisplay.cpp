@@ -4,6 +4,7 @@
 #include "core/api/FlexibleDate.h"
 #include "core/platform/LocaleDates.h"
 #include "core/platform/Tr.h"
+#include "core/text/TrimBlanks.h"
 
 #include <QTextBoundaryFinder>
 
@@ -22,7 +23,7 @@ QString firstCharacter(const QString& text)
 
 QString displayName(const BoardMember& member)
 {
-    const QString trimmed = member.name.value_or(QString()).trimmed();
+    const QString trimmed = trimBlanks(member.name.value_or(QString()), LineBreaks::trim);
     if (!trimmed.isEmpty())
         return trimmed;
     if (member.email)

@@ -3,6 +3,7 @@
 #include "core/logging/Log.h"
 #include "core/model/JsonDecoder.h"
 #include "core/platform/Settings.h"
+#include "core/text/TrimBlanks.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -19,7 +20,7 @@ namespace {
 QString trimmedName(const QString& name)
 {
     // QString::trimmed drops white space and line breaks at both ends.
-    return name.trimmed();
+    return trimBlanks(name, LineBreaks::trim);
 }
 
 SidebarFolder folderFromJson(const JsonField& field)

@@ -9,9 +9,9 @@ bool isBlank(QChar c)
     return c == QLatin1Char('\t') || c.category() == QChar::Separator_Space;
 }
 
-bool isSpaceOrTab(QChar c)
+bool isWhiteSpace(QChar c)
 {
-    return c == QLatin1Char(' ') || c == QLatin1Char('\t');
+    return c.isSpace();
 }
 
 } // namespace
@@ -27,14 +27,9 @@ QString trimEnds(const QString& text, bool (*drop)(QChar))
     return text.mid(start, end - start);
 }
 
-QString trimBlanks(const QString& text)
+QString trimBlanks(const QString& text, LineBreaks lineBreaks)
 {
-    return trimEnds(text, isBlank);
-}
-
-QString trimSpacesAndTabs(const QString& text)
-{
-    return trimEnds(text, isSpaceOrTab);
+    return trimEnds(text, lineBreaks == LineBreaks::trim ? isWhiteSpace : isBlank);
 }
 
 } // namespace zelvane

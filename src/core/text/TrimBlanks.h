@@ -7,13 +7,19 @@ namespace zelvane {
 // The text without the characters at either end for which `drop` holds.
 QString trimEnds(const QString& text, bool (*drop)(QChar));
 
-// The text without the spaces and tabs at either end (every Unicode space
-// separator counts as a space); line breaks stay. The column editor and the
-// label manager trim names this way.
-QString trimBlanks(const QString& text);
+// Whether trimming takes line breaks too. Each form's fields say which:
+// a name, a code or an address typed on one line keeps a line break that
+// came with it (the column editor, the label manager, the join and link
+// sheets); a title, an address or a draft sent trimmed of "white space and
+// line breaks" loses them too (the new-task panel, the members page, the
+// sidebar folders, the comment draft).
+enum class LineBreaks { keep, trim };
 
-// The text without plain spaces and tabs at either end; line breaks and
-// other spaces stay. Fields whose line breaks matter trim this way.
-QString trimSpacesAndTabs(const QString& text);
+// The text without blanks at either end: spaces (every Unicode space
+// separator) and tabs, and with `LineBreaks::trim` every other white space
+// as well (line feeds, carriage returns, the Unicode line and paragraph
+// separators), as QString::trimmed() takes it. The one rule for every field
+// that trims.
+QString trimBlanks(const QString& text, LineBreaks lineBreaks = LineBreaks::keep);
 
 } // namespace zelvane

@@ -4,6 +4,7 @@
 #include "core/logging/Log.h"
 #include "core/platform/Tr.h"
 #include "core/session/AppState.h"
+#include "core/text/TrimBlanks.h"
 
 #include <QHash>
 #include <QJsonArray>
@@ -305,7 +306,7 @@ QList<FullTaskController::Contributor> FullTaskController::topContributors() con
                          qint64 weight) {
         if (!name)
             return;
-        const QString trimmed = name->trimmed();
+        const QString trimmed = trimBlanks(*name, LineBreaks::trim);
         if (trimmed.isEmpty())
             return;
         const QString key = trimmed.toLower();
@@ -380,7 +381,7 @@ QList<ReviewAction> FullTaskController::offeredReviewActions() const
 
 bool FullTaskController::canSend() const
 {
-    return !m_workspace.posting() && !m_uploadingComment && !m_draft.trimmed().isEmpty();
+    return !m_workspace.posting() && !m_uploadingComment && !trimBlanks(m_draft, LineBreaks::trim).isEmpty();
 }
 
 std::optional<QString> FullTaskController::checkoutCommand() const
@@ -448,7 +449,7 @@ void FullTaskController::checklistSavesEnded()
 
 void FullTaskController::submitComment(const Task& task)
 {
-    if (m_draft.trimmed().isEmpty())
+    if (trimBlanks(m_draft, LineBreaks::trim).isEmpty())
         return;
     if (m_reviewAction == ReviewAction::merge) {
         // Without the board's record it is not known whether the code is
@@ -464,13 +465,14 @@ void FullTaskController::submitComment(const Task& task)
 
 void FullTaskController::sendComment(const Task& task)
 {
-    m_commentSender.send(*m_store, task, commenterName(), m_draft.trimmed(), m_reviewAction);
+    m_commentSender.send(*m_store, task, commenterName(), trimBlanks(m_draft, LineBreaks::trim),
+                         m_reviewAction);
 }
 
 void FullTaskController::commentSent(const QString& content, std::optional<ReviewAction> action)
 {
     // Words typed while the comment was on its way stay.
-    if (m_draft.trimmed() == content)
+    if (trimBlanks(m_draft, LineBreaks::trim) == content)
         setDraft(QString());
     if (m_reviewAction == action)
         setReviewAction(std::nullopt);

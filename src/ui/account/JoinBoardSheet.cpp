@@ -10,6 +10,7 @@
 #include "ui/kit/Theme.h"
 #include "ui/kit/ThemedControls.h"
 
+#include "core/text/TrimBlanks.h"
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -89,7 +90,7 @@ QCoro::Task<void> JoinBoardSheet::send(QString link)
 bool JoinBoardSheet::holdsInput() const
 {
     // A join under way carries the link to the service, sheet or not.
-    return !m_working && !m_link->text().trimmed().isEmpty();
+    return !m_working && !trimBlanks(m_link->text()).isEmpty();
 }
 
 } // namespace zelvane

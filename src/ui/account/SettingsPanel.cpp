@@ -257,8 +257,7 @@ void SettingsPanel::rebuildSidebar()
             rows->addWidget(divider);
         } else {
             rows->addSpacing(8);
-            QFont font = Theme::font(Theme::TextStyle::caption);
-            font.setWeight(QFont::DemiBold);
+            QFont font = Theme::font(Theme::TextStyle::caption, QFont::DemiBold);
             auto* heading = Text(group.title, &Theme::muted).font(font).make(m_rows);
             heading->setObjectName(QStringLiteral("settingsGroup"));
             rows->addWidget(heading);

@@ -17,9 +17,7 @@ namespace zelvane {
 
 QFont ColumnCardList::headingFont()
 {
-    QFont f = Theme::font(Theme::TextStyle::caption);
-    f.setWeight(QFont::DemiBold);
-    return f;
+    return Theme::font(Theme::TextStyle::caption, QFont::DemiBold);
 }
 
 ColumnCardList::ColumnCardList(BoardStore& store, QWidget* parent)
@@ -191,7 +189,7 @@ void ColumnCardList::paintEvent(QPaintEvent* event)
                       m_showReviewers, boardMembers(), palette(), m_selected && *m_selected == task.id,
                       Theme::card(palette()));
     }
-    if (const int current = currentCard(); current >= 0 && m_currentRingShown && hasFocus())
+    if (const int current = currentCard(); current >= 0 && m_focusRing.shows(this))
         paintKeyboardRing(painter, cardRect(current), palette());
     if (m_bar && m_bar->first >= 0 && m_bar->first < m_layout.count()) {
         const QRectF card = cardRect(m_bar->first);
@@ -227,7 +225,7 @@ void ColumnCardList::mousePressEvent(QMouseEvent* event)
     }
     m_pressed = index;
     m_current = m_tasks.tasks[index].id;
-    m_currentRingShown = false;
+    m_focusRing.pointerUsed();
     m_pressPos = event->position().toPoint();
     m_doubleClicked = false;
     event->accept();
@@ -312,7 +310,7 @@ void ColumnCardList::setCurrentCard(int index, bool announce)
     if (index < 0 || index >= m_layout.count())
         return;
     m_current = m_tasks.tasks[index].id;
-    m_currentRingShown = true;
+    m_focusRing.keyUsed();
     // A card far off (End) may still have a guessed height, and so may the
     // cards that come into view with it: lay them out, then scroll again.
     if (layOutStandIn(index, true))
@@ -377,6 +375,7 @@ void ColumnCardList::keyPressEvent(QKeyEvent* event)
 void ColumnCardList::focusInEvent(QFocusEvent* event)
 {
     QAbstractScrollArea::focusInEvent(event);
+    m_focusRing.focusIn(event);
     const Qt::FocusReason reason = event->reason();
     if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) {
         // Tabbing in lands on the card the keyboard last had, else the first

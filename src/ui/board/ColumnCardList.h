@@ -7,6 +7,7 @@
 #include "ui/board/PaintedCardList.h"
 #include "ui/board/TaskCardCache.h"
 #include "ui/board/TaskCardPainter.h"
+#include "ui/kit/FocusRing.h"
 
 #include <QAbstractScrollArea>
 #include <QTimer>
@@ -146,7 +147,7 @@ private:
     // The card the keyboard is on, kept by task id through reloads; its ring
     // shows only while the keyboard, not the pointer, moved the focus.
     QString m_current;
-    bool m_currentRingShown = false;
+    FocusRing m_focusRing;
 
     // A press on a card, until it turns into a click or a drag.
     int m_pressed = -1;

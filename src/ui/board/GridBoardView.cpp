@@ -8,6 +8,7 @@
 #include "ui/board/TaskCardCache.h"
 #include "ui/board/TaskCardPainter.h"
 #include "ui/kit/AccessibleComboBox.h"
+#include "ui/kit/FocusRing.h"
 #include "ui/kit/Theme.h"
 #include "ui/kit/UnavailableContentView.h"
 
@@ -125,7 +126,7 @@ protected:
             TaskCardPainter::paint(painter, m_layout.itemRect(i).topLeft() - QPointF(0, scroll), layout, task,
                                    m_style, palette(), m_selected && *m_selected == task.id);
         }
-        if (const int current = cardIndex(m_current); current >= 0 && m_currentRingShown && hasFocus())
+        if (const int current = cardIndex(m_current); current >= 0 && m_focusRing.shows(this))
             paintKeyboardRing(painter, m_layout.itemRect(current).translated(0, -scroll), palette());
     }
     // The keyboard walks the grid: Left and Right by card, Up and Down by
@@ -162,6 +163,7 @@ protected:
     void focusInEvent(QFocusEvent* event) override
     {
         QAbstractScrollArea::focusInEvent(event);
+        m_focusRing.focusIn(event);
         if (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason) {
             const int current = cardIndex(m_current);
             setCurrentCard(current >= 0 ? current : cardsInView().value(0, -1), false);
@@ -184,7 +186,7 @@ protected:
         m_pressed = event->button() == Qt::LeftButton ? cardAt(event->position().toPoint()) : -1;
         if (m_pressed >= 0) {
             m_current = m_tasks[m_pressed].id;
-            m_currentRingShown = false;
+            m_focusRing.pointerUsed();
         }
     }
     void mouseReleaseEvent(QMouseEvent* event) override
@@ -216,7 +218,7 @@ private:
         if (index < 0 || index >= m_layout.count())
             return;
         m_current = m_tasks[index].id;
-        m_currentRingShown = true;
+        m_focusRing.keyUsed();
         scrollCardIntoView(verticalScrollBar(), cardViewportRect(index), viewport()->height(), 0);
         viewport()->update();
         if (announce)
@@ -298,7 +300,7 @@ private:
     // The card the keyboard is on, by task id; its ring shows only while
     // the keyboard, not the pointer, moved there.
     QString m_current;
-    bool m_currentRingShown = false;
+    FocusRing m_focusRing;
 };
 
 GridBoardView::GridBoardView(BoardStore& store, QWidget* parent) : QWidget(parent), m_store(store)

@@ -15,8 +15,7 @@ constexpr int vPadding = 3;
 Chip::Chip(const QString& text, const QColor& color, QWidget* parent) : QLabel(parent), m_color(color)
 {
     setTextFormat(Qt::PlainText);
-    QFont f = Theme::font(Theme::TextStyle::caption);
-    f.setWeight(QFont::DemiBold);
+    QFont f = Theme::font(Theme::TextStyle::caption, QFont::DemiBold);
     setFont(f);
     setText(text);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);

@@ -18,6 +18,8 @@ public:
     // A key that moves inside the control (an arrow after a click) shows
     // the ring too.
     void keyUsed() { m_shown = true; }
+    // A press of the pointer inside it (on one of its items) hides the ring.
+    void pointerUsed() { m_shown = false; }
     bool shows(const QWidget* control) const;
 
 private:

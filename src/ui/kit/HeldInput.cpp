@@ -4,6 +4,7 @@
 #include "ui/kit/OverlayHost.h"
 #include "ui/kit/QuestionSheet.h"
 
+#include "core/text/TrimBlanks.h"
 #include <algorithm>
 
 #include <QAbstractSpinBox>
@@ -148,7 +149,7 @@ QList<HeldDraft> HeldInput::draftsIn(QWidget* root)
         draft.title = holder->accessibleName().isEmpty() ? holder->windowTitle() : holder->accessibleName();
         for (QWidget* field : holder->findChildren<QWidget*>()) {
             const std::optional<QString> text = typedText(field);
-            if (text && !text->trimmed().isEmpty())
+            if (text && !trimBlanks(*text, LineBreaks::trim).isEmpty())
                 draft.texts.append({field->objectName(), fieldLabel(field), *text});
         }
         held->placeDraft(draft);

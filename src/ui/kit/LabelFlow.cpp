@@ -19,9 +19,7 @@ constexpr qreal flowSpacing = 6;
 
 QFont flowFont()
 {
-    QFont font = Theme::font(Theme::TextStyle::caption);
-    font.setWeight(QFont::DemiBold);
-    return font;
+    return Theme::font(Theme::TextStyle::caption, QFont::DemiBold);
 }
 
 QString flowName(const TaskLabel& label)

@@ -33,8 +33,9 @@ QDialog* confirm(QWidget* parent, const Confirmation& confirmation, std::functio
     QMessageBox* box =
         makeBox(parent, confirmation.name, QString(), confirmation.question, confirmation.message);
     box->setIcon(confirmation.destructive ? QMessageBox::Warning : QMessageBox::Question);
-    QPushButton* action = box->addButton(
-        confirmation.action, confirmation.destructive ? QMessageBox::DestructiveRole : QMessageBox::AcceptRole);
+    QPushButton* action =
+        box->addButton(confirmation.action,
+                       confirmation.destructive ? QMessageBox::DestructiveRole : QMessageBox::AcceptRole);
     action->setObjectName(QStringLiteral("confirmAction"));
     // Return must never go ahead on its own: the action is chosen, not defaulted to.
     box->setDefaultButton(box->addButton(QMessageBox::Cancel));

@@ -53,7 +53,8 @@ struct Notice {
 
 // Tells `notice` in a box modal to `parent`'s window. `onFinished`
 // runs however the box closes, with whether the notice's action was chosen.
-QDialog* notify(QWidget* parent, const Notice& notice, std::function<void(bool actionChosen)> onFinished = {});
+QDialog* notify(QWidget* parent, const Notice& notice,
+                std::function<void(bool actionChosen)> onFinished = {});
 
 // The alert of a failed change: titled `title`, the failure's text under it,
 // one "OK".

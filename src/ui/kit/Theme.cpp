@@ -335,7 +335,7 @@ QFont heading(qreal size)
     return f;
 }
 
-QFont font(TextStyle style)
+QFont font(TextStyle style, QFont::Weight weight)
 {
     const int body = bodyPixelSize();
     int px = body;
@@ -357,8 +357,8 @@ QFont font(TextStyle style)
     }
     QFont f = QGuiApplication::font();
     f.setPixelSize(qMax(9, px));
-    if (style == TextStyle::title3)
-        f.setWeight(QFont::DemiBold);
+    // title3 is semibold of its own.
+    f.setWeight(style == TextStyle::title3 && weight == QFont::Normal ? QFont::DemiBold : weight);
     return f;
 }
 

@@ -97,7 +97,7 @@ QFont heading(qreal size);
 // Text styles relative to the application font, kept in one place; title3 is
 // a semibold heading three pixels above the body.
 enum class TextStyle { title3, body, callout, caption, caption2 };
-QFont font(TextStyle style);
+QFont font(TextStyle style, QFont::Weight weight = QFont::Normal);
 
 // Colour of a status word (task statuses, pull-request and file states). The
 // word is lower-cased but not trimmed; no value reads as the empty text.

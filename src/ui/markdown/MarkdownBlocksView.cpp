@@ -458,8 +458,7 @@ QWidget* MarkdownBlocksView::callout(const MarkdownBlock& block)
     if (!title.isEmpty())
         title[0] = title[0].toUpper();
     QLabel* heading = plainLabel(title, panel);
-    QFont font = Theme::font(Theme::TextStyle::callout);
-    font.setWeight(QFont::DemiBold);
+    QFont font = Theme::font(Theme::TextStyle::callout, QFont::DemiBold);
     heading->setFont(font);
     setTextRole(heading,
                 [kind = block.kind()](const QPalette& palette) { return calloutColor(kind, palette); });

@@ -4,25 +4,14 @@
 
 namespace zelvane {
 
-namespace {
-
-QFont weighted(Theme::TextStyle style, QFont::Weight weight)
-{
-    QFont f = Theme::font(style);
-    f.setWeight(weight);
-    return f;
-}
-
-} // namespace
-
 QFont NotificationListStyle::titleFont()
 {
-    return weighted(Theme::TextStyle::body, QFont::DemiBold);
+    return Theme::font(Theme::TextStyle::body, QFont::DemiBold);
 }
 
 QFont NotificationListStyle::boardFont()
 {
-    return weighted(Theme::TextStyle::caption2, QFont::DemiBold);
+    return Theme::font(Theme::TextStyle::caption2, QFont::DemiBold);
 }
 
 QFont NotificationListStyle::mainFont()
@@ -32,7 +21,7 @@ QFont NotificationListStyle::mainFont()
 
 QFont NotificationListStyle::detailFont()
 {
-    return weighted(Theme::TextStyle::caption, QFont::Medium);
+    return Theme::font(Theme::TextStyle::caption, QFont::Medium);
 }
 
 QFont NotificationListStyle::timeFont()

@@ -120,7 +120,7 @@ void MergeVerificationSheet::update()
 {
     m_instruction->setText(m_sent ? kEnterCode : kSending);
     m_resend->setEnabled(!m_working);
-    m_verify->setEnabled(!m_working && !trimSpacesAndTabs(m_code->text()).isEmpty());
+    m_verify->setEnabled(!m_working && !trimBlanks(m_code->text()).isEmpty());
 }
 
 void MergeVerificationSheet::send()
@@ -175,7 +175,7 @@ QCoro::Task<void> MergeVerificationSheet::checkCode(QString code)
 
 bool MergeVerificationSheet::holdsInput() const
 {
-    return !m_cancelled && !trimSpacesAndTabs(m_code->text()).isEmpty();
+    return !m_cancelled && !trimBlanks(m_code->text()).isEmpty();
 }
 
 void MergeVerificationSheet::giveUp()

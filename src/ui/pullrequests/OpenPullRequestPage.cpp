@@ -21,6 +21,7 @@
 #include "ui/kit/ThemedLabel.h"
 #include "ui/markdown/MarkdownEditor.h"
 
+#include "core/text/TrimBlanks.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -162,7 +163,7 @@ bool OpenPullRequestPage::holdsInput() const
         }
     }
     const auto written = [](const QString& text, const QString& fromTask) {
-        return !text.trimmed().isEmpty() && text != fromTask;
+        return !trimBlanks(text, LineBreaks::trim).isEmpty() && text != fromTask;
     };
     return written(s.title(), taskTitle) || written(s.bodyText(), taskBody);
 }

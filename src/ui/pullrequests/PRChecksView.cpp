@@ -27,8 +27,7 @@ PRChecksView::PRChecksView(PRChecks ci, QWidget* parent) : QWidget(parent), m_ci
     layout->setSpacing(6);
 
     const std::optional<QString> combined = m_ci.combined_status ? m_ci.combined_status->state : std::nullopt;
-    QFont headerFont = Theme::font(Theme::TextStyle::callout);
-    headerFont.setWeight(QFont::DemiBold);
+    QFont headerFont = Theme::font(Theme::TextStyle::callout, QFont::DemiBold);
     auto* header = Text(Tr::tr("Checks: ") + combined.value_or(QStringLiteral("unknown")), &Theme::ink)
                        .font(headerFont)
                        .make(this);

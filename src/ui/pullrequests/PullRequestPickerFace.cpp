@@ -6,6 +6,7 @@
 #include "ui/kit/Theme.h"
 
 #include <QAccessibleWidget>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
@@ -129,7 +130,7 @@ void PullRequestPickerFace::paintEvent(QPaintEvent* event)
     p.setPen(m_placeholder ? Theme::muted(palette()) : Theme::ink(palette()));
     p.drawText(text, Qt::AlignLeft | Qt::AlignVCenter,
                fontMetrics().elidedText(m_title, Qt::ElideMiddle, text.width()));
-    if (hasFocus()) {
+    if (m_focusRing.shows(this)) {
         p.setPen(QPen(Theme::accent(palette()), 2));
         p.setBrush(Qt::NoBrush);
         p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), Theme::radiusSm, Theme::radiusSm);
@@ -153,12 +154,20 @@ void PullRequestPickerFace::keyPressEvent(QKeyEvent* event)
     switch (event->key()) {
     case Qt::Key_Space:
     case Qt::Key_Down:
+        m_focusRing.keyUsed();
         openMenu();
         event->accept();
         return;
     default:
         FieldSurface::keyPressEvent(event);
     }
+}
+
+void PullRequestPickerFace::focusInEvent(QFocusEvent* event)
+{
+    FieldSurface::focusInEvent(event);
+    m_focusRing.focusIn(event);
+    QWidget::update();
 }
 
 void PullRequestPickerFace::changeEvent(QEvent* event)

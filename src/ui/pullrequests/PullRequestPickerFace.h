@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/kit/FocusRing.h"
 #include "ui/pullrequests/FieldSurface.h"
 
 #include <QMenu>
@@ -32,6 +33,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
@@ -39,6 +41,7 @@ private:
     bool m_placeholder = true;
     std::function<void(QMenu*)> m_fill;
     QPointer<QMenu> m_menu;
+    FocusRing m_focusRing;
 };
 
 } // namespace zelvane

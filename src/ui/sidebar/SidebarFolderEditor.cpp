@@ -9,6 +9,7 @@
 #include "ui/kit/Theme.h"
 #include "ui/kit/ThemedLabel.h"
 
+#include "core/text/TrimBlanks.h"
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -73,13 +74,13 @@ QSize SidebarFolderEditor::sizeHint() const
 
 void SidebarFolderEditor::updateSave()
 {
-    m_save->setEnabled(!m_field->text().trimmed().isEmpty());
+    m_save->setEnabled(!trimBlanks(m_field->text(), LineBreaks::trim).isEmpty());
 }
 
 void SidebarFolderEditor::save()
 {
     const QString text = m_field->text();
-    if (text.trimmed().isEmpty())
+    if (trimBlanks(text, LineBreaks::trim).isEmpty())
         return;
     if (m_onSave)
         m_onSave(text);

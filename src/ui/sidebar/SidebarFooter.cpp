@@ -52,8 +52,7 @@ SidebarFooter::SidebarFooter(AppState& app, Navigator& nav, QWidget* parent)
     account->setSpacing(6);
     auto* user = new QVBoxLayout;
     user->setSpacing(0);
-    QFont nameFont = Theme::font(Theme::TextStyle::callout);
-    nameFont.setWeight(QFont::Medium);
+    QFont nameFont = Theme::font(Theme::TextStyle::callout, QFont::Medium);
     m_name = Text(QString()).font(nameFont).make(this);
     m_name->setObjectName(QStringLiteral("nameLabel"));
     // Muted by updateUser, from the footer's own palette.

@@ -23,9 +23,7 @@ constexpr int chevronSpacing = 4;
 
 QFont headerFont()
 {
-    QFont font = Theme::font(Theme::TextStyle::caption);
-    font.setWeight(QFont::DemiBold);
-    return font;
+    return Theme::font(Theme::TextStyle::caption, QFont::DemiBold);
 }
 } // namespace
 

@@ -211,7 +211,7 @@ void ChecklistEditorView::move(int index, int offset)
 
 void ChecklistEditorView::add()
 {
-    const QString text = trimSpacesAndTabs(m_newItem->text());
+    const QString text = trimBlanks(m_newItem->text());
     if (text.isEmpty())
         return;
     ChecklistItem item;
@@ -225,7 +225,7 @@ void ChecklistEditorView::add()
 
 void ChecklistEditorView::updateAddButton()
 {
-    m_add->setEnabled(!trimSpacesAndTabs(m_newItem->text()).isEmpty());
+    m_add->setEnabled(!trimBlanks(m_newItem->text()).isEmpty());
 }
 
 void ChecklistEditorView::changed(bool commit)
@@ -237,7 +237,7 @@ void ChecklistEditorView::changed(bool commit)
 
 bool ChecklistEditorView::holdsTyping() const
 {
-    return !m_newItem->text().trimmed().isEmpty() || m_uncommittedRow >= 0;
+    return !trimBlanks(m_newItem->text()).isEmpty() || m_uncommittedRow >= 0;
 }
 
 bool ChecklistEditorView::typingIn(const QWidget* screen)

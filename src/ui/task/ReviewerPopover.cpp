@@ -27,8 +27,7 @@ ReviewerPopover::ReviewerPopover(BoardStore& store, Task task, Look look, QWidge
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(14, 14, 14, 14);
     layout->setSpacing(8);
-    QFont headline = Theme::font(Theme::TextStyle::body);
-    headline.setWeight(QFont::DemiBold);
+    QFont headline = Theme::font(Theme::TextStyle::body, QFont::DemiBold);
     auto* heading = Text(Tr::tr("Reviewers"), &Theme::ink)
                         .style(Theme::TextStyle::body)
                         .semibold()

@@ -40,9 +40,7 @@ void SignalTile::setInteractive(bool interactive)
 
 QFont SignalTile::captionFont() const
 {
-    QFont font = Theme::font(Theme::TextStyle::caption);
-    font.setWeight(QFont::DemiBold);
-    return font;
+    return Theme::font(Theme::TextStyle::caption, QFont::DemiBold);
 }
 
 QFont SignalTile::valueFont() const

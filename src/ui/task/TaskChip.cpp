@@ -24,9 +24,7 @@ QString chipText(const QString& text)
 
 QFont font()
 {
-    QFont font = Theme::font(Theme::TextStyle::caption);
-    font.setWeight(QFont::DemiBold);
-    return font;
+    return Theme::font(Theme::TextStyle::caption, QFont::DemiBold);
 }
 
 QSizeF size(const QString& text)

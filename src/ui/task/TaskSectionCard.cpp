@@ -23,8 +23,7 @@ TaskSectionCard::TaskSectionCard(const QString& title, Look look, const QString&
     header->setSpacing(6);
     if (!symbol.isEmpty())
         header->addWidget(new Symbol(symbol, 14, &Theme::ink, this));
-    QFont font = Theme::font(Theme::TextStyle::callout);
-    font.setWeight(QFont::DemiBold);
+    QFont font = Theme::font(Theme::TextStyle::callout, QFont::DemiBold);
     auto* titleLabel = Text(title, &Theme::ink).font(font).heading().make(this);
     titleLabel->setObjectName(QStringLiteral("sectionTitle"));
     titleLabel->setToolTip(help);

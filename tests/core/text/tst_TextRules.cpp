@@ -16,30 +16,34 @@ class TestTextRules : public QObject {
 
 private slots:
     // The ends of a field's text: trimBlanks takes spaces of every kind and
-    // tabs, trimSpacesAndTabs plain spaces and tabs; a line break stays.
+    // tabs, and line breaks too where the form says so.
     void trimming_data()
     {
         QTest::addColumn<QString>("text");
-        QTest::addColumn<QString>("blanks");
-        QTest::addColumn<QString>("spacesAndTabs");
+        QTest::addColumn<QString>("keepingLineBreaks");
+        QTest::addColumn<QString>("trimmingLineBreaks");
         QTest::newRow("spaces and tabs")
             << QStringLiteral(" \tIdeas \t") << QStringLiteral("Ideas") << QStringLiteral("Ideas");
-        QTest::newRow("no-break and narrow spaces")
-            << QStringLiteral("\u00a0\u202fIdeas\u3000") << QStringLiteral("Ideas")
-            << QStringLiteral("\u00a0\u202fIdeas\u3000");
-        QTest::newRow("line breaks stay")
-            << QStringLiteral("\nIdeas\n") << QStringLiteral("\nIdeas\n") << QStringLiteral("\nIdeas\n");
+        QTest::newRow("no-break and narrow spaces") << QStringLiteral("\u00a0\u202fIdeas\u3000")
+                                                    << QStringLiteral("Ideas") << QStringLiteral("Ideas");
+        QTest::newRow("line breaks") << QStringLiteral("\nIdeas\r\n") << QStringLiteral("\nIdeas\r\n")
+                                     << QStringLiteral("Ideas");
+        QTest::newRow("line separators") << QStringLiteral("\u2028Ideas\u2029")
+                                         << QStringLiteral("\u2028Ideas\u2029") << QStringLiteral("Ideas");
+        QTest::newRow("blanks inside line breaks")
+            << QStringLiteral("\n Ideas \n") << QStringLiteral("\n Ideas \n") << QStringLiteral("Ideas");
         QTest::newRow("inner blanks stay")
-            << QStringLiteral(" A \t B ") << QStringLiteral("A \t B") << QStringLiteral("A \t B");
-        QTest::newRow("only blanks") << QStringLiteral(" \t\u00a0") << QString() << QStringLiteral("\u00a0");
+            << QStringLiteral(" A \t\n B ") << QStringLiteral("A \t\n B") << QStringLiteral("A \t\n B");
+        QTest::newRow("only blanks") << QStringLiteral(" \t\u00a0") << QString() << QString();
+        QTest::newRow("only line breaks") << QStringLiteral("\n\n") << QStringLiteral("\n\n") << QString();
     }
     void trimming()
     {
         QFETCH(QString, text);
-        QFETCH(QString, blanks);
-        QFETCH(QString, spacesAndTabs);
-        QCOMPARE(trimBlanks(text), blanks);
-        QCOMPARE(trimSpacesAndTabs(text), spacesAndTabs);
+        QFETCH(QString, keepingLineBreaks);
+        QFETCH(QString, trimmingLineBreaks);
+        QCOMPARE(trimBlanks(text), keepingLineBreaks);
+        QCOMPARE(trimBlanks(text, LineBreaks::trim), trimmingLineBreaks);
     }
 
     // Joined up to 12 characters.

@@ -157,6 +157,9 @@ private slots:
         QTest::newRow("link in angle brackets and a sentence") << "<LINK>." << true << "";
         QTest::newRow("bare token with spaces") << "  TOKEN\t" << true << "";
         QTest::newRow("blank") << " \t " << false << "";
+        // Only spaces and tabs count as blank: line breaks go to the service
+        // as an empty token, which it refuses.
+        QTest::newRow("line breaks") << "\n\n" << true << "This invite link is invalid or has been reset";
         QTest::newRow("link without token")
             << "https://zelvane.example/brevant/join?x=1" << true << "This link has no invite token.";
         QTest::newRow("unknown token") << "nope" << true << "This invite link is invalid or has been reset";

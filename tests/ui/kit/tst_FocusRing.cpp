@@ -11,6 +11,7 @@
 #include "ui/kit/Button.h"
 #include "ui/kit/LinkButton.h"
 #include "ui/kit/SegmentedControl.h"
+#include "ui/pullrequests/PullRequestPickerFace.h"
 #include "ui/sidebar/SidebarIconButton.h"
 #include "ui/sidebar/SidebarSectionHeader.h"
 #include "ui/sidebar/SidebarTextButton.h"
@@ -84,6 +85,12 @@ const QList<Control>& controls()
              auto* segments = new SegmentedControl(QStringLiteral("View"),
                                                    {QStringLiteral("Board"), QStringLiteral("Grid")}, p);
              return segments->findChildren<QAbstractButton*>().first();
+         }},
+        {"pull request picker",
+         [](QWidget* p) -> QWidget* {
+             auto* face = new PullRequestPickerFace(p);
+             face->setTitle(QStringLiteral("No pull request"), true);
+             return face;
          }},
     };
     return all;

@@ -76,6 +76,11 @@ void TestTaskFieldEditors::addTrimsSpacesAndCommitsOnce()
     QTest::keyClick(field, Qt::Key_Return);
     QCOMPARE(commits.count(), 0);
     QVERIFY(view.items().isEmpty());
+    // Every kind of space counts, a no-break or an em space as well.
+    field->setText(QStringLiteral("\u00a0\u2003\t"));
+    QVERIFY(!add->isEnabled());
+    QTest::keyClick(field, Qt::Key_Return);
+    QVERIFY(view.items().isEmpty());
 
     field->clear();
     QTest::keyClicks(field, QStringLiteral("  Buy milk  "));
