@@ -1,4 +1,6 @@
 #include "ui/account/PasskeysSection.h"
+#include "ui/kit/ErrorLine.h"
+#include "ui/kit/MessageBoxes.h"
 #include "ui/kit/Text.h"
 
 #include "core/account/AccountEndpoints.h"
@@ -11,10 +13,11 @@
 #include "ui/kit/Theme.h"
 #include "ui/kit/ThemedControls.h"
 
+#include "core/text/TrimBlanks.h"
 #include <QCryptographicHash>
+#include <QDialog>
 #include <QHBoxLayout>
 #include <QLocale>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -215,9 +218,7 @@ PasskeysSection::PasskeysSection(AppState& app, QWidget* parent)
     m_message->setObjectName(QStringLiteral("passkeyMessage"));
     m_message->hide();
     layout->addWidget(m_message);
-    m_listError = Text(QString(), &Theme::destructive).style(Theme::TextStyle::callout).wrap().make(this);
-    m_listError->setObjectName(QStringLiteral("listError"));
-    m_listError->hide();
+    m_listError = new ErrorLine(this, QStringLiteral("listError"));
     layout->addWidget(m_listError);
 
     rebuildRows();
@@ -242,8 +243,7 @@ void PasskeysSection::showMessage(const QString& text, bool failed)
 
 void PasskeysSection::showListError(const QString& text)
 {
-    m_listError->setText(text);
-    m_listError->setVisible(!text.isEmpty());
+    m_listError->setError(text);
 }
 
 void PasskeysSection::setWorking(bool working)
@@ -484,18 +484,16 @@ void PasskeysSection::confirmRemove(const PasskeyRecord& record)
 {
     if (m_confirm)
         return;
-    const QString question = Tr::tr("Remove this passkey? You won't be able to sign in with it any more.");
-    auto* box = new QMessageBox(QMessageBox::Warning, question, question, QMessageBox::NoButton, this);
-    box->setObjectName(QStringLiteral("removeConfirmation"));
-    box->setTextFormat(Qt::PlainText);
-    box->setWindowModality(Qt::WindowModal);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    QPushButton* confirm = box->addButton(Tr::tr("Remove Passkey"), QMessageBox::DestructiveRole);
-    box->addButton(QMessageBox::Cancel);
-    box->setDefaultButton(QMessageBox::Cancel);
-    connect(confirm, &QAbstractButton::clicked, this, [this, record] { remove(record); });
-    m_confirm = box;
-    box->open();
+    m_confirm =
+        confirm(this,
+                Confirmation{
+                    .name = QStringLiteral("removeConfirmation"),
+                    .question = Tr::tr("Remove this passkey? You won't be able to sign in with it any more."),
+                    .action = Tr::tr("Remove Passkey")},
+                [self = QPointer(this), record] {
+                    if (self)
+                        self->remove(record);
+                });
 }
 
 void PasskeysSection::remove(const PasskeyRecord& record)
@@ -513,7 +511,7 @@ QCoro::Task<void> PasskeysSection::sendRemoval(QString id)
 bool PasskeysSection::holdsInput() const
 {
     // A registration under way has taken the name already.
-    return !m_working && !m_name->text().trimmed().isEmpty();
+    return !m_working && !trimBlanks(m_name->text()).isEmpty();
 }
 
 } // namespace zelvane

@@ -14,12 +14,13 @@
 #include <memory>
 #include <optional>
 
-class QMessageBox;
+class QDialog;
 class QVBoxLayout;
 
 namespace zelvane {
 
 class AppState;
+class ErrorLine;
 class ThemedLabel;
 class Button;
 class TextField;
@@ -94,8 +95,8 @@ private:
     TextField* m_pin;
     QWidget* m_noKey;
     ThemedLabel* m_message;
-    ThemedLabel* m_listError;
-    QPointer<QMessageBox> m_confirm;
+    ErrorLine* m_listError;
+    QPointer<QDialog> m_confirm;
 };
 
 } // namespace zelvane

@@ -7,8 +7,8 @@
 
 namespace zelvane {
 
-ErrorLine::ErrorLine(QWidget* parent, const QString& name)
-    : ThemedLabel(QString(), &Theme::destructive, Theme::font(Theme::TextStyle::callout), parent)
+ErrorLine::ErrorLine(QWidget* parent, const QString& name, Theme::TextStyle style, Role role)
+    : ThemedLabel(QString(), role, Theme::font(style), parent)
 {
     setObjectName(name);
     setWordWrap(true);

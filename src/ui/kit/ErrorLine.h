@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/kit/Theme.h"
 #include "ui/kit/ThemedLabel.h"
 
 #include <QString>
@@ -7,15 +8,17 @@
 
 namespace zelvane {
 
-// Where a screen says what went wrong: callout text in the destructive colour,
-// wrapped and selectable (to copy it into a report), hidden while there is no
-// error.
+// Where a screen says what went wrong: plain text, wrapped and selectable (to
+// copy it into a report), hidden while there is no error. Callout text in the
+// destructive colour unless the screen asks for a smaller style, or for the
+// muted colour where a failure only means a list could not be offered.
 class ErrorLine : public ThemedLabel {
     Q_OBJECT
 
 public:
     // `name` is the object name tests and screens find the line by.
-    explicit ErrorLine(QWidget* parent, const QString& name = QStringLiteral("errorText"));
+    explicit ErrorLine(QWidget* parent, const QString& name = QStringLiteral("errorText"),
+                       Theme::TextStyle style = Theme::TextStyle::callout, Role role = &Theme::destructive);
 
     // A line with a warning symbol before it, in a row named `rowName` that
     // shows and hides with the line; the row is what a layout holds.

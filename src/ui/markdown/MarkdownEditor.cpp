@@ -6,6 +6,7 @@
 #include "core/platform/Tr.h"
 #include "ui/kit/AccessibleRole.h"
 #include "ui/kit/Button.h"
+#include "ui/kit/ErrorLine.h"
 #include "ui/kit/FileImportDialog.h"
 #include "ui/kit/Icons.h"
 #include "ui/kit/OverlayHost.h"
@@ -157,8 +158,7 @@ MarkdownEditor::MarkdownEditor(Options options, QWidget* parent, APIClient& api)
     uploadingLayout->addStretch(1);
     column->addWidget(m_uploadingRow);
 
-    m_errorLabel = Text(QString(), &Theme::destructive).font(caption).wrap().selectable().make(this);
-    m_errorLabel->setObjectName(QStringLiteral("uploadError"));
+    m_errorLabel = new ErrorLine(this, QStringLiteral("uploadError"), Theme::TextStyle::caption);
     column->addWidget(m_errorLabel);
 
     // The shortcuts act while the focus is anywhere in this editor.
@@ -486,8 +486,7 @@ void MarkdownEditor::setUploadError(const QString& error)
 void MarkdownEditor::updateStatus()
 {
     m_uploadingRow->setVisible(isUploading());
-    m_errorLabel->setText(m_uploadError);
-    m_errorLabel->setVisible(!m_uploadError.isEmpty());
+    m_errorLabel->setError(m_uploadError);
 }
 
 void MarkdownEditor::setMembers(const QList<BoardMember>& members)

@@ -44,6 +44,7 @@ class QToolButton;
 namespace zelvane {
 
 class APIClient;
+class ErrorLine;
 class MarkdownEditorPreview;
 class MarkdownMentionMenu;
 class MarkdownModeTabs;
@@ -155,7 +156,7 @@ private:
     MarkdownMentionMenu* m_mentionMenu = nullptr;
     QWidget* m_uploadingRow = nullptr;
     Requests m_requests{this, lcMarkdown()};
-    QLabel* m_errorLabel = nullptr;
+    ErrorLine* m_errorLabel = nullptr;
 };
 
 } // namespace zelvane

@@ -63,9 +63,8 @@ LinkPullRequestSheet::LinkPullRequestSheet(APIClient& api, BoardStore& store, Bo
         m_search->setAccessibleName(m_search->placeholderText());
         layout->addWidget(m_search);
 
-        m_listError = Text(QString(), &Theme::muted).style(Theme::TextStyle::caption).wrap().make(this);
-        m_listError->setObjectName(QStringLiteral("listError"));
-        m_listError->hide();
+        m_listError =
+            new ErrorLine(this, QStringLiteral("listError"), Theme::TextStyle::caption, &Theme::muted);
         layout->addWidget(m_listError);
 
         m_list = new QListWidget(this);
@@ -154,7 +153,7 @@ QList<PullOption> LinkPullRequestSheet::filtered(const QList<PullOption>& pulls,
 LinkPullRequestSheet::Resolved LinkPullRequestSheet::resolve(const QString& entry,
                                                              const std::optional<BoardRepo>& repo)
 {
-    const QString trimmed = trimSpacesAndTabs(entry);
+    const QString trimmed = trimBlanks(entry);
     const QString digits = trimHashes(trimmed);
     if (const std::optional<QString> number = BoardRepo::requestNumber(digits)) {
         if (!repo)
@@ -187,8 +186,7 @@ QCoro::Task<void> LinkPullRequestSheet::fetchPulls()
         failure = Log::describe(error);
     }
     if (failure) {
-        m_listError->setText(*failure);
-        m_listError->show();
+        m_listError->setError(failure);
         co_return;
     }
     rebuildList();
@@ -223,7 +221,7 @@ void LinkPullRequestSheet::setSaving(bool saving)
 
 void LinkPullRequestSheet::updateLink()
 {
-    m_link->setEnabled(!m_saving && !trimSpacesAndTabs(m_entry->text()).isEmpty());
+    m_link->setEnabled(!m_saving && !trimBlanks(m_entry->text()).isEmpty());
 }
 
 void LinkPullRequestSheet::link()
@@ -260,7 +258,7 @@ QCoro::Task<void> LinkPullRequestSheet::saveLink(QString address)
 bool LinkPullRequestSheet::holdsInput() const
 {
     // A link under way carries the address to the service, sheet or not.
-    return !m_saving && !m_entry->text().trimmed().isEmpty();
+    return !m_saving && !trimBlanks(m_entry->text()).isEmpty();
 }
 
 } // namespace zelvane

@@ -18,6 +18,7 @@ namespace zelvane {
 
 class APIClient;
 class BoardStore;
+class ErrorLine;
 class ThemedLabel;
 class Button;
 class TextField;
@@ -85,7 +86,7 @@ private:
 
     TextField* m_entry;
     TextField* m_search = nullptr;
-    ThemedLabel* m_listError = nullptr;
+    ErrorLine* m_listError = nullptr;
     QListWidget* m_list = nullptr;
     Button* m_cancel;
     Button* m_link;

@@ -6,6 +6,7 @@
 #include "core/platform/Tr.h"
 #include "core/pullrequests/PullRequestService.h"
 #include "ui/kit/ControlText.h"
+#include "ui/kit/ErrorLine.h"
 #include "ui/kit/Icons.h"
 #include "ui/kit/SeeThroughField.h"
 #include "ui/kit/Text.h"
@@ -60,8 +61,8 @@ PullRequestPicker::PullRequestPicker(APIClient& api, QString boardId, std::optio
     m_face->setFillMenu([this](QMenu* menu) { fillMenu(menu); });
     layout->addWidget(m_face);
 
-    m_error = Text(QString(), &Theme::muted).style(Theme::TextStyle::caption).wrap().make(this);
-    m_error->setObjectName(QStringLiteral("pullRequestLoadError"));
+    m_error =
+        new ErrorLine(this, QStringLiteral("pullRequestLoadError"), Theme::TextStyle::caption, &Theme::muted);
     layout->addWidget(m_error);
 
     connect(m_field, &QLineEdit::textEdited, this, &PullRequestPicker::applyUrl);
@@ -133,8 +134,7 @@ void PullRequestPicker::refresh()
     m_face->setVisible(dropdown);
     m_face->setEnabled(!m_loading);
     m_face->setTitle(selectionTitle(), m_url.isEmpty());
-    m_error->setText(m_loadError.value_or(QString()));
-    m_error->setVisible(bool(m_loadError));
+    m_error->setError(m_loadError);
 }
 
 void PullRequestPicker::loadPulls()

@@ -17,6 +17,7 @@ class QMenu;
 namespace zelvane {
 
 class APIClient;
+class ErrorLine;
 class FieldSurface;
 class PullRequestPickerFace;
 class ThemedLabel;
@@ -80,7 +81,7 @@ private:
     FieldSurface* m_fieldSurface;
     QLineEdit* m_field;
     PullRequestPickerFace* m_face;
-    ThemedLabel* m_error;
+    ErrorLine* m_error;
 };
 
 } // namespace zelvane

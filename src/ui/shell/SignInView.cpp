@@ -9,6 +9,7 @@
 #include "core/session/AppState.h"
 #include "ui/kit/AccessibleRole.h"
 #include "ui/kit/BrandMark.h"
+#include "ui/kit/ErrorLine.h"
 #include "ui/kit/LayoutBuilder.h"
 #include "ui/kit/Text.h"
 #include "ui/kit/Theme.h"
@@ -31,10 +32,6 @@ QColor inkRole(const QPalette& p)
 QColor mutedRole(const QPalette& p)
 {
     return Theme::muted(p);
-}
-QColor destructiveRole(const QPalette& p)
-{
-    return Theme::destructive(p);
 }
 
 const QString sentNote = Tr::tr(" Nothing is sent from this app except the sign-in request.");
@@ -125,8 +122,7 @@ QWidget* SignInView::buildCard(QWidget* page)
     const QString host = serviceHost();
     m_signInState = buildSignInState(card, host);
     m_waitingState = buildWaitingState(card, host);
-    m_error = cardText(QString(), destructiveRole, Theme::font(Theme::TextStyle::caption), card);
-    m_error->setObjectName(QStringLiteral("signInError"));
+    m_error = new ErrorLine(card, QStringLiteral("signInError"), Theme::TextStyle::caption);
     m_keyringLocked = cardText(Tr::tr("The system keyring stayed locked, so your saved session was not "
                                       "opened. Sign in again, or unlock the keyring and reopen Zelvane."),
                                mutedRole, Theme::font(Theme::TextStyle::caption), card);
@@ -308,9 +304,8 @@ void SignInView::refresh()
         focusMainControl();
     (waiting ? m_signInState : m_waitingState)->setVisible(false);
     // No value in either: no line and no space for one.
-    m_error->setText(errorLine());
+    m_error->setError(hasError ? std::optional<QString>(errorLine()) : std::nullopt);
     m_error->setMinimumHeight(qMax(0, m_error->heightForWidth(ShellStyle::signInCardContentWidth)));
-    m_error->setVisible(hasError);
 
     const TokenStore::Access keyring = m_app.keyringAccess();
     m_keyringLocked->setVisible(keyring == TokenStore::Access::locked);

@@ -11,6 +11,7 @@ namespace zelvane {
 
 class AppState;
 class Button;
+class ErrorLine;
 
 // The screen shown while signed out: it explains the browser sign-in, starts
 // it, waits while the user signs in in the browser, and shows why a sign-in
@@ -56,7 +57,7 @@ private:
     QWidget* m_waitingState;
     Button* m_signInButton;
     QWidget* m_cancelButton;
-    QLabel* m_error;
+    ErrorLine* m_error;
     // Where the session is kept: the keyring that stayed locked at start,
     // and the footer's note, which says when the session is not kept.
     QLabel* m_keyringLocked;

@@ -22,6 +22,7 @@
 #include "ui/task/ChecklistEditorView.h"
 #include "ui/task/TaskPanelWidgets.h"
 
+#include "core/text/TrimBlanks.h"
 #include <QCoroTask>
 #include <QLineEdit>
 #include <QScrollArea>
@@ -91,16 +92,18 @@ QString NewTaskView::columnName() const
 bool NewTaskView::canCreate() const
 {
     return !m_saving && !m_descriptionField->isUploading() && !m_picking && m_reading == 0 &&
-           !m_title.trimmed().isEmpty() && !m_columnId.isEmpty() &&
+           !trimBlanks(m_title, LineBreaks::trim).isEmpty() && !m_columnId.isEmpty() &&
            !dateRangeProblem(m_startDate, m_endDate) && !m_boardDeleted;
 }
 
 bool NewTaskView::holdsInput() const
 {
-    return !m_title.trimmed().isEmpty() || !m_description.trimmed().isEmpty() ||
-           !m_selectedLabels.isEmpty() || !m_assignees.isEmpty() || !m_reviewers.isEmpty() ||
-           !m_prUrl.trimmed().isEmpty() || m_isLocked || m_startDate || m_endDate || !m_checklist.isEmpty() ||
-           !m_files.isEmpty() || m_reading > 0 || m_saving || ChecklistEditorView::typingIn(this);
+    return !trimBlanks(m_title, LineBreaks::trim).isEmpty() ||
+           !trimBlanks(m_description, LineBreaks::trim).isEmpty() || !m_selectedLabels.isEmpty() ||
+           !m_assignees.isEmpty() || !m_reviewers.isEmpty() ||
+           !trimBlanks(m_prUrl, LineBreaks::trim).isEmpty() || m_isLocked || m_startDate || m_endDate ||
+           !m_checklist.isEmpty() || !m_files.isEmpty() || m_reading > 0 || m_saving ||
+           ChecklistEditorView::typingIn(this);
 }
 
 void NewTaskView::placeDraft(HeldDraft& draft) const
@@ -143,14 +146,14 @@ void NewTaskView::showEvent(QShowEvent* event)
 
 void NewTaskView::create()
 {
-    const QString title = m_title.trimmed();
+    const QString title = trimBlanks(m_title, LineBreaks::trim);
     if (!canCreate())
         return;
     m_errorText.reset();
     setSaving(true);
     BoardStore::NewTask task;
     task.title = title;
-    task.description = m_description.trimmed();
+    task.description = trimBlanks(m_description, LineBreaks::trim);
     task.columnId = m_columnId;
     task.labels = QStringList(m_selectedLabels.cbegin(), m_selectedLabels.cend());
     task.assignees = QStringList(m_assignees.cbegin(), m_assignees.cend());
@@ -158,7 +161,7 @@ void NewTaskView::create()
     task.labels.sort();
     task.assignees.sort();
     task.reviewers.sort();
-    task.prUrl = m_prUrl.trimmed();
+    task.prUrl = trimBlanks(m_prUrl, LineBreaks::trim);
     task.isLocked = m_isLocked;
     task.startDate = m_startDate;
     task.endDate = m_endDate;
@@ -284,11 +287,9 @@ void NewTaskView::refresh()
     m_addButton->findChild<Spinner*>()->setVisible(m_saving);
     m_errorLine->setError(m_boardDeleted ? std::optional(boardGoneText()) : m_errorText);
     const auto problem = dateRangeProblem(m_startDate, m_endDate);
-    m_dateProblem->setText(problem.value_or(QString()));
-    m_dateProblem->setVisible(bool(problem));
-    m_reviewerBlock->setVisible(!m_prUrl.trimmed().isEmpty() || !m_reviewers.isEmpty());
-    m_fileProblemLabel->setText(m_fileProblems.join(QLatin1Char('\n')));
-    m_fileProblemLabel->setVisible(!m_fileProblems.isEmpty());
+    m_dateProblem->setError(problem);
+    m_reviewerBlock->setVisible(!trimBlanks(m_prUrl, LineBreaks::trim).isEmpty() || !m_reviewers.isEmpty());
+    m_fileProblemLabel->setError(m_fileProblems.join(QLatin1Char('\n')));
     m_readingLabel->setVisible(m_reading > 0);
 }
 

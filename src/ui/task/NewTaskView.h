@@ -150,9 +150,9 @@ private:
     ChecklistEditorView* m_checklistEditor = nullptr;
     OptionalDateField* m_start = nullptr;
     OptionalDateField* m_end = nullptr;
-    QLabel* m_dateProblem = nullptr;
+    ErrorLine* m_dateProblem = nullptr;
     QVBoxLayout* m_fileRows = nullptr;
-    QLabel* m_fileProblemLabel = nullptr;
+    ErrorLine* m_fileProblemLabel = nullptr;
     QLabel* m_readingLabel = nullptr;
     QComboBox* m_column = nullptr;
     QCheckBox* m_lock = nullptr;

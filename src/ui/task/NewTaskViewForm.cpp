@@ -87,8 +87,7 @@ QWidget* NewTaskView::buildForm()
     m_end = new OptionalDateField(Tr::tr("End date"), dates);
     m_end->setObjectName(QStringLiteral("endDate"));
     OptionalDateField::alignPickers({m_start, m_end});
-    m_dateProblem = Text(QString(), &Theme::destructive).style(Theme::TextStyle::caption).wrap().make(dates);
-    m_dateProblem->setObjectName(QStringLiteral("dateProblem"));
+    m_dateProblem = new ErrorLine(dates, QStringLiteral("dateProblem"), Theme::TextStyle::caption);
     dates->addWidget(m_start);
     dates->addWidget(m_end);
     dates->addWidget(m_dateProblem);
@@ -116,8 +115,7 @@ QWidget* NewTaskView::buildForm()
     addButton->setObjectName(QStringLiteral("addFilesButton"));
     attachments->body()->addWidget(addButton, 0, Qt::AlignLeft);
     m_fileProblemLabel =
-        Text(QString(), &Theme::destructive).style(Theme::TextStyle::caption).wrap().make(attachments);
-    m_fileProblemLabel->setObjectName(QStringLiteral("fileProblems"));
+        new ErrorLine(attachments, QStringLiteral("fileProblems"), Theme::TextStyle::caption);
     attachments->addWidget(m_fileProblemLabel);
     connect(addButton, &QAbstractButton::clicked, this, &NewTaskView::chooseFiles);
 

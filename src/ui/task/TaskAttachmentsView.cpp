@@ -8,6 +8,7 @@
 #include "core/platform/Browser.h"
 #include "core/platform/Tr.h"
 #include "ui/kit/Button.h"
+#include "ui/kit/ErrorLine.h"
 #include "ui/kit/FileImportDialog.h"
 #include "ui/kit/Icons.h"
 #include "ui/kit/LazyRowList.h"
@@ -73,9 +74,7 @@ TaskAttachmentsView::TaskAttachmentsView(Task task, BoardStore& store, bool canE
         Text(Tr::tr("No attachments"), &Theme::muted).style(Theme::TextStyle::callout).wrap().make(this);
     m_empty->setObjectName(QStringLiteral("noAttachments"));
     layout->addWidget(m_empty);
-    m_error = Text(QString(), &Theme::destructive).style(Theme::TextStyle::caption).wrap().make(this);
-    m_error->setObjectName(QStringLiteral("attachmentError"));
-    m_error->hide();
+    m_error = new ErrorLine(this, QStringLiteral("attachmentError"), Theme::TextStyle::caption);
     layout->addWidget(m_error);
     connect(&m_uploads, &AttachmentUploadQueue::pendingChanged, this, [this](const QString& taskId) {
         if (taskId == m_task.id)
@@ -189,8 +188,7 @@ void TaskAttachmentsView::updateBusy()
 void TaskAttachmentsView::setError(std::optional<QString> text)
 {
     m_errorText = std::move(text);
-    m_error->setText(m_errorText.value_or(QString()));
-    m_error->setVisible(bool(m_errorText));
+    m_error->setError(m_errorText);
 }
 
 void TaskAttachmentsView::setTargeted(bool targeted)

@@ -16,6 +16,7 @@ namespace zelvane {
 
 class AttachmentUploadQueue;
 class BoardStore;
+class ErrorLine;
 class LazyRowList;
 class UploadEndpoints;
 class Spinner;
@@ -74,7 +75,7 @@ private:
     QWidget* m_addRow;
     Spinner* m_spinner;
     QLabel* m_empty;
-    QLabel* m_error;
+    ErrorLine* m_error;
     Requests m_requests{this, lcBoard()};
 };
 

@@ -22,6 +22,7 @@
 #include "ui/task/TaskSectionCard.h"
 #include "ui/task/TaskTitleField.h"
 
+#include "core/text/TrimBlanks.h"
 #include <QBoxLayout>
 #include <QCoroTask>
 #include <QPlainTextEdit>
@@ -179,7 +180,7 @@ QList<Column> TaskDetailView::columnChoices() const
 bool TaskDetailView::canSave() const
 {
     // A title of white space alone (line breaks included) cannot be saved.
-    return isDirty() && !m_saving && !m_description->isUploading() && !m_fields.title.trimmed().isEmpty() &&
+    return isDirty() && !m_saving && !m_description->isUploading() && !trimBlanks(m_fields.title).isEmpty() &&
            !dateRangeProblem(m_fields.startDate, m_fields.endDate) && !m_boardDeleted;
 }
 
@@ -319,9 +320,9 @@ void TaskDetailView::refresh()
     m_errorLine->setVisible(bool(error));
 
     const auto problem = dateRangeProblem(m_fields.startDate, m_fields.endDate);
-    m_dateProblem->setText(problem.value_or(QString()));
-    m_dateProblem->setVisible(bool(problem));
-    m_reviewersCard->setVisible(!m_fields.prUrl.trimmed().isEmpty() || !m_fields.reviewers.isEmpty());
+    m_dateProblem->setError(problem);
+    m_reviewersCard->setVisible(!trimBlanks(m_fields.prUrl, LineBreaks::trim).isEmpty() ||
+                                !m_fields.reviewers.isEmpty());
 }
 
 // --- Frame.

@@ -131,7 +131,7 @@ private:
     QCheckBox* m_lock = nullptr;
     OptionalDateField* m_start = nullptr;
     OptionalDateField* m_end = nullptr;
-    QLabel* m_dateProblem = nullptr;
+    ErrorLine* m_dateProblem = nullptr;
     ChoiceList* m_assigneeRows = nullptr;
     QLabel* m_noAssignees = nullptr;
     TaskSectionCard* m_reviewersCard = nullptr;

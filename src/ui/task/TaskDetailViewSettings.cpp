@@ -1,5 +1,6 @@
 // The edit panel's settings column: column, status, lock, dates, people and
 // labels, each bound to the panel's fields.
+#include "ui/kit/ErrorLine.h"
 #include "ui/task/TaskDetailView.h"
 
 #include "core/board/BoardStore.h"
@@ -103,9 +104,7 @@ QWidget* TaskDetailView::buildSettings()
     m_end->setObjectName(QStringLiteral("endDate"));
     m_end->setValue(m_fields.endDate);
     OptionalDateField::alignPickers({m_start, m_end});
-    m_dateProblem =
-        Text(QString(), &Theme::destructive).style(Theme::TextStyle::caption).wrap().make(schedule);
-    m_dateProblem->setObjectName(QStringLiteral("dateProblem"));
+    m_dateProblem = new ErrorLine(schedule, QStringLiteral("dateProblem"), Theme::TextStyle::caption);
     schedule->addWidget(m_start);
     schedule->addWidget(m_end);
     schedule->addWidget(m_dateProblem);

@@ -2,7 +2,6 @@
 
 #include "core/api/FlexibleDate.h"
 #include "core/board/BoardStore.h"
-#include "core/logging/Log.h"
 #include "core/platform/Browser.h"
 #include "core/platform/Tr.h"
 #include "core/session/AppState.h"
@@ -22,15 +21,16 @@
 #include "ui/kit/Text.h"
 #include "ui/kit/ThemedLabel.h"
 #include "ui/markdown/MarkdownView.h"
+#include "ui/task/CardReviewerPicker.h"
 #include "ui/task/ReviewerPopover.h"
 #include "ui/task/SignalTile.h"
 #include "ui/task/TaskPanelWidgets.h"
 #include "ui/task/TaskSectionCard.h"
 
+#include "core/text/TrimBlanks.h"
 #include <QFontDatabase>
 #include <QGridLayout>
 #include <QLocale>
-#include <QMessageBox>
 #include <QProgressBar>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -242,7 +242,7 @@ QWidget* TaskPreviewView::buildSections()
         assignees = int(m_task.assignees->size());
     else if (m_task.assignee)
         assignees = 1;
-    const bool linked = m_task.prUrl && !m_task.prUrl->trimmed().isEmpty();
+    const bool linked = m_task.prUrl && !trimBlanks(*m_task.prUrl, LineBreaks::trim).isEmpty();
 
     auto* signalsCard = section(Tr::tr("Task signals"), QStringLiteral("signalsSection"));
     auto* grid = new QGridLayout;
@@ -326,7 +326,8 @@ QWidget* TaskPreviewView::buildSections()
     }
 
     auto* github = section(QStringLiteral("GitHub"), QStringLiteral("githubSection"));
-    const QUrl address = linked ? QUrl(m_task.prUrl->trimmed(), QUrl::StrictMode) : QUrl();
+    const QUrl address =
+        linked ? QUrl(trimBlanks(*m_task.prUrl, LineBreaks::trim), QUrl::StrictMode) : QUrl();
     if (linked && address.isValid()) {
         auto* row = new QHBoxLayout;
         row->setSpacing(8);
@@ -334,8 +335,7 @@ QWidget* TaskPreviewView::buildSections()
                        Qt::AlignTop);
         auto* texts = new QVBoxLayout;
         texts->setSpacing(2);
-        QFont medium = Theme::font(Theme::TextStyle::callout);
-        medium.setWeight(QFont::Medium);
+        QFont medium = Theme::font(Theme::TextStyle::callout, QFont::Medium);
         texts->addWidget(Text(Tr::tr("Pull request linked"), &Theme::ink).font(medium).make(github));
         // An address of any length: what two lines can show of it, and no
         // more, is laid out.
@@ -430,12 +430,12 @@ void TaskPreviewView::switchReviewer(const QString& memberId, bool on)
         m_popover->setBusy(true);
     // (The queue runs the answer only while the panel lives.)
     ReviewerSaveQueue::of(*m_store).enqueue(m_task, memberId, on, this,
-                                            [this](std::optional<APIError> failure) {
+                                            [this](const std::optional<QString>& failure) {
                                                 --m_savingReviewers;
                                                 if (m_popover)
                                                     m_popover->setBusy(m_savingReviewers > 0);
                                                 if (failure) {
-                                                    m_reviewerError = Log::describe(*failure);
+                                                    m_reviewerError = failure;
                                                     showReviewerError();
                                                 }
                                             });
@@ -443,15 +443,10 @@ void TaskPreviewView::switchReviewer(const QString& memberId, bool on)
 
 void TaskPreviewView::showReviewerError()
 {
-    auto* box = new QMessageBox(QMessageBox::Warning, Tr::tr("Could not save reviewers"),
-                                m_reviewerError.value_or(QString()), QMessageBox::Ok, window());
-    box->setObjectName(QStringLiteral("reviewerErrorAlert"));
-    box->setText(Tr::tr("Could not save reviewers"));
-    box->setInformativeText(m_reviewerError.value_or(QString()));
-    box->setWindowModality(Qt::WindowModal);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    connect(box, &QMessageBox::finished, this, [this] { m_reviewerError.reset(); });
-    box->open();
+    CardReviewerPicker::alertSaveFailure(this, m_reviewerError.value_or(QString()), [self = QPointer(this)] {
+        if (self)
+            self->m_reviewerError.reset();
+    });
 }
 
 } // namespace zelvane

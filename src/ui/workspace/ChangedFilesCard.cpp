@@ -44,20 +44,20 @@ void ChangedFilesCard::build()
         const Theme::Role tint = file.status == QStringLiteral("added")     ? &Theme::success
                                  : file.status == QStringLiteral("removed") ? &Theme::destructive
                                                                             : &Theme::muted;
-        layout->addWidget(Text(capitalizedWords(status), tint).font(caption(QFont::DemiBold)).make());
+        layout->addWidget(Text(capitalizedWords(status), tint).font(Theme::font(Theme::TextStyle::caption, QFont::DemiBold)).make());
         auto* name =
-            Text(file.filename.value_or(QString()), &Theme::ink).font(monospaced(callout())).elided();
+            Text(file.filename.value_or(QString()), &Theme::ink).font(monospaced(Theme::font(Theme::TextStyle::callout))).elided();
         name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         name->setMinimumWidth(40);
         layout->addWidget(name, 1);
         if (file.additions.value_or(0) >= 1)
             layout->addWidget(Text(QStringLiteral("+") + QString::number(*file.additions), &Theme::success)
-                                  .font(caption())
+                                  .style(Theme::TextStyle::caption)
                                   .make());
         if (file.deletions.value_or(0) >= 1)
             layout->addWidget(
                 Text(QStringLiteral("-") + QString::number(*file.deletions), &Theme::destructive)
-                    .font(caption())
+                    .style(Theme::TextStyle::caption)
                     .make());
         if (const std::optional<QUrl> url = openableURL(file.blob_url)) {
             auto* view = new Button(Tr::tr("View"));

@@ -34,7 +34,7 @@ protected:
         p.setPen(Qt::NoPen);
         p.setBrush(fill);
         p.drawEllipse(QRectF(rect()));
-        QFont f = caption(QFont::Bold);
+        QFont f = Theme::font(Theme::TextStyle::caption, QFont::Bold);
         p.setFont(f);
         p.setPen(Theme::primary(palette()));
         p.drawText(rect(), Qt::AlignCenter, m_letters);
@@ -59,7 +59,8 @@ CommentRow::CommentRow(const TaskComment& comment, const APIClient& api, QWidget
     header->addWidget(new CommentAvatar(initials(author)));
     // A long name gives way to the badges and the date rather than widening
     // the card column.
-    auto* name = Text(author, &Theme::ink).font(callout(QFont::DemiBold)).elided();
+    auto* name =
+        Text(author, &Theme::ink).font(Theme::font(Theme::TextStyle::callout, QFont::DemiBold)).elided();
     name->setObjectName(QStringLiteral("commentAuthor"));
     header->addWidget(name);
     const QList<std::tuple<bool, QString, Theme::Role>> badges{
@@ -73,11 +74,11 @@ CommentRow::CommentRow(const TaskComment& comment, const APIClient& api, QWidget
             header->addWidget(pill(label, tint));
     header->addStretch(1);
     if (const std::optional<QString> when = formattedDateTime(comment.createdAt))
-        header->addWidget(Text(*when, &Theme::muted).font(caption()).make());
+        header->addWidget(Text(*when, &Theme::muted).style(Theme::TextStyle::caption).make());
     layout->addLayout(header);
 
     auto* body = new MarkdownView(comment.content.value_or(QString()), nullptr, api);
-    body->setFont(callout());
+    body->setFont(Theme::font(Theme::TextStyle::callout));
     layout->addWidget(body);
 
     if (const std::optional<QUrl> image = api.mediaURL(comment.imageUrl)) {

@@ -4,6 +4,7 @@
 #include "core/session/AppState.h"
 #include "core/workspace/FullTaskController.h"
 #include "ui/kit/Button.h"
+#include "ui/kit/ErrorLine.h"
 #include "ui/kit/LazyRowList.h"
 #include "ui/kit/Spinner.h"
 #include "ui/kit/Text.h"
@@ -31,7 +32,7 @@ QWidget* notice(const QString& message, bool merged)
     box->setObjectName(QStringLiteral("discussionNotice"));
     auto* layout = new QVBoxLayout(box);
     layout->setContentsMargins(12, 12, 12, 12);
-    QLabel* label = Text(message, &Theme::muted).font(callout()).wrap().make();
+    QLabel* label = Text(message, &Theme::muted).style(Theme::TextStyle::callout).wrap().make();
     label->setAlignment(Qt::AlignCenter);
     layout->addWidget(label);
     return box;
@@ -93,7 +94,7 @@ QWidget* DiscussionCard::makeComposer()
     auto* layout = new QVBoxLayout(box);
     layout->setContentsMargins(14, 14, 14, 14);
     layout->setSpacing(12);
-    m_commentingAs = Text(QString(), &Theme::muted).font(caption()).wrap().make();
+    m_commentingAs = Text(QString(), &Theme::muted).style(Theme::TextStyle::caption).wrap().make();
     layout->addWidget(m_commentingAs);
 
     MarkdownEditor::Options options;
@@ -116,11 +117,10 @@ QWidget* DiscussionCard::makeComposer()
     m_review->setSpacing(10);
     layout->addWidget(review);
 
-    m_result = Text(QString(), &Theme::warning).font(callout()).wrap().make();
+    m_result = Text(QString(), &Theme::warning).style(Theme::TextStyle::callout).wrap().make();
     m_result->setObjectName(QStringLiteral("prResult"));
     layout->addWidget(m_result);
-    m_error = Text(QString(), &Theme::destructive).font(caption()).wrap().make();
-    m_error->setObjectName(QStringLiteral("postError"));
+    m_error = new ErrorLine(nullptr, QStringLiteral("postError"), Theme::TextStyle::caption);
     layout->addWidget(m_error);
 
     auto* send = new QHBoxLayout;
@@ -163,8 +163,7 @@ void DiscussionCard::updateComposer()
     m_editor->setMinHeight(qRound(controller().metrics().commentMinHeight()));
     m_result->setText(ws.prResult().value_or(QString()));
     m_result->setVisible(ws.prResult().has_value());
-    m_error->setText(ws.postError().value_or(QString()));
-    m_error->setVisible(ws.postError().has_value());
+    m_error->setError(ws.postError());
     const std::optional<ReviewAction>& action = controller().reviewAction();
     m_send->setText(action ? action->submitLabel() : Tr::tr("Comment"));
     const bool canSend = controller().canSend();
@@ -196,7 +195,7 @@ void DiscussionCard::buildReviewSection()
     if (!controller().providerConnected()) {
         m_review->addWidget(
             Text(Tr::tr("Connect the provider in Git Connect to review and manage this PR."), &Theme::muted)
-                .font(caption())
+                .style(Theme::TextStyle::caption)
                 .wrap()
                 .make());
         reveal(m_review);
@@ -204,7 +203,7 @@ void DiscussionCard::buildReviewSection()
     }
     auto* header = new QHBoxLayout;
     header->addWidget(
-        Text(Tr::tr("Choose what to send"), &Theme::muted).font(caption(QFont::DemiBold)).make());
+        Text(Tr::tr("Choose what to send"), &Theme::muted).font(Theme::font(Theme::TextStyle::caption, QFont::DemiBold)).make());
     header->addStretch(1);
     if (controller().reviewAction()) {
         auto* only = new Button(Tr::tr("Comment only"));
@@ -250,7 +249,7 @@ void DiscussionCard::buildComments()
         auto* row = new QHBoxLayout;
         row->addStretch(1);
         row->addWidget(new Spinner(Spinner::Size::small));
-        row->addWidget(Text(Tr::tr("Loading comments…"), &Theme::muted).font(callout()).make());
+        row->addWidget(Text(Tr::tr("Loading comments…"), &Theme::muted).style(Theme::TextStyle::callout).make());
         row->addStretch(1);
         m_comments->addLayout(row);
         reveal(m_comments);
@@ -259,8 +258,8 @@ void DiscussionCard::buildComments()
     if (ws.comments().isEmpty()) {
         m_comments->addSpacing(24);
         for (QLabel* label :
-             {Text(Tr::tr("No comments yet"), &Theme::ink).font(callout(QFont::Medium)).wrap().make(),
-              Text(Tr::tr("Be the first to add a comment."), &Theme::muted).font(caption()).wrap().make()}) {
+             {Text(Tr::tr("No comments yet"), &Theme::ink).font(Theme::font(Theme::TextStyle::callout, QFont::Medium)).wrap().make(),
+              Text(Tr::tr("Be the first to add a comment."), &Theme::muted).style(Theme::TextStyle::caption).wrap().make()}) {
             label->setAlignment(Qt::AlignCenter);
             m_comments->addWidget(label);
         }

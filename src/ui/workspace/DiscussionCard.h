@@ -11,6 +11,7 @@ class QLabel;
 
 namespace zelvane {
 
+class ErrorLine;
 class LazyRowList;
 class MarkdownEditor;
 class Button;
@@ -39,7 +40,7 @@ private:
     MarkdownEditor* m_editor = nullptr;
     QBoxLayout* m_review = nullptr;
     QLabel* m_result = nullptr;
-    QLabel* m_error = nullptr;
+    ErrorLine* m_error = nullptr;
     Button* m_send = nullptr;
     Spinner* m_sending = nullptr;
     // The loading and empty states.

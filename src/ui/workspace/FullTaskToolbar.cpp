@@ -24,7 +24,7 @@ FullTaskToolbar::FullTaskToolbar(FullTaskController& controller, QWidget* parent
     layout->addWidget(close);
     layout->addStretch(1);
 
-    m_message = Text(QString(), &Theme::muted).font(FullTaskWidgets::caption()).make();
+    m_message = Text(QString(), &Theme::muted).style(Theme::TextStyle::caption).make();
     m_message->setObjectName(QStringLiteral("shareMessage"));
     layout->addWidget(m_message);
 

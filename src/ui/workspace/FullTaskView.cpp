@@ -6,7 +6,9 @@
 #include "core/workspace/FullTaskController.h"
 #include "ui/kit/AccessibleRole.h"
 #include "ui/kit/Divider.h"
+#include "ui/kit/ErrorLine.h"
 #include "ui/kit/LockedPanel.h"
+#include "ui/kit/MessageBoxes.h"
 #include "ui/kit/OverlayHost.h"
 #include "ui/kit/TabOrder.h"
 #include "ui/kit/Text.h"
@@ -23,9 +25,10 @@
 #include "ui/workspace/TaskHeaderCard.h"
 #include "ui/workspace/TaskSummarySidebar.h"
 
+#include "core/text/TrimBlanks.h"
+#include <QDialog>
 #include <QHideEvent>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
@@ -101,9 +104,7 @@ FullTaskView::FullTaskView(AppState& app, const ScreenMakers& makers, const Full
     m_cardsLayout->addWidget(pullRequest);
     m_cardsLayout->addWidget(new ChangedFilesCard(*m_controller));
     m_cardsLayout->addWidget(new DiscussionCard(*m_controller));
-    m_error = Text(QString(), &Theme::destructive).font(callout()).wrap().make();
-    m_error->setObjectName(QStringLiteral("errorText"));
-    m_error->hide();
+    m_error = new ErrorLine(nullptr);
     m_cardsLayout->addWidget(m_error);
     m_cardsLayout->addStretch(1);
 
@@ -143,10 +144,8 @@ FullTaskView::FullTaskView(AppState& app, const ScreenMakers& makers, const Full
     m_cards->installEventFilter(this);
 
     connect(m_controller, &FullTaskController::canvasSizeChanged, this, &FullTaskView::applyMetrics);
-    connect(m_controller, &FullTaskController::errorTextChanged, this, [this] {
-        m_error->setText(m_controller->errorText().value_or(QString()));
-        m_error->setVisible(m_controller->errorText().has_value());
-    });
+    connect(m_controller, &FullTaskController::errorTextChanged, this,
+            [this] { m_error->setError(m_controller->errorText()); });
     connect(m_controller, &FullTaskController::showEditChanged, this, &FullTaskView::showEditPanel);
     connect(m_controller, &FullTaskController::showLinkChanged, this, &FullTaskView::showLinkSheet);
     connect(m_controller, &FullTaskController::showMergeVerifyChanged, this,
@@ -174,7 +173,8 @@ void FullTaskView::placeDraft(HeldDraft& draft) const
 bool FullTaskView::holdsInput() const
 {
     // A checklist item typed and not yet added would go with the view too.
-    return !m_controller->draft().trimmed().isEmpty() || ChecklistEditorView::typingIn(this);
+    return !trimBlanks(m_controller->draft(), LineBreaks::trim).isEmpty() ||
+           ChecklistEditorView::typingIn(this);
 }
 
 void FullTaskView::leaveAsking(std::function<void()> leave)
@@ -350,24 +350,20 @@ void FullTaskView::askDelete()
 {
     if (!m_controller->confirmDelete())
         return;
-    auto* box = new QMessageBox(QMessageBox::Warning, Tr::tr("Delete this task permanently?"), QString(),
-                                QMessageBox::NoButton, this);
-    box->setObjectName(QStringLiteral("deleteConfirmation"));
-    box->setText(Tr::tr("Delete this task permanently?"));
-    box->setWindowModality(Qt::WindowModal);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    QPushButton* remove = box->addButton(Tr::tr("Delete Task"), QMessageBox::DestructiveRole);
-    box->addButton(Tr::tr("Cancel"), QMessageBox::RejectRole);
     QPointer<FullTaskController> controller(m_controller);
-    connect(box, &QMessageBox::buttonClicked, this, [controller, remove](QAbstractButton* button) {
-        if (controller && button == remove)
-            controller->deleteTask();
-    });
-    connect(box, &QMessageBox::finished, this, [controller] {
-        if (controller)
-            controller->setConfirmDelete(false);
-    });
-    box->open();
+    confirm(
+        this,
+        Confirmation{.name = QStringLiteral("deleteConfirmation"),
+                     .question = Tr::tr("Delete this task permanently?"),
+                     .action = Tr::tr("Delete Task")},
+        [controller] {
+            if (controller)
+                controller->deleteTask();
+        },
+        [controller] {
+            if (controller)
+                controller->setConfirmDelete(false);
+        });
 }
 
 } // namespace zelvane

@@ -14,6 +14,7 @@ class QVBoxLayout;
 namespace zelvane {
 
 class AppState;
+class ErrorLine;
 class FullTaskController;
 class TaskSummarySidebar;
 struct ScreenMakers;
@@ -72,7 +73,7 @@ private:
     QWidget* m_sidebarHolder;
     QWidget* m_stack; // cards, divider and summary in one column
     QWidget* m_stackDivider;
-    QLabel* m_error;
+    ErrorLine* m_error;
     bool m_stacked = false;
     bool m_shown = false;
     QPointer<QWidget> m_editPanel;

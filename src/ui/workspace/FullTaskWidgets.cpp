@@ -29,13 +29,6 @@ namespace FullTaskWidgets {
 
 namespace {
 
-QFont styled(Theme::TextStyle style, QFont::Weight weight)
-{
-    QFont f = Theme::font(style);
-    f.setWeight(weight);
-    return f;
-}
-
 // A rounded fill behind whatever the widget holds.
 class Rounded : public QWidget {
 public:
@@ -116,21 +109,6 @@ QFont title2()
     return f;
 }
 
-QFont callout(QFont::Weight weight)
-{
-    return styled(Theme::TextStyle::callout, weight);
-}
-
-QFont caption(QFont::Weight weight)
-{
-    return styled(Theme::TextStyle::caption, weight);
-}
-
-QFont caption2(QFont::Weight weight)
-{
-    return styled(Theme::TextStyle::caption2, weight);
-}
-
 QFont monospaced(const QFont& base)
 {
     QFont f = QFontDatabase::systemFont(QFontDatabase::FixedFont);
@@ -195,7 +173,8 @@ QWidget* pill(const QString& content, const Theme::Role& tint)
         0, true);
     auto* layout = new QHBoxLayout(box);
     layout->setContentsMargins(7, 2, 7, 2);
-    layout->addWidget(Text(content, tint).font(caption2(QFont::DemiBold)).make());
+    layout->addWidget(
+        Text(content, tint).font(Theme::font(Theme::TextStyle::caption2, QFont::DemiBold)).make());
     box->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     return box;
 }
@@ -206,8 +185,8 @@ QWidget* detailField(const QString& title, const QString& value)
     auto* layout = new QVBoxLayout(box);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(4);
-    layout->addWidget(Text(title.toUpper(), &Theme::muted).font(caption2(QFont::DemiBold)).wrap().make());
-    QLabel* v = Text(value, &Theme::ink).font(callout()).wrap().selectable().make();
+    layout->addWidget(Text(title.toUpper(), &Theme::muted).font(Theme::font(Theme::TextStyle::caption2, QFont::DemiBold)).wrap().make());
+    QLabel* v = Text(value, &Theme::ink).style(Theme::TextStyle::callout).wrap().selectable().make();
     layout->addWidget(v);
     return box;
 }
@@ -218,8 +197,11 @@ QWidget* insetBlock(const QString& title, QBoxLayout** content)
     auto* layout = new QVBoxLayout(box);
     layout->setContentsMargins(14, 14, 14, 14);
     layout->setSpacing(8);
-    layout->addWidget(
-        Text(title.toUpper(), &Theme::muted).font(caption2(QFont::DemiBold)).wrap().heading().make());
+    layout->addWidget(Text(title.toUpper(), &Theme::muted)
+                          .font(Theme::font(Theme::TextStyle::caption2, QFont::DemiBold))
+                          .wrap()
+                          .heading()
+                          .make());
     *content = layout;
     return box;
 }
@@ -235,7 +217,7 @@ QWidget* statTile(const QString& title, const QString& value, const Theme::Role&
     number.setStyleHint(QFont::Monospace);
     QLabel* valueLabel = Text(value, tint).font(number).make();
     valueLabel->setAlignment(Qt::AlignHCenter);
-    QLabel* titleLabel = Text(title.toUpper(), &Theme::muted).font(caption2(QFont::Medium)).make();
+    QLabel* titleLabel = Text(title.toUpper(), &Theme::muted).font(Theme::font(Theme::TextStyle::caption2, QFont::Medium)).make();
     titleLabel->setAlignment(Qt::AlignHCenter);
     layout->addWidget(valueLabel);
     layout->addWidget(titleLabel);

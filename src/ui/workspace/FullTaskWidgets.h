@@ -35,11 +35,9 @@ private:
     Theme::Role m_tint;
 };
 
-// Fonts of the view's text styles.
+// The view's title above the text styles (title2), and a monospaced font of
+// another's size and weight.
 QFont title2();
-QFont callout(QFont::Weight weight = QFont::Normal);
-QFont caption(QFont::Weight weight = QFont::Normal);
-QFont caption2(QFont::Weight weight = QFont::Normal);
 QFont monospaced(const QFont& base);
 
 // A label with a symbol before it, both in `role`, on one line that elides

@@ -79,7 +79,7 @@ void PullRequestCard::build()
         auto* row = new QHBoxLayout;
         row->addStretch(1);
         row->addWidget(new Spinner(Spinner::Size::small));
-        row->addWidget(Text(Tr::tr("Loading pull request…"), &Theme::muted).font(callout()).make());
+        row->addWidget(Text(Tr::tr("Loading pull request…"), &Theme::muted).style(Theme::TextStyle::callout).make());
         row->addStretch(1);
         content()->addLayout(row);
     } else if (!ws.pr())
@@ -93,7 +93,7 @@ void PullRequestCard::buildNoRequest(const Task& task)
     content()->addSpacing(12);
     auto* icon = new Symbol(QStringLiteral("arrow.triangle.branch"), 26, Theme::muted);
     content()->addWidget(icon, 0, Qt::AlignHCenter);
-    QLabel* none = Text(Tr::tr("No GitHub PR linked"), &Theme::ink).font(callout(QFont::Medium)).make();
+    QLabel* none = Text(Tr::tr("No GitHub PR linked"), &Theme::ink).font(Theme::font(Theme::TextStyle::callout, QFont::Medium)).make();
     content()->addWidget(none, 0, Qt::AlignHCenter);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
@@ -132,13 +132,13 @@ void PullRequestCard::buildFailure(const Task& task)
     content()->addWidget(symbolHeading(QStringLiteral("exclamationmark.triangle"),
                                        Tr::tr("GitHub Pull Request"), Theme::font(Theme::TextStyle::title3)));
     content()->addWidget(Text(Tr::tr("Unable to load PR information"), &Theme::ink)
-                             .font(callout(QFont::Medium))
+                             .font(Theme::font(Theme::TextStyle::callout, QFont::Medium))
                              .wrap()
                              .make());
     QLabel* reason = Text(controller().workspace().prError().value_or(
                               Tr::tr("The PR may be private or the URL may be invalid.")),
                           &Theme::muted)
-                         .font(caption())
+                         .style(Theme::TextStyle::caption)
                          .wrap()
                          .make();
     reason->setObjectName(QStringLiteral("prError"));
@@ -178,7 +178,7 @@ void PullRequestCard::buildLoaded(const Task& task, const PullRequestDetails& pr
     title->setSpacing(8);
     if (pr.number)
         title->addWidget(Text(QStringLiteral("#") + QString::number(*pr.number), &Theme::muted)
-                             .font(monospaced(callout()))
+                             .font(monospaced(Theme::font(Theme::TextStyle::callout)))
                              .make(),
                          0, Qt::AlignBaseline);
     QLabel* name =
@@ -206,12 +206,16 @@ void PullRequestCard::buildLoaded(const Task& task, const PullRequestDetails& pr
         row->setSpacing(6);
         row->addWidget(new Symbol(QStringLiteral("arrow.triangle.branch"), 14, Theme::muted));
         // Branch names give way (ending in "…") before the copy button does.
-        auto* head = Text(*pr.branch->head, &Theme::ink).font(monospaced(caption())).elided();
+        auto* head = Text(*pr.branch->head, &Theme::ink)
+                         .font(monospaced(Theme::font(Theme::TextStyle::caption)))
+                         .elided();
         head->setObjectName(QStringLiteral("headBranch"));
         row->addWidget(head);
-        row->addWidget(Text(QStringLiteral("→"), &Theme::muted).font(caption()).make());
+        row->addWidget(Text(QStringLiteral("→"), &Theme::muted).style(Theme::TextStyle::caption).make());
         // The base is short as a rule ("main"): the head gives way first.
-        auto* base = Text(*pr.branch->base, &Theme::ink).font(monospaced(caption())).elided();
+        auto* base = Text(*pr.branch->base, &Theme::ink)
+                         .font(monospaced(Theme::font(Theme::TextStyle::caption)))
+                         .elided();
         base->setMinimumWidth(qMin(base->sizeHint().width(), 120));
         row->addWidget(base);
         row->addStretch(1);
@@ -229,11 +233,11 @@ void PullRequestCard::buildLoaded(const Task& task, const PullRequestDetails& pr
 
     if (pr.author && pr.author->login)
         content()->addWidget(
-            Text(Tr::tr("Opened by ") + *pr.author->login, &Theme::muted).font(callout()).wrap().make());
+            Text(Tr::tr("Opened by ") + *pr.author->login, &Theme::muted).style(Theme::TextStyle::callout).wrap().make());
 
     if (pr.body && !pr.body->isEmpty()) {
         auto* body = new MarkdownView(*pr.body, nullptr, controller().app().api());
-        body->setFont(callout());
+        body->setFont(Theme::font(Theme::TextStyle::callout));
         content()->addWidget(body);
     }
 
@@ -241,13 +245,16 @@ void PullRequestCard::buildLoaded(const Task& task, const PullRequestDetails& pr
     if (!reviews.isEmpty()) {
         auto* list = new QVBoxLayout;
         list->setSpacing(4);
-        list->addWidget(
-            Text(Tr::tr("Reviews"), &Theme::ink).font(callout(QFont::DemiBold)).wrap().heading().make());
+        list->addWidget(Text(Tr::tr("Reviews"), &Theme::ink)
+                            .font(Theme::font(Theme::TextStyle::callout, QFont::DemiBold))
+                            .wrap()
+                            .heading()
+                            .make());
         for (const PRReview& review : reviews) {
             auto* row = new QHBoxLayout;
             row->addWidget(
                 Text(review.user && review.user->login ? *review.user->login : QString(), &Theme::ink)
-                    .font(callout())
+                    .style(Theme::TextStyle::callout)
                     .elided());
             row->addWidget(statusChip(review.state.value_or(QString()).toLower()));
             row->addStretch(1);
@@ -261,8 +268,8 @@ void PullRequestCard::buildLoaded(const Task& task, const PullRequestDetails& pr
 
     if (pr.mergeable == false)
         content()->addWidget(symbolText(QStringLiteral("exclamationmark.triangle"),
-                                        Tr::tr("This pull request has conflicts."), callout(),
-                                        &Theme::warning, true));
+                                        Tr::tr("This pull request has conflicts."),
+                                        Theme::font(Theme::TextStyle::callout), &Theme::warning, true));
 
     auto* stats = new QGridLayout;
     stats->setSpacing(10);

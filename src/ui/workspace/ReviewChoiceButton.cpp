@@ -75,7 +75,7 @@ QRectF ReviewChoiceButton::textRect(int width) const
 // The title beside its symbol, wrapped when the tile is narrow.
 QRect ReviewChoiceButton::titleRect(int width) const
 {
-    const QFontMetrics title(FullTaskWidgets::callout(QFont::DemiBold));
+    const QFontMetrics title(Theme::font(Theme::TextStyle::callout, QFont::DemiBold));
     const int symbol = title.height();
     const QRect room(choicePadding + symbol + symbolGap, 0, width - 2 * choicePadding - symbol - symbolGap,
                      1000000);
@@ -84,7 +84,7 @@ QRect ReviewChoiceButton::titleRect(int width) const
 
 int ReviewChoiceButton::heightForWidth(int width) const
 {
-    const QFontMetrics detail(FullTaskWidgets::caption());
+    const QFontMetrics detail(Theme::font(Theme::TextStyle::caption));
     const QRect wrapped = detail.boundingRect(textRect(width).toRect(), Qt::TextWordWrap, m_action.detail());
     return std::max(minHeight, 2 * choicePadding + titleRect(width).height() + 6 + wrapped.height());
 }
@@ -110,9 +110,9 @@ void ReviewChoiceButton::paintEvent(QPaintEvent*)
     p.setPen(QPen(m_selected ? tint : line, m_selected ? 2 : 1));
     p.drawRoundedRect(frame, 10, 10);
 
-    const QFont titleFont = FullTaskWidgets::callout(QFont::DemiBold);
+    const QFont titleFont = Theme::font(Theme::TextStyle::callout, QFont::DemiBold);
     const QFontMetrics title(titleFont);
-    const QFont detailFont = FullTaskWidgets::caption();
+    const QFont detailFont = Theme::font(Theme::TextStyle::caption);
     const QFontMetrics detail(detailFont);
     const QRect wrapped =
         detail.boundingRect(textRect(width()).toRect(), Qt::TextWordWrap, m_action.detail());

@@ -1,4 +1,5 @@
 #include "ui/workspace/TaskDetailsCard.h"
+#include "ui/kit/ErrorLine.h"
 #include "ui/kit/Text.h"
 
 #include "core/platform/Tr.h"
@@ -43,8 +44,7 @@ TaskDetailsCard::TaskDetailsCard(FullTaskController& controller, QWidget* parent
     m_checklistEditor = new ChecklistEditorView;
     m_checklistEditor->setObjectName(QStringLiteral("checklistEditor"));
     checklist->addWidget(m_checklistEditor);
-    m_checklistError = Text(QString(), &Theme::destructive).font(caption()).wrap().make();
-    m_checklistError->setObjectName(QStringLiteral("checklistError"));
+    m_checklistError = new ErrorLine(nullptr, QStringLiteral("checklistError"), Theme::TextStyle::caption);
     checklist->addWidget(m_checklistError);
     outer()->addWidget(checklistBlock);
 
@@ -127,7 +127,7 @@ void TaskDetailsCard::build()
         QBoxLayout* block = nullptr;
         content()->addWidget(insetBlock(Tr::tr("Description"), &block));
         auto* markdown = new MarkdownView(*task.description, nullptr, controller().app().api());
-        markdown->setFont(callout());
+        markdown->setFont(Theme::font(Theme::TextStyle::callout));
         block->addWidget(markdown);
     }
     buildChecklist();
@@ -145,7 +145,7 @@ void TaskDetailsCard::buildChecklist()
         for (const ChecklistItem& i : items)
             done += i.completed.value_or(false) ? 1 : 0;
         QLabel* progress =
-            Text(Tr::tr("%1 of %2 done").arg(done).arg(items.size()), &Theme::muted).font(caption()).make();
+            Text(Tr::tr("%1 of %2 done").arg(done).arg(items.size()), &Theme::muted).style(Theme::TextStyle::caption).make();
         progress->setObjectName(QStringLiteral("checklistProgress"));
         m_progress->addWidget(progress);
         m_progress->addWidget(progressBar(done, items.size()));
@@ -155,8 +155,7 @@ void TaskDetailsCard::buildChecklist()
     m_checklistEditor->setItems(items);
     m_checklistEditor->setEnabled(controller().canEdit());
     const std::optional<QString>& error = controller().checklistError();
-    m_checklistError->setText(error.value_or(QString()));
-    m_checklistError->setVisible(error.has_value());
+    m_checklistError->setError(error);
 }
 
 void TaskDetailsCard::buildAttachments()

@@ -8,6 +8,7 @@ class QLabel;
 namespace zelvane {
 
 class ChecklistEditorView;
+class ErrorLine;
 class TaskAttachmentsView;
 
 // The second card: the task's fields, dates and description, its checklist
@@ -27,7 +28,7 @@ private:
 
     QBoxLayout* m_progress = nullptr;
     ChecklistEditorView* m_checklistEditor = nullptr;
-    QLabel* m_checklistError = nullptr;
+    ErrorLine* m_checklistError = nullptr;
     // None when the view has no board store to upload through.
     TaskAttachmentsView* m_attachments = nullptr;
 };

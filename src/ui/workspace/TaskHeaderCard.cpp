@@ -26,7 +26,7 @@ public:
     {
         setTextFormat(Qt::PlainText);
         setText(QStringLiteral("#") + id);
-        setFont(monospaced(caption()));
+        setFont(monospaced(Theme::font(Theme::TextStyle::caption)));
         setContentsMargins(8, 3, 8, 3);
         setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
         setTextRole(this,
@@ -69,14 +69,14 @@ void TaskHeaderCard::build()
 {
     const Task task = controller().liveTask();
     const QString board = controller().boardName().isEmpty() ? Tr::tr("Board") : controller().boardName();
-    content()->addWidget(Text(board, &Theme::muted).font(callout()).wrap().make());
+    content()->addWidget(Text(board, &Theme::muted).style(Theme::TextStyle::callout).wrap().make());
 
     auto* chips = new QHBoxLayout;
     chips->setSpacing(8);
     chips->addWidget(new NumberChip(task.id));
     if (task.status && !task.status->isEmpty())
         chips->addWidget(statusChip(*task.status));
-    chips->addWidget(Text(controller().columnName(), &Theme::muted).font(caption(QFont::Medium)).elided(), 1);
+    chips->addWidget(Text(controller().columnName(), &Theme::muted).font(Theme::font(Theme::TextStyle::caption, QFont::Medium)).elided(), 1);
     content()->addLayout(chips);
 
     QLabel* title = Text(LongText::forWrappingLabel(task.title), &Theme::ink)
@@ -91,10 +91,11 @@ void TaskHeaderCard::build()
     auto* meta = new QHBoxLayout;
     meta->setSpacing(12);
     if (const std::optional<QString> creator = creatorName(task.createdBy))
-        meta->addWidget(
-            symbolText(QStringLiteral("person"), Tr::tr("Created by ") + *creator, callout(), &Theme::muted));
+        meta->addWidget(symbolText(QStringLiteral("person"), Tr::tr("Created by ") + *creator,
+                                   Theme::font(Theme::TextStyle::callout), &Theme::muted));
     if (const std::optional<QString> date = formattedDate(task.createdAt))
-        meta->addWidget(symbolText(QStringLiteral("calendar"), *date, callout(), &Theme::muted));
+        meta->addWidget(symbolText(QStringLiteral("calendar"), *date, Theme::font(Theme::TextStyle::callout),
+                                   &Theme::muted));
     meta->addStretch(1);
     content()->addLayout(meta);
 }

@@ -39,7 +39,11 @@ constexpr qsizetype longestPeopleList = 12;
 
 QLabel* summarySubheading(const QString& title)
 {
-    return Text(title, &Theme::muted).font(caption2(QFont::DemiBold)).wrap().heading().make();
+    return Text(title, &Theme::muted)
+        .font(Theme::font(Theme::TextStyle::caption2, QFont::DemiBold))
+        .wrap()
+        .heading()
+        .make();
 }
 
 } // namespace
@@ -70,7 +74,7 @@ QVBoxLayout* TaskSummarySidebar::section(const QString& title)
     auto* layout = new QVBoxLayout(box);
     layout->setContentsMargins(14, 14, 14, 14);
     layout->setSpacing(10);
-    QFont subheadline = callout(QFont::DemiBold);
+    QFont subheadline = Theme::font(Theme::TextStyle::callout, QFont::DemiBold);
     layout->addWidget(Text(title, &Theme::ink).font(subheadline).wrap().heading().make());
     m_layout->addWidget(box);
     return layout;
@@ -90,7 +94,7 @@ void TaskSummarySidebar::rebuild()
     header->addWidget(
         Text(m_controller.boardName().isEmpty() ? Tr::tr("Brevant board") : m_controller.boardName(),
              &Theme::muted)
-            .font(caption())
+            .style(Theme::TextStyle::caption)
             .wrap()
             .make());
     m_layout->addLayout(header);
@@ -109,26 +113,26 @@ void TaskSummarySidebar::rebuild()
             color.setAlphaF(0.7f);
             return color;
         };
-        people->addWidget(Text(Tr::tr("Task owner"), tertiary).font(caption2()).wrap().make());
+        people->addWidget(Text(Tr::tr("Task owner"), tertiary).style(Theme::TextStyle::caption2).wrap().make());
     }
     people->addWidget(summarySubheading(Tr::tr("ANYONE ASSIGNED TO TASK")));
     const QList<BoardMember> assignees = m_controller.assignees();
     if (assignees.isEmpty())
-        people->addWidget(Text(Tr::tr("No assignees yet."), &Theme::muted).font(callout()).wrap().make());
+        people->addWidget(Text(Tr::tr("No assignees yet."), &Theme::muted).style(Theme::TextStyle::callout).wrap().make());
     // A task can have members by the thousand: the first lines, then how
     // many more.
     for (qsizetype i = 0; i < qMin<qsizetype>(assignees.size(), longestPeopleList); ++i) {
         const BoardMember& m = assignees.at(i);
         people->addWidget(
             Text(LongText::forWrappingLabel(m.name.value_or(m.email.value_or(Tr::tr("Member")))), &Theme::ink)
-                .font(callout())
+                .style(Theme::TextStyle::callout)
                 .wrap()
                 .make());
     }
     if (assignees.size() > longestPeopleList) {
         QLabel* more =
             Text(QStringLiteral("+") + QString::number(assignees.size() - longestPeopleList), &Theme::muted)
-                .font(callout())
+                .style(Theme::TextStyle::callout)
                 .make();
         more->setObjectName(QStringLiteral("moreAssignees"));
         people->addWidget(more);
@@ -137,9 +141,9 @@ void TaskSummarySidebar::rebuild()
     people->addWidget(summarySubheading(Tr::tr("TOP PR CONTRIBUTORS")));
     const QList<FullTaskController::Contributor> top = m_controller.topContributors();
     if (top.isEmpty())
-        people->addWidget(Text(Tr::tr("No interactions yet."), &Theme::muted).font(callout()).wrap().make());
+        people->addWidget(Text(Tr::tr("No interactions yet."), &Theme::muted).style(Theme::TextStyle::callout).wrap().make());
     for (const FullTaskController::Contributor& person : top)
-        people->addWidget(Text(person.name, &Theme::ink).font(callout()).wrap().make());
+        people->addWidget(Text(person.name, &Theme::ink).style(Theme::TextStyle::callout).wrap().make());
 
     QVBoxLayout* signals_ = section(Tr::tr("Contributor Signals"));
     if (const std::optional<ContributorStats>& stats = ws.contributor()) {
@@ -157,12 +161,12 @@ void TaskSummarySidebar::rebuild()
                                     .make());
         if (stats->contributor && stats->contributor->name) {
             signals_->addWidget(
-                Text(*stats->contributor->name, &Theme::ink).font(callout(QFont::Medium)).wrap().make());
+                Text(*stats->contributor->name, &Theme::ink).font(Theme::font(Theme::TextStyle::callout, QFont::Medium)).wrap().make());
             signals_->addWidget(Text(rating && rating->confidence == QStringLiteral("github")
                                          ? Tr::tr("GitHub-backed calculation")
                                          : Tr::tr("Local board calculation"),
                                      &Theme::muted)
-                                    .font(caption())
+                                    .style(Theme::TextStyle::caption)
                                     .wrap()
                                     .make());
         }
@@ -186,13 +190,13 @@ void TaskSummarySidebar::rebuild()
             signals_->addWidget(detailField(Tr::tr("PRs analysed"), count(n->totalPullRequestsAnalyzed)));
         }
         if (rating && rating->explanation)
-            signals_->addWidget(Text(*rating->explanation, &Theme::muted).font(caption()).wrap().make());
+            signals_->addWidget(Text(*rating->explanation, &Theme::muted).style(Theme::TextStyle::caption).wrap().make());
     }
 
     QVBoxLayout* labels = section(Tr::tr("Labels"));
     const QList<TaskLabel> labelList = task.labelObjects.value_or(QList<TaskLabel>());
     if (labelList.isEmpty()) {
-        labels->addWidget(Text(Tr::tr("No labels yet."), &Theme::muted).font(callout()).wrap().make());
+        labels->addWidget(Text(Tr::tr("No labels yet."), &Theme::muted).style(Theme::TextStyle::callout).wrap().make());
     } else {
         // One under another, the first of them, then "+N".
         auto* flow = new LabelFlow(LabelFlow::Direction::column);
@@ -208,7 +212,7 @@ void TaskSummarySidebar::rebuild()
     for (const ChecklistItem& i : items)
         done += i.completed.value_or(false) ? 1 : 0;
     progress->addWidget(Text(Tr::tr("Checklist %1/%2").arg(done).arg(items.size()), &Theme::ink)
-                            .font(callout())
+                            .style(Theme::TextStyle::callout)
                             .wrap()
                             .make());
     progress->addWidget(progressBar(done, items.size()));

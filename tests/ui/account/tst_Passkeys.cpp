@@ -1,4 +1,5 @@
 #include "AccountFixture.h"
+#include "ErrorLineCheck.h"
 #include "LogCapture.h"
 #include "QuietWaits.h"
 #include "ScriptedFidoKey.h"
@@ -7,6 +8,7 @@
 #include "core/account/FidoAuthenticator.h"
 #include "ui/account/PasskeysSection.h"
 
+#include <QApplication>
 #include <QCborArray>
 #include <QCborMap>
 #include <QCborValue>
@@ -125,6 +127,7 @@ private slots:
         QVERIFY(box);
         QCOMPARE(box->text(),
                  QStringLiteral("Remove this passkey? You won't be able to sign in with it any more."));
+        QCOMPARE(box->windowTitle(), QApplication::applicationDisplayName());
         box->button(QMessageBox::Cancel)->click();
         sendMarker(*f.api);
         QCOMPARE(f.service.passkeys.list.size(), 1);
@@ -428,6 +431,7 @@ private slots:
         QTRY_VERIFY(f.child("listError")->isVisible());
         QTRY_COMPARE(f.message(), QStringLiteral("Passkey added. It works on the website too."));
         QCOMPARE(f.child<QLabel>("listError")->text(), QStringLiteral("List unavailable"));
+        QVERIFY(showsErrorLine(f.child("listError"), f.section.get()));
         QCOMPARE(f.message(), QStringLiteral("Passkey added. It works on the website too."));
         QCOMPARE(f.service.passkeys.list.size(), 1);
     }

@@ -1,4 +1,5 @@
 #include "ChoiceRows.h"
+#include "ErrorLineCheck.h"
 #include "FakeService.h"
 #include "QuietWaits.h"
 #include "Screenshots.h"
@@ -53,7 +54,10 @@ QPlainTextEdit* writeArea(const QWidget& editor)
 QString errorLine(const QWidget& editor)
 {
     auto* label = editor.findChild<QLabel*>(QStringLiteral("uploadError"));
-    return label && !label->isHidden() ? label->text() : QString();
+    if (!label || label->isHidden())
+        return QString();
+    return showsErrorLine(label, &editor) ? label->text()
+                                          : QStringLiteral("(not the error line every screen has)");
 }
 
 ScriptedReply uploadReply(const QString& url, const QString& kind = {})

@@ -1,3 +1,4 @@
+#include "ErrorLineCheck.h"
 #include "PullRequestScreens.h"
 #include "QuietWaits.h"
 #include "ui/pullrequests/PullRequestPicker.h"
@@ -164,6 +165,8 @@ private slots:
         QTRY_VERIFY(t.field()->isVisible());
         QVERIFY(!t.face()->isVisible());
         QCOMPARE(t.text(t.picker, "pullRequestLoadError"), QStringLiteral("GitHub is down"));
+        QVERIFY(
+            showsErrorLine(t.picker->findChild<QWidget*>(QStringLiteral("pullRequestLoadError")), t.picker));
         QCOMPARE(t.field()->text(), QStringLiteral("https://typed/1"));
 
         // A new repository loads again, and the error ends with it.

@@ -1,4 +1,5 @@
 #include "AppStateFixture.h"
+#include "ErrorLineCheck.h"
 #include "core/session/AppLinks.h"
 #include "ui/kit/Button.h"
 #include "ui/kit/Card.h"
@@ -136,6 +137,7 @@ private slots:
         QVERIFY(s.errorLabel()->isVisible());
         QCOMPARE(s.errorLabel()->text(), QStringLiteral("Your session expired. Please sign in again."));
         QCOMPARE(s.errorLabel()->textFormat(), Qt::PlainText);
+        QVERIFY(showsErrorLine(s.errorLabel(), s.view.get()));
         QVERIFY(s.cardHeight() > without);
 
         // Cancel leaves a banner in place; the next start clears it.

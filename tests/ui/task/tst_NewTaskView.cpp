@@ -1,4 +1,5 @@
 #include "ChoiceRows.h"
+#include "ErrorLineCheck.h"
 #include "PickedFiles.h"
 #include "QuietWaits.h"
 #include "TaskPanelFixture.h"
@@ -183,7 +184,7 @@ void TestNewTaskView::addTaskRule()
         panel.clickDateToggle("endDate");
         auto* start = child<QDateEdit>(panel.find(QStringLiteral("startDate")), QStringLiteral("datePicker"));
         start->setDate(QDate::currentDate().addDays(2));
-        QVERIFY(panel.find(QStringLiteral("dateProblem"))->isVisible());
+        QVERIFY(showsErrorLine(panel.find(QStringLiteral("dateProblem")), panel.view.get()));
     }
     QCOMPARE(panel.add()->isEnabled(), enabled);
     QTest::keyClick(panel.title(), Qt::Key_Return);
@@ -337,6 +338,7 @@ void TestNewTaskView::fileRowsKeepOrderAndReportUnreadableFiles()
     QTRY_COMPARE(panel.fileRows(), 3);
     auto* problems = child<QLabel>(panel.view.get(), QStringLiteral("fileProblems"));
     QTRY_VERIFY(problems->isVisible());
+    QVERIFY(showsErrorLine(problems, panel.view.get()));
     QCOMPARE(problems->text(), QStringLiteral("huge.iso: is larger than 100 MB"));
 }
 

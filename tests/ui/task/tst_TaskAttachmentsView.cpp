@@ -1,3 +1,4 @@
+#include "ErrorLineCheck.h"
 #include "LogCapture.h"
 #include "PickedFiles.h"
 #include "QuietWaits.h"
@@ -138,7 +139,7 @@ void TestTaskAttachmentsView::failuresNameTheFile()
     view.upload(FileImport::loadAllBlocking({files.file(u"ok.txt"_s), files.file(u"bad.txt"_s)}).files);
     QVERIFY(TaskPanelFixture::waitFor([&] { return pending(f) == 0; }));
     auto* error = child<QLabel>(&view, u"attachmentError"_s);
-    QVERIFY(error->isVisible());
+    QVERIFY(showsErrorLine(error, &view));
     QCOMPARE(error->text(), QStringLiteral("bad.txt: Type not allowed"));
     QCOMPARE(f.fake.state.task(f.taskId)->attachments.size(), 1);
     // A new batch clears the line, even an empty one.

@@ -6,6 +6,7 @@
 
 #include "AppStateFixture.h"
 #include "DarkPalette.h"
+#include "ErrorLineCheck.h"
 #include "FaultScript.h"
 #include "FullTaskWindow.h"
 #include "QuietWaits.h"
@@ -309,6 +310,7 @@ private slots:
         writeComment(QStringLiteral("Do not lose me"));
         QTest::mouseClick(child<Button>(u"sendComment"_s), Qt::LeftButton);
         QTRY_VERIFY(!textOf(u"postError"_s).isEmpty());
+        QVERIFY(showsErrorLine(child<QWidget>(u"postError"_s), child<QWidget>(u"postError"_s)->window()));
         QCOMPARE(textOf(u"postError"_s),
                  QStringLiteral("The service answered with a redirect (302) instead of taking the change; a "
                                 "change is never sent on to another address."));

@@ -5,6 +5,7 @@
 // the user made them.
 
 #include "../shell/WholeAppFixture.h"
+#include "ErrorLineCheck.h"
 
 #include <QCheckBox>
 #include <QJsonArray>
@@ -205,6 +206,7 @@ private slots:
                  true);
         if (boardDeleted) {
             QTRY_COMPARE(shownText(view, QStringLiteral("checklistError")), QStringLiteral("Task not found"));
+            QVERIFY(showsErrorLine(shown<QWidget>(view, QStringLiteral("checklistError")), view));
             QTRY_VERIFY(!shown<QCheckBox>(view, QStringLiteral("checklistDone"))->isChecked());
             QCOMPARE(shownText(view, QStringLiteral("checklistProgress")), QStringLiteral("0 of 1 done"));
         } else {
