@@ -180,7 +180,8 @@ QList<Column> TaskDetailView::columnChoices() const
 bool TaskDetailView::canSave() const
 {
     // A title of white space alone (line breaks included) cannot be saved.
-    return isDirty() && !m_saving && !m_description->isUploading() && !trimBlanks(m_fields.title).isEmpty() &&
+    return isDirty() && !m_saving && !m_description->isUploading() &&
+           !trimBlanks(m_fields.title, LineBreaks::trim).isEmpty() &&
            !dateRangeProblem(m_fields.startDate, m_fields.endDate) && !m_boardDeleted;
 }
 
