@@ -44,9 +44,12 @@ void ChangedFilesCard::build()
         const Theme::Role tint = file.status == QStringLiteral("added")     ? &Theme::success
                                  : file.status == QStringLiteral("removed") ? &Theme::destructive
                                                                             : &Theme::muted;
-        layout->addWidget(Text(capitalizedWords(status), tint).font(Theme::font(Theme::TextStyle::caption, QFont::DemiBold)).make());
-        auto* name =
-            Text(file.filename.value_or(QString()), &Theme::ink).font(monospaced(Theme::font(Theme::TextStyle::callout))).elided();
+        layout->addWidget(Text(capitalizedWords(status), tint)
+                              .font(Theme::font(Theme::TextStyle::caption, QFont::DemiBold))
+                              .make());
+        auto* name = Text(file.filename.value_or(QString()), &Theme::ink)
+                         .font(monospaced(Theme::font(Theme::TextStyle::callout)))
+                         .elided();
         name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         name->setMinimumWidth(40);
         layout->addWidget(name, 1);

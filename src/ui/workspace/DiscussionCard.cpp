@@ -202,8 +202,9 @@ void DiscussionCard::buildReviewSection()
         return;
     }
     auto* header = new QHBoxLayout;
-    header->addWidget(
-        Text(Tr::tr("Choose what to send"), &Theme::muted).font(Theme::font(Theme::TextStyle::caption, QFont::DemiBold)).make());
+    header->addWidget(Text(Tr::tr("Choose what to send"), &Theme::muted)
+                          .font(Theme::font(Theme::TextStyle::caption, QFont::DemiBold))
+                          .make());
     header->addStretch(1);
     if (controller().reviewAction()) {
         auto* only = new Button(Tr::tr("Comment only"));
@@ -249,7 +250,8 @@ void DiscussionCard::buildComments()
         auto* row = new QHBoxLayout;
         row->addStretch(1);
         row->addWidget(new Spinner(Spinner::Size::small));
-        row->addWidget(Text(Tr::tr("Loading comments…"), &Theme::muted).style(Theme::TextStyle::callout).make());
+        row->addWidget(
+            Text(Tr::tr("Loading comments…"), &Theme::muted).style(Theme::TextStyle::callout).make());
         row->addStretch(1);
         m_comments->addLayout(row);
         reveal(m_comments);
@@ -257,9 +259,14 @@ void DiscussionCard::buildComments()
     }
     if (ws.comments().isEmpty()) {
         m_comments->addSpacing(24);
-        for (QLabel* label :
-             {Text(Tr::tr("No comments yet"), &Theme::ink).font(Theme::font(Theme::TextStyle::callout, QFont::Medium)).wrap().make(),
-              Text(Tr::tr("Be the first to add a comment."), &Theme::muted).style(Theme::TextStyle::caption).wrap().make()}) {
+        for (QLabel* label : {Text(Tr::tr("No comments yet"), &Theme::ink)
+                                  .font(Theme::font(Theme::TextStyle::callout, QFont::Medium))
+                                  .wrap()
+                                  .make(),
+                              Text(Tr::tr("Be the first to add a comment."), &Theme::muted)
+                                  .style(Theme::TextStyle::caption)
+                                  .wrap()
+                                  .make()}) {
             label->setAlignment(Qt::AlignCenter);
             m_comments->addWidget(label);
         }

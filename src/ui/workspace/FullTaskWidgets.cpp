@@ -185,7 +185,10 @@ QWidget* detailField(const QString& title, const QString& value)
     auto* layout = new QVBoxLayout(box);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(4);
-    layout->addWidget(Text(title.toUpper(), &Theme::muted).font(Theme::font(Theme::TextStyle::caption2, QFont::DemiBold)).wrap().make());
+    layout->addWidget(Text(title.toUpper(), &Theme::muted)
+                          .font(Theme::font(Theme::TextStyle::caption2, QFont::DemiBold))
+                          .wrap()
+                          .make());
     QLabel* v = Text(value, &Theme::ink).style(Theme::TextStyle::callout).wrap().selectable().make();
     layout->addWidget(v);
     return box;
@@ -217,7 +220,9 @@ QWidget* statTile(const QString& title, const QString& value, const Theme::Role&
     number.setStyleHint(QFont::Monospace);
     QLabel* valueLabel = Text(value, tint).font(number).make();
     valueLabel->setAlignment(Qt::AlignHCenter);
-    QLabel* titleLabel = Text(title.toUpper(), &Theme::muted).font(Theme::font(Theme::TextStyle::caption2, QFont::Medium)).make();
+    QLabel* titleLabel = Text(title.toUpper(), &Theme::muted)
+                             .font(Theme::font(Theme::TextStyle::caption2, QFont::Medium))
+                             .make();
     titleLabel->setAlignment(Qt::AlignHCenter);
     layout->addWidget(valueLabel);
     layout->addWidget(titleLabel);

@@ -79,7 +79,8 @@ void PullRequestCard::build()
         auto* row = new QHBoxLayout;
         row->addStretch(1);
         row->addWidget(new Spinner(Spinner::Size::small));
-        row->addWidget(Text(Tr::tr("Loading pull request…"), &Theme::muted).style(Theme::TextStyle::callout).make());
+        row->addWidget(
+            Text(Tr::tr("Loading pull request…"), &Theme::muted).style(Theme::TextStyle::callout).make());
         row->addStretch(1);
         content()->addLayout(row);
     } else if (!ws.pr())
@@ -93,7 +94,9 @@ void PullRequestCard::buildNoRequest(const Task& task)
     content()->addSpacing(12);
     auto* icon = new Symbol(QStringLiteral("arrow.triangle.branch"), 26, Theme::muted);
     content()->addWidget(icon, 0, Qt::AlignHCenter);
-    QLabel* none = Text(Tr::tr("No GitHub PR linked"), &Theme::ink).font(Theme::font(Theme::TextStyle::callout, QFont::Medium)).make();
+    QLabel* none = Text(Tr::tr("No GitHub PR linked"), &Theme::ink)
+                       .font(Theme::font(Theme::TextStyle::callout, QFont::Medium))
+                       .make();
     content()->addWidget(none, 0, Qt::AlignHCenter);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
@@ -232,8 +235,10 @@ void PullRequestCard::buildLoaded(const Task& task, const PullRequestDetails& pr
     }
 
     if (pr.author && pr.author->login)
-        content()->addWidget(
-            Text(Tr::tr("Opened by ") + *pr.author->login, &Theme::muted).style(Theme::TextStyle::callout).wrap().make());
+        content()->addWidget(Text(Tr::tr("Opened by ") + *pr.author->login, &Theme::muted)
+                                 .style(Theme::TextStyle::callout)
+                                 .wrap()
+                                 .make());
 
     if (pr.body && !pr.body->isEmpty()) {
         auto* body = new MarkdownView(*pr.body, nullptr, controller().app().api());

@@ -144,8 +144,9 @@ void TaskDetailsCard::buildChecklist()
         qint64 done = 0;
         for (const ChecklistItem& i : items)
             done += i.completed.value_or(false) ? 1 : 0;
-        QLabel* progress =
-            Text(Tr::tr("%1 of %2 done").arg(done).arg(items.size()), &Theme::muted).style(Theme::TextStyle::caption).make();
+        QLabel* progress = Text(Tr::tr("%1 of %2 done").arg(done).arg(items.size()), &Theme::muted)
+                               .style(Theme::TextStyle::caption)
+                               .make();
         progress->setObjectName(QStringLiteral("checklistProgress"));
         m_progress->addWidget(progress);
         m_progress->addWidget(progressBar(done, items.size()));

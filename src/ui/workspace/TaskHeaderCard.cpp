@@ -76,7 +76,10 @@ void TaskHeaderCard::build()
     chips->addWidget(new NumberChip(task.id));
     if (task.status && !task.status->isEmpty())
         chips->addWidget(statusChip(*task.status));
-    chips->addWidget(Text(controller().columnName(), &Theme::muted).font(Theme::font(Theme::TextStyle::caption, QFont::Medium)).elided(), 1);
+    chips->addWidget(Text(controller().columnName(), &Theme::muted)
+                         .font(Theme::font(Theme::TextStyle::caption, QFont::Medium))
+                         .elided(),
+                     1);
     content()->addLayout(chips);
 
     QLabel* title = Text(LongText::forWrappingLabel(task.title), &Theme::ink)

@@ -113,12 +113,14 @@ void TaskSummarySidebar::rebuild()
             color.setAlphaF(0.7f);
             return color;
         };
-        people->addWidget(Text(Tr::tr("Task owner"), tertiary).style(Theme::TextStyle::caption2).wrap().make());
+        people->addWidget(
+            Text(Tr::tr("Task owner"), tertiary).style(Theme::TextStyle::caption2).wrap().make());
     }
     people->addWidget(summarySubheading(Tr::tr("ANYONE ASSIGNED TO TASK")));
     const QList<BoardMember> assignees = m_controller.assignees();
     if (assignees.isEmpty())
-        people->addWidget(Text(Tr::tr("No assignees yet."), &Theme::muted).style(Theme::TextStyle::callout).wrap().make());
+        people->addWidget(
+            Text(Tr::tr("No assignees yet."), &Theme::muted).style(Theme::TextStyle::callout).wrap().make());
     // A task can have members by the thousand: the first lines, then how
     // many more.
     for (qsizetype i = 0; i < qMin<qsizetype>(assignees.size(), longestPeopleList); ++i) {
@@ -141,7 +143,10 @@ void TaskSummarySidebar::rebuild()
     people->addWidget(summarySubheading(Tr::tr("TOP PR CONTRIBUTORS")));
     const QList<FullTaskController::Contributor> top = m_controller.topContributors();
     if (top.isEmpty())
-        people->addWidget(Text(Tr::tr("No interactions yet."), &Theme::muted).style(Theme::TextStyle::callout).wrap().make());
+        people->addWidget(Text(Tr::tr("No interactions yet."), &Theme::muted)
+                              .style(Theme::TextStyle::callout)
+                              .wrap()
+                              .make());
     for (const FullTaskController::Contributor& person : top)
         people->addWidget(Text(person.name, &Theme::ink).style(Theme::TextStyle::callout).wrap().make());
 
@@ -160,8 +165,10 @@ void TaskSummarySidebar::rebuild()
                                     .wrap()
                                     .make());
         if (stats->contributor && stats->contributor->name) {
-            signals_->addWidget(
-                Text(*stats->contributor->name, &Theme::ink).font(Theme::font(Theme::TextStyle::callout, QFont::Medium)).wrap().make());
+            signals_->addWidget(Text(*stats->contributor->name, &Theme::ink)
+                                    .font(Theme::font(Theme::TextStyle::callout, QFont::Medium))
+                                    .wrap()
+                                    .make());
             signals_->addWidget(Text(rating && rating->confidence == QStringLiteral("github")
                                          ? Tr::tr("GitHub-backed calculation")
                                          : Tr::tr("Local board calculation"),
@@ -190,13 +197,15 @@ void TaskSummarySidebar::rebuild()
             signals_->addWidget(detailField(Tr::tr("PRs analysed"), count(n->totalPullRequestsAnalyzed)));
         }
         if (rating && rating->explanation)
-            signals_->addWidget(Text(*rating->explanation, &Theme::muted).style(Theme::TextStyle::caption).wrap().make());
+            signals_->addWidget(
+                Text(*rating->explanation, &Theme::muted).style(Theme::TextStyle::caption).wrap().make());
     }
 
     QVBoxLayout* labels = section(Tr::tr("Labels"));
     const QList<TaskLabel> labelList = task.labelObjects.value_or(QList<TaskLabel>());
     if (labelList.isEmpty()) {
-        labels->addWidget(Text(Tr::tr("No labels yet."), &Theme::muted).style(Theme::TextStyle::callout).wrap().make());
+        labels->addWidget(
+            Text(Tr::tr("No labels yet."), &Theme::muted).style(Theme::TextStyle::callout).wrap().make());
     } else {
         // One under another, the first of them, then "+N".
         auto* flow = new LabelFlow(LabelFlow::Direction::column);
