@@ -28,10 +28,11 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Qt's Wayland platform, the browser launcher the sign-in opens, and
 # GStreamer's decoders for video in task texts; the desktop's file chooser
 # (through the portal) and GNOME's fonts and text scale (Qt's GTK theme),
-# picked with QT_QPA_PLATFORMTHEME as the README says.
+# picked with QT_QPA_PLATFORMTHEME as the README says; and Qt's own texts in
+# the user's language.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-materialdesignicons-webfont, libqt6svg6")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
-    "gnome-keyring | kwalletmanager, qt6-wayland, xdg-utils, gstreamer1.0-plugins-base, gstreamer1.0-plugins-good, gstreamer1.0-libav, qt6-xdgdesktopportal-platformtheme, qt6-gtk-platformtheme")
+    "gnome-keyring | kwalletmanager, qt6-wayland, xdg-utils, gstreamer1.0-plugins-base, gstreamer1.0-plugins-good, gstreamer1.0-libav, qt6-xdgdesktopportal-platformtheme, qt6-gtk-platformtheme, qt6-translations-l10n")
 
 # The changelog and the manual page go compressed, as Debian keeps them (gzip
 # at its best, with no name or time in the header, so the same sources give

@@ -41,16 +41,6 @@ UNSETTLED_WRITES = {
 # it was still there: file (below src/) and the line's text. A line that
 # changes is checked again; an entry whose line went can go too.
 KNOWN = {
-    # Dates in a fixed English order, whatever the user's locale: they are to
-    # be written with LocaleDates, whose abbreviated style reads "Mar 3, 2025"
-    # in English (United States), with the tests that expect these texts.
-    ("ui/board/TaskCardPainter.cpp",
-     'return QLocale().toString(created->toLocalTime().date(), QStringLiteral("MMM d, yyyy"));'): "card date",
-    ("ui/task/TaskPreviewView.cpp",
-     'return locale.toString(local.date(), QStringLiteral("MMM d, yyyy")) + QStringLiteral(" at ") +'): "preview",
-    ("ui/task/OptionalDateField.cpp", 'm_picker->setDisplayFormat(QStringLiteral("d MMM yyyy"));'): "date field",
-    ("ui/workspace/FullTaskWidgets.cpp",
-     'return QLocale().toString(local.date(), QStringLiteral("d MMM yyyy")) + QStringLiteral(", ") +'): "activity",
 }
 
 

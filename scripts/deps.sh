@@ -7,6 +7,8 @@ PACKAGES=(
     qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-multimedia-dev libgl-dev
     # lupdate and its CMake functions, for the translation source file.
     qt6-l10n-tools qt6-tools-dev
+    # Qt's own texts in the user's language (and for the test that they load).
+    qt6-translations-l10n
     # Video: GStreamer's demuxers and decoders for MP4/MOV (H.264, AAC) and
     # WebM (VP8/VP9, Opus, Vorbis); the app feeds the bytes itself, so no
     # HTTP source is needed.
@@ -15,6 +17,8 @@ PACKAGES=(
     fonts-materialdesignicons-webfont
     gnome-keyring dbus dbus-x11 libsecret-tools
     xvfb xauth xdotool xdg-utils
+    # setxkbmap: the real-input tests type on other keyboard layouts.
+    x11-xkb-utils
     qt6-wayland weston
     libbenchmark-dev libmd4c-dev clang-14 libclang-rt-14-dev clang-format-14
     libicu-dev zlib1g-dev

@@ -3,6 +3,7 @@
 #include "core/api/APIClient.h"
 #include "core/platform/AppVersion.h"
 #include "core/platform/DesktopColorScheme.h"
+#include "core/platform/QtTranslations.h"
 #include "core/platform/Settings.h"
 #include "core/platform/SingleInstance.h"
 #include "core/session/Keychain.h"
@@ -44,6 +45,9 @@ int main(int argc, char* argv[])
     if (instance.start(link, qEnvironmentVariable("XDG_ACTIVATION_TOKEN")) == SingleInstance::Role::handedOff)
         return 0;
     Settings::checkWritable();
+    // Qt's own texts (file dialogs, context menus, standard buttons) in the
+    // user's language, before the first of them is made.
+    QtTranslations::install();
     // Dark when the desktop is dark, from the first window on.
     DesktopColorScheme colorScheme;
     DesktopPalette desktopPalette(colorScheme);

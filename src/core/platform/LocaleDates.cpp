@@ -32,6 +32,20 @@ QString abbreviatedDateTime(const QDateTime& at, const QLocale& locale, const QT
            locale.toString(local.time(), QLocale::ShortFormat);
 }
 
+QString numericFormat(const QLocale& locale)
+{
+    QString format = locale.dateFormat(QLocale::ShortFormat);
+    // "yy" alone, not part of "yyyy".
+    static const QRegularExpression shortYear(QStringLiteral("(?<!y)yy(?!y)"));
+    format.replace(shortYear, QStringLiteral("yyyy"));
+    return format;
+}
+
+QString numericDate(const QDateTime& at, const QLocale& locale, const QTimeZone& zone)
+{
+    return locale.toString(at.toTimeZone(zone).date(), numericFormat(locale));
+}
+
 } // namespace LocaleDates
 
 } // namespace zelvane

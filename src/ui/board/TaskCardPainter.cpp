@@ -1,6 +1,7 @@
 #include "ui/board/TaskCardPainter.h"
 
 #include "core/api/FlexibleDate.h"
+#include "core/platform/LocaleDates.h"
 #include "core/platform/Tr.h"
 #include "core/task/ReviewerRules.h"
 #include "ui/kit/Icons.h"
@@ -8,7 +9,6 @@
 #include "ui/kit/Theme.h"
 
 #include <QFontMetricsF>
-#include <QLocale>
 #include <QPainter>
 
 namespace zelvane {
@@ -307,7 +307,7 @@ QString dateText(const Task& task)
     if (task.endDate)
         return Tr::tr("Due ") + *task.endDate;
     if (const std::optional<QDateTime> created = flexibleDate(task.createdAt))
-        return QLocale().toString(created->toLocalTime().date(), QStringLiteral("MMM d, yyyy"));
+        return LocaleDates::abbreviatedDate(*created);
     return {};
 }
 

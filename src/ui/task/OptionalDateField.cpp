@@ -1,5 +1,6 @@
 #include "ui/task/OptionalDateField.h"
 
+#include "core/platform/LocaleDates.h"
 #include "core/task/TaskDates.h"
 #include "ui/task/TaskPanelWidgets.h"
 
@@ -32,7 +33,7 @@ OptionalDateField::OptionalDateField(const QString& title, QWidget* parent) : QW
     m_picker = new OptionalDatePicker(this);
     m_picker->setObjectName(QStringLiteral("datePicker"));
     m_picker->setCalendarPopup(true);
-    m_picker->setDisplayFormat(QStringLiteral("d MMM yyyy"));
+    m_picker->setDisplayFormat(LocaleDates::numericFormat());
     m_picker->setAccessibleName(title);
     TaskPanelWidgets::scrollPastOnWheel(m_picker);
     layout->addWidget(m_toggle);

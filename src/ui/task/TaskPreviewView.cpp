@@ -3,6 +3,7 @@
 #include "core/api/FlexibleDate.h"
 #include "core/board/BoardStore.h"
 #include "core/platform/Browser.h"
+#include "core/platform/LocaleDates.h"
 #include "core/platform/Tr.h"
 #include "core/session/AppState.h"
 #include "core/task/ReviewerRules.h"
@@ -96,10 +97,7 @@ QString TaskPreviewView::formatted(const std::optional<QString>& timestamp)
     const std::optional<QDateTime> at = flexibleDate(timestamp);
     if (!at)
         return QStringLiteral("—");
-    const QDateTime local = at->toLocalTime();
-    const QLocale locale;
-    return locale.toString(local.date(), QStringLiteral("MMM d, yyyy")) + QStringLiteral(" at ") +
-           locale.toString(local.time(), QLocale::ShortFormat);
+    return LocaleDates::abbreviatedDateTime(*at);
 }
 
 void TaskPreviewView::rebuild()

@@ -73,8 +73,11 @@ CommentRow::CommentRow(const TaskComment& comment, const APIClient& api, QWidget
         if (on)
             header->addWidget(pill(label, tint));
     header->addStretch(1);
-    if (const std::optional<QString> when = formattedDateTime(comment.createdAt))
-        header->addWidget(Text(*when, &Theme::muted).style(Theme::TextStyle::caption).make());
+    if (const std::optional<QString> when = formattedDateTime(comment.createdAt)) {
+        auto* time = Text(*when, &Theme::muted).style(Theme::TextStyle::caption).make();
+        time->setObjectName(QStringLiteral("commentTime"));
+        header->addWidget(time);
+    }
     layout->addLayout(header);
 
     auto* body = new MarkdownView(comment.content.value_or(QString()), nullptr, api);

@@ -5,6 +5,7 @@
 
 #include "core/api/FlexibleDate.h"
 #include "core/platform/Browser.h"
+#include "core/platform/LocaleDates.h"
 #include "ui/kit/AccessibleRole.h"
 #include "ui/kit/Chip.h"
 #include "ui/kit/PixelSnap.h"
@@ -17,7 +18,6 @@
 #include <QBoxLayout>
 #include <QFontDatabase>
 #include <QLabel>
-#include <QLocale>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRegularExpression>
@@ -242,7 +242,7 @@ std::optional<QString> formattedDate(const std::optional<QString>& timestamp)
     const std::optional<QDateTime> at = flexibleDate(timestamp);
     if (!at)
         return std::nullopt;
-    return QLocale().toString(at->toLocalTime().date(), QLocale::ShortFormat);
+    return LocaleDates::numericDate(*at);
 }
 
 std::optional<QString> formattedDateTime(const std::optional<QString>& timestamp)
@@ -250,9 +250,7 @@ std::optional<QString> formattedDateTime(const std::optional<QString>& timestamp
     const std::optional<QDateTime> at = flexibleDate(timestamp);
     if (!at)
         return std::nullopt;
-    const QDateTime local = at->toLocalTime();
-    return QLocale().toString(local.date(), QStringLiteral("d MMM yyyy")) + QStringLiteral(", ") +
-           QLocale().toString(local.time(), QLocale::ShortFormat);
+    return LocaleDates::abbreviatedDateTime(*at);
 }
 
 QString initials(const QString& name)

@@ -45,6 +45,29 @@ private slots:
         QCOMPARE(LocaleDates::abbreviatedDateTime(at, QLocale(locale), QTimeZone::utc()), dateTime);
     }
 
+    // The short date with the year in full: "14.03.25" could be any century.
+    void numeric_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("date");
+        QTest::newRow("English, United States, two-digit year") << "en_US"
+                                                                << "3/14/2025";
+        QTest::newRow("German, two-digit year") << "de_DE"
+                                                << "14.03.2025";
+        QTest::newRow("English, United Kingdom, year in full") << "en_GB"
+                                                               << "14/03/2025";
+        QTest::newRow("Japanese, year first") << "ja_JP"
+                                              << "2025/03/14";
+    }
+    void numeric()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, date);
+        const QDateTime at(QDate(2025, 3, 14), QTime(23, 30), Qt::UTC);
+        QCOMPARE(LocaleDates::numericDate(at, QLocale(locale), QTimeZone::utc()), date);
+        QCOMPARE(QLocale(locale).toString(at.date(), LocaleDates::numericFormat(QLocale(locale))), date);
+    }
+
     // The calendar day is the one in the zone the user is in.
     void dayOfTheZone()
     {
@@ -54,6 +77,8 @@ private slots:
                  QStringLiteral("Mar 15, 2025"));
         QCOMPARE(LocaleDates::abbreviatedDate(lateUtc, english, QTimeZone::utc()),
                  QStringLiteral("Mar 14, 2025"));
+        QCOMPARE(LocaleDates::numericDate(lateUtc, english, QTimeZone("Asia/Tokyo")),
+                 QStringLiteral("3/15/2025"));
     }
 };
 

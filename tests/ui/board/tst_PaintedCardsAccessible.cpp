@@ -34,6 +34,9 @@ class TestPaintedCardsAccessible : public QObject {
     }
 
 private slots:
+    // Dates are written as the locale writes them; these read as in the
+    // United States.
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
     // Each list is named after its column with its count, each options
     // button after its column.
     void listNames()

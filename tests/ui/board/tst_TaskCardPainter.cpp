@@ -46,6 +46,9 @@ class TestTaskCardPainter : public QObject {
     }
 
 private slots:
+    // Dates are written as the locale writes them; these read as in the
+    // United States.
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
     // Only an id and a title: the title, and empty meta and footer rows.
     void bareTask()
     {
