@@ -97,8 +97,7 @@ BoardZoomControl::BoardZoomControl(int percent, QWidget* parent) : QWidget(paren
     m_reset->setObjectName(QStringLiteral("resetButton"));
     m_reset->setToolTip(Tr::tr("Reset to 100% (Ctrl 0)"));
 
-    // "=" without Shift, although the help text names the plus key. Help texts
-    // name the keys as they are on this platform (Ctrl).
+    // Help texts name the keys as they are on this platform (Ctrl).
     m_zoomIn = new PlainButton(QSize(24, 24), QStringLiteral("plus"), this);
     m_zoomIn->setObjectName(QStringLiteral("zoomInButton"));
     m_zoomIn->setToolTip(Tr::tr("Zoom in (Ctrl +)"));
@@ -117,14 +116,25 @@ BoardZoomControl::BoardZoomControl(int percent, QWidget* parent) : QWidget(paren
     // The shortcuts step at once, each press on its own. A button's own
     // shortcut animates a click and folds the presses that come during the
     // animation into one, so quick presses would be lost.
-    const auto shortcut = [this](QKeySequence keys, QAbstractButton* button) {
-        auto* s = new QShortcut(keys, this);
+    // One shortcut per button with all of its keys: two shortcuts on one key
+    // would be ambiguous and neither would fire.
+    const auto shortcut = [this](QList<QKeySequence> keys, QAbstractButton* button) {
+        auto* s = new QShortcut(this);
+        s->setKeys(keys);
         connect(s, &QShortcut::activated, button, &QAbstractButton::click);
         m_shortcuts.append({s, button});
     };
-    shortcut(QKeySequence(Qt::CTRL | Qt::Key_Minus), m_zoomOut);
-    shortcut(QKeySequence(Qt::CTRL | Qt::Key_0), m_reset);
-    shortcut(QKeySequence(Qt::CTRL | Qt::Key_Equal), m_zoomIn);
+    // The desktop's own zoom keys (Ctrl++ and Ctrl+-, on any layout; the
+    // keypad's too), and Ctrl+= for the "+" key of a US keyboard without Shift.
+    const auto withStandard = [](QKeySequence::StandardKey standard, QKeySequence extra) {
+        QList<QKeySequence> keys = QKeySequence::keyBindings(standard);
+        if (!keys.contains(extra))
+            keys.append(extra);
+        return keys;
+    };
+    shortcut(withStandard(QKeySequence::ZoomOut, QKeySequence(Qt::CTRL | Qt::Key_Minus)), m_zoomOut);
+    shortcut({QKeySequence(Qt::CTRL | Qt::Key_0)}, m_reset);
+    shortcut(withStandard(QKeySequence::ZoomIn, QKeySequence(Qt::CTRL | Qt::Key_Equal)), m_zoomIn);
 
     auto* shadow = new QGraphicsDropShadowEffect(this);
     shadow->setColor(QColor(0, 0, 0, 64));

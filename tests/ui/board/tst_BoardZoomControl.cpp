@@ -106,6 +106,15 @@ private slots:
             reset(Qt::CTRL | Qt::Key_0);
         QTest::newRow("zoom out") << 100 << out << 90;
         QTest::newRow("zoom in is = without shift") << 100 << in << 110;
+        QTest::newRow("zoom in is the desktop's Ctrl++") << 100 << QKeySequence(QKeySequence::ZoomIn) << 110;
+        QTest::newRow("zoom out is the desktop's Ctrl+-") << 100 << QKeySequence(QKeySequence::ZoomOut) << 90;
+        QTest::newRow("keypad plus") << 100
+                                     << QKeySequence(QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier,
+                                                                     Qt::Key_Plus))
+                                     << 110;
+        QTest::newRow("keypad minus")
+            << 100 << QKeySequence(QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_Minus))
+            << 90;
         QTest::newRow("reset") << 150 << reset << 100;
         QTest::newRow("reset from the bottom") << 50 << reset << 100;
         QTest::newRow("out to the bottom") << 55 << out << 50;

@@ -1,0 +1,76 @@
+// The board's zoom keys as a user's hands press them, on a US and a German
+// keyboard layout (setxkbmap on the test's own X server): Ctrl with the "+"
+// key (Shift+= on a US layout, its own key on a German one), Ctrl+= and the
+// keypad's + and -.
+
+#include "RealInput.h"
+#include "WholeAppFixture.h"
+#include "ui/board/BoardZoomControl.h"
+
+#include <QProcess>
+#include <QStandardPaths>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace zelvane;
+namespace ri = zelvane::realinput;
+
+class TestRealZoomKeys : public QObject {
+    Q_OBJECT
+
+    static bool useLayout(const QString& layout) { return QProcess::execute(u"setxkbmap"_s, {layout}) == 0; }
+
+private slots:
+    void initTestCase()
+    {
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            QSKIP("needs an X server: ctest runs this under Xvfb");
+        for (const QString& tool : {u"xdotool"_s, u"setxkbmap"_s})
+            if (QStandardPaths::findExecutable(tool).isEmpty())
+                QFAIL(qPrintable(tool + u" is missing (scripts/deps.sh installs it)"_s));
+        useTemporarySettings();
+    }
+    void cleanup() { useLayout(u"us"_s); }
+
+    // Each row: a layout and keys pressed one after another from 100 %, with
+    // the zoom after each.
+    void zoomKeys_data()
+    {
+        QTest::addColumn<QString>("layout");
+        QTest::addColumn<QStringList>("keys");
+        QTest::addColumn<QList<int>>("percents");
+        QTest::newRow("US: Ctrl++ (Shift+=), Ctrl+=, Ctrl+-")
+            << u"us"_s << QStringList{u"ctrl+plus"_s, u"ctrl+equal"_s, u"ctrl+minus"_s}
+            << QList<int>{110, 120, 110};
+        QTest::newRow("German: Ctrl and the + key, Ctrl+-")
+            << u"de"_s << QStringList{u"ctrl+plus"_s, u"ctrl+plus"_s, u"ctrl+minus"_s}
+            << QList<int>{110, 120, 110};
+        QTest::newRow("German: the keypad's + and -")
+            << u"de"_s << QStringList{u"ctrl+KP_Add"_s, u"ctrl+KP_Subtract"_s, u"ctrl+KP_Subtract"_s}
+            << QList<int>{110, 100, 90};
+    }
+    void zoomKeys()
+    {
+        QFETCH(QString, layout);
+        QFETCH(QStringList, keys);
+        QFETCH(QList<int>, percents);
+        QVERIFY(useLayout(layout));
+        WholeAppFixture w;
+        w.showBoard();
+        w.window()->move(0, 0);
+        w.window()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.window()));
+        auto* zoom = w.find<BoardZoomControl>(u"boardZoomControl"_s);
+        zoom->setPercent(100); // the last row's zoom is kept for the board
+        // The keys go to the cards, as after a click on the board.
+        QWidget* cards = w.find(u"columnCards"_s);
+        cards->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(cards->hasFocus());
+        for (int i = 0; i < keys.size(); ++i) {
+            QVERIFY(ri::key(keys[i]));
+            QTRY_COMPARE(zoom->percent(), percents[i]);
+        }
+    }
+};
+
+QTEST_MAIN(TestRealZoomKeys)
+#include "tst_RealZoomKeys.moc"
