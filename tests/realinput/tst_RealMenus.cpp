@@ -83,7 +83,7 @@ private slots:
         QTRY_VERIFY(!QApplication::activePopupWidget());
 
         QVERIFY(ri::key(QStringLiteral("F10")));
-        QTRY_COMPARE(openMenu(), QStringLiteral("appMenu"));
+        QTRY_COMPARE(openMenu(), QStringLiteral("fileMenu"));
         QVERIFY(ri::key(QStringLiteral("Escape")));
         QTRY_VERIFY(!QApplication::activePopupWidget());
 

@@ -400,14 +400,14 @@ private slots:
                     !w->window()->findChild<QWidget*>(u"notificationPopover"_s)->isVisible());
     }
 
-    // Zelvane > Quit closes the window.
+    // File > Quit closes the window.
     void quits()
     {
-        QMenu* appMenu = openMenuBarMenu(u"appMenu"_s);
-        QVERIFY(appMenu);
-        QAction* quit = item(appMenu, u"Quit"_s);
+        QMenu* file = openMenuBarMenu(u"fileMenu"_s);
+        QVERIFY(file);
+        QAction* quit = item(file, u"Quit"_s);
         QVERIFY(quit);
-        QTest::mouseClick(appMenu, Qt::LeftButton, {}, appMenu->actionGeometry(quit).center());
+        QTest::mouseClick(file, Qt::LeftButton, {}, file->actionGeometry(quit).center());
         QTRY_VERIFY(!w->window()->isVisible());
     }
 };

@@ -1,5 +1,6 @@
 #include "ui/kit/AppStyle.h"
 
+#include "ui/kit/MnemonicCues.h"
 #include "ui/kit/PixelSnap.h"
 #include "ui/kit/Theme.h"
 
@@ -168,6 +169,8 @@ public:
     {
         if (hint == SH_ScrollBar_Transient || hint == SH_ScrollBar_ContextMenu)
             return 0;
+        if (hint == SH_UnderlineShortcut)
+            return MnemonicCues::shown() ? 1 : 0;
         return QProxyStyle::styleHint(hint, option, widget, returnData);
     }
 
@@ -237,6 +240,7 @@ void install()
     if (installed || !qApp)
         return;
     installed = true;
+    MnemonicCues::install();
     // Built from the current style's key: the proxy owns its base, and the
     // application's own style object must not be handed over.
     QApplication::setStyle(new ApplicationStyle(QApplication::style()->name()));

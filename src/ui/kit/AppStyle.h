@@ -14,7 +14,8 @@ namespace zelvane {
 //   out from the field inside it and the window around it in light and dark
 //   palettes alike;
 // - the menu bar, while it holds the keyboard, marks the title the keyboard
-//   is on.
+//   is on;
+// - mnemonics are underlined only when MnemonicCues shows them (Alt held).
 namespace AppStyle {
 
 // Installs the style over the application's current one. Needs a QApplication;

@@ -45,8 +45,8 @@ const QKeySequence noShortcut;
 AppMenus::AppMenus(AppState& app, Navigator& nav, QMenuBar* bar, QObject* parent)
     : QObject(parent), m_app(app), m_nav(nav)
 {
-    // The application's own items come first, where a Linux user looks for them.
-    addAppMenu(bar);
+    // As Linux programs lay them out: signing out and quitting end File, the
+    // settings end Edit.
     addFileMenu(bar);
     addEditMenu(bar);
     addViewMenu(bar);
@@ -86,29 +86,9 @@ QAction* AppMenus::addItem(QMenu* menu, const QString& title, const QKeySequence
     return a;
 }
 
-void AppMenus::addAppMenu(QMenuBar* bar)
-{
-    AppState* state = &m_app;
-    QMenu* menu = addMenu(bar, Tr::tr("&Zelvane"), QStringLiteral("appMenu"));
-    addItem(menu, Tr::tr("&Settings…"), QKeySequence(Qt::CTRL | Qt::Key_Comma), Needs::signedIn,
-            showPane(m_nav, BoardPane::profile));
-    addItem(menu, Tr::tr("&Git Connect"), QKeySequence(Qt::CTRL | Qt::Key_4), Needs::boardOpen,
-            showPane(m_nav, BoardPane::gitConnect));
-    menu->addSeparator();
-    addItem(menu, Tr::tr("Sign &Out"), noShortcut, Needs::signedIn,
-            [state, bar] { SignOutGuard::signOut(bar, *state); });
-    menu->addSeparator();
-    // Quitting closes the window, which asks about held input and lets
-    // writes still being sent finish first; the app ends once it is closed.
-    QAction* quit = addItem(menu, Tr::tr("&Quit"), QKeySequence(Qt::CTRL | Qt::Key_Q), Needs::always, [bar] {
-        if (bar->window()->close())
-            QCoreApplication::quit();
-    });
-    quit->setMenuRole(QAction::QuitRole);
-}
-
 void AppMenus::addFileMenu(QMenuBar* bar)
 {
+    AppState* state = &m_app;
     Navigator* navigator = &m_nav;
     QMenu* file = addMenu(bar, Tr::tr("&File"), QStringLiteral("fileMenu"));
     addItem(file, Tr::tr("New &Task"), QKeySequence(Qt::CTRL | Qt::Key_N), Needs::boardOpen,
@@ -127,10 +107,21 @@ void AppMenus::addFileMenu(QMenuBar* bar)
             sendCommand(m_nav, BoardCommand::exportPNG));
     addItem(file, Tr::tr("Export as P&DF…"), noShortcut, Needs::boardOpen,
             sendCommand(m_nav, BoardCommand::exportPDF));
+    file->addSeparator();
+    addItem(file, Tr::tr("Sign &Out"), noShortcut, Needs::signedIn,
+            [state, bar] { SignOutGuard::signOut(bar, *state); });
+    file->addSeparator();
+    // Quitting closes the window, which asks about held input and lets
+    // writes still being sent finish first; the app ends once it is closed.
+    QAction* quit = addItem(file, Tr::tr("&Quit"), QKeySequence(Qt::CTRL | Qt::Key_Q), Needs::always, [bar] {
+        if (bar->window()->close())
+            QCoreApplication::quit();
+    });
+    quit->setMenuRole(QAction::QuitRole);
 }
 
 // The text editing every Linux program offers, on whatever text has the
-// keyboard, and the way to the board's search field.
+// keyboard, the way to the board's search field, and the settings.
 void AppMenus::addEditMenu(QMenuBar* bar)
 {
     QMenu* edit = addMenu(bar, Tr::tr("&Edit"), QStringLiteral("editMenu"));
@@ -151,6 +142,12 @@ void AppMenus::addEditMenu(QMenuBar* bar)
     edit->addSeparator();
     addItem(edit, Tr::tr("&Find"), QKeySequence(QKeySequence::Find), Needs::boardOpen,
             sendCommand(m_nav, BoardCommand::find));
+    edit->addSeparator();
+    addItem(edit, Tr::tr("&Git Connect"), QKeySequence(Qt::CTRL | Qt::Key_4), Needs::boardOpen,
+            showPane(m_nav, BoardPane::gitConnect));
+    QAction* settings = addItem(edit, Tr::tr("&Settings…"), QKeySequence(Qt::CTRL | Qt::Key_Comma),
+                                Needs::signedIn, showPane(m_nav, BoardPane::profile));
+    settings->setMenuRole(QAction::PreferencesRole);
 }
 
 void AppMenus::addViewMenu(QMenuBar* bar)

@@ -20,14 +20,14 @@ namespace zelvane {
 class AppState;
 class Navigator;
 
-// The menu bar: "Zelvane" (settings, Git Connect, sign-out, quit), File, Edit,
-// View, Board and Help. No item does the work itself: each sets a request of
+// The menu bar: File (ending with sign-out and quit), Edit (ending with Git
+// Connect and the settings), View, Board and Help. No item does the work itself: each sets a request of
 // AppState, sends a board command, calls one AppState operation or opens a page
 // in the browser; the Edit menu's text items act on the focused text
 // (EditActions), and About shows the version. Enablement follows AppState's
 // change signals, so a disabled item's shortcut does nothing even if its menu
 // was never opened. Every title and item has a mnemonic (Alt+F opens File),
-// and F10 opens the first menu.
+// underlined while Alt is held (AppStyle), and F10 opens the first menu.
 class AppMenus : public QObject {
     Q_OBJECT
 
@@ -45,7 +45,6 @@ private:
 
     QAction* addItem(QMenu* menu, const QString& title, const QKeySequence& shortcut, Needs needs,
                      std::function<void()> action);
-    void addAppMenu(QMenuBar* bar);
     void addFileMenu(QMenuBar* bar);
     void addEditMenu(QMenuBar* bar);
     void addViewMenu(QMenuBar* bar);

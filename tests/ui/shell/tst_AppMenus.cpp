@@ -11,10 +11,12 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QTextEdit>
 #include <QVBoxLayout>
 
@@ -115,25 +117,93 @@ private slots:
     void initTestCase() { useTemporarySettings(); }
     void init() { QGuiApplication::clipboard()->clear(); }
 
+    // The menus as a Linux desktop lays them out: File ends with Sign Out and
+    // Quit, Edit with Git Connect and Settings…; no menu named after the app.
+    // Each row is one menu, its items with their keys ("---" a separator).
+    void menuLayout_data()
+    {
+        QTest::addColumn<int>("position");
+        QTest::addColumn<QStringList>("items");
+        QTest::newRow("File") << 0
+                              << QStringList{u"New Task\tCtrl+N"_s,
+                                             u"New Column…\tCtrl+Alt+N"_s,
+                                             u"New Board…\tCtrl+Shift+N"_s,
+                                             u"Join a Board…"_s,
+                                             u"---"_s,
+                                             u"Open Pull Request…\tCtrl+Shift+P"_s,
+                                             u"---"_s,
+                                             u"Export as PNG…"_s,
+                                             u"Export as PDF…"_s,
+                                             u"---"_s,
+                                             u"Sign Out"_s,
+                                             u"---"_s,
+                                             u"Quit\tCtrl+Q"_s};
+        // The editing items and Find take the platform's own keys.
+        const auto standard = [](const QString& title, QKeySequence::StandardKey key) -> QString {
+            return title + u"\t"_s + QKeySequence(key).toString(QKeySequence::PortableText);
+        };
+        QTest::newRow("Edit") << 1
+                              << QStringList{standard(u"Undo"_s, QKeySequence::Undo),
+                                             standard(u"Redo"_s, QKeySequence::Redo),
+                                             u"---"_s,
+                                             standard(u"Cut"_s, QKeySequence::Cut),
+                                             standard(u"Copy"_s, QKeySequence::Copy),
+                                             standard(u"Paste"_s, QKeySequence::Paste),
+                                             u"---"_s,
+                                             standard(u"Select All"_s, QKeySequence::SelectAll),
+                                             u"---"_s,
+                                             standard(u"Find"_s, QKeySequence::Find),
+                                             u"---"_s,
+                                             u"Git Connect\tCtrl+4"_s,
+                                             u"Settings…\tCtrl+,"_s};
+        QTest::newRow("View") << 2
+                              << QStringList{u"Workspace\tCtrl+1"_s, u"Show Filters\tCtrl+Alt+F"_s, u"---"_s,
+                                             u"Show Sidebar\tCtrl+Alt+S"_s};
+        QTest::newRow("Board") << 3
+                               << QStringList{u"Members\tCtrl+2"_s,
+                                              u"Board Settings\tCtrl+3"_s,
+                                              u"Manage Labels…"_s,
+                                              u"---"_s,
+                                              u"Reload Boards\tCtrl+Shift+R"_s,
+                                              u"Open Current Board on Website"_s};
+        QTest::newRow("Help") << 4 << QStringList{u"Replay Tutorial"_s,
+                                                  u"Zelvane Help"_s,
+                                                  u"Zelvane Support"_s,
+                                                  u"---"_s,
+                                                  u"Terms and Conditions"_s,
+                                                  u"Privacy Policy"_s,
+                                                  u"---"_s,
+                                                  u"About Zelvane"_s};
+    }
+    void menuLayout()
+    {
+        QFETCH(int, position);
+        QFETCH(QStringList, items);
+        Window w;
+        const QList<QAction*> bar = w.app->window()->menuBar()->actions();
+        QStringList titles;
+        for (QAction* a : bar)
+            titles << a->text().remove(QLatin1Char('&'));
+        QCOMPARE(titles, (QStringList{u"File"_s, u"Edit"_s, u"View"_s, u"Board"_s, u"Help"_s}));
+        QStringList shown;
+        for (QAction* a : bar[position]->menu()->actions()) {
+            if (a->isSeparator()) {
+                shown << u"---"_s;
+                continue;
+            }
+            QString row = a->text().remove(QLatin1Char('&'));
+            if (!a->shortcut().isEmpty())
+                row += QLatin1Char('\t') + a->shortcut().toString(QKeySequence::PortableText);
+            shown << row;
+        }
+        QCOMPARE(shown, items);
+    }
+
     // Each title and item carries one mnemonic, none twice in a bar or a
     // menu, and its text is otherwise the item's own.
     void everyMenuAndItemHasAMnemonic()
     {
         Window w;
-        const QList<std::pair<QString, QStringList>> expected = {
-            {u"Zelvane"_s, {u"Settings…"_s, u"Git Connect"_s, u"Sign Out"_s, u"Quit"_s}},
-            {u"File"_s,
-             {u"New Task"_s, u"New Column…"_s, u"New Board…"_s, u"Join a Board…"_s, u"Open Pull Request…"_s,
-              u"Export as PNG…"_s, u"Export as PDF…"_s}},
-            {u"Edit"_s, {u"Undo"_s, u"Redo"_s, u"Cut"_s, u"Copy"_s, u"Paste"_s, u"Select All"_s, u"Find"_s}},
-            {u"View"_s, {u"Workspace"_s, u"Show Filters"_s, u"Show Sidebar"_s}},
-            {u"Board"_s,
-             {u"Members"_s, u"Board Settings"_s, u"Manage Labels…"_s, u"Reload Boards"_s,
-              u"Open Current Board on Website"_s}},
-            {u"Help"_s,
-             {u"Replay Tutorial"_s, u"Zelvane Help"_s, u"Zelvane Support"_s, u"Terms and Conditions"_s,
-              u"Privacy Policy"_s, u"About Zelvane"_s}},
-        };
         auto checkMnemonics = [](const QStringList& texts, const QString& where) {
             QSet<QChar> keys;
             for (const QString& text : texts) {
@@ -149,15 +219,12 @@ private slots:
         for (QAction* a : bar)
             titles << a->text();
         checkMnemonics(titles, QStringLiteral("menu bar"));
-        QCOMPARE(bar.size(), expected.size());
-        for (int m = 0; m < bar.size(); ++m) {
-            QCOMPARE(bar[m]->text().remove(QLatin1Char('&')), expected[m].first);
+        for (QAction* menu : bar) {
             QStringList items;
-            for (QAction* a : bar[m]->menu()->actions())
+            for (QAction* a : menu->menu()->actions())
                 if (!a->isSeparator())
                     items << a->text();
-            checkMnemonics(items, expected[m].first);
-            QCOMPARE(items.replaceInStrings(QStringLiteral("&"), QString()), expected[m].second);
+            checkMnemonics(items, menu->text());
         }
         // The platform's own keys for the editing items and Find.
         const std::pair<const char*, QKeySequence::StandardKey> standard[] = {
@@ -167,6 +234,54 @@ private slots:
             {"Find", QKeySequence::Find}};
         for (const auto& [title, key] : standard)
             QCOMPARE(w.item(title)->shortcuts(), QKeySequence::keyBindings(key));
+    }
+
+    // Mnemonics are underlined as on GNOME and KDE: while Alt is held, while
+    // the menu bar holds the keyboard and in a menu opened from the keyboard;
+    // not in a menu opened with the pointer.
+    void mnemonicsUnderlinedOnlyFromTheKeyboard()
+    {
+        Window w;
+        QMenuBar* bar = w.app->window()->menuBar();
+        const auto underlined = [bar] {
+            return QApplication::style()->styleHint(QStyle::SH_UnderlineShortcut, nullptr, bar) != 0;
+        };
+        const auto shownMenu = [] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); };
+        const auto closeMenus = [&] {
+            for (int i = 0; i < 3 && (shownMenu() || bar->activeAction()); ++i) {
+                QWidget* keys = shownMenu() ? shownMenu() : static_cast<QWidget*>(bar);
+                QTest::keyClick(keys, Qt::Key_Escape);
+                QApplication::processEvents();
+            }
+        };
+        QWidget* window = w.app->window();
+        QVERIFY(!underlined());
+
+        QTest::keyPress(window, Qt::Key_Alt, Qt::AltModifier);
+        QVERIFY(underlined());
+        QTest::keyRelease(window, Qt::Key_Alt, Qt::NoModifier);
+        // Alt alone hands the keyboard to the menu bar.
+        QTRY_VERIFY(bar->hasFocus());
+        QTRY_VERIFY(underlined());
+        closeMenus();
+        QTRY_VERIFY(!underlined());
+
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(bar->actions().constFirst()).center());
+        QTRY_VERIFY(shownMenu());
+        QApplication::processEvents();
+        QVERIFY(!underlined());
+        closeMenus();
+        QTRY_VERIFY(!shownMenu());
+
+        // Alt held, F pressed, Alt let go, as hands do it.
+        QTest::keyPress(window, Qt::Key_Alt, Qt::AltModifier);
+        QTest::keyClick(window, Qt::Key_F, Qt::AltModifier);
+        QTest::keyRelease(window, Qt::Key_Alt, Qt::NoModifier);
+        QTRY_VERIFY(shownMenu());
+        QTRY_VERIFY(underlined());
+        closeMenus();
+        QTRY_VERIFY(!shownMenu());
+        QTRY_VERIFY(!underlined());
     }
 
     void editItemsActOnTheFocusedText_data()
