@@ -24,6 +24,9 @@ inline const QString boardZoomKeyPrefix = QStringLiteral("zelvane.boardZoom.");
 inline const QString showReviewersOnCardsKey = QStringLiteral("zelvane.showReviewersOnCards");
 inline const QString notificationsLastSeenKey = QStringLiteral("notificationsLastSeen");
 inline const QString notificationScopeKey = QStringLiteral("notificationScope");
+// The main window's size, position and maximised state per screen set-up:
+// this + a name of the set-up (WindowPlacement).
+inline const QString windowGeometryKeyPrefix = QStringLiteral("zelvane.windowGeometry.");
 
 // Keeps every user-scope settings file of this process under `folder`
 // (tests). Call before the first QSettings is made.

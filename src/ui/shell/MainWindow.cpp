@@ -6,6 +6,7 @@
 #include "ui/kit/OverlayHost.h"
 #include "ui/shell/AppMenus.h"
 #include "ui/shell/QuitGuard.h"
+#include "ui/shell/WindowPlacement.h"
 
 #include <QCloseEvent>
 
@@ -28,7 +29,7 @@ MainWindow::MainWindow(AppState& app, const ScreenMakers& makers, RootView::Main
     m_menus = new AppMenus(app, app.navigator(), menuBar(), this);
     m_menus->setObjectName(QStringLiteral("menus"));
     m_quit = new QuitGuard(app, app.navigator(), *this);
-    resize(defaultSize);
+    WindowPlacement::restore(*this, defaultSize);
     // A completed browser sign-in brings the window to the front (Wayland may
     // only mark it as wanting attention).
     connect(&app, &AppState::activationRequested, this, [this] {
@@ -45,6 +46,8 @@ MainWindow::MainWindow(AppState& app, const ScreenMakers& makers, RootView::Main
 void MainWindow::closeEvent(QCloseEvent* event)
 {
     event->setAccepted(m_quit->mayClose());
+    if (event->isAccepted())
+        WindowPlacement::save(*this);
 }
 
 void MainWindow::askToJoin(AppState& app)

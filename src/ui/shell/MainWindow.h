@@ -15,8 +15,9 @@ struct ScreenMakers;
 class OverlayHost;
 
 // The one window: the root view as its content, the overlay host over it, and
-// the menu bar. It opens at 1100 × 700 and can never be smaller than the screen
-// it shows allows.
+// the menu bar. It opens where it was last closed on the same screens, else at
+// 1100 × 700 or as much of it as the screen has room for, and can never be
+// smaller than the screen it shows allows.
 class MainWindow : public QMainWindow {
     Q_OBJECT
 

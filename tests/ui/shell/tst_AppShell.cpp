@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 
 using namespace Qt::Literals::StringLiterals;
@@ -164,7 +165,8 @@ private slots:
     {
         Shell s;
         s.start(false);
-        QCOMPARE(s.window()->size(), MainWindow::defaultSize);
+        QCOMPARE(s.window()->size(),
+                 MainWindow::defaultSize.boundedTo(s.window()->screen()->availableGeometry().size()));
         s.window()->resize(300, 300);
         QTRY_VERIFY(s.root()->width() >= 560 && s.root()->height() >= 520);
         s.state().setAuthState(AppState::AuthState::signedIn);
