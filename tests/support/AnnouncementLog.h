@@ -52,6 +52,16 @@ public:
         return out;
     }
 
+    // The texts announced as notifications, in order.
+    QStringList announced() const
+    {
+        QStringList out;
+        for (const Heard& h : m_heard)
+            if (h.type == QAccessible::ObjectShow && h.role == QAccessible::Notification)
+                out << h.name;
+        return out;
+    }
+
 private:
     QList<Heard> m_heard;
 };

@@ -476,6 +476,7 @@ void FullTaskController::commentSent(const QString& content, std::optional<Revie
         setDraft(QString());
     if (m_reviewAction == action)
         setReviewAction(std::nullopt);
+    emit commentPosted();
 }
 
 // --- Task.

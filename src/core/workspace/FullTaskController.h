@@ -169,6 +169,8 @@ signals:
     void uploadingCommentChanged();
     void shareMessageChanged();
     void checklistErrorChanged();
+    // The service saved a comment of this view.
+    void commentPosted();
 
 private:
     void onTasksChanged();

@@ -12,6 +12,7 @@
 #include "ui/kit/CloseButton.h"
 #include "ui/kit/HeldInput.h"
 #include "ui/kit/LayoutBuilder.h"
+#include "ui/kit/ListAnnouncement.h"
 #include "ui/kit/Text.h"
 #include "ui/kit/Theme.h"
 #include "ui/kit/ThemedControls.h"
@@ -108,7 +109,18 @@ SettingsPanel::SettingsPanel(AppState& app, const ScreenMakers& makers, Settings
     }
         .attachTo(this);
 
-    connect(m_search, &QLineEdit::textChanged, this, &SettingsPanel::rebuildSidebar);
+    connect(m_search, &QLineEdit::textChanged, this, [this](const QString& search) {
+        rebuildSidebar();
+        // The rows change under the field the keys are in: how many are
+        // left is told.
+        int shown = 0, total = 0;
+        for (const Group& group : groups())
+            for (const Entry& entry : group.entries) {
+                ++total;
+                shown += matches(entry.pane, entry.keywords, search) ? 1 : 0;
+            }
+        announceAfterTyping(this, Tr::tr("%1 of %2 pages").arg(shown).arg(total));
+    });
     followSelection();
     rebuildSidebar();
     updateDetail();

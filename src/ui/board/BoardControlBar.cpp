@@ -45,6 +45,7 @@ BoardControlBar::BoardControlBar(AppState& app, const Board& board, QWidget* par
     };
 
     m_filter = button(Tr::tr("Filter"), QString(), Density::compact);
+    m_filter->setHeardAsToggle(true);
     connect(m_filter, &Button::clicked, this, [this] { emit filtersShownChanged(!m_filtersShown); });
 
     m_group = menu(Tr::tr("Group"), QStringLiteral("rectangle.3.group"), Density::icons);
@@ -154,7 +155,7 @@ void BoardControlBar::setGrouping(TaskGrouping grouping)
     const QString title =
         grouping == TaskGrouping::none ? Tr::tr("Group") : Tr::tr("Group: ") + grouping.title();
     m_group->setTitle(title);
-    m_group->setAccessibleName(title);
+    m_group->setAccessibleName(Tr::tr("Group"));
     m_group->setSelected(grouping != TaskGrouping::none);
     for (QAction* option : m_groupOptions->actions())
         option->setChecked(option->data().toString() == grouping.rawValue());

@@ -6,6 +6,7 @@
 #include "core/platform/Tr.h"
 #include "core/text/BidiControls.h"
 #include "ui/board/TaskCardPainter.h"
+#include "ui/kit/ListAnnouncement.h"
 #include "ui/kit/Theme.h"
 
 #include <QBuffer>
@@ -16,6 +17,7 @@
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPointer>
 #include <QSaveFile>
 #include <QStandardPaths>
 
@@ -275,20 +277,25 @@ void exportBoard(QWidget* parent, BoardStore& store, const Board& board, const B
     dialog->selectFile(proposedFileName(board.name, format));
     // The dialog keeps the board's store: its answer is drawn from the board
     // as it is then, whatever became of the screen meanwhile.
-    QObject::connect(
-        dialog, &QFileDialog::fileSelected, dialog,
-        [target = BoardStoreRef(store), board, filters, format](const QString& path) {
-            if (path.isEmpty())
-                return;
-            try {
-                write(*target, board, filters, format, withFormatExtension(path, extension(format)));
-            } catch (const BoardExportError& error) {
-                target->setError(Tr::tr("Export failed: ") + Log::describe(error));
-            } catch (const std::bad_alloc&) {
-                target->setError(Tr::tr("Export failed: ") +
+    QObject::connect(dialog, &QFileDialog::fileSelected, dialog,
+                     [target = BoardStoreRef(store), board, filters, format,
+                      screen = QPointer<QWidget>(parent)](const QString& path) {
+                         if (path.isEmpty())
+                             return;
+                         try {
+                             const QString file = withFormatExtension(path, extension(format));
+                             write(*target, board, filters, format, file);
+                             // The dialog has gone and the board looks as before: only
+                             // this tells a screen reader the file is there.
+                             announce(screen, Tr::tr("Saved %1").arg(QFileInfo(file).fileName()));
+                         } catch (const BoardExportError& error) {
+                             target->setError(Tr::tr("Export failed: ") + Log::describe(error));
+                         } catch (const std::bad_alloc&) {
+                             target->setError(
+                                 Tr::tr("Export failed: ") +
                                  Tr::tr("There is not enough memory to draw the board as one picture."));
-            }
-        });
+                         }
+                     });
     dialog->open();
 }
 

@@ -102,6 +102,8 @@ private:
     void updateSidePanel();
     void placeFloating();
     void setFilters(const BoardFilters& filters);
+    // Tells screen readers how many tasks the filters leave ("12 of 648 tasks").
+    void announceFilterCount();
     void setZoomPercent(int percent);
     void performCommand();
     void openPendingTask();

@@ -24,6 +24,7 @@
 #include "ui/board/ColumnView.h"
 #include "ui/board/FilterBar.h"
 #include "ui/board/GridBoardView.h"
+#include "ui/kit/ListAnnouncement.h"
 #include "ui/kit/Theme.h"
 #include "ui/kit/ThemedControls.h"
 #include "ui/screens/ScreenMakers.h"
@@ -261,6 +262,15 @@ void BoardView::setFilters(const BoardFilters& filters)
     if (m_grid)
         m_grid->setFilters(filters);
     updateFilterBar();
+    announceFilterCount();
+}
+
+void BoardView::announceFilterCount()
+{
+    const QList<Task>& tasks = m_store->tasks();
+    const auto shown =
+        std::count_if(tasks.begin(), tasks.end(), [this](const Task& t) { return m_filters.matches(t); });
+    announceAfterTyping(this, Tr::tr("%1 of %2 tasks").arg(shown).arg(tasks.size()));
 }
 
 void BoardView::setZoomPercent(int percent)

@@ -4,10 +4,12 @@
 #include "ui/board/BoardView.h"
 
 #include "core/board/BoardStore.h"
+#include "core/platform/Tr.h"
 #include "core/session/AppState.h"
 #include "ui/board/BoardColumnsView.h"
 #include "ui/board/BoardSidePanel.h"
 #include "ui/board/GridBoardView.h"
+#include "ui/kit/ListAnnouncement.h"
 #include "ui/screens/ScreenMakers.h"
 
 #include <QScrollBar>
@@ -217,6 +219,9 @@ void BoardView::updateSidePanel()
             m_panelKind = PanelKind::preview;
             m_previewTaskId = task.id;
             m_sidePanel->setContent(panel, [this] { closePanelByUser(); });
+            // The keyboard stays on the card: the panel that came beside it
+            // is told.
+            announce(this, Tr::tr("Preview: %1").arg(task.title));
             // The panel narrows the board: once the board has its new width,
             // the chosen card's column is brought into what is left of it.
             if (m_columns)

@@ -12,6 +12,7 @@
 #include "ui/board/ResizeStrip.h"
 #include "ui/kit/AccessibleRole.h"
 #include "ui/kit/ControlText.h"
+#include "ui/kit/MenuCurrentItem.h"
 #include "ui/kit/Theme.h"
 
 #include <QDragMoveEvent>
@@ -210,7 +211,7 @@ void ColumnView::paintEvent(QPaintEvent* event)
 
 // --- Context menu.
 
-void ColumnView::showCardMenu(const Task& task, const QPoint& globalPos, bool fromKeyboard)
+void ColumnView::showCardMenu(const Task& task, const QPoint& globalPos)
 {
     // Not run in a loop of its own: a reload while it is open may delete
     // this column, and the menu with it, while the event that opened it is
@@ -232,17 +233,8 @@ void ColumnView::showCardMenu(const Task& task, const QPoint& globalPos, bool fr
     QAction* remove = menu->addAction(Tr::tr("Delete Task"));
     remove->setObjectName(QStringLiteral("deleteTask"));
     connect(remove, &QAction::triggered, this, [this, id = task.id] { emit deleteTaskRequested(id); });
+    openOnCurrentItem(menu);
     menu->popup(globalPos);
-    // Opened from the keyboard, the menu's first item has the keyboard (and
-    // is heard), as in a menu of the menu bar.
-    if (fromKeyboard) {
-        for (QAction* action : menu->actions()) {
-            if (action->isEnabled() && !action->isSeparator()) {
-                menu->setActiveAction(action);
-                break;
-            }
-        }
-    }
 }
 
 // --- Drag source.

@@ -86,7 +86,7 @@ protected:
 private:
     void rebuildTasks();
     void applyZoom();
-    void showCardMenu(const Task& task, const QPoint& globalPos, bool fromKeyboard);
+    void showCardMenu(const Task& task, const QPoint& globalPos);
     void startColumnDrag(QPoint pressPos);
     void clearDropFeedback();
     // The card under a point of the column; -1 for none.

@@ -25,6 +25,13 @@ public:
 
     bool isValid() const override { return index() >= 0; }
 
+    // The list widget that holds the keyboard is the cards' list for screen
+    // readers (its viewport, which paints them, is no object of its own).
+    QAccessibleInterface* parent() const override
+    {
+        return host() ? QAccessible::queryAccessibleInterface(host()->parentWidget()) : nullptr;
+    }
+
     QString text(QAccessible::Text t) const override
     {
         const int i = index();
@@ -115,13 +122,15 @@ QAccessibleInterface* factory(const QString&, QObject* object)
     return nullptr;
 }
 
-// The card list widget itself, which holds the keyboard: its focused child
-// is the card the keyboard is on, so that whoever asks the focused widget
-// for what has focus hears the card.
+// The card list widget itself, which holds the keyboard, is the one list a
+// screen reader meets: named after its column, its children the cards in
+// view, its focused child the card the keyboard is on. The viewport that
+// paints the cards keeps the interface that makes them, but is no child of
+// its own here: heard beside it, it was a second focused object of the same
+// name, with a role of nothing in particular.
 class PaintedCardAreaAccessible : public QAccessibleWidget {
 public:
-    explicit PaintedCardAreaAccessible(QAbstractScrollArea* area)
-        : QAccessibleWidget(area, QAccessible::Client)
+    explicit PaintedCardAreaAccessible(QAbstractScrollArea* area) : QAccessibleWidget(area, QAccessible::List)
     {
     }
 
@@ -133,14 +142,32 @@ public:
         return s;
     }
 
+    int childCount() const override { return cards() ? cards()->childCount() : 0; }
+    QAccessibleInterface* child(int index) const override
+    {
+        return cards() ? cards()->child(index) : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        return cards() ? cards()->indexOfChild(child) : -1;
+    }
+    QAccessibleInterface* childAt(int x, int y) const override
+    {
+        return cards() ? cards()->childAt(x, y) : nullptr;
+    }
+
     QAccessibleInterface* focusChild() const override
     {
-        auto* area = static_cast<QAbstractScrollArea*>(widget());
-        if (!area->hasFocus())
-            return QAccessibleWidget::focusChild();
-        QAccessibleInterface* cards = QAccessible::queryAccessibleInterface(area->viewport());
-        QAccessibleInterface* card = cards ? cards->focusChild() : nullptr;
-        return card ? card : QAccessible::queryAccessibleInterface(area);
+        if (!widget()->hasFocus())
+            return nullptr;
+        QAccessibleInterface* card = cards() ? cards()->focusChild() : nullptr;
+        return card ? card : QAccessible::queryAccessibleInterface(widget());
+    }
+
+private:
+    QAccessibleInterface* cards() const
+    {
+        return QAccessible::queryAccessibleInterface(static_cast<QAbstractScrollArea*>(widget())->viewport());
     }
 };
 
@@ -201,6 +228,9 @@ QAccessible::State PaintedCardsAccessible::state() const
 {
     QAccessible::State s = QAccessibleWidget::state();
     s.offscreen = scrolledOutOfView(widget());
+    // The viewport shares its list widget's focus (its focus proxy); the
+    // list widget is the one heard as focused.
+    s.focused = false;
     return s;
 }
 

@@ -1,5 +1,7 @@
 #include "ui/kit/AccessibleComboBox.h"
 
+#include "ui/kit/AccessibleValueText.h"
+
 #include <QAbstractItemView>
 #include <QAccessibleWidget>
 #include <QComboBox>
@@ -11,7 +13,7 @@ namespace {
 
 const char* const namedProperty = "zelvaneNamedComboBox";
 
-class AccessibleComboBox : public QAccessibleWidget {
+class AccessibleComboBox : public QAccessibleWidget, public AccessibleValueText {
 public:
     explicit AccessibleComboBox(QComboBox* box) : QAccessibleWidget(box, QAccessible::ComboBox) {}
 
@@ -65,6 +67,15 @@ public:
     }
     QStringList keyBindingsForAction(const QString&) const override { return {}; }
 
+    // The current entry, read as the picker's text (its value).
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::TextInterface)
+            return static_cast<AccessibleValueText*>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+    QString valueText() const override { return value(); }
+
 private:
     QComboBox* box() const { return static_cast<QComboBox*>(widget()); }
     QString value() const { return box()->isEditable() ? box()->lineEdit()->text() : box()->currentText(); }
@@ -88,6 +99,18 @@ void nameComboBox(QComboBox* box, const QString& name)
     }();
     Q_UNUSED(installed);
     box->setAccessibleName(name);
+    if (!box->property(namedProperty).toBool()) {
+        // The entry the arrows move to is heard at once, as the text that
+        // replaced the last one.
+        QObject::connect(box, &QComboBox::currentTextChanged, box, [box](const QString& text) {
+            if (!QAccessible::isActive())
+                return;
+            QAccessibleTextUpdateEvent event(box, 0, box->property("zelvaneHeardText").toString(), text);
+            box->setProperty("zelvaneHeardText", text);
+            QAccessible::updateAccessibility(&event);
+        });
+        box->setProperty("zelvaneHeardText", box->currentText());
+    }
     box->setProperty(namedProperty, true);
     // An interface Qt made before the picker was named (while accessibility
     // was active) goes, so that the next query makes the named one.

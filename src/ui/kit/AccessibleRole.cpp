@@ -9,6 +9,7 @@ namespace zelvane {
 namespace {
 
 const char* const accessibleRoleProperty = "zelvaneAccessibleRole";
+const char* const leafProperty = "zelvaneAccessibleLeaf";
 
 class RoleAccessible : public QAccessibleWidget {
 public:
@@ -30,6 +31,24 @@ public:
         s.offscreen = scrolledOutOfView(widget());
         return s;
     }
+
+    // A box read as one line has no children of its own.
+    int childCount() const override { return leaf() ? 0 : QAccessibleWidget::childCount(); }
+    QAccessibleInterface* child(int index) const override
+    {
+        return leaf() ? nullptr : QAccessibleWidget::child(index);
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        return leaf() ? -1 : QAccessibleWidget::indexOfChild(child);
+    }
+    QAccessibleInterface* childAt(int x, int y) const override
+    {
+        return leaf() ? nullptr : QAccessibleWidget::childAt(x, y);
+    }
+
+private:
+    bool leaf() const { return widget()->property(leafProperty).toBool(); }
 };
 
 QAccessibleInterface* accessibleRoleFactory(const QString&, QObject* object)
@@ -67,6 +86,13 @@ void setAccessibleRole(QWidget* widget, QAccessible::Role role)
     if (QAccessibleInterface* existing = QAccessible::queryAccessibleInterface(widget);
         existing && existing->role() != role)
         QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(existing));
+}
+
+void readAsLabelAndValue(QWidget* box, const QString& label, const QString& value)
+{
+    box->setProperty(leafProperty, true);
+    setAccessibleRole(box, QAccessible::StaticText);
+    box->setAccessibleName(label + QStringLiteral(": ") + value);
 }
 
 } // namespace zelvane

@@ -16,6 +16,12 @@ namespace zelvane {
 // (ThemedLabel, a panel's own class) or a plain QWidget, never a bare QLabel.
 void setAccessibleRole(QWidget* widget, QAccessible::Role role);
 
+// Makes `box`, which shows a label and its value in widgets of their own
+// (a details field, a number tile), one line for screen readers: "Created
+// by: Sam Rivera", not two loose words among the page's others. The
+// widgets inside are not heard apart; none of them may take the focus.
+void readAsLabelAndValue(QWidget* box, const QString& label, const QString& value);
+
 // Whether a widget on show lies wholly outside what its window shows
 // (scrolled or panned out of its scroll area's view): screen readers must
 // hear it as not showing (the offscreen state), which Qt's interfaces do not

@@ -4,6 +4,8 @@
 #include "ui/kit/PixelSnap.h"
 #include "ui/kit/Theme.h"
 
+#include <QAbstractScrollArea>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QEvent>
 #include <QLineEdit>
@@ -67,6 +69,69 @@ void paintFieldFrame(const QStyleOption& option, QPainter& painter)
     painter.restore();
 }
 
+// Qt hands a line edit's placeholder to screen readers as its description
+// when it has none, so a field named "Task title" with the placeholder "Task
+// title…" was heard twice over. Where the placeholder only restates the
+// name, the description is the name itself, which readers leave unsaid; a
+// placeholder that tells more ("Title, description or #number") stays heard.
+constexpr char quietDescription[] = "zelvaneQuietDescription";
+
+bool restates(QString placeholder, QString name)
+{
+    const auto plain = [](QString text) {
+        text = text.toCaseFolded();
+        while (!text.isEmpty() &&
+               (text.back().isSpace() || text.back().isPunct() || text.back() == QChar(0x2026)))
+            text.chop(1);
+        return text;
+    };
+    placeholder = plain(placeholder);
+    name = plain(name);
+    return !name.isEmpty() && (placeholder.startsWith(name) || name.startsWith(placeholder));
+}
+
+void quietRestatedPlaceholder(QWidget* widget)
+{
+    auto* field = qobject_cast<QLineEdit*>(widget);
+    if (!field || field->placeholderText().isEmpty() || field->accessibleName().isEmpty())
+        return;
+    const QString description = field->accessibleDescription();
+    const QVariant given = field->property(quietDescription);
+    if (!description.isEmpty() && (!given.isValid() || given.toString() != description))
+        return; // the field's own description
+    const QString quiet =
+        restates(field->placeholderText(), field->accessibleName()) ? field->accessibleName() : QString();
+    field->setProperty(quietDescription, quiet);
+    field->setAccessibleDescription(quiet);
+}
+
+// A multi-line field's viewport shares the field's focus (its focus proxy),
+// and Qt lists it among the field's children: a screen reader met a second,
+// nameless focused object ("filler") inside every such field. It is heard as
+// the plain surface it is, neither focusable nor focused.
+class TextViewportAccessible : public QAccessibleWidget {
+public:
+    explicit TextViewportAccessible(QWidget* viewport) : QAccessibleWidget(viewport, QAccessible::Client) {}
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.focusable = false;
+        s.focused = false;
+        return s;
+    }
+};
+
+QAccessibleInterface* textViewportFactory(const QString&, QObject* object)
+{
+    auto* viewport = qobject_cast<QWidget*>(object);
+    auto* area = viewport ? qobject_cast<QAbstractScrollArea*>(viewport->parentWidget()) : nullptr;
+    if (!area || area->viewport() != viewport ||
+        !(qobject_cast<QPlainTextEdit*>(area) || qobject_cast<QTextEdit*>(area)))
+        return nullptr;
+    return new TextViewportAccessible(viewport);
+}
+
 // A check box in the field colour with the theme's control outline; the
 // platform style's outline is a shade of the window colour that all but
 // vanishes on a dark window and stays under 3:1 on a light one.
@@ -124,6 +189,12 @@ public:
         if (isTextField(widget)) {
             widget->installEventFilter(this);
             applyPlaceholder(widget);
+            quietRestatedPlaceholder(widget);
+            static const bool viewportsQuiet = [] {
+                QAccessible::installFactory(textViewportFactory);
+                return true;
+            }();
+            Q_UNUSED(viewportsQuiet);
         }
     }
     using QProxyStyle::polish;
@@ -140,6 +211,9 @@ public:
     {
         if (event->type() == QEvent::PaletteChange && isTextField(watched))
             applyPlaceholder(static_cast<QWidget*>(watched));
+        // A name given after the field was first polished counts too.
+        if (event->type() == QEvent::Show)
+            quietRestatedPlaceholder(static_cast<QWidget*>(watched));
         return QProxyStyle::eventFilter(watched, event);
     }
 

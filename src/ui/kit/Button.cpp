@@ -3,6 +3,7 @@
 #include "ui/kit/Icons.h"
 #include "ui/kit/Theme.h"
 
+#include <QAccessibleWidget>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QFontMetricsF>
@@ -34,7 +35,56 @@ QString escapedMnemonics(QString text)
     return text.replace(QLatin1Char('&'), QLatin1String("&&"));
 }
 
+const char* const toggleProperty = "zelvaneHeardAsToggle";
+
+// A toggle is heard as a check box, checked while on: Qt 6.4 has no toggle
+// button on AT-SPI, and the checked state of a push button goes unheard.
+class ToggleAccessible : public QAccessibleWidget {
+public:
+    explicit ToggleAccessible(Button* button) : QAccessibleWidget(button, QAccessible::CheckBox) {}
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.checkable = true;
+        s.checked = button()->isSelected();
+        return s;
+    }
+    QStringList actionNames() const override { return {toggleAction()}; }
+    void doAction(const QString& action) override
+    {
+        if (action == toggleAction() || action == pressAction())
+            button()->click();
+    }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+private:
+    Button* button() const { return static_cast<Button*>(widget()); }
+};
+
+QAccessibleInterface* toggleFactory(const QString& className, QObject* object)
+{
+    if (className != QLatin1String("zelvane::Button") || !object->property(toggleProperty).toBool())
+        return nullptr;
+    return new ToggleAccessible(static_cast<Button*>(object));
+}
+
 } // namespace
+
+void Button::setHeardAsToggle(bool toggle)
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(toggleFactory);
+        return true;
+    }();
+    Q_UNUSED(installed);
+    setProperty(toggleProperty, toggle);
+    // An interface made before (while accessibility was active) goes, so that
+    // the next query makes the one that fits.
+    if (QAccessibleInterface* existing = QAccessible::queryAccessibleInterface(this);
+        existing && (existing->role() == QAccessible::CheckBox) != toggle)
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(existing));
+}
 
 Button::Button(QWidget* parent) : QAbstractButton(parent)
 {
@@ -99,6 +149,12 @@ void Button::setSelected(bool selected)
     if (m_selected == selected)
         return;
     m_selected = selected;
+    if (property(toggleProperty).toBool()) {
+        QAccessible::State changed;
+        changed.checked = true;
+        QAccessibleStateChangeEvent event(this, changed);
+        QAccessible::updateAccessibility(&event);
+    }
     update();
 }
 

@@ -39,6 +39,10 @@ public:
     bool isSelected() const { return m_selected; }
     void setSelected(bool selected);
 
+    // A button that stands for an on/off state (the Filter toggle) is heard
+    // as one, on while it is drawn selected.
+    void setHeardAsToggle(bool toggle);
+
     // A button whose role is destructive is drawn destructive whatever its emphasis.
     bool hasDestructiveRole() const { return m_destructiveRole; }
     void setDestructiveRole(bool destructive);

@@ -1,6 +1,10 @@
 #include "ui/kit/ListAnnouncement.h"
 
+#include "ui/kit/AccessibleRole.h"
+
 #include <QAccessible>
+#include <QString>
+#include <QTimer>
 #include <QWidget>
 
 namespace zelvane {
@@ -42,6 +46,60 @@ void announceListChanged(QWidget* list)
         return;
     QAccessibleEvent event(list, QAccessible::ObjectReorder);
     send(event);
+}
+
+namespace {
+
+constexpr int typingPauseMs = 600;
+
+// The window's one notification object, made the first time.
+QWidget* announcerOf(QWidget* context)
+{
+    QWidget* window = context->window();
+    auto* announcer = window->findChild<QWidget*>(QStringLiteral("announcer"), Qt::FindDirectChildrenOnly);
+    if (announcer)
+        return announcer;
+    announcer = new QWidget(window);
+    announcer->setObjectName(QStringLiteral("announcer"));
+    announcer->setAttribute(Qt::WA_TransparentForMouseEvents);
+    announcer->setFocusPolicy(Qt::NoFocus);
+    announcer->setGeometry(0, 0, 1, 1);
+    setAccessibleRole(announcer, QAccessible::Notification);
+    auto* pause = new QTimer(announcer);
+    pause->setObjectName(QStringLiteral("announcerPause"));
+    pause->setSingleShot(true);
+    pause->setInterval(typingPauseMs);
+    QObject::connect(pause, &QTimer::timeout, announcer, [announcer] {
+        announce(announcer, announcer->property("pendingAnnouncement").toString());
+    });
+    return announcer;
+}
+
+} // namespace
+
+void announce(QWidget* context, const QString& text)
+{
+    if (!context || text.isEmpty())
+        return;
+    QWidget* announcer = announcerOf(context);
+    announcer->hide();
+    announcer->setAccessibleName(text);
+    // Under everything, painting nothing: only its coming on show is heard.
+    announcer->lower();
+    announcer->show();
+    if (listener()) {
+        QAccessibleEvent shown(announcer, QAccessible::ObjectShow);
+        listener()(&shown);
+    }
+}
+
+void announceAfterTyping(QWidget* context, const QString& text)
+{
+    if (!context)
+        return;
+    QWidget* announcer = announcerOf(context);
+    announcer->setProperty("pendingAnnouncement", text);
+    announcer->findChild<QTimer*>(QStringLiteral("announcerPause"))->start();
 }
 
 void setListAnnouncementListener(std::function<void(QAccessibleEvent*)> heard)

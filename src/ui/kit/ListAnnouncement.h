@@ -2,6 +2,8 @@
 
 #include <functional>
 
+class QString;
+
 class QAccessibleEvent;
 class QWidget;
 
@@ -18,6 +20,17 @@ void announceListItem(QWidget* list, int child, bool selects = true);
 // that they ask for its children again. Only while one listens: building the
 // list's interface for nobody would cost a little at every change.
 void announceListChanged(QWidget* list);
+
+// Tells screen readers something that changed without moving the focus
+// ("12 of 648 tasks", "Comment posted"): heard once, as a notification of
+// the window `context` is in. Qt 6.4 has no announcement event; Orca speaks
+// a notification object as it comes on show, so the window keeps one such
+// object, invisible, and shows it again with each text.
+void announce(QWidget* context, const QString& text);
+
+// The same for what follows typing (a filter's count): told once the keys
+// pause, the latest text only.
+void announceAfterTyping(QWidget* context, const QString& text);
 
 // Qt hands accessibility events on only while a platform bridge is active,
 // which it never is on the offscreen platform (an update handler installed

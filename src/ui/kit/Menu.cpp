@@ -1,12 +1,15 @@
 #include "ui/kit/Menu.h"
 
+#include "ui/kit/AccessibleValueText.h"
 #include "ui/kit/Icons.h"
+#include "ui/kit/MenuCurrentItem.h"
 
 #include <QAccessibleWidget>
 #include <QCursor>
 #include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPainter>
+#include <utility>
 
 namespace zelvane {
 
@@ -16,19 +19,25 @@ constexpr qreal itemSpacing = 7;
 constexpr qreal chevronWidth = 9;
 constexpr qreal minFlexibleSpace = 4;
 
-// A menu button heard as one: its name says what it chooses ("Role for Sam
-// Rivera"), its value the choice it shows ("Owner") when the name is not the
-// shown title already, and a screen reader can open its menu.
-class MenuAccessible : public QAccessibleWidget {
+// A menu button heard as one. One that shows a choice (a role, a
+// visibility, a grouping: its menu holds a checked entry, or its name says
+// what it chooses and its title the choice) is heard as a combo box named
+// after what it chooses, the choice its value, read as its text: Qt 6.4
+// passes neither a textual value nor "has popup" over AT-SPI, and a push
+// button's value is never read. Any other (Help, Share) is a button that
+// expands into its menu. Either can be opened by a screen reader.
+class MenuAccessible : public QAccessibleWidget, public AccessibleValueText {
 public:
     explicit MenuAccessible(Menu* menu) : QAccessibleWidget(menu, QAccessible::ButtonMenu) {}
 
+    QAccessible::Role role() const override
+    {
+        return valueText().isEmpty() ? QAccessible::ButtonMenu : QAccessible::ComboBox;
+    }
     QString text(QAccessible::Text t) const override
     {
-        if (t == QAccessible::Value) {
-            const QString title = menu()->title();
-            return title == menu()->accessibleName() ? QString() : title;
-        }
+        if (t == QAccessible::Value)
+            return valueText();
         return QAccessibleWidget::text(t);
     }
     QAccessible::State state() const override
@@ -36,6 +45,9 @@ public:
         QAccessible::State s = QAccessibleWidget::state();
         s.hasPopup = true;
         s.pressed = menu()->isDown();
+        s.expandable = true;
+        s.expanded = menu()->menu()->isVisible();
+        s.collapsed = !s.expanded;
         return s;
     }
     QStringList actionNames() const override { return {pressAction(), showMenuAction()}; }
@@ -44,6 +56,15 @@ public:
         if (action == pressAction() || action == showMenuAction())
             menu()->showMenu();
     }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::TextInterface && !valueText().isEmpty())
+            return static_cast<AccessibleValueText*>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+    QString valueText() const override { return menu()->valueText(); }
 
 private:
     Menu* menu() const { return static_cast<Menu*>(widget()); }
@@ -70,6 +91,10 @@ Menu::Menu(const QString& title, const QString& systemImage, QWidget* parent)
     setSymbol(systemImage);
     setFocusPolicy(Qt::TabFocus);
     connect(this, &QAbstractButton::clicked, this, &Menu::showMenu);
+    openOnCurrentItem(m_menu);
+    // A choice made in the menu is heard once the menu has closed.
+    connect(m_menu, &QMenu::triggered, this,
+            [this] { QMetaObject::invokeMethod(this, &Menu::announceValue, Qt::QueuedConnection); });
     connect(m_menu, &QMenu::aboutToHide, this, [this] {
         setDown(false);
         // The open menu kept the pointer: the button never saw it leave, so
@@ -89,10 +114,31 @@ void Menu::setTitle(const QString& title)
     // A name the caller gave (what the menu chooses) outlasts the title.
     if (ownName)
         setAccessibleName(name);
-    if (QAccessible::isActive()) {
-        QAccessibleValueChangeEvent event(this, title);
-        QAccessible::updateAccessibility(&event);
-    }
+    announceValue();
+}
+
+void Menu::announceValue()
+{
+    const QString value = valueText();
+    if (value == m_heardValue)
+        return;
+    const QString before = std::exchange(m_heardValue, value);
+    if (!QAccessible::isActive())
+        return;
+    // Heard as the text of the picker replaced, which a screen reader reads
+    // out on the focused picker.
+    QAccessibleTextUpdateEvent event(this, 0, before, value);
+    QAccessible::updateAccessibility(&event);
+}
+
+QString Menu::valueText() const
+{
+    const QList<QAction*> entries = m_menu->actions();
+    for (QAction* entry : entries)
+        if (entry->isCheckable() && entry->isChecked())
+            return entry->iconText();
+    const QString title = text();
+    return title == accessibleName() ? QString() : title;
 }
 
 void Menu::setMinWidth(std::optional<int> minWidth)
@@ -112,8 +158,9 @@ void Menu::setIconOnly(bool iconOnly)
 
 void Menu::updateToolTip()
 {
+    // The name stays as the title or the caller set it: an icon-only button
+    // keeps "Group" though its title says "Group: Label".
     setToolTip(m_iconOnly ? text() : QString());
-    setAccessibleName(text());
 }
 
 qreal Menu::labelContentWidth() const

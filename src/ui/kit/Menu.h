@@ -28,6 +28,11 @@ public:
     bool isIconOnly() const { return m_iconOnly; }
 
     QMenu* menu() const { return m_menu; }
+
+    // The choice it shows, as screen readers hear it: the checked entry of
+    // its menu, else its title where its name says what it chooses; empty
+    // for a menu of commands.
+    QString valueText() const;
     void showMenu();
 
     QSize sizeHint() const override;
@@ -38,11 +43,13 @@ protected:
 
 private:
     void updateToolTip();
+    void announceValue();
     qreal labelContentWidth() const;
 
     QMenu* m_menu;
     std::optional<int> m_minWidth;
     bool m_iconOnly = false;
+    QString m_heardValue; // the value screen readers last heard
 };
 
 } // namespace zelvane

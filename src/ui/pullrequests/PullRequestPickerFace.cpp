@@ -2,6 +2,7 @@
 
 #include "core/platform/Tr.h"
 #include "ui/kit/Icons.h"
+#include "ui/kit/MenuCurrentItem.h"
 #include "ui/kit/PlainToolTip.h"
 #include "ui/kit/Theme.h"
 
@@ -113,6 +114,7 @@ void PullRequestPickerFace::openMenu()
     menu->setMinimumWidth(width());
     if (m_fill)
         m_fill(menu);
+    openOnCurrentItem(menu);
     menu->popup(mapToGlobal(QPoint(0, height() + 2)));
 }
 

@@ -4,6 +4,7 @@
 #include "core/platform/Tr.h"
 #include "ui/kit/AccessibleRole.h"
 #include "ui/kit/Button.h"
+#include "ui/kit/ListAnnouncement.h"
 #include "ui/kit/OverlayHost.h"
 #include "ui/kit/Symbol.h"
 #include "ui/kit/Text.h"
@@ -48,7 +49,7 @@ GuidedTour::GuidedTour(QWidget* parent) : QWidget(parent)
     setObjectName(QStringLiteral("guidedTour"));
     // The tour keeps the focus, so Return and Escape reach it whatever is pressed.
     setFocusPolicy(Qt::StrongFocus);
-    // Heard as a dialog named after its step, the step's text as its description.
+    // Heard as a dialog named after its step.
     setAccessibleRole(this, QAccessible::Dialog);
     setFixedWidth(460);
 
@@ -100,19 +101,14 @@ void GuidedTour::showStep()
     m_title->setText(s.title);
     m_text->setText(s.text);
     m_counter->setText(counterText());
+    // Heard as a dialog named after its step; its text and counter are
+    // labels of their own, read once with it (a description repeating them
+    // was heard as well).
     setAccessibleName(s.title);
-    setAccessibleDescription(s.text + QLatin1Char(' ') + counterText());
-    // Next and Back keep the keyboard while the step changes under them, so
-    // they carry the step's words as well: a screen reader says what changed
-    // of the control it is on, and the new step is heard at once.
-    const QString words = s.title + QStringLiteral(". ") + accessibleDescription();
-    m_forward->setAccessibleDescription(words);
     // Back goes on the first step: the keyboard moves on to Next rather than
-    // to whatever the window's focus chain offers, and the step is heard
-    // once, on Next, not first as a change of Back.
+    // to whatever the window's focus chain offers.
     if (m_step == 0 && m_back->hasFocus())
         m_forward->setFocus(Qt::OtherFocusReason);
-    m_back->setAccessibleDescription(words);
     m_back->setVisible(m_step > 0);
     m_forward->setText(m_step == steps().size() - 1 ? Tr::tr("Done") : Tr::tr("Next"));
 }
@@ -125,6 +121,7 @@ void GuidedTour::forward()
     }
     ++m_step;
     showStep();
+    announceStep();
 }
 
 void GuidedTour::back()
@@ -133,6 +130,15 @@ void GuidedTour::back()
         return;
     --m_step;
     showStep();
+    announceStep();
+}
+
+// Next and Back keep the keyboard while the step changes under them: the
+// new step is told, since nothing the reader is on changed.
+void GuidedTour::announceStep()
+{
+    const Step& s = steps().at(m_step);
+    announce(this, s.title + QStringLiteral(". ") + s.text + QLatin1Char(' ') + counterText());
 }
 
 void GuidedTour::skip()

@@ -48,6 +48,7 @@ protected:
 private:
     void finish();
     void showStep();
+    void announceStep();
 
     int m_step = 0;
     Symbol* m_symbol;

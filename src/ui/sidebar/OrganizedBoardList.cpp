@@ -6,6 +6,7 @@
 #include "ui/kit/AccessibleRole.h"
 #include "ui/kit/Icons.h"
 #include "ui/kit/LazyRowList.h"
+#include "ui/kit/MenuCurrentItem.h"
 #include "ui/kit/Theme.h"
 #include "ui/sidebar/BoardSidebarRow.h"
 #include "ui/sidebar/OrganizedBoardListActions.h"
@@ -143,6 +144,7 @@ void OrganizedBoardList::showContextMenu(const QString& boardID, const std::opti
         if (BoardSidebarRow* r = row(boardID))
             r->refreshHover();
     });
+    openOnCurrentItem(menu);
     menu->popup(globalPos);
 }
 

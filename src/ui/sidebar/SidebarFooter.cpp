@@ -6,6 +6,7 @@
 #include "core/session/AppLinks.h"
 #include "core/session/AppState.h"
 #include "ui/kit/Icons.h"
+#include "ui/kit/MenuCurrentItem.h"
 #include "ui/kit/Text.h"
 #include "ui/kit/Theme.h"
 #include "ui/screens/SignOutGuard.h"
@@ -90,6 +91,7 @@ SidebarFooter::SidebarFooter(AppState& app, Navigator& nav, QWidget* parent)
                       [this] { Browser::open(m_app.websiteURL(QStringLiteral("/settings"))); });
     m_menu->addSeparator();
     m_menu->addAction(Tr::tr("Sign Out"), this, [this] { SignOutGuard::signOut(this, m_app); });
+    openOnCurrentItem(m_menu);
     m_account->setMenu(m_menu);
     account->addWidget(m_account, 0, Qt::AlignVCenter);
     layout->addLayout(account);

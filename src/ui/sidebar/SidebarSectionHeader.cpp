@@ -3,6 +3,7 @@
 #include "core/platform/Tr.h"
 #include "ui/kit/AccessibleRole.h"
 #include "ui/kit/Icons.h"
+#include "ui/kit/MenuCurrentItem.h"
 #include "ui/kit/Text.h"
 #include "ui/kit/Theme.h"
 #include "ui/kit/ThemedLabel.h"
@@ -106,6 +107,7 @@ SidebarSectionHeader::SidebarSectionHeader(const std::optional<SidebarFolder>& f
     m_menu->setObjectName(QStringLiteral("optionsMenu"));
     m_menu->addAction(Tr::tr("Rename Folder…"), this, &SidebarSectionHeader::renameRequested);
     m_menu->addAction(Tr::tr("Delete Folder…"), this, &SidebarSectionHeader::deleteRequested);
+    openOnCurrentItem(m_menu);
     m_options->setMenu(m_menu);
     layout->addWidget(m_options);
 }

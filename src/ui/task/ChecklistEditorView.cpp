@@ -6,6 +6,7 @@
 #include "ui/kit/Button.h"
 #include "ui/kit/Icons.h"
 #include "ui/kit/LazyRowList.h"
+#include "ui/kit/ListAnnouncement.h"
 #include "ui/kit/SeeThroughField.h"
 #include "ui/kit/TextField.h"
 #include "ui/task/TaskPanelWidgets.h"
@@ -221,6 +222,8 @@ void ChecklistEditorView::add()
     m_newItem->clear();
     rebuildRows();
     changed(true);
+    // The keys stay in the emptied field: the row that came is told.
+    announce(this, Tr::tr("Added %1").arg(text));
 }
 
 void ChecklistEditorView::updateAddButton()

@@ -6,6 +6,7 @@
 #include "ui/kit/Button.h"
 #include "ui/kit/ErrorLine.h"
 #include "ui/kit/LazyRowList.h"
+#include "ui/kit/ListAnnouncement.h"
 #include "ui/kit/Spinner.h"
 #include "ui/kit/Text.h"
 #include "ui/kit/Theme.h"
@@ -75,6 +76,9 @@ DiscussionCard::DiscussionCard(FullTaskController& controller, QWidget* parent)
     connect(&controller, &FullTaskController::reviewActionChanged, this, &DiscussionCard::updateComposer);
     connect(&controller, &FullTaskController::uploadingCommentChanged, this, &DiscussionCard::updateComposer);
     connect(&controller, &FullTaskController::canvasSizeChanged, this, &DiscussionCard::updateComposer);
+    // The draft empties under the keys: that the comment went is told.
+    connect(&controller, &FullTaskController::commentPosted, this,
+            [this] { announce(this, Tr::tr("Comment posted")); });
     connect(&controller, &FullTaskController::draftChanged, this, [this] {
         m_editor->setText(this->controller().draft());
         updateComposer();

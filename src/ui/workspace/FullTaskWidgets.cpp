@@ -191,6 +191,7 @@ QWidget* detailField(const QString& title, const QString& value)
                           .make());
     QLabel* v = Text(value, &Theme::ink).style(Theme::TextStyle::callout).wrap().selectable().make();
     layout->addWidget(v);
+    readAsLabelAndValue(box, title, value);
     return box;
 }
 
@@ -226,6 +227,7 @@ QWidget* statTile(const QString& title, const QString& value, const Theme::Role&
     titleLabel->setAlignment(Qt::AlignHCenter);
     layout->addWidget(valueLabel);
     layout->addWidget(titleLabel);
+    readAsLabelAndValue(box, title, value);
     return box;
 }
 

@@ -17,11 +17,12 @@ namespace {
 constexpr int choicePadding = 12;
 constexpr int minHeight = 72;
 constexpr int symbolGap = 6;
-// A tile is heard as a toggle button, pressed while its action is chosen,
-// that a screen reader can press.
+// A tile is heard as a check box, checked while its action is chosen (Qt
+// 6.4 has no toggle button on AT-SPI, and a push button's checked state goes
+// unheard), that a screen reader can press.
 class ReviewChoiceAccessible : public QAccessibleWidget {
 public:
-    explicit ReviewChoiceAccessible(QWidget* widget) : QAccessibleWidget(widget, QAccessible::Button) {}
+    explicit ReviewChoiceAccessible(QWidget* widget) : QAccessibleWidget(widget, QAccessible::CheckBox) {}
 
     QAccessible::State state() const override
     {

@@ -1,4 +1,5 @@
 #include "AccountFixture.h"
+#include "AnnouncementLog.h"
 #include "DiscardQuestion.h"
 #include "ui/account/SettingsPanel.h"
 #include "ui/account/SettingsSidebarRow.h"
@@ -74,8 +75,12 @@ private slots:
         f.state->navigator().setBoardPane(BoardPane::profile);
         QWidget* panel = f.panel();
         QVERIFY(panel);
+        AnnouncementLog log;
         f.find<QLineEdit>(u"settingsSearch"_s)->setText(search);
         QCOMPARE(TestSettingsPanel::rows(panel), rows);
+        // How many pages the search leaves is told once the keys pause.
+        if (!search.isEmpty())
+            QTRY_COMPARE(log.announced(), QStringList{u"%1 of 6 pages"_s.arg(rows.size())});
         QCOMPARE(TestSettingsPanel::headings(panel), headings);
         // The filter never changes the pane shown.
         QCOMPARE(f.settingsPane(), std::optional<BoardPane>(BoardPane::profile));

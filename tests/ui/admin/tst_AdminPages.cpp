@@ -93,9 +93,11 @@ private slots:
         auto* row = page->findChild<MemberRow*>(u"memberRow-"_s + f.memberId);
         QAccessibleInterface* role =
             QAccessible::queryAccessibleInterface(row->findChild<Menu*>(u"roleMenu"_s));
-        QCOMPARE(role->role(), QAccessible::ButtonMenu);
+        // A picker as a reader hears one: a combo box whose text is the role.
+        QCOMPARE(role->role(), QAccessible::ComboBox);
         QCOMPARE(role->text(QAccessible::Name), QStringLiteral("Role for Bo"));
         QCOMPARE(role->text(QAccessible::Value), QStringLiteral("Member"));
+        QCOMPARE(role->textInterface()->text(0, -1), QStringLiteral("Member"));
         QCOMPARE(QAccessible::queryAccessibleInterface(row->findChild<QToolButton*>(u"remove"_s))
                      ->text(QAccessible::Name),
                  QStringLiteral("Remove Bo from board"));
@@ -107,6 +109,7 @@ private slots:
         triggerMenu(permission, u"owner"_s);
         QCOMPARE(invite->text(QAccessible::Name), QStringLiteral("Invite permission"));
         QCOMPARE(invite->text(QAccessible::Value), QStringLiteral("Owner"));
+        QCOMPARE(invite->textInterface()->text(0, -1), QStringLiteral("Owner"));
         // A screen reader can open it.
         QVERIFY(invite->actionInterface());
         invite->actionInterface()->doAction(QAccessibleActionInterface::showMenuAction());

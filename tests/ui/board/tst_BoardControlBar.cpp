@@ -8,6 +8,7 @@
 #include "ui/kit/Button.h"
 #include "ui/kit/Menu.h"
 
+#include <QAccessible>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -98,6 +99,17 @@ private slots:
         bar.setGrouping(TaskGrouping::label);
         QCOMPARE(group->title(), QStringLiteral("Group: Label"));
         QVERIFY(group->isSelected());
+        // Heard as they look: the Filter toggle on while its bar shows or
+        // filters act, the Group picker by its name and its choice.
+        QAccessibleInterface* filterHeard = QAccessible::queryAccessibleInterface(filter);
+        QCOMPARE(filterHeard->role(), QAccessible::CheckBox);
+        QVERIFY(filterHeard->state().checked);
+        bar.setFiltersActive(false);
+        QVERIFY(!filterHeard->state().checked);
+        QAccessibleInterface* groupHeard = QAccessible::queryAccessibleInterface(group);
+        QCOMPARE(groupHeard->role(), QAccessible::ComboBox);
+        QCOMPARE(groupHeard->text(QAccessible::Name), QStringLiteral("Group"));
+        QCOMPARE(groupHeard->textInterface()->text(0, -1), TaskGrouping(TaskGrouping::label).title());
         bar.setCanAddTask(false);
         QVERIFY(!control(bar, "Add Task")->isEnabled());
         QVERIFY(control(bar, "Add Column")->isEnabled());

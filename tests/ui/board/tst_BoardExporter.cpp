@@ -2,6 +2,7 @@
 // holds, the file name offered, the palette, and files that are never left
 // half written.
 
+#include "AnnouncementLog.h"
 #include "BoardFixture.h"
 #include "core/logging/Log.h"
 #include "ui/board/BoardExporter.h"
@@ -219,9 +220,12 @@ private slots:
         emit dialog->fileSelected(dir.filePath(u"nowhere/x.png"_s));
         QVERIFY(f->store->error().value_or(QString()).startsWith(QStringLiteral("Export failed: ")));
         f->store->setError(std::nullopt);
+        AnnouncementLog log;
         emit dialog->fileSelected(path(u"ok.png"_s));
         QVERIFY(!f->store->error());
         QVERIFY(QFile::exists(path(u"ok.png"_s)));
+        // Nothing on screen changes: that the file is there is told.
+        QCOMPARE(log.announced(), QStringList{u"Saved ok.png"_s});
         dialog->reject();
     }
 

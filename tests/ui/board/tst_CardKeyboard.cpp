@@ -155,7 +155,8 @@ private slots:
             if (!a->isSeparator())
                 entries << a->text();
         // The keyboard is on the first item, and a screen reader hears it.
-        const QString active = menu->activeAction() ? menu->activeAction()->text() : QString();
+        QTRY_VERIFY(menu->activeAction());
+        const QString active = menu->activeAction()->text();
         QAccessibleInterface* first = QAccessible::queryAccessibleInterface(menu)->child(0);
         const QString focused = first && first->state().focused ? first->text(QAccessible::Name) : QString();
         menu->close();

@@ -13,6 +13,8 @@
 #include <QApplication>
 #include <QScrollBar>
 #include <QTest>
+#include <functional>
+#include <initializer_list>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
@@ -24,6 +26,15 @@ class TestPaintedCardsAccessible : public QObject {
     {
         QAccessibleInterface* list = QAccessible::queryAccessibleInterface(area->viewport());
         return list && list->role() == QAccessible::List ? list : nullptr;
+    }
+    // Opens the board with `titles` in To Do, the window active; its card list.
+    static QAbstractScrollArea* openWithTodo(BoardScreenFixture& f, std::initializer_list<const char*> titles)
+    {
+        for (const char* title : titles)
+            f.addTask(f.todo, QString::fromLatin1(title));
+        f.open();
+        QApplication::setActiveWindow(f.window.get());
+        return f.find<QWidget>(QStringLiteral("column:") + f.todo)->findChild<QAbstractScrollArea*>();
     }
     static QStringList names(QAccessibleInterface* list)
     {
@@ -74,12 +85,8 @@ private slots:
     void keyboardCardIsFocusedAndAnnounced()
     {
         BoardScreenFixture f;
-        for (const char* title : {"First", "Second", "Third"})
-            f.addTask(f.todo, QString::fromLatin1(title));
-        f.open();
-        auto* area = f.find<QWidget>(QStringLiteral("column:") + f.todo)->findChild<QAbstractScrollArea*>();
+        QAbstractScrollArea* area = openWithTodo(f, {"First", "Second", "Third"});
         QAccessibleInterface* list = cardsOf(area);
-        QApplication::setActiveWindow(f.window.get());
         AnnouncementLog log;
 
         area->setFocus(Qt::TabFocusReason);
@@ -106,6 +113,55 @@ private slots:
         f.find<QWidget>(QStringLiteral("boardSearch"))->setFocus();
         QVERIFY(!list->child(1)->state().focused);
         QCOMPARE(list->focusChild(), nullptr);
+    }
+
+    // The list widget that holds the keyboard is the cards' one list: a
+    // list named after its column whose children are the cards, each card's
+    // parent. The viewport that paints them is no second object beside it,
+    // so one object of that name is focused, not two.
+    void focusStopIsTheCardList()
+    {
+        BoardScreenFixture f;
+        QAbstractScrollArea* area = openWithTodo(f, {"First", "Second"});
+        area->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(area->hasFocus());
+        QAccessibleInterface* list = QAccessible::queryAccessibleInterface(area);
+        QCOMPARE(list->role(), QAccessible::List);
+        QCOMPARE(list->text(QAccessible::Name), QStringLiteral("To Do, 2 tasks"));
+        QCOMPARE(names(list), (QStringList{u"First"_s, u"Second"_s}));
+        QCOMPARE(list->child(1)->parent(), list);
+        QCOMPARE(list->indexOfChild(list->child(1)), 1);
+        // Walking down from the column meets the cards once, under one
+        // focused list.
+        QStringList focused;
+        const std::function<void(QAccessibleInterface*)> walk = [&](QAccessibleInterface* face) {
+            if (face->state().focused && face->role() != QAccessible::ListItem)
+                focused << face->text(QAccessible::Name);
+            for (int i = 0; i < face->childCount(); ++i)
+                walk(face->child(i));
+        };
+        walk(QAccessible::queryAccessibleInterface(f.find<QWidget>(QStringLiteral("column:") + f.todo)));
+        QCOMPARE(focused, QStringList{u"To Do, 2 tasks"_s});
+    }
+
+    // What changes beside the keyboard is told: Space opening the preview
+    // (the keys stay on the card), and the count a filter leaves, once the
+    // typing pauses.
+    void changesBesideTheKeysAreTold()
+    {
+        BoardScreenFixture f;
+        QAbstractScrollArea* area = openWithTodo(f, {"Plan the launch", "Book the room", "Plan the party"});
+        area->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(area->hasFocus());
+        AnnouncementLog log;
+        QTest::keyClick(area, Qt::Key_Space);
+        QTRY_VERIFY(f.find<QWidget>(QStringLiteral("taskPreviewPanel")));
+        QCOMPARE(log.announced(), QStringList{u"Preview: Plan the launch"_s});
+
+        log.clear();
+        auto* search = f.find<QWidget>(QStringLiteral("boardSearch"));
+        QTest::keyClicks(search, QStringLiteral("Plan"));
+        QTRY_COMPARE(log.announced(), QStringList{u"2 of 3 tasks"_s});
     }
 
     // Left and Right go to the card beside in the next column: it is heard
@@ -198,7 +254,8 @@ private slots:
         QVERIFY(viewport.contains(rich->rect().topLeft()));
         QCOMPARE(list->childAt(rich->rect().center().x(), rich->rect().center().y()), rich);
         QCOMPARE(list->indexOfChild(list->child(1)), 1);
-        QCOMPARE(rich->parent(), list);
+        // Its parent is the list a reader meets: the widget with the keys.
+        QCOMPARE(rich->parent(), QAccessible::queryAccessibleInterface(area));
         QVERIFY(!rich->state().selected);
 
         // Pressing a card selects it, as a click does.

@@ -1,3 +1,4 @@
+#include "AnnouncementLog.h"
 #include "AppStateFixture.h"
 #include "QuietWaits.h"
 #include "StandInMakers.h"
@@ -87,8 +88,7 @@ private slots:
     }
 
     // The keyboard stays on Next or Back while the step changes: the new
-    // step's words are what the focused button says of itself (Qt tells a
-    // screen reader of the change, which it reads on the control it is on),
+    // step is announced once each time (nothing the reader is on changed),
     // and Back going away on the first step hands the keyboard to Next, not
     // to a control of the window behind.
     void eachStepIsHeardWhereTheKeyboardIs()
@@ -98,36 +98,52 @@ private slots:
         p.window.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&p.window));
         GuidedTour* tour = p.tour;
-        const auto saysStep = [](QWidget* button, int step) {
-            const GuidedTour::Step& s = GuidedTour::steps().at(step);
-            const QString said =
-                QAccessible::queryAccessibleInterface(button)->text(QAccessible::Description);
-            return said.contains(s.title) && said.contains(s.text) &&
-                   said.contains(QStringLiteral("%1 of 6").arg(step + 1));
+        const auto step = [](int index) -> QString {
+            const GuidedTour::Step& s = GuidedTour::steps().at(index);
+            return s.title + u". "_s + s.text + u" %1 of 6"_s.arg(index + 1);
         };
+        AnnouncementLog log;
 
         Button* next = button(tour, u"Next"_s);
         next->setFocus(Qt::TabFocusReason);
-        QVERIFY(saysStep(next, 0));
         QTest::keyClick(next, Qt::Key_Space);
         QCOMPARE(tour->step(), 1);
         QCOMPARE(QApplication::focusWidget(), next);
-        QVERIFY(saysStep(next, 1));
         QTest::keyClick(next, Qt::Key_Space);
-        QVERIFY(saysStep(next, 2));
+        QCOMPARE(log.announced(), (QStringList{step(1), step(2)}));
 
+        log.clear();
         Button* back = button(tour, u"Back"_s);
         back->setFocus(Qt::BacktabFocusReason);
         QTest::keyClick(back, Qt::Key_Space);
         QCOMPARE(tour->step(), 1);
         QCOMPARE(QApplication::focusWidget(), back);
-        QVERIFY(saysStep(back, 1));
         FocusTrail trail;
         QTest::keyClick(back, Qt::Key_Space);
         QCOMPARE(tour->step(), 0);
         QCOMPARE(QApplication::focusWidget(), next);
-        QVERIFY(saysStep(next, 0));
         QCOMPARE(trail.reached(), QList<QWidget*>{next});
+        QCOMPARE(log.announced(), (QStringList{step(1), step(0)}));
+    }
+
+    // The step's words are heard once as the tour opens: the dialog is named
+    // by the step's title and its text and counter are labels of their own,
+    // so neither the dialog nor its buttons repeat them as descriptions.
+    void stepWordsAreSaidOnce()
+    {
+        Presented p;
+        const GuidedTour::Step& s = GuidedTour::steps().at(0);
+        QAccessibleInterface* dialog = QAccessible::queryAccessibleInterface(p.tour);
+        QCOMPARE(dialog->role(), QAccessible::Dialog);
+        QCOMPARE(dialog->text(QAccessible::Name), s.title);
+        int labelsSaying = 0;
+        for (QWidget* w : p.tour->findChildren<QWidget*>()) {
+            QAccessibleInterface* face = QAccessible::queryAccessibleInterface(w);
+            QVERIFY2(!face->text(QAccessible::Description).contains(s.text), qPrintable(w->objectName()));
+            labelsSaying += face->text(QAccessible::Name).contains(s.text) ? 1 : 0;
+        }
+        QVERIFY(!dialog->text(QAccessible::Description).contains(s.text));
+        QCOMPARE(labelsSaying, 1);
     }
 
     void whatWritesTheSeenFlag_data()

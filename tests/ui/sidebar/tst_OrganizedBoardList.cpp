@@ -8,12 +8,15 @@
 #include "ui/kit/Button.h"
 #include "ui/kit/TextField.h"
 #include "ui/kit/Theme.h"
+#include "ui/sidebar/BoardSidebarRow.h"
 #include "ui/sidebar/OrganizedBoardListActions.h"
 #include "ui/sidebar/SidebarFolderEditor.h"
 #include "ui/sidebar/SidebarTextButton.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QCursor>
 #include <QDrag>
 #include <QMenu>
@@ -80,6 +83,35 @@ private slots:
         f->list().arrangement().setOrganization(clientsAndEmpty());
     }
     void cleanup() { f.reset(); }
+
+    // The row's menu and the folder's options, opened from the keys, start
+    // on their first item: a screen reader hears it as the menu opens.
+    void keyboardMenusStartOnAnItem()
+    {
+        f->window->activateWindow();
+        BoardSidebarRow* row = f->list().row(u"b1"_s);
+        row->setFocus(Qt::TabFocusReason);
+        QContextMenuEvent fromKeys(QContextMenuEvent::Keyboard, QPoint(4, 4), row->mapToGlobal(QPoint(4, 4)));
+        QApplication::sendEvent(row, &fromKeys);
+        QMenu* rowMenu = nullptr;
+        QTRY_VERIFY((rowMenu = qobject_cast<QMenu*>(QApplication::activePopupWidget())));
+        QTRY_VERIFY(rowMenu->activeAction());
+        QCOMPARE(rowMenu->activeAction(), rowMenu->actions().constFirst());
+        rowMenu->close();
+
+        // The options button opens its menu in a loop of its own.
+        auto* options = sectionHeader(f->list(), QString(u"F1"_s))->findChild<QToolButton*>();
+        QString current;
+        QTimer::singleShot(0, this, [&current] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            QTRY_VERIFY(menu && menu->activeAction());
+            current = menu->activeAction()->text();
+            menu->close();
+        });
+        options->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(options, Qt::Key_Space);
+        QCOMPARE(current, QStringLiteral("Rename Folder…"));
+    }
 
     void layoutOfSections()
     {

@@ -1,3 +1,4 @@
+#include "AnnouncementLog.h"
 #include "QuietWaits.h"
 #include "TabWalk.h"
 #include "ui/task/ChecklistEditorView.h"
@@ -85,7 +86,10 @@ void TestTaskFieldEditors::addTrimsSpacesAndCommitsOnce()
     field->clear();
     QTest::keyClicks(field, QStringLiteral("  Buy milk  "));
     QVERIFY(add->isEnabled());
+    AnnouncementLog log;
     QTest::keyClick(field, Qt::Key_Return);
+    // The keys stay in the emptied field: the row that came is told.
+    QCOMPARE(log.announced(), QStringList{QStringLiteral("Added Buy milk")});
     QCOMPARE(commits.count(), 1);
     QCOMPARE(view.items().size(), 1);
     QCOMPARE(view.items().first().content, std::optional<QString>(QStringLiteral("Buy milk")));

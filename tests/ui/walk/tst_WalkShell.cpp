@@ -2,6 +2,7 @@
 // around an open board (sidebar, board header with its bell).
 
 #include "../shell/WholeAppFixture.h"
+#include "AnnouncementLog.h"
 #include "TabWalk.h"
 #include "ui/shell/Tour.h"
 
@@ -106,15 +107,15 @@ private slots:
         QCOMPARE(stops[0].role, QAccessible::Dialog);
         QVERIFY(headings(w.window()).contains(u"Your board"_s));
 
-        // Next keeps the keyboard and says the step it brought; Back joins
-        // the walk.
+        // Next keeps the keyboard and the step it brought is told; Back
+        // joins the walk.
         QWidget* next = stops[2].widget;
         next->setFocus(Qt::TabFocusReason);
+        AnnouncementLog log;
         QTest::keyClick(next, Qt::Key_Space);
         QCOMPARE(QApplication::focusWidget(), next);
-        QVERIFY(QAccessible::queryAccessibleInterface(next)
-                    ->text(QAccessible::Description)
-                    .contains(GuidedTour::steps().at(1).text));
+        QCOMPARE(log.announced().size(), 1);
+        QVERIFY(log.announced().constFirst().contains(GuidedTour::steps().at(1).text));
         stops = walkTabStops(w.window());
         QCOMPARE(tabWalkProblems(w.window(), stops), QStringList());
         QCOMPARE(tabStopNames(stops),

@@ -4,6 +4,7 @@
 // With ZELVANE_SCREENSHOT_DIR set it also writes pictures of the view, narrow
 // and wide, light and dark.
 
+#include "AnnouncementLog.h"
 #include "AppStateFixture.h"
 #include "DarkPalette.h"
 #include "ErrorLineCheck.h"
@@ -36,6 +37,8 @@
 #include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <functional>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
@@ -294,9 +297,12 @@ private slots:
         QTest::mouseClick(child<QWidget>(u"reviewChoice_approve"_s), Qt::LeftButton);
         QTRY_COMPARE(send->text(), QStringLiteral("Send Approval"));
         QTRY_VERIFY(child<QWidget>(u"commentOnly"_s));
+        AnnouncementLog log;
         QTest::mouseClick(send, Qt::LeftButton);
         QTRY_COMPARE(visibleCount(u"commentRow"_s), 3);
         QTRY_COMPARE(commentText()->toPlainText(), QString());
+        // The draft empties under the keys: that the comment went is told, once.
+        QCOMPARE(log.announced(), QStringList{QStringLiteral("Comment posted")});
         QCOMPARE(send->text(), QStringLiteral("Comment"));
         QVERIFY(fake().state.commentsOf(taskId).last().prApproved);
     }
@@ -697,6 +703,21 @@ private slots:
             QVERIFY2(headings.contains(title),
                      qPrintable(title + QStringLiteral(" in ") + headings.join(u", "_s)));
         QVERIFY(!headings.contains(QStringLiteral("Looks good, one nit in `SignIn.cpp`.")));
+        // Under its headings the summary reads as label and value pairs, one
+        // line each, not as loose words ("COLUMN", "To Do", "CREATED BY", …).
+        QStringList lines;
+        const std::function<void(QAccessibleInterface*)> read = [&](QAccessibleInterface* face) {
+            if (face->role() == QAccessible::StaticText && !face->state().invisible)
+                lines << face->text(QAccessible::Name);
+            for (int i = 0; i < face->childCount(); ++i)
+                read(face->child(i));
+        };
+        read(QAccessible::queryAccessibleInterface(child<QWidget>(u"summarySidebar"_s)));
+        QVERIFY2(lines.contains(QStringLiteral("Column: In Review")), qPrintable(lines.join(u" | "_s)));
+        QVERIFY2(std::any_of(lines.begin(), lines.end(),
+                             [](const QString& l) { return l.startsWith(QStringLiteral("Created by: ")); }),
+                 qPrintable(lines.join(u" | "_s)));
+        QVERIFY2(!lines.contains(QStringLiteral("COLUMN")), qPrintable(lines.join(u" | "_s)));
         QCOMPARE(QAccessible::queryAccessibleInterface(commentText())->text(QAccessible::Name),
                  QStringLiteral("Write a comment"));
         QAccessibleInterface* progress = nullptr;
@@ -707,10 +728,11 @@ private slots:
         QVERIFY(progress);
         QCOMPARE(progress->text(QAccessible::Name), QStringLiteral("Checklist progress: 1 of 2 done"));
 
-        // A review tile is a toggle button a screen reader can press.
+        // A review tile is a toggle a screen reader can press, heard as on
+        // or off: a check box (a push button's checked state goes unheard).
         QAccessibleInterface* tile =
             QAccessible::queryAccessibleInterface(child<QWidget>(u"reviewChoice_approve"_s));
-        QCOMPARE(tile->role(), QAccessible::Button);
+        QCOMPARE(tile->role(), QAccessible::CheckBox);
         QCOMPARE(tile->text(QAccessible::Name), QStringLiteral("Approve PR"));
         QVERIFY(tile->state().checkable);
         QVERIFY(!tile->state().checked);
