@@ -160,6 +160,10 @@ struct HeldApp {
                                      QStringLiteral("Elsewhere"));
 
         app = std::make_unique<ZelvaneApp>(*f.state, makers);
+        // The window's first size now keeps to the screen, and the offscreen
+        // screen is small: these screens are looked at in a window of the
+        // size the panels and their questions are laid out for.
+        window()->resize(1100, 700);
         app->show();
         if (!QTest::qWaitForWindowExposed(window()))
             qFatal("window not exposed");
