@@ -211,7 +211,8 @@ private slots:
             QTRY_COMPARE(button->currentLook().fill,
                          Surface::look(button->surfaceState(), button->palette()).fill);
         }
-        QTest::qWait(0);
+        // What the setup posted (polish, layout) is done before the picture.
+        QCoreApplication::processEvents();
         const QImage shot = stage.shot();
         const QRect area = widget->geometry().adjusted(3, 3, -3, -3);
         const QRgb fill = commonest(shot, area);
@@ -256,7 +257,8 @@ private slots:
             widget->setFocus(Qt::TabFocusReason);
             QTRY_VERIFY(widget->hasFocus());
         }
-        QTest::qWait(0);
+        // What the setup posted (polish, layout) is done before the picture.
+        QCoreApplication::processEvents();
         const QImage shot = stage.shot();
         const QRect g = widget->geometry();
         const int y = g.center().y();
