@@ -179,6 +179,54 @@ void paintCheckBox(const QStyleOption& option, QPainter& painter)
     painter.restore();
 }
 
+// Tooltips in the theme's card and ink, not the platform's yellow. Worked
+// out from the application palette as each tooltip is made, so a tooltip
+// follows a switch between light and dark.
+bool isToolTip(const QWidget* widget)
+{
+    return widget->inherits("QTipLabel");
+}
+
+void applyToolTipPalette(QWidget* tip)
+{
+    const QPalette app = QGuiApplication::palette();
+    QPalette palette = tip->palette();
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        palette.setColor(group, QPalette::ToolTipBase, Theme::card(app));
+        palette.setColor(group, QPalette::ToolTipText, Theme::ink(app));
+        // The outline is worked out from these at paint time.
+        for (const QPalette::ColorRole role : {QPalette::Window, QPalette::WindowText, QPalette::Base})
+            palette.setColor(group, role, app.color(QPalette::Active, role));
+    }
+    tip->setPalette(palette);
+}
+
+// The tooltip's card with the control outline, made opaque and strong
+// enough to stand 3:1 against its fill (the card colour) and the window it
+// floats over, so that a tooltip over a card still shows where it ends.
+// Square: a tooltip is a window of its own, and without a compositor its
+// corners would not be see-through.
+void paintToolTip(const QStyleOption& option, QPainter& painter)
+{
+    const QPalette& palette = option.palette;
+    const QColor fill = palette.color(QPalette::ToolTipBase);
+    const QColor line = Theme::controlOutline(palette);
+    const qreal a = line.alphaF();
+    const auto mix = [a](qreal top, qreal bottom) { return top * a + bottom * (1 - a); };
+    const QColor painted =
+        QColor::fromRgbF(float(mix(line.redF(), fill.redF())), float(mix(line.greenF(), fill.greenF())),
+                         float(mix(line.blueF(), fill.blueF())));
+    const QColor outline =
+        Theme::standingOut(painted, {fill, palette.color(QPalette::Active, QPalette::Window)}, 3.0);
+    const PixelSnap::Outline edge = PixelSnap::inside(painter, QRectF(option.rect));
+    painter.save();
+    painter.fillRect(option.rect, fill);
+    painter.setPen(QPen(outline, edge.width));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(edge.path);
+    painter.restore();
+}
+
 class ApplicationStyle : public QProxyStyle {
 public:
     explicit ApplicationStyle(const QString& baseKey) : QProxyStyle(baseKey) {}
@@ -186,6 +234,8 @@ public:
     void polish(QWidget* widget) override
     {
         QProxyStyle::polish(widget);
+        if (isToolTip(widget))
+            applyToolTipPalette(widget);
         if (isTextField(widget)) {
             widget->installEventFilter(this);
             applyPlaceholder(widget);
@@ -225,6 +275,8 @@ public:
         case PM_ScrollView_ScrollBarOverlap:
         case PM_ScrollBarSliderMin:
             return 0;
+        case PM_ToolTipLabelFrameWidth:
+            return 4; // a tooltip's text is not set tight against its outline
         default:
             return QProxyStyle::pixelMetric(metric, option, widget);
         }
@@ -295,6 +347,10 @@ public:
             return;
         if (element == PE_IndicatorCheckBox) {
             paintCheckBox(*option, *painter);
+            return;
+        }
+        if (element == PE_PanelTipLabel) {
+            paintToolTip(*option, *painter);
             return;
         }
         if (element == PE_FrameLineEdit) {

@@ -15,6 +15,8 @@ namespace zelvane {
 //   palettes alike;
 // - the menu bar, while it holds the keyboard, marks the title the keyboard
 //   is on;
+// - tooltips show in the theme's card and ink colours with an outline that
+//   stands out, and follow a switch between light and dark;
 // - mnemonics are underlined only when MnemonicCues shows them (Alt held).
 namespace AppStyle {
 

@@ -1,4 +1,6 @@
+#include "DarkPalette.h"
 #include "PixelContrast.h"
+#include "Screenshots.h"
 #include "ui/kit/AppStyle.h"
 #include "ui/kit/PageHeader.h"
 #include "ui/kit/ReturnPressesButtons.h"
@@ -20,11 +22,11 @@
 #include <QTest>
 #include <QTextEdit>
 #include <QToolButton>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 #include <cmath>
 
-using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
 using namespace zelvane::PixelContrast;
 
@@ -44,7 +46,7 @@ class TestThemedControls : public QObject {
 private slots:
     void destructiveRoleWinsOverEmphasis()
     {
-        Button button(u"Delete"_s, ControlEmphasis::primary);
+        Button button(QStringLiteral("Delete"), ControlEmphasis::primary);
         button.setDestructiveRole(true);
         const QPalette p = button.palette();
         QCOMPARE(button.surfaceState().emphasis, ControlEmphasis::destructive);
@@ -61,7 +63,7 @@ private slots:
 
     void hoverEasesIntoTheHoveredLook()
     {
-        Button button(u"Hover me"_s);
+        Button button(QStringLiteral("Hover me"));
         button.show();
         const SurfaceLook rest = button.currentLook();
         hover(&button, true);
@@ -73,7 +75,7 @@ private slots:
         QTRY_COMPARE(rgba(button.currentLook().fill), rgba(rest.fill));
 
         // A disabled or primary control does not change on hover.
-        Button primary(u"Go"_s, ControlEmphasis::primary);
+        Button primary(QStringLiteral("Go"), ControlEmphasis::primary);
         const QString before = rgba(primary.currentLook().fill);
         hover(&primary, true);
         // A control that does ease, hovered just after, has reached its look:
@@ -85,12 +87,12 @@ private slots:
 
     void sizesFollowTheControlSize()
     {
-        Button regular(u"Same text"_s);
-        Button mini(u"Same text"_s);
+        Button regular(QStringLiteral("Same text"));
+        Button mini(QStringLiteral("Same text"));
         mini.setControlSize(ControlSize::mini);
         QVERIFY(mini.sizeHint().height() < regular.sizeHint().height());
         QVERIFY(mini.sizeHint().width() < regular.sizeHint().width());
-        Button large(u"Same text"_s);
+        Button large(QStringLiteral("Same text"));
         large.setControlSize(ControlSize::large);
         QCOMPARE(large.sizeHint(), regular.sizeHint());
     }
@@ -98,37 +100,37 @@ private slots:
     void textsArePlain()
     {
         // "&" is a character, never a mnemonic that would grab Alt+<key>.
-        Button button(u"Tom & Jerry"_s);
+        Button button(QStringLiteral("Tom & Jerry"));
         QCOMPARE(button.text(), QStringLiteral("Tom & Jerry"));
         QVERIFY(button.shortcut().isEmpty());
-        LinkButton link(u"R&D"_s);
+        LinkButton link(QStringLiteral("R&D"));
         QCOMPARE(link.text(), QStringLiteral("R&D"));
         QVERIFY(link.shortcut().isEmpty());
-        Chip chip(u"<b>bold</b>"_s, Qt::red);
+        Chip chip(QStringLiteral("<b>bold</b>"), Qt::red);
         QCOMPARE(chip.textFormat(), Qt::PlainText);
     }
 
     void menuButtonLabel()
     {
-        Menu iconOnly(u"Options"_s, u"ellipsis"_s);
+        Menu iconOnly(QStringLiteral("Options"), QStringLiteral("ellipsis"));
         iconOnly.setIconOnly(true);
         QCOMPARE(iconOnly.toolTip(), QStringLiteral("Options"));
         QCOMPARE(iconOnly.accessibleName(), QStringLiteral("Options"));
-        Menu titled(u"Options"_s, u"ellipsis"_s);
+        Menu titled(QStringLiteral("Options"), QStringLiteral("ellipsis"));
         QCOMPARE(titled.toolTip(), QString());
         QCOMPARE(titled.accessibleName(), QStringLiteral("Options"));
         QVERIFY(iconOnly.sizeHint().width() < titled.sizeHint().width());
 
-        Menu wide(u"Sort"_s);
+        Menu wide(QStringLiteral("Sort"));
         wide.setMinWidth(160);
         QVERIFY(wide.sizeHint().width() >= 160 + 2 * 10);
-        Menu narrow(u"Sort"_s);
+        Menu narrow(QStringLiteral("Sort"));
         QVERIFY(narrow.sizeHint().width() < 160);
 
         // Pressing it opens its menu.
         QWidget window;
-        auto* menuButton = new Menu(u"Group"_s, u"rectangle.3.group"_s, &window);
-        menuButton->menu()->addAction(u"None"_s);
+        auto* menuButton = new Menu(QStringLiteral("Group"), QStringLiteral("rectangle.3.group"), &window);
+        menuButton->menu()->addAction(QStringLiteral("None"));
         window.resize(300, 200);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -143,8 +145,8 @@ private slots:
     void menuButtonHoverFollowsThePointerWhenItsMenuCloses()
     {
         QWidget window;
-        auto* menuButton = new Menu(u"View"_s, u"eye"_s, &window);
-        menuButton->menu()->addAction(u"Board"_s);
+        auto* menuButton = new Menu(QStringLiteral("View"), QStringLiteral("eye"), &window);
+        menuButton->menu()->addAction(QStringLiteral("Board"));
         menuButton->move(20, 20);
         window.resize(400, 300);
         window.show();
@@ -185,8 +187,8 @@ private slots:
             return most;
         };
         QWidget window;
-        auto* first = new Button(u"Refresh"_s, emphasis, &window);
-        auto* second = new Button(u"Share"_s, &window);
+        auto* first = new Button(QStringLiteral("Refresh"), emphasis, &window);
+        auto* second = new Button(QStringLiteral("Share"), &window);
         first->move(10, 10);
         second->move(10, 60);
         window.resize(200, 120);
@@ -212,10 +214,10 @@ private slots:
     {
         installReturnPressesButtons(qApp);
         QWidget window;
-        auto* save = new Button(u"Save"_s, ControlEmphasis::primary, &window);
+        auto* save = new Button(QStringLiteral("Save"), ControlEmphasis::primary, &window);
         auto* tool = new QToolButton(&window);
-        tool->setText(u"Open"_s);
-        auto* toggle = new Button(u"Bold"_s, &window);
+        tool->setText(QStringLiteral("Open"));
+        auto* toggle = new Button(QStringLiteral("Bold"), &window);
         toggle->setCheckable(true);
         tool->move(0, 50);
         toggle->move(0, 100);
@@ -243,12 +245,15 @@ private slots:
 
     void pageHeaderParts()
     {
-        std::unique_ptr<QWidget> plain(pageHeader(u"Members"_s, u"People on this board."_s));
-        QCOMPARE(plain->findChild<QLabel*>(u"pageHeaderTitle"_s)->text(), QStringLiteral("Members"));
-        QCOMPARE(plain->findChild<QLabel*>(u"pageHeaderSubtitle"_s)->text(),
+        std::unique_ptr<QWidget> plain(
+            pageHeader(QStringLiteral("Members"), QStringLiteral("People on this board.")));
+        QCOMPARE(plain->findChild<QLabel*>(QStringLiteral("pageHeaderTitle"))->text(),
+                 QStringLiteral("Members"));
+        QCOMPARE(plain->findChild<QLabel*>(QStringLiteral("pageHeaderSubtitle"))->text(),
                  QStringLiteral("People on this board."));
         QCOMPARE(plain->findChildren<QAbstractButton*>().size(), 0);
-        std::unique_ptr<QWidget> withAction(pageHeader(u"Members"_s, u"People."_s, new Button(u"Invite"_s)));
+        std::unique_ptr<QWidget> withAction(pageHeader(QStringLiteral("Members"), QStringLiteral("People."),
+                                                       new Button(QStringLiteral("Invite"))));
         QCOMPARE(withAction->findChildren<Button*>().size(), 1);
     }
 
@@ -310,7 +315,8 @@ private slots:
                     QLatin1String(name), QLatin1String(field->metaObject()->className()));
                 QVERIFY2(contrast(over(role, background), background) >= 3.0, qPrintable(what));
                 const QRgb painted = strongest(shot, area.adjusted(2, 2, -area.width() / 2, -2), background);
-                QVERIFY2(contrast(painted, background) >= 3.0, qPrintable(what + u" (painted)"_s));
+                QVERIFY2(contrast(painted, background) >= 3.0,
+                         qPrintable(what + QStringLiteral(" (painted)")));
             }
             // The empty box: its outline against the window around it and
             // the field colour inside it.
@@ -327,6 +333,50 @@ private slots:
                      qPrintable(QStringLiteral("%1: box %2 in %3 on %4")
                                     .arg(QLatin1String(name), QColor(edge).name(), QColor(inside).name(),
                                          QColor(outside).name())));
+        }
+        QApplication::setPalette(light);
+    }
+
+    // Tooltips show in the theme's card and ink, not the platform's yellow,
+    // with an outline that stands 3:1 against their fill and the window, and
+    // each new one follows a switch between light and dark.
+    void toolTipsTakeTheTheme()
+    {
+        AppStyle::install();
+        const QPalette light = QApplication::palette();
+        QWidget window;
+        window.resize(320, 120);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        const std::pair<const char*, QPalette> palettes[] = {
+            {"light", light}, {"dark", darkPalette()}, {"light again", light}};
+        for (const auto& [name, palette] : palettes) {
+            QApplication::setPalette(palette);
+            QToolTip::showText(window.mapToGlobal(QPoint(20, 20)), QStringLiteral("Zoom in (Ctrl +)"),
+                               &window);
+            QWidget* tip = nullptr;
+            QTRY_VERIFY((tip = [] {
+                for (QWidget* w : QApplication::topLevelWidgets())
+                    if (w->inherits("QTipLabel") && w->isVisible())
+                        return w;
+                return static_cast<QWidget*>(nullptr);
+            }()));
+            const QImage shot = tip->grab().toImage();
+            const QString what = QLatin1String(name);
+            if (const QString dir = screenshotFolder(); !dir.isEmpty())
+                shot.save(dir + QStringLiteral("/tooltip-%1.png").arg(QString(what).replace(u' ', u'-')));
+            const QRgb fill = shot.pixel(shot.width() - 3, 2);
+            QCOMPARE(QColor(fill).name(), Theme::card(palette).name());
+            const QRgb edge = shot.pixel(0, shot.height() / 2);
+            QVERIFY2(contrast(edge, fill) >= 3.0, qPrintable(what));
+            QVERIFY2(contrast(edge, Theme::background(palette).rgb()) >= 3.0, qPrintable(what));
+            const QRgb text = strongest(shot, shot.rect().adjusted(2, 2, -2, -2), fill);
+            QVERIFY2(contrast(text, fill) >= 4.5, qPrintable(what));
+            const QPointer<QWidget> shown(tip);
+            QToolTip::hideText();
+            QTRY_VERIFY(!shown || !shown->isVisible());
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }
         QApplication::setPalette(light);
     }
@@ -413,7 +463,7 @@ private slots:
 
     void themedLabelFollowsThePalette()
     {
-        ThemedLabel label(u"Muted"_s, [](const QPalette& p) { return Theme::muted(p); });
+        ThemedLabel label(QStringLiteral("Muted"), [](const QPalette& p) { return Theme::muted(p); });
         label.show();
         QPalette light = QApplication::palette();
         light.setColor(QPalette::WindowText, Qt::black);
