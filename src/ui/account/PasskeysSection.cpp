@@ -1,7 +1,4 @@
 #include "ui/account/PasskeysSection.h"
-#include "ui/kit/ErrorLine.h"
-#include "ui/kit/MessageBoxes.h"
-#include "ui/kit/Text.h"
 
 #include "core/account/AccountEndpoints.h"
 #include "core/account/FidoAuthenticator.h"
@@ -10,16 +7,20 @@
 #include "core/platform/LocaleDates.h"
 #include "core/platform/Tr.h"
 #include "core/session/AppState.h"
+#include "core/text/TrimBlanks.h"
+#include "ui/account/AccountStyle.h"
+#include "ui/kit/ErrorLine.h"
+#include "ui/kit/LayoutBuilder.h"
+#include "ui/kit/MessageBoxes.h"
+#include "ui/kit/Text.h"
 #include "ui/kit/Theme.h"
 #include "ui/kit/ThemedControls.h"
 
-#include "core/text/TrimBlanks.h"
+#include <QBoxLayout>
 #include <QCryptographicHash>
 #include <QDialog>
-#include <QHBoxLayout>
 #include <QLocale>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace zelvane {
 
@@ -98,15 +99,6 @@ PasskeysSection::AuthenticatorFactory& factory()
     return make;
 }
 
-QWidget* row(QWidget* parent, QHBoxLayout*& layout)
-{
-    auto* box = new QWidget(parent);
-    layout = new QHBoxLayout(box);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(8);
-    return box;
-}
-
 } // namespace
 
 PasskeysSection::AuthenticatorFactory PasskeysSection::setAuthenticatorFactory(AuthenticatorFactory make)
@@ -120,109 +112,137 @@ PasskeysSection::PasskeysSection(AppState& app, QWidget* parent)
     : QWidget(parent), m_app(app), m_authenticator(factory()())
 {
     setObjectName(QStringLiteral("passkeysSection"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(10);
-
     auto* rows = new QWidget(this);
-    m_rows = new QVBoxLayout(rows);
-    m_rows->setContentsMargins(0, 0, 0, 0);
-    m_rows->setSpacing(10);
-    layout->addWidget(rows);
+    m_rows = layout::Column{layout::noMargins, layout::Spacing{AccountStyle::passkeySpacing}}.attachTo(rows);
+    QWidget* input = buildInput();
+    m_touch = buildTouch();
+    m_pinRow = buildPinRow();
+    m_noKey = buildNoKey();
+    m_message = Text(QString(), &Theme::success).style(Theme::TextStyle::callout).wrap().make(this);
+    m_message->setObjectName(QStringLiteral("passkeyMessage"));
+    m_message->hide();
+    m_listError = new ErrorLine(this, QStringLiteral("listError"));
+    layout::Column{
+        layout::noMargins,
+        layout::Spacing{AccountStyle::passkeySpacing},
+        rows,
+        input,
+        m_touch,
+        m_pinRow,
+        m_noKey,
+        m_message,
+        m_listError,
+    }
+        .attachTo(this);
 
-    QHBoxLayout* input = nullptr;
-    layout->addWidget(row(this, input));
-    m_name = new TextField(Tr::tr("Name, such as My Security Key"), this);
+    rebuildRows();
+    load();
+}
+
+// The name the new passkey goes by, and the button that asks the key for it.
+QWidget* PasskeysSection::buildInput()
+{
+    auto* box = new QWidget(this);
+    m_name = new TextField(Tr::tr("Name, such as My Security Key"), box);
     m_name->setObjectName(QStringLiteral("passkeyName"));
     m_name->setAccessibleName(Tr::tr("Passkey name"));
-    m_name->setMaximumWidth(320);
-    input->addWidget(m_name, 1);
-    m_add = new Button(Tr::tr("Add Passkey"), ControlEmphasis::primary, this);
+    m_name->setMaximumWidth(AccountStyle::passkeyNameWidth);
+    m_add = new Button(Tr::tr("Add Passkey"), ControlEmphasis::primary, box);
     m_add->setObjectName(QStringLiteral("addPasskey"));
     connect(m_add, &QAbstractButton::clicked, this, &PasskeysSection::add);
     connect(m_name, &QLineEdit::returnPressed, this, [this] {
         if (m_add->isEnabled())
             add();
     });
-    input->addWidget(m_add);
-    input->addStretch(1);
+    layout::Row{
+        layout::noMargins, layout::Spacing{AccountStyle::passkeyLineSpacing}, layout::Cell{m_name, 1}, m_add,
+        layout::Stretch{},
+    }
+        .attachTo(box);
+    return box;
+}
 
-    // Waiting for the key.
-    QHBoxLayout* touch = nullptr;
-    m_touch = row(this, touch);
-    m_touch->setObjectName(QStringLiteral("touchKey"));
-    touch->addWidget(new Spinner(Spinner::Size::small, m_touch));
-    touch->addWidget(Text(Tr::tr("Touch your security key to finish."), &Theme::muted)
-                         .style(Theme::TextStyle::callout)
-                         .make(m_touch));
-    auto* cancelTouch = new Button(Tr::tr("Cancel"), m_touch);
-    cancelTouch->setObjectName(QStringLiteral("cancelKey"));
-    cancelTouch->setControlSize(ControlSize::small);
-    connect(cancelTouch, &QAbstractButton::clicked, this, &PasskeysSection::cancelKey);
-    touch->addWidget(cancelTouch);
-    touch->addStretch(1);
-    m_touch->hide();
-    layout->addWidget(m_touch);
+// Waiting for the key.
+QWidget* PasskeysSection::buildTouch()
+{
+    auto* box = new QWidget(this);
+    box->setObjectName(QStringLiteral("touchKey"));
+    auto* spinner = new Spinner(Spinner::Size::small, box);
+    auto* prompt = Text(Tr::tr("Touch your security key to finish."), &Theme::muted)
+                       .style(Theme::TextStyle::callout)
+                       .make(box);
+    auto* cancel = new Button(Tr::tr("Cancel"), box);
+    cancel->setObjectName(QStringLiteral("cancelKey"));
+    cancel->setControlSize(ControlSize::small);
+    connect(cancel, &QAbstractButton::clicked, this, &PasskeysSection::cancelKey);
+    layout::Row{
+        layout::noMargins, layout::Spacing{AccountStyle::passkeyLineSpacing}, spinner, prompt, cancel,
+        layout::Stretch{},
+    }
+        .attachTo(box);
+    box->hide();
+    return box;
+}
 
-    // The key's PIN.
-    m_pinRow = new QWidget(this);
-    m_pinRow->setObjectName(QStringLiteral("pinRow"));
-    auto* pinLayout = new QVBoxLayout(m_pinRow);
-    pinLayout->setContentsMargins(0, 0, 0, 0);
-    pinLayout->setSpacing(6);
-    m_pinPrompt = Text(QString(), &Theme::ink).style(Theme::TextStyle::callout).make(m_pinRow);
+// The key's PIN.
+QWidget* PasskeysSection::buildPinRow()
+{
+    auto* box = new QWidget(this);
+    box->setObjectName(QStringLiteral("pinRow"));
+    m_pinPrompt = Text(QString(), &Theme::ink).style(Theme::TextStyle::callout).make(box);
     m_pinPrompt->setObjectName(QStringLiteral("pinPrompt"));
-    pinLayout->addWidget(m_pinPrompt);
-    QHBoxLayout* pinInput = nullptr;
-    pinLayout->addWidget(row(m_pinRow, pinInput));
-    m_pin = new TextField(QStringLiteral("PIN"), m_pinRow);
+    auto* input = new QWidget(box);
+    m_pin = new TextField(QStringLiteral("PIN"), input);
     m_pin->setObjectName(QStringLiteral("pinField"));
     m_pin->setEchoMode(QLineEdit::Password);
-    m_pin->setMaximumWidth(200);
-    pinInput->addWidget(m_pin);
-    auto* pinContinue = new Button(Tr::tr("Continue"), ControlEmphasis::primary, m_pinRow);
+    m_pin->setMaximumWidth(AccountStyle::passkeyPinWidth);
+    auto* pinContinue = new Button(Tr::tr("Continue"), ControlEmphasis::primary, input);
     pinContinue->setObjectName(QStringLiteral("pinContinue"));
     connect(pinContinue, &QAbstractButton::clicked, this, &PasskeysSection::continueWithPin);
     connect(m_pin, &QLineEdit::returnPressed, this, &PasskeysSection::continueWithPin);
-    pinInput->addWidget(pinContinue);
-    auto* pinCancel = new Button(Tr::tr("Cancel"), m_pinRow);
+    auto* pinCancel = new Button(Tr::tr("Cancel"), input);
     pinCancel->setObjectName(QStringLiteral("pinCancel"));
     connect(pinCancel, &QAbstractButton::clicked, this, &PasskeysSection::cancelKey);
-    pinInput->addWidget(pinCancel);
-    pinInput->addStretch(1);
-    m_pinRow->hide();
-    layout->addWidget(m_pinRow);
+    layout::Row{
+        layout::noMargins, layout::Spacing{AccountStyle::passkeyLineSpacing}, m_pin, pinContinue, pinCancel,
+        layout::Stretch{},
+    }
+        .attachTo(input);
+    layout::Column{
+        layout::noMargins,
+        layout::Spacing{AccountStyle::passkeyPromptSpacing},
+        m_pinPrompt,
+        input,
+    }
+        .attachTo(box);
+    box->hide();
+    return box;
+}
 
-    // No key plugged in.
-    m_noKey = new QWidget(this);
-    m_noKey->setObjectName(QStringLiteral("noKey"));
-    auto* noKey = new QVBoxLayout(m_noKey);
-    noKey->setContentsMargins(0, 0, 0, 0);
-    noKey->setSpacing(6);
-    auto* noKeyText = Text(Tr::tr("No security key found. Plug one in and press Add Passkey "
-                                  "again, or add a passkey in the website's security settings."),
-                           &Theme::muted)
-                          .style(Theme::TextStyle::callout)
-                          .wrap()
-                          .make(m_noKey);
-    noKey->addWidget(noKeyText);
-    auto* website = new Button(Tr::tr("Open Security Settings"), m_noKey);
+// No key plugged in: the website's own way to add one.
+QWidget* PasskeysSection::buildNoKey()
+{
+    auto* box = new QWidget(this);
+    box->setObjectName(QStringLiteral("noKey"));
+    auto* note = Text(Tr::tr("No security key found. Plug one in and press Add Passkey "
+                             "again, or add a passkey in the website's security settings."),
+                      &Theme::muted)
+                     .style(Theme::TextStyle::callout)
+                     .wrap()
+                     .make(box);
+    auto* website = new Button(Tr::tr("Open Security Settings"), box);
     website->setObjectName(QStringLiteral("openWebsite"));
     connect(website, &QAbstractButton::clicked, this,
             [this] { Browser::open(m_app.websiteURL(QStringLiteral("/settings"))); });
-    noKey->addWidget(website, 0, Qt::AlignLeft);
-    m_noKey->hide();
-    layout->addWidget(m_noKey);
-
-    m_message = Text(QString(), &Theme::success).style(Theme::TextStyle::callout).wrap().make(this);
-    m_message->setObjectName(QStringLiteral("passkeyMessage"));
-    m_message->hide();
-    layout->addWidget(m_message);
-    m_listError = new ErrorLine(this, QStringLiteral("listError"));
-    layout->addWidget(m_listError);
-
-    rebuildRows();
-    load();
+    layout::Column{
+        layout::noMargins,
+        layout::Spacing{AccountStyle::passkeyPromptSpacing},
+        note,
+        layout::Cell{website, 0, Qt::AlignLeft},
+    }
+        .attachTo(box);
+    box->hide();
+    return box;
 }
 
 PasskeysSection::~PasskeysSection()
@@ -278,34 +298,34 @@ void PasskeysSection::rebuildRows()
         return;
     }
     for (const PasskeyRecord& record : m_passkeys) {
-        QHBoxLayout* line = nullptr;
-        QWidget* box = row(this, line);
+        auto* box = new QWidget(this);
         box->setObjectName(QStringLiteral("passkeyRow"));
-        line->setSpacing(10);
-        line->addWidget(new Symbol(QStringLiteral("key.fill"), 16, &Theme::primary, box), 0,
-                        Qt::AlignVCenter);
-        auto* texts = new QVBoxLayout;
-        texts->setSpacing(2);
+        auto* key = new Symbol(QStringLiteral("key.fill"), AccountStyle::passkeySymbol, &Theme::primary, box);
         const QString name =
             record.friendlyName && !record.friendlyName->isEmpty() ? *record.friendlyName : Tr::tr("Passkey");
         auto* title = Text(name, &Theme::ink).make(box);
         title->setObjectName(QStringLiteral("passkeyName"));
-        texts->addWidget(title);
+        QWidget* date = nullptr;
         if (const std::optional<QDateTime> added =
                 record.createdAt ? record.createdAt->date() : std::nullopt) {
-            auto* date = Text(Tr::tr("Added ") + LocaleDates::abbreviatedDate(*added), &Theme::muted)
-                             .style(Theme::TextStyle::caption)
-                             .make(box);
+            date = Text(Tr::tr("Added ") + LocaleDates::abbreviatedDate(*added), &Theme::muted)
+                       .style(Theme::TextStyle::caption)
+                       .make(box);
             date->setObjectName(QStringLiteral("passkeyDate"));
-            texts->addWidget(date);
         }
-        line->addLayout(texts, 1);
         auto* remove = new Button(Tr::tr("Remove"), box);
         remove->setObjectName(QStringLiteral("removePasskey"));
         remove->setDestructiveRole(true);
         remove->setControlSize(ControlSize::small);
         connect(remove, &QAbstractButton::clicked, this, [this, record] { confirmRemove(record); });
-        line->addWidget(remove);
+        layout::Row{
+            layout::noMargins,
+            layout::Spacing{AccountStyle::passkeySpacing},
+            layout::Cell{key, 0, Qt::AlignVCenter},
+            layout::Cell{layout::Column{layout::Spacing{AccountStyle::passkeyTextSpacing}, title, date}, 1},
+            remove,
+        }
+            .attachTo(box);
         m_rows->addWidget(box);
     }
 }

@@ -15,7 +15,7 @@
 #include <optional>
 
 class QDialog;
-class QVBoxLayout;
+class QBoxLayout;
 
 namespace zelvane {
 
@@ -62,6 +62,10 @@ private:
     void showMessage(const QString& text, bool failed);
     void showListError(const QString& text);
     void setWorking(bool working);
+    QWidget* buildInput();
+    QWidget* buildTouch();
+    QWidget* buildPinRow();
+    QWidget* buildNoKey();
     void rebuildRows();
     void confirmRemove(const PasskeyRecord& record);
     void askForPin(bool wrong, int retriesLeft);
@@ -86,7 +90,7 @@ private:
     std::optional<Pending> m_pending;
     bool m_working = false;
 
-    QVBoxLayout* m_rows;
+    QBoxLayout* m_rows;
     TextField* m_name;
     Button* m_add;
     QWidget* m_touch;

@@ -5,22 +5,22 @@
 #include "core/platform/Browser.h"
 #include "core/platform/Tr.h"
 #include "core/session/AppState.h"
+#include "ui/account/AccountStyle.h"
 #include "ui/account/ProviderLogo.h"
 #include "ui/account/RepositoryListView.h"
 #include "ui/kit/AccessibleRole.h"
 #include "ui/kit/DisclosureButton.h"
 #include "ui/kit/ErrorLine.h"
+#include "ui/kit/LayoutBuilder.h"
 #include "ui/kit/MessageBoxes.h"
 #include "ui/kit/Text.h"
 #include "ui/kit/Theme.h"
 #include "ui/kit/ThemedControls.h"
 
 #include <QDialog>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 namespace zelvane {
 
@@ -28,101 +28,34 @@ ProviderConnectionCard::ProviderConnectionCard(AppState& app, const QString& pro
     : QWidget(parent), m_app(app), m_provider(provider), m_title(RepositoryLinks::title(provider))
 {
     setObjectName(QStringLiteral("providerCard-") + provider);
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(6);
-
     // The group box's label: the mark and the title above the box.
-    auto* labelRow = new QHBoxLayout;
-    labelRow->setSpacing(6);
     auto* logo = new ProviderLogo(provider, this);
-    logo->setFixedSize(16, 16);
-    labelRow->addWidget(logo);
+    logo->setFixedSize(AccountStyle::providerMark, AccountStyle::providerMark);
     auto* title = Text(m_title, &Theme::ink).heading().make(this);
     QFont titleFont = title->font();
     titleFont.setWeight(QFont::DemiBold);
     title->setFont(titleFont);
-    labelRow->addWidget(title);
-    labelRow->addStretch(1);
-    outer->addLayout(labelRow);
 
-    auto* box = new Card(this, Theme::radiusSm, 12);
-    outer->addWidget(box);
-    auto* stack = new QVBoxLayout(box);
-    stack->setContentsMargins(4, 4, 4, 4);
-    stack->setSpacing(10);
-
-    // Connected.
-    m_connectedBox = new QWidget(box);
-    auto* connectedLayout = new QVBoxLayout(m_connectedBox);
-    connectedLayout->setContentsMargins(0, 0, 0, 0);
-    connectedLayout->setSpacing(10);
-    auto* statusRow = new QHBoxLayout;
-    statusRow->setSpacing(6);
-    statusRow->addWidget(new Symbol(QStringLiteral("checkmark.seal.fill"), 16, &Theme::success, box));
-    m_connectedAs = Text(QString(), &Theme::success).wrap().make(box);
-    m_connectedAs->setObjectName(QStringLiteral("connectedAs"));
-    statusRow->addWidget(m_connectedAs, 1);
-    auto* disconnect = new Button(Tr::tr("Disconnect"), box);
-    disconnect->setObjectName(QStringLiteral("disconnectButton"));
-    disconnect->setDestructiveRole(true);
-    // Both providers' cards can stand on one page: the name says which.
-    disconnect->setAccessibleName(Tr::tr("Disconnect ") + m_title);
-    connect(disconnect, &QAbstractButton::clicked, this, &ProviderConnectionCard::confirmDisconnect);
-    statusRow->addWidget(disconnect);
-    connectedLayout->addLayout(statusRow);
-
-    m_disclosure = new DisclosureButton(box);
-    m_disclosure->setObjectName(QStringLiteral("reposDisclosure"));
-    connect(m_disclosure, &QToolButton::clicked, this, [this] {
-        m_showRepos = !m_showRepos;
-        refresh();
-    });
-    connectedLayout->addWidget(m_disclosure, 0, Qt::AlignLeft);
-
-    m_reposBox = new QWidget(box);
-    auto* reposLayout = new QVBoxLayout(m_reposBox);
-    reposLayout->setContentsMargins(0, 6, 0, 0);
-    reposLayout->setSpacing(8);
-    m_search = new TextField(Tr::tr("Filter repositories"), m_reposBox);
-    m_search->setObjectName(QStringLiteral("repoFilter"));
-    m_search->setAccessibleName(m_search->placeholderText());
-    m_search->setClearButtonEnabled(true);
-    reposLayout->addWidget(m_search);
-    m_list = new RepositoryListView(provider, m_reposBox);
-    m_list->setObjectName(QStringLiteral("repoList"));
-    m_list->setAccessibleName(m_title + Tr::tr(" repositories"));
-    m_list->setEmptyText(Tr::tr("No repositories found"));
-    m_list->setMaximumContentHeight(240);
-    m_list->setMaximumHeight(240);
-    reposLayout->addWidget(m_list);
-    connect(m_search, &QLineEdit::textChanged, this, &ProviderConnectionCard::refresh);
-    connectedLayout->addWidget(m_reposBox);
-    stack->addWidget(m_connectedBox);
-
-    // Not connected.
-    m_notConnectedBox = new QWidget(box);
-    auto* notConnected = new QVBoxLayout(m_notConnectedBox);
-    notConnected->setContentsMargins(0, 0, 0, 0);
-    notConnected->setSpacing(10);
-    auto* note = Text(Tr::tr("Connecting opens ") + m_title +
-                          Tr::tr(" in your browser. This page updates when you come back."),
-                      &Theme::muted)
-                     .style(Theme::TextStyle::callout)
-                     .wrap()
-                     .make(m_notConnectedBox);
-    notConnected->addWidget(note);
-    auto* connectButton = new Button(Tr::tr("Connect ") + m_title + Tr::tr(" in Browser…"),
-                                     ControlEmphasis::primary, m_notConnectedBox);
-    connectButton->setObjectName(QStringLiteral("connectButton"));
-    connect(connectButton, &QAbstractButton::clicked, this,
-            [this] { Browser::open(m_app.websiteURL(AccountEndpoints::providerStartPath(m_provider))); });
-    notConnected->addWidget(connectButton, 0, Qt::AlignLeft);
-    stack->addWidget(m_notConnectedBox);
-
+    auto* box = new Card(this, Theme::radiusSm, AccountStyle::providerBoxPadding);
+    m_connectedBox = buildConnected(box);
+    m_notConnectedBox = buildNotConnected(box);
     m_error = new ErrorLine(box);
-    stack->addWidget(m_error);
-    outer->addStretch(1);
+    layout::Column{
+        layout::Margins{AccountStyle::providerBoxInset},
+        layout::Spacing{AccountStyle::providerSpacing},
+        m_connectedBox,
+        m_notConnectedBox,
+        m_error,
+    }
+        .attachTo(box);
+    layout::Column{
+        layout::noMargins,
+        layout::Spacing{AccountStyle::providerLabelSpacing},
+        layout::Row{layout::Spacing{AccountStyle::providerLabelSpacing}, logo, title, layout::Stretch{}},
+        box,
+        layout::Stretch{},
+    }
+        .attachTo(this);
 
     const bool gitlab = provider == QLatin1String("gitlab");
     connect(&m_app, gitlab ? &AppState::gitlabStatusChanged : &AppState::githubStatusChanged, this,
@@ -130,6 +63,90 @@ ProviderConnectionCard::ProviderConnectionCard(AppState& app, const QString& pro
     connect(&m_app, gitlab ? &AppState::gitlabReposChanged : &AppState::reposChanged, this,
             &ProviderConnectionCard::refresh);
     refresh();
+}
+
+// Connected: who, the way to disconnect, and the repositories behind their
+// disclosure.
+QWidget* ProviderConnectionCard::buildConnected(QWidget* box)
+{
+    auto* state = new QWidget(box);
+    auto* seal =
+        new Symbol(QStringLiteral("checkmark.seal.fill"), AccountStyle::providerMark, &Theme::success, state);
+    m_connectedAs = Text(QString(), &Theme::success).wrap().make(state);
+    m_connectedAs->setObjectName(QStringLiteral("connectedAs"));
+    auto* disconnect = new Button(Tr::tr("Disconnect"), state);
+    disconnect->setObjectName(QStringLiteral("disconnectButton"));
+    disconnect->setDestructiveRole(true);
+    // Both providers' cards can stand on one page: the name says which.
+    disconnect->setAccessibleName(Tr::tr("Disconnect ") + m_title);
+    connect(disconnect, &QAbstractButton::clicked, this, &ProviderConnectionCard::confirmDisconnect);
+
+    m_disclosure = new DisclosureButton(state);
+    m_disclosure->setObjectName(QStringLiteral("reposDisclosure"));
+    connect(m_disclosure, &QToolButton::clicked, this, [this] {
+        m_showRepos = !m_showRepos;
+        refresh();
+    });
+
+    m_reposBox = new QWidget(state);
+    m_search = new TextField(Tr::tr("Filter repositories"), m_reposBox);
+    m_search->setObjectName(QStringLiteral("repoFilter"));
+    m_search->setAccessibleName(m_search->placeholderText());
+    m_search->setClearButtonEnabled(true);
+    m_list = new RepositoryListView(m_provider, m_reposBox);
+    m_list->setObjectName(QStringLiteral("repoList"));
+    m_list->setAccessibleName(m_title + Tr::tr(" repositories"));
+    m_list->setEmptyText(Tr::tr("No repositories found"));
+    m_list->setMaximumContentHeight(AccountStyle::providerReposHeight);
+    m_list->setMaximumHeight(AccountStyle::providerReposHeight);
+    connect(m_search, &QLineEdit::textChanged, this, &ProviderConnectionCard::refresh);
+    layout::Column{
+        layout::Margins{AccountStyle::providerReposInset},
+        layout::Spacing{AccountStyle::providerReposSpacing},
+        m_search,
+        m_list,
+    }
+        .attachTo(m_reposBox);
+
+    layout::Column{
+        layout::noMargins,
+        layout::Spacing{AccountStyle::providerSpacing},
+        layout::Row{
+            layout::Spacing{AccountStyle::providerLabelSpacing},
+            seal,
+            layout::Cell{m_connectedAs, 1},
+            disconnect,
+        },
+        layout::Cell{m_disclosure, 0, Qt::AlignLeft},
+        m_reposBox,
+    }
+        .attachTo(state);
+    return state;
+}
+
+// Not connected: the browser flow that connects.
+QWidget* ProviderConnectionCard::buildNotConnected(QWidget* box)
+{
+    auto* state = new QWidget(box);
+    auto* note = Text(Tr::tr("Connecting opens ") + m_title +
+                          Tr::tr(" in your browser. This page updates when you come back."),
+                      &Theme::muted)
+                     .style(Theme::TextStyle::callout)
+                     .wrap()
+                     .make(state);
+    auto* connectButton =
+        new Button(Tr::tr("Connect ") + m_title + Tr::tr(" in Browser…"), ControlEmphasis::primary, state);
+    connectButton->setObjectName(QStringLiteral("connectButton"));
+    connect(connectButton, &QAbstractButton::clicked, this,
+            [this] { Browser::open(m_app.websiteURL(AccountEndpoints::providerStartPath(m_provider))); });
+    layout::Column{
+        layout::noMargins,
+        layout::Spacing{AccountStyle::providerSpacing},
+        note,
+        layout::Cell{connectButton, 0, Qt::AlignLeft},
+    }
+        .attachTo(state);
+    return state;
 }
 
 bool ProviderConnectionCard::connected() const

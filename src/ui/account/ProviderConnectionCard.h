@@ -31,6 +31,8 @@ public:
     ProviderConnectionCard(AppState& app, const QString& provider, QWidget* parent = nullptr);
 
 private:
+    QWidget* buildConnected(QWidget* box);
+    QWidget* buildNotConnected(QWidget* box);
     bool connected() const;
     void refresh();
     void confirmDisconnect();

@@ -13,7 +13,6 @@
 #include <QStyle>
 #include <QStyleFactory>
 
-using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
 
 namespace {
@@ -40,8 +39,9 @@ int main(int argc, char** argv)
     for (const bool dark : {false, true}) {
         QApplication::setPalette(dark ? darkPalette() : QApplication::style()->standardPalette());
         for (const QSize size : {QSize(1100, 720), QSize(660, 640)}) {
-            const QString suffix =
-                QStringLiteral("-%1-%2").arg(dark ? u"dark"_s : u"light"_s).arg(size.width());
+            const QString suffix = QStringLiteral("-%1-%2")
+                                       .arg(dark ? QStringLiteral("dark") : QStringLiteral("light"))
+                                       .arg(size.width());
             AccountFixture f;
             // The administration's pages, as the program shows them.
             installAdminMakers(f.makers);
@@ -52,6 +52,17 @@ int main(int argc, char** argv)
             user->github.repos = {{QStringLiteral("ada/analytical-engine"), true},
                                   {QStringLiteral("ada/notes"), false}};
             awaitTask(f.state->refreshGitHub());
+            // The security page's list: a named passkey with its date, and
+            // one with neither.
+            FakePasskey named;
+            named.id = QStringLiteral("pk1");
+            named.userId = f.userId;
+            named.friendlyName = QStringLiteral("Desk key");
+            named.createdAt = QStringLiteral("2026-11-02T10:00:00Z");
+            FakePasskey bare;
+            bare.id = QStringLiteral("pk2");
+            bare.userId = f.userId;
+            f.service.passkeys.list = {named, bare};
             f.openBoard();
             const QList<BoardPane> panes{BoardPane::profile, BoardPane::gitConnect, BoardPane::security,
                                          BoardPane::legal, BoardPane::members};
@@ -60,9 +71,10 @@ int main(int argc, char** argv)
                     continue;
                 f.state->navigator().setBoardPane(pane);
                 if (pane == BoardPane::gitConnect) {
-                    shownWithin([&] { return f.find<QAbstractButton>(u"reposDisclosure"_s) != nullptr; },
-                                "the repositories");
-                    if (auto* d = f.find<QAbstractButton>(u"reposDisclosure"_s))
+                    shownWithin(
+                        [&] { return f.find<QAbstractButton>(QStringLiteral("reposDisclosure")) != nullptr; },
+                        "the repositories");
+                    if (auto* d = f.find<QAbstractButton>(QStringLiteral("reposDisclosure")))
                         d->click();
                 }
                 sendMarker(*f.api); // the page's replies are in
@@ -73,26 +85,29 @@ int main(int argc, char** argv)
                 // A name typed on the profile page, then another pane: the
                 // question over the panel.
                 f.state->navigator().setBoardPane(BoardPane::profile);
-                shownWithin([&] { return f.find<QLineEdit>(u"nameField"_s) != nullptr; }, "the profile");
-                if (auto* name = f.find<QLineEdit>(u"nameField"_s))
+                shownWithin([&] { return f.find<QLineEdit>(QStringLiteral("nameField")) != nullptr; },
+                            "the profile");
+                if (auto* name = f.find<QLineEdit>(QStringLiteral("nameField")))
                     QTest::keyClicks(name, QStringLiteral(" Byron"));
-                if (auto* legal = f.find<QAbstractButton>(u"settingsRow-legal"_s))
+                if (auto* legal = f.find<QAbstractButton>(QStringLiteral("settingsRow-legal")))
                     legal->click();
-                shownWithin([&] { return f.window->findChild<QWidget*>(u"discardDialog"_s) != nullptr; },
-                            "the question");
+                shownWithin(
+                    [&] { return f.window->findChild<QWidget*>(QStringLiteral("discardDialog")) != nullptr; },
+                    "the question");
                 drainEvents();
                 f.window->grab().save(out + QStringLiteral("/discard") + suffix + QStringLiteral(".png"));
-                if (auto* box = f.window->findChild<QWidget*>(u"discardDialog"_s))
+                if (auto* box = f.window->findChild<QWidget*>(QStringLiteral("discardDialog")))
                     box->grab().save(out + QStringLiteral("/discard-question") + suffix +
                                      QStringLiteral(".png"));
-                if (auto* keep = f.window->findChild<QAbstractButton*>(u"keepEditing"_s))
+                if (auto* keep = f.window->findChild<QAbstractButton*>(QStringLiteral("keepEditing")))
                     keep->click();
             }
             f.state->navigator().setBoardPane(BoardPane::workspace);
             if (only.isEmpty() || only.contains(QStringLiteral("github"))) {
                 f.view->setShowGitHub(true);
-                shownWithin([&] { return f.window->findChild<QWidget*>(u"gitHubPanel"_s) != nullptr; },
-                            "the GitHub sheet");
+                shownWithin(
+                    [&] { return f.window->findChild<QWidget*>(QStringLiteral("gitHubPanel")) != nullptr; },
+                    "the GitHub sheet");
                 drainEvents();
                 f.window->grab().save(out + QStringLiteral("/github") + suffix + QStringLiteral(".png"));
                 f.view->setShowGitHub(false);
