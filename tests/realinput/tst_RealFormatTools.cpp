@@ -19,7 +19,6 @@
 #include <QToolButton>
 #include <memory>
 
-using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
 namespace ri = zelvane::realinput;
 
@@ -141,6 +140,30 @@ class TestRealFormatTools : public QObject {
         QCOMPARE(m_area->textCursor().position(), int(text().size()));
     }
 
+    // Opens a menu with `open` and, from inside the event loop the menu runs
+    // from the press on, clicks the first of its actions `wanted` takes.
+    void chooseInMenu(QMenu* menu, const std::function<bool(const QAction*)>& wanted,
+                      const std::function<void()>& open)
+    {
+        bool chosen = false;
+        QTimer choose;
+        choose.setInterval(50);
+        connect(&choose, &QTimer::timeout, this, [&] {
+            if (chosen || !menu->isVisible())
+                return;
+            for (QAction* action : menu->actions())
+                if (wanted(action)) {
+                    chosen = true;
+                    choose.stop();
+                    ri::click(menu->mapToGlobal(menu->actionGeometry(action).center()));
+                    return;
+                }
+        });
+        choose.start();
+        open();
+        QTRY_VERIFY(chosen && !menu->isVisible());
+    }
+
     // Presses a tool as a user would: in the row, or, in an editor too
     // narrow for it, through the row's "more" menu.
     void pressTool(QToolButton* button)
@@ -151,25 +174,9 @@ class TestRealFormatTools : public QObject {
         }
         auto* more = m_editor->findChild<QToolButton*>(QStringLiteral("moreTools"));
         QVERIFY(more && more->isVisible());
-        QMenu* menu = more->menu();
-        // The menu runs its own event loop from the press on: the tool is
-        // chosen from inside that loop.
-        bool chosen = false;
-        QTimer choose;
-        choose.setInterval(50);
-        connect(&choose, &QTimer::timeout, this, [&] {
-            if (chosen || !menu->isVisible())
-                return;
-            for (QAction* action : menu->actions())
-                if (action->text() == button->accessibleName()) {
-                    chosen = true;
-                    choose.stop();
-                    ri::click(menu->mapToGlobal(menu->actionGeometry(action).center()));
-                }
-        });
-        choose.start();
-        QVERIFY(ri::click(ri::centreOf(more)));
-        QTRY_VERIFY(chosen && !menu->isVisible());
+        chooseInMenu(
+            more->menu(), [&](const QAction* action) { return action->text() == button->accessibleName(); },
+            [&] { QVERIFY(ri::click(ri::centreOf(more))); });
     }
 
 private slots:
@@ -244,9 +251,9 @@ private slots:
     {
         QTest::addColumn<QString>("label");
         QTest::addColumn<QString>("typed");
-        QTest::newRow("heading") << "Heading" << loaded + u"\n## X"_s;
-        QTest::newRow("code") << "Code" << loaded + u"\n```\nX\n```"_s;
-        QTest::newRow("link") << "Link" << loaded + u"[titleX](https://)"_s;
+        QTest::newRow("heading") << "Heading" << loaded + QStringLiteral("\n## X");
+        QTest::newRow("code") << "Code" << loaded + QStringLiteral("\n```\nX\n```");
+        QTest::newRow("link") << "Link" << loaded + QStringLiteral("[titleX](https://)");
     }
     void appendingToolsTakeTheCaret()
     {
@@ -316,21 +323,9 @@ private slots:
         QVERIFY(mention);
         QMenu* menu = mention->menu();
         QVERIFY(!menu->actions().isEmpty());
-        // The menu runs its own event loop from the press on: its first
-        // member is chosen from inside that loop.
-        bool chosen = false;
-        QTimer choose;
-        choose.setInterval(50);
-        connect(&choose, &QTimer::timeout, this, [&] {
-            if (chosen || !menu->isVisible())
-                return;
-            chosen = true;
-            choose.stop();
-            ri::click(menu->mapToGlobal(menu->actionGeometry(menu->actions().first()).center()));
-        });
-        choose.start();
-        pressTool(mention);
-        QTRY_VERIFY(chosen && !menu->isVisible());
+        chooseInMenu(
+            menu, [&](const QAction* action) { return action == menu->actions().first(); },
+            [&] { pressTool(mention); });
         QTRY_VERIFY(text().size() > expected.size());
         const QString mentioned = text().mid(expected.size());
         QVERIFY2(mentioned.startsWith(QLatin1Char('@')) && mentioned.endsWith(QLatin1Char(' ')),

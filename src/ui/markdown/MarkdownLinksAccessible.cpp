@@ -13,10 +13,10 @@ namespace {
 
 // One link: a leaf of the viewport. The text never changes after it is
 // made, so a link is known by its place for the text's whole life.
-class MarkdownLinkAccessible : public PaintedItemAccessible, public QAccessibleActionInterface {
+class MarkdownLinkAccessible : public PaintedActionItemAccessible {
 public:
     MarkdownLinkAccessible(QWidget* viewport, MarkdownWrappingText* text, int index)
-        : PaintedItemAccessible(viewport), m_text(text), m_index(index)
+        : PaintedActionItemAccessible(viewport, text, pressAction()), m_text(text), m_index(index)
     {
     }
 
@@ -34,42 +34,13 @@ public:
             return {};
         }
     }
-    QRect rect() const override
-    {
-        if (!isValid())
-            return {};
-        const QRect local = m_text->linkRect(m_index);
-        return QRect(m_text->viewport()->mapToGlobal(local.topLeft()), local.size());
-    }
     QAccessible::Role role() const override { return QAccessible::Link; }
-    QAccessible::State state() const override
-    {
-        QAccessible::State s;
-        if (!isValid()) {
-            s.invalid = true;
-            return s;
-        }
-        s.focusable = true;
-        s.linked = true;
-        s.focused = m_text->hasFocus() && m_text->keyboardLink() == m_index;
-        s.invisible = !m_text->isVisible();
-        s.offscreen =
-            s.invisible || !m_text->viewport()->visibleRegion().intersects(m_text->linkRect(m_index));
-        return s;
-    }
 
-    void* interface_cast(QAccessible::InterfaceType type) override
-    {
-        return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this)
-                                                    : nullptr;
-    }
-    QStringList actionNames() const override { return {pressAction()}; }
-    void doAction(const QString& name) override
-    {
-        if (name == pressAction() && isValid())
-            m_text->followLink(m_index);
-    }
-    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+protected:
+    QRect paintedRect() const override { return m_text->linkRect(m_index); }
+    bool isCurrent() const override { return m_text->keyboardLink() == m_index; }
+    void addStates(QAccessible::State& state) const override { state.linked = true; }
+    void press() override { m_text->followLink(m_index); }
 
 private:
     QPointer<MarkdownWrappingText> m_text;

@@ -21,9 +21,10 @@ namespace {
 
 // One chip as a screen reader hears it: a toggle named by its text, checked
 // while chosen, pressed through its action. It stands for its index.
-class ChipAccessible : public PaintedItemAccessible, public QAccessibleActionInterface {
+class ChipAccessible : public PaintedActionItemAccessible {
 public:
-    ChipAccessible(FlexibleChipRow* row, int index) : PaintedItemAccessible(row), m_row(row), m_index(index)
+    ChipAccessible(FlexibleChipRow* row, int index)
+        : PaintedActionItemAccessible(row, row, toggleAction()), m_row(row), m_index(index)
     {
     }
 
@@ -39,43 +40,21 @@ public:
             return chip->toolTip;
         return {};
     }
-    QRect rect() const override
-    {
-        if (!isValid())
-            return {};
-        const QRect local = m_row->chipRect(m_index);
-        return QRect(m_row->mapToGlobal(local.topLeft()), local.size());
-    }
     QAccessible::Role role() const override { return QAccessible::CheckBox; }
-    QAccessible::State state() const override
+
+protected:
+    QRect paintedRect() const override { return m_row->chipRect(m_index); }
+    bool isCurrent() const override { return m_row->current() == m_index; }
+    void addStates(QAccessible::State& state) const override
     {
-        QAccessible::State s;
-        if (!isValid()) {
-            s.invalid = true;
-            return s;
-        }
-        s.focusable = true;
-        s.checkable = true;
-        s.checked = m_row->isChosen(m_row->chip(m_index)->id);
-        s.focused = m_row->hasFocus() && m_row->current() == m_index;
-        s.invisible = !m_row->isVisible();
-        s.offscreen = m_row->visibleRegion().intersected(m_row->chipRect(m_index)).isEmpty();
-        return s;
+        state.checkable = true;
+        state.checked = m_row->isChosen(m_row->chip(m_index)->id);
     }
-    void* interface_cast(QAccessible::InterfaceType type) override
+    void press() override
     {
-        return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this)
-                                                    : nullptr;
+        const QString id = m_row->chip(m_index)->id;
+        emit m_row->toggled(id, !m_row->isChosen(id));
     }
-    QStringList actionNames() const override { return {toggleAction()}; }
-    void doAction(const QString& name) override
-    {
-        if (name == toggleAction() && isValid()) {
-            const QString id = m_row->chip(m_index)->id;
-            emit m_row->toggled(id, !m_row->isChosen(id));
-        }
-    }
-    QStringList keyBindingsForAction(const QString&) const override { return {}; }
 
 private:
     QPointer<FlexibleChipRow> m_row;

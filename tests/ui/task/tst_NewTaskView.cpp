@@ -20,7 +20,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
 
 namespace {
@@ -106,6 +105,7 @@ private slots:
     void focusedControlIsBroughtIntoView_data();
     void focusedControlIsBroughtIntoView();
     void choicesAreNamedGroupsAndPickers();
+    void chipPressedByAScreenReader();
 };
 
 void TestNewTaskView::createsTheTaskTrimmedWithEveryFieldThenItsFiles()
@@ -125,9 +125,9 @@ void TestNewTaskView::createsTheTaskTrimmedWithEveryFieldThenItsFiles()
     auto* item = child<QLineEdit>(panel.view.get(), QStringLiteral("newChecklistItem"));
     QTest::keyClicks(item, QStringLiteral("Draft"));
     QTest::keyClick(item, Qt::Key_Return);
-    files.file(u"a.txt"_s, "first");
-    files.file(u"b.png"_s, "second");
-    pick(files, panel, {u"a.txt"_s, u"b.png"_s});
+    files.file(QStringLiteral("a.txt"), "first");
+    files.file(QStringLiteral("b.png"), "second");
+    pick(files, panel, {QStringLiteral("a.txt"), QStringLiteral("b.png")});
     QTRY_COMPARE(panel.fileRows(), 2);
 
     QTest::mouseClick(panel.add(), Qt::LeftButton);
@@ -136,15 +136,17 @@ void TestNewTaskView::createsTheTaskTrimmedWithEveryFieldThenItsFiles()
     const QList<QJsonObject> posts = f.bodies("POST", tasksPath);
     QCOMPARE(posts.size(), 1);
     const QJsonObject expected{
-        {u"title"_s, u"Ship it"_s},
-        {u"boardId"_s, f.boardId},
-        {u"columnId"_s, f.todo},
-        {u"isLocked"_s, false},
-        {u"assignees"_s, QJsonArray{f.carol}},
-        {u"labels"_s, QJsonArray{f.bug}},
-        {u"prUrl"_s, u"https://github.com/o/r/pull/3"_s},
-        {u"startDate"_s, QDate::currentDate().toString(Qt::ISODate)},
-        {u"checklist"_s, QJsonArray{QJsonObject{{u"content"_s, u"Draft"_s}, {u"completed"_s, false}}}},
+        {QStringLiteral("title"), QStringLiteral("Ship it")},
+        {QStringLiteral("boardId"), f.boardId},
+        {QStringLiteral("columnId"), f.todo},
+        {QStringLiteral("isLocked"), false},
+        {QStringLiteral("assignees"), QJsonArray{f.carol}},
+        {QStringLiteral("labels"), QJsonArray{f.bug}},
+        {QStringLiteral("prUrl"), QStringLiteral("https://github.com/o/r/pull/3")},
+        {QStringLiteral("startDate"), QDate::currentDate().toString(Qt::ISODate)},
+        {QStringLiteral("checklist"),
+         QJsonArray{QJsonObject{{QStringLiteral("content"), QStringLiteral("Draft")},
+                                {QStringLiteral("completed"), false}}}},
     };
     QCOMPARE(posts.first(), expected);
     QString created;
@@ -265,7 +267,7 @@ void TestNewTaskView::failedAttachmentStillCountsAsCreated()
     QTest::keyClicks(panel.title(), QStringLiteral("With files"));
     for (const char* name : {"ok.txt", "big.bin", "later.txt"})
         files.file(QString::fromLatin1(name), "1");
-    pick(files, panel, {u"ok.txt"_s, u"big.bin"_s, u"later.txt"_s});
+    pick(files, panel, {QStringLiteral("ok.txt"), QStringLiteral("big.bin"), QStringLiteral("later.txt")});
     QTRY_COMPARE(panel.fileRows(), 3);
     QTest::mouseClick(panel.add(), Qt::LeftButton);
     QVERIFY(TaskPanelFixture::waitFor([&] { return panel.closes == 1; }));
@@ -316,11 +318,11 @@ void TestNewTaskView::fileRowsKeepOrderAndReportUnreadableFiles()
     TaskPanelFixture f;
     PickedFiles files;
     Panel panel(f);
-    files.file(u"a.txt"_s, "a");
-    files.file(u"b.txt"_s, "b");
-    pick(files, panel, {u"a.txt"_s, u"b.txt"_s});
+    files.file(QStringLiteral("a.txt"), "a");
+    files.file(QStringLiteral("b.txt"), "b");
+    pick(files, panel, {QStringLiteral("a.txt"), QStringLiteral("b.txt")});
     QTRY_COMPARE(panel.fileRows(), 2);
-    pick(files, panel, {u"a.txt"_s});
+    pick(files, panel, {QStringLiteral("a.txt")});
     QTRY_COMPARE(panel.fileRows(), 3);
     pick(files, panel, {});
     QVERIFY(FileImport::readers().waitForDone(5000));
@@ -333,8 +335,8 @@ void TestNewTaskView::fileRowsKeepOrderAndReportUnreadableFiles()
 
     // A file over the limit is named; the others of the pick are added.
     files.oversized(QStringLiteral("huge.iso"));
-    files.file(u"c.txt"_s, "c");
-    pick(files, panel, {u"huge.iso"_s, u"c.txt"_s});
+    files.file(QStringLiteral("c.txt"), "c");
+    pick(files, panel, {QStringLiteral("huge.iso"), QStringLiteral("c.txt")});
     QTRY_COMPARE(panel.fileRows(), 3);
     auto* problems = child<QLabel>(panel.view.get(), QStringLiteral("fileProblems"));
     QTRY_VERIFY(problems->isVisible());
@@ -385,7 +387,11 @@ void TestNewTaskView::overviewUploadHoldsAddTaskBack()
     QVERIFY(f.sent("POST", tasksPath).isEmpty());
     QTest::mouseClick(panel.add(), Qt::LeftButton);
     QVERIFY(TaskPanelFixture::waitFor([&] { return panel.closes == 1; }));
-    QVERIFY(f.bodies("POST", tasksPath).first().value(u"description"_s).toString().contains(u"shot.png"));
+    QVERIFY(f.bodies("POST", tasksPath)
+                .first()
+                .value(QStringLiteral("description"))
+                .toString()
+                .contains(u"shot.png"));
 }
 
 void TestNewTaskView::filesBeingReadHoldAddTaskBack_data()
@@ -409,7 +415,7 @@ void TestNewTaskView::filesBeingReadHoldAddTaskBack()
     Panel panel(f);
     QTest::keyClicks(panel.title(), title);
     if (readable)
-        files.file(u"notes.txt"_s, "n");
+        files.file(QStringLiteral("notes.txt"), "n");
     else
         files.oversized(QStringLiteral("notes.txt"));
     QWidget* reading = panel.find(QStringLiteral("readingFiles"));
@@ -417,7 +423,7 @@ void TestNewTaskView::filesBeingReadHoldAddTaskBack()
     QCOMPARE(panel.add()->isEnabled(), !title.isEmpty());
     {
         ReadersHeld readers;
-        pick(files, panel, {u"notes.txt"_s});
+        pick(files, panel, {QStringLiteral("notes.txt")});
         QVERIFY(reading->isVisible());
         QVERIFY(!panel.add()->isEnabled());
         QVERIFY(HeldInput::anyHeld({panel.view.get()}));
@@ -450,10 +456,10 @@ void TestNewTaskView::chosenFilesHoldAddTaskBackAtOnce()
     PickedFiles files;
     Panel panel(f);
     QTest::keyClicks(panel.title(), QStringLiteral("With a file"));
-    files.file(u"notes.txt"_s, "n");
+    files.file(QStringLiteral("notes.txt"), "n");
     bool enabledAtAnswer = true;
     files.pick(panel.view.get(), child<QAbstractButton>(panel.view.get(), QStringLiteral("addFilesButton")),
-               {u"notes.txt"_s}, [&] {
+               {QStringLiteral("notes.txt")}, [&] {
                    enabledAtAnswer = panel.add()->isEnabled();
                    QTest::mouseClick(panel.add(), Qt::LeftButton);
                });
@@ -498,9 +504,9 @@ void TestNewTaskView::choicesThatLeaveTheBoardAreDropped()
     QTest::mouseClick(panel.add(), Qt::LeftButton);
     QVERIFY(TaskPanelFixture::waitFor([&] { return panel.closes == 1; }));
     const QJsonObject sent = f.bodies("POST", tasksPath).first();
-    QCOMPARE(sent.value(u"assignees"_s).toArray(), QJsonArray{f.bob});
-    QCOMPARE(sent.value(u"labels"_s).toArray(), QJsonArray{f.feature});
-    QVERIFY(!sent.contains(u"reviewers"_s));
+    QCOMPARE(sent.value(QStringLiteral("assignees")).toArray(), QJsonArray{f.bob});
+    QCOMPARE(sent.value(QStringLiteral("labels")).toArray(), QJsonArray{f.feature});
+    QVERIFY(!sent.contains(QStringLiteral("reviewers")));
 }
 
 void TestNewTaskView::chipNamesWithAmpersandsStayPlain()
@@ -678,6 +684,29 @@ void TestNewTaskView::choicesAreNamedGroupsAndPickers()
     QCOMPARE(column->role(), QAccessible::ComboBox);
     QCOMPARE(column->text(QAccessible::Name), QStringLiteral("Column"));
     QCOMPARE(column->text(QAccessible::Value), QStringLiteral("To Do"));
+}
+
+// A screen reader presses a chip through its action: the choice is made as a
+// click makes it, and the chip is heard as checked from then on. The chip the
+// keyboard stands on is the focused one, where the chip is drawn.
+void TestNewTaskView::chipPressedByAScreenReader()
+{
+    TaskPanelFixture f;
+    Panel panel(f);
+    panel.view->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(panel.view.get()));
+    FlexibleChipRow* labels = panel.chips("labelChips");
+    QAccessibleInterface* chip = QAccessible::queryAccessibleInterface(labels)->child(0);
+    QVERIFY(chip && chip->actionInterface());
+    QVERIFY(chip->state().checkable && !chip->state().checked && !chip->state().focused);
+    chip->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    QVERIFY(panel.chosen("labelChips", labels->chip(0)->id));
+    QVERIFY(chip->state().checked);
+    labels->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(chip->state().focused);
+    QVERIFY(!chip->state().offscreen);
+    QCOMPARE(chip->rect(),
+             QRect(labels->mapToGlobal(labels->chipRect(0).topLeft()), labels->chipRect(0).size()));
 }
 
 QTEST_MAIN(TestNewTaskView)
