@@ -18,7 +18,7 @@ class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QScrollArea;
-class QVBoxLayout;
+class QBoxLayout;
 
 namespace zelvane {
 
@@ -91,6 +91,13 @@ private:
     static QLabel* blockCaption(const QString& text, QWidget* parent);
     QWidget* buildHeader();
     QWidget* buildForm();
+    QWidget* buildOverviewSection();
+    QWidget* buildChecklistSection();
+    QWidget* buildDatesSection();
+    QWidget* buildAttachmentsSection();
+    QWidget* buildControlsSection();
+    QWidget* buildLabelsSection();
+    QWidget* buildGitHubSection();
     void rebuildColumns();
     void rebuildChips();
     // A chip pressed: the id goes into the set or out of it.
@@ -151,7 +158,7 @@ private:
     OptionalDateField* m_start = nullptr;
     OptionalDateField* m_end = nullptr;
     ErrorLine* m_dateProblem = nullptr;
-    QVBoxLayout* m_fileRows = nullptr;
+    QBoxLayout* m_fileRows = nullptr;
     ErrorLine* m_fileProblemLabel = nullptr;
     QLabel* m_readingLabel = nullptr;
     QComboBox* m_column = nullptr;

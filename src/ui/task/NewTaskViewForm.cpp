@@ -11,6 +11,7 @@
 #include "ui/kit/ErrorLine.h"
 #include "ui/kit/FileImportDialog.h"
 #include "ui/kit/Icons.h"
+#include "ui/kit/LayoutBuilder.h"
 #include "ui/kit/PlainToolTip.h"
 #include "ui/kit/Text.h"
 #include "ui/kit/ThemedLabel.h"
@@ -23,13 +24,14 @@
 #include "ui/task/TaskChip.h"
 #include "ui/task/TaskPanelWidgets.h"
 #include "ui/task/TaskSectionCard.h"
+#include "ui/task/TaskStyle.h"
 
+#include <QBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoroTask>
 #include <QLabel>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 // The form below the new-task panel's header: its sections, the column,
 // member and label choices that follow the board, and the chosen files.
@@ -41,26 +43,51 @@ QLabel* NewTaskView::blockCaption(const QString& text, QWidget* parent)
     return Text(text, &Theme::muted).style(Theme::TextStyle::caption2).semibold().wrap().make(parent);
 }
 
+namespace {
+
+TaskSectionCard* formSection(QWidget* form, const QString& title, const QString& help)
+{
+    return new TaskSectionCard(title, TaskSectionCard::Look::compact, QString(), help, form);
+}
+
+} // namespace
+
 QWidget* NewTaskView::buildForm()
 {
     m_form = new QWidget;
     m_form->setObjectName(QStringLiteral("newTaskForm"));
-    auto* form = new QVBoxLayout(m_form);
-    form->setContentsMargins(16, 16, 16, 16);
-    form->setSpacing(16);
     m_errorLine = ErrorLine::marked(QStringLiteral("createError"), m_form);
-    form->addWidget(m_errorLine->row());
     m_leftBoardNote = new LeftBoardNote(m_form);
-    form->addWidget(m_leftBoardNote);
-    const auto section = [this, form](const QString& title, const QString& help) {
-        auto* card = new TaskSectionCard(title, TaskSectionCard::Look::compact, QString(), help, m_form);
-        form->addWidget(card);
-        return card;
-    };
+    QWidget* overview = buildOverviewSection();
+    QWidget* checklist = buildChecklistSection();
+    QWidget* dates = buildDatesSection();
+    QWidget* attachments = buildAttachmentsSection();
+    QWidget* controls = buildControlsSection();
+    QWidget* labels = buildLabelsSection();
+    QWidget* github = buildGitHubSection();
+    layout::Column{
+        layout::Margins{TaskStyle::panelPadding},
+        layout::Spacing{TaskStyle::sectionSpacing},
+        m_errorLine->row(),
+        m_leftBoardNote,
+        overview,
+        checklist,
+        dates,
+        attachments,
+        controls,
+        labels,
+        github,
+        layout::Stretch{},
+    }
+        .attachTo(m_form);
+    return m_form;
+}
 
-    auto* overview = section(Tr::tr("Overview"),
-                             Tr::tr("A free-text description of this task. Use it to explain the goal, "
-                                    "context, or any notes teammates should know."));
+QWidget* NewTaskView::buildOverviewSection()
+{
+    auto* overview = formSection(m_form, Tr::tr("Overview"),
+                                 Tr::tr("A free-text description of this task. Use it to explain the goal, "
+                                        "context, or any notes teammates should know."));
     MarkdownEditor::Options description;
     description.members = m_store->members();
     description.textName = Tr::tr("Overview");
@@ -72,16 +99,25 @@ QWidget* NewTaskView::buildForm()
         refresh();
     });
     connect(m_descriptionField, &MarkdownEditor::uploadingChanged, this, &NewTaskView::refresh);
+    return overview;
+}
 
-    auto* checklist = section(Tr::tr("Checklist"), Tr::tr("Steps to complete. Progress shows on the card."));
+QWidget* NewTaskView::buildChecklistSection()
+{
+    auto* checklist =
+        formSection(m_form, Tr::tr("Checklist"), Tr::tr("Steps to complete. Progress shows on the card."));
     m_checklistEditor = new ChecklistEditorView(checklist);
     checklist->addWidget(m_checklistEditor);
     connect(m_checklistEditor, &ChecklistEditorView::itemsChanged, this, [this] {
         m_checklist = m_checklistEditor->items();
         refresh();
     });
+    return checklist;
+}
 
-    auto* dates = section(Tr::tr("Dates"), Tr::tr("Optional start and end dates."));
+QWidget* NewTaskView::buildDatesSection()
+{
+    auto* dates = formSection(m_form, Tr::tr("Dates"), Tr::tr("Optional start and end dates."));
     m_start = new OptionalDateField(Tr::tr("Start date"), dates);
     m_start->setObjectName(QStringLiteral("startDate"));
     m_end = new OptionalDateField(Tr::tr("End date"), dates);
@@ -99,10 +135,14 @@ QWidget* NewTaskView::buildForm()
         m_endDate = m_end->value();
         refresh();
     });
+    return dates;
+}
 
-    auto* attachments = section(Tr::tr("Attachments"), Tr::tr("Files stored with this task."));
-    m_fileRows = new QVBoxLayout;
-    m_fileRows->setSpacing(4);
+// The files chosen so far, each with its remove button, and the way to add more.
+QWidget* NewTaskView::buildAttachmentsSection()
+{
+    auto* attachments = formSection(m_form, Tr::tr("Attachments"), Tr::tr("Files stored with this task."));
+    m_fileRows = layout::Column{layout::Spacing{TaskStyle::fileRowSpacing}}.layout();
     attachments->body()->addLayout(m_fileRows);
     m_readingLabel = Text(Tr::tr("Reading files…"), &Theme::muted)
                          .style(Theme::TextStyle::caption)
@@ -118,21 +158,24 @@ QWidget* NewTaskView::buildForm()
         new ErrorLine(attachments, QStringLiteral("fileProblems"), Theme::TextStyle::caption);
     attachments->addWidget(m_fileProblemLabel);
     connect(addButton, &QAbstractButton::clicked, this, &NewTaskView::chooseFiles);
+    return attachments;
+}
 
+// The column, the lock, and who works on the task and who reviews it.
+QWidget* NewTaskView::buildControlsSection()
+{
     auto* controls =
-        section(Tr::tr("Task controls"),
-                Tr::tr("Set the column this task belongs to, lock it so only the creator or "
-                       "assignees can edit it, and choose who is responsible for completing it."));
-    controls->body()->setSpacing(12);
-    auto* columnBlock = new QVBoxLayout;
-    columnBlock->setSpacing(6);
-    columnBlock->addWidget(blockCaption(QStringLiteral("COLUMN"), controls));
+        formSection(m_form, Tr::tr("Task controls"),
+                    Tr::tr("Set the column this task belongs to, lock it so only the creator or "
+                           "assignees can edit it, and choose who is responsible for completing it."));
+    controls->body()->setSpacing(TaskStyle::controlsSpacing);
+    auto* columnCaption = blockCaption(QStringLiteral("COLUMN"), controls);
     m_column = new QComboBox(controls);
     m_column->setObjectName(QStringLiteral("columnPicker"));
     nameComboBox(m_column, Tr::tr("Column"));
     TaskPanelWidgets::scrollPastOnWheel(m_column);
-    columnBlock->addWidget(m_column);
-    controls->body()->addLayout(columnBlock);
+    controls->body()->addLayout(
+        layout::Column{layout::Spacing{TaskStyle::captionSpacing}, columnCaption, m_column}.layout());
     connect(m_column, &QComboBox::activated, this, [this](int index) {
         m_columnId = m_column->itemData(index).toString();
         refresh();
@@ -149,21 +192,18 @@ QWidget* NewTaskView::buildForm()
                                               FlexibleChipRow*& chips, TaskChip::Kind kind,
                                               QSet<QString> NewTaskView::*set) {
         auto* block = new QWidget(controls);
-        auto* layout = new QVBoxLayout(block);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->setSpacing(8);
-        layout->addWidget(blockCaption(caption, block));
+        auto* title = blockCaption(caption, block);
         none = Text(Tr::tr("No members in this board"), &Theme::muted)
                    .style(Theme::TextStyle::callout)
                    .wrap()
                    .make(block);
-        layout->addWidget(none);
         chips = new FlexibleChipRow(kind, block);
         // The chips are heard as one group, named as the caption reads.
         chips->setAccessibleName(groupName);
         connect(chips, &FlexibleChipRow::toggled, this,
                 [this, set](const QString& id, bool) { choose(id, set); });
-        layout->addWidget(chips);
+        layout::Column{layout::noMargins, layout::Spacing{TaskStyle::peopleSpacing}, title, none, chips}
+            .attachTo(block);
         controls->addWidget(block);
         return block;
     };
@@ -173,9 +213,13 @@ QWidget* NewTaskView::buildForm()
     m_reviewerBlock = peopleBlock(Tr::tr("CODE REVIEWERS"), Tr::tr("Code reviewers"), m_noReviewers,
                                   m_reviewerChips, TaskChip::Kind::reviewer, &NewTaskView::m_reviewers);
     m_reviewerBlock->setObjectName(QStringLiteral("reviewerBlock"));
+    return controls;
+}
 
-    auto* labels =
-        section(Tr::tr("Labels"), Tr::tr("Colour-coded tags to categorise or filter tasks on the board."));
+QWidget* NewTaskView::buildLabelsSection()
+{
+    auto* labels = formSection(m_form, Tr::tr("Labels"),
+                               Tr::tr("Colour-coded tags to categorise or filter tasks on the board."));
     m_noLabels = Text(Tr::tr("No labels available"), &Theme::muted)
                      .style(Theme::TextStyle::callout)
                      .wrap()
@@ -187,10 +231,16 @@ QWidget* NewTaskView::buildForm()
             [this](const QString& id, bool) { choose(id, &NewTaskView::m_selectedLabels); });
     labels->addWidget(m_noLabels);
     labels->addWidget(m_labelChips);
+    return labels;
+}
 
+// The pull or merge request the new task links to.
+QWidget* NewTaskView::buildGitHubSection()
+{
     const QString repo = m_githubRepo.value_or(QString());
-    auto* github = section(repo.isEmpty() ? QStringLiteral("GitHub") : Tr::tr("GitHub (") + repo + u')',
-                           Tr::tr("Link a GitHub pull request or GitLab merge request to this task."));
+    auto* github =
+        formSection(m_form, repo.isEmpty() ? QStringLiteral("GitHub") : Tr::tr("GitHub (") + repo + u')',
+                    Tr::tr("Link a GitHub pull request or GitLab merge request to this task."));
     github->setObjectName(QStringLiteral("githubSection"));
     m_prField = new PullRequestPicker(m_app.api(), m_store->boardId(), m_githubRepo, QString(),
                                       PullRequestPicker::defaultPlaceholder, github);
@@ -199,8 +249,7 @@ QWidget* NewTaskView::buildForm()
         m_prUrl = url;
         refresh();
     });
-    form->addStretch(1);
-    return m_form;
+    return github;
 }
 
 void NewTaskView::rebuildColumns()
@@ -319,21 +368,18 @@ void NewTaskView::rebuildFiles()
     for (const PendingUpload& file : m_files) {
         auto* row = new QWidget(m_form);
         row->setObjectName(QStringLiteral("fileRow"));
-        auto* layout = new QHBoxLayout(row);
-        layout->setContentsMargins(0, 0, 0, 0);
         auto* name = Text(file.name, &Theme::ink).style(Theme::TextStyle::callout).wrap().make(row);
         name->setWordWrap(false);
         name->setMinimumWidth(1);
         name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        layout->addWidget(name, 1);
         auto* remove = new QToolButton(row);
         remove->setObjectName(QStringLiteral("removeFile"));
         remove->setAutoRaise(true);
         remove->setIcon(Icons::icon(QStringLiteral("xmark")));
-        remove->setIconSize(QSize(11, 11));
+        remove->setIconSize(QSize(TaskStyle::removeFileSymbol, TaskStyle::removeFileSymbol));
         remove->setAccessibleName(Tr::tr("Remove ") + file.name);
         remove->setToolTip(plainToolTip(Tr::tr("Remove ") + file.name));
-        layout->addWidget(remove);
+        layout::Row{layout::noMargins, layout::Cell{name, 1}, remove}.attachTo(row);
         const QUuid id = file.id;
         connect(remove, &QToolButton::clicked, this, [this, id] {
             m_files.removeIf([&id](const PendingUpload& f) { return f.id == id; });

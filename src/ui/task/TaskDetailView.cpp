@@ -10,6 +10,7 @@
 #include "ui/kit/Card.h"
 #include "ui/kit/Divider.h"
 #include "ui/kit/ErrorLine.h"
+#include "ui/kit/LayoutBuilder.h"
 #include "ui/kit/ScrollFocusIntoView.h"
 #include "ui/kit/Spinner.h"
 #include "ui/kit/Symbol.h"
@@ -20,6 +21,7 @@
 #include "ui/task/LeftBoardNote.h"
 #include "ui/task/TaskPanelWidgets.h"
 #include "ui/task/TaskSectionCard.h"
+#include "ui/task/TaskStyle.h"
 #include "ui/task/TaskTitleField.h"
 
 #include "core/text/TrimBlanks.h"
@@ -33,13 +35,6 @@
 
 namespace zelvane {
 
-namespace {
-
-constexpr int contentPadding = 20;
-constexpr int arrangementSpacing = 16;
-
-} // namespace
-
 TaskDetailView::TaskDetailView(AppState& app, BoardStore& store, Task task, std::function<void()> onClose,
                                QWidget* parent)
     : QWidget(parent), m_app(app), m_store(store), m_task(std::move(task)),
@@ -49,63 +44,21 @@ TaskDetailView::TaskDetailView(AppState& app, BoardStore& store, Task task, std:
     // Shown over the window, which it keeps to itself until it closes.
     setAccessibleRole(this, QAccessible::Dialog);
     setAccessibleName(Tr::tr("Edit Task"));
-    auto* root = new QVBoxLayout(this);
-    root->setContentsMargins(0, 0, 0, 0);
-    root->setSpacing(0);
     auto* surface = new TaskPanelSurface(this);
-    root->addWidget(surface);
-    auto* stack = new QVBoxLayout(surface);
-    stack->setContentsMargins(0, 0, 0, 0);
-    stack->setSpacing(0);
-
-    stack->addWidget(buildHeader());
-    stack->addWidget(new Divider(Qt::Horizontal, surface));
-
-    m_scroll = new QScrollArea(surface);
-    m_scroll->setObjectName(QStringLiteral("taskDetailScroll"));
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setFocusPolicy(Qt::NoFocus);
-    scrollFocusIntoView(m_scroll);
-    auto* content = new QWidget;
-    content->setAutoFillBackground(false);
-    m_scroll->viewport()->setAutoFillBackground(false);
-    auto* contentLayout = new QVBoxLayout(content);
-    contentLayout->setContentsMargins(contentPadding, contentPadding, contentPadding, contentPadding);
-    m_arrangement = new QBoxLayout(QBoxLayout::LeftToRight);
-    m_arrangement->setSpacing(arrangementSpacing);
-    m_editor = buildEditor();
-    m_settings = buildSettings();
-    m_arrangement->addWidget(m_editor, 1, Qt::AlignTop);
-    m_arrangement->addWidget(m_settings, 0, Qt::AlignTop);
-    contentLayout->addLayout(m_arrangement);
-    contentLayout->addStretch(1);
-    m_scroll->setWidget(content);
-    m_scroll->viewport()->installEventFilter(this);
-    stack->addWidget(m_scroll, 1);
-
+    layout::Column{layout::noMargins, layout::Spacing{0}, surface}.attachTo(this);
+    QWidget* header = buildHeader();
+    auto* headerDivider = new Divider(Qt::Horizontal, surface);
+    m_scroll = buildContent(surface);
     // (Below the fields, where it stays in view however far they scroll.)
     m_leftBoardNote = new LeftBoardNote(surface);
-    m_leftBoardNote->setContentsMargins(contentPadding, 8, contentPadding, 8);
-    stack->addWidget(m_leftBoardNote);
-
-    m_errorLine = new QWidget(surface);
-    m_errorLine->setObjectName(QStringLiteral("saveError"));
-    auto* errorLayout = new QVBoxLayout(m_errorLine);
-    errorLayout->setContentsMargins(contentPadding, 6, contentPadding, 6);
-    errorLayout->setSpacing(2);
-    m_saveError = ErrorLine::marked(QStringLiteral("saveErrorText"), m_errorLine);
-    errorLayout->addWidget(m_saveError->row());
-    m_keptNote =
-        Text(Tr::tr("Your edits are kept in this window until they save successfully."), &Theme::muted)
-            .style(Theme::TextStyle::caption)
-            .wrap()
-            .make(m_errorLine);
-    errorLayout->addWidget(m_keptNote);
-    stack->addWidget(m_errorLine);
-    stack->addWidget(new Divider(Qt::Horizontal, surface));
-    stack->addWidget(buildFooter());
+    m_leftBoardNote->setContentsMargins(TaskStyle::editNoteInset);
+    m_errorLine = buildSaveError(surface);
+    auto* footerDivider = new Divider(Qt::Horizontal, surface);
+    layout::Column{
+        layout::noMargins, layout::Spacing{0}, header,        headerDivider, layout::Cell{m_scroll, 1},
+        m_leftBoardNote,   m_errorLine,        footerDivider, buildFooter(),
+    }
+        .attachTo(surface);
 
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this, this, &TaskDetailView::cancel);
     escape->setContext(Qt::WidgetWithChildrenShortcut);
@@ -328,6 +281,54 @@ void TaskDetailView::refresh()
 
 // --- Frame.
 
+// The fields: the editor beside the settings, or above them in a narrow panel.
+QScrollArea* TaskDetailView::buildContent(QWidget* surface)
+{
+    auto* scroll = new QScrollArea(surface);
+    scroll->setObjectName(QStringLiteral("taskDetailScroll"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setFocusPolicy(Qt::NoFocus);
+    scrollFocusIntoView(scroll);
+    auto* content = new QWidget;
+    content->setAutoFillBackground(false);
+    scroll->viewport()->setAutoFillBackground(false);
+    // Its direction follows the panel's width.
+    m_arrangement = new QBoxLayout(QBoxLayout::LeftToRight);
+    m_arrangement->setSpacing(TaskStyle::editArrangementSpacing);
+    m_editor = buildEditor();
+    m_settings = buildSettings();
+    m_arrangement->addWidget(m_editor, 1, Qt::AlignTop);
+    m_arrangement->addWidget(m_settings, 0, Qt::AlignTop);
+    layout::Column{layout::Margins{TaskStyle::editPadding}, m_arrangement, layout::Stretch{}}.attachTo(
+        content);
+    scroll->setWidget(content);
+    scroll->viewport()->installEventFilter(this);
+    return scroll;
+}
+
+// Why the last save failed, and that the edits wait here for the next one.
+QWidget* TaskDetailView::buildSaveError(QWidget* surface)
+{
+    auto* line = new QWidget(surface);
+    line->setObjectName(QStringLiteral("saveError"));
+    m_saveError = ErrorLine::marked(QStringLiteral("saveErrorText"), line);
+    m_keptNote =
+        Text(Tr::tr("Your edits are kept in this window until they save successfully."), &Theme::muted)
+            .style(Theme::TextStyle::caption)
+            .wrap()
+            .make(line);
+    layout::Column{
+        layout::Margins{TaskStyle::editErrorInset},
+        layout::Spacing{TaskStyle::textLineSpacing},
+        m_saveError->row(),
+        m_keptNote,
+    }
+        .attachTo(line);
+    return line;
+}
+
 QWidget* TaskDetailView::buildHeader()
 {
     auto* header = new QWidget(this);
@@ -485,8 +486,9 @@ bool TaskDetailView::eventFilter(QObject* watched, QEvent* event)
 
 void TaskDetailView::updateArrangement()
 {
-    const int available = m_scroll->viewport()->width() - 2 * contentPadding;
-    const bool sideBySide = available >= editorMinWidth + arrangementSpacing + settingsWidth;
+    const int available =
+        m_scroll->viewport()->width() - TaskStyle::editPadding.left() - TaskStyle::editPadding.right();
+    const bool sideBySide = available >= editorMinWidth + TaskStyle::editArrangementSpacing + settingsWidth;
     const auto direction = sideBySide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
     if (m_arrangement->direction() == direction && m_settings->property("arranged").isValid())
         return;

@@ -84,9 +84,16 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    QScrollArea* buildContent(QWidget* surface);
+    QWidget* buildSaveError(QWidget* surface);
     QWidget* buildHeader();
     QWidget* buildEditor();
     QWidget* buildSettings();
+    QWidget* buildOrganizationCard(QWidget* column);
+    QWidget* buildScheduleCard(QWidget* column);
+    QWidget* buildAssigneesCard(QWidget* column);
+    TaskSectionCard* buildReviewersCard(QWidget* column);
+    QWidget* buildLabelsCard(QWidget* column);
     QWidget* buildFooter();
     void rebuildColumns();
     void rebuildMembers();

@@ -1,6 +1,5 @@
 // The edit panel's settings column: column, status, lock, dates, people and
 // labels, each bound to the panel's fields.
-#include "ui/kit/ErrorLine.h"
 #include "ui/task/TaskDetailView.h"
 
 #include "core/board/BoardStore.h"
@@ -11,16 +10,19 @@
 #include "ui/kit/AccessibleRole.h"
 #include "ui/kit/ChoiceList.h"
 #include "ui/kit/ControlText.h"
+#include "ui/kit/ErrorLine.h"
+#include "ui/kit/LayoutBuilder.h"
 #include "ui/kit/ScrollFocusIntoView.h"
 #include "ui/kit/Text.h"
 #include "ui/kit/ThemedLabel.h"
 #include "ui/task/OptionalDateField.h"
 #include "ui/task/TaskPanelWidgets.h"
 #include "ui/task/TaskSectionCard.h"
+#include "ui/task/TaskStyle.h"
 
+#include <QBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QVBoxLayout>
 
 namespace zelvane {
 
@@ -51,113 +53,11 @@ QWidget* TaskDetailView::buildSettings()
     auto* column = new QWidget;
     column->setObjectName(QStringLiteral("taskSettings"));
     column->setFont(Theme::font(Theme::TextStyle::callout));
-    auto* cards = new QVBoxLayout(column);
-    cards->setContentsMargins(0, 0, 0, 0);
-    cards->setSpacing(16);
-
-    // Organization.
-    auto* organization = new TaskSectionCard(Tr::tr("Organization"), TaskSectionCard::Look::settings,
-                                             QStringLiteral("square.grid.2x2"), QString(), column);
-    auto* pickers = new QVBoxLayout;
-    pickers->setSpacing(6);
-    pickers->addWidget(settingCaption(Tr::tr("Column"), organization));
-    m_column = new QComboBox(organization);
-    m_column->setObjectName(QStringLiteral("columnPicker"));
-    nameComboBox(m_column, Tr::tr("Column"));
-    TaskPanelWidgets::scrollPastOnWheel(m_column);
-    pickers->addWidget(m_column);
-    pickers->addWidget(settingCaption(Tr::tr("Status"), organization));
-    m_status = new QComboBox(organization);
-    m_status->setObjectName(QStringLiteral("statusPicker"));
-    nameComboBox(m_status, Tr::tr("Status"));
-    TaskPanelWidgets::scrollPastOnWheel(m_status);
-    for (const QString& word : TASK_STATUSES)
-        m_status->addItem(TaskText::statusTitle(word), word);
-    m_status->setCurrentIndex(int(TASK_STATUSES.indexOf(m_fields.status)));
-    pickers->addWidget(m_status);
-    organization->body()->addLayout(pickers);
-    m_lock = new QCheckBox(Tr::tr("Lock task"), organization);
-    m_lock->setObjectName(QStringLiteral("lockToggle"));
-    m_lock->setChecked(m_fields.isLocked);
-    organization->addWidget(m_lock);
-    cards->addWidget(organization);
-    connect(m_column, &QComboBox::activated, this, [this](int index) {
-        m_fields.columnId = m_column->itemData(index).toString();
-        refresh();
-    });
-    connect(m_status, &QComboBox::activated, this, [this](int index) {
-        m_fields.status = m_status->itemData(index).toString();
-        refresh();
-    });
-    connect(m_lock, &QCheckBox::toggled, this, [this](bool on) {
-        m_fields.isLocked = on;
-        refresh();
-    });
-
-    // Schedule.
-    auto* schedule = new TaskSectionCard(Tr::tr("Schedule"), TaskSectionCard::Look::settings,
-                                         QStringLiteral("calendar"), QString(), column);
-    m_start = new OptionalDateField(Tr::tr("Start date"), schedule);
-    m_start->setObjectName(QStringLiteral("startDate"));
-    m_start->setValue(m_fields.startDate);
-    m_end = new OptionalDateField(Tr::tr("End date"), schedule);
-    m_end->setObjectName(QStringLiteral("endDate"));
-    m_end->setValue(m_fields.endDate);
-    OptionalDateField::alignPickers({m_start, m_end});
-    m_dateProblem = new ErrorLine(schedule, QStringLiteral("dateProblem"), Theme::TextStyle::caption);
-    schedule->addWidget(m_start);
-    schedule->addWidget(m_end);
-    schedule->addWidget(m_dateProblem);
-    cards->addWidget(schedule);
-    connect(m_start, &OptionalDateField::valueChanged, this, [this] {
-        m_fields.startDate = m_start->value();
-        refresh();
-    });
-    connect(m_end, &OptionalDateField::valueChanged, this, [this] {
-        m_fields.endDate = m_end->value();
-        refresh();
-    });
-
-    // People.
-    auto* assignees = new TaskSectionCard(Tr::tr("Assignees"), TaskSectionCard::Look::settings,
-                                          QStringLiteral("person.2"), QString(), column);
-    assignees->setObjectName(QStringLiteral("assigneesCard"));
-    m_noAssignees = Text(Tr::tr("No members available"), &Theme::muted)
-                        .style(Theme::TextStyle::callout)
-                        .wrap()
-                        .make(assignees);
-    assignees->addWidget(m_noAssignees);
-    m_assigneeRows =
-        choiceRows(assignees->body(), 110, QStringLiteral("assigneeList"), Tr::tr("Assignees"), assignees);
-    cards->addWidget(assignees);
-
-    m_reviewersCard = new TaskSectionCard(Tr::tr("Code reviewers"), TaskSectionCard::Look::settings,
-                                          QStringLiteral("eye"), QString(), column);
-    m_reviewersCard->setObjectName(QStringLiteral("reviewersCard"));
-    m_noReviewers = Text(Tr::tr("No members available"), &Theme::muted)
-                        .style(Theme::TextStyle::callout)
-                        .wrap()
-                        .make(m_reviewersCard);
-    m_reviewersCard->addWidget(m_noReviewers);
-    m_reviewerRows = choiceRows(m_reviewersCard->body(), 110, QStringLiteral("reviewerList"),
-                                Tr::tr("Code reviewers"), m_reviewersCard);
-    m_reviewersCard->addWidget(
-        Text(Tr::tr("Reviewers are emailed when the task changes, the same as assignees."), &Theme::muted)
-            .style(Theme::TextStyle::caption)
-            .wrap()
-            .make(m_reviewersCard));
-    cards->addWidget(m_reviewersCard);
-
-    // Labels.
-    auto* labels = new TaskSectionCard(Tr::tr("Labels"), TaskSectionCard::Look::settings,
-                                       QStringLiteral("tag"), QString(), column);
-    labels->setObjectName(QStringLiteral("labelsCard"));
-    m_noLabels = Text(Tr::tr("No labels available"), &Theme::muted)
-                     .style(Theme::TextStyle::callout)
-                     .wrap()
-                     .make(labels);
-    labels->addWidget(m_noLabels);
-    m_labelRows = choiceRows(labels->body(), 90, QStringLiteral("labelList"), Tr::tr("Labels"), labels);
+    QWidget* organization = buildOrganizationCard(column);
+    QWidget* schedule = buildScheduleCard(column);
+    QWidget* assignees = buildAssigneesCard(column);
+    m_reviewersCard = buildReviewersCard(column);
+    QWidget* labels = buildLabelsCard(column);
     const auto follow = [this](ChoiceList* rows, QSet<QString> TaskEditFields::*set) {
         connect(rows, &ChoiceList::toggled, this, [this, rows, set](const QString& id, bool on) {
             if (on)
@@ -171,8 +71,139 @@ QWidget* TaskDetailView::buildSettings()
     follow(m_assigneeRows, &TaskEditFields::assignees);
     follow(m_reviewerRows, &TaskEditFields::reviewers);
     follow(m_labelRows, &TaskEditFields::labelIds);
-    cards->addWidget(labels);
+    layout::Column{
+        layout::noMargins,
+        layout::Spacing{TaskStyle::settingsCardSpacing},
+        organization,
+        schedule,
+        assignees,
+        m_reviewersCard,
+        labels,
+    }
+        .attachTo(column);
     return column;
+}
+
+// The column and status pickers and the lock.
+QWidget* TaskDetailView::buildOrganizationCard(QWidget* column)
+{
+    auto* organization = new TaskSectionCard(Tr::tr("Organization"), TaskSectionCard::Look::settings,
+                                             QStringLiteral("square.grid.2x2"), QString(), column);
+    auto* columnCaption = settingCaption(Tr::tr("Column"), organization);
+    m_column = new QComboBox(organization);
+    m_column->setObjectName(QStringLiteral("columnPicker"));
+    nameComboBox(m_column, Tr::tr("Column"));
+    TaskPanelWidgets::scrollPastOnWheel(m_column);
+    auto* statusCaption = settingCaption(Tr::tr("Status"), organization);
+    m_status = new QComboBox(organization);
+    m_status->setObjectName(QStringLiteral("statusPicker"));
+    nameComboBox(m_status, Tr::tr("Status"));
+    TaskPanelWidgets::scrollPastOnWheel(m_status);
+    for (const QString& word : TASK_STATUSES)
+        m_status->addItem(TaskText::statusTitle(word), word);
+    m_status->setCurrentIndex(int(TASK_STATUSES.indexOf(m_fields.status)));
+    organization->body()->addLayout(layout::Column{
+        layout::Spacing{TaskStyle::captionSpacing},
+        columnCaption,
+        m_column,
+        statusCaption,
+        m_status,
+    }
+                                        .layout());
+    m_lock = new QCheckBox(Tr::tr("Lock task"), organization);
+    m_lock->setObjectName(QStringLiteral("lockToggle"));
+    m_lock->setChecked(m_fields.isLocked);
+    organization->addWidget(m_lock);
+    connect(m_column, &QComboBox::activated, this, [this](int index) {
+        m_fields.columnId = m_column->itemData(index).toString();
+        refresh();
+    });
+    connect(m_status, &QComboBox::activated, this, [this](int index) {
+        m_fields.status = m_status->itemData(index).toString();
+        refresh();
+    });
+    connect(m_lock, &QCheckBox::toggled, this, [this](bool on) {
+        m_fields.isLocked = on;
+        refresh();
+    });
+    return organization;
+}
+
+// The optional start and end dates, and what is wrong with them.
+QWidget* TaskDetailView::buildScheduleCard(QWidget* column)
+{
+    auto* schedule = new TaskSectionCard(Tr::tr("Schedule"), TaskSectionCard::Look::settings,
+                                         QStringLiteral("calendar"), QString(), column);
+    m_start = new OptionalDateField(Tr::tr("Start date"), schedule);
+    m_start->setObjectName(QStringLiteral("startDate"));
+    m_start->setValue(m_fields.startDate);
+    m_end = new OptionalDateField(Tr::tr("End date"), schedule);
+    m_end->setObjectName(QStringLiteral("endDate"));
+    m_end->setValue(m_fields.endDate);
+    OptionalDateField::alignPickers({m_start, m_end});
+    m_dateProblem = new ErrorLine(schedule, QStringLiteral("dateProblem"), Theme::TextStyle::caption);
+    schedule->addWidget(m_start);
+    schedule->addWidget(m_end);
+    schedule->addWidget(m_dateProblem);
+    connect(m_start, &OptionalDateField::valueChanged, this, [this] {
+        m_fields.startDate = m_start->value();
+        refresh();
+    });
+    connect(m_end, &OptionalDateField::valueChanged, this, [this] {
+        m_fields.endDate = m_end->value();
+        refresh();
+    });
+    return schedule;
+}
+
+QWidget* TaskDetailView::buildAssigneesCard(QWidget* column)
+{
+    auto* assignees = new TaskSectionCard(Tr::tr("Assignees"), TaskSectionCard::Look::settings,
+                                          QStringLiteral("person.2"), QString(), column);
+    assignees->setObjectName(QStringLiteral("assigneesCard"));
+    m_noAssignees = Text(Tr::tr("No members available"), &Theme::muted)
+                        .style(Theme::TextStyle::callout)
+                        .wrap()
+                        .make(assignees);
+    assignees->addWidget(m_noAssignees);
+    m_assigneeRows = choiceRows(assignees->body(), TaskStyle::memberListHeight,
+                                QStringLiteral("assigneeList"), Tr::tr("Assignees"), assignees);
+    return assignees;
+}
+
+TaskSectionCard* TaskDetailView::buildReviewersCard(QWidget* column)
+{
+    auto* reviewers = new TaskSectionCard(Tr::tr("Code reviewers"), TaskSectionCard::Look::settings,
+                                          QStringLiteral("eye"), QString(), column);
+    reviewers->setObjectName(QStringLiteral("reviewersCard"));
+    m_noReviewers = Text(Tr::tr("No members available"), &Theme::muted)
+                        .style(Theme::TextStyle::callout)
+                        .wrap()
+                        .make(reviewers);
+    reviewers->addWidget(m_noReviewers);
+    m_reviewerRows = choiceRows(reviewers->body(), TaskStyle::memberListHeight,
+                                QStringLiteral("reviewerList"), Tr::tr("Code reviewers"), reviewers);
+    reviewers->addWidget(
+        Text(Tr::tr("Reviewers are emailed when the task changes, the same as assignees."), &Theme::muted)
+            .style(Theme::TextStyle::caption)
+            .wrap()
+            .make(reviewers));
+    return reviewers;
+}
+
+QWidget* TaskDetailView::buildLabelsCard(QWidget* column)
+{
+    auto* labels = new TaskSectionCard(Tr::tr("Labels"), TaskSectionCard::Look::settings,
+                                       QStringLiteral("tag"), QString(), column);
+    labels->setObjectName(QStringLiteral("labelsCard"));
+    m_noLabels = Text(Tr::tr("No labels available"), &Theme::muted)
+                     .style(Theme::TextStyle::callout)
+                     .wrap()
+                     .make(labels);
+    labels->addWidget(m_noLabels);
+    m_labelRows = choiceRows(labels->body(), TaskStyle::labelListHeight, QStringLiteral("labelList"),
+                             Tr::tr("Labels"), labels);
+    return labels;
 }
 
 void TaskDetailView::rebuildColumns()

@@ -15,6 +15,7 @@
 #include "ui/kit/CloseButton.h"
 #include "ui/kit/Divider.h"
 #include "ui/kit/LabelFlow.h"
+#include "ui/kit/LayoutBuilder.h"
 #include "ui/kit/LongText.h"
 #include "ui/kit/PlainToolTip.h"
 #include "ui/kit/ScrollFocusIntoView.h"
@@ -27,8 +28,10 @@
 #include "ui/task/SignalTile.h"
 #include "ui/task/TaskPanelWidgets.h"
 #include "ui/task/TaskSectionCard.h"
+#include "ui/task/TaskStyle.h"
 
 #include "core/text/TrimBlanks.h"
+#include <QBoxLayout>
 #include <QFontDatabase>
 #include <QGridLayout>
 #include <QLocale>
@@ -39,7 +42,6 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QUrl>
-#include <QVBoxLayout>
 #include <cmath>
 
 namespace zelvane {
@@ -51,13 +53,9 @@ TaskPreviewView::TaskPreviewView(AppState& app, BoardStore& store, Task task, QS
 {
     setObjectName(QStringLiteral("taskPreview"));
     setAccessibleName(Tr::tr("Task preview"));
-    auto* root = new QVBoxLayout(this);
-    root->setContentsMargins(0, 0, 0, 0);
     auto* surface = new TaskPanelSurface(this);
-    root->addWidget(surface);
-    m_layout = new QVBoxLayout(surface);
-    m_layout->setContentsMargins(0, 0, 0, 0);
-    m_layout->setSpacing(0);
+    layout::Column{layout::noMargins, surface}.attachTo(this);
+    m_layout = layout::Column{layout::noMargins, layout::Spacing{0}}.attachTo(surface);
     connect(&store, &BoardStore::columnsChanged, this, &TaskPreviewView::rebuild);
     connect(&store, &BoardStore::tasksChanged, this, &TaskPreviewView::refreshReviewerTile);
     connect(&store, &BoardStore::membersChanged, this, &TaskPreviewView::refreshReviewerTile);
@@ -109,11 +107,13 @@ void TaskPreviewView::rebuild()
         delete m_body;
     }
     m_header = new QWidget(this);
-    auto* top = new QVBoxLayout(m_header);
-    top->setContentsMargins(0, 0, 0, 0);
-    top->setSpacing(0);
-    top->addWidget(buildHeader());
-    top->addWidget(new Divider(Qt::Horizontal, m_header));
+    layout::Column{
+        layout::noMargins,
+        layout::Spacing{0},
+        buildHeader(),
+        new Divider(Qt::Horizontal, m_header),
+    }
+        .attachTo(m_header);
     m_layout->addWidget(m_header);
     auto* scroll = new QScrollArea(this);
     scroll->setFrameShape(QFrame::NoFrame);
@@ -129,20 +129,15 @@ void TaskPreviewView::rebuild()
     TaskPanelWidgets::orderTabStops(this);
 }
 
+// The task's status and column, its title and number, and the ways to open it.
 QWidget* TaskPreviewView::buildHeader()
 {
-    auto* header = new QWidget(this);
-    auto* rows = new QVBoxLayout(header);
-    rows->setContentsMargins(16, 16, 16, 16);
-    rows->setSpacing(10);
-
-    auto* chips = new QHBoxLayout;
-    chips->setSpacing(6);
+    auto* header = new QWidget(m_header);
+    Chip* status = nullptr;
     if (m_task.status && !m_task.status->isEmpty()) {
-        auto* status =
+        status =
             new Chip(TaskText::statusTitle(*m_task.status), Theme::status(m_task.status, palette()), header);
         status->setObjectName(QStringLiteral("statusChip"));
-        chips->addWidget(status);
     }
     QString columnName;
     if (m_task.columnId) {
@@ -152,36 +147,29 @@ QWidget* TaskPreviewView::buildHeader()
                 break;
             }
     }
+    Chip* column = nullptr;
     if (!columnName.isEmpty()) {
-        auto* column = new Chip(columnName, Theme::muted(palette()), header);
+        column = new Chip(columnName, Theme::muted(palette()), header);
         column->setObjectName(QStringLiteral("columnChip"));
-        chips->addWidget(column);
     }
-    chips->addStretch(1);
-    auto* close = new CloseButton(Tr::tr("Close preview"), header, 12);
+    auto* close = new CloseButton(Tr::tr("Close preview"), header, TaskStyle::previewCloseSize);
     close->setObjectName(QStringLiteral("closePreview"));
     connect(close, &QToolButton::clicked, this, [this] {
         if (m_onClose)
             m_onClose();
     });
-    chips->addWidget(close);
-    rows->addLayout(chips);
 
     auto* title = Text(LongText::forWrappingLabel(m_task.title), &Theme::ink)
-                      .font(Theme::heading(20))
+                      .font(Theme::heading(TaskStyle::previewTitleSize))
                       .wrap()
                       .selectable()
                       .heading()
                       .make(header);
     title->setObjectName(QStringLiteral("previewTitle"));
-    rows->addWidget(title);
     QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     mono.setPixelSize(Theme::font(Theme::TextStyle::caption).pixelSize());
     auto* number = Text(QStringLiteral("#") + m_task.id, &Theme::muted).font(mono).selectable().make(header);
-    rows->addWidget(number);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->setSpacing(8);
     auto* full = new Button(Tr::tr("Open full task"), ControlEmphasis::primary, header);
     full->setObjectName(QStringLiteral("openFullTask"));
     full->setSymbol(QStringLiteral("macwindow"));
@@ -190,62 +178,105 @@ QWidget* TaskPreviewView::buildHeader()
     edit->setObjectName(QStringLiteral("editTask"));
     edit->setSymbol(QStringLiteral("pencil"));
     edit->setControlSize(ControlSize::small);
-    buttons->addWidget(full);
-    buttons->addWidget(edit);
-    buttons->addStretch(1);
-    rows->addLayout(buttons);
     connect(full, &QAbstractButton::clicked, this, [this] {
         m_app.navigator().setFullTask(FullTaskRequest{m_store, m_task, m_boardName, m_onClose});
     });
     connect(edit, &QAbstractButton::clicked, this, [this] {
         m_app.navigator().setEditTask(EditTaskRequest{m_store.get(), m_task});
     });
+
+    layout::Column{
+        layout::Margins{TaskStyle::panelPadding},
+        layout::Spacing{TaskStyle::previewHeaderSpacing},
+        layout::Row{layout::Spacing{TaskStyle::chipSpacing}, status, column, layout::Stretch{}, close},
+        title,
+        number,
+        layout::Row{layout::Spacing{TaskStyle::buttonSpacing}, full, edit, layout::Stretch{}},
+    }
+        .attachTo(header);
     return header;
 }
+
+namespace {
+
+TaskSectionCard* previewSection(QWidget* body, const QString& title, const QString& name)
+{
+    auto* card = new TaskSectionCard(title, TaskSectionCard::Look::compact, QString(), QString(), body);
+    card->setObjectName(name);
+    return card;
+}
+
+} // namespace
 
 QWidget* TaskPreviewView::buildSections()
 {
     auto* body = new QWidget;
     body->setAutoFillBackground(false);
-    auto* sections = new QVBoxLayout(body);
-    sections->setContentsMargins(16, 16, 16, 16);
-    sections->setSpacing(16);
-    const auto section = [body, sections](const QString& title, const QString& name) {
-        auto* card = new TaskSectionCard(title, TaskSectionCard::Look::compact, QString(), QString(), body);
-        card->setObjectName(name);
-        sections->addWidget(card);
-        return card;
-    };
-
-    if (m_task.description && !m_task.description->isEmpty()) {
-        auto* overview = section(Tr::tr("Overview"), QStringLiteral("overviewSection"));
-        auto* view = new MarkdownView(*m_task.description, overview, m_app.api());
-        view->setFont(Theme::font(Theme::TextStyle::callout));
-        overview->addWidget(view);
-        // The description's text blocks take focus to be read and copied:
-        // each is heard as the overview it belongs to.
-        view->setAccessibleName(Tr::tr("Overview"));
-        for (QTextBrowser* text : view->findChildren<QTextBrowser*>())
-            if (text->accessibleName().isEmpty())
-                text->setAccessibleName(Tr::tr("Overview"));
+    const bool linked = m_task.prUrl && !trimBlanks(*m_task.prUrl, LineBreaks::trim).isEmpty();
+    const QList<TaskLabel> labels = m_task.labelObjects.value_or(QList<TaskLabel>{});
+    QWidget* overview = buildOverview(body);
+    QWidget* signalsCard = buildSignals(body, int(labels.size()), linked);
+    QWidget* dates = buildDates(body);
+    QWidget* labelsCard = nullptr;
+    if (!labels.isEmpty()) {
+        auto* card = previewSection(body, Tr::tr("Labels"), QStringLiteral("labelsSection"));
+        // One row: what fits, then "+N".
+        auto* flow = new LabelFlow(LabelFlow::Direction::row, card);
+        flow->setObjectName(QStringLiteral("flowLabels"));
+        flow->setLabels(labels);
+        card->addWidget(flow);
+        labelsCard = card;
     }
+    QWidget* github = buildPullRequest(body, linked);
+    QWidget* activity = buildActivity(body);
+    layout::Column{
+        layout::Margins{TaskStyle::panelPadding},
+        layout::Spacing{TaskStyle::sectionSpacing},
+        overview,
+        signalsCard,
+        dates,
+        labelsCard,
+        github,
+        activity,
+        layout::Stretch{},
+    }
+        .attachTo(body);
+    return body;
+}
 
+// The description, when the task has one.
+QWidget* TaskPreviewView::buildOverview(QWidget* body)
+{
+    if (!m_task.description || m_task.description->isEmpty())
+        return nullptr;
+    auto* overview = previewSection(body, Tr::tr("Overview"), QStringLiteral("overviewSection"));
+    auto* view = new MarkdownView(*m_task.description, overview, m_app.api());
+    view->setFont(Theme::font(Theme::TextStyle::callout));
+    overview->addWidget(view);
+    // The description's text blocks take focus to be read and copied:
+    // each is heard as the overview it belongs to.
+    view->setAccessibleName(Tr::tr("Overview"));
+    for (QTextBrowser* text : view->findChildren<QTextBrowser*>())
+        if (text->accessibleName().isEmpty())
+            text->setAccessibleName(Tr::tr("Overview"));
+    return overview;
+}
+
+// The counts at a glance (the reviewers' tile opens their picker), and the
+// checklist's progress.
+QWidget* TaskPreviewView::buildSignals(QWidget* body, int labelCount, bool linked)
+{
     const QList<ChecklistItem> checklist = m_task.checklist.value_or(QList<ChecklistItem>{});
     int completed = 0;
     for (const ChecklistItem& item : checklist)
         completed += item.completed.value_or(false) ? 1 : 0;
-    const QList<TaskLabel> labels = m_task.labelObjects.value_or(QList<TaskLabel>{});
     int assignees = 0;
     if (m_task.assignees && !m_task.assignees->isEmpty())
         assignees = int(m_task.assignees->size());
     else if (m_task.assignee)
         assignees = 1;
-    const bool linked = m_task.prUrl && !trimBlanks(*m_task.prUrl, LineBreaks::trim).isEmpty();
 
-    auto* signalsCard = section(Tr::tr("Task signals"), QStringLiteral("signalsSection"));
-    auto* grid = new QGridLayout;
-    grid->setVerticalSpacing(10);
-    grid->setHorizontalSpacing(8);
+    auto* signalsCard = previewSection(body, Tr::tr("Task signals"), QStringLiteral("signalsSection"));
     const auto tile = [signalsCard](const QString& caption, const QString& value, const QString& name) {
         auto* t = new SignalTile(caption, value, false, signalsCard);
         t->setObjectName(name);
@@ -254,139 +285,143 @@ QWidget* TaskPreviewView::buildSections()
         setAccessibleRole(t, QAccessible::StaticText);
         return t;
     };
-    grid->addWidget(tile(Tr::tr("Assignees"), QString::number(assignees), QStringLiteral("assigneesTile")), 0,
-                    0);
-    m_reviewerTile = new SignalTile(Tr::tr("Reviewers"), QString(), false, signalsCard);
-    m_reviewerTile->setObjectName(QStringLiteral("reviewersTile"));
-    connect(m_reviewerTile, &QAbstractButton::clicked, this, &TaskPreviewView::toggleReviewers);
-    grid->addWidget(m_reviewerTile, 0, 1);
-    grid->addWidget(tile(Tr::tr("Labels"), QString::number(labels.size()), QStringLiteral("labelsTile")), 1,
-                    0);
-    grid->addWidget(tile(Tr::tr("Checklist"),
-                         QString::number(completed) + u'/' + QString::number(checklist.size()),
-                         QStringLiteral("checklistTile")),
-                    1, 1);
-    grid->addWidget(
-        tile(Tr::tr("PR linked"), linked ? Tr::tr("Yes") : Tr::tr("No"), QStringLiteral("prTile")), 2, 0);
-    grid->setColumnStretch(0, 1);
-    grid->setColumnStretch(1, 1);
-    signalsCard->body()->addLayout(grid);
-    if (!checklist.isEmpty()) {
-        auto* progress = new QWidget(signalsCard);
-        progress->setObjectName(QStringLiteral("checklistProgress"));
-        auto* layout = new QVBoxLayout(progress);
-        layout->setContentsMargins(0, 4, 0, 0);
-        layout->setSpacing(6);
-        auto* line = new QHBoxLayout;
-        line->addWidget(Text(Tr::tr("Checklist progress"), &Theme::muted)
-                            .style(Theme::TextStyle::caption)
-                            .wrap()
-                            .make(progress));
-        line->addStretch(1);
-        const int percent = checklistPercent(completed, int(checklist.size()));
-        auto* value = Text(QString::number(percent) + u'%', &Theme::muted)
-                          .style(Theme::TextStyle::caption)
-                          .wrap()
-                          .make(progress);
-        value->setObjectName(QStringLiteral("checklistPercent"));
-        line->addWidget(value);
-        layout->addLayout(line);
-        auto* bar = new QProgressBar(progress);
-        bar->setRange(0, 1000);
-        bar->setValue(int(std::lround(double(completed) / double(checklist.size()) * 1000.0)));
-        bar->setTextVisible(false);
-        bar->setObjectName(QStringLiteral("checklistProgressBar"));
-        bar->setAccessibleName(Tr::tr("Checklist progress"));
-        bar->setFixedHeight(6);
-        layout->addWidget(bar);
-        signalsCard->addWidget(progress);
+    auto* assigneesTile =
+        tile(Tr::tr("Assignees"), QString::number(assignees), QStringLiteral("assigneesTile"));
+    auto* reviewersTile = new SignalTile(Tr::tr("Reviewers"), QString(), false, signalsCard);
+    reviewersTile->setObjectName(QStringLiteral("reviewersTile"));
+    connect(reviewersTile, &QAbstractButton::clicked, this, &TaskPreviewView::toggleReviewers);
+    m_reviewerTile = reviewersTile;
+    auto* labelsTile = tile(Tr::tr("Labels"), QString::number(labelCount), QStringLiteral("labelsTile"));
+    auto* checklistTile =
+        tile(Tr::tr("Checklist"), QString::number(completed) + u'/' + QString::number(checklist.size()),
+             QStringLiteral("checklistTile"));
+    auto* prTile = tile(Tr::tr("PR linked"), linked ? Tr::tr("Yes") : Tr::tr("No"), QStringLiteral("prTile"));
+    signalsCard->body()->addLayout(layout::Grid{
+        2,
+        layout::GridSpacing{TaskStyle::tileSpacing, TaskStyle::tileRowSpacing},
+        layout::EqualColumns{},
+        {assigneesTile, reviewersTile, labelsTile, checklistTile, prTile},
     }
+                                       .layout());
+    if (checklist.isEmpty())
+        return signalsCard;
 
-    if (m_task.startDate || m_task.endDate) {
-        auto* dates = section(Tr::tr("Dates"), QStringLiteral("datesSection"));
-        auto* text = Text(m_task.startDate.value_or(Tr::tr("No start")) + Tr::tr(" to ") +
-                              m_task.endDate.value_or(Tr::tr("no end")),
-                          &Theme::ink)
-                         .style(Theme::TextStyle::callout)
-                         .wrap()
-                         .make(dates);
-        text->setObjectName(QStringLiteral("datesText"));
-        dates->addWidget(text);
+    auto* progress = new QWidget(signalsCard);
+    progress->setObjectName(QStringLiteral("checklistProgress"));
+    auto* caption = Text(Tr::tr("Checklist progress"), &Theme::muted)
+                        .style(Theme::TextStyle::caption)
+                        .wrap()
+                        .make(progress);
+    const int percent = checklistPercent(completed, int(checklist.size()));
+    auto* value = Text(QString::number(percent) + u'%', &Theme::muted)
+                      .style(Theme::TextStyle::caption)
+                      .wrap()
+                      .make(progress);
+    value->setObjectName(QStringLiteral("checklistPercent"));
+    auto* bar = new QProgressBar(progress);
+    bar->setRange(0, 1000);
+    bar->setValue(int(std::lround(double(completed) / double(checklist.size()) * 1000.0)));
+    bar->setTextVisible(false);
+    bar->setObjectName(QStringLiteral("checklistProgressBar"));
+    bar->setAccessibleName(Tr::tr("Checklist progress"));
+    bar->setFixedHeight(TaskStyle::progressBarHeight);
+    layout::Column{
+        layout::Margins{TaskStyle::progressInset},
+        layout::Spacing{TaskStyle::progressSpacing},
+        layout::Row{caption, layout::Stretch{}, value},
+        bar,
     }
+        .attachTo(progress);
+    signalsCard->addWidget(progress);
+    return signalsCard;
+}
 
-    if (!labels.isEmpty()) {
-        auto* labelsCard = section(Tr::tr("Labels"), QStringLiteral("labelsSection"));
-        // One row: what fits, then "+N".
-        auto* flow = new LabelFlow(LabelFlow::Direction::row, labelsCard);
-        flow->setObjectName(QStringLiteral("flowLabels"));
-        flow->setLabels(labels);
-        labelsCard->addWidget(flow);
-    }
+// The task's dates, when it has one.
+QWidget* TaskPreviewView::buildDates(QWidget* body)
+{
+    if (!m_task.startDate && !m_task.endDate)
+        return nullptr;
+    auto* dates = previewSection(body, Tr::tr("Dates"), QStringLiteral("datesSection"));
+    auto* text = Text(m_task.startDate.value_or(Tr::tr("No start")) + Tr::tr(" to ") +
+                          m_task.endDate.value_or(Tr::tr("no end")),
+                      &Theme::ink)
+                     .style(Theme::TextStyle::callout)
+                     .wrap()
+                     .make(dates);
+    text->setObjectName(QStringLiteral("datesText"));
+    dates->addWidget(text);
+    return dates;
+}
 
-    auto* github = section(QStringLiteral("GitHub"), QStringLiteral("githubSection"));
+// The linked pull request, with a way to open it, or a line saying there is none.
+QWidget* TaskPreviewView::buildPullRequest(QWidget* body, bool linked)
+{
+    auto* github = previewSection(body, QStringLiteral("GitHub"), QStringLiteral("githubSection"));
     const QUrl address =
         linked ? QUrl(trimBlanks(*m_task.prUrl, LineBreaks::trim), QUrl::StrictMode) : QUrl();
-    if (linked && address.isValid()) {
-        auto* row = new QHBoxLayout;
-        row->setSpacing(8);
-        row->addWidget(new Symbol(QStringLiteral("arrow.triangle.pull"), 16, &Theme::accent, github), 0,
-                       Qt::AlignTop);
-        auto* texts = new QVBoxLayout;
-        texts->setSpacing(2);
-        QFont medium = Theme::font(Theme::TextStyle::callout, QFont::Medium);
-        texts->addWidget(Text(Tr::tr("Pull request linked"), &Theme::ink).font(medium).make(github));
-        // An address of any length: what two lines can show of it, and no
-        // more, is laid out.
-        auto* shown = Text(LongText::forWrappingLabel(*m_task.prUrl, 400), &Theme::muted)
-                          .style(Theme::TextStyle::caption)
-                          .wrap()
-                          .make(github);
-        shown->setObjectName(QStringLiteral("prAddress"));
-        // Two lines from its start; a longer address goes on below, unseen.
-        shown->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        shown->setMaximumHeight(2 * shown->fontMetrics().lineSpacing());
-        shown->setToolTip(plainToolTip(*m_task.prUrl));
-        texts->addWidget(shown);
-        row->addLayout(texts, 1);
-        // Only web addresses open: a teammate's file: or app link stays text.
-        if (TaskText::isOpenableAddress(*m_task.prUrl)) {
-            auto* open = new Button(Tr::tr("Open"), github);
-            open->setObjectName(QStringLiteral("openPullRequest"));
-            open->setControlSize(ControlSize::small);
-            connect(open, &QAbstractButton::clicked, this, [address] { Browser::open(address); });
-            row->addWidget(open, 0, Qt::AlignVCenter);
-        }
-        github->body()->addLayout(row);
-    } else {
+    if (!linked || !address.isValid()) {
         github->addWidget(Text(Tr::tr("No pull request linked yet."), &Theme::muted)
                               .style(Theme::TextStyle::callout)
                               .wrap()
                               .make(github));
+        return github;
     }
+    auto* symbol = new Symbol(QStringLiteral("arrow.triangle.pull"), TaskStyle::pullRequestSymbol,
+                              &Theme::accent, github);
+    QFont medium = Theme::font(Theme::TextStyle::callout, QFont::Medium);
+    auto* linkedText = Text(Tr::tr("Pull request linked"), &Theme::ink).font(medium).make(github);
+    // An address of any length: what two lines can show of it, and no
+    // more, is laid out.
+    auto* shown = Text(LongText::forWrappingLabel(*m_task.prUrl, 400), &Theme::muted)
+                      .style(Theme::TextStyle::caption)
+                      .wrap()
+                      .make(github);
+    shown->setObjectName(QStringLiteral("prAddress"));
+    // Two lines from its start; a longer address goes on below, unseen.
+    shown->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    shown->setMaximumHeight(2 * shown->fontMetrics().lineSpacing());
+    shown->setToolTip(plainToolTip(*m_task.prUrl));
+    // Only web addresses open: a teammate's file: or app link stays text.
+    Button* open = nullptr;
+    if (TaskText::isOpenableAddress(*m_task.prUrl)) {
+        open = new Button(Tr::tr("Open"), github);
+        open->setObjectName(QStringLiteral("openPullRequest"));
+        open->setControlSize(ControlSize::small);
+        connect(open, &QAbstractButton::clicked, this, [address] { Browser::open(address); });
+    }
+    github->body()->addLayout(layout::Row{
+        layout::Spacing{TaskStyle::pullRequestSpacing},
+        layout::Cell{symbol, 0, Qt::AlignTop},
+        layout::Cell{layout::Column{layout::Spacing{TaskStyle::textLineSpacing}, linkedText, shown}, 1},
+        layout::Cell{open, 0, Qt::AlignVCenter},
+    }
+                                  .layout());
+    return github;
+}
 
-    auto* activity = section(Tr::tr("Recent activity"), QStringLiteral("activitySection"));
+// When the task was made and changed, and by whom, a divider between rows.
+QWidget* TaskPreviewView::buildActivity(QWidget* body)
+{
+    auto* activity = previewSection(body, Tr::tr("Recent activity"), QStringLiteral("activitySection"));
     activity->body()->setSpacing(0);
     const auto activityRow = [activity](const QString& caption, const QString& value, bool divided) {
         if (divided)
             activity->addWidget(new Divider(Qt::Horizontal, activity));
         auto* row = new QWidget(activity);
         row->setObjectName(QStringLiteral("activity:") + caption);
-        auto* layout = new QHBoxLayout(row);
-        layout->setContentsMargins(0, 6, 0, 6);
-        layout->addWidget(Text(caption, &Theme::muted).style(Theme::TextStyle::callout).wrap().make(row));
-        layout->addStretch(1);
+        auto* captionText = Text(caption, &Theme::muted).style(Theme::TextStyle::callout).wrap().make(row);
         auto* shown = Text(value, &Theme::ink).style(Theme::TextStyle::callout).wrap().make(row);
         shown->setObjectName(QStringLiteral("activityValue"));
         shown->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        layout->addWidget(shown);
+        layout::Row{layout::Margins{TaskStyle::activityRowInset}, captionText, layout::Stretch{}, shown}
+            .attachTo(row);
         activity->addWidget(row);
     };
     activityRow(Tr::tr("Created"), formatted(m_task.createdAt), false);
     activityRow(Tr::tr("Updated"), formatted(m_task.updatedAt), true);
     if (m_task.createdBy && m_task.createdBy->name && !m_task.createdBy->name->isEmpty())
         activityRow(Tr::tr("Opened by"), *m_task.createdBy->name, true);
-    sections->addStretch(1);
-    return body;
+    return activity;
 }
 
 // --- Reviewers.

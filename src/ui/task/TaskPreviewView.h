@@ -8,7 +8,7 @@
 #include <functional>
 #include <optional>
 
-class QVBoxLayout;
+class QBoxLayout;
 
 namespace zelvane {
 
@@ -40,6 +40,11 @@ private:
     void rebuild();
     QWidget* buildHeader();
     QWidget* buildSections();
+    QWidget* buildOverview(QWidget* body);
+    QWidget* buildSignals(QWidget* body, int labelCount, bool linked);
+    QWidget* buildDates(QWidget* body);
+    QWidget* buildPullRequest(QWidget* body, bool linked);
+    QWidget* buildActivity(QWidget* body);
     void refreshReviewerTile();
     void toggleReviewers();
     void switchReviewer(const QString& memberId, bool on);
@@ -55,7 +60,7 @@ private:
     int m_savingReviewers = 0;
     std::optional<QString> m_reviewerError;
 
-    QVBoxLayout* m_layout;
+    QBoxLayout* m_layout;
     QWidget* m_header = nullptr;
     QWidget* m_body = nullptr;
     QPointer<SignalTile> m_reviewerTile;

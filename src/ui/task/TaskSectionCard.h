@@ -4,7 +4,7 @@
 
 #include <QString>
 
-class QVBoxLayout;
+class QBoxLayout;
 
 namespace zelvane {
 
@@ -22,11 +22,11 @@ public:
     TaskSectionCard(const QString& title, Look look, const QString& symbol = QString(),
                     const QString& help = QString(), QWidget* parent = nullptr);
 
-    QVBoxLayout* body() const { return m_body; }
+    QBoxLayout* body() const { return m_body; }
     void addWidget(QWidget* widget);
 
 private:
-    QVBoxLayout* m_body;
+    QBoxLayout* m_body;
 };
 
 } // namespace zelvane

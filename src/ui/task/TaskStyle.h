@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QMargins>
+
+namespace zelvane {
+
+// The measures of the task panels (the preview, the new-task and edit
+// panels), in device-independent pixels.
+namespace TaskStyle {
+
+// A panel's header and its body of section cards.
+inline constexpr QMargins panelPadding{16, 16, 16, 16};
+inline constexpr int sectionSpacing = 16;
+inline constexpr int chipSpacing = 6;
+inline constexpr int buttonSpacing = 8;
+// A section card: its title (with a symbol before it) over its content.
+// Compact in the new-task and preview panels, roomier in the edit panel's
+// settings.
+inline constexpr int compactSectionPadding = 12;
+inline constexpr int compactSectionSpacing = 8;
+inline constexpr int settingsSectionPadding = 14;
+inline constexpr int settingsSectionSpacing = 12;
+inline constexpr int sectionTitleSpacing = 6;
+inline constexpr int sectionSymbol = 14;
+// A line of text under another in one block.
+inline constexpr int textLineSpacing = 2;
+
+// The new-task form: the blocks of its controls card, the chosen files.
+inline constexpr int controlsSpacing = 12;
+inline constexpr int captionSpacing = 6;
+inline constexpr int peopleSpacing = 8;
+inline constexpr int fileRowSpacing = 4;
+inline constexpr int removeFileSymbol = 11;
+
+// The edit panel: its fields with the settings beside them, and the lines
+// below them.
+inline constexpr QMargins editPadding{20, 20, 20, 20};
+inline constexpr int editArrangementSpacing = 16;
+inline constexpr QMargins editNoteInset{20, 8, 20, 8};
+inline constexpr QMargins editErrorInset{20, 6, 20, 6};
+// Its settings column: the cards, and how tall their lists grow before they
+// scroll.
+inline constexpr int settingsCardSpacing = 16;
+inline constexpr int memberListHeight = 110;
+inline constexpr int labelListHeight = 90;
+
+// The preview: its header, the signal tiles, the checklist's progress, the
+// linked request and the rows of recent activity.
+inline constexpr int previewHeaderSpacing = 10;
+inline constexpr int previewCloseSize = 12;
+inline constexpr int previewTitleSize = 20;
+inline constexpr int tileSpacing = 8;
+inline constexpr int tileRowSpacing = 10;
+inline constexpr QMargins progressInset{0, 4, 0, 0};
+inline constexpr int progressSpacing = 6;
+inline constexpr int progressBarHeight = 6;
+inline constexpr int pullRequestSpacing = 8;
+inline constexpr int pullRequestSymbol = 16;
+inline constexpr QMargins activityRowInset{0, 6, 0, 6};
+
+} // namespace TaskStyle
+
+} // namespace zelvane
