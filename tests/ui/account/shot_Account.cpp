@@ -2,8 +2,8 @@
 // (light and dark, narrow and wide) for looking at them.
 #include "AccountFixture.h"
 #include "DarkPalette.h"
+#include "PictureProgram.h"
 #include "QuietWaits.h"
-#include "Screenshots.h"
 #include "ui/admin/AdminMakers.h"
 #include "ui/shell/SignInView.h"
 
@@ -11,7 +11,6 @@
 #include <QDir>
 #include <QPalette>
 #include <QStyle>
-#include <QStyleFactory>
 
 using namespace zelvane;
 
@@ -29,12 +28,9 @@ template <typename F> void shownWithin(F shown, const char* what)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    const QString out = screenshotFolder();
-    if (out.isEmpty()) {
-        qWarning("Set ZELVANE_SCREENSHOT_DIR to the folder the pictures go to.");
+    const QString out = startPictures();
+    if (out.isEmpty())
         return 1;
-    }
     const QStringList only = app.arguments().mid(1);
     for (const bool dark : {false, true}) {
         QApplication::setPalette(dark ? darkPalette() : QApplication::style()->standardPalette());

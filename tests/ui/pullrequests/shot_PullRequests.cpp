@@ -1,9 +1,9 @@
 // Not a test: grabs the pull-request screens to PNG files in
 // ZELVANE_SCREENSHOT_DIR, in light and dark palettes, for looking at them.
 #include "DarkPalette.h"
+#include "PictureProgram.h"
 #include "PullRequestScreens.h"
 #include "QuietWaits.h"
-#include "Screenshots.h"
 #include "core/model/JsonDecoder.h"
 #include "core/pullrequests/OpenPullRequestState.h"
 #include "ui/pullrequests/LinkPullRequestSheet.h"
@@ -17,7 +17,6 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QStyle>
-#include <QStyleFactory>
 #include <QVBoxLayout>
 
 using namespace zelvane;
@@ -37,12 +36,9 @@ void pick(QWidget* page, const char* name, const QString& value)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    const QString out = screenshotFolder();
-    if (out.isEmpty()) {
-        qWarning("Set ZELVANE_SCREENSHOT_DIR to the folder the pictures go to.");
+    const QString out = startPictures();
+    if (out.isEmpty())
         return 1;
-    }
     for (const bool dark : {false, true}) {
         QApplication::setPalette(dark ? darkPalette() : QApplication::style()->standardPalette());
         const QString suffix = dark ? QStringLiteral("-dark.png") : QStringLiteral("-light.png");

@@ -3,8 +3,8 @@
 // and dark, for looking at them. Arguments name the screens to take; none
 // takes them all.
 #include "DarkPalette.h"
+#include "PictureProgram.h"
 #include "QuietWaits.h"
-#include "Screenshots.h"
 #include "StandInMakers.h"
 #include "TaskPanelFixture.h"
 #include "core/workspace/FullTaskController.h"
@@ -18,7 +18,6 @@
 #include <QApplication>
 #include <QScrollArea>
 #include <QStyle>
-#include <QStyleFactory>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -76,12 +75,9 @@ QWidget* makeScreen(FullBoard& b, const QString& which, const Task& task)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    const QString out = screenshotFolder();
-    if (out.isEmpty()) {
-        qWarning("Set ZELVANE_SCREENSHOT_DIR to the folder the pictures go to.");
+    const QString out = startPictures();
+    if (out.isEmpty())
         return 1;
-    }
     const QStringList only = app.arguments().mid(1);
     for (const bool dark : {false, true}) {
         QApplication::setPalette(dark ? darkPalette() : QApplication::style()->standardPalette());

@@ -1,0 +1,24 @@
+#pragma once
+
+// The start of a program that takes pictures of screens for a person to look
+// at (not a test).
+
+#include "Screenshots.h"
+
+#include <QApplication>
+#include <QStyleFactory>
+
+namespace zelvane {
+
+// Sets the style every picture is taken in and returns the folder the
+// pictures go to; empty, with a warning, when the switch is unset.
+inline QString startPictures()
+{
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    const QString folder = screenshotFolder();
+    if (folder.isEmpty())
+        qWarning("Set ZELVANE_SCREENSHOT_DIR to the folder the pictures go to.");
+    return folder;
+}
+
+} // namespace zelvane
