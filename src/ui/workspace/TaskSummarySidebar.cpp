@@ -3,17 +3,19 @@
 #include "core/platform/Tr.h"
 #include "core/workspace/FullTaskController.h"
 #include "ui/kit/LabelFlow.h"
+#include "ui/kit/LayoutBuilder.h"
 #include "ui/kit/LongText.h"
 #include "ui/kit/PixelSnap.h"
 #include "ui/kit/Text.h"
 #include "ui/kit/Theme.h"
 #include "ui/workspace/FullTaskWidgets.h"
 #include "ui/workspace/TaskHeaderCard.h"
+#include "ui/workspace/WorkspaceStyle.h"
 
+#include <QBoxLayout>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QVBoxLayout>
 
 namespace zelvane {
 
@@ -52,9 +54,8 @@ TaskSummarySidebar::TaskSummarySidebar(FullTaskController& controller, QWidget* 
     : QWidget(parent), m_controller(controller)
 {
     setObjectName(QStringLiteral("summarySidebar"));
-    m_layout = new QVBoxLayout(this);
-    m_layout->setContentsMargins(0, 0, 0, 0);
-    m_layout->setSpacing(18);
+    m_layout =
+        layout::Column{layout::noMargins, layout::Spacing{WorkspaceStyle::summarySpacing}}.attachTo(this);
     m_rebuild.setSingleShot(true);
     m_rebuild.setInterval(0);
     connect(&m_rebuild, &QTimer::timeout, this, &TaskSummarySidebar::rebuild);
@@ -68,14 +69,17 @@ TaskSummarySidebar::TaskSummarySidebar(FullTaskController& controller, QWidget* 
     rebuild();
 }
 
-QVBoxLayout* TaskSummarySidebar::section(const QString& title)
+QBoxLayout* TaskSummarySidebar::section(const QString& title)
 {
     auto* box = new Section;
-    auto* layout = new QVBoxLayout(box);
-    layout->setContentsMargins(14, 14, 14, 14);
-    layout->setSpacing(10);
     QFont subheadline = Theme::font(Theme::TextStyle::callout, QFont::DemiBold);
-    layout->addWidget(Text(title, &Theme::ink).font(subheadline).wrap().heading().make());
+    QBoxLayout* layout =
+        layout::Column{
+            layout::Margins{WorkspaceStyle::summarySectionPadding},
+            layout::Spacing{WorkspaceStyle::summarySectionSpacing},
+            Text(title, &Theme::ink).font(subheadline).wrap().heading().make(),
+        }
+            .attachTo(box);
     m_layout->addWidget(box);
     return layout;
 }
@@ -85,27 +89,43 @@ void TaskSummarySidebar::rebuild()
     setUpdatesEnabled(false);
     clear(m_layout);
     const Task task = m_controller.liveTask();
-    const TaskWorkspaceStore& ws = m_controller.workspace();
-
-    auto* header = new QVBoxLayout;
-    header->setSpacing(4);
-    header->addWidget(
-        Text(Tr::tr("Task Summary"), &Theme::ink).font(Theme::heading(18)).wrap().heading().make());
-    header->addWidget(
+    m_layout->addLayout(layout::Column{
+        layout::Spacing{WorkspaceStyle::summaryHeaderSpacing},
+        Text(Tr::tr("Task Summary"), &Theme::ink)
+            .font(Theme::heading(WorkspaceStyle::summaryTitleSize))
+            .wrap()
+            .heading()
+            .make(),
         Text(m_controller.boardName().isEmpty() ? Tr::tr("Brevant board") : m_controller.boardName(),
              &Theme::muted)
             .style(Theme::TextStyle::caption)
             .wrap()
-            .make());
-    m_layout->addLayout(header);
+            .make(),
+    }
+                            .layout());
+    addStatus(task);
+    addPeople(task);
+    addContributorSignals();
+    addLabels(task);
+    addProgress(task);
+    m_layout->addStretch(1);
+    reveal(m_layout);
+    setUpdatesEnabled(true);
+}
 
-    QVBoxLayout* status = section(Tr::tr("Status"));
+void TaskSummarySidebar::addStatus(const Task& task)
+{
+    QBoxLayout* status = section(Tr::tr("Status"));
     status->addWidget(detailField(
         Tr::tr("Status"), task.status ? QString(*task.status).replace(QLatin1Char('_'), QLatin1Char(' '))
                                       : QStringLiteral("pending")));
     status->addWidget(detailField(Tr::tr("Column"), m_controller.columnName()));
+}
 
-    QVBoxLayout* people = section(Tr::tr("People"));
+// Who made the task, who works on it, and who has done most on its request.
+void TaskSummarySidebar::addPeople(const Task& task)
+{
+    QBoxLayout* people = section(Tr::tr("People"));
     if (const std::optional<QString> creator = TaskHeaderCard::creatorName(task.createdBy)) {
         people->addWidget(detailField(Tr::tr("Created by"), *creator));
         const auto tertiary = [](const QPalette& palette) {
@@ -139,7 +159,7 @@ void TaskSummarySidebar::rebuild()
         more->setObjectName(QStringLiteral("moreAssignees"));
         people->addWidget(more);
     }
-    people->addSpacing(4);
+    people->addSpacing(WorkspaceStyle::summaryListGap);
     people->addWidget(summarySubheading(Tr::tr("TOP PR CONTRIBUTORS")));
     const QList<FullTaskController::Contributor> top = m_controller.topContributors();
     if (top.isEmpty())
@@ -149,73 +169,84 @@ void TaskSummarySidebar::rebuild()
                               .make());
     for (const FullTaskController::Contributor& person : top)
         people->addWidget(Text(person.name, &Theme::ink).style(Theme::TextStyle::callout).wrap().make());
+}
 
-    QVBoxLayout* signals_ = section(Tr::tr("Contributor Signals"));
-    if (const std::optional<ContributorStats>& stats = ws.contributor()) {
-        const std::optional<ContributorStats::Rating>& rating = stats->rating;
-        if (rating && rating->value)
-            signals_->addWidget(Text(QString::number(*rating->value) + QStringLiteral(" / ") +
-                                         QString::number(rating->max.value_or(5)),
-                                     &Theme::primary)
-                                    .font([] {
-                                        QFont f = title2();
-                                        f.setWeight(QFont::DemiBold);
-                                        return f;
-                                    }())
-                                    .wrap()
-                                    .make());
-        if (stats->contributor && stats->contributor->name) {
-            signals_->addWidget(Text(*stats->contributor->name, &Theme::ink)
-                                    .font(Theme::font(Theme::TextStyle::callout, QFont::Medium))
-                                    .wrap()
-                                    .make());
-            signals_->addWidget(Text(rating && rating->confidence == QStringLiteral("github")
-                                         ? Tr::tr("GitHub-backed calculation")
-                                         : Tr::tr("Local board calculation"),
-                                     &Theme::muted)
-                                    .style(Theme::TextStyle::caption)
-                                    .wrap()
-                                    .make());
-        }
-        if (const std::optional<ContributorStats::Numbers>& n = stats->stats) {
-            const auto count = [](const std::optional<qint64>& v) { return QString::number(v.value_or(0)); };
-            auto* grid = new QGridLayout;
-            grid->setSpacing(10);
-            const QList<std::pair<QString, QString>> tiles{
-                {Tr::tr("PRs Approved"), count(n->pullRequestsApproved)},
-                {Tr::tr("PRs Merged"), count(n->pullRequestsMerged)},
-                {Tr::tr("PRs Closed"), count(n->pullRequestsClosed)},
-                {Tr::tr("Address Issues"), count(n->pullRequestsInAddressIssues)},
-            };
-            for (int i = 0; i < tiles.size(); ++i)
-                grid->addWidget(statTile(tiles[i].first, tiles[i].second, &Theme::ink,
-                                         m_controller.metrics().tilePadding()),
-                                i / 2, i % 2);
-            signals_->addLayout(grid);
-            signals_->addWidget(
-                detailField(Tr::tr("Sole contributor tasks"), count(n->soleContributorTasks)));
-            signals_->addWidget(detailField(Tr::tr("PRs analysed"), count(n->totalPullRequestsAnalyzed)));
-        }
-        if (rating && rating->explanation)
-            signals_->addWidget(
-                Text(*rating->explanation, &Theme::muted).style(Theme::TextStyle::caption).wrap().make());
+// The service's rating of the request's contributor, and the counts behind it.
+void TaskSummarySidebar::addContributorSignals()
+{
+    QBoxLayout* signals_ = section(Tr::tr("Contributor Signals"));
+    const std::optional<ContributorStats>& stats = m_controller.workspace().contributor();
+    if (!stats)
+        return;
+    const std::optional<ContributorStats::Rating>& rating = stats->rating;
+    if (rating && rating->value)
+        signals_->addWidget(Text(QString::number(*rating->value) + QStringLiteral(" / ") +
+                                     QString::number(rating->max.value_or(5)),
+                                 &Theme::primary)
+                                .font([] {
+                                    QFont f = title2();
+                                    f.setWeight(QFont::DemiBold);
+                                    return f;
+                                }())
+                                .wrap()
+                                .make());
+    if (stats->contributor && stats->contributor->name) {
+        signals_->addWidget(Text(*stats->contributor->name, &Theme::ink)
+                                .font(Theme::font(Theme::TextStyle::callout, QFont::Medium))
+                                .wrap()
+                                .make());
+        signals_->addWidget(Text(rating && rating->confidence == QStringLiteral("github")
+                                     ? Tr::tr("GitHub-backed calculation")
+                                     : Tr::tr("Local board calculation"),
+                                 &Theme::muted)
+                                .style(Theme::TextStyle::caption)
+                                .wrap()
+                                .make());
     }
+    if (const std::optional<ContributorStats::Numbers>& n = stats->stats) {
+        const auto count = [](const std::optional<qint64>& v) { return QString::number(v.value_or(0)); };
+        const int padding = m_controller.metrics().tilePadding();
+        signals_->addLayout(layout::Grid{
+            2,
+            layout::GridSpacing{WorkspaceStyle::summaryTileSpacing, WorkspaceStyle::summaryTileSpacing},
+            {
+                statTile(Tr::tr("PRs Approved"), count(n->pullRequestsApproved), &Theme::ink, padding),
+                statTile(Tr::tr("PRs Merged"), count(n->pullRequestsMerged), &Theme::ink, padding),
+                statTile(Tr::tr("PRs Closed"), count(n->pullRequestsClosed), &Theme::ink, padding),
+                statTile(Tr::tr("Address Issues"), count(n->pullRequestsInAddressIssues), &Theme::ink,
+                         padding),
+            },
+        }
+                                .layout());
+        signals_->addWidget(detailField(Tr::tr("Sole contributor tasks"), count(n->soleContributorTasks)));
+        signals_->addWidget(detailField(Tr::tr("PRs analysed"), count(n->totalPullRequestsAnalyzed)));
+    }
+    if (rating && rating->explanation)
+        signals_->addWidget(
+            Text(*rating->explanation, &Theme::muted).style(Theme::TextStyle::caption).wrap().make());
+}
 
-    QVBoxLayout* labels = section(Tr::tr("Labels"));
+void TaskSummarySidebar::addLabels(const Task& task)
+{
+    QBoxLayout* labels = section(Tr::tr("Labels"));
     const QList<TaskLabel> labelList = task.labelObjects.value_or(QList<TaskLabel>());
     if (labelList.isEmpty()) {
         labels->addWidget(
             Text(Tr::tr("No labels yet."), &Theme::muted).style(Theme::TextStyle::callout).wrap().make());
-    } else {
-        // One under another, the first of them, then "+N".
-        auto* flow = new LabelFlow(LabelFlow::Direction::column);
-        flow->setObjectName(QStringLiteral("summaryLabels"));
-        flow->setMaximumLines(longestPeopleList);
-        flow->setLabels(labelList);
-        labels->addWidget(flow);
+        return;
     }
+    // One under another, the first of them, then "+N".
+    auto* flow = new LabelFlow(LabelFlow::Direction::column);
+    flow->setObjectName(QStringLiteral("summaryLabels"));
+    flow->setMaximumLines(longestPeopleList);
+    flow->setLabels(labelList);
+    labels->addWidget(flow);
+}
 
-    QVBoxLayout* progress = section(Tr::tr("Progress"));
+// The checklist done so far, and the linked request.
+void TaskSummarySidebar::addProgress(const Task& task)
+{
+    QBoxLayout* progress = section(Tr::tr("Progress"));
     const QList<ChecklistItem> items = task.checklist.value_or(QList<ChecklistItem>());
     qint64 done = 0;
     for (const ChecklistItem& i : items)
@@ -225,13 +256,10 @@ void TaskSummarySidebar::rebuild()
                             .wrap()
                             .make());
     progress->addWidget(progressBar(done, items.size()));
-    if (const std::optional<PullRequestDetails>& pr = ws.pr())
+    if (const std::optional<PullRequestDetails>& pr = m_controller.workspace().pr())
         progress->addWidget(
             detailField(Tr::tr("PR linked"), QStringLiteral("#") + QString::number(pr->number.value_or(0)) +
                                                  QLatin1Char(' ') + pr->title.value_or(QString())));
-    m_layout->addStretch(1);
-    reveal(m_layout);
-    setUpdatesEnabled(true);
 }
 
 } // namespace zelvane

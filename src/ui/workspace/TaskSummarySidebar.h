@@ -3,11 +3,12 @@
 #include <QTimer>
 #include <QWidget>
 
-class QVBoxLayout;
+class QBoxLayout;
 
 namespace zelvane {
 
 class FullTaskController;
+struct Task;
 
 // The read-only summary beside the cards: status, people, contributor
 // signals, labels and progress, each in a titled section.
@@ -19,10 +20,16 @@ public:
 
 private:
     void rebuild();
-    QVBoxLayout* section(const QString& title);
+    // A titled section at the end of the sidebar; its layout takes the rows.
+    QBoxLayout* section(const QString& title);
+    void addStatus(const Task& task);
+    void addPeople(const Task& task);
+    void addContributorSignals();
+    void addLabels(const Task& task);
+    void addProgress(const Task& task);
 
     FullTaskController& m_controller;
-    QVBoxLayout* m_layout;
+    QBoxLayout* m_layout;
     QTimer m_rebuild;
 };
 
