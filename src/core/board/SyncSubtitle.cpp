@@ -18,27 +18,6 @@ QString text(int pendingWrites, const std::optional<QString>& error,
     return Tr::tr("Synced ") + relative(*lastSyncedAt, now);
 }
 
-std::optional<std::chrono::milliseconds> nextChange(int pendingWrites, const std::optional<QString>& error,
-                                                    const std::optional<QDateTime>& lastSyncedAt,
-                                                    const QDateTime& now)
-{
-    if (pendingWrites > 0 || error || !lastSyncedAt)
-        return std::nullopt;
-    const qint64 elapsed = lastSyncedAt->msecsTo(now);
-    // A time ahead of the clock counts down in seconds; it only happens when
-    // the clock was set back.
-    if (elapsed < 0)
-        return std::chrono::milliseconds(1000);
-    // The text counts whole units of the largest unit it names: it changes
-    // when the next whole one has passed.
-    constexpr qint64 second = 1000;
-    constexpr qint64 minute = 60 * second;
-    constexpr qint64 hour = 60 * minute;
-    constexpr qint64 day = 24 * hour;
-    const qint64 unit = elapsed < minute ? second : elapsed < hour ? minute : elapsed < day ? hour : day;
-    return std::chrono::milliseconds(unit - elapsed % unit);
-}
-
 QString relative(const QDateTime& time, const QDateTime& now)
 {
     const qint64 seconds = time.secsTo(now);

@@ -2,7 +2,6 @@
 
 #include <QDateTime>
 #include <QString>
-#include <chrono>
 #include <optional>
 
 namespace zelvane {
@@ -14,15 +13,6 @@ namespace SyncSubtitle {
 
 QString text(int pendingWrites, const std::optional<QString>& error,
              const std::optional<QDateTime>& lastSyncedAt, const QDateTime& now);
-
-// How long until text() of the same state reads differently only because
-// time has passed ("Synced now" turning into "Synced 1 sec. ago"); none when
-// the text does not follow the clock. A screen that shows the subtitle
-// redraws it then, so that it always tells how old the board on screen is,
-// also while a reload waits for a slow reply.
-std::optional<std::chrono::milliseconds> nextChange(int pendingWrites, const std::optional<QString>& error,
-                                                    const std::optional<QDateTime>& lastSyncedAt,
-                                                    const QDateTime& now);
 
 // A short relative time: "now", "12 sec. ago", "5 min. ago", "3 hr. ago",
 // "2 days ago", "in 5 min." for a time ahead of `now`.

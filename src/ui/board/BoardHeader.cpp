@@ -160,7 +160,7 @@ void BoardHeader::followLeadingInset()
 int BoardHeader::buttonWidth(const Button* button, const QString& title)
 {
     // Measured through a twin, so the button on screen stays as it is; once
-    // only, since the header fits itself again at every tick of "Synced …",
+    // only, since the header fits itself again at every change of its subtitle,
     // and each twin made and dropped would reach screen readers as events
     // of a control that is gone.
     const std::pair<const Button*, QString> key{button, title};

@@ -38,8 +38,6 @@ BoardView::BoardView(AppState& app, const ScreenMakers& makers, const Board& boa
     auto* box = new QVBoxLayout(this);
     box->setContentsMargins(0, 0, 0, 0);
     box->setSpacing(0);
-    m_subtitleClock.setSingleShot(true);
-    connect(&m_subtitleClock, &QTimer::timeout, this, &BoardView::updateHeader);
     m_header = new BoardHeader(m_app, m_board.id, m_makers.notificationBell(m_app), this);
     box->addWidget(m_header);
     connect(m_header, &BoardHeader::refreshRequested, this, &BoardView::refresh);
@@ -166,14 +164,10 @@ double BoardView::fittedPreviewWidth(double previewWidth, double workspaceWidth)
 void BoardView::updateHeader()
 {
     const Board board = liveBoard();
+    // "Synced …" is worked out again only when the store has news (a reload,
+    // a write, an error): a board left alone wakes nothing on screen.
     m_header->setState(board.name, syncSubtitle(), m_store->pendingWrites() > 0,
                        m_app.shareURL(board).has_value());
-    const auto next = SyncSubtitle::nextChange(m_store->pendingWrites(), m_store->error(),
-                                               m_store->lastSyncedAt(), QDateTime::currentDateTime());
-    if (next)
-        m_subtitleClock.start(*next);
-    else
-        m_subtitleClock.stop();
 }
 
 void BoardView::updateBanner()

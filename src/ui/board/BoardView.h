@@ -148,10 +148,6 @@ private:
     // What the auto-sync was last configured from.
     std::optional<std::pair<bool, QString>> m_autoCreateFrom;
 
-    // Redraws the header when "Synced …" has aged, not only when the store
-    // changes: a reload that waits for a slow reply changes nothing.
-    QTimer m_subtitleClock;
-
     // Widgets.
     BoardHeader* m_header;
     BoardControlBar* m_controlBar;

@@ -4,7 +4,6 @@
 
 #include <QTest>
 
-using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
 
 class TestSyncSubtitle : public QObject {
@@ -38,45 +37,6 @@ private slots:
         const std::optional<QDateTime> synced =
             syncedSecondsAgo < 0 ? std::nullopt : std::optional(now.addSecs(-syncedSecondsAgo));
         QCOMPARE(SyncSubtitle::text(pending, error, synced, now), expected);
-    }
-
-    // When the text would next read differently only because time passed.
-    void nextChange_data()
-    {
-        QTest::addColumn<int>("pending");
-        QTest::addColumn<bool>("failed");
-        QTest::addColumn<qint64>("syncedMsecsAgo"); // -1: never
-        QTest::addColumn<qint64>("expected");       // -1: never
-        QTest::newRow("saving") << 1 << false << qint64(0) << qint64(-1);
-        QTest::newRow("error") << 0 << true << qint64(0) << qint64(-1);
-        QTest::newRow("never synced") << 0 << false << qint64(-1) << qint64(-1);
-        QTest::newRow("just now") << 0 << false << qint64(0) << qint64(1000);
-        QTest::newRow("seconds") << 0 << false << qint64(12'300) << qint64(700);
-        QTest::newRow("last second before a minute") << 0 << false << qint64(59'900) << qint64(100);
-        QTest::newRow("minutes") << 0 << false << qint64(5 * 60'000 + 20'000) << qint64(40'000);
-        QTest::newRow("hours") << 0 << false << qint64(3 * 3'600'000 + 60'000) << qint64(3'540'000);
-        QTest::newRow("days") << 0 << false << qint64(2 * 86'400'000) << qint64(86'400'000);
-    }
-    void nextChange()
-    {
-        QFETCH(int, pending);
-        QFETCH(bool, failed);
-        QFETCH(qint64, syncedMsecsAgo);
-        QFETCH(qint64, expected);
-        const QDateTime now = QDateTime::currentDateTime();
-        const std::optional<QString> error =
-            failed ? std::optional<QString>(u"Network error"_s) : std::nullopt;
-        const std::optional<QDateTime> synced =
-            syncedMsecsAgo < 0 ? std::nullopt : std::optional(now.addMSecs(-syncedMsecsAgo));
-        const auto next = SyncSubtitle::nextChange(pending, error, synced, now);
-        QCOMPARE(next.has_value(), expected >= 0);
-        if (!next)
-            return;
-        QCOMPARE(next->count(), expected);
-        // The text is the same until then and different from then on.
-        const QString before = SyncSubtitle::text(pending, error, synced, now.addMSecs(expected - 1));
-        QCOMPARE(before, SyncSubtitle::text(pending, error, synced, now));
-        QVERIFY(SyncSubtitle::text(pending, error, synced, now.addMSecs(expected)) != before);
     }
 };
 

@@ -28,7 +28,6 @@
 #include <QTest>
 #include <QTimer>
 
-using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
 
 namespace {
@@ -58,6 +57,17 @@ class TestBoardView : public QObject {
         }
     };
 
+    // Counts the paints of one widget while it lives.
+    struct PaintCount : QObject {
+        int seen = 0;
+        explicit PaintCount(QWidget* widget) { widget->installEventFilter(this); }
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            seen += event->type() == QEvent::Paint;
+            return false;
+        }
+    };
+
 private slots:
     // Shown: the store is the app's active store, it loads and polls; the
     // columns come in the store's order. Hidden: the poll stops.
@@ -73,7 +83,8 @@ private slots:
         QStringList names;
         for (ColumnView* c : columns->columnViews())
             names << c->column().name;
-        QCOMPARE(names, (QStringList{u"To Do"_s, u"Doing"_s, u"Done"_s}));
+        QCOMPARE(names,
+                 (QStringList{QStringLiteral("To Do"), QStringLiteral("Doing"), QStringLiteral("Done")}));
         QCOMPARE(columns->columnView(f.todo)->visibleTasks().tasks.size(), 1);
         QCOMPARE(f.find<QLabel>(QStringLiteral("boardTitle"))->text(), QStringLiteral("Roadmap"));
         QVERIFY(
@@ -84,36 +95,27 @@ private slots:
         QVERIFY(!view->store().isAutoSyncRunning());
     }
 
-    // "Synced …" tells how old the board on screen is, also while a reload
-    // waits for a reply that does not come, and is "now" again once one
-    // has come in.
-    void syncedAgesWhileAReloadWaits()
+    // "Synced …" is worked out when the store has news, not by a clock: a
+    // board left alone repaints nothing, and the words move on at the next
+    // reload.
+    void syncedWaitsForTheStore()
     {
         BoardScreenFixture f;
         f.open();
         auto* subtitle = f.find<QLabel>(QStringLiteral("boardSubtitle"));
-        // The seconds the subtitle shows; -1 for any other text. (A busy
-        // machine may skip a second between two looks.)
-        const auto secondsShown = [subtitle] {
-            static const QRegularExpression ago(QStringLiteral("^Synced (\\d+) sec\\. ago$"));
-            const QRegularExpressionMatch match = ago.match(subtitle->text());
-            return match.hasMatch() ? match.captured(1).toInt() : -1;
-        };
-        auto gate = std::make_shared<ReplyGate>();
+        QCOMPARE(subtitle->text(), QStringLiteral("Synced now"));
+        const QDateTime synced = *f.view->store().lastSyncedAt();
+        PaintCount paints(subtitle);
+        QTRY_VERIFY_WITH_TIMEOUT(synced.msecsTo(QDateTime::currentDateTime()) > 1500, 5000);
+        QCOMPARE(subtitle->text(), QStringLiteral("Synced now"));
+        QCOMPARE(paints.seen, 0);
+        // A reload that fails tells so at once.
         const QString bootstrap =
             QStringLiteral("/api/brevant/boards/") + f.boardId + QStringLiteral("/bootstrap");
-        f.app.server.route("GET", bootstrap, [&f, gate](const RecordedRequest& r) {
-            ScriptedReply reply = f.app.service.handle(r);
-            reply.gate = gate;
-            return reply;
-        });
-        QCoro::Task<void> reload = f.view->store().refresh();
-        QTRY_VERIFY_WITH_TIMEOUT(secondsShown() >= 1, 5000);
-        const int first = secondsShown();
-        QTRY_VERIFY_WITH_TIMEOUT(secondsShown() > first, 5000);
-        gate->open();
-        awaitTask(std::move(reload));
-        QCOMPARE(subtitle->text(), QStringLiteral("Synced now"));
+        f.app.server.route("GET", bootstrap,
+                           [](const RecordedRequest&) { return ScriptedReply::json("{}", 500); });
+        awaitTask(f.view->store().refresh());
+        QCOMPARE(subtitle->text(), QStringLiteral("Sync problem — data may be stale"));
     }
 
     // Pictures for a person to look at (ZELVANE_SCREENSHOT_DIR=folder).
@@ -139,7 +141,8 @@ private slots:
             drainEvents();
             f.window->grab().save(QStringLiteral("%1/panel-%2.png").arg(folder, scheme));
             view->closeSidePanel();
-            awaitTask(f.app.state->updateBoard(f.boardId, QJsonObject{{u"viewMode"_s, u"grid"_s}}));
+            awaitTask(f.app.state->updateBoard(
+                f.boardId, QJsonObject{{QStringLiteral("viewMode"), QStringLiteral("grid")}}));
             QTRY_VERIFY(f.find<QWidget>(QStringLiteral("gridBoard")));
             drainEvents();
             for (int zoom : {50, 100, 200}) {
@@ -156,9 +159,12 @@ private slots:
     {
         QTest::addColumn<QStringList>("types"); // "" normal, "pull_request", "pr_merged"
         QTest::addColumn<int>("expected");      // index of the chosen column, -1 none
-        QTest::newRow("pull request, normal") << QStringList{u"pull_request"_s, u""_s} << 1;
-        QTest::newRow("managed, pull request") << QStringList{u"pr_merged"_s, u"pull_request"_s} << 1;
-        QTest::newRow("only managed") << QStringList{u"pr_merged"_s, u"pr_closed"_s} << -1;
+        QTest::newRow("pull request, normal")
+            << QStringList{QStringLiteral("pull_request"), QStringLiteral("")} << 1;
+        QTest::newRow("managed, pull request")
+            << QStringList{QStringLiteral("pr_merged"), QStringLiteral("pull_request")} << 1;
+        QTest::newRow("only managed")
+            << QStringList{QStringLiteral("pr_merged"), QStringLiteral("pr_closed")} << -1;
         QTest::newRow("no columns") << QStringList{} << -1;
     }
     void addTaskColumn()
@@ -277,7 +283,8 @@ private slots:
         };
         BoardView* view = f.open();
         f.app.state->navigator().setPendingTaskId(QStringLiteral("elsewhere"));
-        QCOMPARE(f.app.state->navigator().pendingTaskId(), std::optional<QString>(u"elsewhere"_s));
+        QCOMPARE(f.app.state->navigator().pendingTaskId(),
+                 std::optional<QString>(QStringLiteral("elsewhere")));
         // Swap a task for another: the count stays 1.
         awaitTask(view->store().deleteTask(first));
         const QString second = f.addTask(f.todo, QStringLiteral("Second"));
@@ -285,7 +292,7 @@ private slots:
         QCOMPARE(f.app.state->navigator().pendingTaskId(), std::optional<QString>(second));
         f.reload();
         QCOMPARE(f.app.state->navigator().pendingTaskId(), std::nullopt);
-        QCOMPARE(previewed, QStringList{u"Second"_s});
+        QCOMPARE(previewed, QStringList{QStringLiteral("Second")});
     }
 
     // Commands are reset before they run, so the same one twice runs twice.
@@ -313,11 +320,12 @@ private slots:
         // The board opens at 100 %: the column is as wide on screen as its
         // unscaled width.
         auto gate = std::make_shared<ReplyGate>();
-        f.app.server.route("PUT", u"/api/brevant/columns"_s, [&f, gate](const RecordedRequest& r) {
-            ScriptedReply reply = f.app.service.handle(r);
-            reply.gate = gate;
-            return reply;
-        });
+        f.app.server.route("PUT", QStringLiteral("/api/brevant/columns"),
+                           [&f, gate](const RecordedRequest& r) {
+                               ScriptedReply reply = f.app.service.handle(r);
+                               reply.gate = gate;
+                               return reply;
+                           });
         emit columns->columnResized(f.todo, 300.6);
         emit columns->columnResizeEnded(f.todo);
         emit columns->columnResized(f.todo, 450);
@@ -390,13 +398,18 @@ private slots:
         QTRY_COMPARE(refresh->text(), QStringLiteral("Refresh"));
         QCOMPARE(search->width(), 200);
 
-        // The header fits itself again at each tick of "Synced …": a button
-        // made only to be measured and dropped each second would reach
+        // The header fits itself again at each change of its subtitle: a
+        // button made only to be measured and dropped each time would reach
         // screen readers as a stream of events of controls that are gone.
         ThrowawayButtons throwaway;
         auto* subtitle = f.find<QLabel>(QStringLiteral("boardSubtitle"));
         const QString synced = subtitle->text();
-        QTRY_VERIFY_WITH_TIMEOUT(subtitle->text() != synced, 5000);
+        const QString bootstrap =
+            QStringLiteral("/api/brevant/boards/") + f.boardId + QStringLiteral("/bootstrap");
+        f.app.server.route("GET", bootstrap,
+                           [](const RecordedRequest&) { return ScriptedReply::json("{}", 500); });
+        awaitTask(f.view->store().refresh());
+        QVERIFY(subtitle->text() != synced);
         QCOMPARE(throwaway.seen, 0);
     }
 
@@ -418,7 +431,7 @@ private slots:
         QStringList texts;
         for (QAction* a : menu->actions())
             texts << a->text();
-        QVERIFY2(texts.contains(QStringLiteral("Move to R&&D")), qPrintable(texts.join(u","_s)));
+        QVERIFY2(texts.contains(QStringLiteral("Move to R&&D")), qPrintable(texts.join(QStringLiteral(","))));
         menu->close();
         Q_UNUSED(view);
     }
@@ -464,10 +477,12 @@ private slots:
             }
             return order;
         };
-        QCOMPARE(columnOrder(), (QStringList{u"To Do"_s, u"Doing"_s, u"Done"_s}));
+        QCOMPARE(columnOrder(),
+                 (QStringList{QStringLiteral("To Do"), QStringLiteral("Doing"), QStringLiteral("Done")}));
         awaitTask(view->store().reorderColumn(f.done, f.todo));
         QTRY_COMPARE(view->store().columns().first().id, f.done);
-        QCOMPARE(columnOrder(), (QStringList{u"Done"_s, u"To Do"_s, u"Doing"_s}));
+        QCOMPARE(columnOrder(),
+                 (QStringList{QStringLiteral("Done"), QStringLiteral("To Do"), QStringLiteral("Doing")}));
     }
 
     // "Delete Task" in a card's menu deletes the task; when a teammate got
