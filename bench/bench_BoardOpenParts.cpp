@@ -1,4 +1,4 @@
-// Opening the board screen, taken apart, at 200 and at 2,000 tasks over 8
+// Opening the board screen, taken apart, at 200, 2,000 and 10,000 tasks over 8
 // columns (the in-process test service over loopback, offscreen platform):
 // - service: the bootstrap reply fetched raw over HTTP: the test service
 //   building and serialising the board, plus the transfer;
@@ -58,10 +58,10 @@ struct OpenPartsService : bench::BenchService {
 
     OpenPartsService()
     {
-        for (const int tasks : {200, 2000})
+        for (const int tasks : {200, 2000, 10000})
             boards.insert(tasks, fake.seedLargeBoard(user.userId, tasks, openPartsColumns));
         signIn();
-        for (const int tasks : {200, 2000})
+        for (const int tasks : {200, 2000, 10000})
             replies.insert(tasks, fetchBootstrap(tasks));
     }
 
@@ -214,14 +214,20 @@ void firstPaint(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(service)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);
-BENCHMARK(decode)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);
-BENCHMARK(plainParse)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);
-BENCHMARK(store)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);
-BENCHMARK(columns)->Args({200, 0})->Args({2000, 0})->Args({200, 1})->Args({2000, 1})->Unit(
-    benchmark::kMillisecond);
-BENCHMARK(layout)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);
-BENCHMARK(firstPaint)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(service)->Arg(200)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(decode)->Arg(200)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(plainParse)->Arg(200)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(store)->Arg(200)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(columns)
+    ->Args({200, 0})
+    ->Args({2000, 0})
+    ->Args({10000, 0})
+    ->Args({200, 1})
+    ->Args({2000, 1})
+    ->Args({10000, 1})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(layout)->Arg(200)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(firstPaint)->Arg(200)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {

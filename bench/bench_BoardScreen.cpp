@@ -1,5 +1,6 @@
 // The board screen on a board of 2,000 tasks over 8 columns, each measure
-// beside the same on 200 tasks (the aim is linear or better: at most 10×),
+// beside the same on 200 tasks (the aim is linear or better: at most 10×)
+// and on 10,000 tasks,
 // against the in-process test service over loopback HTTP, on the offscreen
 // platform:
 // - opening: the screen built, the board loaded from the service and the
@@ -19,8 +20,8 @@
 //   idle layout finished) beside the same reload of a store with no screen
 //   ("CPU" is the GUI thread's time, which also serves the in-process
 //   service in both);
-// - resident memory of the app's main window with the 2,000-task board open
-//   beside the same window with no board open, each in a fresh process,
+// - resident memory of the app's main window with the 2,000 and the
+//   10,000-task board open beside the same window with no board open, each in a fresh process,
 //   printed after the table.
 
 #include "BenchService.h"
@@ -65,7 +66,7 @@ struct Service : bench::BenchService {
 
     Service()
     {
-        for (const int tasks : {200, 2000})
+        for (const int tasks : {200, 2000, 10000})
             boards.insert(tasks, fake.seedLargeBoard(user.userId, tasks, columnCount));
         signIn();
     }
@@ -349,8 +350,8 @@ qint64 residentKilobytes()
 }
 
 // The app's own window, with every part installed as at start-up; with
-// `openBoard`, the 2,000-task board selected and loaded.
-int measureResident(bool openBoard)
+// `tasks`, the board of that many tasks selected and loaded.
+int measureResident(std::optional<int> tasks)
 {
     ScreenMakers makers;
     installScreens(makers);
@@ -360,9 +361,9 @@ int measureResident(bool openBoard)
     });
     window.resize(1400, 900);
     window.show();
-    s.app->setSelectedBoardID(openBoard ? std::optional(s.boards.value(2000)) : std::nullopt);
+    s.app->setSelectedBoardID(tasks ? std::optional(s.boards.value(*tasks)) : std::nullopt);
     settleAndPaint(window);
-    if (openBoard) {
+    if (tasks) {
         waitUntil([&s] { return s.app->activeStore() && s.app->activeStore()->lastSyncedAt().has_value(); });
         settleAndPaint(window);
     }
@@ -384,20 +385,21 @@ void printResident(const QString& program)
         return child.readAllStandardOutput().trimmed().toLongLong() / 1024.0;
     };
     const double none = run("none");
-    const double board = run("board");
+    const double board = run("2000");
+    const double large = run("10000");
     std::printf(
         "Resident memory of the main window: no board open %.1f MB; the 2,000-task board open %.1f MB "
-        "(+%.1f MB)\n",
-        none, board, board - none);
+        "(+%.1f MB); the 10,000-task board open %.1f MB (+%.1f MB, %.2fx the 2,000 figure)\n",
+        none, board, board - none, large, large - none, large / board);
 }
 
 } // namespace
 
-BENCHMARK(openBoardScreen)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);
-BENCHMARK(openBoardScreenInWindow)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);
-BENCHMARK(searchKeystroke)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);
-BENCHMARK(zoomStep)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);
-BENCHMARK(widgetsOnScreen)->Arg(200)->Arg(2000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(openBoardScreen)->Arg(200)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(openBoardScreenInWindow)->Arg(200)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(searchKeystroke)->Arg(200)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(zoomStep)->Arg(200)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(widgetsOnScreen)->Arg(200)->Arg(2000)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond);
 // Reloads vary with what the machine does meanwhile: two seconds of them
 // each, so that no single slow one stands for the row.
 BENCHMARK(unchangedReloadWithScreen)->MinTime(2)->Unit(benchmark::kMillisecond);
@@ -410,7 +412,8 @@ int main(int argc, char** argv)
     bench::ScreenBenchApp app(argc, argv);
     for (int i = 1; i < argc; ++i)
         if (const QByteArray arg(argv[i]); arg.startsWith("--resident=")) {
-            const int status = measureResident(arg.mid(11) == "board");
+            const QByteArray which = arg.mid(11);
+            const int status = measureResident(which == "none" ? std::nullopt : std::optional(which.toInt()));
             theService.reset();
             return status;
         }

@@ -21,3 +21,8 @@ zelvane_add_benchmark(bench_HostileCounts SOURCES ${CMAKE_CURRENT_LIST_DIR}/benc
 # GUI-thread stretch of each.
 zelvane_add_benchmark(bench_Counts SOURCES ${CMAKE_CURRENT_LIST_DIR}/bench_Counts.cpp
     LIBS zelvane_ui zelvane_standins zelvane_testsupport)
+# A small board screen left alone for a minute beside a bare window, and an
+# unchanged poll with the screen open beside one with no screen, at 2,000 and
+# 10,000 tasks; the service in a process of its own.
+zelvane_add_benchmark(bench_Idle SOURCES ${CMAKE_CURRENT_LIST_DIR}/bench_Idle.cpp
+    LIBS zelvane_screens zelvane_standins zelvane_testsupport)

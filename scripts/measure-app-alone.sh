@@ -20,7 +20,7 @@ cmake --build build-bench -j "${JOBS:-$(nproc)}" --target measure_app_alone zelv
 
 # The service takes a free port and names it on its first line.
 LOG=$(mktemp)
-build-bench/bench/testsupport/zelvane-testservice --port "${ZELVANE_TEST_PORT:-0}" --large-board >"$LOG" &
+build-bench/bench/testsupport/zelvane-testservice --port "${ZELVANE_TEST_PORT:-0}" --large-board 2000 >"$LOG" &
 SERVICE=$!
 trap 'kill $SERVICE 2>/dev/null || true; rm -f "$LOG"' EXIT
 URL=

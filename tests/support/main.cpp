@@ -62,7 +62,10 @@ int main(int argc, char** argv)
     parser.addOption(teammateOption);
     const QCommandLineOption largeBoardOption(
         QStringLiteral("large-board"),
-        QStringLiteral("Also give the demo user a board of 2,000 tasks over 8 columns."));
+        QStringLiteral("Also give the demo user a board of this many tasks over 8 columns, named \"Large "
+                       "Board\" at 2000 tasks and \"Large Board N\" at any other count N; may be given "
+                       "more than once."),
+        QStringLiteral("tasks"));
     parser.addOption(largeBoardOption);
     const QCommandLineOption hostileBoardOption(
         QStringLiteral("hostile-board"),
@@ -132,8 +135,16 @@ int main(int argc, char** argv)
     FakeService service;
     service.ownerOnlyColumns = parser.isSet(ownerOnlyColumnsOption);
     const FakeService::Sample sample = service.seedSample();
-    if (parser.isSet(largeBoardOption))
-        service.seedLargeBoard(sample.userId, 2000, 8);
+    for (const QString& value : parser.values(largeBoardOption)) {
+        const int tasks = value.toInt(&ok);
+        if (!ok || tasks < 0) {
+            err << "zelvane-testservice: not a number of tasks: " << value << "\n";
+            return 2;
+        }
+        const QString board = service.seedLargeBoard(sample.userId, tasks, 8);
+        if (tasks != 2000)
+            service.state.board(board)->name = QStringLiteral("Large Board %1").arg(tasks);
+    }
     if (parser.isSet(hostileBoardOption))
         service.seedHostileBoard(sample.userId, parser.value(hostileBoardOption));
     QTimer teammate;
