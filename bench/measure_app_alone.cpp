@@ -10,11 +10,11 @@
 //
 //     ZELVANE_BASE_URL=http://127.0.0.1:47321 measure_app_alone [--seconds 60] [--board "Large Board"]
 
+#include "AppSignIn.h"
 #include "app/InstallScreens.h"
 #include "core/api/APIClient.h"
 #include "core/board/BoardStore.h"
 #include "core/notifications/BoardNotificationStore.h"
-#include "core/platform/Browser.h"
 #include "core/platform/Settings.h"
 #include "core/session/AppState.h"
 #include "core/session/TokenStore.h"
@@ -41,17 +41,6 @@
 using namespace zelvane;
 
 namespace {
-
-void waitUntil(const std::function<bool()>& done, const char* what)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > 120'000)
-            qFatal("timed out waiting for %s", what);
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-}
 
 // The event loop as the app runs it, for `ms` milliseconds.
 void runFor(qint64 ms)
@@ -223,39 +212,13 @@ int main(int argc, char** argv)
     AppState state(api, tokens);
     state.navigator().setShowTour(false);
 
-    // Signs in as a user would: the service's hand-off page answers with the
-    // app's own address, which the browser would hand back.
     QNetworkAccessManager browser;
-    Browser::setOpener([&browser, &state](const QUrl& url) {
-        QNetworkRequest request(url);
-        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-        QNetworkReply* reply = browser.get(request);
-        QObject::connect(reply, &QNetworkReply::finished, reply, [reply, &state] {
-            reply->deleteLater();
-            const QUrl back(QString::fromUtf8(reply->rawHeader("Location")));
-            if (back.scheme() != QLatin1String("zelvane"))
-                qFatal("the service's hand-off page did not send the user back");
-            state.handleDeepLink(back);
-        });
-    });
+    bench::answerBrowserSignIn(browser, state);
 
     ZelvaneApp app(state, makers);
     app.window()->resize(1400, 900);
     app.show();
-    waitUntil([&state] { return state.authState() != AppState::AuthState::checking; }, "the session check");
-    state.beginBrowserSignIn();
-    waitUntil(
-        [&state] { return state.authState() == AppState::AuthState::signedIn && !state.boards().isEmpty(); },
-        "the sign-in");
-    std::optional<QString> boardID;
-    for (const Board& board : state.boards())
-        if (board.name == parser.value(boardOption))
-            boardID = board.id;
-    if (!boardID)
-        qFatal("no board named %s", qPrintable(parser.value(boardOption)));
-    state.setSelectedBoardID(boardID);
-    waitUntil([&state] { return state.activeStore() && state.activeStore()->lastSyncedAt().has_value(); },
-              "the board");
+    bench::signInAndOpen(state, parser.value(boardOption));
     std::printf("Board \"%s\": %lld tasks\n", qPrintable(parser.value(boardOption)),
                 static_cast<long long>(state.activeStore()->tasks().size()));
     // Idle layout and the first paints settle.

@@ -17,6 +17,8 @@ PACKAGES=(
     fonts-materialdesignicons-webfont
     gnome-keyring dbus dbus-x11 libsecret-tools
     xvfb xauth xdotool xdg-utils
+    # The outside measure of a key to the screen: XTest presses, XDamage events.
+    libx11-dev libxtst-dev libxdamage-dev
     # setxkbmap: the real-input tests type on other keyboard layouts.
     x11-xkb-utils
     qt6-wayland weston

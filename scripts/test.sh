@@ -77,6 +77,9 @@ for bench in build-bench/bench/bench_*; do
     echo "== $(basename "$bench")"
     "$bench" --benchmark_min_time=0.5 2>&1 | grep -v '^\*\*\*'
 done
+# A key to the screen, from outside: the app under an X server of its own.
+echo "== key to screen"
+scripts/measure-key-to-screen.sh build-bench
 
 # 4. The Debian package, built from the optimised build above, unpacked and run.
 scripts/package-check.sh
