@@ -123,7 +123,8 @@ QList<int> ColumnCardList::cardsInView()
 
 void ColumnCardList::scrollContentsBy(int dx, int dy)
 {
-    QAbstractScrollArea::scrollContentsBy(dx, dy);
+    if (!m_scrollKeepsPicture)
+        QAbstractScrollArea::scrollContentsBy(dx, dy);
     trimLayouts();
     notifyCardsChanged(viewport());
 }

@@ -107,8 +107,9 @@ private:
     bool layOutStandIn(qsizetype index, bool keepLayout);
     // Forgets the layouts of cards far from the view.
     void trimLayouts();
-    // Lays out the cards in view that only have a stand-in height yet.
-    void settleCardsInView();
+    // Lays out the cards in view that only have a stand-in height yet;
+    // whether there were any.
+    bool settleCardsInView();
     // Lays out some more of the cards out of view, for a few milliseconds.
     void refineSome();
     QList<int> rowsInView();
@@ -132,6 +133,9 @@ private:
     QList<bool> m_exactHeights;
     QTimer m_refineTimer;
     qsizetype m_refineFrom = 0;
+    // A scroll that follows the cards above the view as they are laid out:
+    // the view shows what it showed, so it is not repainted for it.
+    bool m_scrollKeepsPicture = false;
     qreal m_scrollRemainder = 0;
     // The card to keep in place through a zoom step, and its distance from
     // the top of the view at zoom 1.

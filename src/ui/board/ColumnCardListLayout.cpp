@@ -97,20 +97,23 @@ void ColumnCardList::trimLayouts()
         m_cache.dropLayoutsExcept(keep);
 }
 
-void ColumnCardList::settleCardsInView()
+bool ColumnCardList::settleCardsInView()
 {
     if (m_refineFrom >= m_layout.count())
-        return; // no stand-ins left: hit tests and paints cost nothing more
+        return false; // no stand-ins left: hit tests and paints cost nothing more
     // Laying out a card in view moves the ones below it, which can bring
     // another stand-in into view: repeat until the view holds none.
+    bool any = false;
     for (int pass = 0; pass < 16; ++pass) {
         bool laidOut = false;
         for (const int i : rowsInView())
             laidOut = layOutStandIn(i, true) || laidOut;
         if (!laidOut)
-            return;
+            return any;
+        any = true;
         updateScrollBar();
     }
+    return any;
 }
 
 void ColumnCardList::refineSome()
@@ -124,6 +127,11 @@ void ColumnCardList::refineSome()
     const qreal offset =
         anchor >= 0 ? m_layout.itemRect(anchor).top() - (verticalScrollBar()->value() + m_scrollRemainder)
                     : 0;
+    // Where that card is painted: the picture scrolls by whole pixels.
+    const auto paintedAt = [this, anchor] {
+        return m_layout.itemRect(anchor).top() - verticalScrollBar()->value();
+    };
+    const qreal shownAt = anchor >= 0 ? paintedAt() : 0;
     qsizetype first = -1;
     qsizetype i = m_refineFrom;
     for (; i < m_layout.count() && idleLayoutAllowed(); ++i)
@@ -135,10 +143,20 @@ void ColumnCardList::refineSome()
         // Cards laid out below the view change only the scroll range: the
         // view shows what it showed.
         if (inView.isEmpty() || first <= inView.last()) {
-            if (anchor >= 0)
+            // Cards laid out above the view move it by as much as they
+            // changed: the cards in view stay where they were, and so does
+            // the picture, which is repainted only when something in view
+            // moved. What whole-pixel scrolling cannot follow stays under a
+            // pixel (the remainder is carried), and the next paint draws it.
+            bool moved = anchor < 0;
+            if (anchor >= 0) {
+                m_scrollKeepsPicture = true;
                 scrollTo(m_layout.itemRect(anchor).top() - offset);
-            settleCardsInView();
-            viewport()->update();
+                m_scrollKeepsPicture = false;
+                moved = qAbs(paintedAt() - shownAt) >= 1;
+            }
+            if (settleCardsInView() || moved)
+                viewport()->update();
             notifyCardsChanged(viewport());
         }
     }

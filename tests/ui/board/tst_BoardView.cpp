@@ -3,6 +3,7 @@
 
 #include "BoardScreenFixture.h"
 #include "DarkPalette.h"
+#include "PaintCount.h"
 #include "Screenshots.h"
 #include "core/board/BoardZoom.h"
 #include "core/platform/Settings.h"
@@ -53,17 +54,6 @@ class TestBoardView : public QObject {
         {
             if (qobject_cast<Button*>(watched) && !watched->parent())
                 ++seen;
-            return false;
-        }
-    };
-
-    // Counts the paints of one widget while it lives.
-    struct PaintCount : QObject {
-        int seen = 0;
-        explicit PaintCount(QWidget* widget) { widget->installEventFilter(this); }
-        bool eventFilter(QObject*, QEvent* event) override
-        {
-            seen += event->type() == QEvent::Paint;
             return false;
         }
     };

@@ -3,10 +3,12 @@
 // and a search that hides cards and lets them back lays nothing out again.
 
 #include "BoardScreenFixture.h"
+#include "PaintCount.h"
 #include "ui/board/ColumnCardList.h"
 #include "ui/board/TaskCardLayout.h"
 #include "ui/kit/TextField.h"
 
+#include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QAccessible>
 #include <QScrollBar>
@@ -26,10 +28,10 @@ class TestLongColumnLayout : public QObject {
     }
 
     // The height of the list's content with every card at its exact size.
-    static qreal exactContent(const QList<Task>& tasks, qreal width)
+    static qreal exactContent(const QList<Task>& tasks, qreal width, qreal zoom = 1.0)
     {
-        const TaskCardStyle style = TaskCardStyle::forZoom(1.0);
-        qreal content = 2 * ColumnCardList::listPadding + (tasks.size() - 1) * 8;
+        const TaskCardStyle style = TaskCardStyle::forZoom(zoom);
+        qreal content = 2 * ColumnCardList::listPadding + (tasks.size() - 1) * 8 * zoom;
         for (const Task& task : tasks)
             content += TaskCardLayout::build(task, width, style, false, {}).size.height();
         return content;
@@ -39,6 +41,29 @@ class TestLongColumnLayout : public QObject {
     {
         return area->verticalScrollBar()->maximum() + area->viewport()->height();
     }
+
+    // A board of one long column, opened in a small window.
+    struct LongColumn {
+        BoardScreenFixture f;
+        BoardView* view;
+        QAbstractScrollArea* area;
+        QList<Task> tasks;
+        QAccessibleInterface* cards;
+
+        LongColumn()
+        {
+            addLongColumn(f);
+            view = f.open(QSize(1100, 600));
+            area = f.find<QAbstractScrollArea>(QStringLiteral("columnCards"));
+            tasks = view->store().tasks(f.todo);
+            cards = QAccessible::queryAccessibleInterface(area->viewport());
+        }
+        // Whether every card shows at its own height at this card width.
+        bool laidOut(qreal width, qreal zoom = 1.0) const
+        {
+            return qAbs(shownContent(area) - exactContent(tasks, width, zoom)) <= 2;
+        }
+    };
 
 private slots:
     void openingLaysOutTheCardsInViewFirst()
@@ -72,19 +97,15 @@ private slots:
 
     void searchKeepsTheHeightsOfHiddenCards()
     {
-        BoardScreenFixture f;
-        addLongColumn(f);
-        BoardView* view = f.open(QSize(1100, 600));
-        auto* area = f.find<QAbstractScrollArea>(QStringLiteral("columnCards"));
-        const QList<Task> tasks = view->store().tasks(f.todo);
-        QAccessibleInterface* cards = QAccessible::queryAccessibleInterface(area->viewport());
-        const qreal width = cards->child(0)->rect().width();
-        const qreal all = exactContent(tasks, width);
-        QTRY_VERIFY_WITH_TIMEOUT(qAbs(shownContent(area) - all) <= 2, 10000);
+        LongColumn c;
+        auto* area = c.area;
+        const qreal width = c.cards->child(0)->rect().width();
+        const qreal all = exactContent(c.tasks, width);
+        QTRY_VERIFY_WITH_TIMEOUT(c.laidOut(width), 10000);
 
         // "Card 1" hides most cards; clearing the search brings them back
         // at their own heights at once, before any idle time.
-        auto* search = f.find<TextField>(QStringLiteral("boardSearch"));
+        auto* search = c.f.find<TextField>(QStringLiteral("boardSearch"));
         search->setText(QStringLiteral("Card 1"));
         QCoreApplication::sendPostedEvents();
         QVERIFY(shownContent(area) < all);
@@ -92,6 +113,31 @@ private slots:
         QCoreApplication::sendPostedEvents();
         QVERIFY2(qAbs(shownContent(area) - all) <= 2,
                  qPrintable(QStringLiteral("%1 vs %2").arg(shownContent(area)).arg(all)));
+    }
+
+    // After a zoom step on a column scrolled halfway, the cards above the
+    // view are laid out while idle and the view follows them: the cards on
+    // screen stay where they are, and nothing is repainted for it.
+    void idleLayoutAboveTheViewRepaintsNothing()
+    {
+        LongColumn c;
+        QAbstractScrollArea* area = c.area;
+        QAccessibleInterface* cards = c.cards;
+        QTRY_VERIFY_WITH_TIMEOUT(c.laidOut(cards->child(0)->rect().width()), 10000);
+        area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum() / 2);
+        c.f.find<QAbstractButton>(QStringLiteral("zoomInButton"))->click();
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        const QString firstShown = cards->child(0)->text(QAccessible::Name);
+        const int firstTop = cards->child(0)->rect().top();
+        const qreal width = cards->child(0)->rect().width();
+        QVERIFY(!c.laidOut(width, 1.1));
+
+        PaintCount paints(area->viewport());
+        QTRY_VERIFY_WITH_TIMEOUT(c.laidOut(width, 1.1), 10000);
+        QCOMPARE(paints.seen, 0);
+        QCOMPARE(cards->child(0)->text(QAccessible::Name), firstShown);
+        QVERIFY(qAbs(cards->child(0)->rect().top() - firstTop) <= 1);
     }
 };
 
