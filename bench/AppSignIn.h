@@ -5,9 +5,14 @@
 // which the browser would hand back. Then the board of the given name is
 // opened and loaded.
 
+#include "app/InstallScreens.h"
 #include "core/board/BoardStore.h"
 #include "core/platform/Browser.h"
 #include "core/session/AppState.h"
+#include "core/session/TokenStore.h"
+#include "ui/screens/ScreenMakers.h"
+#include "ui/shell/MainWindow.h"
+#include "ui/shell/ZelvaneApp.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -66,5 +71,26 @@ inline void signInAndOpen(AppState& state, const QString& boardName)
     waitFor([&state] { return state.activeStore() && state.activeStore()->lastSyncedAt().has_value(); },
             "the board");
 }
+
+// The app's own window, every part installed as at start-up, signed in
+// and on the board named `boardName`, in a window of 1400 by 900.
+struct AppOnBoard {
+    ScreenMakers makers;
+    MemoryTokenStore tokens;
+    AppState state;
+    QNetworkAccessManager browser;
+    std::unique_ptr<ZelvaneApp> app;
+
+    AppOnBoard(APIClient& api, const QString& boardName) : state(api, tokens)
+    {
+        installScreens(makers);
+        state.navigator().setShowTour(false);
+        answerBrowserSignIn(browser, state);
+        app = std::make_unique<ZelvaneApp>(state, makers);
+        app->window()->resize(1400, 900);
+        app->show();
+        signInAndOpen(state, boardName);
+    }
+};
 
 } // namespace zelvane::bench

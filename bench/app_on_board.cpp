@@ -76,32 +76,22 @@ int main(int argc, char** argv)
     QTemporaryDir settings;
     Settings::useFolder(settings.path());
 
-    ScreenMakers makers;
-    installScreens(makers);
     APIClient api;
-    MemoryTokenStore tokens;
-    AppState state(api, tokens);
-    state.navigator().setShowTour(false);
-    QNetworkAccessManager browser;
-    bench::answerBrowserSignIn(browser, state);
-
-    ZelvaneApp app(state, makers);
-    app.window()->resize(1400, 900);
-    app.show();
-    bench::signInAndOpen(state, parser.value(boardOption));
+    bench::AppOnBoard opened(api, parser.value(boardOption));
+    MainWindow* window = opened.app->window();
     // Idle layout and the first paints settle.
     QEventLoop settle;
     QTimer::singleShot(3000, &settle, &QEventLoop::quit);
     settle.exec();
-    auto* search = app.window()->findChild<QLineEdit*>(QStringLiteral("boardSearch"));
+    auto* search = window->findChild<QLineEdit*>(QStringLiteral("boardSearch"));
     if (!search)
         qFatal("no search field");
-    app.window()->activateWindow();
+    window->activateWindow();
     search->setFocus(Qt::ShortcutFocusReason);
     PaintTrace trace;
     if (parser.isSet(traceOption))
         application.installEventFilter(&trace);
-    std::printf("ready %llu\n", static_cast<unsigned long long>(app.window()->winId()));
+    std::printf("ready %llu\n", static_cast<unsigned long long>(window->winId()));
     std::fflush(stdout);
     return application.exec();
 }

@@ -15,6 +15,7 @@
 #include "ForkedService.h"
 #include "GuiStretch.h"
 #include "PauseWatch.h"
+#include "SignedInApp.h"
 #include "StandInMakers.h"
 #include "TestServer.h"
 #include "core/api/APIClient.h"
@@ -75,35 +76,9 @@ ServiceAddress addressOf(const ForkedService& forked)
 }
 
 // An app state signed in to the service.
-struct Service {
-    std::unique_ptr<APIClient> api;
-    MemoryTokenStore tokens;
-    std::unique_ptr<AppState> app;
-
-    Service()
-    {
-        qputenv("ZELVANE_BASE_URL", theAddress.url.toString().toUtf8());
-        api = std::make_unique<APIClient>();
-        app = std::make_unique<AppState>(*api, tokens);
-        app->navigator().setShowTour(false);
-        tokens.save(theAddress.token, app->keychainAccount());
-        awaitTask(app->restoreSession());
-        if (app->authState() != AppState::AuthState::signedIn)
-            qFatal("not signed in");
-    }
-    ~Service()
-    {
-        app.reset();
-        api.reset();
-    }
-
-    Board board(int tasks) const
-    {
-        for (const Board& b : app->boards())
-            if (b.id == theAddress.boards.value(tasks))
-                return b;
-        qFatal("no board of %d tasks", tasks);
-    }
+struct Service : SignedInApp {
+    Service() : SignedInApp(theAddress.url, theAddress.token) {}
+    Board board(int tasks) const { return SignedInApp::board(theAddress.boards.value(tasks)); }
 };
 
 std::unique_ptr<Service> theService;

@@ -11,6 +11,7 @@
 #include "FakeService.h"
 #include "ForkedService.h"
 #include "PauseWatch.h"
+#include "SignedInApp.h"
 #include "StandInMakers.h"
 #include "TestServer.h"
 #include "core/api/APIClient.h"
@@ -68,35 +69,9 @@ QByteArray seedTheLargeBoard(TestServer& server)
 ServiceAddress theServiceAddress;
 
 // An app state signed in to the service.
-struct Service {
-    std::unique_ptr<APIClient> api;
-    MemoryTokenStore tokens;
-    std::unique_ptr<AppState> app;
-
-    Service()
-    {
-        qputenv("ZELVANE_BASE_URL", theServiceAddress.url.toString().toUtf8());
-        api = std::make_unique<APIClient>();
-        app = std::make_unique<AppState>(*api, tokens);
-        app->navigator().setShowTour(false);
-        tokens.save(theServiceAddress.token, app->keychainAccount());
-        awaitTask(app->restoreSession());
-        if (app->authState() != AppState::AuthState::signedIn)
-            qFatal("not signed in");
-    }
-    ~Service()
-    {
-        app.reset();
-        api.reset();
-    }
-
-    Board board() const
-    {
-        for (const Board& b : app->boards())
-            if (b.id == theServiceAddress.boardId)
-                return b;
-        qFatal("no large board");
-    }
+struct Service : SignedInApp {
+    Service() : SignedInApp(theServiceAddress.url, theServiceAddress.token) {}
+    Board board() const { return SignedInApp::board(theServiceAddress.boardId); }
 };
 
 std::unique_ptr<Service> theService;

@@ -201,24 +201,13 @@ int main(int argc, char** argv)
     QTemporaryDir settings;
     Settings::useFolder(settings.path());
 
-    ScreenMakers makers;
-    installScreens(makers);
-
     QNetworkAccessManager network;
     int requests = 0;
     QObject::connect(&network, &QNetworkAccessManager::finished, &network, [&requests] { ++requests; });
     APIClient api(&network);
-    MemoryTokenStore tokens;
-    AppState state(api, tokens);
-    state.navigator().setShowTour(false);
-
-    QNetworkAccessManager browser;
-    bench::answerBrowserSignIn(browser, state);
-
-    ZelvaneApp app(state, makers);
-    app.window()->resize(1400, 900);
-    app.show();
-    bench::signInAndOpen(state, parser.value(boardOption));
+    bench::AppOnBoard opened(api, parser.value(boardOption));
+    AppState& state = opened.state;
+    ZelvaneApp& app = *opened.app;
     std::printf("Board \"%s\": %lld tasks\n", qPrintable(parser.value(boardOption)),
                 static_cast<long long>(state.activeStore()->tasks().size()));
     // Idle layout and the first paints settle.

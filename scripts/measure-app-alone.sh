@@ -23,13 +23,8 @@ LOG=$(mktemp)
 build-bench/bench/testsupport/zelvane-testservice --port "${ZELVANE_TEST_PORT:-0}" --large-board 2000 >"$LOG" &
 SERVICE=$!
 trap 'kill $SERVICE 2>/dev/null || true; rm -f "$LOG"' EXIT
-URL=
-for _ in $(seq 100); do
-    URL=$(sed -n 's/^Zelvane test service on \(http[^ ]*\).*/\1/p' "$LOG")
-    [ -n "$URL" ] && break
-    kill -0 $SERVICE 2>/dev/null || break
-    sleep 0.1
-done
+. scripts/wait-for-line.sh
+URL=$(wait_for_line "$LOG" 's/^Zelvane test service on \(http[^ ]*\).*/\1/p' $SERVICE)
 [ -n "$URL" ] || { echo "the test service did not start" >&2; exit 1; }
 export ZELVANE_BASE_URL="${URL%/}"
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}

@@ -34,13 +34,8 @@ cleanup() {
     rm -f "$LOG" "$APP_LOG"
 }
 trap cleanup EXIT
-URL=
-for _ in $(seq 100); do
-    URL=$(sed -n 's/^Zelvane test service on \(http[^ ]*\).*/\1/p' "$LOG")
-    [ -n "$URL" ] && break
-    kill -0 $SERVICE 2>/dev/null || break
-    sleep 0.1
-done
+. scripts/wait-for-line.sh
+URL=$(wait_for_line "$LOG" 's/^Zelvane test service on \(http[^ ]*\).*/\1/p' $SERVICE)
 [ -n "$URL" ] || { echo "the test service did not start" >&2; exit 1; }
 export ZELVANE_BASE_URL="${URL%/}" QT_QPA_PLATFORM=xcb
 
@@ -50,13 +45,7 @@ for n in $BOARDS; do
     [ "$n" != 2000 ] && name="Large Board $n"
     "$BUILD"/bench/app_on_board --board "$name" >"$APP_LOG" 2>/dev/null &
     APP=$!
-    WINDOW=
-    for _ in $(seq 1200); do
-        WINDOW=$(sed -n 's/^ready \([0-9]*\)$/\1/p' "$APP_LOG")
-        [ -n "$WINDOW" ] && break
-        kill -0 $APP 2>/dev/null || break
-        sleep 0.1
-    done
+    WINDOW=$(wait_for_line "$APP_LOG" 's/^ready \([0-9]*\)$/\1/p' $APP 1200)
     if [ -z "$WINDOW" ]; then
         echo "the app did not open $name" >&2
         exit 1
