@@ -7,6 +7,7 @@
 #include "ui/kit/AccessibleRole.h"
 #include "ui/kit/Divider.h"
 #include "ui/kit/ErrorLine.h"
+#include "ui/kit/LayoutBuilder.h"
 #include "ui/kit/LockedPanel.h"
 #include "ui/kit/MessageBoxes.h"
 #include "ui/kit/OverlayHost.h"
@@ -86,53 +87,20 @@ FullTaskView::FullTaskView(AppState& app, const ScreenMakers& makers, const Full
     escape->setContext(Qt::WidgetWithChildrenShortcut);
     connect(escape, &QShortcut::activated, this, closeAsking);
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
     auto* toolbar = new FullTaskToolbar(*m_controller, this);
     connect(toolbar, &FullTaskToolbar::closeRequested, this, closeAsking);
-    layout->addWidget(toolbar);
-    layout->addWidget(new Divider(Qt::Horizontal));
-
-    m_cards = new QWidget;
-    m_cards->setObjectName(QStringLiteral("cardColumn"));
-    m_cardsLayout = new QVBoxLayout(m_cards);
-    m_cardsLayout->addWidget(new TaskHeaderCard(*m_controller));
-    m_cardsLayout->addWidget(new TaskDetailsCard(*m_controller));
-    auto* pullRequest = new PullRequestCard(*m_controller);
-    connect(pullRequest, &PullRequestCard::leaveRequested, this, &FullTaskView::leaveAsking);
-    m_cardsLayout->addWidget(pullRequest);
-    m_cardsLayout->addWidget(new ChangedFilesCard(*m_controller));
-    m_cardsLayout->addWidget(new DiscussionCard(*m_controller));
-    m_error = new ErrorLine(nullptr);
-    m_cardsLayout->addWidget(m_error);
-    m_cardsLayout->addStretch(1);
-
-    m_sidebarHolder = new QWidget;
-    auto* holder = new QVBoxLayout(m_sidebarHolder);
-    holder->addWidget(new TaskSummarySidebar(*m_controller));
-
-    // Kept (hidden) by the view while the two columns stand side by side.
-    m_stack = new QWidget(this);
-    m_stack->hide();
-    auto* stack = new QVBoxLayout(m_stack);
-    stack->setContentsMargins(0, 0, 0, 0);
-    stack->setSpacing(0);
-    m_stackDivider = new Divider(Qt::Horizontal);
-    stack->addWidget(m_stackDivider);
-
-    auto* body = new QHBoxLayout;
-    body->setContentsMargins(0, 0, 0, 0);
-    body->setSpacing(0);
-    m_main = scrollArea();
-    m_main->setObjectName(QStringLiteral("cardScroll"));
-    m_side = scrollArea();
-    m_side->setObjectName(QStringLiteral("summaryScroll"));
-    m_sideDivider = new Divider(Qt::Vertical);
-    body->addWidget(m_main, 1);
-    body->addWidget(m_sideDivider);
-    body->addWidget(m_side);
-    layout->addLayout(body, 1);
+    auto* toolbarDivider = new Divider(Qt::Horizontal, this);
+    buildColumns();
+    layout::Column{
+        layout::noMargins,
+        layout::Spacing{0},
+        toolbar,
+        toolbarDivider,
+        layout::Cell{layout::Row{layout::noMargins, layout::Spacing{0}, layout::Cell{m_main, 1},
+                                 m_sideDivider, m_side},
+                     1},
+    }
+        .attachTo(this);
 
     m_main->setWidget(m_cards);
     m_side->setWidget(m_sidebarHolder);
@@ -151,6 +119,40 @@ FullTaskView::FullTaskView(AppState& app, const ScreenMakers& makers, const Full
     connect(m_controller, &FullTaskController::showMergeVerifyChanged, this,
             &FullTaskView::showMergeVerifySheet);
     connect(m_controller, &FullTaskController::confirmDeleteChanged, this, &FullTaskView::askDelete);
+}
+
+// The cards and the summary, each in a column of its own that scrolls, or
+// (kept aside until the view is narrow) one under the other.
+void FullTaskView::buildColumns()
+{
+    m_cards = new QWidget;
+    m_cards->setObjectName(QStringLiteral("cardColumn"));
+    auto* header = new TaskHeaderCard(*m_controller);
+    auto* details = new TaskDetailsCard(*m_controller);
+    auto* pullRequest = new PullRequestCard(*m_controller);
+    connect(pullRequest, &PullRequestCard::leaveRequested, this, &FullTaskView::leaveAsking);
+    auto* changedFiles = new ChangedFilesCard(*m_controller);
+    auto* discussion = new DiscussionCard(*m_controller);
+    m_error = new ErrorLine(nullptr);
+    // Its margins and spacing follow the canvas size.
+    m_cardsLayout =
+        layout::Column{header, details, pullRequest, changedFiles, discussion, m_error, layout::Stretch{}}
+            .attachTo(m_cards);
+
+    m_sidebarHolder = new QWidget;
+    layout::Column{new TaskSummarySidebar(*m_controller)}.attachTo(m_sidebarHolder);
+
+    // Kept (hidden) by the view while the two columns stand side by side.
+    m_stack = new QWidget(this);
+    m_stack->hide();
+    m_stackDivider = new Divider(Qt::Horizontal);
+    layout::Column{layout::noMargins, layout::Spacing{0}, m_stackDivider}.attachTo(m_stack);
+
+    m_main = scrollArea();
+    m_main->setObjectName(QStringLiteral("cardScroll"));
+    m_side = scrollArea();
+    m_side->setObjectName(QStringLiteral("summaryScroll"));
+    m_sideDivider = new Divider(Qt::Vertical);
 }
 
 FullTaskView::~FullTaskView()

@@ -9,7 +9,7 @@
 
 class QLabel;
 class QScrollArea;
-class QVBoxLayout;
+class QBoxLayout;
 
 namespace zelvane {
 
@@ -57,6 +57,7 @@ protected:
 
 private:
     void arrange();
+    void buildColumns();
     void applyMetrics();
     void showEditPanel();
     void showLinkSheet();
@@ -69,7 +70,7 @@ private:
     QScrollArea* m_side;
     QWidget* m_sideDivider;
     QWidget* m_cards;
-    QVBoxLayout* m_cardsLayout;
+    QBoxLayout* m_cardsLayout;
     QWidget* m_sidebarHolder;
     QWidget* m_stack; // cards, divider and summary in one column
     QWidget* m_stackDivider;
