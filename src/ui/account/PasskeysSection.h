@@ -14,7 +14,6 @@
 #include <memory>
 #include <optional>
 
-class QDialog;
 class QBoxLayout;
 
 namespace zelvane {
@@ -100,7 +99,7 @@ private:
     QWidget* m_noKey;
     ThemedLabel* m_message;
     ErrorLine* m_listError;
-    QPointer<QDialog> m_confirm;
+    QPointer<QWidget> m_confirm;
 };
 
 } // namespace zelvane

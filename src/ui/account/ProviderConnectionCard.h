@@ -7,7 +7,6 @@
 #include <optional>
 
 class QLabel;
-class QDialog;
 
 namespace zelvane {
 
@@ -52,7 +51,7 @@ private:
     TextField* m_search;
     RepositoryListView* m_list;
     ErrorLine* m_error;
-    QPointer<QDialog> m_confirm;
+    QPointer<QWidget> m_confirm;
 };
 
 } // namespace zelvane

@@ -10,7 +10,7 @@ QString inviteResetQuestion(const QString& boardName)
     return Tr::tr("Reset the invite link for ") + boardName + QStringLiteral("?");
 }
 
-QDialog* confirmInviteReset(QWidget* parent, const QString& boardName, std::function<void()> onConfirm)
+QWidget* confirmInviteReset(QWidget* parent, const QString& boardName, std::function<void()> onConfirm)
 {
     return confirm(parent,
                    Confirmation{.name = QStringLiteral("confirmation"),

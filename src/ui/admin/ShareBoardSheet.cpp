@@ -24,7 +24,6 @@
 #include "ui/kit/UnavailableContentView.h"
 
 #include <QClipboard>
-#include <QDialog>
 #include <QFontDatabase>
 #include <QFrame>
 #include <QGuiApplication>
@@ -262,7 +261,7 @@ void ShareBoardSheet::confirmReset()
     if (m_resetting)
         return;
     if (m_confirmation)
-        m_confirmation->close();
+        OverlayHost::dismiss(m_confirmation);
     m_confirmation = confirmInviteReset(this, boardName(), [self = QPointer(this)] {
         if (self)
             self->resetLink();

@@ -13,7 +13,6 @@
 class QLabel;
 class QLayout;
 class QLineEdit;
-class QDialog;
 
 namespace zelvane {
 
@@ -61,7 +60,7 @@ private:
     std::optional<QString> m_message;
     std::optional<QString> m_errorText;
     bool m_resetting = false;
-    QPointer<QDialog> m_confirmation;
+    QPointer<QWidget> m_confirmation;
 
     QWidget* m_linkState;
     QLabel* m_boardName;

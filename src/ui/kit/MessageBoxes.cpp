@@ -1,8 +1,13 @@
 #include "ui/kit/MessageBoxes.h"
 
+#include "core/platform/Tr.h"
+#include "ui/kit/QuestionSheet.h"
+
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+
+#include <memory>
 
 namespace zelvane {
 
@@ -27,33 +32,42 @@ QMessageBox* makeBox(QWidget* parent, const QString& name, const QString& window
 
 } // namespace
 
-QDialog* confirm(QWidget* parent, const Confirmation& confirmation, std::function<void()> onConfirm,
+QWidget* confirm(QWidget* parent, const Confirmation& confirmation, std::function<void()> onConfirm,
                  std::function<void()> onFinished)
 {
-    QMessageBox* box =
-        makeBox(parent, confirmation.name, QString(), confirmation.question, confirmation.message);
-    box->setIcon(confirmation.destructive ? QMessageBox::Warning : QMessageBox::Question);
-    QPushButton* action =
-        box->addButton(confirmation.action,
-                       confirmation.destructive ? QMessageBox::DestructiveRole : QMessageBox::AcceptRole);
-    action->setObjectName(QStringLiteral("confirmAction"));
-    // Return must never go ahead on its own: the action is chosen, not defaulted to.
-    box->setDefaultButton(box->addButton(QMessageBox::Cancel));
-    QObject::connect(box, &QMessageBox::finished, box,
-                     [box, action, onConfirm = std::move(onConfirm), onFinished = std::move(onFinished)] {
-                         if (box->clickedButton() == action && onConfirm)
-                             onConfirm();
-                         if (onFinished)
-                             onFinished();
-                     });
-    box->open();
-    return box;
+    const Question question{
+        .name = confirmation.name,
+        .title = confirmation.question,
+        .detail = confirmation.message,
+        .keep = {Tr::tr("Cancel"), QStringLiteral("confirmCancel")},
+        .proceed = {confirmation.action, QStringLiteral("confirmAction")},
+        .centreOn = parent,
+        .destructive = confirmation.destructive,
+        .overOthers = confirmation.overOthers,
+    };
+    auto finished = std::make_shared<std::function<void()>>(std::move(onFinished));
+    QWidget* card = QuestionSheet::ask(
+        *QuestionSheet::hostFor(parent), parent, question,
+        [onConfirm = std::move(onConfirm), finished] {
+            if (onConfirm)
+                onConfirm();
+            if (*finished)
+                (*finished)();
+        },
+        [finished] {
+            if (*finished)
+                (*finished)();
+        });
+    if (card)
+        card->setObjectName(confirmation.name);
+    else if (*finished)
+        (*finished)(); // not asked: as if cancelled, so that the caller lets go of what it marked
+    return card;
 }
 
-void setQuestion(QDialog* confirmation, const QString& question)
+void setQuestion(QWidget* confirmation, const QString& question)
 {
-    if (auto* box = qobject_cast<QMessageBox*>(confirmation))
-        box->setText(question);
+    QuestionSheet::setTitle(confirmation, question);
 }
 
 QDialog* notify(QWidget* parent, const Notice& notice, std::function<void(bool actionChosen)> onFinished)

@@ -9,8 +9,9 @@ class QWidget;
 
 namespace zelvane {
 
-// What a confirmation asks before an action. The box is named `name`, its
-// action's button "confirmAction".
+// What a confirmation asks before an action. The question is named `name`,
+// its title `name` + "Title", its message `name` + "Detail", its answers
+// "confirmCancel" and "confirmAction".
 struct Confirmation {
     QString name;
     QString question;
@@ -20,20 +21,24 @@ struct Confirmation {
     // An action that cannot be undone (a deletion, a reset), marked so; else
     // one that only goes ahead (joining a board).
     bool destructive = true;
+    // Asked from outside the screen's own flow (a link opened elsewhere): it
+    // stands over any question already on show rather than being dropped.
+    bool overOthers = false;
 };
 
-// Asks `confirmation` in a box modal to `parent`'s window (and deleted with
-// `parent`): the
-// program's name in the title bar, as the desktop's own confirmations have
-// it, the question and the message as plain text (a board's name shows as
-// typed), the action and "Cancel", which is the default and what Escape
-// chooses. `onConfirm` runs only when the action was chosen, then
-// `onFinished` however the box closed.
-QDialog* confirm(QWidget* parent, const Confirmation& confirmation, std::function<void()> onConfirm,
+// Asks `confirmation` in the window's question sheet (QuestionSheet) over
+// `parent`: the question and the message as plain text (a board's name shows
+// as typed), "Cancel", which has the keyboard and is what Return and Escape
+// choose, and the action. `onConfirm` runs only when the action was chosen,
+// then `onFinished` however the question closed (OverlayHost::dismiss closes
+// it from outside). When `parent` goes the question goes with it, and neither
+// runs. While another question stands, nothing is asked: `onFinished` runs
+// at once and null is returned.
+QWidget* confirm(QWidget* parent, const Confirmation& confirmation, std::function<void()> onConfirm,
                  std::function<void()> onFinished = {});
 
 // Changes the question of a confirmation on show (the board it names was renamed).
-void setQuestion(QDialog* confirmation, const QString& question);
+void setQuestion(QWidget* confirmation, const QString& question);
 
 // What a notice tells: `text` in bold, `message` under it (none when empty).
 // The box is named `name`.

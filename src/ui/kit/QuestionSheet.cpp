@@ -9,10 +9,13 @@
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QVBoxLayout>
 #include <QWidget>
 
 #include <algorithm>
+#include <memory>
+#include <utility>
 
 namespace zelvane {
 
@@ -40,6 +43,7 @@ struct QuestionStyle {
 class QuestionCard : public QWidget {
 public:
     void setPreferredWidth(int width) { m_preferredWidth = width; }
+    QLabel* title = nullptr;
     QSize sizeHint() const override
     {
         return {m_preferredWidth, layout()->hasHeightForWidth()
@@ -79,6 +83,7 @@ QWidget* makeCard(const Question& q, Button*& proceed, Button*& keep)
     auto* heading =
         Text(q.title, &Theme::ink).font(Theme::heading(Style::titleSize)).heading().wrap().make(card);
     heading->setObjectName(q.name + QStringLiteral("Title"));
+    card->title = heading;
     layout->addWidget(heading);
     card->setPreferredWidth(
         std::clamp(heading->fontMetrics().horizontalAdvance(q.title) + 2 * Style::padding + 1,
@@ -99,7 +104,7 @@ QWidget* makeCard(const Question& q, Button*& proceed, Button*& keep)
     keep->setObjectName(q.keep.name);
     proceed = new Button(q.proceed.text, card);
     proceed->setObjectName(q.proceed.name);
-    proceed->setDestructiveRole(true);
+    proceed->setDestructiveRole(q.destructive);
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(Style::buttonSpacing);
     buttons->addStretch(1);
@@ -125,16 +130,26 @@ bool QuestionSheet::isOpen(const OverlayHost& host)
                        [](const QWidget* w) { return dynamic_cast<const QuestionCard*>(w) != nullptr; });
 }
 
-bool QuestionSheet::ask(OverlayHost& host, QWidget* context, const Question& question,
-                        std::function<void()> proceed)
+QWidget* QuestionSheet::ask(OverlayHost& host, QWidget* context, const Question& question,
+                            std::function<void()> proceed, std::function<void()> kept)
 {
-    if (isOpen(host))
-        return false;
+    if (!question.overOthers && isOpen(host))
+        return nullptr;
     Button* go = nullptr;
     Button* keep = nullptr;
     QWidget* card = makeCard(question, go, keep);
+    // Closing the card runs `kept` unless the question was answered going
+    // ahead, or its context went and nobody is left to tell.
+    struct Outcome {
+        bool settled = false;
+    };
+    const auto outcome = std::make_shared<Outcome>();
     OverlayHost::Options options;
     options.centreOn = question.centreOn;
+    options.onClosed = [outcome, kept = std::move(kept)] {
+        if (!std::exchange(outcome->settled, true) && kept)
+            kept();
+    };
     const QPointer<OverlayHost> shownIn(&host);
     const QPointer<QWidget> shown(card);
     const auto answer = [shownIn, shown] {
@@ -146,14 +161,27 @@ bool QuestionSheet::ask(OverlayHost& host, QWidget* context, const Question& que
     // so whatever opens next is not under it.
     QObject* owner = context ? static_cast<QObject*>(context) : card;
     QObject::connect(keep, &Button::clicked, card, answer);
-    QObject::connect(go, &Button::clicked, owner, [answer, proceed = std::move(proceed)] {
+    QObject::connect(go, &Button::clicked, owner, [outcome, answer, proceed = std::move(proceed)] {
+        outcome->settled = true;
         answer();
         proceed();
     });
     if (context && context != context->window())
-        QObject::connect(context, &QObject::destroyed, card, answer);
+        QObject::connect(context, &QObject::destroyed, card, [outcome, answer] {
+            outcome->settled = true;
+            answer();
+        });
     host.presentSheet(card, options);
-    return true;
+    return card;
+}
+
+void QuestionSheet::setTitle(QWidget* question, const QString& title)
+{
+    auto* card = dynamic_cast<QuestionCard*>(question);
+    if (!card)
+        return;
+    card->title->setText(title);
+    card->setAccessibleName(title);
 }
 
 } // namespace zelvane

@@ -53,17 +53,15 @@ void MainWindow::closeEvent(QCloseEvent* event)
 void MainWindow::askToJoin(AppState& app)
 {
     // A question that a newer link replaces says nothing when it closes.
-    if (const QPointer<QDialog> old = std::exchange(m_joinQuestion, nullptr)) {
-        old->close();
-        old->deleteLater();
-    }
+    if (const QPointer<QWidget> old = std::exchange(m_joinQuestion, nullptr))
+        OverlayHost::dismiss(old);
     if (!app.navigator().joinLinkToken())
         return;
     // Any web page can fire a join link: Return must not join, so Cancel is
     // the default.
     const QPointer<MainWindow> self(this);
     const auto joined = std::make_shared<bool>(false);
-    const auto asked = std::make_shared<QPointer<QDialog>>();
+    const auto asked = std::make_shared<QPointer<QWidget>>();
     *asked = confirm(
         this,
         Confirmation{.name = QStringLiteral("joinLinkQuestion"),
@@ -71,7 +69,8 @@ void MainWindow::askToJoin(AppState& app)
                      .message = Tr::tr("An invite link asks to add you to a board. You'll see it in your "
                                        "sidebar once you join."),
                      .action = Tr::tr("Join Board"),
-                     .destructive = false},
+                     .destructive = false,
+                     .overOthers = true},
         [joined] { *joined = true; },
         [self, joined, asked, &app] {
             if (!self || self->m_joinQuestion != *asked)

@@ -2,7 +2,6 @@
 
 #include "ui/shell/RootView.h"
 
-#include <QDialog>
 #include <QMainWindow>
 #include <QPointer>
 
@@ -39,7 +38,7 @@ private:
     OverlayHost* m_host;
     AppMenus* m_menus;
     QuitGuard* m_quit;
-    QPointer<QDialog> m_joinQuestion;
+    QPointer<QWidget> m_joinQuestion;
 };
 
 } // namespace zelvane

@@ -11,7 +11,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
-#include <QDialog>
 #include <QMenu>
 #include <QPushButton>
 
@@ -141,11 +140,11 @@ void OrganizedBoardListActions::confirmDeleteFolder(const SidebarFolder& folder)
 {
     // An earlier question, closed, lets go of its folder before this one marks its own.
     if (m_deleteConfirmation)
-        m_deleteConfirmation->close();
+        OverlayHost::dismiss(m_deleteConfirmation);
     m_list.setProperty("deletingFolderID", folder.id);
     // The box goes with the list; the answer acts only while these actions live.
     const QPointer<OrganizedBoardListActions> self(this);
-    const auto box = std::make_shared<QPointer<QDialog>>();
+    const auto box = std::make_shared<QPointer<QWidget>>();
     *box = confirm(
         &m_list,
         Confirmation{.name = QStringLiteral("deleteFolderConfirmation"),

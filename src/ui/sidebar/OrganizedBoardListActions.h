@@ -9,7 +9,6 @@
 #include <optional>
 
 class QMenu;
-class QDialog;
 class QWidget;
 
 namespace zelvane {
@@ -49,7 +48,7 @@ private:
     std::optional<QString> m_editingFolderID;
     QString m_folderName;
     QPointer<SidebarFolderEditor> m_folderEditor;
-    QPointer<QDialog> m_deleteConfirmation;
+    QPointer<QWidget> m_deleteConfirmation;
 };
 
 } // namespace zelvane

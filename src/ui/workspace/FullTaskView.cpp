@@ -27,7 +27,6 @@
 #include "ui/workspace/TaskSummarySidebar.h"
 
 #include "core/text/TrimBlanks.h"
-#include <QDialog>
 #include <QHideEvent>
 #include <QLabel>
 #include <QPainter>

@@ -1,4 +1,5 @@
 #include "AccountFixture.h"
+#include "Confirmations.h"
 #include "ErrorLineCheck.h"
 #include "LogCapture.h"
 #include "QuietWaits.h"
@@ -15,12 +16,10 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPointer>
 #include <QScopeGuard>
 #include <QThreadPool>
 
-using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
 
 namespace {
@@ -60,9 +59,9 @@ struct PasskeyFixture : AccountFixture {
     QStringList names() const
     {
         QStringList out;
-        for (QWidget* row : section->findChildren<QWidget*>(u"passkeyRow"_s))
+        for (QWidget* row : section->findChildren<QWidget*>(QStringLiteral("passkeyRow")))
             if (!row->isHidden())
-                out << row->findChild<QLabel*>(u"passkeyName"_s)->text();
+                out << row->findChild<QLabel*>(QStringLiteral("passkeyName"))->text();
         return out;
     }
     QList<RecordedRequest> sent(const QString& path) const
@@ -103,39 +102,33 @@ private slots:
     {
         PasskeyFixture f;
         QTRY_VERIFY(f.child("noPasskeys") && f.child("noPasskeys")->isVisible());
-        f.add(u"  My Key\t"_s);
+        f.add(QStringLiteral("  My Key\t"));
         QTRY_COMPARE(f.message(), QStringLiteral("Passkey added. It works on the website too."));
         QCOMPARE(f.service.passkeys.list.size(), 1);
         QCOMPARE(f.service.passkeys.list[0].friendlyName, QStringLiteral("My Key"));
-        QTRY_COMPARE(f.names(), QStringList{u"My Key"_s});
+        QTRY_COMPARE(f.names(), QStringList{QStringLiteral("My Key")});
         QCOMPARE(f.child<QLineEdit>("passkeyName")->text(), QString());
         QVERIFY(f.child("addPasskey")->isEnabled());
         const QJsonObject body = QJsonDocument::fromJson(f.sent(verifyPath).value(0).body).object();
-        QCOMPARE(body.value(u"response"_s)
+        QCOMPARE(body.value(QStringLiteral("response"))
                      .toObject()
-                     .value(u"response"_s)
+                     .value(QStringLiteral("response"))
                      .toObject()
-                     .value(u"transports"_s)
+                     .value(QStringLiteral("transports"))
                      .toArray(),
-                 QJsonArray{u"usb"_s});
+                 QJsonArray{QStringLiteral("usb")});
         QCOMPARE(f.key->requests.value(0).rpId, QStringLiteral("localhost"));
         // The key was asked for the user the service named, by its handle's bytes.
         QCOMPARE(f.key->requests.value(0).userId, f.userId.toUtf8());
 
-        AccountFixture::click(f.section->findChild<QWidget*>(u"removePasskey"_s));
-        auto* box = f.section->findChild<QMessageBox*>(u"removeConfirmation"_s);
-        QVERIFY(box);
-        QCOMPARE(box->text(),
-                 QStringLiteral("Remove this passkey? You won't be able to sign in with it any more."));
-        QCOMPARE(box->windowTitle(), QApplication::applicationDisplayName());
-        box->button(QMessageBox::Cancel)->click();
+        AccountFixture::click(f.section->findChild<QWidget*>(QStringLiteral("removePasskey")));
+        const QString question =
+            QStringLiteral("Remove this passkey? You won't be able to sign in with it any more.");
+        answerConfirmation(f.section.get(), QStringLiteral("removeConfirmation"), cancelAnswer(), question);
         sendMarker(*f.api);
         QCOMPARE(f.service.passkeys.list.size(), 1);
-        AccountFixture::click(f.section->findChild<QWidget*>(u"removePasskey"_s));
-        box = f.section->findChild<QMessageBox*>(u"removeConfirmation"_s);
-        for (QAbstractButton* b : box->buttons())
-            if (b->text() == QLatin1String("Remove Passkey"))
-                b->click();
+        AccountFixture::click(f.section->findChild<QWidget*>(QStringLiteral("removePasskey")));
+        answerConfirmation(f.section.get(), QStringLiteral("removeConfirmation"), confirmAnswer(), question);
         QTRY_VERIFY(f.service.passkeys.list.isEmpty());
         QTRY_VERIFY(f.names().isEmpty());
         QCOMPARE(f.message(), QStringLiteral("Passkey added. It works on the website too."));
@@ -147,12 +140,12 @@ private slots:
         f.key->pin = "1234";
         f.add();
         QTRY_VERIFY(f.child("pinRow")->isVisible());
-        f.child<QLineEdit>("pinField")->setText(u"9999"_s);
+        f.child<QLineEdit>("pinField")->setText(QStringLiteral("9999"));
         AccountFixture::click(f.child("pinContinue"));
-        QTRY_VERIFY(f.child<QLabel>("pinPrompt")->text().startsWith(u"That PIN is not right"_s));
+        QTRY_VERIFY(f.child<QLabel>("pinPrompt")->text().startsWith(QStringLiteral("That PIN is not right")));
         QVERIFY(f.child<QLineEdit>("pinField")->text().isEmpty());
         QVERIFY(!f.child("addPasskey")->isEnabled());
-        f.child<QLineEdit>("pinField")->setText(u"1234"_s);
+        f.child<QLineEdit>("pinField")->setText(QStringLiteral("1234"));
         QTest::keyClick(f.child("pinField"), Qt::Key_Return);
         QTRY_COMPARE(f.service.passkeys.list.size(), 1);
         QCOMPARE(f.key->pins,
@@ -191,14 +184,18 @@ private slots:
         if (outcome == QLatin1String("rp"))
             f.service.passkeys.rpId = QStringLiteral("zelvane.com");
         if (outcome == QLatin1String("challenge"))
-            f.server.route("POST", u"/api/auth/passkeys/register/options"_s, [](const RecordedRequest&) {
-                return FakeService::jsonReply(
-                    QJsonObject{{u"challenge"_s, u"not base64!"_s},
-                                {u"rp"_s, QJsonObject{{u"id"_s, u"localhost"_s}}},
-                                {u"user"_s, QJsonObject{{u"id"_s, u"u"_s}, {u"name"_s, u"n"_s}}}});
-            });
+            f.server.route(
+                "POST", QStringLiteral("/api/auth/passkeys/register/options"), [](const RecordedRequest&) {
+                    return FakeService::jsonReply(
+                        QJsonObject{{QStringLiteral("challenge"), QStringLiteral("not base64!")},
+                                    {QStringLiteral("rp"),
+                                     QJsonObject{{QStringLiteral("id"), QStringLiteral("localhost")}}},
+                                    {QStringLiteral("user"),
+                                     QJsonObject{{QStringLiteral("id"), QStringLiteral("u")},
+                                                 {QStringLiteral("name"), QStringLiteral("n")}}}});
+                });
         f.server.clearRequests();
-        f.add(u"Key"_s);
+        f.add(QStringLiteral("Key"));
         if (outcome == QLatin1String("cancel")) {
             QTRY_VERIFY(f.child("touchKey")->isVisible());
             AccountFixture::click(f.child("cancelKey"));
@@ -208,9 +205,9 @@ private slots:
         QVERIFY(f.sent(verifyPath).isEmpty());
         QCOMPARE(f.child("noKey")->isVisible(), outcome == QLatin1String("absent"));
         if (outcome == QLatin1String("absent")) {
-            QVERIFY(f.sent(u"/api/auth/passkeys/register/options"_s).isEmpty());
-            AccountFixture::click(f.section->findChild<QWidget*>(u"openWebsite"_s));
-            QCOMPARE(f.opened, QList<QUrl>{f.state->websiteURL(u"/settings"_s)});
+            QVERIFY(f.sent(QStringLiteral("/api/auth/passkeys/register/options")).isEmpty());
+            AccountFixture::click(f.section->findChild<QWidget*>(QStringLiteral("openWebsite")));
+            QCOMPARE(f.opened, QList<QUrl>{f.state->websiteURL(QStringLiteral("/settings"))});
         }
         if (outcome == QLatin1String("challenge") || outcome == QLatin1String("rp"))
             QVERIFY(f.key->requests.isEmpty()); // refused before the key was touched
@@ -223,7 +220,7 @@ private slots:
     void discoverableAndNeverTwiceOnOneKey()
     {
         PasskeyFixture f(PasskeyFixture::Key::scripted);
-        f.add(u"Blue key"_s);
+        f.add(QStringLiteral("Blue key"));
         QTRY_COMPARE(f.message(), QStringLiteral("Passkey added. It works on the website too."));
         QCOMPARE(f.device.makeCredentialRequests.size(), 1);
         const QCborMap first = f.device.makeCredentialRequests[0];
@@ -233,9 +230,9 @@ private slots:
         QVERIFY(f.device.credentials[0].discoverable);
         QCOMPARE(f.service.passkeys.list.size(), 1);
         QCOMPARE(f.service.passkeys.list[0].credentialId, f.device.credentials[0].id);
-        QTRY_COMPARE(f.names(), QStringList{u"Blue key"_s});
+        QTRY_COMPARE(f.names(), QStringList{QStringLiteral("Blue key")});
 
-        f.add(u"Blue key again"_s);
+        f.add(QStringLiteral("Blue key again"));
         QTRY_VERIFY(f.child("addPasskey")->isEnabled());
         QTRY_COMPARE(f.message(),
                      QStringLiteral("This security key already holds a passkey for your account, so "
@@ -280,12 +277,12 @@ private slots:
         PasskeyFixture f(PasskeyFixture::Key::scripted);
         f.device.pin = "4711";
         f.device.pinRetries = retries;
-        f.add(u"Work key"_s);
+        f.add(QStringLiteral("Work key"));
         QTRY_VERIFY(!f.pinPrompt().isEmpty());
         QTEST(f.pinPrompt(), "asked");
         QVERIFY(f.device.makeCredentialRequests.isEmpty()); // asked before the key was touched
         f.enterPin("0000");
-        QTRY_VERIFY(f.pinPrompt().startsWith(u"That PIN"_s));
+        QTRY_VERIFY(f.pinPrompt().startsWith(QStringLiteral("That PIN")));
         QTEST(f.pinPrompt(), "afterWrong");
         f.enterPin("4711");
         QTRY_COMPARE(f.message(), QStringLiteral("Passkey added. It works on the website too."));
@@ -352,7 +349,7 @@ private slots:
             f.device.behaviour = ScriptedFidoKey::Behaviour::forbidden;
         if (setup == QLatin1String("uvRequired"))
             f.service.passkeys.userVerification = QStringLiteral("required");
-        f.add(u"Key"_s);
+        f.add(QStringLiteral("Key"));
         if (setup == QLatin1String("wrongThrice")) {
             for (const QByteArray pin : {"0000", "1111", "2222"}) {
                 QTRY_VERIFY(!f.pinPrompt().isEmpty());
@@ -383,12 +380,12 @@ private slots:
             AccountFixture f;
             f.showSignedIn();
             f.state->navigator().setBoardPane(BoardPane::security);
-            QTRY_VERIFY(f.find(u"addPasskey"_s));
-            f.find<QLineEdit>(u"passkeyName"_s)->setText(u"Yubi"_s);
-            AccountFixture::click(f.find(u"addPasskey"_s));
+            QTRY_VERIFY(f.find(QStringLiteral("addPasskey")));
+            f.find<QLineEdit>(QStringLiteral("passkeyName"))->setText(QStringLiteral("Yubi"));
+            AccountFixture::click(f.find(QStringLiteral("addPasskey")));
             QTRY_VERIFY(device.isWaitingForTouch());
-            QPointer<QWidget> section = f.find(u"passkeysSection"_s);
-            AccountFixture::click(f.find(u"closeSettings"_s));
+            QPointer<QWidget> section = f.find(QStringLiteral("passkeysSection"));
+            AccountFixture::click(f.find(QStringLiteral("closeSettings")));
             QTRY_VERIFY(!section);
             QTRY_VERIFY(!device.isWaitingForTouch());
             device.touch();
@@ -424,9 +421,10 @@ private slots:
     void reloadFailureAfterAdd()
     {
         PasskeyFixture f;
-        QTRY_COMPARE(f.sent(u"/api/auth/passkeys"_s).size(), 1);
+        QTRY_COMPARE(f.sent(QStringLiteral("/api/auth/passkeys")).size(), 1);
         QTRY_VERIFY(f.child("noPasskeys")->isVisible()); // the first list has arrived
-        f.server.route("GET", u"/api/auth/passkeys"_s, FakeService::errorReply(500, u"List unavailable"_s));
+        f.server.route("GET", QStringLiteral("/api/auth/passkeys"),
+                       FakeService::errorReply(500, QStringLiteral("List unavailable")));
         f.add();
         QTRY_VERIFY(f.child("listError")->isVisible());
         QTRY_COMPARE(f.message(), QStringLiteral("Passkey added. It works on the website too."));
@@ -440,18 +438,23 @@ private slots:
     {
         PasskeyFixture f;
         f.server.route(
-            "GET", u"/api/auth/passkeys"_s,
+            "GET", QStringLiteral("/api/auth/passkeys"),
             FakeService::jsonReply(QJsonObject{
-                {u"passkeys"_s,
+                {QStringLiteral("passkeys"),
                  QJsonArray{
-                     QJsonObject{{u"id"_s, u"a"_s}, {u"friendlyName"_s, u""_s}, {u"createdAt"_s, 1.7e12}},
-                     QJsonObject{
-                         {u"id"_s, u"b"_s}, {u"friendlyName"_s, u"  "_s}, {u"createdAt"_s, u"yesterday"_s}},
-                     QJsonObject{{u"id"_s, u"c"_s}, {u"friendlyName"_s, u"Blue <b>key</b>"_s}}}}}));
+                     QJsonObject{{QStringLiteral("id"), QStringLiteral("a")},
+                                 {QStringLiteral("friendlyName"), QStringLiteral("")},
+                                 {QStringLiteral("createdAt"), 1.7e12}},
+                     QJsonObject{{QStringLiteral("id"), QStringLiteral("b")},
+                                 {QStringLiteral("friendlyName"), QStringLiteral("  ")},
+                                 {QStringLiteral("createdAt"), QStringLiteral("yesterday")}},
+                     QJsonObject{{QStringLiteral("id"), QStringLiteral("c")},
+                                 {QStringLiteral("friendlyName"), QStringLiteral("Blue <b>key</b>")}}}}}));
         f.section->load();
-        QTRY_COMPARE(f.names(), (QStringList{u"Passkey"_s, u"  "_s, u"Blue <b>key</b>"_s}));
-        QCOMPARE(f.section->findChildren<QLabel*>(u"passkeyDate"_s).size(), 1);
-        for (QLabel* label : f.section->findChildren<QLabel*>(u"passkeyName"_s))
+        QTRY_COMPARE(f.names(), (QStringList{QStringLiteral("Passkey"), QStringLiteral("  "),
+                                             QStringLiteral("Blue <b>key</b>")}));
+        QCOMPARE(f.section->findChildren<QLabel*>(QStringLiteral("passkeyDate")).size(), 1);
+        for (QLabel* label : f.section->findChildren<QLabel*>(QStringLiteral("passkeyName")))
             QCOMPARE(label->textFormat(), Qt::PlainText);
     }
 
@@ -481,15 +484,16 @@ private slots:
         const auto restore = qScopeGuard([&saved] { QLocale::setDefault(saved); });
         PasskeyFixture f;
         // Noon UTC: the 14th in every time zone a test machine is likely to be in.
-        f.server.route(
-            "GET", u"/api/auth/passkeys"_s,
-            FakeService::jsonReply(QJsonObject{
-                {u"passkeys"_s, QJsonArray{QJsonObject{{u"id"_s, u"a"_s},
-                                                       {u"friendlyName"_s, u"Desk key"_s},
-                                                       {u"createdAt"_s, u"2025-03-14T12:00:00Z"_s}}}}}));
+        f.server.route("GET", QStringLiteral("/api/auth/passkeys"),
+                       FakeService::jsonReply(QJsonObject{
+                           {QStringLiteral("passkeys"),
+                            QJsonArray{QJsonObject{
+                                {QStringLiteral("id"), QStringLiteral("a")},
+                                {QStringLiteral("friendlyName"), QStringLiteral("Desk key")},
+                                {QStringLiteral("createdAt"), QStringLiteral("2025-03-14T12:00:00Z")}}}}}));
         f.section->load();
-        QTRY_COMPARE(f.names(), QStringList{u"Desk key"_s});
-        const QList<QLabel*> dates = f.section->findChildren<QLabel*>(u"passkeyDate"_s);
+        QTRY_COMPARE(f.names(), QStringList{QStringLiteral("Desk key")});
+        const QList<QLabel*> dates = f.section->findChildren<QLabel*>(QStringLiteral("passkeyDate"));
         QCOMPARE(dates.size(), 1);
         QCOMPARE(dates.first()->text(), expected);
     }

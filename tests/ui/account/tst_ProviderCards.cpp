@@ -1,4 +1,5 @@
 #include "AccountFixture.h"
+#include "Confirmations.h"
 #include "ui/account/LogoShape.h"
 #include "ui/account/ProviderConnectionCard.h"
 #include "ui/account/RepositoryListView.h"
@@ -7,13 +8,10 @@
 #include <QApplication>
 #include <QHelpEvent>
 #include <QLabel>
-#include <QMessageBox>
-#include <QPushButton>
 #include <QTextDocument>
 #include <QToolButton>
 #include <QToolTip>
 
-using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
 
 namespace {
@@ -56,24 +54,34 @@ private slots:
         QTest::addColumn<QStringList>("expected");
         const QSizeF unit(24, 24);
         QTest::newRow("empty") << "" << unit << QStringList{};
-        QTest::newRow("move then lines") << u"M1 2 3 4"_s << unit << QStringList{u"M 1 2"_s, u"L 3 4"_s};
-        QTest::newRow("relative move") << u"m1 2 3 4"_s << unit << QStringList{u"M 1 2"_s, u"L 4 6"_s};
+        QTest::newRow("move then lines") << QStringLiteral("M1 2 3 4") << unit
+                                         << QStringList{QStringLiteral("M 1 2"), QStringLiteral("L 3 4")};
+        QTest::newRow("relative move") << QStringLiteral("m1 2 3 4") << unit
+                                       << QStringList{QStringLiteral("M 1 2"), QStringLiteral("L 4 6")};
         QTest::newRow("relative curve")
-            << u"M 10 10 c 1 1 2 2 3 3"_s << unit << QStringList{u"M 10 10"_s, u"C 11 11 12 12 13 13"_s};
-        QTest::newRow("skipped letter")
-            << u"M 0 0 L 10 10"_s << unit << QStringList{u"M 0 0"_s, u"L 10 10"_s};
+            << QStringLiteral("M 10 10 c 1 1 2 2 3 3") << unit
+            << QStringList{QStringLiteral("M 10 10"), QStringLiteral("C 11 11 12 12 13 13")};
+        QTest::newRow("skipped letter") << QStringLiteral("M 0 0 L 10 10") << unit
+                                        << QStringList{QStringLiteral("M 0 0"), QStringLiteral("L 10 10")};
         QTest::newRow("glued numbers")
-            << u"M1.5.25-.5-2.25"_s << unit << QStringList{u"M 1.5 0.25"_s, u"L -0.5 -2.25"_s};
-        QTest::newRow("no exponent") << u"M1e-3"_s << unit << QStringList{u"M 1 -3"_s};
+            << QStringLiteral("M1.5.25-.5-2.25") << unit
+            << QStringList{QStringLiteral("M 1.5 0.25"), QStringLiteral("L -0.5 -2.25")};
+        QTest::newRow("no exponent") << QStringLiteral("M1e-3") << unit
+                                     << QStringList{QStringLiteral("M 1 -3")};
         QTest::newRow("relative after close")
-            << u"M0 0 4 0 4 4zm1 1"_s << unit
-            << QStringList{u"M 0 0"_s, u"L 4 0"_s, u"L 4 4"_s, u"L 0 0"_s, u"M 5 5"_s};
+            << QStringLiteral("M0 0 4 0 4 4zm1 1") << unit
+            << QStringList{QStringLiteral("M 0 0"), QStringLiteral("L 4 0"), QStringLiteral("L 4 4"),
+                           QStringLiteral("L 0 0"), QStringLiteral("M 5 5")};
         QTest::newRow("scale by the short side")
-            << u"M12 12"_s << QSizeF(48, 24) << QStringList{u"M 12 12"_s};
-        QTest::newRow("tall") << u"M12 12"_s << QSizeF(24, 48) << QStringList{u"M 12 12"_s};
-        QTest::newRow("double") << u"M12 12"_s << QSizeF(48, 48) << QStringList{u"M 24 24"_s};
-        QTest::newRow("collapsed") << u"M12 12 3 4"_s << QSizeF(0, 30) << QStringList{u"M 0 0"_s, u"L 0 0"_s};
-        QTest::newRow("ends mid-point") << u"M1 2 3"_s << unit << QStringList{u"M 1 2"_s, u"L 3 0"_s};
+            << QStringLiteral("M12 12") << QSizeF(48, 24) << QStringList{QStringLiteral("M 12 12")};
+        QTest::newRow("tall") << QStringLiteral("M12 12") << QSizeF(24, 48)
+                              << QStringList{QStringLiteral("M 12 12")};
+        QTest::newRow("double") << QStringLiteral("M12 12") << QSizeF(48, 48)
+                                << QStringList{QStringLiteral("M 24 24")};
+        QTest::newRow("collapsed") << QStringLiteral("M12 12 3 4") << QSizeF(0, 30)
+                                   << QStringList{QStringLiteral("M 0 0"), QStringLiteral("L 0 0")};
+        QTest::newRow("ends mid-point") << QStringLiteral("M1 2 3") << unit
+                                        << QStringList{QStringLiteral("M 1 2"), QStringLiteral("L 3 0")};
     }
     void logoPath()
     {
@@ -92,8 +100,8 @@ private slots:
         QCOMPARE(gl.last(), QStringLiteral("L 12 21.8"));
         const QStringList gh = elements(LogoShape(LogoShape::github()).path(QRectF(0, 0, 24, 24)));
         QVERIFY(gh.first().startsWith(QLatin1String("M ")));
-        QCOMPARE(gh.filter(QRegularExpression(u"^M "_s)).size(), 1);
-        QCOMPARE(gh.filter(QRegularExpression(u"^L "_s)).size(), 0);
+        QCOMPARE(gh.filter(QRegularExpression(QStringLiteral("^M "))).size(), 1);
+        QCOMPARE(gh.filter(QRegularExpression(QStringLiteral("^L "))).size(), 0);
         // Both marks stay inside the box.
         for (const QString& text : {LogoShape::github(), LogoShape::gitlab()}) {
             const QRectF bounds = LogoShape(text).path(QRectF(0, 0, 24, 24)).boundingRect();
@@ -147,13 +155,15 @@ private slots:
             f.state->setGithubStatus(value);
         ProviderConnectionCard card(*f.state, provider);
         card.resize(420, 300);
-        auto* connectedAs = card.findChild<QLabel*>(u"connectedAs"_s);
+        auto* connectedAs = card.findChild<QLabel*>(QStringLiteral("connectedAs"));
         QCOMPARE(connectedAs->isVisibleTo(&card) ? connectedAs->text() : QString(), shown);
-        QCOMPARE(card.findChild<QWidget*>(u"connectButton"_s)->isVisibleTo(&card), shown.isEmpty());
+        QCOMPARE(card.findChild<QWidget*>(QStringLiteral("connectButton"))->isVisibleTo(&card),
+                 shown.isEmpty());
         if (shown.isEmpty()) {
             // Connecting opens the service's page for the card's own word.
-            AccountFixture::click(card.findChild<QWidget*>(u"connectButton"_s));
-            QCOMPARE(f.opened, QList<QUrl>{f.state->websiteURL(u"/api/user/"_s + provider + u"/start"_s)});
+            AccountFixture::click(card.findChild<QWidget*>(QStringLiteral("connectButton")));
+            QCOMPARE(f.opened, QList<QUrl>{f.state->websiteURL(QStringLiteral("/api/user/") + provider +
+                                                               QStringLiteral("/start"))});
         }
     }
 
@@ -168,9 +178,9 @@ private slots:
         ProviderConnectionCard card(*f.state, QStringLiteral("github"));
         card.resize(420, 500);
         card.show();
-        auto* disclosure = card.findChild<QToolButton*>(u"reposDisclosure"_s);
+        auto* disclosure = card.findChild<QToolButton*>(QStringLiteral("reposDisclosure"));
         QCOMPARE(disclosure->text(), QStringLiteral("Repositories (3)"));
-        auto* list = card.findChild<RepositoryListView*>(u"repoList"_s);
+        auto* list = card.findChild<RepositoryListView*>(QStringLiteral("repoList"));
         QVERIFY(!list->isVisible());
         // A screen reader hears a button that can be expanded, and whether
         // it is.
@@ -184,13 +194,13 @@ private slots:
         QVERIFY(face->state().expanded);
         QCOMPARE(list->count(), 3);
         QVERIFY(list->linkRect(2).isEmpty()); // "unknown" has no page
-        auto* filter = card.findChild<QLineEdit*>(u"repoFilter"_s);
+        auto* filter = card.findChild<QLineEdit*>(QStringLiteral("repoFilter"));
         for (const QString& text : {QStringLiteral("API"), QStringLiteral("api")}) {
             filter->setText(text);
             QCOMPARE(list->count(), 1);
         }
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->linkRect(0).center());
-        QCOMPARE(f.opened, QList<QUrl>{QUrl(u"https://github.com/acme/my-api"_s)});
+        QCOMPARE(f.opened, QList<QUrl>{QUrl(QStringLiteral("https://github.com/acme/my-api"))});
         filter->setText(QStringLiteral("zzz"));
         QCOMPARE(list->count(), 0);
         QCOMPARE(disclosure->text(), QStringLiteral("Repositories (3)"));
@@ -215,9 +225,9 @@ private slots:
         card.resize(420, 500);
         card.show();
         QVERIFY(QTest::qWaitForWindowActive(&card));
-        card.findChild<QToolButton*>(u"reposDisclosure"_s)->click();
-        auto* filter = card.findChild<QLineEdit*>(u"repoFilter"_s);
-        auto* list = card.findChild<RepositoryListView*>(u"repoList"_s);
+        card.findChild<QToolButton*>(QStringLiteral("reposDisclosure"))->click();
+        auto* filter = card.findChild<QLineEdit*>(QStringLiteral("repoFilter"));
+        auto* list = card.findChild<RepositoryListView*>(QStringLiteral("repoList"));
         filter->setFocus();
         QTest::keyClick(filter, Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), list);
@@ -240,11 +250,11 @@ private slots:
         QTest::keyClick(list, Qt::Key_Return);
         QTest::keyClick(list, Qt::Key_Up);
         QTest::keyClick(list, Qt::Key_Space);
-        QCOMPARE(f.opened, (QList<QUrl>{QUrl(u"https://github.com/acme/web"_s),
-                                        QUrl(u"https://github.com/acme/api"_s)}));
+        QCOMPARE(f.opened, (QList<QUrl>{QUrl(QStringLiteral("https://github.com/acme/web")),
+                                        QUrl(QStringLiteral("https://github.com/acme/api"))}));
         face->child(2)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
         QCOMPARE(f.opened.size(), 3);
-        QCOMPARE(f.opened.last(), QUrl(u"https://github.com/acme/web"_s));
+        QCOMPARE(f.opened.last(), QUrl(QStringLiteral("https://github.com/acme/web")));
 
         // A list without a link to open is no Tab stop.
         filter->setText(QStringLiteral("unknown"));
@@ -297,36 +307,35 @@ private slots:
         }
         awaitTask(f.state->restoreSession());
         if (fails)
-            f.server.route("POST", u"/api/user/github/disconnect"_s,
+            f.server.route("POST", QStringLiteral("/api/user/github/disconnect"),
                            FakeService::errorReply(502, QStringLiteral("GitHub is unreachable")));
         QWidget window;
         auto* card = new ProviderConnectionCard(*f.state, provider, &window);
         window.resize(420, 300);
         window.show();
-        const QString title = provider == QLatin1String("github") ? u"GitHub"_s : u"GitLab"_s;
+        const QString title =
+            provider == QLatin1String("github") ? QStringLiteral("GitHub") : QStringLiteral("GitLab");
         // Heard apart from its card, the button names what it disconnects.
-        QCOMPARE(QAccessible::queryAccessibleInterface(card->findChild<QWidget*>(u"disconnectButton"_s))
+        QCOMPARE(QAccessible::queryAccessibleInterface(
+                     card->findChild<QWidget*>(QStringLiteral("disconnectButton")))
                      ->text(QAccessible::Name),
-                 u"Disconnect "_s + title);
-        AccountFixture::click(card->findChild<QWidget*>(u"disconnectButton"_s));
-        auto* box = card->findChild<QMessageBox*>(u"disconnectConfirmation"_s);
-        QVERIFY(box);
-        QCOMPARE(box->text(), u"Disconnect "_s + title + u"? PR actions stop working until you reconnect."_s);
-        // The question is said once: the title bar names the program.
-        QCOMPARE(box->windowTitle(), QApplication::applicationDisplayName());
-        QList<QAbstractButton*> buttons = box->buttons();
-        auto* confirm = *std::find_if(buttons.begin(), buttons.end(), [](QAbstractButton* b) {
-            return b->text() == QLatin1String("Disconnect");
-        });
-        confirm->click();
+                 QStringLiteral("Disconnect ") + title);
+        AccountFixture::click(card->findChild<QWidget*>(QStringLiteral("disconnectButton")));
+        QCOMPARE(shownConfirmation(card, QStringLiteral("disconnectConfirmation"))
+                     ->findChild<QAbstractButton*>(confirmAnswer())
+                     ->text(),
+                 QStringLiteral("Disconnect"));
+        answerConfirmation(card, QStringLiteral("disconnectConfirmation"), confirmAnswer(),
+                           QStringLiteral("Disconnect ") + title +
+                               QStringLiteral("? PR actions stop working until you reconnect."));
         if (fails) {
-            auto* error = card->findChild<QLabel*>(u"errorText"_s);
+            auto* error = card->findChild<QLabel*>(QStringLiteral("errorText"));
             QTRY_VERIFY(error->isVisibleTo(card));
             QCOMPARE(error->text(), QStringLiteral("GitHub is unreachable"));
-            QVERIFY(card->findChild<QWidget*>(u"connectedAs"_s)->isVisibleTo(card));
+            QVERIFY(card->findChild<QWidget*>(QStringLiteral("connectedAs"))->isVisibleTo(card));
             return;
         }
-        QTRY_VERIFY(card->findChild<QWidget*>(u"connectButton"_s)->isVisibleTo(card));
+        QTRY_VERIFY(card->findChild<QWidget*>(QStringLiteral("connectButton"))->isVisibleTo(card));
         QVERIFY(!(provider == QLatin1String("github") ? user->github : user->gitlab).connected);
     }
 };

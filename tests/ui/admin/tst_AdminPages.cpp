@@ -2,6 +2,7 @@
 // service, as the board's owner and as a plain member.
 
 #include "AdminFixture.h"
+#include "Confirmations.h"
 #include "ui/admin/BoardMembersPage.h"
 #include "ui/admin/BoardSettingsPage.h"
 #include "ui/admin/BusyButton.h"
@@ -17,13 +18,10 @@
 #include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPlainTextEdit>
-#include <QPushButton>
 #include <QToolButton>
 #include <QUrlQuery>
 
-using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
 
 namespace {
@@ -42,7 +40,7 @@ void triggerMenu(Menu* menu, const QString& value)
             return;
         }
     }
-    QFAIL(qPrintable(u"no menu entry "_s + value));
+    QFAIL(qPrintable(QStringLiteral("no menu entry ") + value));
 }
 
 } // namespace
@@ -66,19 +64,20 @@ private slots:
         f.signIn(owner ? f.ownerId : f.memberId);
         auto* page = new BoardMembersPage(*f.app, *f.store, f.board());
         f.showPage(page);
-        QCOMPARE(shownText(page, u"pageHeaderSubtitle"_s), QStringLiteral("People with access to Roadmap."));
-        QCOMPARE(page->findChild<QWidget*>(u"inviteBar"_s)->isVisibleTo(page), owner);
-        QCOMPARE(page->findChild<QWidget*>(u"inviteForm"_s)->isVisibleTo(page), owner);
-        auto* ownerRow = page->findChild<MemberRow*>(u"memberRow-"_s + f.ownerId);
-        auto* memberRow = page->findChild<MemberRow*>(u"memberRow-"_s + f.memberId);
+        QCOMPARE(shownText(page, QStringLiteral("pageHeaderSubtitle")),
+                 QStringLiteral("People with access to Roadmap."));
+        QCOMPARE(page->findChild<QWidget*>(QStringLiteral("inviteBar"))->isVisibleTo(page), owner);
+        QCOMPARE(page->findChild<QWidget*>(QStringLiteral("inviteForm"))->isVisibleTo(page), owner);
+        auto* ownerRow = page->findChild<MemberRow*>(QStringLiteral("memberRow-") + f.ownerId);
+        auto* memberRow = page->findChild<MemberRow*>(QStringLiteral("memberRow-") + f.memberId);
         // The board owner's row is never editable; the others only for managers.
-        QVERIFY(!ownerRow->findChild<Menu*>(u"roleMenu"_s));
-        QVERIFY(ownerRow->findChild<QLabel*>(u"roleBadge"_s));
-        QCOMPARE(bool(memberRow->findChild<Menu*>(u"roleMenu"_s)), owner);
-        QCOMPARE(bool(memberRow->findChild<QToolButton*>(u"remove"_s)), owner);
-        QCOMPARE(shownText(memberRow, u"name"_s), QStringLiteral("Bo"));
-        QCOMPARE(shownText(memberRow, u"email"_s), QStringLiteral("bo@example.org"));
-        QVERIFY(!shownText(memberRow, u"joined"_s).isEmpty());
+        QVERIFY(!ownerRow->findChild<Menu*>(QStringLiteral("roleMenu")));
+        QVERIFY(ownerRow->findChild<QLabel*>(QStringLiteral("roleBadge")));
+        QCOMPARE(bool(memberRow->findChild<Menu*>(QStringLiteral("roleMenu"))), owner);
+        QCOMPARE(bool(memberRow->findChild<QToolButton*>(QStringLiteral("remove"))), owner);
+        QCOMPARE(shownText(memberRow, QStringLiteral("name")), QStringLiteral("Bo"));
+        QCOMPARE(shownText(memberRow, QStringLiteral("email")), QStringLiteral("bo@example.org"));
+        QVERIFY(!shownText(memberRow, QStringLiteral("joined")).isEmpty());
     }
 
     // What a screen reader hears of a member's controls: the role menu by
@@ -90,23 +89,23 @@ private slots:
         f.signIn(f.ownerId);
         auto* page = new BoardMembersPage(*f.app, *f.store, f.board());
         f.showPage(page);
-        auto* row = page->findChild<MemberRow*>(u"memberRow-"_s + f.memberId);
+        auto* row = page->findChild<MemberRow*>(QStringLiteral("memberRow-") + f.memberId);
         QAccessibleInterface* role =
-            QAccessible::queryAccessibleInterface(row->findChild<Menu*>(u"roleMenu"_s));
+            QAccessible::queryAccessibleInterface(row->findChild<Menu*>(QStringLiteral("roleMenu")));
         // A picker as a reader hears one: a combo box whose text is the role.
         QCOMPARE(role->role(), QAccessible::ComboBox);
         QCOMPARE(role->text(QAccessible::Name), QStringLiteral("Role for Bo"));
         QCOMPARE(role->text(QAccessible::Value), QStringLiteral("Member"));
         QCOMPARE(role->textInterface()->text(0, -1), QStringLiteral("Member"));
-        QCOMPARE(QAccessible::queryAccessibleInterface(row->findChild<QToolButton*>(u"remove"_s))
+        QCOMPARE(QAccessible::queryAccessibleInterface(row->findChild<QToolButton*>(QStringLiteral("remove")))
                      ->text(QAccessible::Name),
                  QStringLiteral("Remove Bo from board"));
 
-        auto* permission = page->findChild<Menu*>(u"invitePermission"_s);
+        auto* permission = page->findChild<Menu*>(QStringLiteral("invitePermission"));
         QAccessibleInterface* invite = QAccessible::queryAccessibleInterface(permission);
         QCOMPARE(invite->text(QAccessible::Name), QStringLiteral("Invite permission"));
         QCOMPARE(invite->text(QAccessible::Value), QStringLiteral("Member"));
-        triggerMenu(permission, u"owner"_s);
+        triggerMenu(permission, QStringLiteral("owner"));
         QCOMPARE(invite->text(QAccessible::Name), QStringLiteral("Invite permission"));
         QCOMPARE(invite->text(QAccessible::Value), QStringLiteral("Owner"));
         QCOMPARE(invite->textInterface()->text(0, -1), QStringLiteral("Owner"));
@@ -121,22 +120,24 @@ private slots:
     void promotedMemberManages()
     {
         AdminFixture f;
-        const QString cy = f.fake.addUser(u"Cy"_s, u"cy@example.org"_s);
+        const QString cy = f.fake.addUser(QStringLiteral("Cy"), QStringLiteral("cy@example.org"));
         f.fake.addMember(f.boardId, cy);
-        f.fake.state.board(f.boardId)->members[1].role = u"owner"_s; // Bo
+        f.fake.state.board(f.boardId)->members[1].role = QStringLiteral("owner"); // Bo
         f.signIn(f.memberId);
         auto* page = new BoardMembersPage(*f.app, *f.store, f.board());
         f.showPage(page);
         QVERIFY(page->canManage());
         // A manager's own row is editable: Bo may step down.
-        auto* own = page->findChild<MemberRow*>(u"memberRow-"_s + f.memberId);
-        QCOMPARE(own->findChild<Menu*>(u"roleMenu"_s)->title(), QStringLiteral("Owner"));
+        auto* own = page->findChild<MemberRow*>(QStringLiteral("memberRow-") + f.memberId);
+        QCOMPARE(own->findChild<Menu*>(QStringLiteral("roleMenu"))->title(), QStringLiteral("Owner"));
         page->remove(cy);
-        QTRY_COMPARE(shownText(page, u"message"_s), QStringLiteral("Member removed from this board."));
+        QTRY_COMPARE(shownText(page, QStringLiteral("message")),
+                     QStringLiteral("Member removed from this board."));
         QVERIFY(!f.fake.state.board(f.boardId)->member(cy));
         // The board owner cannot be removed: the service refuses and says so.
         page->remove(f.ownerId);
-        QTRY_COMPARE(shownText(page, u"message"_s), QStringLiteral("The board owner cannot be removed"));
+        QTRY_COMPARE(shownText(page, QStringLiteral("message")),
+                     QStringLiteral("The board owner cannot be removed"));
     }
 
     // A member list that never loaded is a failure, not a board without
@@ -146,7 +147,7 @@ private slots:
     {
         QTest::addColumn<ScriptedReply>("reply");
         QTest::addColumn<bool>("failed");
-        QTest::newRow("refused") << FakeService::errorReply(500, u"down"_s) << true;
+        QTest::newRow("refused") << FakeService::errorReply(500, QStringLiteral("down")) << true;
         QTest::newRow("unreadable") << ScriptedReply::json(R"({"members":[{"role":"owner"}]})") << true;
         QTest::newRow("empty list") << ScriptedReply::json(R"({"members":[]})") << false;
     }
@@ -155,18 +156,18 @@ private slots:
         QFETCH(ScriptedReply, reply);
         QFETCH(bool, failed);
         AdminFixture f;
-        f.fake.state.board(f.boardId)->members[1].role = u"owner"_s; // Bo
+        f.fake.state.board(f.boardId)->members[1].role = QStringLiteral("owner"); // Bo
         f.server.route("GET", f.membersPath(), reply);
         f.signIn(f.memberId);
         auto* page = new BoardMembersPage(*f.app, *f.store, f.board());
         f.showPage(page);
-        auto* unavailable = page->findChild<UnavailableContentView*>(u"membersUnavailable"_s);
-        auto* empty = page->findChild<UnavailableContentView*>(u"noMembers"_s);
+        auto* unavailable = page->findChild<UnavailableContentView*>(QStringLiteral("membersUnavailable"));
+        auto* empty = page->findChild<UnavailableContentView*>(QStringLiteral("noMembers"));
         QVERIFY(unavailable && empty);
         QCOMPARE(unavailable->isVisibleTo(page), failed);
         QCOMPARE(unavailable->title(), QStringLiteral("Couldn't load the members."));
         QCOMPARE(empty->isVisibleTo(page), !failed);
-        QVERIFY(!page->findChild<QWidget*>(u"inviteForm"_s)->isVisibleTo(page));
+        QVERIFY(!page->findChild<QWidget*>(QStringLiteral("inviteForm"))->isVisibleTo(page));
         QCOMPARE(f.store->error(), std::nullopt);
 
         f.server.clearRoutes();
@@ -174,7 +175,7 @@ private slots:
         QVERIFY(!unavailable->isVisibleTo(page));
         QVERIFY(!empty->isVisibleTo(page));
         QCOMPARE(page->findChildren<MemberRow*>().size(), 2);
-        QVERIFY(page->findChild<QWidget*>(u"inviteForm"_s)->isVisibleTo(page));
+        QVERIFY(page->findChild<QWidget*>(QStringLiteral("inviteForm"))->isVisibleTo(page));
     }
 
     // A manager by role who steps down sees the page turn view-only; one who
@@ -191,34 +192,35 @@ private slots:
     {
         QFETCH(bool, leaves);
         AdminFixture f;
-        f.fake.state.board(f.boardId)->members[1].role = u"owner"_s; // Bo
+        f.fake.state.board(f.boardId)->members[1].role = QStringLiteral("owner"); // Bo
         f.signIn(f.memberId);
         auto* page = new BoardMembersPage(*f.app, *f.store, f.board());
         f.showPage(page);
-        QVERIFY(page->findChild<QWidget*>(u"inviteForm"_s)->isVisibleTo(page));
+        QVERIFY(page->findChild<QWidget*>(QStringLiteral("inviteForm"))->isVisibleTo(page));
         const auto listed = [&f] {
             return std::any_of(f.app->boards().cbegin(), f.app->boards().cend(),
                                [&f](const Board& b) { return b.id == f.boardId; });
         };
         if (!leaves) {
-            page->updateRole(f.memberId, u"member"_s);
-            QTRY_COMPARE(shownText(page, u"message"_s), QStringLiteral("Member permissions updated."));
-            QTRY_VERIFY(!page->findChild<QWidget*>(u"inviteForm"_s)->isVisibleTo(page));
-            QVERIFY(!page->findChild<QWidget*>(u"inviteBar"_s)->isVisibleTo(page));
-            QVERIFY(
-                !page->findChild<MemberRow*>(u"memberRow-"_s + f.memberId)->findChild<Menu*>(u"roleMenu"_s));
+            page->updateRole(f.memberId, QStringLiteral("member"));
+            QTRY_COMPARE(shownText(page, QStringLiteral("message")),
+                         QStringLiteral("Member permissions updated."));
+            QTRY_VERIFY(!page->findChild<QWidget*>(QStringLiteral("inviteForm"))->isVisibleTo(page));
+            QVERIFY(!page->findChild<QWidget*>(QStringLiteral("inviteBar"))->isVisibleTo(page));
+            QVERIFY(!page->findChild<MemberRow*>(QStringLiteral("memberRow-") + f.memberId)
+                         ->findChild<Menu*>(QStringLiteral("roleMenu")));
             QVERIFY(listed());
             return;
         }
         page->remove(f.memberId);
         QTRY_VERIFY(!listed());
         QCOMPARE(f.app->selectedBoardID(), std::optional<QString>(f.otherBoardId));
-        QTRY_COMPARE(shownText(page, u"message"_s),
+        QTRY_COMPARE(shownText(page, QStringLiteral("message")),
                      QStringLiteral("You no longer have access to this board."));
-        QVERIFY(!page->findChild<MemberRow*>(u"memberRow-"_s + f.memberId));
-        QVERIFY(page->findChild<MemberRow*>(u"memberRow-"_s + f.ownerId));
-        QVERIFY(!page->findChild<QWidget*>(u"inviteForm"_s)->isVisibleTo(page));
-        QVERIFY(!page->findChild<QWidget*>(u"inviteBar"_s)->isVisibleTo(page));
+        QVERIFY(!page->findChild<MemberRow*>(QStringLiteral("memberRow-") + f.memberId));
+        QVERIFY(page->findChild<MemberRow*>(QStringLiteral("memberRow-") + f.ownerId));
+        QVERIFY(!page->findChild<QWidget*>(QStringLiteral("inviteForm"))->isVisibleTo(page));
+        QVERIFY(!page->findChild<QWidget*>(QStringLiteral("inviteBar"))->isVisibleTo(page));
         QVERIFY(!page->holdsInput());
     }
 
@@ -228,28 +230,30 @@ private slots:
         f.signIn(f.ownerId);
         auto* page = new BoardMembersPage(*f.app, *f.store, f.board());
         f.showPage(page);
-        auto* email = page->findChild<QLineEdit*>(u"inviteEmail"_s);
-        auto* add = page->findChild<BusyButton*>(u"addMember"_s);
-        email->setText(u"   "_s);
+        auto* email = page->findChild<QLineEdit*>(QStringLiteral("inviteEmail"));
+        auto* add = page->findChild<BusyButton*>(QStringLiteral("addMember"));
+        email->setText(QStringLiteral("   "));
         QVERIFY(!add->isEnabled());
-        email->setText(u"  cy@example.org "_s);
-        triggerMenu(page->findChild<Menu*>(u"invitePermission"_s), u"owner"_s);
-        QCOMPARE(page->findChild<Menu*>(u"invitePermission"_s)->title(), QStringLiteral("Owner"));
+        email->setText(QStringLiteral("  cy@example.org "));
+        triggerMenu(page->findChild<Menu*>(QStringLiteral("invitePermission")), QStringLiteral("owner"));
+        QCOMPARE(page->findChild<Menu*>(QStringLiteral("invitePermission"))->title(),
+                 QStringLiteral("Owner"));
         add->click();
-        QTRY_COMPARE(shownText(page, u"message"_s),
+        QTRY_COMPARE(shownText(page, QStringLiteral("message")),
                      QStringLiteral("cy@example.org now has access to this board. No email was sent."));
-        QCOMPARE(
-            f.bodies("POST", f.membersPath()),
-            QList<QJsonObject>{QJsonObject({{u"email"_s, u"cy@example.org"_s}, {u"role"_s, u"owner"_s}})});
+        QCOMPARE(f.bodies("POST", f.membersPath()),
+                 QList<QJsonObject>{QJsonObject({{QStringLiteral("email"), QStringLiteral("cy@example.org")},
+                                                 {QStringLiteral("role"), QStringLiteral("owner")}})});
         QCOMPARE(email->text(), QString());
-        QCOMPARE(page->findChild<Menu*>(u"invitePermission"_s)->title(), QStringLiteral("Member"));
+        QCOMPARE(page->findChild<Menu*>(QStringLiteral("invitePermission"))->title(),
+                 QStringLiteral("Member"));
         QTRY_COMPARE(f.store->members().size(), 3);
-        QVERIFY(page->findChild<MemberRow*>(u"memberRow-"_s + f.store->members().last().id));
+        QVERIFY(page->findChild<MemberRow*>(QStringLiteral("memberRow-") + f.store->members().last().id));
 
         // A refusal keeps what was typed.
-        email->setText(u"bo@example.org"_s);
+        email->setText(QStringLiteral("bo@example.org"));
         add->click();
-        QTRY_COMPARE(shownText(page, u"message"_s),
+        QTRY_COMPARE(shownText(page, QStringLiteral("message")),
                      QStringLiteral("That person is already a member of this board"));
         QCOMPARE(email->text(), QStringLiteral("bo@example.org"));
         QVERIFY(add->isEnabled());
@@ -259,64 +263,68 @@ private slots:
     void severalRowsBusyAtOnce()
     {
         AdminFixture f;
-        const QString cy = f.fake.addUser(u"Cy"_s, u"cy@example.org"_s);
+        const QString cy = f.fake.addUser(QStringLiteral("Cy"), QStringLiteral("cy@example.org"));
         f.fake.addMember(f.boardId, cy);
         f.signIn(f.ownerId);
         auto* page = new BoardMembersPage(*f.app, *f.store, f.board());
         f.showPage(page);
         auto gate = f.hold("PUT", f.membersPath());
         auto menuOf = [&](const QString& id) {
-            return page->findChild<MemberRow*>(u"memberRow-"_s + id)->findChild<Menu*>(u"roleMenu"_s);
+            return page->findChild<MemberRow*>(QStringLiteral("memberRow-") + id)
+                ->findChild<Menu*>(QStringLiteral("roleMenu"));
         };
-        triggerMenu(menuOf(f.memberId), u"owner"_s);
-        triggerMenu(menuOf(cy), u"owner"_s);
+        triggerMenu(menuOf(f.memberId), QStringLiteral("owner"));
+        triggerMenu(menuOf(cy), QStringLiteral("owner"));
         QTRY_COMPARE(f.sent("PUT", f.membersPath()).size(), 2);
         QVERIFY(!menuOf(f.memberId)->isEnabled());
         QVERIFY(!menuOf(cy)->isEnabled());
         gate->open();
-        QTRY_COMPARE(shownText(page, u"message"_s), QStringLiteral("Member permissions updated."));
+        QTRY_COMPARE(shownText(page, QStringLiteral("message")),
+                     QStringLiteral("Member permissions updated."));
         QTRY_VERIFY(menuOf(f.memberId) && menuOf(f.memberId)->isEnabled() && menuOf(cy)->isEnabled());
         QCOMPARE(f.bodies("PUT", f.membersPath()),
-                 QList<QJsonObject>({QJsonObject({{u"userId"_s, f.memberId}, {u"role"_s, u"owner"_s}}),
-                                     QJsonObject({{u"userId"_s, cy}, {u"role"_s, u"owner"_s}})}));
+                 QList<QJsonObject>({QJsonObject({{QStringLiteral("userId"), f.memberId},
+                                                  {QStringLiteral("role"), QStringLiteral("owner")}}),
+                                     QJsonObject({{QStringLiteral("userId"), cy},
+                                                  {QStringLiteral("role"), QStringLiteral("owner")}})}));
     }
 
     void inviteLinkActions()
     {
         AdminFixture f;
-        f.fake.state.board(f.boardId)->name = u"R&D = \"fun\"?"_s;
+        f.fake.state.board(f.boardId)->name = QStringLiteral("R&D = \"fun\"?");
         f.signIn(f.ownerId);
         auto* page = new BoardMembersPage(*f.app, *f.store, f.board());
         f.showPage(page);
         const QUrl link = *f.app->shareURL(f.board());
-        qobject_cast<QAbstractButton*>(page->findChild<QWidget*>(u"copyLink"_s))->click();
+        qobject_cast<QAbstractButton*>(page->findChild<QWidget*>(QStringLiteral("copyLink")))->click();
         QCOMPARE(QGuiApplication::clipboard()->text(), link.toString(QUrl::FullyEncoded));
-        QCOMPARE(shownText(page, u"message"_s), QStringLiteral("Invite link copied."));
+        QCOMPARE(shownText(page, QStringLiteral("message")), QStringLiteral("Invite link copied."));
 
-        qobject_cast<QAbstractButton*>(page->findChild<QWidget*>(u"emailLink"_s))->click();
+        qobject_cast<QAbstractButton*>(page->findChild<QWidget*>(QStringLiteral("emailLink")))->click();
         QCOMPARE(f.opened.size(), 1);
         const QUrlQuery mail(f.opened.first().query(QUrl::FullyEncoded));
         QCOMPARE(mail.queryItems().size(), 2);
-        QCOMPARE(mail.queryItemValue(u"subject"_s, QUrl::FullyDecoded),
+        QCOMPARE(mail.queryItemValue(QStringLiteral("subject"), QUrl::FullyDecoded),
                  QStringLiteral("Join my board: R&D = \"fun\"?"));
-        QCOMPARE(mail.queryItemValue(u"body"_s, QUrl::FullyDecoded),
+        QCOMPARE(mail.queryItemValue(QStringLiteral("body"), QUrl::FullyDecoded),
                  QStringLiteral("You've been invited to join the board \"R&D = \"fun\"?\".\n\n") +
                      link.toString(QUrl::FullyEncoded));
 
-        qobject_cast<QAbstractButton*>(page->findChild<QWidget*>(u"share"_s))->click();
+        qobject_cast<QAbstractButton*>(page->findChild<QWidget*>(QStringLiteral("share")))->click();
         QCOMPARE(f.app->navigator().shareBoard(), std::optional(ShareBoardRequest{f.boardId}));
 
         // Reset: Cancel changes nothing; confirming issues a new link.
-        qobject_cast<QAbstractButton*>(page->findChild<QWidget*>(u"resetLink"_s))->click();
-        QMessageBox* box = nullptr;
-        QTRY_VERIFY((box = f.window->findChild<QMessageBox*>(u"confirmation"_s)));
-        QCOMPARE(box->text(), QStringLiteral("Reset the invite link for R&D = \"fun\"??"));
-        box->button(QMessageBox::Cancel)->click();
+        qobject_cast<QAbstractButton*>(page->findChild<QWidget*>(QStringLiteral("resetLink")))->click();
+        answerConfirmation(f.window.get(), QStringLiteral("confirmation"), cancelAnswer(),
+                           QStringLiteral("Reset the invite link for R&D = \"fun\"??"));
         sendMarker(*f.api);
-        QVERIFY(f.sent("POST", u"/api/brevant/boards/"_s + f.boardId + u"/share-token"_s).isEmpty());
-        QCOMPARE(shownText(page, u"message"_s), QStringLiteral("Invite link copied."));
+        QVERIFY(f.sent("POST",
+                       QStringLiteral("/api/brevant/boards/") + f.boardId + QStringLiteral("/share-token"))
+                    .isEmpty());
+        QCOMPARE(shownText(page, QStringLiteral("message")), QStringLiteral("Invite link copied."));
         page->resetLink();
-        QTRY_COMPARE(shownText(page, u"message"_s),
+        QTRY_COMPARE(shownText(page, QStringLiteral("message")),
                      QStringLiteral("Invite link reset. Copy the new link to share it."));
         QVERIFY(f.app->shareURL(f.board()) != link);
     }
@@ -332,7 +340,7 @@ private slots:
         bar->resize(bar->minimumSizeHint());
         QVERIFY(bar->isIconOnly());
         QVERIFY(bar->minimumSizeHint().width() < bar->sizeHint().width() / 2);
-        auto* copy = bar->findChild<Button*>(u"copyLink"_s);
+        auto* copy = bar->findChild<Button*>(QStringLiteral("copyLink"));
         QCOMPARE(copy->text(), QString());
         QCOMPARE(copy->toolTip(), QStringLiteral("Copy Link"));
     }
@@ -345,10 +353,10 @@ private slots:
         f.signIn(f.memberId);
         auto* page = new BoardSettingsPage(*f.app, *f.store, f.board());
         f.showPage(page);
-        QCOMPARE(shownText(page, u"pageHeaderSubtitle"_s),
+        QCOMPARE(shownText(page, QStringLiteral("pageHeaderSubtitle")),
                  QStringLiteral("Only board owners can change these settings."));
-        QVERIFY(page->findChild<QWidget*>(u"viewOnly"_s)->isVisibleTo(page));
-        QVERIFY(!page->findChild<QWidget*>(u"settingsForm"_s)->isVisibleTo(page));
+        QVERIFY(page->findChild<QWidget*>(QStringLiteral("viewOnly"))->isVisibleTo(page));
+        QVERIFY(!page->findChild<QWidget*>(QStringLiteral("settingsForm"))->isVisibleTo(page));
     }
 
     void settingsSaveSendsTheFields()
@@ -357,30 +365,33 @@ private slots:
         f.signIn(f.ownerId);
         auto* page = new BoardSettingsPage(*f.app, *f.store, f.board());
         f.showPage(page);
-        auto* save = page->findChild<BusyButton*>(u"save"_s);
+        auto* save = page->findChild<BusyButton*>(QStringLiteral("save"));
         QVERIFY(!save->isEnabled());
-        QVERIFY(!page->findChild<QWidget*>(u"unsavedChanges"_s)->isVisibleTo(page));
-        QTest::keyClicks(page->findChild<QLineEdit*>(u"name"_s), u" 2"_s);
-        page->findChild<QPlainTextEdit*>(u"description"_s)->setPlainText(u"  typed  "_s);
-        triggerMenu(page->findChild<Menu*>(u"visibility"_s), u"semi_public"_s);
-        QCOMPARE(page->findChild<Menu*>(u"visibility"_s)->title(), QStringLiteral("Semi-Private"));
-        page->findChild<QCheckBox*>(u"requireMergeVerification"_s)->setChecked(true);
-        QVERIFY(page->findChild<QWidget*>(u"unsavedChanges"_s)->isVisibleTo(page));
+        QVERIFY(!page->findChild<QWidget*>(QStringLiteral("unsavedChanges"))->isVisibleTo(page));
+        QTest::keyClicks(page->findChild<QLineEdit*>(QStringLiteral("name")), QStringLiteral(" 2"));
+        page->findChild<QPlainTextEdit*>(QStringLiteral("description"))
+            ->setPlainText(QStringLiteral("  typed  "));
+        triggerMenu(page->findChild<Menu*>(QStringLiteral("visibility")), QStringLiteral("semi_public"));
+        QCOMPARE(page->findChild<Menu*>(QStringLiteral("visibility"))->title(),
+                 QStringLiteral("Semi-Private"));
+        page->findChild<QCheckBox*>(QStringLiteral("requireMergeVerification"))->setChecked(true);
+        QVERIFY(page->findChild<QWidget*>(QStringLiteral("unsavedChanges"))->isVisibleTo(page));
         save->click();
-        QTRY_COMPARE(shownText(page, u"message"_s), QStringLiteral("Settings saved."));
-        QCOMPARE(f.bodies("PUT", u"/api/brevant/boards"_s),
-                 QList<QJsonObject>{QJsonObject({{u"id"_s, f.boardId},
-                                                 {u"name"_s, u"Roadmap 2"_s},
-                                                 {u"description"_s, u"  typed  "_s},
-                                                 {u"visibility"_s, u"semi_public"_s},
-                                                 {u"githubRepo"_s, QJsonValue::Null},
-                                                 {u"requireMergeVerification"_s, true},
-                                                 {u"autoCreateTasksFromPRs"_s, false}})});
+        QTRY_COMPARE(shownText(page, QStringLiteral("message")), QStringLiteral("Settings saved."));
+        QCOMPARE(
+            f.bodies("PUT", QStringLiteral("/api/brevant/boards")),
+            QList<QJsonObject>{QJsonObject({{QStringLiteral("id"), f.boardId},
+                                            {QStringLiteral("name"), QStringLiteral("Roadmap 2")},
+                                            {QStringLiteral("description"), QStringLiteral("  typed  ")},
+                                            {QStringLiteral("visibility"), QStringLiteral("semi_public")},
+                                            {QStringLiteral("githubRepo"), QJsonValue::Null},
+                                            {QStringLiteral("requireMergeVerification"), true},
+                                            {QStringLiteral("autoCreateTasksFromPRs"), false}})});
         // The rename came back through the list: the form is clean, the note stays.
         QCOMPARE(f.board().name, QStringLiteral("Roadmap 2"));
         QVERIFY(!save->isEnabled());
-        QVERIFY(!page->findChild<QWidget*>(u"unsavedChanges"_s)->isVisibleTo(page));
-        QCOMPARE(f.board().currentMemberRole, std::optional<QString>(u"owner"_s));
+        QVERIFY(!page->findChild<QWidget*>(QStringLiteral("unsavedChanges"))->isVisibleTo(page));
+        QCOMPARE(f.board().currentMemberRole, std::optional<QString>(QStringLiteral("owner")));
     }
 
     // Someone else's change reaches a clean form and never gets reverted by
@@ -391,30 +402,36 @@ private slots:
         f.signIn(f.ownerId);
         auto* page = new BoardSettingsPage(*f.app, *f.store, f.board());
         f.showPage(page);
-        auto* name = page->findChild<QLineEdit*>(u"name"_s);
+        auto* name = page->findChild<QLineEdit*>(QStringLiteral("name"));
         // Elsewhere: renamed; the clean form follows.
-        f.fake.state.board(f.boardId)->name = u"Renamed"_s;
+        f.fake.state.board(f.boardId)->name = QStringLiteral("Renamed");
         awaitTask(f.app->loadBoards());
         QCOMPARE(name->text(), QStringLiteral("Renamed"));
         // The user edits the description; elsewhere, verification goes on.
-        page->findChild<QPlainTextEdit*>(u"description"_s)->setPlainText(u"Mine"_s);
+        page->findChild<QPlainTextEdit*>(QStringLiteral("description"))->setPlainText(QStringLiteral("Mine"));
         f.fake.state.board(f.boardId)->requireMergeVerification = true;
         awaitTask(f.app->loadBoards());
-        QVERIFY(page->findChild<QCheckBox*>(u"requireMergeVerification"_s)->isChecked());
+        QVERIFY(page->findChild<QCheckBox*>(QStringLiteral("requireMergeVerification"))->isChecked());
         page->save();
-        QTRY_COMPARE(shownText(page, u"message"_s), QStringLiteral("Settings saved."));
-        const QJsonObject sent = f.bodies("PUT", u"/api/brevant/boards"_s).first();
-        QCOMPARE(sent[u"name"_s].toString(), QStringLiteral("Renamed"));
-        QCOMPARE(sent[u"description"_s].toString(), QStringLiteral("Mine"));
-        QCOMPARE(sent[u"requireMergeVerification"_s].toBool(), true);
+        QTRY_COMPARE(shownText(page, QStringLiteral("message")), QStringLiteral("Settings saved."));
+        const QJsonObject sent = f.bodies("PUT", QStringLiteral("/api/brevant/boards")).first();
+        QCOMPARE(sent[QStringLiteral("name")].toString(), QStringLiteral("Renamed"));
+        QCOMPARE(sent[QStringLiteral("description")].toString(), QStringLiteral("Mine"));
+        QCOMPARE(sent[QStringLiteral("requireMergeVerification")].toBool(), true);
     }
 
     void settingsRepositoryChoices()
     {
         AdminFixture f;
         FakeUser* ada = f.fake.state.user(f.ownerId);
-        ada->github = {true, u"ada"_s, u"2026-01-01T00:00:00Z"_s, {{u"acme/app"_s}, {u"acme/r&d"_s}}};
-        ada->gitlab = {true, u"ada"_s, u"2026-01-01T00:00:00Z"_s, {{u"group/tool"_s}}};
+        ada->github = {true,
+                       QStringLiteral("ada"),
+                       QStringLiteral("2026-01-01T00:00:00Z"),
+                       {{QStringLiteral("acme/app")}, {QStringLiteral("acme/r&d")}}};
+        ada->gitlab = {true,
+                       QStringLiteral("ada"),
+                       QStringLiteral("2026-01-01T00:00:00Z"),
+                       {{QStringLiteral("group/tool")}}};
         f.signIn(f.ownerId);
         auto* page = new BoardSettingsPage(*f.app, *f.store, f.board());
         f.showPage(page);
@@ -422,45 +439,48 @@ private slots:
         QTRY_COMPARE(f.app->gitlabRepos().size(), 1);
         QStringList order;
         for (const RecordedRequest& r : f.server.requests())
-            if (r.path.startsWith(u"/api/user/"_s))
+            if (r.path.startsWith(QStringLiteral("/api/user/")))
                 order.append(r.path);
-        QCOMPARE(order, QStringList({u"/api/user/github/status"_s, u"/api/user/github/repos"_s,
-                                     u"/api/user/gitlab/status"_s, u"/api/user/gitlab/repos"_s}));
-        auto* repo = page->findChild<Menu*>(u"linkedRepository"_s);
+        QCOMPARE(order,
+                 QStringList(
+                     {QStringLiteral("/api/user/github/status"), QStringLiteral("/api/user/github/repos"),
+                      QStringLiteral("/api/user/gitlab/status"), QStringLiteral("/api/user/gitlab/repos")}));
+        auto* repo = page->findChild<Menu*>(QStringLiteral("linkedRepository"));
         QCOMPARE(repo->title(), QStringLiteral("None"));
         emit repo->menu()->aboutToShow();
         QStringList entries;
         for (QAction* a : repo->menu()->actions())
             entries.append(a->iconText()); // as shown: an "&" is no mnemonic
-        QCOMPARE(entries, QStringList({u"None"_s, u"acme/app"_s, u"acme/r&d"_s, u"gitlab:group/tool"_s}));
-        triggerMenu(repo, u"gitlab:group/tool"_s);
-        auto* autoCreate = page->findChild<QCheckBox*>(u"autoCreateTasksFromPRs"_s);
+        QCOMPARE(entries, QStringList({QStringLiteral("None"), QStringLiteral("acme/app"),
+                                       QStringLiteral("acme/r&d"), QStringLiteral("gitlab:group/tool")}));
+        triggerMenu(repo, QStringLiteral("gitlab:group/tool"));
+        auto* autoCreate = page->findChild<QCheckBox*>(QStringLiteral("autoCreateTasksFromPRs"));
         QVERIFY(!autoCreate->isEnabled());
-        QVERIFY(page->findChild<QWidget*>(u"gitlabNote"_s)->isVisibleTo(page));
-        page->findChild<QLineEdit*>(u"repoSearch"_s)->setText(u"zzz"_s);
-        QCOMPARE(shownText(page, u"repoNote"_s), QStringLiteral("No repositories match your search."));
+        QVERIFY(page->findChild<QWidget*>(QStringLiteral("gitlabNote"))->isVisibleTo(page));
+        page->findChild<QLineEdit*>(QStringLiteral("repoSearch"))->setText(QStringLiteral("zzz"));
+        QCOMPARE(shownText(page, QStringLiteral("repoNote")),
+                 QStringLiteral("No repositories match your search."));
         page->save();
-        QTRY_COMPARE(shownText(page, u"message"_s), QStringLiteral("Settings saved."));
-        QCOMPARE(f.fake.state.board(f.boardId)->githubRepo, std::optional<QString>(u"gitlab:group/tool"_s));
+        QTRY_COMPARE(shownText(page, QStringLiteral("message")), QStringLiteral("Settings saved."));
+        QCOMPARE(f.fake.state.board(f.boardId)->githubRepo,
+                 std::optional<QString>(QStringLiteral("gitlab:group/tool")));
     }
 
     void deleteBoardRules()
     {
         AdminFixture f;
-        f.fake.addTask(f.boardId, f.fake.addColumn(f.boardId, u"To Do"_s), u"One"_s);
+        f.fake.addTask(f.boardId, f.fake.addColumn(f.boardId, QStringLiteral("To Do")),
+                       QStringLiteral("One"));
         f.signIn(f.ownerId);
         auto* page = new BoardSettingsPage(*f.app, *f.store, f.board());
         f.showPage(page);
-        QVERIFY(page->findChild<QWidget*>(u"deleteCard"_s)->isVisibleTo(page));
-        QCOMPARE(shownText(page, u"deleteNote"_s),
+        QVERIFY(page->findChild<QWidget*>(QStringLiteral("deleteCard"))->isVisibleTo(page));
+        QCOMPARE(shownText(page, QStringLiteral("deleteNote")),
                  QStringLiteral("Permanently remove this board and its tasks for everyone."));
         page->confirmDelete();
-        QMessageBox* box = nullptr;
-        QTRY_VERIFY((box = f.window->findChild<QMessageBox*>(u"confirmation"_s)));
-        QCOMPARE(box->text(),
-                 QStringLiteral("Delete Roadmap? Its columns, 1 task(s), comments and labels are "
-                                "removed for everyone. This can't be undone."));
-        box->findChild<QPushButton*>(u"confirmAction"_s)->click();
+        answerConfirmation(f.window.get(), QStringLiteral("confirmation"), confirmAnswer(),
+                           QStringLiteral("Delete Roadmap? Its columns, 1 task(s), comments and labels are "
+                                          "removed for everyone. This can't be undone."));
         QTRY_VERIFY(!f.fake.state.board(f.boardId));
         QTRY_COMPARE(f.app->boards().size(), 1);
         QCOMPARE(f.app->selectedBoardID(), std::optional(f.otherBoardId));
@@ -472,22 +492,23 @@ private slots:
     {
         AdminFixture f;
         f.signIn(f.memberId);
-        f.fake.state.board(f.boardId)->members[1].role = u"owner"_s;
+        f.fake.state.board(f.boardId)->members[1].role = QStringLiteral("owner");
         awaitTask(f.store->refresh());
         Board record = f.board();
-        record.currentMemberRole = u"member"_s;
+        record.currentMemberRole = QStringLiteral("member");
         auto* page = new BoardSettingsPage(*f.app, *f.store, record);
         f.showPage(page);
-        QVERIFY(page->findChild<QWidget*>(u"settingsForm"_s)->isVisibleTo(page));
-        QVERIFY(!page->findChild<QWidget*>(u"deleteCard"_s)->isVisibleTo(page));
+        QVERIFY(page->findChild<QWidget*>(QStringLiteral("settingsForm"))->isVisibleTo(page));
+        QVERIFY(!page->findChild<QWidget*>(QStringLiteral("deleteCard"))->isVisibleTo(page));
 
         Board only = f.board();
-        only.currentMemberRole = u"owner"_s;
+        only.currentMemberRole = QStringLiteral("owner");
         f.app->setBoards({only});
         auto* second = new BoardSettingsPage(*f.app, *f.store, only);
         f.showPage(second);
-        QCOMPARE(shownText(second, u"deleteNote"_s), QStringLiteral("You need to keep at least one board."));
-        QVERIFY(!second->findChild<QWidget*>(u"deleteBoard"_s)->isEnabled());
+        QCOMPARE(shownText(second, QStringLiteral("deleteNote")),
+                 QStringLiteral("You need to keep at least one board."));
+        QVERIFY(!second->findChild<QWidget*>(QStringLiteral("deleteBoard"))->isEnabled());
     }
 
     // --- Git Connect.
@@ -498,13 +519,13 @@ private slots:
         f.signIn(f.ownerId);
         auto* page = new GitConnectPage(*f.app);
         f.showPage(page);
-        QTRY_COMPARE(f.sent("GET", u"/api/user/gitlab/status"_s).size(), 1);
-        QCOMPARE(f.sent("GET", u"/api/user/github/status"_s).size(), 1);
+        QTRY_COMPARE(f.sent("GET", QStringLiteral("/api/user/gitlab/status")).size(), 1);
+        QCOMPARE(f.sent("GET", QStringLiteral("/api/user/github/status")).size(), 1);
         page->hide();
         page->show();
-        QTRY_COMPARE(f.sent("GET", u"/api/user/gitlab/status"_s).size(), 2);
-        QVERIFY(page->findChild<QWidget*>(u"providerCard-github"_s));
-        QVERIFY(page->findChild<QWidget*>(u"providerCard-gitlab"_s));
+        QTRY_COMPARE(f.sent("GET", QStringLiteral("/api/user/gitlab/status")).size(), 2);
+        QVERIFY(page->findChild<QWidget*>(QStringLiteral("providerCard-github")));
+        QVERIFY(page->findChild<QWidget*>(QStringLiteral("providerCard-gitlab")));
     }
 };
 

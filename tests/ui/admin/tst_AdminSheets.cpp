@@ -3,6 +3,7 @@
 // share sheet.
 
 #include "AdminFixture.h"
+#include "Confirmations.h"
 #include "LogCapture.h"
 #include "core/admin/LabelPalette.h"
 #include "ui/admin/BusyButton.h"
@@ -24,13 +25,10 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
-#include <QPushButton>
 #include <QStandardItemModel>
 #include <QUrlQuery>
 #include <QtMath>
 
-using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
 
 namespace {
@@ -65,9 +63,7 @@ void choose(QComboBox* box, const QString& value)
 // Answers the open confirmation with its destructive action.
 void confirm(QWidget* window)
 {
-    QMessageBox* box = nullptr;
-    QTRY_VERIFY((box = window->findChild<QMessageBox*>(QStringLiteral("confirmation"))));
-    box->findChild<QPushButton*>(QStringLiteral("confirmAction"))->click();
+    answerConfirmation(window, QStringLiteral("confirmation"), confirmAnswer());
 }
 
 } // namespace
@@ -94,28 +90,31 @@ private slots:
         f.signIn(f.ownerId);
         auto* sheet = new NewBoardSheet(*f.app);
         f.present(sheet);
-        auto* create = button(sheet, u"create"_s);
-        auto* name = sheet->findChild<QLineEdit*>(u"boardName"_s);
-        name->setText(u" \t "_s);
+        auto* create = button(sheet, QStringLiteral("create"));
+        auto* name = sheet->findChild<QLineEdit*>(QStringLiteral("boardName"));
+        name->setText(QStringLiteral(" \t "));
         QVERIFY(!create->isEnabled());
         QTest::keyClick(name, Qt::Key_Return);
-        QVERIFY(f.sent("POST", u"/api/brevant/boards"_s).isEmpty());
-        name->setText(u"  Launch  "_s);
+        QVERIFY(f.sent("POST", QStringLiteral("/api/brevant/boards")).isEmpty());
+        name->setText(QStringLiteral("  Launch  "));
         QVERIFY(create->isEnabled());
-        sheet->findChild<QLineEdit*>(u"boardDescription"_s)->setText(u"  for the launch "_s);
+        sheet->findChild<QLineEdit*>(QStringLiteral("boardDescription"))
+            ->setText(QStringLiteral("  for the launch "));
         if (!viewMode.isEmpty())
-            choose(sheet->findChild<QComboBox*>(u"viewMode"_s), viewMode);
+            choose(sheet->findChild<QComboBox*>(QStringLiteral("viewMode")), viewMode);
         if (!visibility.isEmpty())
-            choose(sheet->findChild<QComboBox*>(u"visibility"_s), visibility);
+            choose(sheet->findChild<QComboBox*>(QStringLiteral("visibility")), visibility);
         QTest::keyClick(name, Qt::Key_Return);
 
         QTRY_COMPARE(f.host->count(), 0);
-        QCOMPARE(f.bodies("POST", u"/api/brevant/boards"_s),
-                 QList<QJsonObject>{
-                     QJsonObject({{u"name"_s, u"Launch"_s},
-                                  {u"description"_s, u"  for the launch "_s},
-                                  {u"viewMode"_s, viewMode.isEmpty() ? u"traditional"_s : viewMode},
-                                  {u"visibility"_s, visibility.isEmpty() ? u"private"_s : visibility}})});
+        QCOMPARE(
+            f.bodies("POST", QStringLiteral("/api/brevant/boards")),
+            QList<QJsonObject>{QJsonObject(
+                {{QStringLiteral("name"), QStringLiteral("Launch")},
+                 {QStringLiteral("description"), QStringLiteral("  for the launch ")},
+                 {QStringLiteral("viewMode"), viewMode.isEmpty() ? QStringLiteral("traditional") : viewMode},
+                 {QStringLiteral("visibility"),
+                  visibility.isEmpty() ? QStringLiteral("private") : visibility}})});
         QCOMPARE(f.app->boards().first().name, QStringLiteral("Launch"));
         QCOMPARE(f.app->selectedBoardID(), std::optional(f.app->boards().first().id));
     }
@@ -124,19 +123,20 @@ private slots:
     {
         AdminFixture f;
         f.signIn(f.ownerId);
-        f.server.route("POST", u"/api/brevant/boards"_s, [](const RecordedRequest&) {
-            return FakeService::errorReply(400, u"Board names must be unique"_s);
+        f.server.route("POST", QStringLiteral("/api/brevant/boards"), [](const RecordedRequest&) {
+            return FakeService::errorReply(400, QStringLiteral("Board names must be unique"));
         });
         auto* sheet = new NewBoardSheet(*f.app);
         f.present(sheet);
-        sheet->findChild<QLineEdit*>(u"boardName"_s)->setText(u"Roadmap"_s);
-        auto* create = sheet->findChild<BusyButton*>(u"create"_s);
+        sheet->findChild<QLineEdit*>(QStringLiteral("boardName"))->setText(QStringLiteral("Roadmap"));
+        auto* create = sheet->findChild<BusyButton*>(QStringLiteral("create"));
         create->click();
         QTRY_COMPARE(errorText(sheet), QStringLiteral("Board names must be unique"));
         QCOMPARE(f.host->topContent(), static_cast<QWidget*>(sheet));
-        QCOMPARE(sheet->findChild<QLineEdit*>(u"boardName"_s)->text(), QStringLiteral("Roadmap"));
+        QCOMPARE(sheet->findChild<QLineEdit*>(QStringLiteral("boardName"))->text(),
+                 QStringLiteral("Roadmap"));
 
-        auto gate = f.hold("POST", u"/api/brevant/boards"_s);
+        auto gate = f.hold("POST", QStringLiteral("/api/brevant/boards"));
         create->click();
         QCOMPARE(errorText(sheet), QString());
         QVERIFY(create->isBusy() && !create->isEnabled());
@@ -150,12 +150,12 @@ private slots:
     {
         AdminFixture f;
         f.signIn(f.ownerId);
-        auto gate = f.hold("POST", u"/api/brevant/boards"_s);
+        auto gate = f.hold("POST", QStringLiteral("/api/brevant/boards"));
         QPointer<NewBoardSheet> first = new NewBoardSheet(*f.app);
         f.present(first);
-        first->findChild<QLineEdit*>(u"boardName"_s)->setText(u"Launch"_s);
+        first->findChild<QLineEdit*>(QStringLiteral("boardName"))->setText(QStringLiteral("Launch"));
         first->createBoard();
-        QTRY_COMPARE(f.sent("POST", u"/api/brevant/boards"_s).size(), 1);
+        QTRY_COMPARE(f.sent("POST", QStringLiteral("/api/brevant/boards")).size(), 1);
         OverlayHost::dismiss(first);
         QTRY_VERIFY(!first);
         auto* second = new NewBoardSheet(*f.app);
@@ -171,11 +171,11 @@ private slots:
     void columnTypesLockWithoutAPullRequestColumn()
     {
         AdminFixture f;
-        const QString todo = f.fake.addColumn(f.boardId, u"To Do"_s);
+        const QString todo = f.fake.addColumn(f.boardId, QStringLiteral("To Do"));
         f.signIn(f.ownerId);
         auto* sheet = new ColumnEditorSheet(*f.store, std::nullopt);
         f.present(sheet);
-        auto* types = sheet->findChild<QComboBox*>(u"columnType"_s);
+        auto* types = sheet->findChild<QComboBox*>(QStringLiteral("columnType"));
         auto* model = qobject_cast<QStandardItemModel*>(types->model());
         auto lockedTitles = [&] {
             QStringList out;
@@ -184,19 +184,19 @@ private slots:
                     out.append(types->itemText(i));
             return out;
         };
-        QCOMPARE(lockedTitles(), QStringList({u"PR Approved Column (Requires PR Column)"_s,
-                                              u"Address Issues Column (Requires PR Column)"_s,
-                                              u"PR Closed Column (Requires PR Column)"_s,
-                                              u"PR Merged Column (Requires PR Column)"_s}));
+        QCOMPARE(lockedTitles(), QStringList({QStringLiteral("PR Approved Column (Requires PR Column)"),
+                                              QStringLiteral("Address Issues Column (Requires PR Column)"),
+                                              QStringLiteral("PR Closed Column (Requires PR Column)"),
+                                              QStringLiteral("PR Merged Column (Requires PR Column)")}));
         QCOMPARE(types->itemText(1), QStringLiteral("Pull Request Column"));
-        QCOMPARE(sheet->findChild<QLabel*>(u"columnTypeHelp"_s)->text(),
+        QCOMPARE(sheet->findChild<QLabel*>(QStringLiteral("columnTypeHelp"))->text(),
                  QStringLiteral("A plain list. Tasks only move when someone drags them."));
         // A pull-request column arrives with a reload: the lock follows.
-        f.fake.addColumn(f.boardId, u"Review"_s, u"pull_request"_s);
+        f.fake.addColumn(f.boardId, QStringLiteral("Review"), QStringLiteral("pull_request"));
         awaitTask(f.store->refresh());
         QCOMPARE(lockedTitles(), QStringList());
-        choose(types, u"pr_merged"_s);
-        QCOMPARE(sheet->findChild<QLabel*>(u"columnTypeHelp"_s)->text(),
+        choose(types, QStringLiteral("pr_merged"));
+        QCOMPARE(sheet->findChild<QLabel*>(QStringLiteral("columnTypeHelp"))->text(),
                  QStringLiteral("Receives tasks automatically when their pull request is merged."));
         Q_UNUSED(todo);
     }
@@ -204,27 +204,29 @@ private slots:
     void columnEditorSendsItsFields()
     {
         AdminFixture f;
-        const QString review = f.fake.addColumn(f.boardId, u"Review"_s, u"pull_request"_s);
+        const QString review =
+            f.fake.addColumn(f.boardId, QStringLiteral("Review"), QStringLiteral("pull_request"));
         FakeColumn approved;
         approved.boardId = f.boardId;
-        approved.name = u"Approved"_s;
-        approved.columnType = u"pr_approved"_s;
-        approved.color = u"teal-ish"_s; // not one of the nine: kept as it is
+        approved.name = QStringLiteral("Approved");
+        approved.columnType = QStringLiteral("pr_approved");
+        approved.color = QStringLiteral("teal-ish"); // not one of the nine: kept as it is
         const QString approvedId = f.fake.addColumn(approved);
         f.signIn(f.ownerId);
 
         // Adding a normal column: trimmed of spaces and tabs, no type key.
         auto* add = new ColumnEditorSheet(*f.store, std::nullopt);
         f.present(add);
-        QCOMPARE(button(add, u"save"_s)->text(), QStringLiteral("Add Column"));
-        QVERIFY(isChosen(add->findChild<ColorSwatch*>(u"swatch-slate"_s)));
-        add->findChild<QLineEdit*>(u"columnName"_s)->setText(u" \tIdeas\t "_s);
-        add->findChild<ColorSwatch*>(u"swatch-amber"_s)->click();
-        button(add, u"save"_s)->click();
+        QCOMPARE(button(add, QStringLiteral("save"))->text(), QStringLiteral("Add Column"));
+        QVERIFY(isChosen(add->findChild<ColorSwatch*>(QStringLiteral("swatch-slate"))));
+        add->findChild<QLineEdit*>(QStringLiteral("columnName"))->setText(QStringLiteral(" \tIdeas\t "));
+        add->findChild<ColorSwatch*>(QStringLiteral("swatch-amber"))->click();
+        button(add, QStringLiteral("save"))->click();
         QTRY_COMPARE(f.host->count(), 0);
-        QCOMPARE(f.bodies("POST", u"/api/brevant/columns"_s),
-                 QList<QJsonObject>{QJsonObject(
-                     {{u"boardId"_s, f.boardId}, {u"name"_s, u"Ideas"_s}, {u"color"_s, u"amber"_s}})});
+        QCOMPARE(f.bodies("POST", QStringLiteral("/api/brevant/columns")),
+                 QList<QJsonObject>{QJsonObject({{QStringLiteral("boardId"), f.boardId},
+                                                 {QStringLiteral("name"), QStringLiteral("Ideas")},
+                                                 {QStringLiteral("color"), QStringLiteral("amber")}})});
 
         // Editing the approved column back into a normal one sends null.
         Column column;
@@ -233,17 +235,17 @@ private slots:
                 column = c;
         auto* edit = new ColumnEditorSheet(*f.store, column);
         f.present(edit);
-        QCOMPARE(button(edit, u"save"_s)->text(), QStringLiteral("Update"));
+        QCOMPARE(button(edit, QStringLiteral("save"))->text(), QStringLiteral("Update"));
         for (ColorSwatch* swatch : edit->findChildren<ColorSwatch*>())
             QVERIFY(!isChosen(swatch));
-        choose(edit->findChild<QComboBox*>(u"columnType"_s), u""_s);
-        button(edit, u"save"_s)->click();
+        choose(edit->findChild<QComboBox*>(QStringLiteral("columnType")), QStringLiteral(""));
+        button(edit, QStringLiteral("save"))->click();
         QTRY_COMPARE(f.host->count(), 0);
-        QCOMPARE(f.bodies("PUT", u"/api/brevant/columns"_s),
-                 QList<QJsonObject>{QJsonObject({{u"id"_s, approvedId},
-                                                 {u"name"_s, u"Approved"_s},
-                                                 {u"color"_s, u"teal-ish"_s},
-                                                 {u"columnType"_s, QJsonValue::Null}})});
+        QCOMPARE(f.bodies("PUT", QStringLiteral("/api/brevant/columns")),
+                 QList<QJsonObject>{QJsonObject({{QStringLiteral("id"), approvedId},
+                                                 {QStringLiteral("name"), QStringLiteral("Approved")},
+                                                 {QStringLiteral("color"), QStringLiteral("teal-ish")},
+                                                 {QStringLiteral("columnType"), QJsonValue::Null}})});
         Q_UNUSED(review);
     }
 
@@ -255,27 +257,28 @@ private slots:
         f.signIn(f.ownerId);
         auto* add = new ColumnEditorSheet(*f.store, std::nullopt);
         f.present(add);
-        auto* name = add->findChild<QLineEdit*>(u"columnName"_s);
+        auto* name = add->findChild<QLineEdit*>(QStringLiteral("columnName"));
         name->setFocus();
-        QTest::keyClicks(name, u"Ideas"_s);
+        QTest::keyClicks(name, QStringLiteral("Ideas"));
         QTest::keyClick(name, Qt::Key_Tab);
-        auto* slate = add->findChild<ColorSwatch*>(u"swatch-slate"_s);
+        auto* slate = add->findChild<ColorSwatch*>(QStringLiteral("swatch-slate"));
         QCOMPARE(QApplication::focusWidget(), slate);
         QTest::keyClick(slate, Qt::Key_Left); // nothing before the first
         QCOMPARE(QApplication::focusWidget(), slate);
         QTest::keyClick(slate, Qt::Key_Right);
-        auto* blue = add->findChild<ColorSwatch*>(u"swatch-blue"_s);
+        auto* blue = add->findChild<ColorSwatch*>(QStringLiteral("swatch-blue"));
         QCOMPARE(QApplication::focusWidget(), blue);
         QVERIFY(isChosen(blue) && !isChosen(slate));
         QTest::keyClick(blue, Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), add->findChild<QComboBox*>(u"columnType"_s));
+        QCOMPARE(QApplication::focusWidget(), add->findChild<QComboBox*>(QStringLiteral("columnType")));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
         QCOMPARE(QApplication::focusWidget(), blue); // back on the chosen colour
-        button(add, u"save"_s)->click();
+        button(add, QStringLiteral("save"))->click();
         QTRY_COMPARE(f.host->count(), 0);
-        QCOMPARE(f.bodies("POST", u"/api/brevant/columns"_s),
-                 QList<QJsonObject>{QJsonObject(
-                     {{u"boardId"_s, f.boardId}, {u"name"_s, u"Ideas"_s}, {u"color"_s, u"blue"_s}})});
+        QCOMPARE(f.bodies("POST", QStringLiteral("/api/brevant/columns")),
+                 QList<QJsonObject>{QJsonObject({{QStringLiteral("boardId"), f.boardId},
+                                                 {QStringLiteral("name"), QStringLiteral("Ideas")},
+                                                 {QStringLiteral("color"), QStringLiteral("blue")}})});
     }
 
     // The lock is a courtesy: a pull-request column deleted elsewhere before
@@ -283,18 +286,19 @@ private slots:
     void serviceRefusesAManagedColumnWithoutAPullRequestColumn()
     {
         AdminFixture f;
-        const QString review = f.fake.addColumn(f.boardId, u"Review"_s, u"pull_request"_s);
+        const QString review =
+            f.fake.addColumn(f.boardId, QStringLiteral("Review"), QStringLiteral("pull_request"));
         f.signIn(f.ownerId);
         auto* sheet = new ColumnEditorSheet(*f.store, std::nullopt);
         f.present(sheet);
         f.fake.state.columns.removeIf([&](const FakeColumn& c) { return c.id == review; });
-        sheet->findChild<QLineEdit*>(u"columnName"_s)->setText(u"Merged"_s);
-        choose(sheet->findChild<QComboBox*>(u"columnType"_s), u"pr_merged"_s);
+        sheet->findChild<QLineEdit*>(QStringLiteral("columnName"))->setText(QStringLiteral("Merged"));
+        choose(sheet->findChild<QComboBox*>(QStringLiteral("columnType")), QStringLiteral("pr_merged"));
         sheet->save();
         QTRY_COMPARE(errorText(sheet),
                      QStringLiteral("Add a Pull Request column before adding automatic columns"));
         QCOMPARE(f.host->topContent(), static_cast<QWidget*>(sheet));
-        QVERIFY(button(sheet, u"save"_s)->isEnabled());
+        QVERIFY(button(sheet, QStringLiteral("save"))->isEnabled());
     }
 
     // --- Column deletion.
@@ -326,10 +330,10 @@ private slots:
         QFETCH(QString, notice);
         QFETCH(QString, action);
         AdminFixture f;
-        const QString todo = f.fake.addColumn(f.boardId, u"To Do"_s);
-        const QString done = f.fake.addColumn(f.boardId, u"Done"_s);
-        f.fake.addColumn(f.boardId, u"Review"_s, u"pull_request"_s);
-        f.fake.addColumn(f.boardId, u"Merged"_s, u"pr_merged"_s);
+        const QString todo = f.fake.addColumn(f.boardId, QStringLiteral("To Do"));
+        const QString done = f.fake.addColumn(f.boardId, QStringLiteral("Done"));
+        f.fake.addColumn(f.boardId, QStringLiteral("Review"), QStringLiteral("pull_request"));
+        f.fake.addColumn(f.boardId, QStringLiteral("Merged"), QStringLiteral("pr_merged"));
         QStringList taskIds;
         for (int i = 0; i < tasks; ++i)
             taskIds.append(f.fake.addTask(f.boardId, todo, QString::number(i)));
@@ -337,26 +341,26 @@ private slots:
         Column column = f.store->columns().first();
         auto* sheet = new DeleteColumnSheet(*f.store, column);
         f.present(sheet);
-        QCOMPARE(sheet->findChild<QLabel*>(u"notice"_s)->text(), notice);
-        auto* remove = button(sheet, u"delete"_s);
+        QCOMPARE(sheet->findChild<QLabel*>(QStringLiteral("notice"))->text(), notice);
+        auto* remove = button(sheet, QStringLiteral("delete"));
         QCOMPARE(remove->text(), action);
-        auto* picker = sheet->findChild<QComboBox*>(u"moveTasksTo"_s);
+        auto* picker = sheet->findChild<QComboBox*>(QStringLiteral("moveTasksTo"));
         QCOMPARE(picker->isVisibleTo(sheet), tasks > 0);
         QCOMPARE(remove->isEnabled(), tasks == 0);
         if (tasks > 0) {
             QStringList choices;
             for (int i = 0; i < picker->count(); ++i)
                 choices.append(picker->itemText(i));
-            QCOMPARE(choices, QStringList({u"Choose a column"_s, u"Done"_s}));
+            QCOMPARE(choices, QStringList({QStringLiteral("Choose a column"), QStringLiteral("Done")}));
             choose(picker, done);
             QVERIFY(remove->isEnabled());
         }
         remove->click();
         QTRY_COMPARE(f.host->count(), 0);
-        QCOMPARE(f.bodies("PATCH", u"/api/brevant/tasks"_s).size(), tasks);
-        for (const QJsonObject& body : f.bodies("PATCH", u"/api/brevant/tasks"_s))
-            QCOMPARE(body[u"columnId"_s].toString(), done);
-        QCOMPARE(f.sent("DELETE", u"/api/brevant/columns"_s).size(), 1);
+        QCOMPARE(f.bodies("PATCH", QStringLiteral("/api/brevant/tasks")).size(), tasks);
+        for (const QJsonObject& body : f.bodies("PATCH", QStringLiteral("/api/brevant/tasks")))
+            QCOMPARE(body[QStringLiteral("columnId")].toString(), done);
+        QCOMPARE(f.sent("DELETE", QStringLiteral("/api/brevant/columns")).size(), 1);
         QVERIFY(!f.fake.state.column(todo));
         for (const QString& id : taskIds)
             QCOMPARE(f.fake.state.task(id)->columnId, std::optional(done));
@@ -367,55 +371,55 @@ private slots:
     void deleteColumnFollowsReloads()
     {
         AdminFixture f;
-        const QString todo = f.fake.addColumn(f.boardId, u"To Do"_s);
-        const QString done = f.fake.addColumn(f.boardId, u"Done"_s);
-        const QString later = f.fake.addColumn(f.boardId, u"Later"_s);
+        const QString todo = f.fake.addColumn(f.boardId, QStringLiteral("To Do"));
+        const QString done = f.fake.addColumn(f.boardId, QStringLiteral("Done"));
+        const QString later = f.fake.addColumn(f.boardId, QStringLiteral("Later"));
         f.signIn(f.ownerId);
         auto* sheet = new DeleteColumnSheet(*f.store, f.store->columns().first());
         f.present(sheet);
-        auto* remove = button(sheet, u"delete"_s);
+        auto* remove = button(sheet, QStringLiteral("delete"));
         QCOMPARE(remove->text(), QStringLiteral("Delete Column"));
 
-        f.fake.addTask(f.boardId, todo, u"Arrived"_s);
+        f.fake.addTask(f.boardId, todo, QStringLiteral("Arrived"));
         awaitTask(f.store->refresh());
         QCOMPARE(remove->text(), QStringLiteral("Move Tasks and Delete"));
         QVERIFY(!remove->isEnabled());
-        auto* picker = sheet->findChild<QComboBox*>(u"moveTasksTo"_s);
+        auto* picker = sheet->findChild<QComboBox*>(QStringLiteral("moveTasksTo"));
         choose(picker, done);
         QVERIFY(remove->isEnabled());
 
         // "Done" is deleted elsewhere; "Later" becomes a pull-request column.
         f.fake.state.columns.removeIf([&](const FakeColumn& c) { return c.id == done; });
-        f.fake.state.column(later)->columnType = u"pull_request"_s;
+        f.fake.state.column(later)->columnType = QStringLiteral("pull_request");
         awaitTask(f.store->refresh());
         QCOMPARE(picker->currentIndex(), 0);
         QCOMPARE(picker->count(), 1);
         QVERIFY(!remove->isEnabled());
         sheet->confirm();
         sendMarker(*f.api);
-        QVERIFY(f.sent("PATCH", u"/api/brevant/tasks"_s).isEmpty());
-        QVERIFY(f.sent("DELETE", u"/api/brevant/columns"_s).isEmpty());
+        QVERIFY(f.sent("PATCH", QStringLiteral("/api/brevant/tasks")).isEmpty());
+        QVERIFY(f.sent("DELETE", QStringLiteral("/api/brevant/columns")).isEmpty());
     }
 
     void deleteColumnFailureReloadsAndStays()
     {
         AdminFixture f;
-        const QString todo = f.fake.addColumn(f.boardId, u"To Do"_s);
-        const QString done = f.fake.addColumn(f.boardId, u"Done"_s);
-        f.fake.addTask(f.boardId, todo, u"One"_s);
-        f.fake.addTask(f.boardId, todo, u"Two"_s);
+        const QString todo = f.fake.addColumn(f.boardId, QStringLiteral("To Do"));
+        const QString done = f.fake.addColumn(f.boardId, QStringLiteral("Done"));
+        f.fake.addTask(f.boardId, todo, QStringLiteral("One"));
+        f.fake.addTask(f.boardId, todo, QStringLiteral("Two"));
         f.signIn(f.ownerId);
-        f.server.route("DELETE", u"/api/brevant/columns"_s, [](const RecordedRequest&) {
-            return FakeService::errorReply(500, u"Column is locked"_s);
+        f.server.route("DELETE", QStringLiteral("/api/brevant/columns"), [](const RecordedRequest&) {
+            return FakeService::errorReply(500, QStringLiteral("Column is locked"));
         });
         auto* sheet = new DeleteColumnSheet(*f.store, f.store->columns().first());
         f.present(sheet);
-        choose(sheet->findChild<QComboBox*>(u"moveTasksTo"_s), done);
-        button(sheet, u"delete"_s)->click();
+        choose(sheet->findChild<QComboBox*>(QStringLiteral("moveTasksTo")), done);
+        button(sheet, QStringLiteral("delete"))->click();
         QTRY_COMPARE(errorText(sheet), QStringLiteral("Column is locked"));
         // Both tasks moved before the refusal: the sheet shows the empty column.
-        QTRY_COMPARE(button(sheet, u"delete"_s)->text(), QStringLiteral("Delete Column"));
-        QTRY_VERIFY(button(sheet, u"delete"_s)->isEnabled());
+        QTRY_COMPARE(button(sheet, QStringLiteral("delete"))->text(), QStringLiteral("Delete Column"));
+        QTRY_VERIFY(button(sheet, QStringLiteral("delete"))->isEnabled());
         QCOMPARE(f.host->topContent(), static_cast<QWidget*>(sheet));
     }
 
@@ -424,28 +428,28 @@ private slots:
     void deleteColumnKeepsTasksArrivedMeanwhile()
     {
         AdminFixture f;
-        const QString todo = f.fake.addColumn(f.boardId, u"To Do"_s);
-        const QString done = f.fake.addColumn(f.boardId, u"Done"_s);
+        const QString todo = f.fake.addColumn(f.boardId, QStringLiteral("To Do"));
+        const QString done = f.fake.addColumn(f.boardId, QStringLiteral("Done"));
         f.signIn(f.ownerId);
         QPointer<DeleteColumnSheet> sheet = new DeleteColumnSheet(*f.store, f.store->columns().first());
         f.present(sheet);
-        QPointer<BusyButton> remove = static_cast<BusyButton*>(button(sheet, u"delete"_s));
+        QPointer<BusyButton> remove = static_cast<BusyButton*>(button(sheet, QStringLiteral("delete")));
         QCOMPARE(remove->text(), QStringLiteral("Delete Column"));
-        const QString teammates = f.fake.addTask(f.boardId, todo, u"Teammate's"_s);
+        const QString teammates = f.fake.addTask(f.boardId, todo, QStringLiteral("Teammate's"));
 
         remove->click();
         QTRY_VERIFY(!remove || !remove->isBusy());
         QVERIFY2(remove && f.host->topContent() == sheet, "the sheet closed");
-        QVERIFY(f.sent("DELETE", u"/api/brevant/columns"_s).isEmpty());
+        QVERIFY(f.sent("DELETE", QStringLiteral("/api/brevant/columns")).isEmpty());
         QVERIFY(f.fake.state.task(teammates));
-        QCOMPARE(sheet->findChild<QLabel*>(u"notice"_s)->text(),
+        QCOMPARE(sheet->findChild<QLabel*>(QStringLiteral("notice"))->text(),
                  QStringLiteral("This column holds 1 task. A column can only be deleted once it's empty, so "
                                 "choose where they go. Nothing is deleted except the column."));
         QCOMPARE(remove->text(), QStringLiteral("Move Tasks and Delete"));
         QVERIFY(!remove->isEnabled());
         QCOMPARE(errorText(sheet), QString());
 
-        choose(sheet->findChild<QComboBox*>(u"moveTasksTo"_s), done);
+        choose(sheet->findChild<QComboBox*>(QStringLiteral("moveTasksTo")), done);
         remove->click();
         QTRY_COMPARE(f.host->count(), 0);
         QVERIFY(!f.fake.state.column(todo));
@@ -460,15 +464,15 @@ private slots:
     {
         AdminFixture f;
         f.fake.ownerOnlyColumns = true;
-        const QString todo = f.fake.addColumn(f.boardId, u"To Do"_s);
-        const QString done = f.fake.addColumn(f.boardId, u"Done"_s);
-        const QStringList moved{f.fake.addTask(f.boardId, todo, u"One"_s),
-                                f.fake.addTask(f.boardId, todo, u"Two"_s)};
+        const QString todo = f.fake.addColumn(f.boardId, QStringLiteral("To Do"));
+        const QString done = f.fake.addColumn(f.boardId, QStringLiteral("Done"));
+        const QStringList moved{f.fake.addTask(f.boardId, todo, QStringLiteral("One")),
+                                f.fake.addTask(f.boardId, todo, QStringLiteral("Two"))};
         f.signIn(f.memberId);
         QPointer<DeleteColumnSheet> sheet = new DeleteColumnSheet(*f.store, f.store->columns().first());
         f.present(sheet);
-        auto* remove = static_cast<BusyButton*>(button(sheet, u"delete"_s));
-        choose(sheet->findChild<QComboBox*>(u"moveTasksTo"_s), done);
+        auto* remove = static_cast<BusyButton*>(button(sheet, QStringLiteral("delete")));
+        choose(sheet->findChild<QComboBox*>(QStringLiteral("moveTasksTo")), done);
 
         remove->click();
         QTRY_VERIFY(!sheet || !errorText(sheet).isEmpty());
@@ -485,20 +489,20 @@ private slots:
         // The empty column is refused again; nothing else is sent.
         f.server.clearRequests();
         remove->click();
-        QTRY_COMPARE(f.sent("DELETE", u"/api/brevant/columns"_s).size(), 1);
+        QTRY_COMPARE(f.sent("DELETE", QStringLiteral("/api/brevant/columns")).size(), 1);
         QTRY_VERIFY(!remove->isBusy());
-        QVERIFY(f.sent("PATCH", u"/api/brevant/tasks"_s).isEmpty());
+        QVERIFY(f.sent("PATCH", QStringLiteral("/api/brevant/tasks")).isEmpty());
         QCOMPARE(errorText(sheet), QStringLiteral("Only the board owner can do that"));
         QCOMPARE(f.host->topContent(), static_cast<QWidget*>(sheet));
         QVERIFY(f.fake.state.column(todo));
 
         // Made an owner, with a task arrived meanwhile: it moves, then the
         // column goes.
-        f.fake.state.board(f.boardId)->members[1].role = u"owner"_s; // Bo
-        const QString late = f.fake.addTask(f.boardId, todo, u"Late"_s);
+        f.fake.state.board(f.boardId)->members[1].role = QStringLiteral("owner"); // Bo
+        const QString late = f.fake.addTask(f.boardId, todo, QStringLiteral("Late"));
         awaitTask(f.store->refresh());
         QCOMPARE(remove->text(), QStringLiteral("Move Tasks and Delete"));
-        choose(sheet->findChild<QComboBox*>(u"moveTasksTo"_s), done);
+        choose(sheet->findChild<QComboBox*>(QStringLiteral("moveTasksTo")), done);
         remove->click();
         QTRY_COMPARE(f.host->count(), 0);
         QVERIFY(!f.fake.state.column(todo));
@@ -511,21 +515,21 @@ private slots:
     void deleteColumnClosedMeanwhileLogsTheFailure()
     {
         AdminFixture f;
-        const QString todo = f.fake.addColumn(f.boardId, u"To Do"_s);
-        const QString done = f.fake.addColumn(f.boardId, u"Done"_s);
-        f.fake.addTask(f.boardId, todo, u"One"_s);
+        const QString todo = f.fake.addColumn(f.boardId, QStringLiteral("To Do"));
+        const QString done = f.fake.addColumn(f.boardId, QStringLiteral("Done"));
+        f.fake.addTask(f.boardId, todo, QStringLiteral("One"));
         f.signIn(f.ownerId);
         auto gate = std::make_shared<ReplyGate>();
-        f.server.route("DELETE", u"/api/brevant/columns"_s, [gate](const RecordedRequest&) {
-            ScriptedReply reply = FakeService::errorReply(500, u"Column is locked"_s);
+        f.server.route("DELETE", QStringLiteral("/api/brevant/columns"), [gate](const RecordedRequest&) {
+            ScriptedReply reply = FakeService::errorReply(500, QStringLiteral("Column is locked"));
             reply.gate = gate;
             return reply;
         });
         QPointer<DeleteColumnSheet> sheet = new DeleteColumnSheet(*f.store, f.store->columns().first());
         f.present(sheet);
-        choose(sheet->findChild<QComboBox*>(u"moveTasksTo"_s), done);
-        button(sheet, u"delete"_s)->click();
-        QTRY_COMPARE(f.sent("DELETE", u"/api/brevant/columns"_s).size(), 1);
+        choose(sheet->findChild<QComboBox*>(QStringLiteral("moveTasksTo")), done);
+        button(sheet, QStringLiteral("delete"))->click();
+        QTRY_COMPARE(f.sent("DELETE", QStringLiteral("/api/brevant/columns")).size(), 1);
         OverlayHost::dismiss(sheet);
         QTRY_VERIFY(!sheet);
 
@@ -550,24 +554,27 @@ private slots:
         QTest::addColumn<QString>("fill"); // empty: the accent
         QTest::addColumn<QString>("ink");  // "black", "white" or "none"
         const std::optional<QString> none;
-        QTest::newRow("no name") << none << std::optional<QString>(u"#22c55e"_s) << 1.0 << "#22c55e"
+        QTest::newRow("no name") << none << std::optional<QString>(QStringLiteral("#22c55e")) << 1.0
+                                 << "#22c55e"
                                  << "white";
-        QTest::newRow("empty name") << std::optional<QString>(u""_s) << none << 1.0 << ""
+        QTest::newRow("empty name") << std::optional<QString>(QStringLiteral("")) << none << 1.0 << ""
                                     << "none";
         QTest::newRow("white, mixed case")
-            << std::optional<QString>(u"Docs"_s) << std::optional<QString>(u"#FfFfFf"_s) << 2.0 << "#ffffff"
+            << std::optional<QString>(QStringLiteral("Docs"))
+            << std::optional<QString>(QStringLiteral("#FfFfFf")) << 2.0 << "#ffffff"
             << "black";
         QTest::newRow("white without hash")
-            << std::optional<QString>(u"Docs"_s) << std::optional<QString>(u"ffffff"_s) << 2.0 << "#ffffff"
+            << std::optional<QString>(QStringLiteral("Docs"))
+            << std::optional<QString>(QStringLiteral("ffffff")) << 2.0 << "#ffffff"
             << "none";
-        QTest::newRow("short form") << std::optional<QString>(u"Bug"_s) << std::optional<QString>(u"#fff"_s)
-                                    << 1.0 << ""
+        QTest::newRow("short form") << std::optional<QString>(QStringLiteral("Bug"))
+                                    << std::optional<QString>(QStringLiteral("#fff")) << 1.0 << ""
                                     << "white";
-        QTest::newRow("colour word") << std::optional<QString>(u"Bug"_s) << std::optional<QString>(u"red"_s)
-                                     << 1.0 << ""
+        QTest::newRow("colour word") << std::optional<QString>(QStringLiteral("Bug"))
+                                     << std::optional<QString>(QStringLiteral("red")) << 1.0 << ""
                                      << "white";
-        QTest::newRow("half zoom") << std::optional<QString>(u"Bug"_s) << std::optional<QString>(u"#3b82f6"_s)
-                                   << 0.5 << "#3b82f6"
+        QTest::newRow("half zoom") << std::optional<QString>(QStringLiteral("Bug"))
+                                   << std::optional<QString>(QStringLiteral("#3b82f6")) << 0.5 << "#3b82f6"
                                    << "white";
     }
     void labelChipLook()
@@ -665,51 +672,53 @@ private slots:
     void labelManagerCreatesEditsAndDeletes()
     {
         AdminFixture f;
-        const QString bug = f.fake.addLabel(f.boardId, u"Bug"_s, u"#ef4444"_s);
+        const QString bug = f.fake.addLabel(f.boardId, QStringLiteral("Bug"), QStringLiteral("#ef4444"));
         f.signIn(f.ownerId);
         // A label without a colour, as an older service sent it.
         f.fake.state.label(bug)->color = QString();
         awaitTask(f.store->refresh());
         auto* sheet = new LabelManagerSheet(*f.store);
         f.showPage(sheet);
-        auto* name = sheet->findChild<QLineEdit*>(u"labelName"_s);
-        auto* commit = button(sheet, u"commit"_s);
+        auto* name = sheet->findChild<QLineEdit*>(QStringLiteral("labelName"));
+        auto* commit = button(sheet, QStringLiteral("commit"));
         QCOMPARE(commit->text(), QStringLiteral("Create"));
-        QVERIFY(!button(sheet, u"cancelEdit"_s)->isVisibleTo(sheet));
-        name->setText(u"  \t "_s);
+        QVERIFY(!button(sheet, QStringLiteral("cancelEdit"))->isVisibleTo(sheet));
+        name->setText(QStringLiteral("  \t "));
         QVERIFY(!commit->isEnabled());
 
         // Create: trimmed, in the chosen colour, one request for a double click.
-        name->setText(u"  Ops\t"_s);
-        sheet->findChild<ColorSwatch*>(u"swatch-#3b82f6"_s)->click();
+        name->setText(QStringLiteral("  Ops\t"));
+        sheet->findChild<ColorSwatch*>(QStringLiteral("swatch-#3b82f6"))->click();
         commit->click();
         commit->click();
         sheet->save();
         QTRY_COMPARE(name->text(), QString());
-        QCOMPARE(f.bodies("POST", u"/api/brevant/labels"_s),
-                 QList<QJsonObject>{QJsonObject(
-                     {{u"boardId"_s, f.boardId}, {u"name"_s, u"Ops"_s}, {u"color"_s, u"#3b82f6"_s}})});
+        QCOMPARE(f.bodies("POST", QStringLiteral("/api/brevant/labels")),
+                 QList<QJsonObject>{QJsonObject({{QStringLiteral("boardId"), f.boardId},
+                                                 {QStringLiteral("name"), QStringLiteral("Ops")},
+                                                 {QStringLiteral("color"), QStringLiteral("#3b82f6")}})});
         QTRY_COMPARE(f.store->labels().size(), 2);
-        QVERIFY(isChosen(sheet->findChild<ColorSwatch*>(u"swatch-#ef4444"_s)));
+        QVERIFY(isChosen(sheet->findChild<ColorSwatch*>(QStringLiteral("swatch-#ef4444"))));
 
         // Edit the label without a colour: the first swatch; a refusal keeps
         // the editor as it is.
-        QWidget* row = sheet->findChild<QWidget*>(u"labelRow-"_s + bug);
-        QTRY_VERIFY((row = sheet->findChild<QWidget*>(u"labelRow-"_s + bug)));
-        button(row, u"edit"_s)->click();
+        QWidget* row = sheet->findChild<QWidget*>(QStringLiteral("labelRow-") + bug);
+        QTRY_VERIFY((row = sheet->findChild<QWidget*>(QStringLiteral("labelRow-") + bug)));
+        button(row, QStringLiteral("edit"))->click();
         QCOMPARE(name->text(), QStringLiteral("Bug"));
         QCOMPARE(commit->text(), QStringLiteral("Save"));
-        QVERIFY(isChosen(sheet->findChild<ColorSwatch*>(u"swatch-#ef4444"_s)));
-        f.server.route("PUT", u"/api/brevant/labels"_s,
-                       [](const RecordedRequest&) { return FakeService::errorReply(409, u"Name taken"_s); });
-        name->setText(u"Bugs"_s);
+        QVERIFY(isChosen(sheet->findChild<ColorSwatch*>(QStringLiteral("swatch-#ef4444"))));
+        f.server.route("PUT", QStringLiteral("/api/brevant/labels"), [](const RecordedRequest&) {
+            return FakeService::errorReply(409, QStringLiteral("Name taken"));
+        });
+        name->setText(QStringLiteral("Bugs"));
         commit->click();
         QTRY_COMPARE(errorText(sheet), QStringLiteral("Name taken"));
         QCOMPARE(name->text(), QStringLiteral("Bugs"));
         QCOMPARE(commit->text(), QStringLiteral("Save"));
 
         // Delete asks nothing and leaves the editor and the error alone.
-        button(row, u"delete"_s)->click();
+        button(row, QStringLiteral("delete"))->click();
         QTRY_VERIFY(!f.fake.state.label(bug));
         QCOMPARE(errorText(sheet), QStringLiteral("Name taken"));
         QCOMPARE(commit->text(), QStringLiteral("Save"));
@@ -737,34 +746,42 @@ private slots:
         QFETCH(QString, stored);
         QFETCH(QString, swatch);
         AdminFixture f;
-        const QString ops = f.fake.addLabel(f.boardId, u"Ops"_s, stored);
+        const QString ops = f.fake.addLabel(f.boardId, QStringLiteral("Ops"), stored);
         f.signIn(f.ownerId);
         auto* sheet = new LabelManagerSheet(*f.store);
         f.showPage(sheet);
         QWidget* row = nullptr;
-        QTRY_VERIFY((row = sheet->findChild<QWidget*>(u"labelRow-"_s + ops)));
-        button(row, u"edit"_s)->click();
+        QTRY_VERIFY((row = sheet->findChild<QWidget*>(QStringLiteral("labelRow-") + ops)));
+        button(row, QStringLiteral("edit"))->click();
         QStringList chosen;
         for (ColorSwatch* each : sheet->findChildren<ColorSwatch*>())
             if (isChosen(each))
                 chosen << each->objectName();
-        QCOMPARE(chosen, swatch.isEmpty() ? QStringList{} : QStringList{u"swatch-"_s + swatch});
+        QCOMPARE(chosen, swatch.isEmpty() ? QStringList{} : QStringList{QStringLiteral("swatch-") + swatch});
 
         // Renamed only: the colour goes back as stored.
-        auto* name = sheet->findChild<QLineEdit*>(u"labelName"_s);
-        name->setText(u"Operations"_s);
-        button(sheet, u"commit"_s)->click();
+        auto* name = sheet->findChild<QLineEdit*>(QStringLiteral("labelName"));
+        name->setText(QStringLiteral("Operations"));
+        button(sheet, QStringLiteral("commit"))->click();
         QTRY_COMPARE(name->text(), QString());
-        QCOMPARE(f.bodies("PUT", u"/api/brevant/labels"_s).size(), 1);
-        QCOMPARE(f.bodies("PUT", u"/api/brevant/labels"_s).first().value(u"color"_s).toString(), stored);
+        QCOMPARE(f.bodies("PUT", QStringLiteral("/api/brevant/labels")).size(), 1);
+        QCOMPARE(f.bodies("PUT", QStringLiteral("/api/brevant/labels"))
+                     .first()
+                     .value(QStringLiteral("color"))
+                     .toString(),
+                 stored);
 
         // A pressed swatch sends its own entry.
-        QTRY_VERIFY((row = sheet->findChild<QWidget*>(u"labelRow-"_s + ops)));
-        button(row, u"edit"_s)->click();
-        sheet->findChild<ColorSwatch*>(u"swatch-#6366f1"_s)->click();
-        button(sheet, u"commit"_s)->click();
-        QTRY_COMPARE(f.bodies("PUT", u"/api/brevant/labels"_s).size(), 2);
-        QCOMPARE(f.bodies("PUT", u"/api/brevant/labels"_s).last().value(u"color"_s).toString(), u"#6366f1"_s);
+        QTRY_VERIFY((row = sheet->findChild<QWidget*>(QStringLiteral("labelRow-") + ops)));
+        button(row, QStringLiteral("edit"))->click();
+        sheet->findChild<ColorSwatch*>(QStringLiteral("swatch-#6366f1"))->click();
+        button(sheet, QStringLiteral("commit"))->click();
+        QTRY_COMPARE(f.bodies("PUT", QStringLiteral("/api/brevant/labels")).size(), 2);
+        QCOMPARE(f.bodies("PUT", QStringLiteral("/api/brevant/labels"))
+                     .last()
+                     .value(QStringLiteral("color"))
+                     .toString(),
+                 QStringLiteral("#6366f1"));
     }
 
     // A save that succeeds after the user moved on leaves the new entry.
@@ -772,18 +789,18 @@ private slots:
     {
         AdminFixture f;
         f.signIn(f.ownerId);
-        auto gate = f.hold("POST", u"/api/brevant/labels"_s);
+        auto gate = f.hold("POST", QStringLiteral("/api/brevant/labels"));
         auto* sheet = new LabelManagerSheet(*f.store);
         f.showPage(sheet);
-        auto* name = sheet->findChild<QLineEdit*>(u"labelName"_s);
-        name->setText(u"Ops"_s);
+        auto* name = sheet->findChild<QLineEdit*>(QStringLiteral("labelName"));
+        name->setText(QStringLiteral("Ops"));
         sheet->save();
-        QTRY_COMPARE(f.sent("POST", u"/api/brevant/labels"_s).size(), 1);
-        QVERIFY(!button(sheet, u"commit"_s)->isEnabled());
-        name->setText(u"Next one"_s);
+        QTRY_COMPARE(f.sent("POST", QStringLiteral("/api/brevant/labels")).size(), 1);
+        QVERIFY(!button(sheet, QStringLiteral("commit"))->isEnabled());
+        name->setText(QStringLiteral("Next one"));
         gate->open();
         QTRY_COMPARE(f.store->labels().size(), 1);
-        QTRY_VERIFY(button(sheet, u"commit"_s)->isEnabled());
+        QTRY_VERIFY(button(sheet, QStringLiteral("commit"))->isEnabled());
         QCOMPARE(name->text(), QStringLiteral("Next one"));
     }
 
@@ -803,20 +820,21 @@ private slots:
         auto* sheet = new ShareBoardSheet(*f.app, f.boardId);
         f.present(sheet);
         const QUrl link = *f.app->shareURL(f.board());
-        QCOMPARE(sheet->findChild<QLineEdit*>(u"inviteLink"_s)->text(), link.toString(QUrl::FullyEncoded));
-        QCOMPARE(sheet->findChild<QLabel*>(u"note"_s)->text(),
+        QCOMPARE(sheet->findChild<QLineEdit*>(QStringLiteral("inviteLink"))->text(),
+                 link.toString(QUrl::FullyEncoded));
+        QCOMPARE(sheet->findChild<QLabel*>(QStringLiteral("note"))->text(),
                  QStringLiteral("Anyone with this link can join Roadmap as a member."));
-        QCOMPARE(button(sheet, u"resetLink"_s)->isVisibleTo(sheet), owner);
+        QCOMPARE(button(sheet, QStringLiteral("resetLink"))->isVisibleTo(sheet), owner);
 
-        button(sheet, u"copy"_s)->click();
+        button(sheet, QStringLiteral("copy"))->click();
         QCOMPARE(QGuiApplication::clipboard()->text(), link.toString(QUrl::FullyEncoded));
-        QCOMPARE(button(sheet, u"copy"_s)->text(), QStringLiteral("Copied"));
+        QCOMPARE(button(sheet, QStringLiteral("copy"))->text(), QStringLiteral("Copied"));
 
-        button(sheet, u"email"_s)->click();
+        button(sheet, QStringLiteral("email"))->click();
         QCOMPARE(f.opened.size(), 1);
         QCOMPARE(
             QUrlQuery(f.opened.first().query(QUrl::FullyEncoded))
-                .queryItemValue(u"body"_s, QUrl::FullyDecoded),
+                .queryItemValue(QStringLiteral("body"), QUrl::FullyDecoded),
             QStringLiteral("You've been invited to join the board \"Roadmap\".\n\nClick the link below to "
                            "join:\n") +
                 link.toString(QUrl::FullyEncoded));
@@ -824,13 +842,15 @@ private slots:
             return;
 
         // Reset, confirmed: the new link shows and the old one is gone.
-        button(sheet, u"resetLink"_s)->click();
+        button(sheet, QStringLiteral("resetLink"))->click();
         confirm(f.window.get());
-        QTRY_COMPARE(sheet->findChild<QLabel*>(u"message"_s)->text(),
+        QTRY_COMPARE(sheet->findChild<QLabel*>(QStringLiteral("message"))->text(),
                      QStringLiteral("Invite link reset. Copy the new link to share it."));
         const QString token = *f.fake.state.board(f.boardId)->shareToken;
         QVERIFY(token != QStringLiteral("tok"));
-        QVERIFY(sheet->findChild<QLineEdit*>(u"inviteLink"_s)->text().endsWith(u"token="_s + token));
+        QVERIFY(sheet->findChild<QLineEdit*>(QStringLiteral("inviteLink"))
+                    ->text()
+                    .endsWith(QStringLiteral("token=") + token));
     }
 
     void shareSheetWithoutALink()
@@ -840,17 +860,17 @@ private slots:
         f.signIn(f.ownerId);
         auto* sheet = new ShareBoardSheet(*f.app, f.otherBoardId);
         f.present(sheet);
-        QVERIFY(sheet->findChild<QWidget*>(u"noInviteLink"_s)->isVisibleTo(sheet));
-        QVERIFY(!sheet->findChild<QLineEdit*>(u"inviteLink"_s)->isVisibleTo(sheet));
+        QVERIFY(sheet->findChild<QWidget*>(QStringLiteral("noInviteLink"))->isVisibleTo(sheet));
+        QVERIFY(!sheet->findChild<QLineEdit*>(QStringLiteral("inviteLink"))->isVisibleTo(sheet));
         // The board's link arrives with a reload of the list.
-        f.fake.state.board(f.otherBoardId)->shareToken = u"fresh"_s;
+        f.fake.state.board(f.otherBoardId)->shareToken = QStringLiteral("fresh");
         awaitTask(f.app->loadBoards());
-        QVERIFY(sheet->findChild<QLineEdit*>(u"inviteLink"_s)->isVisibleTo(sheet));
+        QVERIFY(sheet->findChild<QLineEdit*>(QStringLiteral("inviteLink"))->isVisibleTo(sheet));
         // The board leaves the list.
         QList<Board> boards = f.app->boards();
         boards.removeIf([&](const Board& b) { return b.id == f.otherBoardId; });
         f.app->setBoards(boards);
-        QVERIFY(sheet->findChild<QWidget*>(u"noInviteLink"_s)->isVisibleTo(sheet));
+        QVERIFY(sheet->findChild<QWidget*>(QStringLiteral("noInviteLink"))->isVisibleTo(sheet));
     }
 
     void shareSheetShowsARefusedReset()
@@ -859,13 +879,13 @@ private slots:
         f.signIn(f.ownerId);
         // The list still says owner, but the service no longer does.
         f.fake.state.board(f.boardId)->ownerUserId = f.memberId;
-        f.fake.state.board(f.boardId)->members.first().role = u"member"_s;
+        f.fake.state.board(f.boardId)->members.first().role = QStringLiteral("member");
         auto* sheet = new ShareBoardSheet(*f.app, f.boardId);
         f.present(sheet);
         sheet->resetLink();
         QTRY_COMPARE(errorText(sheet), QStringLiteral("Only the board owner can do that"));
         QCOMPARE(f.app->shareURL(f.board())->query(), QStringLiteral("token=tok"));
-        QVERIFY(button(sheet, u"resetLink"_s)->isEnabled());
+        QVERIFY(button(sheet, QStringLiteral("resetLink"))->isEnabled());
     }
 };
 

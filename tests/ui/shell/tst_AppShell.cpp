@@ -1,4 +1,5 @@
 #include "AppStateFixture.h"
+#include "Confirmations.h"
 #include "QuietWaits.h"
 #include "StandInMakers.h"
 #include "core/session/AppLinks.h"
@@ -13,12 +14,10 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
 
-using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
 
 // The app's one window against the real client and the in-memory service:
@@ -99,31 +98,25 @@ private slots:
         board.shareToken = QStringLiteral("invite-123");
         s.f.service.addBoard(board);
         s.f.server.clearRequests();
-        const auto question = [&] { return s.window()->findChild<QMessageBox*>(u"joinLinkQuestion"_s); };
-        const auto button = [&](const QString& text) -> QAbstractButton* {
-            for (QAbstractButton* b : question()->buttons())
-                if (b->text() == text)
-                    return b;
-            return nullptr;
+        const auto question = [&] {
+            return shownConfirmation(s.window(), QStringLiteral("joinLinkQuestion"));
         };
 
         s.state().handleDeepLink(QUrl(QStringLiteral("zelvane://join?token=invite-123")));
-        QTRY_VERIFY(question() && question()->isVisible());
-        QCOMPARE(question()->text(), QStringLiteral("Join board?"));
-        QVERIFY(s.f.server.requestsTo(u"/api/brevant/boards/invite"_s).isEmpty());
-        // Return takes the default, which must not be joining.
-        QCOMPARE(qobject_cast<QAbstractButton*>(question()->defaultButton()),
-                 button(QStringLiteral("Cancel")));
-        QTest::keyClick(question(), Qt::Key_Return);
+        QTRY_VERIFY(question());
+        QCOMPARE(confirmationText(question()), QStringLiteral("Join board?"));
+        QVERIFY(s.f.server.requestsTo(QStringLiteral("/api/brevant/boards/invite")).isEmpty());
+        // Return presses what has the keyboard, which must not be joining.
+        QTRY_COMPARE(QApplication::focusWidget(), question()->findChild<QWidget*>(cancelAnswer()));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QTRY_VERIFY(!question());
         QVERIFY(!s.state().navigator().joinLinkToken());
         sendMarker(*s.f.api);
-        QVERIFY(s.f.server.requestsTo(u"/api/brevant/boards/invite"_s).isEmpty());
+        QVERIFY(s.f.server.requestsTo(QStringLiteral("/api/brevant/boards/invite")).isEmpty());
 
         s.state().handleDeepLink(QUrl(QStringLiteral("zelvane://join?token=invite-123")));
-        QTRY_VERIFY(question() && question()->isVisible());
-        button(QStringLiteral("Join Board"))->click();
-        QTRY_COMPARE(s.f.server.requestsTo(u"/api/brevant/boards/invite"_s).size(), 1);
+        answerConfirmation(s.window(), QStringLiteral("joinLinkQuestion"), confirmAnswer());
+        QTRY_COMPARE(s.f.server.requestsTo(QStringLiteral("/api/brevant/boards/invite")).size(), 1);
         QTRY_VERIFY(std::any_of(s.state().boards().cbegin(), s.state().boards().cend(),
                                 [](const Board& b) { return b.name == QStringLiteral("Invited board"); }));
     }
@@ -133,7 +126,7 @@ private slots:
         Shell s;
         // Until the restore ends, the restoring screen.
         QCOMPARE(s.screen(), QStringLiteral("restoringScreen"));
-        auto* label = s.currentScreen()->findChild<QLabel*>(u"restoringLabel"_s);
+        auto* label = s.currentScreen()->findChild<QLabel*>(QStringLiteral("restoringLabel"));
         QVERIFY(label);
         QCOMPARE(label->text(), QStringLiteral("Restoring session…"));
         QCOMPARE(s.root()->minimumSize(), QSize(520, 400));
@@ -213,7 +206,7 @@ private slots:
         // A sign-in callback is taken even while the session is restored: this
         // one is refused at once, for a sign-in that was never started.
         QSignalSpy waiting(&s.state(), &AppState::waitingForBrowserSignInChanged);
-        s.app->openURL(QUrl(u"zelvane://auth?code=abc&state=nope"_s));
+        s.app->openURL(QUrl(QStringLiteral("zelvane://auth?code=abc&state=nope")));
         QVERIFY(waiting.count() > 0);
         QVERIFY(s.state().globalBanner().has_value());
         QCOMPARE(s.state().authState(), AppState::AuthState::checking);
@@ -269,18 +262,21 @@ private slots:
             std::optional<QString> selection;
         };
         using A = AppState::AuthState;
-        const Case cases[] = {{A::checking, std::nullopt},  {A::checking, QStringLiteral("b1")},
-                              {A::signedOut, std::nullopt}, {A::signedOut, QStringLiteral("b1")},
-                              {A::signedIn, std::nullopt},  {A::signedIn, QStringLiteral("b1")},
-                              {A::signedIn, QString(u""_s)}};
+        const Case cases[] = {{A::checking, std::nullopt},
+                              {A::checking, QStringLiteral("b1")},
+                              {A::signedOut, std::nullopt},
+                              {A::signedOut, QStringLiteral("b1")},
+                              {A::signedIn, std::nullopt},
+                              {A::signedIn, QStringLiteral("b1")},
+                              {A::signedIn, QString(QStringLiteral(""))}};
         for (const Case& c : cases) {
             s.state().setSelectedBoardID(c.selection);
             s.state().setAuthState(c.auth);
             const bool signedIn = c.auth == A::signedIn;
-            const bool expected = need == u"always"_s      ? true
-                                  : need == u"signedIn"_s  ? signedIn
-                                  : need == u"boardOpen"_s ? signedIn && c.selection.has_value()
-                                                           : c.selection.has_value();
+            const bool expected = need == QStringLiteral("always")      ? true
+                                  : need == QStringLiteral("signedIn")  ? signedIn
+                                  : need == QStringLiteral("boardOpen") ? signedIn && c.selection.has_value()
+                                                                        : c.selection.has_value();
             QVERIFY2(a->isEnabled() == expected,
                      qPrintable(QStringLiteral("%1 with auth %2, selection %3")
                                     .arg(title)
@@ -330,36 +326,36 @@ private slots:
             s.item(QString::fromUtf8(title))->trigger();
             return s.state().navigator().boardPane();
         };
-        s.item(u"New Board…"_s)->trigger();
+        s.item(QStringLiteral("New Board…"))->trigger();
         QVERIFY(s.state().navigator().showNewBoardSheet());
-        s.item(u"Join a Board…"_s)->trigger();
+        s.item(QStringLiteral("Join a Board…"))->trigger();
         QVERIFY(s.state().navigator().showJoin());
         QCOMPARE(askedFor("Settings…"), BoardPane(BoardPane::profile));
         QCOMPARE(askedFor("Open Pull Request…"), BoardPane(BoardPane::openPR));
         QCOMPARE(askedFor("Manage Labels…"), BoardPane(BoardPane::labels));
         QCOMPARE(askedFor("Git Connect"), BoardPane(BoardPane::gitConnect));
         QCOMPARE(askedFor("Members"), BoardPane(BoardPane::members));
-        s.item(u"Export as PDF…"_s)->trigger();
+        s.item(QStringLiteral("Export as PDF…"))->trigger();
         QCOMPARE(s.state().navigator().boardCommand(), std::optional<BoardCommand>(BoardCommand::exportPDF));
         QCOMPARE(s.state().navigator().boardPane(), BoardPane(BoardPane::workspace));
 
         s.f.opened.clear();
-        s.item(u"Zelvane Help"_s)->trigger();
-        s.item(u"Privacy Policy"_s)->trigger();
-        s.item(u"Open Current Board on Website"_s)->trigger();
+        s.item(QStringLiteral("Zelvane Help"))->trigger();
+        s.item(QStringLiteral("Privacy Policy"))->trigger();
+        s.item(QStringLiteral("Open Current Board on Website"))->trigger();
         QCOMPARE(s.f.opened.size(), 3);
         QCOMPARE(s.f.opened[0], AppLinks::docs());
         QCOMPARE(s.f.opened[1], AppLinks::privacy());
         QVERIFY(s.f.opened[2].query().contains(*s.state().selectedBoardID()));
 
         s.f.server.clearRequests();
-        s.item(u"Reload Boards"_s)->trigger();
+        s.item(QStringLiteral("Reload Boards"))->trigger();
         QTRY_VERIFY(s.f.requestPaths().contains(QStringLiteral("GET /api/brevant/boards")));
 
-        s.item(u"Sign Out"_s)->trigger();
+        s.item(QStringLiteral("Sign Out"))->trigger();
         QTRY_COMPARE(s.state().authState(), AppState::AuthState::signedOut);
         QTRY_COMPARE(s.screen(), QStringLiteral("signInView"));
-        QVERIFY(!s.item(u"New Board…"_s)->isEnabled());
+        QVERIFY(!s.item(QStringLiteral("New Board…"))->isEnabled());
     }
 };
 

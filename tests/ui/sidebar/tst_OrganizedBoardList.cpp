@@ -1,6 +1,7 @@
 // The sidebar's board list as a user meets it: real widgets offscreen, real
 // drag-and-drop events, the row menu, the folder editor and confirmation.
 
+#include "Confirmations.h"
 #include "MenuItems.h"
 #include "QuietWaits.h"
 #include "SidebarFixture.h"
@@ -20,7 +21,6 @@
 #include <QCursor>
 #include <QDrag>
 #include <QMenu>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QSettings>
 #include <QSignalSpy>
@@ -29,7 +29,6 @@
 #include <QUrlQuery>
 #include <QWindow>
 
-using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
 
 using OptText = std::optional<QString>;
@@ -39,7 +38,10 @@ namespace {
 // F1 "Clients" holds Gamma; F2 "Empty" holds nothing.
 BoardSidebarOrganization clientsAndEmpty()
 {
-    return {{}, {{u"F1"_s, u"Clients"_s, false}, {u"F2"_s, u"Empty"_s, false}}, {{u"b3"_s, u"F1"_s}}};
+    return {{},
+            {{QStringLiteral("F1"), QStringLiteral("Clients"), false},
+             {QStringLiteral("F2"), QStringLiteral("Empty"), false}},
+            {{QStringLiteral("b3"), QStringLiteral("F1")}}};
 }
 
 } // namespace
@@ -54,22 +56,18 @@ class TestOrganizedBoardList : public QObject {
     {
         OrganizedBoardList& list = f->list();
         const OptText folder = id.isEmpty() ? std::nullopt : OptText(id);
-        if (kind == u"row"_s)
+        if (kind == QStringLiteral("row"))
             return list.row(id);
-        if (kind == u"area"_s)
+        if (kind == QStringLiteral("area"))
             return sectionDropArea(list, folder);
         return sectionHeader(list, folder);
     }
 
 private:
-    // The folder deletion question on show (a closed one may linger until
-    // its deferred deletion).
-    QMessageBox* openConfirmation() const
+    // The folder deletion question on show.
+    QWidget* openConfirmation() const
     {
-        for (QMessageBox* box : f->window->findChildren<QMessageBox*>())
-            if (box->isVisible())
-                return box;
-        return nullptr;
+        return shownConfirmation(f->window.get(), QStringLiteral("deleteFolderConfirmation"));
     }
 
 private slots:
@@ -89,7 +87,7 @@ private slots:
     void keyboardMenusStartOnAnItem()
     {
         f->window->activateWindow();
-        BoardSidebarRow* row = f->list().row(u"b1"_s);
+        BoardSidebarRow* row = f->list().row(QStringLiteral("b1"));
         row->setFocus(Qt::TabFocusReason);
         QContextMenuEvent fromKeys(QContextMenuEvent::Keyboard, QPoint(4, 4), row->mapToGlobal(QPoint(4, 4)));
         QApplication::sendEvent(row, &fromKeys);
@@ -100,7 +98,7 @@ private slots:
         rowMenu->close();
 
         // The options button opens its menu in a loop of its own.
-        auto* options = sectionHeader(f->list(), QString(u"F1"_s))->findChild<QToolButton*>();
+        auto* options = sectionHeader(f->list(), QString(QStringLiteral("F1")))->findChild<QToolButton*>();
         QString current;
         QTimer::singleShot(0, this, [&current] {
             auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
@@ -115,51 +113,54 @@ private slots:
 
     void layoutOfSections()
     {
-        QCOMPARE(f->sections(), (QStringList{u"b1 b2 b4"_s, u"b3"_s, u""_s}));
+        QCOMPARE(f->sections(),
+                 (QStringList{QStringLiteral("b1 b2 b4"), QStringLiteral("b3"), QStringLiteral("")}));
         OrganizedBoardList& list = f->list();
         QCOMPARE(list.findChild<SidebarTextButton*>(QStringLiteral("newFolderButton"))->text(),
-                 QString(u"New Folder"_s));
+                 QString(QStringLiteral("New Folder")));
         QVERIFY(sectionHeader(list, std::nullopt));
-        QCOMPARE(sectionDropArea(list, std::nullopt)->text(), QString(u"Drop here to move to end"_s));
-        QCOMPARE(sectionDropArea(list, QString(u"F2"_s))->text(), QString(u"Drop boards here"_s));
-        QCOMPARE(sectionHeader(list, QString(u"F1"_s))
+        QCOMPARE(sectionDropArea(list, std::nullopt)->text(),
+                 QString(QStringLiteral("Drop here to move to end")));
+        QCOMPARE(sectionDropArea(list, QString(QStringLiteral("F2")))->text(),
+                 QString(QStringLiteral("Drop boards here")));
+        QCOMPARE(sectionHeader(list, QString(QStringLiteral("F1")))
                      ->findChild<SidebarFolderToggle*>(QStringLiteral("toggle"))
                      ->accessibleDescription(),
-                 QString(u"Expanded"_s));
-        QCOMPARE(sectionHeader(list, QString(u"F1"_s))
+                 QString(QStringLiteral("Expanded")));
+        QCOMPARE(sectionHeader(list, QString(QStringLiteral("F1")))
                      ->findChild<QToolButton*>(QStringLiteral("optionsButton"))
                      ->toolTip(),
-                 QString(u"Folder options"_s));
+                 QString(QStringLiteral("Folder options")));
 
         // Collapsing hides the rows but keeps the header; a search opens it
         // for as long as it lasts, without changing what is stored.
-        sectionHeader(list, QString(u"F1"_s))
+        sectionHeader(list, QString(QStringLiteral("F1")))
             ->findChild<SidebarFolderToggle*>(QStringLiteral("toggle"))
             ->click();
         QVERIFY(f->list().organization().folders[0].collapsed);
-        QVERIFY(!f->list().row(u"b3"_s));
-        QCOMPARE(sectionHeader(f->list(), QString(u"F1"_s))
+        QVERIFY(!f->list().row(QStringLiteral("b3")));
+        QCOMPARE(sectionHeader(f->list(), QString(QStringLiteral("F1")))
                      ->findChild<SidebarFolderToggle*>(QStringLiteral("toggle"))
                      ->accessibleDescription(),
-                 QString(u"Collapsed"_s));
-        f->view->findChild<TextField*>(QStringLiteral("filterField"))->setText(u"gam"_s);
-        QVERIFY(f->list().row(u"b3"_s));
-        QVERIFY(!f->list().row(u"b1"_s));
-        QVERIFY(sectionHeader(f->list(), QString(u"F2"_s)));
+                 QString(QStringLiteral("Collapsed")));
+        f->view->findChild<TextField*>(QStringLiteral("filterField"))->setText(QStringLiteral("gam"));
+        QVERIFY(f->list().row(QStringLiteral("b3")));
+        QVERIFY(!f->list().row(QStringLiteral("b1")));
+        QVERIFY(sectionHeader(f->list(), QString(QStringLiteral("F2"))));
         QVERIFY(f->list().organization().folders[0].collapsed);
         f->view->findChild<TextField*>(QStringLiteral("filterField"))->clear();
-        QVERIFY(!f->list().row(u"b3"_s));
+        QVERIFY(!f->list().row(QStringLiteral("b3")));
 
         // Choosing a row selects it; the arrow keys walk the rows on show.
-        QTest::mouseClick(f->list().row(u"b2"_s), Qt::LeftButton);
-        QCOMPARE(f->app->selectedBoardID(), OptText(u"b2"_s));
-        QVERIFY(f->list().row(u"b2"_s)->isSelected());
+        QTest::mouseClick(f->list().row(QStringLiteral("b2")), Qt::LeftButton);
+        QCOMPARE(f->app->selectedBoardID(), OptText(QStringLiteral("b2")));
+        QVERIFY(f->list().row(QStringLiteral("b2"))->isSelected());
         QTest::keyClick(&f->list(), Qt::Key_Down);
-        QCOMPARE(f->app->selectedBoardID(), OptText(u"b4"_s)); // b3 sits in the collapsed folder
+        QCOMPARE(f->app->selectedBoardID(), OptText(QStringLiteral("b4"))); // b3 sits in the collapsed folder
         QTest::keyClick(&f->list(), Qt::Key_Down);
-        QCOMPARE(f->app->selectedBoardID(), OptText(u"b4"_s));
+        QCOMPARE(f->app->selectedBoardID(), OptText(QStringLiteral("b4")));
         QTest::keyClick(&f->list(), Qt::Key_Up);
-        QCOMPARE(f->app->selectedBoardID(), OptText(u"b2"_s));
+        QCOMPARE(f->app->selectedBoardID(), OptText(QStringLiteral("b2")));
     }
 
     void drops_data()
@@ -168,22 +169,30 @@ private slots:
         QTest::addColumn<QString>("kind"); // row, area or header
         QTest::addColumn<QString>("on");   // board id, or folder id ("" for Ungrouped)
         QTest::addColumn<QStringList>("expected");
-        QTest::newRow("own row") << u"b1"_s << u"row"_s << u"b1"_s
-                                 << QStringList{u"b1 b2 b4"_s, u"b3"_s, u""_s};
-        QTest::newRow("row below") << u"b1"_s << u"row"_s << u"b2"_s
-                                   << QStringList{u"b1 b2 b4"_s, u"b3"_s, u""_s};
-        QTest::newRow("row above") << u"b4"_s << u"row"_s << u"b2"_s
-                                   << QStringList{u"b1 b4 b2"_s, u"b3"_s, u""_s};
+        QTest::newRow("own row") << QStringLiteral("b1") << QStringLiteral("row") << QStringLiteral("b1")
+                                 << QStringList{QStringLiteral("b1 b2 b4"), QStringLiteral("b3"),
+                                                QStringLiteral("")};
+        QTest::newRow("row below") << QStringLiteral("b1") << QStringLiteral("row") << QStringLiteral("b2")
+                                   << QStringList{QStringLiteral("b1 b2 b4"), QStringLiteral("b3"),
+                                                  QStringLiteral("")};
+        QTest::newRow("row above") << QStringLiteral("b4") << QStringLiteral("row") << QStringLiteral("b2")
+                                   << QStringList{QStringLiteral("b1 b4 b2"), QStringLiteral("b3"),
+                                                  QStringLiteral("")};
         QTest::newRow("row of another folder")
-            << u"b2"_s << u"row"_s << u"b3"_s << QStringList{u"b1 b4"_s, u"b2 b3"_s, u""_s};
+            << QStringLiteral("b2") << QStringLiteral("row") << QStringLiteral("b3")
+            << QStringList{QStringLiteral("b1 b4"), QStringLiteral("b2 b3"), QStringLiteral("")};
         QTest::newRow("end of an empty folder")
-            << u"b1"_s << u"area"_s << u"F2"_s << QStringList{u"b2 b4"_s, u"b3"_s, u"b1"_s};
+            << QStringLiteral("b1") << QStringLiteral("area") << QStringLiteral("F2")
+            << QStringList{QStringLiteral("b2 b4"), QStringLiteral("b3"), QStringLiteral("b1")};
         QTest::newRow("end of a section")
-            << u"b1"_s << u"area"_s << u""_s << QStringList{u"b2 b4 b1"_s, u"b3"_s, u""_s};
+            << QStringLiteral("b1") << QStringLiteral("area") << QStringLiteral("")
+            << QStringList{QStringLiteral("b2 b4 b1"), QStringLiteral("b3"), QStringLiteral("")};
         QTest::newRow("folder header")
-            << u"b4"_s << u"header"_s << u"F1"_s << QStringList{u"b1 b2"_s, u"b3 b4"_s, u""_s};
+            << QStringLiteral("b4") << QStringLiteral("header") << QStringLiteral("F1")
+            << QStringList{QStringLiteral("b1 b2"), QStringLiteral("b3 b4"), QStringLiteral("")};
         QTest::newRow("Ungrouped header")
-            << u"b3"_s << u"header"_s << u""_s << QStringList{u"b1 b2 b4 b3"_s, u""_s, u""_s};
+            << QStringLiteral("b3") << QStringLiteral("header") << QStringLiteral("")
+            << QStringList{QStringLiteral("b1 b2 b4 b3"), QStringLiteral(""), QStringLiteral("")};
     }
     void drops()
     {
@@ -197,22 +206,22 @@ private slots:
         QVERIFY(entered);
         QTRY_COMPARE(f->sections(), expected);
         // Stored for the user at once.
-        QCOMPARE(BoardSidebarOrganization::load(u"u1"_s), f->list().organization());
+        QCOMPARE(BoardSidebarOrganization::load(QStringLiteral("u1")), f->list().organization());
     }
 
     void dropFeedback()
     {
-        SidebarBoardMimeData data(u"b4"_s);
+        SidebarBoardMimeData data(QStringLiteral("b4"));
         const QPoint at(5, 5);
         for (const QString& kind : {QStringLiteral("row"), QStringLiteral("area")}) {
-            auto* widget =
-                static_cast<SidebarDropTarget*>(target(kind, kind == u"row"_s ? u"b2"_s : u"F2"_s));
+            auto* widget = static_cast<SidebarDropTarget*>(
+                target(kind, kind == QStringLiteral("row") ? QStringLiteral("b2") : QStringLiteral("F2")));
             const QImage before = widget->grab().toImage();
             QDragEnterEvent enter(at, Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
             QApplication::sendEvent(widget, &enter);
             QVERIFY(widget->isTargeted());
             const QImage during = widget->grab().toImage();
-            if (kind == u"row"_s) {
+            if (kind == QStringLiteral("row")) {
                 // The 2-pixel accent bar along the top edge, and nothing below it.
                 const QColor accent = Theme::primary(widget->palette());
                 const int x = widget->width() / 2, dpr = int(during.devicePixelRatio());
@@ -249,12 +258,12 @@ private slots:
         QFETCH(QString, kind);
         QFETCH(QString, on);
         QMimeData data;
-        if (payload == u"same format"_s)
+        if (payload == QStringLiteral("same format"))
             data.setData(SidebarBoardMimeData::dragType, "b1");
-        else if (payload == u"text"_s)
-            data.setText(u"b1"_s);
+        else if (payload == QStringLiteral("text"))
+            data.setText(QStringLiteral("b1"));
         else
-            data.setUrls({QUrl::fromLocalFile(u"/tmp/b1"_s)});
+            data.setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/b1"))});
         const BoardSidebarOrganization before = f->list().organization();
         auto* widget = static_cast<SidebarDropTarget*>(target(kind, on));
         bool entered = true;
@@ -269,18 +278,18 @@ private slots:
     void dropWhoseUserLeftIsIgnored()
     {
         const BoardSidebarOrganization anns = f->list().organization();
-        SidebarBoardMimeData data(u"b1"_s);
-        QVERIFY(dropOn(f->list().row(u"b2"_s), &data)); // taken at once, moved a moment later
-        f->app->setUserId(std::nullopt);                // signed out before the move
+        SidebarBoardMimeData data(QStringLiteral("b1"));
+        QVERIFY(dropOn(f->list().row(QStringLiteral("b2")), &data)); // taken at once, moved a moment later
+        f->app->setUserId(std::nullopt);                             // signed out before the move
         drainEvents();
         QCOMPARE(f->list().organization(), BoardSidebarOrganization{});
-        QCOMPARE(BoardSidebarOrganization::load(u"u1"_s), anns);
+        QCOMPARE(BoardSidebarOrganization::load(QStringLiteral("u1")), anns);
 
         // Undecodable bytes are taken and then dropped silently.
-        f->app->setUserId(QString(u"u1"_s));
-        SidebarBoardMimeData bad(u""_s);
+        f->app->setUserId(QString(QStringLiteral("u1")));
+        SidebarBoardMimeData bad(QStringLiteral(""));
         bad.setData(SidebarBoardMimeData::dragType, QByteArray("\xff\xfe", 2));
-        QVERIFY(dropOn(f->list().row(u"b2"_s), &bad));
+        QVERIFY(dropOn(f->list().row(QStringLiteral("b2")), &bad));
         drainEvents();
         QCOMPARE(f->list().organization(), anns);
     }
@@ -290,7 +299,7 @@ private slots:
         // While the drag runs, the board list refreshes (a new board arrives)
         // and the board is dropped on another row, as the platform's drag loop
         // would deliver it.
-        QPointer<BoardSidebarRow> source = f->list().row(u"b2"_s);
+        QPointer<BoardSidebarRow> source = f->list().row(QStringLiteral("b2"));
         bool sawDrag = false, sourceAlive = false, dropTaken = false;
         QPoint hotSpot;
         QSize image;
@@ -298,14 +307,14 @@ private slots:
             sawDrag = f->list().property("dragging").toBool();
             hotSpot = drag.hotSpot();
             image = drag.pixmap().size() / drag.pixmap().devicePixelRatio();
-            QCOMPARE(SidebarBoardMimeData::boardID(drag.mimeData()), OptText(u"b2"_s));
+            QCOMPARE(SidebarBoardMimeData::boardID(drag.mimeData()), OptText(QStringLiteral("b2")));
             QList<Board> boards = f->app->boards();
-            boards.append(makeBoard(u"b5"_s, u"Epsilon"_s));
+            boards.append(makeBoard(QStringLiteral("b5"), QStringLiteral("Epsilon")));
             f->app->setBoards(boards);
             QCoreApplication::processEvents();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             sourceAlive = !source.isNull() && source->isVisible();
-            dropTaken = dropOn(f->list().row(u"b1"_s), drag.mimeData());
+            dropTaken = dropOn(f->list().row(QStringLiteral("b1")), drag.mimeData());
             QCoreApplication::processEvents();
         });
         // A real press and a move past the drag distance start the drag.
@@ -324,8 +333,9 @@ private slots:
         QVERIFY(dropTaken);
         QVERIFY(!f->list().property("dragging").toBool());
         // The refresh and the move are shown once the drag has ended.
-        QTRY_COMPARE(f->sections(), (QStringList{u"b2 b1 b4 b5"_s, u"b3"_s, u""_s}));
-        QVERIFY(f->list().row(u"b5"_s));
+        QTRY_COMPARE(f->sections(),
+                     (QStringList{QStringLiteral("b2 b1 b4 b5"), QStringLiteral("b3"), QStringLiteral("")}));
+        QVERIFY(f->list().row(QStringLiteral("b5")));
         QTRY_VERIFY(source.isNull());
     }
 
@@ -345,7 +355,7 @@ private slots:
     {
         QFETCH(bool, drags);
         QWindow* window = f->window->windowHandle();
-        QPointer<BoardSidebarRow> pressed = f->list().row(u"b2"_s);
+        QPointer<BoardSidebarRow> pressed = f->list().row(QStringLiteral("b2"));
         QVERIFY(pressed);
         OptText dragged;
         f->list().setDragRunner(
@@ -353,23 +363,23 @@ private slots:
         const QPoint at = pressed->mapTo(f->window.get(), QPoint(20, pressed->height() / 2));
         QTest::mousePress(window, Qt::LeftButton, {}, at);
         QList<Board> boards = f->app->boards();
-        boards.append(makeBoard(u"b5"_s, u"Epsilon"_s));
+        boards.append(makeBoard(QStringLiteral("b5"), QStringLiteral("Epsilon")));
         f->app->setBoards(boards);
         QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY2(pressed && pressed->isVisible(), "the pressed row was rebuilt away");
-        QVERIFY(!f->list().row(u"b5"_s));
+        QVERIFY(!f->list().row(QStringLiteral("b5")));
         if (drags) {
             QTest::mouseMove(window, at + QPoint(0, QApplication::startDragDistance() + 4));
-            QCOMPARE(dragged, OptText(u"b2"_s));
+            QCOMPARE(dragged, OptText(QStringLiteral("b2")));
             QTest::mouseRelease(window, Qt::LeftButton, {},
                                 at + QPoint(0, QApplication::startDragDistance() + 4));
         } else {
             QTest::mouseRelease(window, Qt::LeftButton, {}, at);
-            QCOMPARE(f->app->selectedBoardID(), OptText(u"b2"_s));
+            QCOMPARE(f->app->selectedBoardID(), OptText(QStringLiteral("b2")));
         }
         f->list().setDragRunner(nullptr);
-        QTRY_VERIFY(f->list().row(u"b5"_s));
+        QTRY_VERIFY(f->list().row(QStringLiteral("b5")));
         QTRY_VERIFY(pressed.isNull());
     }
 
@@ -384,7 +394,7 @@ private slots:
         QTest::newRow("first of its section") << "b1" << OptText{} << "" << false << true << true;
         QTest::newRow("middle") << "b2" << OptText{} << "" << true << true << false;
         QTest::newRow("last") << "b4" << OptText{} << "" << true << false << false;
-        QTest::newRow("only board") << "b3" << OptText(u"F1"_s) << "" << false << false << false;
+        QTest::newRow("only board") << "b3" << OptText(QStringLiteral("F1")) << "" << false << false << false;
         QTest::newRow("filter hides its neighbours") << "b2" << OptText{} << "et" << false << false << false;
     }
     void rowMenu()
@@ -397,15 +407,18 @@ private slots:
         QFETCH(bool, shareable);
         f->view->findChild<TextField*>(QStringLiteral("filterField"))->setText(search);
         std::unique_ptr<QMenu> menu(f->list().actions().makeContextMenu(board, folder, nullptr));
-        QStringList expected{u"Move to Folder"_s, u"Move Up"_s, u"Move Down"_s, u"-"_s, u"Invite People…"_s};
+        QStringList expected{QStringLiteral("Move to Folder"), QStringLiteral("Move Up"),
+                             QStringLiteral("Move Down"), QStringLiteral("-"),
+                             QStringLiteral("Invite People…")};
         if (shareable)
-            expected << u"Share Board…"_s << u"Copy Invite Link"_s;
-        expected << u"-"_s << u"Open on Website"_s;
+            expected << QStringLiteral("Share Board…") << QStringLiteral("Copy Invite Link");
+        expected << QStringLiteral("-") << QStringLiteral("Open on Website");
         QCOMPARE(menuTitles(menu.get()), expected);
-        QCOMPARE(menuAction(menu.get(), u"Move Up"_s)->isEnabled(), upEnabled);
-        QCOMPARE(menuAction(menu.get(), u"Move Down"_s)->isEnabled(), downEnabled);
-        QCOMPARE(menuTitles(menuAction(menu.get(), u"Move to Folder"_s)->menu()),
-                 (QStringList{u"Ungrouped"_s, u"Clients"_s, u"Empty"_s}));
+        QCOMPARE(menuAction(menu.get(), QStringLiteral("Move Up"))->isEnabled(), upEnabled);
+        QCOMPARE(menuAction(menu.get(), QStringLiteral("Move Down"))->isEnabled(), downEnabled);
+        QCOMPARE(
+            menuTitles(menuAction(menu.get(), QStringLiteral("Move to Folder"))->menu()),
+            (QStringList{QStringLiteral("Ungrouped"), QStringLiteral("Clients"), QStringLiteral("Empty")}));
     }
 
     void rowMenuActions()
@@ -414,45 +427,53 @@ private slots:
             std::unique_ptr<QMenu> menu(f->list().actions().makeContextMenu(board, folder, nullptr));
             QAction* action = menuAction(menu.get(), title);
             if (!action)
-                action = menuAction(menuAction(menu.get(), u"Move to Folder"_s)->menu(), title);
+                action = menuAction(menuAction(menu.get(), QStringLiteral("Move to Folder"))->menu(), title);
             QVERIFY2(action, qPrintable(title));
             action->trigger();
         };
-        run(u"b2"_s, std::nullopt, u"Move Down"_s); // second to last: goes to the end
-        QCOMPARE(f->sections(), (QStringList{u"b1 b4 b2"_s, u"b3"_s, u""_s}));
-        run(u"b2"_s, std::nullopt, u"Move Up"_s);
-        QCOMPARE(f->sections(), (QStringList{u"b1 b2 b4"_s, u"b3"_s, u""_s}));
+        run(QStringLiteral("b2"), std::nullopt,
+            QStringLiteral("Move Down")); // second to last: goes to the end
+        QCOMPARE(f->sections(),
+                 (QStringList{QStringLiteral("b1 b4 b2"), QStringLiteral("b3"), QStringLiteral("")}));
+        run(QStringLiteral("b2"), std::nullopt, QStringLiteral("Move Up"));
+        QCOMPARE(f->sections(),
+                 (QStringList{QStringLiteral("b1 b2 b4"), QStringLiteral("b3"), QStringLiteral("")}));
         // With a filter, Move Up steps over the boards the section shows.
         f->view->findChild<TextField*>(QStringLiteral("filterField"))
-            ->setText(u"a"_s); // Alpha, Beta, Gamma, Delta all match "a"
-        f->view->findChild<TextField*>(QStringLiteral("filterField"))->setText(u"ta"_s); // Beta, Delta
-        run(u"b4"_s, std::nullopt, u"Move Up"_s);
+            ->setText(QStringLiteral("a")); // Alpha, Beta, Gamma, Delta all match "a"
+        f->view->findChild<TextField*>(QStringLiteral("filterField"))
+            ->setText(QStringLiteral("ta")); // Beta, Delta
+        run(QStringLiteral("b4"), std::nullopt, QStringLiteral("Move Up"));
         f->view->findChild<TextField*>(QStringLiteral("filterField"))->clear();
-        QCOMPARE(f->sections(), (QStringList{u"b1 b4 b2"_s, u"b3"_s, u""_s}));
-        run(u"b1"_s, std::nullopt, u"Empty"_s);
-        QCOMPARE(f->sections(), (QStringList{u"b4 b2"_s, u"b3"_s, u"b1"_s}));
-        run(u"b1"_s, QString(u"F2"_s), u"Ungrouped"_s);
-        QCOMPARE(f->sections(), (QStringList{u"b4 b2 b1"_s, u"b3"_s, u""_s}));
+        QCOMPARE(f->sections(),
+                 (QStringList{QStringLiteral("b1 b4 b2"), QStringLiteral("b3"), QStringLiteral("")}));
+        run(QStringLiteral("b1"), std::nullopt, QStringLiteral("Empty"));
+        QCOMPARE(f->sections(),
+                 (QStringList{QStringLiteral("b4 b2"), QStringLiteral("b3"), QStringLiteral("b1")}));
+        run(QStringLiteral("b1"), QString(QStringLiteral("F2")), QStringLiteral("Ungrouped"));
+        QCOMPARE(f->sections(),
+                 (QStringList{QStringLiteral("b4 b2 b1"), QStringLiteral("b3"), QStringLiteral("")}));
 
         // Copy Invite Link puts only the address on the clipboard.
-        QGuiApplication::clipboard()->setText(u"something else"_s);
-        run(u"b1"_s, std::nullopt, u"Copy Invite Link"_s);
+        QGuiApplication::clipboard()->setText(QStringLiteral("something else"));
+        run(QStringLiteral("b1"), std::nullopt, QStringLiteral("Copy Invite Link"));
         const QString link = f->app->shareURL(f->app->boards()[0])->toString(QUrl::FullyEncoded);
-        QVERIFY(link.contains(u"tok-1"_s));
+        QVERIFY(link.contains(QStringLiteral("tok-1")));
         QCOMPARE(QGuiApplication::clipboard()->text(), link);
-        QCOMPARE(f->app->globalBanner(), OptText(u"Invite link for Alpha copied."_s));
+        QCOMPARE(f->app->globalBanner(), OptText(QStringLiteral("Invite link for Alpha copied.")));
 
-        run(u"b1"_s, std::nullopt, u"Share Board…"_s);
-        QCOMPARE(f->app->navigator().shareBoard(), std::optional(ShareBoardRequest{u"b1"_s}));
+        run(QStringLiteral("b1"), std::nullopt, QStringLiteral("Share Board…"));
+        QCOMPARE(f->app->navigator().shareBoard(), std::optional(ShareBoardRequest{QStringLiteral("b1")}));
         f->app->navigator().setShareBoard(std::nullopt);
 
-        run(u"b2"_s, std::nullopt, u"Open on Website"_s);
+        run(QStringLiteral("b2"), std::nullopt, QStringLiteral("Open on Website"));
         QCOMPARE(f->opened.size(), 1);
-        QCOMPARE(QUrlQuery(f->opened[0]).queryItemValue(u"boardId"_s), QString(u"b2"_s));
+        QCOMPARE(QUrlQuery(f->opened[0]).queryItemValue(QStringLiteral("boardId")),
+                 QString(QStringLiteral("b2")));
 
         // Invite People selects the board and opens the members page.
-        run(u"b4"_s, std::nullopt, u"Invite People…"_s);
-        QCOMPARE(f->app->selectedBoardID(), OptText(u"b4"_s));
+        run(QStringLiteral("b4"), std::nullopt, QStringLiteral("Invite People…"));
+        QCOMPARE(f->app->selectedBoardID(), OptText(QStringLiteral("b4")));
         QCOMPARE(f->shownPanel(), ContentView::Panel::settings);
         QCOMPARE(f->settingsPane(), std::optional<BoardPane>(BoardPane::members));
         QCOMPARE(f->app->navigator().boardPane(), BoardPane(BoardPane::workspace));
@@ -467,17 +488,17 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(f->window.get()));
         QAccessibleInterface* list = QAccessible::queryAccessibleInterface(&f->list());
         QCOMPARE(list->role(), QAccessible::List);
-        QCOMPARE(list->text(QAccessible::Name), QString(u"Boards"_s));
+        QCOMPARE(list->text(QAccessible::Name), QString(QStringLiteral("Boards")));
 
-        f->app->selectBoard(QString(u"b2"_s));
+        f->app->selectBoard(QString(QStringLiteral("b2")));
         auto* newFolder = f->list().findChild<SidebarTextButton*>(QStringLiteral("newFolderButton"));
         newFolder->setFocus(Qt::TabFocusReason);
         QTest::keyClick(newFolder, Qt::Key_Tab);
-        BoardSidebarRow* beta = f->list().row(u"b2"_s);
+        BoardSidebarRow* beta = f->list().row(QStringLiteral("b2"));
         QCOMPARE(QApplication::focusWidget(), beta);
         QAccessibleInterface* face = QAccessible::queryAccessibleInterface(beta);
         QCOMPARE(face->role(), QAccessible::ListItem);
-        QCOMPARE(face->text(QAccessible::Name), QString(u"Beta"_s));
+        QCOMPARE(face->text(QAccessible::Name), QString(QStringLiteral("Beta")));
         QVERIFY(face->state().selectable);
         QVERIFY(face->state().selected);
         QVERIFY(face->state().focused);
@@ -486,8 +507,8 @@ private slots:
         // Down: the next row on show (Gamma sits in a folder below) takes the
         // focus and the selection.
         QTest::keyClick(beta, Qt::Key_Down);
-        BoardSidebarRow* delta = f->list().row(u"b4"_s);
-        QCOMPARE(f->app->selectedBoardID(), OptText(u"b4"_s));
+        BoardSidebarRow* delta = f->list().row(QStringLiteral("b4"));
+        QCOMPARE(f->app->selectedBoardID(), OptText(QStringLiteral("b4")));
         QCOMPARE(QApplication::focusWidget(), delta);
         QVERIFY(QAccessible::queryAccessibleInterface(delta)->state().focused);
         QVERIFY(QAccessible::queryAccessibleInterface(delta)->state().selected);
@@ -498,38 +519,38 @@ private slots:
         QList<Board> renamed = f->app->boards();
         renamed[1].name = QStringLiteral("Beta, renamed");
         f->app->setBoards(renamed);
-        QVERIFY(f->list().row(u"b4"_s) != delta);
-        delta = f->list().row(u"b4"_s);
+        QVERIFY(f->list().row(QStringLiteral("b4")) != delta);
+        delta = f->list().row(QStringLiteral("b4"));
         QCOMPARE(QApplication::focusWidget(), delta);
 
         // Tab leaves the rows for the next folder's header, Shift+Tab comes
         // back to the current row.
         QTest::keyClick(delta, Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget()->objectName(), QString(u"toggle"_s));
+        QCOMPARE(QApplication::focusWidget()->objectName(), QString(QStringLiteral("toggle")));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
         QCOMPARE(QApplication::focusWidget(), delta);
 
         // Return opens the current row's board when another one is open.
         f->app->selectBoard(std::nullopt);
         QTest::keyClick(delta, Qt::Key_Return);
-        QCOMPARE(f->app->selectedBoardID(), OptText(u"b4"_s));
+        QCOMPARE(f->app->selectedBoardID(), OptText(QStringLiteral("b4")));
         // The accessible press opens a row's board, as a click does.
-        QAccessible::queryAccessibleInterface(f->list().row(u"b3"_s))
+        QAccessible::queryAccessibleInterface(f->list().row(QStringLiteral("b3")))
             ->actionInterface()
             ->doAction(QAccessibleActionInterface::pressAction());
-        QTRY_COMPARE(f->app->selectedBoardID(), OptText(u"b3"_s));
+        QTRY_COMPARE(f->app->selectedBoardID(), OptText(QStringLiteral("b3")));
 
         // The selected shareable board's share button is the stop after it.
-        f->app->selectBoard(QString(u"b1"_s));
-        BoardSidebarRow* alpha = f->list().row(u"b1"_s);
+        f->app->selectBoard(QString(QStringLiteral("b1")));
+        BoardSidebarRow* alpha = f->list().row(QStringLiteral("b1"));
         QCOMPARE(QApplication::focusWidget(), alpha);
         QTest::keyClick(alpha, Qt::Key_Tab);
         auto* share = alpha->findChild<QToolButton*>(QStringLiteral("shareButton"));
         QCOMPARE(QApplication::focusWidget(), share);
         QCOMPARE(QAccessible::queryAccessibleInterface(share)->text(QAccessible::Name),
-                 QString(u"Share board, Alpha"_s));
+                 QString(QStringLiteral("Share board, Alpha")));
         QTest::keyClick(share, Qt::Key_Space);
-        QCOMPARE(f->app->navigator().shareBoard(), std::optional(ShareBoardRequest{u"b1"_s}));
+        QCOMPARE(f->app->navigator().shareBoard(), std::optional(ShareBoardRequest{QStringLiteral("b1")}));
     }
 
     // Every sidebar control shows where the keyboard is.
@@ -544,7 +565,7 @@ private slots:
     {
         QFETCH(QString, control);
         QVERIFY(QTest::qWaitForWindowActive(f->window.get()));
-        f->app->selectBoard(QString(u"b1"_s)); // its share button shows
+        f->app->selectBoard(QString(QStringLiteral("b1"))); // its share button shows
         QWidget* widget = nullptr;
         for (QWidget* w : f->view->findChildren<QWidget*>(control)) // rows rebuilt earlier linger hidden
             if (w->isVisible())
@@ -559,10 +580,10 @@ private slots:
 
     void shareButton()
     {
-        BoardSidebarRow* alpha = f->list().row(u"b1"_s);
+        BoardSidebarRow* alpha = f->list().row(QStringLiteral("b1"));
         QVERIFY(alpha->canShare());
-        QVERIFY(!f->list().row(u"b2"_s)->canShare());
-        QVERIFY(!f->list().row(u"b2"_s)->findChild<QToolButton*>(QStringLiteral("shareButton")));
+        QVERIFY(!f->list().row(QStringLiteral("b2"))->canShare());
+        QVERIFY(!f->list().row(QStringLiteral("b2"))->findChild<QToolButton*>(QStringLiteral("shareButton")));
         QVERIFY(!alpha->showsShare());
         QEnterEvent enter(QPointF(5, 5), alpha->mapToGlobal(QPointF(5, 5)),
                           alpha->mapToGlobal(QPointF(5, 5)));
@@ -571,11 +592,12 @@ private slots:
         QEvent leave(QEvent::Leave);
         QApplication::sendEvent(alpha, &leave);
         QVERIFY(!alpha->findChild<QToolButton*>(QStringLiteral("shareButton"))->isVisibleTo(alpha));
-        f->app->selectBoard(QString(u"b1"_s));
-        QVERIFY(f->list().row(u"b1"_s)->showsShare());
-        QTest::mouseClick(f->list().row(u"b1"_s)->findChild<QToolButton*>(QStringLiteral("shareButton")),
-                          Qt::LeftButton);
-        QCOMPARE(f->app->navigator().shareBoard(), std::optional(ShareBoardRequest{u"b1"_s}));
+        f->app->selectBoard(QString(QStringLiteral("b1")));
+        QVERIFY(f->list().row(QStringLiteral("b1"))->showsShare());
+        QTest::mouseClick(
+            f->list().row(QStringLiteral("b1"))->findChild<QToolButton*>(QStringLiteral("shareButton")),
+            Qt::LeftButton);
+        QCOMPARE(f->app->navigator().shareBoard(), std::optional(ShareBoardRequest{QStringLiteral("b1")}));
     }
 
     void folderEditor()
@@ -584,52 +606,55 @@ private slots:
                           Qt::LeftButton);
         SidebarFolderEditor* editor = qobject_cast<SidebarFolderEditor*>(f->host->topContent());
         QVERIFY(editor);
-        QCOMPARE(editor->title(), QString(u"New Folder"_s));
+        QCOMPARE(editor->title(), QString(QStringLiteral("New Folder")));
         QCOMPARE(editor->findChild<TextField*>(QStringLiteral("nameField"))->placeholderText(),
-                 QString(u"Folder name"_s));
+                 QString(QStringLiteral("Folder name")));
         QVERIFY(!editor->findChild<Button*>(QStringLiteral("saveButton"))->isEnabled());
-        editor->findChild<TextField*>(QStringLiteral("nameField"))->setText(u"  \t "_s);
+        editor->findChild<TextField*>(QStringLiteral("nameField"))->setText(QStringLiteral("  \t "));
         QVERIFY(!editor->findChild<Button*>(QStringLiteral("saveButton"))->isEnabled());
-        editor->findChild<TextField*>(QStringLiteral("nameField"))->setText(u"  Projects "_s);
+        editor->findChild<TextField*>(QStringLiteral("nameField"))->setText(QStringLiteral("  Projects "));
         QVERIFY(editor->findChild<Button*>(QStringLiteral("saveButton"))->isEnabled());
         editor->findChild<Button*>(QStringLiteral("saveButton"))->click();
         QCOMPARE(f->host->count(), 0);
-        QCOMPARE(f->list().organization().folders.last().name, QString(u"Projects"_s));
+        QCOMPARE(f->list().organization().folders.last().name, QString(QStringLiteral("Projects")));
 
         // Rename fills in the name; Cancel changes nothing.
-        sectionHeader(f->list(), QString(u"F1"_s))
+        sectionHeader(f->list(), QString(QStringLiteral("F1")))
             ->findChild<QMenu*>(QStringLiteral("optionsMenu"))
             ->actions()
             .at(0)
             ->trigger();
         editor = qobject_cast<SidebarFolderEditor*>(f->host->topContent());
-        QCOMPARE(editor->title(), QString(u"Rename Folder"_s));
-        QCOMPARE(editor->findChild<TextField*>(QStringLiteral("nameField"))->text(), QString(u"Clients"_s));
-        editor->findChild<TextField*>(QStringLiteral("nameField"))->setText(u"Customers"_s);
+        QCOMPARE(editor->title(), QString(QStringLiteral("Rename Folder")));
+        QCOMPARE(editor->findChild<TextField*>(QStringLiteral("nameField"))->text(),
+                 QString(QStringLiteral("Clients")));
+        editor->findChild<TextField*>(QStringLiteral("nameField"))->setText(QStringLiteral("Customers"));
         editor->findChild<Button*>(QStringLiteral("cancelButton"))->click();
         // The typed name is asked about before it goes.
-        QTRY_VERIFY(f->host->topContent() && f->host->topContent()->objectName() == u"discardDialog"_s);
+        QTRY_VERIFY(f->host->topContent() &&
+                    f->host->topContent()->objectName() == QStringLiteral("discardDialog"));
         f->host->topContent()->findChild<QAbstractButton*>(QStringLiteral("discardChanges"))->click();
         QTRY_COMPARE(f->host->count(), 0);
-        QCOMPARE(f->list().organization().folders[0].name, QString(u"Clients"_s));
-        sectionHeader(f->list(), QString(u"F1"_s))
+        QCOMPARE(f->list().organization().folders[0].name, QString(QStringLiteral("Clients")));
+        sectionHeader(f->list(), QString(QStringLiteral("F1")))
             ->findChild<QMenu*>(QStringLiteral("optionsMenu"))
             ->actions()
             .at(0)
             ->trigger();
         qobject_cast<SidebarFolderEditor*>(f->host->topContent())
             ->findChild<TextField*>(QStringLiteral("nameField"))
-            ->setText(u"Customers\n"_s);
+            ->setText(QStringLiteral("Customers\n"));
         QTest::keyClick(qobject_cast<SidebarFolderEditor*>(f->host->topContent())
                             ->findChild<TextField*>(QStringLiteral("nameField")),
                         Qt::Key_Return);
-        QCOMPARE(f->list().organization().folders[0], (SidebarFolder{u"F1"_s, u"Customers"_s, false}));
+        QCOMPARE(f->list().organization().folders[0],
+                 (SidebarFolder{QStringLiteral("F1"), QStringLiteral("Customers"), false}));
 
         // New Folder after a rename starts empty again.
         QTest::mouseClick(f->list().findChild<SidebarTextButton*>(QStringLiteral("newFolderButton")),
                           Qt::LeftButton);
         QCOMPARE(qobject_cast<SidebarFolderEditor*>(f->host->topContent())->title(),
-                 QString(u"New Folder"_s));
+                 QString(QStringLiteral("New Folder")));
         QCOMPARE(qobject_cast<SidebarFolderEditor*>(f->host->topContent())
                      ->findChild<TextField*>(QStringLiteral("nameField"))
                      ->text(),
@@ -642,52 +667,47 @@ private slots:
 
     void deleteFolder()
     {
-        sectionHeader(f->list(), QString(u"F1"_s))
+        sectionHeader(f->list(), QString(QStringLiteral("F1")))
             ->findChild<QMenu*>(QStringLiteral("optionsMenu"))
             ->actions()
             .at(1)
             ->trigger();
-        QMessageBox* box = openConfirmation();
+        QWidget* box = openConfirmation();
         QVERIFY(box);
-        QCOMPARE(f->list().property("deletingFolderID").toString(), QString(u"F1"_s));
-        QCOMPARE(box->text(), QString(u"Delete folder?"_s));
-        QCOMPARE(box->informativeText(), QString(u"Its boards will return to Ungrouped."_s));
-        QAbstractButton* cancel = box->button(QMessageBox::Cancel);
-        QVERIFY(cancel);
-        cancel->click();
+        QCOMPARE(f->list().property("deletingFolderID").toString(), QString(QStringLiteral("F1")));
+        QCOMPARE(confirmationText(box, QStringLiteral("Detail")),
+                 QStringLiteral("Its boards will return to Ungrouped."));
+        answerConfirmation(f->window.get(), QStringLiteral("deleteFolderConfirmation"), cancelAnswer(),
+                           QStringLiteral("Delete folder?"));
         QVERIFY(!f->list().property("deletingFolderID").isValid());
         QCOMPARE(f->list().organization().folders.size(), 2);
 
-        f->list().arrangement().move(u"b2"_s, QString(u"F1"_s), std::nullopt, f->app->boards());
-        sectionHeader(f->list(), QString(u"F1"_s))
+        f->list().arrangement().move(QStringLiteral("b2"), QString(QStringLiteral("F1")), std::nullopt,
+                                     f->app->boards());
+        sectionHeader(f->list(), QString(QStringLiteral("F1")))
             ->findChild<QMenu*>(QStringLiteral("optionsMenu"))
             ->actions()
             .at(1)
             ->trigger();
-        box = openConfirmation();
-        QAbstractButton* remove = nullptr;
-        for (QAbstractButton* b : box->buttons()) {
-            if (b->text() == u"Delete Folder"_s)
-                remove = b;
-        }
-        QVERIFY(remove);
-        QCOMPARE(box->buttonRole(remove), QMessageBox::DestructiveRole);
-        remove->click();
-        QCOMPARE(f->sections(), (QStringList{u"b1 b3 b4 b2"_s, u""_s})); // places kept
-        QVERIFY(!sectionHeader(f->list(), QString(u"F1"_s)));
+        QTRY_VERIFY((box = openConfirmation()));
+        QCOMPARE(box->findChild<QAbstractButton*>(confirmAnswer())->text(), QStringLiteral("Delete Folder"));
+        answerConfirmation(f->window.get(), QStringLiteral("deleteFolderConfirmation"), confirmAnswer());
+        QCOMPARE(f->sections(),
+                 (QStringList{QStringLiteral("b1 b3 b4 b2"), QStringLiteral("")})); // places kept
+        QVERIFY(!sectionHeader(f->list(), QString(QStringLiteral("F1"))));
     }
 
     void anotherUserSeesTheirOwnLayout()
     {
         const BoardSidebarOrganization anns = f->list().organization();
-        f->app->setUserId(QString(u"u2"_s));
-        QCOMPARE(f->sections(), (QStringList{u"b1 b2 b3 b4"_s}));
-        f->list().arrangement().createFolder(u"Bob's"_s);
+        f->app->setUserId(QString(QStringLiteral("u2")));
+        QCOMPARE(f->sections(), (QStringList{QStringLiteral("b1 b2 b3 b4")}));
+        f->list().arrangement().createFolder(QStringLiteral("Bob's"));
         f->app->setUserId(std::nullopt); // signed out: nothing written
-        f->list().arrangement().createFolder(u"Nobody's"_s);
-        f->app->setUserId(QString(u"u1"_s));
+        f->list().arrangement().createFolder(QStringLiteral("Nobody's"));
+        f->app->setUserId(QString(QStringLiteral("u1")));
         QCOMPARE(f->list().organization(), anns);
-        QCOMPARE(BoardSidebarOrganization::load(u"u2"_s).folders.size(), 1);
+        QCOMPARE(BoardSidebarOrganization::load(QStringLiteral("u2")).folders.size(), 1);
     }
 };
 

@@ -5,6 +5,7 @@
 // the user made them.
 
 #include "../shell/WholeAppFixture.h"
+#include "Confirmations.h"
 #include "ErrorLineCheck.h"
 
 #include <QCheckBox>
@@ -12,11 +13,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
 
 class TestFullTaskViewBoardSwitch : public QObject {
@@ -151,7 +150,9 @@ private slots:
             QTest::mouseClick(view->findChild<QWidget*>(QStringLiteral("sendComment")), Qt::LeftButton);
         }
         QTRY_COMPARE(shownText(view, QStringLiteral("taskTitle")), QStringLiteral("Renamed by a teammate"));
-        QVERIFY(!sent(w, "GET", u"/api/brevant/boards/"_s + w.board + u"/bootstrap"_s).isEmpty());
+        QVERIFY(
+            !sent(w, "GET", QStringLiteral("/api/brevant/boards/") + w.board + QStringLiteral("/bootstrap"))
+                 .isEmpty());
         if (write == u"checklist tick") {
             QCOMPARE(shownText(view, QStringLiteral("checklistProgress")), QStringLiteral("1 of 1 done"));
             QWidget* summary = view->findChild<QWidget*>(QStringLiteral("summarySidebar"));
@@ -202,7 +203,11 @@ private slots:
             QJsonDocument::fromJson(sent(w, "PATCH", QStringLiteral("/api/brevant/tasks")).first().body)
                 .object();
         QCOMPARE(body.value(QStringLiteral("id")).toString(), taskId);
-        QCOMPARE(body.value(QStringLiteral("checklist")).toArray().first().toObject().value(u"completed"_s),
+        QCOMPARE(body.value(QStringLiteral("checklist"))
+                     .toArray()
+                     .first()
+                     .toObject()
+                     .value(QStringLiteral("completed")),
                  true);
         if (boardDeleted) {
             QTRY_COMPARE(shownText(view, QStringLiteral("checklistError")), QStringLiteral("Task not found"));
@@ -220,14 +225,8 @@ private slots:
         // "Delete Task" deletes it on its board and closes the view; refused,
         // the view stays with the refusal on its error line.
         QTest::mouseClick(view->findChild<QWidget*>(QStringLiteral("deleteButton")), Qt::LeftButton);
-        QMessageBox* confirm = nullptr;
-        QTRY_VERIFY((confirm = view->findChild<QMessageBox*>(QStringLiteral("deleteConfirmation"))));
-        QAbstractButton* remove = nullptr;
-        for (QAbstractButton* button : confirm->buttons())
-            if (button->text() == QStringLiteral("Delete Task"))
-                remove = button;
-        QVERIFY(remove);
-        remove->click();
+        answerConfirmation(view, QStringLiteral("deleteConfirmation"), confirmAnswer(),
+                           QStringLiteral("Delete this task permanently?"));
         QTRY_COMPARE(sent(w, "DELETE", QStringLiteral("/api/brevant/tasks")).size(), 1);
         QCOMPARE(
             sent(w, "DELETE", QStringLiteral("/api/brevant/tasks")).first().queryValue(QStringLiteral("id")),
