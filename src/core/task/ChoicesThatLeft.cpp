@@ -3,6 +3,9 @@
 #include "core/platform/Tr.h"
 #include "core/task/TaskText.h"
 
+#include <QHash>
+#include <utility>
+
 namespace zelvane {
 
 namespace {
@@ -16,56 +19,84 @@ QString quotedList(const QStringList& names)
     return quoted.join(QStringLiteral(", "));
 }
 
-} // namespace
-
-bool ChoicesThatLeft::drop(const QHash<QString, QString>& present, QHash<QString, QString>& known,
-                           const QList<QSet<QString>*>& chosen, const QList<QSet<QString>*>& alsoFrom,
-                           QStringList& gone)
+// Takes the ids `present` lacks out of the sets and appends to `gone` the
+// names `previous` (the list before) has for those taken from `chosen`.
+// A board can hold a hundred thousand labels, all on one task: the usual
+// load, where nothing left, costs one look-up per listed item and set, and
+// builds nothing.
+template <typename Item, typename IdOf, typename NameOf>
+bool dropThoseThatLeft(const QList<Item>& present, const QList<Item>& previous, IdOf idOf, NameOf nameOf,
+                       const QList<QSet<QString>*>& chosen, const QList<QSet<QString>*>& alsoFrom,
+                       QStringList& gone)
 {
-    bool changed = false;
+    QList<QSet<QString>*> sets = chosen + alsoFrom;
+    QList<qsizetype> listed(sets.size(), 0);
+    for (const Item& item : present) {
+        const QString& id = idOf(item);
+        for (qsizetype i = 0; i < sets.size(); ++i)
+            if (std::as_const(*sets.at(i)).contains(id))
+                ++listed[i];
+    }
+    bool anyLeft = false;
+    for (qsizetype i = 0; i < sets.size(); ++i)
+        anyLeft = anyLeft || listed.at(i) != sets.at(i)->size();
+    if (!anyLeft)
+        return false;
+
+    QSet<QString> ids;
+    ids.reserve(present.size());
+    for (const Item& item : present)
+        ids.insert(idOf(item));
+    QHash<QString, QString> names;
     QStringList named;
-    const auto take = [&](QSet<QString>& set, bool tell) {
+    for (qsizetype i = 0; i < sets.size(); ++i) {
+        if (listed.at(i) == sets.at(i)->size())
+            continue;
+        QSet<QString>& set = *sets.at(i);
+        const bool tell = i < chosen.size();
+        if (tell && names.isEmpty())
+            for (const Item& item : previous)
+                names.insert(idOf(item), nameOf(item));
         for (auto it = set.begin(); it != set.end();) {
-            if (present.contains(*it)) {
+            if (ids.contains(*it)) {
                 ++it;
                 continue;
             }
-            if (const auto name = known.constFind(*it);
-                tell && name != known.cend() && !gone.contains(*name) && !named.contains(*name))
+            if (const auto name = names.constFind(*it);
+                tell && name != names.cend() && !gone.contains(*name) && !named.contains(*name))
                 named.append(*name);
             it = set.erase(it);
-            changed = true;
         }
-    };
-    for (QSet<QString>* set : chosen)
-        take(*set, true);
-    for (QSet<QString>* set : alsoFrom)
-        take(*set, false);
+    }
     // (A set has no order: those that went together are told by name.)
     named.sort(Qt::CaseInsensitive);
     gone.append(named);
-    // (One that left keeps the name the line gave it, should it come back
-    // and leave again.)
-    known.insert(present);
-    return changed;
+    return true;
 }
+
+} // namespace
 
 bool ChoicesThatLeft::membersLoaded(const QList<BoardMember>& members, const QList<QSet<QString>*>& chosen,
                                     const QList<QSet<QString>*>& alsoFrom)
 {
-    QHash<QString, QString> present;
-    for (const BoardMember& member : members)
-        present.insert(member.id, TaskText::memberName(member));
-    return drop(present, m_memberNames, chosen, alsoFrom, m_goneMembers);
+    const bool changed = dropThoseThatLeft(
+        members, m_members, [](const BoardMember& member) -> const QString& { return member.id; },
+        [](const BoardMember& member) { return TaskText::memberName(member); }, chosen, alsoFrom,
+        m_goneMembers);
+    m_members = members;
+    return changed;
 }
 
 bool ChoicesThatLeft::labelsLoaded(const QList<TaskLabel>& labels, const QList<QSet<QString>*>& chosen,
                                    const QList<QSet<QString>*>& alsoFrom)
 {
-    QHash<QString, QString> present;
-    for (const TaskLabel& label : labels)
-        present.insert(label.id, label.name.value_or(Tr::tr("Label")));
-    return drop(present, m_labelNames, chosen, alsoFrom, m_goneLabels);
+    const QString unnamed = Tr::tr("Label");
+    const bool changed = dropThoseThatLeft(
+        labels, m_labels, [](const TaskLabel& label) -> const QString& { return label.id; },
+        [&unnamed](const TaskLabel& label) { return label.name.value_or(unnamed); }, chosen, alsoFrom,
+        m_goneLabels);
+    m_labels = labels;
+    return changed;
 }
 
 QString ChoicesThatLeft::line() const

@@ -3,7 +3,6 @@
 #include "core/model/BoardMember.h"
 #include "core/model/TaskLabel.h"
 
-#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -24,10 +23,11 @@ class ChoicesThatLeft {
 public:
     // The board's members as a load has them: every id of `chosen` and of
     // `alsoFrom` that is no longer a member leaves its set. Those taken from
-    // `chosen` that an earlier list named are told by line(); an id no list
-    // ever held (a stale one the task came with) goes without a word, as do
+    // `chosen` that the previous list named are told by line(); an id no
+    // list held (a stale one the task came with) goes without a word, as do
     // those of `alsoFrom` (what the task held, the panel's starting point).
-    // Returns whether any set changed.
+    // Returns whether any set changed. A set that keeps all its ids is left
+    // untouched (not even detached), so sets that share their data still do.
     bool membersLoaded(const QList<BoardMember>& members, const QList<QSet<QString>*>& chosen,
                        const QList<QSet<QString>*>& alsoFrom = {});
     // The same for the board's labels.
@@ -40,15 +40,8 @@ public:
     QString line() const;
 
 private:
-    // Takes the ids `present` (id to name) lacks out of the sets; returns
-    // whether any set changed, and appends to `gone` the names `known` has
-    // for those taken from `chosen`. `known` then learns `present`'s names.
-    static bool drop(const QHash<QString, QString>& present, QHash<QString, QString>& known,
-                     const QList<QSet<QString>*>& chosen, const QList<QSet<QString>*>& alsoFrom,
-                     QStringList& gone);
-
-    QHash<QString, QString> m_memberNames;
-    QHash<QString, QString> m_labelNames;
+    QList<BoardMember> m_members;
+    QList<TaskLabel> m_labels;
     QStringList m_goneMembers;
     QStringList m_goneLabels;
 };

@@ -184,15 +184,16 @@ void FilterBar::fill(Menu* menu)
     if (menu == m_members) {
         const QList<BoardMember> members = m_store->members();
         choices.reserve(members.size());
+        const QString unnamed = Tr::tr("Member");
         for (const BoardMember& member : members)
-            choices.append(
-                {.id = member.id, .text = member.name.value_or(member.email.value_or(Tr::tr("Member")))});
+            choices.append({.id = member.id, .text = member.name.value_or(member.email.value_or(unnamed))});
         m_memberChoices->setChoices(choices);
     } else {
         const QList<TaskLabel> labels = m_store->labels();
         choices.reserve(labels.size());
+        const QString unnamed = Tr::tr("Label");
         for (const TaskLabel& label : labels)
-            choices.append({.id = label.id, .text = label.name.value_or(Tr::tr("Label"))});
+            choices.append({.id = label.id, .text = label.name.value_or(unnamed)});
         m_labelChoices->setChoices(choices);
     }
 }

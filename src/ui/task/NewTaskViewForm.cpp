@@ -287,10 +287,11 @@ void NewTaskView::rebuildChips()
     const QList<BoardMember> members = m_store->members();
     QList<FlexibleChipRow::Chip> people;
     people.reserve(members.size());
+    const QString unnamedMember = Tr::tr("Board member");
     for (const BoardMember& member : members)
         people.append({member.id,
                        TaskText::memberName(member),
-                       member.email ? *member.email : member.name.value_or(Tr::tr("Board member")),
+                       member.email ? *member.email : member.name.value_or(unnamedMember),
                        {}});
     m_assigneeChips->setChips(people);
     m_assigneeChips->setChosen(m_assignees);
@@ -302,9 +303,10 @@ void NewTaskView::rebuildChips()
     const QList<TaskLabel> labels = m_store->labels();
     QList<FlexibleChipRow::Chip> labelChips;
     labelChips.reserve(labels.size());
+    const QString unnamedLabel = Tr::tr("Label");
     for (const TaskLabel& label : labels)
         labelChips.append(
-            {label.id, label.name.value_or(Tr::tr("Label")), QString(), colorFromHex(label.color)});
+            {label.id, label.name.value_or(unnamedLabel), QString(), colorFromHex(label.color)});
     m_labelChips->setChips(labelChips);
     m_labelChips->setChosen(m_selectedLabels);
     m_noLabels->setVisible(labels.isEmpty());

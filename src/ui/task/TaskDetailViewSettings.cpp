@@ -235,11 +235,10 @@ void TaskDetailView::rebuildLabels()
     const QList<TaskLabel> labels = m_store->labels();
     QList<ChoiceList::Choice> choices;
     choices.reserve(labels.size());
+    const QString unnamed = Tr::tr("Label");
     for (const TaskLabel& label : labels)
-        choices.append({.id = label.id,
-                        .text = label.name.value_or(Tr::tr("Label")),
-                        .dotted = true,
-                        .dotColor = label.color});
+        choices.append(
+            {.id = label.id, .text = label.name.value_or(unnamed), .dotted = true, .dotColor = label.color});
     m_labelRows->setChoices(choices);
     m_labelRows->setChosen(m_fields.labelIds);
     m_noLabels->setVisible(labels.isEmpty());

@@ -174,7 +174,12 @@ void TestTaskRules::choicesThatLeft()
     TaskLabel bug{u"l1"_s, u"Bug"_s, std::nullopt};
     TaskLabel unnamed{u"l2"_s, std::nullopt, std::nullopt};
     QSet<QString> labels{u"l1"_s, u"l2"_s};
-    QVERIFY(!choices.labelsLoaded({bug, unnamed}, {&labels}));
+    // A set that keeps every id is not even detached: the panel's edited
+    // and starting sets go on sharing their data, so comparing them stays
+    // cheap with a hundred thousand labels on one task.
+    QSet<QString> startingLabels = labels;
+    QVERIFY(!choices.labelsLoaded({bug, unnamed}, {&labels}, {&startingLabels}));
+    QVERIFY(!labels.isDetached());
     QVERIFY(choices.labelsLoaded({}, {&labels}));
     QVERIFY(choices.membersLoaded({}, {&reviewers}));
     QCOMPARE(choices.line(), u"The labels \"Bug\", \"Label\" were deleted by a teammate. "
