@@ -236,8 +236,13 @@ private:
         if (area.isEmpty())
             return card;
         card.moveCenter(area.center());
-        card.moveLeft(qBound(0, card.left(), qMax(0, width() - card.width())));
-        card.moveTop(qBound(0, card.top(), qMax(0, height() - card.height())));
+        // Over a screen narrower than itself (the sidebar) the card keeps
+        // clear of the window's edge, where there is room for that.
+        constexpr int edge = 16;
+        const int marginX = qBound(0, (width() - card.width()) / 2, edge);
+        const int marginY = qBound(0, (height() - card.height()) / 2, edge);
+        card.moveLeft(qBound(marginX, card.left(), qMax(marginX, width() - card.width() - marginX)));
+        card.moveTop(qBound(marginY, card.top(), qMax(marginY, height() - card.height() - marginY)));
         return card;
     }
 

@@ -229,6 +229,10 @@ private slots:
         QTRY_VERIFY((question = shownConfirmation(a.window(), asked.name)));
         QVERIFY(!question->isWindow());
         QVERIFY(OverlayHost::of(a.window())->contents().contains(question));
+        // Clear of the window's edges, also over a narrow screen.
+        const QRect card(question->mapTo(a.window(), QPoint(0, 0)), question->size());
+        QVERIFY2(card.left() >= 16 && card.right() <= a.window()->width() - 16,
+                 qPrintable(QStringLiteral("%1..%2").arg(card.left()).arg(card.right())));
         for (QWidget* top : QApplication::topLevelWidgets())
             QVERIFY2(!(qobject_cast<QDialog*>(top) && top->isVisible()), top->metaObject()->className());
         QCOMPARE(confirmationText(question), asked.question);
