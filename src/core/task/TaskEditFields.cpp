@@ -25,6 +25,7 @@ QSet<QString> TaskEditFields::labelIdsOf(const Task& task)
 {
     QSet<QString> ids;
     if (task.labelObjects) {
+        ids.reserve(task.labelObjects->size());
         for (const TaskLabel& label : *task.labelObjects)
             ids.insert(label.id);
     } else if (task.labels) {
