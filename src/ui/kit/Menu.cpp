@@ -1,4 +1,5 @@
 #include "ui/kit/Menu.h"
+#include "ui/kit/MenuCurrentItem.h"
 
 #include "ui/kit/AccessibleValueText.h"
 #include "ui/kit/Icons.h"
