@@ -1,4 +1,5 @@
 #include "ui/board/ColumnView.h"
+#include "ui/kit/MenuCurrentItem.h"
 
 #include "core/board/BoardDrag.h"
 #include "core/board/BoardPanController.h"

@@ -1,4 +1,5 @@
 #include "ui/pullrequests/PullRequestPickerFace.h"
+#include "ui/kit/MenuCurrentItem.h"
 
 #include "core/platform/Tr.h"
 #include "ui/kit/Icons.h"

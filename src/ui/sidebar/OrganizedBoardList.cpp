@@ -1,4 +1,5 @@
 #include "ui/sidebar/OrganizedBoardList.h"
+#include "ui/kit/MenuCurrentItem.h"
 
 #include "core/platform/Tr.h"
 #include "core/session/AppState.h"
