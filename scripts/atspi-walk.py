@@ -1,0 +1,125 @@
+#!/usr/bin/python3
+# Walks what a screen reader can reach of one running application over
+# AT-SPI and prints each control that would be heard wrongly, one line each:
+#
+#     /usr/bin/python3 scripts/atspi-walk.py <process id>
+#
+# Every focusable control on show must have a name and a role a reader
+# presents as a control (not "filler" or "panel"); a combo box must read a
+# value (its text or a selected entry); a description must not restate the
+# name (a placeholder heard as a second name); and at most one object that
+# is not a list's item may be focused. The last line says how many controls
+# were walked ("walked N"). Lines of faults begin with "fault:".
+
+import sys
+import unicodedata
+
+import pyatspi
+
+PID = int(sys.argv[1])
+# Roles a reader presents as something to act on or read.
+CONTROL_ROLES = {
+    pyatspi.ROLE_PUSH_BUTTON, pyatspi.ROLE_TOGGLE_BUTTON, pyatspi.ROLE_CHECK_BOX,
+    pyatspi.ROLE_RADIO_BUTTON, pyatspi.ROLE_COMBO_BOX, pyatspi.ROLE_TEXT, pyatspi.ROLE_ENTRY,
+    pyatspi.ROLE_PASSWORD_TEXT, pyatspi.ROLE_LIST, pyatspi.ROLE_LIST_BOX, pyatspi.ROLE_LIST_ITEM,
+    pyatspi.ROLE_TABLE, pyatspi.ROLE_TABLE_CELL, pyatspi.ROLE_TREE, pyatspi.ROLE_TREE_ITEM,
+    pyatspi.ROLE_PAGE_TAB, pyatspi.ROLE_PAGE_TAB_LIST, pyatspi.ROLE_MENU_ITEM, pyatspi.ROLE_MENU,
+    pyatspi.ROLE_MENU_BAR, pyatspi.ROLE_SLIDER, pyatspi.ROLE_SPIN_BUTTON, pyatspi.ROLE_LINK,
+    pyatspi.ROLE_DIALOG, pyatspi.ROLE_TOOL_BAR, pyatspi.ROLE_DOCUMENT_FRAME,
+    pyatspi.ROLE_DOCUMENT_TEXT, pyatspi.ROLE_SCROLL_BAR,
+}
+# A list's item is focused beside its list: the one focus is the item.
+ITEM_ROLES = {pyatspi.ROLE_LIST_ITEM, pyatspi.ROLE_TABLE_CELL, pyatspi.ROLE_TREE_ITEM,
+              pyatspi.ROLE_PAGE_TAB, pyatspi.ROLE_MENU_ITEM}
+# Painted lists can hold thousands of items: their first ones stand for all.
+ITEMS_WALKED = 40
+MAX_OBJECTS = 3000
+
+
+def plain(text):
+    text = unicodedata.normalize("NFKC", text or "").casefold().strip()
+    return text.rstrip(" .:…").strip()
+
+
+def restates(description, name):
+    d, n = plain(description), plain(name)
+    return bool(d) and bool(n) and d != n and (d.startswith(n) or n.startswith(d))
+
+
+def combo_value(obj):
+    try:
+        text = obj.queryText()
+        value = text.getText(0, text.characterCount)
+        if value.strip():
+            return value
+    except NotImplementedError:
+        pass
+    for holder in [obj] + [obj.getChildAtIndex(0)] if obj.childCount else [obj]:
+        try:
+            selection = holder.querySelection()
+            if selection.nSelectedChildren:
+                return selection.getSelectedChild(0).name
+        except NotImplementedError:
+            pass
+    # Qt's own convention: the picker named by its entry, labelled by a label.
+    for relation in obj.getRelationSet():
+        if relation.getRelationType() == pyatspi.RELATION_LABELLED_BY:
+            return obj.name
+    return ""
+
+
+def main():
+    desktop = pyatspi.Registry.getDesktop(0)
+    app = None
+    for candidate in desktop:
+        try:
+            if candidate is not None and candidate.get_process_id() == PID:
+                app = candidate
+                break
+        except Exception:
+            continue
+    if app is None:
+        print(f"fault: no application with process id {PID} on the accessibility bus")
+        return
+    walked = 0
+    seen = 0
+    focused = []
+    stack = [(child, "") for child in app]
+    while stack and seen < MAX_OBJECTS:
+        obj, path = stack.pop()
+        if obj is None:
+            continue
+        seen += 1
+        try:
+            states = obj.getState()
+            if not states.contains(pyatspi.STATE_SHOWING):
+                continue
+            role = obj.getRole()
+            name = obj.name or ""
+            where = f"{path} > {obj.getRoleName()} '{name}'"
+            if states.contains(pyatspi.STATE_FOCUSED) and role not in ITEM_ROLES:
+                focused.append(where)
+            if states.contains(pyatspi.STATE_FOCUSABLE) and role != pyatspi.ROLE_FRAME:
+                walked += 1
+                if not name.strip():
+                    print(f"fault: no name: {where}")
+                if role not in CONTROL_ROLES:
+                    print(f"fault: role '{obj.getRoleName()}' is no control: {where}")
+                if role == pyatspi.ROLE_COMBO_BOX and not combo_value(obj).strip():
+                    print(f"fault: no value heard: {where}")
+                if restates(obj.description, name):
+                    print(f"fault: description '{obj.description}' restates the name: {where}")
+            count = obj.childCount
+            if role in (pyatspi.ROLE_LIST, pyatspi.ROLE_LIST_BOX, pyatspi.ROLE_TABLE, pyatspi.ROLE_TREE):
+                count = min(count, ITEMS_WALKED)
+            short = f"{obj.getRoleName()} '{name[:30]}'"
+            for i in range(count - 1, -1, -1):
+                stack.append((obj.getChildAtIndex(i), short))
+        except Exception:  # the object went while it was read
+            continue
+    if len(focused) > 1:
+        print("fault: more than one object focused: " + " | ".join(focused))
+    print(f"walked {walked}")
+
+
+main()

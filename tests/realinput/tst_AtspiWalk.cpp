@@ -1,0 +1,126 @@
+// What a screen reader reaches of every screen, asked the way one asks: over
+// AT-SPI, from another process (scripts/atspi-walk.py), while the whole app
+// runs in a real window. Every focusable control on show has a name and a
+// control's role, a picker reads its value, no description restates a name
+// and one object at most is focused.
+
+#include "QuietWaits.h"
+#include "WholeAppFixture.h"
+#include "core/board/BoardStore.h"
+#include "core/session/BoardCommand.h"
+#include "core/session/Navigator.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QProcess>
+#include <QStandardPaths>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace zelvane;
+
+namespace {
+
+// Opens the screen `which` of the whole app, signed in on its board; the
+// name of the widget that shows it.
+QString open(WholeAppFixture& w, const QString& which)
+{
+    Navigator& nav = w.state().navigator();
+    QWidget* cards = w.find(u"columnCards"_s);
+    if (which == QLatin1String("board")) {
+        nav.sendBoardCommand(BoardCommand::toggleFilters);
+        cards->setFocus(Qt::TabFocusReason);
+        return u"membersMenu"_s;
+    }
+    if (which == QLatin1String("preview")) {
+        cards->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(cards, Qt::Key_Space);
+        return u"taskPreviewPanel"_s;
+    }
+    if (which == QLatin1String("fullTask")) {
+        cards->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(cards, Qt::Key_Return);
+        return u"fullTaskView"_s;
+    }
+    if (which == QLatin1String("newTask")) {
+        nav.sendBoardCommand(BoardCommand::newTask);
+        return u"newTaskPanel"_s;
+    }
+    if (which == QLatin1String("editTask")) {
+        nav.setEditTask(EditTaskRequest{w.state().activeStore(), w.state().activeStore()->tasks().first()});
+        return u"taskDetailView"_s;
+    }
+    if (which == QLatin1String("tour")) {
+        nav.setShowTour(true);
+        return u"guidedTour"_s;
+    }
+    nav.setBoardPane(*BoardPane::fromRawValue(which));
+    return u"settingsPanel"_s;
+}
+
+} // namespace
+
+class TestAtspiWalk : public QObject {
+    Q_OBJECT
+
+    // The faults the walker reports of this process's window as it stands.
+    static QStringList walk(int& walked)
+    {
+        QProcess walker;
+        walker.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        walker.start(u"/usr/bin/python3"_s,
+                     {QStringLiteral(ZELVANE_SOURCE_DIR "/scripts/atspi-walk.py"),
+                      QString::number(QCoreApplication::applicationPid())});
+        // The walker asks this process over the bus: its event loop answers.
+        QTRY_VERIFY_WITH_TIMEOUT(walker.state() == QProcess::NotRunning, 90000);
+        const QStringList lines = QString::fromUtf8(walker.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+        QStringList faults;
+        for (const QString& line : lines) {
+            if (line.startsWith(QLatin1String("walked ")))
+                walked = line.mid(7).toInt();
+            else
+                faults << line;
+        }
+        return faults;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            QSKIP("needs an X server and an accessibility bus: ctest runs this under Xvfb and a D-Bus session");
+        if (!QFile::exists(u"/usr/lib/python3/dist-packages/pyatspi"_s))
+            QFAIL("pyatspi is missing (scripts/deps.sh installs python3-pyatspi)");
+        useTemporarySettings();
+    }
+
+    void everyScreenIsHeard_data()
+    {
+        QTest::addColumn<QString>("screen");
+        for (const char* screen : {"signIn", "board", "preview", "fullTask", "newTask", "editTask", "tour",
+                                   "profile", "boardSettings", "members", "gitConnect", "labels", "security",
+                                   "legal"})
+            QTest::newRow(screen) << QString::fromLatin1(screen);
+    }
+    void everyScreenIsHeard()
+    {
+        QFETCH(QString, screen);
+        WholeAppFixture w;
+        if (screen == QLatin1String("signIn")) {
+            w.showSignedOut();
+        } else {
+            w.showBoard();
+            const QString shown = open(w, screen);
+            QTRY_VERIFY_WITH_TIMEOUT(w.find(shown) && w.find(shown)->isVisible(), 10000);
+            sendMarker(*w.f.api); // the screen's replies are in
+        }
+        drainEvents();
+        int walked = 0;
+        const QStringList faults = walk(walked);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+        // A walk that reached no control proves nothing.
+        QVERIFY2(walked >= 3, qPrintable(QString::number(walked)));
+    }
+};
+
+QTEST_MAIN(TestAtspiWalk)
+#include "tst_AtspiWalk.moc"
