@@ -67,12 +67,12 @@ class TestAtspiWalk : public QObject {
     {
         QProcess walker;
         walker.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        walker.start(u"/usr/bin/python3"_s,
-                     {QStringLiteral(ZELVANE_SOURCE_DIR "/scripts/atspi-walk.py"),
-                      QString::number(QCoreApplication::applicationPid())});
+        walker.start(u"/usr/bin/python3"_s, {QStringLiteral(ZELVANE_SOURCE_DIR "/scripts/atspi-walk.py"),
+                                             QString::number(QCoreApplication::applicationPid())});
         // The walker asks this process over the bus: its event loop answers.
         QTRY_VERIFY_WITH_TIMEOUT(walker.state() == QProcess::NotRunning, 90000);
-        const QStringList lines = QString::fromUtf8(walker.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+        const QStringList lines =
+            QString::fromUtf8(walker.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
         QStringList faults;
         for (const QString& line : lines) {
             if (line.startsWith(QLatin1String("walked ")))
@@ -87,7 +87,8 @@ private slots:
     void initTestCase()
     {
         if (QGuiApplication::platformName() != QLatin1String("xcb"))
-            QSKIP("needs an X server and an accessibility bus: ctest runs this under Xvfb and a D-Bus session");
+            QSKIP(
+                "needs an X server and an accessibility bus: ctest runs this under Xvfb and a D-Bus session");
         if (!QFile::exists(u"/usr/lib/python3/dist-packages/pyatspi"_s))
             QFAIL("pyatspi is missing (scripts/deps.sh installs python3-pyatspi)");
         useTemporarySettings();
@@ -96,9 +97,9 @@ private slots:
     void everyScreenIsHeard_data()
     {
         QTest::addColumn<QString>("screen");
-        for (const char* screen : {"signIn", "board", "preview", "fullTask", "newTask", "editTask", "tour",
-                                   "profile", "boardSettings", "members", "gitConnect", "labels", "security",
-                                   "legal"})
+        for (const char* screen :
+             {"signIn", "board", "preview", "fullTask", "newTask", "editTask", "tour", "profile",
+              "boardSettings", "members", "gitConnect", "labels", "security", "legal"})
             QTest::newRow(screen) << QString::fromLatin1(screen);
     }
     void everyScreenIsHeard()

@@ -1,5 +1,4 @@
 #include "ui/board/ColumnView.h"
-#include "ui/kit/MenuCurrentItem.h"
 
 #include "core/board/BoardDrag.h"
 #include "core/board/BoardPanController.h"

@@ -1,5 +1,4 @@
 #include "ui/kit/Menu.h"
-#include "ui/kit/MenuCurrentItem.h"
 
 #include "ui/kit/AccessibleValueText.h"
 #include "ui/kit/Icons.h"

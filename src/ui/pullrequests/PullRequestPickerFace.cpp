@@ -1,5 +1,4 @@
 #include "ui/pullrequests/PullRequestPickerFace.h"
-#include "ui/kit/MenuCurrentItem.h"
 
 #include "core/platform/Tr.h"
 #include "ui/kit/Icons.h"

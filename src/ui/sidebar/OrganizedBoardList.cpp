@@ -1,5 +1,4 @@
 #include "ui/sidebar/OrganizedBoardList.h"
-#include "ui/kit/MenuCurrentItem.h"
 
 #include "core/platform/Tr.h"
 #include "core/session/AppState.h"

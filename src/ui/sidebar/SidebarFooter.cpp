@@ -1,5 +1,4 @@
 #include "ui/sidebar/SidebarFooter.h"
-#include "ui/kit/MenuCurrentItem.h"
 
 #include "core/api/APIClient.h"
 #include "core/platform/Browser.h"

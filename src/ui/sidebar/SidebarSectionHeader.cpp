@@ -1,5 +1,4 @@
 #include "ui/sidebar/SidebarSectionHeader.h"
-#include "ui/kit/MenuCurrentItem.h"
 
 #include "core/platform/Tr.h"
 #include "ui/kit/AccessibleRole.h"
