@@ -63,7 +63,7 @@ class TestAtspiWalk : public QObject {
     Q_OBJECT
 
     // The faults the walker reports of this process's window as it stands.
-    static QStringList walk(int& walked)
+    static void walk(QStringList& faults, int& walked)
     {
         QProcess walker;
         walker.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -73,14 +73,12 @@ class TestAtspiWalk : public QObject {
         QTRY_VERIFY_WITH_TIMEOUT(walker.state() == QProcess::NotRunning, 90000);
         const QStringList lines =
             QString::fromUtf8(walker.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
-        QStringList faults;
         for (const QString& line : lines) {
             if (line.startsWith(QLatin1String("walked ")))
                 walked = line.mid(7).toInt();
             else
                 faults << line;
         }
-        return faults;
     }
 
 private slots:
@@ -116,7 +114,10 @@ private slots:
         }
         drainEvents();
         int walked = 0;
-        const QStringList faults = walk(walked);
+        QStringList faults;
+        walk(faults, walked);
+        if (QTest::currentTestFailed())
+            return;
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
         // A walk that reached no control proves nothing.
         QVERIFY2(walked >= 3, qPrintable(QString::number(walked)));
