@@ -42,8 +42,11 @@ def plain(text):
 
 
 def restates(description, name):
-    d, n = plain(description), plain(name)
-    return bool(d) and bool(n) and d != n and (d.startswith(n) or n.startswith(d))
+    # Heard as a second name: a reader says a description that the name does
+    # not hold, and this one says the name again, give or take an ellipsis.
+    if not description or description.casefold() in name.casefold():
+        return False
+    return plain(description) == plain(name)
 
 
 def combo_value(obj):

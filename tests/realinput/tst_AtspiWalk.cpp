@@ -54,7 +54,8 @@ QString open(WholeAppFixture& w, const QString& which)
         return u"guidedTour"_s;
     }
     nav.setBoardPane(*BoardPane::fromRawValue(which));
-    return u"settingsPanel"_s;
+    // Labels open their own sheet; every other pane the settings panel.
+    return which == QLatin1String("labels") ? u"labelManager"_s : u"settingsPanel"_s;
 }
 
 } // namespace
