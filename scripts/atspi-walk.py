@@ -12,6 +12,7 @@
 # were walked ("walked N"). Lines of faults begin with "fault:".
 
 import sys
+import time
 import unicodedata
 
 import pyatspi
@@ -72,15 +73,19 @@ def combo_value(obj):
 
 
 def main():
-    desktop = pyatspi.Registry.getDesktop(0)
+    # An application registers with the bus a moment after it starts.
     app = None
-    for candidate in desktop:
-        try:
-            if candidate is not None and candidate.get_process_id() == PID:
-                app = candidate
-                break
-        except Exception:
-            continue
+    deadline = time.monotonic() + 20
+    while app is None and time.monotonic() < deadline:
+        for candidate in pyatspi.Registry.getDesktop(0):
+            try:
+                if candidate is not None and candidate.get_process_id() == PID:
+                    app = candidate
+                    break
+            except Exception:
+                continue
+        if app is None:
+            time.sleep(0.2)
     if app is None:
         print(f"fault: no application with process id {PID} on the accessibility bus")
         return

@@ -34,7 +34,7 @@ QString open(WholeAppFixture& w, const QString& which)
     if (which == QLatin1String("preview")) {
         cards->setFocus(Qt::TabFocusReason);
         QTest::keyClick(cards, Qt::Key_Space);
-        return u"taskPreviewPanel"_s;
+        return u"taskPreview"_s;
     }
     if (which == QLatin1String("fullTask")) {
         cards->setFocus(Qt::TabFocusReason);
@@ -43,7 +43,7 @@ QString open(WholeAppFixture& w, const QString& which)
     }
     if (which == QLatin1String("newTask")) {
         nav.sendBoardCommand(BoardCommand::newTask);
-        return u"newTaskPanel"_s;
+        return u"newTaskView"_s;
     }
     if (which == QLatin1String("editTask")) {
         nav.setEditTask(EditTaskRequest{w.state().activeStore(), w.state().activeStore()->tasks().first()});
