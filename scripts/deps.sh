@@ -21,6 +21,8 @@ PACKAGES=(
     libx11-dev libxtst-dev libxdamage-dev
     # setxkbmap: the real-input tests type on other keyboard layouts.
     x11-xkb-utils
+    # The accessibility bus and the walk that asks it what a reader hears.
+    at-spi2-core python3-pyatspi
     qt6-wayland weston
     libbenchmark-dev libmd4c-dev clang-14 libclang-rt-14-dev clang-format-14
     libicu-dev zlib1g-dev
