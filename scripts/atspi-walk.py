@@ -29,6 +29,9 @@ CONTROL_ROLES = {
     pyatspi.ROLE_DIALOG, pyatspi.ROLE_TOOL_BAR, pyatspi.ROLE_DOCUMENT_FRAME,
     pyatspi.ROLE_DOCUMENT_TEXT, pyatspi.ROLE_SCROLL_BAR,
 }
+# Text a reader reads as it is: a label whose text can be selected by the
+# pointer takes the click focus, and so is focusable, but is no control.
+TEXT_ROLES = {pyatspi.ROLE_LABEL, pyatspi.ROLE_HEADING, pyatspi.ROLE_STATIC, pyatspi.ROLE_PARAGRAPH}
 # A list's item is focused beside its list: the one focus is the item.
 ITEM_ROLES = {pyatspi.ROLE_LIST_ITEM, pyatspi.ROLE_TABLE_CELL, pyatspi.ROLE_TREE_ITEM,
               pyatspi.ROLE_PAGE_TAB, pyatspi.ROLE_MENU_ITEM}
@@ -48,6 +51,18 @@ def restates(description, name):
     if not description or description.casefold() in name.casefold():
         return False
     return plain(description) == plain(name)
+
+
+def composite(obj, role):
+    # One Tab stop over painted controls (a row of chips): the group takes
+    # the keyboard and hands the focus on to its control, which is heard.
+    if role not in (pyatspi.ROLE_PANEL, pyatspi.ROLE_GROUPING) or not (obj.name or "").strip():
+        return False
+    for i in range(min(obj.childCount, ITEMS_WALKED)):
+        child = obj.getChildAtIndex(i)
+        if child is not None and child.getRole() in CONTROL_ROLES:
+            return True
+    return False
 
 
 def combo_value(obj):
@@ -111,7 +126,7 @@ def main():
                 walked += 1
                 if not name.strip():
                     print(f"fault: no name: {where}")
-                if role not in CONTROL_ROLES:
+                if role not in CONTROL_ROLES and role not in TEXT_ROLES and not composite(obj, role):
                     print(f"fault: role '{obj.getRoleName()}' is no control: {where}")
                 if role == pyatspi.ROLE_COMBO_BOX and not combo_value(obj).strip():
                     print(f"fault: no value heard: {where}")

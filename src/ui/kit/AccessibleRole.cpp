@@ -1,5 +1,7 @@
 #include "ui/kit/AccessibleRole.h"
 
+#include "ui/kit/ScrollFocusIntoView.h"
+
 #include <QAccessibleWidget>
 #include <QLabel>
 #include <QWidget>
@@ -10,6 +12,7 @@ namespace {
 
 const char* const accessibleRoleProperty = "zelvaneAccessibleRole";
 const char* const leafProperty = "zelvaneAccessibleLeaf";
+const char* const holderProperty = "zelvaneFocusHolder";
 
 class RoleAccessible : public QAccessibleWidget {
 public:
@@ -29,6 +32,10 @@ public:
     {
         QAccessible::State s = QAccessibleWidget::state();
         s.offscreen = scrolledOutOfView(widget());
+        if (widget()->property(holderProperty).toBool()) {
+            s.focusable = false;
+            s.focused = false;
+        }
         return s;
     }
 
@@ -66,7 +73,9 @@ QAccessibleInterface* accessibleRoleFactory(const QString&, QObject* object)
 
 bool scrolledOutOfView(const QWidget* widget)
 {
-    return widget->isVisible() && widget->visibleRegion().isEmpty();
+    // Not visibleRegion(): it takes away opaque children, so a tool row its
+    // buttons fill was heard as not showing while its buttons were.
+    return widget->isVisible() && shownPart(widget, widget->rect()).isEmpty();
 }
 
 void setAccessibleRole(QWidget* widget, QAccessible::Role role)
@@ -86,6 +95,12 @@ void setAccessibleRole(QWidget* widget, QAccessible::Role role)
     if (QAccessibleInterface* existing = QAccessible::queryAccessibleInterface(widget);
         existing && existing->role() != role)
         QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(existing));
+}
+
+void hearAsFocusHolder(QWidget* widget)
+{
+    widget->setProperty(holderProperty, true);
+    setAccessibleRole(widget, QAccessible::Client);
 }
 
 void readAsLabelAndValue(QWidget* box, const QString& label, const QString& value)

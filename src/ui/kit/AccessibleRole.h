@@ -22,6 +22,12 @@ void setAccessibleRole(QWidget* widget, QAccessible::Role role);
 // widgets inside are not heard apart; none of them may take the focus.
 void readAsLabelAndValue(QWidget* box, const QString& label, const QString& value);
 
+// A surface that takes the click focus only to hold it for a control inside
+// it (a press on a tool keeps the text's cursor and selection): a screen
+// reader hears it as the plain surface it is, never as a nameless control
+// that can be focused.
+void hearAsFocusHolder(QWidget* widget);
+
 // Whether a widget on show lies wholly outside what its window shows
 // (scrolled or panned out of its scroll area's view): screen readers must
 // hear it as not showing (the offscreen state), which Qt's interfaces do not

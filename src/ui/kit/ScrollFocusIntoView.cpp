@@ -60,4 +60,17 @@ void bringIntoView(QWidget* widget, const QRect& part)
     }
 }
 
+QRect shownPart(const QWidget* widget, const QRect& part)
+{
+    QRect shown = part;
+    QPoint offset; // of `widget` in the coordinates of `w`'s parent
+    for (const QWidget* w = widget; !w->isWindow() && w->parentWidget(); w = w->parentWidget()) {
+        offset += w->pos();
+        shown &= w->parentWidget()->rect().translated(-offset);
+        if (shown.isEmpty())
+            return {};
+    }
+    return shown;
+}
+
 } // namespace zelvane

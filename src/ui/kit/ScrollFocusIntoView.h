@@ -20,4 +20,11 @@ void scrollFocusIntoView(QScrollArea* area);
 // paints its items, where the widget itself may be far taller than the view.
 void bringIntoView(QWidget* widget, const QRect& part);
 
+// What the window shows of `part` of `widget` (both in the widget's own
+// coordinates): the part clipped by every widget around it, a scroll area's
+// viewport among them; empty when it lies wholly out of view. Unlike
+// QWidget::visibleRegion() it does not take away the widget's own children,
+// so a row its buttons fill is still shown.
+QRect shownPart(const QWidget* widget, const QRect& part);
+
 } // namespace zelvane

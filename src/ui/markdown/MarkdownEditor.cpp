@@ -327,6 +327,7 @@ void MarkdownEditor::keepFocusInText()
     // focus on to it. It stands for the page only while the page has the
     // focus, since a widget standing for another is also a Tab stop.
     m_toolbar->setFocusPolicy(Qt::ClickFocus);
+    hearAsFocusHolder(m_toolbar);
     m_toolbar->installEventFilter(this);
     m_writeArea->installEventFilter(this);
     m_preview->installEventFilter(this);

@@ -107,7 +107,7 @@ FlexibleChipRow::FlexibleChipRow(TaskChip::Kind kind, QWidget* parent) : QWidget
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
-    setFocusPolicy(Qt::StrongFocus);
+    setFocusPolicy(Qt::NoFocus); // until it has chips
     setMouseTracking(true);
     setFont(TaskChip::font());
 }
@@ -115,6 +115,9 @@ FlexibleChipRow::FlexibleChipRow(TaskChip::Kind kind, QWidget* parent) : QWidget
 void FlexibleChipRow::setChips(QList<Chip> chips)
 {
     m_chips = std::move(chips);
+    // No chips, no Tab stop: an empty group would be met by Tab and heard
+    // with nothing in it.
+    setFocusPolicy(m_chips.isEmpty() ? Qt::NoFocus : Qt::StrongFocus);
     m_current = qBound(0, m_current, qMax(0, int(m_chips.size()) - 1));
     m_pressed = -1;
     updateGeometry();

@@ -686,6 +686,18 @@ private slots:
         QAccessibleInterface* face = QAccessible::queryAccessibleInterface(view.data());
         QCOMPARE(face->role(), QAccessible::Dialog);
         QCOMPARE(face->text(QAccessible::Name), QStringLiteral("Passkey sign-in"));
+        // The view and its format tool bar show as their controls do: the
+        // cards and buttons filling them had them heard as not showing, and
+        // a reader's walk of what shows passed over everything inside.
+        QVERIFY(!face->state().offscreen);
+        auto* tools = child<QWidget>(u"formatTools"_s);
+        QAccessibleInterface* bar = QAccessible::queryAccessibleInterface(tools);
+        QCOMPARE(bar->role(), QAccessible::ToolBar);
+        QVERIFY(std::any_of(tools->children().cbegin(), tools->children().cend(), [](QObject* o) {
+            auto* button = qobject_cast<QWidget*>(o);
+            return button && button->isVisible() && !button->visibleRegion().isEmpty();
+        }));
+        QVERIFY(!bar->state().offscreen);
         QStringList headings;
         for (QLabel* label : view->findChildren<QLabel*>()) {
             if (!label->isVisible())
