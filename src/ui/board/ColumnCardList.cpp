@@ -2,6 +2,7 @@
 
 #include "core/board/BoardStore.h"
 #include "ui/board/BoardDragSource.h"
+#include "ui/kit/ScrollFocusIntoView.h"
 #include "ui/kit/Theme.h"
 
 #include <QApplication>
@@ -318,9 +319,21 @@ void ColumnCardList::setCurrentCard(int index, bool announce)
         updateScrollBar();
     for (int pass = 0; pass < 3; ++pass)
         scrollCardIntoView(verticalScrollBar(), cardRect(index), viewport()->height(), listPadding);
+    // The column itself may lie beside the board's view: the board follows.
+    revealCurrentCard();
     viewport()->update();
     if (announce)
         announceKeyboardCard();
+}
+
+void ColumnCardList::revealCurrentCard(bool evenWhenInPart)
+{
+    const int current = currentCard();
+    if (current < 0)
+        return;
+    const QRect card = cardRect(current).toAlignedRect();
+    if (evenWhenInPart || shownPart(viewport(), card).isEmpty())
+        bringIntoView(viewport(), card);
 }
 
 void ColumnCardList::focusCardNear(qreal viewportY)
@@ -384,6 +397,12 @@ void ColumnCardList::focusInEvent(QFocusEvent* event)
         const int current = currentCard();
         const QList<int> inView = cardsInView();
         setCurrentCard(current >= 0 ? current : inView.value(0, -1), false);
+    } else if (reason != Qt::MouseFocusReason && reason != Qt::PopupFocusReason &&
+               reason != Qt::ActiveWindowFocusReason) {
+        // Focus handed back by a closing panel or view: its card may have
+        // been scrolled out of the board's view meanwhile. A card still in
+        // view in part stays where the user left the board.
+        revealCurrentCard(false);
     }
     announceKeyboardCard(true);
     viewport()->update();

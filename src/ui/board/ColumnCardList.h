@@ -121,6 +121,9 @@ private:
     void startDrag(int index);
     int currentCard() const;
     void setCurrentCard(int index, bool announce = true) override;
+    // Scrolls the board (every scroll area around the list) to the card the
+    // keyboard is on; with `evenWhenInPart` false only when none of it shows.
+    void revealCurrentCard(bool evenWhenInPart = true);
     const TaskCardLayout& cardLayout(const Task& task);
 
     BoardStoreRef m_store;

@@ -63,6 +63,11 @@ ColumnHeader::ColumnHeader(QWidget* parent) : QWidget(parent)
     setCursor(Qt::OpenHandCursor);
 }
 
+QMenu* ColumnHeader::optionsMenu() const
+{
+    return m_options->menu();
+}
+
 void ColumnHeader::setColumn(const Column& column)
 {
     m_column = column;

@@ -4,6 +4,7 @@
 
 #include <QWidget>
 
+class QMenu;
 class QToolButton;
 
 namespace zelvane {
@@ -21,6 +22,9 @@ public:
     void setColumn(const Column& column);
     void setCount(qsizetype count);
     void setZoom(qreal zoom);
+    // The options button's menu ("Edit Column…", "Delete Column…"), for the
+    // column's own entries.
+    QMenu* optionsMenu() const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;

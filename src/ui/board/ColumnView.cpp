@@ -73,6 +73,7 @@ ColumnView::ColumnView(BoardStore& store, const Column& column, BoardPanControll
     connect(m_list, &ColumnCardList::taskDoubleClicked, this, &ColumnView::fullTaskRequested);
     connect(m_list, &ColumnCardList::reviewerCapsuleClicked, this, &ColumnView::reviewerCapsuleClicked);
     connect(m_list, &ColumnCardList::contextMenuRequested, this, &ColumnView::showCardMenu);
+    buildKeyboardRoutes();
 
     // The store announces only real changes, so an unchanged reload rebuilds
     // nothing here.
@@ -229,6 +230,7 @@ void ColumnView::showCardMenu(const Task& task, const QPoint& globalPos)
             m_requests.start(m_store->moveTask(task, targetId, std::nullopt));
         });
     }
+    addCardRoutes(menu, task.id);
     menu->addSeparator();
     QAction* remove = menu->addAction(Tr::tr("Delete Task"));
     remove->setObjectName(QStringLiteral("deleteTask"));

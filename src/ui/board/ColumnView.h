@@ -13,6 +13,7 @@
 #include <QWidget>
 #include <optional>
 
+class QMenu;
 class QToolButton;
 
 namespace zelvane {
@@ -87,6 +88,16 @@ private:
     void rebuildTasks();
     void applyZoom();
     void showCardMenu(const Task& task, const QPoint& globalPos);
+    // The keyboard's routes (shortcuts and menu entries) for moving a card
+    // or the column and for the column's width.
+    void buildKeyboardRoutes();
+    void addCardRoutes(QMenu* menu, const QString& taskId);
+    int cardIndexOf(const QString& taskId) const;
+    int columnIndex() const;
+    // Moves the card (none: the keyboard's) one place up (-1) or down.
+    void moveCard(const std::optional<QString>& taskId, int step);
+    void moveColumn(int step);
+    void stepWidth(int step);
     void startColumnDrag(QPoint pressPos);
     void clearDropFeedback();
     // The card under a point of the column; -1 for none.

@@ -1,3 +1,4 @@
+#include "AnnouncementLog.h"
 #include "BoardScreenFixture.h"
 #include "ui/board/ColumnCardList.h"
 #include "ui/board/GridBoardView.h"
@@ -7,6 +8,7 @@
 #include <QMenu>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QToolButton>
 
 using namespace zelvane;
 
@@ -103,6 +105,159 @@ private slots:
         QCOMPARE(todo->verticalScrollBar()->value(), 0);
     }
 
+    // The card the keyboard is on comes into the board's view however the
+    // keyboard got there: an arrow inside a column panned out of view, or
+    // the focus handed back by a closing preview or full task view while
+    // the board was panned elsewhere.
+    void theKeyboardsCardIsPannedIntoView_data()
+    {
+        QTest::addColumn<bool>("handedBack");
+        QTest::newRow("arrow in a column out of view") << false;
+        QTest::newRow("focus handed back") << true;
+    }
+    void theKeyboardsCardIsPannedIntoView()
+    {
+        QFETCH(bool, handedBack);
+        fx->addTask(fx->done, QStringLiteral("Far"));
+        ColumnCardList* todo = openWith({QStringLiteral("Near")}, QSize(600, 600));
+        ColumnCardList* done = cardsOf(fx->done);
+        auto* board = fx->find<QAbstractScrollArea>(QStringLiteral("boardColumns"));
+        QVERIFY(todo && done && board);
+        const auto inView = [&](ColumnCardList* list) {
+            const QRect card = list->cardRect(0).toAlignedRect().translated(
+                list->viewport()->mapTo(board->viewport(), QPoint(0, 0)));
+            return board->viewport()->rect().contains(card);
+        };
+        done->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(done->hasFocus() && inView(done));
+        if (handedBack)
+            todo->setFocus(Qt::TabFocusReason);
+        board->horizontalScrollBar()->setValue(0);
+        QVERIFY(!inView(done));
+        if (handedBack)
+            done->setFocus(Qt::OtherFocusReason);
+        else
+            QTest::keyClick(done, Qt::Key_Up);
+        QTRY_VERIFY(done->hasFocus());
+        QVERIFY(inView(done));
+    }
+
+    // What the pointer does by dragging, the keyboard does from the card or
+    // its column: a card up or down (Ctrl+Shift+Up/Down), the column left
+    // or right (Ctrl+Shift+Left/Right), the column narrower or wider
+    // (Alt+Shift+Left/Right). Each reaches the service as the drag's own
+    // requests do and is told; at an end nothing moves, nothing is sent.
+    void keyboardMovesWhatTheDragMoves_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("alt");
+        QTest::addColumn<bool>("fromLast");       // from the column's last card, else its first
+        QTest::addColumn<QStringList>("cards");   // the service's "To Do", in order
+        QTest::addColumn<QStringList>("columns"); // the service's columns, in order
+        QTest::addColumn<int>("width");           // the service's width of "To Do"; 0: none
+        QTest::addColumn<QStringList>("heard");
+        const QStringList unmoved{QStringLiteral("First"), QStringLiteral("Second"), QStringLiteral("Third")};
+        const QStringList board{QStringLiteral("To Do"), QStringLiteral("Doing"), QStringLiteral("Done")};
+        QTest::newRow("card down") << int(Qt::Key_Down) << false << false
+                                   << QStringList{QStringLiteral("Second"), QStringLiteral("First"),
+                                                  QStringLiteral("Third")}
+                                   << board << 0 << QStringList{QStringLiteral("First, 2 of 3")};
+        QTest::newRow("card up") << int(Qt::Key_Up) << false << true
+                                 << QStringList{QStringLiteral("First"), QStringLiteral("Third"),
+                                                QStringLiteral("Second")}
+                                 << board << 0 << QStringList{QStringLiteral("Third, 2 of 3")};
+        QTest::newRow("card up at the top")
+            << int(Qt::Key_Up) << false << false << unmoved << board << 0 << QStringList();
+        QTest::newRow("column right")
+            << int(Qt::Key_Right) << false << false << unmoved
+            << QStringList{QStringLiteral("Doing"), QStringLiteral("To Do"), QStringLiteral("Done")} << 0
+            << QStringList{QStringLiteral("To Do, column 2 of 3")};
+        QTest::newRow("column left at the edge")
+            << int(Qt::Key_Left) << false << false << unmoved << board << 0 << QStringList();
+        QTest::newRow("wider") << int(Qt::Key_Right) << true << false << unmoved << board << 356
+                               << QStringList{QStringLiteral("Column width 356")};
+        QTest::newRow("narrower") << int(Qt::Key_Left) << true << false << unmoved << board << 316
+                                  << QStringList{QStringLiteral("Column width 316")};
+    }
+    void keyboardMovesWhatTheDragMoves()
+    {
+        QFETCH(int, key);
+        QFETCH(bool, alt);
+        QFETCH(bool, fromLast);
+        QFETCH(QStringList, cards);
+        QFETCH(QStringList, columns);
+        QFETCH(int, width);
+        QFETCH(QStringList, heard);
+        ColumnCardList* todo =
+            openWith({QStringLiteral("First"), QStringLiteral("Second"), QStringLiteral("Third")});
+        todo->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(todo->hasFocus());
+        if (fromLast)
+            QTest::keyClick(todo, Qt::Key_End);
+        const auto writes = [&] {
+            qsizetype n = 0;
+            for (const RecordedRequest& r : fx->app.server.requests())
+                n += r.method != "GET";
+            return n;
+        };
+        const qsizetype sent = writes();
+        AnnouncementLog log;
+        QTest::keyClick(todo, Qt::Key(key),
+                        (alt ? Qt::AltModifier : Qt::ControlModifier) | Qt::ShiftModifier);
+        QCOMPARE(log.announced(), heard);
+        const auto serviceCards = [&] {
+            QStringList titles;
+            for (const FakeTask& task : fx->app.service.state.tasksIn(fx->todo))
+                titles << task.title;
+            return titles;
+        };
+        const auto serviceColumns = [&] {
+            QList<FakeColumn> all;
+            for (const QString& id : {fx->todo, fx->doing, fx->done})
+                all << *fx->app.service.state.column(id);
+            std::stable_sort(all.begin(), all.end(),
+                             [](const FakeColumn& a, const FakeColumn& b) { return a.order < b.order; });
+            QStringList names;
+            for (const FakeColumn& column : all)
+                names << column.name;
+            return names;
+        };
+        const auto serviceWidth = [&] {
+            return qRound(fx->app.service.state.column(fx->todo)->width.value_or(0));
+        };
+        QTRY_COMPARE(serviceCards(), cards);
+        QTRY_COMPARE(serviceColumns(), columns);
+        QTRY_COMPARE(serviceWidth(), width);
+        QTRY_COMPARE(fx->app.state->activeStore()->pendingWrites(), 0);
+        if (heard.isEmpty())
+            QCOMPARE(writes(), sent);
+        // The keyboard stays on the card it moved, in its column.
+        QVERIFY(todo->hasFocus());
+        const QString moved = fromLast ? QStringLiteral("Third") : QStringLiteral("First");
+        QCOMPARE(todo->tasks().tasks.value(todo->keyboardCard()).title, moved);
+    }
+
+    // The routes are entries of the card's and the column's menus, with
+    // their keys; the ones that cannot go from here are off.
+    void menusOfferTheMoves()
+    {
+        ColumnCardList* todo = openWith({QStringLiteral("First"), QStringLiteral("Second")});
+        auto* options = fx->find<QToolButton>(QStringLiteral("columnOptionsButton"));
+        QVERIFY(todo && options);
+        QMenu* columnMenu = options->menu();
+        emit columnMenu->aboutToShow();
+        QStringList entries;
+        for (QAction* a : columnMenu->actions())
+            if (!a->isSeparator())
+                entries << a->text() + QLatin1Char(' ') + a->shortcut().toString() +
+                               (a->isEnabled() ? QString() : QStringLiteral(" (off)"));
+        QCOMPARE(entries, (QStringList{QStringLiteral("Move left Ctrl+Shift+Left (off)"),
+                                       QStringLiteral("Move right Ctrl+Shift+Right"),
+                                       QStringLiteral("Narrower Alt+Shift+Left"),
+                                       QStringLiteral("Wider Alt+Shift+Right"),
+                                       QStringLiteral("Edit Column… "), QStringLiteral("Delete Column… ")}));
+    }
+
     // The grid: Left and Right by card, Up and Down by row (three cards to
     // a row here), Space chooses, Return opens.
     void gridArrowsWalkCardsAndRows()
@@ -161,6 +316,7 @@ private slots:
         const QString focused = first && first->state().focused ? first->text(QAccessible::Name) : QString();
         menu->close();
         QCOMPARE(entries, (QStringList{QStringLiteral("Move to Doing"), QStringLiteral("Move to Done"),
+                                       QStringLiteral("Move up"), QStringLiteral("Move down"),
                                        QStringLiteral("Delete Task")}));
         QCOMPARE(active, QStringLiteral("Move to Doing"));
         QCOMPARE(focused, QStringLiteral("Move to Doing"));
