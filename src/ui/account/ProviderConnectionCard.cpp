@@ -11,6 +11,7 @@
 #include "ui/kit/AccessibleRole.h"
 #include "ui/kit/DisclosureButton.h"
 #include "ui/kit/ErrorLine.h"
+#include "ui/kit/FirstFocus.h"
 #include "ui/kit/LayoutBuilder.h"
 #include "ui/kit/MessageBoxes.h"
 #include "ui/kit/Text.h"
@@ -79,6 +80,7 @@ QWidget* ProviderConnectionCard::buildConnected(QWidget* box)
     disconnect->setDestructiveRole(true);
     // Both providers' cards can stand on one page: the name says which.
     disconnect->setAccessibleName(Tr::tr("Disconnect ") + m_title);
+    setNeverFirstFocus(disconnect);
     connect(disconnect, &QAbstractButton::clicked, this, &ProviderConnectionCard::confirmDisconnect);
 
     m_disclosure = new DisclosureButton(state);

@@ -10,6 +10,7 @@
 #include "ui/account/SettingsSidebarRow.h"
 #include "ui/kit/AccessibleRole.h"
 #include "ui/kit/CloseButton.h"
+#include "ui/kit/FirstFocus.h"
 #include "ui/kit/HeldInput.h"
 #include "ui/kit/LayoutBuilder.h"
 #include "ui/kit/ListAnnouncement.h"
@@ -282,6 +283,13 @@ void SettingsPanel::rebuildSidebar()
         }
     }
     m_sidebarLayout->insertWidget(2, m_rows);
+    // New rows join the focus chain at its end, after the page's controls
+    // (its Save button): they go back between the search and the page.
+    QWidget* previous = m_search;
+    for (auto* row : m_rows->findChildren<SettingsSidebarRow*>()) {
+        QWidget::setTabOrder(previous, row);
+        previous = row;
+    }
     m_rows->show();
 }
 
@@ -289,14 +297,9 @@ void SettingsPanel::focusPage()
 {
     // The page's first control in Tab order; a page without one leaves the
     // keyboard on its row in the sidebar.
-    if (m_page) {
-        for (QWidget* w = m_page->nextInFocusChain(); w && w != m_page; w = w->nextInFocusChain()) {
-            if (m_page->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isEnabled() &&
-                w->isVisibleTo(m_page)) {
-                w->setFocus(Qt::OtherFocusReason);
-                return;
-            }
-        }
+    if (QWidget* start = m_page ? firstFocus(m_page) : nullptr) {
+        start->setFocus(Qt::OtherFocusReason);
+        return;
     }
     for (auto* row : m_rows->findChildren<SettingsSidebarRow*>()) {
         if (row->isChecked()) {

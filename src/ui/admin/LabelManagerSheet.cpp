@@ -13,6 +13,7 @@
 #include "ui/kit/Button.h"
 #include "ui/kit/Divider.h"
 #include "ui/kit/ErrorLine.h"
+#include "ui/kit/FirstFocus.h"
 #include "ui/kit/PageHeader.h"
 #include "ui/kit/Text.h"
 #include "ui/kit/TextField.h"
@@ -42,6 +43,8 @@ LabelManagerSheet::LabelManagerSheet(BoardStore& store, QWidget* parent)
     m_name = new TextField(Tr::tr("Label name"), this);
     m_name->setObjectName(QStringLiteral("labelName"));
     m_name->setAccessibleName(m_name->placeholderText());
+    // Opening Labels is for naming one: the keyboard starts in the name.
+    setFirstFocus(m_name);
     m_commit = new Button(Tr::tr("Create"), ControlEmphasis::primary, this);
     m_commit->setObjectName(QStringLiteral("commit"));
     m_cancel = new Button(Tr::tr("Cancel"), this);

@@ -390,6 +390,7 @@ void BoardColumnsView::orderTabStops()
                 stops.append(child);
     for (qsizetype i = 1; i < stops.size(); ++i)
         QWidget::setTabOrder(stops[i - 1], stops[i]);
+    emit tabStopsOrdered();
 }
 
 void BoardColumnsView::setFilters(const BoardFilters& filters)

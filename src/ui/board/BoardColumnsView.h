@@ -83,6 +83,9 @@ signals:
     void reviewerCapsuleClicked(const Task& task, const QRect& globalRect);
     // A click on the empty board, outside every column.
     void backgroundClicked();
+    // The columns' Tab stops were chained again (a column came or moved):
+    // what follows the board in Tab order is put after them again.
+    void tabStopsOrdered();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

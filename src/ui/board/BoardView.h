@@ -114,6 +114,9 @@ private:
     // Gives the keyboard to a task's card; false when the board does not
     // show it.
     bool focusCard(const QString& taskId);
+    // The same, unless an overlay lies over the board (true then: nothing
+    // is left to do).
+    bool focusCardUncovered(const QString& taskId);
     double columnWidth(const Column& column) const;
     void saveColumnWidth(const QString& columnId);
     QCoro::Task<void> reload(bool syncPullRequests, bool withProviders);

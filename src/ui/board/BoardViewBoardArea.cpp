@@ -167,6 +167,9 @@ void BoardView::updateBoardArea()
         if (!m_columns) {
             m_columns = new BoardColumnsView(*m_store, *m_panning, m_boardStack);
             m_columns->setWidthSource([this](const Column& column) { return columnWidth(column); });
+            // A column built late (scrolled into view) joins the chain after
+            // the zoom buttons: they go after it again.
+            connect(m_columns, &BoardColumnsView::tabStopsOrdered, this, &BoardView::orderZoomStops);
             m_columns->setFilters(m_filters);
             m_columns->setGrouping(m_grouping);
             m_columns->setShowReviewers(showReviewers);

@@ -10,6 +10,7 @@
 #include "ui/board/BoardSidePanel.h"
 #include "ui/board/GridBoardView.h"
 #include "ui/kit/ListAnnouncement.h"
+#include "ui/kit/OverlayHost.h"
 #include "ui/screens/ScreenMakers.h"
 
 #include <QScrollBar>
@@ -57,6 +58,14 @@ bool BoardView::focusCard(const QString& taskId)
     if (m_columns && m_columns->isVisible())
         return m_columns->focusCard(taskId);
     return m_grid && m_grid->isVisible() && m_grid->focusCard(taskId);
+}
+
+bool BoardView::focusCardUncovered(const QString& taskId)
+{
+    // A sheet or panel over the board keeps the keyboard.
+    if (const OverlayHost* host = OverlayHost::of(this); host && host->coversWidget(this))
+        return true;
+    return focusCard(taskId);
 }
 
 void BoardView::selectTask(const Task& task)
@@ -118,7 +127,17 @@ void BoardView::openPendingTask()
         m_nav.setPendingTaskId(std::nullopt);
         m_showNewTask = false;
         m_selectedTask = task;
+        // The keyboard goes to the task's card (a notification's control
+        // went with the board it was on), before the preview opens, so that
+        // closing the preview brings it back there. A card not laid out yet
+        // takes it once the board has built it.
+        const bool focused = focusCardUncovered(task.id);
         updateSidePanel();
+        if (!focused)
+            QTimer::singleShot(0, this, [self = QPointer<BoardView>(this), id = task.id] {
+                if (self)
+                    self->focusCardUncovered(id);
+            });
         return;
     }
 }

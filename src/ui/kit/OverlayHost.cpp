@@ -1,5 +1,7 @@
 #include "ui/kit/OverlayHost.h"
 
+#include "ui/kit/FirstFocus.h"
+
 #include "ui/kit/HeldInput.h"
 #include "ui/kit/LockedPanel.h"
 #include "ui/kit/SheetFit.h"
@@ -22,16 +24,6 @@ namespace zelvane {
 namespace {
 
 constexpr qreal sheetBackdropOpacity = 0.30;
-
-QWidget* firstFocusable(QWidget* root)
-{
-    const auto children = root->findChildren<QWidget*>();
-    for (QWidget* w : children) {
-        if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(root))
-            return w;
-    }
-    return nullptr;
-}
 
 // A sheet's card: the panel look around content sized by its own size hint.
 class SheetCard : public QWidget {
@@ -407,7 +399,7 @@ void OverlayHost::focusInto(OverlayLayer* layer)
     QWidget* content = layer->content();
     if (content->focusPolicy() != Qt::NoFocus && content->isEnabled())
         content->setFocus(Qt::OtherFocusReason);
-    else if (QWidget* target = firstFocusable(content))
+    else if (QWidget* target = firstFocus(content))
         target->setFocus(Qt::OtherFocusReason);
     else
         layer->setFocus(Qt::OtherFocusReason);

@@ -7,8 +7,12 @@
 #include "ui/kit/OverlayHost.h"
 #include "ui/screens/ScreenMakers.h"
 #include "ui/screens/SettingsSelection.h"
+#include "ui/shell/BoardStartFocus.h"
 #include "ui/shell/Tour.h"
+#include "ui/sidebar/BoardSidebarRow.h"
+#include "ui/sidebar/OrganizedBoardList.h"
 
+#include <QTimer>
 #include <QVariant>
 #include <QWidget>
 
@@ -359,7 +363,14 @@ void ContentOverlayRouter::updateSheets()
             QObject::connect(tour, &GuidedTour::finished, tour, [tour] { OverlayHost::dismiss(tour); });
             return tour;
         },
-        [this] { m_nav.setShowTour(false); }, false,
+        [this] {
+            m_nav.setShowTour(false);
+            // The tour is over: the keyboard goes to the board it showed
+            // round, not back to whatever had it before (the bell).
+            if (host() && host()->count() == 0)
+                focusBoardStart(&m_view);
+        },
+        false,
         [this] {
             // Escape skips the tour, which stores the seen flag.
             if (auto* tour = qobject_cast<GuidedTour*>(m_tourSheet.data()))
@@ -367,7 +378,23 @@ void ContentOverlayRouter::updateSheets()
         });
     syncSheet(
         m_newBoardSheet, m_nav.showNewBoardSheet(), QString(), m_newBoardKey,
-        [&] { return parts.newBoardSheet(m_app); }, [this] { m_nav.setShowNewBoardSheet(false); });
+        [&] {
+            m_boardBeforeNewBoard = m_app.selectedBoardID();
+            return parts.newBoardSheet(m_app);
+        },
+        [this] {
+            m_nav.setShowNewBoardSheet(false);
+            // The board made here is selected: the keyboard goes to its row
+            // once the sidebar has listed it.
+            if (m_app.selectedBoardID() != m_boardBeforeNewBoard)
+                QTimer::singleShot(0, &m_view, [view = QPointer<QWidget>(&m_view), app = &m_app] {
+                    auto* list = view ? view->findChild<OrganizedBoardList*>() : nullptr;
+                    BoardSidebarRow* row =
+                        list && app->selectedBoardID() ? list->row(*app->selectedBoardID()) : nullptr;
+                    if (row && row->isVisible())
+                        row->setFocus(Qt::OtherFocusReason);
+                });
+        });
 }
 
 } // namespace zelvane

@@ -119,6 +119,8 @@ private:
 
     QPointer<QWidget> m_gitHubSheet, m_joinSheet, m_shareSheet, m_tourSheet, m_newBoardSheet;
     QString m_gitHubKey, m_joinKey, m_shareKey, m_tourKey, m_newBoardKey;
+    // The board selected when the new-board sheet opened.
+    std::optional<QString> m_boardBeforeNewBoard;
     bool m_closingSheet = false;
     bool m_tearingDown = false;
     Requests m_requests{this, lcUi()};

@@ -68,8 +68,10 @@ void RootView::showScreenForState()
 {
     const AppState::AuthState previous = m_shownState;
     m_shownState = m_app.authState();
+    // Signed in or restored: the keyboard starts on the selected board, not
+    // on the window's first control.
     m_focusBoardPending =
-        previous == AppState::AuthState::signedOut && m_shownState == AppState::AuthState::signedIn;
+        previous != AppState::AuthState::signedIn && m_shownState == AppState::AuthState::signedIn;
     if (m_screen) {
         // Let go of the keyboard quietly: hiding the focused control would
         // hand the focus (and a screen reader's announcement) to whatever

@@ -280,11 +280,26 @@ void OrganizedBoardList::rebuild()
     collectRows();
     updateCurrent();
     orderTabChain();
-    if (hadFocus && m_currentID) {
+    // Signed out (the user goes before the boards), the screen goes too: no
+    // row takes the keyboard on the way to the sign-in button.
+    if (hadFocus && m_currentID && m_app.userId()) {
         if (BoardSidebarRow* r = row(*m_currentID))
             r->setFocus(Qt::OtherFocusReason);
     }
     emit rebuilt();
+}
+
+void OrganizedBoardList::focusFolder(const QString& folderID)
+{
+    for (auto* header : m_content->findChildren<SidebarSectionHeader*>()) {
+        const auto id = header->property("folderID").value<std::optional<QString>>();
+        auto* toggle = header->findChild<QWidget*>(QStringLiteral("toggle"));
+        if (id == folderID && toggle && toggle->isVisible()) {
+            toggle->setFocus(Qt::OtherFocusReason);
+            m_scroll->ensureWidgetVisible(header, 0, 8);
+            return;
+        }
+    }
 }
 
 void OrganizedBoardList::rebuildIfPending()

@@ -95,6 +95,9 @@ public:
     BoardSidebarRow* row(const QString& boardID) const;
     QList<BoardSidebarRow*> rows() const;
 
+    // Gives the keyboard to a folder's header (its open-and-close toggle).
+    void focusFolder(const QString& folderID);
+
 signals:
     // After every rebuild of the rows (tests and the window's placeholder).
     void rebuilt();

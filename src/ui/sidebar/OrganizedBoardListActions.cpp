@@ -13,6 +13,7 @@
 #include <QClipboard>
 #include <QMenu>
 #include <QPushButton>
+#include <QTimer>
 
 #include <memory>
 
@@ -118,16 +119,29 @@ void OrganizedBoardListActions::showFolderEditor(const std::optional<QString>& f
     }
     if (m_folderEditor)
         OverlayHost::dismiss(m_folderEditor);
-    auto* editor = new SidebarFolderEditor(m_editingFolderID, m_folderName, [this](const QString& name) {
-        m_folderName = name;
-        if (m_editingFolderID)
-            m_list.arrangement().renameFolder(*m_editingFolderID, name);
-        else
-            m_list.arrangement().createFolder(name);
-    });
+    // The folder saved, renamed or new, is where the keyboard goes once the
+    // sheet has closed: the control it came from went with the rebuilt list.
+    const auto saved = std::make_shared<std::optional<QString>>();
+    auto* editor =
+        new SidebarFolderEditor(m_editingFolderID, m_folderName, [this, saved](const QString& name) {
+            m_folderName = name;
+            if (m_editingFolderID) {
+                m_list.arrangement().renameFolder(*m_editingFolderID, name);
+                *saved = m_editingFolderID;
+            } else {
+                *saved = m_list.arrangement().createFolder(name);
+            }
+        });
     m_folderEditor = editor;
     if (OverlayHost* host = OverlayHost::of(&m_list)) {
-        host->presentSheet(editor);
+        OverlayHost::Options options;
+        options.onClosed = [list = QPointer<OrganizedBoardList>(&m_list), saved] {
+            if (!list || !*saved)
+                return;
+            // After the list's rebuild, which is queued.
+            QTimer::singleShot(0, list, [list, id = **saved] { list->focusFolder(id); });
+        };
+        host->presentSheet(editor, options);
     } else {
         editor->setParent(m_list.window(), Qt::Dialog);
         editor->setAttribute(Qt::WA_DeleteOnClose);

@@ -443,13 +443,21 @@ private slots:
     }
 
     // Tab goes through the columns in the order they are shown, also after
-    // one was moved.
+    // one was moved, and then to the zoom buttons floating over the board,
+    // also where the last columns are built only as Tab reaches them.
+    void tabFollowsMovedColumns_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("every column in view") << 1400;
+        QTest::newRow("columns built late") << 600;
+    }
     void tabFollowsMovedColumns()
     {
+        QFETCH(int, width);
         BoardScreenFixture f;
         for (const QString& column : {f.todo, f.doing, f.done})
             f.addTask(column, QStringLiteral("Card"));
-        BoardView* view = f.open(QSize(1400, 700));
+        BoardView* view = f.open(QSize(width, 700));
         QApplication::setActiveWindow(f.window.get());
         // The card lists met in one round of Tab from the search field.
         const auto columnOrder = [&] {
@@ -464,15 +472,17 @@ private slots:
                     break;
                 if (at->objectName() == QLatin1String("columnCards"))
                     order << at->accessibleName().section(QLatin1Char(','), 0, 0);
+                else if (at->objectName() == QLatin1String("zoomOutButton"))
+                    order << QStringLiteral("zoom");
             }
             return order;
         };
-        QCOMPARE(columnOrder(),
-                 (QStringList{QStringLiteral("To Do"), QStringLiteral("Doing"), QStringLiteral("Done")}));
+        QCOMPARE(columnOrder(), (QStringList{QStringLiteral("To Do"), QStringLiteral("Doing"),
+                                             QStringLiteral("Done"), QStringLiteral("zoom")}));
         awaitTask(view->store().reorderColumn(f.done, f.todo));
         QTRY_COMPARE(view->store().columns().first().id, f.done);
-        QCOMPARE(columnOrder(),
-                 (QStringList{QStringLiteral("Done"), QStringLiteral("To Do"), QStringLiteral("Doing")}));
+        QCOMPARE(columnOrder(), (QStringList{QStringLiteral("Done"), QStringLiteral("To Do"),
+                                             QStringLiteral("Doing"), QStringLiteral("zoom")}));
     }
 
     // "Delete Task" in a card's menu deletes the task; when a teammate got

@@ -5,10 +5,14 @@
 
 #include "TabWalk.h"
 #include "WholeAppFixture.h"
+#include "ui/board/ColumnCardList.h"
 #include "ui/sidebar/BoardSidebarRow.h"
+#include "ui/sidebar/OrganizedBoardList.h"
+#include "ui/sidebar/OrganizedBoardListActions.h"
 
 #include <QAccessible>
 #include <QApplication>
+#include <QLineEdit>
 
 using namespace zelvane;
 
@@ -45,6 +49,97 @@ private slots:
         QTest::keyClick(cards, Qt::Key_Return);
         QTRY_VERIFY(w.state().navigator().fullTask());
         QCOMPARE(w.state().navigator().fullTask()->task.id, opened);
+    }
+
+    // Where the keyboard lands after each action that moves it without a
+    // Tab: on the work the action was about, never on whatever control
+    // happens to come first in the window.
+    void focusLandsOnTheWork_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("lands"); // what has the keyboard afterwards, as the test tells it
+        QTest::newRow("notification of another board")
+            << QStringLiteral("notification") << QStringLiteral("card Ship it");
+        QTest::newRow("labels open") << QStringLiteral("labels") << QStringLiteral("labelName");
+        QTest::newRow("git connect opens")
+            << QStringLiteral("gitConnect") << QStringLiteral("not disconnectButton");
+        QTest::newRow("folder renamed") << QStringLiteral("renameFolder") << QStringLiteral("folder Later");
+        QTest::newRow("board created") << QStringLiteral("newBoard") << QStringLiteral("row Roadmap");
+        QTest::newRow("tour ends") << QStringLiteral("tour") << QStringLiteral("card Write the plan");
+    }
+    void focusLandsOnTheWork()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, lands);
+        WholeAppFixture w;
+        w.showBoard();
+        // GitHub connected: its card's first control is "Disconnect".
+        FakeUser* user = w.f.service.state.user(w.f.userId);
+        user->github.connected = true;
+        user->github.username = QStringLiteral("ada");
+        awaitTask(w.state().refreshProviders());
+        QWidget* cards = w.find(QStringLiteral("columnCards"));
+        cards->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(cards->hasFocus());
+        auto* list = w.window()->findChild<OrganizedBoardList*>();
+        QVERIFY(list);
+
+        if (action == QLatin1String("notification")) {
+            const QString other = w.f.service.addBoard(QStringLiteral("Research"), w.f.userId);
+            const QString column = w.f.service.addColumn(other, QStringLiteral("Doing"));
+            w.f.service.addTask(other, column, QStringLiteral("Draft"));
+            const QString task = w.f.service.addTask(other, column, QStringLiteral("Ship it"));
+            awaitTask(w.state().loadBoards());
+            // As the bell does: its control goes with the board it is on.
+            w.window()->findChild<QWidget*>(QStringLiteral("notificationBell"))->setFocus(Qt::TabFocusReason);
+            awaitTask(w.state().openTask(task));
+        } else if (action == QLatin1String("labels") || action == QLatin1String("gitConnect")) {
+            w.state().navigator().setBoardPane(*BoardPane::fromRawValue(action));
+        } else if (action == QLatin1String("renameFolder")) {
+            const std::optional<QString> folder = list->arrangement().createFolder(QStringLiteral("Soon"));
+            QVERIFY(folder);
+            list->actions().showFolderEditor(*folder);
+            QWidget* field = nullptr;
+            QTRY_VERIFY((field = QApplication::focusWidget()) && qobject_cast<QLineEdit*>(field));
+            qobject_cast<QLineEdit*>(field)->selectAll();
+            QTest::keyClicks(field, QStringLiteral("Later"));
+            QTest::keyClick(field, Qt::Key_Return);
+        } else if (action == QLatin1String("tour")) {
+            w.window()->findChild<QWidget*>(QStringLiteral("notificationBell"))->setFocus(Qt::TabFocusReason);
+            w.state().navigator().setShowTour(true);
+            QWidget* tour = nullptr;
+            QTRY_VERIFY((tour = w.find(QStringLiteral("guidedTour"))) &&
+                        (tour->hasFocus() || tour->isAncestorOf(QApplication::focusWidget())));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            QTRY_VERIFY(!w.state().navigator().showTour());
+        } else if (action == QLatin1String("newBoard")) {
+            w.state().navigator().setShowNewBoardSheet(true);
+            QWidget* field = nullptr;
+            QTRY_VERIFY((field = QApplication::focusWidget()) && qobject_cast<QLineEdit*>(field));
+            QTest::keyClicks(field, QStringLiteral("Roadmap"));
+            QTest::keyClick(field, Qt::Key_Return);
+            QTRY_VERIFY(!w.state().navigator().showNewBoardSheet());
+        }
+
+        const auto landed = [&]() -> QString {
+            QWidget* focus = QApplication::focusWidget();
+            if (!focus)
+                return QStringLiteral("nothing");
+            if (auto* column = qobject_cast<ColumnCardList*>(focus))
+                return column->keyboardCard() < 0
+                           ? QStringLiteral("card list")
+                           : QStringLiteral("card ") + column->tasks().tasks[column->keyboardCard()].title;
+            if (auto* row = qobject_cast<BoardSidebarRow*>(focus))
+                return QStringLiteral("row ") + row->board().name;
+            if (focus->objectName() == QLatin1String("toggle"))
+                return QStringLiteral("folder ") + focus->accessibleName().section(QLatin1Char(','), 0, 0);
+            // Somewhere in the settings that opened, only not there.
+            if (QWidget* panel = w.find(QStringLiteral("settingsPanel"));
+                lands.startsWith(QLatin1String("not ")) && panel && panel->isAncestorOf(focus))
+                return focus->objectName() == lands.mid(4) ? focus->objectName() : lands;
+            return focus->objectName();
+        };
+        QTRY_COMPARE(landed(), lands);
     }
 
     // A sheet asked for from the sidebar's "New Board" button: Escape puts

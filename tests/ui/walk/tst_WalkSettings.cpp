@@ -27,13 +27,13 @@ QWidget* firstStop(QWidget* root)
 
 // A signed-in window with a board open and every screen maker installed.
 struct SettingsWalk : AccountFixture {
-    SettingsWalk()
+    explicit SettingsWalk(QSize size = {1200, 1000})
     {
         installAdminMakers(makers);
         installPullRequestMakers(makers);
         // Tall enough that the longest page fits: the walk checks where each
         // stop is once it has ended, after any scrolling along the way.
-        showSignedIn({1200, 1000});
+        showSignedIn(size);
         openBoard();
     }
 };
@@ -48,14 +48,21 @@ private slots:
     {
         QTest::addColumn<QString>("pane");
         QTest::addColumn<QStringList>("page");
+        QTest::addColumn<int>("width"); // of the window; the sidebar is compact below 750
         QTest::newRow("profile") << u"profile"_s
-                                 << QStringList{u"Profile"_s, u"Name"_s, u"Email"_s, u"Save"_s};
+                                 << QStringList{u"Profile"_s, u"Name"_s, u"Email"_s, u"Save"_s} << 1200;
+        // The compact sidebar is built anew as the window narrows: its rows
+        // still come before the page.
+        QTest::newRow("profile, narrow")
+            << u"profile"_s << QStringList{u"Profile"_s, u"Name"_s, u"Email"_s, u"Save"_s} << 560;
         QTest::newRow("gitConnect") << u"gitConnect"_s
                                     << QStringList{u"Git Connect"_s, u"Connect GitHub in Browser\u2026"_s,
-                                                   u"Connect GitLab in Browser\u2026"_s};
+                                                   u"Connect GitLab in Browser\u2026"_s}
+                                    << 1200;
         QTest::newRow("security") << u"security"_s
                                   << QStringList{u"Passkeys & Security"_s, u"Passkey name"_s,
-                                                 u"Add Passkey"_s, u"Sign Out"_s};
+                                                 u"Add Passkey"_s, u"Sign Out"_s}
+                                  << 1200;
         QTest::newRow("legal") << u"legal"_s
                                << QStringList{u"Legal & Privacy"_s,
                                               u"Terms and Conditions"_s,
@@ -69,7 +76,8 @@ private slots:
                                               u"libpsl"_s,
                                               u"Material Design Icons"_s,
                                               u"Contact Support\u2026"_s,
-                                              u"Documentation"_s};
+                                              u"Documentation"_s}
+                               << 1200;
         QTest::newRow("boardSettings") << u"boardSettings"_s
                                        << QStringList{u"Board Settings"_s,
                                                       u"Board name"_s,
@@ -78,17 +86,20 @@ private slots:
                                                       u"Search GitHub and GitLab"_s,
                                                       u"Linked repository"_s,
                                                       u"Require merge verification"_s,
-                                                      u"Auto-create tasks from open PRs"_s};
+                                                      u"Auto-create tasks from open PRs"_s}
+                                       << 1200;
         QTest::newRow("members") << u"members"_s << QStringList{u"Members"_s,          u"Copy Link"_s,
                                                                 u"Email Link"_s,       u"Share"_s,
                                                                 u"Reset Link"_s,       u"Invite by email"_s,
-                                                                u"Invite permission"_s};
+                                                                u"Invite permission"_s}
+                                 << 1200;
     }
     void walk()
     {
         QFETCH(QString, pane);
         QFETCH(QStringList, page);
-        SettingsWalk f;
+        QFETCH(int, width);
+        SettingsWalk f({width, 1000});
         f.state->navigator().setBoardPane(*BoardPane::fromRawValue(pane));
         sendMarker(*f.api); // the page's replies are in
         QWidget* panel = f.panel();
@@ -102,7 +113,8 @@ private slots:
         first->setFocus(Qt::TabFocusReason);
         const QList<TabStop> walked = walkTabStops(f.window.get());
         QCOMPARE(tabWalkProblems(f.window.get(), walked), QStringList());
-        QCOMPARE(tabStopNames(walked), QStringList({u"Close Settings"_s, u"Search settings"_s}) + page);
+        const QStringList search = width < 750 ? QStringList() : QStringList{u"Search settings"_s};
+        QCOMPARE(tabStopNames(walked), QStringList({u"Close Settings"_s}) + search + page);
     }
 
     // The sidebar's rows: Up and Down move between them, Return opens one
