@@ -149,8 +149,9 @@ void ColumnView::moveColumn(int step)
     const int now = columnIndex();
     if (now < 0)
         return;
-    announce(this, Tr::tr("%1, column %2 of %3")
-                       .arg(m_column.name, QString::number(now + 1), QString::number(m_store->columns().size())));
+    announce(this,
+             Tr::tr("%1, column %2 of %3")
+                 .arg(m_column.name, QString::number(now + 1), QString::number(m_store->columns().size())));
     // The row lays its columns out again first: then the moved one is
     // brought into the board's view.
     QTimer::singleShot(0, this, [this] { bringIntoView(this, rect()); });

@@ -113,7 +113,8 @@ private slots:
         first->setFocus(Qt::TabFocusReason);
         const QList<TabStop> walked = walkTabStops(f.window.get());
         QCOMPARE(tabWalkProblems(f.window.get(), walked), QStringList());
-        const QStringList search = width < 750 ? QStringList() : QStringList{u"Search settings"_s};
+        const QStringList search =
+            width < 750 ? QStringList() : QStringList{QStringLiteral("Search settings")};
         QCOMPARE(tabStopNames(walked), QStringList({u"Close Settings"_s}) + search + page);
     }
 

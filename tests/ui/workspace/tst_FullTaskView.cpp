@@ -690,7 +690,7 @@ private slots:
         // cards and buttons filling them had them heard as not showing, and
         // a reader's walk of what shows passed over everything inside.
         QVERIFY(!face->state().offscreen);
-        auto* tools = child<QWidget>(u"formatTools"_s);
+        auto* tools = child<QWidget>(QStringLiteral("formatTools"));
         QAccessibleInterface* bar = QAccessible::queryAccessibleInterface(tools);
         QCOMPARE(bar->role(), QAccessible::ToolBar);
         QVERIFY(std::any_of(tools->children().cbegin(), tools->children().cend(), [](QObject* o) {
