@@ -693,7 +693,8 @@ private slots:
         auto* tools = child<QWidget>(QStringLiteral("formatTools"));
         QAccessibleInterface* bar = QAccessible::queryAccessibleInterface(tools);
         QCOMPARE(bar->role(), QAccessible::ToolBar);
-        QVERIFY(std::any_of(tools->children().cbegin(), tools->children().cend(), [](QObject* o) {
+        child<QScrollArea>(QStringLiteral("cardScroll"))->ensureWidgetVisible(tools);
+        QTRY_VERIFY(std::any_of(tools->children().cbegin(), tools->children().cend(), [](QObject* o) {
             auto* button = qobject_cast<QWidget*>(o);
             return button && button->isVisible() && !button->visibleRegion().isEmpty();
         }));
