@@ -15,7 +15,6 @@
 #include <QProcess>
 #include <QStandardPaths>
 
-using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
 
 namespace {
@@ -25,37 +24,38 @@ namespace {
 QString open(WholeAppFixture& w, const QString& which)
 {
     Navigator& nav = w.state().navigator();
-    QWidget* cards = w.find(u"columnCards"_s);
+    QWidget* cards = w.find(QStringLiteral("columnCards"));
     if (which == QLatin1String("board")) {
         nav.sendBoardCommand(BoardCommand::toggleFilters);
         cards->setFocus(Qt::TabFocusReason);
-        return u"membersMenu"_s;
+        return QStringLiteral("membersMenu");
     }
     if (which == QLatin1String("preview")) {
         cards->setFocus(Qt::TabFocusReason);
         QTest::keyClick(cards, Qt::Key_Space);
-        return u"taskPreview"_s;
+        return QStringLiteral("taskPreview");
     }
     if (which == QLatin1String("fullTask")) {
         cards->setFocus(Qt::TabFocusReason);
         QTest::keyClick(cards, Qt::Key_Return);
-        return u"fullTaskView"_s;
+        return QStringLiteral("fullTaskView");
     }
     if (which == QLatin1String("newTask")) {
         nav.sendBoardCommand(BoardCommand::newTask);
-        return u"newTaskView"_s;
+        return QStringLiteral("newTaskView");
     }
     if (which == QLatin1String("editTask")) {
         nav.setEditTask(EditTaskRequest{w.state().activeStore(), w.state().activeStore()->tasks().first()});
-        return u"taskDetailView"_s;
+        return QStringLiteral("taskDetailView");
     }
     if (which == QLatin1String("tour")) {
         nav.setShowTour(true);
-        return u"guidedTour"_s;
+        return QStringLiteral("guidedTour");
     }
     nav.setBoardPane(*BoardPane::fromRawValue(which));
     // Labels open their own sheet; every other pane the settings panel.
-    return which == QLatin1String("labels") ? u"labelManager"_s : u"settingsPanel"_s;
+    return which == QLatin1String("labels") ? QStringLiteral("labelManager")
+                                            : QStringLiteral("settingsPanel");
 }
 
 } // namespace
@@ -68,8 +68,9 @@ class TestAtspiWalk : public QObject {
     {
         QProcess walker;
         walker.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        walker.start(u"/usr/bin/python3"_s, {QStringLiteral(ZELVANE_SOURCE_DIR "/scripts/atspi-walk.py"),
-                                             QString::number(QCoreApplication::applicationPid())});
+        walker.start(QStringLiteral("/usr/bin/python3"),
+                     {QStringLiteral(ZELVANE_SOURCE_DIR "/scripts/atspi-walk.py"),
+                      QString::number(QCoreApplication::applicationPid())});
         // The walker asks this process over the bus: its event loop answers.
         QTRY_VERIFY_WITH_TIMEOUT(walker.state() == QProcess::NotRunning, 90000);
         const QStringList lines =
@@ -88,7 +89,7 @@ private slots:
         if (QGuiApplication::platformName() != QLatin1String("xcb"))
             QSKIP(
                 "needs an X server and an accessibility bus: ctest runs this under Xvfb and a D-Bus session");
-        if (!QFile::exists(u"/usr/lib/python3/dist-packages/pyatspi"_s))
+        if (!QFile::exists(QStringLiteral("/usr/lib/python3/dist-packages/pyatspi")))
             QFAIL("pyatspi is missing (scripts/deps.sh installs python3-pyatspi)");
         useTemporarySettings();
     }

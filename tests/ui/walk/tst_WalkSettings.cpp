@@ -10,7 +10,6 @@
 #include <QAccessible>
 #include <QApplication>
 
-using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
 
 namespace {
@@ -49,49 +48,59 @@ private slots:
         QTest::addColumn<QString>("pane");
         QTest::addColumn<QStringList>("page");
         QTest::addColumn<int>("width"); // of the window; the sidebar is compact below 750
-        QTest::newRow("profile") << u"profile"_s
-                                 << QStringList{u"Profile"_s, u"Name"_s, u"Email"_s, u"Save"_s} << 1200;
+        QTest::newRow("profile") << QStringLiteral("profile")
+                                 << QStringList{QStringLiteral("Profile"), QStringLiteral("Name"),
+                                                QStringLiteral("Email"), QStringLiteral("Save")}
+                                 << 1200;
         // The compact sidebar is built anew as the window narrows: its rows
         // still come before the page.
-        QTest::newRow("profile, narrow")
-            << u"profile"_s << QStringList{u"Profile"_s, u"Name"_s, u"Email"_s, u"Save"_s} << 560;
-        QTest::newRow("gitConnect") << u"gitConnect"_s
-                                    << QStringList{u"Git Connect"_s, u"Connect GitHub in Browser\u2026"_s,
-                                                   u"Connect GitLab in Browser\u2026"_s}
+        QTest::newRow("profile, narrow") << QStringLiteral("profile")
+                                         << QStringList{QStringLiteral("Profile"), QStringLiteral("Name"),
+                                                        QStringLiteral("Email"), QStringLiteral("Save")}
+                                         << 560;
+        QTest::newRow("gitConnect") << QStringLiteral("gitConnect")
+                                    << QStringList{QStringLiteral("Git Connect"),
+                                                   QStringLiteral("Connect GitHub in Browser\u2026"),
+                                                   QStringLiteral("Connect GitLab in Browser\u2026")}
                                     << 1200;
-        QTest::newRow("security") << u"security"_s
-                                  << QStringList{u"Passkeys & Security"_s, u"Passkey name"_s,
-                                                 u"Add Passkey"_s, u"Sign Out"_s}
+        QTest::newRow("security") << QStringLiteral("security")
+                                  << QStringList{QStringLiteral("Passkeys & Security"),
+                                                 QStringLiteral("Passkey name"),
+                                                 QStringLiteral("Add Passkey"), QStringLiteral("Sign Out")}
                                   << 1200;
-        QTest::newRow("legal") << u"legal"_s
-                               << QStringList{u"Legal & Privacy"_s,
-                                              u"Terms and Conditions"_s,
-                                              u"Privacy Policy"_s,
+        QTest::newRow("legal") << QStringLiteral("legal")
+                               << QStringList{QStringLiteral("Legal & Privacy"),
+                                              QStringLiteral("Terms and Conditions"),
+                                              QStringLiteral("Privacy Policy"),
                                               QStringLiteral("Qt ") + QString::fromLatin1(qVersion()),
-                                              u"QCoro"_s,
-                                              u"QtKeychain"_s,
-                                              u"libfido2"_s,
-                                              u"OpenSSL"_s,
-                                              u"ICU"_s,
-                                              u"libpsl"_s,
-                                              u"Material Design Icons"_s,
-                                              u"Contact Support\u2026"_s,
-                                              u"Documentation"_s}
+                                              QStringLiteral("QCoro"),
+                                              QStringLiteral("QtKeychain"),
+                                              QStringLiteral("libfido2"),
+                                              QStringLiteral("OpenSSL"),
+                                              QStringLiteral("ICU"),
+                                              QStringLiteral("libpsl"),
+                                              QStringLiteral("Material Design Icons"),
+                                              QStringLiteral("Contact Support\u2026"),
+                                              QStringLiteral("Documentation")}
                                << 1200;
-        QTest::newRow("boardSettings") << u"boardSettings"_s
-                                       << QStringList{u"Board Settings"_s,
-                                                      u"Board name"_s,
-                                                      u"Description"_s,
-                                                      u"Board visibility"_s,
-                                                      u"Search GitHub and GitLab"_s,
-                                                      u"Linked repository"_s,
-                                                      u"Require merge verification"_s,
-                                                      u"Auto-create tasks from open PRs"_s}
+        QTest::newRow("boardSettings") << QStringLiteral("boardSettings")
+                                       << QStringList{QStringLiteral("Board Settings"),
+                                                      QStringLiteral("Board name"),
+                                                      QStringLiteral("Description"),
+                                                      QStringLiteral("Board visibility"),
+                                                      QStringLiteral("Search GitHub and GitLab"),
+                                                      QStringLiteral("Linked repository"),
+                                                      QStringLiteral("Require merge verification"),
+                                                      QStringLiteral("Auto-create tasks from open PRs")}
                                        << 1200;
-        QTest::newRow("members") << u"members"_s << QStringList{u"Members"_s,          u"Copy Link"_s,
-                                                                u"Email Link"_s,       u"Share"_s,
-                                                                u"Reset Link"_s,       u"Invite by email"_s,
-                                                                u"Invite permission"_s}
+        QTest::newRow("members") << QStringLiteral("members")
+                                 << QStringList{QStringLiteral("Members"),
+                                                QStringLiteral("Copy Link"),
+                                                QStringLiteral("Email Link"),
+                                                QStringLiteral("Share"),
+                                                QStringLiteral("Reset Link"),
+                                                QStringLiteral("Invite by email"),
+                                                QStringLiteral("Invite permission")}
                                  << 1200;
     }
     void walk()
@@ -115,7 +124,7 @@ private slots:
         QCOMPARE(tabWalkProblems(f.window.get(), walked), QStringList());
         const QStringList search =
             width < 750 ? QStringList() : QStringList{QStringLiteral("Search settings")};
-        QCOMPARE(tabStopNames(walked), QStringList({u"Close Settings"_s}) + search + page);
+        QCOMPARE(tabStopNames(walked), QStringList({QStringLiteral("Close Settings")}) + search + page);
     }
 
     // The sidebar's rows: Up and Down move between them, Return opens one

@@ -40,7 +40,6 @@
 #include <algorithm>
 #include <functional>
 
-using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
 
 namespace {
@@ -93,7 +92,7 @@ class TestFullTaskView : public QObject {
     // The write area of the comment editor.
     QPlainTextEdit* commentText() const
     {
-        return child<MarkdownEditor>(u"commentEditor"_s)->findChild<QPlainTextEdit*>();
+        return child<MarkdownEditor>(QStringLiteral("commentEditor"))->findChild<QPlainTextEdit*>();
     }
     QWidget* sheet(const char* name) const { return window->findChild<QWidget*>(QString::fromLatin1(name)); }
     void writeComment(const QString& text)
@@ -162,8 +161,8 @@ class TestFullTaskView : public QObject {
     // The request's controls, built once its details are in.
     void awaitRequest()
     {
-        QTRY_COMPARE(textOf(u"prTitle"_s), QStringLiteral("Add passkey sign-in"));
-        QTRY_VERIFY(child<QWidget>(u"viewFile"_s));
+        QTRY_COMPARE(textOf(QStringLiteral("prTitle")), QStringLiteral("Add passkey sign-in"));
+        QTRY_VERIFY(child<QWidget>(QStringLiteral("viewFile")));
         drainEvents();
     }
 
@@ -175,7 +174,8 @@ class TestFullTaskView : public QObject {
         bool eventFilter(QObject* watched, QEvent* event) override
         {
             const QString name = watched->objectName();
-            if (event->type() == QEvent::Paint && (name == u"headerCard"_s || name == u"detailsCard"_s) &&
+            if (event->type() == QEvent::Paint &&
+                (name == QStringLiteral("headerCard") || name == QStringLiteral("detailsCard")) &&
                 !labels.contains(name)) {
                 int shown = 0;
                 for (QLabel* label : static_cast<QWidget*>(watched)->findChildren<QLabel*>())
@@ -209,17 +209,19 @@ private slots:
         t.createdBy = f->userId;
         t.assignees = {bob};
         t.labels = {fake().addLabel(boardId, QStringLiteral("Security"), QStringLiteral("#8e44ad"))};
-        t.checklist = {FakeChecklistItem{u"c1"_s, u"Register a key"_s, true, {}, {}},
-                       FakeChecklistItem{u"c2"_s, u"Sign in with it"_s, false, {}, {}}};
+        t.checklist = {
+            FakeChecklistItem{QStringLiteral("c1"), QStringLiteral("Register a key"), true, {}, {}},
+            FakeChecklistItem{QStringLiteral("c2"), QStringLiteral("Sign in with it"), false, {}, {}}};
         t.prUrl = QStringLiteral("https://github.com/acme/app/pull/42");
         t.startDate = QStringLiteral("2026-12-01");
-        t.attachments = {FakeAttachment{u"a1"_s, u"rollout-plan.pdf"_s, u"/uploads/rollout-plan.pdf"_s, 2048,
-                                        u"application/pdf"_s, u"2026-12-01T09:00:00Z"_s,
-                                        QByteArray(2048, 'x')}};
+        t.attachments = {FakeAttachment{QStringLiteral("a1"), QStringLiteral("rollout-plan.pdf"),
+                                        QStringLiteral("/uploads/rollout-plan.pdf"), 2048,
+                                        QStringLiteral("application/pdf"),
+                                        QStringLiteral("2026-12-01T09:00:00Z"), QByteArray(2048, 'x')}};
         taskId = fake().addTask(t);
         for (const auto& [author, content] : QList<std::pair<QString, QString>>{
-                 {u"Grace Hopper"_s, u"Looks good, one nit in `SignIn.cpp`."_s},
-                 {u"Ada Lovelace"_s, u"Fixed, thanks!"_s}}) {
+                 {QStringLiteral("Grace Hopper"), QStringLiteral("Looks good, one nit in `SignIn.cpp`.")},
+                 {QStringLiteral("Ada Lovelace"), QStringLiteral("Fixed, thanks!")}}) {
             FakeComment c;
             c.taskId = taskId;
             c.author = author;
@@ -242,8 +244,8 @@ private slots:
         show(fullTaskRequest(*store, taskId));
         QTRY_COMPARE(paints.labels.size(), 2);
         qApp->removeEventFilter(&paints);
-        QVERIFY2(paints.labels.value(u"headerCard"_s) > 0, "header card painted empty");
-        QVERIFY2(paints.labels.value(u"detailsCard"_s) > 0, "details card painted empty");
+        QVERIFY2(paints.labels.value(QStringLiteral("headerCard")) > 0, "header card painted empty");
+        QVERIFY2(paints.labels.value(QStringLiteral("detailsCard")) > 0, "details card painted empty");
         // The view's first loads end before it goes.
         QTRY_VERIFY(!view->controller().workspace().commentsLoading());
         awaitRequest();
@@ -261,28 +263,29 @@ private slots:
     void showsTheTask()
     {
         open();
-        QCOMPARE(child<QLabel>(u"taskTitle"_s)->text(), QStringLiteral("Passkey sign-in"));
-        QTRY_COMPARE(textOf(u"prTitle"_s), QStringLiteral("Add passkey sign-in"));
-        QVERIFY(child<QWidget>(u"changedFilesCard"_s)->isVisible());
-        QTRY_COMPARE(visibleCount(u"commentRow"_s), 2);
-        QCOMPARE(visibleCount(u"checklistRow"_s), 2);
-        QCOMPARE(child<QLabel>(u"checklistProgress"_s)->text(), QStringLiteral("1 of 2 done"));
-        QVERIFY(child<QWidget>(u"copyCheckout"_s));
-        QCOMPARE(visibleCount(u"reviewChoice_merge"_s), 1);
+        QCOMPARE(child<QLabel>(QStringLiteral("taskTitle"))->text(), QStringLiteral("Passkey sign-in"));
+        QTRY_COMPARE(textOf(QStringLiteral("prTitle")), QStringLiteral("Add passkey sign-in"));
+        QVERIFY(child<QWidget>(QStringLiteral("changedFilesCard"))->isVisible());
+        QTRY_COMPARE(visibleCount(QStringLiteral("commentRow")), 2);
+        QCOMPARE(visibleCount(QStringLiteral("checklistRow")), 2);
+        QCOMPARE(child<QLabel>(QStringLiteral("checklistProgress"))->text(), QStringLiteral("1 of 2 done"));
+        QVERIFY(child<QWidget>(QStringLiteral("copyCheckout")));
+        QCOMPARE(visibleCount(QStringLiteral("reviewChoice_merge")), 1);
         // The request's checks, and the task's files in the attachments list.
-        QTRY_COMPARE(textOf(u"checksHeader"_s), QStringLiteral("Checks: pending"));
-        QCOMPARE(QAccessible::queryAccessibleInterface(child<QWidget>(u"checkRows"_s))
+        QTRY_COMPARE(textOf(QStringLiteral("checksHeader")), QStringLiteral("Checks: pending"));
+        QCOMPARE(QAccessible::queryAccessibleInterface(child<QWidget>(QStringLiteral("checkRows")))
                      ->child(0)
                      ->text(QAccessible::Name),
                  QStringLiteral("build & test"));
-        QCOMPARE(child<QAbstractButton>(u"attachmentName"_s)->text(), QStringLiteral("rollout-plan.pdf"));
-        QVERIFY(child<QWidget>(u"removeAttachment"_s));
+        QCOMPARE(child<QAbstractButton>(QStringLiteral("attachmentName"))->text(),
+                 QStringLiteral("rollout-plan.pdf"));
+        QVERIFY(child<QWidget>(QStringLiteral("removeAttachment")));
     }
 
     void composerAndSending()
     {
         open();
-        auto* send = child<Button>(u"sendComment"_s);
+        auto* send = child<Button>(QStringLiteral("sendComment"));
         QVERIFY(!send->isEnabled());
         writeComment(QStringLiteral("  "));
         QTest::keyClick(commentText(), Qt::Key_Return);
@@ -293,13 +296,13 @@ private slots:
         writeComment(QStringLiteral("Approved from the app"));
         QCOMPARE(view->controller().draft(), QStringLiteral("Approved from the app"));
         QVERIFY(send->isEnabled());
-        QTRY_COMPARE(visibleCount(u"reviewChoice_approve"_s), 1);
-        QTest::mouseClick(child<QWidget>(u"reviewChoice_approve"_s), Qt::LeftButton);
+        QTRY_COMPARE(visibleCount(QStringLiteral("reviewChoice_approve")), 1);
+        QTest::mouseClick(child<QWidget>(QStringLiteral("reviewChoice_approve")), Qt::LeftButton);
         QTRY_COMPARE(send->text(), QStringLiteral("Send Approval"));
-        QTRY_VERIFY(child<QWidget>(u"commentOnly"_s));
+        QTRY_VERIFY(child<QWidget>(QStringLiteral("commentOnly")));
         AnnouncementLog log;
         QTest::mouseClick(send, Qt::LeftButton);
-        QTRY_COMPARE(visibleCount(u"commentRow"_s), 3);
+        QTRY_COMPARE(visibleCount(QStringLiteral("commentRow")), 3);
         QTRY_COMPARE(commentText()->toPlainText(), QString());
         // The draft empties under the keys: that the comment went is told, once.
         QCOMPARE(log.announced(), QStringList{QStringLiteral("Comment posted")});
@@ -312,17 +315,18 @@ private slots:
     void aRedirectedPostKeepsTheDraft()
     {
         open();
-        f->server.setFault(*ServerFault::parse(u"redirect writes"_s));
+        f->server.setFault(*ServerFault::parse(QStringLiteral("redirect writes")));
         writeComment(QStringLiteral("Do not lose me"));
-        QTest::mouseClick(child<Button>(u"sendComment"_s), Qt::LeftButton);
-        QTRY_VERIFY(!textOf(u"postError"_s).isEmpty());
-        QVERIFY(showsErrorLine(child<QWidget>(u"postError"_s), child<QWidget>(u"postError"_s)->window()));
-        QCOMPARE(textOf(u"postError"_s),
+        QTest::mouseClick(child<Button>(QStringLiteral("sendComment")), Qt::LeftButton);
+        QTRY_VERIFY(!textOf(QStringLiteral("postError")).isEmpty());
+        QVERIFY(showsErrorLine(child<QWidget>(QStringLiteral("postError")),
+                               child<QWidget>(QStringLiteral("postError"))->window()));
+        QCOMPARE(textOf(QStringLiteral("postError")),
                  QStringLiteral("The service answered with a redirect (302) instead of taking the change; a "
                                 "change is never sent on to another address."));
         QCOMPARE(commentText()->toPlainText(), QStringLiteral("Do not lose me"));
         QCOMPARE(fake().state.commentsOf(taskId).size(), 2);
-        QCOMPARE(visibleCount(u"commentRow"_s), 2);
+        QCOMPARE(visibleCount(QStringLiteral("commentRow")), 2);
     }
 
     // Send pressed from the keyboard: the focus goes straight back into the
@@ -331,11 +335,11 @@ private slots:
     {
         open();
         writeComment(QStringLiteral("Ready for review"));
-        auto* send = child<Button>(u"sendComment"_s);
+        auto* send = child<Button>(QStringLiteral("sendComment"));
         send->setFocus(Qt::TabFocusReason);
         FocusTrail trail;
         QTest::keyClick(send, Qt::Key_Space);
-        QTRY_COMPARE(visibleCount(u"commentRow"_s), 3);
+        QTRY_COMPARE(visibleCount(QStringLiteral("commentRow")), 3);
         QTRY_COMPARE(commentText()->toPlainText(), QString());
         QCOMPARE(QApplication::focusWidget(), commentText());
         QCOMPARE(trail.reached(), QList<QWidget*>{commentText()});
@@ -360,9 +364,9 @@ private slots:
         c.imageUrl = QStringLiteral("/files/sketch.png");
         fake().addComment(c);
         open();
-        QTRY_VERIFY(child<MarkdownViewImage>(u"commentImage"_s));
-        auto* image = child<MarkdownViewImage>(u"commentImage"_s);
-        child<QScrollArea>(u"cardScroll"_s)->ensureWidgetVisible(image);
+        QTRY_VERIFY(child<MarkdownViewImage>(QStringLiteral("commentImage")));
+        auto* image = child<MarkdownViewImage>(QStringLiteral("commentImage"));
+        child<QScrollArea>(QStringLiteral("cardScroll"))->ensureWidgetVisible(image);
         QTRY_COMPARE(image->phase(), MarkdownViewImage::Phase::loaded);
         QTRY_COMPARE(image->height(), 300);
         QCOMPARE(image->accessibleName(), QStringLiteral("Comment image"));
@@ -382,9 +386,9 @@ private slots:
         auto held = holdEach(f->server, fake(), "POST", QStringLiteral("/api/uploads"));
         open();
         writeComment(QStringLiteral("Screenshot attached"));
-        auto* send = child<Button>(u"sendComment"_s);
+        auto* send = child<Button>(QStringLiteral("sendComment"));
         QVERIFY(send->isEnabled());
-        child<MarkdownEditor>(u"commentEditor"_s)
+        child<MarkdownEditor>(QStringLiteral("commentEditor"))
             ->upload({PendingUpload::make(QStringLiteral("shot.png"), QStringLiteral("image/png"),
                                           QByteArray("png"))});
         QTRY_COMPARE(held->gates.size(), 1);
@@ -400,22 +404,22 @@ private slots:
     void checklistEditsSave()
     {
         open();
-        QTRY_COMPARE(visibleCount(u"checklistRow"_s), 2);
+        QTRY_COMPARE(visibleCount(QStringLiteral("checklistRow")), 2);
         QList<QCheckBox*> boxes;
-        for (QCheckBox* box : view->findChildren<QCheckBox*>(u"checklistDone"_s))
+        for (QCheckBox* box : view->findChildren<QCheckBox*>(QStringLiteral("checklistDone")))
             if (box->isVisible())
                 boxes << box;
         boxes[1]->click();
         QTRY_VERIFY(fake().state.task(taskId)->checklist[1].completed);
-        QTRY_COMPARE(textOf(u"checklistProgress"_s), QStringLiteral("2 of 2 done"));
+        QTRY_COMPARE(textOf(QStringLiteral("checklistProgress")), QStringLiteral("2 of 2 done"));
 
-        auto* field = child<QLineEdit>(u"newChecklistItem"_s);
+        auto* field = child<QLineEdit>(QStringLiteral("newChecklistItem"));
         field->setFocus();
         QTest::keyClicks(field, QStringLiteral("Ship it"));
         QTest::keyClick(field, Qt::Key_Return);
         QTRY_COMPARE(fake().state.task(taskId)->checklist.size(), 3);
         QCOMPARE(fake().state.task(taskId)->checklist[2].content, QStringLiteral("Ship it"));
-        QTRY_COMPARE(textOf(u"checklistProgress"_s), QStringLiteral("2 of 3 done"));
+        QTRY_COMPARE(textOf(QStringLiteral("checklistProgress")), QStringLiteral("2 of 3 done"));
     }
 
     // Words being typed into a row survive a board refresh that brings
@@ -423,16 +427,17 @@ private slots:
     void aRefreshLeavesARowBeingEdited()
     {
         open();
-        QTRY_COMPARE(visibleCount(u"checklistRow"_s), 2);
-        auto* row = child<QLineEdit>(u"checklistText"_s);
+        QTRY_COMPARE(visibleCount(QStringLiteral("checklistRow")), 2);
+        auto* row = child<QLineEdit>(QStringLiteral("checklistText"));
         row->setFocus();
         row->end(false);
         QTest::keyClicks(row, QStringLiteral(" twice"));
         fake().state.task(taskId)->checklist[1].completed = true;
         awaitTask(store->refresh());
         drainEvents();
-        QCOMPARE(child<QLineEdit>(u"checklistText"_s)->text(), QStringLiteral("Register a key twice"));
-        QTest::keyClick(child<QLineEdit>(u"checklistText"_s), Qt::Key_Return);
+        QCOMPARE(child<QLineEdit>(QStringLiteral("checklistText"))->text(),
+                 QStringLiteral("Register a key twice"));
+        QTest::keyClick(child<QLineEdit>(QStringLiteral("checklistText")), Qt::Key_Return);
         QTRY_COMPARE(fake().state.task(taskId)->checklist[0].content, QStringLiteral("Register a key twice"));
     }
 
@@ -440,11 +445,11 @@ private slots:
     void linkingAgainThroughTheSheet()
     {
         open();
-        QTRY_VERIFY(child<QWidget>(u"unlinkPullRequest"_s));
-        QTest::mouseClick(child<QWidget>(u"unlinkPullRequest"_s), Qt::LeftButton);
-        QTRY_VERIFY(child<QWidget>(u"linkPullRequest"_s) &&
-                    child<QWidget>(u"linkPullRequest"_s)->isVisible());
-        QTest::mouseClick(child<QWidget>(u"linkPullRequest"_s), Qt::LeftButton);
+        QTRY_VERIFY(child<QWidget>(QStringLiteral("unlinkPullRequest")));
+        QTest::mouseClick(child<QWidget>(QStringLiteral("unlinkPullRequest")), Qt::LeftButton);
+        QTRY_VERIFY(child<QWidget>(QStringLiteral("linkPullRequest")) &&
+                    child<QWidget>(QStringLiteral("linkPullRequest"))->isVisible());
+        QTest::mouseClick(child<QWidget>(QStringLiteral("linkPullRequest")), Qt::LeftButton);
         QTRY_VERIFY(sheet("linkPullRequestSheet"));
         QVERIFY(view->controller().showLink());
         auto* entry = sheet("linkPullRequestSheet")->findChild<QLineEdit*>(QStringLiteral("entry"));
@@ -454,8 +459,8 @@ private slots:
                      QStringLiteral("https://github.com/acme/app/pull/42"));
         QTRY_VERIFY(!sheet("linkPullRequestSheet"));
         QVERIFY(!view->controller().showLink());
-        QTRY_COMPARE(textOf(u"prTitle"_s), QStringLiteral("Add passkey sign-in"));
-        QTRY_COMPARE(visibleCount(u"reviewChoice_approve"_s), 1);
+        QTRY_COMPARE(textOf(QStringLiteral("prTitle")), QStringLiteral("Add passkey sign-in"));
+        QTRY_COMPARE(visibleCount(QStringLiteral("reviewChoice_approve")), 1);
     }
 
     // On a board that asks for it, a merge waits for the e-mailed code:
@@ -467,11 +472,11 @@ private slots:
         open();
         writeComment(QStringLiteral("Merging now"));
         // The tiles are built again once the request's details are in.
-        QTRY_COMPARE(textOf(u"prTitle"_s), QStringLiteral("Add passkey sign-in"));
-        QTRY_VERIFY(child<QWidget>(u"reviewChoice_merge"_s));
+        QTRY_COMPARE(textOf(QStringLiteral("prTitle")), QStringLiteral("Add passkey sign-in"));
+        QTRY_VERIFY(child<QWidget>(QStringLiteral("reviewChoice_merge")));
         drainEvents();
-        QTest::mouseClick(child<QWidget>(u"reviewChoice_merge"_s), Qt::LeftButton);
-        auto* send = child<Button>(u"sendComment"_s);
+        QTest::mouseClick(child<QWidget>(QStringLiteral("reviewChoice_merge")), Qt::LeftButton);
+        auto* send = child<Button>(QStringLiteral("sendComment"));
         QTRY_COMPARE(send->text(), QStringLiteral("Merge Pull Request"));
 
         QTest::mouseClick(send, Qt::LeftButton);
@@ -502,11 +507,11 @@ private slots:
     void unlinkOffersLinking()
     {
         open();
-        QTRY_VERIFY(child<QWidget>(u"unlinkPullRequest"_s));
-        QTest::mouseClick(child<QWidget>(u"unlinkPullRequest"_s), Qt::LeftButton);
-        QTRY_VERIFY(child<QWidget>(u"linkPullRequest"_s) &&
-                    child<QWidget>(u"linkPullRequest"_s)->isVisible());
-        QCOMPARE(visibleCount(u"reviewChoice_approve"_s), 0);
+        QTRY_VERIFY(child<QWidget>(QStringLiteral("unlinkPullRequest")));
+        QTest::mouseClick(child<QWidget>(QStringLiteral("unlinkPullRequest")), Qt::LeftButton);
+        QTRY_VERIFY(child<QWidget>(QStringLiteral("linkPullRequest")) &&
+                    child<QWidget>(QStringLiteral("linkPullRequest"))->isVisible());
+        QCOMPARE(visibleCount(QStringLiteral("reviewChoice_approve")), 0);
         QCOMPARE(fake().state.task(taskId)->prUrl.value_or(QString()), QString());
     }
 
@@ -521,12 +526,12 @@ private slots:
     void twoLayouts()
     {
         open(QSize(650, 800));
-        QVERIFY(!child<QWidget>(u"summaryScroll"_s)->isVisible());
-        QVERIFY(child<QWidget>(u"summarySidebar"_s)->isVisible());
+        QVERIFY(!child<QWidget>(QStringLiteral("summaryScroll"))->isVisible());
+        QVERIFY(child<QWidget>(QStringLiteral("summarySidebar"))->isVisible());
         window->resize(1000, 800);
-        QTRY_VERIFY(child<QWidget>(u"summaryScroll"_s)->isVisible());
-        QCOMPARE(child<QWidget>(u"summaryScroll"_s)->width(), 308);
-        QVERIFY(child<QWidget>(u"summarySidebar"_s)->isVisible());
+        QTRY_VERIFY(child<QWidget>(QStringLiteral("summaryScroll"))->isVisible());
+        QCOMPARE(child<QWidget>(QStringLiteral("summaryScroll"))->width(), 308);
+        QVERIFY(child<QWidget>(QStringLiteral("summarySidebar"))->isVisible());
     }
 
     // Each field of the details card shows its whole value, wrapped to its
@@ -544,12 +549,13 @@ private slots:
         FakeTask* task = fake().state.task(taskId);
         task->assignees.clear();
         for (const QString& name : {QStringLiteral("Dana Demo"), QStringLiteral("Sam Rivera")}) {
-            const QString id = fake().addUser(name, name.split(u' ').first().toLower() + u"@example.org"_s);
+            const QString id =
+                fake().addUser(name, name.split(u' ').first().toLower() + QStringLiteral("@example.org"));
             fake().addMember(boardId, id);
             task->assignees << id;
         }
         open(QSize(width, 900));
-        QWidget* details = child<QWidget>(u"detailsCard"_s);
+        QWidget* details = child<QWidget>(QStringLiteral("detailsCard"));
         QTRY_VERIFY(!details->findChildren<QLabel*>().isEmpty());
         QLabel* assignees = nullptr;
         QTRY_VERIFY([&] {
@@ -578,14 +584,15 @@ private slots:
         useLongNames();
         open(QSize(width, 900));
         awaitRequest();
-        QTRY_COMPARE(visibleCount(u"commentRow"_s), 3);
-        auto* scroll = child<QScrollArea>(u"cardScroll"_s);
+        QTRY_COMPARE(visibleCount(QStringLiteral("commentRow")), 3);
+        auto* scroll = child<QScrollArea>(QStringLiteral("cardScroll"));
         QWidget* viewport = scroll->viewport();
         QVERIFY(scroll->widget()->width() <= viewport->width());
         QCOMPARE(scroll->horizontalScrollBar()->maximum(), 0);
-        const QStringList controls{u"unlinkPullRequest"_s, u"openRequestPage"_s, u"copyCheckout"_s,
-                                   u"viewFile"_s,          u"sendComment"_s,     u"Write"_s,
-                                   u"Preview"_s,           u"formatTools"_s};
+        const QStringList controls{QStringLiteral("unlinkPullRequest"), QStringLiteral("openRequestPage"),
+                                   QStringLiteral("copyCheckout"),      QStringLiteral("viewFile"),
+                                   QStringLiteral("sendComment"),       QStringLiteral("Write"),
+                                   QStringLiteral("Preview"),           QStringLiteral("formatTools")};
         for (const QString& name : controls) {
             QWidget* control = child<QWidget>(name);
             QVERIFY2(control, qPrintable(name));
@@ -618,7 +625,7 @@ private slots:
         QCOMPARE(cutTexts(view), QStringList());
         // The summary keeps to its column too (below 700 it stands under
         // the cards).
-        if (auto* summary = child<QScrollArea>(u"summaryScroll"_s); summary->isVisible())
+        if (auto* summary = child<QScrollArea>(QStringLiteral("summaryScroll")); summary->isVisible())
             QVERIFY(summary->widget()->width() <= summary->viewport()->width());
     }
 
@@ -631,7 +638,7 @@ private slots:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         const QWidgetList before = QApplication::allWidgets();
         open();
-        QVERIFY(!child<QWidget>(u"summaryScroll"_s)->isHidden());
+        QVERIFY(!child<QWidget>(QStringLiteral("summaryScroll"))->isHidden());
         closeView();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QStringList left;
@@ -656,9 +663,9 @@ private slots:
         QApplication::setPalette(dark ? darkPalette() : QPalette());
         open();
         awaitRequest();
-        QWidget* tile = child<QWidget>(u"reviewChoice_approve"_s);
+        QWidget* tile = child<QWidget>(QStringLiteral("reviewChoice_approve"));
         QVERIFY(tile);
-        child<QScrollArea>(u"cardScroll"_s)->ensureWidgetVisible(tile);
+        child<QScrollArea>(QStringLiteral("cardScroll"))->ensureWidgetVisible(tile);
         const QImage unfocused = tile->grab().toImage();
         tile->setFocus(Qt::TabFocusReason);
         QVERIFY(tile->hasFocus());
@@ -670,7 +677,7 @@ private slots:
         QVERIFY(edge != unfocused.pixelColor(unfocused.width() / 2, 1));
 
         QTest::keyClick(tile, Qt::Key_Space);
-        QTRY_COMPARE(child<Button>(u"sendComment"_s)->text(), QStringLiteral("Send Approval"));
+        QTRY_COMPARE(child<Button>(QStringLiteral("sendComment"))->text(), QStringLiteral("Send Approval"));
         QTRY_VERIFY(QApplication::focusWidget() &&
                     QApplication::focusWidget()->objectName() == QStringLiteral("reviewChoice_approve") &&
                     QApplication::focusWidget()->isVisible());
@@ -707,14 +714,22 @@ private slots:
             if (heard && heard->role() == QAccessible::Heading)
                 headings << heard->text(QAccessible::Name);
         }
-        const QStringList expected{u"Passkey sign-in"_s,   u"Task Details"_s,   u"DESCRIPTION"_s,
-                                   u"CHECKLIST"_s,         u"ATTACHMENTS"_s,    u"GitHub Pull Request"_s,
-                                   u"Changed Files (2)"_s, u"Discussion (2)"_s, u"Reviews"_s,
-                                   u"Task Summary"_s,      u"Status"_s,         u"People"_s,
-                                   u"Progress"_s};
+        const QStringList expected{QStringLiteral("Passkey sign-in"),
+                                   QStringLiteral("Task Details"),
+                                   QStringLiteral("DESCRIPTION"),
+                                   QStringLiteral("CHECKLIST"),
+                                   QStringLiteral("ATTACHMENTS"),
+                                   QStringLiteral("GitHub Pull Request"),
+                                   QStringLiteral("Changed Files (2)"),
+                                   QStringLiteral("Discussion (2)"),
+                                   QStringLiteral("Reviews"),
+                                   QStringLiteral("Task Summary"),
+                                   QStringLiteral("Status"),
+                                   QStringLiteral("People"),
+                                   QStringLiteral("Progress")};
         for (const QString& title : expected)
             QVERIFY2(headings.contains(title),
-                     qPrintable(title + QStringLiteral(" in ") + headings.join(u", "_s)));
+                     qPrintable(title + QStringLiteral(" in ") + headings.join(QStringLiteral(", "))));
         QVERIFY(!headings.contains(QStringLiteral("Looks good, one nit in `SignIn.cpp`.")));
         // Under its headings the summary reads as label and value pairs, one
         // line each, not as loose words ("COLUMN", "To Do", "CREATED BY", …).
@@ -725,16 +740,17 @@ private slots:
             for (int i = 0; i < face->childCount(); ++i)
                 read(face->child(i));
         };
-        read(QAccessible::queryAccessibleInterface(child<QWidget>(u"summarySidebar"_s)));
-        QVERIFY2(lines.contains(QStringLiteral("Column: In Review")), qPrintable(lines.join(u" | "_s)));
+        read(QAccessible::queryAccessibleInterface(child<QWidget>(QStringLiteral("summarySidebar"))));
+        QVERIFY2(lines.contains(QStringLiteral("Column: In Review")),
+                 qPrintable(lines.join(QStringLiteral(" | "))));
         QVERIFY2(std::any_of(lines.begin(), lines.end(),
                              [](const QString& l) { return l.startsWith(QStringLiteral("Created by: ")); }),
-                 qPrintable(lines.join(u" | "_s)));
-        QVERIFY2(!lines.contains(QStringLiteral("COLUMN")), qPrintable(lines.join(u" | "_s)));
+                 qPrintable(lines.join(QStringLiteral(" | "))));
+        QVERIFY2(!lines.contains(QStringLiteral("COLUMN")), qPrintable(lines.join(QStringLiteral(" | "))));
         QCOMPARE(QAccessible::queryAccessibleInterface(commentText())->text(QAccessible::Name),
                  QStringLiteral("Write a comment"));
         QAccessibleInterface* progress = nullptr;
-        for (QWidget* w : child<QWidget>(u"detailsCard"_s)->findChildren<QWidget*>())
+        for (QWidget* w : child<QWidget>(QStringLiteral("detailsCard"))->findChildren<QWidget*>())
             if (QAccessibleInterface* i = QAccessible::queryAccessibleInterface(w);
                 w->isVisible() && i && i->role() == QAccessible::ProgressBar)
                 progress = i;
@@ -744,24 +760,26 @@ private slots:
         // A review tile is a toggle a screen reader can press, heard as on
         // or off: a check box (a push button's checked state goes unheard).
         QAccessibleInterface* tile =
-            QAccessible::queryAccessibleInterface(child<QWidget>(u"reviewChoice_approve"_s));
+            QAccessible::queryAccessibleInterface(child<QWidget>(QStringLiteral("reviewChoice_approve")));
         QCOMPARE(tile->role(), QAccessible::CheckBox);
         QCOMPARE(tile->text(QAccessible::Name), QStringLiteral("Approve PR"));
         QVERIFY(tile->state().checkable);
         QVERIFY(!tile->state().checked);
         QVERIFY(tile->actionInterface());
         tile->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-        QTRY_COMPARE(child<Button>(u"sendComment"_s)->text(), QStringLiteral("Send Approval"));
-        QTRY_VERIFY(QAccessible::queryAccessibleInterface(child<QWidget>(u"reviewChoice_approve"_s))
-                        ->state()
-                        .checked);
+        QTRY_COMPARE(child<Button>(QStringLiteral("sendComment"))->text(), QStringLiteral("Send Approval"));
+        QTRY_VERIFY(
+            QAccessible::queryAccessibleInterface(child<QWidget>(QStringLiteral("reviewChoice_approve")))
+                ->state()
+                .checked);
     }
 
     void closesMidRequest()
     {
         f->server.route("GET", QStringLiteral("/api/brevant/tasks/comments"), ScriptedReply::stall());
-        auto held = holdEach(f->server, fake(), "GET",
-                             QStringLiteral("/api/brevant/tasks/") + taskId + u"/contributor-stats"_s);
+        auto held =
+            holdEach(f->server, fake(), "GET",
+                     QStringLiteral("/api/brevant/tasks/") + taskId + QStringLiteral("/contributor-stats"));
         awaitTask(f->state->loadBoards());
         awaitTask(store->refresh());
         FullTaskRequest request{BoardStoreRef(*store), store->tasks().first(), QStringLiteral("Roadmap"), {}};
@@ -784,16 +802,18 @@ private slots:
                  {QSize(640, 1400), QSize(700, 1000), QSize(1000, 1000), QSize(1400, 1100)}) {
                 open(size);
                 drainEvents();
-                const QString name =
-                    QStringLiteral("%1/fulltask-%2-%3.png")
-                        .arg(dir, QString::number(size.width()), dark ? u"dark"_s : u"light"_s);
+                const QString name = QStringLiteral("%1/fulltask-%2-%3.png")
+                                         .arg(dir, QString::number(size.width()),
+                                              dark ? QStringLiteral("dark") : QStringLiteral("light"));
                 QVERIFY(window->grab().save(name));
                 // The whole card column and summary, beyond what one screen shows.
-                QWidget* cards = child<QWidget>(u"cardColumn"_s);
-                QVERIFY(cards->grab().save(QString(name).replace(u".png"_s, u"-cards.png"_s)));
-                QVERIFY(child<QWidget>(u"summarySidebar"_s)
-                            ->grab()
-                            .save(QString(name).replace(u".png"_s, u"-summary.png"_s)));
+                QWidget* cards = child<QWidget>(QStringLiteral("cardColumn"));
+                QVERIFY(cards->grab().save(
+                    QString(name).replace(QStringLiteral(".png"), QStringLiteral("-cards.png"))));
+                QVERIFY(
+                    child<QWidget>(QStringLiteral("summarySidebar"))
+                        ->grab()
+                        .save(QString(name).replace(QStringLiteral(".png"), QStringLiteral("-summary.png"))));
                 closeView();
             }
         }
